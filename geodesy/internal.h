@@ -1,0 +1,47 @@
+#pragma once
+// What the library's own modules share; never included by the main program.
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace qlrgeo {
+
+// Angles go through the truncated constants the whole system uses, so that results
+// rounded to tenths of a degree agree with the main program's.
+inline constexpr double kPi = 3.14159265358979;
+inline constexpr double kTwoPi = 6.28318530717958;
+inline constexpr double kDegToRad = kPi / 180.0;
+inline constexpr double kRadToDeg = 180.0 / kPi;
+
+struct Ellipsoid {
+  const char* name;
+  double a;     // semi-major axis, metres
+  double invf;  // inverse flattening
+};
+
+inline constexpr int kEllipsoidCount = 29;
+inline constexpr int kUserEllipsoid = 27;
+inline constexpr int kTemporaryEllipsoid = 28;
+inline constexpr int kWgs84Ellipsoid = 23;
+
+// 27 and 28 are filled at run time by LoadUserDatumVars.
+extern Ellipsoid g_ellipsoids[kEllipsoidCount];
+
+// A caller buffer: its length up to the zero byte is the room; the text is written
+// from the start, its zero bytes as blanks, and no terminator is ever written.
+// Gives the number of bytes written.
+inline int writeTextBuffer(char* buffer, std::string_view text) {
+  if (!buffer) return 0;
+  const size_t room = std::strlen(buffer);
+  const size_t n = text.size() < room ? text.size() : room;
+  for (size_t i = 0; i < n; ++i) buffer[i] = text[i] == '\0' ? ' ' : text[i];
+  return int(n);
+}
+
+// An input text (zone, code, reference) up to its zero byte.
+inline std::string_view readTextBuffer(const char* buffer) {
+  return buffer ? std::string_view(buffer) : std::string_view();
+}
+
+}  // namespace qlrgeo
