@@ -1,0 +1,7 @@
+#include "geodesy/internal.h"
+
+namespace qlrgeo {
+
+SystemVariables g_sys;
+
+}  // namespace qlrgeo
