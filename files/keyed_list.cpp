@@ -1,0 +1,115 @@
+#include "files/keyed_list.h"
+
+#include "platform/ansi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+QString Keyed_List_Path() {
+  QString folder = qEnvironmentVariable("QLR_HOME");
+  if (folder.isEmpty())
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quillorant";
+  return QDir(folder).filePath("qlrpro.ini");
+}
+
+namespace {
+
+QString headerOf(const QString& section) { return "[" + section.toUpper() + "]"; }
+
+bool readLines(QStringList& lines) {
+  QFile f(Keyed_List_Path());
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QString text = ansi::toUnicode(f.readAll());
+  lines = text.split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  for (QString& l : lines)
+    if (l.endsWith('\r')) l.chop(1);
+  return true;
+}
+
+// Written beside the old file and renamed over it, so a failed write keeps the old list.
+void writeLines(const QStringList& lines) {
+  QDir().mkpath(QFileInfo(Keyed_List_Path()).absolutePath());
+  QSaveFile f(Keyed_List_Path());
+  if (!f.open(QIODevice::WriteOnly)) return;
+  QByteArray out;
+  for (const QString& l : lines)
+    if (!l.isEmpty()) out += ansi::fromUnicode(l) + "\r\n";
+  f.write(out);
+  f.commit();
+}
+
+QString entryPrefix(std::int16_t number) { return QString::number(number) + "|"; }
+
+// Index one past the section's last line: the next line starting with "[" or the end.
+qsizetype sectionEnd(const QStringList& lines, qsizetype header) {
+  qsizetype i = header + 1;
+  while (i < lines.size() && !lines[i].startsWith('[')) ++i;
+  return i;
+}
+
+}  // namespace
+
+void Set_List_Entry(QString& section, std::int16_t number, const QString& text) {
+  section = headerOf(section);
+  QStringList lines;
+  readLines(lines);
+  const QString entry = entryPrefix(number) + text;
+  const qsizetype header = lines.indexOf(section);
+  if (header < 0) {
+    lines << section << entry;
+  } else {
+    const qsizetype end = sectionEnd(lines, header);
+    qsizetype i = header + 1;
+    for (; i < end; ++i)
+      if (lines[i].startsWith(entryPrefix(number))) break;
+    if (i < end) lines[i] = entry;
+    else lines.insert(end, entry);
+  }
+  writeLines(lines);
+}
+
+void Remove_List_Entry(QString& section, std::int16_t number) {
+  section = headerOf(section);
+  QStringList lines;
+  if (!readLines(lines) || lines.isEmpty()) return;
+  const qsizetype header = lines.indexOf(section);
+  if (header < 0) return;
+  const qsizetype end = sectionEnd(lines, header);
+  for (qsizetype i = header + 1; i < end; ++i) {
+    if (lines[i].startsWith(entryPrefix(number))) {
+      lines.removeAt(i);
+      writeLines(lines);
+      return;
+    }
+  }
+}
+
+std::int16_t Read_List_Section(QString& section, QStringList& entries) {
+  section = headerOf(section);
+  QStringList lines;
+  if (!readLines(lines)) return 0;
+  const QString text = lines.join("\r\n") + (lines.isEmpty() ? "" : "\r\n");
+  const qsizetype at = text.indexOf(section);
+  if (at < 0) return 0;
+  const qsizetype lf = text.indexOf('\n', at);
+  if (lf < 0) return 0;
+  const qsizetype start = lf + 1;
+  qsizetype end = text.indexOf('[', start);
+  if (end < 0) end = text.size();
+  QStringList found;
+  qsizetype lineStart = start;
+  for (qsizetype i = start; i < end; ++i) {
+    if (text[i] == '\n') {
+      QString line = text.mid(lineStart, i - lineStart);
+      if (line.endsWith('\r')) line.chop(1);
+      found << line;
+      lineStart = i + 1;
+    }
+  }
+  if (found.isEmpty()) return 0;
+  entries = found;
+  return std::int16_t(qMin<qsizetype>(found.size(), 32767));
+}
