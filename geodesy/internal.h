@@ -48,7 +48,8 @@ struct SystemVariables {
 };
 extern SystemVariables g_sys;
 
-// The datum shift between any two datums (through WGS 84), for the library's own use.
+// The datum shift between any two datums (through WGS 84), for the library's own use;
+// latitude and longitude in degrees, as ConvDatum.
 void shiftDatum(double& lat, double& lon, int from, int to);
 
 // A caller buffer: its length up to the zero byte is the room; the text is written

@@ -18,10 +18,30 @@
 #endif
 
 // System variables.
-#define QLRMAIN_SYSVAR_EXPORTS(X)
+#define QLRMAIN_SYSVAR_EXPORTS(X)                                              \
+  X(int32_t, LoadSystemVars, (int16_t number, int32_t value), (number, value)) \
+  X(int32_t, GetSystemVars, (int16_t number), (number))
 
-// Datums and ellipsoids.
-#define QLRMAIN_DATUM_EXPORTS(X)
+// Datums and ellipsoids. Positions in ConvDatum are degrees, in ConvDatumLong MapUnits.
+#define QLRMAIN_DATUM_EXPORTS(X)                                                          \
+  X(int16_t, GetDatumName,                                                                \
+    (int16_t datum, char* name, const char* word1, const char* word2, int16_t* length),   \
+    (datum, name, word1, word2, length))                                                  \
+  X(void, GetDatumParameters,                                                             \
+    (int16_t datum, int16_t* ellipsoid, float* dx, float* dy, float* dz),                 \
+    (datum, ellipsoid, dx, dy, dz))                                                       \
+  X(int16_t, GetEllipsoidName, (int16_t ellipsoid, char* name), (ellipsoid, name))        \
+  X(int16_t, GetEllipsoidParameters,                                                      \
+    (int16_t ellipsoid, double* semiMajorAxis, double* inverseFlattening),                \
+    (ellipsoid, semiMajorAxis, inverseFlattening))                                        \
+  X(int16_t, GetNumMaxParameters, (int16_t kind), (kind))                                 \
+  X(void, LoadUserDatumVars, (int16_t slot, double value), (slot, value))                 \
+  X(int16_t, ChangeEllipsoid, (int16_t datum), (datum))                                   \
+  X(void, RestoreEllipsoid, (), ())                                                       \
+  X(void, ConvDatum, (double* latitude, double* longitude, int16_t from, int16_t to),     \
+    (latitude, longitude, from, to))                                                      \
+  X(void, ConvDatumLong, (int32_t* latitude, int32_t* longitude, int16_t from, int16_t to), \
+    (latitude, longitude, from, to))
 
 // Grids.
 #define QLRMAIN_GRID_EXPORTS(X)
