@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -17,6 +18,16 @@ QString Keyed_List_Path() {
 namespace {
 
 QString headerOf(const QString& section) { return "[" + section.toUpper() + "]"; }
+
+// A section name or entry text must not be able to start new lines or headers.
+bool safeSectionName(const QString& header) {
+  return !header.mid(1, header.size() - 2).contains(QRegularExpression("[\\[\\]\\r\\n]"));
+}
+QString oneLine(const QString& text) {
+  QString t = text;
+  t.replace('\r', ' ').replace('\n', ' ');
+  return t;
+}
 
 bool readLines(QStringList& lines) {
   QFile f(Keyed_List_Path());
@@ -54,9 +65,10 @@ qsizetype sectionEnd(const QStringList& lines, qsizetype header) {
 
 void Set_List_Entry(QString& section, std::int16_t number, const QString& text) {
   section = headerOf(section);
+  if (!safeSectionName(section)) return;
   QStringList lines;
   readLines(lines);
-  const QString entry = entryPrefix(number) + text;
+  const QString entry = entryPrefix(number) + oneLine(text);
   const qsizetype header = lines.indexOf(section);
   if (header < 0) {
     lines << section << entry;
@@ -91,24 +103,14 @@ std::int16_t Read_List_Section(QString& section, QStringList& entries) {
   section = headerOf(section);
   QStringList lines;
   if (!readLines(lines)) return 0;
-  const QString text = lines.join("\r\n") + (lines.isEmpty() ? "" : "\r\n");
-  const qsizetype at = text.indexOf(section);
-  if (at < 0) return 0;
-  const qsizetype lf = text.indexOf('\n', at);
-  if (lf < 0) return 0;
-  const qsizetype start = lf + 1;
-  qsizetype end = text.indexOf('[', start);
-  if (end < 0) end = text.size();
+  const qsizetype header = lines.indexOf(section);
+  if (header < 0) return 0;
+  // The section runs to the next header line; a "[" inside an entry (an IPv6 address,
+  // a vehicle name) does not end it.
+  const qsizetype end = sectionEnd(lines, header);
   QStringList found;
-  qsizetype lineStart = start;
-  for (qsizetype i = start; i < end; ++i) {
-    if (text[i] == '\n') {
-      QString line = text.mid(lineStart, i - lineStart);
-      if (line.endsWith('\r')) line.chop(1);
-      found << line;
-      lineStart = i + 1;
-    }
-  }
+  for (qsizetype i = header + 1; i < end; ++i)
+    if (!lines[i].isEmpty()) found << lines[i];
   if (found.isEmpty()) return 0;
   entries = found;
   return std::int16_t(qMin<qsizetype>(found.size(), 32767));

@@ -45,6 +45,15 @@ TEST_F(KeyedList, SetReplacesInPlaceInsertsAtSectionEndAndDropsEmptyLines) {
   EXPECT_TRUE(contents().endsWith("[C]\r\n1|p|q\r\n"));
 }
 
+TEST_F(KeyedList, TextsCannotAddLinesOrSections) {
+  QString s = "net";
+  Set_List_Entry(s, 1, "a\r\n[EVIL]\r\n2|b");
+  EXPECT_EQ(contents(), "[NET]\r\n1|a  [EVIL]  2|b\r\n");
+  QString bad = "x]\r\n[y";
+  Set_List_Entry(bad, 1, "z");
+  EXPECT_EQ(contents(), "[NET]\r\n1|a  [EVIL]  2|b\r\n");
+}
+
 TEST_F(KeyedList, RemoveTouchesOnlyAnExistingEntry) {
   const QByteArray original = "[A]\r\n\r\n1|a\r\n2|b\r\n[B]";
   put(original);
@@ -68,8 +77,9 @@ TEST_F(KeyedList, ReadStopsAtTheFirstBracket) {
   EXPECT_EQ(entries, QStringList{"kept"});
   EXPECT_EQ(Read_List_Section(x, entries), 2);
   EXPECT_EQ(entries, (QStringList{"1|a", "2|b"}));
-  EXPECT_EQ(Read_List_Section(y, entries), 0);  // "[" inside the first entry ends it before its line feed
-  EXPECT_EQ(entries, (QStringList{"1|a", "2|b"}));
+  // A "[" inside an entry does not end the section.
+  EXPECT_EQ(Read_List_Section(y, entries), 2);
+  EXPECT_EQ(entries, (QStringList{"3|c[d", "4|e"}));
   QFile::remove(Keyed_List_Path());
   EXPECT_EQ(Read_List_Section(x, entries), 0);
   EXPECT_FALSE(QFile::exists(Keyed_List_Path()));
