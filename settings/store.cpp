@@ -1,0 +1,5 @@
+#include "settings/variables.h"
+
+void Load_Settings() {}
+
+void Save_Settings() {}
