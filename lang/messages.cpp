@@ -1,0 +1,89 @@
+#include "lang/messages.h"
+
+#include "core/vb.h"
+#include "lang/message_rows.h"
+#include "lang/texts.h"
+#include "platform/app/dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+NoDataNoticeHook g_noDataHook;
+ProtocolLogHook g_logHook;
+
+// An entry of the current language; a table not loaded yet reads as empty.
+QString Entry(std::size_t n) { return n < UIText.size() ? UIText[n] : QString(); }
+
+const messages::Row* Find_Row(std::int32_t number) {
+  const auto& rows = messages::Rows();
+  auto it = std::lower_bound(rows.begin(), rows.end(), number,
+                             [](const messages::Row& r, std::int32_t n) { return r.number < n; });
+  return it != rows.end() && it->number == number ? &*it : nullptr;
+}
+
+QString Compose(const messages::Row& row, const QString& extra) {
+  QString text;
+  for (const messages::Piece& p : row.pieces) {
+    switch (p.kind) {
+      case messages::PieceKind::Text: text += Entry(p.entry); break;
+      case messages::PieceKind::Extra: text += extra; break;
+      case messages::PieceKind::Literal: text += QString::fromUtf16(p.literal); break;
+    }
+  }
+  return text;
+}
+
+void Log(const char16_t* line) {
+  if (line && g_logHook) g_logHook(QString::fromUtf16(line));
+}
+
+// The typed number rounded half to even, as a 32-bit value (beyond its range: the nearest end).
+std::int32_t Whole_Number(const QString& typed) {
+  const double v = std::nearbyint(vb::Val(typed));
+  if (std::isnan(v)) return 0;
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(std::clamp(v, lo, hi));
+}
+
+}  // namespace
+
+QString Product_Title() { return QStringLiteral("GPS Quillorant"); }
+
+void Set_No_Data_Notice_Hook(NoDataNoticeHook hook) { g_noDataHook = std::move(hook); }
+void Set_Protocol_Log_Hook(ProtocolLogHook hook) { g_logHook = std::move(hook); }
+
+std::int32_t Show_Message(std::int32_t number, const QString& extra) {
+  const messages::Row* row = Find_Row(number);
+  if (!row) return 0;
+
+  switch (row->kind) {
+    case messages::RowKind::NoData: {
+      NoDataNotice notice{number, {}, {}};
+      if (number == 1) {
+        notice.dialogText = Entry(550) + u'\r' + Entry(551);
+        notice.consoleText = Entry(1016);
+      } else {
+        notice.dialogText = Entry(317);
+      }
+      if (g_noDataHook) g_noDataHook(notice);
+      Log(row->logLine);
+      return 0;
+    }
+    case messages::RowKind::Number: {
+      const std::optional<QString> typed =
+          Current_Dialogs().Input_Box({Product_Title(), Compose(*row, extra), QString()});
+      return typed ? Whole_Number(*typed) : 0;
+    }
+    case messages::RowKind::Box: break;
+  }
+
+  const QString caption = row->caption ? Entry(std::size_t(row->caption)) : Product_Title();
+  const int answer =
+      Current_Dialogs().Message_Box(MessageBoxRequest::FromStyle(row->style, caption, Compose(*row, extra)));
+  Log(row->logLine);
+  return row->returnsAnswer ? answer : 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The numbered messages: every box the program shows by number, composed from UIText of the
+// current language, with its buttons, icon, default button and answer.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The caption of the boxes.
+QString Product_Title();
+
+// Shows message number with the caller's extra text. Returns the button pressed (1 OK,
+// 2 Cancel, 6 Yes, 7 No) for the messages that answer, the whole number typed for message
+// 16 (0 when cancelled), and 0 for the other messages and for numbers without a message.
+std::int32_t Show_Message(std::int32_t number, const QString& extra);
+
+// Messages 1 and 2 show no box: the receiver window that is open puts the notice into its
+// status label (message 1: dialogText into the Garmin dialog, consoleText into the
+// instrument console; message 2: dialogText into the Lowrance or Brunton dialog).
+struct NoDataNotice {
+  std::int32_t number;
+  QString dialogText;
+  QString consoleText;
+};
+using NoDataNoticeHook = std::function<void(const NoDataNotice&)>;
+void Set_No_Data_Notice_Hook(NoDataNoticeHook hook);
+
+// Lines for the protocol log (messages 1, 2 and 4); the log writes them while it is on.
+using ProtocolLogHook = std::function<void(const QString& line)>;
+void Set_Protocol_Log_Hook(ProtocolLogHook hook);

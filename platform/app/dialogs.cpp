@@ -1,0 +1,324 @@
+#include "platform/app/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QCloseEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+Dialogs* g_installed = nullptr;
+
+QtDialogs& Qt_Dialogs() {
+  static QtDialogs dialogs;
+  return dialogs;
+}
+
+// Boxes put CR, LF or CRLF between lines; Qt wants LF.
+QString Display_Text(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
+// A box without an Esc answer (Yes/No, Abort/Retry/Ignore) can only be left by a button.
+class MessageBox : public QMessageBox {
+ public:
+  MessageBox(Icon icon, const QString& title, const QString& text, bool dismissable, QWidget* parent)
+      : QMessageBox(icon, title, text, NoButton, parent), dismissable_(dismissable) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!dismissable_ && e->key() == Qt::Key_Escape) return e->accept();
+    QMessageBox::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (!dismissable_) return e->ignore();
+    QMessageBox::closeEvent(e);
+  }
+
+ private:
+  bool dismissable_;
+};
+
+QWidget* Dialog_Parent() { return QApplication::activeWindow(); }
+
+QColor To_QColor(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+std::uint32_t To_Colorref(const QColor& c) {
+  return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+struct FilterEntry {
+  QString description;
+  QStringList patterns;
+};
+
+std::vector<FilterEntry> Parse_Filter(const QString& filter) {
+  std::vector<FilterEntry> entries;
+  const QStringList parts = filter.split(u'|');
+  // Pairs of description and patterns; a closing "|" leaves an empty last part.
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    FilterEntry e;
+    e.description = parts[i];
+    for (const QString& p : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+      const QString t = p.trimmed();
+      if (!t.isEmpty()) e.patterns << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
+    }
+    if (e.patterns.isEmpty()) e.patterns << QStringLiteral("*");
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+}  // namespace
+
+MessageBoxRequest MessageBoxRequest::FromStyle(int style, const QString& caption, const QString& text) {
+  using namespace MsgAnswer;
+  MessageBoxRequest r;
+  r.caption = caption;
+  r.text = text;
+  switch (style & 15) {
+    case MsgStyle::OkCancel: r.buttons = {Ok, Cancel}; r.escapeAnswer = Cancel; break;
+    case MsgStyle::AbortRetryIgnore: r.buttons = {Abort, Retry, Ignore}; break;
+    case MsgStyle::YesNoCancel: r.buttons = {Yes, No, Cancel}; r.escapeAnswer = Cancel; break;
+    case MsgStyle::YesNo: r.buttons = {Yes, No}; break;
+    case MsgStyle::RetryCancel: r.buttons = {Retry, Cancel}; r.escapeAnswer = Cancel; break;
+    default: r.buttons = {Ok}; r.escapeAnswer = Ok; break;
+  }
+  switch (style & 0x70) {
+    case MsgStyle::Critical: r.icon = MsgIcon::Critical; break;
+    case MsgStyle::Question: r.icon = MsgIcon::Question; break;
+    case MsgStyle::Exclamation: r.icon = MsgIcon::Warning; break;
+    case MsgStyle::Information: r.icon = MsgIcon::Information; break;
+    default: r.icon = MsgIcon::None; break;
+  }
+  const int wanted = (style & 0x300) >> 8;
+  r.defaultButton = wanted < int(r.buttons.size()) ? wanted : 0;
+  return r;
+}
+
+Dialogs& Current_Dialogs() { return g_installed ? *g_installed : Qt_Dialogs(); }
+
+Dialogs* Install_Dialogs(Dialogs* d) {
+  Dialogs* previous = g_installed;
+  g_installed = d;
+  return previous;
+}
+
+int Msg_Box(const QString& text, int style, const QString& caption) {
+  return Current_Dialogs().Message_Box(MessageBoxRequest::FromStyle(style, caption, text));
+}
+
+QString Input_Box(const QString& prompt, const QString& caption, const QString& defaultText) {
+  return Current_Dialogs().Input_Box({caption, prompt, defaultText}).value_or(QString());
+}
+
+QStringList Qt_Name_Filters(const QString& filter) {
+  QStringList out;
+  for (const FilterEntry& e : Parse_Filter(filter))
+    out << e.description + QStringLiteral(" (") + e.patterns.join(u' ') + u')';
+  return out;
+}
+
+// ---- Qt
+
+int QtDialogs::Message_Box(const MessageBoxRequest& request) {
+  static const std::pair<int, QMessageBox::StandardButton> kButtons[] = {
+      {MsgAnswer::Ok, QMessageBox::Ok},         {MsgAnswer::Cancel, QMessageBox::Cancel},
+      {MsgAnswer::Abort, QMessageBox::Abort},   {MsgAnswer::Retry, QMessageBox::Retry},
+      {MsgAnswer::Ignore, QMessageBox::Ignore}, {MsgAnswer::Yes, QMessageBox::Yes},
+      {MsgAnswer::No, QMessageBox::No}};
+  auto standard = [](int answer) {
+    for (const auto& [a, b] : kButtons)
+      if (a == answer) return b;
+    return QMessageBox::Ok;
+  };
+  auto answerOf = [](QMessageBox::StandardButton b) {
+    for (const auto& [a, s] : kButtons)
+      if (s == b) return a;
+    return 0;
+  };
+
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (request.icon) {
+    case MsgIcon::Critical: icon = QMessageBox::Critical; break;
+    case MsgIcon::Question: icon = QMessageBox::Question; break;
+    case MsgIcon::Warning: icon = QMessageBox::Warning; break;
+    case MsgIcon::Information: icon = QMessageBox::Information; break;
+    case MsgIcon::None: break;
+  }
+  MessageBox box(icon, request.caption, Display_Text(request.text), request.escapeAnswer != 0, Dialog_Parent());
+  box.setTextFormat(Qt::PlainText);  // texts such as "<<  Abort  >>" are shown as they are
+  box.setWindowModality(Qt::ApplicationModal);
+  std::vector<int> buttons = request.buttons;
+  if (buttons.empty()) buttons = {MsgAnswer::Ok};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    QPushButton* b = box.addButton(standard(buttons[i]));
+    if (int(i) == request.defaultButton) box.setDefaultButton(b);
+    if (buttons[i] == request.escapeAnswer) box.setEscapeButton(b);
+  }
+  box.exec();
+  const int answer = answerOf(box.standardButton(box.clickedButton()));
+  // Closed without a button (only possible where Esc is allowed).
+  return answer ? answer : (request.escapeAnswer ? request.escapeAnswer : request.Default_Answer());
+}
+
+std::optional<QString> QtDialogs::Input_Box(const InputBoxRequest& request) {
+  QInputDialog dlg(Dialog_Parent());
+  dlg.setWindowTitle(request.caption);
+  dlg.setLabelText(Display_Text(request.prompt));
+  dlg.setInputMode(QInputDialog::TextInput);
+  dlg.setTextValue(request.defaultText);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return dlg.textValue();
+}
+
+FileDialogResult QtDialogs::File_Dialog(const FileDialogRequest& request) {
+  QFileDialog dlg(Dialog_Parent(), request.title, request.folder);
+  // The list shows the descriptions as they stand; the patterns in brackets only filter.
+  // Set before the filters, which Qt then lists (and reports) without their patterns.
+  dlg.setOption(QFileDialog::HideNameFilterDetails);
+  const std::vector<FilterEntry> entries = Parse_Filter(request.filter);
+  const QStringList filters = Qt_Name_Filters(request.filter);
+  if (!filters.isEmpty()) {
+    dlg.setNameFilters(filters);
+    const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+    dlg.selectNameFilter(filters[index - 1]);
+  }
+  switch (request.mode) {
+    case FileDialogRequest::Mode::Open:
+      dlg.setAcceptMode(QFileDialog::AcceptOpen);
+      dlg.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+      break;
+    case FileDialogRequest::Mode::OpenMultiple:
+      dlg.setAcceptMode(QFileDialog::AcceptOpen);
+      dlg.setFileMode(QFileDialog::ExistingFiles);
+      break;
+    case FileDialogRequest::Mode::Save:
+      dlg.setAcceptMode(QFileDialog::AcceptSave);
+      dlg.setFileMode(QFileDialog::AnyFile);
+      dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+      break;
+  }
+  if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  FileDialogResult result;
+  if (dlg.exec() != QDialog::Accepted) return result;
+  result.files = dlg.selectedFiles();
+  result.accepted = !result.files.isEmpty();
+  const QString chosen = dlg.selectedNameFilter();
+  result.filterIndex = filters.isEmpty() ? 0 : 1;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (chosen == filters[qsizetype(i)] || chosen == entries[i].description.trimmed()) {
+      result.filterIndex = int(i) + 1;
+      break;
+    }
+  }
+  return result;
+}
+
+std::optional<std::uint32_t> QtDialogs::Colour_Dialog(const ColourDialogRequest& request) {
+  QColorDialog dlg(To_QColor(request.colour), Dialog_Parent());
+  if (!request.title.isEmpty()) dlg.setWindowTitle(request.title);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return To_Colorref(dlg.selectedColor());
+}
+
+std::optional<FontChoice> QtDialogs::Font_Dialog(const FontDialogRequest& request) {
+  QFont font(request.initial.face);
+  if (request.initial.pointSize > 0) font.setPointSizeF(request.initial.pointSize);
+  font.setBold(request.initial.bold);
+  font.setItalic(request.initial.italic);
+  font.setUnderline(request.initial.underline);
+  font.setStrikeOut(request.initial.strikeOut);
+  QFontDialog dlg(font, Dialog_Parent());
+  if (!request.title.isEmpty()) dlg.setWindowTitle(request.title);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont f = dlg.selectedFont();
+  FontChoice c = request.initial;  // Qt's font dialog offers no colour: the colour stays
+  c.face = f.family();
+  c.pointSize = f.pointSizeF();
+  c.bold = f.bold();
+  c.italic = f.italic();
+  if (request.effects) {
+    c.underline = f.underline();
+    c.strikeOut = f.strikeOut();
+  }
+  return c;
+}
+
+// ---- scripted
+
+template <class T>
+T ScriptedDialogs::Take(std::deque<T>& queue, T whenEmpty) {
+  if (queue.empty()) return whenEmpty;
+  T v = queue.front();
+  queue.pop_front();
+  return v;
+}
+
+void ScriptedDialogs::Clear() {
+  shown_.clear();
+  problems_.clear();
+  messageAnswers_.clear();
+  inputAnswers_.clear();
+  fileAnswers_.clear();
+  colourAnswers_.clear();
+  fontAnswers_.clear();
+}
+
+int ScriptedDialogs::Message_Box(const MessageBoxRequest& request) {
+  Shown s{Shown::Kind::Message, request, {}, {}, {}, {}};
+  shown_.push_back(std::move(s));
+  const int scripted = Take(messageAnswers_, int(kEnter));
+  if (scripted == kEnter) return request.Default_Answer();
+  if (scripted == kEscape) {
+    if (request.escapeAnswer) return request.escapeAnswer;
+    problems_ << QStringLiteral("Esc pressed on a box that cannot be dismissed: ") + request.text;
+    return request.Default_Answer();
+  }
+  for (int b : request.buttons)
+    if (b == scripted) return b;
+  problems_ << QStringLiteral("answer %1 is no button of the box: ").arg(scripted) + request.text;
+  return request.Default_Answer();
+}
+
+std::optional<QString> ScriptedDialogs::Input_Box(const InputBoxRequest& request) {
+  shown_.push_back(Shown{Shown::Kind::Input, {}, request, {}, {}, {}});
+  if (inputAnswers_.empty() || !inputAnswers_.front()) {
+    if (!inputAnswers_.empty()) inputAnswers_.pop_front();
+    return std::nullopt;
+  }
+  const QString text = *inputAnswers_.front();
+  inputAnswers_.pop_front();
+  return text;
+}
+
+FileDialogResult ScriptedDialogs::File_Dialog(const FileDialogRequest& request) {
+  shown_.push_back(Shown{Shown::Kind::File, {}, {}, request, {}, {}});
+  return Take(fileAnswers_, FileDialogResult{});
+}
+
+std::optional<std::uint32_t> ScriptedDialogs::Colour_Dialog(const ColourDialogRequest& request) {
+  shown_.push_back(Shown{Shown::Kind::Colour, {}, {}, {}, request, {}});
+  return Take(colourAnswers_, std::optional<std::uint32_t>());
+}
+
+std::optional<FontChoice> ScriptedDialogs::Font_Dialog(const FontDialogRequest& request) {
+  shown_.push_back(Shown{Shown::Kind::Font, {}, {}, {}, {}, request});
+  if (fontAnswers_.empty() || !fontAnswers_.front()) {
+    if (!fontAnswers_.empty()) fontAnswers_.pop_front();
+    return std::nullopt;
+  }
+  const FontChoice font = *fontAnswers_.front();
+  fontAnswers_.pop_front();
+  return font;
+}

@@ -1,0 +1,133 @@
+// The real Qt dialogs, offscreen: a numbered message shows a QMessageBox with its text,
+// caption, buttons and default, and the button pressed comes back as its answer.
+
+#include "core/file_filters.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "platform/app/dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_lang";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
+  return app ? *app : *static_cast<QApplication*>(qApp);
+}
+
+// Runs act on the first modal dialog of type T once it is shown.
+template <class T>
+void When_Shown(std::function<void(T*)> act) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      act(w);
+    }
+  });
+  timer->start(10);
+}
+
+class QtDialogsOffscreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Load_Language();
+  }
+};
+
+TEST_F(QtDialogsOffscreen, MessageBoxShowsItsTextButtonsAndDefault) {
+  QString text, title;
+  QList<QMessageBox::StandardButton> buttons;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  When_Shown<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    title = box->windowTitle();
+    icon = box->icon();
+    for (QAbstractButton* b : box->buttons()) buttons << box->standardButton(b);
+    defaultButton = box->standardButton(box->defaultButton());
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(Show_Message(40, "trip.gpx"), 6);
+  EXPECT_EQ(text,
+            "Importing trip.gpx\nDo you want to add the parameters of Symbol, Zoom\nand Style to the Waypoint "
+            "Comments and Tracklog Names?");
+  EXPECT_EQ(title, "GPS Quillorant");
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_TRUE(buttons.contains(QMessageBox::Yes));
+  EXPECT_TRUE(buttons.contains(QMessageBox::No));
+  EXPECT_EQ(buttons.size(), 2);
+  EXPECT_EQ(defaultButton, QMessageBox::No);
+
+  // Enter presses the default button; Esc on a Yes/No box does nothing.
+  When_Shown<QMessageBox>([](QMessageBox* box) {
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  EXPECT_EQ(Show_Message(40, "trip.gpx"), 7);
+
+  // Esc on a Yes/No/Cancel box is Cancel; a plain-text caption from the table.
+  When_Shown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_EQ(Show_Message(20, "<b>trip</b>"), 2);
+}
+
+TEST_F(QtDialogsOffscreen, InputBoxGivesTheTypedNumber) {
+  QString label;
+  When_Shown<QInputDialog>([&](QInputDialog* dlg) {
+    label = dlg->labelText();
+    dlg->setTextValue("3.5");
+    dlg->accept();
+  });
+  EXPECT_EQ(Show_Message(16, QString()), 4);
+  EXPECT_EQ(label, "Type the number of rows:");
+
+  When_Shown<QInputDialog>([](QInputDialog* dlg) { dlg->reject(); });
+  EXPECT_EQ(Show_Message(16, QString()), 0);
+}
+
+TEST_F(QtDialogsOffscreen, SaveDialogListsTheDescriptionsAndGivesTheChosenType) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList shownTypes;
+  QString preselected;
+  When_Shown<QFileDialog>([&](QFileDialog* dlg) {
+    if (auto* combo = dlg->findChild<QComboBox*>("fileTypeCombo"))
+      for (int i = 0; i < combo->count(); ++i) shownTypes << combo->itemText(i);
+    preselected = dlg->selectedNameFilter();
+    dlg->selectNameFilter(dlg->nameFilters().at(4));
+    dlg->selectFile(dir.filePath("out.txt"));
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::Save;
+  request.title = UIText[293];
+  request.folder = dir.path();
+  request.filter = Get_File_Filter(1);
+  request.filterIndex = 8;
+  const FileDialogResult result = Current_Dialogs().File_Dialog(request);
+  ASSERT_TRUE(result.accepted);
+  EXPECT_EQ(result.files, QStringList{dir.filePath("out.txt")});
+  EXPECT_EQ(result.filterIndex, 5);
+  EXPECT_EQ(preselected, FileDialogTexts[57]);  // entry 8
+  ASSERT_EQ(shownTypes.size(), 19);
+  EXPECT_EQ(shownTypes[0], FileDialogTexts[5]);  // the description as it stands
+  EXPECT_EQ(shownTypes[14], FileDialogTexts[59]);
+}
+
+}  // namespace
