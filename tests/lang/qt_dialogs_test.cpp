@@ -82,9 +82,16 @@ TEST_F(QtDialogsOffscreen, MessageBoxShowsItsTextButtonsAndDefault) {
   });
   EXPECT_EQ(Show_Message(40, "trip.gpx"), 7);
 
-  // Esc on a Yes/No/Cancel box is Cancel; a plain-text caption from the table.
-  When_Shown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  // Esc on a Yes/No/Cancel box is Cancel; an extra text that looks like markup stays text.
+  Qt::TextFormat format = Qt::AutoText;
+  When_Shown<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    format = box->textFormat();
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
   EXPECT_EQ(Show_Message(20, "<b>trip</b>"), 2);
+  EXPECT_EQ(text, "<b>trip</b>\nSave current File?");
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST_F(QtDialogsOffscreen, InputBoxGivesTheTypedNumber) {
