@@ -1,0 +1,109 @@
+#include "settings/services.h"
+
+#include "core/library.h"
+#include "settings/variables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+namespace settings {
+
+namespace {
+
+QString g_recentFiles[4];
+
+// The grid exports of the library are bound here once it has them; until then the
+// load keeps the values these give.
+double extrapolationFor(std::int16_t grid) {
+  switch (grid) {
+    case 1: case 3: case 5: case 6: case 8: case 12: case 13: return 20;
+    case 4: return 9;
+    case 10: case 11: return 50;
+    default: return 30;
+  }
+}
+
+QString englishText(int number) {
+  switch (number) {
+    case 60: return QStringLiteral("m");
+    case 61: return QStringLiteral("km");
+    case 62: return QStringLiteral("ft");
+    case 63: return QStringLiteral("yd");
+    case 64: return QStringLiteral("mi");
+    case 65: return QStringLiteral("nmi");
+    case 72: return QStringLiteral("hectares");
+    default: return QString();
+  }
+}
+
+Services makeDefaults() {
+  Services s;
+  s.LoadSystemVars = [](std::int16_t n, std::int32_t v) { return qlrlib::LoadSystemVars(n, v); };
+  s.GetNumMaxParameters = [](std::int16_t k) { return qlrlib::GetNumMaxParameters(k); };
+  s.GetEllipsoidParameters = [](std::int16_t e, double* a, double* f) {
+    return qlrlib::GetEllipsoidParameters(e, a, f);
+  };
+  s.LoadUserDatumVars = [](std::int16_t slot, double v) { qlrlib::LoadUserDatumVars(slot, v); };
+  s.LoadUserGridVars = [](std::int16_t, double) {};
+  s.ExtrapolationK = [] { return extrapolationFor(CurrentGrid); };
+  s.GetOriginY = [] { return 0.0; };
+
+  s.ScreenFonts = []() -> QStringList {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+    return QFontDatabase::families();
+  };
+  s.Get_Screen_Font = [](const QString& face) {
+    for (const QString& f : services().ScreenFonts())
+      if (f.compare(face, Qt::CaseInsensitive) == 0) return face;
+    return DefaultFontName;
+  };
+  s.Set_Map_Label_Font = [] {};
+  // Without the vector map register the list cannot be taken over: keep it stored.
+  s.Migrate_Map_Folders = [](const QString&) { return false; };
+  s.Load_Grid_System = [] {
+    if (CurrentGrid != 0 && CoordinateFormat != QLatin1String("UTM")) {
+      CurrentGrid = 0;
+      services().LoadSystemVars(10, 0);
+    }
+  };
+  s.Text = englishText;
+  s.ProgramFolder = [] {
+    const QString over = qEnvironmentVariable("QLR_HOME");
+    if (!over.isEmpty()) return QDir::cleanPath(over);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Quillorant"));
+  };
+  s.CurrentLanguage = [] { return std::uint8_t(0); };
+
+  s.Create_Main_Window = [] {};
+  s.RecentFileCaption = [](int entry) {
+    return entry >= 1 && entry <= 3 ? g_recentFiles[entry] : QString();
+  };
+  s.SetRecentFile = [](int entry, const QString& caption) {
+    if (entry >= 1 && entry <= 3) g_recentFiles[entry] = caption;
+  };
+  s.SetWindowBackColor = [](std::int32_t) {};
+  s.Finish_Load = [] {};
+  return s;
+}
+
+}  // namespace
+
+Services& services() {
+  static Services s = makeDefaults();
+  return s;
+}
+
+void resetServices() {
+  services() = makeDefaults();
+  for (QString& f : g_recentFiles) f.clear();
+}
+
+QString storedRecentFile(int entry) {
+  return entry >= 1 && entry <= 3 ? g_recentFiles[entry] : QString();
+}
+
+}  // namespace settings

@@ -1,0 +1,98 @@
+#include "fixture.h"
+
+#include <QGuiApplication>
+
+#include <variant>
+
+namespace {
+
+// Font lists and the keyring jobs want an application object.
+class AppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_settings";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) app_ = new QGuiApplication(argc, argv);
+  }
+  QGuiApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+}  // namespace
+
+void SettingsTest::SetUp() {
+  ASSERT_TRUE(dir.isValid());
+  qputenv("QLR_CONFIG_DIR", dir.path().toUtf8());
+  qputenv("QLR_SECRETS", "file");
+  registry::closeAll();
+  settings::resetServices();
+  clearVariables();
+  auto& s = settings::services();
+  s.LoadSystemVars = [this](std::int16_t n, std::int32_t v) {
+    calls << QStringLiteral("LoadSystemVars(%1,%2)").arg(n).arg(v);
+    return 0;
+  };
+  s.GetNumMaxParameters = [this](std::int16_t k) -> std::int16_t {
+    calls << QStringLiteral("GetNumMaxParameters(%1)").arg(k);
+    return k == 0 ? 304 : k == 1 ? 28 : 14;
+  };
+  s.GetEllipsoidParameters = [this](std::int16_t e, double* a, double* f) -> std::int16_t {
+    calls << QStringLiteral("GetEllipsoidParameters(%1)").arg(e);
+    *a = 6378137;
+    *f = 298.257223563;
+    return 23;
+  };
+  s.LoadUserDatumVars = [this](std::int16_t slot, double v) {
+    calls << QStringLiteral("LoadUserDatumVars(%1,%2)").arg(slot).arg(v, 0, 'g', 12);
+  };
+  s.LoadUserGridVars = [this](std::int16_t slot, double v) {
+    calls << QStringLiteral("LoadUserGridVars(%1,%2)").arg(slot).arg(v, 0, 'g', 12);
+  };
+  s.ExtrapolationK = [this] {
+    calls << QStringLiteral("ExtrapolationK()");
+    return 30.0;
+  };
+  s.GetOriginY = [this] {
+    calls << QStringLiteral("GetOriginY()");
+    return 0.0;
+  };
+  s.Set_Map_Label_Font = [this] { calls << QStringLiteral("Set_Map_Label_Font(%1)").arg(ProfileTextAngle); };
+  s.ScreenFonts = [] { return QStringList{"Bitstream", "DejaVu Sans", "Arial", "Liberation Serif"}; };
+}
+
+void SettingsTest::TearDown() {
+  registry::closeAll();
+  settings::resetServices();
+  qunsetenv("QLR_CONFIG_DIR");
+  qunsetenv("QLR_SECRETS");
+}
+
+void SettingsTest::writeIni(const QByteArray& text) {
+  registry::closeAll();
+  QFile f(registry::settingsFile(settings::kApplication));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+}
+
+QByteArray SettingsTest::iniText() const {
+  QFile f(registry::settingsFile(settings::kApplication));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void SettingsTest::clearVariables() {
+  for (const settings::KeyRow& r : settings::kKeyRows)
+    std::visit(
+        [](auto p) {
+          if constexpr (!std::is_same_v<decltype(p), std::nullptr_t>) *p = {};
+        },
+        r.target);
+  MaxDatumIndex = MaxEllipsoidIndex = MaxGridIndex = CurrentEllipsoid = 0;
+  SemiMajorAxis = InverseFlattening = UserGridOriginY = 0;
+  ZoneExtrapolation = 0;
+  ImperialUnits = ResetSettingsOnExit = 0;
+  MapBackColor = GridColor = 0;
+  GridFontName.clear();
+  GridFontSize = DarkBackground = 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A private settings folder per test, the secret store in its file, and a recording
+// stand-in for the library.
+
+#include "platform/app/registry.h"
+#include "settings/keys.h"
+#include "settings/services.h"
+#include "settings/store.h"
+#include "settings/variables.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Replaces the settings file with this text.
+  void writeIni(const QByteArray& text);
+  QByteArray iniText() const;
+  // Every settings variable back to zero or empty, as at program start.
+  static void clearVariables();
+  // The library calls recorded since the last clear, as "name(args)".
+  QStringList calls;
+
+  QTemporaryDir dir;
+};
