@@ -44,7 +44,25 @@
     (latitude, longitude, from, to))
 
 // Grids.
-#define QLRMAIN_GRID_EXPORTS(X)
+#define QLRMAIN_GRID_EXPORTS(X)                                                              \
+  X(void, ConvGeoRect, (double* first, double* second, char* zone), (first, second, zone))    \
+  X(void, ConvRectGeo, (double* first, double* second, char* zone), (first, second, zone))    \
+  X(int16_t, GridName, (uint8_t toNumber, char* code), (toNumber, code))                     \
+  X(void, CentralPoint, (int16_t grid, double* longitude, double* latitude, char* zone),      \
+    (grid, longitude, latitude, zone))                                                         \
+  X(int16_t, DatumForGrid, (int16_t grid, int16_t datum), (grid, datum))                     \
+  X(int32_t, DetectGrid, (double x1, double y1, double x2, double y2), (x1, y1, x2, y2))     \
+  X(int16_t, ExtrapolationK, (), ())                                                           \
+  X(void, GaussKruger, (double* first, double* second, double centralMeridian, double k0),    \
+    (first, second, centralMeridian, k0))                                                      \
+  X(void, GaussKrugerDeg, (double* first, double* second, double centralMeridian, double k0), \
+    (first, second, centralMeridian, k0))                                                      \
+  X(void, LoadUserGridVars, (int16_t slot, double value), (slot, value))                     \
+  X(double, GetOriginY, (), ())                                                                \
+  X(void, BngDeg, (double* first, double* second, char* reference, uint8_t numeric),          \
+    (first, second, reference, numeric))                                                       \
+  X(void, IrishDeg, (double* first, double* second, char* reference, uint8_t numeric),        \
+    (first, second, reference, numeric))
 
 // Vector maps.
 #define QLRMAIN_VECTORMAP_EXPORTS(X)
