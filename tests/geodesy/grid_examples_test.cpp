@@ -483,3 +483,24 @@ TEST_F(GridExamples, CentralPoint) {
     EXPECT_NE(v.zone, "--- ") << g;
   }
 }
+
+TEST_F(GridExamples, DutchGridShiftsFromTheCurrentDatum) {
+  use(14, kWgs84);
+  for (int datum : {220, 251, 153}) {
+    SCOPED_TRACE(datum);
+    double lat = 52, lon = 5;
+    ConvDatum(&lat, &lon, int16_t(datum), 217);
+    qlrgeo::g_sys.datum = 217;
+    const GridValue expected = forward(lat, lon);
+    qlrgeo::g_sys.datum = int16_t(datum);
+    const GridValue got = forward(52, 5);
+    EXPECT_EQ(got.zone, "RDG ");
+    EXPECT_NEAR(got.first, expected.first, 1e-6);
+    EXPECT_NEAR(got.second, expected.second, 1e-6);
+    EXPECT_GT(std::fabs(got.first - 445806.276) + std::fabs(got.second - 128409.900), 1.0);
+    // The shift there and back is not exactly reversible: a few centimetres.
+    const GridValue back = inverse(got.second, got.first, "RDG");
+    EXPECT_NEAR(back.first, 5, 1e-6);
+    EXPECT_NEAR(back.second, 52, 1e-6);
+  }
+}
