@@ -504,3 +504,32 @@ TEST_F(GridExamples, DutchGridShiftsFromTheCurrentDatum) {
     EXPECT_NEAR(back.second, 52, 1e-6);
   }
 }
+
+TEST_F(GridExamples, GarbledValuesAreRefusedOrFinite) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double bad[] = {kAny, inf, -inf, 1e300, -1e300};
+  const char* zones[] = {"32T", "USER", "NZG", "SWS", "SWD", "TQ", "IO", "003",
+                         "KKJ", "095N", "191N", "003", "BNG", "T67", "RDG"};
+  const int ellipsoid[15] = {23, 23, 18, 5, 5, 1, 2, 5, 18, 23, 23, 18, 1, 18, 23};
+  setUserGrid(12, 500000, 0, 0.9996);
+  for (int g = 0; g < 15; ++g) {
+    use(g, ellipsoid[g]);
+    for (double x : bad) {
+      for (double y : {x, 50.0, 500000.0}) {
+        SCOPED_TRACE(testing::Message() << "grid " << g << " values " << x << ", " << y);
+        const GridValue f = forward(x, y);
+        if (f.zone != "--- ") {
+          EXPECT_TRUE(std::isfinite(f.first) && std::isfinite(f.second));
+        }
+        const GridValue i = inverse(x, y, std::string(zones[g]) + "  ");
+        if (trimmed(i.zone) != "---") {
+          EXPECT_TRUE(std::isfinite(i.first) && std::isfinite(i.second));
+        }
+      }
+    }
+  }
+  // At the pole the series divide by cos(latitude) of the truncated pi: finite values.
+  double n = 90, w = 10;
+  GaussKruger(&n, &w, 9, 1);
+  EXPECT_TRUE(std::isfinite(n) && std::isfinite(w));
+}
