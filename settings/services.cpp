@@ -1,6 +1,7 @@
 #include "settings/services.h"
 
 #include "core/library.h"
+#include "lang/texts.h"
 #include "settings/variables.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ double extrapolationFor(std::int16_t grid) {
   }
 }
 
+// The unit names the load needs when no language has been loaded (tests, a broken
+// language file).
 QString englishText(int number) {
   switch (number) {
     case 60: return QStringLiteral("m");
@@ -69,14 +72,18 @@ Services makeDefaults() {
       services().LoadSystemVars(10, 0);
     }
   };
-  s.Text = englishText;
+  s.Text = [](int number) {
+    if (number > 0 && size_t(number) < UIText.size() && !UIText[size_t(number)].isEmpty())
+      return UIText[size_t(number)];
+    return englishText(number);
+  };
   s.ProgramFolder = [] {
     const QString over = qEnvironmentVariable("QLR_HOME");
     if (!over.isEmpty()) return QDir::cleanPath(over);
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/Quillorant"));
   };
-  s.CurrentLanguage = [] { return std::uint8_t(0); };
+  s.CurrentLanguage = [] { return ::CurrentLanguage; };
 
   s.Create_Main_Window = [] {};
   s.RecentFileCaption = [](int entry) {

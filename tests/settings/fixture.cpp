@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 
 #include <variant>
@@ -74,6 +75,11 @@ void SettingsTest::writeIni(const QByteArray& text) {
   QFile f(registry::settingsFile(settings::kApplication));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(text);
+  // Qt keeps parsed files and reads one again only when its size or time changed: give
+  // every write a time of its own.
+  static int writes = 0;
+  f.flush();
+  f.setFileTime(QDateTime::currentDateTime().addSecs(++writes), QFileDevice::FileModificationTime);
 }
 
 QByteArray SettingsTest::iniText() const {
