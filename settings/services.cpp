@@ -16,17 +16,6 @@ namespace {
 
 QString g_recentFiles[4];
 
-// The grid exports of the library are bound here once it has them; until then the
-// load keeps the values these give.
-double extrapolationFor(std::int16_t grid) {
-  switch (grid) {
-    case 1: case 3: case 5: case 6: case 8: case 12: case 13: return 20;
-    case 4: return 9;
-    case 10: case 11: return 50;
-    default: return 30;
-  }
-}
-
 // The unit names the load needs when no language has been loaded (tests, a broken
 // language file).
 QString englishText(int number) {
@@ -50,9 +39,9 @@ Services makeDefaults() {
     return qlrlib::GetEllipsoidParameters(e, a, f);
   };
   s.LoadUserDatumVars = [](std::int16_t slot, double v) { qlrlib::LoadUserDatumVars(slot, v); };
-  s.LoadUserGridVars = [](std::int16_t, double) {};
-  s.ExtrapolationK = [] { return extrapolationFor(CurrentGrid); };
-  s.GetOriginY = [] { return 0.0; };
+  s.LoadUserGridVars = [](std::int16_t slot, double v) { qlrlib::LoadUserGridVars(slot, v); };
+  s.ExtrapolationK = [] { return double(qlrlib::ExtrapolationK()); };
+  s.GetOriginY = [] { return qlrlib::GetOriginY(); };
 
   s.ScreenFonts = []() -> QStringList {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 using namespace settings;
 
 TEST_F(SettingsTest, NamesMatchWithoutRegardToCase) {
@@ -117,4 +119,40 @@ TEST_F(SettingsTest, RealLibraryLimitsTheDatum) {
   EXPECT_EQ(CurrentDatum, MaxDatumIndex);
   EXPECT_EQ(qlrlib::GetSystemVars(0), CurrentDatum);
   EXPECT_GT(SemiMajorAxis, 6e6);
+  EXPECT_EQ(qlrlib::GetSystemVars(10), CurrentGrid);
+  EXPECT_GT(ZoneExtrapolation, 0);
+}
+
+TEST_F(SettingsTest, RealLibraryTakesTheUserGrid) {
+  settings::resetServices();
+  services().ScreenFonts = [] { return QStringList{"A", "Arial"}; };
+  writeIni("[Default]\ngrid_scale=0\ngrid_origin=-45\ngrid_east=400000\n");
+  Load_Settings();
+  EXPECT_DOUBLE_EQ(UserGridScale, 1);
+  EXPECT_TRUE(std::isfinite(UserGridOriginY));
+  EXPECT_GE(UserGridOriginY, -180);
+  EXPECT_LE(UserGridOriginY, 180);
+}
+
+TEST_F(SettingsTest, RandomBytesNeverCrashTheLoad) {
+  std::uint32_t seed = 12345;
+  for (int file = 0; file < 40; ++file) {
+    QByteArray text;
+    const char* pieces[] = {"[Startup]\n", "[Default]\n", "[Maps]\n", "=", "\"", "\\", "@Variant(",
+                            "ndatum", "UTCDiff", "baud_rate", "&h", "1e308", ",", "\n", "\0", "\xff"};
+    for (int i = 0; i < 300; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const std::uint32_t r = seed >> 16;
+      if (r % 3 == 0) text += pieces[r % 16];
+      else text += char(r & 0xFF);
+    }
+    clearVariables();
+    writeIni(text);
+    Load_Settings();
+    Save_Settings();
+    EXPECT_GE(DefaultTrackStyle, 0);
+    EXPECT_LE(DefaultTrackStyle, 32);
+    EXPECT_TRUE(isSerialSpeed(GpsBaudRate));
+    EXPECT_LE(CurrentDatum, 304);
+  }
 }
