@@ -56,3 +56,128 @@ double Val(const QString& text) {
 }
 
 }  // namespace vb
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cstdio>
+#include <limits>
+
+namespace vb {
+
+double RoundEven(double value) { return std::nearbyint(value); }  // default mode: to nearest, ties to even
+
+bool CInt(double value, std::int16_t& out) {
+  const double r = RoundEven(value);
+  if (!std::isfinite(r) || r < -32768.0 || r > 32767.0) return false;
+  out = std::int16_t(r);
+  return true;
+}
+
+bool CLng(double value, std::int32_t& out) {
+  const double r = RoundEven(value);
+  if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0) return false;
+  out = std::int32_t(r);
+  return true;
+}
+
+std::int32_t CLngClamped(double value) {
+  if (std::isnan(value)) return 0;
+  const double r = RoundEven(value);
+  if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(r);
+}
+
+double Int(double value) { return std::floor(value); }
+double Fix(double value) { return std::trunc(value); }
+
+namespace {
+QChar decimalPoint(bool invariant) {
+  if (invariant) return u'.';
+  const QString p = QLocale().decimalPoint();
+  return p.isEmpty() ? QChar(u'.') : p[0];
+}
+}  // namespace
+
+QString Format(double value, const QString& pattern, bool invariant) {
+  // Split the pattern into literal prefix, digit part and literal suffix.
+  qsizetype a = 0;
+  while (a < pattern.size() && pattern[a] != u'0' && pattern[a] != u'#' && pattern[a] != u'.') ++a;
+  qsizetype b = a;
+  while (b < pattern.size() && (pattern[b] == u'0' || pattern[b] == u'#' || pattern[b] == u'.')) ++b;
+  const QString prefix = pattern.left(a), digits = pattern.mid(a, b - a), suffix = pattern.mid(b);
+  const qsizetype dot = digits.indexOf(u'.');
+  const QString intPart = dot < 0 ? digits : digits.left(dot);
+  const QString fracPart = dot < 0 ? QString() : digits.mid(dot + 1);
+  // A "0" forces every digit position to its right (integer part) or left (fraction).
+  const int minInt = intPart.contains(u'0') ? int(intPart.size() - intPart.indexOf(u'0')) : 0;
+  const int minFrac = int(fracPart.lastIndexOf(u'0') + 1);
+  const int maxFrac = int(fracPart.size());
+  if (!std::isfinite(value)) return QString::number(value);
+
+  // Round half away from zero on the value's 15 significant digits, as Basic does, so
+  // that 2.675 reads as written and gives 2.68.
+  const bool negative = std::signbit(value) && value != 0.0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14E", std::fabs(value));
+  QString mant = QString::fromLatin1(buf);
+  const int exp = mant.mid(mant.indexOf(u'E') + 1).toInt();
+  mant = mant.left(mant.indexOf(u'E')).remove(u'.');  // 15 digits, d.dddd... times 10^exp
+  // Digits for the powers of ten from max(exp, 0) down to -(maxFrac + 1).
+  QString all;
+  for (int q = std::max(exp, 0); q >= -(maxFrac + 1); --q) {
+    const int k = exp - q;
+    all += (k >= 0 && k < mant.size()) ? mant[k] : QChar(u'0');
+  }
+  const bool up = all.back() >= u'5';
+  all.chop(1);
+  if (up) {
+    qsizetype k = all.size() - 1;
+    while (k >= 0) {
+      if (all[k] == u'9') { all[k] = u'0'; --k; }
+      else { all[k] = QChar(all[k].unicode() + 1); break; }
+    }
+    if (k < 0) all.prepend(u'1');
+  }
+  QString whole, frac;
+  whole = all.left(all.size() - maxFrac);
+  frac = all.right(maxFrac);
+  while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
+  if (whole == u"0" && minInt == 0) whole.clear();
+  while (whole.size() < minInt) whole.prepend(u'0');
+  while (frac.size() > minFrac && frac.endsWith(u'0')) frac.chop(1);
+  QString out = whole;
+  if (dot >= 0) out += decimalPoint(invariant) + frac;
+  const bool zero = !(whole + frac).contains(QRegularExpression(QStringLiteral("[1-9]")));
+  return prefix + ((negative && !zero) ? QStringLiteral("-") : QString()) + out + suffix;
+}
+
+QString CStr(double value, bool invariant) {
+  if (value == 0.0) return QStringLiteral("0");
+  if (!std::isfinite(value)) return QString::number(value);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14E", value);  // 15 significant digits
+  QString s = QString::fromLatin1(buf);
+  const qsizetype e = s.indexOf(u'E');
+  QString mant = s.left(e);
+  const int exp = s.mid(e + 1).toInt();
+  const bool neg = mant.startsWith(u'-');
+  if (neg) mant.remove(0, 1);
+  mant.remove(u'.');
+  while (mant.size() > 1 && mant.endsWith(u'0')) mant.chop(1);
+  QString out;
+  if (exp >= 15 || exp < -4) {
+    out = mant.left(1);
+    if (mant.size() > 1) out += decimalPoint(invariant) + mant.mid(1);
+    out += QString::asprintf("E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+  } else if (exp >= 0) {
+    QString w = mant.left(exp + 1), f = mant.mid(exp + 1);
+    while (w.size() < exp + 1) w += u'0';
+    out = f.isEmpty() ? w : w + decimalPoint(invariant) + f;
+  } else {
+    out = QStringLiteral("0") + decimalPoint(invariant) + QString(-exp - 1, u'0') + mant;
+  }
+  return neg ? u'-' + out : out;
+}
+
+}  // namespace vb

@@ -11,3 +11,29 @@ namespace vb {
 double Val(const QString& text);
 
 }  // namespace vb
+
+#include <cstdint>
+
+namespace vb {
+
+// CInt / CLng: round half to even; false when out of range (Basic's overflow).
+bool CInt(double value, std::int16_t& out);
+bool CLng(double value, std::int32_t& out);
+std::int32_t CLngClamped(double value);  // saturating form for values known to fit
+// Int rounds down (Int(-2.5) = -3), Fix towards zero (Fix(-2.5) = -2).
+double Int(double value);
+double Fix(double value);
+// Round half to even to a whole number (Basic's Round with no digits).
+double RoundEven(double value);
+
+// Format with a digit pattern of "0" (digit always shown) and "#" (digit when needed),
+// an optional "." and a literal prefix or suffix: "0000", "0#", "0.000", "0#.000000".
+// Rounds half away from zero, as Basic's Format does; the decimal separator is the
+// locale's unless invariant is set.
+QString Format(double value, const QString& pattern, bool invariant = false);
+
+// CStr of a Double: at most 15 significant digits, no trailing zeros, exponent form
+// ("1E+15", "1.5E-05") outside 1e-4..1e15; the locale's decimal separator.
+QString CStr(double value, bool invariant = false);
+
+}  // namespace vb
