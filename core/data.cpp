@@ -1,0 +1,197 @@
+#include "core/data.h"
+
+#include "core/colours.h"
+#include "core/program_state.h"
+#include "lang/texts.h"
+#include "settings/variables.h"
+
+#include <cmath>
+
+std::int32_t WaypointCount = 0, WaypointGrowBound = 0;
+std::vector<double> WaypointLat, WaypointLon;
+std::vector<QString> WaypointName, WaypointComment;
+std::vector<std::int16_t> WaypointIcon, WaypointTextAngle, WaypointStyleIndex;
+std::vector<float> WaypointAltitude;
+std::vector<std::int32_t> WaypointTime;
+std::vector<std::int32_t> SelectedWaypoints, VisibleWaypoints;
+std::int32_t SelectedWaypointCount = 0, VisibleWaypointCount = 0;
+
+std::int32_t PointCount = 0, PointGrowBound = 0;
+std::vector<double> PointLat, PointLon;
+std::vector<std::int32_t> PointTime, PointOwner;
+std::vector<float> PointAltitude;
+std::vector<std::int32_t> SelectedPoints, VisiblePoints;
+std::int32_t SelectedPointCount = 0, VisiblePointCount = 0;
+std::vector<RouteStopInfo> RouteStops;
+
+std::int32_t TrackCount = 0, TrackGrowBound = 0;
+std::vector<QString> TrackName;
+std::vector<std::int32_t> TrackColour;
+std::vector<std::int16_t> TrackStyle;
+std::vector<float> TrackDisplayLimit;
+
+std::int16_t ImageCount = 0, CurrentImage = 0, ImageCapacity = 0;
+std::vector<QImage> ImagePicture;
+std::vector<float> ImageWest, ImageNorth, ImageWidth, ImageHeight;
+std::vector<QString> ImageFileName;
+
+std::int32_t CatalogCount = 0, CatalogCapacity = 0;
+std::vector<QString> CatalogFilePath, CatalogImageName;
+std::vector<std::int32_t> CatalogImageOffset, CatalogImageLength;
+std::vector<std::int16_t> CatalogImageIndex;
+std::vector<float> CatalogWest, CatalogNorth, CatalogWidth, CatalogHeight;
+
+namespace {
+
+constexpr std::int32_t kSpare = 30;
+constexpr std::int32_t kHeaderSpare = 5;
+
+template <typename... V>
+void resizeAll(size_t n, V&... v) {
+  (v.resize(n), ...);
+}
+
+template <typename... V>
+void clearTo(size_t n, V&... v) {
+  ((v.clear(), v.resize(n)), ...);
+}
+
+void resizeWaypoints(size_t n) {
+  resizeAll(n, WaypointLat, WaypointLon, SelectedWaypoints, WaypointTime, WaypointIcon, WaypointAltitude,
+            WaypointTextAngle, WaypointName, WaypointComment, WaypointStyleIndex);
+  VisibleWaypoints.assign(n, 0);  // the next redraw refills it
+}
+
+void resizePoints(size_t n) {
+  resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, SelectedPoints, PointTime);
+  VisiblePoints.assign(n, 0);
+}
+
+void resizeHeaders(size_t n) { resizeAll(n, TrackName, TrackColour, TrackStyle, TrackDisplayLimit); }
+
+}  // namespace
+
+std::int32_t Waypoint_Grow_Step(std::int32_t bound) { return bound <= 10000 ? 500 : bound <= 100000 ? 5000 : 50000; }
+
+std::int32_t Point_Grow_Step(std::int32_t bound) {
+  return bound <= 25000 ? 1000 : bound <= 100000 ? 10000 : bound <= 250000 ? 50000 : bound <= 500000 ? 100000 : 300000;
+}
+
+std::int32_t Track_Grow_Step(std::int32_t bound) { return bound <= 500 ? 45 : bound <= 1000 ? 100 : bound <= 5000 ? 200 : 500; }
+
+void Grow_Data_Arrays() {
+  if (WaypointCount > WaypointGrowBound) {
+    WaypointGrowBound += Waypoint_Grow_Step(WaypointGrowBound);
+    resizeWaypoints(size_t(WaypointGrowBound) + kSpare + 1);
+  }
+  if (PointCount > PointGrowBound) {
+    PointGrowBound += Point_Grow_Step(PointGrowBound);
+    resizePoints(size_t(PointGrowBound) + kSpare + 1);
+    const auto half = std::int32_t(std::nearbyint(PointGrowBound / 2.0));  // ties to even
+    if (half > std::int32_t(RouteStops.size()) - 1) RouteStops.resize(size_t(half) + 1);
+  }
+}
+
+void Grow_Track_Arrays() {
+  if (TrackCount > TrackGrowBound) {
+    TrackGrowBound += Track_Grow_Step(TrackGrowBound);
+    resizeHeaders(size_t(TrackGrowBound) + kHeaderSpare + 1);
+  }
+}
+
+void Grow_Image_Arrays() {
+  if (ImageCount > ImageCapacity) {
+    ImageCapacity = std::int16_t(ImageCapacity + 10);
+    const size_t n = size_t(ImageCapacity) + 3 + 1;
+    resizeAll(n, ImageWest, ImageNorth, ImageWidth, ImageHeight, ImagePicture);
+    if (ImageFileName.size() < n) ImageFileName.resize(n);
+  }
+}
+
+void Grow_Catalog_Arrays() {
+  if (CatalogCount > CatalogCapacity) {
+    const std::int32_t upper = CatalogCapacity + 30;
+    resizeAll(size_t(upper) + 1, CatalogFilePath, CatalogImageOffset, CatalogImageLength, CatalogImageName,
+              CatalogImageIndex, CatalogWest, CatalogNorth, CatalogWidth, CatalogHeight);
+    CatalogCapacity = upper - 5;
+  }
+}
+
+void Reset_Data_Arrays() {
+  clearTo(501, WaypointLat, WaypointLon, WaypointTime, WaypointIcon, WaypointStyleIndex, WaypointAltitude,
+          WaypointTextAngle, WaypointName, WaypointComment, SelectedWaypoints, VisibleWaypoints);
+  clearTo(1001, PointLat, PointLon, PointTime, PointOwner, PointAltitude, SelectedPoints, RouteStops);
+  if (VisiblePoints.size() < 1001) VisiblePoints.assign(1001, 0);
+  clearTo(51, TrackName, TrackColour, TrackStyle, TrackDisplayLimit);
+  WaypointGrowBound = 470;
+  PointGrowBound = 970;
+  TrackGrowBound = 45;
+}
+
+void Reset_Image_Arrays(std::int32_t upperSlot) {
+  clearTo(size_t(upperSlot) + 1, ImageWest, ImageNorth, ImageWidth, ImageHeight, ImagePicture);
+  if (ImageFileName.size() < size_t(upperSlot) + 1) ImageFileName.resize(size_t(upperSlot) + 1);
+  ImageCapacity = 10;
+}
+
+void Reset_Catalog_Arrays() {
+  clearTo(31, CatalogFilePath, CatalogImageOffset, CatalogImageLength, CatalogImageName, CatalogImageIndex,
+          CatalogWest, CatalogNorth, CatalogWidth, CatalogHeight);
+  CatalogCapacity = 25;
+}
+
+void Add_Track_Header(std::int32_t& position) {
+  if (position > TrackCount) position = TrackCount;
+  const bool append = position <= 0 || position == TrackCount;
+  TrackCount += 1;
+  Grow_Track_Arrays();
+  QString name;
+  if (AlwaysNameTracks) {
+    const QString word = UIText.size() > 6 ? UIText[6] : QStringLiteral("Track");
+    name = word + u' ' + QStringLiteral("%1").arg(TrackCount, 4, 10, QChar(u'0'));
+  }
+  if (append) {
+    TrackName[size_t(TrackCount)] = name;
+    TrackColour[size_t(TrackCount)] = Palette_Colour(TrackColourTable[size_t(TrackCount % 10)]);
+    TrackStyle[size_t(TrackCount)] = 1;
+    TrackDisplayLimit[size_t(TrackCount)] = 0;
+    return;
+  }
+  for (std::int32_t t = TrackCount; t > position; --t) {
+    TrackName[size_t(t)] = TrackName[size_t(t - 1)];
+    TrackColour[size_t(t)] = TrackColour[size_t(t - 1)];
+    TrackStyle[size_t(t)] = TrackStyle[size_t(t - 1)];
+    TrackDisplayLimit[size_t(t)] = TrackDisplayLimit[size_t(t - 1)];
+  }
+  TrackName[size_t(position)] = name;
+  TrackColour[size_t(position)] = DefaultTrackColor;
+  TrackStyle[size_t(position)] = DefaultTrackStyle;
+  TrackDisplayLimit[size_t(position)] = 0;
+}
+
+void Delete_Track_Header(std::int32_t slot, std::int32_t other) {
+  if (TrackCount <= 0) return;
+  if (slot < 1 || slot > TrackCount || other < 0 || other > TrackCount) return;
+  std::int32_t close = slot;
+  if (other != 0) {
+    TrackName[size_t(slot)] = TrackName[size_t(other)];
+    TrackColour[size_t(slot)] = TrackColour[size_t(other)];
+    TrackStyle[size_t(slot)] = TrackStyle[size_t(other)];
+    TrackDisplayLimit[size_t(slot)] = TrackDisplayLimit[size_t(other)];
+    close = other;
+  }
+  for (std::int32_t t = close; t < TrackCount; ++t) {
+    TrackName[size_t(t)] = TrackName[size_t(t + 1)];
+    TrackColour[size_t(t)] = TrackColour[size_t(t + 1)];
+    TrackStyle[size_t(t)] = TrackStyle[size_t(t + 1)];
+    TrackDisplayLimit[size_t(t)] = TrackDisplayLimit[size_t(t + 1)];
+  }
+  TrackName[size_t(TrackCount)].clear();
+  TrackCount -= 1;
+}
+
+std::int32_t Track_Point_Count() {
+  std::int32_t n = PointCount;
+  while (n > 0 && PointOwner[size_t(n)] > RouteOwnerBase) --n;
+  return n;
+}

@@ -1,0 +1,70 @@
+#include "core/new_project.h"
+
+#include "core/data.h"
+#include "core/hooks.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "lang/messages.h"
+#include "settings/variables.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
+
+bool Empty_Temp_Folder() {
+  if (TempFolder.isEmpty()) return true;  // never the current folder
+  QDir dir(TempFolder);
+  if (!dir.exists() || QFileInfo(QDir::cleanPath(TempFolder)).isSymLink()) return false;
+  bool ok = true;
+  const auto entries = dir.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& fi : entries) {
+    if (fi.fileName() == QLatin1String("instance.lock") || fi.isHidden()) continue;
+    ok = ::unlink(QFile::encodeName(fi.absoluteFilePath()).constData()) == 0 && ok;
+  }
+  return ok;
+}
+
+void Clear_All_Data() {
+  auto& hooks = Core_Hooks();
+  WaypointCount = PointCount = SelectedPointCount = SelectedWaypointCount = TrackCount = 0;
+  VisibleWaypointCount = VisiblePointCount = 0;
+  CurrentFileName.clear();
+  if (hooks.setMainCaption) hooks.setMainCaption(Product_Title());
+  if (CatalogCount == 0 && hooks.setCatalogPanelVisible) hooks.setCatalogPanelVisible(false);
+  WaypointNameListStale = -1;
+  TrackNameListStale = -1;
+  DataModified = 0;
+  ImageCalibration.fill(0);
+  VectorMapName.clear();
+  if (!MapLockParameters) MapZoomToShow = MapZoomToHide = 0;
+  if (hooks.enableImageTools) hooks.enableImageTools(false);
+  if (CachedMetafile != 0) {
+    if (hooks.deleteMetafile) hooks.deleteMetafile(CachedMetafile);
+    CachedMetafile = 0;
+  }
+  ImageCount = CurrentImage = CalibrationImage = 0;
+  if (hooks.showInsertImageMenu) hooks.showInsertImageMenu();
+  Reset_Image_Arrays(13);
+  Reset_Data_Arrays();
+  Clear_Undo();
+
+  MapBackColor = 0xFFFFFF;
+  TrackColourTable[8] = 5;
+  if (hooks.setMainBackColor) hooks.setMainBackColor(MapBackColor);
+  GridColor = 0;
+  GridFontName = DefaultFontName;
+  GridFontSize = 8;
+  DarkBackground = 0;
+  try {
+    qlrlib::LoadSystemVars(7, 0);
+  } catch (const qlrlib::LibraryError&) {
+    return;  // an error ends the routine at its step
+  }
+
+  if (WaypointStyles.size() < 5) WaypointStyles.resize(5);
+  for (std::int16_t n = 1; n <= 4; ++n) Default_Text_Style(n, WaypointStyles[size_t(n)]);
+  if (WaypointStyleCount < 4) WaypointStyleCount = 4;
+  Empty_Temp_Folder();
+}

@@ -1,0 +1,31 @@
+#include "core/hooks.h"
+#include "core/program_state.h"
+
+QString CurrentFileName;
+std::int16_t DataModified = 0;
+std::int16_t BatchConversionMode = 0;
+std::int16_t BatchConversionAnswer = 0;
+
+QString TempFolder;
+QString TempMapPath;
+std::int16_t WaypointNameListStale = 0;
+std::int16_t TrackNameListStale = 0;
+
+std::uint8_t ViewRotated = 0;
+std::int16_t SymbolSize = 16;
+std::array<std::uint8_t, 13> TrackColourTable{};
+std::int32_t CachedMetafile = 0;
+
+std::int16_t ShowMapImages = 0;
+std::int16_t ImageModifyMode = 0;
+std::array<float, 8> ImageCalibration{};
+std::int16_t CalibrationImage = 0;
+
+QString VectorMapName;
+std::int16_t PrinterAvailable = 0;
+std::int16_t ProtocolLogOn = 0;
+
+CoreHooks& Core_Hooks() {
+  static CoreHooks hooks;
+  return hooks;
+}

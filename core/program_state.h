@@ -1,0 +1,37 @@
+#pragma once
+// Program-wide values that the data core reads and writes but that belong to subsystems
+// not yet in the program (native files, main window, rendering, images, vector maps,
+// printing, serial link). Each moves to its owner's header when the owner joins.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Native files and dispatch.
+extern QString CurrentFileName;
+extern std::int16_t DataModified;  // -1 / 0
+extern std::int16_t BatchConversionMode;
+extern std::int16_t BatchConversionAnswer;
+
+// Main window.
+extern QString TempFolder;   // this instance's temporary folder, with a final separator
+extern QString TempMapPath;  // stem of the images' working copies: <folder>/tmp_map
+extern std::int16_t WaypointNameListStale;
+extern std::int16_t TrackNameListStale;
+
+// Map rendering.
+extern std::uint8_t ViewRotated;  // 0 north up, 1 turned by 180 degrees
+extern std::int16_t SymbolSize;
+extern std::array<std::uint8_t, 13> TrackColourTable;  // colour numbers of the 16-colour palette
+extern std::int32_t CachedMetafile;                    // drawing-layer handle, 0 = none
+
+// Raster images.
+extern std::int16_t ShowMapImages;
+extern std::int16_t ImageModifyMode;
+extern std::array<float, 8> ImageCalibration;
+extern std::int16_t CalibrationImage;
+
+// Vector maps, printing, serial link.
+extern QString VectorMapName;
+extern std::int16_t PrinterAvailable;
+extern std::int16_t ProtocolLogOn;

@@ -1,0 +1,169 @@
+#include "core/colours.h"
+#include "core/data.h"
+#include "store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataStore : public testing::Test {
+ protected:
+  void SetUp() override { Reset_Store(); }
+};
+
+TEST_F(DataStore, StepTablesAtTheirBounds) {
+  struct Case { std::int32_t (*step)(std::int32_t); std::int32_t bound, want; } cases[] = {
+      {Waypoint_Grow_Step, 470, 500},     {Waypoint_Grow_Step, 10000, 500},    {Waypoint_Grow_Step, 10001, 5000},
+      {Waypoint_Grow_Step, 100000, 5000}, {Waypoint_Grow_Step, 100001, 50000}, {Point_Grow_Step, 25000, 1000},
+      {Point_Grow_Step, 25001, 10000},    {Point_Grow_Step, 100000, 10000},    {Point_Grow_Step, 100001, 50000},
+      {Point_Grow_Step, 250000, 50000},   {Point_Grow_Step, 250001, 100000},   {Point_Grow_Step, 500000, 100000},
+      {Point_Grow_Step, 500001, 300000},  {Track_Grow_Step, 500, 45},          {Track_Grow_Step, 501, 100},
+      {Track_Grow_Step, 1000, 100},       {Track_Grow_Step, 1001, 200},        {Track_Grow_Step, 5000, 200},
+      {Track_Grow_Step, 5001, 500}};
+  for (const auto& c : cases) EXPECT_EQ(c.step(c.bound), c.want) << c.bound;
+}
+
+TEST_F(DataStore, WaypointGrowthOneByOne) {
+  EXPECT_EQ(WaypointLat.size(), 501u);
+  for (int i = 1; i <= 470; ++i) Add_Waypoint("w", 1, 1);
+  EXPECT_EQ(WaypointGrowBound, 470);
+  EXPECT_EQ(WaypointName.size(), 501u);
+  VisibleWaypointCount = 7;
+  VisibleWaypoints[3] = 9;
+  Add_Waypoint("w471", 1, 1);
+  EXPECT_EQ(WaypointGrowBound, 970);
+  for (const size_t s : {WaypointLat.size(), WaypointLon.size(), WaypointName.size(), WaypointComment.size(),
+                         WaypointIcon.size(), WaypointTextAngle.size(), WaypointStyleIndex.size(),
+                         WaypointAltitude.size(), WaypointTime.size(), SelectedWaypoints.size(), VisibleWaypoints.size()})
+    EXPECT_EQ(s, 1001u);
+  EXPECT_EQ(WaypointName[471], "w471");
+  EXPECT_EQ(WaypointName[1], "w");  // contents kept
+  EXPECT_EQ(VisibleWaypointCount, 7);  // count left, entries dropped until the next redraw
+  EXPECT_EQ(VisibleWaypoints[3], 0);
+  EXPECT_STORE_OK();
+}
+
+TEST_F(DataStore, PointGrowthFollowsTheBoundBeforeTheStep) {
+  for (auto [bound, want] : {std::pair{24970, 25970}, std::pair{25970, 35970}}) {
+    PointGrowBound = bound;
+    PointCount = bound + 1;
+    Grow_Data_Arrays();
+    EXPECT_EQ(PointGrowBound, want);
+    EXPECT_EQ(PointOwner.size(), size_t(want) + 31);
+    PointCount = 0;
+  }
+  // Many at once: count 100000 with the bound set to count - 1.
+  PointCount = 100000;
+  PointGrowBound = PointCount - 1;
+  Grow_Data_Arrays();
+  EXPECT_EQ(PointGrowBound, 109999);
+  EXPECT_EQ(PointLat.size(), 110030u);
+  EXPECT_EQ(VisiblePoints.size(), 110030u);
+  EXPECT_EQ(RouteStops.size(), 55001u);  // half of 109999 rounds to 55000
+  PointCount = 0;
+  PointOwner[1] = 0;
+  EXPECT_STORE_OK();
+}
+
+TEST_F(DataStore, HeaderImageAndCatalogGrowth) {
+  for (int i = 0; i < 45; ++i) {
+    std::int32_t p = 0;
+    Add_Track_Header(p);
+  }
+  EXPECT_EQ(TrackName.size(), 51u);
+  std::int32_t p = 0;
+  Add_Track_Header(p);
+  EXPECT_EQ(TrackGrowBound, 90);
+  EXPECT_EQ(TrackStyle.size(), 96u);
+
+  EXPECT_EQ(ImageWest.size(), 11u);
+  ImageCount = 10;
+  Grow_Image_Arrays();
+  EXPECT_EQ(ImageWest.size(), 11u);
+  ImageCount = 11;
+  Grow_Image_Arrays();
+  EXPECT_EQ(ImageCapacity, 20);
+  EXPECT_EQ(ImagePicture.size(), 24u);
+  EXPECT_EQ(ImageFileName.size(), 24u);
+
+  EXPECT_EQ(CatalogFilePath.size(), 31u);
+  CatalogCount = 26;
+  Grow_Catalog_Arrays();
+  EXPECT_EQ(CatalogCapacity, 50);
+  EXPECT_EQ(CatalogHeight.size(), 56u);
+}
+
+TEST_F(DataStore, TrackHeadersAddInsertDelete) {
+  for (int i = 0; i < 3; ++i) {
+    std::int32_t p = 0;
+    Add_Track_Header(p);
+  }
+  EXPECT_EQ(TrackName[3], "Track 0003");
+  EXPECT_EQ(TrackColour[3], Palette_Colour(TrackColourTable[3]));
+  EXPECT_EQ(TrackStyle[3], 1);
+  std::int32_t far = 99;
+  Add_Track_Header(far);
+  EXPECT_EQ(far, 3);
+  EXPECT_EQ(TrackCount, 4);
+  EXPECT_EQ(TrackName[4], "Track 0004");
+  std::int32_t p = 0;
+  Add_Track_Header(p);  // five tracks
+  DefaultTrackStyle = 7;
+  DefaultTrackColor = Rgb(1, 2, 3);
+  std::int32_t two = 2;
+  Add_Track_Header(two);
+  EXPECT_EQ(TrackCount, 6);
+  EXPECT_EQ(TrackName[2], "Track 0006");  // numbered by the new count
+  EXPECT_EQ(TrackStyle[2], 7);
+  EXPECT_EQ(TrackColour[2], Rgb(1, 2, 3));
+  EXPECT_EQ(TrackName[3], "Track 0002");
+  EXPECT_EQ(TrackName[6], "Track 0005");
+
+  for (int t = 1; t <= 6; ++t) TrackName[size_t(t)] = QString("T%1").arg(t);
+  p = 0;
+  Add_Track_Header(p);
+  p = 0;
+  Add_Track_Header(p);
+  for (int t = 7; t <= 8; ++t) TrackName[size_t(t)] = QString("T%1").arg(t);
+  Delete_Track_Header(4, 7);
+  EXPECT_EQ(TrackCount, 7);
+  EXPECT_EQ(TrackName[4], "T7");
+  EXPECT_EQ(TrackName[7], "T8");
+  EXPECT_EQ(TrackName[8], "");
+  Delete_Track_Header(4, 0);
+  EXPECT_EQ(TrackCount, 6);
+  EXPECT_EQ(TrackName[4], "T5");
+  Delete_Track_Header(40, 0);  // no such header: nothing happens
+  EXPECT_EQ(TrackCount, 6);
+  AlwaysNameTracks = 0;
+  p = 0;
+  Add_Track_Header(p);
+  EXPECT_EQ(TrackName[7], "");
+}
+
+TEST_F(DataStore, BuildersKeepTheInvariants) {
+  Add_Track(5, 10);
+  EXPECT_STORE_OK();
+  Add_Route(3, "R1");
+  EXPECT_STORE_OK();
+  Add_Track(4, 20);  // goes in front of the route
+  EXPECT_STORE_OK();
+  Add_Route(2, "R2");
+  EXPECT_STORE_OK();
+  EXPECT_EQ(Track_Point_Count(), 9);
+  EXPECT_EQ(PointOwner[10], RouteOwnerBase + 1);
+  EXPECT_EQ(PointOwner[14], RouteOwnerBase + 2);
+  // The checker catches the faults it is there for.
+  std::swap(PointOwner[9], PointOwner[10]);
+  EXPECT_FALSE(Store_Invariants());
+  std::swap(PointOwner[9], PointOwner[10]);
+  PointOwner[15] = 7;
+  EXPECT_FALSE(Store_Invariants());
+  PointOwner[15] = 0;
+  SelectedPointCount = 2;
+  SelectedPoints[1] = 5;
+  SelectedPoints[2] = 3;
+  EXPECT_FALSE(Store_Invariants());
+}
+
+}  // namespace
