@@ -427,8 +427,17 @@ void Save_Mouse_Wheel_Setting() {
               WheelZoom != 0 ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
+QString Settings_Section_Key(const QString& section) { return kApplication + QLatin1Char('\\') + section; }
+
+bool Delete_Registry_Key(std::int32_t root, const QString& subKey) {
+  if (root != HKEY_CURRENT_USER) return false;
+  const QStringList parts = subKey.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+  if (parts.size() < 2) return false;
+  return DeleteSetting(parts[parts.size() - 2], parts.last());
+}
+
 void Reset_Settings_At_Exit() {
   if (ResetSettingsOnExit == 0) return;
-  DeleteSetting(kApplication, QStringLiteral("Default"));
-  DeleteSetting(kApplication, QStringLiteral("Startup"));
+  Delete_Registry_Key(HKEY_CURRENT_USER, Settings_Section_Key(QStringLiteral("Default")));
+  Delete_Registry_Key(HKEY_CURRENT_USER, Settings_Section_Key(QStringLiteral("Startup")));
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace settings {
 
 // The application name under which every setting is kept.
@@ -20,6 +22,17 @@ void Set_Browser_Emulation();
 
 // Writes "MouseWheel" at once, as the options dialog does when its box changes.
 void Save_Mouse_Wheel_Setting();
+
+// The root of the per-user settings, for Delete_Registry_Key.
+inline constexpr std::int32_t HKEY_CURRENT_USER = std::int32_t(0x80000001u);
+
+// The sub-key path of a section of the program's settings, "Quillorant\<section>".
+QString Settings_Section_Key(const QString& section);
+
+// Deletes the section that the path's last two components name (application and
+// section) under the per-user root. True when a section was deleted; a missing one is
+// simply not deleted.
+bool Delete_Registry_Key(std::int32_t root, const QString& subKey);
 
 // When a reset was asked for, deletes the sections "Default" and "Startup" ("Maps"
 // stays). The main window's unload calls it after Save_Settings.

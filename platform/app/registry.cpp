@@ -65,12 +65,18 @@ QString textOf(const QVariant& v) {
   return v.toString();
 }
 
+bool flush(OpenFile& f) {
+  f.settings->sync();
+  f.dirty = false;
+  if (f.settings->status() != QSettings::AccessError) return true;
+  qWarning("The settings could not be written to %s", qPrintable(f.settings->fileName()));
+  return false;
+}
+
 bool commit(OpenFile& f) {
   f.dirty = true;
   if (g_batchDepth > 0) return true;
-  f.settings->sync();
-  f.dirty = false;
-  return f.settings->status() != QSettings::AccessError;
+  return flush(f);
 }
 
 bool validName(const QString& name) {
@@ -155,16 +161,13 @@ Batch::Batch() { ++g_batchDepth; }
 
 Batch::~Batch() {
   if (--g_batchDepth > 0) return;
-  for (auto& [path, f] : openFiles()) {
-    if (!f.dirty) continue;
-    f.settings->sync();
-    f.dirty = false;
-  }
+  for (auto& [path, f] : openFiles())
+    if (f.dirty) flush(f);
 }
 
 void closeAll() {
   for (auto& [path, f] : openFiles())
-    if (f.dirty) f.settings->sync();
+    if (f.dirty) flush(f);
   openFiles().clear();
 }
 

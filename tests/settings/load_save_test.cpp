@@ -210,6 +210,15 @@ TEST_F(SettingsTest, ResetLeavesOnlyMaps) {
   EXPECT_FLOAT_EQ(ViewLatMin, -23);
 }
 
+TEST_F(SettingsTest, DeleteRegistryKeyTakesOneSection) {
+  writeIni("[Startup]\na=1\n[Default]\nb=2\n");
+  EXPECT_TRUE(Delete_Registry_Key(HKEY_CURRENT_USER, Settings_Section_Key("default")));
+  EXPECT_FALSE(Delete_Registry_Key(HKEY_CURRENT_USER, Settings_Section_Key("Default")));
+  EXPECT_FALSE(Delete_Registry_Key(HKEY_CURRENT_USER, "Startup"));  // no application named
+  EXPECT_FALSE(Delete_Registry_Key(0, Settings_Section_Key("Startup")));
+  EXPECT_EQ(GetSetting(kApplication, "Startup", "a"), "1");
+}
+
 TEST_F(SettingsTest, NoResetWithoutTheRequest) {
   Load_Settings();
   Save_Settings();

@@ -59,6 +59,16 @@ TEST_F(SettingsTest, ConfigFolderFollowsTheOverride) {
   qunsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(SettingsTest, FirstSaveMakesTheFolder) {
+  const QString folder = dir.path() + "/new/Quillorant";
+  qputenv("QLR_CONFIG_DIR", folder.toUtf8());
+  registry::closeAll();
+  EXPECT_TRUE(SaveSetting(kApplication, "Startup", "check1", " 2"));
+  EXPECT_TRUE(QFileInfo::exists(folder + "/settings.ini"));
+  EXPECT_TRUE(secrets::Store("GM_Key", "k"));
+  EXPECT_TRUE(QFileInfo(secrets::fallbackFile()).absolutePath() == folder);
+}
+
 TEST_F(SettingsTest, SecretFileIsTheUsersAlone) {
   ASSERT_TRUE(secrets::Store("device password", "p=w d\n2"));
   ASSERT_TRUE(secrets::Store("GM_Key", "k"));
