@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qtkeychain-qt6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qtkeychain-qt6-dev libgl-dev qt6-svg-dev
   zlib1g-dev libexpat1-dev libusb-1.0-0-dev libminiupnpc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin

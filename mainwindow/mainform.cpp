@@ -1,0 +1,807 @@
+#include "mainwindow/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSerialPort>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QWindow>
+#include <cmath>
+
+#include "mainwindow/about.h"
+#include "mainwindow/mwheel.h"
+#include "mainwindow/screen.h"
+#include "mainwindow/seams.h"
+#include "mainwindow/serialrelay.h"
+#include "mainwindow/toolbars.h"
+
+using namespace mwlink;
+
+MainForm* MainFormRef = nullptr;
+
+namespace {
+
+const QString kTitle = QStringLiteral("GPS Quillorant");
+const QString kVersion = QStringLiteral("1.0");
+double g_screenWidthTwips = 0;
+
+double logicalDpi() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+  return dpi > 0 ? dpi : 96.0;
+}
+
+QColor colourOf(int32_t colorref) {
+  return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+// The splash picture: our own artwork, scaled to the version labels' layout.
+QPixmap splashPicture() {
+  QPixmap pm(QStringLiteral(":/pictures/splash.svg"));
+  if (!pm.isNull()) return pm;
+  QPixmap fallback(480, 300);
+  fallback.fill(QColor(0x1f, 0x4e, 0x79));
+  return fallback;
+}
+
+}  // namespace
+
+int Twips_To_Pixels(double twips) { return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0)); }
+double Pixels_To_Twips(double pixels) { return pixels * 1440.0 / logicalDpi(); }
+
+double Screen_Width_Twips() {
+  if (g_screenWidthTwips > 0) return g_screenWidthTwips;
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? Pixels_To_Twips(s->geometry().width()) : 15360;
+}
+void Set_Screen_Width_Twips(double twips) { g_screenWidthTwips = twips; }
+
+// ---------------------------------------------------------------------------------------------
+// Map area
+
+MapArea::MapArea(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("MapArea"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setMinimumSize(50, 50);
+}
+
+void MapArea::clearSurface() {
+  const QSize size = this->size().expandedTo(QSize(1, 1));
+  if (surface_.size() != size) surface_ = QImage(size, QImage::Format_RGB32);
+  surface_.fill(colourOf(MapBackColor));
+}
+
+void MapArea::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (surface_.isNull())
+    p.fillRect(rect(), colourOf(MapBackColor));
+  else
+    p.drawImage(0, 0, surface_);
+}
+
+void MapArea::resizeEvent(QResizeEvent*) { emit resized(); }
+
+// ---------------------------------------------------------------------------------------------
+// Creation and load
+
+MainForm::MainForm() {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QString());
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  Map = new MapArea(this);
+  setCentralWidget(Map);
+  Toolbar1 = new KeyedToolBar(QStringLiteral("Toolbar1"), this);
+  Toolbar2 = new KeyedToolBar(QStringLiteral("Toolbar2"), this);
+  Toolbar3 = new KeyedToolBar(QStringLiteral("Toolbar3"), this);
+  Toolbar4 = new KeyedToolBar(QStringLiteral("Toolbar4"), this);
+  for (KeyedToolBar* bar : {Toolbar1, Toolbar2, Toolbar3, Toolbar4}) {
+    bar->setIconSize(QSize(24, 24));
+    bar->onClick = [this](KeyedToolBar* b, int position, const QString& key, int entry) {
+      if (b == Toolbar1 || b == Toolbar3) AjusteStatus(-1);
+      // Choosing an entry of a choice drop-down makes it the button's face.
+      if (b == Toolbar3 && entry > 0 && (position == 8 || position == 9 || position == 33)) {
+        uint8_t& choice = position == 8 ? LastAreaChoice : position == 9 ? LastLengthChoice : LastInterface;
+        choice = static_cast<uint8_t>(entry);
+        Apply_Toolbar_Choices(*this);
+      }
+      Dispatch(key);
+    };
+  }
+  addToolBar(Qt::TopToolBarArea, Toolbar1);
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, Toolbar2);
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, Toolbar3);
+  addToolBar(Qt::LeftToolBarArea, Toolbar4);
+  Toolbar4->installEventFilter(this);
+
+  Build_Menus();
+  Create_Toolbar_Buttons(*this);
+  for (int i = 1; i <= Toolbar4->count(); ++i)
+    if (QToolButton* w = Toolbar4->button(i).widget) w->installEventFilter(this);
+  Build_Search_Widgets();
+  Build_Status_Bar();
+
+  PictOutdoor = new QLabel(Map);
+  PictOutdoor->setObjectName(QStringLiteral("PictOutdoor"));
+  PictOutdoor->setPixmap(splashPicture());
+  PictOutdoor->adjustSize();
+  PictOutdoor->installEventFilter(this);
+  PictLabel2 = new QLabel(PictOutdoor);
+  PictLabel1 = new QLabel(PictOutdoor);
+  PictLabel1->setObjectName(QStringLiteral("PictLabel1"));
+  PictLabel2->setObjectName(QStringLiteral("PictLabel2"));
+  PictLabel1->installEventFilter(this);
+  for (QLabel* l : {PictLabel1, PictLabel2}) {
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(15.75);
+    f.setBold(true);
+    l->setFont(f);
+  }
+  PictLabel1->setStyleSheet(QStringLiteral("color: #FFFFC0; background: transparent;"));
+  PictLabel2->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
+
+  Timer1.setInterval(300);
+  Timer2.setInterval(500);
+  Timer3.setInterval(2000);
+  Timer3.setSingleShot(true);
+  connect(&Timer1, &QTimer::timeout, this, [] { Services().runNavigationTick(); });
+  connect(&Timer3, &QTimer::timeout, this, [this] { Hide_Splash(); });
+  Timer3.start();  // counts from the window's creation
+
+  MWheel1 = new MWheel(this);
+  connect(MWheel1, &MWheel::WheelScroll, this, [](int16_t, int16_t rotation, float, float) {
+    if (DrawingInProgress) return;
+    Services().wheelZoom(rotation);
+  });
+  MSComm1 = new QSerialPort(this);
+  connect(MSComm1, &QSerialPort::readyRead, this, [] { MSComm1_OnComm(2); });
+
+  redrawTimer_.setSingleShot(true);
+  redrawTimer_.setInterval(0);
+  connect(&redrawTimer_, &QTimer::timeout, this, [this] { Descongela(); });
+  connect(Map, &MapArea::resized, this, [this] {
+    if (PictOutdoor->isVisible()) Show_Splash();  // stays in the middle while the window settles
+    if (started_ && Toolbar1->isEnabled()) redrawTimer_.start();
+  });
+
+  Form_Load();
+}
+
+MainForm::~MainForm() {
+  if (MainFormRef == this) MainFormRef = nullptr;
+}
+
+void MainForm::Build_Search_Widgets() {
+  auto makeRun = [this](int first, int last, QComboBox*& combo, QLineEdit*& back, const char* name) {
+    auto* holder = new QWidget(Toolbar2);
+    auto* stack = new QStackedLayout(holder);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->setContentsMargins(0, 0, 0, 0);
+    back = new QLineEdit(holder);
+    back->setObjectName(QString::fromLatin1(name) + "_back");
+    back->setReadOnly(true);
+    back->setEnabled(false);
+    combo = new QComboBox(holder);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEnabled(false);
+    combo->setVisible(false);
+    stack->addWidget(combo);
+    stack->addWidget(back);
+    const int room = (last - first + 1) * Twips_To_Pixels(420);
+    holder->setFixedWidth(room);
+    Toolbar2->setSpacerWidget(first, holder);
+    for (int i = first + 1; i <= last; ++i) Toolbar2->setButtonVisible(i, false);
+  };
+  makeRun(3, 5, Combo3, Combo3_back, "Combo3");
+  makeRun(8, 14, Combo2, Combo2_back, "Combo2");
+  makeRun(18, 24, Combo1, Combo1_back, "Combo1");
+  for (QComboBox* c : {Combo1, Combo2, Combo3}) c->setMaxVisibleItems(20);
+
+  // Coordinate read-out after "ShowCoord".
+  auto* readout = new QWidget(Toolbar2);
+  readout->setObjectName(QStringLiteral("Readout"));
+  auto* row = new QHBoxLayout(readout);
+  row->setContentsMargins(4, 0, 0, 0);
+  row->setSpacing(2);
+  auto frame = [readout](const char* name) {
+    auto* g = new QGroupBox(readout);
+    g->setObjectName(QString::fromLatin1(name));
+    auto* l = new QHBoxLayout(g);
+    l->setContentsMargins(3, 0, 3, 0);
+    auto* value = new QLabel(g);
+    value->setObjectName(QString::fromLatin1(name) + "_value");
+    l->addWidget(value);
+    return g;
+  };
+  Frame3 = frame("Frame3");
+  Frame1 = frame("Frame1");
+  Frame2 = frame("Frame2");
+  row->addWidget(Frame3);
+  row->addWidget(Frame2);
+  row->addWidget(Frame1);
+  Toolbar2->addWidget(readout);
+}
+
+void MainForm::Build_Status_Bar() {
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(true);
+  setStatusBar(StatusBar1);
+  Panels.assign(10, nullptr);
+  const int widths[10] = {0, 1400, 2600, 500, 1300, 1300, 700, 700, 900, 700};  // twips
+  for (int i = 1; i <= 9; ++i) {
+    auto* l = new QLabel(StatusBar1);
+    l->setObjectName(QStringLiteral("Panel%1").arg(i));
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(Twips_To_Pixels(widths[i]));
+    l->setContentsMargins(3, 0, 3, 0);
+    l->installEventFilter(this);
+    if (i == 5)
+      StatusBar1->addWidget(l, 1);
+    else
+      StatusBar1->addWidget(l);
+    Panels[i] = l;
+  }
+  Panels[3]->setVisible(false);
+  ProgressBar1 = new QProgressBar(Panels[3]);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setVisible(false);
+  StatusBar1->setVisible(false);
+}
+
+void MainForm::Form_Load() {
+  MainFormRef = this;
+  // Window size.
+  if (MainWindowMaximized) {
+    setWindowState(Qt::WindowMaximized);
+  } else {
+    setWindowState(Qt::WindowNoState);
+    resize(Twips_To_Pixels(MainWindowWidth), Twips_To_Pixels(MainWindowHeight));
+  }
+  setMinimumSize(Twips_To_Pixels(3000), Twips_To_Pixels(3000));
+  Show_Splash();
+  if (WheelZoom) {
+    MWheel1->set_hWndCapture(Map);
+    MWheel1->EnableWheel();
+  }
+  Load_Toolbar_Images(*this);
+
+  // Language menu: of languages with the same English name only the first is offered.
+  const int languages = std::min<int>(Services().languageCount ? Services().languageCount() : 2, 8);
+  for (int i = languages; i >= 1; --i) {
+    mnulang[i]->setVisible(true);
+    mnulang[i]->setText(Services().languageMenuName(i));
+    for (int j = i + 1; j <= languages; ++j) {
+      if (Services().languageName(i).compare(Services().languageName(j), Qt::CaseInsensitive) == 0) {
+        mnulang[j]->setVisible(false);
+        if (Services().currentLanguage() == j) Services().setCurrentLanguage(static_cast<uint8_t>(i));
+      }
+    }
+  }
+  const int current = Services().currentLanguage();
+  if (current >= 1 && current <= 8 && mnulang[current]->isVisible()) mnulang[current]->setChecked(true);
+
+  Set_Menu_Captions();
+  const int panelTips[10] = {0, 279, 0, 280, 281, 282, 283, 284, 285, 286};
+  for (int i = 1; i <= 9; ++i)
+    if (panelTips[i]) Panels[i]->setToolTip(Txt(panelTips[i]));
+  Set_Toolbar_Texts(*this);
+
+  DataModified = 0;
+  ShowMapImages = 0;
+  ImageModifyMode = 0;
+  TrackListChanged = -1;
+  WaypointListChanged = -1;
+  CurrentFileName.clear();
+  GridMode = 0;
+  GridZoneText.clear();
+  Services().loadSystemVars(2, GridMode);
+
+  // Narrow screens get the one zoom-tools button instead of the four zoom buttons.
+  const bool narrow = Screen_Width_Twips() < 11000;
+  for (int i : {9, 10, 11, 12, 18}) Toolbar1->setButtonVisible(i, !narrow);
+  Toolbar1->setButtonVisible(13, narrow);
+  Apply_Toolbar_Choices(*this);
+
+  Menu(QStringLiteral("mnulength1"))->setVisible(false);
+  Menu(QStringLiteral("s28"))->setVisible(true);
+  Menu(QStringLiteral("mnu_expandzone2"))->setVisible(true);
+
+  // Paths. The current folder is left alone: a relative path on the command line keeps
+  // meaning the folder the program was started in.
+  if (AutoSaveFile.isEmpty()) AutoSaveFile = Services().programFolder() + QStringLiteral("autosave.qlr");
+  QString folder = Services().createTempFolder();
+  TempMapPath = folder + QStringLiteral("/tmp_map");
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  TempFolder = folder;
+
+  NavMoveMode = 0;
+  LiveTrailCount = 0;
+  SimulationMode = 0;
+  Menu(QStringLiteral("mnu_propmap"))->setVisible(false);
+  Menu(QStringLiteral("vtoolbar1"))->setChecked(true);
+
+  // Track colours by number; light yellow would vanish on the white background.
+  TrackColourTable = {6, 9, 12, 10, 2, 13, 1, 4, 14, 11, 5, 0, 15};
+  if (MapBackColor == 0xFFFFFF) TrackColourTable[8] = 6;
+  PrintingInProgress = 0;
+  Services().loadSystemVars(5, 0);
+  Services().fitViewToData();
+
+  Toolbar4->setValue(2, true);
+  SnapMode = -1;
+  Menu(QStringLiteral("mnu_draw_snap"))->setChecked(true);
+  if (DrawSnap) {
+    Toolbar4->setValue(3, true);
+    Menu(QStringLiteral("mnu_draw_snap1"))->setChecked(true);
+  }
+  Menu(QStringLiteral("mnusnapmap"))->setChecked(MapSnap != 0);
+  Menu(QStringLiteral("mnu3dbuttons"))->setChecked(Buttons3D != 0);
+  Set_Toolbar_Style(*this);
+
+  Toolbar1->setValue(15, TrueGridOption != 0);
+  const bool grid = CoordinateFormat == QLatin1String("UTM");
+  Toolbar1->setButtonVisible(15, grid);
+  Toolbar1->setButtonVisible(16, grid);
+  Toolbar1->setValue(10, MagnifyMode != 0);
+  Toolbar4->setValue(4, DrawOpenWindow != 0);
+  Menu(QStringLiteral("mnu_draw_open_window"))->setChecked(DrawOpenWindow != 0);
+  Toolbar4->setValue(5, DrawRotate != 0);
+  Menu(QStringLiteral("mnu_draw_rotate"))->setChecked(DrawRotate != 0);
+  Toolbar2->setValue(15, MapGrayScale != 0);
+  Menu(QStringLiteral("mnugrayscalemap"))->setChecked(MapGrayScale != 0);
+
+  const std::pair<const char*, int16_t> viewChecks[] = {
+      {"vwaypoint", ShowWaypoints}, {"vtrack", ShowTracks},         {"vroute", ShowRoutes},
+      {"vicon", ShowWaypointLabels}, {"mnutrklabels", ShowTrackLabels}, {"grade", ShowGrid},
+      {"mnuscala", ShowScaleBar}};
+  for (const auto& [name, on] : viewChecks)
+    if (on) Menu(QString::fromLatin1(name))->setChecked(true);
+
+  StatusBar1->setVisible(Menu(QStringLiteral("vstatusbar"))->isChecked());
+  Services().showCoordinatePanels();
+  setWindowTitle(QString());
+  started_ = false;
+  ImperialUnits = 0;
+  for (int n : {62, 63, 64, 65})
+    if (LengthUnitName == Txt(n)) ImperialUnits = -1;
+  Services().fillScaleList();
+  Services().fillMapProjectList();
+  Panels[2]->setToolTip(Panels[2]->text());
+  if (HoverTipFlags & 1) Timer2.start();
+  ProfileWindowOpen = 0;
+  NavigationConsoleOpen = 0;
+  RemoteConsoleOpen = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void MainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+  if (e->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+void MainForm::Form_Activate() {
+  if (!started_) {
+    started_ = true;
+    setWindowTitle(kTitle);
+    QString path = Command_Line();
+    if (!path.isEmpty()) {
+      if (path.startsWith(QLatin1Char('"'))) {
+        path.chop(1);
+        path.remove(0, 1);
+      }
+      const QFileInfo info(QDir(Start_Folder()), path);
+      path = !path.isEmpty() && info.exists() ? info.absoluteFilePath() : QString();
+    }
+    CurrentFileName = path;
+    if (!CurrentFileName.isEmpty()) {
+      CurrentFileName = QStringLiteral("&1 ") + CurrentFileName;
+      Services().openDataFile(0);
+    } else {
+      Descongela();
+    }
+  }
+  AjusteStatus(0);
+  AjusteStatus(-1);
+  if (ToolArmed && CurrentTool != 1) Services().abortDrawingTool();
+  PreviewDrawing = 0;
+  Services().loadSystemVars(4, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shutdown
+
+void MainForm::closeEvent(QCloseEvent* e) {
+  if (unloaded_ || !Form_Unload()) {
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+bool MainForm::Form_Unload() {
+  if (LiveSource != 0) {
+    if (!SimulationMode) {
+      Show_Message(62);
+      return true;
+    }
+    Services().stopNavigation();
+    Toolbar1->update();
+  }
+  if (!Toolbar1->isEnabled()) return true;
+  if ((PointCount > 0 || WaypointCount > 0 || ImageCount > 0) && DataModified) {
+    const int answer = Show_Message(20, CurrentFileName);
+    if (answer == MsgYes) {
+      // A save that fails or is cancelled keeps the window and the data.
+      if (!Services().saveDataFile()) return true;
+    } else if (answer != MsgNo) {
+      Descongela();
+      return true;
+    }
+  }
+  if (WheelZoom) MWheel1->DisableWheel();
+  Services().saveSettings();
+  Services().removeFolder(TempFolder);
+  if (ResetSettingsOnExit) Services().deleteSettingsSections();
+  unloaded_ = true;
+  Timer1.stop();
+  Timer2.stop();
+  Timer3.stop();
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizing
+
+void MainForm::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  Form_Resize();
+}
+
+void MainForm::Form_Resize() {
+  const bool minimised = isMinimized();
+  if (!started_) return;
+  MainWindowMaximized = isMaximized() ? -1 : 0;
+  if (!minimised) {
+    MainWindowHeight = static_cast<int32_t>(std::lround(Pixels_To_Twips(height())));
+    MainWindowWidth = static_cast<int32_t>(std::lround(Pixels_To_Twips(width())));
+  }
+  if (Toolbar1->isEnabled()) {
+    // The map area follows the window through its own resize; the redraw is folded into one.
+    if (!minimised) {
+      StatusBar1->setVisible(Menu(QStringLiteral("vstatusbar"))->isChecked());
+      redrawTimer_.start();
+    }
+  } else if (ProgressBar1->isHidden() && LiveSource == 0 && minimised) {
+    setWindowState(Qt::WindowMaximized);
+    AbortRequested = -1;
+  } else if (!minimised && LiveSource != 0) {
+    AbortRequested = 0;
+    if (!DrawingInProgress && !MapButtonDown) {
+      Map->clearSurface();
+      Services().draw(0);
+      Map->update();
+    }
+  } else if (ProgressBar1->isHidden() && minimised) {
+    AbortRequested = -1;
+  }
+  if (ProgressBar1->isVisible()) ProgressBar1->setGeometry(Panels[3]->rect().adjusted(1, 1, -1, -1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splash and about box
+
+void MainForm::Show_Splash() {
+  const QSize pic = PictOutdoor->size();
+  // In the middle of the window, 1000 twips above its centre, as far as the map area allows.
+  const QPoint centre = Map->mapFrom(this, rect().center());
+  PictOutdoor->move(std::max(0, centre.x() - pic.width() / 2),
+                    std::max(0, centre.y() - pic.height() / 2 - Twips_To_Pixels(1000)));
+  const QString caption = Txt(20) + QStringLiteral(" #") + kVersion;
+  PictLabel1->setText(caption);
+  PictLabel2->setText(caption);
+  const int left = std::min(Twips_To_Pixels(3700), std::max(0, pic.width() - 200));
+  PictLabel1->setGeometry(left, static_cast<int>(0.42 * pic.height()), pic.width() - left - 8, 40);
+  PictLabel2->setGeometry(PictLabel1->geometry().translated(Twips_To_Pixels(30), Twips_To_Pixels(30)));
+  const QString language = Services().systemLanguageName();
+  if (language == QLatin1String("Belarusian") || language == QLatin1String("Russian") ||
+      language == QLatin1String("Ukrainian") || language == QLatin1String("Uzbek")) {
+    const QStringList families = QFontDatabase::families();
+    QString face = families.contains(QStringLiteral("MS Sans Serif")) ? QStringLiteral("MS Sans Serif")
+                                                                      : families.value(0);
+    for (QLabel* l : {PictLabel1, PictLabel2}) {
+      QFont f(face);
+      f.setPointSize(14);
+      f.setBold(true);
+      l->setFont(f);
+    }
+  }
+  PictOutdoor->setVisible(true);
+  PictOutdoor->raise();
+}
+
+void MainForm::Hide_Splash() {
+  PictOutdoor->setVisible(false);
+  Timer3.stop();
+}
+
+void MainForm::aboutgps_Click() {
+  about box(this);
+  box.exec();
+  if (LiveSource == 0) Descongela();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Redraw, status and progress
+
+void MainForm::Descongela() {
+  redrawTimer_.stop();
+  if (isMinimized()) return;
+  Map->clearSurface();
+  Services().draw(0);
+  Map->update();
+}
+
+void MainForm::Progresso(double indice) {
+  if (!StatusBar1->isVisible()) return;
+  if (indice <= 0) {
+    Panels[3]->setVisible(true);
+    Panels[3]->setMinimumWidth(Twips_To_Pixels(2000) + 3);
+    ProgressBar1->setGeometry(Panels[3]->rect().adjusted(1, 1, -1, -1));
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(true);
+    ProgressBar1->raise();
+    StatusBar1->repaint();
+  } else if (indice >= 100) {
+    ProgressBar1->setVisible(false);
+    Panels[3]->setMinimumWidth(Twips_To_Pixels(500));
+    if (CatalogCount == 0) Panels[3]->setVisible(false);
+  } else {
+    ProgressBar1->setValue(static_cast<int>(static_cast<float>(indice)));
+    Services().showDataCounts();
+    StatusBar1->repaint();
+  }
+}
+
+void MainForm::AjusteStatus(int16_t flag) {
+  if (flag != 0) {
+    Combo2_back->setText(Combo2->itemText(Combo2->currentIndex()));
+    static const int texts[3][2] = {{296, 255}, {295, 256}, {294, 258}};
+    if (NameListMode <= 2) {
+      Combo1_back->setText(Txt(texts[NameListMode][0]));
+      Toolbar2->setTip(17, Txt(texts[NameListMode][1]));
+    }
+    for (QComboBox* c : {Combo3, Combo2, Combo1}) {
+      if (c->isEnabled()) {
+        c->setEnabled(false);
+        c->setVisible(false);
+      }
+    }
+    return;
+  }
+  // Read-out frames: their order and widths by the coordinate format.
+  auto* row = qobject_cast<QHBoxLayout*>(Frame1->parentWidget()->layout());
+  auto place = [row](QGroupBox* g, int index, int widthTwips) {
+    row->removeWidget(g);
+    row->insertWidget(index, g);
+    g->setFixedWidth(Twips_To_Pixels(widthTwips));
+  };
+  if (CoordinateFormat == QLatin1String("UTM")) {
+    Frame3->setVisible(true);
+    place(Frame3, 0, 520);
+    place(Frame1, 1, 955);
+    place(Frame2, 2, 1055);
+  } else if (CoordinateFormat != QLatin1String("dd mm'ss''") && CoordinateFormat != QLatin1String("dd mm'")) {
+    Frame3->setVisible(false);
+    place(Frame2, 0, 1150);
+    place(Frame1, 1, 1055);
+  } else {
+    Frame3->setVisible(false);
+    place(Frame2, 0, 1600);
+    place(Frame1, 1, 1410);
+  }
+  Frame1->setTitle(Get_Axis_Caption(false));
+  Frame2->setTitle(Get_Axis_Caption(true));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bars: View menu switches, 3D buttons, drag-docking of the drawing toolbar
+
+void MainForm::Show_Bar(QToolBar* bar, bool visible) { bar->setVisible(visible); }
+
+void MainForm::vtoolbar_Click() {
+  QAction* a = Menu(QStringLiteral("vtoolbar"));
+  a->setChecked(!a->isChecked());
+  Show_Bar(Toolbar1, !Toolbar1->isVisible());
+}
+
+void MainForm::vtoolbar3_Click() {
+  QAction* a = Menu(QStringLiteral("vtoolbar3"));
+  a->setChecked(!a->isChecked());
+  Show_Bar(Toolbar4, !Toolbar4->isVisible());
+}
+
+void MainForm::vstatusbar_Click() {
+  StatusBar1->setVisible(!StatusBar1->isVisible());
+  QAction* a = Menu(QStringLiteral("vstatusbar"));
+  a->setChecked(!a->isChecked());
+}
+
+// The top bars keep their rows (main, search, professional) through Qt's toolbar breaks,
+// so hiding and showing one of them never reorders the others.
+void MainForm::vtoolbar1_Click() {
+  QAction* a = Menu(QStringLiteral("vtoolbar1"));
+  a->setChecked(!a->isChecked());
+  Show_Bar(Toolbar2, !Toolbar2->isVisible());
+  Toolbar2->setValue(26, false);
+}
+
+void MainForm::vtoolbar2_Click() {
+  QAction* a = Menu(QStringLiteral("vtoolbar2"));
+  a->setChecked(!a->isChecked());
+  Show_Bar(Toolbar3, !Toolbar3->isVisible());
+}
+
+void MainForm::mnu3dbuttons_Click() {
+  Buttons3D = static_cast<int16_t>(~Buttons3D);
+  Menu(QStringLiteral("mnu3dbuttons"))->setChecked(Buttons3D != 0);
+  Set_Toolbar_Style(*this);
+}
+
+int16_t MainForm::Dock_Side(double fx, double fy, int16_t current) {
+  if (fx < 0.1) return 3;
+  if (fx > 0.9) return 4;
+  if (fy > 0.6) return 2;
+  if (fy < 0.4) return 1;
+  return current;
+}
+
+void MainForm::Dock_Toolbar4(int16_t align) {
+  Qt::ToolBarArea area = Qt::LeftToolBarArea;
+  switch (align) {
+    case 1: area = Qt::TopToolBarArea; break;
+    case 2: area = Qt::BottomToolBarArea; break;
+    case 4: area = Qt::RightToolBarArea; break;
+    default: align = 3; break;  // anything unknown shows at the left
+  }
+  if (toolBarArea(Toolbar4) != area) {
+    if (area == Qt::TopToolBarArea) addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(area, Toolbar4);
+  }
+  Toolbar4Align = align;
+}
+
+void MainForm::Toolbar4_Mouse(QEvent* e) {
+  auto* me = static_cast<QMouseEvent*>(e);
+  const QPoint global = me->globalPosition().toPoint();
+  if (e->type() == QEvent::MouseButtonPress) {
+    Toolbar4DragState = 1;
+    dragStart_ = global;
+  } else if (e->type() == QEvent::MouseMove) {
+    if (me->buttons() == Qt::LeftButton && Toolbar4DragState == 1) {
+      const QPoint d = global - dragStart_;
+      if (Pixels_To_Twips(std::abs(d.x())) > 250 || Pixels_To_Twips(std::abs(d.y())) > 250) {
+        Toolbar4DragState = 2;
+        QApplication::setOverrideCursor(Qt::SizeAllCursor);
+      }
+    }
+    if (Toolbar4DragState == 2) {
+      const QPoint local = Map->mapFromGlobal(global);
+      if (Map->rect().contains(local)) {
+        const double fx = static_cast<double>(local.x()) / Map->width();
+        const double fy = static_cast<double>(local.y()) / Map->height();
+        const int16_t side = Dock_Side(fx, fy, Toolbar4Align);
+        if (side != Toolbar4Align) Dock_Toolbar4(side);
+        Toolbar4Align = side;
+      }
+    }
+  } else if (e->type() == QEvent::MouseButtonRelease && Toolbar4DragState == 2) {
+    if (Map->rect().contains(Map->mapFromGlobal(global))) Toolbar4DragState = 0;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* e) {
+  const bool onToolbar4 = watched == Toolbar4 || (watched->parent() == Toolbar4 && watched->isWidgetType());
+  if (onToolbar4 && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
+                     e->type() == QEvent::MouseButtonRelease)) {
+    const bool dragging = Toolbar4DragState == 2;
+    Toolbar4_Mouse(e);
+    // The release that ends a drag is no click on the button under it.
+    if (dragging && e->type() == QEvent::MouseButtonRelease) {
+      if (auto* b = qobject_cast<QToolButton*>(watched)) b->setDown(false);
+      return true;
+    }
+    if (dragging && e->type() == QEvent::MouseMove) return true;
+  }
+  if ((watched == PictOutdoor || watched == PictLabel1) && e->type() == QEvent::MouseButtonPress) {
+    Hide_Splash();
+    return true;
+  }
+  if (e->type() == QEvent::MouseButtonDblClick && (watched == Panels[1] || watched == Panels[2])) {
+    Dispatch(QStringLiteral("StatusBar1.PanelDblClick"));
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void MainForm::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Left: { bool redraw = true; Pan_View(0, redraw); return; }
+    case Qt::Key_Up: { bool redraw = true; Pan_View(2, redraw); return; }
+    case Qt::Key_Right: { bool redraw = true; Pan_View(1, redraw); return; }
+    case Qt::Key_Down: { bool redraw = true; Pan_View(3, redraw); return; }
+    case Qt::Key_Escape: AbortRequested = -1; return;
+    default: QMainWindow::keyPressEvent(e);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch
+
+void MainForm::Dispatch(const QString& key) {
+  using Handler = void (MainForm::*)();
+  static const std::map<QString, Handler> own = {
+      {QStringLiteral("vtoolbar"), &MainForm::vtoolbar_Click},
+      {QStringLiteral("vtoolbar1"), &MainForm::vtoolbar1_Click},
+      {QStringLiteral("vtoolbar2"), &MainForm::vtoolbar2_Click},
+      {QStringLiteral("vtoolbar3"), &MainForm::vtoolbar3_Click},
+      {QStringLiteral("vstatusbar"), &MainForm::vstatusbar_Click},
+      {QStringLiteral("mnu3dbuttons"), &MainForm::mnu3dbuttons_Click},
+      {QStringLiteral("aboutgps"), &MainForm::aboutgps_Click},
+  };
+  auto it = own.find(key);
+  if (it != own.end()) {
+    (this->*(it->second))();
+    return;
+  }
+  if (key == QLatin1String("Sairdoprograma")) {
+    if (Toolbar1->isEnabled()) close();
+    return;
+  }
+  Services().command(key);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+MainForm* Create_Main_Form() {
+  if (!MainFormRef) new MainForm();
+  return MainFormRef;
+}
+
+void Show_Main_Form() {
+  if (!MainFormRef) return;
+  MainFormRef->show();
+  MainFormRef->raise();
+  MainFormRef->activateWindow();
+  // Without a window manager the window may never become active: finish start-up anyway.
+  QTimer::singleShot(0, MainFormRef, [] {
+    if (MainFormRef && !MainFormRef->StartupFinished()) MainFormRef->Form_Activate();
+  });
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The program's single top-level window: menus, four toolbars, the map area and the status bar.
+
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+#include <vector>
+
+#include "mainwindow/keyedtoolbar.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QSerialPort;
+class QStatusBar;
+class MWheel;
+
+// The map surface: keeps its drawing in a back buffer, so a repaint never needs a redraw.
+class MapArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MapArea(QWidget* parent);
+  QImage& surface() { return surface_; }
+  void clearSurface();   // to the map background colour
+
+ signals:
+  void resized();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  QImage surface_;
+};
+
+class MainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  MainForm();
+  ~MainForm() override;
+
+  // Redraw, status and progress.
+  void Descongela();
+  void Progresso(double indice);
+  void AjusteStatus(int16_t flag);
+
+  // Splash and about box.
+  void Show_Splash();
+  void Hide_Splash();
+  void aboutgps_Click();
+
+  // View menu switches of the bars.
+  void vtoolbar_Click();
+  void vtoolbar1_Click();
+  void vtoolbar2_Click();
+  void vtoolbar3_Click();
+  void vstatusbar_Click();
+  void mnu3dbuttons_Click();
+
+  // Commands from menus and toolbars: the main window's own, else the command service.
+  void Dispatch(const QString& key);
+
+  // Drag-docking of the drawing toolbar; positions are fractions of the map area
+  // (0,0 top left). Returns the new alignment, or `current` in the middle band.
+  static int16_t Dock_Side(double fx, double fy, int16_t current);
+  void Dock_Toolbar4(int16_t align);
+
+  // Menu entries by their name; menus (top-level and submenus) by theirs.
+  QAction* Menu(const QString& name) const;
+  QMenu* MenuOf(const QString& name) const;
+
+  bool StartupFinished() const { return started_; }
+  // Runs at every activation; the first one finishes start-up.
+  void Form_Activate();
+
+  KeyedToolBar* Toolbar1 = nullptr;  // main
+  KeyedToolBar* Toolbar2 = nullptr;  // search
+  KeyedToolBar* Toolbar3 = nullptr;  // professional
+  KeyedToolBar* Toolbar4 = nullptr;  // drawing tools
+  QStatusBar* StatusBar1 = nullptr;
+  std::vector<QLabel*> Panels;       // 1..9
+  QProgressBar* ProgressBar1 = nullptr;
+  MapArea* Map = nullptr;
+  QLabel* PictOutdoor = nullptr;
+  QLabel* PictLabel1 = nullptr;
+  QLabel* PictLabel2 = nullptr;
+  QComboBox* Combo1 = nullptr;   // names
+  QComboBox* Combo2 = nullptr;   // map projects
+  QComboBox* Combo3 = nullptr;   // scale
+  QLineEdit* Combo1_back = nullptr;
+  QLineEdit* Combo2_back = nullptr;
+  QLineEdit* Combo3_back = nullptr;
+  QGroupBox* Frame1 = nullptr;   // longitude or easting
+  QGroupBox* Frame2 = nullptr;   // latitude or northing
+  QGroupBox* Frame3 = nullptr;   // zone
+  QTimer Timer1;   // navigation tick
+  QTimer Timer2;   // hover tip
+  QTimer Timer3;   // splash
+  MWheel* MWheel1 = nullptr;
+  QSerialPort* MSComm1 = nullptr;
+  std::vector<QAction*> mnulang;  // 1..8
+
+ protected:
+  void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Form_Load();
+  bool Form_Unload();  // true = the close is refused
+  void Form_Resize();
+  void Build_Menus();
+  void Set_Menu_Captions();
+  void Build_Toolbars();
+  void Build_Status_Bar();
+  void Build_Search_Widgets();
+  void Show_Bar(QToolBar* bar, bool visible);
+  void Toolbar4_Mouse(QEvent* e);
+
+  std::map<QString, QAction*> entries_;
+  std::map<QString, QMenu*> menus_;
+  bool started_ = false;          // first activation done (the caption is set)
+  bool unloaded_ = false;
+  uint8_t Toolbar4DragState = 0;
+  QPoint dragStart_;
+  QTimer redrawTimer_;            // folds bursts of resize events into one redraw
+};
+
+// The window set by the load handler; null before it and after the window is gone.
+extern MainForm* MainFormRef;
+
+// Twips (1/1440 inch) and pixels at the screen's logical resolution.
+int Twips_To_Pixels(double twips);
+double Pixels_To_Twips(double pixels);
+// Screen width in twips; tests may set another value (0 = the real screen).
+double Screen_Width_Twips();
+void Set_Screen_Width_Twips(double twips);
+
+// Creates the main window (its load handler runs) and shows it (its first activation
+// follows). The start routine calls these two in its order.
+MainForm* Create_Main_Form();
+void Show_Main_Form();

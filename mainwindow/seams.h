@@ -1,0 +1,142 @@
+#pragma once
+// What the main window uses of other subsystems. Program-wide values whose owners have not
+// joined the program yet live here in namespace mwlink, with the names and widths their owners
+// will give them; the main window's sources pull them in with `using namespace mwlink;`, so a
+// value moves to its owner by deleting it here and including the owner's header instead.
+// Calls into other subsystems go through MainWindowServices: each has a safe default and can
+// be replaced (by its owner when it lands, by tests to script answers and record calls).
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace mwlink {
+
+// Settings (their store reads them at start and writes them when the main window unloads).
+inline int16_t MainWindowMaximized = -1;
+inline int32_t MainWindowWidth = 11600;   // twips
+inline int32_t MainWindowHeight = 8600;   // twips
+inline int16_t WheelZoom = -1;
+inline int16_t Toolbar4Align = 3;         // 1 top, 2 bottom, 3 left, 4 right
+inline int16_t Buttons3D = -1;
+inline uint8_t LastAreaChoice = 1;
+inline uint8_t LastLengthChoice = 1;
+inline uint8_t LastInterface = 1;
+inline int16_t DrawSnap = 0;
+inline int16_t MapSnap = -1;
+inline int16_t TrueGridOption = -1;
+inline int16_t DrawOpenWindow = 0;
+inline int16_t DrawRotate = -1;
+inline uint8_t MapGrayScale = 0;
+inline int16_t ShowWaypoints = -1, ShowTracks = -1, ShowRoutes = -1, ShowWaypointLabels = -1,
+               ShowTrackLabels = -1, ShowGrid = -1, ShowScaleBar = -1;
+inline QString CoordinateFormat = QStringLiteral("dd.ddddd");
+inline int16_t CurrentGrid = 0;
+inline int16_t CurrentDatum = 217;
+inline QString LengthUnitName = QStringLiteral("km");
+inline int32_t HoverTipFlags = 4203015;
+inline QString AutoSaveFile;
+inline uint8_t NameListMode = 1;
+inline int16_t ResetSettingsOnExit = 0;
+inline int16_t ImperialUnits = 0;
+
+// Data core.
+inline int16_t DataModified = 0;
+inline int32_t WaypointCount = 0;
+inline int32_t PointCount = 0;
+inline int16_t ImageCount = 0;
+inline int32_t TrackCount = 0;
+inline QString CurrentFileName;
+inline QString TempFolder;
+inline QString TempMapPath;
+inline float ViewLatMin = -60, ViewLatMax = 75, ViewLonMin = -180, ViewLonMax = 180;
+
+// Map rendering, tools, images, navigation, serial link.
+inline int16_t DrawingInProgress = 0;
+inline int16_t AbortRequested = 0;
+inline int16_t MapButtonDown = 0;
+inline int32_t MapBackColor = 0xFFFFFF;   // COLORREF
+inline int16_t GridMode = 0;
+inline QString GridZoneText;
+inline std::array<uint8_t, 13> TrackColourTable{};
+inline int32_t CatalogCount = 0;
+inline int16_t ShowMapImages = 0, ImageModifyMode = 0;
+inline std::array<float, 8> ImageCalibration{};
+inline int16_t WaypointListChanged = 0, TrackListChanged = 0;
+inline int16_t SnapMode = 0, MagnifyMode = 0, ToolArmed = 0;
+inline uint8_t CurrentTool = 0;
+inline int16_t PrintingInProgress = 0, PreviewDrawing = 0;
+inline int16_t ProfileWindowOpen = 0, NavigationConsoleOpen = 0, RemoteConsoleOpen = 0;
+inline uint8_t LiveSource = 0;
+inline int16_t SimulationMode = 0, NavMoveMode = 0;
+inline int16_t LiveTrailCount = 0;
+inline uint8_t SerialReceiveMode = 9;
+inline bool SerialReplyReady = false, SerialFrameDone = false;
+
+}  // namespace mwlink
+
+// Message box answers as the message catalogue returns them.
+enum : int { MsgOK = 1, MsgCancel = 2, MsgYes = 6, MsgNo = 7 };
+
+struct MainWindowServices {
+  // Localisation.
+  std::function<QString(int number)> text;                       // UIText entry
+  std::function<int(int number, const QString& extra)> showMessage;  // numbered message box
+  std::function<QString()> systemLanguageName;
+  std::function<QString(int number)> styleName;                  // StyleNames entry
+  std::function<int()> languageCount;
+  std::function<QString(int i)> languageName;                    // English name of language i
+  std::function<QString(int i)> languageMenuName;                // its name in the current language
+  std::function<int()> currentLanguage;
+  std::function<void(uint8_t i)> setCurrentLanguage;
+  // Settings store.
+  std::function<void()> saveSettings;
+  std::function<void()> deleteSettingsSections;                  // "Default" and "Startup"
+  // Data core.
+  std::function<QString()> programFolder;                         // with its trailing separator
+  std::function<QString()> createTempFolder;
+  std::function<bool(const QString& folder)> removeFolder;
+  std::function<void()> fitViewToData;
+  // Geodesy library.
+  std::function<void(int16_t index, int32_t value)> loadSystemVars;
+  // File dispatch: open by CurrentFileName ("&1 " prefix opens without the dialog); save
+  // returns true only when the data were written.
+  std::function<void(int16_t mode)> openDataFile;
+  std::function<bool()> saveDataFile;
+  // Map rendering: full redraw (0) or quick replay (1) onto the map surface, status panels.
+  std::function<void(uint8_t flag)> draw;
+  std::function<void()> showCoordinatePanels;
+  std::function<void()> showDataCounts;                          // status panels 6 to 9
+  std::function<void()> fillScaleList;
+  std::function<void()> fillMapProjectList;
+  // Map tools and navigation.
+  std::function<void()> abortDrawingTool;
+  std::function<void()> stopNavigation;
+  std::function<void()> runNavigationTick;
+  std::function<void()> commitLiveTrail;
+  std::function<void(int16_t rotation)> wheelZoom;              // the map tools' wheel handler
+  // Serial link framers and their consumers, by name ("Assemble_NMEA_Sentence", ...).
+  std::function<void(const char* routine)> serialRoutine;
+  // Commands of the toolbars and menus not handled by the main window itself.
+  std::function<void(const QString& key)> command;
+};
+
+MainWindowServices& Services();
+// Puts every service back to its default.
+void Reset_Services();
+
+// Shorthands used all over the main window.
+QString Txt(int number);
+int Show_Message(int number, const QString& extra = QString());
+
+// Command line of the process: recorded once at start together with the folder it was
+// started in, so a relative path keeps its meaning whatever the current folder becomes.
+void Set_Command_Line(const QStringList& arguments);
+QString Command_Line();
+QString Start_Folder();
+
+// Remembers the main window's own settings between runs until the settings store joins.
+void Load_Window_Settings();
+void Save_Window_Settings();

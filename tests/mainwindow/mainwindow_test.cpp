@@ -1,0 +1,877 @@
+// The real main window, offscreen: toolbars, docking, bars, start-up, activation and shutdown.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QRegularExpression>
+#include <QThread>
+#include <stdexcept>
+#include <cstdlib>
+#include <memory>
+
+#include "mainwindow/about.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/mwheel.h"
+#include "mainwindow/screen.h"
+#include "mainwindow/seams.h"
+#include "mainwindow/serialrelay.h"
+#include "mainwindow/toolbars.h"
+
+using namespace mwlink;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+QApplication* app() {
+  static int argc = 1;
+  static char name[] = "test_mainwindow";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = new QApplication(argc, argv);
+  return a;
+}
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    ASSERT_TRUE(config_.isValid());
+    qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
+    qputenv("QLR_HOME", home_.path().toUtf8());
+    Reset_Services();
+    calls_.clear();
+    Services().openDataFile = [this](int16_t mode) {
+      calls_ << QStringLiteral("open %1 %2").arg(mode).arg(CurrentFileName);
+    };
+    Services().draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+    Services().saveSettings = [this] {
+      calls_ << QStringLiteral("saveSettings");
+      Save_Window_Settings();
+    };
+    Services().deleteSettingsSections = [this] { calls_ << QStringLiteral("deleteSections"); };
+    auto removeFolder = Services().removeFolder;
+    Services().removeFolder = [this, removeFolder](const QString& f) {
+      calls_ << QStringLiteral("removeFolder");
+      return removeFolder(f);
+    };
+    Services().showMessage = [this](int number, const QString&) {
+      calls_ << QStringLiteral("message %1").arg(number);
+      return answer_;
+    };
+    Services().saveDataFile = [this] {
+      calls_ << QStringLiteral("save");
+      return saveSucceeds_;
+    };
+    resetState();
+    Set_Screen_Width_Twips(20000);
+    Set_Command_Line({});
+  }
+
+  void TearDown() override {
+    delete MainFormRef;
+    Set_Screen_Width_Twips(0);
+  }
+
+  static void resetState() {
+    MainWindowMaximized = 0;
+    MainWindowWidth = 15000;
+    MainWindowHeight = 10500;
+    Toolbar4Align = 3;
+    Buttons3D = -1;
+    LastAreaChoice = LastLengthChoice = LastInterface = 1;
+    CoordinateFormat = QStringLiteral("dd.ddddd");
+    CurrentGrid = 0;
+    NameListMode = 1;
+    ResetSettingsOnExit = 0;
+    DataModified = 0;
+    WaypointCount = PointCount = 0;
+    ImageCount = 0;
+    CatalogCount = 0;
+    LiveSource = 0;
+    SimulationMode = 0;
+    DrawingInProgress = 0;
+    WheelZoom = -1;
+    AutoSaveFile.clear();
+    ViewLatMin = -60;
+    ViewLatMax = 75;
+    ViewLonMin = -180;
+    ViewLonMax = 180;
+  }
+
+  MainForm* start() {
+    MainForm* form = Create_Main_Form();
+    Show_Main_Form();
+    settle();
+    return form;
+  }
+
+  // Closes the window; true when it really closed.
+  bool closeWindow(MainForm* form) {
+    const bool closed = form->close();
+    settle();
+    return closed;
+  }
+
+  QTemporaryDir config_;
+  QTemporaryDir home_;
+  QStringList calls_;
+  int answer_ = MsgCancel;
+  bool saveSucceeds_ = true;
+};
+
+struct Expected {
+  int position;
+  const char* key;
+  const char* tip;
+};
+
+// Every keyed button of the four toolbars with its English tip, as a user sees them.
+const Expected kToolbar1[] = {
+    {2, "novoarquivo", "New File"}, {3, "abrirarquivo", "Open File"}, {4, "mergearquivo", "Merge File"},
+    {5, "gravararquivo", "Save File"}, {6, "print", "Print"}, {7, "printpreview", "Print Preview"},
+    {9, "globo", "General View"}, {10, "delimita", "Zoom"}, {11, "zoomin", "Zoom in"}, {12, "zoomout", "Zoom out"},
+    {13, "lupatotal", "Zoom Tools"}, {15, "truegrid", "True Grid Mode"}, {17, "olho", "Show..."},
+    {18, "trackcolor", "Show Tracklogs by Color"}, {20, "profile", "Altitude Profile"},
+    {21, "speed", "Tracklog Speeds"}, {22, "len", "Calculate Length"}, {24, "bt_fragment", "Fragment Tracklogs"},
+    {25, "bt_reversetrk", "Reverse Tracklogs/Routes"}, {26, "invert", "Invert Selected Points"},
+    {27, "selectwpt", "Select Wpts by Symbol"}, {28, "selecttrk", "Select Tracklogs by Style"},
+    {29, "changewpt", "Change Selected Wpts"}, {30, "changetrack", "Change Tracklog Style"},
+    {31, "samewpt", "Repeated Wpt Tool"}, {32, "sametrk", "Select Repeated Tracklogs/Routes"},
+    {33, "reduztrack", "Tracklog Reducer"}, {35, "insertmap", "Insert Map Image"},
+    {36, "imageproperty", "Map Image Properties"}, {37, "comprime", "Map Adjust Tool"},
+    {38, "bt_mapmix", "Mix image with the background"}, {39, "map", "View Map Images"},
+    {41, "bt_gprs", "Internet Telemetry"}, {43, "googlemaps", "Google Maps"},
+    {44, "google", "3D View in Google Earth"}, {45, "internet", "Open Map on the Internet"}, {47, "help", "Help"},
+};
+const Expected kToolbar2[] = {
+    {2, "Scale", "Scale"}, {7, "ChangeMap", "Select Map"}, {15, "GrayScale", "Map in Gray Scale"},
+    {17, "FindData", "Search Wpts by Comments"},  // follows the list mode (1) after activation
+    {26, "ShowCoord", "Show Coordinates"},
+};
+const Expected kToolbar3[] = {
+    {2, "deleta", "Delete"}, {3, "bt_cut", "Cut"}, {4, "bt_copy", "Copy"}, {5, "bt_paste", "Paste"},
+    {6, "bt_undo", "Undo"}, {8, "bt_area", "Cartographic Area"}, {9, "bt_length", "Cartographic Length"},
+    {10, "bt_deltah", "Difference of Altitude"}, {11, "bt_media", "Average Tool"}, {12, "bt_rotate", "Rotate"},
+    {14, "bt_excel", "Open Data Table"}, {16, "bt_reserved1", "Waypoint Styles"}, {18, "bt_union", "Unite Tracklogs"},
+    {19, "bt_apply", "Apply Altitude in Contour Line"}, {20, "bt_fragment1", "Create Tracklog of Altitude Profile"},
+    {21, "gpsmacro", "Select Wpts far from Routes..."}, {23, "bt_insertmap", "Insert Map Image"},
+    {24, "bt_mapproperty", "Map Image Properties"}, {25, "bt_modifymap", "Map Adjust Tool"},
+    {26, "bt_rotatemap", "Image Rotation Tool"}, {27, "bt_clipmap", "Image Clipping Tool"},
+    {28, "bt_mapmix", "Mix image with the background"}, {29, "bt_showmap", "View Map Images"},
+    {31, "bt_gprs", "Internet Telemetry"}, {33, "bt_garmin", "Garmin Interface..."}, {35, "bt_options", "Configure"},
+};
+const Expected kToolbar4[] = {
+    {2, "bt_snap", "Detect Elements"}, {3, "bt_snap1", "Detect points in segments"},
+    {4, "bt_janela", "Open window when a new element is created"}, {5, "bt_rotate", "Rotate when creating polygons"},
+    {6, "bt_seta", "Select data"}, {7, "bt_drag", "Drag vertexes and Waypoints"}, {8, "bt_bringtofront", "Bring to front"},
+    {9, "bt_sendtoback", "Send to back"}, {10, "bt_pencil", "Pencil Tool"}, {11, "bt_rota", "Create Routes"},
+    {12, "bt_free", "Handfree Drawing Tool"}, {13, "bt_line", "Continuous line"}, {14, "bt_rect", "Rectangule"},
+    {15, "bt_roundrect", "Rounded Rectangle"}, {16, "bt_circle", "Circle"}, {17, "bt_ellipse", "Ellipse"},
+    {18, "bt_triangle", "Triangle"}, {19, "bt_pentag", "Pentagon"}, {20, "bt_hexag", "Hexagon"},
+    {21, "bt_octag", "Octagon"},
+};
+
+template <size_t N>
+void checkBar(KeyedToolBar* bar, const Expected (&rows)[N], int count) {
+  SCOPED_TRACE(bar->objectName().toStdString());
+  EXPECT_EQ(bar->count(), count);
+  for (const Expected& e : rows) {
+    const QString key = QString::fromLatin1(e.key);
+    SCOPED_TRACE(e.key);
+    EXPECT_EQ(bar->positionOf(key), e.position);
+    auto* button = bar->findChild<QToolButton*>(bar->objectName() + "_" + key);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(e.tip));
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_FALSE(button->icon().pixmap(16, 16).isNull());
+  }
+}
+
+TEST_F(MainWindowTest, EveryToolbarButtonHasItsKeyTipAndPicture) {
+  MainForm* form = start();
+  checkBar(form->Toolbar1, kToolbar1, 47);
+  checkBar(form->Toolbar2, kToolbar2, 26);
+  checkBar(form->Toolbar3, kToolbar3, 35);
+  checkBar(form->Toolbar4, kToolbar4, 21);
+  // Drop-down entries and their keys.
+  const QMenu* interfaces = form->Toolbar3->button(33).menu;
+  ASSERT_NE(interfaces, nullptr);
+  ASSERT_EQ(interfaces->actions().size(), 7);
+  EXPECT_EQ(interfaces->actions()[5]->text(), "NMEA 0183 ...");
+  EXPECT_EQ(interfaces->actions()[6]->text(), "Quillorant Interface...");
+  EXPECT_EQ(interfaces->actions()[6]->data().toString(), "bt_tracking");
+  EXPECT_EQ(form->Toolbar1->button(45).menu->actions()[0]->text(), "Select Map Provider...");
+  // The 92 pictures and both padlocks exist.
+  for (int i = 1; i <= 92; ++i) EXPECT_FALSE(Toolbar_Picture(i).isNull()) << i;
+  EXPECT_FALSE(Lock_Picture(1).isNull());
+  EXPECT_FALSE(Lock_Picture(2).isNull());
+  EXPECT_EQ(Picture_Resource(38), 1100);
+  EXPECT_EQ(Picture_Resource(65), 1155);
+  EXPECT_EQ(Picture_Resource(92), 2073);
+}
+
+TEST_F(MainWindowTest, StartStateOfTheButtons) {
+  MainForm* form = start();
+  for (int i : {22, 35, 36, 37, 38, 39, 40, 41, 42}) EXPECT_FALSE(form->Toolbar1->buttonVisible(i)) << i;
+  EXPECT_FALSE(form->Toolbar1->buttonVisible(15));  // true grid only in a grid format
+  EXPECT_TRUE(form->Toolbar1->value(15));
+  EXPECT_TRUE(form->Toolbar4->value(2));
+  EXPECT_FALSE(form->Toolbar3->buttonEnabled(24));
+  Enable_Image_Tools(-1);
+  EXPECT_TRUE(form->Toolbar3->buttonEnabled(24));
+  EXPECT_TRUE(form->Toolbar3->value(29));
+  EXPECT_TRUE(form->Menu("mnu_propmap")->isVisible());
+  Enable_Image_Tools(0);
+  EXPECT_FALSE(form->Toolbar3->buttonEnabled(29));
+  EXPECT_FALSE(form->Toolbar3->value(29));
+  Set_Gprs_Button_Image(-1);
+  EXPECT_EQ(form->Toolbar3->button(31).picture, 91);
+  Set_Gprs_Button_Image(0);
+  EXPECT_EQ(form->Toolbar3->button(31).picture, 33);
+}
+
+TEST_F(MainWindowTest, ChoiceDropDownsShowTheirLastChoice) {
+  LastInterface = 7;
+  LastAreaChoice = 3;   // only two entries: back to the first
+  LastLengthChoice = 4;
+  MainForm* form = start();
+  EXPECT_EQ(form->Toolbar3->button(33).picture, 92);
+  EXPECT_EQ(form->Toolbar3->button(33).key, "bt_tracking");
+  EXPECT_EQ(form->Toolbar3->button(33).tip, "Quillorant Interface...");
+  EXPECT_EQ(LastAreaChoice, 1);
+  EXPECT_EQ(form->Toolbar3->button(8).picture, 45);
+  EXPECT_EQ(form->Toolbar3->button(8).key, "bt_area");
+  EXPECT_EQ(form->Toolbar3->button(9).picture, 50);
+  EXPECT_EQ(form->Toolbar3->button(9).key, "bt_hlength_top");
+  // Choosing an entry makes it the face and runs its command.
+  QStringList commands;
+  Services().command = [&commands](const QString& key) { commands << key; };
+  form->Toolbar3->button(9).menu->actions()[1]->trigger();
+  EXPECT_EQ(LastLengthChoice, 2);
+  EXPECT_EQ(form->Toolbar3->button(9).key, "bt_length_top");
+  EXPECT_EQ(form->Toolbar3->button(9).picture, 48);
+  form->Toolbar3->button(9).action->trigger();
+  EXPECT_EQ(commands, QStringList({"bt_length_top", "bt_length_top"}));
+}
+
+TEST_F(MainWindowTest, NarrowScreenGetsTheZoomToolsButton) {
+  struct Case {
+    double width;
+    bool narrow;
+  };
+  for (const Case c : {Case{10999, true}, Case{11000, false}}) {
+    SCOPED_TRACE(c.width);
+    Set_Screen_Width_Twips(c.width);
+    MainForm* form = start();
+    EXPECT_EQ(form->Toolbar1->buttonVisible(13), c.narrow);
+    for (int i : {9, 10, 11, 12, 18}) EXPECT_EQ(form->Toolbar1->buttonVisible(i), !c.narrow) << i;
+    delete form;
+  }
+}
+
+TEST_F(MainWindowTest, DockingSideByPointer) {
+  struct Case {
+    double fx, fy;
+    int16_t current, side;
+  };
+  const Case cases[] = {
+      {0.05, 0.5, 1, 3}, {0.95, 0.5, 3, 4}, {0.5, 0.5, 2, 2}, {0.5, 0.5, 4, 4}, {0.5, 0.7, 3, 2},
+      {0.5, 0.3, 3, 1}, {0.05, 0.95, 1, 3}, {0.95, 0.05, 3, 4}, {0.1, 0.5, 1, 1}, {0.5, 0.6, 3, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MainForm::Dock_Side(c.fx, c.fy, c.current), c.side) << c.fx << " " << c.fy;
+}
+
+// A drag with the left button from a tool button across the map, in global coordinates.
+void dragToolbar4(MainForm* form, const QList<QPoint>& mapPoints) {
+  QToolButton* button = form->Toolbar4->button(10).widget;
+  ASSERT_NE(button, nullptr);
+  const QPoint pressAt = button->rect().center();
+  const QPoint pressGlobal = button->mapToGlobal(pressAt);
+  QMouseEvent press(QEvent::MouseButtonPress, pressAt, pressGlobal, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &press);
+  QPoint last = pressGlobal;
+  for (const QPoint& p : mapPoints) {
+    last = form->Map->mapToGlobal(p);
+    QMouseEvent move(QEvent::MouseMove, button->mapFromGlobal(last), last, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(button, &move);
+    settle();
+  }
+  QMouseEvent release(QEvent::MouseButtonRelease, button->mapFromGlobal(last), last, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(button, &release);
+  settle();
+}
+
+TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
+  Load_Window_Settings();
+  MainForm* form = start();
+  ASSERT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
+  QStringList commands;
+  Services().command = [&commands](const QString& key) { commands << key; };
+  const QSize map = form->Map->size();
+  dragToolbar4(form, {QPoint(map.width() / 2, map.height() / 2), QPoint(map.width() * 97 / 100, map.height() / 2)});
+  EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::RightToolBarArea);
+  EXPECT_EQ(Toolbar4Align, 4);
+  EXPECT_TRUE(commands.isEmpty()) << "the drag ended as a click";
+  ASSERT_TRUE(closeWindow(form));
+  delete form;
+
+  Toolbar4Align = 3;
+  Load_Window_Settings();
+  EXPECT_EQ(Toolbar4Align, 4);
+  form = start();
+  EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::RightToolBarArea);
+  // To the bottom and the top, then back to the left.
+  const QSize map2 = form->Map->size();
+  dragToolbar4(form, {QPoint(map2.width() / 2, map2.height() * 9 / 10)});
+  EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::BottomToolBarArea);
+  EXPECT_EQ(form->Toolbar4->orientation(), Qt::Horizontal);
+  dragToolbar4(form, {QPoint(form->Map->width() / 2, form->Map->height() / 10)});
+  EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::TopToolBarArea);
+  dragToolbar4(form, {QPoint(form->Map->width() / 20, form->Map->height() / 2)});
+  EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
+  EXPECT_EQ(Toolbar4Align, 3);
+}
+
+TEST_F(MainWindowTest, SmallMovesDoNotStartADrag) {
+  MainForm* form = start();
+  QToolButton* button = form->Toolbar4->button(12).widget;
+  const QPoint at = button->rect().center();
+  const QPoint global = button->mapToGlobal(at);
+  // Just under the threshold in both directions, then into the right tenth: no docking.
+  int small = 0;
+  while (Pixels_To_Twips(small + 1) <= 250) ++small;
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &press);
+  const QPoint near = global + QPoint(small, small);
+  QMouseEvent move(QEvent::MouseMove, button->mapFromGlobal(near), near, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &move);
+  // The right button never drags.
+  const QPoint far = form->Map->mapToGlobal(QPoint(form->Map->width() - 2, form->Map->height() / 2));
+  QMouseEvent right(QEvent::MouseMove, button->mapFromGlobal(far), far, Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &right);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &release);
+  settle();
+  EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
+}
+
+TEST_F(MainWindowTest, ViewMenuSwitchesTheBars) {
+  MainForm* form = start();
+  form->Toolbar2->setValue(26, true);
+  form->Menu("vtoolbar1")->trigger();
+  settle();
+  EXPECT_FALSE(form->Toolbar2->isVisible());
+  EXPECT_FALSE(form->Menu("vtoolbar1")->isChecked());
+  EXPECT_FALSE(form->Toolbar2->value(26));
+  form->Menu("vtoolbar1")->trigger();
+  settle();
+  EXPECT_TRUE(form->Toolbar2->isVisible());
+  EXPECT_TRUE(form->Menu("vtoolbar1")->isChecked());
+  // Main above search above professional.
+  EXPECT_LT(form->Toolbar1->y(), form->Toolbar2->y());
+  EXPECT_LT(form->Toolbar2->y(), form->Toolbar3->y());
+
+  for (const char* name : {"vtoolbar", "vtoolbar2", "vtoolbar3"}) {
+    QAction* a = form->Menu(name);
+    a->trigger();
+    settle();
+    EXPECT_FALSE(a->isChecked()) << name;
+  }
+  EXPECT_FALSE(form->Toolbar1->isVisible());
+  EXPECT_FALSE(form->Toolbar3->isVisible());
+  EXPECT_FALSE(form->Toolbar4->isVisible());
+  form->Menu("vstatusbar")->trigger();
+  EXPECT_FALSE(form->StatusBar1->isVisible());
+  EXPECT_FALSE(form->Menu("vstatusbar")->isChecked());
+
+  const int16_t before = Buttons3D;
+  form->Menu("mnu3dbuttons")->trigger();
+  EXPECT_EQ(Buttons3D, static_cast<int16_t>(~before));
+  EXPECT_EQ(form->Menu("mnu3dbuttons")->isChecked(), Buttons3D != 0);
+  form->Menu("mnu3dbuttons")->trigger();
+  EXPECT_EQ(Buttons3D, before);
+}
+
+TEST_F(MainWindowTest, StartUpAndFirstActivation) {
+  MainForm* form = Create_Main_Form();
+  EXPECT_TRUE(form->windowTitle().isEmpty());
+  EXPECT_EQ(MainFormRef, form);
+  EXPECT_TRUE(form->PictOutdoor->isVisibleTo(form));
+  EXPECT_EQ(form->PictLabel1->text(), "Version #1.0");
+  EXPECT_TRUE(form->Timer3.isActive());
+  EXPECT_EQ(form->Timer3.interval(), 2000);
+  EXPECT_FALSE(form->Timer1.isActive());
+  EXPECT_TRUE(form->Timer2.isActive());  // bit 0 of the hover-tip flags
+  EXPECT_EQ(TrackColourTable[8], 6);
+  EXPECT_EQ(AutoSaveFile, QDir(home_.path()).filePath("autosave.qlr"));
+  ASSERT_FALSE(TempFolder.isEmpty());
+  EXPECT_TRUE(TempFolder.endsWith('/'));
+  EXPECT_TRUE(QFileInfo(TempFolder).isDir());
+  EXPECT_EQ(TempMapPath, TempFolder.chopped(1) + "/tmp_map");
+  EXPECT_EQ(QFile(TempFolder.chopped(1)).permissions() & 0x0077, 0) << "others may not look in";
+  EXPECT_EQ(form->Menu("mnufile")->text(), "File");
+  EXPECT_EQ(form->Menu("vwaypoint")->text(), "&Waypoints");
+  EXPECT_EQ(form->Menu("openfile")->text(), "Open File...");
+  EXPECT_EQ(form->Menu("aboutgps")->text(), "About GPS Quillorant...");
+  EXPECT_EQ(form->Panels[1]->toolTip(), "Double Click Here to Change Coordinate System");
+  Show_Main_Form();
+  settle();
+  EXPECT_EQ(form->windowTitle(), "GPS Quillorant");
+  EXPECT_EQ(calls_.count("draw 0"), 1) << calls_.join(", ").toStdString();
+  EXPECT_TRUE(CurrentFileName.isEmpty());
+  EXPECT_TRUE(form->StatusBar1->isVisible());
+  // The splash leaves at its timer and does not come back.
+  QElapsedTimer waited;
+  waited.start();
+  while (form->PictOutdoor->isVisible() && waited.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  EXPECT_FALSE(form->PictOutdoor->isVisible());
+  EXPECT_FALSE(form->Timer3.isActive());
+}
+
+TEST_F(MainWindowTest, CommandLineFileIsOpenedOnceRelativeToTheStartFolder) {
+  QTemporaryDir start_;
+  QDir(start_.path()).mkpath("data");
+  QFile f(start_.path() + "/data/trip one.qlr");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  const QString before = QDir::currentPath();
+  struct Case {
+    QStringList args;
+    bool opens;
+  };
+  const Case cases[] = {
+      {{"data/trip", "one.qlr"}, true},
+      {{"\"data/trip", "one.qlr\""}, true},
+      {{start_.path() + "/data/trip one.qlr"}, true},
+      {{"data/missing.qlr"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    calls_.clear();
+    QDir::setCurrent(start_.path());
+    Set_Command_Line(c.args);
+    QDir::setCurrent(before);  // the program's current folder may be elsewhere by now
+    MainForm* form = start();
+    form->Form_Activate();
+    form->Form_Activate();
+    const QString expected = "open 0 &1 " + QFileInfo(start_.path() + "/data/trip one.qlr").absoluteFilePath();
+    if (c.opens) {
+      EXPECT_EQ(calls_.filter("open").size(), 1);
+      EXPECT_EQ(calls_.filter("open").value(0), expected);
+      EXPECT_EQ(calls_.filter("draw").size(), 0);
+    } else {
+      EXPECT_EQ(calls_.filter("open").size(), 0);
+      EXPECT_EQ(calls_.filter("draw").size(), 1);
+    }
+    delete form;
+  }
+}
+
+TEST_F(MainWindowTest, ClosingWithModifiedDataAsksAndKeepsDataWhenTheSaveFails) {
+  struct Case {
+    int answer;
+    bool saveWorks;
+    bool closes;
+    bool saved;
+  };
+  const Case cases[] = {
+      {MsgYes, true, true, true},
+      {MsgYes, false, false, true},  // a failed or cancelled save keeps the window
+      {MsgNo, true, true, false},
+      {MsgCancel, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer * 10 + c.saveWorks);
+    MainForm* form = start();
+    WaypointCount = 1;
+    DataModified = -1;
+    ResetSettingsOnExit = -1;
+    answer_ = c.answer;
+    saveSucceeds_ = c.saveWorks;
+    calls_.clear();
+    const QString temp = TempFolder;
+    EXPECT_EQ(closeWindow(form), c.closes);
+    EXPECT_TRUE(calls_.contains("message 20"));
+    EXPECT_EQ(calls_.contains("save"), c.saved);
+    if (c.closes) {
+      const QStringList order = calls_.filter(QRegularExpression("saveSettings|removeFolder|deleteSections"));
+      EXPECT_EQ(order, QStringList({"saveSettings", "removeFolder", "deleteSections"}));
+      EXPECT_FALSE(QFileInfo::exists(temp));
+    } else {
+      EXPECT_FALSE(calls_.contains("saveSettings"));
+      EXPECT_TRUE(QFileInfo(temp).isDir());
+      EXPECT_TRUE(form->isVisible());
+      EXPECT_EQ(DataModified, -1);
+    }
+    if (c.answer == MsgCancel) {
+      EXPECT_TRUE(calls_.contains("draw 0"));
+    }
+    delete form;
+    WaypointCount = 0;
+    DataModified = 0;
+  }
+}
+
+TEST_F(MainWindowTest, ClosingIsRefusedDuringNavigationAndLongOperations) {
+  MainForm* form = start();
+  // Modified but nothing to lose: no question.
+  DataModified = -1;
+  LiveSource = 2;
+  calls_.clear();
+  EXPECT_FALSE(closeWindow(form));
+  EXPECT_EQ(calls_, QStringList({"message 62"}));
+  LiveSource = 0;
+  Enable_Main_Window(false);
+  calls_.clear();
+  EXPECT_FALSE(closeWindow(form));
+  EXPECT_TRUE(calls_.isEmpty());
+  Enable_Main_Window(true);
+  // The built-in simulation is stopped and the close goes on.
+  LiveSource = 1;
+  SimulationMode = -1;
+  bool stopped = false;
+  Services().stopNavigation = [&stopped] {
+    stopped = true;
+    LiveSource = 0;
+    SimulationMode = 0;
+  };
+  EXPECT_TRUE(closeWindow(form));
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(calls_.contains("message 20"));
+  EXPECT_FALSE(calls_.contains("deleteSections"));
+}
+
+TEST_F(MainWindowTest, EnableMainWindowSwitchesBarsAndMenus) {
+  MainForm* form = start();
+  Enable_Main_Window(false);
+  for (QToolBar* bar : {static_cast<QToolBar*>(form->Toolbar1), static_cast<QToolBar*>(form->Toolbar2),
+                        static_cast<QToolBar*>(form->Toolbar3), static_cast<QToolBar*>(form->Toolbar4)})
+    EXPECT_FALSE(bar->isEnabled());
+  for (const char* name : {"mnufile", "mnuedit", "mnuview", "mnudraw", "mnutools", "mnuTracking", "mnuinter", "mnumap",
+                           "mnuhelp"})
+    EXPECT_FALSE(form->Menu(name)->isEnabled()) << name;
+  EXPECT_TRUE(form->MenuOf("mnunavtools")->isEnabled());
+  EXPECT_TRUE(form->StatusBar1->isEnabled());
+  // Exit does nothing while an operation runs.
+  form->Dispatch("Sairdoprograma");
+  settle();
+  EXPECT_TRUE(form->isVisible());
+  Enable_Main_Window(true);
+  EXPECT_TRUE(form->Toolbar4->isEnabled());
+  EXPECT_TRUE(form->Menu("mnuhelp")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ProgressBarOverThePanel) {
+  MainForm* form = start();
+  form->Progresso(-5);
+  EXPECT_TRUE(form->ProgressBar1->isVisible());
+  EXPECT_TRUE(form->Panels[3]->isVisible());
+  EXPECT_EQ(form->ProgressBar1->value(), 0);
+  EXPECT_TRUE(form->Panels[3]->rect().contains(form->ProgressBar1->geometry()));
+  int counts = 0;
+  Services().showDataCounts = [&counts] { ++counts; };
+  form->Progresso(37.5);
+  EXPECT_EQ(form->ProgressBar1->value(), 37);
+  EXPECT_EQ(counts, 1);
+  form->Progresso(250);
+  EXPECT_FALSE(form->ProgressBar1->isVisible());
+  EXPECT_FALSE(form->Panels[3]->isVisible());
+  EXPECT_EQ(counts, 1);
+  CatalogCount = 3;
+  form->Progresso(0);
+  form->Progresso(100);
+  EXPECT_TRUE(form->Panels[3]->isVisible());
+  EXPECT_FALSE(form->ProgressBar1->isVisible());
+  // With the status bar switched off nothing changes.
+  form->Menu("vstatusbar")->trigger();
+  form->Progresso(0);
+  EXPECT_FALSE(form->ProgressBar1->isVisibleTo(form));
+}
+
+TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {
+  MainForm* form = start();
+  struct Case {
+    const char* format;
+    bool zone;
+    QList<QGroupBox*> (*order)(MainForm*);
+  };
+  const Case cases[] = {
+      {"dd.ddddd", false, [](MainForm* f) { return QList<QGroupBox*>{f->Frame2, f->Frame1}; }},
+      {"dd mm'", false, [](MainForm* f) { return QList<QGroupBox*>{f->Frame2, f->Frame1}; }},
+      {"UTM", true, [](MainForm* f) { return QList<QGroupBox*>{f->Frame3, f->Frame1, f->Frame2}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    CoordinateFormat = QString::fromLatin1(c.format);
+    form->AjusteStatus(0);
+    settle();
+    EXPECT_EQ(form->Frame3->isVisible(), c.zone);
+    const auto frames = c.order(form);
+    for (int i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i - 1]->x(), frames[i]->x());
+  }
+  EXPECT_EQ(form->Frame1->title(), "Easting");
+  EXPECT_EQ(form->Frame2->title(), "Northing");
+  EXPECT_EQ(form->Frame3->title(), "Zone");
+  NameListMode = 2;
+  form->Combo1->setEnabled(true);
+  form->Combo1->setVisible(true);
+  form->AjusteStatus(-1);
+  EXPECT_EQ(form->Combo1_back->text(), "Tracks and Routes");
+  EXPECT_EQ(form->Toolbar2->button(17).tip, "Search Tracklogs/Routes");
+  EXPECT_FALSE(form->Combo1->isEnabled());
+  EXPECT_FALSE(form->Combo1->isVisible());
+  NameListMode = 0;
+  form->AjusteStatus(-1);
+  EXPECT_EQ(form->Combo1_back->text(), "Waypoint Names");
+  EXPECT_EQ(form->Toolbar2->button(17).tip, "Search Wpts by Names");
+}
+
+TEST(ScreenRoutines, AxisCaptions) {
+  app();
+  struct Case {
+    const char* format;
+    int16_t grid;
+    const char *north, *east, *northLabel;
+    bool isGrid;
+  };
+  const Case cases[] = {
+      {"dd.ddddd", 3, "Latitude", "Longitude", "Latitude", false},
+      {"UTM", 3, "X", "Y", "    x    ", true},
+      {"UTM", 0, "Northing", "Easting", "Northing", true},
+  };
+  for (const Case& c : cases) {
+    CoordinateFormat = QString::fromLatin1(c.format);
+    CurrentGrid = c.grid;
+    EXPECT_EQ(Get_Axis_Caption(true), c.north);
+    EXPECT_EQ(Get_Axis_Caption(false), c.east);
+    QLabel north, east;
+    EXPECT_EQ(Set_Coordinate_Captions(&north, &east), c.isGrid);
+    EXPECT_EQ(north.text(), c.northLabel);
+  }
+  CoordinateFormat = QStringLiteral("dd.ddddd");
+  CurrentGrid = 0;
+}
+
+TEST(ScreenRoutines, PanViewStaysInsideTheWorld) {
+  app();
+  Reset_Services();
+  int redraws = 0;
+  ViewLonMin = 192;
+  ViewLonMax = 206;  // 14 degrees wide, centre 199
+  ViewLatMin = 0;
+  ViewLatMax = 10;
+  bool redraw = false;
+  Pan_View(1, redraw);
+  EXPECT_FLOAT_EQ(ViewLonMin, 193);
+  EXPECT_FLOAT_EQ(ViewLonMax, 207);  // centre on 200: taken
+  Pan_View(1, redraw);
+  EXPECT_FLOAT_EQ(ViewLonMin, 193);  // dropped
+  struct Case {
+    uint8_t direction;
+    float dLon, dLat;
+  };
+  const Case cases[] = {{0, -1, 0}, {2, 0, 1}, {3, 0, -1}, {4, 0, 10.0f / 3}, {5, 0, -10.0f / 3}, {6, -14, 0},
+                        {8, 0, 10}, {9, 0, -10}, {12, 0, 0}};
+  for (const Case& c : cases) {
+    ViewLonMin = 0;
+    ViewLonMax = 14;
+    ViewLatMin = 0;
+    ViewLatMax = 10;
+    Pan_View(c.direction, redraw);
+    EXPECT_NEAR(ViewLonMin, c.dLon, 1e-5) << int(c.direction);
+    EXPECT_NEAR(ViewLatMin, c.dLat, 1e-5) << int(c.direction);
+  }
+  (void)redraws;
+}
+
+TEST(ScreenRoutines, DisplayClasses) {
+  app();
+  Reset_Services();
+  QComboBox combo;
+  float figure = 0;
+  Select_Display_Class(0, figure, &combo);
+  ASSERT_EQ(combo.count(), 13);
+  struct Case {
+    float figure;
+    const char* shown;   // operation 1
+    const char* named;   // operation 3
+  };
+  const Case cases[] = {
+      {0, "Permanent", "Street"},          {-1, "Permanent", ""},        {1950, "Country", "Country"},
+      {1949.9f, "State (Large)", "State (Large)"}, {5000, "Permanent", "Permanent"}, {0.1f, "Street", "Street"},
+      {0.04f, "Permanent", "Street"},     {0.25f, "Avenue", "Avenue"},
+  };
+  for (const Case& c : cases) {
+    float f = c.figure;
+    Select_Display_Class(1, f, &combo);
+    EXPECT_EQ(combo.currentText(), c.shown) << c.figure;
+    EXPECT_EQ(Select_Display_Class(3, f, nullptr), c.named) << c.figure;
+  }
+  for (int i = 0; i < 13; ++i) {
+    combo.setCurrentIndex(i);
+    float f = -1;
+    Select_Display_Class(2, f, &combo);
+    Select_Display_Class(1, f, &combo);
+    EXPECT_EQ(combo.currentIndex(), i);
+  }
+}
+
+TEST(MouseWheel, RaisesOneEventPerNotch) {
+  app();
+  QWidget target;
+  target.resize(100, 100);
+  MWheel wheel;
+  QList<int> rotations;
+  QObject::connect(&wheel, &MWheel::WheelScroll, [&rotations](int16_t, int16_t r, float, float) { rotations << r; });
+  auto turn = [&target](int delta) {
+    QWheelEvent e(QPointF(10, 10), QPointF(-30, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &e);
+  };
+  wheel.DisableWheel();  // before any capture: nothing
+  wheel.EnableWheel();   // no window yet: nothing
+  turn(120);
+  EXPECT_TRUE(rotations.isEmpty());
+  wheel.set_hWndCapture(&target);
+  wheel.EnableWheel();
+  wheel.EnableWheel();
+  turn(120);
+  turn(-120);
+  turn(40);
+  turn(40);
+  turn(40);
+  EXPECT_EQ(rotations, QList<int>({120, -120, 120}));
+  wheel.DisableWheel();
+  turn(120);
+  EXPECT_EQ(rotations.size(), 3);
+  EXPECT_EQ(High_Word(static_cast<int32_t>(0xFF880000u)), -120);
+  EXPECT_EQ(Low_Word(0x0000FF88), -120);
+  EXPECT_EQ(Low_Word(0x00010078), 120);
+}
+
+TEST_F(MainWindowTest, WheelOnTheMapReachesTheZoom) {
+  MainForm* form = start();
+  QList<int> zooms;
+  Services().wheelZoom = [&zooms](int16_t r) { zooms << r; };
+  QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form->Map, &e);
+  DrawingInProgress = -1;
+  QApplication::sendEvent(form->Map, &e);
+  DrawingInProgress = 0;
+  EXPECT_EQ(zooms, QList<int>({-120}));
+}
+
+TEST(SerialRelay, EveryModeReachesItsFramer) {
+  app();
+  Reset_Services();
+  QStringList calls;
+  Services().serialRoutine = [&calls](const char* name) { calls << QString::fromLatin1(name); };
+  struct Case {
+    uint8_t mode;
+    bool frameDone, replyReady, consoleOpen;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {0, true, true, false, {"Assemble_NMEA_Sentence"}},
+      {1, true, true, false, {"Assemble_NMEA_Sentence", "Parse_NMEA_Sentence"}},
+      {1, false, true, false, {"Assemble_NMEA_Sentence"}},
+      {2, false, true, false, {"Assemble_Modem_Line"}},
+      {3, true, true, false, {"Assemble_Tracker_Frame"}},
+      {4, true, true, false, {"Assemble_Tracker_Frame", "Receive_Tracker_Data"}},
+      {4, true, false, false, {"Assemble_Tracker_Frame"}},
+      {5, false, true, false, {"Assemble_Garmin_Packet", "Decode_PVT_Position"}},
+      {6, true, true, true, {}},
+      {7, true, true, true, {"Assemble_DTMF_Packet"}},
+      {8, true, true, true, {"Assemble_DTMF_Packet", "ProgressDTMF", "Receive_Tracker_Data"}},
+      {8, true, true, false, {"Assemble_DTMF_Packet", "Receive_Tracker_Data"}},
+      {8, true, false, true, {"Assemble_DTMF_Packet", "ProgressDTMF"}},
+      {9, true, true, true, {}},
+      {10, false, false, false, {"Flush_Serial_Input"}},
+      {11, false, true, false, {"Assemble_Modem_Line", "Receive_Tracker_Data"}},
+      {12, true, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SerialReceiveMode = c.mode;
+    SerialFrameDone = c.frameDone;
+    SerialReplyReady = c.replyReady;
+    RemoteConsoleOpen = c.consoleOpen ? -1 : 0;
+    calls.clear();
+    MSComm1_OnComm(2);
+    EXPECT_EQ(calls, c.expected) << int(c.mode);
+    calls.clear();
+    MSComm1_OnComm(3);  // a line-signal change: nothing
+    EXPECT_TRUE(calls.isEmpty()) << int(c.mode);
+  }
+  // A failing framer ends the event quietly.
+  Services().serialRoutine = [](const char*) { throw std::runtime_error("broken frame"); };
+  SerialReceiveMode = 0;
+  EXPECT_NO_THROW(MSComm1_OnComm(2));
+  SerialReceiveMode = 9;
+  RemoteConsoleOpen = 0;
+}
+
+TEST_F(MainWindowTest, AboutBoxTexts) {
+  MainForm* form = start();
+  about box(form);
+  EXPECT_EQ(box.windowTitle(), "About GPS Quillorant");
+  EXPECT_EQ(box.Command1->text(), "OK");
+  EXPECT_TRUE(box.Label2->text().startsWith(QString::fromUtf8("GPS Quillorant\u00AE\nFor Windows")));
+  EXPECT_TRUE(box.Label3->text().startsWith("Internal version 1.0."));
+  calls_.clear();
+  QTimer::singleShot(0, &box, [&box] { box.accept(); });
+  box.exec();
+}
+
+// Not a check: writes a picture of the window when QLR_SCREENSHOT names a file (see README).
+TEST_F(MainWindowTest, Screenshot) {
+  const QString file = qEnvironmentVariable("QLR_SCREENSHOT");
+  if (file.isEmpty()) GTEST_SKIP() << "QLR_SCREENSHOT not set";
+  Reset_Services();
+  MainWindowMaximized = 0;
+  MainWindowWidth = 1500 * 15;
+  MainWindowHeight = 900 * 15;
+  MainForm* form = start();
+  if (qEnvironmentVariableIsEmpty("QLR_SCREENSHOT_SPLASH")) form->Hide_Splash();
+  QTimer::singleShot(1500, [] {});
+  for (int i = 0; i < 30; ++i) {
+    settle();
+    QThread::msleep(50);
+  }
+  const QPixmap shot = form->screen()->grabWindow(0, form->frameGeometry().x(), form->frameGeometry().y(),
+                                                  form->frameGeometry().width(), form->frameGeometry().height());
+  EXPECT_TRUE((shot.isNull() ? form->grab() : shot).save(file));
+  Services().showMessage = [](int, const QString&) { return MsgNo; };
+}
+
+}  // namespace
