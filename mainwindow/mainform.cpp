@@ -24,12 +24,16 @@
 #include <QWindow>
 #include <cmath>
 
+#include "lang/messages.h"
+#include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
+#include "platform/app/dialogs.h"
+#include "settings/services.h"
 
 using namespace mwlink;
 
@@ -290,19 +294,20 @@ void MainForm::Form_Load() {
   Load_Toolbar_Images(*this);
 
   // Language menu: of languages with the same English name only the first is offered.
-  const int languages = std::min<int>(Services().languageCount ? Services().languageCount() : 2, 8);
+  const int languages = std::min<int>(LanguageCount, 8);
   for (int i = languages; i >= 1; --i) {
     mnulang[i]->setVisible(true);
-    mnulang[i]->setText(Services().languageMenuName(i));
+    mnulang[i]->setText(LanguageMenuNames.size() > size_t(i) ? LanguageMenuNames[size_t(i)] : QString());
     for (int j = i + 1; j <= languages; ++j) {
-      if (Services().languageName(i).compare(Services().languageName(j), Qt::CaseInsensitive) == 0) {
+      if (LanguageNames.size() > size_t(j) &&
+          LanguageNames[size_t(i)].compare(LanguageNames[size_t(j)], Qt::CaseInsensitive) == 0) {
         mnulang[j]->setVisible(false);
-        if (Services().currentLanguage() == j) Services().setCurrentLanguage(static_cast<uint8_t>(i));
+        if (CurrentLanguage == j) CurrentLanguage = static_cast<uint8_t>(i);
       }
     }
   }
-  const int current = Services().currentLanguage();
-  if (current >= 1 && current <= 8 && mnulang[current]->isVisible()) mnulang[current]->setChecked(true);
+  if (CurrentLanguage >= 1 && CurrentLanguage <= 8 && mnulang[CurrentLanguage]->isVisible())
+    mnulang[CurrentLanguage]->setChecked(true);
 
   Set_Menu_Captions();
   const int panelTips[10] = {0, 279, 0, 280, 281, 282, 283, 284, 285, 286};
@@ -448,7 +453,7 @@ void MainForm::closeEvent(QCloseEvent* e) {
 bool MainForm::Form_Unload() {
   if (LiveSource != 0) {
     if (!SimulationMode) {
-      Show_Message(62);
+      Show_Message(62, QString());
       return true;
     }
     Services().stopNavigation();
@@ -457,10 +462,10 @@ bool MainForm::Form_Unload() {
   if (!Toolbar1->isEnabled()) return true;
   if ((PointCount > 0 || WaypointCount > 0 || ImageCount > 0) && DataModified) {
     const int answer = Show_Message(20, CurrentFileName);
-    if (answer == MsgYes) {
+    if (answer == MsgAnswer::Yes) {
       // A save that fails or is cancelled keeps the window and the data.
       if (!Services().saveDataFile()) return true;
-    } else if (answer != MsgNo) {
+    } else if (answer != MsgAnswer::No) {
       Descongela();
       return true;
     }
@@ -789,6 +794,30 @@ void MainForm::Dispatch(const QString& key) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+void Install_Main_Window_Hooks() {
+  settings::Services& s = settings::services();
+  s.Create_Main_Window = [] { Create_Main_Form(); };
+  s.SetRecentFile = [](int entry, const QString& caption) {
+    MainForm* form = MainFormRef;
+    if (!form || entry < 1 || entry > 3) return;
+    QAction* a = form->Menu(QStringLiteral("file%1").arg(entry));
+    a->setText(caption);
+    if (!caption.isEmpty()) {
+      a->setVisible(true);
+      if (entry == 1) form->Menu(QStringLiteral("s1"))->setVisible(true);
+    }
+  };
+  s.RecentFileCaption = [](int entry) {
+    MainForm* form = MainFormRef;
+    if (!form || entry < 1 || entry > 3) return QString();
+    return form->Menu(QStringLiteral("file%1").arg(entry))->text();
+  };
+  s.SetWindowBackColor = [](int32_t colour) {
+    MapBackColor = colour;
+    if (MainFormRef) MainFormRef->Map->update();
+  };
+}
 
 MainForm* Create_Main_Form() {
   if (!MainFormRef) new MainForm();

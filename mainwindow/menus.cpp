@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 
@@ -245,7 +246,7 @@ const MenuRow kMenus[] = {
 };
 
 QString captionOf(const MenuRow& r) {
-  QString text = r.text == -3 ? Services().styleName(3) : Txt(r.text);
+  QString text = r.text == -3 ? (StyleNames.size() > 3 ? StyleNames[3] : QString()) : Txt(r.text);
   if (r.mark == Dots) text += QStringLiteral("...");
   if (r.mark == Amp) text.prepend(QLatin1Char('&'));
   return text;

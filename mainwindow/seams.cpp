@@ -5,29 +5,22 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "core/library.h"
+#include "lang/texts.h"
 #include "mainwindow/mainform.h"
+#include "platform/ansi.h"
+#include "settings/services.h"
+#include "settings/store.h"
 
 using namespace mwlink;
-
-// English texts of the entries the main window shows, until the text tables join.
-QString Fallback_Text(int number);
 
 namespace {
 
 QString g_commandLine;
 QString g_startFolder;
-
-QString configFile() {
-  QString dir = qEnvironmentVariable("QLR_CONFIG_DIR");
-  if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Quillorant";
-  QDir().mkpath(dir);
-  return dir + QStringLiteral("/settings.ini");
-}
 
 // Private folders of this program carry this prefix; nothing else is ever removed.
 const QString kTempPrefix = QStringLiteral("qlr-");
@@ -36,32 +29,6 @@ QString tempBase() {
   QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
   return base;
-}
-
-int defaultMessage(int number, const QString& extra) {
-  QWidget* owner = MainFormRef;
-  const QString title = QStringLiteral("GPS Quillorant");
-  switch (number) {
-    case 62:
-      QMessageBox::information(owner, title, Txt(980) + QLatin1Char('\n') + Txt(981));
-      return MsgOK;
-    case 84:
-      QMessageBox::warning(owner, title, QStringLiteral("To change the language, close the program and open it again."));
-      return MsgOK;
-    default:
-      QMessageBox::information(owner, title, QStringLiteral("Message %1").arg(number));
-      return MsgOK;
-  }
-}
-
-int askSave(const QString& extra) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("GPS Quillorant"), extra + QLatin1Char('\n') + Txt(912),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MainFormRef);
-  switch (box.exec()) {
-    case QMessageBox::Yes: return MsgYes;
-    case QMessageBox::No: return MsgNo;
-    default: return MsgCancel;
-  }
 }
 
 void showCounts() {
@@ -90,28 +57,12 @@ MainWindowServices& Services() {
 
 void Reset_Services() {
   MainWindowServices& s = Services();
-  s.text = Fallback_Text;
-  s.showMessage = [](int number, const QString& extra) {
-    return number == 20 ? askSave(extra) : defaultMessage(number, extra);
-  };
   s.systemLanguageName = [] { return QLocale::languageToString(QLocale::system().language()); };
-  s.styleName = [](int number) { return number == 3 ? QStringLiteral("Polygons") : QString(); };
-  s.languageCount = [] { return 2; };
-  s.languageName = [](int i) { return i == 1 ? QStringLiteral("English") : QStringLiteral("Portuguese"); };
-  s.languageMenuName = [](int i) { return i == 1 ? QStringLiteral("English") : QStringLiteral("Portuguese"); };
-  s.currentLanguage = [] { return 1; };
-  s.setCurrentLanguage = [](uint8_t) {};
-  s.saveSettings = Save_Window_Settings;
-  s.deleteSettingsSections = [] {
-    QSettings ini(configFile(), QSettings::IniFormat);
-    ini.remove(QStringLiteral("Default"));
-    ini.remove(QStringLiteral("Startup"));
-  };
+  s.saveSettings = Save_Settings;
+  s.deleteSettingsSections = Reset_Settings_At_Exit;
   s.programFolder = [] {
-    QString dir = qEnvironmentVariable("QLR_HOME");
-    if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quillorant";
-    QDir().mkpath(dir);
-    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+    QString dir = settings::services().ProgramFolder();
+    return dir.isEmpty() || dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
   };
   s.createTempFolder = [] {
     QTemporaryDir dir(tempBase() + QLatin1Char('/') + kTempPrefix + QStringLiteral("XXXXXX"));
@@ -128,7 +79,13 @@ void Reset_Services() {
     return QDir(path).removeRecursively();
   };
   s.fitViewToData = [] {};
-  s.loadSystemVars = [](int16_t, int32_t) {};
+  s.loadSystemVars = [](int16_t index, int32_t value) {
+    try {
+      qlrlib::LoadSystemVars(index, value);
+    } catch (const qlrlib::LibraryError&) {
+      // Without the library there is nothing to tell; its absence is reported where it matters.
+    }
+  };
   s.openDataFile = [](int16_t) {
     // Until the file dispatcher joins, a direct open only takes the name.
     if (CurrentFileName.startsWith(QLatin1Char('&'))) CurrentFileName.remove(0, 3);
@@ -143,7 +100,19 @@ void Reset_Services() {
     MainForm* form = MainFormRef;
     if (!form) return;
     form->Panels[1]->setText(CoordinateFormat == QLatin1String("UTM") ? QStringLiteral("UTM") : CoordinateFormat);
-    form->Panels[2]->setText(CurrentDatum == 217 ? QStringLiteral("WGS 1984 (GPS)") : QStringLiteral("Datum %1").arg(CurrentDatum));
+    QString name;
+    try {
+      std::string buffer(200, ' ');
+      int16_t length = 0;
+      const int16_t before = qlrlib::GetDatumName(CurrentDatum, buffer.data(), "Mean", "Mean for", &length);
+      if (length > 0 && length <= static_cast<int16_t>(buffer.size())) buffer.resize(static_cast<size_t>(length));
+      name = ansi::toUnicode(std::string_view(buffer));
+      if (before >= 0 && before < name.size()) name.truncate(before);
+      name = name.trimmed();
+    } catch (const qlrlib::LibraryError&) {
+    }
+    if (name.size() > 30) name = name.left(25) + QStringLiteral("...");
+    form->Panels[2]->setText(name.isEmpty() ? QStringLiteral("GPS Quillorant") : name);
   };
   s.showDataCounts = showCounts;
   s.fillScaleList = [] {};
@@ -163,13 +132,7 @@ void Reset_Services() {
 }
 
 QString Txt(int number) {
-  const auto& text = Services().text;
-  return text ? text(number) : QString();
-}
-
-int Show_Message(int number, const QString& extra) {
-  const auto& show = Services().showMessage;
-  return show ? show(number, extra) : MsgCancel;
+  return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
 }
 
 void Set_Command_Line(const QStringList& arguments) {
@@ -180,36 +143,3 @@ void Set_Command_Line(const QStringList& arguments) {
 QString Command_Line() { return g_commandLine; }
 QString Start_Folder() { return g_startFolder.isEmpty() ? QDir::currentPath() : g_startFolder; }
 
-void Load_Window_Settings() {
-  QSettings ini(configFile(), QSettings::IniFormat);
-  auto number = [&ini](const QString& key, int fallback) {
-    bool ok = false;
-    const int v = ini.value(key).toString().trimmed().toInt(&ok);
-    return ok ? v : fallback;
-  };
-  Toolbar4Align = static_cast<int16_t>(number(QStringLiteral("Default/T4_Align"), 3));
-  MainWindowWidth = number(QStringLiteral("Default/mainwindow_width"), 11600);
-  MainWindowHeight = number(QStringLiteral("Default/mainwindow_height"), 8600);
-  MainWindowMaximized = number(QStringLiteral("Default/mainwindow_maximized"), 1) ? -1 : 0;
-  LastAreaChoice = static_cast<uint8_t>(number(QStringLiteral("Default/last_area"), 1));
-  LastLengthChoice = static_cast<uint8_t>(number(QStringLiteral("Default/last_length"), 1));
-  LastInterface = static_cast<uint8_t>(number(QStringLiteral("Default/last_interface"), 1));
-  Buttons3D = number(QStringLiteral("Startup/Buttons3D"), 1) ? -1 : 0;
-  WheelZoom = number(QStringLiteral("Startup/MouseWheel"), -1) ? -1 : 0;
-}
-
-void Save_Window_Settings() {
-  QSettings ini(configFile(), QSettings::IniFormat);
-  auto put = [&ini](const QString& key, int v) {
-    ini.setValue(key, (v >= 0 ? QStringLiteral(" ") : QString()) + QString::number(v));
-  };
-  put(QStringLiteral("Default/T4_Align"), Toolbar4Align);
-  put(QStringLiteral("Default/mainwindow_width"), MainWindowWidth);
-  put(QStringLiteral("Default/mainwindow_height"), MainWindowHeight);
-  put(QStringLiteral("Default/mainwindow_maximized"), MainWindowMaximized ? 1 : 0);
-  put(QStringLiteral("Default/last_area"), LastAreaChoice);
-  put(QStringLiteral("Default/last_length"), LastLengthChoice);
-  put(QStringLiteral("Default/last_interface"), LastInterface);
-  put(QStringLiteral("Startup/Buttons3D"), Buttons3D);
-  ini.sync();
-}

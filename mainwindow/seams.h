@@ -12,35 +12,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace mwlink {
+#include "settings/variables.h"
 
-// Settings (their store reads them at start and writes them when the main window unloads).
-inline int16_t MainWindowMaximized = -1;
-inline int32_t MainWindowWidth = 11600;   // twips
-inline int32_t MainWindowHeight = 8600;   // twips
-inline int16_t WheelZoom = -1;
-inline int16_t Toolbar4Align = 3;         // 1 top, 2 bottom, 3 left, 4 right
-inline int16_t Buttons3D = -1;
-inline uint8_t LastAreaChoice = 1;
-inline uint8_t LastLengthChoice = 1;
-inline uint8_t LastInterface = 1;
-inline int16_t DrawSnap = 0;
-inline int16_t MapSnap = -1;
-inline int16_t TrueGridOption = -1;
-inline int16_t DrawOpenWindow = 0;
-inline int16_t DrawRotate = -1;
-inline uint8_t MapGrayScale = 0;
-inline int16_t ShowWaypoints = -1, ShowTracks = -1, ShowRoutes = -1, ShowWaypointLabels = -1,
-               ShowTrackLabels = -1, ShowGrid = -1, ShowScaleBar = -1;
-inline QString CoordinateFormat = QStringLiteral("dd.ddddd");
-inline int16_t CurrentGrid = 0;
-inline int16_t CurrentDatum = 217;
-inline QString LengthUnitName = QStringLiteral("km");
-inline int32_t HoverTipFlags = 4203015;
-inline QString AutoSaveFile;
-inline uint8_t NameListMode = 1;
-inline int16_t ResetSettingsOnExit = 0;
-inline int16_t ImperialUnits = 0;
+namespace mwlink {
 
 // Data core.
 inline int16_t DataModified = 0;
@@ -51,13 +25,11 @@ inline int32_t TrackCount = 0;
 inline QString CurrentFileName;
 inline QString TempFolder;
 inline QString TempMapPath;
-inline float ViewLatMin = -60, ViewLatMax = 75, ViewLonMin = -180, ViewLonMax = 180;
 
 // Map rendering, tools, images, navigation, serial link.
 inline int16_t DrawingInProgress = 0;
 inline int16_t AbortRequested = 0;
 inline int16_t MapButtonDown = 0;
-inline int32_t MapBackColor = 0xFFFFFF;   // COLORREF
 inline int16_t GridMode = 0;
 inline QString GridZoneText;
 inline std::array<uint8_t, 13> TrackColourTable{};
@@ -77,20 +49,9 @@ inline bool SerialReplyReady = false, SerialFrameDone = false;
 
 }  // namespace mwlink
 
-// Message box answers as the message catalogue returns them.
-enum : int { MsgOK = 1, MsgCancel = 2, MsgYes = 6, MsgNo = 7 };
-
 struct MainWindowServices {
-  // Localisation.
-  std::function<QString(int number)> text;                       // UIText entry
-  std::function<int(int number, const QString& extra)> showMessage;  // numbered message box
+  // Localisation: the English name of the user's language.
   std::function<QString()> systemLanguageName;
-  std::function<QString(int number)> styleName;                  // StyleNames entry
-  std::function<int()> languageCount;
-  std::function<QString(int i)> languageName;                    // English name of language i
-  std::function<QString(int i)> languageMenuName;                // its name in the current language
-  std::function<int()> currentLanguage;
-  std::function<void(uint8_t i)> setCurrentLanguage;
   // Settings store.
   std::function<void()> saveSettings;
   std::function<void()> deleteSettingsSections;                  // "Default" and "Startup"
@@ -127,16 +88,11 @@ MainWindowServices& Services();
 // Puts every service back to its default.
 void Reset_Services();
 
-// Shorthands used all over the main window.
+// UIText entry of the current language; empty for a number the table does not hold.
 QString Txt(int number);
-int Show_Message(int number, const QString& extra = QString());
 
 // Command line of the process: recorded once at start together with the folder it was
 // started in, so a relative path keeps its meaning whatever the current folder becomes.
 void Set_Command_Line(const QStringList& arguments);
 QString Command_Line();
 QString Start_Folder();
-
-// Remembers the main window's own settings between runs until the settings store joins.
-void Load_Window_Settings();
-void Save_Window_Settings();

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
@@ -35,6 +36,9 @@
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
+#include "platform/app/dialogs.h"
+#include "platform/app/registry.h"
+#include "settings/services.h"
 
 using namespace mwlink;
 
@@ -48,7 +52,11 @@ QApplication* app() {
   static int argc = 1;
   static char name[] = "test_mainwindow";
   static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
+  static QApplication* a = [] {
+    auto* created = new QApplication(argc, argv);
+    Load_Language();  // the English texts, as the start routine loads them
+    return created;
+  }();
   return a;
 }
 
@@ -63,6 +71,10 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(config_.isValid());
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
     qputenv("QLR_HOME", home_.path().toUtf8());
+    registry::closeAll();
+    settings::resetServices();
+    Load_Language();
+    Load_Settings();  // every setting at its default; no window yet
     Reset_Services();
     calls_.clear();
     Services().openDataFile = [this](int16_t mode) {
@@ -71,17 +83,13 @@ class MainWindowTest : public ::testing::Test {
     Services().draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     Services().saveSettings = [this] {
       calls_ << QStringLiteral("saveSettings");
-      Save_Window_Settings();
+      Save_Settings();
     };
     Services().deleteSettingsSections = [this] { calls_ << QStringLiteral("deleteSections"); };
     auto removeFolder = Services().removeFolder;
     Services().removeFolder = [this, removeFolder](const QString& f) {
       calls_ << QStringLiteral("removeFolder");
       return removeFolder(f);
-    };
-    Services().showMessage = [this](int number, const QString&) {
-      calls_ << QStringLiteral("message %1").arg(number);
-      return answer_;
     };
     Services().saveDataFile = [this] {
       calls_ << QStringLiteral("save");
@@ -94,6 +102,7 @@ class MainWindowTest : public ::testing::Test {
 
   void TearDown() override {
     delete MainFormRef;
+    settings::resetServices();
     Set_Screen_Width_Twips(0);
   }
 
@@ -139,8 +148,17 @@ class MainWindowTest : public ::testing::Test {
 
   QTemporaryDir config_;
   QTemporaryDir home_;
+  // The texts of the message boxes shown so far.
+  QStringList messages() const {
+    QStringList texts;
+    for (const auto& shown : dialogs_.shown())
+      if (shown.kind == ScriptedDialogs::Shown::Kind::Message) texts << shown.message.text;
+    return texts;
+  }
+
   QStringList calls_;
-  int answer_ = MsgCancel;
+  ScriptedDialogs dialogs_;
+  ScopedDialogs scripted_{dialogs_};
   bool saveSucceeds_ = true;
 };
 
@@ -329,7 +347,6 @@ void dragToolbar4(MainForm* form, const QList<QPoint>& mapPoints) {
 }
 
 TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
-  Load_Window_Settings();
   MainForm* form = start();
   ASSERT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
   QStringList commands;
@@ -342,10 +359,16 @@ TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
   ASSERT_TRUE(closeWindow(form));
   delete form;
 
+  // A new start: the settings load brings the window into being.
   Toolbar4Align = 3;
-  Load_Window_Settings();
+  registry::closeAll();
+  Install_Main_Window_Hooks();
+  Load_Settings();
   EXPECT_EQ(Toolbar4Align, 4);
-  form = start();
+  form = MainFormRef;
+  ASSERT_NE(form, nullptr);
+  Show_Main_Form();
+  settle();
   EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::RightToolBarArea);
   // To the bottom and the top, then back to the left.
   const QSize map2 = form->Map->size();
@@ -505,10 +528,10 @@ TEST_F(MainWindowTest, ClosingWithModifiedDataAsksAndKeepsDataWhenTheSaveFails) 
     bool saved;
   };
   const Case cases[] = {
-      {MsgYes, true, true, true},
-      {MsgYes, false, false, true},  // a failed or cancelled save keeps the window
-      {MsgNo, true, true, false},
-      {MsgCancel, true, false, false},
+      {MsgAnswer::Yes, true, true, true},
+      {MsgAnswer::Yes, false, false, true},  // a failed or cancelled save keeps the window
+      {MsgAnswer::No, true, true, false},
+      {MsgAnswer::Cancel, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer * 10 + c.saveWorks);
@@ -516,12 +539,16 @@ TEST_F(MainWindowTest, ClosingWithModifiedDataAsksAndKeepsDataWhenTheSaveFails) 
     WaypointCount = 1;
     DataModified = -1;
     ResetSettingsOnExit = -1;
-    answer_ = c.answer;
+    CurrentFileName = QStringLiteral("/data/trip.qlr");
+    dialogs_.Clear();
+    dialogs_.Answer_Message(c.answer);
     saveSucceeds_ = c.saveWorks;
     calls_.clear();
     const QString temp = TempFolder;
     EXPECT_EQ(closeWindow(form), c.closes);
-    EXPECT_TRUE(calls_.contains("message 20"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], "/data/trip.qlr\rSave current File?");
+    EXPECT_TRUE(dialogs_.problems().isEmpty());
     EXPECT_EQ(calls_.contains("save"), c.saved);
     if (c.closes) {
       const QStringList order = calls_.filter(QRegularExpression("saveSettings|removeFolder|deleteSections"));
@@ -533,7 +560,7 @@ TEST_F(MainWindowTest, ClosingWithModifiedDataAsksAndKeepsDataWhenTheSaveFails) 
       EXPECT_TRUE(form->isVisible());
       EXPECT_EQ(DataModified, -1);
     }
-    if (c.answer == MsgCancel) {
+    if (c.answer == MsgAnswer::Cancel) {
       EXPECT_TRUE(calls_.contains("draw 0"));
     }
     delete form;
@@ -549,12 +576,16 @@ TEST_F(MainWindowTest, ClosingIsRefusedDuringNavigationAndLongOperations) {
   LiveSource = 2;
   calls_.clear();
   EXPECT_FALSE(closeWindow(form));
-  EXPECT_EQ(calls_, QStringList({"message 62"}));
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages()[0].startsWith("Real-Time Navigation in use.")) << messages()[0].toStdString();
+  EXPECT_TRUE(calls_.isEmpty());
   LiveSource = 0;
   Enable_Main_Window(false);
   calls_.clear();
+  dialogs_.Clear();
   EXPECT_FALSE(closeWindow(form));
   EXPECT_TRUE(calls_.isEmpty());
+  EXPECT_TRUE(messages().isEmpty());
   Enable_Main_Window(true);
   // The built-in simulation is stopped and the close goes on.
   LiveSource = 1;
@@ -567,7 +598,8 @@ TEST_F(MainWindowTest, ClosingIsRefusedDuringNavigationAndLongOperations) {
   };
   EXPECT_TRUE(closeWindow(form));
   EXPECT_TRUE(stopped);
-  EXPECT_FALSE(calls_.contains("message 20"));
+  EXPECT_TRUE(messages().isEmpty());
+  EXPECT_TRUE(calls_.contains("saveSettings"));
   EXPECT_FALSE(calls_.contains("deleteSections"));
 }
 
@@ -846,7 +878,7 @@ TEST_F(MainWindowTest, AboutBoxTexts) {
   about box(form);
   EXPECT_EQ(box.windowTitle(), "About GPS Quillorant");
   EXPECT_EQ(box.Command1->text(), "OK");
-  EXPECT_TRUE(box.Label2->text().startsWith(QString::fromUtf8("GPS Quillorant\u00AE\nFor Windows")));
+  EXPECT_TRUE(box.Label2->text().startsWith(QString::fromUtf8("GPS Quillorant\u00AE\n") + UIText[501]));
   EXPECT_TRUE(box.Label3->text().startsWith("Internal version 1.0."));
   calls_.clear();
   QTimer::singleShot(0, &box, [&box] { box.accept(); });
@@ -871,7 +903,6 @@ TEST_F(MainWindowTest, Screenshot) {
   const QPixmap shot = form->screen()->grabWindow(0, form->frameGeometry().x(), form->frameGeometry().y(),
                                                   form->frameGeometry().width(), form->frameGeometry().height());
   EXPECT_TRUE((shot.isNull() ? form->grab() : shot).save(file));
-  Services().showMessage = [](int, const QString&) { return MsgNo; };
 }
 
 }  // namespace
