@@ -1,14 +1,15 @@
 #include "settings/services.h"
 
+#include "core/hooks.h"
 #include "core/library.h"
+#include "core/platform_routines.h"
+#include "core/styles.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 namespace settings {
 
@@ -47,11 +48,7 @@ Services makeDefaults() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
     return QFontDatabase::families();
   };
-  s.Get_Screen_Font = [](const QString& face) {
-    for (const QString& f : services().ScreenFonts())
-      if (f.compare(face, Qt::CaseInsensitive) == 0) return face;
-    return DefaultFontName;
-  };
+  s.Get_Screen_Font = [](const QString& face) { return ::Get_Screen_Font(face); };
   s.Set_Map_Label_Font = [] {};
   // Without the vector map register the list cannot be taken over: keep it stored.
   s.Migrate_Map_Folders = [](const QString&) { return false; };
@@ -66,12 +63,7 @@ Services makeDefaults() {
       return UIText[size_t(number)];
     return englishText(number);
   };
-  s.ProgramFolder = [] {
-    const QString over = qEnvironmentVariable("QLR_HOME");
-    if (!over.isEmpty()) return QDir::cleanPath(over);
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/Quillorant"));
-  };
+  s.ProgramFolder = [] { return Program_Folder(); };
   s.CurrentLanguage = [] { return ::CurrentLanguage; };
 
   s.Create_Main_Window = [] {};
@@ -81,8 +73,10 @@ Services makeDefaults() {
   s.SetRecentFile = [](int entry, const QString& caption) {
     if (entry >= 1 && entry <= 3) g_recentFiles[entry] = caption;
   };
-  s.SetWindowBackColor = [](std::int32_t) {};
-  s.Finish_Load = [] {};
+  s.SetWindowBackColor = [](std::int32_t colour) {
+    if (Core_Hooks().setMainBackColor) Core_Hooks().setMainBackColor(colour);
+  };
+  s.Finish_Load = [] { Create_Default_Styles(); };
   return s;
 }
 

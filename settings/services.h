@@ -48,7 +48,7 @@ struct Services {
   // the separator above it) when the caption is not empty.
   std::function<void(int entry, const QString& caption)> SetRecentFile;
   std::function<void(std::int32_t colour)> SetWindowBackColor;
-  // The last step of the load: map tool state off and the four default waypoint styles.
+  // The last step of the load: the four default waypoint styles.
   std::function<void()> Finish_Load;
 };
 

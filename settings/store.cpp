@@ -22,12 +22,6 @@ namespace {
 const char* const kSerialSpeeds[] = {"1200", "2400", "4800", "9600", "19200",
                                      "28800", "38400", "57600", "115200"};
 
-// Whole numbers go half to even, as Basic's integer conversions do.
-double roundHalfEven(double v) {
-  const double r = std::nearbyint(v);  // the default rounding mode is to nearest even
-  return r;
-}
-
 template <typename T>
 bool fitsIn(double v) {
   return std::isfinite(v) && v >= double(std::numeric_limits<T>::min()) &&
@@ -65,7 +59,7 @@ std::optional<double> numberOf(const KeyRow& row, const QString& text) {
       return v != 0 ? -1.0 : 0.0;
     case Read::Single: return double(float(v));
     case Read::Double: return v;
-    default: return roundHalfEven(v);
+    default: return vb::RoundEven(v);  // whole numbers go half to even
   }
 }
 

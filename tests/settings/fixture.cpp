@@ -27,6 +27,7 @@ void SettingsTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
   qputenv("QLR_CONFIG_DIR", dir.path().toUtf8());
   qputenv("QLR_SECRETS", "file");
+  qputenv("QLR_HOME", (dir.path() + "/home").toUtf8());
   registry::closeAll();
   settings::resetServices();
   clearVariables();
@@ -61,6 +62,11 @@ void SettingsTest::SetUp() {
   };
   s.Set_Map_Label_Font = [this] { calls << QStringLiteral("Set_Map_Label_Font(%1)").arg(ProfileTextAngle); };
   s.ScreenFonts = [] { return QStringList{"Bitstream", "DejaVu Sans", "Arial", "Liberation Serif"}; };
+  s.Get_Screen_Font = [](const QString& face) {
+    for (const QString& f : settings::services().ScreenFonts())
+      if (f.compare(face, Qt::CaseInsensitive) == 0) return face;
+    return DefaultFontName;
+  };
 }
 
 void SettingsTest::TearDown() {
@@ -68,6 +74,7 @@ void SettingsTest::TearDown() {
   settings::resetServices();
   qunsetenv("QLR_CONFIG_DIR");
   qunsetenv("QLR_SECRETS");
+  qunsetenv("QLR_HOME");
 }
 
 void SettingsTest::writeIni(const QByteArray& text) {

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include "core/styles.h"
 #include "platform/app/secrets.h"
 
 #include <QFileInfo>
@@ -65,7 +66,8 @@ TEST_F(SettingsTest, EmptyFileGivesEveryDefault) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(TableColumnMasks[i], -1);
   EXPECT_DOUBLE_EQ(UserGridFalseEasting, 500000);
   EXPECT_EQ(NavArrangeWindows, -1);
-  EXPECT_FALSE(OpenFolder.isEmpty());
+  EXPECT_EQ(OpenFolder, dir.path() + "/home");
+  EXPECT_EQ(DefaultImageFolder, dir.path() + "/home");
   EXPECT_EQ(FindOptions, 31);
   EXPECT_EQ(MapSnap, -1);
   EXPECT_EQ(MapDefaultColor, 16777215);
@@ -83,6 +85,8 @@ TEST_F(SettingsTest, EmptyFileGivesEveryDefault) {
   EXPECT_EQ(CurrentEllipsoid, 23);
   EXPECT_DOUBLE_EQ(SemiMajorAxis, 6378137);
   EXPECT_FLOAT_EQ(ZoneExtrapolation, 30);
+  EXPECT_EQ(WaypointStyleCount, 4);
+  EXPECT_EQ(WaypointStyles.size(), 5u);
 }
 
 TEST_F(SettingsTest, FirstExitWritesEveryKeyInItsWrittenForm) {
