@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin
   xvfb xauth libxml2-utils socat gpsbabel gdal-bin
+  geographiclib-tools
 )
 
 missing=()
