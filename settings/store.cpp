@@ -9,9 +9,9 @@
 #include "settings/variables.h"
 
 #include <cmath>
-#include <optional>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace settings {
 
@@ -55,7 +55,8 @@ std::optional<double> numberOf(const KeyRow& row, const QString& text) {
     case Read::BooleanText:
       if (isTrueText(text)) return -1.0;
       if (isFalseText(text)) return 0.0;
-      if (!readsAsNumber(text)) return std::nullopt;
+      // An empty text is the number 0; any other word is no value at all.
+      if (!readsAsNumber(text) && !text.trimmed().isEmpty()) return std::nullopt;
       return v != 0 ? -1.0 : 0.0;
     case Read::Single: return double(float(v));
     case Read::Double: return v;

@@ -42,6 +42,7 @@ TEST_F(SettingsTest, NumbersFlagsAndBooleansReadByTheirRules) {
       {"Startup", "nav_barometric", " 1", -1}, {"Default", "GoogleLockZoom", nullptr, -1},
       {"Default", "GoogleLockZoom", "tRUE", -1}, {"Default", "GoogleLockZoom", "False", 0},
       {"Default", "GoogleLockZoom", "0", 0},   {"Default", "GoogleLockZoom", "maybe", -1},
+      {"Default", "GoogleLockZoom", "", 0},      {"Startup", "org_rtn_windows", " ", 0},
       {"Startup", "grayscale", "-1", 1},       {"Startup", "mapsnap", " 1", -1},
       {"Startup", "porta", "300", 0},          {"Startup", "porta", "255", 255},
       {"Startup", "GprsBytesSent", "5000000000", 5000000000.0},
