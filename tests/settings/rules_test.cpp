@@ -205,3 +205,32 @@ TEST_F(SettingsTest, ImperialUnitsFollowTheLengthUnit) {
   Load_Settings();
   EXPECT_EQ(ImperialUnits, 0);
 }
+
+TEST_F(SettingsTest, KeyTableIsConsistent) {
+  QStringList keys;
+  for (size_t i = 0; i < kKeyRows.size(); ++i) {
+    const KeyRow& r = kKeyRows[i];
+    EXPECT_EQ(r.row, int(i) + 1);
+    const QString key = QString::fromUtf8(r.key).toLower();
+    EXPECT_FALSE(keys.contains(key)) << r.key;
+    keys << key;
+    // A variable of the width its rule reads.
+    const bool text = r.read == Read::Text || r.read == Read::Text6;
+    EXPECT_EQ(text || std::holds_alternative<std::nullptr_t>(r.target),
+              std::holds_alternative<QString*>(r.target) || std::holds_alternative<std::nullptr_t>(r.target))
+        << r.key;
+  }
+  QStringList saved;
+  for (const char* key : kSaveOrder) {
+    const QString k = QString::fromUtf8(key);
+    EXPECT_FALSE(saved.contains(k)) << key;
+    saved << k;
+    if (k == "Current_Language") continue;
+    const KeyRow* r = findRow(k);
+    ASSERT_NE(r, nullptr) << key;
+    EXPECT_NE(r->form, Form::Never) << key;
+  }
+  // Every row is saved except the two the save never writes.
+  for (const KeyRow& r : kKeyRows)
+    EXPECT_EQ(saved.contains(QString::fromUtf8(r.key)), r.form != Form::Never) << r.key;
+}
