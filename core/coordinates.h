@@ -37,6 +37,11 @@ void Convert_Geo_To_Grid(double& latitudeNorthing, double& longitudeEasting, QSt
 // unchanged, when the zone is "---" or the grid refuses it.
 bool Convert_Grid_To_Geo(double& eastingLongitude, double& northingLatitude, const QString& zone);
 
+// The texts of the segment that ends at the point: bearing in BearingFormat, length in
+// the user's length unit (with the climb), speed with its unit. False, length 0 and the
+// texts untouched for the first point of a track or route.
+bool Get_Segment_Texts(std::int32_t point, QString& bearing, double& length, QString& speed);
+
 // Where Format_Coordinates shows a position: the main window sets it (and shows the
 // texts only while its read-out is on); empty by default.
 using CoordinateReadout =

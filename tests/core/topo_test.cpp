@@ -95,3 +95,31 @@ TEST(ScaleClasses, LevelsAndSteps) {
 }
 
 }  // namespace
+
+#include "store_fixture.h"
+
+namespace {
+
+TEST(NearestElement, PairsAndDistance) {
+  Reset_Store();
+  Add_Waypoint(QStringLiteral("a"), -23.5, -46.6);
+  Add_Waypoint(QStringLiteral("b"), -9999, -9999);
+  Add_Waypoint(QStringLiteral("c"), 90, 180);
+  const std::vector<std::int32_t> pairs = Nearest_Element_Pairs(1, 1, 3);
+  ASSERT_EQ(pairs.size(), 6u);
+  EXPECT_EQ(pairs[0], std::int32_t(std::floor(-46.6 * 2982616.17777778)));
+  EXPECT_EQ(pairs[1], std::int32_t(std::floor(-23.5 * 2982616.17777778)));
+  EXPECT_EQ(pairs[2], 2147483647);
+  EXPECT_EQ(pairs[3], 2147483647);
+  EXPECT_EQ(pairs[4], 536870912);
+  EXPECT_EQ(pairs[5], 268435456);
+  EXPECT_EQ(Nearest_Element_Pairs(2, 1, 1), (std::vector<std::int32_t>{2147483647, 2147483647}));
+
+  ImperialUnits = 0;
+  EXPECT_EQ(Nearest_Element_Distance(100), 100);
+  ImperialUnits = -1;
+  EXPECT_EQ(Nearest_Element_Distance(100), 91);
+  ImperialUnits = 0;
+}
+
+}  // namespace
