@@ -26,6 +26,10 @@
 #include <QThread>
 #include <stdexcept>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <QSerialPort>
 #include <memory>
 
 #include "lang/texts.h"
@@ -686,6 +690,131 @@ TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {
   form->AjusteStatus(-1);
   EXPECT_EQ(form->Combo1_back->text(), "Waypoint Names");
   EXPECT_EQ(form->Toolbar2->button(17).tip, "Search Wpts by Names");
+}
+
+TEST_F(MainWindowTest, SizeIsRememberedOnlyAfterStartUp) {
+  MainForm* form = Create_Main_Form();
+  form->resize(900, 650);
+  EXPECT_EQ(MainWindowWidth, 15000) << "start-up has not finished";
+  Show_Main_Form();
+  settle();
+  calls_.clear();
+  form->resize(820, 610);
+  settle();
+  EXPECT_EQ(MainWindowWidth, std::lround(Pixels_To_Twips(form->width())));
+  EXPECT_EQ(MainWindowHeight, std::lround(Pixels_To_Twips(form->height())));
+  EXPECT_EQ(MainWindowMaximized, 0);
+  EXPECT_EQ(calls_.filter("draw").size(), 1) << "a burst of resize events redraws once";
+  form->resize(20, 20);
+  settle();
+  EXPECT_GE(form->width(), Twips_To_Pixels(3000));
+  EXPECT_GE(form->height(), Twips_To_Pixels(3000));
+  // Minimised: nothing is drawn.
+  form->setWindowState(Qt::WindowMinimized);
+  settle();
+  calls_.clear();
+  form->Descongela();
+  if (form->isMinimized()) EXPECT_TRUE(calls_.isEmpty());
+}
+
+TEST_F(MainWindowTest, LanguageMenuOffersEachLanguageOnce) {
+  // A language file that brings English again, in other letters, as language 3.
+  const auto names = LanguageNames;
+  const auto menuNames = LanguageMenuNames;
+  const uint8_t count = LanguageCount, current = CurrentLanguage;
+  LanguageCount = 3;
+  LanguageNames = {"", "English", "Portuguese", "ENGLISH"};
+  LanguageMenuNames = {"", "English", "Portuguese", "English (file)"};
+  CurrentLanguage = 3;
+  MainForm* form = start();
+  EXPECT_TRUE(form->mnulang[1]->isVisible());
+  EXPECT_TRUE(form->mnulang[2]->isVisible());
+  EXPECT_FALSE(form->mnulang[3]->isVisible());
+  EXPECT_FALSE(form->mnulang[4]->isVisible());
+  EXPECT_EQ(CurrentLanguage, 1);
+  EXPECT_TRUE(form->mnulang[1]->isChecked());
+  EXPECT_EQ(form->mnulang[2]->text(), "Portuguese");
+  delete form;
+  LanguageNames = names;
+  LanguageMenuNames = menuNames;
+  LanguageCount = count;
+  CurrentLanguage = current;
+}
+
+TEST_F(MainWindowTest, UnitsAndGridButtonsAtStart) {
+  struct Case {
+    const char* unit;
+    const char* format;
+    int16_t imperial;
+    bool gridButton;
+  };
+  const Case cases[] = {{"nmi", "dd.ddddd", -1, false}, {"km", "UTM", 0, true}, {"ft", "dd mm'", -1, false},
+                        {"m", "dd mm'ss''", 0, false}};
+  for (const Case& c : cases) {
+    LengthUnitName = QString::fromLatin1(c.unit);
+    CoordinateFormat = QString::fromLatin1(c.format);
+    MainForm* form = start();
+    EXPECT_EQ(ImperialUnits, c.imperial) << c.unit;
+    EXPECT_EQ(form->Toolbar1->buttonVisible(15), c.gridButton) << c.format;
+    EXPECT_EQ(form->Toolbar1->buttonVisible(16), c.gridButton) << c.format;
+    delete form;
+  }
+}
+
+TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
+  MainForm* form = start();
+  int ticks = 0;
+  Services().runNavigationTick = [&ticks] { ++ticks; };
+  EXPECT_FALSE(form->Timer1.isActive());
+  EXPECT_EQ(form->Timer1.interval(), 300);
+  form->Timer1.setInterval(1);
+  form->Timer1.start();
+  QElapsedTimer waited;
+  waited.start();
+  while (ticks == 0 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  form->Timer1.stop();
+  EXPECT_GE(ticks, 1);
+}
+
+// Bytes arriving on the real serial control, through a pseudo-terminal.
+TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
+  MainForm* form = start();
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  form->MSComm1->setPortName(QString::fromLocal8Bit(ptsname(master)));
+  ASSERT_TRUE(form->MSComm1->open(QIODevice::ReadWrite)) << form->MSComm1->errorString().toStdString();
+  QStringList calls;
+  Services().serialRoutine = [&calls, form](const char* name) {
+    calls << QString::fromLatin1(name);
+    form->MSComm1->readAll();  // the framer takes what waits
+  };
+  auto send = [master](const char* bytes) {
+    ASSERT_EQ(::write(master, bytes, strlen(bytes)), static_cast<ssize_t>(strlen(bytes)));
+  };
+  auto waitFor = [form](const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000) {
+      form->MSComm1->waitForReadyRead(20);
+      QApplication::processEvents();
+    }
+  };
+  SerialReceiveMode = 0;
+  send("$GPGGA,123519,4807.038,N*47\r\n");
+  waitFor([&calls] { return !calls.isEmpty(); });
+  ASSERT_FALSE(calls.isEmpty());
+  EXPECT_EQ(calls.first(), "Assemble_NMEA_Sentence");
+  // Mode 9 leaves the bytes waiting in the port.
+  calls.clear();
+  SerialReceiveMode = 9;
+  send("$GPRMC,1*00\r\n");
+  waitFor([form] { return form->MSComm1->bytesAvailable() >= 13; });
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_GE(form->MSComm1->bytesAvailable(), 13);
+  form->MSComm1->close();
+  ::close(master);
 }
 
 TEST(ScreenRoutines, AxisCaptions) {
