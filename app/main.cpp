@@ -1,22 +1,22 @@
 #include "core/library.h"
-#include "platform/ansi.h"
+#include "core/startup.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QApplication>
+#include <QMessageBox>
 
-#include <string>
-
-// Until the main window arrives: load the library and show the name of WGS 84.
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
+  // The data file named on the command line, with the folder it is relative to.
+  Set_Command_Line(app.arguments().mid(1));
+  Install_Main_Window_Hooks();
   try {
-    std::string name(100, ' ');
-    std::int16_t length = 0;
-    qlrlib::GetDatumName(217, name.data(), "Mean", "Mean for", &length);
-    QTextStream(stdout) << ansi::toUnicode(std::string_view(name)).trimmed() << '\n';
+    Start_Program();
   } catch (const qlrlib::LibraryError& error) {
-    QTextStream(stderr) << "qlr: " << QString::fromLocal8Bit(error.what()) << '\n';
+    QMessageBox::critical(nullptr, QStringLiteral("GPS Quillorant"), QString::fromLocal8Bit(error.what()));
     return 1;
   }
-  return 0;
+  if (!MainFormRef) return 1;
+  return app.exec();
 }

@@ -24,6 +24,8 @@
 #include <QWindow>
 #include <cmath>
 
+#include "core/hooks.h"
+#include "core/platform_routines.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
@@ -421,8 +423,7 @@ void MainForm::Form_Activate() {
         path.chop(1);
         path.remove(0, 1);
       }
-      const QFileInfo info(QDir(Start_Folder()), path);
-      path = !path.isEmpty() && info.exists() ? info.absoluteFilePath() : QString();
+      path = path.isEmpty() ? QString() : Get_Long_Path(QDir(Start_Folder()).absoluteFilePath(path));
     }
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {
@@ -796,6 +797,35 @@ void MainForm::Dispatch(const QString& key) {
 // ---------------------------------------------------------------------------------------------
 
 void Install_Main_Window_Hooks() {
+  CoreHooks& core = Core_Hooks();
+  core.showMainWindow = [] {
+    Create_Main_Form();
+    Show_Main_Form();
+  };
+  core.setMainCaption = [](const QString& caption) {
+    if (MainFormRef) MainFormRef->setWindowTitle(caption);
+  };
+  core.setMainBackColor = [](int32_t colour) {
+    MapBackColor = colour;
+    if (MainFormRef) MainFormRef->Map->update();
+  };
+  core.setCatalogPanelVisible = [](bool visible) {
+    if (MainFormRef) MainFormRef->Panels[3]->setVisible(visible);
+  };
+  core.enableImageTools = [](bool enabled) { Enable_Image_Tools(enabled ? -1 : 0); };
+  core.showInsertImageMenu = [] {
+    if (!MainFormRef) return;
+    MainFormRef->Menu(QStringLiteral("mnu_propmap"))->setVisible(false);
+    MainFormRef->Menu(QStringLiteral("mapimage"))->setVisible(true);
+  };
+  core.releaseImageModifyButton = [] {
+    if (MainFormRef) MainFormRef->Toolbar3->setValue(25, false);
+  };
+  core.screenDpiY = [] {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
+  };
+
   settings::Services& s = settings::services();
   s.Create_Main_Window = [] { Create_Main_Form(); };
   s.SetRecentFile = [](int entry, const QString& caption) {
@@ -813,10 +843,7 @@ void Install_Main_Window_Hooks() {
     if (!form || entry < 1 || entry > 3) return QString();
     return form->Menu(QStringLiteral("file%1").arg(entry))->text();
   };
-  s.SetWindowBackColor = [](int32_t colour) {
-    MapBackColor = colour;
-    if (MainFormRef) MainFormRef->Map->update();
-  };
+  s.SetWindowBackColor = [](int32_t colour) { Core_Hooks().setMainBackColor(colour); };
 }
 
 MainForm* Create_Main_Form() {

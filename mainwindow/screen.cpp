@@ -5,18 +5,13 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "core/topo.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 
 using namespace mwlink;
 
 namespace {
-
-// Scale figures by list index.
-float scaleStep(int index) {
-  static const float steps[] = {0, 2000, 1000, 500, 250, 100, 70, 30, 10, 2, 0.5f, 0.3f, 0.1f};
-  return index >= 1 && index <= 12 ? steps[index] : 0.0f;
-}
 
 // Lower bounds of the thirteen classes, from "Permanent" down to "Street".
 const float kBounds[13] = {4950, 1950, 950, 450, 240, 90, 65, 25, 8, 1.5f, 0.4f, 0.2f, 0.05f};
@@ -106,7 +101,7 @@ QString Select_Display_Class(uint8_t operation, float& scaleFigure, QComboBox* c
       return {};
     }
     case 2:
-      scaleFigure = combo && combo->currentIndex() >= 0 ? scaleStep(combo->currentIndex()) : 0.0f;
+      scaleFigure = combo && combo->currentIndex() >= 0 ? Get_Scale_Step(combo->currentIndex()) : 0.0f;
       return {};
     case 3: {
       if (scaleFigure < 0) return {};

@@ -5,10 +5,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "core/library.h"
+#include "core/platform_routines.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "platform/ansi.h"
@@ -21,15 +20,6 @@ namespace {
 
 QString g_commandLine;
 QString g_startFolder;
-
-// Private folders of this program carry this prefix; nothing else is ever removed.
-const QString kTempPrefix = QStringLiteral("qlr-");
-
-QString tempBase() {
-  QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
-  return base;
-}
 
 void showCounts() {
   MainForm* form = MainFormRef;
@@ -64,20 +54,8 @@ void Reset_Services() {
     QString dir = settings::services().ProgramFolder();
     return dir.isEmpty() || dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
   };
-  s.createTempFolder = [] {
-    QTemporaryDir dir(tempBase() + QLatin1Char('/') + kTempPrefix + QStringLiteral("XXXXXX"));
-    if (!dir.isValid()) return QString();
-    dir.setAutoRemove(false);
-    return dir.path();
-  };
-  s.removeFolder = [](const QString& folder) {
-    QString path = folder;
-    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
-    const QFileInfo info(path);
-    // Only a real folder of ours: never through a link, never anything else.
-    if (path.isEmpty() || info.isSymLink() || !info.isDir() || !info.fileName().startsWith(kTempPrefix)) return false;
-    return QDir(path).removeRecursively();
-  };
+  s.createTempFolder = Create_Temp_Folder;
+  s.removeFolder = Remove_Folder;
   s.fitViewToData = [] {};
   s.loadSystemVars = [](int16_t index, int32_t value) {
     try {

@@ -12,19 +12,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/data.h"
+#include "core/program_state.h"
 #include "settings/variables.h"
 
 namespace mwlink {
-
-// Data core.
-inline int16_t DataModified = 0;
-inline int32_t WaypointCount = 0;
-inline int32_t PointCount = 0;
-inline int16_t ImageCount = 0;
-inline int32_t TrackCount = 0;
-inline QString CurrentFileName;
-inline QString TempFolder;
-inline QString TempMapPath;
 
 // Map rendering, tools, images, navigation, serial link.
 inline int16_t DrawingInProgress = 0;
@@ -32,10 +24,6 @@ inline int16_t AbortRequested = 0;
 inline int16_t MapButtonDown = 0;
 inline int16_t GridMode = 0;
 inline QString GridZoneText;
-inline std::array<uint8_t, 13> TrackColourTable{};
-inline int32_t CatalogCount = 0;
-inline int16_t ShowMapImages = 0, ImageModifyMode = 0;
-inline std::array<float, 8> ImageCalibration{};
 inline int16_t WaypointListChanged = 0, TrackListChanged = 0;
 inline int16_t SnapMode = 0, MagnifyMode = 0, ToolArmed = 0;
 inline uint8_t CurrentTool = 0;
@@ -57,7 +45,7 @@ struct MainWindowServices {
   std::function<void()> deleteSettingsSections;                  // "Default" and "Startup"
   // Data core.
   std::function<QString()> programFolder;                         // with its trailing separator
-  std::function<QString()> createTempFolder;
+  std::function<QString()> createTempFolder;                      // without one
   std::function<bool(const QString& folder)> removeFolder;
   std::function<void()> fitViewToData;
   // Geodesy library.

@@ -511,7 +511,7 @@ TEST_F(MainWindowTest, CommandLineFileIsOpenedOnceRelativeToTheStartFolder) {
     MainForm* form = start();
     form->Form_Activate();
     form->Form_Activate();
-    const QString expected = "open 0 &1 " + QFileInfo(start_.path() + "/data/trip one.qlr").absoluteFilePath();
+    const QString expected = "open 0 &1 " + QFileInfo(start_.path() + "/data/trip one.qlr").canonicalFilePath();
     if (c.opens) {
       EXPECT_EQ(calls_.filter("open").size(), 1);
       EXPECT_EQ(calls_.filter("open").value(0), expected);
@@ -714,7 +714,9 @@ TEST_F(MainWindowTest, SizeIsRememberedOnlyAfterStartUp) {
   settle();
   calls_.clear();
   form->Descongela();
-  if (form->isMinimized()) EXPECT_TRUE(calls_.isEmpty());
+  if (form->isMinimized()) {
+    EXPECT_TRUE(calls_.isEmpty());
+  }
 }
 
 TEST_F(MainWindowTest, LanguageMenuOffersEachLanguageOnce) {
