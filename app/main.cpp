@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextStream>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -14,7 +15,12 @@ int main(int argc, char** argv) {
   try {
     Start_Program();
   } catch (const qlrlib::LibraryError& error) {
-    QMessageBox::critical(nullptr, QStringLiteral("GPS Quillorant"), QString::fromLocal8Bit(error.what()));
+    const QString text = QString::fromLocal8Bit(error.what());
+    QTextStream(stderr) << "qlr: " << text << '\n';
+    // A box only where someone can see it.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+      QMessageBox::critical(nullptr, QStringLiteral("GPS Quillorant"), text);
     return 1;
   }
   if (!MainFormRef) return 1;

@@ -83,12 +83,20 @@ TEST_F(Binder, MissingExportNamesTheExport) {
   }
 }
 
-TEST(Program, PrintsTheNameOfWgs84) {
+TEST(Program, StartsWithTheLibraryIntoItsMainWindow) {
+  QTemporaryDir config, home;
   QProcess qlr;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QLR_CONFIG_DIR"), config.path());
+  env.insert(QStringLiteral("QLR_HOME"), home.path());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  qlr.setProcessEnvironment(env);
   qlr.start(QStringLiteral(QLR_BIN_DIR "/qlr"), {});
-  ASSERT_TRUE(qlr.waitForFinished(30000));
-  EXPECT_EQ(qlr.exitCode(), 0) << qlr.readAllStandardError().toStdString();
-  EXPECT_EQ(qlr.readAllStandardOutput().trimmed().toStdString(), "WGS 1984 (GPS)|Global Definition");
+  ASSERT_TRUE(qlr.waitForStarted(30000));
+  // A running program waits for its user: it has not ended after a while.
+  EXPECT_FALSE(qlr.waitForFinished(3000)) << qlr.readAllStandardError().toStdString();
+  qlr.kill();
+  qlr.waitForFinished(30000);
 }
 
 TEST(Program, SaysSoWhenTheLibraryIsMissing) {
