@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -51,7 +52,11 @@ double Val(const QString& text) {
     while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { ex.push_back(s[j++]); exDigits = true; }
     if (exDigits) num += ex;
   }
-  const double v = std::strtod(num.c_str(), nullptr);
+  // from_chars reads the point whatever the user's locale (strtod would not).
+  double v = 0.0;
+  const char* first = num.c_str();
+  if (*first == '+') ++first;
+  if (std::from_chars(first, num.c_str() + num.size(), v).ec != std::errc()) return 0.0;
   return std::isfinite(v) ? v : 0.0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 TEST(Vb, ValReadsTheLeadingNumber) {
   const struct { const char* in; double out; } cases[] = {
       {"12abc", 12}, {"2.5", 2.5}, {"1 5", 15}, {"abc", 0}, {"", 0}, {"  -3.25e2x", -325},
@@ -53,3 +55,12 @@ TEST(Vb, CStrOfDoubles) {
 }
 
 }  // namespace
+
+TEST(Vb, ValIgnoresTheUsersLocale) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+    GTEST_SKIP() << "no comma-decimal locale installed";
+  EXPECT_DOUBLE_EQ(vb::Val("298.2572236"), 298.2572236);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
