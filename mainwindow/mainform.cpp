@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "core/coordinates.h"
 #include "core/hooks.h"
 #include "core/platform_routines.h"
 #include "lang/messages.h"
@@ -172,6 +173,7 @@ MainForm::MainForm() {
   Timer3.setInterval(2000);
   Timer3.setSingleShot(true);
   connect(&Timer1, &QTimer::timeout, this, [] { Services().runNavigationTick(); });
+  connect(&Timer2, &QTimer::timeout, this, [] { Services().hoverTipTick(); });
   connect(&Timer3, &QTimer::timeout, this, [this] { Hide_Splash(); });
   Timer3.start();  // counts from the window's creation
 
@@ -824,6 +826,17 @@ void Install_Main_Window_Hooks() {
   core.screenDpiY = [] {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
+  };
+
+  // The live read-out of the search toolbar, while its button is pressed and the main
+  // toolbar shows.
+  Coordinate_Readout() = [](const QString& longitudeText, const QString& latitudeText, const QString& zone) {
+    MainForm* form = MainFormRef;
+    if (!form || !form->Toolbar2->value(26) || !form->Toolbar1->isVisible()) return;
+    auto value = [](QGroupBox* g) { return g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value")); };
+    value(form->Frame1)->setText(longitudeText);
+    value(form->Frame2)->setText(latitudeText);
+    value(form->Frame3)->setText(zone);
   };
 
   settings::Services& s = settings::services();

@@ -1,11 +1,16 @@
 #include "mainwindow/screen.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <exception>
 
+#include "core/coordinates.h"
 #include "core/topo.h"
+#include "lang/messages.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 
@@ -17,6 +22,73 @@ namespace {
 const float kBounds[13] = {4950, 1950, 950, 450, 240, 90, 65, 25, 8, 1.5f, 0.4f, 0.2f, 0.05f};
 
 }  // namespace
+
+void Open_Waypoint_Dialog(uint8_t mode) {
+  static const int captions[] = {872, 757, 873, 874, 875, 752};
+  const QString caption = mode <= 5 ? Txt(captions[mode]) : QString();
+  try {
+    Services().showWaypointDialog(caption);
+  } catch (const std::exception&) {
+    Show_Message(0, QString());
+  }
+}
+
+void Open_Track_Dialog(int32_t point) {
+  const bool route = point >= 1 && static_cast<size_t>(point) < PointOwner.size() && PointOwner[size_t(point)] > 2500000;
+  try {
+    Services().showTrackDialog(QString::number(point), Txt(route ? 876 : 877));
+  } catch (const std::exception&) {
+    Show_Message(0, QString());
+  }
+}
+
+void Fill_Waypoint_Combo(uint8_t operation, QWidget* form, QComboBox* combo, QCheckBox* comments,
+                         QLineEdit* zoneBox, QLineEdit* northBox, QLineEdit* eastBox) {
+  if (!combo) return;
+  const bool byComment = comments && comments->isChecked();
+  switch (operation) {
+    case 0: {
+      const QString list = byComment ? QStringLiteral(" 1") : QStringLiteral(" 0");
+      if (combo->property("tag").toString() == list) return;
+      if (form) form->setCursor(Qt::WaitCursor);
+      combo->clear();
+      combo->setProperty("tag", list);
+      const int32_t count = std::min<int64_t>(WaypointCount, std::min(WaypointName.size(), WaypointComment.size()) - 1);
+      for (int32_t i = 1; i <= count; ++i)
+        combo->addItem(byComment ? WaypointComment[size_t(i)].left(30) : WaypointName[size_t(i)].left(255), i);
+      if (form) form->setCursor(Qt::ArrowCursor);
+      return;
+    }
+    case 2: {
+      const QString prompt = Txt(byComment ? 878 : 296);
+      if (combo->isEditable()) {
+        combo->setEditText(prompt);
+      } else {
+        combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(prompt);
+      }
+      return;
+    }
+    case 1:
+    case 3: {
+      if (combo->currentIndex() < 0) return;
+      const int32_t i = combo->currentData().toInt();
+      if (i < 1 || i > WaypointCount || size_t(i) >= WaypointLat.size() || size_t(i) >= WaypointLon.size()) return;
+      DialogReal[0] = WaypointLat[size_t(i)];
+      DialogReal[1] = WaypointLon[size_t(i)];
+      if (operation == 1) {
+        QString mode = QStringLiteral("2"), zone, east, north;
+        Format_Coordinates(DialogReal[1], DialogReal[0], mode, zone, east, north);
+        if (zoneBox) zoneBox->setText(zone);
+        if (northBox) northBox->setText(north);
+        if (eastBox) eastBox->setText(east);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
 
 bool Set_Coordinate_Captions(QLabel* northLabel, QLabel* eastLabel) {
   if (CoordinateFormat != QLatin1String("UTM")) {

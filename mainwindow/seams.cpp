@@ -106,6 +106,9 @@ void Reset_Services() {
   s.commitLiveTrail = [] {};
   s.wheelZoom = [](int16_t) {};
   s.serialRoutine = [](const char*) {};
+  s.showWaypointDialog = [](const QString&) {};
+  s.showTrackDialog = [](const QString&, const QString&) {};
+  s.hoverTipTick = [] {};
   s.command = [](const QString&) {};
 }
 

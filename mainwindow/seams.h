@@ -34,6 +34,8 @@ inline int16_t SimulationMode = 0, NavMoveMode = 0;
 inline int16_t LiveTrailCount = 0;
 inline uint8_t SerialReceiveMode = 9;
 inline bool SerialReplyReady = false, SerialFrameDone = false;
+// Dialog exchange: the two real slots (first: latitude, second: longitude of a chosen waypoint).
+inline std::array<double, 2> DialogReal{};
 
 }  // namespace mwlink
 
@@ -68,6 +70,12 @@ struct MainWindowServices {
   std::function<void(int16_t rotation)> wheelZoom;              // the map tools' wheel handler
   // Serial link framers and their consumers, by name ("Assemble_NMEA_Sentence", ...).
   std::function<void(const char* routine)> serialRoutine;
+  // The waypoint and track dialogs, shown modally over the main window with this caption
+  // (the track dialog also gets its point as the decimal text of its tag). Throw on failure.
+  std::function<void(const QString& caption)> showWaypointDialog;
+  std::function<void(const QString& tag, const QString& caption)> showTrackDialog;
+  // One tick of the hover-tip timer (the tip of the element under the mouse).
+  std::function<void()> hoverTipTick;
   // Commands of the toolbars and menus not handled by the main window itself.
   std::function<void(const QString& key)> command;
 };

@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -32,6 +34,7 @@
 #include <QSerialPort>
 #include <memory>
 
+#include "core/data.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mainform.h"
@@ -907,6 +910,94 @@ TEST(ScreenRoutines, DisplayClasses) {
     Select_Display_Class(1, f, &combo);
     EXPECT_EQ(combo.currentIndex(), i);
   }
+}
+
+TEST(ScreenRoutines, WaypointChooser) {
+  app();
+  Reset_Services();
+  Reset_Data_Arrays();
+  WaypointCount = 3;
+  Grow_Data_Arrays();
+  const QString longName(300, QLatin1Char('N'));
+  const QString longComment = QStringLiteral("A comment of forty characters, exactly.").leftJustified(40, '.');
+  WaypointName[1] = "Alpha";
+  WaypointName[2] = longName;
+  WaypointName[3] = "Gamma";
+  WaypointComment[1] = longComment;
+  WaypointLat[2] = -23.5;
+  WaypointLon[2] = -46.625;
+  QWidget form;
+  QComboBox combo;
+  QCheckBox comments;
+  QLineEdit zone, north, east;
+  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east);
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.itemText(1).size(), 255);
+  EXPECT_EQ(combo.property("tag").toString(), " 0");
+  // The same list asked again is not rebuilt.
+  combo.addItem("marker", 0);
+  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east);
+  EXPECT_EQ(combo.count(), 4);
+  comments.setChecked(true);
+  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east);
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.itemText(0), longComment.left(30));
+  Fill_Waypoint_Combo(2, &form, &combo, &comments, &zone, &north, &east);
+  EXPECT_EQ(combo.placeholderText(), "Waypoint Comments");
+  // No choice: nothing taken.
+  DialogReal = {1, 2};
+  Fill_Waypoint_Combo(1, &form, &combo, &comments, &zone, &north, &east);
+  EXPECT_EQ(DialogReal[0], 1);
+  combo.setCurrentIndex(1);
+  Fill_Waypoint_Combo(3, &form, &combo, &comments, &zone, &north, &east);
+  EXPECT_EQ(DialogReal[0], -23.5);
+  EXPECT_EQ(DialogReal[1], -46.625);
+  EXPECT_TRUE(north.text().isEmpty());
+  CoordinateFormat = QStringLiteral("dd.ddddd");
+  Fill_Waypoint_Combo(1, &form, &combo, &comments, &zone, &north, &east);
+  EXPECT_TRUE(north.text().contains("23.5")) << north.text().toStdString();
+  EXPECT_TRUE(east.text().contains("46.625")) << east.text().toStdString();
+  EXPECT_TRUE(zone.text().isEmpty());
+  Reset_Data_Arrays();
+  WaypointCount = 0;
+}
+
+TEST(ScreenRoutines, DialogCaptions) {
+  app();
+  Reset_Services();
+  QStringList shown;
+  Services().showWaypointDialog = [&shown](const QString& caption) { shown << caption; };
+  for (uint8_t mode : {0, 1, 2, 3, 4, 5, 7}) Open_Waypoint_Dialog(mode);
+  EXPECT_EQ(shown, QStringList({"Create a New Waypoint", "Change Waypoints", "Select Waypoints by Symbols",
+                                "Edit Waypoint", "Edit RoutePoint", "Waypoint Default", ""}));
+  Reset_Data_Arrays();
+  PointCount = 2;
+  Grow_Data_Arrays();
+  PointOwner[1] = 3;
+  PointOwner[2] = 2500001;
+  QStringList tracks;
+  Services().showTrackDialog = [&tracks](const QString& tag, const QString& caption) { tracks << tag + " " + caption; };
+  Open_Track_Dialog(2);
+  Open_Track_Dialog(1);
+  EXPECT_EQ(tracks, QStringList({"2 Edit Route", "1 Edit Track"}));
+  // A dialog that cannot be opened gives message 0.
+  ScriptedDialogs dialogs;
+  ScopedDialogs scripted(dialogs);
+  Services().showTrackDialog = [](const QString&, const QString&) { throw std::runtime_error("no dialog"); };
+  Open_Track_Dialog(1);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.shown()[0].message.text.contains("General Fail when opening the Waypoint window!"));
+  Reset_Data_Arrays();
+  PointCount = 0;
+}
+
+TEST_F(MainWindowTest, SplashForCyrillicUsers) {
+  Services().systemLanguageName = [] { return QStringLiteral("Russian"); };
+  MainForm* form = start();
+  const QStringList families = QFontDatabase::families();
+  const QString expected = families.contains("MS Sans Serif") ? QStringLiteral("MS Sans Serif") : families.value(0);
+  EXPECT_EQ(form->PictLabel1->font().family(), expected);
+  EXPECT_EQ(form->PictLabel2->font().pointSize(), 14);
 }
 
 TEST(MouseWheel, RaisesOneEventPerNotch) {
