@@ -53,7 +53,7 @@ about::about(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeD
   const QStringList title = {
       QStringLiteral("GPS Quillorant\u00AE"),
       Txt(501),
-      Txt(504) + QLatin1Char(' ') + version,
+      (Txt(504).isEmpty() ? Txt(20) : Txt(504)) + QLatin1Char(' ') + version,
       QStringLiteral("Quillorant GPS Software"),
       QStringLiteral("Free software for GPS data"),
       QStringLiteral("Built with Qt for Linux"),
@@ -64,6 +64,8 @@ about::about(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeD
   };
   Label2->setText(title.join(QLatin1Char('\n')));
   Label1->setText(Txt(1002) + QLatin1Char(' ') + Txt(1003) + QLatin1Char(' ') + Txt(1004));
+  // A language without a legal notice shows no empty frame.
+  Label1->setVisible(!Label1->text().trimmed().isEmpty());
   Label3->setText(Txt(503) + QLatin1Char(' ') + version + QLatin1Char('.') + QString::number(Program_Revision()));
 }
 
