@@ -215,7 +215,12 @@ QString Create_Temp_Folder() {
 bool Delete_To_Recycle_Bin(const QString& fileName) {
   const QFileInfo fi(fileName);
   if (!fi.exists() && !fi.isSymLink()) return false;
-  if (RecycleBinBackup == -1) return QFile::moveToTrash(fileName);
+  if (RecycleBinBackup == -1) {
+    // Without the data folder Qt would put the trash under the current folder.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QString inTrash;
+    return QFile::moveToTrash(fileName, &inTrash) && QDir::isAbsolutePath(inTrash);
+  }
   return QFile::remove(fileName);
 }
 
