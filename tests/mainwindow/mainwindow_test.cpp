@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -720,6 +721,78 @@ TEST_F(MainWindowTest, SizeIsRememberedOnlyAfterStartUp) {
   if (form->isMinimized()) {
     EXPECT_TRUE(calls_.isEmpty());
   }
+}
+
+TEST_F(MainWindowTest, MinimisingWhileBusy) {
+  MainForm* form = start();
+  struct Case {
+    bool busy;
+    uint8_t live;
+    bool minimise;
+    int16_t abort;
+    bool redraw;
+    bool maximisedAfter;
+  };
+  const Case cases[] = {
+      {true, 0, true, -1, false, true},   // a file read without progress bar: back and abort
+      {true, 2, true, -1, false, false},  // navigation minimised: abort asked
+      {true, 2, false, 0, true, false},   // navigation restored: abort cleared, drawn again
+      {false, 0, true, 0, false, false},  // idle minimise: nothing drawn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.busy) * 100 + c.live * 10 + int(c.minimise));
+    form->setWindowState(Qt::WindowNoState);
+    settle();
+    Enable_Main_Window(!c.busy);
+    LiveSource = c.live;
+    AbortRequested = c.minimise ? 0 : -1;
+    calls_.clear();
+    const int32_t width = MainWindowWidth;
+    if (c.minimise) {
+      form->setWindowState(Qt::WindowMinimized);
+    } else {
+      form->resize(form->width() - 10, form->height());
+    }
+    settle();
+    EXPECT_EQ(AbortRequested, c.abort);
+    EXPECT_EQ(!calls_.filter("draw").isEmpty(), c.redraw) << calls_.join(", ").toStdString();
+    EXPECT_EQ(form->isMaximized(), c.maximisedAfter);
+    if (c.minimise && !c.maximisedAfter) {
+      EXPECT_EQ(MainWindowWidth, width) << "a minimised window keeps the stored size";
+      EXPECT_EQ(MainWindowMaximized, 0);
+    }
+  }
+  Enable_Main_Window(true);
+  LiveSource = 0;
+  AbortRequested = 0;
+}
+
+TEST_F(MainWindowTest, KeysButtonsAndPanelsReachTheirRoutines) {
+  MainForm* form = start();
+  QStringList commands;
+  Services().command = [&commands](const QString& key) { commands << key; };
+  // Arrow keys pan the view and redraw.
+  ViewLonMin = 0;
+  ViewLonMax = 14;
+  ViewLatMin = 0;
+  ViewLatMax = 10;
+  calls_.clear();
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(form, &left);
+  EXPECT_FLOAT_EQ(ViewLonMin, -1);
+  EXPECT_EQ(calls_.filter("draw").size(), 1);
+  // A toolbar button first closes an open search list, then runs its command.
+  form->Combo2->setEnabled(true);
+  form->Combo2->setVisible(true);
+  form->Toolbar1->button(form->Toolbar1->positionOf("zoomin")).widget->click();
+  EXPECT_FALSE(form->Combo2->isEnabled());
+  form->Toolbar4->button(form->Toolbar4->positionOf("bt_pencil")).widget->click();
+  form->Menu("opcao")->trigger();
+  // A double click on the coordinate or datum panel.
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(form->Panels[2], &dbl);
+  EXPECT_EQ(commands, QStringList({"zoomin", "bt_pencil", "opcao", "StatusBar1.PanelDblClick"}));
 }
 
 TEST_F(MainWindowTest, LanguageMenuOffersEachLanguageOnce) {
