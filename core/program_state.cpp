@@ -15,6 +15,8 @@ std::uint8_t ViewRotated = 0;
 std::int16_t SymbolSize = 16;
 std::array<std::uint8_t, 13> TrackColourTable{};
 std::int32_t CachedMetafile = 0;
+std::int16_t GridMode = 0;
+QString GridZoneText;
 
 std::int16_t ShowMapImages = 0;
 std::int16_t ImageModifyMode = 0;

@@ -24,6 +24,8 @@ extern std::uint8_t ViewRotated;  // 0 north up, 1 turned by 180 degrees
 extern std::int16_t SymbolSize;
 extern std::array<std::uint8_t, 13> TrackColourTable;  // colour numbers of the 16-colour palette
 extern std::int32_t CachedMetafile;                    // drawing-layer handle, 0 = none
+extern std::int16_t GridMode;    // true-grid drawing in use; library system variable 2
+extern QString GridZoneText;     // the zone the whole view lies in while GridMode is on
 
 // Raster images.
 extern std::int16_t ShowMapImages;
