@@ -112,6 +112,7 @@ MainForm::MainForm() {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString());
   setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowIcon(Toolbar_Picture(35));  // the earth globe
   Map = new MapArea(this);
   setCentralWidget(Map);
   Toolbar1 = new KeyedToolBar(QStringLiteral("Toolbar1"), this);
@@ -426,6 +427,7 @@ void MainForm::Form_Activate() {
         path.remove(0, 1);
       }
       path = path.isEmpty() ? QString() : Get_Long_Path(QDir(Start_Folder()).absoluteFilePath(path));
+      if (!path.isEmpty() && !QFileInfo(path).isFile()) path.clear();  // a folder is no data file
     }
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {

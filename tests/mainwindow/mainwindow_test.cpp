@@ -413,6 +413,14 @@ TEST_F(MainWindowTest, SmallMovesDoNotStartADrag) {
   EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
 }
 
+TEST_F(MainWindowTest, UnknownDockingSideShowsTheToolbarAtTheLeft) {
+  Toolbar4Align = 9;
+  MainForm* form = start();
+  EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
+  EXPECT_TRUE(form->Toolbar4->isVisible());
+  EXPECT_EQ(Toolbar4Align, 3);
+}
+
 TEST_F(MainWindowTest, ViewMenuSwitchesTheBars) {
   MainForm* form = start();
   form->Toolbar2->setValue(26, true);
@@ -505,6 +513,9 @@ TEST_F(MainWindowTest, CommandLineFileIsOpenedOnceRelativeToTheStartFolder) {
       {{"\"data/trip", "one.qlr\""}, true},
       {{start_.path() + "/data/trip one.qlr"}, true},
       {{"data/missing.qlr"}, false},
+      {{"\""}, false},
+      {{"\"\""}, false},
+      {{"data"}, false},  // a folder is no data file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
