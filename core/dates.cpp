@@ -109,7 +109,7 @@ int monthFromText(QStringView s) {
   if (const auto n = number(s.trimmed(), 2)) return *n;
   const QString t = s.trimmed().toString();
   if (t.isEmpty()) return 0;
-  const QLocale loc = QLocale::system();
+  const QLocale loc;  // the user's locale unless the program set another
   for (int m = 1; m <= 12; ++m) {
     for (const QLocale& l : {loc, QLocale::c()}) {
       for (auto fmt : {QLocale::LongFormat, QLocale::ShortFormat}) {
@@ -232,7 +232,8 @@ void Parse_Month_Date(QString& text) {
   QString month = text.mid(3, 3).toLower();
   for (int m = 0; m < 12; ++m) {
     if (month == QLatin1String(names[m])) {
-      month = QLocale::system().toString(QDate(2000, m + 1, 1), QStringLiteral("MMM"));
+      month = QLocale().toString(QDate(2000, m + 1, 1), QStringLiteral("MMM"));
+      if (month.endsWith(u'.')) month.chop(1);  // CLDR abbreviations carry a dot ("dez.")
       break;
     }
   }

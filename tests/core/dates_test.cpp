@@ -107,10 +107,19 @@ TEST(Dates, MonthDatesAndClock) {
   t = "05-xyz-99";
   Parse_Month_Date(t);
   EXPECT_EQ(t, "05/xyz/99");
-  QLocale::setDefault(QLocale::c());
-  t = "05-DEC-1999";
+  QLocale::setDefault(QLocale("pt_BR"));
+  t = "05-DEC-99";
   Parse_Month_Date(t);
-  EXPECT_TRUE(t.startsWith("05/") && t.endsWith("/1999")) << t.toStdString();
+  EXPECT_EQ(t, "05/dez/99");
+  DayBeforeMonth = true;
+  EXPECT_EQ(Read_Date_Text(t + " 12:00"), Calendar_To_Seconds(1999, 12, 5, 12, 0, 0));
+  EXPECT_EQ(Join_Date_Time("6", "maio", "2009", "12:34:56"), 610547696);
+  DayBeforeMonth = false;
+  QLocale::setDefault(QLocale("en_US"));
+  t = "05-Dec-1999";
+  Parse_Month_Date(t);
+  EXPECT_EQ(t, "05/Dec/1999");
+  QLocale::setDefault(QLocale::system());
   EXPECT_EQ(Local_Clock_To_Seconds(QDateTime(QDate(1990, 1, 1), QTime(0, 0)), 180), 97200);
 }
 

@@ -9,6 +9,12 @@
 
 namespace {
 
+// Every undo is followed by the invariant check.
+void undo() {
+  Undo_Last_Edit();
+  EXPECT_STORE_OK();
+}
+
 class Undo : public testing::Test {
  protected:
   void SetUp() override {
@@ -52,13 +58,13 @@ TEST_F(Undo, DeletedWaypointsComeBackAtTheEndAndGoAgain) {
   SelectedWaypoints[3] = 5;
   deleteSelectedWaypoints();
   EXPECT_EQ(waypointNames(), QStringList({"W1", "W3", "W6"}));
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(waypointNames(), QStringList({"W1", "W3", "W6", "W2", "W4", "W5"}));
   EXPECT_EQ(WaypointTime[4], 200);  // all fields back
   EXPECT_EQ(DataModified, -1);
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(waypointNames(), QStringList({"W1", "W3", "W6"}));
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(waypointNames(), QStringList({"W1", "W3", "W6", "W2", "W4", "W5"}));
   EXPECT_STORE_OK();
 }
@@ -70,7 +76,7 @@ TEST_F(Undo, RestoringRemovedWaypointsGrowsTheArraysWhenNeeded) {
   deleteSelectedWaypoints();
   // Something appends up to the bound without a snapshot of its own.
   WaypointCount = WaypointGrowBound + 30;  // up to the last slot, past the bound
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointName[size_t(WaypointCount)], "W2");
   EXPECT_STORE_OK();
 }
@@ -82,10 +88,10 @@ TEST_F(Undo, ChangedWaypointsSwapBackAndForth) {
   Save_Waypoint_Undo(2, 1, 2);
   WaypointName[3] = "changed3";
   WaypointLat[6] = 66;
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointName[3], "W3");
   EXPECT_EQ(WaypointLat[6], 6);
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointName[3], "changed3");
   EXPECT_EQ(WaypointLat[6], 66);
   EXPECT_EQ(WaypointComment[3], "W3 comment");
@@ -97,11 +103,11 @@ TEST_F(Undo, HiddenWaypointsWaitForTheView) {
   Save_Waypoint_Undo(2, 1, 1);
   WaypointName[1] = "x";
   ShowWaypoints = 0;
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointName[1], "x");
   EXPECT_EQ(UndoState, 1);
   ShowWaypoints = -1;
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointName[1], "W1");
 }
 
@@ -109,10 +115,10 @@ TEST_F(Undo, RangeAndAppendedWaypoints) {
   Save_Waypoint_Undo(3, 2, 4);
   for (int i = 2; i <= 4; ++i) WaypointName[size_t(i)] = "r";
   WaypointCount = 4;
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointCount, 6);
   EXPECT_EQ(waypointNames(), QStringList({"W1", "W2", "W3", "W4", "W5", "W6"}));
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointCount, 4);
   EXPECT_EQ(WaypointName[2], "r");
 
@@ -121,9 +127,9 @@ TEST_F(Undo, RangeAndAppendedWaypoints) {
   Save_Waypoint_Undo(4, 0, 0);
   Add_Waypoint("B", 2, 2);
   Add_Waypoint("C", 3, 3);
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointCount, 1);
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(waypointNames(), QStringList({"A", "B", "C"}));
 }
 
@@ -138,7 +144,7 @@ TEST_F(Undo, MovedRoutePointRestoresItsRecordAndTheRouteName) {
   PointTime[size_t(p)] = 7;
   RouteStops[2].Name = "moved";
   for (int r = 1; r <= 3; ++r) RouteStops[size_t(r)].RouteName = "renamed";
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(PointLat[size_t(p)], lat);
   EXPECT_EQ(PointTime[size_t(p)], time);
   EXPECT_EQ(PointAltitude[size_t(p)], 2.0f);
@@ -146,7 +152,7 @@ TEST_F(Undo, MovedRoutePointRestoresItsRecordAndTheRouteName) {
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(RouteStops[size_t(r)].RouteName, "R1") << r;
   EXPECT_EQ(RouteStops[4].RouteName, "R2");
   EXPECT_STORE_OK();
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(PointLat[size_t(p)], 1);
   EXPECT_EQ(RouteStops[2].Name, "moved");
 }
@@ -157,7 +163,7 @@ TEST_F(Undo, TrackPointAndHeaderKinds) {
   PointLat[7] = 0;
   PointLat[6] = 0;
   TrackName[2] = "new name";
-  Undo_Last_Edit();
+  undo();
   EXPECT_NE(PointLat[7], 0);
   EXPECT_NE(PointLat[6], 0);
   EXPECT_EQ(TrackName[2], "Track 0002");
@@ -169,22 +175,22 @@ TEST_F(Undo, TrackPointAndHeaderKinds) {
   EXPECT_EQ(UndoPointFirst, 3);  // points 1, 2, 3 once each
   EXPECT_STORE_OK();             // the marks are gone
   PointLat[1] = PointLat[2] = PointLat[3] = 0;
-  Undo_Last_Edit();
+  undo();
   EXPECT_DOUBLE_EQ(PointLat[1], 10.001);
   EXPECT_DOUBLE_EQ(PointLat[3], 10.003);
   // Kind 6: a run of headers; kind 2: headers of selected tracks.
   Save_Track_Undo(6, 1, 2);
   TrackName[1] = TrackName[2] = "x";
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(TrackName[1], "Track 0001");
   EXPECT_EQ(TrackName[2], "Track 0002");
   SelectedPointCount = 1;
   SelectedPoints[1] = 8;
   Save_Track_Undo(2, 1, 0);
   TrackColour[2] = 12345;
-  Undo_Last_Edit();
+  undo();
   EXPECT_NE(TrackColour[2], 12345);
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(TrackColour[2], 12345);
   EXPECT_STORE_OK();
 }
@@ -196,12 +202,12 @@ TEST_F(Undo, OwnersAndNamesKind) {
   TrackName[1] = "joined";
   TrackCount = 1;
   EXPECT_STORE_OK();
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(TrackCount, 2);
   EXPECT_EQ(PointOwner[6], 2);
   EXPECT_EQ(TrackName[1], "Track 0001");
   EXPECT_STORE_OK();
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(TrackCount, 1);
   EXPECT_EQ(TrackName[1], "joined");
   EXPECT_STORE_OK();
@@ -215,7 +221,7 @@ TEST_F(Undo, AllPointsSnapshotThenAppendedPoints) {
   Add_Route(2, "R3");
   const std::int32_t after = PointCount;
   EXPECT_STORE_OK();
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(PointCount, before);
   EXPECT_EQ(TrackCount, 2);
   EXPECT_EQ(PointOwner[size_t(before) + 1], 0);
@@ -223,14 +229,14 @@ TEST_F(Undo, AllPointsSnapshotThenAppendedPoints) {
   EXPECT_EQ(RouteStops[4].RouteName, "R2");
   EXPECT_EQ(RouteStops[7].RouteName, "R2");
   EXPECT_STORE_OK();
-  Undo_Last_Edit();  // redo brings them back with their headers
+  undo();  // redo brings them back with their headers
   EXPECT_EQ(PointCount, after);
   EXPECT_EQ(TrackCount, 3);
   EXPECT_EQ(TrackName[3], "Track 0003");
   EXPECT_EQ(PointOwner[10], 3);
   EXPECT_EQ(RouteStops[8].RouteName, "R3");
   EXPECT_STORE_OK();
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(PointCount, before);
   EXPECT_STORE_OK();
 }
@@ -239,12 +245,12 @@ TEST_F(Undo, AppendedRouteAfterRoutesKeepsTheEarlierRecords) {
   // Points appended after a last point that is a route point: the snapshot starts inside the routes.
   Save_Track_Undo(4, PointCount + 1, PointCount);
   Add_Route(3, "R3");
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(PointCount, 16);
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(RouteStops[size_t(r)].RouteName, "R1") << r;
   for (int r = 4; r <= 7; ++r) EXPECT_EQ(RouteStops[size_t(r)].RouteName, "R2") << r;
   EXPECT_STORE_OK();
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(PointCount, 19);
   EXPECT_EQ(RouteStops[7].RouteName, "R2");
   EXPECT_EQ(RouteStops[8].RouteName, "R3");
@@ -259,13 +265,13 @@ TEST_F(Undo, SaveAllUndoesEverything) {
   PointCount = 0;
   TrackCount = 0;
   PointOwner[1] = 0;
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointCount, 6);
   EXPECT_EQ(PointCount, 16);
   EXPECT_EQ(TrackCount, 2);
   EXPECT_EQ(UndoState, 3);
   EXPECT_STORE_OK();
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(WaypointCount, 0);
   EXPECT_EQ(PointCount, 0);
   EXPECT_STORE_OK();
@@ -276,7 +282,7 @@ TEST_F(Undo, ClearUndoLeavesNothingToUndo) {
   Clear_Undo();
   DataModified = 0;
   TrackName[1] = "kept";
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(TrackName[1], "kept");
   EXPECT_EQ(DataModified, -1);
   EXPECT_EQ(UndoState, 0);
@@ -326,7 +332,7 @@ TEST_F(ImageUndo, RemovedImageComesBackInItsPlace) {
   EXPECT_EQ(ImageCount, 2);
   EXPECT_EQ(redOf(2), 150);
   EXPECT_TRUE(QFile::exists(Image_Backup_Name()));
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(ImageCount, 3);
   EXPECT_EQ(ImageFileName[2], "image2.png");
   EXPECT_EQ(ImageWest[2], 2.0f);
@@ -335,12 +341,12 @@ TEST_F(ImageUndo, RemovedImageComesBackInItsPlace) {
   EXPECT_EQ(redOf(3), 150);
   EXPECT_EQ(ImagePicture[2].pixelColor(0, 0).red(), 100);
   EXPECT_FALSE(QFile::exists(Image_Backup_Name()));
-  Undo_Last_Edit();  // removed again
+  undo();  // removed again
   EXPECT_EQ(ImageCount, 2);
   EXPECT_EQ(ImageFileName[2], "image3.png");
   EXPECT_EQ(redOf(2), 150);
   EXPECT_FALSE(QFile::exists(Image_Working_Copy(3)));
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(ImageCount, 3);
   EXPECT_EQ(redOf(2), 100);
 }
@@ -351,26 +357,50 @@ TEST_F(ImageUndo, ChangedPictureAndMovedEdgesSwap) {
   other.fill(QColor(7, 0, 0));
   other.save(Image_Working_Copy(1), "PNG");
   ImageWest[1] = 99;
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(redOf(1), 50);
   EXPECT_EQ(ImagePicture[1].pixelColor(0, 0).red(), 50);
   EXPECT_EQ(ImageWest[1], 1.0f);
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(redOf(1), 7);
   EXPECT_EQ(ImageWest[1], 99.0f);
 
   Save_Image_Undo(4, 3);
   ImageWest[3] = -5;
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(ImageWest[3], 3.0f);
 
   Save_Image_Undo(1, 0);
   ImageCount = 4;
   Grow_Image_Arrays();
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(ImageCount, 3);
-  Undo_Last_Edit();
+  undo();
   EXPECT_EQ(ImageCount, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UndoArrays, GrowForCallersThatFillThemDirectly) {
+  Reset_Store();
+  EXPECT_EQ(UndoPointLat.upper(), 0);
+  UndoPointFirst = 1;
+  Grow_Undo_Arrays();
+  EXPECT_EQ(UndoPointLat.upper(), 1000);
+  EXPECT_EQ(UndoPointOwner.upper(), 1000);
+  EXPECT_EQ(UndoRouteStops.upper(), 500);
+  UndoPointLat[970] = 5;
+  UndoPointFirst = 971;
+  Grow_Undo_Arrays();
+  EXPECT_EQ(UndoPointLat.upper(), 2000);
+  EXPECT_EQ(UndoPointLat[970], 5);
+  UndoWaypointFirst = 1;
+  Grow_Undo_Arrays();
+  EXPECT_EQ(UndoWaypointName.upper(), 500);
+  Clear_Undo();
+  EXPECT_EQ(UndoPointLat.upper(), 0);
 }
 
 }  // namespace
