@@ -1,0 +1,147 @@
+// The User Grid tab: the four parameters of the user's transverse Mercator grid, typed
+// or taken from a waypoint that becomes its origin.
+
+#include "settings/options.h"
+
+#include "core/library.h"
+#include "lang/messages.h"
+#include "settings/options_hooks.h"
+#include "settings/options_internal.h"
+#include "settings/variables.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using optionsdlg::Format_Digits;
+using optionsdlg::T;
+
+QWidget* options::Build_User_Grid() {
+  auto* page = new QWidget;
+  auto* frame = new QGroupBox(T(482), page);
+  Text4 = {new QLineEdit(frame), new QLineEdit(frame), new QLineEdit(frame), new QLineEdit(frame)};
+  Combo8 = new DropDownCombo(frame);
+  Combo8->setMaxVisibleItems(20);
+  Combo8->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  Combo8->setMinimumContentsLength(24);
+  Check8 = new QCheckBox(frame);
+  Check8->setToolTip(T(878));
+  auto* fl = new QFormLayout(frame);
+  for (int i = 0; i < 4; ++i) fl->addRow(T(484 + i), Text4[size_t(i)]);
+  auto* waypoint = new QHBoxLayout;
+  waypoint->addWidget(Combo8, 1);
+  waypoint->addWidget(Check8);
+  fl->addRow(T(488), waypoint);
+  auto* top = new QVBoxLayout(page);
+  top->addWidget(frame);
+  top->addStretch();
+
+  for (QLineEdit* t : Text4)
+    connect(t, &QLineEdit::textChanged, this, [this] { UserGridEdited = true; });
+  connect(Combo8, &DropDownCombo::dropDown, this, [this] { Combo8_DropDown(); });
+  connect(Combo8, &QComboBox::activated, this, [this] { Combo8_Click(); });
+  connect(Check8, &QCheckBox::toggled, this, [this] { Fill_Waypoint_Combo(false); });
+  return page;
+}
+
+// The longitude in the format pending on the Coordinates tab (decimal degrees for a
+// grid or no choice).
+QString options::Origin_Text(double longitude) const {
+  QString format = PendingCoordinateFormat;
+  if (format.isEmpty() || format == QLatin1String("UTM")) format = QStringLiteral("dd.ddddd");
+  return Options_Hooks().formatLongitude(longitude, format);
+}
+
+void options::Refresh_User_Grid_Fields() {
+  Text4[0]->setText(Origin_Text(UserGridOrigin));
+  Text4[1]->setText(Format_Digits(UserGridFalseEasting, QStringLiteral("00000000")));
+  Text4[2]->setText(Format_Digits(UserGridFalseNorthing, QStringLiteral("0000000")));
+  Text4[3]->setText(Format_Digits(UserGridScale, QStringLiteral("0.000000")));
+  Fill_Waypoint_Combo(false);
+  if (PendingGrid != 1) UserGridEdited = false;
+}
+
+// The waypoint list: filled when it is dropped down and the names-or-comments choice
+// changed since the last filling; otherwise only its prompt is set.
+void options::Fill_Waypoint_Combo(bool fill) {
+  const int mode = Check8->isChecked() ? 1 : 0;
+  if (fill && mode != waypointComboMode_) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto& hooks = Options_Hooks();
+    const std::int32_t count = hooks.waypointCount();
+    std::vector<std::pair<QString, std::int32_t>> rows;
+    rows.reserve(size_t(std::max(count, 0)));
+    for (std::int32_t i = 1; i <= count; ++i)
+      rows.emplace_back(mode ? hooks.waypointComment(i).left(30) : hooks.waypointName(i).left(255), i);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) {
+      return QString::compare(x.first, y.first, Qt::CaseInsensitive) < 0;
+    });
+    const QSignalBlocker block(Combo8);
+    Combo8->clear();
+    for (const auto& r : rows) Combo8->addItem(r.first, r.second);
+    Combo8->setCurrentIndex(-1);
+    waypointComboMode_ = mode;
+    QApplication::restoreOverrideCursor();
+  }
+  if (!fill) {
+    const QSignalBlocker block(Combo8);
+    Combo8->setCurrentIndex(-1);
+  }
+  Combo8->setPlaceholderText(mode ? T(878) : T(296));
+}
+
+void options::Combo8_DropDown() { Fill_Waypoint_Combo(true); }
+
+void options::Combo8_Click() {
+  const int row = Combo8->currentIndex();
+  if (row < 0) return;
+  const std::int32_t n = Combo8->itemData(row).toInt();
+  auto& hooks = Options_Hooks();
+  if (n < 1 || n > hooks.waypointCount()) return;
+  double lat = hooks.waypointLat(n);
+  double lon = hooks.waypointLon(n);
+  Text4[0]->setText(Origin_Text(lon));
+  Text4[1]->setText(Format_Digits(0, QStringLiteral("00000000")));
+  Text4[3]->setText(Format_Digits(UserGridScale, QStringLiteral("0.000000")));
+  // The waypoint's own meridian as centre: its projected northing, negated, puts it at
+  // easting 0 and northing 0.
+  qlrlib::GaussKruger(&lat, &lon, lon, UserGridScale);
+  Text4[2]->setText(Format_Digits(-lat, QStringLiteral("0000000")));
+}
+
+bool options::User_Grid_Step() {
+  for (QLineEdit* t : Text4)
+    if (t->text().isEmpty()) t->setText(QStringLiteral("0"));
+  const double scale = optionsdlg::Locale_Number(Text4[3]->text());
+  if (scale < 0.8 || scale > 1.2) {
+    Show_Message(8, QString());
+    return false;
+  }
+  QString format = CoordinateFormat;
+  if (format == QLatin1String("UTM")) format = QStringLiteral("dd.ddddd");
+  const std::optional<double> origin = Options_Hooks().parseLongitude(Text4[0]->text(), format);
+  if (!origin || *origin < -180 || *origin > 180) {
+    Show_Message(7, QString());
+    return false;
+  }
+  const double east = optionsdlg::Locale_Number(Text4[1]->text());
+  const double north = optionsdlg::Locale_Number(Text4[2]->text());
+  UserGridOrigin = *origin;
+  UserGridFalseEasting = east;
+  UserGridFalseNorthing = north;
+  UserGridScale = scale;
+  qlrlib::LoadUserGridVars(0, UserGridOrigin);
+  qlrlib::LoadUserGridVars(2, UserGridFalseEasting);
+  qlrlib::LoadUserGridVars(3, UserGridFalseNorthing);
+  qlrlib::LoadUserGridVars(4, UserGridScale);
+  UserGridOriginY = qlrlib::GetOriginY();
+  CurrentGrid = 1;
+  qlrlib::LoadSystemVars(10, 1);
+  return true;
+}

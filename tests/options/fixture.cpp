@@ -1,0 +1,110 @@
+#include "fixture.h"
+
+#include "core/library.h"
+#include "lang/texts.h"
+#include "platform/app/registry.h"
+#include "settings/services.h"
+#include "settings/variables.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace {
+
+class AppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_options";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  }
+};
+
+[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+// The message numbers whose first text entry tells them apart.
+struct Known {
+  int number;
+  int text;
+};
+const Known kKnown[] = {{7, 894}, {8, 895}, {9, 896}, {27, 922}, {28, 923}, {30, 926}, {58, 972}};
+
+}  // namespace
+
+void OptionsTest::SetUp() {
+  ASSERT_TRUE(config.isValid());
+  ASSERT_TRUE(home.isValid());
+  qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
+  qputenv("QLR_HOME", home.path().toUtf8());
+  qputenv("QLR_SECRETS", "file");
+  registry::closeAll();
+  settings::resetServices();
+  Reset_Options_Hooks();
+  Load_English_Texts();
+  Load_Settings();
+  // The user grid as the settings left it, in the library too.
+  qlrlib::LoadUserGridVars(0, UserGridOrigin);
+  qlrlib::LoadUserGridVars(2, UserGridFalseEasting);
+  qlrlib::LoadUserGridVars(3, UserGridFalseNorthing);
+  qlrlib::LoadUserGridVars(4, UserGridScale);
+  scoped = std::make_unique<ScopedDialogs>(dialogs);
+
+  auto& h = Options_Hooks();
+  h.waypointCount = [this] { return std::int32_t(waypoints.size()); };
+  h.pointCount = [this] { return points; };
+  h.waypointName = [this](std::int32_t i) { return waypoints.at(size_t(i - 1)).name; };
+  h.waypointComment = [this](std::int32_t i) { return waypoints.at(size_t(i - 1)).comment; };
+  h.waypointLat = [this](std::int32_t i) { return waypoints.at(size_t(i - 1)).lat; };
+  h.waypointLon = [this](std::int32_t i) { return waypoints.at(size_t(i - 1)).lon; };
+  h.Convert_Data_Datum = [this](std::int16_t from, std::int16_t to) {
+    calls << QStringLiteral("Convert_Data_Datum(%1,%2)").arg(from).arg(to);
+  };
+  h.Clear_Undo = [this] { calls << QStringLiteral("Clear_Undo"); };
+  h.clearStatusPanel = [this](int panel) { calls << QStringLiteral("clearStatusPanel(%1)").arg(panel); };
+  h.setTrueGridButton = [this](bool visible, bool pressed) {
+    calls << QStringLiteral("setTrueGridButton(%1,%2)").arg(visible).arg(pressed);
+  };
+  h.setHoverTipTimer = [this](bool on) { calls << QStringLiteral("setHoverTipTimer(%1)").arg(on); };
+  h.openHoverTipSettings = [this](QWidget*) { calls << QStringLiteral("openHoverTipSettings"); };
+}
+
+void OptionsTest::TearDown() {
+  if (dialog) dialog->hide();
+  dialog.reset();
+  scoped.reset();
+  Reset_Options_Hooks();
+  registry::closeAll();
+  qunsetenv("QLR_HOME");
+}
+
+options& OptionsTest::Open() {
+  if (dialog) dialog->hide();
+  dialog = std::make_unique<options>();
+  dialog->show();
+  return *dialog;
+}
+
+std::vector<int> OptionsTest::Messages() {
+  std::vector<int> numbers;
+  const auto& shown = dialogs.shown();
+  for (; seen < shown.size(); ++seen) {
+    if (shown[seen].kind != ScriptedDialogs::Shown::Kind::Message) continue;
+    int number = -1;
+    for (const Known& k : kKnown)
+      if (shown[seen].message.text.startsWith(UIText[size_t(k.text)])) number = k.number;
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+void OptionsTest::Write_List_File(const QByteArray& text) {
+  QFile f(home.filePath(QStringLiteral("qlrpro.ini")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+}
+
+QByteArray OptionsTest::List_File() const {
+  QFile f(home.filePath(QStringLiteral("qlrpro.ini")));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

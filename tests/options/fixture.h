@@ -1,0 +1,52 @@
+#pragma once
+// A private settings folder and program folder per test, every setting at its default,
+// the English texts, scripted message answers, and recorders in place of the main
+// window and the data.
+
+#include "platform/app/dialogs.h"
+#include "settings/options.h"
+#include "settings/options_hooks.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(" ; ")).toStdString(); }
+
+#include <memory>
+#include <vector>
+
+struct TestWaypoint {
+  QString name;
+  QString comment;
+  double lat = 0;
+  double lon = 0;
+};
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new dialog, shown (and so activated) as the opener shows it.
+  options& Open();
+  // The numbers of the messages shown since the last call, in order.
+  std::vector<int> Messages();
+  // Writes qlrpro.ini.
+  void Write_List_File(const QByteArray& text);
+  QByteArray List_File() const;
+
+  QTemporaryDir config;
+  QTemporaryDir home;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<ScopedDialogs> scoped;
+  std::unique_ptr<options> dialog;
+  std::vector<TestWaypoint> waypoints;
+  std::int32_t points = 0;
+  QStringList calls;  // what the dialog asked of its neighbours
+  size_t seen = 0;
+};
