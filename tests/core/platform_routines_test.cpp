@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -249,6 +251,59 @@ TEST(SmallRoutines, TransparentBitmapLeavesTheKeyColour) {
   }
   EXPECT_EQ(target.pixelColor(31, 0), QColor(Qt::blue));
   EXPECT_EQ(target.pixelColor(1, 1), QColor(Qt::red));
+}
+
+}  // namespace
+
+namespace {
+
+// Run as a second instance by the test below: makes its folder, says where, and holds it
+// until its input closes.
+TEST(TempFolderInstance, HoldFolder) {
+  if (qEnvironmentVariableIsEmpty("QLR_HOLD_TEMP")) GTEST_SKIP() << "only as a second instance";
+  Ensure_App();
+  const QString mine = Create_Temp_Folder();
+  writeFile(mine + "/tmp_map1.tmp", "second");
+  std::printf("FOLDER %s\n", qPrintable(mine));
+  std::fflush(stdout);
+  char buf[16];
+  while (std::fread(buf, 1, sizeof buf, stdin) > 0) {
+  }
+}
+
+TEST_F(TempFolders, TwoRunningInstancesKeepToTheirOwnFolders) {
+  QProcess second;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QLR_HOLD_TEMP", "1");
+  env.insert("QLR_TEMP_ROOT", root.path());
+  second.setProcessEnvironment(env);
+  second.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TempFolderInstance.HoldFolder"});
+  ASSERT_TRUE(second.waitForStarted());
+  QString theirs;
+  while (theirs.isEmpty() && second.waitForReadyRead(10000)) {
+    for (const QByteArray& line : second.readAllStandardOutput().split('\n'))
+      if (line.startsWith("FOLDER ")) theirs = QString::fromUtf8(line.mid(7)).trimmed();
+  }
+  ASSERT_FALSE(theirs.isEmpty());
+
+  const QString mine = Create_Temp_Folder();
+  EXPECT_NE(mine, theirs);
+  TempFolder = mine + "/";
+  writeFile(mine + "/tmp_map1.tmp", "first");
+  EXPECT_TRUE(Empty_Temp_Folder());
+  QFile f(theirs + "/tmp_map1.tmp");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "second");  // untouched while it runs
+  f.close();
+
+  second.kill();  // the other instance ends without tidying up
+  second.waitForFinished();
+  const QString next = Create_Temp_Folder();
+  EXPECT_FALSE(QFileInfo::exists(theirs));  // its stale folder goes at the next start
+  EXPECT_TRUE(QFileInfo::exists(mine));     // ours, still running, stays
+  TempFolder.clear();
+  Remove_Folder(mine);
+  Remove_Folder(next);
 }
 
 }  // namespace
