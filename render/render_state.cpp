@@ -1,0 +1,49 @@
+#include "render/render_state.h"
+
+#include <QCoreApplication>
+
+#include "core/colours.h"
+#include "settings/variables.h"
+
+float ViewWidthMetres = 0;
+std::int16_t GridMode = 0;
+QString GridZoneText;
+std::int32_t ScaleFigure = 0;
+std::uint8_t ScaleUnit = 1;
+float ScaleLevel = 0;
+std::int16_t DrawingInProgress = 0;
+std::int16_t AbortRequested = 0;
+std::int32_t RecordingMetafile = 0;
+std::int16_t ColourTracksByNumber = 0;
+std::vector<render::Px> TrackPixels(1);
+
+namespace render {
+
+Surface* MapSurface = nullptr;
+
+RenderHooks& Hooks() {
+  static RenderHooks hooks;
+  return hooks;
+}
+
+namespace {
+std::unique_ptr<PainterSurface> windowSurface;
+}
+
+void Set_Window_Image(QImage* image) {
+  if (windowSurface && MapSurface == windowSurface.get()) MapSurface = nullptr;
+  windowSurface.reset(image ? new PainterSurface(image) : nullptr);
+  if (!MapSurface) MapSurface = windowSurface.get();
+}
+
+PainterSurface* Window_Surface() { return windowSurface.get(); }
+
+COLORREF Palette(int number) { return COLORREF(Palette_Colour(number)); }
+
+COLORREF Default_Ink() { return DarkBackground ? RGBc(255, 255, 255) : RGBc(0, 0, 0); }
+
+void Let_Events_Run() {
+  if (Hooks().processEvents) Hooks().processEvents();
+}
+
+}  // namespace render

@@ -1,0 +1,106 @@
+#pragma once
+// The map view state that the redraw owns, and the few values of other subsystems that
+// the layers read. Those of subsystems that have not joined the program yet live in
+// namespace rlink under their owners' names: a value moves to its owner by deleting it
+// here and including the owner's header.
+
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "render/surface.h"
+
+// Map view state (the view edges themselves are settings).
+extern float ViewWidthMetres;
+extern std::int16_t GridMode;
+extern QString GridZoneText;
+extern std::int32_t ScaleFigure;
+extern std::uint8_t ScaleUnit;
+extern float ScaleLevel;
+extern std::int16_t DrawingInProgress;
+extern std::int16_t AbortRequested;
+extern std::int32_t RecordingMetafile;  // handle of the metafile being recorded, 0 = none
+extern std::int16_t ColourTracksByNumber;
+extern std::vector<render::Px> TrackPixels;
+
+namespace rlink {
+
+// Printing and preview.
+inline std::int16_t PrintingMap = 0;
+inline std::int16_t PreviewDrawing = 0;
+inline float PreviewPixelRatio = 0.2666667f;
+inline double PreviewPictureWidth = 0, PrinterPageWidth = 0;
+inline int PrinterDpiY = 600;
+// Navigation.
+inline std::uint8_t LiveSource = 0;
+inline std::int16_t SimulationRunning = 0;
+// Vector maps.
+inline std::int16_t LoadedMapCount = 0;
+// Images.
+inline std::int16_t MixImages = 0;
+inline std::int16_t CalibrationPendingImage = 0;
+inline bool CatalogShowImages = false;  // check mark of "Show Images"
+// Map tools.
+inline float DragStartLonMin = 0, DragStartLatMax = 0, DragStartLatSpan = 0, DragStartLonSpan = 0;
+inline float DragStartScaleWidth = 0, DragStartScaleHeight = 0;
+inline std::int16_t DragStartGridMode = 0;
+inline float MouseLon = 0, MouseLat = 0;
+inline double MouseGridX = 0, MouseGridY = 0;
+inline std::int16_t ToolArmed = 0;
+inline std::int32_t ToolPointCount = 0;
+// Tracker server.
+inline std::int16_t GprsRedrawSeconds = 0;
+
+}  // namespace rlink
+
+namespace render {
+
+// What the redraw asks of the main window; each hook may stay empty.
+struct RenderHooks {
+  std::function<void()> processEvents;               // lets pending events run
+  std::function<bool()> isMinimized;
+  std::function<void(bool enable)> enableMainWindow;
+  std::function<void(int panel, const QString& text)> setPanelText;
+  std::function<void(int panel, int picture)> setPanelPicture;  // 0 clears
+  std::function<void(bool visible, const QString& tip)> setCatalogPanel;
+  std::function<void(bool busy)> setBusyCursor;
+  std::function<void()> restoreMouse;                 // the map tool's pointer again
+  std::function<void(const QString& text)> setScaleText;       // Combo3 and Combo3_back
+  std::function<void(const QStringList& texts, const std::vector<double>& values)> fillScaleList;
+  std::function<void()> hideRubberBands;
+  std::function<void()> hideHoverTip;
+  std::function<void(bool visible)> setLiveMarkerVisible;
+  std::function<QString(float level)> displayClass;   // status panel 10
+  std::function<void(double lat, double lon, double& northing, double& easting, QString& zone)> geoToGrid;
+  std::function<void(std::int16_t index, std::int32_t value)> loadSystemVars;
+  std::function<void()> drawVectorMaps;
+  std::function<void(std::uint8_t flag)> drawGrid;   // the grid overlay
+};
+RenderHooks& Hooks();
+
+// The current drawing surface of the layers (the main window's map, or a page).
+extern Surface* MapSurface;
+
+// The window surface: an image the main window shows.
+void Set_Window_Image(QImage* image);
+PainterSurface* Window_Surface();
+
+// Nearest integer, halves to the even neighbour.
+inline std::int32_t Nearest(double v) {
+  double r = v - std::floor(v);
+  double f = std::floor(v);
+  if (r > 0.5 || (r == 0.5 && std::fmod(f, 2.0) != 0)) f += 1;
+  return std::int32_t(f);
+}
+
+// The colour of the 16-colour palette for a colour number.
+COLORREF Palette(int number);
+// Pen colour of default lines: black, or white over a dark background.
+COLORREF Default_Ink();
+
+void Let_Events_Run();
+
+}  // namespace render

@@ -1,0 +1,96 @@
+// Status read-outs of the map (format, datum, counts) and the View-menu layer switches.
+
+#include "core/data.h"
+#include "core/hooks.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "lang/texts.h"
+#include "render/layers.h"
+#include "render/redraw.h"
+#include "render/render_state.h"
+#include "settings/variables.h"
+
+using namespace render;
+
+namespace {
+
+QString T(const TextTable& t, int n) { return n >= 0 && std::size_t(n) < t.size() ? t[std::size_t(n)] : QString(); }
+
+void Panel(int n, const QString& text) {
+  if (Hooks().setPanelText) Hooks().setPanelText(n, text);
+}
+
+}  // namespace
+
+void Show_Coordinate_Panels() {
+  char buffer[51];
+  std::fill(buffer, buffer + 50, ' ');
+  buffer[50] = 0;
+  std::int16_t length = 50;
+  std::int16_t n = 0;
+  try {
+    n = qlrlib::GetDatumName(CurrentDatum, buffer, "", "", &length);
+  } catch (const std::exception&) {
+    n = 0;
+  }
+  const QString name = QString::fromLatin1(buffer, 50);
+  if (n < 1) Panel(2, QStringLiteral("GPS Quillorant"));
+  else if (n <= 30) Panel(2, name.left(n));
+  else Panel(2, name.left(25) + QStringLiteral("..."));
+
+  QString format;
+  if (CoordinateFormat != QLatin1String("UTM")) {
+    format = CoordinateFormat;
+  } else if (CurrentGrid >= 0 && CurrentGrid <= 14) {
+    format = T(GridNames, 2 * CurrentGrid + 3);
+  } else {
+    format = T(UIText, 429);
+  }
+  if (GridMode && CoordinateFormat == QLatin1String("UTM")) {
+    Panel(1, T(UIText, 42) + QLatin1Char(' ') + format);
+    if (Hooks().setPanelPicture) Hooks().setPanelPicture(1, 2006);
+  } else {
+    Panel(1, format);
+    if (Hooks().setPanelPicture) Hooks().setPanelPicture(1, 0);
+  }
+}
+
+void Mostra_Dados_StatusBar() {
+  Panel(6, QString::number(WaypointCount) + QLatin1Char(' ') + T(UIText, 333));
+  Panel(7, QString::number(TrackCount) + QLatin1Char(' ') + T(UIText, 334));
+  Panel(8, QString::number(PointCount) + QLatin1Char(' ') + T(UIText, 15));
+  std::int32_t routes = 0;
+  if (PointCount >= 1 && PointOwner[std::size_t(PointCount)] >= RouteOwnerBase + 1)
+    routes = PointOwner[std::size_t(PointCount)] - RouteOwnerBase;
+  Panel(9, QString::number(routes) + QLatin1Char(' ') + T(UIText, 8));
+}
+
+void View_Switch_Click(ViewSwitch which) {
+  auto dropCache = [] {
+    if (CachedMetafile) {
+      Delete_Metafile(CachedMetafile);
+      CachedMetafile = 0;
+    }
+  };
+  switch (which) {
+    case ViewSwitch::Waypoints: ShowWaypoints = std::int16_t(~ShowWaypoints); SelectedWaypointCount = 0; break;
+    case ViewSwitch::Tracks:
+      ShowTracks = std::int16_t(~ShowTracks);
+      SelectedPointCount = 0;
+      if (!ShowTracks) dropCache();
+      break;
+    case ViewSwitch::Routes:
+      ShowRoutes = std::int16_t(~ShowRoutes);
+      SelectedPointCount = 0;
+      if (!ShowRoutes) dropCache();
+      break;
+    case ViewSwitch::WaypointLabels: ShowWaypointLabels = std::int16_t(~ShowWaypointLabels); break;
+    case ViewSwitch::TrackLabels: ShowTrackLabels = std::int16_t(~ShowTrackLabels); break;
+    case ViewSwitch::Grid: ShowGrid = std::int16_t(~ShowGrid); break;
+    case ViewSwitch::ScaleBar: ShowScaleBar = std::int16_t(~ShowScaleBar); break;
+    case ViewSwitch::TracksByColour: ColourTracksByNumber = std::int16_t(~ColourTracksByNumber); break;
+  }
+  if (DrawingInProgress) return;
+  Descongela_Map();
+  if (MapSurface) MapSurface->refresh();
+}

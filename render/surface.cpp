@@ -1,0 +1,393 @@
+#include "render/surface.h"
+
+#include <QFontMetrics>
+#include <cmath>
+#include <map>
+
+namespace render {
+
+QFont Make_QFont(const FontSpec& spec) {
+  QFont f(spec.face.left(31).isEmpty() ? QStringLiteral("DejaVu Sans") : spec.face.left(31));
+  int h = std::abs(spec.height);
+  f.setPixelSize(h < 1 ? 1 : h);
+  f.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+  f.setItalic(spec.italic);
+  f.setUnderline(spec.underline);
+  f.setStrikeOut(spec.strikeOut);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+// Dash patterns of one-pixel styled pens, in pixels.
+static QList<qreal> Dashes(int style) {
+  switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+PainterSurface::PainterSurface(QImage* image) : image_(image) {}
+
+PainterSurface::~PainterSurface() { flush(); }
+
+void PainterSurface::flush() {
+  if (painter_.isActive()) painter_.end();
+  penDirty_ = brushDirty_ = fontDirty_ = true;
+}
+
+QPainter& PainterSurface::painter() {
+  if (!painter_.isActive()) {
+    painter_.begin(image_);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    penDirty_ = brushDirty_ = fontDirty_ = true;
+    painter_.setCompositionMode(rop_ == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
+                                                  : QPainter::CompositionMode_SourceOver);
+    painter_.setBackgroundMode(transparent_ ? Qt::TransparentMode : Qt::OpaqueMode);
+    painter_.setBackground(QBrush(Qt::white));
+  }
+  return painter_;
+}
+
+void PainterSurface::setPen(const Pen& pen) { pen_ = pen; penDirty_ = true; }
+void PainterSurface::setBrush(const Brush& brush) { brush_ = brush; brushDirty_ = true; }
+void PainterSurface::setFont(const FontSpec& font) {
+  if (!(font == font_)) { font_ = font; fontDirty_ = true; }
+}
+void PainterSurface::setTextColour(COLORREF colour) { textColour_ = colour; }
+void PainterSurface::setBackgroundTransparent(bool transparent) {
+  transparent_ = transparent;
+  if (painter_.isActive()) painter_.setBackgroundMode(transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+}
+void PainterSurface::setRop(int rop) {
+  rop_ = rop;
+  if (painter_.isActive())
+    painter_.setCompositionMode(rop == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
+                                                 : QPainter::CompositionMode_SourceOver);
+}
+
+void PainterSurface::applyPen() {
+  QPainter& p = painter();
+  if (!penDirty_) return;
+  penDirty_ = false;
+  if (pen_.style == PS_NULL) { p.setPen(Qt::NoPen); return; }
+  QPen qp(ToQColor(pen_.colour));
+  int w = pen_.width < 1 ? 1 : pen_.width;
+  qp.setWidth(w == 1 ? 0 : w);
+  qp.setCosmetic(true);
+  qp.setCapStyle(w == 1 ? Qt::FlatCap : Qt::RoundCap);
+  qp.setJoinStyle(Qt::RoundJoin);
+  // Styled pens exist only one pixel wide; wider ones draw solid.
+  if (w == 1 && pen_.style != PS_SOLID) qp.setDashPattern(Dashes(pen_.style));
+  p.setPen(qp);
+}
+
+void PainterSurface::applyBrush() {
+  QPainter& p = painter();
+  if (!brushDirty_) return;
+  brushDirty_ = false;
+  if (brush_.kind == BS_NULL) { p.setBrush(Qt::NoBrush); return; }
+  static const Qt::BrushStyle hatches[6] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
+                                            Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  Qt::BrushStyle style = Qt::SolidPattern;
+  if (brush_.kind == BS_HATCHED) style = hatches[brush_.hatch < 0 || brush_.hatch > 5 ? 0 : brush_.hatch];
+  p.setBrush(QBrush(ToQColor(brush_.colour), style));
+}
+
+
+void PainterSurface::polyline(const Px* points, int count) {
+  if (count < 2) return;
+  applyPen();
+  static_assert(sizeof(Px) == sizeof(QPoint));
+  painter().drawPolyline(reinterpret_cast<const QPoint*>(points), count);
+}
+
+void PainterSurface::polygon(const Px* points, int count) {
+  if (count < 2) return;
+  applyPen();
+  applyBrush();
+  painter().drawPolygon(reinterpret_cast<const QPoint*>(points), count, Qt::OddEvenFill);
+}
+
+void PainterSurface::line(int x1, int y1, int x2, int y2) {
+  applyPen();
+  painter().drawLine(x1, y1, x2, y2);
+}
+
+void PainterSurface::rectangle(int left, int top, int right, int bottom) {
+  applyPen();
+  applyBrush();
+  QRect r(QPoint(std::min(left, right), std::min(top, bottom)),
+          QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+  painter().drawRect(r);
+}
+
+void PainterSurface::ellipse(int left, int top, int right, int bottom) {
+  applyPen();
+  applyBrush();
+  painter().drawEllipse(QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                              QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1)));
+}
+
+void PainterSurface::textOut(int x, int y, const QString& text) {
+  QPainter& p = painter();
+  if (fontDirty_) { qfont_ = Make_QFont(font_); fontDirty_ = false; }
+  p.setFont(qfont_);
+  p.setPen(ToQColor(textColour_));
+  penDirty_ = true;
+  QFontMetrics fm(qfont_);
+  if (font_.escapement == 0) {
+    p.drawText(x, y + fm.ascent(), text);
+    return;
+  }
+  p.save();
+  p.translate(x, y);
+  p.rotate(-font_.escapement / 10.0);
+  p.drawText(0, fm.ascent(), text);
+  p.restore();
+}
+
+static int QtAlign(int align) {
+  int a = Qt::AlignTop | Qt::TextDontClip;
+  a |= (align & 3) == DT_CENTER ? Qt::AlignHCenter : (align & 3) == DT_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+  return a;
+}
+
+QRect PainterSurface::drawTextBox(const QRect& box, int align, const QString& text, bool calcOnly) {
+  QPainter& p = painter();
+  if (fontDirty_) { qfont_ = Make_QFont(font_); fontDirty_ = false; }
+  QFontMetrics fm(qfont_);
+  QString t = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  QRect need = fm.boundingRect(QRect(box.left(), box.top(), 4000, 4000), QtAlign(align), t);
+  QRect out(box.left(), box.top(), need.width(), need.height());
+  if (calcOnly) return out;
+  p.setFont(qfont_);
+  p.setPen(ToQColor(textColour_));
+  penDirty_ = true;
+  p.drawText(box, QtAlign(align), t);
+  return out;
+}
+
+QSize PainterSurface::textExtent(const QString& text) {
+  if (fontDirty_) { qfont_ = Make_QFont(font_); fontDirty_ = false; }
+  QFontMetrics fm(qfont_);
+  return QSize(fm.horizontalAdvance(text), fm.height());
+}
+
+void PainterSurface::drawImage(const QRectF& target, const QImage& image, const QRectF& source, bool andMix) {
+  QPainter& p = painter();
+  if (andMix) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  p.drawImage(target, image, source);
+  if (andMix) setRop(rop_);
+}
+
+void PainterSurface::drawSymbol(int x, int y, const QImage& picture, bool opaque, COLORREF bg) {
+  QPainter& p = painter();
+  if (opaque) p.fillRect(QRect(x, y, picture.width(), picture.height()), ToQColor(bg));
+  p.drawImage(x, y, picture);
+}
+
+COLORREF PainterSurface::pixel(int x, int y) const {
+  if (!image_->valid(x, y)) return 0;
+  QRgb c = image_->pixel(x, y);
+  return RGBc(qRed(c), qGreen(c), qBlue(c));
+}
+
+void PainterSurface::clear(COLORREF colour) {
+  QPainter& p = painter();
+  p.save();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(image_->rect(), ToQColor(colour));
+  p.restore();
+}
+
+// ---- recording
+
+void RecordingSurface::setFont(const FontSpec& font) {
+  font_ = font;
+  if (currentFont_ >= 0 && fonts[currentFont_] == font) return;
+  for (std::size_t i = fonts.size(); i-- > 0;)
+    if (fonts[i] == font) { currentFont_ = int(i); return; }
+  fonts.push_back(font);
+  currentFont_ = int(fonts.size()) - 1;
+}
+
+RecordedOp RecordingSurface::base(RecordedOp::Kind kind) {
+  RecordedOp op;
+  op.kind = kind;
+  op.pen = pen_;
+  op.brush = brush_;
+  op.rop = rop_;
+  op.font = currentFont_;
+  op.textColour = textColour_;
+  op.transparent = transparent_;
+  op.first = std::uint32_t(points.size());
+  return op;
+}
+
+void RecordingSurface::polyline(const Px* p, int count) {
+  if (count < 2) return;
+  RecordedOp op = base(RecordedOp::Polyline);
+  op.count = std::uint32_t(count);
+  points.insert(points.end(), p, p + count);
+  ops.push_back(std::move(op));
+}
+
+void RecordingSurface::polygon(const Px* p, int count) {
+  if (count < 2) return;
+  RecordedOp op = base(RecordedOp::Polygon);
+  op.count = std::uint32_t(count);
+  points.insert(points.end(), p, p + count);
+  ops.push_back(std::move(op));
+}
+
+void RecordingSurface::line(int x1, int y1, int x2, int y2) {
+  RecordedOp op = base(RecordedOp::Line);
+  op.count = 2;
+  points.push_back({x1, y1});
+  points.push_back({x2, y2});
+  ops.push_back(std::move(op));
+}
+
+void RecordingSurface::rectangle(int left, int top, int right, int bottom) {
+  RecordedOp op = base(RecordedOp::Rectangle);
+  op.count = 2;
+  points.push_back({left, top});
+  points.push_back({right, bottom});
+  ops.push_back(std::move(op));
+}
+
+void RecordingSurface::ellipse(int left, int top, int right, int bottom) {
+  RecordedOp op = base(RecordedOp::Ellipse);
+  op.count = 2;
+  points.push_back({left, top});
+  points.push_back({right, bottom});
+  ops.push_back(std::move(op));
+}
+
+void RecordingSurface::textOut(int x, int y, const QString& text) {
+  RecordedOp op = base(RecordedOp::Text);
+  op.count = 1;
+  points.push_back({x, y});
+  op.text = text;
+  ops.push_back(std::move(op));
+}
+
+QRect RecordingSurface::drawTextBox(const QRect& box, int align, const QString& text, bool calcOnly) {
+  QFontMetrics fm(Make_QFont(font_));
+  QString t = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  QRect need = fm.boundingRect(QRect(box.left(), box.top(), 4000, 4000), QtAlign(align), t);
+  QRect out(box.left(), box.top(), need.width(), need.height());
+  if (calcOnly) return out;
+  RecordedOp op = base(RecordedOp::TextBox);
+  op.count = 2;
+  points.push_back({box.left(), box.top()});
+  points.push_back({box.right() + 1, box.bottom() + 1});
+  op.text = text;
+  op.align = align;
+  ops.push_back(std::move(op));
+  return out;
+}
+
+QSize RecordingSurface::textExtent(const QString& text) {
+  QFontMetrics fm(Make_QFont(font_));
+  return QSize(fm.horizontalAdvance(text), fm.height());
+}
+
+void RecordingSurface::drawImage(const QRectF& target, const QImage& image, const QRectF& source, bool andMix) {
+  RecordedOp op = base(RecordedOp::Image);
+  op.target = target;
+  op.source = source;
+  op.flag = andMix;
+  pictures.push_back(image);
+  op.image = int(pictures.size()) - 1;
+  ops.push_back(std::move(op));
+}
+
+void RecordingSurface::drawSymbol(int x, int y, const QImage& picture, bool opaque, COLORREF bg) {
+  RecordedOp op = base(RecordedOp::Symbol);
+  op.count = 1;
+  points.push_back({x, y});
+  op.flag = opaque;
+  op.bg = bg;
+  pictures.push_back(picture);
+  op.image = int(pictures.size()) - 1;
+  ops.push_back(std::move(op));
+}
+
+void RecordingSurface::playOn(Surface& t, double dx, double dy, double sx, double sy) const {
+  std::vector<Px> buf;
+  auto map = [&](const Px& p) {
+    return Px{std::int32_t(std::lround(p.x * sx + dx)), std::int32_t(std::lround(p.y * sy + dy))};
+  };
+  bool identity = dx == 0 && dy == 0 && sx == 1 && sy == 1;
+  Pen pen{-1, -1, 0};
+  Brush brush{-1, -1, 0};
+  int rop = -1;
+  int font = -2;
+  for (const RecordedOp& op : ops) {
+    if (!(op.pen == pen)) { t.setPen(op.pen); pen = op.pen; }
+    if (!(op.brush == brush)) { t.setBrush(op.brush); brush = op.brush; }
+    if (op.rop != rop) { t.setRop(op.rop); rop = op.rop; }
+    const Px* src = points.data() + op.first;
+    const Px* pts = src;
+    if (!identity && op.count > 0) {
+      buf.resize(op.count);
+      for (std::uint32_t i = 0; i < op.count; ++i) buf[i] = map(src[i]);
+      pts = buf.data();
+    }
+    switch (op.kind) {
+      case RecordedOp::Polyline: t.polyline(pts, int(op.count)); break;
+      case RecordedOp::Polygon: t.polygon(pts, int(op.count)); break;
+      case RecordedOp::Line: t.line(pts[0].x, pts[0].y, pts[1].x, pts[1].y); break;
+      case RecordedOp::Rectangle: t.rectangle(pts[0].x, pts[0].y, pts[1].x, pts[1].y); break;
+      case RecordedOp::Ellipse: t.ellipse(pts[0].x, pts[0].y, pts[1].x, pts[1].y); break;
+      case RecordedOp::Text:
+      case RecordedOp::TextBox:
+        if (op.font != font && op.font >= 0) { t.setFont(fonts[op.font]); font = op.font; }
+        t.setTextColour(op.textColour);
+        t.setBackgroundTransparent(op.transparent);
+        if (op.kind == RecordedOp::Text)
+          t.textOut(pts[0].x, pts[0].y, op.text);
+        else
+          t.drawTextBox(QRect(QPoint(pts[0].x, pts[0].y), QPoint(pts[1].x - 1, pts[1].y - 1)), op.align, op.text, false);
+        break;
+      case RecordedOp::Image: {
+        QRectF r(op.target.x() * sx + dx, op.target.y() * sy + dy, op.target.width() * sx, op.target.height() * sy);
+        t.drawImage(r, pictures[op.image], op.source, op.flag);
+        break;
+      }
+      case RecordedOp::Symbol: t.drawSymbol(pts[0].x, pts[0].y, pictures[op.image], op.flag, op.bg); break;
+    }
+  }
+}
+
+// ---- metafile handles
+
+namespace {
+std::map<std::int32_t, std::unique_ptr<RecordingSurface>>& Metafiles() {
+  static std::map<std::int32_t, std::unique_ptr<RecordingSurface>> m;
+  return m;
+}
+std::int32_t nextHandle = 0x4D46;
+}  // namespace
+
+std::int32_t Create_Metafile(int width, int height) {
+  std::int32_t h = ++nextHandle;
+  Metafiles()[h] = std::make_unique<RecordingSurface>(width, height);
+  return h;
+}
+
+RecordingSurface* Metafile(std::int32_t handle) {
+  auto it = Metafiles().find(handle);
+  return it == Metafiles().end() ? nullptr : it->second.get();
+}
+
+void Delete_Metafile(std::int32_t handle) { Metafiles().erase(handle); }
+
+int Metafile_Count() { return int(Metafiles().size()); }
+
+}  // namespace render
