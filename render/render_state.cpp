@@ -6,8 +6,6 @@
 #include "settings/variables.h"
 
 float ViewWidthMetres = 0;
-std::int16_t GridMode = 0;
-QString GridZoneText;
 std::int32_t ScaleFigure = 0;
 std::uint8_t ScaleUnit = 1;
 float ScaleLevel = 0;

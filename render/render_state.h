@@ -11,12 +11,11 @@
 #include <functional>
 #include <vector>
 
+#include "core/program_state.h"
 #include "render/surface.h"
 
 // Map view state (the view edges themselves are settings).
 extern float ViewWidthMetres;
-extern std::int16_t GridMode;
-extern QString GridZoneText;
 extern std::int32_t ScaleFigure;
 extern std::uint8_t ScaleUnit;
 extern float ScaleLevel;
