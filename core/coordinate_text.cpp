@@ -86,7 +86,10 @@ void replaceFirstComma(QString& s) {
 bool localeNumber(const QString& text, double& value) {
   const QString t = text.trimmed();
   bool ok = false;
-  value = QLocale().toDouble(t, &ok);
+  // Group separators are refused, so that "1.234" under a comma locale is no 1234.
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+  value = locale.toDouble(t, &ok);
   if (!ok) value = QLocale::c().toDouble(t, &ok);
   return ok && std::isfinite(value);
 }

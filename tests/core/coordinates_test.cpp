@@ -156,6 +156,9 @@ TEST_F(Coordinates, ParsePairs) {
   EXPECT_TRUE(Parse_Coordinates(QString(), QStringLiteral("-23,25"), QStringLiteral("10.5"), lat, lon));
   EXPECT_EQ(lat, -23.25);
   EXPECT_EQ(lon, 10.5);
+  EXPECT_TRUE(Parse_Coordinates(QString(), QStringLiteral("1.234"), QStringLiteral("1,5"), lat, lon));
+  EXPECT_EQ(lat, 1.234);
+  EXPECT_EQ(lon, 1.5);
 
   CoordinateFormat = QStringLiteral("dd mm'");
   EXPECT_TRUE(Parse_Coordinates(QString(), QStringLiteral("S23 30'"), QStringLiteral("W46 15'"), lat, lon));
