@@ -5,6 +5,9 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace {
@@ -87,6 +90,31 @@ TEST_F(GridZones, ComputeUtmQuantities) {
   EXPECT_NEAR(north, std::sin(45 * 3.14159265358979 / 180), 0.01);
   EXPECT_NEAR(south, -north, 1e-12);
   EXPECT_LT(Compute_UTM(45, 8, 2, kAutoMeridian, 0.9996), 0);
+}
+
+TEST_F(GridZones, ScaleAndConvergenceAgreeWithProj) {
+  if (QStandardPaths::findExecutable(QStringLiteral("proj")).isEmpty()) GTEST_SKIP() << "proj (proj-bin) is not installed";
+  struct Case {
+    double lat, lon;
+    int zone;
+  } cases[] = {{45, 10, 32}, {-23.5, -46.6, 23}, {60, 5, 32}, {10, 14, 33}, {-40, 172.5, 59}, {75, 20, 33}};
+  for (const Case& c : cases) {
+    QStringList arguments{QStringLiteral("-V"), QStringLiteral("+proj=utm"), QStringLiteral("+zone=%1").arg(c.zone),
+                          QStringLiteral("+ellps=WGS84")};
+    if (c.lat < 0) arguments << QStringLiteral("+south");
+    QProcess proj;
+    proj.start(QStringLiteral("proj"), arguments);
+    ASSERT_TRUE(proj.waitForStarted());
+    proj.write(QStringLiteral("%1 %2\n").arg(c.lon, 0, 'f', 6).arg(c.lat, 0, 'f', 6).toLatin1());
+    proj.closeWriteChannel();
+    proj.waitForFinished();
+    const QString out = QString::fromLatin1(proj.readAllStandardOutput());
+    const auto k = QRegularExpression(QStringLiteral("Parallel scale \\(k\\) : ([0-9.]+)")).match(out);
+    const auto g = QRegularExpression(QStringLiteral("Convergence : .*\\[ (-?[0-9.]+) \\]")).match(out);
+    ASSERT_TRUE(k.hasMatch() && g.hasMatch()) << out.toStdString();
+    EXPECT_NEAR(Compute_UTM(c.lat, c.lon, 0, kAutoMeridian, 0.9996), k.captured(1).toDouble(), 2e-8) << c.lon;
+    EXPECT_NEAR(Compute_UTM(c.lat, c.lon, 2, kAutoMeridian, 0.9996), g.captured(1).toDouble(), 2e-6) << c.lon;
+  }
 }
 
 TEST_F(GridZones, LoadGridSystem) {
