@@ -213,4 +213,9 @@ void options::Command11_Click() {
   Show_Message(28, QString());
 }
 
+void Show_Options(QWidget* owner) {
+  options dialog(owner);
+  dialog.exec();
+}
+
 #include "moc_options.cpp"

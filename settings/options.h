@@ -211,3 +211,7 @@ class options : public QDialog {
   bool loading_ = false;
   int waypointComboMode_ = -1;  // the Check8 state of the last filling
 };
+
+// Shows the dialog modally over the owner (the main window) and returns when it closes;
+// its effects are the settings it changed.
+void Show_Options(QWidget* owner);

@@ -4,6 +4,8 @@
 #include "settings/options.h"
 
 #include "core/library.h"
+#include "core/program_state.h"
+#include "core/styles.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -66,8 +68,8 @@ std::uint32_t Palette_Colour(int n) {
 
 // The track colours drawn on a new background: entries 0..10 of the table get their
 // standard palette numbers, those equal to the background move off it.
-void Background_Track_Colours(std::int16_t* table, std::int32_t background, bool dark) {
-  static const std::int16_t kStandard[11] = {6, 9, 12, 10, 2, 13, 1, 4, 14, 11, 5};
+void Background_Track_Colours(std::uint8_t* table, std::int32_t background, bool dark) {
+  static const std::uint8_t kStandard[11] = {6, 9, 12, 10, 2, 13, 1, 4, 14, 11, 5};
   for (int i = 0; i < 11; ++i) {
     table[i] = kStandard[i];
     if (Palette_Colour(table[i]) == std::uint32_t(background)) table[i] = dark ? 13 : 3;
@@ -236,9 +238,17 @@ void options::Background_Colour() {
   MapBackColor = std::int32_t(*chosen);
   DarkBackground = Is_Dark(MapBackColor) ? 1 : 0;
   qlrlib::LoadSystemVars(7, DarkBackground);
-  hooks.recolourWaypointStyles(MapBackColor, DarkBackground != 0);
+  // Text drawn in the background colour would vanish; an opaque text box of another
+  // colour keeps it readable.
+  const std::int32_t text = DarkBackground ? std::int32_t(Rgb(255, 255, 255)) : 0;
+  for (std::int16_t s = 1; s <= WaypointStyleCount && size_t(s) < WaypointStyles.size(); ++s) {
+    WaypointStyle& style = WaypointStyles[size_t(s)];
+    if (style.TextColour != MapBackColor) continue;
+    if (style.DisplayMode == 3 && style.BoxOpaque != 0 && style.BoxColour != MapBackColor) continue;
+    style.TextColour = text;
+  }
   if (GridColor == MapBackColor) GridColor = std::int32_t(DarkBackground ? Rgb(255, 255, 255) : 0);
-  if (std::int16_t* table = hooks.trackColourTable())
+  if (std::uint8_t* table = hooks.trackColourTable())
     Background_Track_Colours(table, MapBackColor, DarkBackground != 0);
   hooks.setMapBackColor(MapBackColor);
 }

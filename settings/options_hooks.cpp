@@ -1,53 +1,99 @@
 #include "settings/options_hooks.h"
 
+#include "core/coordinates.h"
+#include "core/data.h"
+#include "core/hooks.h"
+#include "core/program_state.h"
+#include "core/trackops.h"
+#include "core/undo.h"
+#include "mainwindow/keyedtoolbar.h"
+#include "mainwindow/mainform.h"
 #include "settings/hovertip_dialog.h"
+#include "settings/variables.h"
 
-#include <QLocale>
-
-#include <cmath>
+#include <QLabel>
 
 namespace {
 
-// Until the coordinate texts of the data core are here every degree format reads and
-// writes decimal degrees at full precision.
-QString Decimal_Degrees(double value, const QString&) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'g', 15);
+// The coordinate texts of one degree format: CoordinateFormat is that format for the
+// call only.
+class FormatFor {
+ public:
+  explicit FormatFor(const QString& format) : kept_(CoordinateFormat) { CoordinateFormat = format; }
+  ~FormatFor() { CoordinateFormat = kept_; }
+  FormatFor(const FormatFor&) = delete;
+  FormatFor& operator=(const FormatFor&) = delete;
+
+ private:
+  QString kept_;
+};
+
+QString Longitude_Text(double longitude, const QString& format) {
+  const FormatFor scope(format);
+  QString mode = QStringLiteral("2"), zone, first, second;
+  Format_Coordinates(longitude, 0, mode, zone, first, second);
+  return first;
 }
 
-std::optional<double> Read_Decimal_Degrees(const QString& text, const QString&) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::RejectGroupSeparator);
-  bool ok = false;
-  const QString t = text.trimmed();
-  double v = t.isEmpty() ? 0.0 : locale.toDouble(t, &ok);
-  if (!t.isEmpty() && !ok) v = QLocale::c().toDouble(t, &ok);
-  if (!t.isEmpty() && !ok) return std::nullopt;
-  if (!std::isfinite(v) || std::fabs(v) > 180) return std::nullopt;
-  return v;
+std::optional<double> Read_Longitude(const QString& text, const QString& format) {
+  const FormatFor scope(format);
+  double lat = 0, lon = 0;
+  if (!Parse_Coordinates(QString(), QStringLiteral("0"), text, lat, lon)) return std::nullopt;
+  return lon;
 }
+
+bool Valid(std::int32_t i, std::int32_t count, size_t size) { return i >= 1 && i <= count && size_t(i) < size; }
 
 OptionsHooks Make_Defaults() {
   OptionsHooks h;
-  h.waypointCount = [] { return std::int32_t(0); };
-  h.pointCount = [] { return std::int32_t(0); };
-  h.waypointName = [](std::int32_t) { return QString(); };
-  h.waypointComment = [](std::int32_t) { return QString(); };
-  h.waypointLat = [](std::int32_t) { return 0.0; };
-  h.waypointLon = [](std::int32_t) { return 0.0; };
-  h.Convert_Data_Datum = [](std::int16_t, std::int16_t) {};
-  h.Clear_Undo = [] {};
-  h.setDataModified = [] {};
-  h.formatLongitude = Decimal_Degrees;
-  h.parseLongitude = Read_Decimal_Degrees;
-  h.clearStatusPanel = [](int) {};
-  h.setTrueGridButton = [](bool, bool) {};
-  h.setTrueGridPressed = [](bool) {};
-  h.setMapBackColor = [](std::int32_t) {};
-  h.setHoverTipTimer = [](bool) {};
-  h.trackColourTable = []() -> std::int16_t* { return nullptr; };
-  h.recolourWaypointStyles = [](std::int32_t, bool) {};
+  h.waypointCount = [] { return WaypointCount; };
+  h.pointCount = [] { return PointCount; };
+  h.waypointName = [](std::int32_t i) {
+    return Valid(i, WaypointCount, WaypointName.size()) ? WaypointName[size_t(i)] : QString();
+  };
+  h.waypointComment = [](std::int32_t i) {
+    return Valid(i, WaypointCount, WaypointComment.size()) ? WaypointComment[size_t(i)] : QString();
+  };
+  h.waypointLat = [](std::int32_t i) {
+    return Valid(i, WaypointCount, WaypointLat.size()) ? WaypointLat[size_t(i)] : 0.0;
+  };
+  h.waypointLon = [](std::int32_t i) {
+    return Valid(i, WaypointCount, WaypointLon.size()) ? WaypointLon[size_t(i)] : 0.0;
+  };
+  h.Convert_Data_Datum = [](std::int16_t from, std::int16_t to) { Convert_Data_Datum(from, to); };
+  h.Clear_Undo = [] { Clear_Undo(); };
+  h.setDataModified = [] { DataModified = -1; };
+  h.formatLongitude = Longitude_Text;
+  h.parseLongitude = Read_Longitude;
+  h.clearStatusPanel = [](int panel) {
+    if (!MainFormRef || panel < 1 || size_t(panel) >= MainFormRef->Panels.size()) return;
+    if (QLabel* p = MainFormRef->Panels[size_t(panel)]) {
+      p->clear();
+      p->setVisible(false);
+    }
+  };
+  // Button 15 of the main toolbar is "truegrid", 16 the separator after it.
+  h.setTrueGridButton = [](bool visible, bool pressed) {
+    if (!MainFormRef || !MainFormRef->Toolbar1 || MainFormRef->Toolbar1->count() < 16) return;
+    MainFormRef->Toolbar1->setButtonVisible(15, visible);
+    MainFormRef->Toolbar1->setButtonVisible(16, visible);
+    MainFormRef->Toolbar1->setValue(15, pressed);
+  };
+  h.setTrueGridPressed = [](bool pressed) {
+    if (!MainFormRef || !MainFormRef->Toolbar1 || MainFormRef->Toolbar1->count() < 15) return;
+    MainFormRef->Toolbar1->setValue(15, pressed);
+  };
+  h.setMapBackColor = [](std::int32_t colour) {
+    if (Core_Hooks().setMainBackColor) Core_Hooks().setMainBackColor(colour);
+  };
+  h.setHoverTipTimer = [](bool on) {
+    if (!MainFormRef) return;
+    if (on)
+      MainFormRef->Timer2.start();
+    else
+      MainFormRef->Timer2.stop();
+  };
+  h.trackColourTable = []() -> std::uint8_t* { return TrackColourTable.data(); };
   // Without the waypoint and track windows the defaults stay as they are.
   h.openDefaultWaypoint = [](QWidget*, const DefaultWaypointSlots&) {
     DefaultWaypointSlots cancelled;

@@ -48,9 +48,8 @@ struct OptionsHooks {
   std::function<void(bool pressed)> setTrueGridPressed;
   std::function<void(std::int32_t colour)> setMapBackColor;
   std::function<void(bool enabled)> setHoverTipTimer;
-  // The renderer's track colour table (13 palette numbers) and the waypoint styles.
-  std::function<std::int16_t*()> trackColourTable;
-  std::function<void(std::int32_t background, bool dark)> recolourWaypointStyles;
+  // The renderer's track colour table (13 palette numbers).
+  std::function<std::uint8_t*()> trackColourTable;
 
   // Windows opened from the General tab; each returns when its window closes.
   std::function<DefaultWaypointSlots(QWidget* owner, const DefaultWaypointSlots&)> openDefaultWaypoint;

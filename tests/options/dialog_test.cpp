@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "core/library.h"
+#include "core/styles.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
 #include "settings/variables.h"
@@ -548,13 +549,26 @@ TEST_F(OptionsTest, BackgroundColours) {
   for (const Case c : {Case{0x000000, 1, 6, 5}, Case{0xFFFFFF, 0, 8, 5}, Case{0x800000, 1, 6, 13},
                        Case{0x808080, 0, 6, 1}}) {
     SCOPED_TRACE(c.colour);
-    std::int16_t table[13] = {0};
+    std::uint8_t table[13] = {0};
     table[11] = 77;
     Options_Hooks().trackColourTable = [&table] { return table; };
     GridColor = std::int32_t(c.colour);
+    // Styles whose text is in the new background colour change it, unless an opaque
+    // text box of another colour holds the text.
+    WaypointStyles.assign(4, WaypointStyle{});
+    WaypointStyleCount = 3;
+    WaypointStyles[1].TextColour = std::int32_t(c.colour);
+    WaypointStyles[1].DisplayMode = 0;
+    WaypointStyles[2].TextColour = std::int32_t(c.colour);
+    WaypointStyles[2].DisplayMode = 3;
+    WaypointStyles[2].BoxColour = std::int32_t(c.colour ^ 0x0000FF);
+    WaypointStyles[3].TextColour = 0x00FF00;
     options& d = Open();
     dialogs.Answer_Colour(c.colour);
     d.Command4->click();
+    EXPECT_EQ(WaypointStyles[1].TextColour, c.dark ? 0xFFFFFF : 0);
+    EXPECT_EQ(WaypointStyles[2].TextColour, std::int32_t(c.colour));
+    EXPECT_EQ(WaypointStyles[3].TextColour, 0x00FF00);
     EXPECT_EQ(MapBackColor, std::int32_t(c.colour));
     EXPECT_EQ(DarkBackground, c.dark);
     EXPECT_EQ(qlrlib::GetSystemVars(7), c.dark);
@@ -685,4 +699,19 @@ TEST_F(OptionsTest, UserDatumInACommaLocale) {
   EXPECT_EQ(UserDatumDz, 4.25f);
   EXPECT_EQ(UserDatumInverseFlattening, 298.2572236);
   QLocale::setDefault(kept);
+}
+
+// The origin is written and read in the degree format chosen in the same opening.
+TEST_F(OptionsTest, WaypointOfOriginInDegreesAndMinutes) {
+  waypoints = {{QStringLiteral("Origin"), QString(), -23.5, -45.5125}};
+  options& d = Open();
+  d.Option1[2]->click();  // "dd mm'"
+  emit d.Combo8->dropDown();
+  Pick(d.Combo8, 0);
+  EXPECT_NE(d.Text4[0]->text(), QStringLiteral("-45.5125"));
+  d.Command1_Click();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(CoordinateFormat, QStringLiteral("dd mm'"));
+  EXPECT_NEAR(UserGridOrigin, -45.5125, 1e-6);
 }
