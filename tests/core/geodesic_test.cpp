@@ -90,6 +90,11 @@ TEST_F(Geodesic, AgreesWithGeodSolveOnInternational) {
   checkAgainstGeodSolve("International 1924", 6378388, 297);
 }
 
+TEST_F(Geodesic, AgreesWithGeodSolveOnAiry) {
+  useDatum(217, 6377563.396, 299.3249646);
+  checkAgainstGeodSolve("Airy 1830", 6377563.396, 299.3249646);
+}
+
 TEST_F(Geodesic, NearAntipodalPairStopsAfterItsIterations) {
   // Vincenty's inverse does not converge here; the last of its 21 evaluations is used,
   // which stays finite and within a few tenths of a percent of the true length.
