@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
 #include <cmath>
 
@@ -43,4 +44,11 @@ bool Is_Safe_Internet_Template(const QString& storedTemplate) {
   for (QChar c : t)
     if (c.unicode() < 32 || c.unicode() == 127) return false;
   return true;
+}
+
+bool Is_Safe_Internet_Url(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }

@@ -22,3 +22,6 @@ std::vector<InternetSource> Read_Internet_Sources();
 // an http or https address with a host. Anything else (a local program, a file) is
 // refused before it is stored and again before it is opened.
 bool Is_Safe_Internet_Template(const QString& storedTemplate);
+
+// The filled address, just before it is opened: http or https with a host, nothing else.
+bool Is_Safe_Internet_Url(const QString& address);

@@ -4,6 +4,7 @@
 
 #include "core/library.h"
 #include "lang/messages.h"
+#include "platform/app/dialogs.h"
 #include "settings/options_hooks.h"
 #include "settings/options_internal.h"
 #include "settings/variables.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -110,7 +112,13 @@ void options::Form_Activate() {
   activatedOnce_ = true;
   const bool datumEdited = first ? false : UserDatumEdited;
   const bool gridEdited = first ? false : UserGridEdited;
+  QStringList typed;
+  for (QLineEdit* t : {Text1[0], Text1[1], Text1[2], Text2, Text3}) typed << t->text();
   Fill_Datum_List();
+  if (datumEdited && CurrentDatum == MaxDatumIndex) {
+    int i = 0;
+    for (QLineEdit* t : {Text1[0], Text1[1], Text1[2], Text2, Text3}) t->setText(typed[i++]);
+  }
   UserDatumEdited = datumEdited;
   UserGridEdited = gridEdited;
   if (GpsPort == 0) GpsPort = 1;
@@ -214,8 +222,13 @@ void options::Command11_Click() {
 }
 
 void Show_Options(QWidget* owner) {
-  options dialog(owner);
-  dialog.exec();
+  try {
+    options dialog(owner);
+    dialog.exec();
+  } catch (const qlrlib::LibraryError& e) {
+    // Without the geodesy library the dialog cannot show the datums and grids.
+    Msg_Box(QString::fromStdString(e.what()), MsgStyle::Critical, Product_Title());
+  }
 }
 
 #include "moc_options.cpp"

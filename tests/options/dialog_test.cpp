@@ -715,3 +715,16 @@ TEST_F(OptionsTest, WaypointOfOriginInDegreesAndMinutes) {
   EXPECT_EQ(CoordinateFormat, QStringLiteral("dd mm'"));
   EXPECT_NEAR(UserGridOrigin, -45.5125, 1e-6);
 }
+
+// Typed user datum values survive a visit to a window opened from the dialog.
+TEST_F(OptionsTest, TypedUserDatumSurvivesASubWindow) {
+  options& d = Open();
+  d.Command10->click();
+  d.Text1[0]->setText(QStringLiteral("-55"));
+  d.Command13->click();
+  EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("-55"));
+  EXPECT_TRUE(d.UserDatumEdited);
+  d.Command1_Click();
+  EXPECT_EQ(UserDatumDx, -55.0f);
+  EXPECT_EQ(CurrentDatum, MaxDatumIndex);
+}

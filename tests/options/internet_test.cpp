@@ -217,3 +217,11 @@ TEST_F(OptionsTest, InternetCorrections) {
   EXPECT_EQ(d.Text6->toPlainText(), QStringLiteral("<H=7><V=2>t"));
   EXPECT_EQ(d.TextError->maxLength(), 5);
 }
+
+TEST(InternetSources, FilledAddressesOpenOnlyOnTheWeb) {
+  EXPECT_TRUE(Is_Safe_Internet_Url(QStringLiteral("https://maps.example/?ll=-23.5,-46.6")));
+  EXPECT_TRUE(Is_Safe_Internet_Url(QStringLiteral("HTTP://maps.example/a%7Cb")));
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "http:///x", "ftp://x.example/",
+                          "/usr/bin/xterm", "http://exa mple.com/"})
+    EXPECT_FALSE(Is_Safe_Internet_Url(QLatin1String(bad))) << bad;
+}
