@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/vb.h"
 #include "lang/messages.h"
+#include "platform/gdi/gdi.h"
 #include "settings/variables.h"
 
 #include <QCoreApplication>
@@ -291,12 +292,17 @@ QByteArray Placeable_Metafile_Header(std::int32_t width, std::int32_t height) {
   return h;
 }
 
-bool Save_Placeable_Metafile(const QString& fileName, const QByteArray& metafileBits, std::int32_t width,
+bool Save_Placeable_Metafile(const QString& fileName, std::int32_t metafile, std::int32_t width,
                              std::int32_t height) {
-  QFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  if (f.write(Placeable_Metafile_Header(width, height)) != 22) return false;
-  return f.write(metafileBits) == metafileBits.size();
+  {
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  }
+  if (metafile == 0) return false;
+  gdi::RECT bounds;
+  bounds.right = std::int16_t(width + 1);
+  bounds.bottom = std::int16_t(height + 1);
+  return gdi::SavePlaceableMetaFile(metafile, fileName, bounds, 1000);
 }
 
 void Draw_Transparent_Bitmap(QPainter& target, const QImage& bitmap, int x, int y, int size,

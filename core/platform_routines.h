@@ -51,8 +51,10 @@ std::int16_t List_Folder_Tree(const QString& ending, const QString& root, std::v
 
 // The 22-byte placeable header for a metafile of width x height.
 QByteArray Placeable_Metafile_Header(std::int32_t width, std::int32_t height);
-// Writes the header followed by the bits of a standard metafile; false when it cannot.
-bool Save_Placeable_Metafile(const QString& fileName, const QByteArray& metafileBits, std::int32_t width,
+// Writes the drawing layer's metafile as a placeable metafile of width x height at 1000
+// units an inch (bounds 0, 0, width + 1, height + 1). The file is truncated first; with no
+// metafile (0) nothing more is written. The caller keeps the metafile.
+bool Save_Placeable_Metafile(const QString& fileName, std::int32_t metafile, std::int32_t width,
                              std::int32_t height);
 
 // The top-left 16 x 16 pixels of bitmap, stretched to size x size at x, y, leaving the

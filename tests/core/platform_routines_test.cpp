@@ -3,6 +3,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "platform/app/dialogs.h"
+#include "platform/gdi/gdi.h"
 #include "store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,20 @@ TEST(SmallRoutines, VersionAddressHeaderFontsAndWaits) {
   EXPECT_EQ(word(12), 51);
   EXPECT_EQ(word(14), 1000);
   EXPECT_EQ(word(20), 101 ^ 51 ^ 0x54F9);
+  QTemporaryDir d;
+  const gdi::Handle dc = gdi::CreateMetaFileDC();
+  gdi::MoveToEx(dc, 0, 0, nullptr);
+  gdi::LineTo(dc, 100, 50);
+  const gdi::Handle mf = gdi::CloseMetaFile(dc);
+  EXPECT_TRUE(Save_Placeable_Metafile(d.path() + "/profile.wmf", mf, 100, 50));
+  QFile wmf(d.path() + "/profile.wmf");
+  ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
+  const QByteArray written = wmf.readAll();
+  EXPECT_EQ(written.left(22), h);
+  EXPECT_GT(written.size(), 22 + 18);  // the standard header and records follow
+  gdi::DeleteMetaFile(mf);
+  EXPECT_FALSE(Save_Placeable_Metafile(d.path() + "/none.wmf", 0, 100, 50));
+  EXPECT_EQ(QFileInfo(d.path() + "/none.wmf").size(), 0);
   const QString family = QFontDatabase::families().value(0);
   DefaultFontName = "Default Face";
   EXPECT_EQ(Get_Screen_Font(family.toLower()), family.toLower());
