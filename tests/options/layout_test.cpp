@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 
+#include "lang/texts.h"
 #include "settings/hovertip_dialog.h"
 
 #include <QAbstractButton>
@@ -64,14 +65,18 @@ void Save(QWidget* w, const QString& file) {
 
 TEST_F(OptionsTest, EveryTabIsLaidOutCleanly) {
   waypoints = {{QStringLiteral("Origin"), QString(), -23.5, -45.5}};
-  options& d = Open();
-  for (int tab = 0; tab < d.TabStrip1->count(); ++tab) {
-    SCOPED_TRACE(d.TabStrip1->tabText(tab).toStdString());
-    d.TabStrip1->setCurrentIndex(tab);
-    QApplication::processEvents();
-    EXPECT_EQ(Layout_Problems(&d), QStringList());
-    Save(&d, QStringLiteral("options_%1.png").arg(tab + 1));
+  for (const char* language : {"en", "pt"}) {
+    if (QByteArray(language) == "pt") Load_Portuguese_Texts();
+    options& d = Open();
+    for (int tab = 0; tab < d.TabStrip1->count(); ++tab) {
+      SCOPED_TRACE(std::string(language) + " " + d.TabStrip1->tabText(tab).toStdString());
+      d.TabStrip1->setCurrentIndex(tab);
+      QApplication::processEvents();
+      EXPECT_EQ(Layout_Problems(&d), QStringList());
+      Save(&d, QStringLiteral("options_%1_%2.png").arg(QLatin1String(language)).arg(tab + 1));
+    }
   }
+  Load_English_Texts();
 }
 
 TEST_F(OptionsTest, HoverTipWindowIsLaidOutCleanly) {
