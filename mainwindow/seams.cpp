@@ -11,6 +11,7 @@
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "platform/ansi.h"
+#include "render/main_window_link.h"
 #include "settings/services.h"
 #include "settings/store.h"
 
@@ -70,10 +71,7 @@ void Reset_Services() {
     if (MainFormRef) MainFormRef->Descongela();
   };
   s.saveDataFile = [] { return false; };
-  s.draw = [](uint8_t) {
-    Services().showCoordinatePanels();
-    Services().showDataCounts();
-  };
+  s.draw = Draw_On_Main_Window;
   s.showCoordinatePanels = [] {
     MainForm* form = MainFormRef;
     if (!form) return;

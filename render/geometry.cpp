@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/coordinates.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
 
@@ -112,53 +113,11 @@ void Geo_To_Grid(double& lat, double& lon, QString& zone) {
     lon = e;
     return;
   }
-  zone = QStringLiteral("---");
-}
-
-void Fit_View_Aspect(float aspect, std::int16_t allowGrid, std::int16_t forPrint) {
-  if (!(aspect > 0) || !std::isfinite(aspect)) aspect = 1;
-  if (forPrint) aspect = float(aspect / ((70 - PrintCorrectionY) / 200.0 + 0.85));
-  GridMode = 0;
-  GridZoneText.clear();
-  double lonSpan = double(ViewLonMax) - ViewLonMin;
-  double mid = (double(ViewLatMin) + ViewLatMax) / 2;
-  double latSpan = double(ViewLatMax) - ViewLatMin;
-  double newSpan;
-  if (mid < -80 || mid > 88 || latSpan <= 0.0001)
-    newSpan = lonSpan / aspect;
-  else
-    newSpan = lonSpan * std::cos(mid * kPi / 180.0) / aspect;
-  if (newSpan < 0.001) {
-    newSpan = 0.001;
-    double c = (double(ViewLonMin) + ViewLonMax) / 2;
-    double cosm = std::cos(mid * kPi / 180.0);
-    double lonNew = cosm > 1e-9 ? newSpan * aspect / cosm : 360;
-    ViewLonMin = float(c - lonNew / 2);
-    ViewLonMax = float(c + lonNew / 2);
+  try {
+    Convert_Geo_To_Grid(lat, lon, zone);
+  } catch (const std::exception&) {
+    zone = QStringLiteral("---");
   }
-  ViewLatMin = float(mid - newSpan / 2);
-  ViewLatMax = float(mid + newSpan / 2);
-  if (allowGrid && CoordinateFormat == QLatin1String("UTM") && Hooks().geoToGrid && ZoneExtrapolation > 0) {
-    double mx = (double(ViewLonMax) - ViewLonMin) / ZoneExtrapolation;
-    double my = (double(ViewLatMax) - ViewLatMin) / ZoneExtrapolation;
-    const double corners[4][2] = {{ViewLatMin - my, ViewLonMin - mx}, {ViewLatMin - my, ViewLonMax + mx},
-                                  {ViewLatMax + my, ViewLonMin - mx}, {ViewLatMax + my, ViewLonMax + mx}};
-    QString first;
-    bool same = true;
-    for (int i = 0; i < 4 && same; ++i) {
-      double la = corners[i][0], lo = corners[i][1];
-      QString z;
-      Geo_To_Grid(la, lo, z);
-      z = z.trimmed();
-      if (i == 0) first = z;
-      if (z == QLatin1String("---") || z != first) same = false;
-    }
-    if (same && ViewLatMax >= -80 && ViewLatMax <= 84 && ViewLonMax >= -180 && ViewLonMax <= 180) {
-      GridMode = TrueGridOption;
-      GridZoneText = GridMode ? first : QString();
-    }
-  }
-  if (Hooks().loadSystemVars) Hooks().loadSystemVars(2, GridMode);
 }
 
 bool Clip_Segment(double& x1, double& y1, double& x2, double& y2, const Rect& r) {

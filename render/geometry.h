@@ -36,9 +36,6 @@ void Rotate_Point(float angle, double cx, double cy, double& x, double& y);
 // Great-circle distance in metres on the sphere of the current ellipsoid's major axis.
 double Sphere_Distance(double lon1, double lat1, double lon2, double lat2);
 
-// Fits the latitude edges to the window's aspect and decides the true-grid mode.
-void Fit_View_Aspect(float aspect, std::int16_t allowGrid, std::int16_t forPrint);
-
 // Position in degrees to the current grid (northing into lat, easting into lon).
 void Geo_To_Grid(double& lat, double& lon, QString& zone);
 

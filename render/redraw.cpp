@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/extents.h"
 #include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/styles.h"
@@ -90,7 +91,11 @@ void Draw(std::uint8_t flag) {
     if (ViewLatMin > ViewLatMax) std::swap(ViewLatMin, ViewLatMax);
     if (ViewLonMin > ViewLonMax) std::swap(ViewLonMin, ViewLonMax);
     const bool allowGrid = full || rlink::DragStartGridMode || ImageModifyMode;
-    Fit_View_Aspect(float(double(s.pixelWidth()) / std::max(1, s.pixelHeight())), allowGrid, 0);
+    try {
+      ::Fit_View_Aspect(float(double(s.pixelWidth()) / std::max(1, s.pixelHeight())), allowGrid, 0);
+    } catch (const std::exception&) {
+      // Without the library the view keeps its edges and is drawn geographically.
+    }
     s.setPen(Pen{PS_SOLID, 1, s.pen().colour});
     s.setRop(R2_COPYPEN);
     if (GridMode) {

@@ -1,0 +1,85 @@
+// The map drawn on the main window: the redraw seam, the window's surface and the
+// read-outs the layers fill.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/library.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/screen.h"
+#include "mainwindow/seams.h"
+#include "render/layers.h"
+#include "render/main_window_link.h"
+#include "render/redraw.h"
+#include "render/render_state.h"
+
+using namespace render;
+
+namespace {
+
+bool inEvents = false;
+
+void Install_Window_Hooks() {
+  RenderHooks& h = Hooks();
+  h.processEvents = [] {
+    if (inEvents) return;
+    inEvents = true;
+    if (PainterSurface* s = Window_Surface()) s->flush();
+    if (MainFormRef) MainFormRef->Map->repaint();
+    QCoreApplication::processEvents();
+    // ESC and a resize reach the main window's own flag.
+    if (mwlink::AbortRequested) {
+      AbortRequested = -1;
+      mwlink::AbortRequested = 0;
+    }
+    inEvents = false;
+  };
+  h.isMinimized = [] { return MainFormRef && MainFormRef->isMinimized(); };
+  h.enableMainWindow = [](bool on) { Enable_Main_Window(on); };
+  h.setPanelText = [](int n, const QString& text) {
+    MainForm* f = MainFormRef;
+    if (f && n >= 1 && std::size_t(n) < f->Panels.size() && f->Panels[std::size_t(n)])
+      f->Panels[std::size_t(n)]->setText(text);
+  };
+  h.setBusyCursor = [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  };
+  h.setScaleText = [](const QString& text) {
+    MainForm* f = MainFormRef;
+    if (!f) return;
+    if (f->Combo3) f->Combo3->setEditText(text);
+    if (f->Combo3_back) f->Combo3_back->setText(text);
+  };
+  h.fillScaleList = [](const QStringList& texts, const std::vector<double>& values) {
+    MainForm* f = MainFormRef;
+    if (!f || !f->Combo3) return;
+    QSignalBlocker block(f->Combo3);
+    f->Combo3->clear();
+    for (qsizetype i = 0; i < texts.size(); ++i) f->Combo3->addItem(texts[i], values[std::size_t(i)]);
+  };
+  h.loadSystemVars = [](std::int16_t index, std::int32_t value) { Services().loadSystemVars(index, value); };
+}
+
+}  // namespace
+
+void Draw_On_Main_Window(std::uint8_t flag) {
+  MainForm* form = MainFormRef;
+  if (!form || !form->Map) return;
+  static bool installed = false;
+  if (!installed) {
+    Install_Window_Hooks();
+    installed = true;
+  }
+  QImage& image = form->Map->surface();
+  if (image.isNull() || image.size() != form->Map->size().expandedTo(QSize(1, 1))) form->Map->clearSurface();
+  if (!Window_Surface() || Window_Surface()->image() != &image) Set_Window_Image(&form->Map->surface());
+  MapSurface = Window_Surface();
+  mwlink::DrawingInProgress = -1;
+  Draw(flag);
+  mwlink::DrawingInProgress = 0;
+  Window_Surface()->flush();
+  form->Map->update();
+}
