@@ -1,0 +1,135 @@
+// Writing and reading a native data file of 5,000,000 track points and 100,000 waypoints,
+// plain and gzip. Run by hand: build with -DQLR_BENCH=ON, then bin/bench_native.
+
+#include "core/data.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "files/compressed.h"
+#include "files/native_file.h"
+#include "settings/variables.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr std::int32_t kPoints = 5'000'000, kWaypoints = 100'000, kTracks = 100;
+
+double peakRssMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void emptyStore() {
+  WaypointCount = PointCount = TrackCount = 0;
+  VisiblePoints.assign(1001, 0);
+  Reset_Data_Arrays();
+  Clear_Undo();
+  Create_Default_Styles();
+}
+
+void buildStore() {
+  emptyStore();
+  WaypointCount = kWaypoints;
+  WaypointGrowBound = kWaypoints - 1;
+  PointCount = kPoints;
+  PointGrowBound = kPoints - 1;
+  Grow_Data_Arrays();
+  for (std::int32_t i = 1; i <= kWaypoints; ++i) {
+    WaypointLat[size_t(i)] = -23 + i * 1e-5;
+    WaypointLon[size_t(i)] = -46 + i * 1e-5;
+    WaypointName[size_t(i)] = QString("WPT%1").arg(i);
+    WaypointComment[size_t(i)] = "comment";
+    WaypointIcon[size_t(i)] = 18;
+    WaypointStyleIndex[size_t(i)] = 1;
+  }
+  for (std::int32_t t = 1; t <= kTracks; ++t) {
+    std::int32_t pos = 0;
+    Add_Track_Header(pos);
+  }
+  for (std::int32_t i = 1; i <= kPoints; ++i) {
+    PointLat[size_t(i)] = -23 + i * 1e-7;
+    PointLon[size_t(i)] = -46 + i * 1e-7;
+    PointTime[size_t(i)] = i;
+    PointAltitude[size_t(i)] = float(i % 1000);
+    PointOwner[size_t(i)] = 1 + (i - 1) / (kPoints / kTracks);
+  }
+  PointOwner[size_t(kPoints) + 1] = 0;
+}
+
+qint64 fileSize(const QString& path) { return QFile(path).size(); }
+
+void BM_WriteNative(benchmark::State& state) {
+  buildStore();
+  CurrentFileName = folder().filePath("bench.qlr");
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Native_File());
+  state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
+  state.counters["peak_MiB"] = peakRssMiB();
+}
+
+void BM_ReadNative(benchmark::State& state) {
+  CurrentFileName = folder().filePath("bench.qlr");
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_Native_File(last, true));
+  }
+  state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
+  state.counters["peak_MiB"] = peakRssMiB();
+}
+
+void BM_WriteCompressed(benchmark::State& state) {
+  const QString plain = folder().filePath("bench.qlr"), packed = folder().filePath("bench.qlz");
+  for (auto _ : state) benchmark::DoNotOptimize(Compress_File(plain, packed));
+  state.SetBytesProcessed(state.iterations() * fileSize(plain));
+  state.counters["ratio"] = double(fileSize(packed)) / double(fileSize(plain));
+}
+
+void BM_ReadCompressed(benchmark::State& state) {
+  const QString packed = folder().filePath("bench.qlz");
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    QString dest = folder().path();
+    Decompress_File(packed, dest);
+    CurrentFileName = dest + "tmp_qlr.qlr";
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_Native_File(last, true));
+  }
+  state.SetBytesProcessed(state.iterations() * fileSize(folder().filePath("bench.qlr")));
+  state.counters["peak_MiB"] = peakRssMiB();
+}
+
+BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  TempMapPath = folder().filePath("tmp_map");
+  CurrentDatum = 217;
+  qlrlib::LoadSystemVars(0, 217);
+  MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+  MaxGridIndex = qlrlib::GetNumMaxParameters(2);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

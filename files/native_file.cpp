@@ -1,0 +1,746 @@
+#include "files/native_file.h"
+
+#include "core/data.h"
+#include "core/hooks.h"
+#include "core/library.h"
+#include "core/platform_routines.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/text.h"
+#include "core/extents.h"
+#include "core/plane.h"
+#include "files/file_hooks.h"
+#include "files/native_format.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "platform/ansi.h"
+#include "settings/variables.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr double kNoPosition = -9999.0;
+
+QByteArray ansiOf(const QString& s) { return ansi::fromUnicode(s); }
+QString textOf(const QByteArray& b) { return ansi::toUnicode(b); }
+
+QString workingCopy(int image) { return TempMapPath + QString::number(image) + ".tmp"; }
+
+std::int16_t roundEven(double v) {
+  const double r = std::nearbyint(v);
+  return std::int16_t(std::clamp(r, -32768.0, 32767.0));
+}
+
+void progress(double percent) {
+  if (File_Hooks().progress) File_Hooks().progress(percent);
+}
+
+bool hasPosition(double lat, double lon) { return lat != kNoPosition && lon != kNoPosition; }
+
+// ------------------------------------------------------------------------------------------
+// Writing
+
+// Track owners of the file: the increments are one byte, so a run of more than 254 empty
+// tracks cannot be stored; such headers are left out and the tracks after them renumbered.
+struct TrackPlan {
+  std::vector<std::int32_t> headers;           // live header numbers written, in order
+  std::vector<std::uint8_t> pointIncrements;   // per track point
+};
+
+TrackPlan planTracks(std::int32_t trackPoints) {
+  TrackPlan plan;
+  std::int32_t previous = 0;
+  for (std::int32_t i = 1; i <= trackPoints; ++i) {
+    const std::int32_t owner = PointOwner[size_t(i)];
+    std::int32_t step = owner - previous;
+    if (step > 0) {
+      // Headers of the tracks skipped over (no points), then the point's own.
+      const std::int32_t firstSkipped = previous + 1;
+      if (step > 255) step = 1;  // the empty tracks in between are dropped
+      else
+        for (std::int32_t t = firstSkipped; t < owner; ++t) plan.headers.push_back(t);
+      plan.headers.push_back(owner);
+    } else if (step < 0) {
+      step = 0;  // owners never fall within the track points; keep the track going
+    }
+    plan.pointIncrements.push_back(std::uint8_t(step));
+    if (owner > previous) previous = owner;
+  }
+  return plan;
+}
+
+bool failWrite(const QString& description) {
+  Show_File_Error(description);
+  return false;
+}
+
+}  // namespace
+
+bool Write_Native_File() {
+  std::int32_t routePoints = 0;
+  while (routePoints < PointCount && Is_Route_Owner(PointOwner[size_t(PointCount - routePoints)])) ++routePoints;
+  const std::int32_t trackPoints = PointCount - routePoints;
+
+  Clamp_Waypoint_Styles();
+  const std::int32_t lastOwner = trackPoints > 0 ? PointOwner[size_t(trackPoints)] : 0;
+  if (lastOwner < TrackCount) TrackCount = lastOwner;
+
+  NativeDocument d;
+  NativeHeader& h = d.header;
+  h.wideMapLines = std::uint8_t(WideMapLines & 0xFF);
+  h.gridFontSize = GridFontSize;
+  h.zoomToShow = MapZoomToShow;
+  h.zoomToHide = MapZoomToHide;
+  h.darkBackground = DarkBackground;
+  h.gridColor = GridColor;
+  h.mapBackColor = MapBackColor;
+  h.styleCount = WaypointStyleCount;
+  double east = 0, west = 0, north = 0, south = 0;
+  Get_Data_Extents(east, west, north, south);
+  h.east = float(east);
+  h.west = float(west);
+  h.north = float(north);
+  h.south = float(south);
+  h.gridCoordinates = CoordinateFormat == "UTM";
+  h.trueGrid = h.gridCoordinates && TrueGridOption != 0;
+  h.labelColor = LabelColor;
+  h.labelFontSize = std::int16_t(LabelFontSize);
+  h.gridFont = ansiOf(GridFontName);
+  h.labelFont = ansiOf(LabelFontName);
+  h.mapName = ansiOf(VectorMapName);
+
+  NativeDatumBlock& b = d.datum;
+  b.grid = CurrentGrid;
+  if (CurrentGrid == 1) {
+    b.gridOrigin = UserGridOrigin;
+    b.gridFalseEasting = UserGridFalseEasting;
+    b.gridScale = UserGridScale;
+    b.gridFalseNorthing = UserGridFalseNorthing;
+  }
+  b.datum = CurrentDatum;
+  b.semiMajorAxis = SemiMajorAxis;
+  b.inverseFlattening = InverseFlattening;
+  b.dx = roundEven(UserDatumDx);
+  b.dy = roundEven(UserDatumDy);
+  b.dz = roundEven(UserDatumDz);
+
+  const double total = double(ImageCount) + WaypointCount + PointCount;
+  const double step = std::floor((double(WaypointCount) + PointCount) / 30.0);
+  double mark = std::nearbyint(total / 30.0), done = 0;
+  auto count = [&] {
+    if (++done >= mark && total > 0) {
+      progress(done / total * 100.0);
+      mark = done + step;
+    }
+  };
+
+  for (int i = 1; i <= ImageCount; ++i) {
+    NativeImage im;
+    const QString& full = ImageFileName[size_t(i)];
+    const qsizetype nul = full.indexOf(QChar(0));
+    if (nul >= 0) {
+      im.extra = ansiOf(full.mid(nul + 1));
+      im.name = ansiOf(full.left(nul));
+    }
+    im.west = ImageWest[size_t(i)];
+    im.north = ImageNorth[size_t(i)];
+    im.width = ImageWidth[size_t(i)];
+    im.height = ImageHeight[size_t(i)];
+    QFile copy(workingCopy(i));
+    if (!copy.open(QIODevice::ReadOnly))
+      return failWrite(QObject::tr("The working copy of image %1 cannot be read: %2").arg(i).arg(copy.errorString()));
+    im.bytes = copy.readAll();
+    d.images.push_back(std::move(im));
+    count();
+  }
+
+  for (std::int32_t i = 1; i <= WaypointCount; ++i) {
+    const size_t k = size_t(i);
+    NativeWaypoint w;
+    w.lat = WaypointLat[k];
+    w.lon = WaypointLon[k];
+    w.name = ansiOf(WaypointName[k].left(10));
+    w.comment = ansiOf(WaypointComment[k]);
+    w.symbol = WaypointIcon[k];
+    const std::int16_t style = WaypointStyleIndex[k];
+    w.styleShort = style < 255 ? std::uint8_t(std::max<std::int16_t>(style, 0)) : 255;
+    w.styleLong = style < 255 ? 0 : style;
+    w.time = WaypointTime[k];
+    w.angle = WaypointTextAngle[k];
+    w.altitude = WaypointAltitude[k];
+    d.waypoints.push_back(std::move(w));
+    if (WaypointName[k].size() > 10) d.longNames.push_back({0, ansiOf(WaypointName[k]), i});
+    count();
+  }
+  if (WaypointCount > 0) {
+    for (std::int16_t s = 1; s <= WaypointStyleCount; ++s) {
+      const WaypointStyle& st = WaypointStyles[size_t(s)];
+      WaypointStyleRecord r;
+      r.FontHeight = st.FontHeight;
+      r.FaceName = ansi::toUnicode(std::string_view(st.FaceName.data(), ::strnlen(st.FaceName.data(), st.FaceName.size())));
+      r.DisplayMode = st.DisplayMode;
+      r.TextColour = st.TextColour;
+      r.FontWeight = st.FontWeight;
+      r.DisplayLimit = st.DisplayLimit;
+      r.BoxFlags = st.BoxFlags;
+      r.BoxOpaque = st.BoxOpaque;
+      r.BoxColour = st.BoxColour;
+      r.Italic = st.Italic;
+      r.Underline = st.Underline;
+      r.StrikeOut = st.StrikeOut;
+      r.BoxShape = st.BoxShape;
+      d.styles.push_back(r);
+    }
+  }
+
+  const TrackPlan plan = planTracks(trackPoints);
+  for (std::int32_t i = 1; i <= trackPoints; ++i) {
+    const size_t k = size_t(i);
+    d.trackPoints.push_back({PointLat[k], PointLon[k], PointTime[k], plan.pointIncrements[k - 1], PointAltitude[k]});
+    count();
+  }
+  if (trackPoints > 0) {
+    for (std::int32_t t : plan.headers) {
+      if (t < 1 || t > TrackCount) {
+        d.trackHeaders.push_back({});
+        continue;
+      }
+      const size_t k = size_t(t);
+      d.trackHeaders.push_back({ansiOf(TrackName[k].trimmed()), std::uint8_t(TrackStyle[k] & 0xFF), TrackColour[k], TrackDisplayLimit[k]});
+    }
+  }
+
+  std::int32_t previousOwner = 0;
+  for (std::int32_t j = 1; j <= routePoints; ++j) {
+    const size_t k = size_t(trackPoints + j);
+    const RouteStopInfo& stop = size_t(j) < RouteStops.size() ? RouteStops[size_t(j)] : RouteStopInfo{};
+    NativeRoutePoint r;
+    r.lat = PointLat[k];
+    r.lon = PointLon[k];
+    r.name = ansiOf(stop.Name.left(10));
+    r.comment = ansiOf(stop.Comment);
+    r.routeName = ansiOf(stop.RouteName);
+    r.symbol = stop.Symbol;
+    r.display = stop.Display >= 0 && stop.Display < 256 ? std::uint8_t(stop.Display) : 2;
+    const std::int32_t owner = PointOwner[k];
+    r.increment = j == 1 ? 1 : std::uint8_t((owner - previousOwner) & 0xFF);
+    previousOwner = owner;
+    r.time = PointTime[k];
+    r.altitude = PointAltitude[k];
+    d.routePoints.push_back(std::move(r));
+    if (stop.Name.size() > 10) d.longNames.push_back({1, ansiOf(stop.Name), j});
+    count();
+  }
+  progress(99);
+
+  // Long names: the waypoints' first, then the route points'.
+  std::stable_partition(d.longNames.begin(), d.longNames.end(), [](const NativeLongName& l) { return l.kind == 0; });
+
+  QSaveFile file(CurrentFileName);
+  if (!file.open(QIODevice::WriteOnly)) return failWrite(file.errorString());
+  const QByteArray bytes = Encode_Native_File(d);
+  if (file.write(bytes) != bytes.size() || !file.commit()) return failWrite(file.errorString());
+  return true;
+}
+
+// ------------------------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+struct ReadContext {
+  NativeDocument doc;
+  bool newDocument = false;
+  std::int16_t fileDatum = 217;  // the datum the file's positions are in
+  std::int32_t waypointsBefore = 0;
+  std::int32_t firstNewWaypoint = 0;
+};
+
+void convertPosition(const ReadContext& c, double& lat, double& lon, bool clamp) {
+  if (!hasPosition(lat, lon)) return;  // "no position" stays what it is
+  if (clamp) Clamp_Coordinates(lon, lat);
+  if (c.fileDatum != CurrentDatum) qlrlib::ConvDatum(&lat, &lon, c.fileDatum, CurrentDatum);
+}
+
+void takeEllipsoidOfCurrentDatum() {
+  CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
+}
+
+void makeCurrentDatum(std::int16_t datum) {
+  if (datum > MaxDatumIndex) {
+    qlrlib::LoadUserDatumVars(10, 0);
+    CurrentDatum = MaxDatumIndex;
+    qlrlib::LoadSystemVars(0, CurrentDatum);
+    takeEllipsoidOfCurrentDatum();
+    std::int16_t ellipsoid = 0;
+    qlrlib::GetDatumParameters(1000, &ellipsoid, &UserDatumDx, &UserDatumDy, &UserDatumDz);
+    UserDatumSemiMajorAxis = SemiMajorAxis;
+    UserDatumInverseFlattening = InverseFlattening;
+  } else {
+    CurrentDatum = datum;
+    qlrlib::LoadSystemVars(0, CurrentDatum);
+    takeEllipsoidOfCurrentDatum();
+  }
+}
+
+void takeMapAttributes(const NativeHeader& h) {
+  QString name = textOf(h.mapName);
+  if (name.isEmpty()) {
+    const QString file = QFileInfo(CurrentFileName).fileName().left(40);
+    if (file.compare("tmp_qlr.qlr", Qt::CaseInsensitive) == 0) name = UIText.size() > 345 ? UIText[345] : QString();
+    else name = Proper_Case_Name(file.left(std::max<qsizetype>(0, file.size() - 4)));
+  }
+  VectorMapName = name;
+  if (!MapLockParameters) {
+    MapZoomToShow = std::min<std::uint8_t>(h.zoomToShow, 12);
+    MapZoomToHide = std::min<std::uint8_t>(h.zoomToHide, 12);
+  }
+}
+
+void takeDisplaySettings(const NativeHeader& h) {
+  GridFontName = Get_Screen_Font(textOf(h.gridFont));
+  MapBackColor = h.mapBackColor;
+  if (Core_Hooks().setMainBackColor) Core_Hooks().setMainBackColor(MapBackColor);
+  GridColor = h.gridColor;
+  GridFontSize = h.gridFontSize;
+  DarkBackground = h.darkBackground;
+  qlrlib::LoadSystemVars(7, DarkBackground);
+  WideMapLines = h.wideMapLines != 0 ? -1 : 0;
+  if (CoordinateFormat == "UTM" && h.trueGrid) TrueGridOption = -1;
+  if (File_Hooks().gridDisplayChanged) File_Hooks().gridDisplayChanged();
+}
+
+// Growth for n more items of a family at once.
+void growWaypointsBy(std::int32_t n) {
+  const std::int32_t old = WaypointCount;
+  WaypointCount = old + n;
+  if (WaypointCount > WaypointGrowBound) WaypointGrowBound = WaypointCount - 1;
+  Grow_Data_Arrays();
+  WaypointCount = old;
+}
+void growPointsBy(std::int32_t n) {
+  const std::int32_t old = PointCount;
+  PointCount = old + n;
+  if (PointCount > PointGrowBound) PointGrowBound = PointCount - 1;
+  Grow_Data_Arrays();
+  PointCount = old;
+}
+void ensureRouteStops(std::int32_t k) {
+  if (RouteStops.size() <= size_t(k)) RouteStops.resize(size_t(k) + 31);
+}
+void ensureImages(std::int32_t total) {
+  const std::int16_t saved = ImageCount;
+  while (ImageCapacity < std::min(total, 32757)) {
+    ImageCount = std::int16_t(ImageCapacity + 1);
+    Grow_Image_Arrays();
+  }
+  ImageCount = saved;
+}
+
+void addWaypointStyles(ReadContext& c, const std::vector<WaypointStyleRecord>& records) {
+  std::vector<std::int16_t> map(records.size() + 1, 0);
+  if (c.newDocument) WaypointStyleCount = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    WaypointStyle style;
+    WaypointStyleRecord r = records[i];
+    Copy_Text_Style(style, r);
+    map[i + 1] = Add_Text_Style(style, c.newDocument);
+  }
+  if (c.newDocument) return;
+  for (std::int32_t w = c.firstNewWaypoint; w <= WaypointCount; ++w) {
+    std::int16_t& idx = WaypointStyleIndex[size_t(w)];
+    if (idx >= 1 && size_t(idx) < map.size() && map[size_t(idx)] > 0) idx = map[size_t(idx)];
+  }
+}
+
+void addImageRecords(const NativeDocument& d, bool withExtra) {
+  ensureImages(ImageCount + std::int32_t(d.images.size()));
+  for (size_t i = 0; i < d.images.size(); ++i) {
+    const NativeImage& im = d.images[i];
+    const size_t k = size_t(ImageCount) + i + 1;
+    // The file name part becomes a working name only; never a path of its own.
+    QString extra = textOf(im.extra);
+    extra = QFileInfo(QString(extra).replace('\\', '/')).fileName();
+    ImageFileName[k] = withExtra ? textOf(im.name) + QChar(0) + extra : textOf(im.name);
+    ImageWest[k] = im.west;
+    ImageNorth[k] = im.north;
+    ImageWidth[k] = im.width;
+    ImageHeight[k] = im.height;
+  }
+}
+
+bool addImageBytes(const NativeDocument& d) {
+  for (const NativeImage& im : d.images) {
+    ensureImages(ImageCount + 1);
+    ++ImageCount;
+    QSaveFile copy(workingCopy(ImageCount));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(im.bytes) != im.bytes.size() || !copy.commit()) {
+      --ImageCount;
+      Show_File_Error(copy.errorString());
+      return false;
+    }
+    // A block no decoder knows stays an image of the document, without a picture, so that
+    // saving again keeps it.
+    ImagePicture[size_t(ImageCount)] = QImage::fromData(im.bytes);
+  }
+  if (ImageCount > 0 && !ShowMapImages && Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(true);
+  return true;
+}
+
+void addTrackPoints(ReadContext& c, std::int32_t& lastTrack, bool clamp) {
+  growPointsBy(std::int32_t(c.doc.trackPoints.size()));
+  for (const NativeTrackPoint& p : c.doc.trackPoints) {
+    ++PointCount;
+    const size_t k = size_t(PointCount);
+    double lat = p.lat, lon = p.lon;
+    convertPosition(c, lat, lon, clamp);
+    PointLat[k] = lat;
+    PointLon[k] = lon;
+    PointTime[k] = p.time;
+    if (p.increment != 0) lastTrack += p.increment;
+    if (lastTrack == 0) lastTrack = 1;
+    PointOwner[k] = lastTrack;
+    PointAltitude[k] = p.altitude;
+  }
+  PointOwner[size_t(PointCount) + 1] = 0;
+}
+
+// The stored headers fill the file's tracks in order; tracks without a stored header get a
+// default one, headers beyond the tracks are dropped.
+void addTrackHeaders(const std::vector<NativeTrackHeader>& headers, std::int32_t lastTrack, bool legacy) {
+  size_t next = 0;
+  while (TrackCount < lastTrack) {
+    std::int32_t position = 0;
+    Add_Track_Header(position);
+    if (next >= headers.size()) continue;
+    const NativeTrackHeader& t = headers[next++];
+    const size_t k = size_t(TrackCount);
+    TrackName[k] = textOf(t.name);
+    TrackColour[k] = t.colour;
+    if (legacy) {
+      TrackStyle[k] = t.style;
+      TrackDisplayLimit[k] = 0;
+    } else {
+      TrackStyle[k] = t.style >= 1 && t.style <= 32 ? t.style : 1;
+      TrackDisplayLimit[k] = t.limit >= 0 && t.limit <= 5000 ? t.limit : 0;
+    }
+  }
+}
+
+void showFailure(NativeParse result) {
+  if (result == NativeParse::BadSignature) Show_Message(81, QString());
+  else if (result == NativeParse::NewerVersion) Show_Message(11, QString());
+  else Show_Message(10, QString());
+}
+
+void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
+  const NativeDocument& d = c.doc;
+  const NativeHeader& h = d.header;
+
+  // Datum of the positions: the block's, or the temporary datum built from its values.
+  const NativeDatumBlock& b = d.datum;
+  if (b.datum >= 0 && b.datum < MaxDatumIndex) {
+    c.fileDatum = b.datum;
+  } else {
+    qlrlib::LoadUserDatumVars(5, b.dx);
+    qlrlib::LoadUserDatumVars(6, b.dy);
+    qlrlib::LoadUserDatumVars(7, b.dz);
+    qlrlib::LoadUserDatumVars(8, b.semiMajorAxis);
+    qlrlib::LoadUserDatumVars(9, b.inverseFlattening);
+    c.fileDatum = std::int16_t(MaxDatumIndex + 1);
+  }
+  // The datum the file's grid asks for is what to show the data in; the positions stay in
+  // the datum they were written in.
+  std::int16_t displayDatum = c.fileDatum;
+  if (const std::int16_t g = qlrlib::DatumForGrid(b.grid, c.fileDatum); g > 0) displayDatum = g;
+
+  if (!BatchConversionMode && c.newDocument && displayDatum != CurrentDatum && h.imageCount > 0 &&
+      Show_Message(29, QString()) == 6)
+    makeCurrentDatum(displayDatum);
+
+  if (b.grid >= 0 && b.grid <= MaxGridIndex && h.gridCoordinates && c.newDocument) {
+    if (b.grid == 1 || h.imageCount > 0) {
+      CoordinateFormat = "UTM";
+      CurrentGrid = b.grid;
+      qlrlib::LoadSystemVars(10, CurrentGrid);
+    }
+    const bool differs = b.gridOrigin != UserGridOrigin || b.gridFalseEasting != UserGridFalseEasting ||
+                         b.gridFalseNorthing != UserGridFalseNorthing || b.gridScale != UserGridScale;
+    if (b.grid == 1 && differs && b.gridScale >= 0.8 && b.gridScale <= 1.2 && b.gridOrigin >= -180 &&
+        b.gridOrigin <= 180) {
+      UserGridOrigin = b.gridOrigin;
+      UserGridFalseEasting = b.gridFalseEasting;
+      UserGridFalseNorthing = b.gridFalseNorthing;
+      UserGridScale = b.gridScale;
+      qlrlib::LoadUserGridVars(0, UserGridOrigin);
+      qlrlib::LoadUserGridVars(2, UserGridFalseEasting);
+      qlrlib::LoadUserGridVars(3, UserGridFalseNorthing);
+      qlrlib::LoadUserGridVars(4, UserGridScale);
+      UserGridOriginY = qlrlib::GetOriginY();
+    }
+  }
+
+  addImageRecords(d, true);
+
+  if (!d.waypoints.empty()) {
+    growWaypointsBy(std::int32_t(d.waypoints.size()));
+    if (!c.newDocument && WaypointCount == 0) c.newDocument = true;
+    c.firstNewWaypoint = WaypointCount + 1;
+    for (const NativeWaypoint& w : d.waypoints) {
+      ++WaypointCount;
+      const size_t k = size_t(WaypointCount);
+      double lat = w.lat, lon = w.lon;
+      convertPosition(c, lat, lon, true);
+      WaypointLat[k] = lat;
+      WaypointLon[k] = lon;
+      WaypointName[k] = textOf(w.name).trimmed();
+      WaypointComment[k] = textOf(w.comment);
+      WaypointTime[k] = w.time;
+      WaypointTextAngle[k] = w.angle >= -1800 && w.angle <= 1800 ? w.angle : 0;
+      WaypointAltitude[k] = std::fabs(w.altitude) > 50000 ? 0.0f : w.altitude;
+      WaypointIcon[k] = w.symbol >= 1 && w.symbol <= 273 ? w.symbol : 48;
+      std::int32_t style = w.styleShort;
+      if (style == 255) style = w.styleLong;
+      else if (style > h.styleCount) style = 3;
+      WaypointStyleIndex[k] = std::int16_t(style);
+    }
+    addWaypointStyles(c, d.styles);
+  }
+
+  if (!d.trackPoints.empty()) {
+    addTrackPoints(c, lastTrack, true);
+    addTrackHeaders(d.trackHeaders, lastTrack, false);
+  }
+
+  // Route points, dropping routes of one point; keptAt maps a file route point to its
+  // record number, 0 when dropped.
+  std::vector<std::int32_t> keptAt(d.routePoints.size() + 1, 0);
+  if (!d.routePoints.empty()) {
+    growPointsBy(std::int32_t(d.routePoints.size()));
+    std::int32_t r = RouteOwnerBase, k = 0;
+    std::vector<size_t> fileIndexOfRecord(1, 0);
+    for (size_t f = 0; f < d.routePoints.size(); ++f) {
+      const NativeRoutePoint& rp = d.routePoints[f];
+      ++PointCount;
+      const size_t n = size_t(PointCount);
+      double lat = rp.lat, lon = rp.lon;
+      convertPosition(c, lat, lon, true);
+      PointLat[n] = lat;
+      PointLon[n] = lon;
+      r += rp.increment;
+      ++k;
+      ensureRouteStops(k);
+      if (r == RouteOwnerBase) r = RouteOwnerBase + 1;
+      PointOwner[n] = r;
+      RouteStopInfo& stop = RouteStops[size_t(k)];
+      stop.RouteName = textOf(rp.routeName).trimmed();
+      stop.Name = textOf(rp.name);
+      stop.Comment = textOf(rp.comment);
+      stop.Symbol = rp.symbol;
+      stop.Display = rp.display;
+      PointTime[n] = rp.time;
+      PointAltitude[n] = rp.altitude;
+      fileIndexOfRecord.resize(size_t(k) + 1);
+      fileIndexOfRecord[size_t(k)] = f + 1;
+      keptAt[f + 1] = k;
+      if (PointCount > 1) {
+        const std::int32_t own = PointOwner[n], prev = PointOwner[n - 1];
+        const std::int32_t prev2 = n >= 3 ? PointOwner[n - 2] : 0;
+        if (own > prev && own - prev2 > 1 && (n == 2 || Is_Route_Owner(prev2)) && Is_Route_Owner(prev)) {
+          // Point n - 1 was the only point of its route.
+          PointLat[n - 1] = PointLat[n];
+          PointLon[n - 1] = PointLon[n];
+          PointAltitude[n - 1] = PointAltitude[n];
+          PointTime[n - 1] = PointTime[n];
+          PointOwner[n - 1] = own - 1;
+          keptAt[fileIndexOfRecord[size_t(k - 1)]] = 0;
+          RouteStops[size_t(k - 1)] = RouteStops[size_t(k)];
+          keptAt[f + 1] = k - 1;
+          fileIndexOfRecord[size_t(k - 1)] = f + 1;
+          PointOwner[n] = 0;
+          --PointCount;
+          --r;
+          --k;
+        }
+      }
+    }
+    PointOwner[size_t(PointCount) + 1] = 0;
+  }
+
+  for (const NativeLongName& l : d.longNames) {
+    const QString name = textOf(l.name).left(255);
+    if (l.kind == 0) {
+      const std::int64_t w = std::int64_t(c.waypointsBefore) + l.index;
+      if (l.index >= 1 && w <= WaypointCount) WaypointName[size_t(w)] = name;
+    } else if (l.index >= 1 && size_t(l.index) < keptAt.size() && keptAt[size_t(l.index)] > 0) {
+      RouteStops[size_t(keptAt[size_t(l.index)])].Name = name;
+    }
+  }
+
+  addImageBytes(d);
+}
+
+// Versions 210 and earlier.
+void readLegacy(ReadContext& c, std::int32_t& lastTrack) {
+  const NativeDocument& d = c.doc;
+  const NativeHeader& h = d.header;
+  const std::int16_t v = h.version;
+  if (v == 210) addImageRecords(d, false);
+
+  c.fileDatum = h.legacyDatum;
+  if (c.fileDatum != CurrentDatum && c.newDocument && h.imageCount > 0 && Show_Message(29, QString()) == 6)
+    makeCurrentDatum(c.fileDatum);
+
+  if (!d.waypoints.empty()) {
+    growWaypointsBy(std::int32_t(d.waypoints.size()));
+    for (const NativeWaypoint& w : d.waypoints) {
+      ++WaypointCount;
+      const size_t k = size_t(WaypointCount);
+      double lat = w.lat, lon = w.lon;
+      convertPosition(c, lat, lon, false);
+      WaypointLat[k] = lat;
+      WaypointLon[k] = lon;
+      QString field = textOf(w.name);
+      const int seventh = w.name.size() >= 7 ? std::uint8_t(w.name[6]) : 32;
+      QString name = field.left(6).trimmed();
+      std::int16_t style = 3;
+      if (seventh <= 3) {
+        style = std::int16_t(seventh + 1);
+      } else if (!name.isEmpty()) {
+        style = std::int16_t(name.back().unicode() + 1);
+        name.chop(1);
+      } else {
+        name = "w " + QString::number(WaypointCount);
+      }
+      // A style code beyond the four styles of these versions means the default style.
+      if (style < 1 || style > 4) style = 3;
+      WaypointName[k] = name;
+      WaypointComment[k] = textOf(w.comment);
+      WaypointTime[k] = w.time;
+      WaypointTextAngle[k] = 0;
+      WaypointAltitude[k] = 0;
+      WaypointIcon[k] = w.symbol >= 1 && w.symbol <= 273 ? w.symbol : 48;
+      WaypointStyleIndex[k] = style;
+    }
+  }
+
+  if (!d.trackPoints.empty()) {
+    const std::int32_t firstTrack = lastTrack;
+    addTrackPoints(c, lastTrack, false);
+    if (v < 210) {
+      for (std::int32_t t = std::max(firstTrack, TrackCount); t < lastTrack; ++t) {
+        std::int32_t position = 0;
+        Add_Track_Header(position);
+      }
+    } else {
+      addTrackHeaders(d.trackHeaders, lastTrack, true);
+    }
+  }
+
+  if (!d.routePoints.empty()) {
+    growPointsBy(std::int32_t(d.routePoints.size()));
+    std::int32_t r = RouteOwnerBase, k = 0;
+    for (size_t f = 0; f < d.routePoints.size(); ++f) {
+      const NativeRoutePoint& rp = d.routePoints[f];
+      ++PointCount;
+      const size_t n = size_t(PointCount);
+      double lat = rp.lat, lon = rp.lon;
+      convertPosition(c, lat, lon, false);
+      PointLat[n] = lat;
+      PointLon[n] = lon;
+      PointTime[n] = 0;
+      PointAltitude[n] = 0;
+      r += rp.increment;
+      PointOwner[n] = r;
+      ++k;
+      ensureRouteStops(k);
+      RouteStopInfo& stop = RouteStops[size_t(k)];
+      const QString field = textOf(rp.name);
+      stop.Name = field.left(6);
+      qsizetype p = field.indexOf(QChar(0), 6);
+      p = p < 0 ? 0 : p + 1;  // 1-based position of the NUL, 1 when there is none
+      const QString cText = field.left(std::max<qsizetype>(0, p - 1));
+      if (cText.size() > 6) {
+        stop.Comment = cText.mid(6).trimmed();
+        stop.RouteName = field.mid(p).trimmed();
+      } else {
+        stop.RouteName = QString("Route %1").arg(r - RouteOwnerBase, 2, 10, QChar('0'));
+        stop.Comment = QString("WAY%1").arg(qulonglong(f + 1), 3, 10, QChar('0'));
+      }
+      const std::uint32_t code = std::uint32_t(rp.legacyCode);
+      stop.Symbol = std::int16_t(code & 0xFFFF);
+      stop.Display = std::int16_t((code >> 16) & 0xFF);
+    }
+    PointOwner[size_t(PointCount) + 1] = 0;
+  }
+
+  if (c.newDocument) {
+    const QString face = Get_Screen_Font(textOf(h.labelFont));
+    const double dpi = Core_Hooks().screenDpiY ? Core_Hooks().screenDpiY() : 96.0;
+    Ensure_Size_Styles();
+    for (std::int16_t n = 1; n <= 4 && n <= WaypointStyleCount; ++n) {
+      WaypointStyle& s = WaypointStyles[size_t(n)];
+      s.DisplayMode = std::int16_t(n - 1);
+      s.TextColour = h.styleCount;  // the label colour in these versions
+      s.FontHeight = std::int32_t(std::nearbyint(-(double(h.legacyLabelSize()) * dpi) / 72.0));
+      if (s.FontHeight >= 0 || s.FontHeight < -150) s.FontHeight = -12;
+      s.FontWeight = h.gridCoordinates ? 700 : 400;
+      s.Italic = h.trueGrid ? 1 : 0;
+      s.Underline = 0;
+      s.StrikeOut = 0;
+      Set_Face_Name(s, face);
+    }
+  }
+
+  if (h.imagesPresent && v >= 108) {
+    if (v <= 204) {
+      if (!d.images.empty()) {
+        addImageRecords(d, false);
+        ImageFileName[size_t(ImageCount) + 1] = QString(QChar(0)) + "Unamed";
+      }
+    } else if (v <= 209) {
+      addImageRecords(d, false);
+    }
+    addImageBytes(d);
+  }
+}
+
+}  // namespace
+
+bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
+  if (BatchConversionMode) newDocument = false;
+  progress(0);
+
+  QFile file(CurrentFileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Show_File_Error(file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  file.close();
+
+  ReadContext c;
+  c.newDocument = newDocument;
+  c.waypointsBefore = WaypointCount;
+  const NativeParse parsed = Parse_Native_File(bytes, c.doc);
+  if (parsed != NativeParse::Ok) {
+    progress(100);
+    showFailure(parsed);
+    return false;
+  }
+
+  if (c.newDocument || BatchConversionMode) takeMapAttributes(c.doc.header);
+  if (c.doc.header.version == NativeFileVersion) readVersion211(c, lastTrack);
+  else readLegacy(c, lastTrack);
+
+  progress(100);
+  if (c.newDocument) takeDisplaySettings(c.doc.header);
+  for (std::int32_t t = 1; t <= TrackCount; ++t)
+    if (TrackStyle[size_t(t)] > 32) TrackStyle[size_t(t)] = 1;
+  return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Reading and writing the native data file of CurrentFileName.
+
+#include <QString>
+#include <cstdint>
+
+// Writes the current data as a version-211 file. The file is written beside the old one
+// and renamed over it only when complete; false (after a message) leaves the old file.
+bool Write_Native_File();
+
+// Adds the file's contents to the current data: waypoints after the current ones, tracks
+// numbered after lastTrack (which ends at the last track read), routes, images and styles;
+// a new document also takes the file's datum, grid and display settings. The file is
+// checked whole first: false (after its message) means nothing in memory changed.
+bool Read_Native_File(std::int32_t& lastTrack, bool newDocument);

@@ -1,0 +1,430 @@
+#include "files/native_format.h"
+
+#include "files/binary_io.h"
+#include "platform/ansi.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kLegacyUnitsPerDegree = 11930464.7111111;  // 2^32 / 360
+
+// Smallest size of each record, to refuse counts that the file cannot hold before
+// anything is sized from them.
+constexpr qsizetype kImageMin = 34, kWaypointMin = 43, kStyleMin = 30, kTrackPointSize = 25,
+                    kTrackHeaderMin = 14, kRoutePointMin = 46, kLongNameMin = 13, kSkippedMin = 7;
+constexpr qsizetype kLegacyImageMin = 22, kLegacyWaypointSize = 61, kLegacyTrackPointSize = 13,
+                    kLegacyTrackHeaderMin = 7, kLegacyRoutePointSize = 80;
+
+struct Damaged {};
+
+void needRecords(const binio::Reader& in, double count, qsizetype minSize) {
+  if (!(count >= 0) || count * double(minSize) > double(in.remaining())) throw Damaged{};
+}
+
+std::size_t countOf(const binio::Reader& in, double count, qsizetype minSize) {
+  needRecords(in, count, minSize);
+  return std::size_t(count);
+}
+
+void readHeader(binio::Reader& in, NativeHeader& h) {
+  h.version = in.i16();
+  h.signature = in.text(10);
+  h.wideMapLines = in.u8();
+  in.skip(1);
+  h.gridFontSize = in.u8();
+  h.zoomToShow = in.u8();
+  h.zoomToHide = in.u8();
+  h.darkBackground = in.u8();
+  h.legacyDatum = in.u8();
+  h.gridColor = in.i32();
+  h.mapBackColor = in.i32();
+  h.styleCount = in.i32();
+  in.skip(4);
+  h.waypointCount = in.i32();
+  h.trackPointCount = in.i32();
+  h.routePointCount = in.i32();
+  h.east = in.f32();
+  h.west = in.f32();
+  h.north = in.f32();
+  h.south = in.f32();
+  h.imageCount = in.i32();
+  h.trackCount = in.i32();
+  h.longNameCount = in.f32();
+  h.skippedBlockCount = in.f32();
+  h.gridCoordinates = in.boolean();
+  h.trueGrid = in.boolean();
+  h.labelColor = in.i32();
+  in.skip(8);
+  h.imagesPresent = in.boolean();
+  h.labelFontSize = in.i16();
+  h.gridFont = in.string();
+  h.labelFont = in.string();
+  h.mapName = in.string();
+  in.string();
+}
+
+NativeParse checkHeader(const NativeHeader& h) {
+  if (h.signature != "Quillorant") return NativeParse::BadSignature;
+  if (h.version > NativeFileVersion) return NativeParse::NewerVersion;
+  return NativeParse::Ok;
+}
+
+WaypointStyleRecord readStyle(binio::Reader& in) {
+  WaypointStyleRecord s;
+  s.FontHeight = in.i32();
+  s.FaceName = ansi::toUnicode(in.string());
+  s.DisplayMode = in.u8();
+  s.TextColour = in.i32();
+  s.FontWeight = in.i32();
+  s.DisplayLimit = in.f32();
+  s.BoxFlags = in.u8();
+  s.BoxOpaque = in.i16();
+  s.BoxColour = in.i32();
+  s.Italic = in.u8();
+  s.Underline = in.u8();
+  s.StrikeOut = in.u8();
+  s.BoxShape = in.u8();
+  return s;
+}
+
+void readBody211(binio::Reader& in, NativeDocument& d) {
+  const NativeHeader& h = d.header;
+  d.datum.grid = in.i16();
+  d.datum.gridOrigin = in.f64();
+  d.datum.gridFalseEasting = in.f64();
+  d.datum.gridScale = in.f64();
+  d.datum.gridFalseNorthing = in.f64();
+  d.datum.datum = in.i16();
+  d.datum.semiMajorAxis = in.f64();
+  d.datum.inverseFlattening = in.f64();
+  d.datum.dx = in.i16();
+  d.datum.dy = in.i16();
+  d.datum.dz = in.i16();
+
+  d.images.resize(countOf(in, h.imageCount, kImageMin));
+  for (NativeImage& im : d.images) {
+    im.extra = in.string();
+    im.name = in.string();
+    im.west = in.f32();
+    im.north = in.f32();
+    im.width = in.f32();
+    im.height = in.f32();
+    im.byteCount = in.i32();
+    if (im.byteCount < 0) throw Damaged{};
+    in.skip(10);
+  }
+  if (h.waypointCount > 0) {
+    d.waypoints.resize(countOf(in, h.waypointCount, kWaypointMin));
+    for (NativeWaypoint& w : d.waypoints) {
+      w.lat = in.f64();
+      w.lon = in.f64();
+      w.name = in.text(10);
+      w.comment = in.string();
+      w.symbol = in.i16();
+      w.styleShort = in.u8();
+      w.time = in.i32();
+      w.angle = in.i16();
+      w.altitude = in.f32();
+      w.styleLong = in.i16();
+    }
+    d.styles.reserve(countOf(in, h.styleCount, kStyleMin));
+    for (std::int32_t i = 0; i < h.styleCount; ++i) d.styles.push_back(readStyle(in));
+  }
+  if (h.trackPointCount > 0) {
+    d.trackPoints.resize(countOf(in, h.trackPointCount, kTrackPointSize));
+    for (NativeTrackPoint& p : d.trackPoints) {
+      p.lat = in.f64();
+      p.lon = in.f64();
+      p.time = in.i32();
+      p.increment = in.u8();
+      p.altitude = in.f32();
+    }
+    d.trackHeaders.resize(countOf(in, h.trackCount, kTrackHeaderMin));
+    for (NativeTrackHeader& t : d.trackHeaders) {
+      t.name = in.string();
+      t.style = in.u8();
+      t.colour = in.i32();
+      t.limit = in.f32();
+      in.skip(3);
+    }
+  }
+  if (h.routePointCount > 0) {
+    d.routePoints.resize(countOf(in, h.routePointCount, kRoutePointMin));
+    for (NativeRoutePoint& r : d.routePoints) {
+      r.lat = in.f64();
+      r.lon = in.f64();
+      r.name = in.text(10);
+      r.comment = in.string();
+      r.routeName = in.string();
+      r.symbol = in.i16();
+      r.display = in.u8();
+      r.increment = in.u8();
+      r.time = in.i32();
+      in.skip(2);
+      r.altitude = in.f32();
+      in.skip(2);
+    }
+  }
+  const double longNames = std::nearbyint(h.longNameCount);
+  if (longNames > 0) {
+    d.longNames.resize(countOf(in, longNames, kLongNameMin));
+    for (NativeLongName& l : d.longNames) {
+      l.kind = in.i16();
+      l.name = in.string();
+      l.index = in.i32();
+      in.skip(5);
+    }
+  }
+  const double skipped = std::nearbyint(h.skippedBlockCount);
+  if (skipped > 0) {
+    std::vector<std::int32_t> sizes(countOf(in, skipped, kSkippedMin));
+    for (std::int32_t& n : sizes) {
+      in.string();
+      in.u8();
+      n = in.i32();
+    }
+    for (std::int32_t n : sizes) in.skip(n);
+  }
+  if (h.imagesPresent)
+    for (NativeImage& im : d.images) im.bytes = in.bytes(im.byteCount);
+}
+
+double legacyDegrees(std::int32_t v) { return double(v) / kLegacyUnitsPerDegree; }
+
+void readLegacyImages(binio::Reader& in, NativeDocument& d, std::int32_t count) {
+  d.images.resize(countOf(in, count, kLegacyImageMin));
+  for (NativeImage& im : d.images) {
+    im.name = in.string();
+    im.west = in.f32();
+    im.north = in.f32();
+    im.width = in.f32();
+    im.height = in.f32();
+    im.byteCount = in.i32();
+    if (im.byteCount < 0) throw Damaged{};
+  }
+}
+
+void readBodyLegacy(binio::Reader& in, NativeDocument& d) {
+  const NativeHeader& h = d.header;
+  const std::int16_t v = h.version;
+  if (v == 210) readLegacyImages(in, d, h.imageCount);
+  if (h.waypointCount > 0) {
+    d.waypoints.resize(countOf(in, h.waypointCount, kLegacyWaypointSize));
+    for (NativeWaypoint& w : d.waypoints) {
+      w.lat = legacyDegrees(in.i32());
+      w.lon = legacyDegrees(in.i32());
+      w.name = in.text(7);
+      w.comment = in.text(40);
+      w.time = in.i32();
+      w.symbol = in.i16();
+    }
+  }
+  if (h.trackPointCount > 0) {
+    d.trackPoints.resize(countOf(in, h.trackPointCount, kLegacyTrackPointSize));
+    for (NativeTrackPoint& p : d.trackPoints) {
+      p.lat = legacyDegrees(in.i32());
+      p.lon = legacyDegrees(in.i32());
+      p.time = in.i32();
+      p.increment = in.u8();
+    }
+    if (v == 210) {
+      d.trackHeaders.resize(countOf(in, h.trackCount, kLegacyTrackHeaderMin));
+      for (NativeTrackHeader& t : d.trackHeaders) {
+        t.name = in.string();
+        t.style = in.u8();
+        t.colour = in.i32();
+      }
+    }
+  }
+  if (h.routePointCount > 0) {
+    d.routePoints.resize(countOf(in, h.routePointCount, kLegacyRoutePointSize));
+    for (NativeRoutePoint& r : d.routePoints) {
+      r.lat = legacyDegrees(in.i32());
+      r.lon = legacyDegrees(in.i32());
+      r.name = in.text(67);
+      r.legacyCode = in.i32();
+      r.increment = in.u8();
+    }
+  }
+  if (!h.imagesPresent || v < 108) return;
+  if (v <= 204) {
+    NativeImage im;
+    im.byteCount = h.imageCount;
+    if (im.byteCount < 0) throw Damaged{};
+    // Offsets 47..59 (read as east, west, north, south) hold west, north, width, height here.
+    im.west = h.east;
+    im.north = h.west;
+    im.width = h.north;
+    im.height = h.south;
+    im.bytes = in.bytes(im.byteCount);
+    d.images.push_back(std::move(im));
+    return;
+  }
+  if (v <= 209) readLegacyImages(in, d, h.imageCount);
+  for (NativeImage& im : d.images) im.bytes = in.bytes(im.byteCount);
+}
+
+}  // namespace
+
+NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header) {
+  binio::Reader in(bytes);
+  try {
+    readHeader(in, header);
+  } catch (const binio::Truncated&) {
+    // A file too short for a header cannot carry the signature either.
+    return bytes.size() >= 12 && bytes.mid(2, 10) == "Quillorant" ? NativeParse::Damaged
+                                                                  : NativeParse::BadSignature;
+  }
+  return checkHeader(header);
+}
+
+NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc) {
+  doc = NativeDocument{};
+  binio::Reader in(bytes);
+  try {
+    readHeader(in, doc.header);
+    if (const NativeParse c = checkHeader(doc.header); c != NativeParse::Ok) return c;
+    if (doc.header.version == NativeFileVersion) readBody211(in, doc);
+    else readBodyLegacy(in, doc);
+  } catch (const binio::Truncated&) {
+    if (checkHeader(doc.header) == NativeParse::BadSignature) return NativeParse::BadSignature;
+    return NativeParse::Damaged;
+  } catch (const Damaged&) {
+    return NativeParse::Damaged;
+  }
+  return NativeParse::Ok;
+}
+
+QByteArray Encode_Native_File(const NativeDocument& d) {
+  binio::Writer out;
+  const NativeHeader& h = d.header;
+  out.i16(NativeFileVersion);
+  out.text("Quillorant", 10);
+  out.u8(h.wideMapLines);
+  out.u8(0);
+  out.u8(h.gridFontSize);
+  out.u8(h.zoomToShow);
+  out.u8(h.zoomToHide);
+  out.u8(h.darkBackground);
+  out.u8(0);
+  out.i32(h.gridColor);
+  out.i32(h.mapBackColor);
+  out.i32(h.styleCount);
+  out.i32(0);
+  out.i32(std::int32_t(d.waypoints.size()));
+  out.i32(std::int32_t(d.trackPoints.size()));
+  out.i32(std::int32_t(d.routePoints.size()));
+  out.f32(h.east);
+  out.f32(h.west);
+  out.f32(h.north);
+  out.f32(h.south);
+  out.i32(std::int32_t(d.images.size()));
+  out.i32(std::int32_t(d.trackHeaders.size()));
+  out.f32(float(d.longNames.size()));
+  out.f32(0);
+  out.boolean(h.gridCoordinates);
+  out.boolean(h.trueGrid);
+  out.i32(h.labelColor);
+  out.zeros(8);
+  out.boolean(!d.images.empty());
+  out.i16(h.labelFontSize);
+  out.string(h.gridFont);
+  out.string(h.labelFont);
+  out.string(h.mapName);
+  out.string({});
+
+  const NativeDatumBlock& b = d.datum;
+  out.i16(b.grid);
+  out.f64(b.gridOrigin);
+  out.f64(b.gridFalseEasting);
+  out.f64(b.gridScale);
+  out.f64(b.gridFalseNorthing);
+  out.i16(b.datum);
+  out.f64(b.semiMajorAxis);
+  out.f64(b.inverseFlattening);
+  out.i16(b.dx);
+  out.i16(b.dy);
+  out.i16(b.dz);
+
+  for (const NativeImage& im : d.images) {
+    out.string(im.extra);
+    out.string(im.name);
+    out.f32(im.west);
+    out.f32(im.north);
+    out.f32(im.width);
+    out.f32(im.height);
+    out.i32(std::int32_t(im.bytes.size()));
+    out.zeros(9);
+    out.u8(1);
+  }
+  if (!d.waypoints.empty()) {
+    for (const NativeWaypoint& w : d.waypoints) {
+      out.f64(w.lat);
+      out.f64(w.lon);
+      out.text(w.name, 10);
+      out.string(w.comment);
+      out.i16(w.symbol);
+      out.u8(w.styleShort);
+      out.i32(w.time);
+      out.i16(w.angle);
+      out.f32(w.altitude);
+      out.i16(w.styleLong);
+    }
+    for (const WaypointStyleRecord& s : d.styles) {
+      out.i32(s.FontHeight);
+      out.string(ansi::fromUnicode(s.FaceName));
+      out.u8(std::uint8_t(s.DisplayMode));
+      out.i32(s.TextColour);
+      out.i32(s.FontWeight);
+      out.f32(s.DisplayLimit);
+      out.u8(s.BoxFlags);
+      out.i16(s.BoxOpaque);
+      out.i32(s.BoxColour);
+      out.u8(s.Italic);
+      out.u8(s.Underline);
+      out.u8(s.StrikeOut);
+      out.u8(s.BoxShape);
+    }
+  }
+  if (!d.trackPoints.empty()) {
+    for (const NativeTrackPoint& p : d.trackPoints) {
+      out.f64(p.lat);
+      out.f64(p.lon);
+      out.i32(p.time);
+      out.u8(p.increment);
+      out.f32(p.altitude);
+    }
+    for (const NativeTrackHeader& t : d.trackHeaders) {
+      out.string(t.name);
+      out.u8(t.style);
+      out.i32(t.colour);
+      out.f32(t.limit);
+      out.u8(0);
+      out.i16(0);
+    }
+  }
+  for (const NativeRoutePoint& r : d.routePoints) {
+    out.f64(r.lat);
+    out.f64(r.lon);
+    out.text(r.name, 10);
+    out.string(r.comment);
+    out.string(r.routeName);
+    out.i16(r.symbol);
+    out.u8(r.display);
+    out.u8(r.increment);
+    out.i32(r.time);
+    out.i16(0);
+    out.f32(r.altitude);
+    out.i16(0);
+  }
+  for (const NativeLongName& l : d.longNames) {
+    out.i16(l.kind);
+    out.string(l.name);
+    out.i32(l.index);
+    out.zeros(5);
+  }
+  if (!d.images.empty())
+    for (const NativeImage& im : d.images) out.append(im.bytes);
+  return std::move(out.bytes());
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The native data file (.qlr), version 211 written, 211 and older read. A file is parsed
+// whole into a NativeDocument before anything in memory changes, so a damaged file is
+// refused with the data untouched.
+
+#include "core/styles.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+constexpr std::int16_t NativeFileVersion = 211;
+
+struct NativeHeader {
+  std::int16_t version = NativeFileVersion;
+  QByteArray signature;  // 10 bytes
+  std::uint8_t wideMapLines = 0, gridFontSize = 8, zoomToShow = 0, zoomToHide = 0;
+  std::uint8_t darkBackground = 0, legacyDatum = 0;
+  std::int32_t gridColor = 0, mapBackColor = 0xFFFFFF;
+  std::int32_t styleCount = 0;  // versions up to 210: the label colour
+  std::int32_t waypointCount = 0, trackPointCount = 0, routePointCount = 0;
+  float east = 0, west = 0, north = 0, south = 0;  // older versions: the single image's box
+  std::int32_t imageCount = 0;                     // older versions: image records or bytes
+  std::int32_t trackCount = 0;
+  float longNameCount = 0, skippedBlockCount = 0;
+  bool gridCoordinates = false, trueGrid = false;  // older versions: label bold, italic
+  std::int32_t labelColor = 0;
+  bool imagesPresent = false;
+  std::int16_t labelFontSize = 0;
+  QByteArray gridFont, labelFont, mapName;
+  // Older versions: byte 15 is the label size, the second string the label face.
+  std::uint8_t legacyLabelSize() const { return zoomToShow; }
+};
+
+struct NativeDatumBlock {
+  std::int16_t grid = 0;
+  double gridOrigin = 0, gridFalseEasting = 0, gridScale = 0, gridFalseNorthing = 0;
+  std::int16_t datum = 217;
+  double semiMajorAxis = 6378137.0, inverseFlattening = 298.257223563;
+  std::int16_t dx = 0, dy = 0, dz = 0;
+};
+
+struct NativeImage {
+  QByteArray extra, name;  // the parts of ImageFileName after and before its NUL
+  float west = 0, north = 0, width = 0, height = 0;
+  std::int32_t byteCount = 0;
+  QByteArray bytes;
+};
+
+struct NativeWaypoint {
+  double lat = 0, lon = 0;
+  QByteArray name;  // 10 bytes (older versions: 6 plus the style code)
+  QByteArray comment;
+  std::int16_t symbol = 48;
+  std::uint8_t styleShort = 1;
+  std::int32_t time = 0;
+  std::int16_t angle = 0;
+  float altitude = 0;
+  std::int16_t styleLong = 0;
+};
+
+struct NativeTrackPoint {
+  double lat = 0, lon = 0;
+  std::int32_t time = 0;
+  std::uint8_t increment = 0;
+  float altitude = 0;
+};
+
+struct NativeTrackHeader {
+  QByteArray name;
+  std::uint8_t style = 1;
+  std::int32_t colour = 0;
+  float limit = 0;
+};
+
+struct NativeRoutePoint {
+  double lat = 0, lon = 0;
+  QByteArray name;  // 10 bytes as stored
+  QByteArray comment, routeName;
+  std::int16_t symbol = 0;
+  std::uint8_t display = 0, increment = 0;
+  std::int32_t time = 0;
+  float altitude = 0;
+  std::int32_t legacyCode = 0;  // older versions: symbol and display packed in one Long
+};
+
+struct NativeLongName {
+  std::int16_t kind = 0;
+  QByteArray name;
+  std::int32_t index = 0;
+};
+
+struct NativeDocument {
+  NativeHeader header;
+  NativeDatumBlock datum;
+  std::vector<NativeImage> images;
+  std::vector<NativeWaypoint> waypoints;
+  std::vector<WaypointStyleRecord> styles;
+  std::vector<NativeTrackPoint> trackPoints;
+  std::vector<NativeTrackHeader> trackHeaders;
+  std::vector<NativeRoutePoint> routePoints;
+  std::vector<NativeLongName> longNames;
+};
+
+enum class NativeParse { Ok, BadSignature, NewerVersion, Damaged };
+
+// The header alone (signature and version checks need nothing else).
+NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header);
+// A whole file of version 211 or older.
+NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc);
+// Version 211 bytes of a document.
+QByteArray Encode_Native_File(const NativeDocument& doc);

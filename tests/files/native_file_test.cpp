@@ -1,0 +1,592 @@
+// The native data file: a document built in code goes through the writer, an independent
+// parser of the byte layout, the reader, and the writer again.
+
+#include "core/library.h"
+#include "core/store_fixture.h"
+#include "files/binary_io.h"
+#include "files/native_file.h"
+#include "files/native_format.h"
+#include "lang/texts.h"
+#include "platform/app/dialogs.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pngBytes(QColor colour) {
+  QImage img(8, 8, QImage::Format_RGB32);
+  img.fill(colour);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes;
+}
+
+// Everything of the document that a round trip must keep, as one text.
+QString snapshot() {
+  QString s;
+  QTextStream out(&s);
+  out.setRealNumberPrecision(17);
+  out << "W" << WaypointCount << " P" << PointCount << " T" << TrackCount << " I" << ImageCount << " S"
+      << WaypointStyleCount << "\n";
+  for (int i = 1; i <= WaypointCount; ++i)
+    out << WaypointLat[i] << "," << WaypointLon[i] << "," << WaypointName[i] << "," << WaypointComment[i] << ","
+        << WaypointIcon[i] << "," << WaypointTextAngle[i] << "," << WaypointStyleIndex[i] << "," << WaypointAltitude[i]
+        << "," << WaypointTime[i] << "\n";
+  for (int i = 1; i <= PointCount; ++i)
+    out << PointLat[i] << "," << PointLon[i] << "," << PointTime[i] << "," << PointAltitude[i] << "," << PointOwner[i]
+        << "\n";
+  for (int i = 1; i <= TrackCount; ++i)
+    out << TrackName[i] << "," << TrackColour[i] << "," << TrackStyle[i] << "," << TrackDisplayLimit[i] << "\n";
+  const int routePoints = PointCount - Track_Point_Count();
+  for (int k = 1; k <= routePoints; ++k)
+    out << RouteStops[k].RouteName << "|" << RouteStops[k].Name << "|" << RouteStops[k].Comment << "|"
+        << RouteStops[k].Symbol << "|" << RouteStops[k].Display << "\n";
+  for (int i = 1; i <= WaypointStyleCount; ++i) {
+    const WaypointStyle& st = WaypointStyles[i];
+    out << st.FontHeight << "," << st.FaceName.data() << "," << st.DisplayMode << "," << st.TextColour << ","
+        << st.FontWeight << "," << st.DisplayLimit << "," << st.BoxFlags << "," << st.BoxOpaque << "," << st.BoxColour
+        << "," << st.Italic << st.Underline << st.StrikeOut << st.BoxShape << "\n";
+  }
+  for (int i = 1; i <= ImageCount; ++i)
+    out << QString(ImageFileName[i]).replace(QChar(0), "<0>") << "," << ImageWest[i] << "," << ImageNorth[i] << ","
+        << ImageWidth[i] << "," << ImageHeight[i] << "\n";
+  return s;
+}
+
+class NativeFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    Reset_Store();
+    Load_English_Texts();
+    qputenv("QLR_HOME", dir.path().toUtf8());
+    TempMapPath = dir.filePath("tmp_map");
+    CurrentDatum = 217;
+    qlrlib::LoadSystemVars(0, 217);
+    MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+    MaxGridIndex = qlrlib::GetNumMaxParameters(2);
+    CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
+    CoordinateFormat = "dd.ddddd";
+    CurrentGrid = 0;
+    BatchConversionMode = 0;
+    MapLockParameters = 0;
+  }
+  void TearDown() override { qunsetenv("QLR_HOME"); }
+
+  void buildDocument() {
+    Add_Waypoint("Twelve chars", -23.5, -46.625);
+    WaypointComment[1] = "first line\r\nsecond line";
+    WaypointTime[1] = 479831400;
+    WaypointTextAngle[1] = -450;
+    Add_Waypoint("boxed", 10, 179.999);
+    WaypointStyle box;
+    Default_Text_Style(3, box);
+    box.DisplayMode = 3;
+    box.BoxFlags = 0x9B;
+    box.BoxOpaque = -1;
+    box.Italic = 1;
+    box.BoxShape = 1;
+    box.TextColour = 0x0000FF;
+    WaypointStyles.resize(std::max<size_t>(WaypointStyles.size(), 8));
+    WaypointStyles[5] = box;
+    WaypointStyleCount = 5;
+    WaypointStyleIndex[2] = 5;
+    Add_Waypoint("nowhere", -9999, -9999);
+    WaypointStyleIndex[3] = 2;
+
+    Add_Track(3, -20);
+    Add_Track(2, -21);
+    TrackStyle[1] = 18;
+    TrackColour[1] = 255;
+    TrackDisplayLimit[1] = 2.5f;
+    TrackName[1] = "Morning walk";
+    TrackName[2] = " padded ";
+    Add_Route(2, "To camp");
+    RouteStops[1].Name = "Fourteen chars";
+    RouteStops[2].Display = 300;
+    RouteStops[2].Comment = "end, of route";
+
+    ImageCount = 1;
+    ImageFileName[1] = QString("Sheet 1") + QChar(0) + "sheet1.png";
+    ImageWest[1] = -46.7f;
+    ImageNorth[1] = -23.4f;
+    ImageWidth[1] = 0.2f;
+    ImageHeight[1] = 0.2f;
+    image = pngBytes(Qt::red);
+    QFile copy(TempMapPath + "1.tmp");
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(image);
+    copy.close();
+
+    GridFontName = "DejaVu Sans";
+    LabelFontName = "DejaVu Serif";
+    VectorMapName = "Blue River";
+    MapBackColor = 0x123456;
+    GridColor = 0x0000FF;
+    GridFontSize = 9;
+    CoordinateFormat = "UTM";
+    TrueGridOption = -1;
+  }
+
+  QByteArray writeTo(const QString& name) {
+    CurrentFileName = dir.filePath(name);
+    EXPECT_TRUE(Write_Native_File());
+    QFile f(CurrentFileName);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+
+  bool readFrom(const QString& name, bool newDocument) {
+    CurrentFileName = dir.filePath(name);
+    std::int32_t last = Track_Point_Count() > 0 ? PointOwner[size_t(Track_Point_Count())] : 0;
+    return Read_Native_File(last, newDocument);
+  }
+
+  void put(const QString& name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+  QTemporaryDir dir;
+  ScriptedDialogs dialogs;
+  ScopedDialogs scoped{dialogs};
+  QByteArray image;
+};
+
+// An independent walk over the bytes, from the record tables: every count and length must
+// add up to exactly the file.
+qsizetype walkStructure(const QByteArray& f) {
+  binio::Reader in(f);
+  EXPECT_EQ(in.i16(), 211);
+  EXPECT_EQ(in.bytes(10), QByteArray("Quillorant"));
+  auto at = [&](int off) {
+    binio::Reader r(f);
+    r.skip(off);
+    return r;
+  };
+  const std::int32_t styles = at(27).i32(), waypoints = at(35).i32(), trackPoints = at(39).i32(),
+                     routePoints = at(43).i32(), images = at(63).i32(), tracks = at(67).i32();
+  const float longNames = at(71).f32();
+  const bool imagesFlag = at(95).boolean();
+  in.skip(99 - 12);
+  for (int s = 0; s < 4; ++s) in.string();
+  in.skip(58);
+  std::vector<std::int32_t> imageSizes;
+  for (int i = 0; i < images; ++i) {
+    in.string();
+    in.string();
+    in.skip(16);
+    imageSizes.push_back(in.i32());
+    in.skip(10);
+  }
+  for (int i = 0; i < waypoints; ++i) {
+    in.skip(26);
+    in.string();
+    in.skip(15);
+  }
+  if (waypoints > 0)
+    for (int i = 0; i < styles; ++i) {
+      in.skip(4);
+      in.string();
+      in.skip(24);
+    }
+  in.skip(qsizetype(trackPoints) * 25);
+  if (trackPoints > 0)
+    for (int i = 0; i < tracks; ++i) {
+      in.string();
+      in.skip(12);
+    }
+  for (int i = 0; i < routePoints; ++i) {
+    in.skip(26);
+    in.string();
+    in.string();
+    in.skip(16);
+  }
+  for (int i = 0; i < int(longNames); ++i) {
+    in.skip(2);
+    in.string();
+    in.skip(9);
+  }
+  if (imagesFlag)
+    for (std::int32_t n : imageSizes) in.skip(n);
+  EXPECT_TRUE(in.atEnd()) << "bytes left: " << in.remaining();
+  return in.pos();
+}
+
+TEST_F(NativeFile, EmptyDocumentIsHeaderAndDatumBlock) {
+  GridFontName = "A";
+  LabelFontName = "BC";
+  VectorMapName.clear();
+  const QByteArray a = writeTo("empty.qlr");
+  EXPECT_EQ(a.size(), 99 + (2 + 1) + (2 + 2) + 2 + 2 + 58);
+  EXPECT_EQ(walkStructure(a), a.size());
+}
+
+TEST_F(NativeFile, RoundTripKeepsEveryFieldAndWritesTheSameBytes) {
+  buildDocument();
+  const QString before = snapshot();
+  const QByteArray a = writeTo("doc.qlr");
+  EXPECT_EQ(walkStructure(a), a.size());
+  {
+    binio::Reader r(a);
+    r.skip(71);
+    EXPECT_EQ(r.f32(), 2.0f);  // the waypoint's and the route point's long names
+  }
+
+  Reset_Store();
+  GridFontName.clear();
+  ASSERT_TRUE(readFrom("doc.qlr", true));
+  EXPECT_STORE_OK();
+  QString after = snapshot();
+  // What the format keeps differently: a route point's display mode 300 comes back as 2 and
+  // its short name blank-padded to 10 characters; track names come back trimmed.
+  QString expected = before;
+  expected.replace("|To camp-2|end, of route|2|300", "|To camp-2 |end, of route|2|2");
+  expected.replace(" padded ,", "padded,");
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(WaypointLat[3], -9999.0);  // "no position" survives
+  EXPECT_EQ(GridFontName, "DejaVu Sans");
+  EXPECT_EQ(MapBackColor, 0x123456);
+  EXPECT_EQ(VectorMapName, "Blue River");
+  QFile copy(TempMapPath + "1.tmp");
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), image);
+  EXPECT_FALSE(ImagePicture[1].isNull());
+
+  const QByteArray b = writeTo("again.qlr");
+  EXPECT_EQ(a, b);
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(NativeFile, MergeNumbersTracksAfterTheCurrentOnesAndReusesStyles) {
+  buildDocument();
+  writeTo("doc.qlr");
+  Reset_Store();
+  Add_Waypoint("mine", 1, 1);
+  Add_Track(2, 5);
+  Add_Track(1, 6);
+  Add_Track(1, 7);
+  // The dispatcher takes route points off before a read; there are none here.
+  ASSERT_TRUE(readFrom("doc.qlr", false));
+  EXPECT_STORE_OK();
+  EXPECT_EQ(TrackCount, 5);
+  EXPECT_EQ(TrackName[4], "Morning walk");
+  EXPECT_EQ(PointOwner[Track_Point_Count()], 5);
+  EXPECT_EQ(WaypointCount, 4);
+  EXPECT_EQ(WaypointName[2], "Twelve chars");
+  // The file's style 5 is new here; its other styles equal the defaults and are reused.
+  EXPECT_EQ(WaypointStyleCount, 5);
+  EXPECT_EQ(WaypointStyleIndex[3], 5);
+  EXPECT_EQ(WaypointStyles[5].BoxFlags, 0x9B);
+}
+
+TEST_F(NativeFile, DamagedFilesAreRefusedAndChangeNothing) {
+  buildDocument();
+  const QByteArray a = writeTo("doc.qlr");
+  Reset_Store();
+  Add_Waypoint("kept", 2, 2);
+  Add_Track(2, 3);
+  const QString before = snapshot();
+
+  struct Case { const char* what; QByteArray bytes; const char* message; };
+  std::vector<Case> cases;
+  QByteArray sig = a;
+  sig[5] = 'x';
+  cases.push_back({"signature", sig, "Invalid Quillorant File!"});
+  QByteArray newer = a;
+  newer[0] = char(212);
+  cases.push_back({"version 212", newer, "Current version doesn't support this file!"});
+  cases.push_back({"empty", QByteArray(), "Invalid Quillorant File!"});
+  QByteArray huge = a;
+  for (int off : {35, 39, 43, 63}) {
+    QByteArray h = a;
+    h[off] = char(0xFF);
+    h[off + 1] = char(0xFF);
+    h[off + 2] = char(0xFF);
+    h[off + 3] = char(0x7F);
+    cases.push_back({"huge count", h, "Invalid File!"});
+  }
+  for (qsizetype cut = 12; cut < a.size(); cut += 1) cases.push_back({"truncated", a.left(cut), "Invalid File!"});
+  QRandomGenerator rng(42);
+  for (int n = 0; n < 300; ++n) {
+    QByteArray m = a;
+    for (int k = 0; k < 8; ++k) m[qsizetype(rng.bounded(int(m.size() - 12))) + 12] = char(rng.bounded(256));
+    cases.push_back({"random bytes", m, nullptr});
+  }
+
+  for (const Case& c : cases) {
+    put("bad.qlr", c.bytes);
+    dialogs.Clear();
+    const bool ok = readFrom("bad.qlr", true);
+    if (!c.message) {
+      // Random bytes may still make a valid file; either way nothing breaks.
+      if (!ok) {
+        EXPECT_EQ(snapshot(), before) << c.what;
+      }
+      Reset_Store();
+      Add_Waypoint("kept", 2, 2);
+      Add_Track(2, 3);
+      continue;
+    }
+    EXPECT_FALSE(ok) << c.what << " " << c.bytes.size();
+    EXPECT_EQ(snapshot(), before) << c.what << " " << c.bytes.size();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << c.what;
+    EXPECT_TRUE(dialogs.shown()[0].message.text.contains(c.message)) << c.what << ": "
+                                                                       << dialogs.shown()[0].message.text.toStdString();
+  }
+}
+
+TEST_F(NativeFile, FailedWriteKeepsTheOldFile) {
+  buildDocument();
+  const QByteArray a = writeTo("doc.qlr");
+  QFile::remove(TempMapPath + "1.tmp");  // the image's working copy has gone
+  CurrentFileName = dir.filePath("doc.qlr");
+  EXPECT_FALSE(Write_Native_File());
+  QFile f(CurrentFileName);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), a);
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST_F(NativeFile, ImageNamesFromTheFileAreOnlyNames) {
+  buildDocument();
+  ImageFileName[1] = QString("evil") + QChar(0) + "../../x/.bashrc";
+  writeTo("doc.qlr");
+  Reset_Store();
+  ASSERT_TRUE(readFrom("doc.qlr", true));
+  EXPECT_EQ(ImageFileName[1], QString("evil") + QChar(0) + ".bashrc");
+}
+
+TEST_F(NativeFile, OneTrackPointIncrementPerTrackAndOnePointRoutesDropped) {
+  // Three routes of 2, 1 and 2 points: the lone point goes, the last route becomes route 2.
+  Add_Track(2, 1);
+  Add_Route(2, "A");
+  Add_Route(1, "B");
+  Add_Route(2, "C");
+  RouteStops[5].Name = "Long route point";
+  writeTo("routes.qlr");
+  Reset_Store();
+  ASSERT_TRUE(readFrom("routes.qlr", true));
+  EXPECT_STORE_OK();
+  EXPECT_EQ(PointCount, 6);
+  EXPECT_EQ(PointOwner[5], RouteOwnerBase + 2);
+  EXPECT_EQ(RouteStops[3].RouteName, "C");
+  EXPECT_EQ(RouteStops[4].Name, "Long route point");  // its long name follows it
+}
+
+// Older versions, built from their record tables.
+class LegacyFile : public NativeFile {
+ protected:
+  QByteArray header(std::int16_t version, std::int32_t waypoints, std::int32_t trackPoints, std::int32_t routePoints,
+                    std::int32_t images = 0, std::int32_t tracks = 0, bool imagesFlag = false) {
+    binio::Writer w;
+    w.i16(version);
+    w.text("Quillorant", 10);
+    w.u8(0);
+    w.u8(0);
+    w.u8(8);
+    w.u8(10);  // label size
+    w.u8(0);
+    w.u8(0);
+    w.u8(217);  // datum
+    w.i32(0);
+    w.i32(0xFFFFFF);
+    w.i32(0x00FF00);  // label colour
+    w.i32(0);
+    w.i32(waypoints);
+    w.i32(trackPoints);
+    w.i32(routePoints);
+    for (int i = 0; i < 4; ++i) w.f32(float(i));
+    w.i32(images);
+    w.i32(tracks);
+    w.f32(0);
+    w.f32(0);
+    w.boolean(true);  // bold
+    w.boolean(false);
+    w.i32(0);
+    w.zeros(8);
+    w.boolean(imagesFlag);
+    w.i16(0);
+    w.string("DejaVu Sans");
+    w.string("DejaVu Serif");
+    w.string("");
+    w.string("");
+    return w.bytes();
+  }
+  static void point(binio::Writer& w, double lat, double lon) {
+    w.i32(std::int32_t(std::lround(lat * 11930464.7111111)));
+    w.i32(std::int32_t(std::lround(lon * 11930464.7111111)));
+  }
+};
+
+TEST_F(LegacyFile, Version209ReadsStylesFromNamesAndRouteCodes) {
+  binio::Writer w;
+  w.append(header(209, 2, 3, 2, 1, 0, true));
+  point(w, -23.5, -46.5);
+  w.text(QByteArray("ABCDEF") + char(2), 7);
+  w.text("comment", 40);
+  w.i32(100);
+  w.i16(300);
+  point(w, 1, 2);
+  w.text(QByteArray("ABCD") + char(1) + "  ", 7);
+  w.text("", 40);
+  w.i32(0);
+  w.i16(12);
+  for (int k = 0; k < 3; ++k) {
+    point(w, 10 + k, 20);
+    w.i32(50);
+    w.u8(k == 2 ? 1 : (k == 0 ? 1 : 0));
+  }
+  point(w, -1, -1);
+  w.text("PT0001", 67);
+  w.i32(1703984);
+  w.u8(1);
+  point(w, -2, -2);
+  w.text(QByteArray("PT0002 the comment") + char(0) + "River run", 67);
+  w.i32(5);
+  w.u8(0);
+  const QByteArray img = pngBytes(Qt::blue);
+  w.string("old image");
+  w.f32(-47);
+  w.f32(-23);
+  w.f32(1);
+  w.f32(1);
+  w.i32(std::int32_t(img.size()));
+  w.append(img);
+  put("old.qlr", w.bytes());
+
+  ASSERT_TRUE(readFrom("old.qlr", true));
+  EXPECT_STORE_OK();
+  EXPECT_EQ(WaypointName[1], "ABCDEF");
+  EXPECT_EQ(WaypointStyleIndex[1], 3);
+  EXPECT_EQ(WaypointIcon[1], 48);
+  EXPECT_NEAR(WaypointLat[1], -23.5, 1e-7);
+  EXPECT_EQ(WaypointName[2], "ABCD");
+  EXPECT_EQ(WaypointStyleIndex[2], 2);
+  EXPECT_EQ(TrackCount, 2);
+  EXPECT_EQ(PointOwner[3], 2);
+  EXPECT_EQ(RouteStops[1].Symbol, 48);
+  EXPECT_EQ(RouteStops[1].Display, 26);
+  EXPECT_EQ(RouteStops[1].RouteName, "Route 01");
+  EXPECT_EQ(RouteStops[1].Comment, "WAY001");
+  EXPECT_EQ(RouteStops[2].Comment, "the comment");
+  EXPECT_EQ(RouteStops[2].RouteName, "River run");
+  EXPECT_EQ(ImageCount, 1);
+  EXPECT_EQ(ImageFileName[1], "old image");
+  EXPECT_EQ(WaypointStyles[1].FontWeight, 700);
+  EXPECT_EQ(WaypointStyles[1].TextColour, 0x00FF00);
+}
+
+TEST_F(LegacyFile, Version100HasNoImagesAndVersion150ItsSingleImage) {
+  binio::Writer w;
+  w.append(header(100, 0, 1, 0, 0, 0, true));
+  point(w, 5, 5);
+  w.i32(0);
+  w.u8(1);
+  put("v100.qlr", w.bytes());
+  ASSERT_TRUE(readFrom("v100.qlr", true));
+  EXPECT_EQ(ImageCount, 0);
+  EXPECT_EQ(PointCount, 1);
+
+  Reset_Store();
+  const QByteArray img = pngBytes(Qt::green);
+  binio::Writer v;
+  v.append(header(150, 0, 0, 0, std::int32_t(img.size()), 0, true));
+  v.append(img);
+  put("v150.qlr", v.bytes());
+  ASSERT_TRUE(readFrom("v150.qlr", true));
+  ASSERT_EQ(ImageCount, 1);
+  EXPECT_EQ(ImageFileName[1], QString(QChar(0)) + "Unamed");
+  EXPECT_EQ(ImageWest[1], 0.0f);
+  EXPECT_EQ(ImageNorth[1], 1.0f);
+  EXPECT_EQ(ImageWidth[1], 2.0f);
+  EXPECT_EQ(ImageHeight[1], 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeFile, PositionsStayInTheDatumTheyWereWrittenIn) {
+  // British grid shown over WGS 84 positions: the grid's own datum must not be applied.
+  Add_Waypoint("bng", 51.5, -0.1);
+  CoordinateFormat = "UTM";
+  CurrentGrid = 5;
+  writeTo("bng.qlr");
+  Reset_Store();
+  ASSERT_TRUE(readFrom("bng.qlr", true));
+  EXPECT_DOUBLE_EQ(WaypointLat[1], 51.5);
+  EXPECT_DOUBLE_EQ(WaypointLon[1], -0.1);
+
+  // A file written in another datum is shifted into the current one, without a question
+  // when it holds no images.
+  Reset_Store();
+  Add_Waypoint("osgb", 51.5, -0.1);
+  CurrentDatum = 153;
+  qlrlib::LoadSystemVars(0, 153);
+  CurrentGrid = 0;
+  writeTo("osgb.qlr");
+  Reset_Store();
+  CurrentDatum = 217;
+  qlrlib::LoadSystemVars(0, 217);
+  ASSERT_TRUE(readFrom("osgb.qlr", true));
+  double lat = 51.5, lon = -0.1;
+  qlrlib::ConvDatum(&lat, &lon, 153, 217);
+  EXPECT_DOUBLE_EQ(WaypointLat[1], lat);
+  EXPECT_DOUBLE_EQ(WaypointLon[1], lon);
+  EXPECT_GT(std::fabs(WaypointLon[1] + 0.1), 1e-4);
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(NativeFile, ImagesInAnotherDatumAskToChangeTheCurrentDatum) {
+  buildDocument();
+  CurrentDatum = 153;
+  qlrlib::LoadSystemVars(0, 153);
+  CoordinateFormat = "dd.ddddd";
+  writeTo("images.qlr");
+  for (int answer : {7, 6}) {
+    Reset_Store();
+    CurrentDatum = 217;
+    qlrlib::LoadSystemVars(0, 217);
+    dialogs.Clear();
+    dialogs.Answer_Message(answer);
+    ASSERT_TRUE(readFrom("images.qlr", true));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].message.text.contains("different datum"));
+    EXPECT_EQ(CurrentDatum, answer == 6 ? 153 : 217);
+    EXPECT_EQ(qlrlib::GetSystemVars(0), CurrentDatum);
+    // Either way the positions mean what they meant.
+    double lat = -23.5, lon = -46.625;
+    if (CurrentDatum != 153) qlrlib::ConvDatum(&lat, &lon, 153, CurrentDatum);
+    EXPECT_DOUBLE_EQ(WaypointLat[1], lat);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeFile, MergedImagesGrowTheImageArrays) {
+  buildDocument();
+  writeTo("doc.qlr");
+  Reset_Store();
+  ImageCount = 9;
+  for (int i = 1; i <= 9; ++i) ImageFileName[size_t(i)] = QString("old %1").arg(i);
+  ASSERT_TRUE(readFrom("doc.qlr", false));
+  EXPECT_EQ(ImageCount, 10);
+  ASSERT_GT(ImageFileName.size(), 10u);
+  ASSERT_GT(ImagePicture.size(), 10u);
+  EXPECT_EQ(ImageFileName[9], "old 9");
+  EXPECT_EQ(ImageFileName[10], QString("Sheet 1") + QChar(0) + "sheet1.png");
+  EXPECT_FALSE(ImagePicture[10].isNull());
+}
+
+}  // namespace
