@@ -728,3 +728,21 @@ TEST_F(OptionsTest, TypedUserDatumSurvivesASubWindow) {
   EXPECT_EQ(UserDatumDx, -55.0f);
   EXPECT_EQ(CurrentDatum, MaxDatumIndex);
 }
+
+// A waypoint of origin picked without touching the Coordinates tab is written in decimal
+// degrees, which OK reads back in every format in force.
+TEST_F(OptionsTest, WaypointOfOriginInTheFormatInForce) {
+  for (const char* format : {"dd mm'", "dd mm'ss''", "dd.ddddd", "UTM"}) {
+    SCOPED_TRACE(format);
+    Load_Settings();
+    CoordinateFormat = QLatin1String(format);
+    waypoints = {{QStringLiteral("Origin"), QString(), -23.5, -45.5125}};
+    options& d = Open();
+    emit d.Combo8->dropDown();
+    Pick(d.Combo8, 0);
+    d.Command1_Click();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_NEAR(UserGridOrigin, -45.5125, 1e-6);
+  }
+}
