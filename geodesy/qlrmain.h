@@ -65,10 +65,43 @@
     (first, second, reference, numeric))
 
 // Vector maps.
-#define QLRMAIN_VECTORMAP_EXPORTS(X)
+#define QLRMAIN_VECTORMAP_EXPORTS(X)                                                                      \
+  X(int32_t, LoadBackMapCatalog, (char* path), (path))                                                     \
+  X(int32_t, LoadSingleMetaMap,                                                                            \
+    (char* path, char* name, uint8_t* reserved, uint8_t* showLevel, uint8_t* hideLevel),                   \
+    (path, name, reserved, showLevel, hideLevel))                                                          \
+  X(int32_t, GetMapLimits, (int16_t map, double* east, double* north, double* west, double* south),        \
+    (map, east, north, west, south))                                                                       \
+  X(int32_t, GetLastMetaError, (char* buffer), (buffer))                                                   \
+  X(int32_t, LoadMaptoRegion, (int16_t levelMask, int16_t map), (levelMask, map))                          \
+  X(int32_t, DrawMetaRegions,                                                                              \
+    (float scale, double yScale, double xScale, double gridYScale, double gridXScale, double* view),       \
+    (scale, yScale, xScale, gridYScale, gridXScale, view))                                                 \
+  X(void, LoadMetaIcons, (int32_t* bitmaps), (bitmaps))                                                    \
+  X(void, DeleteMetaPens, (int16_t alsoIcons), (alsoIcons))                                                \
+  X(int32_t, FindMapString, (const char* text, int16_t maxResults, int16_t flags), (text, maxResults, flags)) \
+  X(int32_t, GetMetaDataFound,                                                                             \
+    (int16_t index, char* name, char* map, int32_t* a, int32_t* b, int32_t* c, int32_t* d),                \
+    (index, name, map, a, b, c, d))                                                                        \
+  X(int32_t, FindNearestElement, (int32_t distance, int16_t count, const int32_t* positions),              \
+    (distance, count, positions))                                                                          \
+  X(int32_t, GetNearestElement,                                                                            \
+    (int16_t index, char* name, char* map, int32_t* distance, int32_t* x, int32_t* y),                     \
+    (index, name, map, distance, x, y))                                                                    \
+  X(int32_t, StartElementSearch, (double longitude, double latitude, float radius, uint8_t what, uint8_t best), \
+    (longitude, latitude, radius, what, best))                                                             \
+  X(int32_t, GetCurrentElement,                                                                            \
+    (uint8_t* found, int16_t* kind, double* longitude, double* latitude, char* text),                      \
+    (found, kind, longitude, latitude, text))                                                              \
+  X(int32_t, GetCurrentElementEx,                                                                          \
+    (uint8_t* found, int16_t* kind, double* longitude, double* latitude, char* text, char* map),           \
+    (found, kind, longitude, latitude, text, map))                                                         \
+  X(int32_t, LoadLabelFont, (const uint8_t* font), (font))
 
 // Clipboard blocks.
-#define QLRMAIN_CLIPBOARD_EXPORTS(X)
+#define QLRMAIN_CLIPBOARD_EXPORTS(X)                                                      \
+  X(int32_t, LoadBinaryDatatoClipBoard, (int32_t size, const uint8_t* data), (size, data)) \
+  X(int32_t, GetBinaryDataFromClipBoard, (uint8_t sizeOnly, uint8_t* buffer), (sizeOnly, buffer))
 
 #define QLRMAIN_ALL_EXPORTS(X) \
   QLRMAIN_SYSVAR_EXPORTS(X)    \
