@@ -1,19 +1,14 @@
 #include "files/keyed_list.h"
 
+#include "core/platform_routines.h"
 #include "platform/ansi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 
-QString Keyed_List_Path() {
-  QString folder = qEnvironmentVariable("QLR_HOME");
-  if (folder.isEmpty())
-    folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quillorant";
-  return QDir(folder).filePath("qlrpro.ini");
-}
+QString Keyed_List_Path() { return QDir(Program_Folder()).filePath("qlrpro.ini"); }
 
 namespace {
 

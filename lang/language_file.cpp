@@ -13,6 +13,7 @@
 // loaded. A file of another kind or version is ignored silently, as if it were not there.
 
 #include "lang/messages.h"
+#include "lang/language_file.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
 
@@ -29,12 +30,6 @@
 #include <cstdint>
 #include <vector>
 
-// Also used by the tests: the language identifier that stands in for the user's Windows
-// language, the name of an identifier, and where the language file is looked for.
-std::uint16_t Language_Id_From_Locale(const QString& locale);
-std::uint16_t Get_System_Language_Id();
-QString Language_Name_From_Id(std::uint16_t id);
-QStringList Language_File_Candidates();
 
 namespace {
 

@@ -48,7 +48,7 @@ MainWindowServices& Services() {
 
 void Reset_Services() {
   MainWindowServices& s = Services();
-  s.systemLanguageName = [] { return QLocale::languageToString(QLocale::system().language()); };
+  s.systemLanguageName = Get_System_Language_Name;
   s.saveSettings = Save_Settings;
   s.deleteSettingsSections = Reset_Settings_At_Exit;
   s.programFolder = [] {

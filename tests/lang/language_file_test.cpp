@@ -1,6 +1,7 @@
 // The language list and Language.dat: files written here byte by byte, read through
 // Load_Language from a private program folder, with the user's locale set per case.
 
+#include "lang/language_file.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 
@@ -23,9 +24,6 @@
 #include <string>
 #include <vector>
 
-std::uint16_t Language_Id_From_Locale(const QString& locale);
-QString Language_Name_From_Id(std::uint16_t id);
-QStringList Language_File_Candidates();
 
 namespace {
 
