@@ -1,5 +1,7 @@
 #include "mainwindow/mainform.h"
 
+#include "commands/commands.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,14 +124,18 @@ MainForm::MainForm() {
   for (KeyedToolBar* bar : {Toolbar1, Toolbar2, Toolbar3, Toolbar4}) {
     bar->setIconSize(QSize(24, 24));
     bar->onClick = [this](KeyedToolBar* b, int position, const QString& key, int entry) {
-      if (b == Toolbar1 || b == Toolbar3) AjusteStatus(-1);
+      // The professional bar's two image tools go to the drawing tools untouched.
+      const bool imageTool = b == Toolbar3 && (key == QLatin1String("bt_clipmap") || key == QLatin1String("bt_rotatemap"));
+      if ((b == Toolbar1 || b == Toolbar3) && !imageTool) AjusteStatus(-1);
       // Choosing an entry of a choice drop-down makes it the button's face.
       if (b == Toolbar3 && entry > 0 && (position == 8 || position == 9 || position == 33)) {
         uint8_t& choice = position == 8 ? LastAreaChoice : position == 9 ? LastLengthChoice : LastInterface;
         choice = static_cast<uint8_t>(entry);
         Apply_Toolbar_Choices(*this);
       }
+      CommandToolbar = b == Toolbar1 ? 1 : b == Toolbar2 ? 2 : b == Toolbar3 ? 3 : 4;
       Dispatch(key);
+      CommandToolbar = 0;
     };
   }
   addToolBar(Qt::TopToolBarArea, Toolbar1);
@@ -146,6 +152,7 @@ MainForm::MainForm() {
     if (QToolButton* w = Toolbar4->button(i).widget) w->installEventFilter(this);
   Build_Search_Widgets();
   Build_Status_Bar();
+  Install_Commands(*this);
 
   PictOutdoor = new QLabel(Map);
   PictOutdoor->setObjectName(QStringLiteral("PictOutdoor"));

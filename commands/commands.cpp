@@ -1,0 +1,869 @@
+#include "commands/commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSerialPort>
+#include <QTime>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "commands/links.h"
+#include "commands/outside.h"
+#include "core/file_filters.h"
+#include "core/hooks.h"
+#include "core/vb.h"
+#include "core/new_project.h"
+#include "core/platform_routines.h"
+#include "core/undo.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
+#include "platform/app/dialogs.h"
+#include "platform/app/registry.h"
+#include "settings/store.h"
+#include "settings/variables.h"
+
+using namespace mwlink;
+using namespace vb;
+
+QString HomePageAddress = QStringLiteral("https://www.quillorant.example/");
+QString UpgradePageAddress = QStringLiteral("https://www.quillorant.example/update.php?");
+QString EarthViewerSite = QStringLiteral("https://www.google.com/earth/");
+QString GuideReaderSite = QStringLiteral("https://get.adobe.com/reader/");
+
+std::function<void(QMenu*, QPoint)> Popup_Menu = [](QMenu* menu, QPoint at) {
+  if (MainFormRef) menu->exec(MainFormRef->mapToGlobal(at));
+};
+
+namespace {
+
+MainForm& form() { return *MainFormRef; }
+bool idle() { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
+bool drawing() { return DrawingInProgress != 0; }
+QAction* entry(const char* name) { return form().Menu(QString::fromLatin1(name)); }
+void redraw() { form().Descongela(); }
+
+// Hourglass while a command works; MostraMouse gives the map tool's pointer back.
+int g_busy = 0;
+void busy() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ++g_busy;
+}
+void mostraMouse() {
+  for (; g_busy > 0; --g_busy) QApplication::restoreOverrideCursor();
+  Outside(QStringLiteral("MostraMouse"));
+}
+
+// The pop-up marker of the View and image menus.
+void resetMarker(const char* menu) {
+  if (QMenu* m = form().MenuOf(QString::fromLatin1(menu))) m->setProperty("Tag", QStringLiteral("0"));
+}
+
+void noDataSelected() { Show_Message(5, QString()); }
+
+// Undo snapshot of all data before the table sheet.
+void snapshotAll() {
+  if (PointCount > 0) {
+    Save_Track_Undo(4, 1, PointCount);
+    if (WaypointCount > 0) UndoState = 4;
+  }
+  if (WaypointCount > 0) Save_Waypoint_Undo(3, 1, WaypointCount);
+}
+
+void openDataTable() {
+  busy();
+  snapshotAll();
+  Show_Form("planilha", Show::Modal);
+  redraw();
+  mostraMouse();
+}
+
+void receiverWindow(const char* window) {
+  Clear_Undo();
+  Show_Form(window, Show::Modal);
+  Services().fitViewToData();
+  redraw();
+}
+
+void openOptions() {
+  Show_Form("options", Show::Modal);
+  Services().fillScaleList();
+  redraw();
+  form().AjusteStatus(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// File commands
+
+void newDocument() {
+  Clear_All_Data();
+  Services().fitViewToData();
+  redraw();
+  DataModified = 0;
+}
+
+void newfile() {
+  // Images count as data here too: the toolbar's New asks in the same state.
+  if (Save_Question(true) == MsgAnswer::Cancel) return;
+  newDocument();
+}
+
+void openfile() {
+  if (Save_Question(true) == MsgAnswer::Cancel) return;
+  Services().openDataFile(-1);
+}
+
+void mergefile() {
+  DataModified = -1;
+  Clear_Undo();
+  Services().openDataFile(0);
+}
+
+void saveFile() {
+  if (Services().saveDataFile()) DataModified = 0;
+  if (CurrentFileName.endsWith(QChar(0))) CurrentFileName.chop(1);
+}
+
+void mnusaveas() {
+  if (!CurrentFileName.isEmpty()) CurrentFileName += QChar(0);
+  saveFile();
+}
+
+void convertFiles() {
+  if (NovoArquivo(false) != MsgAnswer::Cancel) Show_Form("convfiles", Show::Modal);
+}
+
+void recentFile(int n) {
+  if (Save_Question(true) == MsgAnswer::Cancel) return;
+  CurrentFileName = entry(n == 1 ? "file1" : n == 2 ? "file2" : "file3")->text();
+  Services().openDataFile(-1);
+  DataModified = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main toolbar
+
+void gravararquivo() {
+  // The data count as saved only once the dispatcher has written them.
+  busy();
+  saveFile();
+  mostraMouse();
+}
+
+void delimita() {
+  Outside(QStringLiteral("DelimitaPress"));
+  mostraMouse();
+}
+
+void truegrid() {
+  TrueGridOption = form().Toolbar1->value(15) ? -1 : 0;
+  redraw();
+}
+
+void trackcolor() {
+  ColourTracksByNumber = ColourTracksByNumber ? 0 : -1;
+  entry("mnutrackcolor")->setChecked(ColourTracksByNumber != 0);
+  redraw();
+}
+
+void profileButton() {
+  if (SelectedPointCount <= 0) return noDataSelected();
+  busy();
+  Show_Form("profile", Show::Modeless);
+  mostraMouse();
+}
+
+void reduztrack() {
+  if (SelectedPointCount <= 0) return noDataSelected();
+  Show_Form("reduzir", Show::ModalNoOwner);
+  redraw();
+}
+
+void fragment() {
+  busy();
+  Outside(QStringLiteral("Fragment_Tracks"), {0});
+  if (!drawing()) redraw();
+  mostraMouse();
+}
+
+void internetButton() {
+  if (SelectedWaypointCount == 1) {
+    const int32_t w = SelectedWaypoints[1];
+    if (w >= 1 && w <= WaypointCount) return Open_Internet_Map(WaypointLat[size_t(w)], WaypointLon[size_t(w)]);
+  }
+  if (SelectedPointCount == 1) {
+    // A selected point names the segment that ends there; its first point opens.
+    const int32_t i = SelectedPoints[1] - 1;
+    if (i >= 1 && i <= PointCount) return Open_Internet_Map(PointLat[size_t(i)], PointLon[size_t(i)]);
+  }
+  Open_Internet_Map((double(ViewLatMin) + ViewLatMax) / 2, (double(ViewLonMin) + ViewLonMax) / 2);
+}
+
+void googleButton() {
+  busy();
+  mnugoogle_Click();
+  mostraMouse();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Professional toolbar
+
+void cut() {
+  if (CachedMetafile) {
+    if (Core_Hooks().deleteMetafile) Core_Hooks().deleteMetafile(CachedMetafile);
+    CachedMetafile = 0;
+  }
+  Outside(QStringLiteral("Copy_Data"), {true});
+}
+
+void area(bool topographic) {
+  busy();
+  Outside(QStringLiteral("Calc_Area"), {topographic});
+  mostraMouse();
+}
+
+void length(bool withAltitude, bool topographic) {
+  busy();
+  Outside(QStringLiteral("Calc_Length"), {withAltitude, topographic});
+  mostraMouse();
+}
+
+void media() {
+  if (drawing() || (WaypointCount <= 0 && PointCount <= 0) || (!ShowWaypoints && !ShowTracks)) return;
+  Outside(QStringLiteral("Calc_Average"));
+}
+
+void unite() {
+  busy();
+  if (Outside(QStringLiteral("Unite_Tracks")))
+    mostraMouse();
+  else {
+    redraw();
+    mostraMouse();
+  }
+}
+
+void modifymap() {
+  KeyedToolBar* bar = form().Toolbar3;
+  if (bar->value(25)) {
+    ImageModifyMode = -1;
+    ToolArmed = 0;
+    Outside(QStringLiteral("Sync_Draw_Tool_Buttons"), {0});
+    entry("mnu_draw_pencil")->setChecked(false);
+  } else {
+    ImageModifyMode = 0;
+    mostraMouse();
+  }
+  redraw();
+}
+
+void mapmix() {
+  MixImagesWithBackground = form().Toolbar3->value(28) ? -1 : 0;
+  entry("mnu_imagemixed")->setChecked(MixImagesWithBackground != 0);
+  redraw();
+}
+
+void showmap() {
+  KeyedToolBar* bar = form().Toolbar3;
+  if (bar->value(29)) {
+    ShowMapImages = -1;
+    bar->setButtonEnabled(25, true);
+    if (bar->value(25)) ImageModifyMode = -1;
+  } else {
+    ShowMapImages = 0;
+    bar->setValue(25, false);
+    bar->setButtonEnabled(25, false);
+    ImageModifyMode = 0;
+  }
+  redraw();
+}
+
+void garminButton() {
+  Clear_Undo();
+  Show_Form("InterfaceGarmin", Show::Modeless);
+  if (LiveSource == 0) Services().fitViewToData();
+}
+
+void trackingButton() {
+  Clear_Undo();
+  TrackerLinkKind = 1;
+  Show_Form("tracker2", Show::Modal);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus
+
+bool somethingToSearch(bool withImages) {
+  return (WaypointCount > 0 && ShowWaypoints) || ((ShowTracks || ShowRoutes) && PointCount > 0) ||
+         (withImages && ImageCount > 0 && ShowMapImages) || LoadedMapCount > 0;
+}
+
+void findWindow(bool replace) {
+  if (drawing() || !somethingToSearch(!replace)) return;
+  DialogValue = replace ? 1 : 0;
+  Show_Form("find", Show::Modeless);
+}
+
+void altitudeProfile() {
+  resetMarker("mnuview");
+  if (SelectedPointCount == 0 && LiveSource == 0) return noDataSelected();
+  if (ProfileWindowOpen && LiveSource != 0) return;
+  Show_Form("profile", Show::Modeless);
+}
+
+void grayscaleMenu() {
+  resetMarker("mnuview");
+  QAction* a = entry("mnugrayscalemap");
+  MapGrayScale = a->isChecked() ? 0 : 1;
+  a->setChecked(MapGrayScale != 0);
+  form().Toolbar2->setValue(15, MapGrayScale != 0);
+  if (LoadedMapCount != 0) redraw();
+}
+
+void catalogOnScreen() {
+  QAction* a = entry("mnuautoload2");
+  a->setChecked(!a->isChecked());
+  if (!drawing()) {
+    redraw();
+    if (LiveSource != 0) form().update();
+  }
+}
+
+void editProject() {
+  if (CurrentMapProject != 0 && MapProjectCount != 0) {
+    const QString key = QStringLiteral("%1_Lock").arg(CurrentMapProject, 3, 10, QLatin1Char('0'));
+    const QString lock = GetSetting(settings::kApplication, QStringLiteral("Maps"), key, QStringLiteral("0"));
+    if (Val(lock) == 0) {
+      DialogValue = 1;
+      Show_Form("bmapcreate", Show::Modeless);
+    } else {
+      Show_Message(114, QString());
+    }
+    return;
+  }
+  Show_Message(107, QString());
+}
+
+void openTemporaryMap() {
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::Open;
+  request.title = Txt(1121);
+  request.folder = OpenFolder;
+  request.filter = Get_File_Filter(3);
+  request.fileMustExist = true;
+  const FileDialogResult result = Current_Dialogs().File_Dialog(request);
+  if (!result.accepted || result.files.isEmpty()) return;
+  const QString path = result.files.first();
+  if (path.right(4).toUpper() != QLatin1String(".MAP")) return;
+  const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+  OpenFolder = path.left(cut + 1);
+  if (Outside(QStringLiteral("Open_Vector_Map_File"), {path}) != 0 && !drawing()) redraw();
+}
+
+void snapMap() {
+  QAction* a = entry("mnusnapmap");
+  MapSnap = a->isChecked() ? 0 : -1;
+  a->setChecked(MapSnap != 0);
+}
+
+void simulation() {
+  Clear_Undo();
+  Outside(QStringLiteral("Set_Navigation_Layout"), {true});
+  SimulationMode = -1;
+  LiveSource = 1;
+  LinkAbortRequested = 0;
+  Outside(QStringLiteral("Start_Navigation"));
+}
+
+void cable() {
+  TrackerLinkKind = 1;
+  Show_Form("tracker2", Show::Modal);
+}
+
+void navMode() {
+  NavMoveMode = NavMoveMode ? 0 : -1;
+  if (NavigationConsoleOpen) Outside(QStringLiteral("Press_Console_Button"), {8, NavMoveMode != 0});
+  entry("navmode")->setChecked(NavMoveMode != 0);
+}
+
+void navAbort() {
+  LinkAbortRequested = LinkAbortRequested ? 0 : -1;
+  entry("navabort")->setChecked(LinkAbortRequested != 0);
+  if (ProtocolLogOn) {
+    Outside(QStringLiteral("Write_Protocol_Log"), {QString()});
+    Outside(QStringLiteral("Write_Protocol_Log"), {QStringLiteral("************ Abort Pressed")});
+  }
+  if (!SimulationMode && !LinkAbortRequested && form().MSComm1->isOpen()) form().MSComm1->clear(QSerialPort::Input);
+}
+
+void languageSwitch(int i) {
+  if (i < 1 || i > 8 || i == CurrentLanguage) return;
+  for (int k = 1; k <= 8; ++k) form().mnulang[size_t(k)]->setChecked(false);
+  CurrentLanguage = static_cast<uint8_t>(i);
+  form().mnulang[size_t(i)]->setChecked(true);
+  Show_Message(84, QString());
+}
+
+// Image menu: every entry first takes the pop-up marker down.
+void imageEntry(void (*run)()) {
+  resetMarker("imgoptions");
+  run();
+}
+
+void imgremove() {
+  if (ImageCount <= 0) return;
+  Outside(QStringLiteral("Remove_Image"));
+  if (!drawing()) redraw();
+}
+
+void imgfront() {
+  if (!(ImageCount > 1 && CurrentImage < ImageCount)) return;
+  Outside(QStringLiteral("Bring_Image_To_Front"));
+  if (!drawing()) {
+    CurrentImage = 0;
+    redraw();
+  }
+}
+
+void imgback() {
+  if (!(ImageCount >= 2 && CurrentImage >= 2)) return;
+  Outside(QStringLiteral("Send_Image_To_Back"));
+  if (!drawing()) {
+    CurrentImage = 0;
+    redraw();
+  }
+}
+
+void imgrestore() {
+  if (CurrentImage < 1) return;
+  Save_Image_Undo(4, CurrentImage);
+  Outside(QStringLiteral("Restore_Image_Aspect_Ratio"), {0});
+}
+
+void imagemixed() {
+  QAction* a = entry("mnu_imagemixed");
+  MixImagesWithBackground = MixImagesWithBackground ? 0 : -1;
+  a->setChecked(MixImagesWithBackground != 0);
+  form().Toolbar3->setValue(28, a->isChecked());
+  if (!drawing()) redraw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The registry
+
+enum Guard : uint8_t { kNone, kIdle, kNotDrawing, kProject };
+
+struct Row {
+  uint8_t source;  // 0 menus, 1 to 3 the toolbars
+  QString key;
+  Guard guard;
+  std::function<void()> run;
+};
+
+void outside(const char* name) { Outside(QString::fromLatin1(name)); }
+std::function<void()> call(const char* name) { return [name] { outside(name); }; }
+std::function<void()> window(const char* name, Show mode) { return [name, mode] { Show_Form(name, mode); }; }
+std::function<void()> owned(const QString& entryName) {
+  return [entryName] { Outside(QStringLiteral("Menu:") + entryName); };
+}
+
+// Runs a toolbar's click as a click on its button would (the menus pass some buttons on).
+void Toolbar_Click(uint8_t toolbar, const QString& key);
+
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = [] {
+    std::vector<Row> t = {
+        // Main toolbar.
+        {1, "novoarquivo", kNone, [] { NovoArquivo(false); }},
+        {1, "abrirarquivo", kNone, [] { NovoArquivo(true); }},
+        {1, "mergearquivo", kNone, mergefile},
+        {1, "gravararquivo", kNone, gravararquivo},
+        {1, "print", kNone, [] { Outside(QStringLiteral("Imprime"), {true, true}); }},
+        {1, "printpreview", kNone, [] { busy(); Show_Form("printpreview", Show::Modal); mostraMouse(); }},
+        {1, "globo", kNone, [] { Services().fitViewToData(); redraw(); }},
+        {1, "delimita", kNone, delimita},
+        {1, "zoomin", kNone, call("ZoomIn")},
+        {1, "zoomout", kNone, call("ZoomOut")},
+        {1, "lupatotal", kNone, [] { Show_View_Dropdown(13); }},
+        {1, "truegrid", kNone, truegrid},
+        {1, "olho", kNone, [] { Show_View_Dropdown(17); }},
+        {1, "trackcolor", kNone, trackcolor},
+        {1, "profile", kNone, profileButton},
+        {1, "speed", kNone, [] { busy(); outside("Report_Track_Speeds"); mostraMouse(); }},
+        {1, "bt_fragment", kNone, fragment},
+        {1, "bt_reversetrk", kNone, call("Reverse_Tracks")},
+        {1, "invert", kNone, [] { outside("Invert_Selection"); redraw(); }},
+        {1, "selectwpt", kNone, call("Select_Waypoints_By_Symbol")},
+        {1, "selecttrk", kNone, call("Select_Tracks_By_Style")},
+        {1, "changewpt", kNone, call("Change_Selected_Waypoints")},
+        {1, "changetrack", kNone, call("Change_Track_Style")},
+        {1, "samewpt", kNone, call("Apply_Repeated_Waypoint_Tool")},
+        {1, "sametrk", kNone, call("Select_Repeated_Tracks")},
+        {1, "reduztrack", kNone, reduztrack},
+        {1, "insertmap", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
+        {1, "googlemaps", kNone, window("GoogleForm", Show::Modeless)},
+        {1, "google", kNone, googleButton},
+        {1, "internet", kNone, internetButton},
+        {1, "help", kNone, [] { Open_Reference_Guide(); }},
+        {1, "bt_conf_internet", kNone, window("ConfInternet", Show::Modal)},
+        // Professional toolbar.
+        {3, "bt_clipmap", kNone, [] { Outside(QStringLiteral("Toolbar4.ButtonClick"), {QStringLiteral("bt_clipmap")}); }},
+        {3, "bt_rotatemap", kNone, [] { Outside(QStringLiteral("Toolbar4.ButtonClick"), {QStringLiteral("bt_rotatemap")}); }},
+        {3, "deleta", kNone, [] { busy(); Outside(QStringLiteral("Delete_Selected"), {true, true}); mostraMouse(); }},
+        {3, "bt_cut", kNone, cut},
+        {3, "bt_copy", kNone, [] { Outside(QStringLiteral("Copy_Data"), {false}); }},
+        {3, "bt_paste", kNone, call("Paste_Data")},
+        {3, "bt_undo", kNone, [] { Undo_Last_Edit(); redraw(); }},
+        {3, "bt_area", kNone, [] { area(false); }},
+        {3, "bt_area_top", kNone, [] { area(true); }},
+        {3, "bt_length", kNone, [] { length(true, false); }},
+        {3, "bt_length_top", kNone, [] { length(true, true); }},
+        {3, "bt_hlength", kNone, [] { length(false, false); }},
+        {3, "bt_hlength_top", kNone, [] { length(false, true); }},
+        {3, "bt_deltah", kNone, call("Calc_Altitude_Difference")},
+        {3, "bt_media", kNone, media},
+        {3, "bt_rotate", kNone, call("mnurotate.Click")},
+        {3, "bt_excel", kNone, openDataTable},
+        {3, "bt_union", kNone, unite},
+        {3, "bt_union_config", kNone, window("trackunion", Show::Modal)},
+        {3, "bt_apply", kNone, call("Apply_Contour_Altitude")},
+        {3, "bt_fragment1", kNone, call("Create_Profile_Track")},
+        {3, "gpsmacro", kNone, [] { Show_Form("macro", Show::Modal); redraw(); }},
+        {3, "bt_insertmap", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
+        {3, "bt_mapproperty", kNone, call("Show_Image_Properties")},
+        {3, "bt_modifymap", kNone, modifymap},
+        {3, "bt_mapmix", kNone, mapmix},
+        {3, "bt_showmap", kNone, showmap},
+        {3, "bt_gprs", kNone, mnu_gprsconsole_Click},
+        {3, "bt_garmin", kNone, garminButton},
+        {3, "bt_lowrance", kNone, [] { receiverWindow("InterfaceLowrance"); }},
+        {3, "bt_magellan", kNone, [] { receiverWindow("InterfaceMagellan"); }},
+        {3, "bt_mlr", kNone, [] { receiverWindow("InterfaceMlr"); }},
+        {3, "bt_brunton", kNone, [] { receiverWindow("InterfaceBrunton"); }},
+        {3, "bt_nmea", kNone, window("InterfaceNmea", Show::Modeless)},
+        {3, "bt_tracking", kNone, trackingButton},
+        {3, "bt_options", kNone, openOptions},
+        // File menu.
+        {0, "newfile", kIdle, newfile},
+        {0, "openfile", kIdle, openfile},
+        {0, "mergefile", kIdle, mergefile},
+        {0, "savefile", kIdle, saveFile},
+        {0, "mnusaveas", kNone, mnusaveas},
+        {0, "mnu_convertfiles", kNone, convertFiles},
+        {0, "mnu_recycle_bin", kNone, Open_Recycle_Bin},
+        {0, "file1", kNone, [] { recentFile(1); }},
+        {0, "file2", kNone, [] { recentFile(2); }},
+        {0, "file3", kNone, [] { recentFile(3); }},
+        // Edit menu.
+        {0, "mnupasteimage", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {false}); }},
+        {0, "selecionatudo", kIdle, Select_All},
+        {0, "mnufind", kNone, [] { findWindow(false); }},
+        {0, "mnureplace", kNone, [] { findWindow(true); }},
+        // View menu.
+        {0, "navzoom", kNotDrawing, [] { Outside(QStringLiteral("Zoom_On_Position"), {false}); }},
+        {0, "mnu_altitude_profile", kNone, altitudeProfile},
+        {0, "mnureport", kNone, window("relatorio", Show::ModalNoOwner)},
+        {0, "mnuselectmap", kProject, [] { DialogValue = 1; Show_Form("ConfProject", Show::Modal); }},
+        {0, "mnugrayscalemap", kNone, grayscaleMenu},
+        {0, "mnu_googlemaps", kNone, window("GoogleForm", Show::Modeless)},
+        {0, "mnugoogle", kNone, mnugoogle_Click},
+        {0, "mnuview_quit", kNone, [] { resetMarker("mnuview"); }},
+        // Tools menu.
+        {0, "mnufragment", kNone, [] { Toolbar_Click(1, QStringLiteral("bt_fragment")); }},
+        {0, "mnutrkunion_unite", kNone, [] { Toolbar_Click(3, QStringLiteral("bt_union")); }},
+        {0, "mnu_datefilter", kNone, window("datefilter", Show::Modeless)},
+        {0, "mnuexcel", kIdle, openDataTable},
+        {0, "mapimage", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
+        {0, "mnu_propmap", kNone, call("Show_Image_Properties")},
+        {0, "mnuautoload1", kNone, call("Show_Catalog_Directory")},
+        {0, "mnuautoload2", kNone, catalogOnScreen},
+        {0, "mnuautoload3", kNone, [] { outside("AutoLoad"); redraw(); }},
+        {0, "mnuclipping", kNone, call("Start_Rectangular_Clipping")},
+        {0, "gpsmacro", kIdle, [] { Show_Form("macro", Show::Modal); redraw(); }},
+        {0, "opcao", kNone, openOptions},
+        // Maps menu.
+        {0, "mnuregmapcat", kIdle, [] { DialogValue = 0; Show_Form("bmapcreate", Show::Modeless); }},
+        {0, "mnudeleteproject", kProject, [] { DialogValue = 3; Show_Form("ConfProject", Show::Modal); }},
+        {0, "mnueditproject", kIdle, editProject},
+        {0, "mnulockproject", kProject, [] { DialogValue = 0; Show_Form("ConfProject", Show::Modal); }},
+        {0, "mnuloadsinglemap", kNone, openTemporaryMap},
+        {0, "mnuremovesinglemaps", kNone, Combo2_Click},
+        {0, "mnumapprop", kIdle, window("bmapprop", Show::Modal)},
+        {0, "mnusnapmap", kNone, snapMap},
+        {0, "mnumapoptimize", kIdle, mnumapoptimize_Click},
+        // GPS menu and its Telemetry submenu.
+        {0, "mnucomunica", kIdle, [] { Clear_Undo(); Show_Form("InterfaceGarmin", Show::Modeless); }},
+        {0, "mnulowrance", kIdle, [] { receiverWindow("InterfaceLowrance"); }},
+        {0, "mnumagellan", kIdle, [] { receiverWindow("InterfaceMagellan"); }},
+        {0, "mnumlr", kIdle, [] { receiverWindow("InterfaceMlr"); }},
+        {0, "mnubrunton", kIdle, [] { receiverWindow("InterfaceBrunton"); }},
+        {0, "mnunmea", kIdle, window("InterfaceNmea", Show::Modeless)},
+        {0, "simula", kIdle, simulation},
+        {0, "mnu_gprsconsole", kNone, mnu_gprsconsole_Click},
+        {0, "mnu_cable", kNone, cable},
+        // Navigation tools.
+        {0, "navmarkwpt", kNotDrawing, call("CreateWpt")},
+        {0, "navmode", kNone, navMode},
+        {0, "navconfig", kNone, window("navigation", Show::Modeless)},
+        {0, "navabort", kNone, navAbort},
+        {0, "navexit", kNone, [] { Services().stopNavigation(); }},
+        // Help menu.
+        {0, "helpcontents", kNone, [] { Open_Reference_Guide(); }},
+        {0, "mnuhomepage", kNone, [] { Open_Document(HomePageAddress); }},
+        {0, "mnu_webupgrade", kNone, OpenUpgradePage},
+        // Image menu.
+        {0, "imgpropriedades", kNone, [] { imageEntry([] { outside("Show_Image_Properties"); }); }},
+        {0, "imgremove", kNone, [] { imageEntry(imgremove); }},
+        {0, "mnu_rotateimg", kNone, [] { imageEntry([] { Outside(QStringLiteral("Start_Image_Rotation"), {false}); }); }},
+        {0, "imgfront", kNone, [] { imageEntry(imgfront); }},
+        {0, "imgback", kNone, [] { imageEntry(imgback); }},
+        {0, "imgsave", kNotDrawing, [] { imageEntry([] { outside("Save_Image_As"); redraw(); }); }},
+        {0, "imgreplace", kNotDrawing, [] { imageEntry([] { outside("Replace_Image"); redraw(); }); }},
+        {0, "mnu_imgrestore", kNone, [] { imageEntry(imgrestore); }},
+        {0, "mnu_imagemixed", kNone, [] { imageEntry(imagemixed); }},
+        {0, "mnu_imggoogle", kNone, [] { imageEntry([] { if (CurrentImage > 0) mnugoogle_Click(); }); }},
+        {0, "imgquit", kNone, [] { resetMarker("imgoptions"); }},
+        {0, "StatusBar1.PanelDblClick", kNone, call("StatusBar1.PanelDblClick")},
+    };
+    // Entries whose commands belong to the subsystems of their tools.
+    for (const QString& name : Outside_Names()) {
+      if (!name.startsWith(QLatin1String("Menu:"))) continue;
+      t.push_back({0, name.mid(5), kNone, owned(name.mid(5))});
+    }
+    return t;
+  }();
+  return table;
+}
+
+const Row* find(uint8_t source, const QString& key) {
+  static const std::map<std::pair<uint8_t, QString>, const Row*> index = [] {
+    std::map<std::pair<uint8_t, QString>, const Row*> m;
+    for (const Row& r : rows()) m[{r.source, r.key}] = &r;
+    return m;
+  }();
+  auto it = index.find({source, key});
+  return it == index.end() ? nullptr : it->second;
+}
+
+bool guardHolds(Guard g) {
+  switch (g) {
+    case kIdle: return idle();
+    case kNotDrawing: return !drawing();
+    case kProject: return MapProjectCount != 0;
+    case kNone: break;
+  }
+  return true;
+}
+
+void runRow(uint8_t source, const QString& key) {
+  const Row* row = find(source, key);
+  if (row && guardHolds(row->guard)) row->run();
+}
+
+void Toolbar_Click(uint8_t toolbar, const QString& key) {
+  // The two image tools of the professional bar are drawing tools: passed on untouched.
+  const bool passedOn = toolbar == 3 && (key == QLatin1String("bt_clipmap") || key == QLatin1String("bt_rotatemap"));
+  if (!passedOn) {
+    form().AjusteStatus(-1);
+    if (ToolArmed) Services().abortDrawingTool();
+  }
+  runRow(toolbar, key);
+}
+
+}  // namespace
+
+void Run_Command(const QString& key) {
+  if (!MainFormRef) return;
+  const uint8_t source = CommandToolbar;
+  if (source == 1 || source == 3) return Toolbar_Click(source, key);
+  if (source == 2) return Toolbar2_Click(key);
+  if (source != 0) return;  // the drawing tools' own dispatcher
+  if (key.startsWith(QLatin1String("mnulang("))) return languageSwitch(key.mid(8).chopped(1).toInt());
+  runRow(0, key);
+}
+
+std::vector<QString> Command_Keys(uint8_t source) {
+  std::vector<QString> keys;
+  for (const Row& r : rows())
+    if (r.source == source) keys.push_back(r.key);
+  return keys;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int16_t Save_Question(bool withImages) {
+  const bool present = PointCount > 0 || WaypointCount > 0 || (withImages && ImageCount > 0);
+  if (!present || !DataModified) return 0;
+  const int answer = Show_Message(20, CurrentFileName);
+  if (answer == MsgAnswer::Yes) {
+    if (Services().saveDataFile()) return MsgAnswer::Yes;
+    // Not saved: going on would lose the data.
+  } else if (answer == MsgAnswer::No) {
+    return MsgAnswer::No;
+  }
+  if (MainFormRef) redraw();
+  return MsgAnswer::Cancel;
+}
+
+int16_t NovoArquivo(bool open) {
+  const int16_t answer = Save_Question(true);
+  if (answer == MsgAnswer::Cancel) return answer;
+  if (open)
+    Services().openDataFile(-1);
+  else
+    newDocument();
+  return answer;
+}
+
+void MostraFiles() {
+  if (!MainFormRef) return;
+  const QString p = CurrentFileName;
+  if (p.isEmpty()) return;
+  QAction* e[4] = {nullptr, entry("file1"), entry("file2"), entry("file3")};
+  auto path = [&e](int k) { return e[k]->text().mid(3); };
+  auto caption = [](int k, const QString& path) { return QStringLiteral("&%1 ").arg(k) + path; };
+  if (e[1]->text() == caption(1, p)) return;
+  if (e[2]->text() == caption(2, p)) {
+    e[2]->setText(caption(2, path(1)));
+    e[1]->setText(caption(1, p));
+    return;
+  }
+  if (e[3]->text() == caption(3, p)) {
+    e[3]->setText(caption(3, path(2)));
+    e[2]->setText(caption(2, path(1)));
+    e[1]->setText(caption(1, p));
+    return;
+  }
+  if (e[2]->text().size() > 3) e[3]->setText(caption(3, path(2)));
+  if (e[1]->text().size() > 3) e[2]->setText(caption(2, path(1)));
+  e[1]->setText(caption(1, p));
+  if (!e[1]->text().isEmpty()) {
+    e[1]->setVisible(true);
+    entry("s1")->setVisible(true);
+  }
+  if (!e[2]->text().isEmpty()) e[2]->setVisible(true);
+  if (!e[3]->text().isEmpty()) e[3]->setVisible(true);
+}
+
+void mnugoogle_Click() {
+  if (LiveSource == 0) {
+    Open_Google_Earth();
+    return;
+  }
+  EarthFollowOn = -1;
+  if (NavigationConsoleOpen) Outside(QStringLiteral("Press_Console_Button"), {14, true});
+  if (EarthRefresh < 1 || EarthRefresh > 120) EarthRefresh = 3;
+  EarthFollowTime = static_cast<int32_t>(std::lround(QTime::currentTime().msecsSinceStartOfDay() / 1000.0));
+  if (Open_Google_Earth()) {
+    if (!drawing() && NavArrangeEarth) {
+      EarthWindowPlaced = 0;
+      DrawingInProgress = -1;
+      MainForm& f = form();
+      f.showNormal();
+      const QScreen* screen = f.screen() ? f.screen() : QGuiApplication::primaryScreen();
+      const int half = screen ? screen->geometry().width() / 2 : f.width();
+      f.move(0, f.y());
+      f.resize(half, f.height());
+      DrawingInProgress = 0;
+    }
+  } else {
+    EarthFollowOn = 0;
+    if (NavigationConsoleOpen) Outside(QStringLiteral("Press_Console_Button"), {14, false});
+  }
+}
+
+void mnu_gprsconsole_Click() { Show_Form("tracker2_gprs", Show::Modeless); }
+
+void mnumapoptimize_Click() { Outside(QStringLiteral("Change_to_WGS84_Geographic")); }
+
+void Select_All() {
+  SelectedPointCount = 0;
+  SelectedWaypointCount = 0;
+  auto o = [](int32_t i) { return PointOwner[size_t(i)]; };
+  auto add = [](int32_t i) {
+    if (SelectedPoints.size() < size_t(SelectedPointCount) + 2) SelectedPoints.resize(size_t(SelectedPointCount) * 2 + 16);
+    SelectedPoints[size_t(++SelectedPointCount)] = i;
+  };
+  // A point names the segment from its predecessor: only points whose predecessor lies in
+  // the same track or route.
+  if (PointCount > 1 && o(1) < RouteOwnerBase && ShowTracks) {
+    for (int32_t i = 2; i <= PointCount; ++i) {
+      if (o(i) == o(i - 1)) add(i);
+      if (o(i) > RouteOwnerBase) break;
+    }
+  }
+  if (PointCount > 0 && o(PointCount) > RouteOwnerBase && ShowRoutes) {
+    int32_t r = 1;
+    for (int32_t i = PointCount - 1; i >= 1; --i)
+      if (o(i) < RouteOwnerBase) {
+        r = i;
+        break;
+      }
+    for (int32_t i = r + 1; i <= PointCount; ++i)
+      if (o(i) == o(i - 1)) add(i);
+  }
+  if (WaypointCount > 0 && ShowWaypoints) {
+    if (SelectedWaypoints.size() < size_t(WaypointCount) + 2) SelectedWaypoints.resize(size_t(WaypointCount) + 2);
+    for (int32_t w = 1; w <= WaypointCount; ++w) SelectedWaypoints[size_t(w)] = w;
+    SelectedWaypointCount = WaypointCount;
+  }
+  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) redraw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The View menu popped up under a main-toolbar button
+
+void Show_View_Dropdown(uint8_t p) {
+  MainForm& f = form();
+  KeyedToolBar* bar = f.Toolbar1;
+  QMenu* view = f.MenuOf(QStringLiteral("mnuview"));
+  const bool v = bar->value(p);
+  if (p == 13 && !v) {
+    // The zoom tools switched off: the magnifier ends, without a pop-up.
+    view->setProperty("Tag", QStringLiteral("0"));
+    if (!bar->isEnabled()) return;
+    Outside(QStringLiteral("DelimitaPress"));
+    bar->setValue(10, !bar->value(10));
+    entry("lupa")->setChecked(MagnifyMode != 0);
+    return;
+  }
+  if (view->property("Tag").toString() == QLatin1String("1")) {
+    view->setProperty("Tag", QStringLiteral("0"));
+  } else {
+    view->setProperty("Tag", QStringLiteral("1"));
+    std::vector<const char*> hide = {"s3", "s10", "mnutoolbars", "vstatusbar", "mnureport"};
+    if (p == 17) {
+      for (const char* n : {"lupa", "zi", "zo", "gview", "mnutrackcolor", "mnu_altitude_profile", "mnuselectmap", "s37",
+                            "mnu_googlemaps", "mnugoogle", "s27", "mnu_expandzone1"})
+        hide.push_back(n);
+    } else {
+      for (const char* n : {"vwaypoint", "vtrack", "vroute", "grade", "mnuscala", "mnutrackcolor", "vicon", "mnutrklabels"})
+        hide.push_back(n);
+    }
+    std::vector<std::pair<QAction*, bool>> before;
+    for (const char* n : hide) {
+      QAction* a = n == std::string_view("mnutoolbars") ? f.MenuOf(QStringLiteral("mnutoolbars"))->menuAction() : entry(n);
+      if (!a) continue;
+      before.emplace_back(a, a->isVisible());
+      a->setVisible(false);
+    }
+    QAction* quit = entry("mnuview_quit");
+    quit->setVisible(true);
+    const QRect button = bar->actionGeometry(bar->button(p).action);
+    Popup_Menu(view, bar->mapTo(&f, QPoint(button.left(), button.bottom() + 1)));
+    for (auto& [a, visible] : before) a->setVisible(visible);
+    quit->setVisible(false);
+  }
+  if (!(p == 13 && MagnifyMode)) bar->setValue(p, false);
+}
+
+void Install_Commands(MainForm& f) {
+  Services().command = Run_Command;
+  Connect_Search_Lists(f);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The command registry of the main window: every toolbar key and menu entry name reaches
+// its routine here, after the tests its row names (idle, not drawing, a project, a
+// selection). Installed as the main window's command service.
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class MainForm;
+class QMenu;
+
+// Runs the command of a key: a menu entry name (CommandToolbar 0) or the key of a button of
+// toolbar CommandToolbar. A key without a row does nothing.
+void Run_Command(const QString& key);
+// Connects the search lists of a new main window and installs the registry.
+void Install_Commands(MainForm& form);
+
+// The keys that have a row, by source (0 menus, 1 to 3 the toolbars).
+std::vector<QString> Command_Keys(uint8_t source);
+
+// File commands.
+int16_t NovoArquivo(bool open);
+void MostraFiles();
+// Save question of the file commands: 0 when nothing is asked, 6 or 7 to go on, 2 to stop
+// (the map is redrawn). A Yes whose save fails or is cancelled stops the command.
+int16_t Save_Question(bool withImages);
+
+// Public menu handlers.
+void mnugoogle_Click();
+void mnu_gprsconsole_Click();
+void mnumapoptimize_Click();
+void Select_All();
+
+// Search toolbar.
+void Show_Name_List();
+void Mostra_CaixaMapas();
+void Combo2_Click();
+void Combo1_DblClick();
+void Show_View_Dropdown(uint8_t position);
+void Toolbar2_Click(const QString& key);
+void Connect_Search_Lists(MainForm& form);
+
+// Pops a menu up at a point of the main window and returns when it closes; tests replace it.
+extern std::function<void(QMenu* menu, QPoint at)> Popup_Menu;
+
+// Web addresses of the maker and of the viewers' makers.
+extern QString HomePageAddress;
+extern QString UpgradePageAddress;
+extern QString EarthViewerSite;
+extern QString GuideReaderSite;

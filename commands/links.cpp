@@ -1,0 +1,269 @@
+#include "commands/links.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cmath>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/outside.h"
+#include "core/coordinates.h"
+#include "core/geodesic.h"
+#include "core/hooks.h"
+#include "core/library.h"
+#include "core/plane.h"
+#include "core/platform_routines.h"
+#include "core/program_state.h"
+#include "core/text.h"
+#include "core/vb.h"
+#include "files/keyed_list.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "mainwindow/about.h"
+#include "mainwindow/seams.h"
+#include "platform/app/dialogs.h"
+#include "settings/variables.h"
+
+using namespace mwlink;
+using namespace vb;
+
+std::uint32_t UpgradeCheckConstant = 0x51A7C0DEu;
+
+namespace {
+
+// Value of a control tag, its letter in any case: the text from after "<X=" up to the next
+// ">". False when the tag is missing or not closed.
+bool tagValue(const QString& text, QChar letter, QString& value) {
+  const qsizetype open = text.indexOf(QStringLiteral("<") + letter + QStringLiteral("="), 0, Qt::CaseInsensitive);
+  if (open < 0) return false;
+  const qsizetype close = text.indexOf(QLatin1Char('>'), open + 3);
+  if (close < 0) return false;
+  value = text.mid(open + 3, close - open - 3);
+  return true;
+}
+
+int16_t toInt16(double v) {
+  int16_t n = 0;
+  return CInt(v, n) ? n : 0;
+}
+
+// The figures after the point of a value rounded to six places, "." and no trailing zeros;
+// empty when it has none.
+QString decimals(double value) {
+  QString t = QString::number(value, 'f', 6);
+  while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+  if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  const qsizetype dot = t.indexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : t.mid(dot).left(7);
+}
+
+QString whole(double value) { return QString::number(static_cast<long long>(Fix(value))); }
+
+void shift(const QString& tmpl, QChar letter, double positive, double negative, double& lat, double& lon) {
+  QString value;
+  if (!tagValue(tmpl, letter, value)) return;
+  const double m = Val(value);
+  if (m == 0 || !std::isfinite(m)) return;
+  Point_At_Distance(lon, lat, std::fabs(m), m > 0 ? positive : negative);
+  Clamp_Coordinates(lon, lat);
+}
+
+void removeTags(QString& text, const QString& tag) {
+  for (;;) {
+    const qsizetype open = text.indexOf(tag);
+    if (open < 0) return;
+    const qsizetype close = text.indexOf(QLatin1Char('>'), open);
+    if (close < 0) return;
+    text.remove(open, close - open + 1);
+  }
+}
+
+void replaceGridValues(QString& text, double lat, double lon) {
+  const int16_t savedGrid = CurrentGrid;
+  try {
+    for (int16_t g = 0; g <= MaxGridIndex; ++g) {
+      if (g == 1) continue;  // the user grid has no placeholders
+      CurrentGrid = g;
+      Services().loadSystemVars(10, g);
+      double northing = lat, easting = lon;
+      QString zone;
+      Convert_Geo_To_Grid(northing, easting, zone);
+      if (zone == QLatin1String("---")) northing = easting = 0;
+      char code[4] = {' ', ' ', ' ', 0};
+      qlrlib::GridName(0, code);
+      const QString c = QString::fromLatin1(code, 3);
+      text.replace(QStringLiteral("<X=") + c + QStringLiteral(">"), whole(easting));
+      text.replace(QStringLiteral("<Y=") + c + QStringLiteral(">"), whole(northing));
+      text.replace(QStringLiteral("<Z=") + c + QStringLiteral(">"), zone);
+    }
+  } catch (const qlrlib::LibraryError&) {
+    // Without the library the grid placeholders stay as written.
+  }
+  CurrentGrid = savedGrid;
+  Services().loadSystemVars(10, savedGrid);
+}
+
+bool openOwnFile(const QString& path) {
+  const QFileInfo fi(path);
+  if (!fi.isFile()) return false;
+  const QUrl url = QUrl::fromLocalFile(fi.canonicalFilePath());
+  return Core_Hooks().openUrl ? Core_Hooks().openUrl(url) : QDesktopServices::openUrl(url);
+}
+
+void hourglass() {
+  QCoreApplication::processEvents();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void toolPointer(bool restore) {
+  if (restore) QApplication::restoreOverrideCursor();
+  Outside(QStringLiteral("MostraMouse"));
+}
+
+}  // namespace
+
+QString Fill_Map_Template(const QString& address, double lat, double lon) {
+  QString text = address;
+  QString value;
+  if (tagValue(text, QLatin1Char('D'), value)) {
+    const int16_t n = toInt16(Val(value));
+    if (n >= 1 && n < MaxDatumIndex && n != CurrentDatum) {
+      try {
+        qlrlib::ConvDatum(&lat, &lon, CurrentDatum, n);
+      } catch (const qlrlib::LibraryError&) {
+      }
+    }
+  }
+  Clamp_Coordinates(lon, lat);
+  // Shifts are worked on the ellipsoid, whatever the display's grid.
+  const QString savedFormat = CoordinateFormat;
+  CoordinateFormat = QStringLiteral("dd.ddddd");
+  shift(text, QLatin1Char('H'), 90, 270, lat, lon);
+  shift(text, QLatin1Char('V'), 0, 180, lat, lon);
+  CoordinateFormat = savedFormat;
+
+  auto sexagesimal = [](double v, QString& m1, QString& m2, QString& s1) {
+    const double a = std::fabs(v);
+    const double minutes = (a - std::floor(a)) * 60;
+    double wholeMinutes = std::floor(minutes);
+    double seconds = (minutes - wholeMinutes) * 60;
+    const QString d = decimals(minutes);
+    m2 = d.isEmpty() ? QStringLiteral(".0") : d;
+    if (seconds >= 59.99999) {
+      seconds = 0;
+      wholeMinutes += 1;
+    }
+    m1 = QString::number(static_cast<long long>(wholeMinutes));
+    s1 = QString::number(static_cast<long long>(RoundEven(seconds)));
+  };
+  QString ym1, ym2, ys1, xm1, xm2, xs1;
+  sexagesimal(lat, ym1, ym2, ys1);
+  sexagesimal(lon, xm1, xm2, xs1);
+  const QString yd3 = decimals(lat), xd3 = decimals(lon);
+  const std::pair<const char*, QString> values[] = {
+      {"<Y=D1>", QString::number(lat, 'f', 6)}, {"<X=D1>", QString::number(lon, 'f', 6)},
+      {"<Y=D2>", whole(lat)},                   {"<X=D2>", whole(lon)},
+      {"<Y=D3>", yd3.isEmpty() ? QStringLiteral("0") : yd3},
+      {"<X=D3>", xd3.isEmpty() ? QStringLiteral("0") : xd3},
+      {"<Y=M1>", ym1}, {"<X=M1>", xm1}, {"<Y=M2>", ym2}, {"<X=M2>", xm2}, {"<Y=S1>", ys1}, {"<X=S1>", xs1},
+  };
+  for (const auto& [placeholder, v] : values) text.replace(QLatin1String(placeholder), v);
+
+  if (text.contains(QLatin1String("<Z=")) || text.contains(QLatin1String("<Y=")) || text.contains(QLatin1String("<X=")))
+    replaceGridValues(text, lat, lon);
+  for (const char* tag : {"<D=", "<H=", "<V="}) removeTags(text, QLatin1String(tag));
+  text.replace(QChar(0x00A7), QLatin1Char('|'));
+  return text;
+}
+
+QString Internet_Map_Address(double latitude, double longitude) {
+  QString section = QStringLiteral("INTERNET");
+  QStringList lines;
+  Read_List_Section(section, lines);
+  for (const QString& line : lines) {
+    const QStringList fields = line.split(QLatin1Char('|'));
+    if (fields.size() != 3) continue;
+    const int16_t id = toInt16(Val(fields[0]));
+    if (InternetMapSource == 0) InternetMapSource = id;
+    if (id == InternetMapSource) return Fill_Map_Template(fields[2], latitude, longitude);
+  }
+  return QString();
+}
+
+void Open_Internet_Map(double latitude, double longitude) {
+  const QString address = Internet_Map_Address(latitude, longitude);
+  if (address.isEmpty()) return;
+  // The templates come from a file anyone can edit: only web addresses go to the browser,
+  // and they go percent-encoded.
+  const QUrl url(address, QUrl::TolerantMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+    Show_Message(51, QString());
+    return;
+  }
+  Open_Document(url.toString(QUrl::FullyEncoded));
+}
+
+bool Open_Google_Earth() {
+  hourglass();
+  bool opened = false;
+  const QString folder = TempFolder.endsWith(QLatin1Char('/')) ? TempFolder : TempFolder + QLatin1Char('/');
+  const QString file = folder + (LiveSource != 0 ? QStringLiteral("link.kml") : QStringLiteral("temp.kml"));
+  if (LiveSource != 0)
+    Outside(QStringLiteral("Write_Realtime_KML"), {file, true});
+  else
+    Outside(QStringLiteral("Write_KML_File"), {file, true});
+  if (!TempFolder.isEmpty() && QFileInfo(file).isFile()) {
+    opened = openOwnFile(file);
+    if (!opened && Show_Message(116, QString()) == MsgAnswer::Ok) Open_Document(EarthViewerSite);
+  }
+  toolPointer(true);
+  return opened;
+}
+
+bool Open_Reference_Guide() {
+  QString folder = Services().programFolder();
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  // Only documents: a program placed under that name is never started.
+  QString guide;
+  const QStringList matches = QDir(folder).entryList({QStringLiteral("ref_guide_*.*")}, QDir::Files, QDir::Name);
+  for (const QString& name : matches) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+      guide = name;
+      break;
+    }
+  }
+  if (folder.isEmpty() || guide.isEmpty()) {
+    toolPointer(false);
+    return false;
+  }
+  hourglass();
+  const bool opened = openOwnFile(folder + guide);
+  if (!opened && Show_Message(134, QString()) == MsgAnswer::Ok) Open_Document(GuideReaderSite);
+  toolPointer(true);
+  return opened;
+}
+
+QString Upgrade_Page_Address(const QDateTime& now) {
+  const bool portuguese = Services().systemLanguageName() == QLatin1String("Portuguese") ||
+                          Txt(3) == QString::fromUtf8("Portugu\u00eas");
+  // Seconds since 1970 in UTC, from the clock's own zone rather than the offset setting.
+  const auto id = static_cast<int32_t>(now.toSecsSinceEpoch());
+  const auto pos = static_cast<int32_t>(static_cast<uint32_t>(id) ^ UpgradeCheckConstant);
+  QUrl url(UpgradePageAddress.endsWith(QLatin1Char('?')) ? UpgradePageAddress.chopped(1) : UpgradePageAddress);
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("lang"), portuguese ? QStringLiteral("port") : QStringLiteral("eng"));
+  query.addQueryItem(QStringLiteral("id"), QString::number(id));
+  query.addQueryItem(QStringLiteral("pos"), QString::number(pos));
+  query.addQueryItem(QStringLiteral("sid"), QStringLiteral("2"));
+  query.addQueryItem(QStringLiteral("ver"), QStringLiteral("1.0.%1;").arg(Program_Revision()));
+  url.setQuery(query);
+  return url.toString(QUrl::FullyEncoded);
+}
+
+void OpenUpgradePage() { Open_Document(Upgrade_Page_Address(QDateTime::currentDateTime())); }

@@ -1,0 +1,26 @@
+#pragma once
+// Positions and documents handed to programs outside: internet map services through the
+// address templates of section "INTERNET", the globe viewer through a KML file, the
+// reference guide and the download page.
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+// The address of the chosen internet map source filled for the position (degrees of the
+// current datum); empty when there is no source. InternetMapSource takes the first
+// source's id while it is 0.
+QString Internet_Map_Address(double latitude, double longitude);
+// The template filled for the position: placeholders, datum and shift tags, "§" as "|".
+QString Fill_Map_Template(const QString& address, double latitude, double longitude);
+// Opens the filled address in the web browser: http and https only, fully percent-encoded.
+void Open_Internet_Map(double latitude, double longitude);
+
+bool Open_Google_Earth();
+bool Open_Reference_Guide();
+
+// The download page's address at a moment (the check value is a public constant the
+// download service expects, not a secret).
+QString Upgrade_Page_Address(const QDateTime& now);
+void OpenUpgradePage();
+extern std::uint32_t UpgradeCheckConstant;

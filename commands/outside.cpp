@@ -1,0 +1,223 @@
+#include "commands/outside.h"
+
+#include <map>
+
+namespace {
+
+struct Row {
+  const char* name;
+  const char* owner;
+};
+
+// What the commands need of subsystems still to come. When an owner lands it installs its
+// routine with Set_Outside (or the command calls it directly and its row goes).
+const Row kOutside[] = {
+    // Map rendering.
+    {"Show_Catalog_Directory", "render"},
+    {"Change_to_WGS84_Geographic", "render"},
+    // Map interaction tools.
+    {"MostraMouse", "maptools"},
+    {"DelimitaPress", "maptools"},
+    {"ZoomIn", "maptools"},
+    {"ZoomOut", "maptools"},
+    {"CreateWpt", "maptools"},
+    {"Draw_Tip", "maptools"},
+    {"Sync_Draw_Tool_Buttons", "maptools"},
+    {"Toolbar4.ButtonClick", "maptools"},
+    // Data editing.
+    {"Fragment_Tracks", "editing"},
+    {"Reverse_Tracks", "editing"},
+    {"Invert_Selection", "editing"},
+    {"Select_Waypoints_By_Symbol", "editing"},
+    {"Select_Tracks_By_Style", "editing"},
+    {"Change_Selected_Waypoints", "editing"},
+    {"Change_Track_Style", "editing"},
+    {"Apply_Repeated_Waypoint_Tool", "editing"},
+    {"Select_Repeated_Tracks", "editing"},
+    {"Report_Track_Speeds", "editing"},
+    {"Delete_Selected", "editing"},
+    {"Copy_Data", "editing"},
+    {"Paste_Data", "editing"},
+    {"Calc_Area", "editing"},
+    {"Calc_Length", "editing"},
+    {"Calc_Altitude_Difference", "editing"},
+    {"Calc_Average", "editing"},
+    {"mnurotate.Click", "editing"},
+    {"Unite_Tracks", "editing"},
+    {"Apply_Contour_Altitude", "editing"},
+    {"Create_Profile_Track", "editing"},
+    {"Start_Rectangular_Clipping", "editing"},
+    {"Mostra_Marcados", "editing"},
+    // Raster images and web maps.
+    {"Insert_Map_Image", "images"},
+    {"Show_Image_Properties", "images"},
+    {"AutoLoad", "images"},
+    {"Remove_Image", "images"},
+    {"Start_Image_Rotation", "images"},
+    {"Bring_Image_To_Front", "images"},
+    {"Send_Image_To_Back", "images"},
+    {"Save_Image_As", "images"},
+    {"Replace_Image", "images"},
+    {"Restore_Image_Aspect_Ratio", "images"},
+    // Vector map projects.
+    {"Activate_Map_Project", "vectormaps"},
+    {"Open_Vector_Map_File", "vectormaps"},
+    // Exchange formats.
+    {"Write_KML_File", "formats"},
+    {"Write_Realtime_KML", "formats"},
+    // Real-time navigation.
+    {"Set_Navigation_Layout", "navigation"},
+    {"Start_Navigation", "navigation"},
+    {"Zoom_On_Position", "navigation"},
+    {"Press_Console_Button", "navigation"},
+    // Printing and profile.
+    {"Imprime", "print"},
+    // Serial link.
+    {"Write_Protocol_Log", "receivers"},
+    {"Clear_Serial_Input", "receivers"},
+    // Windows of other subsystems.
+    {"Show:printpreview", "print"},
+    {"Show:profile", "print"},
+    {"Show:reduzir", "tools"},
+    {"Show:macro", "tools"},
+    {"Show:trackunion", "tools"},
+    {"Show:datefilter", "tools"},
+    {"Show:find", "tools"},
+    {"Show:GoogleForm", "images"},
+    {"Show:ConfInternet", "images"},
+    {"Show:planilha", "table"},
+    {"Show:relatorio", "table"},
+    {"Show:options", "settings"},
+    {"Show:ConfProject", "vectormaps"},
+    {"Show:bmapcreate", "vectormaps"},
+    {"Show:bmapprop", "vectormaps"},
+    {"Show:InterfaceGarmin", "receivers"},
+    {"Show:InterfaceLowrance", "receivers"},
+    {"Show:InterfaceMagellan", "receivers"},
+    {"Show:InterfaceMlr", "receivers"},
+    {"Show:InterfaceBrunton", "receivers"},
+    {"Show:InterfaceNmea", "navigation"},
+    {"Show:navigation", "navigation"},
+    {"Show:tracker2", "tracker"},
+    {"Show:tracker2_gprs", "tracker"},
+    {"Show:convfiles", "files"},
+    // Menu entries whose commands belong to the subsystems of their tools.
+    {"Menu:mnuundo", "editing"},
+    {"Menu:del", "editing"},
+    {"Menu:mnucut", "editing"},
+    {"Menu:mnucopy", "editing"},
+    {"Menu:mnupaste", "editing"},
+    {"Menu:zi", "maptools"},
+    {"Menu:zo", "maptools"},
+    {"Menu:gview", "maptools"},
+    {"Menu:lupa", "maptools"},
+    {"Menu:vwaypoint", "render"},
+    {"Menu:vtrack", "render"},
+    {"Menu:mnutrackcolor", "render"},
+    {"Menu:vroute", "render"},
+    {"Menu:vicon", "render"},
+    {"Menu:mnutrklabels", "render"},
+    {"Menu:grade", "render"},
+    {"Menu:mnuscala", "render"},
+    {"Menu:mnu_expandzone1", "render"},
+    {"Menu:mnu_expandzone2", "render"},
+    {"Menu:mnu_draw_snap", "maptools"},
+    {"Menu:mnu_draw_snap1", "maptools"},
+    {"Menu:mnu_draw_open_window", "maptools"},
+    {"Menu:mnu_draw_rotate", "maptools"},
+    {"Menu:mnu_draw_drag", "maptools"},
+    {"Menu:mnu_draw_bringtofront", "maptools"},
+    {"Menu:mnu_draw_sendtoback", "maptools"},
+    {"Menu:mnu_draw_pencil", "maptools"},
+    {"Menu:mnu_draw_line", "maptools"},
+    {"Menu:mnu_draw_handfree", "maptools"},
+    {"Menu:mnu_draw_routes", "maptools"},
+    {"Menu:mnu_draw_ret", "maptools"},
+    {"Menu:mnu_draw_roundret", "maptools"},
+    {"Menu:mnu_draw_circle", "maptools"},
+    {"Menu:mnu_draw_elipse", "maptools"},
+    {"Menu:mnu_draw_triang", "maptools"},
+    {"Menu:mnu_draw_pent", "maptools"},
+    {"Menu:mnu_draw_hex", "maptools"},
+    {"Menu:mnu_draw_oct", "maptools"},
+    {"Menu:mnuselectwpt", "editing"},
+    {"Menu:eliminawpt", "editing"},
+    {"Menu:changeway", "editing"},
+    {"Menu:mnu_uppercase_wpt", "editing"},
+    {"Menu:mnu_lowercase_wpt", "editing"},
+    {"Menu:mnu_propercase_wpt", "editing"},
+    {"Menu:mnutrkunion_config", "tools"},
+    {"Menu:mnuselecttrk", "editing"},
+    {"Menu:eliminatrk", "editing"},
+    {"Menu:mnutrackstyle", "editing"},
+    {"Menu:mnu_uppercase_trk", "editing"},
+    {"Menu:mnu_lowercase_trk", "editing"},
+    {"Menu:mnu_propercase_trk", "editing"},
+    {"Menu:trackreducer", "tools"},
+    {"Menu:mnureverter", "editing"},
+    {"Menu:mnuspeed", "editing"},
+    {"Menu:mnu_homogenize", "tools"},
+    {"Menu:mnuapplyaltitude", "editing"},
+    {"Menu:mnucreateprofile", "editing"},
+    {"Menu:invercao", "editing"},
+    {"Menu:mnuarea_cart", "editing"},
+    {"Menu:mnuarea_top", "editing"},
+    {"Menu:mnulength_cart", "editing"},
+    {"Menu:mnulength_top", "editing"},
+    {"Menu:mnuhlength_cart", "editing"},
+    {"Menu:mnuhlength_top", "editing"},
+    {"Menu:mnutopo_conv", "tools"},
+    {"Menu:mnu_convergence", "tools"},
+    {"Menu:mnu_scale_factor", "tools"},
+    {"Menu:mnulength1", "editing"},
+    {"Menu:mnumedia", "editing"},
+    {"Menu:mnurotate", "editing"},
+    {"Menu:mnu_accents1(0)", "tools"},
+    {"Menu:mnu_accents1(1)", "tools"},
+    {"Menu:mnu_accents1(2)", "tools"},
+    {"Menu:imprimir", "print"},
+    {"Menu:imprime_data", "print"},
+    {"Menu:mnu_printpreview", "print"},
+    // The double click on the format and datum panels of the status bar.
+    {"StatusBar1.PanelDblClick", "settings"},
+};
+
+std::map<QString, OutsideRoutine>& routines() {
+  static std::map<QString, OutsideRoutine> r;
+  return r;
+}
+
+std::function<std::int32_t(const QString&, const QVariantList&)>& recorder() {
+  static std::function<std::int32_t(const QString&, const QVariantList&)> r;
+  return r;
+}
+
+}  // namespace
+
+std::int32_t Outside(const QString& name, const QVariantList& args) {
+  if (recorder()) return recorder()(name, args);
+  auto it = routines().find(name);
+  return it != routines().end() && it->second ? it->second(args) : 0;
+}
+
+void Set_Outside(const QString& name, OutsideRoutine routine) { routines()[name] = std::move(routine); }
+
+std::vector<QString> Outside_Names() {
+  std::vector<QString> names;
+  for (const Row& r : kOutside) names.push_back(QString::fromLatin1(r.name));
+  return names;
+}
+
+bool Is_Outside(const QString& name) {
+  for (const Row& r : kOutside)
+    if (name == QLatin1String(r.name)) return true;
+  return false;
+}
+
+void Set_Outside_Recorder(std::function<std::int32_t(const QString&, const QVariantList&)> r) { recorder() = std::move(r); }
+
+void Show_Form(const char* form, Show mode) {
+  Outside(QStringLiteral("Show:") + QLatin1String(form),
+          {mode == Show::Modal ? QStringLiteral("modal") : mode == Show::Modeless ? QStringLiteral("modeless")
+                                                                                  : QStringLiteral("modal, no owner")});
+}

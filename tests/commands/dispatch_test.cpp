@@ -1,0 +1,390 @@
+// Every toolbar key and menu entry on the real main window reaches its routine, and the
+// tests in front of the routines hold.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <set>
+
+#include "fixture.h"
+
+using namespace mwlink;
+
+namespace {
+
+enum Source : uint8_t { Menu = 0, Bar1 = 1, Bar2 = 2, Bar3 = 3 };
+
+struct Row {
+  Source source;
+  const char* key;
+  QStringList expected;                 // an entry ending in "*" matches by its beginning
+  std::function<void()> setup = {};
+  std::function<bool()> after = {};     // a state the command leaves
+};
+
+void someWaypoints() {
+  WaypointCount = 2;
+  Grow_Data_Arrays();
+  WaypointName[1] = QStringLiteral("Alpha");
+  WaypointName[2] = QStringLiteral("Beta");
+  WaypointLat[1] = 10, WaypointLon[1] = 20;
+  WaypointLat[2] = 11, WaypointLon[2] = 21;
+}
+
+void onePointSelected() {
+  PointCount = 3;
+  Grow_Data_Arrays();
+  for (int i = 1; i <= 3; ++i) PointOwner[size_t(i)] = 1;
+  SelectedPointCount = 1;
+  SelectedPoints[1] = 2;
+}
+
+const QStringList none;
+
+std::vector<Row> rows() {
+  std::vector<Row> r = {
+      // Main toolbar.
+      {Bar1, "novoarquivo", {"fitView", "draw 0"}},
+      {Bar1, "abrirarquivo", {"open -1 "}},
+      {Bar1, "mergearquivo", {"open 0 "}, {}, [] { return DataModified != 0; }},
+      {Bar1, "gravararquivo", {"save "}},
+      {Bar1, "print", {"Imprime(true,true)"}},
+      {Bar1, "printpreview", {"Show:printpreview(modal)"}},
+      {Bar1, "globo", {"fitView", "draw 0"}},
+      {Bar1, "delimita", {"DelimitaPress()"}},
+      {Bar1, "zoomin", {"ZoomIn()"}},
+      {Bar1, "zoomout", {"ZoomOut()"}},
+      {Bar1, "lupatotal", {"popup mnuview"}},
+      {Bar1, "truegrid", {"draw 0"}, [] { TrueGridOption = 0; MainFormRef->Toolbar1->setValue(15, false); },
+       [] { return TrueGridOption != 0; }},
+      {Bar1, "olho", {"popup mnuview"}},
+      {Bar1, "trackcolor", {"draw 0"}, [] { ColourTracksByNumber = 0; }, [] { return ColourTracksByNumber != 0; }},
+      {Bar1, "profile", {"message No data selected!"}},
+      {Bar1, "profile", {"Show:profile(modeless)"}, onePointSelected},
+      {Bar1, "speed", {"Report_Track_Speeds()"}},
+      {Bar1, "bt_fragment", {"Fragment_Tracks(0)", "draw 0"}},
+      {Bar1, "bt_fragment", {"Fragment_Tracks(0)"}, [] { DrawingInProgress = -1; }},
+      {Bar1, "bt_reversetrk", {"Reverse_Tracks()"}},
+      {Bar1, "invert", {"Invert_Selection()", "draw 0"}},
+      {Bar1, "selectwpt", {"Select_Waypoints_By_Symbol()"}},
+      {Bar1, "selecttrk", {"Select_Tracks_By_Style()"}},
+      {Bar1, "changewpt", {"Change_Selected_Waypoints()"}},
+      {Bar1, "changetrack", {"Change_Track_Style()"}},
+      {Bar1, "samewpt", {"Apply_Repeated_Waypoint_Tool()"}},
+      {Bar1, "sametrk", {"Select_Repeated_Tracks()"}},
+      {Bar1, "reduztrack", {"message No data selected!"}},
+      {Bar1, "reduztrack", {"Show:reduzir(modal, no owner)", "draw 0"}, onePointSelected},
+      {Bar1, "insertmap", {"Insert_Map_Image(true)"}},
+      {Bar1, "googlemaps", {"Show:GoogleForm(modeless)"}},
+      {Bar1, "google", {"Write_KML_File(<temp>temp.kml,true)"}},
+      // The centre of the view, a selected waypoint, the first point of a selected segment.
+      {Bar1, "internet", {"url https://maps.example/?q=10.000000,-45.000000"}},
+      {Bar1, "internet", {"url https://maps.example/?q=11.000000,21.000000"},
+       [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 2; onePointSelected(); }},
+      {Bar1, "internet", {"url https://maps.example/?q=1.000000,2.000000"},
+       [] { onePointSelected(); PointLat[1] = 1; PointLon[1] = 2; }},
+      {Bar1, "help", {"url file://<home>/ref_guide_en.pdf"}},
+      {Bar1, "bt_conf_internet", {"Show:ConfInternet(modal)"}},
+      // A drawing tool armed is aborted first.
+      {Bar1, "zoomin", {"abortDrawing", "ZoomIn()"}, [] { ToolArmed = -1; }},
+      // Professional toolbar.
+      {Bar3, "deleta", {"Delete_Selected(true,true)"}},
+      {Bar3, "bt_cut", {"Copy_Data(true)"}, [] { CachedMetafile = 7; }, [] { return CachedMetafile == 0; }},
+      {Bar3, "bt_copy", {"Copy_Data(false)"}},
+      {Bar3, "bt_paste", {"Paste_Data()"}},
+      {Bar3, "bt_undo", {"draw 0"}},
+      {Bar3, "bt_area", {"Calc_Area(false)"}},
+      {Bar3, "bt_area_top", {"Calc_Area(true)"}},
+      {Bar3, "bt_length", {"Calc_Length(true,false)"}},
+      {Bar3, "bt_length_top", {"Calc_Length(true,true)"}},
+      {Bar3, "bt_hlength", {"Calc_Length(false,false)"}},
+      {Bar3, "bt_hlength_top", {"Calc_Length(false,true)"}},
+      {Bar3, "bt_deltah", {"Calc_Altitude_Difference()"}},
+      {Bar3, "bt_media", none},
+      {Bar3, "bt_media", {"Calc_Average()"}, someWaypoints},
+      {Bar3, "bt_media", none, [] { someWaypoints(); ShowWaypoints = ShowTracks = 0; }},
+      {Bar3, "bt_media", none, [] { someWaypoints(); DrawingInProgress = -1; }},
+      {Bar3, "bt_rotate", {"mnurotate.Click()"}},
+      {Bar3, "bt_excel", {"Show:planilha(modal)", "draw 0"}},
+      {Bar3, "bt_union", {"Unite_Tracks()", "draw 0"}},
+      {Bar3, "bt_union_config", {"Show:trackunion(modal)"}},
+      {Bar3, "bt_apply", {"Apply_Contour_Altitude()"}},
+      {Bar3, "bt_fragment1", {"Create_Profile_Track()"}},
+      {Bar3, "gpsmacro", {"Show:macro(modal)", "draw 0"}},
+      {Bar3, "bt_insertmap", {"Insert_Map_Image(true)"}},
+      {Bar3, "bt_mapproperty", {"Show_Image_Properties()"}},
+      {Bar3, "bt_mapmix", {"draw 0"}, [] { MixImagesWithBackground = 0; }, [] { return MixImagesWithBackground != 0; }},
+      {Bar3, "bt_modifymap", {"abortDrawing", "Sync_Draw_Tool_Buttons(0)", "draw 0"},
+       [] { ToolArmed = -1; MainFormRef->Toolbar3->setValue(25, false); },
+       [] { return ImageModifyMode != 0 && ToolArmed == 0; }},
+      {Bar3, "bt_modifymap", {"draw 0"}, [] { MainFormRef->Toolbar3->setValue(25, true); },
+       [] { return ImageModifyMode == 0; }},
+      {Bar3, "bt_showmap", {"draw 0"}, [] { MainFormRef->Toolbar3->setValue(29, true); },
+       [] { return ShowMapImages == 0 && !MainFormRef->Toolbar3->buttonEnabled(25); }},
+      {Bar3, "bt_gprs", {"Show:tracker2_gprs(modeless)"}},
+      {Bar3, "bt_garmin", {"Show:InterfaceGarmin(modeless)", "fitView"}},
+      {Bar3, "bt_lowrance", {"Show:InterfaceLowrance(modal)", "fitView", "draw 0"}},
+      {Bar3, "bt_magellan", {"Show:InterfaceMagellan(modal)", "fitView", "draw 0"}},
+      {Bar3, "bt_mlr", {"Show:InterfaceMlr(modal)", "fitView", "draw 0"}},
+      {Bar3, "bt_brunton", {"Show:InterfaceBrunton(modal)", "fitView", "draw 0"}},
+      {Bar3, "bt_nmea", {"Show:InterfaceNmea(modeless)"}},
+      {Bar3, "bt_tracking", {"Show:tracker2(modal)"}, {}, [] { return TrackerLinkKind == 1; }},
+      {Bar3, "bt_options", {"Show:options(modal)", "fillScaleList", "draw 0"}},
+      // The two image tools go on to the drawing tools without aborting a drawing.
+      {Bar3, "bt_clipmap", {"Toolbar4.ButtonClick(bt_clipmap)"}, [] { ToolArmed = -1; }},
+      {Bar3, "bt_rotatemap", {"Toolbar4.ButtonClick(bt_rotatemap)"}, [] { ToolArmed = -1; }},
+      // Search toolbar.
+      {Bar2, "GrayScale", none, [] { MapGrayScale = 0; }, [] { return MapGrayScale == 1; }},
+      {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; LoadedMapCount = 1; }},
+      {Bar2, "FindData", none, someWaypoints, [] { return !MainFormRef->Combo1->isHidden(); }},
+      {Bar2, "ChangeMap", none, {}, [] { return !MainFormRef->Combo2->isHidden(); }},
+      {Bar2, "Scale", none, {}, [] { return !MainFormRef->Combo3->isHidden(); }},
+      {Bar2, "TrkName", none, [] { NameListMode = 0; }, [] { return NameListMode == 2 && TrackListChanged; }},
+      {Bar2, "WptComment", none, [] { NameListMode = 0; }, [] { return NameListMode == 1; }},
+      {Bar2, "WptName", none, [] { NameListMode = 2; }, [] { return NameListMode == 0; }},
+      // File menu.
+      {Menu, "newfile", {"fitView", "draw 0"}},
+      {Menu, "openfile", {"open -1 "}},
+      {Menu, "mergefile", {"open 0 "}},
+      {Menu, "savefile", {"save "}},
+      {Menu, "mnusaveas", {"save "}},
+      {Menu, "mnusaveas", {"save /d/a.qlr<NUL>"}, [] { CurrentFileName = QStringLiteral("/d/a.qlr"); }},
+      {Menu, "mnu_convertfiles", {"fitView", "draw 0", "Show:convfiles(modal)"}},
+      {Menu, "mnu_recycle_bin", {"url trash:///"}},
+      {Menu, "file1", {"open -1 &1 /d/one.qlr"}, [] { MainFormRef->Menu("file1")->setText("&1 /d/one.qlr"); }},
+      {Menu, "file2", {"open -1 &2 /d/two.qlr"}, [] { MainFormRef->Menu("file2")->setText("&2 /d/two.qlr"); }},
+      {Menu, "file3", {"open -1 &3 /d/three.qlr"}, [] { MainFormRef->Menu("file3")->setText("&3 /d/three.qlr"); }},
+      // Edit menu.
+      {Menu, "mnupasteimage", {"Insert_Map_Image(false)"}},
+      {Menu, "selecionatudo", none},
+      {Menu, "selecionatudo", {"draw 0"}, someWaypoints, [] { return SelectedWaypointCount == 2; }},
+      {Menu, "mnufind", none},
+      {Menu, "mnufind", {"Show:find(modeless)"}, someWaypoints, [] { return DialogValue == 0; }},
+      {Menu, "mnufind", {"Show:find(modeless)"}, [] { ImageCount = 1; ShowMapImages = -1; }},
+      {Menu, "mnureplace", none, [] { ImageCount = 1; ShowMapImages = -1; }},
+      {Menu, "mnureplace", {"Show:find(modeless)"}, [] { LoadedMapCount = 1; }, [] { return DialogValue == 1; }},
+      // View menu.
+      {Menu, "navzoom", {"Zoom_On_Position(false)"}},
+      {Menu, "mnu_altitude_profile", {"message No data selected!"}},
+      {Menu, "mnu_altitude_profile", {"Show:profile(modeless)"}, onePointSelected},
+      {Menu, "mnu_altitude_profile", none, [] { LiveSource = 1; ProfileWindowOpen = -1; }},
+      {Menu, "mnureport", {"Show:relatorio(modal, no owner)"}},
+      {Menu, "mnuselectmap", {"Show:ConfProject(modal)"}, [] { MapProjectCount = 1; }, [] { return DialogValue == 1; }},
+      {Menu, "mnugrayscalemap", none, [] { MapGrayScale = 0; },
+       [] { return MapGrayScale == 1 && MainFormRef->Toolbar2->value(15); }},
+      {Menu, "mnu_googlemaps", {"Show:GoogleForm(modeless)"}},
+      {Menu, "mnugoogle", {"Write_KML_File(<temp>temp.kml,true)"}},
+      {Menu, "mnugoogle", {"Write_Realtime_KML(<temp>link.kml,true)"}, [] { LiveSource = 2; EarthRefresh = 500; },
+       [] { return EarthRefresh == 3 && EarthFollowOn == 0; }},
+      {Menu, "mnuview_quit", none, [] { MainFormRef->MenuOf("mnuview")->setProperty("Tag", "1"); },
+       [] { return MainFormRef->MenuOf("mnuview")->property("Tag").toString() == "0"; }},
+      // Tools menu.
+      {Menu, "mnufragment", {"Fragment_Tracks(0)", "draw 0"}},
+      {Menu, "mnutrkunion_unite", {"Unite_Tracks()", "draw 0"}},
+      {Menu, "mnu_datefilter", {"Show:datefilter(modeless)"}},
+      {Menu, "mnuexcel", {"Show:planilha(modal)", "draw 0"}},
+      {Menu, "mapimage", {"Insert_Map_Image(true)"}},
+      {Menu, "mnu_propmap", {"Show_Image_Properties()"}},
+      {Menu, "mnuautoload1", {"Show_Catalog_Directory()"}},
+      {Menu, "mnuautoload2", {"draw 0"}},
+      {Menu, "mnuautoload3", {"AutoLoad()", "draw 0"}},
+      {Menu, "mnuclipping", {"Start_Rectangular_Clipping()"}},
+      {Menu, "gpsmacro", {"Show:macro(modal)", "draw 0"}},
+      {Menu, "opcao", {"Show:options(modal)", "fillScaleList", "draw 0"}},
+      // Maps menu.
+      {Menu, "mnuregmapcat", {"Show:bmapcreate(modeless)"}, [] { DialogValue = 9; }, [] { return DialogValue == 0; }},
+      {Menu, "mnudeleteproject", {"Show:ConfProject(modal)"}, [] { MapProjectCount = 1; }, [] { return DialogValue == 3; }},
+      {Menu, "mnueditproject", {"message Select a project in Map Box."}},
+      {Menu, "mnueditproject", {"Show:bmapcreate(modeless)"}, [] { MapProjectCount = 2; CurrentMapProject = 4; }},
+      {Menu, "mnueditproject", {"message Map Project Locked!"},
+       [] { MapProjectCount = 2; CurrentMapProject = 4; SaveSetting(settings::kApplication, "Maps", "004_Lock", "1"); }},
+      {Menu, "mnulockproject", {"Show:ConfProject(modal)"}, [] { MapProjectCount = 1; }, [] { return DialogValue == 0; }},
+      {Menu, "mnuloadsinglemap", none},
+      {Menu, "mnuremovesinglemaps", {"Activate_Map_Project()", "draw 0"}},
+      {Menu, "mnumapprop", {"Show:bmapprop(modal)"}},
+      {Menu, "mnusnapmap", none, [] { MapSnap = 0; MainFormRef->Menu("mnusnapmap")->setChecked(false); },
+       [] { return MapSnap != 0 && MainFormRef->Menu("mnusnapmap")->isChecked(); }},
+      {Menu, "StatusBar1.PanelDblClick", {"StatusBar1.PanelDblClick()"}},
+      {Menu, "mnumapoptimize", {"Change_to_WGS84_Geographic()"}},
+      // GPS menu.
+      {Menu, "mnucomunica", {"Show:InterfaceGarmin(modeless)"}},
+      {Menu, "mnulowrance", {"Show:InterfaceLowrance(modal)", "fitView", "draw 0"}},
+      {Menu, "mnumagellan", {"Show:InterfaceMagellan(modal)", "fitView", "draw 0"}},
+      {Menu, "mnumlr", {"Show:InterfaceMlr(modal)", "fitView", "draw 0"}},
+      {Menu, "mnubrunton", {"Show:InterfaceBrunton(modal)", "fitView", "draw 0"}},
+      {Menu, "mnunmea", {"Show:InterfaceNmea(modeless)"}},
+      {Menu, "simula", {"Set_Navigation_Layout(true)", "Start_Navigation()"}, {},
+       [] { return LiveSource == 1 && SimulationMode != 0; }},
+      {Menu, "mnu_gprsconsole", {"Show:tracker2_gprs(modeless)"}},
+      {Menu, "mnu_cable", {"Show:tracker2(modal)"}, [] { TrackerLinkKind = 0; }, [] { return TrackerLinkKind == 1; }},
+      // Navigation tools.
+      {Menu, "navmarkwpt", {"CreateWpt()"}},
+      {Menu, "navmode", none, [] { NavMoveMode = 0; }, [] { return NavMoveMode != 0 && MainFormRef->Menu("navmode")->isChecked(); }},
+      {Menu, "navconfig", {"Show:navigation(modeless)"}},
+      {Menu, "navabort", {"Write_Protocol_Log()", "Write_Protocol_Log(************ Abort Pressed)"},
+       [] { LinkAbortRequested = 0; ProtocolLogOn = -1; }, [] { return LinkAbortRequested != 0; }},
+      {Menu, "navexit", {"stopNavigation"}},
+      // Help menu.
+      {Menu, "helpcontents", {"url file://<home>/ref_guide_en.pdf"}},
+      {Menu, "mnuhomepage", {"url https://www.quillorant.example/"}},
+      {Menu, "mnu_webupgrade", {"url https://www.quillorant.example/update.php?lang=eng&id=*"}},
+      {Menu, "mnulang(2)", {"message To change the language, close the program and open it again."},
+       [] { CurrentLanguage = 1; }, [] { return CurrentLanguage == 2; }},
+      {Menu, "mnulang(1)", none, [] { CurrentLanguage = 1; }},
+      // Image menu.
+      {Menu, "imgpropriedades", {"Show_Image_Properties()"}},
+      {Menu, "imgremove", none},
+      {Menu, "imgremove", {"Remove_Image()", "draw 0"}, [] { ImageCount = 1; }},
+      {Menu, "mnu_rotateimg", {"Start_Image_Rotation(false)"}},
+      {Menu, "imgfront", none, [] { ImageCount = 2; CurrentImage = 2; }},
+      {Menu, "imgfront", {"Bring_Image_To_Front()", "draw 0"}, [] { ImageCount = 2; CurrentImage = 1; },
+       [] { return CurrentImage == 0; }},
+      {Menu, "imgback", none, [] { ImageCount = 2; CurrentImage = 1; }},
+      {Menu, "imgback", {"Send_Image_To_Back()", "draw 0"}, [] { ImageCount = 2; CurrentImage = 2; }},
+      {Menu, "imgsave", {"Save_Image_As()", "draw 0"}},
+      {Menu, "imgreplace", {"Replace_Image()", "draw 0"}},
+      {Menu, "mnu_imgrestore", none},
+      {Menu, "mnu_imagemixed", {"draw 0"}, [] { MixImagesWithBackground = 0; },
+       [] { return MixImagesWithBackground != 0 && MainFormRef->Toolbar3->value(28); }},
+      {Menu, "mnu_imggoogle", none},
+      {Menu, "mnu_imggoogle", {"Write_KML_File(<temp>temp.kml,true)"}, [] { CurrentImage = 1; }},
+      {Menu, "imgquit", none, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
+       [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0"; }},
+  };
+  // Entries whose commands belong to the subsystems of their tools.
+  for (const QString& name : Outside_Names())
+    if (name.startsWith("Menu:")) {
+      static std::vector<QByteArray> keys;
+      keys.push_back(name.mid(5).toLatin1());
+      r.push_back({Menu, keys.back().constData(), {name + "()"}});
+    }
+  return r;
+}
+
+bool matches(const QStringList& got, const QStringList& expected) {
+  if (got.size() != expected.size()) return false;
+  for (qsizetype i = 0; i < got.size(); ++i) {
+    const QString& e = expected[i];
+    if (e.endsWith('*') ? !got[i].startsWith(e.chopped(1)) : got[i] != e) return false;
+  }
+  return true;
+}
+
+class DispatchTest : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    QFile ini(home_.filePath("qlrpro.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[INTERNET]\n1|Test|https://maps.example/?q=<Y=D1>,<X=D1>\n");
+    ini.close();
+    QFile guide(home_.filePath("ref_guide_en.pdf"));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    Popup_Menu = [this](QMenu* menu, QPoint) { calls_ << "popup " + menu->objectName(); };
+  }
+
+  // Runs the key as the user would reach it and gives the calls with the folders named.
+  QStringList run(MainForm* form, Source source, const QString& key) {
+    calls_.clear();
+    if (source == Menu) {
+      if (QAction* a = form->Menu(key))
+        a->trigger();
+      else
+        form->Dispatch(key);  // an event of the window itself
+    } else {
+      KeyedToolBar* bar = source == Bar1 ? form->Toolbar1 : source == Bar2 ? form->Toolbar2 : form->Toolbar3;
+      EXPECT_TRUE(clickKey(bar, key)) << "no button " << key.toStdString();
+    }
+    QStringList got;
+    for (QString c : calls_) {
+      c.replace(TempFolder, "<temp>");
+      c.replace(QDir(home_.path()).canonicalPath(), "<home>");
+      got << c;
+    }
+    return got;
+  }
+};
+
+TEST_F(DispatchTest, EveryKeyAndEntryReachesItsRoutine) {
+  MainForm* form = start();
+  for (int p = 23; p <= 29; ++p) form->Toolbar3->setButtonEnabled(p, true);
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(std::string(row.key) + " from source " + std::to_string(row.source));
+    resetState();
+    for (int p = 1; p <= form->Toolbar1->count(); ++p)
+      if (p == 13 || p == 17) form->Toolbar1->setValue(p, false);
+    form->MenuOf("mnuview")->setProperty("Tag", "0");
+    form->Toolbar3->setButtonEnabled(25, true);
+    if (row.setup) row.setup();
+    const QStringList got = run(form, row.source, QString::fromLatin1(row.key));
+    EXPECT_TRUE(matches(got, row.expected)) << "got: " << got.join(" | ").toStdString();
+    if (row.after) {
+      EXPECT_TRUE(row.after());
+    }
+    form->AjusteStatus(-1);
+  }
+}
+
+// Every entry of the menus and every keyed button of the main and professional toolbars has
+// a command (the handful the main window runs itself aside).
+TEST_F(DispatchTest, NoEntryOrButtonIsLeftWithoutACommand) {
+  MainForm* form = start();
+  std::set<QString> walked;
+  for (const Row& r : rows()) walked.insert(QString::number(r.source) + ":" + r.key);
+  const std::set<QString> own = {"vtoolbar", "vtoolbar1", "vtoolbar2", "vtoolbar3", "vstatusbar", "mnu3dbuttons",
+                                 "aboutgps", "Sairdoprograma"};
+  // Hidden for good: no command is reached through them.
+  const std::set<QString> never = {"mnurastreo", "mnu_dtmf", "len", "imageproperty", "comprime", "bt_mapmix:1",
+                                   "map", "bt_gprs:1", "bt_reserved1"};
+  for (QAction* a : form->findChildren<QAction*>()) {
+    const QString name = a->objectName();
+    if (name.isEmpty() || a->isSeparator() || a->menu() || own.count(name) || never.count(name)) continue;
+    if (name.startsWith("mnulang(")) continue;
+    if (!qobject_cast<QMenu*>(a->parent())) continue;  // toolbar buttons come next
+    EXPECT_TRUE(walked.count("0:" + name)) << "menu entry " << name.toStdString() << " not walked";
+  }
+  for (auto [bar, source] : {std::pair{form->Toolbar1, 1}, std::pair{form->Toolbar3, 3}}) {
+    std::vector<QString> keys = Command_Keys(uint8_t(source));
+    for (int p = 1; p <= bar->count(); ++p) {
+      QStringList all{bar->button(p).key};
+      if (bar->button(p).menu)
+        for (QAction* a : bar->button(p).menu->actions()) all << a->data().toString();
+      for (const QString& key : all) {
+        if (key.isEmpty() || never.count(key) || never.count(key + ":" + QString::number(source))) continue;
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << "button " << key.toStdString();
+        EXPECT_TRUE(walked.count(QString::number(source) + ":" + key)) << "button " << key.toStdString() << " not walked";
+      }
+    }
+  }
+}
+
+TEST_F(DispatchTest, FailedTestsMakeNoCallAtAll) {
+  MainForm* form = start();
+  someWaypoints();
+  onePointSelected();
+  form->Toolbar1->setEnabled(false);  // a long operation or a tool window runs
+  for (const char* key : {"newfile", "openfile", "mergefile", "savefile", "selecionatudo", "mnuexcel", "gpsmacro",
+                          "mnuregmapcat", "mnueditproject", "mnumapprop", "mnumapoptimize", "mnucomunica", "mnulowrance",
+                          "mnumagellan", "mnumlr", "mnubrunton", "mnunmea", "simula", "Sairdoprograma"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(run(form, Menu, key), QStringList());
+  }
+  EXPECT_TRUE(form->isVisible());
+  form->Toolbar1->setEnabled(true);
+  DrawingInProgress = -1;
+  LoadedMapCount = 1;
+  for (const char* key : {"navzoom", "navmarkwpt", "imgsave", "imgreplace", "mnufind", "mnureplace"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(run(form, Menu, key), QStringList());
+  }
+  DrawingInProgress = 0;
+  MapProjectCount = 0;
+  for (const char* key : {"mnuselectmap", "mnudeleteproject", "mnulockproject"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(run(form, Menu, key), QStringList());
+  }
+}
+
+}  // namespace

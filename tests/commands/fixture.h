@@ -1,0 +1,169 @@
+#pragma once
+// The real main window offscreen, with every service of a missing subsystem recorded.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "commands/commands.h"
+#include "commands/outside.h"
+#include "core/hooks.h"
+#include "core/program_state.h"
+#include "lang/texts.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
+#include "platform/app/dialogs.h"
+#include "platform/app/registry.h"
+#include "settings/services.h"
+#include "settings/store.h"
+#include "settings/variables.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+inline QApplication* commandsApp() {
+  static int argc = 1;
+  static char name[] = "test_commands";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = new QApplication(argc, argv);
+  return a;
+}
+
+inline QString argText(const QVariant& v) {
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+  return v.toString();
+}
+
+// Message boxes go into the call list as "message <first line>".
+class RecordingDialogs : public ScriptedDialogs {
+ public:
+  explicit RecordingDialogs(QStringList& calls) : calls_(calls) {}
+  int Message_Box(const MessageBoxRequest& r) override {
+    calls_ << QStringLiteral("message ") + r.text.split(QRegularExpression(QStringLiteral("[\r\n]+"))).last();
+    return ScriptedDialogs::Message_Box(r);
+  }
+
+ private:
+  QStringList& calls_;
+};
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    commandsApp();
+    ASSERT_TRUE(config_.isValid());
+    qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
+    qputenv("QLR_HOME", home_.path().toUtf8());
+    setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
+    registry::closeAll();
+    settings::resetServices();
+    Load_Language();
+    Load_Settings();
+    Reset_Services();
+    MainWindowServices& s = Services();
+    s.openDataFile = [this](int16_t mode) { calls_ << QStringLiteral("open %1 %2").arg(mode).arg(CurrentFileName); };
+    s.saveDataFile = [this] {
+      calls_ << QStringLiteral("save ") + QString(CurrentFileName).replace(QChar(0), QStringLiteral("<NUL>"));
+      if (saveSucceeds_) DataModified = 0;
+      return saveSucceeds_;
+    };
+    s.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+    s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
+    s.fillScaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
+    s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
+    s.stopNavigation = [this] { calls_ << QStringLiteral("stopNavigation"); };
+    s.saveSettings = [] {};
+    Set_Outside_Recorder([this](const QString& name, const QVariantList& args) {
+      if (name == QLatin1String("MostraMouse")) return 0;  // after every busy command; not listed
+      QStringList a;
+      for (const QVariant& v : args) a << argText(v);
+      calls_ << name + QStringLiteral("(") + a.join(QLatin1Char(',')) + QStringLiteral(")");
+      return outsideAnswer_;
+    });
+    Core_Hooks().openUrl = [this](const QUrl& url) {
+      calls_ << QStringLiteral("url ") + url.toString(QUrl::FullyEncoded);
+      return urlOpens_;
+    };
+    resetState();
+    Set_Command_Line({});
+  }
+
+  void TearDown() override {
+    delete MainFormRef;
+    Set_Outside_Recorder(nullptr);
+    Core_Hooks().openUrl = nullptr;
+    settings::resetServices();
+  }
+
+  static void resetState() {
+    MainWindowMaximized = 0;
+    CoordinateFormat = QStringLiteral("dd.ddddd");
+    CurrentGrid = 0;
+    CurrentDatum = 217;
+    NameListMode = 0;
+    ResetSettingsOnExit = 0;
+    DataModified = 0;
+    CurrentFileName.clear();
+    WaypointCount = PointCount = TrackCount = 0;
+    SelectedPointCount = SelectedWaypointCount = 0;
+    ImageCount = CurrentImage = 0;
+    CatalogCount = 0;
+    using namespace mwlink;
+    LiveSource = 0;
+    SimulationMode = 0;
+    DrawingInProgress = 0;
+    ToolArmed = 0;
+    LoadedMapCount = 0;
+    MapProjectCount = 0;
+    CurrentMapProject = 0;
+    WheelZoom = 0;
+    ShowWaypoints = ShowTracks = ShowRoutes = -1;
+    ViewLatMin = -10;
+    ViewLatMax = 30;
+    ViewLonMin = -50;
+    ViewLonMax = -40;
+  }
+
+  MainForm* start() {
+    MainForm* form = Create_Main_Form();
+    Show_Main_Form();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    calls_.clear();
+    return form;
+  }
+
+  QTemporaryDir config_;
+  QTemporaryDir home_;
+  QStringList calls_;
+  RecordingDialogs dialogs_{calls_};
+  ScopedDialogs scripted_{dialogs_};
+  bool saveSucceeds_ = true;
+  bool urlOpens_ = true;
+  int32_t outsideAnswer_ = 0;
+};
+
+// Clicks the toolbar button with the key, or chooses the drop-down entry with it.
+inline bool clickKey(KeyedToolBar* bar, const QString& key) {
+  for (int p = 1; p <= bar->count(); ++p) {
+    ToolbarButton& b = bar->button(p);
+    if (b.key == key && b.action) {
+      b.action->trigger();
+      return true;
+    }
+  }
+  for (int p = 1; p <= bar->count(); ++p) {
+    ToolbarButton& b = bar->button(p);
+    if (!b.menu) continue;
+    for (QAction* a : b.menu->actions())
+      if (a->data().toString() == key) {
+        a->trigger();
+        return true;
+      }
+  }
+  return false;
+}
