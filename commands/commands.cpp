@@ -24,8 +24,10 @@
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
+#include "settings/options.h"
 #include "settings/store.h"
 #include "settings/variables.h"
 
@@ -45,7 +47,7 @@ namespace {
 
 MainForm& form() { return *MainFormRef; }
 bool idle() { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
-bool drawing() { return DrawingInProgress != 0; }
+bool drawing() { return mwlink::DrawingInProgress != 0; }
 QAction* entry(const char* name) { return form().Menu(QString::fromLatin1(name)); }
 void redraw() { form().Descongela(); }
 
@@ -167,8 +169,8 @@ void truegrid() {
 }
 
 void trackcolor() {
-  ColourTracksByNumber = ColourTracksByNumber ? 0 : -1;
-  entry("mnutrackcolor")->setChecked(ColourTracksByNumber != 0);
+  ::ColourTracksByNumber = ::ColourTracksByNumber ? 0 : -1;
+  entry("mnutrackcolor")->setChecked(::ColourTracksByNumber != 0);
   redraw();
 }
 
@@ -264,8 +266,8 @@ void modifymap() {
 }
 
 void mapmix() {
-  MixImagesWithBackground = form().Toolbar3->value(28) ? -1 : 0;
-  entry("mnu_imagemixed")->setChecked(MixImagesWithBackground != 0);
+  rlink::MixImages = form().Toolbar3->value(28) ? -1 : 0;
+  entry("mnu_imagemixed")->setChecked(rlink::MixImages != 0);
   redraw();
 }
 
@@ -301,7 +303,7 @@ void trackingButton() {
 
 bool somethingToSearch(bool withImages) {
   return (WaypointCount > 0 && ShowWaypoints) || ((ShowTracks || ShowRoutes) && PointCount > 0) ||
-         (withImages && ImageCount > 0 && ShowMapImages) || LoadedMapCount > 0;
+         (withImages && ImageCount > 0 && ShowMapImages) || rlink::LoadedMapCount > 0;
 }
 
 void findWindow(bool replace) {
@@ -323,12 +325,13 @@ void grayscaleMenu() {
   MapGrayScale = a->isChecked() ? 0 : 1;
   a->setChecked(MapGrayScale != 0);
   form().Toolbar2->setValue(15, MapGrayScale != 0);
-  if (LoadedMapCount != 0) redraw();
+  if (rlink::LoadedMapCount != 0) redraw();
 }
 
 void catalogOnScreen() {
   QAction* a = entry("mnuautoload2");
   a->setChecked(!a->isChecked());
+  rlink::CatalogShowImages = a->isChecked();
   if (!drawing()) {
     redraw();
     if (LiveSource != 0) form().update();
@@ -448,8 +451,8 @@ void imgrestore() {
 
 void imagemixed() {
   QAction* a = entry("mnu_imagemixed");
-  MixImagesWithBackground = MixImagesWithBackground ? 0 : -1;
-  a->setChecked(MixImagesWithBackground != 0);
+  rlink::MixImages = rlink::MixImages ? 0 : -1;
+  a->setChecked(rlink::MixImages != 0);
   form().Toolbar3->setValue(28, a->isChecked());
   if (!drawing()) redraw();
 }
@@ -763,14 +766,14 @@ void mnugoogle_Click() {
   if (Open_Google_Earth()) {
     if (!drawing() && NavArrangeEarth) {
       EarthWindowPlaced = 0;
-      DrawingInProgress = -1;
+      mwlink::DrawingInProgress = -1;
       MainForm& f = form();
       f.showNormal();
       const QScreen* screen = f.screen() ? f.screen() : QGuiApplication::primaryScreen();
       const int half = screen ? screen->geometry().width() / 2 : f.width();
       f.move(0, f.y());
       f.resize(half, f.height());
-      DrawingInProgress = 0;
+      mwlink::DrawingInProgress = 0;
     }
   } else {
     EarthFollowOn = 0;
@@ -865,5 +868,9 @@ void Show_View_Dropdown(uint8_t p) {
 
 void Install_Commands(MainForm& f) {
   Services().command = Run_Command;
+  Set_Outside(QStringLiteral("Show:options"), [](const QVariantList&) {
+    Show_Options(MainFormRef);
+    return 0;
+  });
   Connect_Search_Lists(f);
 }

@@ -20,12 +20,12 @@
 #include "core/program_state.h"
 #include "core/text.h"
 #include "core/vb.h"
-#include "files/keyed_list.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/seams.h"
 #include "platform/app/dialogs.h"
+#include "settings/internet_sources.h"
 #include "settings/variables.h"
 
 using namespace mwlink;
@@ -181,15 +181,9 @@ QString Fill_Map_Template(const QString& address, double lat, double lon) {
 }
 
 QString Internet_Map_Address(double latitude, double longitude) {
-  QString section = QStringLiteral("INTERNET");
-  QStringList lines;
-  Read_List_Section(section, lines);
-  for (const QString& line : lines) {
-    const QStringList fields = line.split(QLatin1Char('|'));
-    if (fields.size() != 3) continue;
-    const int16_t id = toInt16(Val(fields[0]));
-    if (InternetMapSource == 0) InternetMapSource = id;
-    if (id == InternetMapSource) return Fill_Map_Template(fields[2], latitude, longitude);
+  for (const InternetSource& source : Read_Internet_Sources()) {
+    if (InternetMapSource == 0) InternetMapSource = source.id;
+    if (source.id == InternetMapSource) return Fill_Map_Template(source.storedTemplate, latitude, longitude);
   }
   return QString();
 }
@@ -201,7 +195,8 @@ void Open_Internet_Map(double latitude, double longitude) {
   // and they go percent-encoded.
   const QUrl url(address, QUrl::TolerantMode);
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+  if (!Is_Safe_Internet_Url(address) || !url.isValid() ||
+      (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
     Show_Message(51, QString());
     return;
   }

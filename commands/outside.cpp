@@ -87,7 +87,7 @@ const Row kOutside[] = {
     {"Show:ConfInternet", "images"},
     {"Show:planilha", "table"},
     {"Show:relatorio", "table"},
-    {"Show:options", "settings"},
+    {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
     {"Show:ConfProject", "vectormaps"},
     {"Show:bmapcreate", "vectormaps"},
     {"Show:bmapprop", "vectormaps"},

@@ -15,6 +15,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "render/render_state.h"
 #include "settings/variables.h"
 
 using namespace mwlink;
@@ -99,19 +100,20 @@ void Toolbar2_Click(const QString& key) {
     if (shown(f.Combo3)) return f.AjusteStatus(-1);
     openList(f.Combo3);
     showList(f.Combo3);
-    if (DrawingInProgress) return;
+    if (mwlink::DrawingInProgress) return;
     int found = -1;
     for (int i = 0; i < f.Combo3->count(); ++i)
-      if (f.Combo3->itemData(i).toDouble() == double(ScaleFigure)) {
+      if (f.Combo3->itemData(i).toDouble() == double(::ScaleFigure)) {
         found = i;
         break;
       }
     if (found < 0) return;
     // With imperial units the yard steps come first; a miles scale sits two entries down.
-    if (ImperialUnits && ScaleLevel > 1 && (found == 11 || found == 12) && found + 2 < f.Combo3->count()) found += 2;
-    DrawingInProgress = -1;
+    if (ImperialUnits && ::ScaleLevel > 1 && (found == 11 || found == 12) && found + 2 < f.Combo3->count()) found += 2;
+    // Both the window's and the map's flags: whoever handles the list's choice stays still.
+    mwlink::DrawingInProgress = ::DrawingInProgress = -1;
     f.Combo3->setCurrentIndex(found);
-    DrawingInProgress = 0;
+    mwlink::DrawingInProgress = ::DrawingInProgress = 0;
   } else if (key == QLatin1String("ShowCoord")) {
     f.AjusteStatus(-1);
     if (!f.Toolbar2->value(26)) {
@@ -126,7 +128,7 @@ void Toolbar2_Click(const QString& key) {
   } else if (key == QLatin1String("GrayScale")) {
     MapGrayScale = f.Toolbar2->value(15) ? 1 : 0;
     f.Menu(QStringLiteral("mnugrayscalemap"))->setChecked(MapGrayScale != 0);
-    if (LoadedMapCount != 0) f.Descongela();
+    if (rlink::LoadedMapCount != 0) f.Descongela();
   } else {
     // The search-mode menu of the find button.
     static const struct {
@@ -192,7 +194,7 @@ void Show_Name_List() {
 
 void Combo1_DblClick() {
   MainForm& f = form();
-  if (DrawingInProgress) return;
+  if (mwlink::DrawingInProgress) return;
   const int index = f.Combo1->currentIndex();
   if (index < 0) return;
   const int32_t data = f.Combo1->itemData(index).toInt();
@@ -232,12 +234,12 @@ void Mostra_CaixaMapas() {
 
 void Combo2_Click() {
   MainForm& f = form();
-  if (DrawingInProgress) return;
+  if (mwlink::DrawingInProgress) return;
   const int index = f.Combo2->currentIndex();
   if (index >= 0) CurrentMapProject = static_cast<int16_t>(f.Combo2->itemData(index).toInt());
   Outside(QStringLiteral("Activate_Map_Project"));
   f.AjusteStatus(-1);
-  if (!DrawingInProgress) f.Descongela();
+  if (!mwlink::DrawingInProgress) f.Descongela();
 }
 
 void Connect_Search_Lists(MainForm& f) {

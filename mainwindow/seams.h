@@ -35,14 +35,9 @@ inline bool SerialReplyReady = false, SerialFrameDone = false;
 // Dialog exchange: the two real slots (first: latitude, second: longitude of a chosen waypoint).
 inline std::array<double, 2> DialogReal{};
 // Display switches, map state and dialog exchange slots of the commands.
-inline int16_t ColourTracksByNumber = 0;
-inline int16_t MixImagesWithBackground = 0;
 inline int16_t LinkAbortRequested = 0;
 inline int16_t EarthFollowOn = 0, EarthWindowPlaced = 0;
 inline int32_t EarthFollowTime = 0;
-inline int16_t LoadedMapCount = 0;
-inline float ScaleFigure = 0;
-inline int16_t ScaleLevel = 0;
 inline int32_t PickedPointIndex = 0;
 inline int16_t DialogValue = 0;
 inline uint8_t TrackerLinkKind = 0;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "fixture.h"
+#include "render/render_state.h"
 
 using namespace mwlink;
 
@@ -59,12 +60,12 @@ std::vector<Row> rows() {
       {Bar1, "truegrid", {"draw 0"}, [] { TrueGridOption = 0; MainFormRef->Toolbar1->setValue(15, false); },
        [] { return TrueGridOption != 0; }},
       {Bar1, "olho", {"popup mnuview"}},
-      {Bar1, "trackcolor", {"draw 0"}, [] { ColourTracksByNumber = 0; }, [] { return ColourTracksByNumber != 0; }},
+      {Bar1, "trackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
       {Bar1, "profile", {"message No data selected!"}},
       {Bar1, "profile", {"Show:profile(modeless)"}, onePointSelected},
       {Bar1, "speed", {"Report_Track_Speeds()"}},
       {Bar1, "bt_fragment", {"Fragment_Tracks(0)", "draw 0"}},
-      {Bar1, "bt_fragment", {"Fragment_Tracks(0)"}, [] { DrawingInProgress = -1; }},
+      {Bar1, "bt_fragment", {"Fragment_Tracks(0)"}, [] { mwlink::DrawingInProgress = -1; }},
       {Bar1, "bt_reversetrk", {"Reverse_Tracks()"}},
       {Bar1, "invert", {"Invert_Selection()", "draw 0"}},
       {Bar1, "selectwpt", {"Select_Waypoints_By_Symbol()"}},
@@ -104,7 +105,7 @@ std::vector<Row> rows() {
       {Bar3, "bt_media", none},
       {Bar3, "bt_media", {"Calc_Average()"}, someWaypoints},
       {Bar3, "bt_media", none, [] { someWaypoints(); ShowWaypoints = ShowTracks = 0; }},
-      {Bar3, "bt_media", none, [] { someWaypoints(); DrawingInProgress = -1; }},
+      {Bar3, "bt_media", none, [] { someWaypoints(); mwlink::DrawingInProgress = -1; }},
       {Bar3, "bt_rotate", {"mnurotate.Click()"}},
       {Bar3, "bt_excel", {"Show:planilha(modal)", "draw 0"}},
       {Bar3, "bt_union", {"Unite_Tracks()", "draw 0"}},
@@ -114,7 +115,7 @@ std::vector<Row> rows() {
       {Bar3, "gpsmacro", {"Show:macro(modal)", "draw 0"}},
       {Bar3, "bt_insertmap", {"Insert_Map_Image(true)"}},
       {Bar3, "bt_mapproperty", {"Show_Image_Properties()"}},
-      {Bar3, "bt_mapmix", {"draw 0"}, [] { MixImagesWithBackground = 0; }, [] { return MixImagesWithBackground != 0; }},
+      {Bar3, "bt_mapmix", {"draw 0"}, [] { rlink::MixImages = 0; }, [] { return rlink::MixImages != 0; }},
       {Bar3, "bt_modifymap", {"abortDrawing", "Sync_Draw_Tool_Buttons(0)", "draw 0"},
        [] { ToolArmed = -1; MainFormRef->Toolbar3->setValue(25, false); },
        [] { return ImageModifyMode != 0 && ToolArmed == 0; }},
@@ -136,7 +137,7 @@ std::vector<Row> rows() {
       {Bar3, "bt_rotatemap", {"Toolbar4.ButtonClick(bt_rotatemap)"}, [] { ToolArmed = -1; }},
       // Search toolbar.
       {Bar2, "GrayScale", none, [] { MapGrayScale = 0; }, [] { return MapGrayScale == 1; }},
-      {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; LoadedMapCount = 1; }},
+      {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; rlink::LoadedMapCount = 1; }},
       {Bar2, "FindData", none, someWaypoints, [] { return !MainFormRef->Combo1->isHidden(); }},
       {Bar2, "ChangeMap", none, {}, [] { return !MainFormRef->Combo2->isHidden(); }},
       {Bar2, "Scale", none, {}, [] { return !MainFormRef->Combo3->isHidden(); }},
@@ -163,7 +164,7 @@ std::vector<Row> rows() {
       {Menu, "mnufind", {"Show:find(modeless)"}, someWaypoints, [] { return DialogValue == 0; }},
       {Menu, "mnufind", {"Show:find(modeless)"}, [] { ImageCount = 1; ShowMapImages = -1; }},
       {Menu, "mnureplace", none, [] { ImageCount = 1; ShowMapImages = -1; }},
-      {Menu, "mnureplace", {"Show:find(modeless)"}, [] { LoadedMapCount = 1; }, [] { return DialogValue == 1; }},
+      {Menu, "mnureplace", {"Show:find(modeless)"}, [] { rlink::LoadedMapCount = 1; }, [] { return DialogValue == 1; }},
       // View menu.
       {Menu, "navzoom", {"Zoom_On_Position(false)"}},
       {Menu, "mnu_altitude_profile", {"message No data selected!"}},
@@ -245,8 +246,8 @@ std::vector<Row> rows() {
       {Menu, "imgsave", {"Save_Image_As()", "draw 0"}},
       {Menu, "imgreplace", {"Replace_Image()", "draw 0"}},
       {Menu, "mnu_imgrestore", none},
-      {Menu, "mnu_imagemixed", {"draw 0"}, [] { MixImagesWithBackground = 0; },
-       [] { return MixImagesWithBackground != 0 && MainFormRef->Toolbar3->value(28); }},
+      {Menu, "mnu_imagemixed", {"draw 0"}, [] { rlink::MixImages = 0; },
+       [] { return rlink::MixImages != 0 && MainFormRef->Toolbar3->value(28); }},
       {Menu, "mnu_imggoogle", none},
       {Menu, "mnu_imggoogle", {"Write_KML_File(<temp>temp.kml,true)"}, [] { CurrentImage = 1; }},
       {Menu, "imgquit", none, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
@@ -373,13 +374,13 @@ TEST_F(DispatchTest, FailedTestsMakeNoCallAtAll) {
   }
   EXPECT_TRUE(form->isVisible());
   form->Toolbar1->setEnabled(true);
-  DrawingInProgress = -1;
-  LoadedMapCount = 1;
+  mwlink::DrawingInProgress = -1;
+  rlink::LoadedMapCount = 1;
   for (const char* key : {"navzoom", "navmarkwpt", "imgsave", "imgreplace", "mnufind", "mnureplace"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(run(form, Menu, key), QStringList());
   }
-  DrawingInProgress = 0;
+  mwlink::DrawingInProgress = 0;
   MapProjectCount = 0;
   for (const char* key : {"mnuselectmap", "mnudeleteproject", "mnulockproject"}) {
     SCOPED_TRACE(key);

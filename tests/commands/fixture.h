@@ -16,6 +16,7 @@
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "settings/services.h"
@@ -116,9 +117,9 @@ class CommandsTest : public ::testing::Test {
     using namespace mwlink;
     LiveSource = 0;
     SimulationMode = 0;
-    DrawingInProgress = 0;
+    mwlink::DrawingInProgress = ::DrawingInProgress = 0;
     ToolArmed = 0;
-    LoadedMapCount = 0;
+    rlink::LoadedMapCount = 0;
     MapProjectCount = 0;
     CurrentMapProject = 0;
     WheelZoom = 0;
