@@ -210,7 +210,11 @@ QPen makeQPen(const PenObj* pen, QColor colour, bool& styled) {
   styled = false;
   if (!pen || pen->style == PS_NULL) return Qt::NoPen;
   const int w = pen->width <= 1 ? 0 : pen->width;
-  QPen q(colour, w, Qt::SolidLine, w ? Qt::RoundCap : Qt::FlatCap, w ? Qt::RoundJoin : Qt::MiterJoin);
+  // Wide pens end and join round; at two or three pixels a square end and a bevel look the
+  // same and stroke several times faster.
+  const bool round = w >= 4;
+  QPen q(colour, w, Qt::SolidLine, !w ? Qt::FlatCap : round ? Qt::RoundCap : Qt::SquareCap,
+         !w ? Qt::MiterJoin : round ? Qt::RoundJoin : Qt::BevelJoin);
   if (w == 0) {
     QList<qreal> dashes;
     switch (pen->style) {
