@@ -223,7 +223,11 @@ void Play_Cache() {
   if (cache) {
     const double sx = double(vx) / std::max(1, s.pixelWidth());
     const double sy = double(vy) / std::max(1, s.pixelHeight());
-    cache->playOn(s, dx, dy, sx == 0 ? 1 : sx, sy == 0 ? 1 : sy);
+    if (vx == s.pixelWidth() && vy == s.pixelHeight() && cache->pixelWidth() == s.pixelWidth() &&
+        cache->pixelHeight() == s.pixelHeight())
+      cache->playShifted(s, int(dx), int(dy));
+    else
+      cache->playOn(s, dx, dy, sx == 0 ? 1 : sx, sy == 0 ? 1 : sy);
   }
   s.scale = saved;
 }

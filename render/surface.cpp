@@ -35,7 +35,8 @@ PainterSurface::~PainterSurface() { flush(); }
 
 void PainterSurface::flush() {
   if (painter_.isActive()) painter_.end();
-  penDirty_ = brushDirty_ = fontDirty_ = true;
+  penDirty_ = brushDirty_ = true;
+  fontSet_ = false;
 }
 
 QPainter& PainterSurface::painter() {
@@ -43,7 +44,8 @@ QPainter& PainterSurface::painter() {
     painter_.begin(image_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    penDirty_ = brushDirty_ = fontDirty_ = true;
+    penDirty_ = brushDirty_ = true;
+    fontSet_ = false;
     painter_.setCompositionMode(rop_ == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
     painter_.setBackgroundMode(transparent_ ? Qt::TransparentMode : Qt::OpaqueMode);
@@ -78,8 +80,9 @@ void PainterSurface::applyPen() {
   int w = pen_.width < 1 ? 1 : pen_.width;
   qp.setWidth(w == 1 ? 0 : w);
   qp.setCosmetic(true);
-  qp.setCapStyle(w == 1 ? Qt::FlatCap : Qt::RoundCap);
-  qp.setJoinStyle(Qt::RoundJoin);
+  // Square ends and bevelled joins: the wide passes stay cheap to stroke.
+  qp.setCapStyle(w == 1 ? Qt::FlatCap : Qt::SquareCap);
+  qp.setJoinStyle(Qt::BevelJoin);
   // Styled pens exist only one pixel wide; wider ones draw solid.
   if (w == 1 && pen_.style != PS_SOLID) qp.setDashPattern(Dashes(pen_.style));
   p.setPen(qp);
@@ -132,21 +135,36 @@ void PainterSurface::ellipse(int left, int top, int right, int bottom) {
                               QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1)));
 }
 
+void PainterSurface::useFont() {
+  QPainter& p = painter();
+  if (fontDirty_) {
+    qfont_ = Make_QFont(font_);
+    ascent_ = QFontMetrics(qfont_).ascent();
+    fontDirty_ = false;
+    fontSet_ = false;
+  }
+  if (!fontSet_) {
+    p.setFont(qfont_);
+    fontSet_ = true;
+  }
+}
+
 void PainterSurface::textOut(int x, int y, const QString& text) {
   QPainter& p = painter();
-  if (fontDirty_) { qfont_ = Make_QFont(font_); fontDirty_ = false; }
-  p.setFont(qfont_);
-  p.setPen(ToQColor(textColour_));
-  penDirty_ = true;
-  QFontMetrics fm(qfont_);
+  useFont();
+  const QColor c = ToQColor(textColour_);
+  if (penDirty_ || p.pen().color() != c || p.pen().style() != Qt::SolidLine) {
+    p.setPen(c);
+    penDirty_ = true;
+  }
   if (font_.escapement == 0) {
-    p.drawText(x, y + fm.ascent(), text);
+    p.drawText(x, y + ascent_, text);
     return;
   }
   p.save();
   p.translate(x, y);
   p.rotate(-font_.escapement / 10.0);
-  p.drawText(0, fm.ascent(), text);
+  p.drawText(0, ascent_, text);
   p.restore();
 }
 
@@ -158,13 +176,12 @@ static int QtAlign(int align) {
 
 QRect PainterSurface::drawTextBox(const QRect& box, int align, const QString& text, bool calcOnly) {
   QPainter& p = painter();
-  if (fontDirty_) { qfont_ = Make_QFont(font_); fontDirty_ = false; }
+  useFont();
   QFontMetrics fm(qfont_);
   QString t = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
   QRect need = fm.boundingRect(QRect(box.left(), box.top(), 4000, 4000), QtAlign(align), t);
   QRect out(box.left(), box.top(), need.width(), need.height());
   if (calcOnly) return out;
-  p.setFont(qfont_);
   p.setPen(ToQColor(textColour_));
   penDirty_ = true;
   p.drawText(box, QtAlign(align), t);
@@ -172,7 +189,12 @@ QRect PainterSurface::drawTextBox(const QRect& box, int align, const QString& te
 }
 
 QSize PainterSurface::textExtent(const QString& text) {
-  if (fontDirty_) { qfont_ = Make_QFont(font_); fontDirty_ = false; }
+  if (fontDirty_) {
+    qfont_ = Make_QFont(font_);
+    ascent_ = QFontMetrics(qfont_).ascent();
+    fontDirty_ = false;
+    fontSet_ = false;
+  }
   QFontMetrics fm(qfont_);
   return QSize(fm.horizontalAdvance(text), fm.height());
 }
@@ -363,6 +385,55 @@ void RecordingSurface::playOn(Surface& t, double dx, double dy, double sx, doubl
       case RecordedOp::Symbol: t.drawSymbol(pts[0].x, pts[0].y, pictures[op.image], op.flag, op.bg); break;
     }
   }
+}
+
+bool RecordingSurface::insideWindow(const RecordedOp& op) const {
+  int margin = 0;
+  if (op.kind == RecordedOp::Image) {
+    QRectF r = op.target.normalized();
+    return r.left() >= 0 && r.top() >= 0 && r.right() <= width_ && r.bottom() <= height_;
+  }
+  if (op.kind == RecordedOp::Text || op.kind == RecordedOp::Symbol || op.kind == RecordedOp::TextBox) margin = 64;
+  if (op.pen.width > 1) margin = std::max(margin, op.pen.width);
+  const Px* p = points.data() + op.first;
+  for (std::uint32_t i = 0; i < op.count; ++i)
+    if (p[i].x < margin || p[i].y < margin || p[i].x >= width_ - margin || p[i].y >= height_ - margin) return false;
+  return true;
+}
+
+void RecordingSurface::playShifted(Surface& t, int dx, int dy) {
+  if (raster_.isNull() || rasterOps_ != ops.size()) {
+    raster_ = QImage(std::max(1, width_), std::max(1, height_), QImage::Format_ARGB32_Premultiplied);
+    raster_.fill(Qt::transparent);
+    RecordingSurface inside(width_, height_);
+    inside.fonts = fonts;
+    inside.pictures = pictures;
+    for (const RecordedOp& op : ops) {
+      if (!insideWindow(op)) continue;
+      RecordedOp copy = op;
+      copy.first = std::uint32_t(inside.points.size());
+      inside.points.insert(inside.points.end(), points.begin() + op.first, points.begin() + op.first + op.count);
+      inside.ops.push_back(std::move(copy));
+    }
+    {
+      PainterSurface ps(&raster_);
+      inside.playOn(ps);
+    }
+    rasterOps_ = ops.size();
+  }
+  t.drawImage(QRectF(dx, dy, raster_.width(), raster_.height()), raster_, QRectF(raster_.rect()), false);
+  // The rest, as recorded.
+  RecordingSurface outside(width_, height_);
+  outside.fonts = fonts;
+  outside.pictures = pictures;
+  for (const RecordedOp& op : ops) {
+    if (insideWindow(op)) continue;
+    RecordedOp copy = op;
+    copy.first = std::uint32_t(outside.points.size());
+    outside.points.insert(outside.points.end(), points.begin() + op.first, points.begin() + op.first + op.count);
+    outside.ops.push_back(std::move(copy));
+  }
+  outside.playOn(t, dx, dy, 1, 1);
 }
 
 // ---- metafile handles

@@ -159,10 +159,13 @@ class PainterSurface : public Surface {
   QPainter& painter();
   void applyPen();
   void applyBrush();
+  void useFont();
   QImage* image_;
   QPainter painter_;
   bool penDirty_ = true, brushDirty_ = true, fontDirty_ = true;
   QFont qfont_;
+  int ascent_ = 0;
+  bool fontSet_ = false;
 };
 
 // One recorded call.
@@ -216,6 +219,10 @@ class RecordingSurface : public Surface {
   std::vector<FontSpec> fonts;
   std::vector<QImage> pictures;
 
+  // A pure shift: what lies inside the recorded window comes from a picture made at the
+  // first call, the rest (lines reaching beyond the window) is played as recorded.
+  void playShifted(Surface& target, int dx, int dy);
+
   // Points of one recorded op.
   std::vector<Px> pointsOf(const RecordedOp& op) const {
     return std::vector<Px>(points.begin() + op.first, points.begin() + op.first + op.count);
@@ -223,7 +230,10 @@ class RecordingSurface : public Surface {
 
  private:
   RecordedOp base(RecordedOp::Kind kind);
+  bool insideWindow(const RecordedOp& op) const;
   int width_, height_;
+  QImage raster_;
+  std::size_t rasterOps_ = 0;
   int currentFont_ = -1;
 };
 

@@ -1,0 +1,130 @@
+// Full redraw of a large document into a 1920 x 1080 window image, and the quick redraw
+// that replays the cached metafile while the map is dragged.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <random>
+
+#include "core/colours.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "lang/texts.h"
+#include "render/redraw.h"
+#include "render/render_state.h"
+#include "settings/variables.h"
+
+namespace {
+
+QImage* g_image = nullptr;
+
+void Build_Document() {
+  static bool built = false;
+  if (built) return;
+  built = true;
+  Load_English_Texts();
+  DefaultFontName = QStringLiteral("DejaVu Sans");
+  Reset_Data_Arrays();
+  Create_Default_Styles();
+  static const std::uint8_t table[13] = {6, 9, 12, 10, 2, 13, 1, 4, 14, 11, 5, 0, 15};
+  for (size_t i = 0; i < 13; ++i) TrackColourTable[i] = table[i];
+  ShowWaypoints = ShowTracks = ShowRoutes = ShowWaypointLabels = ShowTrackLabels = ShowScaleBar = -1;
+  ShowGrid = 0;
+  MapBackColor = Rgb(255, 255, 255);
+  LabelFontName = DefaultFontName;
+  LabelFontSize = 12;
+  CoordinateFormat = QStringLiteral("dd.ddddd");
+  SemiMajorAxis = 6378137;
+  PrinterLineWidth = 1;
+  SymbolSize = 16;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> step(-0.0006, 0.0006), where(0.05, 0.95);
+  const int tracks = 100, perTrack = 10000;
+  PointCount = tracks * perTrack;
+  PointGrowBound = PointCount - 1;
+  Grow_Data_Arrays();
+  std::int32_t i = 0;
+  for (int t = 1; t <= tracks; ++t) {
+    std::int32_t pos = 0;
+    Add_Track_Header(pos);
+    TrackStyle[size_t(t)] = std::int16_t(1 + t % 9);
+    TrackName[size_t(t)] = QStringLiteral("Track %1").arg(t);
+    double lat = 0.1 + 0.36 * where(rng), lon = where(rng);
+    for (int k = 0; k < perTrack; ++k) {
+      ++i;
+      lat = std::clamp(lat + step(rng), 0.0, 0.5625);
+      lon = std::clamp(lon + step(rng), 0.0, 1.0);
+      PointLat[size_t(i)] = lat;
+      PointLon[size_t(i)] = lon;
+      PointOwner[size_t(i)] = t;
+    }
+  }
+  PointOwner[size_t(PointCount) + 1] = 0;
+  WaypointCount = 10000;
+  WaypointGrowBound = WaypointCount - 1;
+  Grow_Data_Arrays();
+  for (int w = 1; w <= WaypointCount; ++w) {
+    WaypointLat[size_t(w)] = 0.5625 * where(rng);
+    WaypointLon[size_t(w)] = where(rng);
+    WaypointName[size_t(w)] = QStringLiteral("W%1").arg(w);
+    WaypointIcon[size_t(w)] = std::int16_t(1 + w % 273);
+    WaypointStyleIndex[size_t(w)] = 1;
+  }
+  g_image = new QImage(1920, 1080, QImage::Format_RGB32);
+  render::Set_Window_Image(g_image);
+}
+
+void Set_View() {
+  ViewLatMin = 0;
+  ViewLatMax = 0.5625f;
+  ViewLonMin = 0;
+  ViewLonMax = 1;
+}
+
+void BM_FullRedraw(benchmark::State& state) {
+  Build_Document();
+  for (auto _ : state) {
+    Set_View();
+    render::MapSurface->clear(render::COLORREF(MapBackColor));
+    Draw(0);
+    render::Window_Surface()->flush();
+  }
+  state.counters["points"] = PointCount;
+  state.counters["listed"] = VisiblePointCount;
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_QuickRedrawFromCache(benchmark::State& state) {
+  Build_Document();
+  Set_View();
+  render::MapSurface->clear(render::COLORREF(MapBackColor));
+  Draw(0);
+  rlink::DragStartLonMin = ViewLonMin;
+  rlink::DragStartLatMax = ViewLatMax;
+  rlink::DragStartLonSpan = ViewLonMax - ViewLonMin;
+  rlink::DragStartLatSpan = ViewLatMax - ViewLatMin;
+  int k = 0;
+  for (auto _ : state) {
+    // A pan by a few pixels, as while dragging.
+    float d = float((++k % 20) - 10) * 0.0005f;
+    ViewLonMin = d;
+    ViewLonMax = 1 + d;
+    render::MapSurface->clear(render::COLORREF(MapBackColor));
+    Draw(1);
+    render::Window_Surface()->flush();
+  }
+}
+BENCHMARK(BM_QuickRedrawFromCache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
