@@ -738,3 +738,84 @@ TEST(Clipboard, BlocksGoThroughTheDesktopClipboard) {
   QGuiApplication::clipboard()->setText("just text");
   EXPECT_EQ(GetBinaryDataFromClipBoard(1, nullptr), 0);
 }
+
+// ---------------------------------------------------------------- more drawing and search edges
+
+TEST_F(VectorMap, HatchedAreasAndTickedLines) {
+  WMap m;
+  m.pens = {WPen{136, kBlue}, WPen{6, kRed}};  // white outline, vertical hatch in blue; ticks
+  m.layers.push_back(WLayer{0, {square(0, 0.1, 0.1, 0.3)}, {lineAcross(1, {}, 0.8)}, {}});
+  ASSERT_EQ(addMap("a.map", m), 1);
+  gdi::SetBkMode(dc, gdi::TRANSPARENT);
+  image.fill(Qt::gray);
+  draw();
+  // Inside the square every eighth column is blue, the rest untouched.
+  int blueColumns = 0;
+  for (int x = 30; x < 70; ++x) blueColumns += count(kBlue, QRect(x, 150, 1, 1));
+  EXPECT_EQ(blueColumns, 5);
+  // Ticks reach above and below the line.
+  EXPECT_GT(count(kRed, QRect(20, 36, 160, 3)), 5);
+  EXPECT_GT(count(kRed, QRect(20, 41, 160, 3)), 5);
+  gdi::SetBkMode(dc, gdi::OPAQUE);
+}
+
+TEST_F(VectorMap, FullDrawnListRefusesTheSearch) {
+  WMap m;
+  std::vector<WPoint> pts;
+  for (int i = 0; i < 4100; ++i) pts.push_back(WPoint{units(0.1 + (i % 64) * 0.012), units(0.1 + (i / 64) * 0.012), 102, 0, 0, {}});
+  m.layers.push_back(WLayer{0, {}, {}, pts});
+  ASSERT_EQ(addMap("a.map", m), 1);
+  draw();
+  EXPECT_EQ(vmap::engine().drawnCount, 4000);  // the 4001st is not recorded
+  EXPECT_EQ(StartElementSearch(0.5, 0.5, 1.0f, 3, 0), 4000);
+  std::uint8_t found = 9;
+  std::int16_t kind = 0;
+  double lon = 0, lat = 0;
+  std::string text = blanks(255);
+  EXPECT_EQ(GetCurrentElement(&found, &kind, &lon, &lat, text.data()), 1);
+  EXPECT_EQ(found, 0);
+}
+
+TEST_F(VectorMap, NoResultIsReadWhileASearchRuns) {
+  auto& e = vmap::engine();
+  e.busy.store(1);
+  std::uint8_t found = 9;
+  std::int16_t kind = 5;
+  double lon = 1, lat = 2;
+  std::string text = blanks(255);
+  EXPECT_EQ(GetCurrentElement(&found, &kind, &lon, &lat, text.data()), 0);
+  EXPECT_EQ(found, 9);
+  EXPECT_EQ(kind, 5);
+  EXPECT_EQ(text, blanks(255));
+  e.busy.store(0);
+  e.drawing.store(1);
+  e.drawnCount = 1;
+  EXPECT_EQ(StartElementSearch(0.5, 0.5, 1.0f, 3, 0), 1);  // refused while drawing
+  e.drawing.store(0);
+  e.drawnCount = 0;
+}
+
+TEST_F(VectorMap, DamagedCatalogsNeverCrash) {
+  WMap m;
+  m.layers.push_back(WLayer{0, {}, {lineAcross(0)}, {}});
+  const QByteArray map = buildMap(m);
+  writeFile(path("a.map"), map);
+  const QByteArray good = buildCatalog({entryFor("a", map), entryFor("a", map), entryFor("a", map)});
+  QRandomGenerator rng(99);
+  for (int i = 0; i < 300; ++i) {
+    QByteArray b = i < 40 ? good.left(int(rng.bounded(good.size()))) : good;
+    for (int k = 0; k < 1 + int(rng.bounded(6)) && i >= 40; ++k) b[int(rng.bounded(b.size()))] = char(rng.bounded(256));
+    writeFile(path("Index.pjc"), b);
+    std::string p = path("Index.pjc").toStdString();
+    const int n = LoadBackMapCatalog(p.data());
+    EXPECT_LE(n, 65535);
+    draw(float(rng.bounded(6000)));
+    std::int32_t pos[] = {units(0.5), units(0.5)};
+    FindNearestElement(100, 1, pos);
+    FindMapString("x", 10, 3);
+  }
+  EXPECT_EQ(loadCatalog({entryFor("a", map)}), 1);
+  image.fill(Qt::white);
+  EXPECT_EQ(draw(), 0);
+  EXPECT_GT(count(0), 100);
+}
