@@ -1,6 +1,7 @@
 #include "core/geodesic.h"
 
 #include "core/coordinates.h"
+#include "core/gridzones.h"
 #include "core/library.h"
 #include "core/plane.h"
 #include "settings/variables.h"
@@ -50,24 +51,6 @@ double quadrant(double dE, double dN, double beta) {
   if (dE < 0 && dN <= 0) return beta + 180;
   return beta;
 }
-
-// Holds the current grid at UTM for the life of the object and puts it back after.
-class UtmScope {
- public:
-  UtmScope() : saved_(std::int16_t(CurrentGrid & 0xFF)) {
-    CurrentGrid = 0;
-    qlrlib::LoadSystemVars(10, 0);
-  }
-  ~UtmScope() {
-    CurrentGrid = saved_;
-    qlrlib::LoadSystemVars(10, saved_);
-  }
-  UtmScope(const UtmScope&) = delete;
-  UtmScope& operator=(const UtmScope&) = delete;
-
- private:
-  std::int16_t saved_;
-};
 
 struct GridPosition {
   double easting, northing;

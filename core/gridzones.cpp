@@ -205,3 +205,13 @@ bool Expand_Grid_Zone(float longitude, float latitude) {
   qlrlib::LoadSystemVars(10, 1);
   return true;
 }
+
+UtmScope::UtmScope() : saved_(std::int16_t(CurrentGrid & 0xFF)) {
+  CurrentGrid = 0;
+  qlrlib::LoadSystemVars(10, 0);
+}
+
+UtmScope::~UtmScope() {
+  CurrentGrid = saved_;
+  qlrlib::LoadSystemVars(10, saved_);
+}

@@ -4,6 +4,19 @@
 
 #include <cstdint>
 
+// Holds the current grid at UTM (the setting and library system variable 10) for the
+// life of the object and puts the previous grid back after.
+class UtmScope {
+ public:
+  UtmScope();
+  ~UtmScope();
+  UtmScope(const UtmScope&) = delete;
+  UtmScope& operator=(const UtmScope&) = delete;
+
+ private:
+  std::int16_t saved_;
+};
+
 // The value of a central-meridian argument that asks for the UTM zone of the point.
 inline constexpr double kAutoMeridian = -999.0;
 

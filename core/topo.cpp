@@ -15,23 +15,6 @@ namespace {
 constexpr double kDegToRad = kPi / 180.0;
 constexpr double kRadToDeg = 180.0 / kPi;
 
-class UtmScope {
- public:
-  UtmScope() : saved_(std::int16_t(CurrentGrid & 0xFF)) {
-    CurrentGrid = 0;
-    qlrlib::LoadSystemVars(10, 0);
-  }
-  ~UtmScope() {
-    CurrentGrid = saved_;
-    qlrlib::LoadSystemVars(10, saved_);
-  }
-  UtmScope(const UtmScope&) = delete;
-  UtmScope& operator=(const UtmScope&) = delete;
-
- private:
-  std::int16_t saved_;
-};
-
 class FormatScope {
  public:
   explicit FormatScope(const QString& format) : saved_(CoordinateFormat) { CoordinateFormat = format; }

@@ -29,6 +29,11 @@ void tmForward(const TmEllipsoid& el, double latDeg, double lonDeg, double lon0D
 void tmInverse(const TmEllipsoid& el, double westOffset, double northing, double lon0Deg,
                double k0, double& lonDeg, double& latDeg);
 
+// The same on the current ellipsoid; false (and nothing written) when the ellipsoid is
+// unusable or the series give no finite values.
+bool project(double lat, double lon, double lon0, double k0, double& northing, double& offset);
+bool unproject(double offset, double northing, double lon0, double k0, double& lon, double& lat);
+
 // The 8-byte zone work area, zero-terminated.
 struct ZoneText {
   char text[9] = {};

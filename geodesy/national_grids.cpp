@@ -16,28 +16,6 @@ constexpr double kBngMeridian = -2, kBngK0 = 0.9996012717, kBngFalseEasting = 40
 constexpr double kIrishMeridian = -8, kIrishK0 = 1.000035, kIrishFalseEasting = 200000,
                  kIrishNorthShift = 5679822;
 
-bool project(double lat, double lon, double lon0, double k0, double& northing, double& offset) {
-  TmEllipsoid el;
-  if (!currentTmEllipsoid(el)) return false;
-  double n, w;
-  tmForward(el, lat, lon, lon0, k0, n, w);
-  if (!std::isfinite(n) || !std::isfinite(w)) return false;
-  northing = n;
-  offset = w;
-  return true;
-}
-
-bool unproject(double offset, double northing, double lon0, double k0, double& lon, double& lat) {
-  TmEllipsoid el;
-  if (!currentTmEllipsoid(el)) return false;
-  double x, y;
-  tmInverse(el, offset, northing, lon0, k0, x, y);
-  if (!std::isfinite(x) || !std::isfinite(y)) return false;
-  lon = x;
-  lat = y;
-  return true;
-}
-
 bool britishProject(double lat, double lon, double& e, double& n) {
   if (!within(lat, 49, 62) || !within(lon, -11, 4)) return false;
   double northing, offset;

@@ -118,6 +118,28 @@ double leadingNumber(std::string_view s) {
   return negative ? -v : v;
 }
 
+bool project(double lat, double lon, double lon0, double k0, double& northing, double& offset) {
+  TmEllipsoid el;
+  if (!currentTmEllipsoid(el)) return false;
+  double n, w;
+  tmForward(el, lat, lon, lon0, k0, n, w);
+  if (!std::isfinite(n) || !std::isfinite(w)) return false;
+  northing = n;
+  offset = w;
+  return true;
+}
+
+bool unproject(double offset, double northing, double lon0, double k0, double& lon, double& lat) {
+  TmEllipsoid el;
+  if (!currentTmEllipsoid(el)) return false;
+  double x, y;
+  tmInverse(el, offset, northing, lon0, k0, x, y);
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  lon = x;
+  lat = y;
+  return true;
+}
+
 }  // namespace qlrgeo
 
 using namespace qlrgeo;

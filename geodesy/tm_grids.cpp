@@ -12,30 +12,6 @@ double g_userGrid[5] = {0, 0, 0, 0, 0};
 
 namespace {
 
-// Projects on the current ellipsoid; false (and nothing written) when the ellipsoid is
-// unusable or the series give no finite values.
-bool project(double lat, double lon, double lon0, double k0, double& northing, double& offset) {
-  TmEllipsoid el;
-  if (!currentTmEllipsoid(el)) return false;
-  double n, w;
-  tmForward(el, lat, lon, lon0, k0, n, w);
-  if (!std::isfinite(n) || !std::isfinite(w)) return false;
-  northing = n;
-  offset = w;
-  return true;
-}
-
-bool unproject(double offset, double northing, double lon0, double k0, double& lon, double& lat) {
-  TmEllipsoid el;
-  if (!currentTmEllipsoid(el)) return false;
-  double x, y;
-  tmInverse(el, offset, northing, lon0, k0, x, y);
-  if (!std::isfinite(x) || !std::isfinite(y)) return false;
-  lon = x;
-  lat = y;
-  return true;
-}
-
 // Forward of a grid with one meridian: northing + fn, easting = fe - offset.
 void simpleForward(double& first, double& second, ZoneText& zone, double lon0, double k0,
                    double fe, double fn, std::string_view text) {
