@@ -29,7 +29,7 @@ inline void Ensure_App() {
 }
 
 class RenderDoc : public testing::Test {
- protected:
+ public:
   std::unique_ptr<render::RecordingSurface> rec;
 
   void SetUp() override {
