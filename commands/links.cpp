@@ -63,6 +63,12 @@ QString decimals(double value) {
 
 QString whole(double value) { return QString::number(static_cast<long long>(Fix(value))); }
 
+// Whole degrees keep the sign of a position under one degree south or west, so that the
+// degrees and their decimals side by side still name it.
+QString wholeDegrees(double value) {
+  return value < 0 && Fix(value) == 0 ? QStringLiteral("-0") : whole(value);
+}
+
 void shift(const QString& tmpl, QChar letter, double positive, double negative, double& lat, double& lon) {
   QString value;
   if (!tagValue(tmpl, letter, value)) return;
@@ -166,7 +172,7 @@ QString Fill_Map_Template(const QString& address, double lat, double lon) {
   const QString yd3 = decimals(lat), xd3 = decimals(lon);
   const std::pair<const char*, QString> values[] = {
       {"<Y=D1>", QString::number(lat, 'f', 6)}, {"<X=D1>", QString::number(lon, 'f', 6)},
-      {"<Y=D2>", whole(lat)},                   {"<X=D2>", whole(lon)},
+      {"<Y=D2>", wholeDegrees(lat)},            {"<X=D2>", wholeDegrees(lon)},
       {"<Y=D3>", yd3.isEmpty() ? QStringLiteral("0") : yd3},
       {"<X=D3>", xd3.isEmpty() ? QStringLiteral("0") : xd3},
       {"<Y=M1>", ym1}, {"<X=M1>", xm1}, {"<Y=M2>", ym2}, {"<X=M2>", xm2}, {"<Y=S1>", ys1}, {"<X=S1>", xs1},
@@ -194,13 +200,12 @@ void Open_Internet_Map(double latitude, double longitude) {
   // The templates come from a file anyone can edit: only web addresses go to the browser,
   // and they go percent-encoded.
   const QUrl url(address, QUrl::TolerantMode);
-  const QString scheme = url.scheme().toLower();
-  if (!Is_Safe_Internet_Url(address) || !url.isValid() ||
-      (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+  const QString encoded = url.isValid() ? url.toString(QUrl::FullyEncoded) : QString();
+  if (encoded.isEmpty() || !Is_Safe_Internet_Url(encoded)) {
     Show_Message(51, QString());
     return;
   }
-  Open_Document(url.toString(QUrl::FullyEncoded));
+  Open_Document(encoded);
 }
 
 bool Open_Google_Earth() {
