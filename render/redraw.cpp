@@ -122,7 +122,9 @@ void Draw(std::uint8_t flag) {
         CachedMetafile = 0;
       }
       RecordingMetafile = New_Recording();
-      if (Hooks().loadSystemVars) Hooks().loadSystemVars(13, RecordingMetafile);
+      // The library records vector maps only into a device context of the drawing layer;
+      // this recording is not one, so it is not handed over.
+      if (Hooks().loadSystemVars) Hooks().loadSystemVars(13, 0);
       if (rlink::LoadedMapCount && Hooks().drawVectorMaps) Hooks().drawVectorMaps();
       if (CatalogCount > 0 && rlink::CatalogShowImages) Draw_Catalog_Frames();
     }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -92,6 +93,9 @@ class RenderDoc : public testing::Test {
     rec->scale = render::UserScale{west, north, east - west, south - north};
     render::MapSurface = rec.get();
   }
+
+  // The view 0..1 by 0..1 without touching the surface.
+  static void Set_View_Only() { ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1; }
 
   static std::int32_t Add_Points(const std::vector<LatLon>& pts, std::int32_t owner) {
     const std::int32_t first = PointCount + 1;
