@@ -183,8 +183,9 @@ namespace {
 
 constexpr int kMaxPoints = 4000;
 
-inline int clampInt(double v) { return int(std::clamp(v, -1.0e9, 1.0e9)); }
-inline std::int16_t clamp16(double v) { return std::int16_t(std::clamp(v, -32768.0, 32767.0)); }
+// Device values from far-away or unprojectable points stay finite and in range.
+inline int clampInt(double v) { return std::isnan(v) ? 0 : int(std::clamp(v, -1.0e9, 1.0e9)); }
+inline std::int16_t clamp16(double v) { return std::isnan(v) ? 0 : std::int16_t(std::clamp(v, -32768.0, 32767.0)); }
 
 struct Projector {
   Engine& e;
@@ -478,6 +479,7 @@ void drawMapLabels(Engine& e, const DrawContext& c) {
   LabelGrid g;
   g.cell = std::abs(std::int16_t(int(base.lfHeight * c.factor)));
   if (g.cell <= 0) g.cell = 1;
+  if (!std::isfinite(c.devW) || !std::isfinite(c.devH) || c.devW > 1e6 || c.devH > 1e6) return;
   g.cols = int(std::floor(c.devW / g.cell + 0.5)) + 1;
   g.rows = int(std::floor(c.devH / g.cell + 0.5)) + 1;
   if (g.cols <= 0 || g.rows <= 0 || double(g.cols) * g.rows > 64e6) return;

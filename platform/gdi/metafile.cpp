@@ -215,7 +215,11 @@ struct WmfWriter {
   std::uint32_t maxRecord = 3;
   ObjectTable table;
   int stockPen = -1, stockBrush = -1, stockFont = -1;  // table indices of stock stand-ins
-  int selPen = -1, selBrush = -1;
+  int selPen = -1, selBrush = -1, selFont = -1;
+  // The state a clip reset has to bring back after restoring the saved DC.
+  std::uint32_t textColour = 0, bkColour = 0xFFFFFF;
+  int bkMode = OPAQUE, align = 0, rop = R2_COPYPEN, fill = ALTERNATE, curX = 0, curY = 0;
+  bool clipSaved = false;
 
   void rec(std::uint16_t fn, const QByteArray& params) {
     const std::uint32_t words = 3 + std::uint32_t(params.size() / 2);
@@ -283,6 +287,32 @@ struct WmfWriter {
     rec(0x0F43, p.bytes);
   }
   void rect4(std::uint16_t fn, int l, int t, int r, int b) { rec(fn, words({b, r, t, l})); }
+  void colour(std::uint16_t fn, std::uint32_t c) {
+    Out p;
+    p.u32(c);
+    rec(fn, p.bytes);
+  }
+  // WMF cannot select "no clipping": the DC is saved before the first clip and restored
+  // to end it, and what changed since is set again.
+  void saveForClip() {
+    if (clipSaved) return;
+    rec(0x001E, QByteArray());
+    clipSaved = true;
+  }
+  void endClip() {
+    if (!clipSaved) return;
+    rec(0x0127, words({-1}));
+    clipSaved = false;
+    for (int idx : {selPen, selBrush, selFont})
+      if (idx >= 0) select(idx);
+    colour(0x0209, textColour);
+    colour(0x0201, bkColour);
+    rec(0x0102, words({bkMode, 0}));
+    rec(0x012E, words({align, 0}));
+    rec(0x0104, words({rop, 0}));
+    rec(0x0106, words({fill, 0}));
+    rec(0x0214, words({curY, curX}));
+  }
 };
 
 }  // namespace
@@ -307,6 +337,7 @@ bool writeWmf(const MetaFileObj& mf, const QString& path, RECT bounds, int inch)
     held = idx;
     if (kind == OBJ_PEN) w.selPen = idx;
     if (kind == OBJ_BRUSH) w.selBrush = idx;
+    if (kind == OBJ_FONT) w.selFont = idx;
   };
   std::vector<int> kindOfSlot(size_t(mf.slotCount), 0);
   for (const MetaRecord& r : mf.records) {
@@ -336,34 +367,31 @@ bool writeWmf(const MetaFileObj& mf, const QString& path, RECT bounds, int inch)
         }
         if (kind == OBJ_PEN) w.selPen = idx;
         if (kind == OBJ_BRUSH) w.selBrush = idx;
+        if (kind == OBJ_FONT) w.selFont = idx;
         break;
       }
       case MetaRecord::SelectStock: stockIn(a[0]); break;
       case MetaRecord::Delete: {
         int& idx = w.table.slot(a[0]);
-        if (idx >= 0 && idx != w.selPen && idx != w.selBrush) w.remove(idx);
+        if (idx >= 0 && idx != w.selPen && idx != w.selBrush && idx != w.selFont) w.remove(idx);
         idx = -1;
         break;
       }
-      case MetaRecord::SetTextColor: {
-        Out p;
-        p.u32(std::uint32_t(a[0]));
-        w.rec(0x0209, p.bytes);
-        break;
-      }
-      case MetaRecord::SetBkColor: {
-        Out p;
-        p.u32(std::uint32_t(a[0]));
-        w.rec(0x0201, p.bytes);
-        break;
-      }
-      case MetaRecord::SetBkMode: w.rec(0x0102, WmfWriter::words({a[0], 0})); break;
-      case MetaRecord::SetTextAlign: w.rec(0x012E, WmfWriter::words({a[0], 0})); break;
-      case MetaRecord::SetROP2: w.rec(0x0104, WmfWriter::words({a[0], 0})); break;
-      case MetaRecord::SetPolyFillMode: w.rec(0x0106, WmfWriter::words({a[0], 0})); break;
+      case MetaRecord::SetTextColor: w.colour(0x0209, w.textColour = std::uint32_t(a[0])); break;
+      case MetaRecord::SetBkColor: w.colour(0x0201, w.bkColour = std::uint32_t(a[0])); break;
+      case MetaRecord::SetBkMode: w.rec(0x0102, WmfWriter::words({w.bkMode = a[0], 0})); break;
+      case MetaRecord::SetTextAlign: w.rec(0x012E, WmfWriter::words({w.align = a[0], 0})); break;
+      case MetaRecord::SetROP2: w.rec(0x0104, WmfWriter::words({w.rop = a[0], 0})); break;
+      case MetaRecord::SetPolyFillMode: w.rec(0x0106, WmfWriter::words({w.fill = a[0], 0})); break;
       case MetaRecord::SetBrushOrg: break;
-      case MetaRecord::MoveTo: w.rec(0x0214, WmfWriter::words({a[1], a[0]})); break;
-      case MetaRecord::LineTo: w.rec(0x0213, WmfWriter::words({a[1], a[0]})); break;
+      case MetaRecord::MoveTo:
+        w.curX = a[0], w.curY = a[1];
+        w.rec(0x0214, WmfWriter::words({a[1], a[0]}));
+        break;
+      case MetaRecord::LineTo:
+        w.curX = a[0], w.curY = a[1];
+        w.rec(0x0213, WmfWriter::words({a[1], a[0]}));
+        break;
       case MetaRecord::Polyline:
       case MetaRecord::Polygon: {
         // A record holds at most 32767 points: long polylines go in overlapping pieces.
@@ -440,15 +468,22 @@ bool writeWmf(const MetaFileObj& mf, const QString& path, RECT bounds, int inch)
         break;
       }
       case MetaRecord::ClipRegion:
-        // WMF has no way back to "no clipping" short of a saved state: clip to the
-        // region's bounds, or to the whole picture when clipping ends.
+        // A new clip replaces the old one; a complex region clips to its bounds.
+        w.endClip();
         if (r.hasRegion) {
+          w.saveForClip();
           const QRect b = r.region.boundingRect();
           w.rect4(0x0416, b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
         }
         break;
-      case MetaRecord::IntersectClip: w.rect4(0x0416, a[0], a[1], a[2], a[3]); break;
-      case MetaRecord::ExcludeClip: w.rect4(0x0415, a[0], a[1], a[2], a[3]); break;
+      case MetaRecord::IntersectClip:
+        w.saveForClip();
+        w.rect4(0x0416, a[0], a[1], a[2], a[3]);
+        break;
+      case MetaRecord::ExcludeClip:
+        w.saveForClip();
+        w.rect4(0x0415, a[0], a[1], a[2], a[3]);
+        break;
       case MetaRecord::SaveDC: w.rec(0x001E, QByteArray()); break;
       case MetaRecord::RestoreDC: w.rec(0x0127, WmfWriter::words({a[0]})); break;
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace gdi;
 
@@ -467,6 +468,22 @@ TEST(GdiMetafile, PlacableWmfOpensInAnIndependentReader) {
   EXPECT_EQ(sum, u16(20));
   // Header size in words covers the file after the placeable header.
   EXPECT_EQ((u16(22 + 6) | (std::uint32_t(u16(22 + 8)) << 16)) * 2, std::uint32_t(bytes.size() - 22));
+
+  // The records chain to the end; the clip of the scene is undone by restoring a saved DC.
+  std::map<int, int> functions;
+  int at = 22 + 18;
+  while (at + 6 <= bytes.size()) {
+    const std::uint32_t words = u16(at) | (std::uint32_t(u16(at + 2)) << 16);
+    ASSERT_GE(words, 3u);
+    ++functions[u16(at + 4)];
+    at += int(words * 2);
+  }
+  EXPECT_EQ(at, bytes.size());
+  EXPECT_EQ(functions[0x0000], 1);  // end of file
+  EXPECT_EQ(functions[0x001E], 1);  // save before the clip
+  EXPECT_EQ(functions[0x0127], 1);  // restore when it ends
+  EXPECT_EQ(functions[0x0416], 1);
+  EXPECT_GE(functions[0x02FA], 3);  // pens, the stock ones as created pens
 
   const QString tool = QStandardPaths::findExecutable("wmf2svg");
   if (tool.isEmpty()) GTEST_SKIP() << "wmf2svg not installed";

@@ -819,3 +819,29 @@ TEST_F(VectorMap, DamagedCatalogsNeverCrash) {
   EXPECT_EQ(draw(), 0);
   EXPECT_GT(count(0), 100);
 }
+
+TEST_F(VectorMap, OddViewsAndScalesDoNotCrash) {
+  WMap m;
+  m.pens = {WPen{6, kRed}, WPen{133, kBlue}};
+  m.layers.push_back(WLayer{0, {square(1, 0.2, 0.2, 0.5, "Area")}, {lineAcross(0, "Line")},
+                            {WPoint{units(0.5), units(0.5), 5, 900, 0, "Point"}}});
+  ASSERT_EQ(addMap("a.map", m), 1);
+  struct View {
+    double e, n, w, s, xs, ys;
+  } views[] = {
+      {1, 1, 0, 0, 1e-3, 1e-3},        // a thousand pixels a unit
+      {1, 1, 1, 1, 1e300, 1e300},      // no extent at all
+      {0, 0, 1, 1, 1e-4, 1e-4},        // turned inside out
+      {180, 90, -180, -90, 1e-9, 1e-9},
+      {0.5, 0.5, 0.49, 0.49, 1, 1},
+  };
+  for (int grid : {0, 1}) {
+    LoadSystemVars(10, 0);
+    LoadSystemVars(2, grid);
+    for (const View& v : views) {
+      double view[4] = {v.e, v.n, v.w, v.s};
+      EXPECT_EQ(DrawMetaRegions(1.0f, v.ys, v.xs, v.ys * 100, v.xs * 100, view), 0);
+    }
+  }
+  LoadSystemVars(2, 0);
+}
