@@ -10,7 +10,7 @@ packages=(
   libproj-dev proj-bin
   locales xvfb xauth libxml2-utils socat gpsbabel gdal-bin
   geographiclib-tools
-  libwmf-bin gsfonts
+  libwmf-bin gsfonts emf2svg
 )
 
 missing=()

@@ -503,7 +503,7 @@ TEST(GdiMetafile, PlacableWmfOpensInAnIndependentReader) {
   DeleteMetaFile(mf);
 }
 
-TEST(GdiMetafile, EmfRecordsChainToTheEnd) {
+TEST(GdiMetafile, EmfRecordsChainToTheEndAndOpenInAnIndependentReader) {
   const Handle rec = CreateMetaFileDC();
   drawScene(rec);
   const Handle mf = CloseMetaFile(rec);
@@ -535,6 +535,21 @@ TEST(GdiMetafile, EmfRecordsChainToTheEnd) {
   EXPECT_EQ(last, 14u);
   EXPECT_EQ(records, u32(52));
   DeleteMetaFile(mf);
+
+  const QString tool = QStandardPaths::findExecutable("emf2svg-conv");
+  if (tool.isEmpty()) GTEST_SKIP() << "emf2svg-conv not installed";
+  QProcess p;
+  const QString svg = dir.filePath("scene.svg");
+  p.start(tool, {"-i", path, "-o", svg});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  QFile s(svg);
+  ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(s.readAll());
+  EXPECT_TRUE(text.contains("<rect")) << text.toStdString();
+  EXPECT_TRUE(text.contains("<ellipse")) << text.toStdString();
+  EXPECT_TRUE(text.contains("<path")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Map 123")) << text.toStdString();
 }
 
 TEST(GdiPrinter, PrintsToPdf) {
