@@ -684,6 +684,8 @@ void Toolbar_Click(uint8_t toolbar, const QString& key) {
 void Run_Command(const QString& key) {
   if (!MainFormRef) return;
   const uint8_t source = CommandToolbar;
+  // A menu entry chosen while a button's command runs (the View drop-down) is a menu command.
+  CommandToolbar = 0;
   if (source == 1 || source == 3) return Toolbar_Click(source, key);
   if (source == 2) return Toolbar2_Click(key);
   if (source != 0) return;  // the drawing tools' own dispatcher

@@ -25,7 +25,8 @@ namespace {
 constexpr int kListLimit = 32700;
 
 MainForm& form() { return *MainFormRef; }
-bool shown(const QComboBox* c) { return !c->isHidden(); }
+// A list is open while it is enabled and shown; closing it does both.
+bool shown(const QComboBox* c) { return c->isEnabled() && !c->isHidden(); }
 
 void openList(QComboBox* c) {
   form().AjusteStatus(-1);

@@ -138,9 +138,9 @@ std::vector<Row> rows() {
       // Search toolbar.
       {Bar2, "GrayScale", none, [] { MapGrayScale = 0; }, [] { return MapGrayScale == 1; }},
       {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; rlink::LoadedMapCount = 1; }},
-      {Bar2, "FindData", none, someWaypoints, [] { return !MainFormRef->Combo1->isHidden(); }},
-      {Bar2, "ChangeMap", none, {}, [] { return !MainFormRef->Combo2->isHidden(); }},
-      {Bar2, "Scale", none, {}, [] { return !MainFormRef->Combo3->isHidden(); }},
+      {Bar2, "FindData", none, someWaypoints, [] { return isOpen(MainFormRef->Combo1); }},
+      {Bar2, "ChangeMap", none, {}, [] { return isOpen(MainFormRef->Combo2); }},
+      {Bar2, "Scale", none, {}, [] { return isOpen(MainFormRef->Combo3); }},
       {Bar2, "TrkName", none, [] { NameListMode = 0; }, [] { return NameListMode == 2 && TrackListChanged; }},
       {Bar2, "WptComment", none, [] { NameListMode = 0; }, [] { return NameListMode == 1; }},
       {Bar2, "WptName", none, [] { NameListMode = 2; }, [] { return NameListMode == 0; }},

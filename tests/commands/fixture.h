@@ -148,6 +148,9 @@ class CommandsTest : public ::testing::Test {
   int32_t outsideAnswer_ = 0;
 };
 
+// A search list is open while it is enabled and shown.
+inline bool isOpen(const QWidget* list) { return list->isEnabled() && !list->isHidden(); }
+
 // Clicks the toolbar button with the key, or chooses the drop-down entry with it.
 inline bool clickKey(KeyedToolBar* bar, const QString& key) {
   for (int p = 1; p <= bar->count(); ++p) {
