@@ -14,9 +14,11 @@ using namespace detail;
 
 namespace {
 
+// Never destroyed: painters and fonts must not outlive the images and the application
+// object they belong to, which are gone when static destructors run.
 std::unordered_map<Handle, std::unique_ptr<Object>>& objects() {
-  static std::unordered_map<Handle, std::unique_ptr<Object>> table;
-  return table;
+  static auto* table = new std::unordered_map<Handle, std::unique_ptr<Object>>;
+  return *table;
 }
 Handle g_next = 0x100;
 Handle g_stock[18] = {};
