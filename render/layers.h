@@ -38,6 +38,9 @@ void Show_Coordinate_Panels();
 void Mostra_Dados_StatusBar();
 enum class ViewSwitch { Waypoints, Tracks, Routes, WaypointLabels, TrackLabels, Grid, ScaleBar, TracksByColour };
 void View_Switch_Click(ViewSwitch which);
+void Change_to_WGS84_Geographic();
+// "Expand Zone": the grid's zone moves to where the mouse last was over the map.
+void Expand_Zone_Click(float lastMoveLon, float lastMoveLat);
 
 namespace render {
 

@@ -47,6 +47,7 @@ inline float DragStartLonMin = 0, DragStartLatMax = 0, DragStartLatSpan = 0, Dra
 inline float DragStartScaleWidth = 0, DragStartScaleHeight = 0;
 inline std::int16_t DragStartGridMode = 0;
 inline float MouseLon = 0, MouseLat = 0;
+inline float LastMoveLon = 0, LastMoveLat = 0;
 inline double MouseGridX = 0, MouseGridY = 0;
 inline std::int16_t ToolArmed = 0;
 inline std::int32_t ToolPointCount = 0;
@@ -77,6 +78,8 @@ struct RenderHooks {
   std::function<void(std::int16_t index, std::int32_t value)> loadSystemVars;
   std::function<void()> drawVectorMaps;
   std::function<void(std::uint8_t flag)> drawGrid;   // the grid overlay
+  std::function<void()> layoutReadouts;              // coordinate read-outs for the format
+  std::function<void()> refreshWindow;               // lets the drawn picture reach the screen
 };
 RenderHooks& Hooks();
 

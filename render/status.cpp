@@ -1,6 +1,9 @@
 // Status read-outs of the map (format, datum, counts) and the View-menu layer switches.
 
 #include "core/data.h"
+#include "core/gridzones.h"
+#include "core/trackops.h"
+#include "core/undo.h"
 #include "core/hooks.h"
 #include "core/library.h"
 #include "core/program_state.h"
@@ -93,4 +96,39 @@ void View_Switch_Click(ViewSwitch which) {
   if (DrawingInProgress) return;
   Descongela_Map();
   if (MapSurface) MapSurface->refresh();
+}
+
+void Change_to_WGS84_Geographic() {
+  if (CurrentDatum != 217) {
+    Clear_Undo();
+    if (Hooks().setBusyCursor) Hooks().setBusyCursor(true);
+    Convert_Data_Datum(CurrentDatum, 217);
+    CurrentDatum = 217;
+    try {
+      qlrlib::LoadSystemVars(0, 217);
+      CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
+    } catch (const std::exception&) {
+    }
+    if (Hooks().setBusyCursor) Hooks().setBusyCursor(false);
+  }
+  if (CoordinateFormat != QLatin1String("dd mm'") && CoordinateFormat != QLatin1String("dd.ddddd") &&
+      CoordinateFormat != QLatin1String("dd mm'ss''")) {
+    CoordinateFormat = QStringLiteral("dd.ddddd");
+    CurrentGrid = 0;
+    try {
+      qlrlib::LoadSystemVars(10, 0);
+    } catch (const std::exception&) {
+    }
+  }
+  if (Hooks().layoutReadouts) Hooks().layoutReadouts();
+  if (!DrawingInProgress) Descongela_Map();
+}
+
+void Expand_Zone_Click(float lastMoveLon, float lastMoveLat) {
+  bool changed = false;
+  try {
+    changed = Expand_Grid_Zone(lastMoveLon, lastMoveLat);
+  } catch (const std::exception&) {
+  }
+  if (changed) Descongela_Map();
 }
