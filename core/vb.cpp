@@ -64,6 +64,7 @@ double Val(const QString& text) {
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -97,6 +98,17 @@ double Int(double value) { return std::floor(value); }
 double Fix(double value) { return std::trunc(value); }
 
 namespace {
+// printf's "%.<precision>E" without the C library's locale: the program runs under the
+// user's locale, whose decimal comma printf would use.
+QString scientific(double value, int precision) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision);
+  QString s = QString::fromLatin1(buf, r.ptr - buf);
+  const qsizetype e = s.indexOf(u'e');
+  if (e >= 0) s[e] = u'E';
+  return s;
+}
+
 QChar decimalPoint(bool invariant) {
   if (invariant) return u'.';
   const QString p = QLocale().decimalPoint();
@@ -123,9 +135,7 @@ QString Format(double value, const QString& pattern, bool invariant) {
   // Round half away from zero on the value's 15 significant digits, as Basic does, so
   // that 2.675 reads as written and gives 2.68.
   const bool negative = std::signbit(value) && value != 0.0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14E", std::fabs(value));
-  QString mant = QString::fromLatin1(buf);
+  QString mant = scientific(std::fabs(value), 14);
   const int exp = mant.mid(mant.indexOf(u'E') + 1).toInt();
   mant = mant.left(mant.indexOf(u'E')).remove(u'.');  // 15 digits, d.dddd... times 10^exp
   // Digits for the powers of ten from max(exp, 0) down to -(maxFrac + 1).
@@ -160,9 +170,7 @@ QString Format(double value, const QString& pattern, bool invariant) {
 QString CStr(double value, bool invariant) {
   if (value == 0.0) return QStringLiteral("0");
   if (!std::isfinite(value)) return QString::number(value);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14E", value);  // 15 significant digits
-  QString s = QString::fromLatin1(buf);
+  QString s = scientific(value, 14);  // 15 significant digits
   const qsizetype e = s.indexOf(u'E');
   QString mant = s.left(e);
   const int exp = s.mid(e + 1).toInt();
@@ -183,6 +191,33 @@ QString CStr(double value, bool invariant) {
     out = QStringLiteral("0") + decimalPoint(invariant) + QString(-exp - 1, u'0') + mant;
   }
   return neg ? u'-' + out : out;
+}
+
+QString Str(double value, int digits) {
+  if (value == 0.0) return QStringLiteral(" 0");
+  if (!std::isfinite(value)) return QString::number(value);
+  digits = std::clamp(digits, 1, 17);
+  QString s = scientific(value, digits - 1);
+  const qsizetype e = s.indexOf(u'E');
+  QString mant = s.left(e);
+  const int exp = s.mid(e + 1).toInt();
+  const bool neg = mant.startsWith(u'-');
+  if (neg) mant.remove(0, 1);
+  mant.remove(u'.');
+  while (mant.size() > 1 && mant.endsWith(u'0')) mant.chop(1);
+  QString out;
+  if (exp >= digits || exp < -4) {
+    out = mant.left(1);
+    if (mant.size() > 1) out += u'.' + mant.mid(1);
+    out += QString::asprintf("E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+  } else if (exp >= 0) {
+    QString w = mant.left(exp + 1), f = mant.mid(exp + 1);
+    while (w.size() < exp + 1) w += u'0';
+    out = f.isEmpty() ? w : w + u'.' + f;
+  } else {
+    out = u'.' + QString(-exp - 1, u'0') + mant;
+  }
+  return (neg ? u'-' : u' ') + out;
 }
 
 }  // namespace vb

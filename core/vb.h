@@ -36,4 +36,9 @@ QString Format(double value, const QString& pattern, bool invariant = false);
 // ("1E+15", "1.5E-05") outside 1e-4..1e15; the locale's decimal separator.
 QString CStr(double value, bool invariant = false);
 
+// Str: at most digits significant digits (15 for a Double, 7 for a Single), always a point,
+// no zero before it (" .5", "-.25"), the same exponent form as CStr; a blank stands in
+// front of a value that is not negative.
+QString Str(double value, int digits = 15);
+
 }  // namespace vb

@@ -1,0 +1,36 @@
+#include "files/background_image.h"
+
+#include "core/data.h"
+#include "core/plane.h"
+#include "core/undo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+bool Add_Background_Image(double west, double north, double east, double south, const QString& path,
+                          const QString& name, bool setExtents) {
+  std::int16_t message = 0;
+  if (!Validate_Image_Rectangle(west, north, east, south, message)) return false;
+  const size_t k = size_t(ImageCount);
+  if (ImageCount < 1 || k >= ImagePicture.size() || k >= ImageFileName.size() || k >= ImageWest.size()) return false;
+  const QFileInfo info(path);
+  if (!info.isFile()) return false;
+  QImageReader reader(path);
+  QImage picture;
+  if (!reader.read(&picture) || picture.isNull()) return false;
+  const QString work = Image_Working_Copy(ImageCount);
+  if (QFileInfo(work).absoluteFilePath() != info.absoluteFilePath()) {
+    QFile::remove(work);
+    if (!QFile::copy(path, work)) return false;
+  }
+  ImagePicture[k] = picture;
+  ImageFileName[k] = name + QChar(0) + info.fileName();
+  if (setExtents) {
+    ImageWest[k] = float(west);
+    ImageNorth[k] = float(north);
+    ImageWidth[k] = float(east - west);
+    ImageHeight[k] = float(north - south);
+  }
+  return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The one entry through which every ".txt" data file is read: program text files of
+// version 212 and later go to Read_Versioned_Text_File, Waypoint+ files and the older
+// program text forms (no version line, or versions up to 211) are read here.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// Reads CurrentFileName and merges it into the data; new tracks are numbered after
+// lastTrack, which then holds the last one read. A refused or damaged file gets its
+// message and changes nothing; false then.
+bool Read_Text_File(std::int32_t& lastTrack);
+
+// Where the reader says in the status bar that it reads a Waypoint+ file; empty by default.
+std::function<void(const QString& text)>& Text_Reader_Status();
