@@ -19,6 +19,11 @@ Engine& engine() {
   return *e;
 }
 
+namespace {
+// When the library is unloaded no search may still run in its code.
+__attribute__((destructor)) void endSearchAtUnload() { stopSearch(engine()); }
+}  // namespace
+
 void stopSearch(Engine& e) {
   if (e.worker.joinable()) {
     const std::uint8_t was = e.drawing.exchange(1);
