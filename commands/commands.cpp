@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -868,7 +869,29 @@ void Show_View_Dropdown(uint8_t p) {
   if (!(p == 13 && MagnifyMode)) bar->setValue(p, false);
 }
 
+namespace {
+
+// A mouse over the main, search or professional toolbar hides the map's hover tip.
+class ToolbarMouse : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // A move without a button reaches only tracking widgets: entering and hovering count too.
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::MouseMove || t == QEvent::Enter || t == QEvent::HoverMove) && (HoverTipFlags & 1))
+      Outside(QStringLiteral("Draw_Tip"), {QString()});
+    return QObject::eventFilter(watched, e);
+  }
+};
+
+}  // namespace
+
 void Install_Commands(MainForm& f) {
+  auto* mouse = new ToolbarMouse(&f);
+  for (KeyedToolBar* bar : {f.Toolbar1, f.Toolbar2, f.Toolbar3}) {
+    bar->installEventFilter(mouse);
+    for (QWidget* child : bar->findChildren<QWidget*>()) child->installEventFilter(mouse);
+  }
   Services().command = Run_Command;
   Set_Outside(QStringLiteral("Show:options"), [](const QVariantList&) {
     Show_Options(MainFormRef);

@@ -1,0 +1,165 @@
+// Menu commands that keep state of their own: abort on the real serial port, the temporary
+// map's file choice, the globe viewer during navigation, the language switch, hover tips.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QSerialPort>
+#include <QToolButton>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fixture.h"
+
+using namespace mwlink;
+
+namespace {
+
+class MenuCommandsTest : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    form_ = start();
+  }
+  MainForm* form_ = nullptr;
+};
+
+TEST_F(MenuCommandsTest, AbortTwiceEmptiesTheSerialInput) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  form_->MSComm1->setPortName(QString::fromLocal8Bit(ptsname(master)));
+  ASSERT_TRUE(form_->MSComm1->open(QIODevice::ReadWrite));
+  SerialReceiveMode = 9;  // the bytes wait in the port
+  auto sendAndWait = [&] {
+    ASSERT_EQ(::write(master, "$GPRMC,1*00\r\n", 13), 13);
+    QElapsedTimer waited;
+    waited.start();
+    while (form_->MSComm1->bytesAvailable() < 13 && waited.elapsed() < 5000) {
+      form_->MSComm1->waitForReadyRead(20);
+      QApplication::processEvents();
+    }
+    ASSERT_GE(form_->MSComm1->bytesAvailable(), 13);
+  };
+  LinkAbortRequested = 0;
+  sendAndWait();
+  form_->Menu("navabort")->trigger();
+  EXPECT_NE(LinkAbortRequested, 0);
+  EXPECT_TRUE(form_->Menu("navabort")->isChecked());
+  EXPECT_GE(form_->MSComm1->bytesAvailable(), 13) << "the first click keeps the input";
+  form_->Menu("navabort")->trigger();
+  EXPECT_EQ(LinkAbortRequested, 0);
+  EXPECT_FALSE(form_->Menu("navabort")->isChecked());
+  EXPECT_EQ(form_->MSComm1->bytesAvailable(), 0);
+  // In a simulation the port is left alone.
+  sendAndWait();
+  SimulationMode = -1;
+  form_->Menu("navabort")->trigger();
+  form_->Menu("navabort")->trigger();
+  EXPECT_GE(form_->MSComm1->bytesAvailable(), 13);
+  form_->MSComm1->close();
+  ::close(master);
+}
+
+TEST_F(MenuCommandsTest, TemporaryMapTakesOnlyMapFiles) {
+  struct Case {
+    const char* chosen;
+    bool accepted;
+  };
+  const Case cases[] = {{"/maps/city.map", true}, {"/maps/CITY.MaP", true}, {"/other/city.mapx", false}, {"/other/city", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    OpenFolder = "/start/";
+    FileDialogResult answer;
+    answer.accepted = true;
+    answer.files = {QString::fromLatin1(c.chosen)};
+    dialogs_.Clear();
+    dialogs_.Answer_File(answer);
+    outsideAnswer_ = 1;
+    calls_.clear();
+    form_->Menu("mnuloadsinglemap")->trigger();
+    ASSERT_EQ(dialogs_.shown().size(), 1u);
+    EXPECT_EQ(dialogs_.shown()[0].file.folder, "/start/");
+    EXPECT_EQ(dialogs_.shown()[0].file.title, Txt(1121));
+    if (c.accepted) {
+      EXPECT_EQ(calls_, QStringList({QStringLiteral("Open_Vector_Map_File(%1)").arg(c.chosen), "draw 0"}));
+      EXPECT_EQ(OpenFolder, QStringLiteral("/maps/"));
+    } else {
+      EXPECT_TRUE(calls_.isEmpty());
+      EXPECT_EQ(OpenFolder, "/start/");
+    }
+  }
+  // Cancel: nothing, silently.
+  dialogs_.Clear();
+  calls_.clear();
+  form_->Menu("mnuloadsinglemap")->trigger();
+  EXPECT_TRUE(calls_.isEmpty());
+}
+
+TEST_F(MenuCommandsTest, GlobeViewerDuringNavigationFollowsTheVehicle) {
+  Set_Outside_Recorder([this](const QString& name, const QVariantList& args) {
+    calls_ << name + (args.isEmpty() ? QString() : QStringLiteral(" ") + argText(args.value(0)) + " " + argText(args.value(1)));
+    if (name == "Write_Realtime_KML") {
+      QFile f(args[0].toString());
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    return 0;
+  });
+  LiveSource = 2;
+  NavigationConsoleOpen = -1;
+  NavArrangeEarth = -1;
+  for (int16_t refresh : {int16_t(0), int16_t(500), int16_t(60)}) {
+    SCOPED_TRACE(refresh);
+    EarthRefresh = refresh;
+    EarthFollowOn = 0;
+    urlOpens_ = true;
+    calls_.clear();
+    form_->Menu("mnugoogle")->trigger();
+    EXPECT_EQ(EarthRefresh, refresh == 60 ? 60 : 3);
+    EXPECT_NE(EarthFollowOn, 0);
+    EXPECT_EQ(calls_.first(), "Press_Console_Button 14 true");
+    EXPECT_EQ(mwlink::DrawingInProgress, 0);
+  }
+  EXPECT_EQ(form_->x(), 0);
+  // No viewer: the follow mode ends and the console button comes up again.
+  urlOpens_ = false;
+  dialogs_.Answer_Message(MsgAnswer::Cancel);
+  calls_.clear();
+  form_->Menu("mnugoogle")->trigger();
+  EXPECT_EQ(EarthFollowOn, 0);
+  EXPECT_EQ(calls_.last(), "Press_Console_Button 14 false");
+  LiveSource = 0;
+  NavigationConsoleOpen = 0;
+}
+
+TEST_F(MenuCommandsTest, LanguageSwitchMarksTheChoiceForTheNextStart) {
+  CurrentLanguage = 1;
+  for (int i = 1; i <= 8; ++i) form_->mnulang[size_t(i)]->setChecked(i == 1);
+  form_->mnulang[3]->trigger();
+  EXPECT_EQ(CurrentLanguage, 3);
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(form_->mnulang[size_t(i)]->isChecked(), i == 3) << i;
+  EXPECT_EQ(calls_, QStringList{"message To change the language, close the program and open it again."});
+  calls_.clear();
+  form_->mnulang[3]->trigger();
+  EXPECT_TRUE(calls_.isEmpty()) << "the language already chosen asks nothing";
+  EXPECT_TRUE(form_->mnulang[3]->isChecked());
+}
+
+TEST_F(MenuCommandsTest, AMouseOverTheToolbarsHidesTheHoverTip) {
+  QWidget* button = form_->Toolbar1->button(form_->Toolbar1->positionOf("zoomin")).widget;
+  ASSERT_NE(button, nullptr);
+  auto move = [button] {
+    QEnterEvent e(QPointF(3, 3), QPointF(3, 3), button->mapToGlobal(QPointF(3, 3)));
+    QApplication::sendEvent(button, &e);
+  };
+  HoverTipFlags = 4203015;  // tips on
+  move();
+  EXPECT_EQ(calls_, QStringList{"Draw_Tip()"});
+  calls_.clear();
+  HoverTipFlags = 4203014;
+  move();
+  EXPECT_TRUE(calls_.isEmpty());
+}
+
+}  // namespace
