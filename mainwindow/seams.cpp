@@ -8,6 +8,9 @@
 
 #include "core/library.h"
 #include "core/platform_routines.h"
+#include "files/file_hooks.h"
+#include "files/open_dispatch.h"
+#include "files/save_dispatch.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "platform/ansi.h"
@@ -65,12 +68,11 @@ void Reset_Services() {
       // Without the library there is nothing to tell; its absence is reported where it matters.
     }
   };
-  s.openDataFile = [](int16_t) {
-    // Until the file dispatcher joins, a direct open only takes the name.
-    if (CurrentFileName.startsWith(QLatin1Char('&'))) CurrentFileName.remove(0, 3);
-    if (MainFormRef) MainFormRef->Descongela();
+  s.openDataFile = [](int16_t mode) { Open_Data_File(mode, true); };
+  s.saveDataFile = [] { return Save_Data_File(true); };
+  File_Hooks().progress = [](double percent) {
+    if (MainFormRef) MainFormRef->Progresso(percent);
   };
-  s.saveDataFile = [] { return false; };
   s.draw = Draw_On_Main_Window;
   s.showCoordinatePanels = [] {
     MainForm* form = MainFormRef;

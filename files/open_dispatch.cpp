@@ -1,0 +1,554 @@
+#include "files/open_dispatch.h"
+
+#include "core/data.h"
+#include "core/extents.h"
+#include "core/file_filters.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "core/new_project.h"
+#include "files/compressed.h"
+#include "files/file_hooks.h"
+#include "files/open_dispatch_table.h"
+#include "files/save_dispatch.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/screen.h"
+#include "mainwindow/seams.h"
+#include "platform/app/dialogs.h"
+#include "settings/variables.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <exception>
+
+namespace {
+
+const QChar kNul(0);
+
+QString fdt(int n) { return size_t(n) < FileDialogTexts.size() ? FileDialogTexts[size_t(n)] : QString(); }
+QString uiText(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
+
+// The folder part of a path, up to and including its last separator, blanks trimmed;
+// empty when the only separator is the first character or there is none.
+QString folderOf(const QString& path) {
+  const int cut = path.lastIndexOf(QLatin1Char('/'));
+  if (cut <= 0) return QString();
+  return path.left(cut + 1).trimmed();
+}
+
+QString withSeparator(const QString& folder) {
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+void showRecentFilesInMenu() {
+  MainForm* form = MainFormRef;
+  if (!form || CurrentFileName.isEmpty()) return;
+  QAction* e[4] = {nullptr, form->Menu(QStringLiteral("file1")), form->Menu(QStringLiteral("file2")),
+                   form->Menu(QStringLiteral("file3"))};
+  if (!e[1] || !e[2] || !e[3]) return;
+  auto caption = [](int k, const QString& path) { return QStringLiteral("&%1 ").arg(k) + path; };
+  auto path = [&e](int k) { return e[k]->text().mid(3); };
+  const QString p = CurrentFileName;
+  if (e[1]->text() == caption(1, p)) return;
+  QStringList paths{p};
+  for (int k = 1; k <= 3; ++k)
+    if (e[k]->text().size() > 3 && path(k) != p) paths << path(k);
+  for (int k = 1; k <= 3; ++k) {
+    e[k]->setText(k <= paths.size() ? caption(k, paths[k - 1]) : QString());
+    e[k]->setVisible(!e[k]->text().isEmpty());
+  }
+  if (QAction* s = form->Menu(QStringLiteral("s1"))) s->setVisible(true);
+}
+
+void resetBackgroundMapList() {
+  MainForm* form = MainFormRef;
+  if (form && form->Combo2 && form->Combo2->count() > 0) form->Combo2->setCurrentIndex(0);
+}
+
+// The error path of one call.
+enum class Failure { None, Cancelled, Refused, Error };
+
+void finishAfterFailure(Failure failure, const QString& description) {
+  if (failure == Failure::Refused) Show_Message(10, QString());
+  else if (failure == Failure::Error) Show_File_Error(description);
+  dispatch_ui::Idle();
+  Fit_View_To_Data();
+  dispatch_ui::Progress(100);
+  dispatch_ui::Redraw();
+  Enable_Main_Window(true);
+}
+
+bool hasData() { return PointCount > 0 || WaypointCount > 0 || ImageCount > 0; }
+
+// Points outside +-90 / +-180 go; the rest keep their order (route records with them).
+void removeInvalidPoints() {
+  const std::int32_t tracks = Track_Point_Count();
+  std::int32_t kept = 0, keptRoutes = 0;
+  for (std::int32_t i = 1; i <= PointCount; ++i) {
+    const bool route = i > tracks;
+    if (std::abs(PointLat[size_t(i)]) > 90 || std::abs(PointLon[size_t(i)]) > 180) continue;
+    ++kept;
+    if (kept != i) {
+      PointLat[size_t(kept)] = PointLat[size_t(i)];
+      PointLon[size_t(kept)] = PointLon[size_t(i)];
+      PointOwner[size_t(kept)] = PointOwner[size_t(i)];
+      PointTime[size_t(kept)] = PointTime[size_t(i)];
+      PointAltitude[size_t(kept)] = PointAltitude[size_t(i)];
+    }
+    if (route) {
+      ++keptRoutes;
+      const std::int32_t from = i - tracks;
+      if (keptRoutes != from && size_t(from) < RouteStops.size()) RouteStops[size_t(keptRoutes)] = RouteStops[size_t(from)];
+    }
+  }
+  for (std::int32_t i = kept + 1; i <= PointCount; ++i) PointOwner[size_t(i)] = 0;
+  PointCount = kept;
+}
+
+// A text file may leave route points between tracks: they move behind all track points,
+// each with its own time and altitude; their records stay in route-point order.
+void moveRoutesBehindTracks() {
+  if (PointCount <= 1) return;
+  bool misplaced = false;
+  for (std::int32_t i = 1; i < PointCount && !misplaced; ++i)
+    misplaced = PointOwner[size_t(i)] - PointOwner[size_t(i) + 1] > RouteOwnerBase - 1;
+  if (!misplaced) return;
+  struct P {
+    double lat, lon;
+    std::int32_t owner, time;
+    float alt;
+  };
+  std::vector<P> tracks, routes;
+  for (std::int32_t i = 1; i <= PointCount; ++i) {
+    const P p{PointLat[size_t(i)], PointLon[size_t(i)], PointOwner[size_t(i)], PointTime[size_t(i)],
+              PointAltitude[size_t(i)]};
+    (p.owner > RouteOwnerBase ? routes : tracks).push_back(p);
+  }
+  std::int32_t i = 0;
+  for (const auto* part : {&tracks, &routes})
+    for (const P& p : *part) {
+      ++i;
+      PointLat[size_t(i)] = p.lat;
+      PointLon[size_t(i)] = p.lon;
+      PointOwner[size_t(i)] = p.owner;
+      PointTime[size_t(i)] = p.time;
+      PointAltitude[size_t(i)] = p.alt;
+    }
+}
+
+bool isCompressedKind(const QString& kind) { return kind == QLatin1String(".qlz") || kind.endsWith(QLatin1String(".gz")); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+namespace dispatch_ui {
+
+namespace {
+bool busy = false;
+}
+
+void Set_Caption(const QString& caption) {
+  if (MainFormRef) MainFormRef->setWindowTitle(caption);
+}
+
+QString Caption() { return MainFormRef ? MainFormRef->windowTitle() : QString(); }
+
+void Set_Status(const QString& text) {
+  MainForm* form = MainFormRef;
+  if (!form || form->Panels.size() < 3 || !form->Panels[2]) return;
+  form->Panels[2]->setText(text);
+  form->StatusBar1->repaint();
+}
+
+void Busy() {
+  if (!busy && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    busy = true;
+  }
+}
+
+void Idle() {
+  if (busy) QGuiApplication::restoreOverrideCursor();
+  busy = false;
+}
+
+void Progress(double percent) {
+  if (MainFormRef) MainFormRef->Progresso(percent);
+}
+
+void Redraw() {
+  if (MainFormRef) MainFormRef->Descongela();
+}
+
+}  // namespace dispatch_ui
+
+DispatchHooks& Dispatch_Hooks() {
+  static DispatchHooks hooks{showRecentFilesInMenu, resetBackgroundMapList};
+  return hooks;
+}
+
+QString Open_File_Kind(const QString& path) { return path.right(4).toLower(); }
+
+bool Is_Open_Kind(const QString& kind) {
+  static const QStringList kinds = {".qlr", ".qlz", ".txt", ".mif", ".grm", ".trk", ".wpt", ".e00",
+                                    ".shp", ".dxf", ".map", ".plt", ".evt", ".dbx", ".kml", ".gpx",
+                                    ".usr", ".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw",
+                                    ".bmp", ".bpw", ".mgl", ".upt", ".log", ".rte", ".pjc"};
+  return kinds.contains(kind);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Route points set aside around a read
+
+void RouteSetAside::Take() {
+  std::int32_t k = 0;
+  while (k < PointCount && PointOwner[size_t(PointCount - k)] > RouteOwnerBase) ++k;
+  lastTrack = PointOwner[size_t(PointCount - k)];
+  lat.clear();
+  lon.clear();
+  owner.clear();
+  time.clear();
+  altitude.clear();
+  stops.clear();
+  if (k == 0) return;
+  const std::int32_t first = PointCount - k + 1;
+  for (std::int32_t i = first; i <= PointCount; ++i) {
+    lat.push_back(PointLat[size_t(i)]);
+    lon.push_back(PointLon[size_t(i)]);
+    owner.push_back(PointOwner[size_t(i)]);
+    time.push_back(PointTime[size_t(i)]);
+    altitude.push_back(PointAltitude[size_t(i)]);
+    const size_t r = size_t(i - first + 1);
+    stops.push_back(r < RouteStops.size() ? RouteStops[r] : RouteStopInfo{});
+    PointOwner[size_t(i)] = 0;
+  }
+  PointCount -= k;
+}
+
+void RouteSetAside::Put_Back() {
+  if (owner.empty()) return;
+  std::int32_t base = RouteOwnerBase + 1, r = 0;
+  if (PointCount > 0 && PointOwner[size_t(PointCount)] > RouteOwnerBase) {
+    base = PointOwner[size_t(PointCount)] + 1;
+    while (r < PointCount && PointOwner[size_t(PointCount - r)] > RouteOwnerBase) ++r;
+  }
+  for (size_t l = 0; l < owner.size(); ++l) {
+    ++PointCount;
+    ++r;
+    if (PointCount > PointGrowBound) Grow_Data_Arrays();
+    PointLat[size_t(PointCount)] = lat[l];
+    PointLon[size_t(PointCount)] = lon[l];
+    PointTime[size_t(PointCount)] = time[l];
+    PointAltitude[size_t(PointCount)] = altitude[l];
+    PointOwner[size_t(PointCount)] = owner[l] + (base - (RouteOwnerBase + 1));
+    if (RouteStops.size() <= size_t(r)) RouteStops.resize(size_t(r) + 1);
+    RouteStops[size_t(r)] = stops[l];
+  }
+  if (size_t(PointCount) + 1 < PointOwner.size()) PointOwner[size_t(PointCount) + 1] = 0;
+  owner.clear();
+}
+
+void Tidy_After_Read(bool textFile) {
+  if (textFile) moveRoutesBehindTracks();
+  if (PointCount > 0) {
+    removeInvalidPoints();
+    while (PointCount > 1 && PointOwner[size_t(PointCount)] != PointOwner[size_t(PointCount) - 1]) {
+      const std::int32_t o = PointOwner[size_t(PointCount)];
+      PointOwner[size_t(PointCount)] = 0;
+      --PointCount;
+      if (o <= RouteOwnerBase && TrackCount > 0) --TrackCount;
+    }
+    if (PointCount == 1) {
+      const std::int32_t o = PointOwner[1];
+      PointOwner[1] = 0;
+      PointCount = 0;
+      if (o <= RouteOwnerBase && TrackCount > 0) --TrackCount;
+    }
+  }
+  Clamp_Waypoint_Styles();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Everything that lives through one call.
+struct OpenCall {
+  bool newDocument = false;
+  QString documentName;
+  bool addFileName = false, askedAddFileName = false;
+  bool varnodeAnswer = false, askedVarnode = false;
+};
+
+// Calls the reader of the kind; true when the file was read whole.
+bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
+  DispatchTable& t = Dispatch_Table();
+  auto status = [](int n, bool dots = true) {
+    dispatch_ui::Set_Status(fdt(n) + (dots ? QStringLiteral("...") : QString()));
+  };
+  if (kind == QLatin1String(".qlr")) {
+    status(3);
+    return t.readNative(lastTrack, call.newDocument);
+  }
+  if (kind == QLatin1String(".txt")) {
+    status(8);
+    return t.readText(lastTrack);
+  }
+  if (kind == QLatin1String(".kml")) {
+    status(61, false);
+    return t.readKML(lastTrack);
+  }
+  if (kind == QLatin1String(".pjc")) return t.registerMapCatalog();
+  if (kind == QLatin1String(".shp")) {
+    status(18);
+    return t.readShapefile(lastTrack, call.newDocument);
+  }
+  if (kind == QLatin1String(".dxf")) {
+    status(12);
+    return t.readDXF(lastTrack, call.newDocument);
+  }
+  static const QStringList images = {".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw", ".bmp", ".bpw"};
+  if (images.contains(kind)) {
+    status(52);
+    return t.openGeocodedImage(call.newDocument);
+  }
+  if (kind == QLatin1String(".map")) {
+    if (t.isProgramMapFile()) {
+      status(55);
+      if (Dispatch_Hooks().resetBackgroundMapList) Dispatch_Hooks().resetBackgroundMapList();
+      const bool ok = t.openVectorMapFile();
+      if (!ok) Show_Message(10, QString());
+      call.documentName.clear();  // a background map, not a document
+      return ok;
+    }
+    status(33);
+    return t.readWinAPRSMap(lastTrack);
+  }
+  if (kind == QLatin1String(".mif")) {
+    status(14);
+    return t.readMIF(lastTrack);
+  }
+  if (kind == QLatin1String(".e00")) {
+    status(16);
+    return t.readE00(lastTrack);
+  }
+  if (kind == QLatin1String(".dbx")) {
+    status(30);
+    const QString name = QFileInfo(CurrentFileName).fileName();
+    if (BatchConversionMode) {
+      if (BatchConversionAnswer == 0) BatchConversionAnswer = std::int16_t(Show_Message(40, name));
+      call.varnodeAnswer = BatchConversionAnswer == MsgAnswer::Yes;
+    } else if (!call.askedVarnode) {
+      call.askedVarnode = true;
+      call.varnodeAnswer = Show_Message(40, name) == MsgAnswer::Yes;
+    }
+    return t.readVarnode(lastTrack, call.varnodeAnswer);
+  }
+  if (kind == QLatin1String(".gpx")) {
+    status(58);
+    return t.readGPX(lastTrack);
+  }
+  if (kind == QLatin1String(".evt") || kind == QLatin1String(".plt")) {
+    status(27);
+    if (kind == QLatin1String(".plt") && !call.askedAddFileName) {
+      call.askedAddFileName = true;
+      call.addFileName = BatchConversionMode ? true : Show_Message(38, QString()) == MsgAnswer::Yes;
+    }
+    return t.readOziExplorer(lastTrack, call.addFileName);
+  }
+  if (kind == QLatin1String(".grm") || kind == QLatin1String(".trk")) {
+    status(20);
+    return t.readPCX5(lastTrack);
+  }
+  if (kind == QLatin1String(".usr")) {
+    status(23);
+    return t.readLowrance(lastTrack);
+  }
+  if (kind == QLatin1String(".mgl") || kind == QLatin1String(".upt") || kind == QLatin1String(".log")) {
+    status(25);
+    return t.readMagellan(lastTrack);
+  }
+  if (kind == QLatin1String(".wpt") || kind == QLatin1String(".rte")) {
+    status(2);
+    return t.sniffWptRte(lastTrack);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Open_Data_File(std::int16_t mode, bool refresh) {
+  OpenCall call;
+  const QString product = Product_Title();
+
+  // What to open.
+  const QString prefix = CurrentFileName.left(2);
+  if (prefix == QLatin1String("&1") || prefix == QLatin1String("&2") || prefix == QLatin1String("&3")) {
+    CurrentFileName.remove(0, 3);
+    call.documentName = CurrentFileName;
+    call.newDocument = true;
+  } else {
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::OpenMultiple;
+    request.title = uiText(291);
+    request.folder = OpenFolder;
+    request.filter = Get_File_Filter(0);
+    request.filterIndex = OpenFilterIndex;
+    request.fileMustExist = true;
+    const FileDialogResult chosen = Current_Dialogs().File_Dialog(request);
+    if (!chosen.accepted || chosen.files.isEmpty()) {
+      finishAfterFailure(Failure::Cancelled, QString());
+      return false;
+    }
+    OpenFilterIndex = std::int16_t(chosen.filterIndex);
+    QString result;
+    if (chosen.files.size() == 1) {
+      result = chosen.files.front();
+    } else {
+      result = QFileInfo(chosen.files.front()).absolutePath();
+      for (const QString& f : chosen.files) result += kNul + QFileInfo(f).fileName();
+    }
+    if (mode == 0 && !CurrentFileName.isEmpty()) {
+      call.documentName = CurrentFileName;
+      CurrentFileName = result;
+      call.newDocument = false;
+    } else {
+      CurrentFileName = result;
+      call.documentName = result;
+      call.newDocument = mode == -1 || DataModified == 0;
+    }
+  }
+  if (call.newDocument) {
+    const QString keep = CurrentFileName;
+    Clear_All_Data();
+    CurrentFileName = keep;
+  }
+
+  // The names.
+  QStringList names;
+  OpenFolder.clear();
+  if (!CurrentFileName.contains(kNul)) {
+    const QFileInfo fi(CurrentFileName);
+    names << (fi.exists() && fi.isFile() ? fi.fileName() : QString());
+    OpenFolder = folderOf(CurrentFileName);
+  } else {
+    const QStringList parts = CurrentFileName.split(kNul);
+    OpenFolder = parts.front();
+    for (int i = 1; i < parts.size(); ++i) names << parts[i];
+  }
+  if (names.size() > 1) {
+    call.documentName = withSeparator(OpenFolder) + names.back();
+    DataModified = -1;
+  }
+
+  bool allRead = true;
+  for (int n = int(names.size()) - 1; n >= 0; --n) {
+    CurrentFileName = (OpenFolder.isEmpty() ? QString() : withSeparator(OpenFolder)) + names[n];
+    const QString path = CurrentFileName;
+    QString kind = Open_File_Kind(CurrentFileName);
+    if (!Is_Open_Kind(kind)) {
+      if (kind == QLatin1String("---")) {
+        CurrentFileName.clear();
+        finishAfterFailure(Failure::Refused, QString());
+        return false;
+      }
+      if (!names[n].isEmpty() && !kind.contains(QLatin1Char('.'))) {
+        kind = QStringLiteral(".mgl");
+      } else if (!kind.endsWith(QLatin1String(".gz"))) {
+        CurrentFileName = CurrentFileName == call.documentName ? QString() : call.documentName;
+        finishAfterFailure(Failure::Refused, QString());
+        return false;
+      }
+    }
+    if (!CurrentFileName.isEmpty()) dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+
+    bool expanded = false;
+    if (isCompressedKind(kind)) {
+      QString folder = TempFolder;
+      if (!Decompress_File(CurrentFileName, folder)) {
+        Show_Message(71, QString());
+        CurrentFileName = CurrentFileName == call.documentName ? QString() : call.documentName;
+        finishAfterFailure(Failure::Refused, QString());
+        return false;
+      }
+      CurrentFileName = withSeparator(folder) + QStringLiteral("tmp_qlr.qlr");
+      kind = QStringLiteral(".qlr");
+      expanded = true;
+    }
+
+    dispatch_ui::Busy();
+    QCoreApplication::processEvents();
+    mwlink::WaypointListChanged = mwlink::TrackListChanged = -1;
+    WaypointNameListStale = TrackNameListStale = -1;
+    SelectedPointCount = SelectedWaypointCount = VisibleWaypointCount = VisiblePointCount = 0;
+    Clear_Undo();
+
+    // Routes already in memory stay behind whatever the file brings, on every path.
+    RouteSetAside aside;
+    aside.Take();
+    std::int32_t lastTrack = aside.lastTrack;
+    bool read = false;
+    QString error;
+    try {
+      read = readByKind(call, kind, lastTrack);
+    } catch (const std::exception& e) {
+      error = QString::fromLocal8Bit(e.what());
+      if (error.isEmpty()) error = QStringLiteral("Error");
+    }
+    if (expanded) {
+      QFile::remove(CurrentFileName);
+      CurrentFileName = call.documentName;
+    }
+    if (!error.isEmpty()) {
+      aside.Put_Back();
+      if (call.documentName == path) call.documentName.clear();
+      if (hasData()) DataModified = -1;
+      CurrentFileName = call.documentName;
+      finishAfterFailure(Failure::Error, error);
+      return false;
+    }
+    Tidy_After_Read(kind == QLatin1String(".txt"));
+    aside.Put_Back();
+
+    if (!read) {
+      allRead = false;
+      // The document does not hold that file: a plain Save must not write over it.
+      if (call.documentName == path) call.documentName.clear();
+      if (hasData()) DataModified = -1;
+    }
+    CurrentFileName = call.documentName;
+    call.newDocument = false;
+  }
+
+  dispatch_ui::Set_Caption(product);
+  if (!refresh) {
+    dispatch_ui::Idle();
+    return allRead;
+  }
+  if (!CurrentFileName.isEmpty()) {
+    if (Dispatch_Hooks().showRecentFiles) Dispatch_Hooks().showRecentFiles();
+    dispatch_ui::Set_Caption(CurrentFileName + QStringLiteral(" - ") + product);
+  }
+  dispatch_ui::Idle();
+  Fit_View_To_Data();
+  dispatch_ui::Progress(100);
+  dispatch_ui::Redraw();
+  return allRead;
+}
+
+void Install_File_Dispatch() {
+  MainWindowServices& s = Services();
+  s.openDataFile = [](std::int16_t mode) { Open_Data_File(mode, true); };
+  s.saveDataFile = [] { return Save_Data_File(true); };
+  File_Hooks().progress = [](double percent) { dispatch_ui::Progress(percent); };
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The open dispatcher: the one way data files come in, from the open dialog (one file or
+// several), the recent-file entries, the command line and the batch conversion.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/data.h"
+
+// mode -1 opens as a new document, 0 merges into the current data. A CurrentFileName
+// beginning "&1", "&2" or "&3" (the recent-file captions "&1 path", the command line, the
+// batch conversion's "&1:path") names the one file to open without the dialog, always into
+// a cleared document. With refresh the call ends with caption, recent files, view fit,
+// progress end and redraw. True only when every file named was read whole.
+bool Open_Data_File(std::int16_t mode, bool refresh);
+
+// The kind of a file for the reader table: its last four characters in lower case.
+QString Open_File_Kind(const QString& path);
+// One of the kinds that have a reader (".gz" names are taken by their ending).
+bool Is_Open_Kind(const QString& kind);
+
+// The route points at the end of the arrays, set aside before a read and put back after
+// it behind the new ones, renumbered after the routes read.
+struct RouteSetAside {
+  std::int32_t lastTrack = 0;  // the owner of the last point before them
+  std::vector<double> lat, lon;
+  std::vector<std::int32_t> owner, time;
+  std::vector<float> altitude;
+  std::vector<RouteStopInfo> stops;
+  void Take();
+  void Put_Back();
+};
+
+// The tidying after each read: route points left between tracks by a text file moved
+// behind them (textFile), invalid points removed, trailing one-point tracks and routes
+// dropped, the waypoint styles clamped.
+void Tidy_After_Read(bool textFile);
+
+// What the dispatchers ask of the main window; each has a default that uses the window.
+struct DispatchHooks {
+  std::function<void()> showRecentFiles;         // CurrentFileName to the top of the entries
+  std::function<void()> resetBackgroundMapList;  // the list of vector maps to its first entry
+};
+DispatchHooks& Dispatch_Hooks();
+
+// The caption, status panel, busy pointer, progress and redraw of the main window, when
+// there is one.
+namespace dispatch_ui {
+void Set_Caption(const QString& caption);
+QString Caption();
+void Set_Status(const QString& text);
+void Busy();
+void Idle();
+void Progress(double percent);
+void Redraw();
+}  // namespace dispatch_ui
+
+// Plugs the dispatchers into the main window's seams and its progress bar.
+void Install_File_Dispatch();

@@ -1,0 +1,84 @@
+#include "files/open_dispatch_table.h"
+
+#include "files/native_file.h"
+#include "lang/messages.h"
+#include "platform/app/dialogs.h"
+
+namespace {
+
+// The program text and Waypoint+ formats join through these two rows.
+bool readTextFile(std::int32_t&) { return Format_Not_Available(QStringLiteral("Text (*.txt)")); }
+bool writeTextFile() { return Format_Not_Available(QStringLiteral("GPS Quillorant Text (*.txt)")); }
+bool writeWaypointPlusFile() { return Format_Not_Available(QStringLiteral("Waypoint+ Text (*.txt)")); }
+
+DispatchTable::Reader missing(const char* format) {
+  return [format](std::int32_t&) { return Format_Not_Available(QString::fromLatin1(format)); };
+}
+DispatchTable::DocumentReader missingDocument(const char* format) {
+  return [format](std::int32_t&, bool) { return Format_Not_Available(QString::fromLatin1(format)); };
+}
+DispatchTable::Writer missingWriter(const char* format) {
+  return [format] { return Format_Not_Available(QString::fromLatin1(format)); };
+}
+
+DispatchTable makeTable() {
+  DispatchTable t;
+  t.readNative = [](std::int32_t& lastTrack, bool newDocument) { return Read_Native_File(lastTrack, newDocument); };
+  t.readText = readTextFile;
+  t.readKML = missing("Google Earth (*.kml)");
+  t.registerMapCatalog = [] { return Format_Not_Available(QStringLiteral("Map catalog (*.pjc)")); };
+  t.readShapefile = missingDocument("ArcView Shapefile (*.shp)");
+  t.readDXF = missingDocument("AutoCad DXF (*.dxf)");
+  t.openGeocodedImage = [](bool) { return Format_Not_Available(QStringLiteral("Geocoded image")); };
+  t.isProgramMapFile = [] { return false; };
+  t.openVectorMapFile = [] { return Format_Not_Available(QStringLiteral("GPS Quillorant Map (*.map)")); };
+  t.readWinAPRSMap = [](std::int32_t) { return Format_Not_Available(QStringLiteral("WinAPRS Map (*.map)")); };
+  t.readMIF = missing("MapInfo Data Interchange (*.mif)");
+  t.readE00 = missing("Arc/Info export (*.e00)");
+  t.readVarnode = [](std::int32_t&, bool) { return Format_Not_Available(QStringLiteral("Varnode (*.dbx)")); };
+  t.readGPX = missing("GPS Exchange (*.gpx)");
+  t.readOziExplorer = [](std::int32_t&, bool&) { return Format_Not_Available(QStringLiteral("OziExplorer")); };
+  t.readPCX5 = missing("PCX5 (*.grm, *.trk)");
+  t.readLowrance = missing("Lowrance MMC (*.usr)");
+  t.readMagellan = missing("Magellan MMC");
+  t.sniffWptRte = missing("Waypoint and route files (*.wpt, *.rte)");
+
+  t.writeNative = [] { return Write_Native_File(); };
+  t.writeText = writeTextFile;
+  t.writeWaypointPlus = writeWaypointPlusFile;
+  t.exportVectorMap = missingWriter("GPS Quillorant Map (*.map)");
+  t.writeWinAPRSMap = missingWriter("WinAPRS Map (*.map)");
+  t.writeKML = missingWriter("Google Earth (*.kml)");
+  t.writeVarnode = missingWriter("Varnode Text (*.dbx)");
+  t.writeGPX = missingWriter("GPS Exchange (*.gpx)");
+  t.writePCX5 = missingWriter("Garmin PCX5 (*.grm)");
+  t.writeDXF = missingWriter("AutoCad DXF (*.dxf)");
+  t.writeShapefile = missingWriter("ArcView Shapefile (*.shp)");
+  t.writeMIF = missingWriter("MapInfo Data Interchange (*.mif)");
+  t.writeExcel = missingWriter("Microsoft Excel 2.1 (*.xls)");
+  t.writeDBF = missingWriter("DBaseIV (*.dbf)");
+  t.writeLowrance = missingWriter("Lowrance MMC (*.usr)");
+  // Without the export options window nothing is chosen, so nothing is written.
+  t.exportOptions = [](std::int32_t format) {
+    Format_Not_Available(format == 1 ? QStringLiteral("Magellan MMC") : QStringLiteral("OziExplorer"));
+    return std::int32_t{0};
+  };
+  t.writeMagellan = [](std::int32_t) { return Format_Not_Available(QStringLiteral("Magellan MMC")); };
+  t.writeOziExplorer = [](std::int32_t) { return Format_Not_Available(QStringLiteral("OziExplorer")); };
+  return t;
+}
+
+}  // namespace
+
+DispatchTable& Dispatch_Table() {
+  static DispatchTable table = makeTable();
+  return table;
+}
+
+void Reset_Dispatch_Table() { Dispatch_Table() = makeTable(); }
+
+bool Format_Not_Available(const QString& format) {
+  Msg_Box(QStringLiteral("This file format is not available yet:") + QLatin1Char('\n') + format,
+          MsgStyle::OkOnly + MsgStyle::Information, Product_Title());
+  return false;
+}

@@ -1,0 +1,229 @@
+#include "files/save_dispatch.h"
+
+#include "core/data.h"
+#include "core/file_filters.h"
+#include "core/platform_routines.h"
+#include "core/program_state.h"
+#include "files/compressed.h"
+#include "files/file_hooks.h"
+#include "files/open_dispatch.h"
+#include "files/open_dispatch_table.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "platform/app/dialogs.h"
+#include "settings/variables.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <exception>
+
+std::int16_t SaveDialogFileType = 1;
+
+namespace {
+
+const QChar kNul(0);
+
+QString uiText(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
+
+// A hidden name beside target, for writing the whole file before it replaces the old one.
+QString besideName(const QString& target) {
+  const QFileInfo fi(target);
+  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+         QStringLiteral(".saving-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// Puts the complete file written at beside in the place of target; the old file goes to
+// the trash first when the user keeps replaced files there.
+bool replaceTarget(const QString& beside, const QString& target) {
+  if (RecycleBinBackup && QFileInfo::exists(target)) Delete_To_Recycle_Bin(target);
+  if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(target).constData()) != 0) {
+    QFile::remove(beside);
+    Show_File_Error(QStringLiteral("%1\n%2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    return false;
+  }
+  return true;
+}
+
+// Runs a writer of one file on a name beside the target and replaces the target only
+// when the writer finished.
+bool writeReplacing(const std::function<bool()>& writer) {
+  const QString target = CurrentFileName;
+  const QString beside = besideName(target);
+  CurrentFileName = beside;
+  bool ok = false;
+  try {
+    ok = writer();
+  } catch (...) {
+    CurrentFileName = target;
+    QFile::remove(beside);
+    throw;
+  }
+  CurrentFileName = target;
+  if (!ok || !QFileInfo::exists(beside)) {
+    QFile::remove(beside);
+    return false;
+  }
+  return replaceTarget(beside, target);
+}
+
+}  // namespace
+
+QString Save_Writer_Kind(const QString& name, std::int16_t fileType) {
+  const QString k = name.right(3).toLower();
+  if (k == QLatin1String("qlr")) return QStringLiteral("native");
+  if (k == QLatin1String("qlz") || k == QLatin1String(".gz")) return QStringLiteral("compressed");
+  if (k == QLatin1String("map")) return fileType == 4 ? QStringLiteral("vectormap") : QStringLiteral("winaprs");
+  static const std::pair<const char*, const char*> plain[] = {
+      {"kml", "kml"}, {"dbx", "varnode"}, {"gpx", "gpx"}, {"grm", "pcx5"},     {"dxf", "dxf"},
+      {"shp", "shapefile"}, {"mif", "mif"}, {"xls", "excel"}, {"dbf", "dbf"}, {"usr", "lowrance"},
+      {"upt", "magellan"}, {"log", "magellan"}, {"ozy", "ozi"}, {"wpt", "ozi"}, {"plt", "ozi"}, {"rte", "ozi"}};
+  for (const auto& [ending, writer] : plain)
+    if (k == QLatin1String(ending)) {
+      // Magellan files take ".rte" names too, written as ".upt".
+      if (k == QLatin1String("rte") && fileType == 15) return QStringLiteral("magellan");
+      return QString::fromLatin1(writer);
+    }
+  return fileType == 18 ? QStringLiteral("waypointplus") : QStringLiteral("text");
+}
+
+bool Is_Saved_Without_Asking(const QString& name) {
+  static const QStringList endings = {".gz", "qlr", "qlz", "grm", "txt", "dxf", "dbx", "gpx", "upt", "log", "kml"};
+  return endings.contains(name.right(3).toLower());
+}
+
+bool Is_Save_Name_Accepted(const QString& name) {
+  static const QStringList kinds = {".qlr", ".qlz", ".txt", ".grm", ".shp", ".map", ".dxf", ".dbf", ".ozy", ".wpt",
+                                    ".rte", ".plt", ".dbx", ".mif", ".upt", ".log", ".gpx", ".xls", ".usr", ".kml"};
+  return kinds.contains(name.right(4).toLower()) || name.right(3).toLower() == QLatin1String(".gz");
+}
+
+bool Save_Data_File(bool refresh) {
+  const QString product = Product_Title();
+  bool ask = false;
+  if (!BatchConversionMode) {
+    if (CurrentFileName.endsWith(kNul)) {
+      CurrentFileName.chop(1);
+      ask = true;
+    } else {
+      ask = !Is_Saved_Without_Asking(CurrentFileName) || CurrentFileName.isEmpty();
+    }
+  }
+  const QString earlier = CurrentFileName;
+  QString base = uiText(345);
+  if (!CurrentFileName.isEmpty()) {
+    const QFileInfo fi(CurrentFileName);
+    const QString name = fi.isFile() ? fi.fileName() : QString();
+    if (name.contains(QLatin1Char('.'))) base = name.left(name.indexOf(QLatin1Char('.')));
+  }
+  if (!BatchConversionMode) SaveDialogFileType = 1;
+
+  auto giveUp = [&](bool refused) {
+    if (refused) Show_Message(10, QString());
+    CurrentFileName = earlier;
+    dispatch_ui::Idle();
+    dispatch_ui::Redraw();
+    return false;
+  };
+
+  if (CurrentFileName.isEmpty() || ask) {
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Save;
+    request.title = uiText(293);
+    request.folder = SaveFolder;
+    request.overwritePrompt = true;
+    request.filter = Get_File_Filter(1);
+    request.filterIndex = SaveNativeByDefault ? 1 : SaveFilterIndex;
+    request.fileName = base;
+    const FileDialogResult chosen = Current_Dialogs().File_Dialog(request);
+    if (!chosen.accepted || chosen.files.isEmpty()) return giveUp(false);
+    SaveFilterIndex = std::int16_t(chosen.filterIndex);
+    SaveDialogFileType = std::int16_t(chosen.filterIndex);
+    const QString name = chosen.files.front();
+    if (!Is_Save_Name_Accepted(name)) return giveUp(true);
+    CurrentFileName = name;
+  }
+
+  dispatch_ui::Progress(0);
+  const bool waypointPlus = SaveDialogFileType == 18;
+  dispatch_ui::Busy();
+  QCoreApplication::processEvents();
+  SelectedPointCount = SelectedWaypointCount = 0;
+  CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + CurrentFileName.right(3).toLower();
+  {
+    const int cut = CurrentFileName.lastIndexOf(QLatin1Char('/'));
+    SaveFolder = cut > 0 ? CurrentFileName.left(cut + 1).trimmed() : QString();
+  }
+  dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+  if (CurrentFileName.endsWith(QLatin1String("rte")) && SaveDialogFileType == 15)
+    CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + QStringLiteral("upt");
+
+  DispatchTable& t = Dispatch_Table();
+  const QString writer = Save_Writer_Kind(CurrentFileName, waypointPlus ? 18 : SaveDialogFileType);
+  bool written = false;
+  try {
+    if (writer == QLatin1String("native")) {
+      written = writeReplacing(t.writeNative);
+    } else if (writer == QLatin1String("compressed")) {
+      const QString target = CurrentFileName;
+      const QString native = TempFolder + base + QStringLiteral(".qlr");
+      CurrentFileName = native;
+      written = t.writeNative();
+      CurrentFileName = target;
+      if (written) {
+        const QString beside = besideName(target);
+        if (Compress_File(native, beside)) {
+          written = replaceTarget(beside, target);
+        } else {
+          QFile::remove(beside);
+          Show_Message(71, QString());
+          written = false;
+        }
+      }
+      if (QFileInfo::exists(native)) QFile::remove(native);
+    } else if (writer == QLatin1String("magellan") || writer == QLatin1String("ozi")) {
+      const bool magellan = writer == QLatin1String("magellan");
+      const std::int32_t options = t.exportOptions(magellan ? 1 : 0);
+      if (options > 0) written = magellan ? t.writeMagellan(options) : t.writeOziExplorer(options);
+      // An export leaves the document's name as it was.
+      CurrentFileName = earlier;
+      if (!CurrentFileName.isEmpty()) dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+    } else if (writer == QLatin1String("text")) {
+      written = writeReplacing(t.writeText);
+    } else if (writer == QLatin1String("waypointplus")) {
+      written = writeReplacing(t.writeWaypointPlus);
+    } else {
+      const std::pair<const char*, DispatchTable::Writer*> others[] = {
+          {"vectormap", &t.exportVectorMap}, {"winaprs", &t.writeWinAPRSMap}, {"kml", &t.writeKML},
+          {"varnode", &t.writeVarnode},      {"gpx", &t.writeGPX},             {"pcx5", &t.writePCX5},
+          {"dxf", &t.writeDXF},              {"shapefile", &t.writeShapefile}, {"mif", &t.writeMIF},
+          {"excel", &t.writeExcel},          {"dbf", &t.writeDBF},             {"lowrance", &t.writeLowrance}};
+      for (const auto& [name, entry] : others)
+        if (writer == QLatin1String(name)) written = (*entry)();
+    }
+  } catch (const std::exception& e) {
+    Show_File_Error(QString::fromLocal8Bit(e.what()));
+    written = false;
+  }
+
+  dispatch_ui::Progress(100);
+  dispatch_ui::Idle();
+  if (!written) {
+    // The data are not on disk under the new name: the document keeps its old one.
+    CurrentFileName = earlier;
+    dispatch_ui::Set_Caption(earlier.isEmpty() ? product : product + QStringLiteral(" - ") + earlier);
+    if (refresh) dispatch_ui::Redraw();
+    return false;
+  }
+  if (refresh) {
+    DataModified = 0;
+    if (Dispatch_Hooks().showRecentFiles) Dispatch_Hooks().showRecentFiles();
+    dispatch_ui::Redraw();
+  }
+  return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The save dispatcher: writes the current data to CurrentFileName in the format of its
+// ending, with the save dialog when there is no name, when the format is not saved again
+// without asking, or for Save As (CurrentFileName ending in a NUL character).
+
+#include <QString>
+#include <cstdint>
+
+// With refresh a written file clears DataModified, goes to the recent files and the map
+// is redrawn. True only when the data were written. A failed or cancelled save keeps
+// DataModified, the document's name and the file already on disk.
+bool Save_Data_File(bool refresh);
+
+// The file type chosen in the save dialog (1-based entry of the save filter); the batch
+// conversion sets it for its target. It picks the variants of ".map", ".rte" and ".txt".
+extern std::int16_t SaveDialogFileType;
+
+// The writer a name leads to with a file type, for the writer table: "native",
+// "compressed", "vectormap", "winaprs", "kml", "varnode", "gpx", "pcx5", "dxf",
+// "shapefile", "mif", "excel", "dbf", "lowrance", "magellan", "ozi", "waypointplus", "text".
+QString Save_Writer_Kind(const QString& name, std::int16_t fileType);
+// The endings saved again under their name without the dialog.
+bool Is_Saved_Without_Asking(const QString& name);
+// A name typed in the save dialog that the dispatcher accepts.
+bool Is_Save_Name_Accepted(const QString& name);

@@ -1,0 +1,339 @@
+// The open dispatcher: the reader by kind, direct opens, the dialog, multi-selection, merge
+// naming, routes set aside and put back, the tidying, the questions and the failure paths.
+
+#include "fixture.h"
+
+#include "files/compressed.h"
+#include "files/native_file.h"
+
+#include <stdexcept>
+
+namespace {
+
+using Open = DispatchTest;
+
+TEST_F(Open, EveryKindReachesItsReader) {
+  Recorder rec;
+  rec.Install();
+  rec.programMap = "own.map";
+  // A real compressed file for the names expanded before reading.
+  CurrentFileName = path("plain.qlr");
+  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Compress_File(path("plain.qlr"), path("map.GZ")));
+  ASSERT_TRUE(Compress_File(path("plain.qlr"), path("b.qlz")));
+  ASSERT_TRUE(Compress_File(path("plain.qlr"), path("c.gz")));
+  struct Case {
+    const char* file;
+    const char* reader;
+  } cases[] = {
+      {"a.qlr", "native a.qlr new"}, {"b.qlz", "native tmp_qlr.qlr new"}, {"c.gz", "native tmp_qlr.qlr new"},
+      {"map.GZ", "native tmp_qlr.qlr new"}, {"a.TXT", "text a.TXT"}, {"a.kml", "kml a.kml"},
+      {"a.pjc", "catalog a.pjc"}, {"a.shp", "shapefile a.shp new"}, {"a.dxf", "dxf a.dxf new"},
+      {"a.tif", "image a.tif"}, {"a.tiff", "image a.tiff"}, {"a.tfw", "image a.tfw"}, {"a.jpg", "image a.jpg"},
+      {"a.jgw", "image a.jgw"}, {"a.gif", "image a.gif"}, {"a.gfw", "image a.gfw"}, {"a.bmp", "image a.bmp"},
+      {"a.bpw", "image a.bpw"}, {"own.map", "vectormap own.map"}, {"aprs.map", "winaprs aprs.map"},
+      {"a.mif", "mif a.mif"}, {"a.e00", "e00 a.e00"}, {"a.dbx", "varnode a.dbx plain"}, {"a.gpx", "gpx a.gpx"},
+      {"a.evt", "ozi a.evt plain"}, {"a.plt", "ozi a.plt plain"}, {"a.grm", "pcx5 a.grm"}, {"a.trk", "pcx5 a.trk"},
+      {"a.usr", "lowrance a.usr"}, {"a.mgl", "magellan a.mgl"}, {"a.upt", "magellan a.upt"},
+      {"a.log", "magellan a.log"}, {"track", "magellan track"}, {"a.wpt", "sniff a.wpt"}, {"a.rte", "sniff a.rte"},
+  };
+  for (const Case& c : cases) {
+    if (!QFileInfo::exists(path(c.file))) writeBytes(path(c.file), "x");
+    rec.calls.clear();
+    dialogs.Clear();
+    dialogs.Answer_Message(MsgAnswer::No);  // the questions of .plt and .dbx
+    CurrentFileName = QString("&1 ") + path(c.file);
+    Open_Data_File(-1, true);
+    EXPECT_EQ(rec.calls, QStringList{c.reader}) << c.file;
+    EXPECT_EQ(fileDialogs(), 0) << c.file;
+    // The background map is no document; everything else takes the file's name.
+    EXPECT_EQ(CurrentFileName, QString(c.file) == "own.map" ? QString() : path(c.file)) << c.file;
+  }
+  EXPECT_FALSE(QFileInfo::exists(TempFolder + "tmp_qlr.qlr"));  // the expansion is gone after reading
+  EXPECT_EQ(Open_File_Kind("/x/map.GZ"), "p.gz");
+  EXPECT_EQ(Open_File_Kind("/x/b.tiff"), "tiff");
+}
+
+TEST_F(Open, RefusedNamesShowInvalidFile) {
+  Recorder rec;
+  rec.Install();
+  writeBytes(path("data.xyz"), "x");
+  writeBytes(path("broken.qlz"), "not gzip");
+  struct Case {
+    QString request;
+    QString nameAfter;
+    QStringList messages;
+  } cases[] = {
+      {"&1 " + path("data.xyz"), "", {"     Invalid File!"}},
+      // A recent file that is gone: the document is cleared and keeps the missing name.
+      {"&2 " + path("gone.qlr"), path("gone.qlr"), {"     Invalid File!"}},
+      {"&3 " + path("broken.qlz"), "", {"Error in the Compress Function!", "     Invalid File!"}},
+  };
+  for (const Case& c : cases) {
+    Reset_Store();
+    buildDocument();
+    dialogs.Clear();
+    CurrentFileName = c.request;
+    EXPECT_FALSE(Open_Data_File(0, true));
+    EXPECT_EQ(rec.calls, QStringList{}) << c.request;
+    EXPECT_EQ(messages(), c.messages) << c.request;
+    EXPECT_EQ(CurrentFileName, c.nameAfter) << c.request;
+    EXPECT_EQ(PointCount, 0) << "a direct open clears the document first";
+  }
+}
+
+TEST_F(Open, DirectOpenPrefixesAndTheDialog) {
+  Recorder rec;
+  rec.Install();
+  writeBytes(path("a.qlr"), "x");
+  for (const QString& prefix : {QString("&1 "), QString("&2 "), QString("&3 "), QString("&1:")}) {
+    Reset_Store();
+    buildDocument();
+    dialogs.Clear();
+    rec.calls.clear();
+    CurrentFileName = prefix + path("a.qlr");
+    Open_Data_File(0, true);  // even a merge request clears the document
+    EXPECT_EQ(fileDialogs(), 0);
+    EXPECT_EQ(rec.calls, QStringList{"native a.qlr new"}) << prefix;
+    EXPECT_EQ(WaypointCount, 0);
+  }
+  // Anything else goes through the dialog; a cancel leaves the data and says nothing.
+  Reset_Store();
+  buildDocument();
+  dialogs.Clear();
+  CurrentFileName = "&4 " + path("a.qlr");
+  EXPECT_FALSE(Open_Data_File(-1, true));
+  ASSERT_EQ(fileDialogs(), 1);
+  const FileDialogRequest& r = dialogs.shown().front().file;
+  EXPECT_EQ(r.mode, FileDialogRequest::Mode::OpenMultiple);
+  EXPECT_EQ(r.title, "Open File");
+  EXPECT_EQ(r.folder, OpenFolder);
+  EXPECT_TRUE(r.filter.startsWith(FileDialogTexts[63] + "|*.qlr;*.qlz;*.gz|"));
+  EXPECT_EQ(messages(), QStringList{});
+  EXPECT_EQ(WaypointCount, 2);
+}
+
+TEST_F(Open, MultiSelectionIsReadLastFirst) {
+  Recorder rec;
+  rec.Install();
+  for (const char* n : {"a.qlr", "b.qlr", "c.qlr"}) writeBytes(path(n), "x");
+  buildDocument();
+  dialogs.Answer_File(chosen({path("a.qlr"), path("b.qlr"), path("c.qlr")}, 1));
+  Open_Data_File(-1, true);
+  EXPECT_EQ(rec.calls, (QStringList{"native c.qlr new", "native b.qlr merge", "native a.qlr merge"}));
+  EXPECT_EQ(CurrentFileName, path("c.qlr"));
+  EXPECT_EQ(DataModified, -1);
+  EXPECT_EQ(OpenFolder, dir.path());
+  EXPECT_EQ(WaypointCount, 0) << "opened into a cleared document";
+}
+
+TEST_F(Open, MergeNaming) {
+  Recorder rec;
+  rec.Install();
+  writeBytes(path("m.qlr"), "x");
+  struct Case {
+    QString name;
+    std::int16_t modified;
+    QString nameAfter;
+    QString reader;
+    int waypointsAfter;
+  } cases[] = {
+      {path("doc.qlr"), 0, path("doc.qlr"), "native m.qlr merge", 2},  // a named document keeps its name
+      {"", -1, path("m.qlr"), "native m.qlr merge", 2},                 // unnamed and modified: the data stay
+      {"", 0, path("m.qlr"), "native m.qlr new", 0},                    // unnamed, unmodified: cleared first
+  };
+  for (const Case& c : cases) {
+    Reset_Store();
+    buildDocument();
+    rec.calls.clear();
+    CurrentFileName = c.name;
+    DataModified = c.modified;
+    dialogs.Answer_File(chosen({path("m.qlr")}));
+    Open_Data_File(0, true);
+    EXPECT_EQ(CurrentFileName, c.nameAfter) << c.name.toStdString() << c.modified;
+    EXPECT_EQ(rec.calls, QStringList{c.reader});
+    EXPECT_EQ(WaypointCount, c.waypointsAfter);
+  }
+}
+
+// A reader that brings one track of 2 points and `routes` routes of 2 points each.
+DispatchTable::DocumentReader fileWithRoutes(int routes) {
+  return [routes](std::int32_t& lastTrack, bool) {
+    Add_Track(2, 40);
+    PointOwner[size_t(Track_Point_Count())] = lastTrack + 1;
+    PointOwner[size_t(Track_Point_Count()) - 1] = lastTrack + 1;
+    lastTrack += 1;
+    for (int r = 1; r <= routes; ++r) Add_Route(2, QString("file %1").arg(r));
+    return true;
+  };
+}
+
+TEST_F(Open, RoutesOfTheDocumentFollowTheFilesRoutesRenumbered) {
+  writeBytes(path("m.qlr"), "x");
+  for (int fileRoutes : {3, 0}) {
+    Reset_Store();
+    Add_Track(3, -20);
+    Add_Route(2, "old 1");
+    Add_Route(3, "old 2");
+    Dispatch_Table().readNative = fileWithRoutes(fileRoutes);
+    CurrentFileName = path("doc.qlr");
+    dialogs.Answer_File(chosen({path("m.qlr")}));
+    Open_Data_File(0, true);
+    ASSERT_TRUE(Store_Invariants());
+    EXPECT_EQ(TrackCount, 2);
+    const int tracks = Track_Point_Count();
+    EXPECT_EQ(tracks, 5);
+    QStringList seen;
+    for (int i = tracks + 1; i <= PointCount; ++i)
+      seen << QString("%1:%2").arg(PointOwner[i] - RouteOwnerBase).arg(RouteStops[i - tracks].RouteName);
+    QStringList expected;
+    for (int r = 1; r <= fileRoutes; ++r) expected << QString("%1:file %1").arg(r) << QString("%1:file %1").arg(r);
+    expected << QString("%1:old 1").arg(fileRoutes + 1) << QString("%1:old 1").arg(fileRoutes + 1);
+    for (int k = 0; k < 3; ++k) expected << QString("%1:old 2").arg(fileRoutes + 2);
+    EXPECT_EQ(seen, expected) << fileRoutes;
+  }
+}
+
+// A text reader that brings points of these owners (i-th point at i degrees, time 100 i,
+// altitude 10 i) and a header per track.
+DispatchTable::Reader textPoints(std::vector<std::int32_t> owners, int tracks) {
+  return [owners, tracks](std::int32_t&) {
+    const std::int32_t n = std::int32_t(owners.size());
+    PointCount = n;
+    PointGrowBound = std::min(PointGrowBound, n - 1);
+    Grow_Data_Arrays();
+    for (int i = 1; i <= n; ++i) {
+      PointOwner[i] = owners[size_t(i) - 1];
+      PointLat[i] = i;
+      PointLon[i] = i;
+      PointTime[i] = 100 * i;
+      PointAltitude[i] = float(10 * i);
+    }
+    PointOwner[size_t(n) + 1] = 0;
+    for (int t = 0; t < tracks; ++t) {
+      std::int32_t pos = 0;
+      Add_Track_Header(pos);
+    }
+    RouteStops[1].Name = "first";
+    RouteStops[2].Name = "second";
+    return true;
+  };
+}
+
+TEST_F(Open, TextRoutesBeforeTracksMoveBehindThem) {
+  writeBytes(path("t.txt"), "x");
+  const std::int32_t R = RouteOwnerBase + 1;
+  Dispatch_Table().readText = textPoints({R, R, 1, 1, 1}, 1);
+  CurrentFileName = "&1 " + path("t.txt");
+  Open_Data_File(-1, true);
+  ASSERT_TRUE(Store_Invariants());
+  const std::int32_t owners[] = {1, 1, 1, R, R};
+  const std::int32_t times[] = {300, 400, 500, 100, 200};
+  ASSERT_EQ(PointCount, 5);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(PointOwner[i], owners[i - 1]);
+    EXPECT_EQ(PointTime[i], times[i - 1]);
+    EXPECT_EQ(PointAltitude[i], float(times[i - 1]) / 10);
+  }
+  EXPECT_EQ(RouteStops[1].Name, "first");
+}
+
+TEST_F(Open, TrailingOnePointTrackIsDropped) {
+  writeBytes(path("t.txt"), "x");
+  Dispatch_Table().readText = textPoints({1, 1, 2}, 2);
+  CurrentFileName = "&1 " + path("t.txt");
+  Open_Data_File(-1, true);
+  ASSERT_TRUE(Store_Invariants());
+  EXPECT_EQ(PointCount, 2);
+  EXPECT_EQ(TrackCount, 1);
+}
+
+TEST_F(Open, QuestionsAreAskedOncePerCallOrBatch) {
+  Recorder rec;
+  rec.Install();
+  for (const char* n : {"a.plt", "b.plt", "c.evt", "d.dbx", "e.dbx"}) writeBytes(path(n), "x");
+  dialogs.Answer_File(chosen({path("c.evt"), path("a.plt"), path("b.plt"), path("d.dbx"), path("e.dbx")}));
+  dialogs.Answer_Message(MsgAnswer::Yes);  // 40 for e.dbx
+  dialogs.Answer_Message(MsgAnswer::Yes);  // 38 for b.plt
+  Open_Data_File(-1, true);
+  EXPECT_EQ(rec.calls, (QStringList{"varnode e.dbx add", "varnode d.dbx add", "ozi b.plt add", "ozi a.plt add",
+                                    "ozi c.evt add"}));
+  ASSERT_EQ(messages().size(), 2);
+  EXPECT_TRUE(messages()[0].contains("Importing e.dbx")) << messages()[0].toStdString();
+  EXPECT_TRUE(messages()[1].contains("add the file name")) << messages()[1].toStdString();
+
+  // In a batch 38 is answered Yes without asking and 40 once for the whole batch.
+  BatchConversionMode = -1;
+  BatchConversionAnswer = 0;
+  dialogs.Clear();
+  rec.calls.clear();
+  dialogs.Answer_Message(MsgAnswer::No);
+  for (const char* n : {"a.plt", "d.dbx", "e.dbx"}) {
+    CurrentFileName = QString("&1:") + path(n);
+    Open_Data_File(-1, false);
+  }
+  EXPECT_EQ(rec.calls, (QStringList{"ozi a.plt add", "varnode d.dbx plain", "varnode e.dbx plain"}));
+  EXPECT_EQ(messages().size(), 1);
+  EXPECT_EQ(BatchConversionAnswer, MsgAnswer::No);
+}
+
+TEST_F(Open, FailedReadsKeepTheRoutesAndNeverLookLikeTheCleanFile) {
+  writeBytes(path("m.qlr"), "x");
+  enum class How { Throws, Fails, Partial };
+  for (How how : {How::Throws, How::Fails, How::Partial}) {
+    Reset_Store();
+    buildDocument();
+    const QString before = Snapshot();
+    Dispatch_Table().readNative = [how](std::int32_t&, bool) -> bool {
+      if (how == How::Partial) Add_Track(2, 50);
+      if (how == How::Throws) throw std::runtime_error("disk gone");
+      return false;
+    };
+    // Merge into a named document: its data and routes come back whatever the reader did.
+    dialogs.Clear();
+    CurrentFileName = path("doc.qlr");
+    DataModified = 0;
+    dialogs.Answer_File(chosen({path("m.qlr")}));
+    EXPECT_FALSE(Open_Data_File(0, true));
+    EXPECT_TRUE(Store_Invariants());
+    if (how != How::Partial) {
+      EXPECT_EQ(Snapshot(), before);
+    }
+    EXPECT_EQ(PointCount - Track_Point_Count(), 2) << "the route points are back";
+    EXPECT_EQ(CurrentFileName, path("doc.qlr"));
+    if (how == How::Throws) {
+      EXPECT_EQ(messages(), QStringList{"disk gone"});
+    }
+
+    // Opened as a new document: the failed file's name is not the document's.
+    CurrentFileName = "&1 " + path("m.qlr");
+    Open_Data_File(-1, true);
+    EXPECT_EQ(CurrentFileName, QString());
+    EXPECT_EQ(DataModified, how == How::Partial ? -1 : 0);
+  }
+}
+
+TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
+  buildDocument();
+  CurrentFileName = path("good.qlr");
+  ASSERT_TRUE(Write_Native_File());
+  QByteArray bytes = bytesOf(path("good.qlr"));
+  writeBytes(path("cut.qlr"), bytes.left(bytes.size() / 2));
+  Reset_Store();
+  CurrentFileName = "&1 " + path("cut.qlr");
+  EXPECT_FALSE(Open_Data_File(-1, true));
+  EXPECT_EQ(CurrentFileName, QString());
+  EXPECT_FALSE(messages().isEmpty());
+  EXPECT_EQ(bytesOf(path("cut.qlr")), bytes.left(bytes.size() / 2));
+}
+
+TEST_F(Open, NotYetAvailableFormatsSaySo) {
+  writeBytes(path("a.gpx"), "x");
+  CurrentFileName = "&1 " + path("a.gpx");
+  EXPECT_FALSE(Open_Data_File(-1, true));
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages()[0].contains("not available yet")) << messages()[0].toStdString();
+  EXPECT_EQ(CurrentFileName, QString());
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The save dispatcher: when it asks, the names it takes, the writer by name and file type,
+// the real native and compressed files, and the failures that must keep the old file and
+// the unsaved mark.
+
+#include "fixture.h"
+
+#include "files/compressed.h"
+
+#include <stdexcept>
+
+namespace {
+
+using Save = DispatchTest;
+
+TEST_F(Save, AskRulesAcceptedNamesAndWriterKinds) {
+  for (const char* n : {"a.gz", "a.qlr", "a.QLZ", "a.grm", "a.txt", "a.dxf", "a.dbx", "a.gpx", "a.upt", "a.log", "a.kml"})
+    EXPECT_TRUE(Is_Saved_Without_Asking(n)) << n;
+  for (const char* n : {"", "a.shp", "a.map", "a.mif", "a.rte", "a.wpt", "a.xls", "a.usr", "a.tif"})
+    EXPECT_FALSE(Is_Saved_Without_Asking(n)) << n;
+  for (const char* n : {"x.qlr", "x.QLR", "x.qlz", "x.txt", "x.shp", "x.map", "x.ozy", "x.xls", "x.usr", "x.kml", "x.gz"})
+    EXPECT_TRUE(Is_Save_Name_Accepted(n)) << n;
+  for (const char* n : {"x.abc", "x", "x.tif", "x.pjc"}) EXPECT_FALSE(Is_Save_Name_Accepted(n)) << n;
+
+  struct Case {
+    const char* name;
+    int type;
+    const char* writer;
+  } cases[] = {
+      {"x.map", 4, "vectormap"}, {"x.map", 19, "winaprs"},   {"x.map", 1, "winaprs"}, {"x.rte", 15, "magellan"},
+      {"x.rte", 16, "ozi"},      {"x.txt", 18, "waypointplus"}, {"x.txt", 5, "text"}, {"x.txt", 1, "text"},
+      {"x.qlr", 18, "native"},   {"x.qlz", 1, "compressed"}, {"x.gz", 3, "compressed"}, {"x.upt", 1, "magellan"},
+      {"x.wpt", 15, "ozi"},      {"x.dbf", 1, "dbf"},        {"x.xls", 1, "excel"},   {"x.usr", 1, "lowrance"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Save_Writer_Kind(c.name, std::int16_t(c.type)), c.writer) << c.name << c.type;
+}
+
+TEST_F(Save, DialogChoicesReachTheirWriters) {
+  Recorder rec;
+  rec.Install();
+  buildDocument();
+  struct Case {
+    const char* chosen;
+    int type;
+    QStringList calls;
+    const char* nameAfter;
+  } cases[] = {
+      {"x.rte", 15, {"options 1", "w-magellan x.upt"}, "doc.qlr"},
+      {"x.rte", 16, {"options 0", "w-ozi x.rte"}, "doc.qlr"},
+      {"x.txt", 18, {"w-waypointplus"}, "x.txt"},
+      {"x.txt", 5, {"w-text"}, "x.txt"},
+      {"x.map", 4, {"w-vectormap"}, "x.map"},
+      {"x.map", 19, {"w-winaprs"}, "x.map"},
+      {"x.QLR", 1, {"w-native"}, "x.qlr"},
+      {"x.gpx", 8, {"w-gpx"}, "x.gpx"},
+  };
+  for (const Case& c : cases) {
+    rec.calls.clear();
+    dialogs.Clear();
+    CurrentFileName = path("doc.qlr") + QChar(0);  // Save As
+    DataModified = -1;
+    dialogs.Answer_File(chosen({path(c.chosen)}, c.type));
+    EXPECT_TRUE(Save_Data_File(true)) << c.chosen;
+    EXPECT_EQ(rec.calls, c.calls) << c.chosen << c.type;
+    EXPECT_EQ(CurrentFileName, path(c.nameAfter)) << c.chosen << c.type;
+    EXPECT_EQ(DataModified, 0);
+    EXPECT_EQ(SaveFilterIndex, c.type);
+    const FileDialogRequest& r = dialogs.shown().front().file;
+    EXPECT_EQ(r.title, "Save File");
+    EXPECT_EQ(r.fileName, "Map1") << "doc.qlr does not exist, so the proposal is Map1";
+    EXPECT_TRUE(r.overwritePrompt);
+  }
+  // Another extension is refused: nothing written, the name kept.
+  rec.calls.clear();
+  dialogs.Clear();
+  CurrentFileName = path("doc.qlr") + QChar(0);
+  DataModified = -1;
+  dialogs.Answer_File(chosen({path("x.abc")}, 1));
+  EXPECT_FALSE(Save_Data_File(true));
+  EXPECT_EQ(rec.calls, QStringList{});
+  EXPECT_EQ(messages(), QStringList{"     Invalid File!"});
+  EXPECT_EQ(CurrentFileName, path("doc.qlr"));
+  EXPECT_EQ(DataModified, -1);
+}
+
+TEST_F(Save, WhenTheDialogIsShown) {
+  Recorder rec;
+  rec.Install();
+  buildDocument();
+  writeBytes(path("from.shp"), "x");
+  writeBytes(path("again.qlr"), "old");
+  struct Case {
+    QString name;
+    bool dialog;
+    QString proposed;
+  } cases[] = {
+      {path("again.qlr"), false, ""}, {"", true, "Map1"}, {path("from.shp"), true, "from"},
+      {path("again.qlr") + QChar(0), true, "again"},
+  };
+  for (const Case& c : cases) {
+    dialogs.Clear();
+    CurrentFileName = c.name;
+    Save_Data_File(true);  // the dialog is cancelled
+    EXPECT_EQ(fileDialogs(), c.dialog ? 1 : 0) << c.name.toStdString();
+    if (c.dialog) {
+      EXPECT_EQ(dialogs.shown().front().file.fileName, c.proposed);
+    }
+    EXPECT_FALSE(CurrentFileName.endsWith(QChar(0)));
+  }
+  EXPECT_EQ(bytesOf(path("again.qlr")), "w-native\n");
+}
+
+TEST_F(Save, NativeAndCompressedFilesRoundTrip) {
+  buildDocument();
+  const QString original = Snapshot();
+  for (const char* name : {"round.qlr", "round.qlz", "round.gz"}) {
+    dialogs.Clear();
+    CurrentFileName.clear();
+    DataModified = -1;
+    dialogs.Answer_File(chosen({path(name)}, 1));
+    ASSERT_TRUE(Save_Data_File(true)) << name;
+    EXPECT_EQ(CurrentFileName, path(name));
+    EXPECT_EQ(DataModified, 0);
+    EXPECT_EQ(SaveFolder, dir.path() + "/");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".saving-"), QStringList{})
+        << "no leftover of the write beside";
+    Reset_Store();
+    dialogs.Answer_File(chosen({path(name)}, 1));
+    EXPECT_TRUE(Open_Data_File(-1, true)) << name;
+    EXPECT_EQ(Snapshot(), original) << name;
+    EXPECT_EQ(CurrentFileName, path(name));
+    EXPECT_EQ(messages(), QStringList{});
+  }
+  const QByteArray gz = bytesOf(path("round.qlz"));
+  EXPECT_EQ(gz.left(2), QByteArray("\x1f\x8b"));
+  EXPECT_FALSE(QFileInfo::exists(TempFolder + "round.qlr")) << "the temporary native file is gone";
+}
+
+TEST_F(Save, TextTypesSayTheyAreNotAvailableAndKeepTheOldFile) {
+  buildDocument();
+  writeBytes(path("t.txt"), "old text");
+  for (int type : {5, 18}) {
+    dialogs.Clear();
+    CurrentFileName = path("t.txt") + QChar(0);
+    DataModified = -1;
+    dialogs.Answer_File(chosen({path("t.txt")}, type));
+    EXPECT_FALSE(Save_Data_File(true));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains("not available yet"));
+    EXPECT_EQ(DataModified, -1);
+    EXPECT_EQ(bytesOf(path("t.txt")), "old text");
+  }
+}
+
+TEST_F(Save, FailuresKeepTheOldFileAndTheUnsavedMark) {
+  buildDocument();
+  enum class How { WriterFails, WriterThrows, CompressFails, ExportCancelled };
+  struct Case {
+    How how;
+    const char* file;
+    QString message;
+  } cases[] = {
+      {How::WriterFails, "old.qlr", ""},
+      {How::WriterThrows, "old.qlr", "disk full"},
+      {How::CompressFails, "old.qlz", "Error in the Compress Function!"},
+      {How::ExportCancelled, "old.wpt", ""},
+  };
+  for (const Case& c : cases) {
+    Reset_Dispatch_Table();
+    Recorder rec;
+    rec.Install();
+    rec.exportChoice = 0;
+    DispatchTable& t = Dispatch_Table();
+    t.writeNative = [&c] {
+      QFile f(CurrentFileName);
+      if (f.open(QIODevice::WriteOnly)) f.write("half");  // a partial file, then the failure
+      if (c.how == How::WriterThrows) throw std::runtime_error("disk full");
+      if (c.how == How::CompressFails) {
+        f.close();
+        QFile::remove(CurrentFileName);  // nothing to compress
+        return true;
+      }
+      return false;
+    };
+    writeBytes(path(c.file), "precious");
+    dialogs.Clear();
+    CurrentFileName = path(c.file);
+    if (c.how == How::ExportCancelled) {
+      CurrentFileName += QChar(0);
+      dialogs.Answer_File(chosen({path(c.file)}, 16));
+    }
+    DataModified = -1;
+    EXPECT_FALSE(Save_Data_File(true));
+    EXPECT_EQ(bytesOf(path(c.file)), "precious") << c.file;
+    EXPECT_EQ(DataModified, -1) << c.file;
+    EXPECT_EQ(CurrentFileName, path(c.file));
+    EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".saving-"), QStringList{});
+  }
+}
+
+TEST_F(Save, ReplacedFileGoesToTheTrashWhenAsked) {
+  buildDocument();
+  const QString trash = home.filePath("trash");
+  qputenv("XDG_DATA_HOME", trash.toUtf8());
+  writeBytes(path("kept.qlr"), "older version");
+  RecycleBinBackup = -1;
+  CurrentFileName = path("kept.qlr");
+  EXPECT_TRUE(Save_Data_File(true));
+  RecycleBinBackup = 0;
+  EXPECT_EQ(bytesOf(path("kept.qlr")).left(3), bytesOf(path("kept.qlr")).left(3));
+  EXPECT_NE(bytesOf(path("kept.qlr")), "older version");
+  EXPECT_EQ(bytesOf(trash + "/Trash/files/kept.qlr"), "older version");
+  qunsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
