@@ -1,15 +1,35 @@
 #include "files/open_dispatch_table.h"
 
+#include "files/file_hooks.h"
 #include "files/native_file.h"
+#include "files/open_dispatch.h"
+#include "files/text_format.h"
+#include "files/text_reader.h"
+#include "files/waypoint_plus.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 
 namespace {
 
-// The program text and Waypoint+ formats join through these two rows.
-bool readTextFile(std::int32_t&) { return Format_Not_Available(QStringLiteral("Text (*.txt)")); }
-bool writeTextFile() { return Format_Not_Available(QStringLiteral("GPS Quillorant Text (*.txt)")); }
-bool writeWaypointPlusFile() { return Format_Not_Available(QStringLiteral("Waypoint+ Text (*.txt)")); }
+bool readTextFile(std::int32_t& lastTrack) {
+  if (!Text_Reader_Status()) Text_Reader_Status() = dispatch_ui::Set_Status;
+  return Read_Text_File(lastTrack);
+}
+
+// The text writers give their failure back; the box is ours.
+bool writeTextFile() {
+  QString error;
+  if (Write_Text_File(&error)) return true;
+  Show_File_Error(error);
+  return false;
+}
+
+bool writeWaypointPlusFile() {
+  QString error;
+  if (Write_Waypoint_Plus_Text(&error)) return true;
+  Show_File_Error(error);
+  return false;
+}
 
 DispatchTable::Reader missing(const char* format) {
   return [format](std::int32_t&) { return Format_Not_Available(QString::fromLatin1(format)); };

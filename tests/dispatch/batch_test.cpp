@@ -118,6 +118,20 @@ TEST_F(Batch, AbortStopsAfterTheFileInProgress) {
   EXPECT_EQ(w.List1->count(), 0);
 }
 
+TEST_F(Batch, TargetFileTypePicksTheTextVariant) {
+  nativeFile(origin() + "a.qlr", "from a");
+  for (int type : {18, 5}) {
+    convfiles w;
+    w.OriginFolder = origin();
+    w.OriginExtension = "qlr";
+    dialogs.Answer_File(chosen({target() + "File.txt"}, type));
+    w.Command4_Click();
+    w.Convert_Files();
+    const QByteArray text = bytesOf(target() + "a.txt").trimmed();
+    EXPECT_TRUE(text.startsWith(type == 18 ? "Datum" : "Version")) << type << text.left(30).toStdString();
+  }
+}
+
 TEST_F(Batch, EscAndCloseDuringConversionAskForTheStop) {
   convfiles w;
   w.Converting = true;

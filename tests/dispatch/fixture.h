@@ -91,6 +91,7 @@ class DispatchTest : public testing::Test {
   }
 
   // Two waypoints, a track of 3 points and a route of 2.
+ public:
   static void buildDocument() {
     Add_Waypoint("Alpha", -23.5, -46.625);
     Add_Waypoint("Beta", 10, 179.5);

@@ -135,19 +135,47 @@ TEST_F(Save, NativeAndCompressedFilesRoundTrip) {
   EXPECT_FALSE(QFileInfo::exists(TempFolder + "round.qlr")) << "the temporary native file is gone";
 }
 
-TEST_F(Save, TextTypesSayTheyAreNotAvailableAndKeepTheOldFile) {
-  buildDocument();
-  writeBytes(path("t.txt"), "old text");
-  for (int type : {5, 18}) {
+// Route points carry no time in text files.
+void buildTextDocument() {
+  DispatchTest::buildDocument();
+  for (int i = Track_Point_Count() + 1; i <= PointCount; ++i) PointTime[i] = 0;
+}
+
+TEST_F(Save, TextFilesRoundTrip) {
+  buildTextDocument();
+  const QString original = Snapshot();
+  struct Case {
+    int type;
+    const char* firstLine;
+  } cases[] = {{5, "Version"}, {18, "Datum"}, {1, "Version"}};
+  for (const Case& c : cases) {
+    Reset_Store();
+    buildTextDocument();
+    writeBytes(path("t.txt"), "old text");
     dialogs.Clear();
     CurrentFileName = path("t.txt") + QChar(0);
     DataModified = -1;
-    dialogs.Answer_File(chosen({path("t.txt")}, type));
-    EXPECT_FALSE(Save_Data_File(true));
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].contains("not available yet"));
-    EXPECT_EQ(DataModified, -1);
-    EXPECT_EQ(bytesOf(path("t.txt")), "old text");
+    dialogs.Answer_File(chosen({path("t.txt")}, c.type));
+    ASSERT_TRUE(Save_Data_File(true)) << c.type;
+    EXPECT_EQ(DataModified, 0);
+    EXPECT_TRUE(bytesOf(path("t.txt")).trimmed().startsWith(c.firstLine)) << c.type << bytesOf(path("t.txt")).left(40).toStdString();
+    Reset_Store();
+    CurrentFileName = "&1 " + path("t.txt");
+    EXPECT_TRUE(Open_Data_File(-1, true)) << c.type;
+    EXPECT_EQ(messages(), QStringList{}) << c.type;
+    EXPECT_TRUE(Store_Invariants());
+    EXPECT_EQ(WaypointCount, 2);
+    EXPECT_EQ(PointCount, 5);
+    EXPECT_EQ(PointCount - Track_Point_Count(), 2);
+    if (c.type != 18) {
+      EXPECT_EQ(Snapshot(), original) << c.type;
+    }
+    // Saving a text document again needs no dialog and writes program text.
+    dialogs.Clear();
+    CurrentFileName = path("t.txt");
+    ASSERT_TRUE(Save_Data_File(true));
+    EXPECT_EQ(fileDialogs(), 0);
+    EXPECT_TRUE(bytesOf(path("t.txt")).trimmed().startsWith("Version"));
   }
 }
 
