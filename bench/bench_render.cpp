@@ -12,6 +12,8 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "lang/texts.h"
+#include "platform/gdi/gdi.h"
+#include "render/gdi_surface.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
@@ -117,6 +119,24 @@ void BM_QuickRedrawFromCache(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QuickRedrawFromCache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same full redraw through a device context of the drawing layer.
+void BM_FullRedrawThroughGdi(benchmark::State& state) {
+  Build_Document();
+  static QImage image(1920, 1080, QImage::Format_RGB32);
+  static gdi::Handle dc = gdi::CreateImageDC(&image);
+  static render::GdiSurface surface(dc, 1920, 1080);
+  render::Surface* kept = render::MapSurface;
+  render::MapSurface = &surface;
+  for (auto _ : state) {
+    Set_View();
+    surface.clear(render::COLORREF(MapBackColor));
+    Draw(0);
+    gdi::GdiFlush();
+  }
+  render::MapSurface = kept;
+}
+BENCHMARK(BM_FullRedrawThroughGdi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
