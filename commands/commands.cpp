@@ -25,6 +25,7 @@
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "render/layers.h"
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -329,6 +330,18 @@ void grayscaleMenu() {
   if (rlink::LoadedMapCount != 0) redraw();
 }
 
+// The map's layer switches: the map flips the flag and redraws, the entry shows it.
+void viewSwitch(const char* name, ViewSwitch which, const int16_t& flag) {
+  View_Switch_Click(which);
+  entry(name)->setChecked(flag != 0);
+  form().Map->update();
+}
+
+void expandZone() {
+  Expand_Zone_Click(rlink::LastMoveLon, rlink::LastMoveLat);
+  form().Map->update();
+}
+
 void catalogOnScreen() {
   QAction* a = entry("mnuautoload2");
   a->setChecked(!a->isChecked());
@@ -578,6 +591,16 @@ const std::vector<Row>& rows() {
         {0, "mnu_googlemaps", kNone, window("GoogleForm", Show::Modeless)},
         {0, "mnugoogle", kNone, mnugoogle_Click},
         {0, "mnuview_quit", kNone, [] { resetMarker("mnuview"); }},
+        {0, "vwaypoint", kNone, [] { viewSwitch("vwaypoint", ViewSwitch::Waypoints, ShowWaypoints); }},
+        {0, "vtrack", kNone, [] { viewSwitch("vtrack", ViewSwitch::Tracks, ShowTracks); }},
+        {0, "vroute", kNone, [] { viewSwitch("vroute", ViewSwitch::Routes, ShowRoutes); }},
+        {0, "vicon", kNone, [] { viewSwitch("vicon", ViewSwitch::WaypointLabels, ShowWaypointLabels); }},
+        {0, "mnutrklabels", kNone, [] { viewSwitch("mnutrklabels", ViewSwitch::TrackLabels, ShowTrackLabels); }},
+        {0, "grade", kNone, [] { viewSwitch("grade", ViewSwitch::Grid, ShowGrid); }},
+        {0, "mnuscala", kNone, [] { viewSwitch("mnuscala", ViewSwitch::ScaleBar, ShowScaleBar); }},
+        {0, "mnutrackcolor", kNone, [] { viewSwitch("mnutrackcolor", ViewSwitch::TracksByColour, ::ColourTracksByNumber); }},
+        {0, "mnu_expandzone1", kNone, expandZone},
+        {0, "mnu_expandzone2", kNone, [] { imageEntry(expandZone); }},
         // Tools menu.
         {0, "mnufragment", kNone, [] { Toolbar_Click(1, QStringLiteral("bt_fragment")); }},
         {0, "mnutrkunion_unite", kNone, [] { Toolbar_Click(3, QStringLiteral("bt_union")); }},
@@ -786,7 +809,7 @@ void mnugoogle_Click() {
 
 void mnu_gprsconsole_Click() { Show_Form("tracker2_gprs", Show::Modeless); }
 
-void mnumapoptimize_Click() { Outside(QStringLiteral("Change_to_WGS84_Geographic")); }
+void mnumapoptimize_Click() { Change_to_WGS84_Geographic(); }
 
 void Select_All() {
   SelectedPointCount = 0;

@@ -14,7 +14,6 @@ struct Row {
 const Row kOutside[] = {
     // Map rendering.
     {"Show_Catalog_Directory", "render"},
-    {"Change_to_WGS84_Geographic", "render"},
     // Map interaction tools.
     {"MostraMouse", "maptools"},
     {"DelimitaPress", "maptools"},
@@ -111,16 +110,6 @@ const Row kOutside[] = {
     {"Menu:zo", "maptools"},
     {"Menu:gview", "maptools"},
     {"Menu:lupa", "maptools"},
-    {"Menu:vwaypoint", "render"},
-    {"Menu:vtrack", "render"},
-    {"Menu:mnutrackcolor", "render"},
-    {"Menu:vroute", "render"},
-    {"Menu:vicon", "render"},
-    {"Menu:mnutrklabels", "render"},
-    {"Menu:grade", "render"},
-    {"Menu:mnuscala", "render"},
-    {"Menu:mnu_expandzone1", "render"},
-    {"Menu:mnu_expandzone2", "render"},
     {"Menu:mnu_draw_snap", "maptools"},
     {"Menu:mnu_draw_snap1", "maptools"},
     {"Menu:mnu_draw_open_window", "maptools"},

@@ -178,6 +178,18 @@ std::vector<Row> rows() {
       {Menu, "mnugoogle", {"Write_KML_File(<temp>temp.kml,true)"}},
       {Menu, "mnugoogle", {"Write_Realtime_KML(<temp>link.kml,true)"}, [] { LiveSource = 2; EarthRefresh = 500; },
        [] { return EarthRefresh == 3 && EarthFollowOn == 0; }},
+      // The map's layer switches: the flag flips and the entry shows it.
+      {Menu, "vwaypoint", none, [] { ShowWaypoints = -1; }, [] { return !ShowWaypoints && !MainFormRef->Menu("vwaypoint")->isChecked(); }},
+      {Menu, "vtrack", none, [] { ShowTracks = 0; }, [] { return ShowTracks && MainFormRef->Menu("vtrack")->isChecked(); }},
+      {Menu, "vroute", none, [] { ShowRoutes = 0; }, [] { return ShowRoutes && MainFormRef->Menu("vroute")->isChecked(); }},
+      {Menu, "vicon", none, [] { ShowWaypointLabels = 0; }, [] { return ShowWaypointLabels && MainFormRef->Menu("vicon")->isChecked(); }},
+      {Menu, "mnutrklabels", none, [] { ShowTrackLabels = 0; }, [] { return ShowTrackLabels != 0; }},
+      {Menu, "grade", none, [] { ShowGrid = 0; }, [] { return ShowGrid && MainFormRef->Menu("grade")->isChecked(); }},
+      {Menu, "mnuscala", none, [] { ShowScaleBar = 0; }, [] { return ShowScaleBar != 0; }},
+      {Menu, "mnutrackcolor", none, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
+      {Menu, "mnu_expandzone1", {"message No zone to expand!"}},
+      {Menu, "mnu_expandzone2", {"message No zone to expand!"}, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
+       [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0"; }},
       {Menu, "mnuview_quit", none, [] { MainFormRef->MenuOf("mnuview")->setProperty("Tag", "1"); },
        [] { return MainFormRef->MenuOf("mnuview")->property("Tag").toString() == "0"; }},
       // Tools menu.
@@ -207,7 +219,7 @@ std::vector<Row> rows() {
       {Menu, "mnusnapmap", none, [] { MapSnap = 0; MainFormRef->Menu("mnusnapmap")->setChecked(false); },
        [] { return MapSnap != 0 && MainFormRef->Menu("mnusnapmap")->isChecked(); }},
       {Menu, "StatusBar1.PanelDblClick", {"StatusBar1.PanelDblClick()"}},
-      {Menu, "mnumapoptimize", {"Change_to_WGS84_Geographic()"}},
+      {Menu, "mnumapoptimize", none, [] { CoordinateFormat = "UTM"; }, [] { return CoordinateFormat == "dd.ddddd"; }},
       // GPS menu.
       {Menu, "mnucomunica", {"Show:InterfaceGarmin(modeless)"}},
       {Menu, "mnulowrance", {"Show:InterfaceLowrance(modal)", "fitView", "draw 0"}},
