@@ -93,8 +93,9 @@ void PainterSurface::applyBrush() {
   if (!brushDirty_) return;
   brushDirty_ = false;
   if (brush_.kind == BS_NULL) { p.setBrush(Qt::NoBrush); return; }
-  static const Qt::BrushStyle hatches[6] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
-                                            Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  // Downward diagonal (upper left to lower right) is Qt's forward diagonal.
+  static const Qt::BrushStyle hatches[6] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                            Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
   Qt::BrushStyle style = Qt::SolidPattern;
   if (brush_.kind == BS_HATCHED) style = hatches[brush_.hatch < 0 || brush_.hatch > 5 ? 0 : brush_.hatch];
   p.setBrush(QBrush(ToQColor(brush_.colour), style));

@@ -247,3 +247,143 @@ TEST_F(Pixels, ExclusiveOrOutlineTakesItselfOff) {
 }
 
 }  // namespace
+
+namespace {
+
+class Images : public RenderDoc {
+ protected:
+  QImage image{200, 200, QImage::Format_RGB32};
+  std::unique_ptr<render::PainterSurface> s;
+  void SetUp() override {
+    RenderDoc::SetUp();
+    image.fill(Qt::white);
+    s = std::make_unique<render::PainterSurface>(&image);
+    s->scale = render::UserScale{0, 1, 1, -1};
+    render::MapSurface = s.get();
+    Set_View_Only();
+  }
+  void TearDown() override {
+    render::MapSurface = nullptr;
+    s.reset();
+    ImageCount = 0;
+    CatalogCount = 0;
+  }
+  void One_Image(float west, float north, float w, float h) {
+    QImage pic(20, 20, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 200, 0));
+    ImageCount = 1;
+    ImagePicture.assign(2, QImage());
+    ImageWest.assign(2, 0); ImageNorth.assign(2, 0); ImageWidth.assign(2, 0); ImageHeight.assign(2, 0);
+    ImagePicture[1] = pic;
+    ImageWest[1] = west; ImageNorth[1] = north; ImageWidth[1] = w; ImageHeight[1] = h;
+  }
+};
+
+TEST_F(Images, TouchingTheEastEdgeIsDrawnAndFarTooLargeIsNot) {
+  One_Image(1.0f, 0.6f, 0.5f, 0.5f);
+  Draw_Image(0);
+  s->flush();
+  EXPECT_EQ(image.pixel(199, 100), qRgb(255, 255, 255));  // drawn, but outside the window
+  One_Image(-100, 100, 200, 200);  // the view is a two-hundredth of its height
+  Draw_Image(0);
+  s->flush();
+  EXPECT_EQ(image.pixel(100, 100), qRgb(255, 255, 255));
+  One_Image(-0.5f, 1.5f, 2, 2);  // covers the whole view: clipped to the window
+  Draw_Image(0);
+  s->flush();
+  EXPECT_EQ(image.pixel(1, 1), qRgb(0, 200, 0));
+  EXPECT_EQ(image.pixel(198, 198), qRgb(0, 200, 0));
+}
+
+TEST_F(Images, QuickRedrawLeavesRasterImagesOutUnlessAsked) {
+  One_Image(0.2f, 0.8f, 0.6f, 0.6f);
+  ShowRasterWhileDragging = 0;
+  Draw_Image(1);
+  s->flush();
+  EXPECT_EQ(image.pixel(100, 100), qRgb(255, 255, 255));
+  ShowRasterWhileDragging = -1;
+  Draw_Image(1);
+  s->flush();
+  EXPECT_EQ(image.pixel(100, 100), qRgb(0, 200, 0));
+}
+
+TEST_F(Images, CatalogFramesAreHatchedInTheirTableColour) {
+  auto r = std::make_unique<render::RecordingSurface>(200, 200);
+  r->scale = s->scale;
+  render::MapSurface = r.get();
+  CatalogCount = 13;
+  Grow_Catalog_Arrays();
+  CatalogWest.resize(20); CatalogNorth.resize(20); CatalogWidth.resize(20); CatalogHeight.resize(20);
+  for (int i = 1; i <= 13; ++i) {
+    CatalogWest[size_t(i)] = 0.1f; CatalogNorth[size_t(i)] = 0.9f;
+    CatalogWidth[size_t(i)] = 0.5f; CatalogHeight[size_t(i)] = 0.5f;
+  }
+  Draw_Catalog_Frames();
+  std::vector<const RecordedOp*> boxes;
+  for (const auto& op : r->ops)
+    if (op.kind == RecordedOp::Rectangle) boxes.push_back(&op);
+  ASSERT_EQ(boxes.size(), 26u);  // a large frame twice: diagonal cross, then horizontal lines
+  EXPECT_EQ(boxes[24]->pen.colour, render::Palette(TrackColourTable[3]));
+  EXPECT_EQ(boxes[24]->brush.hatch, render::HS_DIAGCROSS);
+  EXPECT_EQ(boxes[25]->brush.hatch, render::HS_HORIZONTAL);
+  render::MapSurface = s.get();
+}
+
+TEST_F(Images, DownwardDiagonalHatchRunsFromUpperLeft) {
+  s->setPen(render::Pen{render::PS_NULL, 1, 0});
+  s->setBrush(render::Brush{render::BS_HATCHED, render::HS_FDIAGONAL, 0});
+  s->rectangle(0, 0, 64, 64);
+  s->flush();
+  int down = 0, up = 0;
+  for (int y = 8; y < 56; ++y)
+    for (int x = 8; x < 56; ++x)
+      if (image.pixel(x, y) == qRgb(0, 0, 0)) {
+        down += image.pixel(x + 1, y + 1) == qRgb(0, 0, 0);
+        up += image.pixel(x + 1, y - 1) == qRgb(0, 0, 0);
+      }
+  EXPECT_GT(down, 10);
+  EXPECT_EQ(up, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class Cache : public RenderDoc {};
+
+TEST_F(Cache, ReplayIsScaledByTheDragStartSpans) {
+  Add_Track({{0.5, 0.1}, {0.5, 0.9}});
+  Draw(0);
+  // The view now spans twice the drag-start span: the picture shrinks to half.
+  rlink::DragStartLonMin = ViewLonMin;
+  rlink::DragStartLatMax = ViewLatMax;
+  rlink::DragStartLonSpan = ViewLonMax - ViewLonMin;
+  rlink::DragStartLatSpan = ViewLatMax - ViewLatMin;
+  ViewLonMax = ViewLonMin + 2 * rlink::DragStartLonSpan;
+  ViewLatMin = ViewLatMax - 2 * rlink::DragStartLatSpan;
+  rec->ops.clear();
+  Draw(1);
+  auto lines = Ops(RecordedOp::Polyline);
+  ASSERT_EQ(lines.size(), 1u);
+  auto p = rec->pointsOf(*lines[0]);
+  EXPECT_EQ(p[0].x, 50);
+  EXPECT_EQ(p[1].x, 450);
+}
+
+TEST_F(Cache, FastWaypointAddsItsMarkToTheCache) {
+  Add_Track({{0.5, 0.1}, {0.5, 0.9}});
+  Draw(0);
+  Add_Wpt("New", 0.3, 0.3);
+  Fast_Waypoints(1, 0);
+  auto* cache = render::Metafile(CachedMetafile);
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(Ops(RecordedOp::Polyline, cache).size(), 1u);
+  EXPECT_EQ(Ops(RecordedOp::Text, cache).size(), 1u);
+  EXPECT_EQ(VisibleWaypointCount, 1);
+  // Form only: drawn on the window, not cached; listed again.
+  Fast_Waypoints(1, -1);
+  EXPECT_EQ(Ops(RecordedOp::Text, render::Metafile(CachedMetafile)).size(), 1u);
+  EXPECT_EQ(VisibleWaypointCount, 2);
+}
+
+}  // namespace
