@@ -1,9 +1,11 @@
 #include "core/topo.h"
 
 #include "core/data.h"
+#include "core/library.h"
 #include "core/vb.h"
 #include "settings/variables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,4 +36,11 @@ std::vector<std::int32_t> Nearest_Element_Pairs(std::int16_t kind, std::int32_t 
 std::int32_t Nearest_Element_Distance(std::int32_t distance) {
   if (!ImperialUnits) return distance;
   return vb::CLngClamped(distance * 0.9144);
+}
+
+std::int32_t Find_Nearest_Map_Element(std::int32_t distance, std::int16_t kind, std::int32_t first, std::int32_t last) {
+  last = std::min<std::int64_t>(last, std::int64_t(first) + 32766);
+  const std::vector<std::int32_t> pairs = Nearest_Element_Pairs(kind, first, last);
+  if (pairs.empty()) return 0;
+  return qlrlib::FindNearestElement(Nearest_Element_Distance(distance), std::int16_t(pairs.size() / 2), pairs.data());
 }

@@ -26,3 +26,9 @@ std::vector<std::int32_t> Nearest_Element_Pairs(std::int16_t kind, std::int32_t 
 // The search distance handed to the library, in metres: the setting is in yards when
 // ImperialUnits is set.
 std::int32_t Nearest_Element_Distance(std::int32_t distance);
+
+// Hands waypoints (kind 1) or track points (kind 2) first..last to the library's
+// nearest-element search within distance (the user's length unit); the results are read
+// with GetNearestElement(n, ...), n = 1 for first. Gives the number of elements found.
+// The library takes at most 32767 positions a call: a longer run is cut there.
+std::int32_t Find_Nearest_Map_Element(std::int32_t distance, std::int16_t kind, std::int32_t first, std::int32_t last);
