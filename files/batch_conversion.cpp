@@ -1,11 +1,13 @@
 #include "files/batch_conversion.h"
 
-#include "core/extents.h"
+#include "commands/commands.h"
 #include "core/file_filters.h"
 #include "core/new_project.h"
 #include "core/program_state.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "settings/variables.h"
@@ -155,7 +157,7 @@ void convfiles::Command4_Click() {
   }
 }
 
-void convfiles::Command5_Click() { AbortRequested = -1; }
+void convfiles::Command5_Click() { mwlink::LinkAbortRequested = -1; }
 
 void convfiles::Convert_Files() {
   if (Converting) return;
@@ -163,7 +165,7 @@ void convfiles::Convert_Files() {
   OriginFolder = withSeparator(OriginFolder);
   TargetFolder = withSeparator(TargetFolder);
   List1->setFocus();
-  AbortRequested = 0;
+  mwlink::LinkAbortRequested = 0;
   List1->clear();
 
   QDir origin(OriginFolder);
@@ -187,38 +189,40 @@ void convfiles::Convert_Files() {
     CurrentFileName = QStringLiteral("&1:") + OriginFolder + base + OriginExtension;
     const bool read = Open_Data_File(-1, false);
     QCoreApplication::processEvents();
-    if (AbortRequested) break;
+    if (mwlink::LinkAbortRequested) break;
     // A file that could not be read leaves its target as it was.
     if (read) {
       CurrentFileName = TargetFolder + base + TargetExtension;
       Save_Data_File(false);
     }
     QCoreApplication::processEvents();
-    if (AbortRequested) break;
+    if (mwlink::LinkAbortRequested) break;
   }
-  // A clean document after the batch; the converted data need no saving.
-  Clear_All_Data();
-  DataModified = 0;
-  Fit_View_To_Data();
-  dispatch_ui::Redraw();
+  // A new document after the batch.
+  if (MainFormRef) {
+    NovoArquivo(false);
+  } else {
+    Clear_All_Data();
+    DataModified = 0;
+  }
   Converting = false;
 }
 
 void convfiles::closeEvent(QCloseEvent* e) {
   if (Converting) {
-    AbortRequested = -1;
+    mwlink::LinkAbortRequested = -1;
     e->ignore();
     return;
   }
   BatchConversionMode = 0;
   BatchConversionAnswer = 0;
-  AbortRequested = 0;
+  mwlink::LinkAbortRequested = 0;
   e->accept();
   QDialog::done(QDialog::Rejected);
 }
 
 // Esc is the Abort button's key; it never closes the window.
-void convfiles::reject() { AbortRequested = -1; }
+void convfiles::reject() { mwlink::LinkAbortRequested = -1; }
 
 void Show_Batch_Conversion(QWidget* owner) {
   convfiles window(owner);

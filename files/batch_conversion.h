@@ -24,8 +24,6 @@ class convfiles : public QDialog {
   QString TargetFolder;
   QString TargetExtension;
   bool Converting = false;
-  // Abort (or Esc, or closing the window) asks the loop to stop after the current file.
-  std::int16_t AbortRequested = 0;
 
   void Command3_Click();  // choose the origin
   void Command4_Click();  // choose the target
@@ -52,6 +50,9 @@ class convfiles : public QDialog {
   // The extension of a chosen name: the text after its last dot.
   static QString extensionOf(const QString& name);
 };
+
+// Abort, Esc and closing the window during a conversion set LinkAbortRequested: the loop
+// stops after the open or save in progress.
 
 // The main window's "Convert files..." after its new-document question: the window shown
 // modally over owner.

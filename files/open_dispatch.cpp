@@ -1,5 +1,7 @@
 #include "files/open_dispatch.h"
 
+#include "commands/commands.h"
+#include "commands/outside.h"
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/file_filters.h"
@@ -7,6 +9,7 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/new_project.h"
+#include "files/batch_conversion.h"
 #include "files/compressed.h"
 #include "files/file_hooks.h"
 #include "files/open_dispatch_table.h"
@@ -47,26 +50,6 @@ QString folderOf(const QString& path) {
 
 QString withSeparator(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-void showRecentFilesInMenu() {
-  MainForm* form = MainFormRef;
-  if (!form || CurrentFileName.isEmpty()) return;
-  QAction* e[4] = {nullptr, form->Menu(QStringLiteral("file1")), form->Menu(QStringLiteral("file2")),
-                   form->Menu(QStringLiteral("file3"))};
-  if (!e[1] || !e[2] || !e[3]) return;
-  auto caption = [](int k, const QString& path) { return QStringLiteral("&%1 ").arg(k) + path; };
-  auto path = [&e](int k) { return e[k]->text().mid(3); };
-  const QString p = CurrentFileName;
-  if (e[1]->text() == caption(1, p)) return;
-  QStringList paths{p};
-  for (int k = 1; k <= 3; ++k)
-    if (e[k]->text().size() > 3 && path(k) != p) paths << path(k);
-  for (int k = 1; k <= 3; ++k) {
-    e[k]->setText(k <= paths.size() ? caption(k, paths[k - 1]) : QString());
-    e[k]->setVisible(!e[k]->text().isEmpty());
-  }
-  if (QAction* s = form->Menu(QStringLiteral("s1"))) s->setVisible(true);
 }
 
 void resetBackgroundMapList() {
@@ -193,7 +176,7 @@ void Redraw() {
 }  // namespace dispatch_ui
 
 DispatchHooks& Dispatch_Hooks() {
-  static DispatchHooks hooks{showRecentFilesInMenu, resetBackgroundMapList};
+  static DispatchHooks hooks{MostraFiles, resetBackgroundMapList};
   return hooks;
 }
 
@@ -547,8 +530,8 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
 }
 
 void Install_File_Dispatch() {
-  MainWindowServices& s = Services();
-  s.openDataFile = [](std::int16_t mode) { Open_Data_File(mode, true); };
-  s.saveDataFile = [] { return Save_Data_File(true); };
-  File_Hooks().progress = [](double percent) { dispatch_ui::Progress(percent); };
+  Set_Outside(QStringLiteral("Show:convfiles"), [](const QVariantList&) {
+    Show_Batch_Conversion(MainFormRef);
+    return 0;
+  });
 }

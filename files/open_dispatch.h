@@ -40,7 +40,7 @@ void Tidy_After_Read(bool textFile);
 
 // What the dispatchers ask of the main window; each has a default that uses the window.
 struct DispatchHooks {
-  std::function<void()> showRecentFiles;         // CurrentFileName to the top of the entries
+  std::function<void()> showRecentFiles;         // CurrentFileName to the top of the entries (MostraFiles)
   std::function<void()> resetBackgroundMapList;  // the list of vector maps to its first entry
 };
 DispatchHooks& Dispatch_Hooks();
@@ -57,5 +57,5 @@ void Progress(double percent);
 void Redraw();
 }  // namespace dispatch_ui
 
-// Plugs the dispatchers into the main window's seams and its progress bar.
+// Makes the main window's "Convert files..." show the batch conversion window.
 void Install_File_Dispatch();

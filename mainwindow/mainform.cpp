@@ -1,6 +1,7 @@
 #include "mainwindow/mainform.h"
 
 #include "commands/commands.h"
+#include "files/open_dispatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,6 +154,7 @@ MainForm::MainForm() {
   Build_Search_Widgets();
   Build_Status_Bar();
   Install_Commands(*this);
+  Install_File_Dispatch();
 
   PictOutdoor = new QLabel(Map);
   PictOutdoor->setObjectName(QStringLiteral("PictOutdoor"));

@@ -5,6 +5,7 @@
 
 #include "files/batch_conversion.h"
 #include "files/native_file.h"
+#include "mainwindow/seams.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -136,11 +137,11 @@ TEST_F(Batch, EscAndCloseDuringConversionAskForTheStop) {
   convfiles w;
   w.Converting = true;
   w.reject();
-  EXPECT_EQ(w.AbortRequested, -1);
-  w.AbortRequested = 0;
+  EXPECT_EQ(mwlink::LinkAbortRequested, -1);
+  mwlink::LinkAbortRequested = 0;
   w.show();
   EXPECT_FALSE(w.close());
-  EXPECT_EQ(w.AbortRequested, -1);
+  EXPECT_EQ(mwlink::LinkAbortRequested, -1);
   EXPECT_EQ(BatchConversionMode, -1);
   w.Converting = false;
   EXPECT_TRUE(w.close());

@@ -11,6 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+
+#include "files/batch_conversion.h"
 
 namespace {
 
@@ -80,6 +84,45 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   Services().openDataFile(-1);
   EXPECT_EQ(Snapshot(), original);
   EXPECT_EQ(form->windowTitle(), path("copy.qlz") + " - GPS Quillorant");
+}
+
+TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
+  buildDocument();
+  CurrentFileName = path("menu.qlr");
+  ASSERT_TRUE(Write_Native_File());
+  const QString original = Snapshot();
+  Reset_Store();
+  MainForm* form = Create_Main_Form();
+  Show_Main_Form();
+  settle();
+
+  dialogs.Answer_File(chosen({path("menu.qlr")}));
+  form->Dispatch("openfile");
+  EXPECT_EQ(Snapshot(), original);
+  EXPECT_EQ(form->windowTitle(), path("menu.qlr") + " - GPS Quillorant");
+
+  // Convert files...: the window converts the folder and leaves a new document.
+  QDir().mkpath(path("out"));
+  QStringList listed;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* c = qobject_cast<convfiles*>(w)) {
+        c->OriginFolder = dir.path() + "/";
+        c->OriginExtension = "qlr";
+        c->TargetFolder = path("out");
+        c->TargetExtension = "gz";
+        c->Convert_Files();
+        for (int i = 0; i < c->List1->count(); ++i) listed << c->List1->item(i)->text();
+        c->close();
+      }
+  });
+  DataModified = 0;
+  form->Dispatch("mnu_convertfiles");
+  EXPECT_EQ(listed, QStringList{"1 : menu.qlr -> gz"});
+  EXPECT_TRUE(QFileInfo::exists(path("out/menu.gz")));
+  EXPECT_EQ(BatchConversionMode, 0);
+  EXPECT_EQ(PointCount, 0);
+  EXPECT_EQ(CurrentFileName, QString());
 }
 
 }  // namespace
