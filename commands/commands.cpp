@@ -899,6 +899,13 @@ class ToolbarMouse : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* e) override {
+    // A click on the map closes the search lists and takes the keyboard to the window.
+    if (MainFormRef && watched == MainFormRef->Map && e->type() == QEvent::MouseButtonPress) {
+      MainForm& f = *MainFormRef;
+      if (!f.Combo1->isHidden() || !f.Combo2->isHidden() || !f.Combo3->isHidden()) f.AjusteStatus(-1);
+      f.setFocus();
+      return false;
+    }
     // A move without a button reaches only tracking widgets: entering and hovering count too.
     const QEvent::Type t = e->type();
     if ((t == QEvent::MouseMove || t == QEvent::Enter || t == QEvent::HoverMove) && (HoverTipFlags & 1))
@@ -915,6 +922,11 @@ void Install_Commands(MainForm& f) {
     bar->installEventFilter(mouse);
     for (QWidget* child : bar->findChildren<QWidget*>()) child->installEventFilter(mouse);
   }
+  f.Map->installEventFilter(mouse);
+  // The Telemetry submenu and the image pop-up close the search lists as the menus do.
+  for (const char* menu : {"mnuTracking", "imgoptions"})
+    if (QMenu* m = f.MenuOf(QString::fromLatin1(menu)))
+      QObject::connect(m, &QMenu::aboutToShow, &f, [&f] { f.AjusteStatus(-1); });
   Services().command = Run_Command;
   Set_Outside(QStringLiteral("Show:options"), [](const QVariantList&) {
     Show_Options(MainFormRef);

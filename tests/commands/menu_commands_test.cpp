@@ -1,6 +1,7 @@
 // Menu commands that keep state of their own: abort on the real serial port, the temporary
 // map's file choice, the globe viewer during navigation, the language switch, hover tips.
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
@@ -160,6 +161,23 @@ TEST_F(MenuCommandsTest, AMouseOverTheToolbarsHidesTheHoverTip) {
   HoverTipFlags = 4203014;
   move();
   EXPECT_TRUE(calls_.isEmpty());
+}
+
+TEST_F(MenuCommandsTest, AClickOnTheMapOrTheTelemetryMenuClosesTheSearchLists) {
+  WaypointCount = 1;
+  Grow_Data_Arrays();
+  WaypointName[1] = "Only";
+  WaypointListChanged = -1;
+  clickKey(form_->Toolbar2, "FindData");
+  ASSERT_TRUE(isOpen(form_->Combo1));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), form_->Map->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_->Map, &press);
+  EXPECT_FALSE(isOpen(form_->Combo1));
+  clickKey(form_->Toolbar2, "ChangeMap");
+  ASSERT_TRUE(isOpen(form_->Combo2));
+  emit form_->MenuOf("mnuTracking")->aboutToShow();
+  EXPECT_FALSE(isOpen(form_->Combo2));
 }
 
 }  // namespace
