@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <map>
@@ -27,8 +28,13 @@ void Install_Window_Hooks() {
   h.processEvents = [] {
     if (inEvents) return;
     inEvents = true;
-    if (PainterSurface* s = Window_Surface()) s->flush();
-    if (MainFormRef) MainFormRef->Map->repaint();
+    // What is drawn so far reaches the screen a few times a second, not at every batch.
+    static QElapsedTimer shown;
+    if (!shown.isValid() || shown.elapsed() > 150) {
+      if (PainterSurface* s = Window_Surface()) s->flush();
+      if (MainFormRef) MainFormRef->Map->update();
+      shown.restart();
+    }
     QCoreApplication::processEvents();
     // ESC and a resize reach the main window's own flag.
     if (mwlink::AbortRequested) {
