@@ -11,6 +11,7 @@
 #include "lang/texts.h"
 #include "render/builders.h"
 #include "render/geometry.h"
+#include "render/grid.h"
 #include "render/layers.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
@@ -181,7 +182,7 @@ void Draw(std::uint8_t flag) {
   AbortRequested = 0;
   if (!minimized) {
     if (ShowScaleBar) Draw_Scale(-1);
-    if (ShowGrid && Hooks().drawGrid) Hooks().drawGrid(flag);
+    if (ShowGrid) Grad(flag);
     if (ImageModifyMode) {
       Surface& s = *MapSurface;
       s.setRop(R2_XORPEN);

@@ -1,0 +1,75 @@
+// The grid drawn on a real painted surface: pictures to look at, and a check that no two
+// labels of a view cover each other.
+
+#include "grid_fixture.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QImage>
+
+namespace {
+
+class GridPicture : public GridTest {
+ protected:
+  QImage image{1000, 700, QImage::Format_RGB32};
+  std::unique_ptr<render::PainterSurface> surface;
+
+  // Draws the grid on the image and, over a recording of the same view, returns the label
+  // boxes in pixels.
+  std::vector<QRect> Draw(double south, double west, double north, double east) {
+    View(south, west, north, east, image.width(), image.height());
+    Grad(0);
+    std::vector<QRect> boxes;
+    for (const auto& op : rec->ops) {
+      if (op.kind != render::RecordedOp::Text) continue;
+      QFontMetrics fm(render::Make_QFont(rec->fonts[size_t(op.font)]));
+      const auto& p = rec->points[op.first];
+      boxes.push_back(QRect(p.x, p.y, fm.horizontalAdvance(op.text), fm.height()));
+    }
+    image.fill(Qt::white);
+    surface = std::make_unique<render::PainterSurface>(&image);
+    surface->scale = rec->scale;
+    render::MapSurface = surface.get();
+    Grad(0);
+    surface->flush();
+    render::MapSurface = nullptr;
+    return boxes;
+  }
+  void Save(const QString& name) {
+    const QString folder = QStringLiteral(QLR_BIN_DIR "/../grid-pictures");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(image.save(folder + u'/' + name));
+  }
+  static void Expect_Apart(const std::vector<QRect>& boxes) {
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
+  }
+  int Ink() const {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+  }
+};
+
+TEST_F(GridPicture, UtmAcrossAZoneBoundary) {
+  const auto boxes = Draw(40.7, 4, 42.8, 8);
+  ASSERT_GT(boxes.size(), 10u);
+  Expect_Apart(boxes);
+  for (const QRect& b : boxes) EXPECT_TRUE(image.rect().contains(b)) << b.x() << "," << b.y();
+  EXPECT_GT(Ink(), 2000);
+  Save(QStringLiteral("utm.png"));
+}
+
+TEST_F(GridPicture, DegreeMinuteGraticule) {
+  CoordinateFormat = QStringLiteral("dd mm'");
+  const auto boxes = Draw(46.95, 8, 47.5, 9);
+  ASSERT_GT(boxes.size(), 8u);
+  Expect_Apart(boxes);
+  for (const QRect& b : boxes) EXPECT_TRUE(image.rect().contains(b)) << b.x() << "," << b.y();
+  EXPECT_GT(Ink(), 2000);
+  Save(QStringLiteral("graticule.png"));
+}
+
+}  // namespace
