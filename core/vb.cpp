@@ -63,7 +63,6 @@ double Val(const QString& text) {
 }  // namespace vb
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -163,7 +162,10 @@ QString Format(double value, const QString& pattern, bool invariant) {
   while (frac.size() > minFrac && frac.endsWith(u'0')) frac.chop(1);
   QString out = whole;
   if (dot >= 0) out += decimalPoint(invariant) + frac;
-  const bool zero = !(whole + frac).contains(QRegularExpression(QStringLiteral("[1-9]")));
+  const auto nonZero = [](const QString& digits) {
+    return std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+  };
+  const bool zero = !nonZero(whole) && !nonZero(frac);
   return prefix + ((negative && !zero) ? QStringLiteral("-") : QString()) + out + suffix;
 }
 

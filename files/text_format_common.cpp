@@ -39,19 +39,52 @@ QString Field_Text(const QString& text) {
   return out;
 }
 
+namespace {
+
+// The UTC calendar date and time of a GpsSeconds value (proleptic Gregorian calendar).
+struct Civil {
+  std::int64_t year;
+  int month, day, hour, minute, second;
+};
+
+Civil civil(GpsSeconds value) {
+  const std::int64_t unix = GpsEpochUnix + value;
+  std::int64_t days = unix / 86400, secs = unix % 86400;
+  if (secs < 0) {
+    secs += 86400;
+    days -= 1;
+  }
+  const std::int64_t z = days + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const int day = int(doy - (153 * mp + 2) / 5 + 1), month = int(mp < 10 ? mp + 3 : mp - 9);
+  return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day, int(secs / 3600), int(secs / 60 % 60), int(secs % 60)};
+}
+
+}  // namespace
+
 QString Date_Field(GpsSeconds value) {
   if (value == 0) return QStringLiteral("00/00/00");
-  return Seconds_To_DateTime(value).toString(QStringLiteral("MM/dd/yyyy"));
+  const Civil c = civil(value);
+  char b[10] = {char('0' + c.month / 10), char('0' + c.month % 10), '/', char('0' + c.day / 10), char('0' + c.day % 10), '/'};
+  std::int64_t y = c.year;  // four digits in the window of the 32-bit seconds
+  for (int k = 9; k >= 6; --k, y /= 10) b[k] = char('0' + y % 10);
+  return QString::fromLatin1(b, 10);
 }
 
 QString Time_Field(GpsSeconds value) {
   if (value == 0) return QStringLiteral("00:00:00");
-  return Seconds_To_DateTime(value).toString(QStringLiteral("HH:mm:ss"));
+  const Civil c = civil(value);
+  const char b[8] = {char('0' + c.hour / 10),   char('0' + c.hour % 10),   ':', char('0' + c.minute / 10),
+                     char('0' + c.minute % 10), ':', char('0' + c.second / 10), char('0' + c.second % 10)};
+  return QString::fromLatin1(b, 8);
 }
 
 GpsSeconds Read_Date_Time(QString date, QString time) {
   date.replace(u'.', u'/');
-  time.replace(u'.', u'/');
+  time.replace(u'.', u':');  // times written with points read as times
   return Join_Date_Time(date.mid(3, 2), date.mid(0, 2), date.mid(6, 4), time);
 }
 

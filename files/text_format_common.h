@@ -34,7 +34,7 @@ QString Field_Text(const QString& text);
 // "MM/dd/yyyy" and "HH:mm:ss" in UTC; "00/00/00" and "00:00:00" for 0.
 QString Date_Field(GpsSeconds value);
 QString Time_Field(GpsSeconds value);
-// The time of a date field ("." read as "/") and a time field, by character positions.
+// The time of a date field and a time field ("." read as "/" and ":"), by character positions.
 GpsSeconds Read_Date_Time(QString date, QString time);
 
 // Degree texts in the three degree forms of the program text: "d", "dm", "dms".

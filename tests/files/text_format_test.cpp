@@ -2,6 +2,7 @@
 // documented losses, refusals that leave the data alone, images beside the file.
 
 #include "files/text_format.h"
+#include "files/text_format_common.h"
 #include "files/text_reader.h"
 
 #include "core/hooks.h"
@@ -11,6 +12,8 @@
 
 #include <QRandomGenerator>
 #include <cmath>
+
+using namespace textfile;
 
 namespace {
 
@@ -130,6 +133,23 @@ TEST_F(TextFormat, NumberForms) {
   EXPECT_EQ(vb::Format(-23.5, QStringLiteral("00.000000"), true), "-23.500000");
   EXPECT_EQ(vb::Format(-23.5, QStringLiteral("00.000000")), "-23,500000");
   EXPECT_EQ(vb::CStr(6378137.25, true), "6378137.25");
+}
+
+TEST_F(TextFormat, DateFieldsAreUtcCalendarDates) {
+  EXPECT_EQ(Date_Field(479831400), "03/15/2005");
+  EXPECT_EQ(Time_Field(479831400), "14:30:00");
+  EXPECT_EQ(Date_Field(0), "00/00/00");
+  EXPECT_EQ(Time_Field(0), "00:00:00");
+  for (std::int64_t v = -2147483648LL; v <= 2147483647LL; v += 9876543) {
+    const GpsSeconds g = GpsSeconds(v);
+    if (g == 0) continue;
+    const QDateTime d = Seconds_To_DateTime(g);
+    ASSERT_EQ(Date_Field(g), d.toString("MM/dd/yyyy")) << v;
+    ASSERT_EQ(Time_Field(g), d.toString("HH:mm:ss")) << v;
+    if (In_Gps_Window(d.date().year(), d.date().month())) {
+      ASSERT_EQ(Read_Date_Time(Date_Field(g), Time_Field(g)), g) << v;
+    }
+  }
 }
 
 TEST_F(TextFormat, EmptyDocument) {
