@@ -96,7 +96,8 @@ void appendSelected(std::vector<int32_t>& list, int32_t& count, int32_t value) {
 
 void Toolbar2_Click(const QString& key) {
   MainForm& f = form();
-  if (ToolArmed) Services().abortDrawingTool();
+  const bool modeEntry = key == QLatin1String("WptName") || key == QLatin1String("WptComment") || key == QLatin1String("TrkName");
+  if (ToolArmed && !modeEntry) Services().abortDrawingTool();
   if (key == QLatin1String("Scale")) {
     if (shown(f.Combo3)) return f.AjusteStatus(-1);
     openList(f.Combo3);
@@ -229,7 +230,11 @@ void Mostra_CaixaMapas() {
   MainForm& f = form();
   if (shown(f.Combo2)) return f.AjusteStatus(-1);
   f.AjusteStatus(-1);
-  if (CurrentMapProject == 0 && f.Combo2->count() > 0) f.Combo2->setCurrentIndex(0);
+  // Choosing the first item here applies it, as a click on it would.
+  if (CurrentMapProject == 0 && f.Combo2->count() > 0 && f.Combo2->currentIndex() != 0) {
+    f.Combo2->setCurrentIndex(0);
+    Combo2_Click();
+  }
   showList(f.Combo2);
 }
 
@@ -248,5 +253,6 @@ void Connect_Search_Lists(MainForm& f) {
   f.Combo1->setInsertPolicy(QComboBox::NoInsert);
   QObject::connect(f.Combo1, &QComboBox::activated, &f, [] { Combo1_DblClick(); });
   QObject::connect(f.Combo1->lineEdit(), &QLineEdit::returnPressed, &f, [] { Combo1_DblClick(); });
-  QObject::connect(f.Combo2, &QComboBox::currentIndexChanged, &f, [] { Combo2_Click(); });
+  // Only a choice applies a project: filling the list applies nothing.
+  QObject::connect(f.Combo2, &QComboBox::activated, &f, [] { Combo2_Click(); });
 }

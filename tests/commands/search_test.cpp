@@ -287,4 +287,37 @@ TEST_F(ViewDropdownTest, ZoomToolsOfferNoLayerSwitchAndKeepTheMagnifier) {
   Set_Outside(QStringLiteral("DelimitaPress"), nullptr);
 }
 
+TEST_F(SearchTest, TheMapListAppliesAChoiceButNotItsFilling) {
+  form_->Combo2->clear();
+  calls_.clear();
+  form_->Combo2->addItem("(none)", 0);
+  form_->Combo2->addItem("Roads", 4);
+  form_->Combo2->setCurrentIndex(1);
+  EXPECT_TRUE(calls_.isEmpty()) << "filling the list applies nothing";
+  CurrentMapProject = 0;
+  clickKey(form_->Toolbar2, "ChangeMap");
+  EXPECT_EQ(form_->Combo2->currentIndex(), 0);
+  EXPECT_EQ(calls_, QStringList({"Activate_Map_Project()", "draw 0"}));
+  EXPECT_TRUE(isOpen(form_->Combo2));
+  calls_.clear();
+  form_->Combo2->setCurrentIndex(1);
+  emit form_->Combo2->activated(1);
+  EXPECT_EQ(CurrentMapProject, 4);
+  EXPECT_EQ(calls_, QStringList({"Activate_Map_Project()", "draw 0"}));
+  EXPECT_FALSE(isOpen(form_->Combo2)) << "a choice closes the list";
+  // During a redraw a choice is ignored.
+  mwlink::DrawingInProgress = -1;
+  calls_.clear();
+  emit form_->Combo2->activated(0);
+  EXPECT_TRUE(calls_.isEmpty());
+  // The search-mode entries do not abort a drawing in progress; the buttons do.
+  mwlink::DrawingInProgress = 0;
+  ToolArmed = -1;
+  calls_.clear();
+  clickKey(form_->Toolbar2, "WptComment");
+  EXPECT_FALSE(calls_.contains("abortDrawing"));
+  clickKey(form_->Toolbar2, "Scale");
+  EXPECT_TRUE(calls_.contains("abortDrawing"));
+}
+
 }  // namespace
