@@ -142,3 +142,39 @@ TEST_F(National, GridModeDrawsStraightLinesWithLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each single-zone grid: a view inside its area gets the metric grid alone, a view across
+// its west limit gets the limit "Min" instead.
+TEST_F(National, EverySingleZoneGridInsideAndAcrossItsWestLimit) {
+  struct Case {
+    int grid, datum;
+    double south, west, north, east;  // inside the area
+    double limitWest, limitSouth;
+  } cases[] = {
+      {2, 72, -41.4, 174.6, -41.2, 174.9, 155, -60},  {3, 224, 46.9, 7.3, 47.1, 7.6, 2, 45.5},
+      {4, 258, 59.2, 17.9, 59.5, 18.3, 3, 54},         {8, 288, 60.1, 24.8, 60.3, 25.1, 19.5, 58},
+      {13, 217, 24.9, 121.4, 25.1, 121.6, 111, 14},    {14, 220, 52.3, 4.8, 52.4, 5.0, 1, 48},
+      {12, 153, 51.45, -0.2, 51.55, 0.0, -11, 49},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid);
+    Use_Datum(c.datum);
+    Use_Grid(c.grid);
+    View(c.south, c.west, c.north, c.east);
+    Grad(0);
+    EXPECT_GT(Blue().size(), 8u);
+    EXPECT_FALSE(Labels(kBlue).isEmpty());
+    EXPECT_TRUE(Lines(kRed).empty());
+    const double lat = c.limitSouth + 2;
+    View(lat, c.limitWest - 1, lat + 1, c.limitWest + 1);
+    Grad(0);
+    EXPECT_TRUE(Lines(kBlue).empty());
+    EXPECT_EQ(Labels(kRed), QStringList{"Min"});
+    ASSERT_EQ(Red().size(), 1u);
+    EXPECT_EQ(Red()[0].x1, Px(c.limitWest));
+  }
+}
+
+}  // namespace
