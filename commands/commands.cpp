@@ -712,7 +712,10 @@ void Run_Command(const QString& key) {
   CommandToolbar = 0;
   if (source == 1 || source == 3) return Toolbar_Click(source, key);
   if (source == 2) return Toolbar2_Click(key);
-  if (source != 0) return;  // the drawing tools' own dispatcher
+  if (source == 4) {
+    Outside(QStringLiteral("Toolbar4.ButtonClick"), {key});  // the drawing tools' own dispatcher
+    return;
+  }
   if (key.startsWith(QLatin1String("mnulang("))) return languageSwitch(key.mid(8).chopped(1).toInt());
   runRow(0, key);
 }

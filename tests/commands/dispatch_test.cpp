@@ -373,6 +373,16 @@ TEST_F(DispatchTest, NoEntryOrButtonIsLeftWithoutACommand) {
   }
 }
 
+TEST_F(DispatchTest, DrawingToolsGoToTheirOwnDispatcher) {
+  MainForm* form = start();
+  for (const char* key : {"bt_pencil", "bt_rotate", "bt_snap"}) {
+    SCOPED_TRACE(key);
+    calls_.clear();
+    ASSERT_TRUE(clickKey(form->Toolbar4, key));
+    EXPECT_EQ(calls_, QStringList{QStringLiteral("Toolbar4.ButtonClick(%1)").arg(key)});
+  }
+}
+
 TEST_F(DispatchTest, FailedTestsMakeNoCallAtAll) {
   MainForm* form = start();
   someWaypoints();
