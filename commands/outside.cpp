@@ -197,12 +197,6 @@ std::vector<QString> Outside_Names() {
   return names;
 }
 
-bool Is_Outside(const QString& name) {
-  for (const Row& r : kOutside)
-    if (name == QLatin1String(r.name)) return true;
-  return false;
-}
-
 void Set_Outside_Recorder(std::function<std::int32_t(const QString&, const QVariantList&)> r) { recorder() = std::move(r); }
 
 void Show_Form(const char* form, Show mode) {

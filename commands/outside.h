@@ -16,7 +16,6 @@ std::int32_t Outside(const QString& name, const QVariantList& args = {});
 void Set_Outside(const QString& name, OutsideRoutine routine);
 // Every name of the table, in its order.
 std::vector<QString> Outside_Names();
-bool Is_Outside(const QString& name);
 
 // Tests: sees every call first (name and arguments); its answer replaces the routine's.
 void Set_Outside_Recorder(std::function<std::int32_t(const QString& name, const QVariantList& args)> recorder);
