@@ -458,7 +458,8 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
     bool expanded = false;
     if (isCompressedKind(kind)) {
       QString folder = TempFolder;
-      if (!Decompress_File(CurrentFileName, folder)) {
+      // Without the temporary folder there is nowhere safe to expand to.
+      if (folder.isEmpty() || !Decompress_File(CurrentFileName, folder)) {
         Show_Message(71, QString());
         CurrentFileName = CurrentFileName == call.documentName ? QString() : call.documentName;
         finishAfterFailure(Failure::Refused, QString());

@@ -173,7 +173,9 @@ bool Save_Data_File(bool refresh) {
       const QString target = CurrentFileName;
       const QString native = TempFolder + base + QStringLiteral(".qlr");
       CurrentFileName = native;
-      written = t.writeNative();
+      // Without the temporary folder the native file would land in the current folder.
+      written = !TempFolder.isEmpty() && t.writeNative();
+      if (TempFolder.isEmpty()) Show_Message(71, QString());
       CurrentFileName = target;
       if (written) {
         const QString beside = besideName(target);

@@ -226,6 +226,21 @@ TEST_F(Save, FailuresKeepTheOldFileAndTheUnsavedMark) {
   }
 }
 
+TEST_F(Save, CompressedFilesNeedTheTemporaryFolder) {
+  buildDocument();
+  writeBytes(path("x.qlz"), "precious");
+  TempFolder.clear();
+  CurrentFileName = path("x.qlz");
+  DataModified = -1;
+  EXPECT_FALSE(Save_Data_File(true));
+  EXPECT_EQ(bytesOf(path("x.qlz")), "precious");
+  EXPECT_EQ(DataModified, -1);
+  CurrentFileName = "&1 " + path("x.qlz");
+  EXPECT_FALSE(Open_Data_File(-1, true));
+  EXPECT_EQ(messages(), (QStringList{"Error in the Compress Function!", "Error in the Compress Function!",
+                                     "     Invalid File!"}));
+}
+
 TEST_F(Save, ReplacedFileGoesToTheTrashWhenAsked) {
   buildDocument();
   const QString trash = home.filePath("trash");
