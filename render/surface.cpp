@@ -106,6 +106,20 @@ void PainterSurface::polyline(const Px* points, int count) {
   if (count < 2) return;
   applyPen();
   static_assert(sizeof(Px) == sizeof(QPoint));
+  const int w = pen_.width;
+  if (w >= 2 && count > 2) {
+    // A wide pass hides vertices closer than its width: stroking fewer joins is much faster
+    // and looks the same.
+    thinned_.clear();
+    thinned_.push_back(points[0]);
+    for (int i = 1; i < count - 1; ++i) {
+      const Px& last = thinned_.back();
+      if (std::abs(points[i].x - last.x) > w || std::abs(points[i].y - last.y) > w) thinned_.push_back(points[i]);
+    }
+    thinned_.push_back(points[count - 1]);
+    painter().drawPolyline(reinterpret_cast<const QPoint*>(thinned_.data()), int(thinned_.size()));
+    return;
+  }
   painter().drawPolyline(reinterpret_cast<const QPoint*>(points), count);
 }
 

@@ -166,6 +166,7 @@ class PainterSurface : public Surface {
   QFont qfont_;
   int ascent_ = 0;
   bool fontSet_ = false;
+  std::vector<Px> thinned_;
 };
 
 // One recorded call.
