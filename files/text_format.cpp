@@ -386,6 +386,7 @@ struct VersionedReader {
       const QString plain = Plain_File_Name(Field(f, g ? 9 : 7));
       im.path = plain.isEmpty() ? QString() : QDir(folder).filePath(plain);
       im.name = Field(f, g ? 10 : 8);
+      im.name.remove(QChar(0));  // the name ends at the NUL that the file name follows
       stage.images.push_back(std::move(im));
     }
     return true;

@@ -4,6 +4,7 @@
 #include "files/text_format.h"
 #include "files/text_format_common.h"
 #include "files/text_reader.h"
+#include "files/waypoint_plus.h"
 
 #include "core/hooks.h"
 #include "core/topo.h"
@@ -540,18 +541,36 @@ TEST_F(TextFormat, FailedWritesKeepTheOldFile) {
 
 TEST_F(TextFormat, DamagedFilesNeverCrash) {
   richDocument();
+  const QByteArray image = pngBytes(qRgb(9, 9, 9));
+  addImage(QStringLiteral("One"), QStringLiteral("sheet.png"), image, -47, -23, 1, 1);
+  SaveImagesInText = -1;
   ASSERT_TRUE(Write_Text_File());
-  const QByteArray good = readFile(CurrentFileName);
+  std::vector<QByteArray> goods = {readFile(CurrentFileName)};
+  CoordinateFormat = QStringLiteral("UTM");
+  ASSERT_TRUE(Write_Text_File());
+  goods.push_back(readFile(CurrentFileName));
+  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  goods.push_back(readFile(CurrentFileName));
+  goods.push_back(crlf({"Version,211", "WGS 84,217", "w,UTM,A,23K,334071.933,7400190.2,c,03/15/2005,14:30:00,1,2,3",
+                        "t,d,1,1,03/15/2005,14:30:00,7,1", "t,dms,1 0' 0'',2 0' 0'',,,8,0", "n,T,1,2", "rn,1,R",
+                        "r,dm,P,5 0',5 0',note,9,1,30", "r,d,Q,5,6,,9,1,30"}));
+  CoordinateFormat = QStringLiteral("dd.ddddd");
   QRandomGenerator rng(11);
   std::vector<QByteArray> files;
-  for (qsizetype cut = 0; cut < good.size(); cut += 7) files.push_back(good.left(cut));
-  for (int n = 0; n < 150; ++n) {
-    QByteArray f = good;
-    for (int k = 0; k < 6; ++k) f[rng.bounded(int(f.size()))] = "0123456789,.-tTwWnNrRiI\r\n\xff"[rng.bounded(27)];
-    files.push_back(f);
+  for (const QByteArray& good : goods) {
+    for (qsizetype cut = 0; cut < good.size(); cut += 7) files.push_back(good.left(cut));
+    for (int n = 0; n < 100; ++n) {
+      QByteArray f = good;
+      for (int k = 0; k < 6; ++k) f[rng.bounded(int(f.size()))] = "0123456789,.-tTwWnNrRiI\r\n\xff"[rng.bounded(27)];
+      files.push_back(f);
+    }
+  }
+  for (int n = 0; n < 100; ++n) {
     QByteArray junk(rng.bounded(400), '\0');
     for (char& c : junk) c = char(rng.bounded(256));
     files.push_back("Version,212\r\n\r\nx,217\r\nUSER GRID,0\r\n" + junk);
+    files.push_back("Datum,WGS84,WGS84,0,0,0,0,0\r\n" + junk);
+    files.push_back(junk);
   }
   int refused = 0;
   for (const QByteArray& f : files) {
