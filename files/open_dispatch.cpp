@@ -398,7 +398,7 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
     if (chosen.files.size() == 1) {
       result = chosen.files.front();
     } else {
-      result = QFileInfo(chosen.files.front()).absolutePath();
+      result = withSeparator(QFileInfo(chosen.files.front()).absolutePath());
       for (const QString& f : chosen.files) result += kNul + QFileInfo(f).fileName();
     }
     if (mode == 0 && !CurrentFileName.isEmpty()) {

@@ -123,7 +123,7 @@ TEST_F(Open, MultiSelectionIsReadLastFirst) {
   EXPECT_EQ(rec.calls, (QStringList{"native c.qlr new", "native b.qlr merge", "native a.qlr merge"}));
   EXPECT_EQ(CurrentFileName, path("c.qlr"));
   EXPECT_EQ(DataModified, -1);
-  EXPECT_EQ(OpenFolder, dir.path());
+  EXPECT_EQ(OpenFolder, dir.path() + "/");
   EXPECT_EQ(WaypointCount, 0) << "opened into a cleared document";
 }
 
