@@ -607,6 +607,14 @@ TEST_F(TextFormat, DecimalCommaLocale) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ASSERT_TRUE(Write_Text_File());
     EXPECT_EQ(readFile(CurrentFileName), c) << format;
+    std::setlocale(LC_ALL, "C.UTF-8");
+    QLocale::setDefault(QLocale::c());
+    ASSERT_TRUE(Write_Waypoint_Plus_Text());
+    const QByteArray plus = readFile(CurrentFileName);
+    std::setlocale(LC_ALL, "pt_BR.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ASSERT_TRUE(Write_Waypoint_Plus_Text());
+    EXPECT_EQ(readFile(CurrentFileName), plus) << format;
   }
   CoordinateFormat = QStringLiteral("dd.ddddd");
   ASSERT_TRUE(Write_Text_File());
