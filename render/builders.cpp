@@ -49,7 +49,7 @@ Px PixelTransform::operator()(double lat, double lon) const {
     QString zone;
     Geo_To_Grid(lat, lon, zone);
   }
-  return Px{std::int32_t(std::floor(b * (lon - left))), std::int32_t(std::floor(a * (top - lat)))};
+  return Px{To_Pixel(std::floor(b * (lon - left))), To_Pixel(std::floor(a * (top - lat)))};
 }
 
 void List_Visible_Point(std::int32_t index) {

@@ -109,7 +109,7 @@ void Draw_Catalog_Frames() {
   const UserScale saved = s.scale;
   const double latSpan = double(ViewLatMax) - ViewLatMin, lonSpan = double(ViewLonMax) - ViewLonMin;
   for (std::int32_t i = 1; i <= CatalogCount && std::size_t(i) < CatalogWest.size(); ++i) {
-    const COLORREF c = Palette(TrackColourTable[std::size_t(i % 10)]);
+    const COLORREF c = Table_Colour(i);
     const double west = CatalogWest[std::size_t(i)], north = CatalogNorth[std::size_t(i)];
     const double w = CatalogWidth[std::size_t(i)], h = CatalogHeight[std::size_t(i)];
     if (!(west <= ViewLonMax && west + w >= ViewLonMin && north - h <= ViewLatMax && north >= ViewLatMin)) continue;

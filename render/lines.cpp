@@ -126,7 +126,7 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
         const COLORREF c = o >= 0 && std::size_t(o) < TrackColour.size() ? COLORREF(TrackColour[std::size_t(o)]) : 0;
         const Px* pts = TrackPixels.data();
         if (byNumber) {
-          s.setPen(Pen{PS_SOLID, w, Palette(TrackColourTable[std::size_t(o % 10)])});
+          s.setPen(Pen{PS_SOLID, w, Table_Colour(o)});
           s.polyline(pts, n);
           if (meta) meta->polyline(pts, n);
         } else {
@@ -190,7 +190,7 @@ void Draw_Routes(std::int32_t& start, std::int16_t single) {
       const std::int32_t r = PointOwner[std::size_t(e) - 1];
       s.setPen(Pen{PS_DASHDOTDOT, 3, kActiveBorder});
       s.polyline(pts, n);
-      s.setPen(Pen{PS_DASHDOTDOT, 1, Palette(TrackColourTable[std::size_t(r % 10)])});
+      s.setPen(Pen{PS_DASHDOTDOT, 1, Table_Colour(r)});
       s.polyline(pts, n);
       if (meta) meta->polyline(pts, n);
     }

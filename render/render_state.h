@@ -58,6 +58,8 @@ inline std::int16_t GprsRedrawSeconds = 0;
 
 namespace render {
 
+COLORREF Palette(int number);
+
 // What the redraw asks of the main window; each hook may stay empty.
 struct RenderHooks {
   std::function<void()> processEvents;               // lets pending events run
@@ -90,12 +92,27 @@ extern Surface* MapSurface;
 void Set_Window_Image(QImage* image);
 PainterSurface* Window_Surface();
 
-// Nearest integer, halves to the even neighbour.
+
+// A pixel coordinate from a computed value: garbled positions (not finite, or far outside
+// any device) are pinned instead of overflowing.
+inline std::int32_t To_Pixel(double v) {
+  if (!(v > -1e8)) return -100000000;
+  if (!(v < 1e8)) return 100000000;
+  return std::int32_t(v);
+}
+
+// Nearest integer, halves to the even neighbour (pinned like To_Pixel).
 inline std::int32_t Nearest(double v) {
-  double r = v - std::floor(v);
+  if (!(v > -1e8) || !(v < 1e8)) return To_Pixel(v);
   double f = std::floor(v);
+  double r = v - f;
   if (r > 0.5 || (r == 0.5 && std::fmod(f, 2.0) != 0)) f += 1;
   return std::int32_t(f);
+}
+
+// Entry (n mod 10) of the track colour table as a palette colour.
+inline COLORREF Table_Colour(std::int64_t n) {
+  return Palette(TrackColourTable[std::size_t(((n % 10) + 10) % 10)]);
 }
 
 // The colour of the 16-colour palette for a colour number.

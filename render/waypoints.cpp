@@ -118,8 +118,8 @@ void Draw_Waypoints(std::int32_t index, std::uint8_t style) {
       QString z;
       Geo_To_Grid(la, lo, z);
     }
-    x = int(std::floor((lo - left) * xs - off));
-    y = int(std::floor((top - la) * ys - off));
+    x = To_Pixel(std::floor((lo - left) * xs - off));
+    y = To_Pixel(std::floor((top - la) * ys - off));
   };
   auto styleOf = [&](std::int32_t w) {
     int st = WaypointStyleIndex[std::size_t(w)];

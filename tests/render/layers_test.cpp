@@ -1,5 +1,7 @@
 #include "doc_fixture.h"
 
+#include <limits>
+
 namespace {
 
 using render::RecordedOp;
@@ -241,6 +243,29 @@ TEST_F(Layers, ToolShapes) {
   Draw_Tool_Shape(0, 0, 5, 100, 100, 130, 130, 0, c);
   EXPECT_EQ(Ops(RecordedOp::Line).size(), 5u);
   EXPECT_EQ(Ops(RecordedOp::Line)[0]->pen.colour, render::RGBc(255, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+class Garbled : public RenderDoc {};
+
+TEST_F(Garbled, BadPositionsStylesAndSymbolsDrawWithoutHarm) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  Add_Track({{0.5, 0.1}, {nan, 0.5}, {0.5, inf}, {1e300, -1e300}, {0.6, 0.9}}, 77, 0, "Bad");
+  Add_Track({{0.2, 0.1}, {0.2, 0.9}}, -5, 0, "Negative style");
+  TrackDisplayLimit[1] = std::numeric_limits<float>::quiet_NaN();
+  Add_Wpt("nan", nan, nan, -3, 1);
+  Add_Wpt("huge", 1e300, 0.5, 9999, 1);
+  Add_Wpt("style", 0.5, 0.5, 48, 300);  // no such style
+  ColourTracksByNumber = 0;
+  Draw(0);
+  ColourTracksByNumber = -1;
+  Draw(0);
+  SUCCEED();
+  EXPECT_EQ(DrawingInProgress, 0);
+  EXPECT_EQ(VisibleWaypointCount, 0);
 }
 
 }  // namespace
