@@ -28,6 +28,8 @@
 #include <cmath>
 
 #include "core/coordinates.h"
+#include "core/extents.h"
+#include "files/file_hooks.h"
 #include "core/hooks.h"
 #include "core/platform_routines.h"
 #include "lang/messages.h"
@@ -837,6 +839,34 @@ void Install_Main_Window_Hooks() {
   core.screenDpiY = [] {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
+  };
+
+  // A file that brought its grid: the grid buttons and the read-outs follow.
+  File_Hooks().gridDisplayChanged = [] {
+    MainForm* form = MainFormRef;
+    if (!form) return;
+    const bool grid = CoordinateFormat == QLatin1String("UTM");
+    form->Toolbar1->setButtonVisible(15, grid);
+    form->Toolbar1->setButtonVisible(16, grid);
+    form->Toolbar1->setValue(15, TrueGridOption != 0);
+    form->AjusteStatus(0);
+  };
+
+  // The view fitting takes the shape of the map area and the bars shown.
+  ViewFitHooks& fit = View_Fit_Hooks();
+  fit.windowAspect = [] {
+    const MainForm* form = MainFormRef;
+    if (!form || form->Map->height() <= 0) return 1.0;
+    return double(form->Map->width()) / double(form->Map->height());
+  };
+  fit.visibleBars = [] {
+    const MainForm* form = MainFormRef;
+    if (!form) return 0;
+    return int(form->Toolbar1->isVisible()) + int(form->StatusBar1->isVisible()) + int(form->Toolbar2->isVisible());
+  };
+  fit.catalogMenuChecked = [] {
+    const QAction* a = MainFormRef ? MainFormRef->Menu(QStringLiteral("mnuautoload2")) : nullptr;
+    return a && a->isChecked();
   };
 
   // The live read-out of the search toolbar, while its button is pressed and the main

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/extents.h"
+#include "files/file_hooks.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -1209,6 +1212,29 @@ TEST_F(MainWindowTest, Screenshot) {
   const QPixmap shot = form->screen()->grabWindow(0, form->frameGeometry().x(), form->frameGeometry().y(),
                                                   form->frameGeometry().width(), form->frameGeometry().height());
   EXPECT_TRUE((shot.isNull() ? form->grab() : shot).save(file));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HooksGiveTheViewFittingTheMapShapeAndFollowAFilesGrid) {
+  Install_Main_Window_Hooks();
+  MainForm* form = start();
+  form->resize(1200, 600);
+  settle();
+  ASSERT_GT(form->Map->height(), 0);
+  EXPECT_DOUBLE_EQ(View_Fit_Hooks().windowAspect(), double(form->Map->width()) / form->Map->height());
+  EXPECT_EQ(View_Fit_Hooks().visibleBars(), 3);
+
+  CoordinateFormat = QStringLiteral("UTM");
+  TrueGridOption = 0;
+  File_Hooks().gridDisplayChanged();
+  EXPECT_TRUE(form->Toolbar1->buttonVisible(15));
+  EXPECT_TRUE(form->Toolbar1->buttonVisible(16));
+  EXPECT_FALSE(form->Toolbar1->value(15));
+  View_Fit_Hooks() = {};
+  File_Hooks().gridDisplayChanged = nullptr;
 }
 
 }  // namespace
