@@ -185,3 +185,57 @@ TEST_F(Waypoints, TextBoxBorderWidthAndAbort) {
 }
 
 }  // namespace
+
+namespace {
+
+class Printing : public RenderDoc {};
+
+TEST_F(Printing, PrinterLabelsScaleByResolutionAndMakeAFontEach) {
+  Add_Track({{0.3, 0.1}, {0.3, 0.9}}, 1, 0, "One");
+  Add_Track({{0.7, 0.1}, {0.7, 0.9}}, 1, 0, "Two");
+  std::int32_t start = 1;
+  Draw_Lines(start, 0);
+  rec->ops.clear();
+  rlink::PrintingMap = -1;
+  rlink::PrinterDpiY = 600;
+  Draw_Labels();
+  rlink::PrintingMap = 0;
+  auto t = Ops(RecordedOp::Text);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(rec->fonts[size_t(t[0]->font)].height, -75);  // 12 x 600 / 96
+  // Preview without a printer: the picture width over 11904.
+  rec->ops.clear();
+  rlink::PreviewDrawing = -1;
+  rlink::PreviewPictureWidth = 11904 / 2.0;
+  PrinterAvailable = 0;
+  Draw_Labels();
+  rlink::PreviewDrawing = 0;
+  t = Ops(RecordedOp::Text);
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(rec->fonts[size_t(t[0]->font)].height, -6);
+}
+
+TEST_F(Printing, TrackLayerMakesNoAbortCheckWhilePrintingRoutesStillDo) {
+  std::vector<LatLon> pts;
+  for (int i = 0; i < 50000; ++i) pts.push_back({0.3 + (i % 2) * 0.01, 0.1 + i * 0.000016});
+  Add_Track(pts);
+  std::vector<LatLon> route;
+  for (int i = 0; i < 3000; ++i) route.push_back({0.6 + (i % 2) * 0.01, 0.1 + i * 0.0002});
+  Add_Route(route, 1);
+  int checks = 0;
+  render::Hooks().processEvents = [&] { ++checks; };
+  rlink::PrintingMap = -1;
+  std::int32_t start = 1;
+  Draw_Lines(start, 0);
+  EXPECT_EQ(checks, 0);
+  EXPECT_EQ(start, 50001);
+  Draw_Routes(start, 0);
+  EXPECT_GE(checks, 2);
+  rlink::PrintingMap = 0;
+  checks = 0;
+  start = 1;
+  Draw_Lines(start, 0);
+  EXPECT_GE(checks, 4);
+}
+
+}  // namespace
