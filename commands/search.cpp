@@ -162,7 +162,7 @@ void Show_Name_List() {
     openList(list);
     auto text = [](int32_t i) { return listText(NameListMode == 0 ? WaypointName[size_t(i)] : WaypointComment[size_t(i)]); };
     // The data core marks its own changes under its names; either mark rebuilds.
-    if (WaypointListChanged || WaypointNameListStale) {
+    if (WaypointListChanged) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       std::vector<Item> items;
       const int32_t n = std::min<int32_t>(WaypointCount, kListLimit);
@@ -171,20 +171,18 @@ void Show_Name_List() {
       fill(list, items);
       QApplication::restoreOverrideCursor();
       WaypointListChanged = 0;
-      WaypointNameListStale = 0;
     }
     list->setEditText(text(1));
   } else if (NameListMode == 2) {
     if (PointCount <= 0) return;
     openList(list);
-    if (TrackListChanged || TrackNameListStale) {
+    if (TrackListChanged) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       std::vector<Item> items;
       buildElementItems(items);
       fill(list, items);
       QApplication::restoreOverrideCursor();
       TrackListChanged = 0;
-      TrackNameListStale = 0;
       // The waypoint items went with the rebuild.
       WaypointListChanged = -1;
     }

@@ -33,8 +33,8 @@ void Clear_All_Data() {
   CurrentFileName.clear();
   if (hooks.setMainCaption) hooks.setMainCaption(Product_Title());
   if (CatalogCount == 0 && hooks.setCatalogPanelVisible) hooks.setCatalogPanelVisible(false);
-  WaypointNameListStale = -1;
-  TrackNameListStale = -1;
+  WaypointListChanged = -1;
+  TrackListChanged = -1;
   DataModified = 0;
   ImageCalibration.fill(0);
   VectorMapName.clear();

@@ -8,8 +8,8 @@ std::int16_t BatchConversionAnswer = 0;
 
 QString TempFolder;
 QString TempMapPath;
-std::int16_t WaypointNameListStale = 0;
-std::int16_t TrackNameListStale = 0;
+std::int16_t WaypointListChanged = 0;
+std::int16_t TrackListChanged = 0;
 
 std::uint8_t ViewRotated = 0;
 std::int16_t SymbolSize = 16;

@@ -16,8 +16,8 @@ extern std::int16_t BatchConversionAnswer;
 // Main window.
 extern QString TempFolder;   // this instance's temporary folder, with a final separator
 extern QString TempMapPath;  // stem of the images' working copies: <folder>/tmp_map
-extern std::int16_t WaypointNameListStale;
-extern std::int16_t TrackNameListStale;
+extern std::int16_t WaypointListChanged;
+extern std::int16_t TrackListChanged;
 
 // Map rendering.
 extern std::uint8_t ViewRotated;  // 0 north up, 1 turned by 180 degrees

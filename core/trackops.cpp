@@ -475,13 +475,13 @@ void Normalise_Names(std::int16_t mode) {
         Remove_Accents(WaypointName[at(i)], false);
         Remove_Accents(WaypointComment[at(i)], false);
       }
-      WaypointNameListStale = -1;
+      WaypointListChanged = -1;
       break;
     case 1:
       if (TrackCount < 1) return;
       Save_Track_Undo(6, 1, TrackCount);
       for (std::int32_t t = 1; t <= TrackCount; ++t) Remove_Accents(TrackName[at(t)], false);
-      TrackNameListStale = -1;
+      TrackListChanged = -1;
       break;
     case 2: {
       const std::int32_t trackPoints = Track_Point_Count();
@@ -494,7 +494,7 @@ void Normalise_Names(std::int16_t mode) {
         Remove_Accents(RouteStops[r].Name, false);
         Remove_Accents(RouteStops[r].Comment, false);
       }
-      TrackNameListStale = -1;
+      TrackListChanged = -1;
       break;
     }
     default:

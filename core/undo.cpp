@@ -547,7 +547,7 @@ void Undo_Last_Edit() {
   DataModified = -1;
   if (UndoWaypointKind != 0 && ShowWaypoints && (UndoState == 1 || UndoState == 3)) {
     SelectedWaypointCount = 0;
-    WaypointNameListStale = -1;
+    WaypointListChanged = -1;
     switch (UndoWaypointKind) {
       case 1: {
         const std::int32_t before = WaypointCount;
@@ -590,7 +590,7 @@ void Undo_Last_Edit() {
   }
   if (UndoTrackKind != 0 && (ShowTracks || ShowRoutes) && (UndoState == 2 || UndoState == 3)) {
     SelectedPointCount = 0;
-    TrackNameListStale = -1;
+    TrackListChanged = -1;
     switch (UndoTrackKind) {
       case 1:
         for (std::int32_t m = 1; m <= UndoPointFirst && UndoPointLat.has(m); ++m) {

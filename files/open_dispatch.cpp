@@ -472,8 +472,7 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
 
     dispatch_ui::Busy();
     QCoreApplication::processEvents();
-    mwlink::WaypointListChanged = mwlink::TrackListChanged = -1;
-    WaypointNameListStale = TrackNameListStale = -1;
+    WaypointListChanged = TrackListChanged = -1;
     SelectedPointCount = SelectedWaypointCount = VisibleWaypointCount = VisiblePointCount = 0;
     Clear_Undo();
 

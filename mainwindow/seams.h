@@ -22,7 +22,6 @@ namespace mwlink {
 inline int16_t DrawingInProgress = 0;
 inline int16_t AbortRequested = 0;
 inline int16_t MapButtonDown = 0;
-inline int16_t WaypointListChanged = 0, TrackListChanged = 0;
 inline int16_t SnapMode = 0, MagnifyMode = 0, ToolArmed = 0;
 inline uint8_t CurrentTool = 0;
 inline int16_t PrintingInProgress = 0, PreviewDrawing = 0;

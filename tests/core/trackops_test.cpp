@@ -413,7 +413,7 @@ TEST_F(TrackOps, NormaliseNames) {
   Normalise_Names(0);
   EXPECT_EQ(WaypointName[1], "Sao Jose");
   EXPECT_EQ(DataModified, -1);
-  EXPECT_EQ(WaypointNameListStale, -1);
+  EXPECT_EQ(WaypointListChanged, -1);
 
   build({2}, {2});
   TrackName[1] = QString::fromUtf8("Caf\u00e9");
