@@ -8,6 +8,11 @@
 #include <cmath>
 
 #include "doc_fixture.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
+#include "platform/app/registry.h"
+#include "settings/services.h"
+#include <QTemporaryDir>
 
 namespace {
 
@@ -83,6 +88,41 @@ TEST_F(Snapshot, DocumentInARealWindow) {
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QStringLiteral(QLR_BIN_DIR "/render_snapshot.png")));
   render::Set_Window_Image(nullptr);
+}
+
+TEST_F(Snapshot, DocumentInTheMainWindow) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+  QTemporaryDir config, home;
+  qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
+  qputenv("QLR_HOME", home.path().toUtf8());
+  registry::closeAll();
+  settings::resetServices();
+  Load_Language();
+  Load_Settings();
+  Reset_Services();
+  WaypointCount = PointCount = TrackCount = 0;
+  Reset_Data_Arrays();
+  Create_Default_Styles();
+  DefaultFontName = QStringLiteral("DejaVu Sans");
+  for (int i = 1; i <= WaypointStyleCount; ++i) Set_Face_Name(WaypointStyles[size_t(i)], DefaultFontName);
+  LabelFontName = DefaultFontName;
+  Build_Sample_Document();
+  auto* form = new MainForm();
+  form->resize(1100, 800);
+  form->show();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  form->Hide_Splash();
+  ViewLatMin = 38.695f; ViewLatMax = 38.742f; ViewLonMin = -9.2f; ViewLonMax = -9.115f;
+  form->Descongela();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(VisibleWaypointCount, 8);
+  QImage shot = form->screen()->grabWindow(form->winId()).toImage();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_TRUE(shot.save(QStringLiteral(QLR_BIN_DIR "/render_mainwindow.png")));
+  render::Set_Window_Image(nullptr);
+  render::MapSurface = nullptr;
+  delete form;
+  settings::resetServices();
 }
 
 }  // namespace
