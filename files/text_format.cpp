@@ -427,15 +427,9 @@ void offerImageDatum(std::int16_t fileDatum, std::int16_t imageGrid) {
 }  // namespace
 
 bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
-  Progress::Report(0);
   std::vector<QString> lines;
-  QString error;
-  if (!Read_Lines(CurrentFileName, lines, error)) {
-    Show_File_Error(error);
-    return false;
-  }
   double total = 0;
-  for (const QString& l : lines) total += double(l.size());
+  if (!Read_Current_File_Lines(lines, total)) return false;
   Progress progress(total);
   auto refuse = [](std::int32_t message) {
     Show_Message(message, QString());

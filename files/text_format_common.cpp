@@ -3,6 +3,7 @@
 #include "core/coordinates.h"
 #include "core/library.h"
 #include "core/plane.h"
+#include "core/program_state.h"
 #include "core/vb.h"
 #include "files/background_image.h"
 #include "files/file_hooks.h"
@@ -274,6 +275,18 @@ bool Read_Lines(const QString& path, std::vector<QString>& lines, QString& error
     start = i + 1;
   }
   if (start < n) lines.push_back(ansi::toUnicode(std::string_view(all.constData() + start, size_t(n - start))));
+  return true;
+}
+
+bool Read_Current_File_Lines(std::vector<QString>& lines, double& characters) {
+  Progress::Report(0);
+  QString error;
+  if (!Read_Lines(CurrentFileName, lines, error)) {
+    Show_File_Error(error);
+    return false;
+  }
+  characters = 0;
+  for (const QString& l : lines) characters += double(l.size());
   return true;
 }
 

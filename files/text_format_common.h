@@ -89,6 +89,10 @@ class LineWriter {
 // when the file cannot be read.
 bool Read_Lines(const QString& path, std::vector<QString>& lines, QString& error);
 
+// The lines of CurrentFileName with their length in characters, after the progress bar is
+// started at 0; false after the platform's message when the file cannot be read.
+bool Read_Current_File_Lines(std::vector<QString>& lines, double& characters);
+
 // Progress of about 30 steps through the main window's progress bar.
 class Progress {
  public:

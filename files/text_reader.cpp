@@ -90,15 +90,9 @@ class OldLines {
 }  // namespace
 
 bool Read_Text_File(std::int32_t& lastTrack) {
-  Progress::Report(0);
   std::vector<QString> lines;
-  QString error;
-  if (!Read_Lines(CurrentFileName, lines, error)) {
-    Show_File_Error(error);
-    return false;
-  }
   double total = 0;
-  for (const QString& l : lines) total += double(l.size());
+  if (!Read_Current_File_Lines(lines, total)) return false;
   Progress progress(total);
 
   size_t at = 0;
