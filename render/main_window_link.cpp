@@ -1,6 +1,7 @@
 // The map drawn on the main window: the redraw seam, the window's surface and the
 // read-outs the layers fill.
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -68,6 +69,21 @@ void Install_Window_Hooks() {
     for (qsizetype i = 0; i < texts.size(); ++i) f->Combo3->addItem(texts[i], values[std::size_t(i)]);
   };
   h.loadSystemVars = [](std::int16_t index, std::int32_t value) { Services().loadSystemVars(index, value); };
+  h.setCatalogPanel = [](bool visible, const QString& tip) {
+    MainForm* f = MainFormRef;
+    if (!f || f->Panels.size() < 4 || !f->Panels[3]) return;
+    f->Panels[3]->setVisible(visible);
+    f->Panels[3]->setToolTip(tip);
+  };
+  h.setCatalogMenus = [](bool enabled, bool checked) {
+    MainForm* f = MainFormRef;
+    if (!f) return;
+    if (QAction* a = f->Menu(QStringLiteral("mnuautoload2"))) {
+      a->setEnabled(enabled);
+      a->setChecked(checked);
+    }
+    if (QAction* a = f->Menu(QStringLiteral("mnuautoload3"))) a->setEnabled(enabled);
+  };
   h.layoutReadouts = [] {
     if (MainFormRef) MainFormRef->AjusteStatus(0);
   };

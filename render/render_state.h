@@ -80,6 +80,8 @@ struct RenderHooks {
   std::function<void(std::int16_t index, std::int32_t value)> loadSystemVars;
   std::function<void()> drawVectorMaps;
   std::function<void(std::uint8_t flag)> drawGrid;   // the grid overlay
+  std::function<void()> showCatalogWindow;           // the image-catalog window, modal
+  std::function<void(bool enabled, bool checked)> setCatalogMenus;  // Show Images, Extract Images
   std::function<void()> layoutReadouts;              // coordinate read-outs for the format
   std::function<void()> refreshWindow;               // lets the drawn picture reach the screen
 };

@@ -1,6 +1,7 @@
 // Status read-outs of the map (format, datum, counts) and the View-menu layer switches.
 
 #include "core/data.h"
+#include "core/extents.h"
 #include "core/gridzones.h"
 #include "core/trackops.h"
 #include "core/undo.h"
@@ -131,4 +132,23 @@ void Expand_Zone_Click(float lastMoveLon, float lastMoveLat) {
   } catch (const std::exception&) {
   }
   if (changed) Descongela_Map();
+}
+
+void Show_Catalog_Directory() {
+  if (Hooks().showCatalogWindow) Hooks().showCatalogWindow();
+  if (CatalogCount <= 0) {
+    if (Hooks().setCatalogPanel) Hooks().setCatalogPanel(false, QString());
+    if (Hooks().setCatalogMenus) Hooks().setCatalogMenus(false, false);
+    rlink::CatalogShowImages = false;
+  } else {
+    if (Hooks().setCatalogPanel)
+      Hooks().setCatalogPanel(true, QString::number(CatalogCount) + QLatin1Char(' ') + T(UIText, 335));
+    if (Hooks().setCatalogMenus) Hooks().setCatalogMenus(true, true);
+    rlink::CatalogShowImages = true;
+    try {
+      Fit_View_To_Data();
+    } catch (const std::exception&) {
+    }
+  }
+  Descongela_Map();
 }

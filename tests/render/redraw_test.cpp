@@ -387,3 +387,27 @@ TEST_F(Cache, FastWaypointAddsItsMarkToTheCache) {
 }
 
 }  // namespace
+
+namespace {
+
+class Catalog : public RenderDoc {};
+
+TEST_F(Catalog, WindowThenPanelMenusAndRedraw) {
+  bool shown = false, visible = false, enabled = true;
+  QString tip;
+  render::Hooks().showCatalogWindow = [&] { shown = true; CatalogCount = 12; };
+  render::Hooks().setCatalogPanel = [&](bool v, const QString& t) { visible = v; tip = t; };
+  render::Hooks().setCatalogMenus = [&](bool e, bool) { enabled = e; };
+  Show_Catalog_Directory();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(tip, "12 Images in Catalog");
+  EXPECT_TRUE(rlink::CatalogShowImages);
+  render::Hooks().showCatalogWindow = [&] { CatalogCount = 0; };
+  Show_Catalog_Directory();
+  EXPECT_FALSE(visible);
+  EXPECT_FALSE(enabled);
+  EXPECT_FALSE(rlink::CatalogShowImages);
+}
+
+}  // namespace
