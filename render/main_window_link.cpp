@@ -92,34 +92,6 @@ void Install_Window_Hooks() {
   Services().fillScaleList = Fill_Scale_List;
   if (form && form->Combo3)
     QObject::connect(form->Combo3, qOverload<int>(&QComboBox::activated), form, [](int index) { Combo3_Click(index); });
-  // The View-menu layer switches and "Expand Zone"; other commands go where they went.
-  auto previous = Services().command;
-  Services().command = [previous](const QString& key) {
-    static const std::map<QString, ViewSwitch> switches = {
-        {QStringLiteral("vwaypoint"), ViewSwitch::Waypoints},     {QStringLiteral("vtrack"), ViewSwitch::Tracks},
-        {QStringLiteral("vroute"), ViewSwitch::Routes},           {QStringLiteral("vicon"), ViewSwitch::WaypointLabels},
-        {QStringLiteral("mnutrklabels"), ViewSwitch::TrackLabels}, {QStringLiteral("grade"), ViewSwitch::Grid},
-        {QStringLiteral("mnuscala"), ViewSwitch::ScaleBar},       {QStringLiteral("mnutrackcolor"), ViewSwitch::TracksByColour}};
-    auto it = switches.find(key);
-    if (it != switches.end()) {
-      View_Switch_Click(it->second);
-      if (MainForm* f = MainFormRef) {
-        if (QAction* a = f->Menu(key)) {
-          const std::int16_t* flags[] = {&ShowWaypoints, &ShowTracks, &ShowRoutes, &ShowWaypointLabels,
-                                         &ShowTrackLabels, &ShowGrid, &ShowScaleBar, &ColourTracksByNumber};
-          a->setChecked(*flags[int(it->second)] != 0);
-        }
-        f->Map->update();
-      }
-      return;
-    }
-    if (key == QLatin1String("mnu_expandzone1") || key == QLatin1String("mnu_expandzone2")) {
-      Expand_Zone_Click(rlink::LastMoveLon, rlink::LastMoveLat);
-      if (MainFormRef) MainFormRef->Map->update();
-      return;
-    }
-    if (previous) previous(key);
-  };
 }
 
 }  // namespace
