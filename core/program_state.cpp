@@ -31,3 +31,7 @@ CoreHooks& Core_Hooks() {
   static CoreHooks hooks;
   return hooks;
 }
+
+std::uint8_t LiveSource = 0;
+std::int16_t ToolArmed = 0;
+std::int16_t PreviewDrawing = 0;

@@ -22,11 +22,10 @@ namespace mwlink {
 inline int16_t DrawingInProgress = 0;
 inline int16_t AbortRequested = 0;
 inline int16_t MapButtonDown = 0;
-inline int16_t SnapMode = 0, MagnifyMode = 0, ToolArmed = 0;
+inline int16_t SnapMode = 0, MagnifyMode = 0;
 inline uint8_t CurrentTool = 0;
-inline int16_t PrintingInProgress = 0, PreviewDrawing = 0;
+inline int16_t PrintingInProgress = 0;
 inline int16_t ProfileWindowOpen = 0, NavigationConsoleOpen = 0, RemoteConsoleOpen = 0;
-inline uint8_t LiveSource = 0;
 inline int16_t SimulationMode = 0, NavMoveMode = 0;
 inline int16_t LiveTrailCount = 0;
 inline uint8_t SerialReceiveMode = 9;

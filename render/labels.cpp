@@ -52,7 +52,7 @@ void Draw_Labels() {
   std::int32_t r = 0;
   for (std::int32_t j = PointCount; j >= 1 && PointOwner[std::size_t(j)] > RouteOwnerBase; --j) ++r;
   double factor = 1;
-  if (rlink::PreviewDrawing) {
+  if (PreviewDrawing) {
     double page = PrinterAvailable && rlink::PrinterPageWidth > 0 ? rlink::PrinterPageWidth : 11904;
     factor = rlink::PreviewPictureWidth / page;
   } else if (rlink::PrintingMap) {
@@ -65,7 +65,7 @@ void Draw_Labels() {
   font.italic = LabelItalic != 0;
   font.face = LabelFontName.left(31);
   const int h = std::abs(font.height);
-  if (!rlink::PreviewDrawing) s.setBackgroundTransparent(true);
+  if (!PreviewDrawing) s.setBackgroundTransparent(true);
 
   auto nameOf = [&](std::int32_t p, std::int32_t o) {
     if (o >= RouteOwnerBase) {

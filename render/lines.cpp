@@ -63,7 +63,7 @@ struct SurfaceSetup {
 };
 
 void Railway_Ticks(Surface& s, const Px* pts, int n, int w, COLORREF c) {
-  const int v = rlink::PreviewDrawing ? 1 : w + 2;
+  const int v = PreviewDrawing ? 1 : w + 2;
   s.setPen(Pen{PS_SOLID, w, c});
   int j = 0;
   int f = 0, g = 0;
@@ -97,7 +97,7 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
   if (PrinterLineWidth == 0) PrinterLineWidth = 1;
   const int w = PrinterLineWidth;
   const COLORREF k = Default_Ink();
-  const bool preview = rlink::PreviewDrawing != 0;
+  const bool preview = PreviewDrawing != 0;
   RecordingSurface* meta = RecordingMetafile ? Metafile(RecordingMetafile) : nullptr;
   if (meta) meta->setPen(Pen{PS_SOLID, 0, k});
   const std::int32_t remembered = OwnerAt_Safe(start);

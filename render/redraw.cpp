@@ -69,7 +69,7 @@ void Draw(std::uint8_t flag) {
   Install_Metafile_Deleter();
   Hooks().hideRubberBands ? Hooks().hideRubberBands() : void();
   if (HoverTipFlags & 1) Hooks().hideHoverTip ? Hooks().hideHoverTip() : void();
-  if (rlink::ToolArmed && rlink::ToolPointCount > 0) rlink::ToolPointCount = 0;
+  if (ToolArmed && rlink::ToolPointCount > 0) rlink::ToolPointCount = 0;
   const bool full = flag == 0;
   const bool minimized = Minimized() || !MapSurface;
   if (!minimized) {
@@ -77,10 +77,10 @@ void Draw(std::uint8_t flag) {
     const std::uint8_t savedWidth = PrinterLineWidth;
     PrinterLineWidth = 1;
     DrawingInProgress = -1;
-    if (rlink::LiveSource && Hooks().setLiveMarkerVisible) Hooks().setLiveMarkerVisible(false);
+    if (LiveSource && Hooks().setLiveMarkerVisible) Hooks().setLiveMarkerVisible(false);
     if (full) {
       if (Hooks().setBusyCursor) Hooks().setBusyCursor(true);
-      if ((WaypointCount > 500 || PointCount > 10000) && !rlink::LiveSource) {
+      if ((WaypointCount > 500 || PointCount > 10000) && !LiveSource) {
         if (Hooks().enableMainWindow) Hooks().enableMainWindow(false);
         QString hint = std::size_t(288) < UIText.size() ? UIText[288] : QString();
         if (Hooks().setPanelText) Hooks().setPanelText(2, hint + QStringLiteral("..."));
@@ -172,7 +172,7 @@ void Draw(std::uint8_t flag) {
   if (full) {
     Close_Recording();
     if (Hooks().loadSystemVars) Hooks().loadSystemVars(13, 0);  // never into a closed metafile
-    if ((WaypointCount > 199 || PointCount > 499) && !rlink::LiveSource && Hooks().enableMainWindow)
+    if ((WaypointCount > 199 || PointCount > 499) && !LiveSource && Hooks().enableMainWindow)
       Hooks().enableMainWindow(true);
     Show_Coordinate_Panels();
     Mostra_Dados_StatusBar();

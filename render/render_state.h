@@ -29,12 +29,10 @@ namespace rlink {
 
 // Printing and preview.
 inline std::int16_t PrintingMap = 0;
-inline std::int16_t PreviewDrawing = 0;
 inline float PreviewPixelRatio = 0.2666667f;
 inline double PreviewPictureWidth = 0, PrinterPageWidth = 0;
 inline int PrinterDpiY = 600;
 // Navigation.
-inline std::uint8_t LiveSource = 0;
 inline std::int16_t SimulationRunning = 0;
 // Vector maps.
 inline std::int16_t LoadedMapCount = 0;
@@ -49,7 +47,6 @@ inline std::int16_t DragStartGridMode = 0;
 inline float MouseLon = 0, MouseLat = 0;
 inline float LastMoveLon = 0, LastMoveLat = 0;
 inline double MouseGridX = 0, MouseGridY = 0;
-inline std::int16_t ToolArmed = 0;
 inline std::int32_t ToolPointCount = 0;
 // Tracker server.
 inline std::int16_t GprsRedrawSeconds = 0;

@@ -180,13 +180,13 @@ void Draw_Scale(std::int16_t forScreen) {
   if (!MapSurface) return;
   Surface& s = *MapSurface;
   double px8 = 8.0 * s.dpiY() / 72.0;
-  if (rlink::PreviewDrawing) px8 = std::max(1.0, px8 * rlink::PreviewPixelRatio);
+  if (PreviewDrawing) px8 = std::max(1.0, px8 * rlink::PreviewPixelRatio);
   FontSpec font;
   font.height = -std::max(1, Nearest(px8));
   font.face = DefaultFontName;
   font.weight = 400;
   s.setFont(font);
-  if (!rlink::PreviewDrawing) s.setBackgroundTransparent(true);
+  if (!PreviewDrawing) s.setBackgroundTransparent(true);
   double w, h, spanX;
   if (GridMode) {
     w = s.scale.width;
@@ -226,10 +226,10 @@ void Draw_Scale(std::int16_t forScreen) {
   }
   const double xm = x0 + g / 2, xe = x0 + g;
   double barH = std::fabs(sh) / 100;
-  if (rlink::PreviewDrawing && std::fabs(g / 2) < 0.02 * std::fabs(sh)) barH = std::fabs(sh) / 200;
+  if (PreviewDrawing && std::fabs(g / 2) < 0.02 * std::fabs(sh)) barH = std::fabs(sh) / 200;
   // The bar's top lies up the screen from the baseline whichever way the scale runs.
   const double top = y0 + (s.scale.height < 0 ? barH : -barH);
-  const int width = forScreen && !rlink::PreviewDrawing ? 1 : std::max<int>(1, PrinterLineWidth);
+  const int width = forScreen && !PreviewDrawing ? 1 : std::max<int>(1, PrinterLineWidth);
   const COLORREF colour = (forScreen && DarkBackground) ? RGBc(223, 223, 223) : RGBc(0, 0, 128);
   int X0 = Nearest(s.toPixelX(x0)), XM = Nearest(s.toPixelX(xm)), XE = Nearest(s.toPixelX(xe));
   if (ViewRotated) { std::swap(X0, XE); XM = Nearest(s.toPixelX(xm)); }

@@ -153,14 +153,14 @@ TEST_F(LinksTest, GlobeViewerGetsTheKmlFileOrTheDownloadOffer) {
   urlOpens_ = false;
   calls_.clear();
   dialogs_.Answer_Message(MsgAnswer::Ok);
-  mwlink::LiveSource = 3;
+  LiveSource = 3;
   EXPECT_FALSE(Open_Google_Earth());
   ASSERT_GE(calls_.size(), 3);
   EXPECT_EQ(calls_[0], "Write_Realtime_KML");
   EXPECT_EQ(calls_[1], "url " + QUrl::fromLocalFile(temp + "/link.kml").toString());
   EXPECT_EQ(calls_[2], "message Press OK to visit Google Earth's Website.");
   EXPECT_EQ(calls_[3], "url " + EarthViewerSite);
-  mwlink::LiveSource = 0;
+  LiveSource = 0;
 }
 
 TEST_F(LinksTest, ReferenceGuideIsADocumentOfTheProgramFolder) {

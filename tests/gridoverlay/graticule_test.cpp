@@ -171,11 +171,11 @@ TEST_F(Graticule, PrinterTurnsWhiteIntoBlackAndUsesItsLineWidth) {
 
 TEST_F(Graticule, PreviewFontIsAtLeastOnePoint) {
   render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return false; };
-  rlink::PreviewDrawing = -1;
+  PreviewDrawing = -1;
   rlink::PreviewPixelRatio = 0.01f;
   View(-90, -180, 90, 180);
   Grad(0);
-  rlink::PreviewDrawing = 0;
+  PreviewDrawing = 0;
   ASSERT_FALSE(Texts(kBlue).empty());
   EXPECT_EQ(Texts(kBlue)[0].fontHeight, -1);  // one point at 96 dpi
 }

@@ -62,7 +62,7 @@ class GridTest : public testing::Test {
     GridMode = 0;
     UserGridOrigin = 0;
     UserGridOriginY = 0;
-    rlink::PreviewDrawing = 0;
+    PreviewDrawing = 0;
     rlink::PreviewPixelRatio = 0.2666667f;
     render::Grid_Hooks() = render::GridHooks{};
     render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return true; };

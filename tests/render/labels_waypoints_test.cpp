@@ -205,11 +205,11 @@ TEST_F(Printing, PrinterLabelsScaleByResolutionAndMakeAFontEach) {
   EXPECT_EQ(rec->fonts[size_t(t[0]->font)].height, -75);  // 12 x 600 / 96
   // Preview without a printer: the picture width over 11904.
   rec->ops.clear();
-  rlink::PreviewDrawing = -1;
+  PreviewDrawing = -1;
   rlink::PreviewPictureWidth = 11904 / 2.0;
   PrinterAvailable = 0;
   Draw_Labels();
-  rlink::PreviewDrawing = 0;
+  PreviewDrawing = 0;
   t = Ops(RecordedOp::Text);
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(rec->fonts[size_t(t[0]->font)].height, -6);

@@ -54,7 +54,7 @@ TEST_F(Layers, DarkBackgroundDrawsStyleZeroWhite) {
 }
 
 TEST_F(Layers, PreviewDrawsWidePassesThin) {
-  rlink::PreviewDrawing = -1;
+  PreviewDrawing = -1;
   PrinterLineWidth = 3;
   Add_Track(kLine, 2);
   Add_Track(kLine, 4);
@@ -64,7 +64,7 @@ TEST_F(Layers, PreviewDrawsWidePassesThin) {
   ASSERT_EQ(pens.size(), 2u);
   EXPECT_EQ(pens[0].width, 1);
   EXPECT_EQ(pens[1].width, 1);
-  rlink::PreviewDrawing = 0;
+  PreviewDrawing = 0;
 }
 
 TEST_F(Layers, AreaStylesFillOutlineAndHatch) {
