@@ -65,4 +65,34 @@ void Steps(double start, double end, double step, F&& f) {
   }
 }
 
+// One zone's share of a metric grid: its eastings eStart..eEnd and northings nStart..nEnd,
+// drawn between the longitudes west and east of the view.
+struct ZonePass {
+  QString zone;
+  double eStart = 0, eEnd = 0, nStart = 0, nEnd = 0;
+  double west = 0, east = 0;
+};
+
+// The rows of the metric grid at step s over the view's south..north, in the two passes;
+// the first pass labels its rows at rowX. start puts a pass's first value on the grid,
+// label writes a northing.
+template <class Start, class Label>
+void Draw_Zone_Rows(Canvas& c, const ZonePass (&passes)[2], double s, double rowX, double south, double north,
+                    Start start, Label label) {
+  for (int p = 0; p < 2; ++p) {
+    const ZonePass& pass = passes[p];
+    Steps(start(pass.nStart), pass.nEnd, s, [&](double n) {
+      if (p == 0) {
+        double lon, lat;
+        if (To_Geo(pass.eStart, n, pass.zone, lon, lat) && south < lat && lat < north) c.print(rowX, lat, label(n));
+      }
+      Steps(start(pass.eStart), pass.eEnd, s, [&](double e) {
+        double x1, y1, x2, y2;
+        if (!To_Geo(e, n, pass.zone, x1, y1) || !To_Geo(e + s, n, pass.zone, x2, y2)) return;
+        if (Clip(x1, y1, x2, y2, pass.west, pass.east, south, north)) c.line(x1, y1, x2, y2);
+      });
+    });
+  }
+}
+
 }  // namespace render::grid

@@ -36,12 +36,6 @@ bool Northern(const QString& zone) {
   return b >= u'N' && b <= u'X';
 }
 
-struct Pass {
-  QString zone;
-  double eStart = 0, eEnd = 0, nStart = 0, nEnd = 0;
-  double west = 0, east = 0;
-};
-
 }  // namespace
 
 void Grad_UTM(float leftOffset, float bottomOffset, double latSpan, double /*lonSpan*/, std::uint8_t flag) {
@@ -190,24 +184,11 @@ void Grad_UTM(float leftOffset, float bottomOffset, double latSpan, double /*lon
       if (turned && n + h < N2) c.print(westEnd - L, n, text);
     });
   } else {
-    Pass passes[2];
-    passes[0] = Pass{zones[0], E1, westEnd, N1, N2, west, nz == 0 ? east : B};
-    passes[1] = nz == 1 ? Pass{zones[1], eastNear, eastFar, bottomEast, topWest, B, east}
-                        : Pass{zones[1], E1, westEnd, N1, N2, west, east};
-    for (int p = 0; p < 2; ++p) {
-      const Pass& pass = passes[p];
-      Steps(startOf(pass.nStart), pass.nEnd, s, [&](double n) {
-        if (p == 0) {
-          double lon, lat;
-          if (To_Geo(pass.eStart, n, pass.zone, lon, lat) && south < lat && lat < north) c.print(rowX, lat, Metres(n));
-        }
-        Steps(startOf(pass.eStart), pass.eEnd, s, [&](double e) {
-          double x1, y1, x2, y2;
-          if (!To_Geo(e, n, pass.zone, x1, y1) || !To_Geo(e + s, n, pass.zone, x2, y2)) return;
-          if (Clip(x1, y1, x2, y2, pass.west, pass.east, south, north)) c.line(x1, y1, x2, y2);
-        });
-      });
-    }
+    ZonePass passes[2];
+    passes[0] = ZonePass{zones[0], E1, westEnd, N1, N2, west, nz == 0 ? east : B};
+    passes[1] = nz == 1 ? ZonePass{zones[1], eastNear, eastFar, bottomEast, topWest, B, east}
+                        : ZonePass{zones[1], E1, westEnd, N1, N2, west, east};
+    Draw_Zone_Rows(c, passes, s, rowX, south, north, [&](double v) { return startOf(v); }, Metres);
   }
 
   // Columns.
