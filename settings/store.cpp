@@ -210,17 +210,11 @@ bool isSerialSpeed(const QString& text) {
 
 namespace {
 
+// Basic's Str without its sign blank: the point whatever the locale, no zero before it.
 QString numberText(double value, bool singlePrecision) {
   if (!std::isfinite(value)) value = 0;
-  if (value == 0) return QStringLiteral("0");
-  if (value == std::trunc(value) && std::fabs(value) < 1e15)
-    return QString::number(static_cast<long long>(value));
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, singlePrecision ? "%.7G" : "%.15G", value);
-  QString t = QString::fromLatin1(buffer);
-  // Basic writes no zero before the decimal point.
-  if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
-  else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
+  QString t = vb::Str(value, singlePrecision ? 7 : 15);
+  if (t.startsWith(u' ')) t.remove(0, 1);
   return t;
 }
 

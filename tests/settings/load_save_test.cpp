@@ -5,6 +5,7 @@
 #include "core/styles.h"
 #include "platform/app/secrets.h"
 
+#include <clocale>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -308,4 +309,24 @@ TEST_F(SettingsTest, DamagedFileStartsWithCorrectedValues) {
   Load_Settings();
   EXPECT_EQ(GpsBaudRate, "9600  ");
   EXPECT_EQ(UtcOffsetMinutes, 180);
+}
+
+// Reals are written with a point under a comma-decimal locale too, and read back whole.
+TEST_F(SettingsTest, RealsKeepTheirPointUnderACommaLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8")) GTEST_SKIP() << "no pt_BR locale";
+  Load_Settings();
+  UserGridScale = 0.9996;
+  UserDatumSemiMajorAxis = 6378388.25;
+  Save_Settings();
+  const QByteArray ini = iniText();
+  EXPECT_TRUE(ini.contains("grid_scale=\" .9996\"")) << ini.toStdString();
+  EXPECT_TRUE(ini.contains("semiaxi=\" 6378388.25\"")) << ini.toStdString();
+  registry::closeAll();
+  UserGridScale = 0;
+  UserDatumSemiMajorAxis = 0;
+  Load_Settings();
+  EXPECT_DOUBLE_EQ(UserGridScale, 0.9996);
+  EXPECT_DOUBLE_EQ(UserDatumSemiMajorAxis, 6378388.25);
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
