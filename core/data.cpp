@@ -108,6 +108,31 @@ void Grow_Image_Arrays() {
   }
 }
 
+void Grow_Data_Arrays_To(std::int32_t waypointTotal, std::int32_t pointTotal) {
+  const std::int32_t waypoints = WaypointCount, points = PointCount;
+  if (waypointTotal > WaypointGrowBound) {
+    WaypointCount = waypointTotal;
+    WaypointGrowBound = waypointTotal - 1;
+  }
+  if (pointTotal > PointGrowBound) {
+    PointCount = pointTotal;
+    PointGrowBound = pointTotal - 1;
+  }
+  Grow_Data_Arrays();
+  WaypointCount = waypoints;
+  PointCount = points;
+}
+
+void Grow_Image_Arrays_To(std::int32_t imageTotal) {
+  const std::int16_t images = ImageCount;
+  imageTotal = std::min(imageTotal, 32757);
+  while (ImageCapacity < imageTotal) {
+    ImageCount = std::int16_t(ImageCapacity + 1);
+    Grow_Image_Arrays();
+  }
+  ImageCount = images;
+}
+
 void Grow_Catalog_Arrays() {
   if (CatalogCount > CatalogCapacity) {
     const std::int32_t upper = CatalogCapacity + 30;

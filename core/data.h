@@ -74,6 +74,12 @@ void Grow_Track_Arrays();
 void Grow_Image_Arrays();
 void Grow_Catalog_Arrays();
 
+// Room for the given totals of waypoints and points at once (the bound set to the total
+// less 1 before one grower step, as a reader that adds many items does); counts unchanged.
+void Grow_Data_Arrays_To(std::int32_t waypointTotal, std::int32_t pointTotal);
+// Room for the given total of map images; ImageCount unchanged.
+void Grow_Image_Arrays_To(std::int32_t imageTotal);
+
 // The step added to a bound (the step follows the bound before the step).
 std::int32_t Waypoint_Grow_Step(std::int32_t bound);
 std::int32_t Point_Grow_Step(std::int32_t bound);

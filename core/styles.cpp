@@ -135,6 +135,24 @@ void Copy_Text_Style(WaypointStyle& style, WaypointStyleRecord& record) {
   Set_Face_Name(style, record.FaceName);
 }
 
+WaypointStyleRecord Style_Record(const WaypointStyle& style) {
+  WaypointStyleRecord r;
+  r.FontHeight = style.FontHeight;
+  r.FaceName = faceText(style);
+  r.DisplayMode = style.DisplayMode;
+  r.TextColour = style.TextColour;
+  r.FontWeight = style.FontWeight;
+  r.DisplayLimit = style.DisplayLimit;
+  r.BoxFlags = style.BoxFlags;
+  r.BoxOpaque = style.BoxOpaque;
+  r.BoxColour = style.BoxColour;
+  r.Italic = style.Italic;
+  r.Underline = style.Underline;
+  r.StrikeOut = style.StrikeOut;
+  r.BoxShape = style.BoxShape;
+  return r;
+}
+
 void Clamp_Waypoint_Styles() {
   if (WaypointStyleCount < 5) return;
   std::vector<std::int16_t> renumber(size_t(WaypointStyleCount) + 1, 0);

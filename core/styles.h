@@ -46,6 +46,8 @@ void Default_Text_Style(std::int16_t number, WaypointStyle& style);
 std::int16_t Add_Text_Style(WaypointStyle& style, bool appendOnly);
 std::int16_t Ensure_Size_Styles();
 void Copy_Text_Style(WaypointStyle& style, WaypointStyleRecord& record);
+// The other way: the record of a style as the native file stores it.
+WaypointStyleRecord Style_Record(const WaypointStyle& style);
 void Clamp_Waypoint_Styles();
 QString Get_Style_Face_Name(std::int16_t number);
 

@@ -7,6 +7,8 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
+#include "core/undo.h"
+#include "core/vb.h"
 #include "core/extents.h"
 #include "core/plane.h"
 #include "files/file_hooks.h"
@@ -29,12 +31,7 @@ constexpr double kNoPosition = -9999.0;
 QByteArray ansiOf(const QString& s) { return ansi::fromUnicode(s); }
 QString textOf(const QByteArray& b) { return ansi::toUnicode(b); }
 
-QString workingCopy(int image) { return TempMapPath + QString::number(image) + ".tmp"; }
-
-std::int16_t roundEven(double v) {
-  const double r = std::nearbyint(v);
-  return std::int16_t(std::clamp(r, -32768.0, 32767.0));
-}
+std::int16_t roundEven(double v) { return std::int16_t(std::clamp(vb::RoundEven(v), -32768.0, 32767.0)); }
 
 void progress(double percent) {
   if (File_Hooks().progress) File_Hooks().progress(percent);
@@ -151,7 +148,7 @@ bool Write_Native_File() {
     im.north = ImageNorth[size_t(i)];
     im.width = ImageWidth[size_t(i)];
     im.height = ImageHeight[size_t(i)];
-    QFile copy(workingCopy(i));
+    QFile copy(Image_Working_Copy(i));
     if (!copy.open(QIODevice::ReadOnly))
       return failWrite(QObject::tr("The working copy of image %1 cannot be read: %2").arg(i).arg(copy.errorString()));
     im.bytes = copy.readAll();
@@ -177,26 +174,8 @@ bool Write_Native_File() {
     if (WaypointName[k].size() > 10) d.longNames.push_back({0, ansiOf(WaypointName[k]), i});
     count();
   }
-  if (WaypointCount > 0) {
-    for (std::int16_t s = 1; s <= WaypointStyleCount; ++s) {
-      const WaypointStyle& st = WaypointStyles[size_t(s)];
-      WaypointStyleRecord r;
-      r.FontHeight = st.FontHeight;
-      r.FaceName = ansi::toUnicode(std::string_view(st.FaceName.data(), ::strnlen(st.FaceName.data(), st.FaceName.size())));
-      r.DisplayMode = st.DisplayMode;
-      r.TextColour = st.TextColour;
-      r.FontWeight = st.FontWeight;
-      r.DisplayLimit = st.DisplayLimit;
-      r.BoxFlags = st.BoxFlags;
-      r.BoxOpaque = st.BoxOpaque;
-      r.BoxColour = st.BoxColour;
-      r.Italic = st.Italic;
-      r.Underline = st.Underline;
-      r.StrikeOut = st.StrikeOut;
-      r.BoxShape = st.BoxShape;
-      d.styles.push_back(r);
-    }
-  }
+  if (WaypointCount > 0)
+    for (std::int16_t s = 1; s <= WaypointStyleCount; ++s) d.styles.push_back(Style_Record(WaypointStyles[size_t(s)]));
 
   const TrackPlan plan = planTracks(trackPoints);
   for (std::int32_t i = 1; i <= trackPoints; ++i) {
@@ -315,33 +294,9 @@ void takeDisplaySettings(const NativeHeader& h) {
   if (File_Hooks().gridDisplayChanged) File_Hooks().gridDisplayChanged();
 }
 
-// Growth for n more items of a family at once.
-void growWaypointsBy(std::int32_t n) {
-  const std::int32_t old = WaypointCount;
-  WaypointCount = old + n;
-  if (WaypointCount > WaypointGrowBound) WaypointGrowBound = WaypointCount - 1;
-  Grow_Data_Arrays();
-  WaypointCount = old;
-}
-void growPointsBy(std::int32_t n) {
-  const std::int32_t old = PointCount;
-  PointCount = old + n;
-  if (PointCount > PointGrowBound) PointGrowBound = PointCount - 1;
-  Grow_Data_Arrays();
-  PointCount = old;
-}
 void ensureRouteStops(std::int32_t k) {
   if (RouteStops.size() <= size_t(k)) RouteStops.resize(size_t(k) + 31);
 }
-void ensureImages(std::int32_t total) {
-  const std::int16_t saved = ImageCount;
-  while (ImageCapacity < std::min(total, 32757)) {
-    ImageCount = std::int16_t(ImageCapacity + 1);
-    Grow_Image_Arrays();
-  }
-  ImageCount = saved;
-}
-
 void addWaypointStyles(ReadContext& c, const std::vector<WaypointStyleRecord>& records) {
   std::vector<std::int16_t> map(records.size() + 1, 0);
   if (c.newDocument) WaypointStyleCount = 0;
@@ -359,7 +314,7 @@ void addWaypointStyles(ReadContext& c, const std::vector<WaypointStyleRecord>& r
 }
 
 void addImageRecords(const NativeDocument& d, bool withExtra) {
-  ensureImages(ImageCount + std::int32_t(d.images.size()));
+  Grow_Image_Arrays_To(ImageCount + std::int32_t(d.images.size()));
   for (size_t i = 0; i < d.images.size(); ++i) {
     const NativeImage& im = d.images[i];
     const size_t k = size_t(ImageCount) + i + 1;
@@ -376,9 +331,9 @@ void addImageRecords(const NativeDocument& d, bool withExtra) {
 
 bool addImageBytes(const NativeDocument& d) {
   for (const NativeImage& im : d.images) {
-    ensureImages(ImageCount + 1);
+    Grow_Image_Arrays_To(ImageCount + 1);
     ++ImageCount;
-    QSaveFile copy(workingCopy(ImageCount));
+    QSaveFile copy(Image_Working_Copy(ImageCount));
     if (!copy.open(QIODevice::WriteOnly) || copy.write(im.bytes) != im.bytes.size() || !copy.commit()) {
       --ImageCount;
       Show_File_Error(copy.errorString());
@@ -393,7 +348,7 @@ bool addImageBytes(const NativeDocument& d) {
 }
 
 void addTrackPoints(ReadContext& c, std::int32_t& lastTrack, bool clamp) {
-  growPointsBy(std::int32_t(c.doc.trackPoints.size()));
+  Grow_Data_Arrays_To(WaypointCount, PointCount + std::int32_t(c.doc.trackPoints.size()));
   for (const NativeTrackPoint& p : c.doc.trackPoints) {
     ++PointCount;
     const size_t k = size_t(PointCount);
@@ -488,7 +443,7 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
   addImageRecords(d, true);
 
   if (!d.waypoints.empty()) {
-    growWaypointsBy(std::int32_t(d.waypoints.size()));
+    Grow_Data_Arrays_To(WaypointCount + std::int32_t(d.waypoints.size()), PointCount);
     if (!c.newDocument && WaypointCount == 0) c.newDocument = true;
     c.firstNewWaypoint = WaypointCount + 1;
     for (const NativeWaypoint& w : d.waypoints) {
@@ -521,7 +476,7 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
   // record number, 0 when dropped.
   std::vector<std::int32_t> keptAt(d.routePoints.size() + 1, 0);
   if (!d.routePoints.empty()) {
-    growPointsBy(std::int32_t(d.routePoints.size()));
+    Grow_Data_Arrays_To(WaypointCount, PointCount + std::int32_t(d.routePoints.size()));
     std::int32_t r = RouteOwnerBase, k = 0;
     std::vector<size_t> fileIndexOfRecord(1, 0);
     for (size_t f = 0; f < d.routePoints.size(); ++f) {
@@ -597,7 +552,7 @@ void readLegacy(ReadContext& c, std::int32_t& lastTrack) {
     makeCurrentDatum(c.fileDatum);
 
   if (!d.waypoints.empty()) {
-    growWaypointsBy(std::int32_t(d.waypoints.size()));
+    Grow_Data_Arrays_To(WaypointCount + std::int32_t(d.waypoints.size()), PointCount);
     for (const NativeWaypoint& w : d.waypoints) {
       ++WaypointCount;
       const size_t k = size_t(WaypointCount);
@@ -643,7 +598,7 @@ void readLegacy(ReadContext& c, std::int32_t& lastTrack) {
   }
 
   if (!d.routePoints.empty()) {
-    growPointsBy(std::int32_t(d.routePoints.size()));
+    Grow_Data_Arrays_To(WaypointCount, PointCount + std::int32_t(d.routePoints.size()));
     std::int32_t r = RouteOwnerBase, k = 0;
     for (size_t f = 0; f < d.routePoints.size(); ++f) {
       const NativeRoutePoint& rp = d.routePoints[f];

@@ -422,11 +422,8 @@ void TextStage::Apply(std::int32_t& lastTrack) {
   const std::int32_t oldRoutePoints = oldCount - trackPoints;
   const std::int32_t oldRoutes = oldRoutePoints > 0 ? PointOwner[size_t(oldCount)] - RouteOwnerBase : 0;
   if (newTrackPoints + newRoutePoints > 0) {
+    Grow_Data_Arrays_To(WaypointCount, oldCount + newTrackPoints + newRoutePoints);
     PointCount = oldCount + newTrackPoints + newRoutePoints;
-    if (PointCount > PointGrowBound) {
-      PointGrowBound = PointCount - 1;
-      Grow_Data_Arrays();
-    }
     if (newTrackPoints > 0 && oldRoutePoints > 0) {
       for (std::int32_t i = oldCount; i > trackPoints; --i) {
         const size_t a = size_t(i + newTrackPoints), b = size_t(i);
@@ -458,11 +455,8 @@ void TextStage::Apply(std::int32_t& lastTrack) {
 
   if (!waypoints.empty()) {
     const std::int32_t first = WaypointCount + 1;
+    Grow_Data_Arrays_To(WaypointCount + std::int32_t(waypoints.size()), PointCount);
     WaypointCount += std::int32_t(waypoints.size());
-    if (WaypointCount > WaypointGrowBound) {
-      WaypointGrowBound = WaypointCount - 1;
-      Grow_Data_Arrays();
-    }
     std::int32_t i = first;
     for (StagedWaypoint& w : waypoints) {
       const size_t k = size_t(i++);

@@ -41,13 +41,7 @@ void Log(const char16_t* line) {
 }
 
 // The typed number rounded half to even, as a 32-bit value (beyond its range: the nearest end).
-std::int32_t Whole_Number(const QString& typed) {
-  const double v = std::nearbyint(vb::Val(typed));
-  if (std::isnan(v)) return 0;
-  constexpr double lo = std::numeric_limits<std::int32_t>::min();
-  constexpr double hi = std::numeric_limits<std::int32_t>::max();
-  return std::int32_t(std::clamp(v, lo, hi));
-}
+std::int32_t Whole_Number(const QString& typed) { return vb::CLngClamped(vb::Val(typed)); }
 
 }  // namespace
 

@@ -110,9 +110,8 @@ inline std::int32_t Add_Track(int n, double lat0) {
   const std::int32_t trackPoints = Track_Point_Count();
   const std::int32_t routePoints = PointCount - trackPoints;
   const std::int32_t old = PointCount;
+  Grow_Data_Arrays_To(WaypointCount, old + n);
   PointCount = old + n;
-  if (PointCount > PointGrowBound) PointGrowBound = PointCount - 1;
-  Grow_Data_Arrays();
   for (std::int32_t i = old; i > trackPoints; --i) {  // move the route points up
     const size_t a = size_t(i + n), b = size_t(i);
     PointLat[a] = PointLat[b];

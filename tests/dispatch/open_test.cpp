@@ -199,9 +199,8 @@ TEST_F(Open, RoutesOfTheDocumentFollowTheFilesRoutesRenumbered) {
 DispatchTable::Reader textPoints(std::vector<std::int32_t> owners, int tracks) {
   return [owners, tracks](std::int32_t&) {
     const std::int32_t n = std::int32_t(owners.size());
+    Grow_Data_Arrays_To(WaypointCount, n);
     PointCount = n;
-    PointGrowBound = std::min(PointGrowBound, n - 1);
-    Grow_Data_Arrays();
     for (int i = 1; i <= n; ++i) {
       PointOwner[i] = owners[size_t(i) - 1];
       PointLat[i] = i;
