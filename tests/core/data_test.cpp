@@ -63,6 +63,18 @@ TEST_F(DataStore, PointGrowthFollowsTheBoundBeforeTheStep) {
   PointCount = 0;
   PointOwner[1] = 0;
   EXPECT_STORE_OK();
+  // The same through the grower for totals, which leaves the counts alone and never
+  // shrinks arrays that already have room.
+  Reset_Data_Arrays();
+  Grow_Data_Arrays_To(20000, 100000);
+  EXPECT_EQ(PointGrowBound, 109999);
+  EXPECT_EQ(PointCount, 0);
+  EXPECT_EQ(WaypointGrowBound, 24999);
+  EXPECT_EQ(WaypointLat.size(), 25030u);
+  Grow_Data_Arrays_To(10, 10);
+  EXPECT_EQ(PointGrowBound, 109999);
+  EXPECT_EQ(WaypointGrowBound, 24999);
+  EXPECT_STORE_OK();
 }
 
 TEST_F(DataStore, HeaderImageAndCatalogGrowth) {
