@@ -14,6 +14,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "editing/dialog_slots.h"
 #include "settings/variables.h"
 
 namespace mwlink {
@@ -30,14 +31,11 @@ inline int16_t SimulationMode = 0, NavMoveMode = 0;
 inline int16_t LiveTrailCount = 0;
 inline uint8_t SerialReceiveMode = 9;
 inline bool SerialReplyReady = false, SerialFrameDone = false;
-// Dialog exchange: the two real slots (first: latitude, second: longitude of a chosen waypoint).
-inline std::array<double, 2> DialogReal{};
 // Display switches, map state and dialog exchange slots of the commands.
 inline int16_t LinkAbortRequested = 0;
 inline int16_t EarthFollowOn = 0, EarthWindowPlaced = 0;
 inline int32_t EarthFollowTime = 0;
 inline int32_t PickedPointIndex = 0;
-inline int16_t DialogValue = 0;
 inline uint8_t TrackerLinkKind = 0;
 // The toolbar (1 to 4) whose button runs the command in progress; 0 for a menu entry.
 inline uint8_t CommandToolbar = 0;
