@@ -1,0 +1,41 @@
+#pragma once
+// Streaming XML reading: a push-style content handler fed by expat in namespace mode.
+// Elements and attributes arrive under their local names (prefix and namespace dropped);
+// namespace declarations are not attributes. No external entity, external DTD or entity
+// declaration is ever loaded: a document declaring entities is refused.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+struct SaxAttribute {
+  QString localName;
+  QString value;
+};
+
+class SaxContentHandler {
+ public:
+  virtual ~SaxContentHandler() = default;
+  virtual void startDocument() {}
+  virtual void endDocument() {}
+  // A handler refuses an element by returning false and leaving a text in failure():
+  // the parse stops there with that text as its error.
+  virtual bool startElement(const QString& localName, const std::vector<SaxAttribute>& attributes) { return true; }
+  virtual bool endElement(const QString& localName) { return true; }
+  virtual void characters(const QString& text) {}
+  QString failure() const { return failure_; }
+
+ protected:
+  QString failure_;
+};
+
+struct SaxResult {
+  bool ok = true;
+  QString message;  // the parser's or the handler's text when not ok
+  long line = 0;    // where the parse stopped (1-based), 0 when unknown
+  long column = 0;
+};
+
+// endDocument comes only after a document that parsed to its end.
+SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler);
+SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler);
