@@ -14,6 +14,7 @@
 #include "files/file_hooks.h"
 #include "files/open_dispatch_table.h"
 #include "files/save_dispatch.h"
+#include "formats/exchange/kml_file.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -530,6 +531,7 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
 }
 
 void Install_File_Dispatch() {
+  Install_KML_Routines();
   Set_Outside(QStringLiteral("Show:convfiles"), [](const QVariantList&) {
     Show_Batch_Conversion(MainFormRef);
     return 0;

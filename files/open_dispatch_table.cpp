@@ -1,11 +1,13 @@
 #include "files/open_dispatch_table.h"
 
+#include "core/program_state.h"
 #include "files/file_hooks.h"
 #include "files/native_file.h"
 #include "files/open_dispatch.h"
 #include "files/text_format.h"
 #include "files/text_reader.h"
 #include "files/waypoint_plus.h"
+#include "formats/exchange/kml_file.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 
@@ -41,6 +43,13 @@ DispatchTable::Writer missingWriter(const char* format) {
   return [format] { return Format_Not_Available(QString::fromLatin1(format)); };
 }
 
+bool writeKMLFile() {
+  QString error, target = CurrentFileName;
+  if (Write_KML_File(target, false, 0, &error)) return true;
+  Show_File_Error(error);
+  return false;
+}
+
 DispatchTable makeTable() {
   DispatchTable t;
   t.readNative = [](std::int32_t& lastTrack, bool newDocument) { return Read_Native_File(lastTrack, newDocument); };
@@ -68,7 +77,7 @@ DispatchTable makeTable() {
   t.writeWaypointPlus = writeWaypointPlusFile;
   t.exportVectorMap = missingWriter("GPS Quillorant Map (*.map)");
   t.writeWinAPRSMap = missingWriter("WinAPRS Map (*.map)");
-  t.writeKML = missingWriter("Google Earth (*.kml)");
+  t.writeKML = writeKMLFile;
   t.writeVarnode = missingWriter("Varnode Text (*.dbx)");
   t.writeGPX = missingWriter("GPS Exchange (*.gpx)");
   t.writePCX5 = missingWriter("Garmin PCX5 (*.grm)");

@@ -1,0 +1,86 @@
+#include "formats/exchange/kml_file.h"
+
+#include "commands/outside.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "files/file_hooks.h"
+#include "formats/exchange/kml_format.h"
+#include "core/hooks.h"
+#include "core/library.h"
+#include "platform/atomic_file.h"
+#include "platform/xml_writer.h"
+#include "render/render_state.h"
+#include "settings/variables.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+
+namespace {
+
+bool copyImages(const std::vector<kml::ImageCopy>& copies, const QString& folder, QString* error) {
+  for (const kml::ImageCopy& c : copies) {
+    QFile in(c.from);
+    if (!in.open(QIODevice::ReadOnly)) {
+      if (error) *error = c.from + QStringLiteral(": ") + in.errorString();
+      return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (!Write_File_Atomically(folder + c.name, bytes, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Write_KML_File(QString& target, bool viewer, std::int16_t image, QString* error) {
+  if (!viewer) target = CurrentFileName;
+  const kml::View view{ViewLatMin, ViewLatMax, ViewLonMin, ViewLonMax, ViewWidthMetres};
+  std::vector<kml::ImageCopy> copies;
+  const bool ok = Write_File_Atomically(
+      target,
+      [&](QIODevice& out, QString*) {
+        XmlWriter w(&out);
+        kml::Write_Document(w, viewer, image, view, copies);
+        return w.Ok();
+      },
+      error);
+  if (!ok) return false;
+  if (copies.empty()) return true;
+  const int cut = int(target.lastIndexOf(u'/'));
+  const QString folder = cut > 0 ? target.left(cut + 1) : QString();
+  return copyImages(copies, folder, error);
+}
+
+bool Write_Realtime_KML(const QString& target, double longitude, double latitude, float altitude, bool link,
+                        QString* error, const QString& streetName, const QString& streetDetail) {
+  QString folder = TempFolder;
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+  const kml::Live live{folder + QStringLiteral("temp.kml"), streetName, streetDetail, ViewWidthMetres};
+  return Write_File_Atomically(
+      target,
+      [&](QIODevice& out, QString*) {
+        XmlWriter w(&out);
+        kml::Write_Realtime_Document(w, longitude, latitude, altitude, link, live);
+        return w.Ok();
+      },
+      error);
+}
+
+void Install_KML_Routines() {
+  // Write_KML_File(path, viewer): the image is the current one.
+  Set_Outside(QStringLiteral("Write_KML_File"), [](const QVariantList& a) -> std::int32_t {
+    QString path = a.value(0).toString();
+    return Write_KML_File(path, a.value(1).toBool(), CurrentImage) ? 1 : 0;
+  });
+  // Write_Realtime_KML(path, link) from the viewer command, or (path, longitude, latitude,
+  // altitude, link[, street, detail]) from the navigation tick.
+  Set_Outside(QStringLiteral("Write_Realtime_KML"), [](const QVariantList& a) -> std::int32_t {
+    const QString path = a.value(0).toString();
+    if (a.size() <= 2) return Write_Realtime_KML(path, 0, 0, 0, a.value(1).toBool()) ? 1 : 0;
+    return Write_Realtime_KML(path, a.value(1).toDouble(), a.value(2).toDouble(), a.value(3).toFloat(),
+                              a.value(4).toBool(), nullptr, a.value(5).toString(), a.value(6).toString())
+               ? 1
+               : 0;
+  });
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The KML files of the program: the save writer, the viewer file temp.kml, the live
+// documents, and the reader that the open dispatcher calls.
+
+#include <QString>
+#include <cstdint>
+
+// Writes target (in save mode CurrentFileName, which target then holds). False with the
+// description in *error when the file or an image copy could not be written; the old
+// file then stays.
+bool Write_KML_File(QString& target, bool viewer, std::int16_t image, QString* error = nullptr);
+
+// The link document (link) or the position document, replaced whole.
+bool Write_Realtime_KML(const QString& target, double longitude, double latitude, float altitude, bool link,
+                        QString* error = nullptr, const QString& streetName = QString(),
+                        const QString& streetDetail = QString());
+
+// Puts the KML routines into the routine table of the commands.
+void Install_KML_Routines();

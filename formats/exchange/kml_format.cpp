@@ -1,0 +1,389 @@
+#include "formats/exchange/kml_format.h"
+
+#include "core/colours.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/trackops.h"
+#include "core/undo.h"
+#include "core/vb.h"
+#include "formats/exchange/exchange_common.h"
+#include "lang/texts.h"
+#include "platform/xml_writer.h"
+#include "settings/variables.h"
+
+#include <cmath>
+
+namespace kml {
+
+namespace {
+
+QString ui(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
+
+const QString kFolder = QStringLiteral("Folder"), kName = QStringLiteral("name"), kVisibility = QStringLiteral("visibility"),
+              kPlacemark = QStringLiteral("Placemark"), kCoordinates = QStringLiteral("coordinates"),
+              kAltitudeMode = QStringLiteral("altitudeMode"), kAbsolute = QStringLiteral("absolute");
+
+void openFolder(XmlWriter& w, const QString& name) {
+  w.Start(kFolder);
+  w.Element(kName, name);
+  w.Element(kVisibility, QStringLiteral("1"));
+}
+
+void tuple(QByteArray& out, std::size_t i) {
+  double lat = PointLat[i], lon = PointLon[i];
+  exchange::To_Wgs84(lat, lon);
+  exchange::Append_General(out, lon, 15);
+  out.append(',');
+  exchange::Append_General(out, lat, 15);
+  out.append(',');
+  exchange::Append_General(out, double(PointAltitude[i]), 7);
+}
+
+QByteArray pointTuple(double lat, double lon, float altitude) {
+  exchange::To_Wgs84(lat, lon);
+  QByteArray out;
+  exchange::Append_General(out, lon, 15);
+  out.append(',');
+  exchange::Append_General(out, lat, 15);
+  out.append(',');
+  exchange::Append_General(out, double(altitude), 7);
+  return out;
+}
+
+void point(XmlWriter& w, const QByteArray& coordinates) {
+  w.Start(QStringLiteral("Point"));
+  if (EarthAeroMode) w.Element(kAltitudeMode, kAbsolute);
+  w.Start(kCoordinates);
+  w.Ascii_Text(coordinates);
+  w.End();
+  w.End();
+}
+
+QString rangeText(float width) {
+  const double r = std::trunc(double(width));
+  return std::isfinite(r) ? QString::number(qint64(r)) : QStringLiteral("0");
+}
+
+QString trackName(std::int32_t t) {
+  const QString name = size_t(t) < TrackName.size() ? TrackName[size_t(t)] : QString();
+  if (!name.trimmed().isEmpty()) return name;
+  return ui(6) + u' ' + vb::Format(t, QStringLiteral("0000"), true);
+}
+
+}  // namespace
+
+QString Colour_Text(const char* alpha, std::int32_t colour) {
+  return QString::fromLatin1(alpha) + QStringLiteral("%1").arg(quint32(colour) & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString Line_Width(std::int16_t style) {
+  switch (style) {
+    case 2: return QStringLiteral("2");
+    case 3: return QStringLiteral("4");
+    case 4: return QStringLiteral("3");
+    case 5: return QStringLiteral("5");
+    default: return QStringLiteral("1");
+  }
+}
+
+void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& view, std::vector<ImageCopy>& copies) {
+  copies.clear();
+  const std::int32_t routeCount = exchange::Route_Point_Count();
+  std::int32_t selectedRoutes = 0;
+  if (viewer && SelectedPointCount > 0) {
+    Extend_Selection_To_Tracks(true);
+    while (selectedRoutes < SelectedPointCount &&
+           PointOwner[size_t(SelectedPoints[size_t(SelectedPointCount - selectedRoutes)])] > RouteOwnerBase)
+      ++selectedRoutes;
+  }
+  const auto owner = [](std::int64_t i) -> std::int32_t {
+    return i >= 1 && i <= PointCount ? PointOwner[size_t(i)] : 0;
+  };
+
+  w.Processing_Instruction(QStringLiteral("xml"), QStringLiteral(" version='1.0' encoding='UTF-8'"));
+  w.Start(QStringLiteral("kml"));
+  w.Attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace));
+  w.Start(QStringLiteral("Document"));
+  w.Element(kName, QStringLiteral("GPS Quillorant"));
+  w.Element(kVisibility, QStringLiteral("1"));
+  const auto iconStyle = [&w](const QString& id, const QString& href) {
+    w.Start(QStringLiteral("Style"));
+    w.Attribute(QStringLiteral("id"), id);
+    w.Start(QStringLiteral("Icon"));
+    w.Element(QStringLiteral("href"), href);
+    w.End();
+    w.End();
+  };
+  iconStyle(QStringLiteral("waypoint"), QString::fromLatin1(IconServer) + QStringLiteral("/mapfiles/kml/pushpin/ylw-pushpin.png"));
+  iconStyle(QStringLiteral("route"), QStringLiteral("root://icons/bitmap-4.png?x=160&y=0&w=32&h=32"));
+
+  if (SelectedWaypointCount == 0 && SelectedPointCount == 0 && CurrentImage == 0) {
+    double lat = (double(view.latMin) + double(view.latMax)) / 2, lon = (double(view.lonMin) + double(view.lonMax)) / 2;
+    exchange::To_Wgs84(lat, lon);
+    w.Start(QStringLiteral("LookAt"));
+    w.Element(QStringLiteral("longitude"), exchange::General(double(float(lon)), 7));
+    w.Element(QStringLiteral("latitude"), exchange::General(double(float(lat)), 7));
+    w.Element(QStringLiteral("range"), rangeText(view.widthMetres));
+    w.End();
+  }
+
+  // Waypoints.
+  const std::int32_t waypoints = viewer ? SelectedWaypointCount : WaypointCount;
+  std::int32_t written = 0;
+  for (std::int32_t k = 1; k <= waypoints; ++k) {
+    const std::int32_t i = viewer ? SelectedWaypoints[size_t(k)] : k;
+    if (i < 1 || i > WaypointCount) continue;
+    if (written++ == 0) openFolder(w, ui(11));
+    const size_t s = size_t(i);
+    w.Start(kPlacemark);
+    if (!WaypointName[s].isEmpty()) w.Element(kName, WaypointName[s]);
+    if (!WaypointComment[s].isEmpty()) w.Element(QStringLiteral("description"), WaypointComment[s]);
+    w.Element(QStringLiteral("styleUrl"), QStringLiteral("#waypoint"));
+    point(w, pointTuple(WaypointLat[s], WaypointLon[s], WaypointAltitude[s]));
+    w.End();
+  }
+  if (written > 0) w.End();
+
+  // Tracks: in save mode the points before the routes, in viewer mode the selected ones.
+  std::vector<std::int32_t> list;
+  const auto take = [&](bool routes) {
+    list.clear();
+    if (viewer) {
+      const std::int32_t from = routes ? SelectedPointCount - selectedRoutes + 1 : 1;
+      const std::int32_t to = routes ? SelectedPointCount : SelectedPointCount - selectedRoutes;
+      for (std::int32_t k = from; k <= to; ++k) {
+        const std::int32_t p = SelectedPoints[size_t(k)];
+        if (p >= 1 && p <= PointCount) list.push_back(p);
+      }
+    } else {
+      const std::int32_t from = routes ? PointCount - routeCount + 1 : 1;
+      const std::int32_t to = routes ? PointCount : PointCount - routeCount;
+      for (std::int32_t p = from; p <= to; ++p) list.push_back(p);
+    }
+  };
+  take(false);
+  if (!list.empty()) {
+    openFolder(w, ui(4));
+    QByteArray coords;
+    bool area = false;
+    for (size_t k = 0; k < list.size(); ++k) {
+      const std::int32_t p = list[k];
+      const std::int32_t o = owner(p);
+      if (k == 0 || o != owner(p - 1)) {
+        const std::int16_t style = size_t(o) < TrackStyle.size() ? TrackStyle[size_t(o)] : 1;
+        const std::int32_t colour = size_t(o) < TrackColour.size() ? TrackColour[size_t(o)] : 0;
+        area = style >= 17;
+        w.Start(kPlacemark);
+        w.Element(kName, trackName(o));
+        w.Start(QStringLiteral("Style"));
+        w.Start(area ? QStringLiteral("PolyStyle") : QStringLiteral("LineStyle"));
+        w.Element(QStringLiteral("color"), Colour_Text(area ? "80" : "FF", colour));
+        if (!area) w.Element(QStringLiteral("width"), Line_Width(style));
+        w.End();
+        w.End();
+        if (area) {
+          w.Start(QStringLiteral("Polygon"));
+          w.Element(kAltitudeMode, EarthAeroMode ? kAbsolute : QStringLiteral("relativeToGround"));
+          w.Start(QStringLiteral("outerBoundaryIs"));
+          w.Start(QStringLiteral("LinearRing"));
+        } else {
+          w.Start(QStringLiteral("LineString"));
+          if (EarthAeroMode) w.Element(kAltitudeMode, kAbsolute);
+        }
+        coords.clear();
+      }
+      tuple(coords, size_t(p));
+      coords.append(' ');
+      if (o != owner(p + 1) || k + 1 == list.size()) {
+        w.Start(kCoordinates);
+        w.Ascii_Text(coords);
+        w.End();
+        if (area) {
+          w.End();
+          w.End();
+        }
+        w.End();  // LineString or Polygon
+        w.End();  // Placemark
+      }
+    }
+    w.End();
+  }
+
+  // Routes.
+  take(true);
+  if (!list.empty()) {
+    openFolder(w, ui(8));
+    const std::int32_t trackPoints = PointCount - routeCount;
+    const auto stop = [trackPoints](std::int32_t p) -> RouteStopInfo {
+      const size_t r = size_t(p - trackPoints);
+      return p > trackPoints && r < RouteStops.size() ? RouteStops[r] : RouteStopInfo{};
+    };
+    size_t k = 0;
+    while (k < list.size()) {
+      size_t e = k;
+      while (e + 1 < list.size() && owner(list[e + 1]) == owner(list[k])) ++e;
+      const std::int32_t o = owner(list[k]);
+      const std::int32_t number = o - RouteOwnerBase;
+      QString name = stop(list[k]).RouteName;
+      if (name.isEmpty()) name = ui(9) + u' ' + vb::Format(number, QStringLiteral("0000"), true);
+      openFolder(w, name);
+      w.Start(kPlacemark);
+      w.Element(kName, ui(9));
+      w.Start(QStringLiteral("Style"));
+      w.Start(QStringLiteral("LineStyle"));
+      w.Element(QStringLiteral("color"), Colour_Text("80", Palette_Colour(TrackColourTable[size_t(((number % 10) + 10) % 10)])));
+      w.Element(QStringLiteral("width"), QStringLiteral("3"));
+      w.End();
+      w.End();
+      w.Start(QStringLiteral("LineString"));
+      if (EarthAeroMode) w.Element(kAltitudeMode, kAbsolute);
+      QByteArray coords;
+      for (size_t j = k; j <= e; ++j) {
+        tuple(coords, size_t(list[j]));
+        coords.append(' ');
+      }
+      w.Start(kCoordinates);
+      w.Ascii_Text(coords);
+      w.End();
+      w.End();
+      w.End();
+      for (size_t j = k; j <= e; ++j) {
+        const RouteStopInfo s = stop(list[j]);
+        w.Start(kPlacemark);
+        if (!s.Name.isEmpty()) w.Element(kName, s.Name);
+        const QString comment = s.Comment.trimmed();
+        if (!comment.isEmpty()) w.Element(QStringLiteral("description"), comment);
+        w.Element(QStringLiteral("styleUrl"), QStringLiteral("#route"));
+        const size_t i = size_t(list[j]);
+        point(w, pointTuple(PointLat[i], PointLon[i], PointAltitude[i]));
+        w.End();
+      }
+      w.End();
+      k = e + 1;
+    }
+    w.End();
+  }
+
+  // Images.
+  if (ImageCount > 0 && (!viewer || image > 0)) {
+    openFolder(w, ui(436));
+    const std::int16_t first = image > 0 ? image : 1, last = image > 0 ? std::min(image, ImageCount) : ImageCount;
+    for (std::int16_t i = first; i <= last; ++i) {
+      const size_t s = size_t(i);
+      if (s >= ImageFileName.size() || s >= ImageWest.size()) continue;
+      const QString text = ImageFileName[s];
+      const qsizetype nul = text.indexOf(QChar(0));
+      QString name = nul >= 0 ? text.mid(nul + 1) : QStringLiteral("Image") + QString::number(i);
+      const QString description = nul >= 0 ? text.left(nul) : QString();
+      w.Start(QStringLiteral("GroundOverlay"));
+      w.Element(kName, name);
+      if (!description.isEmpty()) w.Element(QStringLiteral("description"), description);
+      w.Start(QStringLiteral("Icon"));
+      QString href = Image_Working_Copy(i);
+      if (!viewer && image == 0) {
+        // Copies beside the file carry plain names only.
+        QString plain = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1).trimmed();
+        if (plain.isEmpty() || plain == QLatin1String(".") || plain == QLatin1String("..") || plain.contains(u':'))
+          plain = QStringLiteral("Image") + QString::number(i) + QStringLiteral(".png");
+        copies.push_back({href, plain});
+        href = plain;
+      }
+      w.Element(QStringLiteral("href"), href);
+      w.Element(QStringLiteral("viewBoundScale"), QStringLiteral("0.75"));
+      w.End();
+      double north = ImageNorth[s], west = ImageWest[s];
+      double south = double(ImageNorth[s]) - double(ImageHeight[s]), east = double(ImageWest[s]) + double(ImageWidth[s]);
+      exchange::To_Wgs84(north, west);
+      exchange::To_Wgs84(south, east);
+      w.Start(QStringLiteral("LatLonBox"));
+      const auto edge = [&w](const char* tag, double v) {
+        QByteArray b;
+        exchange::Append_General(b, double(float(v)), 7, true);
+        w.Element(QString::fromLatin1(tag), QString::fromLatin1(b));
+      };
+      edge("north", north);
+      edge("south", south);
+      edge("east", east);
+      edge("west", west);
+      w.End();
+      w.End();
+    }
+    w.End();
+  }
+  w.Finish();
+  if (viewer) Extend_Selection_To_Tracks(false);
+}
+
+void Write_Realtime_Document(XmlWriter& w, double lon, double lat, float altitude, bool link, const Live& live) {
+  w.Processing_Instruction(QStringLiteral("xml"), QStringLiteral(" version='1.0' encoding='UTF-8'"));
+  w.Start(QStringLiteral("Document"));
+  w.Attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace));
+  if (link) {
+    w.Element(kName, QStringLiteral("GPS Quillorant"));
+    w.Element(kVisibility, QStringLiteral("1"));
+    w.Start(QStringLiteral("NetworkLink"));
+    w.Element(kName, QStringLiteral("Real-Time Navigation"));
+    w.Element(QStringLiteral("open"), QStringLiteral("1"));
+    w.Element(QStringLiteral("refreshVisibility"), QStringLiteral("1"));
+    w.Element(QStringLiteral("flyToView"), EarthLockZoom ? QStringLiteral("1") : QStringLiteral("0"));
+    w.Start(QStringLiteral("Url"));
+    w.Element(QStringLiteral("href"), live.positionFile);
+    w.Element(QStringLiteral("refreshMode"), QStringLiteral("onInterval"));
+    w.Element(QStringLiteral("refreshInterval"), QString::number(EarthRefresh));
+    w.End();
+    w.End();
+    w.Finish();
+    return;
+  }
+  exchange::To_Wgs84(lat, lon);
+  struct Vehicle {
+    const char *scale, *colour, *href;
+  };
+  static const Vehicle vehicles[] = {{"1", nullptr, "root://icons/bitmap-4.png?x=32&y=32&w=32&h=32"},
+                                     {"0.7", "ff0000ff", "/mapfiles/kml/shapes/cabs.png"},
+                                     {"0.8", "ff00ffff", "/mapfiles/kml/shapes/bus.png"},
+                                     {"0.8", "ffffff00", "/mapfiles/kml/shapes/sailing.png"},
+                                     {"0.8", "ff0000ff", "/mapfiles/kml/shapes/airports.png"}};
+  w.Start(QStringLiteral("Style"));
+  w.Attribute(QStringLiteral("id"), QStringLiteral("waypoint"));
+  w.Start(QStringLiteral("IconStyle"));
+  QString href;
+  if (NavShipType >= 0 && NavShipType <= 4) {
+    const Vehicle& v = vehicles[NavShipType];
+    w.Element(QStringLiteral("scale"), QString::fromLatin1(v.scale));
+    if (v.colour) w.Element(QStringLiteral("color"), QString::fromLatin1(v.colour));
+    href = QString::fromLatin1(v.href);
+    if (href.startsWith(u'/')) href = QString::fromLatin1(IconServer) + href;
+  }
+  w.Start(QStringLiteral("Icon"));
+  w.Element(QStringLiteral("href"), href);
+  w.End();
+  w.End();
+  w.End();
+  w.Start(QStringLiteral("LookAt"));
+  w.Element(QStringLiteral("longitude"), exchange::General(lon, 15));
+  w.Element(QStringLiteral("latitude"), exchange::General(lat, 15));
+  if (EarthLockZoom) w.Element(QStringLiteral("range"), rangeText(live.viewWidthMetres));
+  w.Element(QStringLiteral("tilt"), QString::number(EarthTilt));
+  w.Element(QStringLiteral("heading"), QString::number(EarthHeading));
+  w.End();
+  w.Start(kPlacemark);
+  QString name = live.streetName;
+  if (!live.streetDetail.isEmpty()) name += QStringLiteral(" (") + live.streetDetail + u')';
+  w.Start(kName);
+  w.Text(name);
+  w.End();
+  w.Element(kVisibility, QStringLiteral("1"));
+  w.Element(QStringLiteral("styleUrl"), QStringLiteral("#waypoint"));
+  QByteArray c;
+  exchange::Append_General(c, lon, 15);
+  c.append(',');
+  exchange::Append_General(c, lat, 15);
+  c.append(',');
+  exchange::Append_General(c, double(altitude), 7);
+  point(w, c);
+  w.End();
+  w.Finish();
+}
+
+}  // namespace kml

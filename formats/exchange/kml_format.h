@@ -1,0 +1,48 @@
+#pragma once
+// KML 2.0: the document the program writes from its data (save mode: everything; viewer
+// mode: the selection or the current image), the two live documents of real-time
+// navigation, and the reading of KML files into the data.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class XmlWriter;
+
+namespace kml {
+
+inline const char* const Namespace = "http://earth.google.com/kml/2.0";
+inline const char* const IconServer = "https://maps.google.com";
+
+// The map view the LookAt is taken from (degrees of the current datum, metres).
+struct View {
+  float latMin = 0, latMax = 0, lonMin = 0, lonMax = 0;
+  float widthMetres = 0;
+};
+
+// A map image copied beside a saved KML file: its working copy and the plain name.
+struct ImageCopy {
+  QString from, name;
+};
+
+// Writes the document of the data. Viewer mode widens the selected points to whole tracks
+// and routes for the time of the call; image names the one image written there (0 none).
+// In save mode the images are listed in copies and referred to by those plain names.
+void Write_Document(XmlWriter& out, bool viewer, std::int16_t image, const View& view, std::vector<ImageCopy>& copies);
+
+// The colour text of a KML style: alpha then the program's colour as BBGGRR.
+QString Colour_Text(const char* alpha, std::int32_t colour);
+// The width of a line track by its style.
+QString Line_Width(std::int16_t style);
+
+struct Live {
+  QString positionFile;  // the full path of temp.kml, for the link
+  QString streetName, streetDetail;
+  float viewWidthMetres = 0;
+};
+
+// The link document (link set) or the position document at the live position (degrees of
+// the current datum).
+void Write_Realtime_Document(XmlWriter& out, double lon, double lat, float altitude, bool link, const Live& live);
+
+}  // namespace kml

@@ -1,0 +1,58 @@
+#pragma once
+// The exchange-format tests: the text-file fixture (store, real library, English texts,
+// temporary folder, recorded boxes) and the outside programs that check our files.
+
+#include "files/text_fixture.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+class FormatTest : public TextFileTest {
+ protected:
+  // Output of an outside program, with TZ=UTC; empty and a failure when it cannot run.
+  static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+      if (exitCode) *exitCode = -1;
+      return QString();
+    }
+    p.waitForFinished(60000);
+    if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  static bool have(const char* program) { return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(); }
+
+  // gpsbabel's unicsv listing of one kind (-w, -t or -r) of a file, as rows of fields.
+  static std::vector<QStringList> babel(const char* kind, const char* format, const QString& file) {
+    const QString out = run(QStringLiteral("gpsbabel"), {QString::fromLatin1(kind), QStringLiteral("-i"), QString::fromLatin1(format),
+                                                         QStringLiteral("-f"), file, QStringLiteral("-o"), QStringLiteral("unicsv,prec=9"),
+                                                         QStringLiteral("-F"), QStringLiteral("-")});
+    std::vector<QStringList> rows;
+    const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& l : lines) {
+      QStringList f = l.trimmed().split(u',');
+      for (QString& x : f)
+        if (x.size() >= 2 && x.startsWith(u'"') && x.endsWith(u'"')) x = x.mid(1, x.size() - 2);
+      rows.push_back(f);
+    }
+    return rows;
+  }
+  // The column of a unicsv listing by its title ("Name", "Latitude", "Altitude", "Date"...), -1 when absent.
+  static int column(const std::vector<QStringList>& rows, const char* title) {
+    return rows.empty() ? -1 : int(rows.front().indexOf(QString::fromLatin1(title)));
+  }
+  // gpsbabel writing a file of another format from one we give it.
+  static bool convert(const QString& inFormat, const QString& in, const QString& outFormat, const QString& out,
+                      const char* kind = "-w") {
+    int code = 0;
+    run(QStringLiteral("gpsbabel"), {QString::fromLatin1(kind), QStringLiteral("-i"), inFormat, QStringLiteral("-f"), in,
+                                     QStringLiteral("-o"), outFormat, QStringLiteral("-F"), out},
+        &code);
+    return code == 0 && QFileInfo::exists(out);
+  }
+  static QString fixture(const char* name) { return QStringLiteral(QLR_FIXTURES_DIR "/exchange/") + QString::fromLatin1(name); }
+};

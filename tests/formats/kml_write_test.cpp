@@ -1,0 +1,200 @@
+// KML as written: the document of the data, the viewer file and the two live documents,
+// checked by xmllint, gpsbabel and GDAL where they have a say.
+
+#include "formats_fixture.h"
+
+#include "core/colours.h"
+#include "core/program_state.h"
+#include "core/vb.h"
+#include "formats/exchange/exchange_common.h"
+#include "formats/exchange/kml_file.h"
+#include "formats/exchange/kml_format.h"
+#include "platform/xml_writer.h"
+#include "render/render_state.h"
+
+namespace {
+
+class KmlWriteTest : public FormatTest {
+ protected:
+  void SetUp() override {
+    FormatTest::SetUp();
+    EarthAeroMode = 0;
+    EarthLockZoom = -1;
+    EarthRefresh = 3;
+    EarthTilt = 45;
+    EarthHeading = 0;
+    NavShipType = 1;
+    CurrentImage = 0;
+    ViewLatMin = -24;
+    ViewLatMax = -23;
+    ViewLonMin = -47;
+    ViewLonMax = -46;
+    ViewWidthMetres = 102345.75f;
+  }
+  QString save(const QString& name) {
+    CurrentFileName = path(name);
+    QString target, error;
+    EXPECT_TRUE(Write_KML_File(target, false, 0, &error)) << error.toStdString();
+    return CurrentFileName;
+  }
+};
+
+TEST(ExchangeNumbers, GeneralFormMatchesBasicStr) {
+  const double values[] = {0.5, -0.25, 1, -46.625, 123456789012345.0, 1e15, 1.5e-5, 0.0001, 0.00012345, -23.512345,
+                           812.5, 1e-300, 3.14159265358979, 2.0 / 3, -1e20, 100, 1234567.0, 12345678.0};
+  for (double v : values)
+    for (int digits : {7, 15}) {
+      QString expected = vb::Str(v, digits);
+      if (expected.startsWith(u' ')) expected.remove(0, 1);
+      EXPECT_EQ(exchange::General(v, digits), expected) << v << " " << digits;
+    }
+  QByteArray spaced;
+  exchange::Append_General(spaced, 0.5, 7, true);
+  EXPECT_EQ(spaced, " .5");
+}
+
+TEST(XmlWriterTest, EscapesAndDropsWhatXmlCannotHold) {
+  XmlWriter w;
+  w.Start(QStringLiteral("a"));
+  w.Attribute(QStringLiteral("id"), QStringLiteral("x\"<&\n"));
+  w.Text(QStringLiteral("1 < 2 & 3 > 2") + QChar(1) + QChar(0xFFFE) + QStringLiteral("\xE9\t"));
+  w.Start(QStringLiteral("b"));
+  w.End();
+  w.Finish();
+  EXPECT_EQ(w.Bytes(), QByteArray("<a id=\"x&quot;&lt;&amp;&#10;\">1 &lt; 2 &amp; 3 &gt; 2\xC3\xA9\t<b/></a>"));
+}
+
+TEST_F(KmlWriteTest, SavedDocumentCarriesStylesWidthsNamesAndColours) {
+  exampleDocument();
+  WaypointName[1] = QStringLiteral("Spring & <well>");
+  for (std::int16_t style : {3, 4, 17}) {
+    Add_Track(2, -20.0 - style);
+    TrackStyle[size_t(TrackCount)] = style;
+  }
+  TrackName[2] = QStringLiteral("   ");
+  TrackColour[2] = Rgb(0x11, 0x22, 0x33);
+  RouteStops[1].RouteName.clear();
+  const QString file = save(QStringLiteral("all.kml"));
+  const QByteArray bytes = readFile(file);
+  EXPECT_TRUE(bytes.startsWith("<?xml version='1.0' encoding='UTF-8'?><kml xmlns=\"http://earth.google.com/kml/2.0\"><Document>"
+                               "<name>GPS Quillorant</name><visibility>1</visibility>"));
+  EXPECT_TRUE(bytes.contains("<name>Track 0002</name><Style><LineStyle><color>FF332211</color><width>4</width>"));
+  EXPECT_TRUE(bytes.contains("<width>3</width>"));
+  EXPECT_TRUE(bytes.contains("<Polygon><altitudeMode>relativeToGround</altitudeMode><outerBoundaryIs><LinearRing><coordinates>"));
+  EXPECT_TRUE(bytes.contains("<name>Route 0001</name><visibility>1</visibility><Placemark><name>Route</name>"));
+  EXPECT_TRUE(bytes.contains("<coordinates>-46.63,-23.51,820 -46.631,-23.512345,821.5 </coordinates>"));
+  EXPECT_TRUE(bytes.contains("<name>Spring &amp; &lt;well&gt;</name><description>Water</description>"));
+  // No selection and no current image: the view.
+  EXPECT_TRUE(bytes.contains("<LookAt><longitude>-46.5</longitude><latitude>-23.5</latitude><range>102345</range></LookAt>"));
+
+  if (have("xmllint")) {
+    int code = 0;
+    run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), file}, &code);
+    EXPECT_EQ(code, 0);
+  }
+  if (have("ogrinfo")) {
+    int code = 0;
+    const QString out = run(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), file}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("Layer name: Waypoints")));
+  }
+  if (have("gpsbabel")) {
+    const auto w = babel("-w", "kml", file);
+    ASSERT_GE(w.size(), 2u);
+    const int name = column(w, "Name"), lat = column(w, "Latitude"), lon = column(w, "Longitude"), ele = column(w, "Altitude");
+    ASSERT_GE(name, 0);
+    EXPECT_EQ(w[1][name], QStringLiteral("Spring & <well>"));
+    EXPECT_DOUBLE_EQ(w[1][lat].toDouble(), -23.5);
+    EXPECT_DOUBLE_EQ(w[1][lon].toDouble(), -46.625);
+    EXPECT_DOUBLE_EQ(w[1][ele].toDouble(), 812.5);
+    const auto t = babel("-t", "kml", file);
+    // 2 + 3 x 2 track points (areas are read as tracks too) and the route line.
+    EXPECT_GE(t.size(), 1u + 8u);
+    EXPECT_DOUBLE_EQ(t[2][column(t, "Latitude")].toDouble(), -23.512345);
+  }
+}
+
+TEST_F(KmlWriteTest, ViewerModeWithNothingSelectedWritesOnlyTheView) {
+  exampleDocument();
+  QString target = path("temp.kml");
+  ASSERT_TRUE(Write_KML_File(target, true, 0));
+  const QByteArray bytes = readFile(target);
+  EXPECT_TRUE(bytes.endsWith("</Style><LookAt><longitude>-46.5</longitude><latitude>-23.5</latitude><range>102345</range>"
+                             "</LookAt></Document></kml>"));
+  // A selected point widens to its track; the LookAt goes.
+  SelectedPointCount = 1;
+  SelectedPoints[1] = 2;
+  ASSERT_TRUE(Write_KML_File(target, true, 0));
+  const QByteArray selected = readFile(target);
+  EXPECT_FALSE(selected.contains("LookAt"));
+  EXPECT_TRUE(selected.contains("<coordinates>-46.63,-23.51,820 -46.631,-23.512345,821.5 </coordinates>"));
+  EXPECT_FALSE(selected.contains("Routes"));
+  EXPECT_EQ(SelectedPointCount, 1);
+}
+
+TEST_F(KmlWriteTest, ImagesGoBesideTheSavedFileUnderPlainNames) {
+  const QByteArray png = pngBytes(qRgb(200, 10, 10));
+  addImage(QStringLiteral("Old map"), QStringLiteral("../../evil.png"), png, -47, -23, 1, 1);
+  CurrentFileName = path("img.kml");
+  QString target;
+  ASSERT_TRUE(Write_KML_File(target, false, 0));
+  const QByteArray bytes = readFile(CurrentFileName);
+  EXPECT_TRUE(bytes.contains("<GroundOverlay><name>../../evil.png</name><description>Old map</description><Icon><href>evil.png</href>"));
+  EXPECT_TRUE(bytes.contains("<LatLonBox><north>-23</north><south>-24</south><east>-46</east><west>-47</west></LatLonBox>"));
+  EXPECT_EQ(readFile(path("evil.png")), png);
+  // The viewer with the current image refers to its working copy.
+  QString temp = path("temp.kml");
+  ASSERT_TRUE(Write_KML_File(temp, true, 1));
+  EXPECT_TRUE(readFile(temp).contains(("<href>" + Image_Working_Copy(1) + "</href>").toUtf8()));
+}
+
+TEST_F(KmlWriteTest, FailedSaveKeepsTheOldFile) {
+  exampleDocument();
+  // A folder that is a plain file: nothing can be written there.
+  writeFile(path("plain"), "old");
+  CurrentFileName = path("plain/keep.kml");
+  QString target, error;
+  EXPECT_FALSE(Write_KML_File(target, false, 0, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(readFile(path("plain")), "old");
+}
+
+TEST_F(KmlWriteTest, LiveDocumentsForEveryVehicleAndZoomLock) {
+  struct Case {
+    std::int16_t ship;
+    const char* style;
+  } cases[] = {
+      {0, "<IconStyle><scale>1</scale><Icon><href>root://icons/bitmap-4.png?x=32&amp;y=32&amp;w=32&amp;h=32</href>"},
+      {1, "<IconStyle><scale>0.7</scale><color>ff0000ff</color><Icon><href>https://maps.google.com/mapfiles/kml/shapes/cabs.png</href>"},
+      {2, "<scale>0.8</scale><color>ff00ffff</color><Icon><href>https://maps.google.com/mapfiles/kml/shapes/bus.png</href>"},
+      {3, "<scale>0.8</scale><color>ffffff00</color><Icon><href>https://maps.google.com/mapfiles/kml/shapes/sailing.png</href>"},
+      {4, "<scale>0.8</scale><color>ff0000ff</color><Icon><href>https://maps.google.com/mapfiles/kml/shapes/airports.png</href>"},
+      {7, "<IconStyle><Icon><href/></Icon></IconStyle>"},
+  };
+  const QString temp = path("temp.kml"), link = path("link.kml");
+  for (const Case& c : cases)
+    for (std::int16_t lock : {std::int16_t(-1), std::int16_t(0)}) {
+      NavShipType = c.ship;
+      EarthLockZoom = lock;
+      ASSERT_TRUE(Write_Realtime_KML(temp, -46.5, -23.25, 760.5f, false, nullptr, QString(), QStringLiteral("SP-55")));
+      const QByteArray doc = readFile(temp);
+      EXPECT_TRUE(doc.startsWith("<?xml version='1.0' encoding='UTF-8'?><Document xmlns=\"http://earth.google.com/kml/2.0\"><Style id=\"waypoint\">"));
+      EXPECT_TRUE(doc.contains(c.style)) << c.ship << "\n" << doc.toStdString();
+      EXPECT_EQ(doc.contains("<range>102345</range>"), lock != 0);
+      EXPECT_TRUE(doc.contains("<tilt>45</tilt><heading>0</heading></LookAt><Placemark><name> (SP-55)</name><visibility>1</visibility>"
+                               "<styleUrl>#waypoint</styleUrl><Point><coordinates>-46.5,-23.25,760.5</coordinates>"));
+      ASSERT_TRUE(Write_Realtime_KML(link, 0, 0, 0, true));
+      const QByteArray l = readFile(link);
+      EXPECT_TRUE(l.contains(QByteArray("<flyToView>") + (lock ? "1" : "0") + "</flyToView><Url><href>" +
+                             (TempFolder + "temp.kml").toUtf8() + "</href><refreshMode>onInterval</refreshMode>"
+                             "<refreshInterval>3</refreshInterval></Url></NetworkLink></Document>"));
+    }
+  if (have("gpsbabel")) {
+    const auto w = babel("-w", "kml", temp);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_DOUBLE_EQ(w[1][column(w, "Latitude")].toDouble(), -23.25);
+    EXPECT_DOUBLE_EQ(w[1][column(w, "Longitude")].toDouble(), -46.5);
+  }
+}
+
+}  // namespace
