@@ -8,6 +8,7 @@
 #include "files/text_reader.h"
 #include "files/waypoint_plus.h"
 #include "formats/exchange/kml_file.h"
+#include "formats/exchange/pcx5_file.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 
@@ -67,7 +68,7 @@ DispatchTable makeTable() {
   t.readVarnode = [](std::int32_t&, bool) { return Format_Not_Available(QStringLiteral("Varnode (*.dbx)")); };
   t.readGPX = missing("GPS Exchange (*.gpx)");
   t.readOziExplorer = [](std::int32_t&, bool&) { return Format_Not_Available(QStringLiteral("OziExplorer")); };
-  t.readPCX5 = missing("PCX5 (*.grm, *.trk)");
+  t.readPCX5 = Read_PCX5_File;
   t.readLowrance = missing("Lowrance MMC (*.usr)");
   t.readMagellan = missing("Magellan MMC");
   t.sniffWptRte = missing("Waypoint and route files (*.wpt, *.rte)");
@@ -80,7 +81,7 @@ DispatchTable makeTable() {
   t.writeKML = writeKMLFile;
   t.writeVarnode = missingWriter("Varnode Text (*.dbx)");
   t.writeGPX = missingWriter("GPS Exchange (*.gpx)");
-  t.writePCX5 = missingWriter("Garmin PCX5 (*.grm)");
+  t.writePCX5 = Write_PCX5_File;
   t.writeDXF = missingWriter("AutoCad DXF (*.dxf)");
   t.writeShapefile = missingWriter("ArcView Shapefile (*.shp)");
   t.writeMIF = missingWriter("MapInfo Data Interchange (*.mif)");

@@ -4,6 +4,8 @@
 
 #include "files/text_fixture.h"
 
+#include "core/dates.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 

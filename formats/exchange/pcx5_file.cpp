@@ -1,0 +1,46 @@
+#include "formats/exchange/pcx5_file.h"
+
+#include "core/program_state.h"
+#include "files/file_hooks.h"
+#include "files/text_format_common.h"
+#include "formats/exchange/exchange_window.h"
+#include "formats/exchange/pcx5.h"
+#include "formats/exchange/pcx5_format.h"
+#include "lang/messages.h"
+#include "mainwindow/mainform.h"
+#include "platform/atomic_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+bool Read_PCX5_File(std::int32_t& lastTrack) {
+  textfile::Progress::Report(0);
+  QFile f(CurrentFileName);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Show_File_Error(f.errorString());
+    return false;
+  }
+  const QByteArray bytes = f.readAll();
+  const pcx5_codec::ReadResult r = pcx5_codec::Read(bytes, lastTrack);
+  if (r.message != 0) {
+    Show_Message(r.message, r.extra);
+    return false;
+  }
+  if (!r.error.isEmpty()) {
+    Show_File_Error(r.error);
+    return false;
+  }
+  return true;
+}
+
+bool Write_PCX5_File() {
+  {
+    pcx5 window(MainFormRef);
+    exchange::Show_Modal(window);
+  }
+  QCoreApplication::processEvents();
+  QString error;
+  if (Write_File_Atomically(CurrentFileName, pcx5_codec::Write(Pcx5ExportVersion), &error)) return true;
+  Show_File_Error(error);
+  return false;
+}
