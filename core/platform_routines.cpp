@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/vb.h"
 #include "lang/messages.h"
+#include "platform/atomic_file.h"
 #include "platform/gdi/gdi.h"
 #include "settings/variables.h"
 
@@ -294,11 +295,11 @@ QByteArray Placeable_Metafile_Header(std::int32_t width, std::int32_t height) {
 
 bool Save_Placeable_Metafile(const QString& fileName, std::int32_t metafile, std::int32_t width,
                              std::int32_t height) {
-  {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  // The file is made (empty) even when there is no picture to put in it.
+  if (metafile == 0) {
+    Write_File_Atomically(fileName, QByteArray());
+    return false;
   }
-  if (metafile == 0) return false;
   gdi::RECT bounds;
   bounds.right = std::int16_t(width + 1);
   bounds.bottom = std::int16_t(height + 1);

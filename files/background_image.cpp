@@ -3,6 +3,7 @@
 #include "core/data.h"
 #include "core/plane.h"
 #include "core/undo.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,8 +22,8 @@ bool Add_Background_Image(double west, double north, double east, double south, 
   if (!reader.read(&picture) || picture.isNull()) return false;
   const QString work = Image_Working_Copy(ImageCount);
   if (QFileInfo(work).absoluteFilePath() != info.absoluteFilePath()) {
-    QFile::remove(work);
-    if (!QFile::copy(path, work)) return false;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly) || !Write_File_Atomically(work, in.readAll())) return false;
   }
   ImagePicture[k] = picture;
   ImageFileName[k] = name + QChar(0) + info.fileName();

@@ -1,10 +1,10 @@
 #include "files/compressed.h"
 
 #include "files/file_hooks.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <zlib.h>
 
@@ -27,8 +27,9 @@ bool Decompress_File(const QString& source, QString& destinationFolder) {
   if (!in.open(QIODevice::ReadOnly)) return false;
   const qint64 inSize = in.size();
 
-  QSaveFile out(QDir(destinationFolder).filePath("tmp_qlr.qlr"));
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  AtomicFile file(QDir(destinationFolder).filePath("tmp_qlr.qlr"));
+  if (!file.Open()) return false;
+  QIODevice& out = file.Device();
   const qint64 room = std::min(kMaxExpanded, QStorageInfo(destinationFolder).bytesAvailable());
 
   z_stream zs{};
@@ -54,19 +55,17 @@ bool Decompress_File(const QString& source, QString& destinationFolder) {
     progress(in.pos(), inSize);
   }
   inflateEnd(&zs);
-  if (!ok) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  if (!ok) return false;  // the file beside the target goes with `file`
+  return file.Commit();
 }
 
 bool Compress_File(const QString& source, const QString& target) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
   const qint64 inSize = in.size();
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  AtomicFile file(target);
+  if (!file.Open()) return false;
+  QIODevice& out = file.Device();
 
   z_stream zs{};
   if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
@@ -88,9 +87,6 @@ bool Compress_File(const QString& source, const QString& target) {
     progress(in.pos(), inSize);
   }
   deflateEnd(&zs);
-  if (!ok) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  if (!ok) return false;
+  return file.Commit();
 }

@@ -1,12 +1,14 @@
 #include "files/keyed_list.h"
 
 #include "core/platform_routines.h"
+#include "files/file_hooks.h"
 #include "platform/ansi.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 QString Keyed_List_Path() { return QDir(Program_Folder()).filePath("qlrpro.ini"); }
 
@@ -35,16 +37,14 @@ bool readLines(QStringList& lines) {
   return true;
 }
 
-// Written beside the old file and renamed over it, so a failed write keeps the old list.
+// A failed write keeps the old list whole and shows the platform's reason.
 void writeLines(const QStringList& lines) {
   QDir().mkpath(QFileInfo(Keyed_List_Path()).absolutePath());
-  QSaveFile f(Keyed_List_Path());
-  if (!f.open(QIODevice::WriteOnly)) return;
   QByteArray out;
   for (const QString& l : lines)
     if (!l.isEmpty()) out += ansi::fromUnicode(l) + "\r\n";
-  f.write(out);
-  f.commit();
+  QString why;
+  if (!Write_File_Atomically(Keyed_List_Path(), out, &why)) Show_File_Error(why);
 }
 
 QString entryPrefix(std::int16_t number) { return QString::number(number) + "|"; }

@@ -16,11 +16,11 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
+#include "platform/atomic_file.h"
 #include "settings/variables.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <map>
 
@@ -220,10 +220,8 @@ bool Write_Native_File() {
   // Long names: the waypoints' first, then the route points'.
   std::stable_partition(d.longNames.begin(), d.longNames.end(), [](const NativeLongName& l) { return l.kind == 0; });
 
-  QSaveFile file(CurrentFileName);
-  if (!file.open(QIODevice::WriteOnly)) return failWrite(file.errorString());
-  const QByteArray bytes = Encode_Native_File(d);
-  if (file.write(bytes) != bytes.size() || !file.commit()) return failWrite(file.errorString());
+  QString why;
+  if (!Write_File_Atomically(CurrentFileName, Encode_Native_File(d), &why)) return failWrite(why);
   return true;
 }
 
@@ -333,10 +331,10 @@ bool addImageBytes(const NativeDocument& d) {
   for (const NativeImage& im : d.images) {
     Grow_Image_Arrays_To(ImageCount + 1);
     ++ImageCount;
-    QSaveFile copy(Image_Working_Copy(ImageCount));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(im.bytes) != im.bytes.size() || !copy.commit()) {
+    QString why;
+    if (!Write_File_Atomically(Image_Working_Copy(ImageCount), im.bytes, &why)) {
       --ImageCount;
-      Show_File_Error(copy.errorString());
+      Show_File_Error(why);
       return false;
     }
     // A block no decoder knows stays an image of the document, without a picture, so that

@@ -11,15 +11,13 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "platform/atomic_file.h"
 #include "settings/variables.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <exception>
 
@@ -38,16 +36,18 @@ QString besideName(const QString& target) {
          QStringLiteral(".saving-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
-// Puts the complete file written at beside in the place of target; the old file goes to
-// the trash first when the user keeps replaced files there.
+// Puts the complete file written at beside in the place of target, with the old file's
+// permissions; the old file goes to the trash first when the user keeps replaced files there.
 bool replaceTarget(const QString& beside, const QString& target) {
-  if (RecycleBinBackup && QFileInfo::exists(target)) Delete_To_Recycle_Bin(target);
-  if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(target).constData()) != 0) {
-    QFile::remove(beside);
-    Show_File_Error(QStringLiteral("%1\n%2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-    return false;
-  }
-  return true;
+  QString why;
+  const bool moved = Move_File_Into_Place(
+      beside, target,
+      [&] {
+        if (RecycleBinBackup && QFileInfo::exists(target)) Delete_To_Recycle_Bin(target);
+      },
+      &why);
+  if (!moved) Show_File_Error(why);
+  return moved;
 }
 
 // Runs a writer of one file on a name beside the target and replaces the target only
@@ -147,6 +147,15 @@ bool Save_Data_File(bool refresh) {
     const QString name = chosen.files.front();
     if (!Is_Save_Name_Accepted(name)) return giveUp(true);
     CurrentFileName = name;
+  }
+
+  // A file the user may not write is not replaced, whatever the writer.
+  {
+    QString why;
+    if (!File_May_Be_Replaced(CurrentFileName, &why)) {
+      Show_File_Error(why);
+      return giveUp(false);
+    }
   }
 
   dispatch_ui::Progress(0);

@@ -14,6 +14,7 @@
 #include "files/text_format_common.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
+#include "platform/atomic_file.h"
 #include "platform/ansi.h"
 #include "platform/app/dialogs.h"
 #include "settings/variables.h"
@@ -97,7 +98,8 @@ std::optional<QString> imageTarget(std::int32_t image, const QString& folder) {
     const QString candidate = n == 1 ? name : stem + u'_' + QString::number(n) + ext;
     const QString target = QDir(folder).filePath(candidate);
     if (!QFileInfo::exists(target)) {
-      if (!QFile::copy(work, target)) return std::nullopt;
+      QFile in(work);
+      if (!in.open(QIODevice::ReadOnly) || !Write_File_Atomically(target, in.readAll())) return std::nullopt;
       return target;
     }
     if (sameBytes(work, target)) return target;

@@ -206,11 +206,8 @@ std::int16_t Symbol_Code(const QString& field) {
 }
 
 LineWriter::LineWriter(const QString& path) : file_(path) {
-  open_ = file_.open(QIODevice::WriteOnly);
-  if (!open_) {
-    ok_ = false;
-    error_ = file_.errorString();
-  }
+  open_ = file_.Open(&error_);
+  if (!open_) ok_ = false;
   buffer_.reserve(1 << 20);
 }
 
@@ -223,9 +220,9 @@ void LineWriter::Line(const QString& text) {
 
 void LineWriter::Flush() {
   if (!ok_ || buffer_.isEmpty()) return;
-  if (file_.write(buffer_) != buffer_.size()) {
+  if (file_.Device().write(buffer_) != buffer_.size()) {
     ok_ = false;
-    error_ = file_.errorString();
+    error_ = file_.Device().errorString();
   }
   buffer_.clear();
 }
@@ -234,12 +231,11 @@ bool LineWriter::Commit() {
   Flush();
   if (!open_) return false;
   if (!ok_) {
-    file_.cancelWriting();
-    file_.commit();
+    file_.Cancel();
     return false;
   }
-  if (!file_.commit()) {
-    error_ = file_.errorString();
+  if (!file_.Commit(&error_)) {
+    ok_ = false;
     return false;
   }
   return true;
@@ -248,8 +244,7 @@ bool LineWriter::Commit() {
 void LineWriter::Cancel() {
   if (!open_) return;
   ok_ = false;
-  file_.cancelWriting();
-  file_.commit();
+  file_.Cancel();
   open_ = false;
 }
 

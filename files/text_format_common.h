@@ -1,14 +1,14 @@
 #pragma once
 // What the two text formats share: number, date and position texts, the line output
-// through QSaveFile, the line input, and the staging of what a reader found, which is
+// through the atomic writer, the line input, and the staging of what a reader found, which is
 // merged into the data only when the whole file has been read.
 
 #include "core/data.h"
 #include "core/dates.h"
 #include "core/styles.h"
+#include "platform/atomic_file.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -66,8 +66,8 @@ std::int32_t Field_Int(const QString& field, std::int32_t low = INT32_MIN, std::
 // Symbol codes outside 1..273 are shown as symbol 48.
 std::int16_t Symbol_Code(const QString& field);
 
-// Lines written as ANSI bytes with CR LF into a QSaveFile that replaces the file only
-// when everything was written.
+// Lines written as ANSI bytes with CR LF into a file that replaces the old one only when
+// everything was written.
 class LineWriter {
  public:
   explicit LineWriter(const QString& path);
@@ -79,7 +79,7 @@ class LineWriter {
 
  private:
   void Flush();
-  QSaveFile file_;
+  AtomicFile file_;
   QByteArray buffer_;
   bool open_ = false, ok_ = true;
   QString error_;

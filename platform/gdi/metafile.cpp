@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi_internal.h"
 
 #include "platform/ansi.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -515,9 +516,7 @@ bool writeWmf(const MetaFileObj& mf, const QString& path, RECT bounds, int inch)
   file.u32(w.maxRecord);
   file.u16(0);
   file.raw(w.o.bytes);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return f.write(file.bytes) == file.bytes.size() && f.flush();
+  return Write_File_Atomically(path, file.bytes);
 }
 
 // ---------------------------------------------------------------- EMF
@@ -762,9 +761,7 @@ bool writeEmf(const MetaFileObj& mf, const QString& path, RECT bounds, int dpi) 
   o.put32(48, std::uint32_t(o.bytes.size()));
   o.put32(52, records);
   qToLittleEndian(std::uint16_t(table.used.size()), o.bytes.data() + 56);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return f.write(o.bytes) == o.bytes.size() && f.flush();
+  return Write_File_Atomically(path, o.bytes);
 }
 
 }  // namespace detail

@@ -244,6 +244,7 @@ TEST_F(Save, CompressedFilesNeedTheTemporaryFolder) {
 TEST_F(Save, ReplacedFileGoesToTheTrashWhenAsked) {
   buildDocument();
   const QString trash = home.filePath("trash");
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", trash.toUtf8());
   writeBytes(path("kept.qlr"), "older version");
   RecycleBinBackup = -1;
@@ -253,7 +254,62 @@ TEST_F(Save, ReplacedFileGoesToTheTrashWhenAsked) {
   EXPECT_EQ(bytesOf(path("kept.qlr")).left(3), bytesOf(path("kept.qlr")).left(3));
   EXPECT_NE(bytesOf(path("kept.qlr")), "older version");
   EXPECT_EQ(bytesOf(trash + "/Trash/files/kept.qlr"), "older version");
-  qunsetenv("XDG_DATA_HOME");
+  if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldData);
+}
+
+}  // namespace
+
+namespace {
+
+// Files the user may not write are refused before anything is written; a replaced file
+// keeps its permissions.
+TEST_F(Save, ReadOnlyFilesAreRefusedAndReplacedFilesKeepTheirMode) {
+  buildDocument();
+  const auto userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+  struct Case {
+    const char* name;
+    QFile::Permissions mode;
+    bool saveAs;
+    bool written;
+  } cases[] = {
+      {"locked.qlr", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, false, false},
+      {"locked.txt", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther, true, false},
+      {"shared.qlr", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup, false, true},
+      {"private.txt", QFile::ReadOwner | QFile::WriteOwner, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.Clear();
+    writeBytes(path(c.name), "precious");
+    ASSERT_TRUE(QFile::setPermissions(path(c.name), c.mode));
+    CurrentFileName = c.saveAs ? path("doc.qlr") + QChar(0) : path(c.name);
+    if (c.saveAs) dialogs.Answer_File(chosen({path(c.name)}, 5));
+    dispatch_ui::Set_Caption("before");
+    DataModified = -1;
+    EXPECT_EQ(Save_Data_File(true), c.written);
+    EXPECT_EQ(QFile::permissions(path(c.name)) & ~userBits, c.mode);
+    if (c.written) {
+      EXPECT_NE(bytesOf(path(c.name)), "precious");
+      EXPECT_EQ(DataModified, 0);
+      EXPECT_EQ(messages(), QStringList{});
+    } else {
+      EXPECT_EQ(bytesOf(path(c.name)), "precious");
+      EXPECT_EQ(DataModified, -1);
+      EXPECT_EQ(CurrentFileName, c.saveAs ? path("doc.qlr") : path(c.name));
+      ASSERT_EQ(messages().size(), 1);
+      EXPECT_TRUE(messages()[0].contains("read-only")) << messages()[0];
+    }
+  }
+  // A folder of a file's name is no file to save over.
+  ASSERT_TRUE(QDir().mkpath(path("folder.qlr")));
+  dialogs.Clear();
+  CurrentFileName = path("folder.qlr");
+  DataModified = -1;
+  EXPECT_FALSE(Save_Data_File(true));
+  EXPECT_TRUE(QFileInfo(path("folder.qlr")).isDir());
+  EXPECT_EQ(messages().size(), 1);
+  EXPECT_EQ(DataModified, -1);
 }
 
 }  // namespace

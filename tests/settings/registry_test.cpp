@@ -6,6 +6,7 @@
 #include "platform/app/secrets.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 #include <cmath>
 
@@ -53,10 +54,13 @@ TEST_F(SettingsTest, HandTypedListReadsAsOneText) {
 
 TEST_F(SettingsTest, ConfigFolderFollowsTheOverride) {
   EXPECT_EQ(registry::settingsFile(kApplication), dir.path() + "/settings.ini");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
   qunsetenv("QLR_CONFIG_DIR");
   qputenv("XDG_CONFIG_HOME", "/tmp/qlr-xdg-test");
   EXPECT_EQ(registry::settingsFile(kApplication), "/tmp/qlr-xdg-test/Quillorant/settings.ini");
-  qunsetenv("XDG_CONFIG_HOME");
+  // Later tests of this program must not fall back on the user's own folder.
+  if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(SettingsTest, FirstSaveMakesTheFolder) {
@@ -165,4 +169,27 @@ TEST_F(SettingsTest, RandomBytesNeverCrashTheLoad) {
     EXPECT_TRUE(isSerialSpeed(GpsBaudRate));
     EXPECT_LE(CurrentDatum, 304);
   }
+}
+
+// The file is written by the store itself; QSettings, and the store after a fresh start,
+// read every text back as it was.
+TEST_F(SettingsTest, WrittenTextsReadBackUnchanged) {
+  const QString texts[] = {
+      "São Paulo – café ☕ 𝄞", "two\nlines\tand tab", QString("nul") + QChar(0) + "1f", "\x01" "1a", "@Variant(x)",
+      "=;,", "  both ends  ", "\"quoted\"", "back\\slash", "%41 not a key", "", "\r\n",
+  };
+  const QString names[] = {"General", "with space", "pct%"};
+  int n = 0;
+  for (const QString& section : names)
+    for (const QString& text : texts) ASSERT_TRUE(SaveSetting(kApplication, section, QString("key %1!").arg(n++), text));
+  registry::closeAll();
+  QSettings direct(registry::settingsFile(kApplication), QSettings::IniFormat);
+  n = 0;
+  for (const QString& section : names)
+    for (const QString& text : texts) {
+      const QString key = QString("key %1!").arg(n++);
+      EXPECT_EQ(GetSetting(kApplication, section, key, "missing"), text) << key.toStdString();
+      EXPECT_EQ(direct.value(section + "/" + key).toString(), text) << key.toStdString();
+    }
+  EXPECT_EQ(direct.status(), QSettings::NoError);
 }
