@@ -21,6 +21,8 @@
 #include "core/new_project.h"
 #include "core/platform_routines.h"
 #include "core/undo.h"
+#include "editing/novoway.h"
+#include "editing/selection_commands.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -30,6 +32,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "settings/options.h"
+#include "settings/options_hooks.h"
 #include "settings/store.h"
 #include "settings/variables.h"
 
@@ -515,10 +518,10 @@ const std::vector<Row>& rows() {
         {1, "speed", kNone, [] { busy(); outside("Report_Track_Speeds"); mostraMouse(); }},
         {1, "bt_fragment", kNone, fragment},
         {1, "bt_reversetrk", kNone, call("Reverse_Tracks")},
-        {1, "invert", kNone, [] { outside("Invert_Selection"); redraw(); }},
-        {1, "selectwpt", kNone, call("Select_Waypoints_By_Symbol")},
+        {1, "invert", kNone, [] { Invert_Selection(); redraw(); }},
+        {1, "selectwpt", kNone, Select_Waypoints_By_Symbol},
         {1, "selecttrk", kNone, call("Select_Tracks_By_Style")},
-        {1, "changewpt", kNone, call("Change_Selected_Waypoints")},
+        {1, "changewpt", kNone, Change_Selected_Waypoints},
         {1, "changetrack", kNone, call("Change_Track_Style")},
         {1, "samewpt", kNone, call("Apply_Repeated_Waypoint_Tool")},
         {1, "sametrk", kNone, call("Select_Repeated_Tracks")},
@@ -602,6 +605,9 @@ const std::vector<Row>& rows() {
         {0, "mnu_expandzone1", kNone, expandZone},
         {0, "mnu_expandzone2", kNone, [] { imageEntry(expandZone); }},
         // Tools menu.
+        {0, "invercao", kIdle, [] { Invert_Selection(); redraw(); }},
+        {0, "changeway", kNone, Change_Selected_Waypoints},
+        {0, "mnuselectwpt", kNone, Select_Waypoints_By_Symbol},
         {0, "mnufragment", kNone, [] { Toolbar_Click(1, QStringLiteral("bt_fragment")); }},
         {0, "mnutrkunion_unite", kNone, [] { Toolbar_Click(3, QStringLiteral("bt_union")); }},
         {0, "mnu_datefilter", kNone, window("datefilter", Show::Modeless)},
@@ -936,4 +942,23 @@ void Install_Commands(MainForm& f) {
     return 0;
   });
   Connect_Search_Lists(f);
+  // The options dialog's default waypoint: the waypoint dialog in its multi-edit mode.
+  Options_Hooks().openDefaultWaypoint = [](QWidget* owner, const DefaultWaypointSlots& in) {
+    DialogReal = {0, 0};
+    DialogName.clear();
+    DialogComment.clear();
+    DialogAltitude = 0;
+    DialogIndex = 0;
+    DialogValue = 0;
+    DialogValue2 = in.icon;
+    DialogText = in.rotation;
+    DialogStyle = in.style;
+    DialogMode = 3;
+    Run_Waypoint_Dialog(owner, Txt(752));
+    DefaultWaypointSlots out;
+    out.icon = DialogValue2;
+    out.rotation = DialogText;
+    out.style = DialogStyle;
+    return out;
+  };
 }

@@ -11,6 +11,7 @@
 
 #include "commands/commands.h"
 #include "commands/outside.h"
+#include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
@@ -221,7 +222,7 @@ void Combo1_DblClick() {
       if (SelectedWaypoints[size_t(i)] == w) return;
     appendSelected(SelectedWaypoints, SelectedWaypointCount, w);
   }
-  Outside(QStringLiteral("Mostra_Marcados"));
+  Mostra_Marcados();
 }
 
 void Mostra_CaixaMapas() {

@@ -8,6 +8,7 @@
 
 #include "core/library.h"
 #include "core/platform_routines.h"
+#include "editing/novoway.h"
 #include "files/file_hooks.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
@@ -106,7 +107,7 @@ void Reset_Services() {
   s.commitLiveTrail = [] {};
   s.wheelZoom = [](int16_t) {};
   s.serialRoutine = [](const char*) {};
-  s.showWaypointDialog = [](const QString&) {};
+  s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = [](const QString&, const QString&) {};
   s.hoverTipTick = [] {};
   s.command = [](const QString&) {};

@@ -117,7 +117,8 @@ TEST_F(SearchTest, ChoosingATrackSelectsItsSegmentsAfterTheOthers) {
   EXPECT_EQ(selectedPoints(), std::vector<int32_t>({5, 11, 12, 13, 14, 15}));
   EXPECT_EQ(PickedPointIndex, 11);
   EXPECT_NE(ShowTracks, 0);
-  EXPECT_EQ(calls_, QStringList{"Mostra_Marcados()"});
+  // The view is fitted to the selection and redrawn.
+  EXPECT_EQ(calls_, QStringList{"draw 0"});
   EXPECT_FALSE(!isOpen(form_->Combo1)) << "the list stays open for the next choice";
   // A track of a single point has no segment: the selection of the next one stays.
   owners = {1, 2, 3, 3};
@@ -151,7 +152,7 @@ TEST_F(SearchTest, ChoosingAWaypointAddsItOnce) {
   choose("Gamma");
   EXPECT_EQ(SelectedWaypointCount, 2);
   EXPECT_EQ(SelectedWaypoints[2], 3);
-  EXPECT_EQ(calls_, QStringList{"Mostra_Marcados()"});
+  EXPECT_EQ(calls_, QStringList{"draw 0"});
   // Enter in the text field chooses too; nothing happens during a redraw.
   mwlink::DrawingInProgress = -1;
   calls_.clear();

@@ -1,0 +1,45 @@
+#include "editing/editing_hooks.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QString>
+
+#include "mainwindow/mainform.h"
+#include "mainwindow/screen.h"
+#include "mainwindow/seams.h"
+
+namespace {
+
+EditingHooks Make_Defaults() {
+  EditingHooks h;
+  h.redraw = [] {
+    if (MainFormRef) MainFormRef->Descongela();
+  };
+  h.drawingInProgress = [] { return mwlink::DrawingInProgress != 0; };
+  h.mostraMouse = [] {};
+  h.setBusyCursor = [](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+      QApplication::restoreOverrideCursor();
+  };
+  h.openWaypointDialog = [](std::uint8_t caption) { Open_Waypoint_Dialog(caption); };
+  h.showTrackProperties = [](QWidget*) {};
+  h.owner = []() -> QWidget* { return MainFormRef; };
+  h.dpiY = [] { return MainFormRef ? double(MainFormRef->logicalDpiY()) : 96.0; };
+  h.statusPanelText = [](int panel) {
+    MainForm* f = MainFormRef;
+    if (!f || panel < 1 || size_t(panel) >= f->Panels.size() || !f->Panels[size_t(panel)]) return QString();
+    return f->Panels[size_t(panel)]->text();
+  };
+  return h;
+}
+
+}  // namespace
+
+EditingHooks& Editing_Hooks() {
+  static EditingHooks hooks = Make_Defaults();
+  return hooks;
+}
+
+void Reset_Editing_Hooks() { Editing_Hooks() = Make_Defaults(); }
