@@ -222,4 +222,11 @@ QString Str(double value, int digits) {
   return (neg ? u'-' : u' ') + out;
 }
 
+QString Trim(const QString& text) {
+  qsizetype first = 0, last = text.size();
+  while (first < last && text[first] == u' ') ++first;
+  while (last > first && text[last - 1] == u' ') --last;
+  return text.mid(first, last - first);
+}
+
 }  // namespace vb

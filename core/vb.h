@@ -41,4 +41,8 @@ QString CStr(double value, bool invariant = false);
 // front of a value that is not negative.
 QString Str(double value, int digits = 15);
 
+// Trim: the text without blanks (0x20) at either end; tabs, line breaks and no-break
+// spaces stay, unlike QString::trimmed.
+QString Trim(const QString& text);
+
 }  // namespace vb

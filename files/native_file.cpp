@@ -190,7 +190,7 @@ bool Write_Native_File() {
         continue;
       }
       const size_t k = size_t(t);
-      d.trackHeaders.push_back({ansiOf(TrackName[k].trimmed()), std::uint8_t(TrackStyle[k] & 0xFF), TrackColour[k], TrackDisplayLimit[k]});
+      d.trackHeaders.push_back({ansiOf(vb::Trim(TrackName[k])), std::uint8_t(TrackStyle[k] & 0xFF), TrackColour[k], TrackDisplayLimit[k]});
     }
   }
 
@@ -451,7 +451,7 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
       convertPosition(c, lat, lon, true);
       WaypointLat[k] = lat;
       WaypointLon[k] = lon;
-      WaypointName[k] = textOf(w.name).trimmed();
+      WaypointName[k] = vb::Trim(textOf(w.name));
       WaypointComment[k] = textOf(w.comment);
       WaypointTime[k] = w.time;
       WaypointTextAngle[k] = w.angle >= -1800 && w.angle <= 1800 ? w.angle : 0;
@@ -491,7 +491,7 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
       if (r == RouteOwnerBase) r = RouteOwnerBase + 1;
       PointOwner[n] = r;
       RouteStopInfo& stop = RouteStops[size_t(k)];
-      stop.RouteName = textOf(rp.routeName).trimmed();
+      stop.RouteName = vb::Trim(textOf(rp.routeName));
       stop.Name = textOf(rp.name);
       stop.Comment = textOf(rp.comment);
       stop.Symbol = rp.symbol;
@@ -560,7 +560,7 @@ void readLegacy(ReadContext& c, std::int32_t& lastTrack) {
       WaypointLon[k] = lon;
       QString field = textOf(w.name);
       const int seventh = w.name.size() >= 7 ? std::uint8_t(w.name[6]) : 32;
-      QString name = field.left(6).trimmed();
+      QString name = vb::Trim(field.left(6));
       std::int16_t style = 3;
       if (seventh <= 3) {
         style = std::int16_t(seventh + 1);
@@ -619,15 +619,18 @@ void readLegacy(ReadContext& c, std::int32_t& lastTrack) {
       p = p < 0 ? 0 : p + 1;  // 1-based position of the NUL, 1 when there is none
       const QString cText = field.left(std::max<qsizetype>(0, p - 1));
       if (cText.size() > 6) {
-        stop.Comment = cText.mid(6).trimmed();
-        stop.RouteName = field.mid(p).trimmed();
+        stop.Comment = vb::Trim(cText.mid(6));
+        stop.RouteName = vb::Trim(field.mid(p));
       } else {
         stop.RouteName = QString("Route %1").arg(r - RouteOwnerBase, 2, 10, QChar('0'));
         stop.Comment = QString("WAY%1").arg(qulonglong(f + 1), 3, 10, QChar('0'));
       }
+      // The Long read as hexadecimal digits (six at least): the symbol is its last four,
+      // the display its first two, wherever those fall in a longer number.
       const std::uint32_t code = std::uint32_t(rp.legacyCode);
+      const int digits = std::max(6, int(QString::number(code, 16).size()));
       stop.Symbol = std::int16_t(code & 0xFFFF);
-      stop.Display = std::int16_t((code >> 16) & 0xFF);
+      stop.Display = std::int16_t((code >> (4 * (digits - 2))) & 0xFF);
     }
     PointOwner[size_t(PointCount) + 1] = 0;
   }
@@ -687,9 +690,14 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
     return false;
   }
 
-  if (c.newDocument || BatchConversionMode) takeMapAttributes(c.doc.header);
-  if (c.doc.header.version == NativeFileVersion) readVersion211(c, lastTrack);
-  else readLegacy(c, lastTrack);
+  // Only the current version holds the map attributes; in older ones those header bytes
+  // hold other values (the label size, for one).
+  if (c.doc.header.version == NativeFileVersion) {
+    if (c.newDocument || BatchConversionMode) takeMapAttributes(c.doc.header);
+    readVersion211(c, lastTrack);
+  } else {
+    readLegacy(c, lastTrack);
+  }
 
   progress(100);
   if (c.newDocument) takeDisplaySettings(c.doc.header);

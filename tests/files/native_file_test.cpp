@@ -485,6 +485,58 @@ TEST_F(LegacyFile, Version209ReadsStylesFromNamesAndRouteCodes) {
   EXPECT_EQ(WaypointStyles[1].TextColour, 0x00FF00);
 }
 
+// Versions before 211 keep other values where 211 has the map attributes; a route point's
+// Long is read as hexadecimal digits; only blanks are trimmed from names.
+TEST_F(LegacyFile, NoMapAttributesHexadecimalDisplaysAndBlankTrimming) {
+  struct Code {
+    std::int32_t value;
+    std::int16_t symbol, display;
+  } codes[] = {
+      {1703984, 48, 26},                     // 1A0030
+      {0x00FF0030, 48, 255},                 // six digits: bits 16 to 23
+      {0x0A12ABCD, std::int16_t(0xABCD), 0xA1},  // seven digits: the first two
+      {0x1234ABCD, std::int16_t(0xABCD), 0x12},  // eight digits
+      {-1, -1, 255},                         // FFFFFFFF
+      {5, 5, 0},
+  };
+  binio::Writer w;
+  w.append(header(209, 0, 0, std::int32_t(std::size(codes))));
+  for (const Code& c : codes) {
+    point(w, -1, -1);
+    w.text(QByteArray("PT0001 \tcomment\xa0 ") + char(0) + "\tRiver\n ", 67);
+    w.i32(c.value);
+    w.u8(1);
+  }
+  put("old.qlr", w.bytes());
+  VectorMapName = "Kept";
+  MapZoomToShow = 3;
+  MapZoomToHide = 7;
+  ASSERT_TRUE(readFrom("old.qlr", true));
+  EXPECT_EQ(VectorMapName, "Kept");
+  EXPECT_EQ(MapZoomToShow, 3) << "the label size 10 is no zoom level";
+  EXPECT_EQ(MapZoomToHide, 7);
+  ASSERT_EQ(PointCount, std::int32_t(std::size(codes)));
+  for (size_t k = 1; k <= std::size(codes); ++k) {
+    EXPECT_EQ(RouteStops[k].Symbol, codes[k - 1].symbol) << k;
+    EXPECT_EQ(RouteStops[k].Display, codes[k - 1].display) << k;
+    EXPECT_EQ(RouteStops[k].Comment, "\tcomment\u00a0") << k;
+    EXPECT_EQ(RouteStops[k].RouteName, "\tRiver\n") << k;
+  }
+
+  // The current version: tabs, line breaks and no-break spaces at the ends stay.
+  Reset_Store();
+  Add_Waypoint("\tname\u00a0 ", 1, 1);
+  Add_Route(2, "\nroute\u00a0 ");
+  RouteStops[1].Name = " \tstop";
+  CurrentFileName = dir.filePath("new.qlr");
+  ASSERT_TRUE(Write_Native_File());
+  Reset_Store();
+  ASSERT_TRUE(readFrom("new.qlr", true));
+  EXPECT_EQ(WaypointName[1], "\tname\u00a0");
+  EXPECT_EQ(RouteStops[1].RouteName, "\nroute\u00a0");
+  EXPECT_EQ(RouteStops[1].Name.left(6), " \tstop");
+}
+
 TEST_F(LegacyFile, Version100HasNoImagesAndVersion150ItsSingleImage) {
   binio::Writer w;
   w.append(header(100, 0, 1, 0, 0, 0, true));
