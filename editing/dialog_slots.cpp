@@ -10,3 +10,9 @@ std::int16_t DialogStyle = 0;
 float DialogAltitude = 0;
 std::uint8_t DialogMode = 0;
 std::array<double, 2> DialogReal{};
+
+std::int32_t DialogValue3 = 0;
+std::int16_t DialogShort = 0;
+float DialogSingle = 0;
+QString DialogText2;
+QString DialogText3;

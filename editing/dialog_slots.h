@@ -18,3 +18,11 @@ extern float DialogAltitude;       // metres
 extern std::uint8_t DialogMode;    // waypoint dialog: 1 new, 2 symbol choice, 3 multi-edit, 4 edit, 5 route point
 // In the waypoint dialog the first member is the latitude, the second the longitude.
 extern std::array<double, 2> DialogReal;
+
+// The export options and data import windows: the window's mode, the import window's
+// layout, grid entries offered and further texts.
+extern std::int32_t DialogValue3;
+extern std::int16_t DialogShort;
+extern float DialogSingle;
+extern QString DialogText2;
+extern QString DialogText3;

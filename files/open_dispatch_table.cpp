@@ -8,6 +8,8 @@
 #include "files/text_reader.h"
 #include "files/waypoint_plus.h"
 #include "formats/exchange/kml_file.h"
+#include "formats/exchange/magellan_file.h"
+#include "formats/exchange/oziexport.h"
 #include "formats/exchange/pcx5_file.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
@@ -70,7 +72,7 @@ DispatchTable makeTable() {
   t.readOziExplorer = [](std::int32_t&, bool&) { return Format_Not_Available(QStringLiteral("OziExplorer")); };
   t.readPCX5 = Read_PCX5_File;
   t.readLowrance = missing("Lowrance MMC (*.usr)");
-  t.readMagellan = missing("Magellan MMC");
+  t.readMagellan = [](std::int32_t& lastTrack) { return Read_Magellan_File(lastTrack, false); };
   t.sniffWptRte = missing("Waypoint and route files (*.wpt, *.rte)");
 
   t.writeNative = [] { return Write_Native_File(); };
@@ -88,12 +90,8 @@ DispatchTable makeTable() {
   t.writeExcel = missingWriter("Microsoft Excel 2.1 (*.xls)");
   t.writeDBF = missingWriter("DBaseIV (*.dbf)");
   t.writeLowrance = missingWriter("Lowrance MMC (*.usr)");
-  // Without the export options window nothing is chosen, so nothing is written.
-  t.exportOptions = [](std::int32_t format) {
-    Format_Not_Available(format == 1 ? QStringLiteral("Magellan MMC") : QStringLiteral("OziExplorer"));
-    return std::int32_t{0};
-  };
-  t.writeMagellan = [](std::int32_t) { return Format_Not_Available(QStringLiteral("Magellan MMC")); };
+  t.exportOptions = Show_Export_Options;
+  t.writeMagellan = Write_Magellan_File;
   t.writeOziExplorer = [](std::int32_t) { return Format_Not_Available(QStringLiteral("OziExplorer")); };
   return t;
 }

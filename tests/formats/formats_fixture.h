@@ -57,4 +57,6 @@ class FormatTest : public TextFileTest {
     return code == 0 && QFileInfo::exists(out);
   }
   static QString fixture(const char* name) { return QStringLiteral(QLR_FIXTURES_DIR "/exchange/") + QString::fromLatin1(name); }
+#define SKIP_WITHOUT_FIXTURE(name) \
+  if (!QFileInfo::exists(fixture(name))) GTEST_SKIP() << "fixture " << name << " not found"
 };

@@ -1,0 +1,24 @@
+#include "formats/exchange/magellan_file.h"
+
+#include "core/program_state.h"
+#include "files/file_hooks.h"
+#include "formats/exchange/exchange_files.h"
+#include "formats/exchange/magellan_format.h"
+#include "lang/messages.h"
+
+bool Read_Magellan_File(std::int32_t& lastTrack, bool routeNameLayout) {
+  QByteArray bytes;
+  if (!exchange::Read_Current_File(bytes)) return false;
+  magellan::Read(bytes, lastTrack, routeNameLayout);
+  return true;
+}
+
+bool Write_Magellan_File(std::int32_t mask) {
+  const magellan::Export e = magellan::Write(mask, CurrentFileName);
+  if (!exchange::Write_Files(e.files, e.refusedNames)) return false;
+  if (e.message != 0) {
+    Show_Message(e.message, QString());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The export options window: which kinds of data an OziExplorer (mode 0) or Magellan
+// (mode 1) export writes. It offers only the kinds the data hold.
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QPushButton;
+
+// The kinds chosen: 1 waypoints, 2 tracks each to its own file, 4 all tracks to one file,
+// 8 routes, 16 routes with their names; 0 writes nothing.
+using ExportChoiceMask = std::int32_t;
+
+class oziexport : public QDialog {
+ public:
+  // The mode is DialogValue3; OK leaves the mask in DialogValue2, Cancel 0, the title-bar
+  // close what the caller set.
+  explicit oziexport(QWidget* owner = nullptr);
+  std::array<QCheckBox*, 5> Check1{};
+  QPushButton* Command1;
+  QPushButton* Command2;
+
+ private:
+  void Form_Load();
+  void Check1_Click(int index);
+};
+
+// Shows the window over the main window in the mode and returns the mask (DialogValue2).
+ExportChoiceMask Show_Export_Options(std::int32_t mode);
