@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSerialPort>
+
+#include "platform/serial.h"
 #include <QTime>
 #include <map>
 #include <string_view>

@@ -67,9 +67,6 @@ const Row kOutside[] = {
     {"Press_Console_Button", "navigation"},
     // Printing and profile.
     {"Imprime", "print"},
-    // Serial link.
-    {"Write_Protocol_Log", "receivers"},
-    {"Clear_Serial_Input", "receivers"},
     // Windows of other subsystems.
     {"Show:printpreview", "print"},
     {"Show:profile", "print"},

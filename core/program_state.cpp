@@ -25,7 +25,6 @@ std::int16_t CalibrationImage = 0;
 
 QString VectorMapName;
 std::int16_t PrinterAvailable = 0;
-std::int16_t ProtocolLogOn = 0;
 
 CoreHooks& Core_Hooks() {
   static CoreHooks hooks;

@@ -38,7 +38,6 @@ extern std::int16_t ImageModifyMode;
 extern std::array<float, 8> ImageCalibration;
 extern std::int16_t CalibrationImage;
 
-// Vector maps, printing, serial link.
+// Vector maps, printing.
 extern QString VectorMapName;
 extern std::int16_t PrinterAvailable;
-extern std::int16_t ProtocolLogOn;

@@ -26,7 +26,6 @@ std::uint8_t Stored_Language_Choice() {
 
 void Start_Program() {
   WindowsVersion = GetWindowsVersion();
-  ProtocolLogOn = 0;
   ViewRotated = 0;
   qlrlib::LoadSystemVars(3, 0);  // north up
   SymbolSize = 16;

@@ -157,7 +157,7 @@ void convfiles::Command4_Click() {
   }
 }
 
-void convfiles::Command5_Click() { mwlink::LinkAbortRequested = -1; }
+void convfiles::Command5_Click() { LinkAbortRequested = -1; }
 
 void convfiles::Convert_Files() {
   if (Converting) return;
@@ -165,7 +165,7 @@ void convfiles::Convert_Files() {
   OriginFolder = withSeparator(OriginFolder);
   TargetFolder = withSeparator(TargetFolder);
   List1->setFocus();
-  mwlink::LinkAbortRequested = 0;
+  LinkAbortRequested = 0;
   List1->clear();
 
   QDir origin(OriginFolder);
@@ -189,14 +189,14 @@ void convfiles::Convert_Files() {
     CurrentFileName = QStringLiteral("&1:") + OriginFolder + base + OriginExtension;
     const bool read = Open_Data_File(-1, false);
     QCoreApplication::processEvents();
-    if (mwlink::LinkAbortRequested) break;
+    if (LinkAbortRequested) break;
     // A file that could not be read leaves its target as it was.
     if (read) {
       CurrentFileName = TargetFolder + base + TargetExtension;
       Save_Data_File(false);
     }
     QCoreApplication::processEvents();
-    if (mwlink::LinkAbortRequested) break;
+    if (LinkAbortRequested) break;
   }
   // A new document after the batch.
   if (MainFormRef) {
@@ -210,19 +210,19 @@ void convfiles::Convert_Files() {
 
 void convfiles::closeEvent(QCloseEvent* e) {
   if (Converting) {
-    mwlink::LinkAbortRequested = -1;
+    LinkAbortRequested = -1;
     e->ignore();
     return;
   }
   BatchConversionMode = 0;
   BatchConversionAnswer = 0;
-  mwlink::LinkAbortRequested = 0;
+  LinkAbortRequested = 0;
   e->accept();
   QDialog::done(QDialog::Rejected);
 }
 
 // Esc is the Abort button's key; it never closes the window.
-void convfiles::reject() { mwlink::LinkAbortRequested = -1; }
+void convfiles::reject() { LinkAbortRequested = -1; }
 
 void Show_Batch_Conversion(QWidget* owner) {
   convfiles window(owner);

@@ -21,6 +21,10 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSerialPort>
+
+#include "platform/serial.h"
+#include "receivers/install.h"
+#include "receivers/serial_link.h"
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QToolButton>
@@ -157,6 +161,7 @@ MainForm::MainForm() {
   Build_Status_Bar();
   Install_Commands(*this);
   Install_File_Dispatch();
+  Install_Receivers();
 
   PictOutdoor = new QLabel(Map);
   PictOutdoor->setObjectName(QStringLiteral("PictOutdoor"));
@@ -194,8 +199,9 @@ MainForm::MainForm() {
     if (DrawingInProgress) return;
     Services().wheelZoom(rotation);
   });
-  MSComm1 = new QSerialPort(this);
-  connect(MSComm1, &QSerialPort::readyRead, this, [] { MSComm1_OnComm(2); });
+  MSComm1 = new MSComm(this);
+  connect(MSComm1, &MSComm::OnComm, this, [](int event) { MSComm1_OnComm(event); });
+  Set_Main_Serial(MSComm1);
 
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(0);
@@ -210,6 +216,7 @@ MainForm::MainForm() {
 
 MainForm::~MainForm() {
   if (MainFormRef == this) MainFormRef = nullptr;
+  if (Main_Serial() == MSComm1) Set_Main_Serial(nullptr);
 }
 
 void MainForm::Build_Search_Widgets() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mainwindow/keyedtoolbar.h"
+#include "platform/serial.h"
 
 class QAction;
 class QComboBox;
@@ -16,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
-class QSerialPort;
+
 class QStatusBar;
 class MWheel;
 
@@ -103,7 +104,7 @@ class MainForm : public QMainWindow {
   QTimer Timer2;   // hover tip
   QTimer Timer3;   // splash
   MWheel* MWheel1 = nullptr;
-  QSerialPort* MSComm1 = nullptr;
+  MSComm* MSComm1 = nullptr;
   std::vector<QAction*> mnulang;  // 1..8
 
  protected:

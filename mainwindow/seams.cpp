@@ -106,7 +106,7 @@ void Reset_Services() {
   s.runNavigationTick = [] {};
   s.commitLiveTrail = [] {};
   s.wheelZoom = [](int16_t) {};
-  s.serialRoutine = [](const char*) {};
+  s.serialRoutine = [](const char* routine) { Run_Serial_Routine(routine); };
   s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = [](const QString&, const QString&) {};
   s.hoverTipTick = [] {};

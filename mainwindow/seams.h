@@ -14,6 +14,8 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "receivers/protocol_log.h"
+#include "receivers/serial_link.h"
 #include "editing/dialog_slots.h"
 #include "settings/variables.h"
 
@@ -29,10 +31,7 @@ inline int16_t PrintingInProgress = 0;
 inline int16_t ProfileWindowOpen = 0, NavigationConsoleOpen = 0, RemoteConsoleOpen = 0;
 inline int16_t SimulationMode = 0, NavMoveMode = 0;
 inline int16_t LiveTrailCount = 0;
-inline uint8_t SerialReceiveMode = 9;
-inline bool SerialReplyReady = false, SerialFrameDone = false;
 // Display switches, map state and dialog exchange slots of the commands.
-inline int16_t LinkAbortRequested = 0;
 inline int16_t EarthFollowOn = 0, EarthWindowPlaced = 0;
 inline int32_t EarthFollowTime = 0;
 inline int32_t PickedPointIndex = 0;

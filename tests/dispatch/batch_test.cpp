@@ -137,11 +137,11 @@ TEST_F(Batch, EscAndCloseDuringConversionAskForTheStop) {
   convfiles w;
   w.Converting = true;
   w.reject();
-  EXPECT_EQ(mwlink::LinkAbortRequested, -1);
-  mwlink::LinkAbortRequested = 0;
+  EXPECT_EQ(LinkAbortRequested, -1);
+  LinkAbortRequested = 0;
   w.show();
   EXPECT_FALSE(w.close());
-  EXPECT_EQ(mwlink::LinkAbortRequested, -1);
+  EXPECT_EQ(LinkAbortRequested, -1);
   EXPECT_EQ(BatchConversionMode, -1);
   w.Converting = false;
   EXPECT_TRUE(w.close());

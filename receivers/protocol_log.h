@@ -1,0 +1,20 @@
+#pragma once
+// The protocol log "~com_log.log" of the program folder: while ProtocolLogOn is set, the
+// receiver links and framers write every packet and line to it.
+
+#include <QString>
+#include <cstdint>
+
+extern std::int16_t ProtocolLogOn;  // -1 while the log is open
+
+// Creates the log anew (an existing one is overwritten) and switches logging on.
+bool Open_Protocol_Log();
+// Switches logging off and closes the file.
+void Close_Protocol_Log();
+// One line, ended by CR LF, while the log is on.
+void Write_Protocol_Log(const QString& line);
+QString Protocol_Log_Path();
+
+// Bytes as the log shows them: upper-case hexadecimal without leading zeros, each followed
+// by a blank ("A 10 FF ").
+QString Hex_Bytes(const QByteArray& bytes);

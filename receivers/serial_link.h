@@ -1,0 +1,51 @@
+#pragma once
+// Everything that arrives on the main serial port is cut into frames here: the framer that
+// SerialReceiveMode names turns bytes into the one pending reply SerialReply, flagged by
+// SerialReplyReady. A new frame never overwrites an unread reply, except that a final modem
+// answer replaces it and tracker frames are chained onto it (id 255).
+// Bytes are held one per character: QByteArray throughout.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class SerialDevice;
+
+// 0/1 NMEA, 2 modem lines, 3/4 tracker frames, 5 Garmin packets, 6 Garmin over USB,
+// 7/8 DTMF, 9 nothing, 10 drain, 11 modem lines for tracker polling.
+extern std::uint8_t SerialReceiveMode;
+extern bool SerialFrameDone;   // a framer just completed a frame: the next call starts clean
+extern bool SerialReplyReady;  // a reply waits unread in SerialReply; readers clear it
+extern QByteArray SerialRxBuffer;
+extern std::uint8_t SerialRxChecksum;
+// [0] id being assembled, [1] framer state, [2] checksum of the reply, [3] id of the reply.
+extern std::array<std::uint8_t, 4> SerialPacketInfo;
+extern QByteArray SerialReply;
+// Set by the Abort buttons of the receiver and tracker windows; every wait polls it.
+extern std::int16_t LinkAbortRequested;
+
+// The main window's serial control (MSComm1), or a test's port; none until set.
+SerialDevice* Main_Serial();
+void Set_Main_Serial(SerialDevice* port);
+
+void Assemble_Garmin_Packet();
+void Assemble_NMEA_Sentence();
+void Assemble_Modem_Line();
+void Assemble_DTMF_Packet();
+void Assemble_Tracker_Frame();
+// Moves every waiting byte to the end of SerialRxBuffer.
+void Flush_Serial_Input();
+// Empties the port's input (the commands' Clear_Serial_Input).
+void Clear_Serial_Input();
+
+// One byte, or 0 after 0.1 s without data or when LinkAbortRequested is set.
+std::uint8_t Read_Serial_Byte();
+// Waits for the pending reply: the reply equal to expected (any reply when expected is
+// empty), or the empty text after the time-out or an abort. CR-ended lines left in
+// SerialRxBuffer are taken as further replies.
+QString Wait_Serial_Reply(float seconds, const QString& expected);
+
+// The framer of a routine name, as the main window's receive event calls them; false for a
+// name this subsystem does not own.
+bool Run_Serial_Routine(const char* routine);

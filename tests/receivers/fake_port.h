@@ -1,0 +1,74 @@
+#pragma once
+// A serial port and a clock in the test's hands: bytes arrive when the test says, writes are
+// recorded and may be answered, time moves only inside waits.
+
+#include <QByteArray>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/serial.h"
+#include "receivers/link_clock.h"
+#include "receivers/serial_link.h"
+
+class FakePort : public SerialDevice {
+ public:
+  std::deque<unsigned char> incoming;
+  QByteArray written;
+  std::vector<QByteArray> writes;
+  std::function<void(const QByteArray&)> onWrite;
+
+  void Feed(const QByteArray& bytes) {
+    for (char c : bytes) incoming.push_back(static_cast<unsigned char>(c));
+  }
+  int InBufferCount() override { return int(incoming.size()); }
+  int Read_Byte() override {
+    if (incoming.empty()) return -1;
+    const int b = incoming.front();
+    incoming.pop_front();
+    return b;
+  }
+  void Output(const QByteArray& bytes) override {
+    written += bytes;
+    writes.push_back(bytes);
+    if (onWrite) onWrite(bytes);
+  }
+  void Clear_Input() override { incoming.clear(); }
+  void Clear_Output() override {}
+  bool Is_Open() const override { return true; }
+};
+
+class FakeClock : public LinkClock {
+ public:
+  double now = 1000.0;
+  double step = 0.01;
+  std::function<void()> onEvents;
+  double Now() override { return now; }
+  void Pending_Events() override {
+    now += step;
+    if (onEvents) onEvents();
+  }
+};
+
+// Installs both for one test and resets the shared receive state.
+struct FakeLink {
+  FakePort port;
+  FakeClock clock;
+  FakeLink() {
+    Set_Main_Serial(&port);
+    Set_Link_Clock(&clock);
+    SerialFrameDone = false;
+    SerialReplyReady = false;
+    SerialRxBuffer.clear();
+    SerialRxChecksum = 0;
+    SerialPacketInfo = {};
+    SerialReply.clear();
+    LinkAbortRequested = 0;
+  }
+  ~FakeLink() {
+    Set_Main_Serial(nullptr);
+    Set_Link_Clock(nullptr);
+  }
+};
+
+inline QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
