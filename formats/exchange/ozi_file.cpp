@@ -1,0 +1,73 @@
+#include "formats/exchange/ozi_file.h"
+
+#include "commands/outside.h"
+#include "core/program_state.h"
+#include "editing/dialog_slots.h"
+#include "formats/exchange/exchange_common.h"
+#include "formats/exchange/exchange_files.h"
+#include "formats/exchange/magellan_file.h"
+#include "formats/exchange/ozi_format.h"
+#include "formats/exchange/pcx5_file.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "mainwindow/mainform.h"
+#include "settings/variables.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString ui(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
+
+// The data import window asks for the file's datum; 0 (the window not filled) is WGS 84.
+std::int32_t chooseDatum(const QString& datumLine) {
+  DialogSingle = 1;
+  DialogShort = 2;
+  DialogValue2 = 0;
+  DialogText3 = QStringLiteral("9999");
+  DialogValue = 0;
+  DialogText2.clear();
+  DialogReal = {0, 0};
+  DialogText = ui(882) + QStringLiteral(": ") + datumLine + u'\n' + ui(883) + u':';
+  Show_Form("importfile", Show::Modal);
+  return DialogValue2;
+}
+
+}  // namespace
+
+bool Read_OziExplorer_File(std::int32_t& lastTrack, bool addFileName) {
+  QByteArray bytes;
+  if (!exchange::Read_Current_File(bytes)) return false;
+  const ozi::ReadResult r = ozi::Read(bytes, lastTrack, addFileName, QFileInfo(CurrentFileName).fileName(), chooseDatum);
+  if (r.message != 0) {
+    Show_Message(r.message, QString());
+    return false;
+  }
+  return true;
+}
+
+bool Sniff_WPT_RTE_File(std::int32_t& lastTrack) {
+  QFile f(CurrentFileName);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(4096);
+  f.close();
+  const std::vector<QString> lines = exchange::Split_Lines(head);
+  if (lines.empty()) return false;
+  const QString first = lines.front().left(11).leftJustified(11, u' ').toUpper();
+  if (first == QLatin1String("OZIEXPLORER")) return Read_OziExplorer_File(lastTrack, false);
+  const QString line = lines.front();
+  if (line.contains(QLatin1String("PMGNTRK")) || line.contains(QLatin1String("PMGNWPL"))) return Read_Magellan_File(lastTrack, true);
+  return Read_PCX5_File(lastTrack);
+}
+
+bool Write_OziExplorer_Files(std::int32_t mask) {
+  const int dpi = MainFormRef ? MainFormRef->logicalDpiY() : 96;
+  const ozi::Export e = ozi::Write(mask, CurrentFileName, dpi);
+  if (!exchange::Write_Files(e.files, e.refusedNames)) return false;
+  if (e.message != 0) {
+    Show_Message(e.message, QString());
+    return false;
+  }
+  return true;
+}
