@@ -8,9 +8,12 @@
 #include "files/text_reader.h"
 #include "files/waypoint_plus.h"
 #include "formats/exchange/kml_file.h"
+#include "formats/exchange/lowrance_file.h"
 #include "formats/exchange/magellan_file.h"
 #include "formats/exchange/oziexport.h"
+#include "formats/exchange/ozi_file.h"
 #include "formats/exchange/pcx5_file.h"
+#include "formats/exchange/winaprs_file.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 
@@ -57,29 +60,29 @@ DispatchTable makeTable() {
   DispatchTable t;
   t.readNative = [](std::int32_t& lastTrack, bool newDocument) { return Read_Native_File(lastTrack, newDocument); };
   t.readText = readTextFile;
-  t.readKML = missing("Google Earth (*.kml)");
+  t.readKML = Read_KML_File;
   t.registerMapCatalog = [] { return Format_Not_Available(QStringLiteral("Map catalog (*.pjc)")); };
   t.readShapefile = missingDocument("ArcView Shapefile (*.shp)");
   t.readDXF = missingDocument("AutoCad DXF (*.dxf)");
   t.openGeocodedImage = [](bool) { return Format_Not_Available(QStringLiteral("Geocoded image")); };
-  t.isProgramMapFile = [] { return false; };
+  t.isProgramMapFile = Is_Program_Map_File;
   t.openVectorMapFile = [] { return Format_Not_Available(QStringLiteral("GPS Quillorant Map (*.map)")); };
-  t.readWinAPRSMap = [](std::int32_t) { return Format_Not_Available(QStringLiteral("WinAPRS Map (*.map)")); };
+  t.readWinAPRSMap = Read_WinAPRS_Map;
   t.readMIF = missing("MapInfo Data Interchange (*.mif)");
   t.readE00 = missing("Arc/Info export (*.e00)");
   t.readVarnode = [](std::int32_t&, bool) { return Format_Not_Available(QStringLiteral("Varnode (*.dbx)")); };
   t.readGPX = missing("GPS Exchange (*.gpx)");
-  t.readOziExplorer = [](std::int32_t&, bool&) { return Format_Not_Available(QStringLiteral("OziExplorer")); };
+  t.readOziExplorer = [](std::int32_t& lastTrack, bool& addFileName) { return Read_OziExplorer_File(lastTrack, addFileName); };
   t.readPCX5 = Read_PCX5_File;
-  t.readLowrance = missing("Lowrance MMC (*.usr)");
+  t.readLowrance = Read_Lowrance_File;
   t.readMagellan = [](std::int32_t& lastTrack) { return Read_Magellan_File(lastTrack, false); };
-  t.sniffWptRte = missing("Waypoint and route files (*.wpt, *.rte)");
+  t.sniffWptRte = Sniff_WPT_RTE_File;
 
   t.writeNative = [] { return Write_Native_File(); };
   t.writeText = writeTextFile;
   t.writeWaypointPlus = writeWaypointPlusFile;
   t.exportVectorMap = missingWriter("GPS Quillorant Map (*.map)");
-  t.writeWinAPRSMap = missingWriter("WinAPRS Map (*.map)");
+  t.writeWinAPRSMap = Write_WinAPRS_Map;
   t.writeKML = writeKMLFile;
   t.writeVarnode = missingWriter("Varnode Text (*.dbx)");
   t.writeGPX = missingWriter("GPS Exchange (*.gpx)");
@@ -89,10 +92,10 @@ DispatchTable makeTable() {
   t.writeMIF = missingWriter("MapInfo Data Interchange (*.mif)");
   t.writeExcel = missingWriter("Microsoft Excel 2.1 (*.xls)");
   t.writeDBF = missingWriter("DBaseIV (*.dbf)");
-  t.writeLowrance = missingWriter("Lowrance MMC (*.usr)");
+  t.writeLowrance = Write_Lowrance_File;
   t.exportOptions = Show_Export_Options;
   t.writeMagellan = Write_Magellan_File;
-  t.writeOziExplorer = [](std::int32_t) { return Format_Not_Available(QStringLiteral("OziExplorer")); };
+  t.writeOziExplorer = Write_OziExplorer_Files;
   return t;
 }
 

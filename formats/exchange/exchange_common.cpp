@@ -46,7 +46,7 @@ void Append_General(QByteArray& out, double value, int digits, bool spaced) {
       out.append('.');
       out.append(mant + 1, m - 1);
     }
-    char x[8];
+    char x[16];
     std::snprintf(x, sizeof x, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
     out.append(x);
   } else if (exp >= 0) {

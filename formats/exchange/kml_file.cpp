@@ -67,6 +67,26 @@ bool Write_Realtime_KML(const QString& target, double longitude, double latitude
       error);
 }
 
+bool Read_KML_File(std::int32_t& lastTrack) {
+  (void)lastTrack;
+  const kml::ReadResult r = kml::Read_Document(CurrentFileName, QFileInfo(CurrentFileName).size());
+  if (!r.ok) {
+    Show_File_Error(r.error);
+    return false;
+  }
+  if (r.imagesAdded && ShowMapImages == 0 && ImageCount > 0) {
+    if (CoordinateFormat != QLatin1String("dd mm'") && CoordinateFormat != QLatin1String("dd.ddddd") &&
+        CoordinateFormat != QLatin1String("dd mm'ss''")) {
+      CoordinateFormat = QStringLiteral("dd.ddddd");
+      CurrentGrid = 0;
+      qlrlib::LoadSystemVars(10, 0);
+    }
+    if (const auto& hook = File_Hooks().gridDisplayChanged) hook();
+    if (const auto& enable = Core_Hooks().enableImageTools) enable(true);
+  }
+  return true;
+}
+
 void Install_KML_Routines() {
   // Write_KML_File(path, viewer): the image is the current one.
   Set_Outside(QStringLiteral("Write_KML_File"), [](const QVariantList& a) -> std::int32_t {

@@ -45,4 +45,14 @@ struct Live {
 // the current datum).
 void Write_Realtime_Document(XmlWriter& out, double lon, double lat, float altitude, bool link, const Live& live);
 
+// Reading: the file's placemarks, lines, areas and overlays merged into the data. False
+// with a description when the XML is not well formed or a value cannot be read; what was
+// read before stays.
+struct ReadResult {
+  bool ok = true;
+  QString error;
+  bool imagesAdded = false;
+};
+ReadResult Read_Document(const QString& path, std::int64_t fileLength);
+
 }  // namespace kml

@@ -47,6 +47,11 @@ class FormatTest : public TextFileTest {
   static int column(const std::vector<QStringList>& rows, const char* title) {
     return rows.empty() ? -1 : int(rows.front().indexOf(QString::fromLatin1(title)));
   }
+  // One cell of a listing; empty when the row or the column is not there.
+  static QString cell(const std::vector<QStringList>& rows, size_t row, const char* title) {
+    const int c = column(rows, title);
+    return c >= 0 && row < rows.size() && c < rows[row].size() ? rows[row][c] : QString();
+  }
   // gpsbabel writing a file of another format from one we give it.
   static bool convert(const QString& inFormat, const QString& in, const QString& outFormat, const QString& out,
                       const char* kind = "-w") {

@@ -103,14 +103,14 @@ TEST_F(KmlWriteTest, SavedDocumentCarriesStylesWidthsNamesAndColours) {
     ASSERT_GE(w.size(), 2u);
     const int name = column(w, "Name"), lat = column(w, "Latitude"), lon = column(w, "Longitude"), ele = column(w, "Altitude");
     ASSERT_GE(name, 0);
-    EXPECT_EQ(w[1][name], QStringLiteral("Spring & <well>"));
-    EXPECT_DOUBLE_EQ(w[1][lat].toDouble(), -23.5);
-    EXPECT_DOUBLE_EQ(w[1][lon].toDouble(), -46.625);
+    EXPECT_EQ(w[1].value(name), QStringLiteral("Spring & <well>"));
+    EXPECT_DOUBLE_EQ(w[1].value(lat).toDouble(), -23.5);
+    EXPECT_DOUBLE_EQ(w[1].value(lon).toDouble(), -46.625);
     EXPECT_DOUBLE_EQ(w[1][ele].toDouble(), 812.5);
     const auto t = babel("-t", "kml", file);
     // 2 + 3 x 2 track points (areas are read as tracks too) and the route line.
     EXPECT_GE(t.size(), 1u + 8u);
-    EXPECT_DOUBLE_EQ(t[2][column(t, "Latitude")].toDouble(), -23.512345);
+    EXPECT_DOUBLE_EQ(cell(t, 2, "Latitude").toDouble(), -23.512345);
   }
 }
 
@@ -192,8 +192,8 @@ TEST_F(KmlWriteTest, LiveDocumentsForEveryVehicleAndZoomLock) {
   if (have("gpsbabel")) {
     const auto w = babel("-w", "kml", temp);
     ASSERT_EQ(w.size(), 2u);
-    EXPECT_DOUBLE_EQ(w[1][column(w, "Latitude")].toDouble(), -23.25);
-    EXPECT_DOUBLE_EQ(w[1][column(w, "Longitude")].toDouble(), -46.5);
+    EXPECT_DOUBLE_EQ(cell(w, 1, "Latitude").toDouble(), -23.25);
+    EXPECT_DOUBLE_EQ(cell(w, 1, "Longitude").toDouble(), -46.5);
   }
 }
 

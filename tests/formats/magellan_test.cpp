@@ -78,14 +78,14 @@ TEST_F(MagellanTest, WaypointsTracksAndRoutesAsWritten) {
   writeFile(path("out_w.upt"), e.files[0].bytes);
   const auto b = babel("-w", "magellan", path("out_w.upt"));
   ASSERT_EQ(b.size(), 3u);
-  EXPECT_EQ(b[1][column(b, "Name")], QStringLiteral("Wpt001"));
-  EXPECT_DOUBLE_EQ(b[1][column(b, "Latitude")].toDouble(), -23.5);
-  EXPECT_DOUBLE_EQ(b[1][column(b, "Altitude")].toDouble(), -20);
+  EXPECT_EQ(cell(b, 1, "Name"), QStringLiteral("Wpt001"));
+  EXPECT_DOUBLE_EQ(cell(b, 1, "Latitude").toDouble(), -23.5);
+  EXPECT_DOUBLE_EQ(cell(b, 1, "Altitude").toDouble(), -20);
   // Routes only from a .rte name in the layout without route names.
   writeFile(path("route.rte"), e.files[3].bytes);
   const auto rt = babel("-r", "magellan", path("route.rte"));
   ASSERT_EQ(rt.size(), 4u);
-  EXPECT_EQ(rt[3][column(rt, "Name")], QStringLiteral("Trip-3"));
+  EXPECT_EQ(cell(rt, 3, "Name"), QStringLiteral("Trip-3"));
 }
 
 TEST_F(MagellanTest, ReadsTracksSplitsAfterFiveHoursAndDropsLonePoints) {
@@ -130,8 +130,8 @@ TEST_F(MagellanTest, FixtureRoutesAndGpsbabelFilesReadBack) {
     for (std::int32_t i = 1; i <= PointCount; ++i)
       ours << RouteStops[size_t(i)].Name + QStringLiteral(" %1 %2").arg(PointLat[size_t(i)], 0, 'f', 6).arg(PointLon[size_t(i)], 0, 'f', 6);
     for (size_t k = 1; k < r.size(); ++k)
-      theirs << r[k][column(r, "Name")] + QStringLiteral(" %1 %2").arg(r[k][column(r, "Latitude")].toDouble(), 0, 'f', 6)
-                                              .arg(r[k][column(r, "Longitude")].toDouble(), 0, 'f', 6);
+      theirs << cell(r, k, "Name") + QStringLiteral(" %1 %2").arg(cell(r, k, "Latitude").toDouble(), 0, 'f', 6)
+                                              .arg(cell(r, k, "Longitude").toDouble(), 0, 'f', 6);
     EXPECT_EQ(ours, theirs);
   }
   EXPECT_STORE_OK();

@@ -1,0 +1,351 @@
+// Reading KML: the element handling of the content handler in its KML kind. Placemarks
+// with points become waypoints, LineStrings and Polygons tracks, GroundOverlays map images.
+
+#include "formats/exchange/kml_format.h"
+
+#include "core/data.h"
+#include "core/dates.h"
+#include "core/library.h"
+#include "core/plane.h"
+#include "core/vb.h"
+#include "files/background_image.h"
+#include "files/text_format_common.h"
+#include "formats/exchange/exchange_common.h"
+#include "formats/xml_sax_class.h"
+#include "lang/texts.h"
+#include "settings/variables.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <cmath>
+
+namespace kml {
+
+namespace {
+
+struct KmlStyle {
+  std::int16_t Width = 0;
+  QString LineColor, PolyColor, StyleId;
+};
+
+class KmlHandling : public XmlKindHandling {
+ public:
+  explicit KmlHandling(const QString& folder) : folder_(folder) {}
+
+  QString error;
+
+  void Clear(xmlSaxClass&) override {
+    styles_.clear();
+    byId_.clear();
+    resetPlacemark();
+    resetOverlay();
+  }
+  void Start_Document(xmlSaxClass&) override { styles_.reserve(100); }
+
+  void End_Element(xmlSaxClass& s) override {
+    if (!error.isEmpty()) return;
+    s_ = &s;
+    closing_ = s.OpenCount() - 1;
+    // The base level: the innermost Folder (not the root), else the outermost Document,
+    // else the outermost kml.
+    int base = -1;
+    for (int k = closing_; k >= 1 && base < 0; --k)
+      if (s.Level(k).ElementName == QLatin1String("FOLDER")) base = k;
+    for (int k = 0; k <= closing_ && base < 0; ++k)
+      if (s.Level(k).ElementName == QLatin1String("DOCUMENT")) base = k;
+    for (int k = 0; k <= closing_ && base < 0; ++k)
+      if (s.Level(k).ElementName == QLatin1String("KML")) base = k;
+    if (base < 0) return;
+    b_ = base;
+    const QString& l1 = name(1);
+    if (l1 == QLatin1String("PLACEMARK")) placemark();
+    else if (l1 == QLatin1String("GROUNDOVERLAY")) overlay();
+    else if (l1 == QLatin1String("STYLE")) sharedStyle();
+  }
+
+ private:
+  // The name of the open element at level base + k (empty when none is open there).
+  const QString& name(int k) const {
+    static const QString none;
+    const int l = b_ + k;
+    return l >= 0 && l <= closing_ ? s_->Level(l).ElementName : none;
+  }
+  bool closingAt(int k) const { return closing_ == b_ + k; }
+  const QString& text() const { return s_->ElementText(); }
+
+  void sharedStyle() {
+    ElementLevel& level = s_->Level(b_ + 1);
+    if (!level.Handled) {
+      for (int a = 0; a < 4; ++a)
+        if (level.AttrName[size_t(a)] == QLatin1String("ID")) {
+          styles_.push_back(KmlStyle{0, {}, {}, level.AttrValue[size_t(a)]});
+          // The first style registered under an id is the one used.
+          if (!byId_.contains(styles_.back().StyleId)) byId_.insert(styles_.back().StyleId, int(styles_.size()) - 1);
+          level.Handled = -1;
+          break;
+        }
+    }
+    if (!closingAt(3) || styles_.empty()) return;
+    const QString& l2 = name(2);
+    const bool line = l2 == QLatin1String("LINESTYLE"), poly = l2 == QLatin1String("POLYSTYLE");
+    if (!line && !poly) return;
+    KmlStyle& st = styles_.back();
+    if (name(3) == QLatin1String("COLOR")) (line ? st.LineColor : st.PolyColor) = text();
+    else if (name(3) == QLatin1String("WIDTH")) st.Width = width(text());
+  }
+
+  std::int16_t width(const QString& t) {
+    std::int16_t w = 0;
+    if (!vb::CInt(vb::Val(t), w)) error = QStringLiteral("Line width out of range: ") + t;
+    return w;
+  }
+
+  // A tuple "lon,lat[,alt]"; false for anything else.
+  static bool tuple(const QString& piece, double& lon, double& lat, double& alt) {
+    const QStringList p = piece.split(u',');
+    if (p.size() != 2 && p.size() != 3) return false;
+    lon = vb::Val(p[0]);
+    lat = vb::Val(p[1]);
+    alt = p.size() == 3 ? vb::Val(p[2]) : 0;
+    return std::isfinite(lon) && std::isfinite(lat) && std::isfinite(alt);
+  }
+
+  void placemark() {
+    if (closingAt(1)) {
+      finishPlacemark();
+      resetPlacemark();
+      return;
+    }
+    const QString& l2 = name(2);
+    if (l2 == QLatin1String("NAME")) {
+      if (closingAt(2)) name_ = text();
+    } else if (l2 == QLatin1String("DESCRIPTION")) {
+      if (closingAt(2)) description_ = text();
+    } else if (l2 == QLatin1String("STYLEURL")) {
+      if (closingAt(2)) styleUrl_ = text();
+    } else if (l2 == QLatin1String("STYLE")) {
+      const bool line = name(3) == QLatin1String("LINESTYLE"), poly = name(3) == QLatin1String("POLYSTYLE");
+      if ((line || poly) && closingAt(4)) {
+        if (name(4) == QLatin1String("COLOR")) (line ? lineColor_ : polyColor_) = text();
+        else if (name(4) == QLatin1String("WIDTH")) width_ = width(text());
+      }
+    } else if (l2 == QLatin1String("TIMEINSTANT")) {
+      if (name(3) == QLatin1String("TIMEPOSITION") && closingAt(3)) time_ = text();
+    } else if (l2 == QLatin1String("POINT")) {
+      if (name(3) == QLatin1String("COORDINATES") && closingAt(3)) point();
+    } else if (l2 == QLatin1String("MULTIGEOMETRY")) {
+      geometry(3);
+    } else if (l2 == QLatin1String("LINESTRING") || l2 == QLatin1String("POLYGON")) {
+      geometry(2);
+    }
+  }
+
+  void point() {
+    ++WaypointCount;
+    if (WaypointCount > WaypointGrowBound) Grow_Data_Arrays();
+    const size_t k = size_t(WaypointCount);
+    if (firstWaypoint_ == 0) firstWaypoint_ = WaypointCount;
+    WaypointTextAngle[k] = 0;
+    WaypointIcon[k] = 48;
+    WaypointTime[k] = 0;
+    WaypointComment[k].clear();
+    WaypointName[k].clear();
+    WaypointStyleIndex[k] = 1;
+    double lon = 0, lat = 0, alt = 0;
+    if (tuple(text().trimmed(), lon, lat, alt)) {
+      exchange::From_Wgs84(lat, lon);
+    } else {
+      lat = lon = alt = 0;
+    }
+    WaypointLat[k] = lat;
+    WaypointLon[k] = lon;
+    WaypointAltitude[k] = float(alt);
+  }
+
+  void geometry(int g) {
+    const bool line = name(g) == QLatin1String("LINESTRING") && name(g + 1) == QLatin1String("COORDINATES") && closingAt(g + 1);
+    const bool area = name(g) == QLatin1String("POLYGON") && name(g + 1) == QLatin1String("OUTERBOUNDARYIS") &&
+                      name(g + 3) == QLatin1String("COORDINATES") && closingAt(g + 3);
+    if (!line && !area) return;
+    QString t = text();
+    t.replace(u'\r', u' ');
+    const QStringList pieces = t.split(u' ', Qt::SkipEmptyParts);
+    bool header = false;
+    for (const QString& piece : pieces) {
+      double lon, lat, alt;
+      if (!tuple(piece, lon, lat, alt)) continue;
+      // Only a line that yields a point gets a header.
+      if (!header) {
+        header = true;
+        std::int32_t at = TrackCount;
+        Add_Track_Header(at);
+        if (area) TrackStyle[size_t(TrackCount)] = 17;
+        if (firstTrack_ == 0) firstTrack_ = TrackCount;
+      }
+      exchange::From_Wgs84(lat, lon);
+      ++PointCount;
+      if (PointCount > PointGrowBound) Grow_Data_Arrays();
+      const size_t k = size_t(PointCount);
+      PointLat[k] = lat;
+      PointLon[k] = lon;
+      PointAltitude[k] = float(alt);
+      PointTime[k] = 0;
+      PointOwner[k] = TrackCount;
+      PointOwner[k + 1] = 0;
+    }
+  }
+
+  bool colour(const QString& t, std::int32_t& out) {
+    bool ok = false;
+    const std::uint32_t v = t.right(6).toUInt(&ok, 16);
+    if (!ok || t.size() < 1) {
+      error = QStringLiteral("Not a colour: ") + t;
+      return false;
+    }
+    out = std::int32_t(v);
+    return true;
+  }
+
+  void finishPlacemark() {
+    const QString wpt = (size_t(13) < UIText.size() ? UIText[13] : QStringLiteral("Wpt")).toUpper();
+    if (firstWaypoint_ != 0) {
+      for (std::int32_t i = firstWaypoint_; i <= WaypointCount; ++i) {
+        const size_t k = size_t(i);
+        if (!name_.isEmpty()) {
+          WaypointName[k] = name_.left(255);
+          WaypointStyleIndex[k] = 1;
+        } else {
+          WaypointName[k] = wpt + vb::Format(i, QStringLiteral("000"), true);
+          WaypointStyleIndex[k] = 2;
+        }
+        if (!description_.isEmpty()) {
+          WaypointComment[k] = description_.left(255);
+          WaypointStyleIndex[k] = 3;
+        }
+        if (!time_.isEmpty()) WaypointTime[k] = Parse_ISO_Time(time_);
+      }
+    }
+    if (firstTrack_ != 0) {
+      QString url = styleUrl_;
+      if (url.size() > 1) url.remove(0, 1);
+      if (!url.isEmpty()) {
+        const auto it = byId_.constFind(url);
+        if (it != byId_.constEnd()) {
+          const KmlStyle& st = styles_[size_t(*it)];
+          lineColor_ = st.LineColor;
+          polyColor_ = st.PolyColor;
+          width_ = st.Width;
+        }
+      }
+      for (std::int32_t t = firstTrack_; t <= TrackCount; ++t) {
+        const size_t k = size_t(t);
+        if (!name_.isEmpty()) TrackName[k] = name_.left(255);
+        std::int32_t c = 0;
+        if (TrackStyle[k] < 17) {
+          if (!lineColor_.isEmpty() && colour(lineColor_, c)) TrackColour[k] = c;
+          if (width_ > 1) TrackStyle[k] = 2;
+        } else if (!polyColor_.isEmpty() && colour(polyColor_, c)) {
+          TrackColour[k] = c;
+        }
+      }
+    }
+  }
+
+  void overlay() {
+    const QString& l2 = name(2);
+    if (l2 == QLatin1String("DESCRIPTION")) {
+      if (closingAt(2) && !text().isEmpty()) overlayDescription_ = text();
+    } else if (l2 == QLatin1String("ICON")) {
+      if (name(3) == QLatin1String("HREF") && closingAt(3)) overlayHref_ = text();
+    } else if (l2 == QLatin1String("LATLONBOX") && closingAt(3)) {
+      const QString& l3 = name(3);
+      const double v = vb::Val(text());
+      if (l3 == QLatin1String("NORTH")) north_ = v;
+      else if (l3 == QLatin1String("SOUTH")) south_ = v;
+      else if (l3 == QLatin1String("WEST")) west_ = v;
+      else if (l3 == QLatin1String("EAST")) east_ = v;
+    }
+    if (!closingAt(1) || overlayHref_.isEmpty()) return;
+    // Only a plain file name beside the KML file is opened: no folders, no addresses.
+    const QString href = overlayHref_.trimmed();
+    const bool plain = !href.isEmpty() && href != QLatin1String(".") && href != QLatin1String("..") && !href.contains(u'/') &&
+                       !href.contains(u'\\') && !href.contains(u':');
+    if (plain) {
+      double north = north_, west = west_, south = south_, east = east_;
+      exchange::From_Wgs84(north, west);
+      exchange::From_Wgs84(south, east);
+      ImageCount = std::int16_t(ImageCount + 1);
+      Grow_Image_Arrays();
+      const size_t k = size_t(ImageCount);
+      ImageWest[k] = float(west);
+      ImageNorth[k] = float(north);
+      ImageWidth[k] = float(std::fabs(east - west));
+      ImageHeight[k] = float(std::fabs(north - south));
+      if (Add_Background_Image(west, north, east, south, folder_ + href, overlayDescription_, false)) {
+        imagesAdded = true;
+      } else {
+        ImageCount = std::int16_t(std::max(0, ImageCount - 1));
+      }
+    }
+    resetOverlay();
+  }
+
+  void resetPlacemark() {
+    name_.clear();
+    description_.clear();
+    styleUrl_.clear();
+    lineColor_.clear();
+    polyColor_.clear();
+    time_.clear();
+    width_ = 0;
+    firstWaypoint_ = firstTrack_ = 0;
+  }
+  void resetOverlay() {
+    overlayDescription_.clear();
+    overlayHref_.clear();
+    north_ = south_ = east_ = west_ = 0;
+  }
+
+ public:
+  bool imagesAdded = false;
+
+ private:
+  QString folder_;
+  xmlSaxClass* s_ = nullptr;
+  int closing_ = 0, b_ = 0;
+  std::vector<KmlStyle> styles_;
+  QHash<QString, int> byId_;
+  QString name_, description_, styleUrl_, lineColor_, polyColor_, time_;
+  std::int16_t width_ = 0;
+  std::int32_t firstWaypoint_ = 0, firstTrack_ = 0;
+  QString overlayDescription_, overlayHref_;
+  double north_ = 0, south_ = 0, east_ = 0, west_ = 0;
+};
+
+}  // namespace
+
+ReadResult Read_Document(const QString& path, std::int64_t fileLength) {
+  ReadResult result;
+  QString folder = QFileInfo(path).absolutePath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  KmlHandling handling(folder);
+  xmlSaxClass sax;
+  sax.XmlType = 2;
+  sax.fileLen = std::int32_t(std::min<std::int64_t>(fileLength, INT32_MAX));
+  sax.ShowProgressBar = -1;
+  sax.progress = [](double percent) { textfile::Progress::Report(percent); };
+  sax.kindHandling = &handling;
+  sax.ClearBuffer();
+  const SaxResult r = Sax_Parse_File(path, sax);
+  result.imagesAdded = handling.imagesAdded;
+  if (!r.ok) {
+    result.ok = false;
+    result.error = r.line > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(r.message).arg(r.line).arg(r.column) : r.message;
+  } else if (!handling.error.isEmpty()) {
+    result.ok = false;
+    result.error = handling.error;
+  }
+  return result;
+}
+
+}  // namespace kml
