@@ -23,8 +23,10 @@
 #include "core/new_project.h"
 #include "core/platform_routines.h"
 #include "core/undo.h"
+#include "editing/editing_hooks.h"
 #include "editing/novoway.h"
 #include "editing/selection_commands.h"
+#include "editing/trackprop.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -522,9 +524,9 @@ const std::vector<Row>& rows() {
         {1, "bt_reversetrk", kNone, call("Reverse_Tracks")},
         {1, "invert", kNone, [] { Invert_Selection(); redraw(); }},
         {1, "selectwpt", kNone, Select_Waypoints_By_Symbol},
-        {1, "selecttrk", kNone, call("Select_Tracks_By_Style")},
+        {1, "selecttrk", kNone, Select_Tracks_By_Style},
         {1, "changewpt", kNone, Change_Selected_Waypoints},
-        {1, "changetrack", kNone, call("Change_Track_Style")},
+        {1, "changetrack", kNone, Change_Track_Style},
         {1, "samewpt", kNone, call("Apply_Repeated_Waypoint_Tool")},
         {1, "sametrk", kNone, call("Select_Repeated_Tracks")},
         {1, "reduztrack", kNone, reduztrack},
@@ -610,6 +612,8 @@ const std::vector<Row>& rows() {
         {0, "invercao", kIdle, [] { Invert_Selection(); redraw(); }},
         {0, "changeway", kNone, Change_Selected_Waypoints},
         {0, "mnuselectwpt", kNone, Select_Waypoints_By_Symbol},
+        {0, "mnuselecttrk", kNone, Select_Tracks_By_Style},
+        {0, "mnutrackstyle", kNone, Change_Track_Style},
         {0, "mnufragment", kNone, [] { Toolbar_Click(1, QStringLiteral("bt_fragment")); }},
         {0, "mnutrkunion_unite", kNone, [] { Toolbar_Click(3, QStringLiteral("bt_union")); }},
         {0, "mnu_datefilter", kNone, window("datefilter", Show::Modeless)},
@@ -944,6 +948,7 @@ void Install_Commands(MainForm& f) {
     return 0;
   });
   Connect_Search_Lists(f);
+  Editing_Hooks().mostraMouse = [] { Outside(QStringLiteral("MostraMouse")); };
   // The options dialog's default waypoint: the waypoint dialog in its multi-edit mode.
   Options_Hooks().openDefaultWaypoint = [](QWidget* owner, const DefaultWaypointSlots& in) {
     DialogReal = {0, 0};
@@ -961,6 +966,18 @@ void Install_Commands(MainForm& f) {
     out.icon = DialogValue2;
     out.rotation = DialogText;
     out.style = DialogStyle;
+    return out;
+  };
+  // Its default tracklog style: the tracklog properties dialog in its choice mode.
+  Options_Hooks().openDefaultTrack = [](QWidget* owner, const DefaultTrackSlots& in) {
+    DialogText.clear();
+    DialogValue2 = 9999;
+    DialogValue = in.colour;
+    DialogStyle = 0;
+    Show_Track_Properties(owner);
+    DefaultTrackSlots out;
+    out.colour = DialogValue;
+    out.style = DialogValue2;
     return out;
   };
 }

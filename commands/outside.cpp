@@ -26,8 +26,6 @@ const Row kOutside[] = {
     // Data editing.
     {"Fragment_Tracks", "editing"},
     {"Reverse_Tracks", "editing"},
-    {"Select_Tracks_By_Style", "editing"},
-    {"Change_Track_Style", "editing"},
     {"Apply_Repeated_Waypoint_Tool", "editing"},
     {"Select_Repeated_Tracks", "editing"},
     {"Report_Track_Speeds", "editing"},
@@ -128,9 +126,7 @@ const Row kOutside[] = {
     {"Menu:mnu_lowercase_wpt", "editing"},
     {"Menu:mnu_propercase_wpt", "editing"},
     {"Menu:mnutrkunion_config", "tools"},
-    {"Menu:mnuselecttrk", "editing"},
     {"Menu:eliminatrk", "editing"},
-    {"Menu:mnutrackstyle", "editing"},
     {"Menu:mnu_uppercase_trk", "editing"},
     {"Menu:mnu_lowercase_trk", "editing"},
     {"Menu:mnu_propercase_trk", "editing"},

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QString>
 
+#include "editing/trackprop.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
@@ -24,7 +25,7 @@ EditingHooks Make_Defaults() {
       QApplication::restoreOverrideCursor();
   };
   h.openWaypointDialog = [](std::uint8_t caption) { Open_Waypoint_Dialog(caption); };
-  h.showTrackProperties = [](QWidget*) {};
+  h.showTrackProperties = [](QWidget* owner) { Show_Track_Properties(owner); };
   h.owner = []() -> QWidget* { return MainFormRef; };
   h.dpiY = [] { return MainFormRef ? double(MainFormRef->logicalDpiY()) : 96.0; };
   h.statusPanelText = [](int panel) {
