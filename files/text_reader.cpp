@@ -147,6 +147,10 @@ bool Read_Text_File(std::int32_t& lastTrack) {
 
   OldLines old(stage, version, fileDatum);
   QString problem;
+  // Lines of neither format (random bytes named .txt): a file with no known line at all
+  // is no data file.
+  static const QStringList known = {"w", "WP", "t", "TP", "rn", "RN", "r", "RP", "n"};
+  bool anyKnown = false, anyOther = false;
   {
     GridScope scope;  // UTM for the whole reading, the display's grid afterwards
     CurrentGrid = 0;
@@ -155,6 +159,7 @@ bool Read_Text_File(std::int32_t& lastTrack) {
       progress.Advance(double(lines[at].size()));
       if (lines[at].isEmpty()) continue;
       QStringList f = lines[at].split(u',');
+      (known.contains(Field(f, 1)) ? anyKnown : anyOther) = true;
       if (f.size() > 12) {
         problem = QStringLiteral("Line %1 has more than 12 fields.").arg(at + 1);
         break;
@@ -169,6 +174,10 @@ bool Read_Text_File(std::int32_t& lastTrack) {
   }
   if (!problem.isEmpty()) {
     Show_File_Error(problem);
+    return false;
+  }
+  if (anyOther && !anyKnown) {
+    Show_Message(10, QString());
     return false;
   }
   stage.Apply(lastTrack);

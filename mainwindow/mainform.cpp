@@ -444,8 +444,15 @@ void MainForm::Form_Activate() {
         path.chop(1);
         path.remove(0, 1);
       }
-      path = path.isEmpty() ? QString() : Get_Long_Path(QDir(Start_Folder()).absoluteFilePath(path));
-      if (!path.isEmpty() && !QFileInfo(path).isFile()) path.clear();  // a folder is no data file
+      const QString named = path.isEmpty() ? QString() : QDir(Start_Folder()).absoluteFilePath(path);
+      path = named.isEmpty() ? QString() : Get_Long_Path(named);
+      // A file the user named that is not there, or a folder, is said so; the empty map follows.
+      if (!named.isEmpty() && path.isEmpty()) {
+        Show_File_Error(named + QLatin1Char(' ') + (UIText.size() > 1327 ? UIText[1327] : QStringLiteral("not found!")));
+      } else if (!path.isEmpty() && !QFileInfo(path).isFile()) {
+        Show_Message(10, QString());
+        path.clear();
+      }
     }
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {

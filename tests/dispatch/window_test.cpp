@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "files/native_file.h"
+#include "lang/messages.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
@@ -123,6 +124,77 @@ TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
   EXPECT_EQ(BatchConversionMode, 0);
   EXPECT_EQ(PointCount, 0);
   EXPECT_EQ(CurrentFileName, QString());
+}
+
+// Bad input through the real window: each case gives its message and leaves the data, the
+// files and the caption as they were.
+TEST_F(Window, BadInputIsSaidAndChangesNothing) {
+  QByteArray noise;
+  for (int i = 0; i < 600; ++i) noise += char((i * 7919 + 13) % 251 + (i % 37 == 0 ? 0 : 1));
+  noise.replace('\n', "\n\x01");
+  writeBytes(path("noise.txt"), noise + "\r\nmore\r\nlines\r\n");
+  QDir().mkpath(path("folder.qlr"));
+  writeBytes(path("locked.qlr"), "precious");
+  QFile::setPermissions(path("locked.qlr"), QFile::ReadOwner | QFile::ReadGroup);
+
+  enum class How { CommandLine, Merge, SaveAs };
+  struct Case {
+    const char* what;
+    How how;
+    QString target;
+    QString message;  // a part of the message shown
+  } cases[] = {
+      {"missing file on the command line", How::CommandLine, path("nowhere.qlr"), "not found!"},
+      {"folder on the command line", How::CommandLine, path("folder.qlr"), "Invalid File!"},
+      {"random bytes merged", How::Merge, path("noise.txt"), "Invalid File!"},
+      {"folder merged", How::Merge, path("folder.qlr"), "Invalid File!"},
+      {"Save As over a read-only file", How::SaveAs, path("locked.qlr"), "read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    delete MainFormRef;
+    Reset_Store();
+    dialogs.Clear();
+    CurrentFileName.clear();
+    DataModified = 0;
+    Set_Command_Line(c.how == How::CommandLine ? QStringList{c.target} : QStringList{});
+    MainForm* form = Create_Main_Form();
+    Show_Main_Form();
+    settle();
+    if (c.how != How::CommandLine) {
+      buildDocument();
+      CurrentFileName = path("doc.qlr");
+      ASSERT_TRUE(Write_Native_File());
+      DataModified = -1;
+      dispatch_ui::Set_Caption(Product_Title() + " - " + CurrentFileName);
+    }
+    const QString data = Snapshot(), name = CurrentFileName;
+    const QByteArray docBytes = bytesOf(path("doc.qlr"));
+    switch (c.how) {
+      case How::CommandLine: break;
+      case How::Merge:
+        dialogs.Answer_File(chosen({c.target}));
+        EXPECT_FALSE(Open_Data_File(0, true));
+        break;
+      case How::SaveAs:
+        CurrentFileName += QChar(0);
+        dialogs.Answer_File(chosen({c.target}, 1));
+        EXPECT_FALSE(Services().saveDataFile());
+        break;
+    }
+    settle();
+    ASSERT_EQ(messages().size(), 1) << messages().join(" | ").toStdString();
+    EXPECT_TRUE(messages()[0].contains(c.message)) << messages()[0].toStdString();
+    EXPECT_EQ(Snapshot(), data);
+    // The window writes its caption in its own order; it still names the document only.
+    EXPECT_TRUE(form->windowTitle().contains(name.isEmpty() ? Product_Title() : name)) << form->windowTitle().toStdString();
+    EXPECT_FALSE(form->windowTitle().contains(QFileInfo(c.target).fileName()));
+    EXPECT_EQ(CurrentFileName, name);
+    EXPECT_EQ(bytesOf(path("doc.qlr")), docBytes);
+    EXPECT_EQ(bytesOf(path("locked.qlr")), "precious");
+    EXPECT_TRUE(QFileInfo(path("folder.qlr")).isDir());
+    EXPECT_EQ(DataModified, c.how == How::CommandLine ? 0 : -1);
+  }
 }
 
 }  // namespace
