@@ -609,6 +609,9 @@ void readLegacy(ReadContext& c, std::int32_t& lastTrack) {
       PointTime[n] = 0;
       PointAltitude[n] = 0;
       r += rp.increment;
+      // A first increment of 0 would leave owner 2500000, which is no route: as in the
+      // current version, it is route 1.
+      if (r == RouteOwnerBase) r = RouteOwnerBase + 1;
       PointOwner[n] = r;
       ++k;
       ensureRouteStops(k);

@@ -98,6 +98,19 @@ void removeInvalidPoints() {
   PointCount = kept;
 }
 
+// Routes are numbered from 2500001 in order without gaps, whatever increments a file
+// stored (a one-byte increment may have wrapped, or a damaged file skip numbers).
+void renumberRoutes() {
+  std::int32_t route = RouteOwnerBase, previous = 0;
+  for (std::int32_t i = 1; i <= PointCount; ++i) {
+    const std::int32_t o = PointOwner[size_t(i)];
+    if (!Is_Route_Owner(o)) continue;
+    if (o != previous) ++route;
+    previous = o;
+    PointOwner[size_t(i)] = route;
+  }
+}
+
 // A text file may leave route points between tracks: they move behind all track points,
 // each with its own time and altitude; their records stay in route-point order.
 void moveRoutesBehindTracks() {
@@ -183,13 +196,15 @@ DispatchHooks& Dispatch_Hooks() {
 
 QString Open_File_Kind(const QString& path) { return path.right(4).toLower(); }
 
-bool Is_Open_Kind(const QString& kind) {
+const QStringList& Open_Kinds() {
   static const QStringList kinds = {".qlr", ".qlz", ".txt", ".mif", ".grm", ".trk", ".wpt", ".e00",
                                     ".shp", ".dxf", ".map", ".plt", ".evt", ".dbx", ".kml", ".gpx",
                                     ".usr", ".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw",
                                     ".bmp", ".bpw", ".mgl", ".upt", ".log", ".rte", ".pjc"};
-  return kinds.contains(kind);
+  return kinds;
 }
+
+bool Is_Open_Kind(const QString& kind) { return Open_Kinds().contains(kind); }
 
 // ---------------------------------------------------------------------------------------------
 // Route points set aside around a read
@@ -258,6 +273,7 @@ void Tidy_After_Read(bool textFile) {
       PointCount = 0;
       if (o <= RouteOwnerBase && TrackCount > 0) --TrackCount;
     }
+    renumberRoutes();
   }
   Clamp_Waypoint_Styles();
 }

@@ -3,6 +3,7 @@
 // several), the recent-file entries, the command line and the batch conversion.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,6 +21,8 @@ bool Open_Data_File(std::int16_t mode, bool refresh);
 QString Open_File_Kind(const QString& path);
 // One of the kinds that have a reader (".gz" names are taken by their ending).
 bool Is_Open_Kind(const QString& kind);
+// Every such kind, as Open_File_Kind gives it.
+const QStringList& Open_Kinds();
 
 // The route points at the end of the arrays, set aside before a read and put back after
 // it behind the new ones, renumbered after the routes read.

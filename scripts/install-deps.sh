@@ -11,6 +11,7 @@ packages=(
   locales xvfb xauth libxml2-utils socat gpsbabel gdal-bin python3
   geographiclib-tools
   libwmf-bin gsfonts emf2svg
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -237,6 +237,18 @@ TEST_F(Open, TextRoutesBeforeTracksMoveBehindThem) {
   EXPECT_EQ(RouteStops[1].Name, "first");
 }
 
+TEST_F(Open, RouteNumbersFromAFileCloseTheirGaps) {
+  writeBytes(path("t.txt"), "x");
+  const std::int32_t R = RouteOwnerBase;
+  Dispatch_Table().readText = textPoints({1, 1, R + 1, R + 1, R + 4, R + 4, R + 255, R + 255}, 1);
+  CurrentFileName = "&1 " + path("t.txt");
+  Open_Data_File(-1, true);
+  ASSERT_TRUE(Store_Invariants());
+  const std::int32_t owners[] = {1, 1, R + 1, R + 1, R + 2, R + 2, R + 3, R + 3};
+  ASSERT_EQ(PointCount, 8);
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(PointOwner[i], owners[i - 1]) << i;
+}
+
 TEST_F(Open, TrailingOnePointTrackIsDropped) {
   writeBytes(path("t.txt"), "x");
   Dispatch_Table().readText = textPoints({1, 1, 2}, 2);

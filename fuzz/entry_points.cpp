@@ -1,0 +1,175 @@
+// One entry point per way outside bytes come in. A file kind goes through the open
+// dispatcher exactly as the File menu opens it, so a reader that joins the dispatch table is
+// fuzzed by its kind's target without further work.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <cstring>
+#include <string>
+
+#include "core/library.h"
+#include "files/compressed.h"
+#include "files/keyed_list.h"
+#include "files/open_dispatch_table.h"
+#include "fuzz/harness.h"
+#include "lang/texts.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+// A file of the dispatcher's kinds: the input's first part is the file, the others its
+// companions, named by `extensions` in order.
+int openFile(const char* target, const std::vector<QString>& extensions, const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  fuzz::Start_Data_Set();
+  const QString path = fuzz::Write_Input(fuzz::Split_Parts(data, size), extensions);
+  if (!path.isEmpty()) fuzz::Open_Through_Dispatcher(path);
+  fuzz::Check_Store(target);
+  return 0;
+}
+
+#define QLR_FILE_TARGET(fn, ...) \
+  int fn(const std::uint8_t* d, std::size_t n) { return openFile(#fn, {__VA_ARGS__}, d, n); }
+
+QLR_FILE_TARGET(native, ".qlr")
+QLR_FILE_TARGET(compressed, ".qlz")
+QLR_FILE_TARGET(text, ".txt")
+QLR_FILE_TARGET(mif, ".mif", ".mid")
+QLR_FILE_TARGET(pcx5, ".grm")
+QLR_FILE_TARGET(wpt_rte, ".wpt")
+QLR_FILE_TARGET(e00, ".e00")
+QLR_FILE_TARGET(shapefile, ".shp", ".shx", ".dbf", ".prj")
+QLR_FILE_TARGET(dxf, ".dxf")
+QLR_FILE_TARGET(map_file, ".map")
+QLR_FILE_TARGET(ozi, ".plt")
+QLR_FILE_TARGET(varnode, ".dbx")
+QLR_FILE_TARGET(kml, ".kml")
+QLR_FILE_TARGET(gpx, ".gpx")
+QLR_FILE_TARGET(lowrance, ".usr")
+QLR_FILE_TARGET(image, ".tif", ".tfw")
+QLR_FILE_TARGET(world_file, ".jgw", ".jpg")
+QLR_FILE_TARGET(magellan, ".upt")
+QLR_FILE_TARGET(map_catalog, ".pjc", ".map")
+
+// The keyed list file beside the program, every section the program reads.
+int keyed_list(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  QFile f(Keyed_List_Path());
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    f.write(reinterpret_cast<const char*>(data), qint64(size));
+    f.close();
+  }
+  for (const char* name : {"Vehicles", "Internet", "Maps", "Settings", ""}) {
+    QString section = QString::fromLatin1(name);
+    QStringList entries;
+    Read_List_Section(section, entries);
+  }
+  return 0;
+}
+
+// Language.dat in the program's data folder, loaded as at start for each language it may hold.
+int language_file(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  QFile f(QDir(fuzz::Home_Folder()).filePath(QStringLiteral("Language.dat")));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    f.write(reinterpret_cast<const char*>(data), qint64(size));
+    f.close();
+  }
+  for (std::uint8_t language : {std::uint8_t(3), std::uint8_t(0), std::uint8_t(1)}) {
+    CurrentLanguage = language;
+    Load_Language();
+  }
+  CurrentLanguage = 1;
+  Load_English_Texts();
+  return 0;
+}
+
+// One vector map file loaded by the library, drawn on a small bitmap and searched.
+int vector_map(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  static QImage image(64, 64, QImage::Format_RGB32);
+  static const gdi::Handle dc = gdi::CreateImageDC(&image);
+  const QString path = fuzz::Write_Input({QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))}, {".map"});
+  qlrlib::LoadSystemVars(6, dc);
+  std::string p = path.toStdString();
+  std::string name(40, ' ');
+  std::uint8_t reserved = 9, show = 0, hide = 0;
+  const std::int32_t map = qlrlib::LoadSingleMetaMap(p.data(), name.data(), &reserved, &show, &hide);
+  if (map > 0) {
+    double e = 0, n = 0, w = 0, s = 0;
+    qlrlib::GetMapLimits(std::int16_t(map), &e, &n, &w, &s);
+    qlrlib::LoadMaptoRegion(255, std::int16_t(map));
+    double view[4] = {180, 90, -180, -90};
+    qlrlib::DrawMetaRegions(1.0f, 64.0 / 180.0 / 100000.0, 64.0 / 360.0 / 100000.0, 0, 0, view);
+    qlrlib::FindMapString("a", 5, 0);
+  }
+  char empty[] = "";
+  qlrlib::LoadBackMapCatalog(empty);
+  return 0;
+}
+
+// Seeds: the program's own writers.
+#define QLR_SEED(fn, entry, ...) \
+  QByteArray fn() { return fuzz::Written_By([] { return Dispatch_Table().entry(); }, {__VA_ARGS__}); }
+
+QLR_SEED(nativeSeed, writeNative, ".qlr")
+QLR_SEED(textSeed, writeText, ".txt")
+QLR_SEED(mifSeed, writeMIF, ".mif", ".mid")
+QLR_SEED(pcx5Seed, writePCX5, ".grm")
+QLR_SEED(shapefileSeed, writeShapefile, ".shp", ".shx", ".dbf", ".prj")
+QLR_SEED(dxfSeed, writeDXF, ".dxf")
+QLR_SEED(varnodeSeed, writeVarnode, ".dbx")
+QLR_SEED(kmlSeed, writeKML, ".kml")
+QLR_SEED(gpxSeed, writeGPX, ".gpx")
+QLR_SEED(lowranceSeed, writeLowrance, ".usr")
+QLR_SEED(mapFileSeed, exportVectorMap, ".map")
+
+QByteArray compressedSeed() {
+  const QByteArray native = nativeSeed();
+  if (native.isEmpty()) return {};
+  const QString plain = fuzz::Input_Folder() + QStringLiteral("/seed-plain.qlr");
+  const QString packed = fuzz::Input_Folder() + QStringLiteral("/seed.qlz");
+  QFile f(plain);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  f.write(native);
+  f.close();
+  QByteArray bytes;
+  if (Compress_File(plain, packed)) {
+    QFile g(packed);
+    if (g.open(QIODevice::ReadOnly)) bytes = g.readAll();
+  }
+  QFile::remove(plain);
+  QFile::remove(packed);
+  return bytes;
+}
+
+}  // namespace
+
+const std::vector<FuzzTarget>& Fuzz_Targets() {
+  static const std::vector<FuzzTarget> targets = {
+      {"native", native, {".qlr"}, nativeSeed},
+      {"compressed", compressed, {".qlz", ".gz"}, compressedSeed},
+      {"text", text, {".txt"}, textSeed},
+      {"mif", mif, {".mif"}, mifSeed},
+      {"pcx5", pcx5, {".grm", ".trk"}, pcx5Seed},
+      {"wpt_rte", wpt_rte, {".wpt", ".rte"}},
+      {"e00", e00, {".e00"}},
+      {"shapefile", shapefile, {".shp"}, shapefileSeed},
+      {"dxf", dxf, {".dxf"}, dxfSeed},
+      {"map_file", map_file, {".map"}, mapFileSeed},
+      {"ozi", ozi, {".plt", ".evt"}},
+      {"varnode", varnode, {".dbx"}, varnodeSeed},
+      {"kml", kml, {".kml"}, kmlSeed},
+      {"gpx", gpx, {".gpx"}, gpxSeed},
+      {"lowrance", lowrance, {".usr"}, lowranceSeed},
+      {"image", image, {".tif", "tiff", ".jpg", ".gif", ".bmp"}},
+      {"world_file", world_file, {".tfw", ".jgw", ".gfw", ".bpw"}},
+      {"magellan", magellan, {".mgl", ".upt", ".log"}},
+      {"map_catalog", map_catalog, {".pjc"}},
+      {"keyed_list", keyed_list, {}},
+      {"language_file", language_file, {}},
+      {"vector_map", vector_map, {}},
+  };
+  return targets;
+}
