@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -116,6 +118,13 @@ void Init() {
     new QApplication(argc, argv);
   }
   Install_Dialogs(&s.dialogs);
+  // A window of the program's own shown modally (a writer's options, a datum question) is
+  // cancelled as soon as its event loop runs: nothing waits for a person.
+  auto* closer = new QTimer(QCoreApplication::instance());
+  QObject::connect(closer, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  closer->start(5);
   Load_English_Texts();
   CurrentLanguage = 1;
   CurrentDatum = 217;
