@@ -108,7 +108,13 @@ void XmlWriter::Ascii_Text(const QByteArray& text) {
   if (open_.empty() || text.isEmpty()) return;
   closeStartTag();
   hasContent_ = true;
-  Q_ASSERT(!text.contains('<') && !text.contains('&'));
+  if (device_ && text.size() >= kChunk) {
+    // A long text goes to the device as it is, without a copy.
+    if (ok_ && device_->write(out_) != out_.size()) ok_ = false;
+    out_.resize(0);
+    if (ok_ && device_->write(text) != text.size()) ok_ = false;
+    return;
+  }
   out_.append(text);
   flushIfLarge();
 }
@@ -143,7 +149,7 @@ void XmlWriter::Element(const QString& name, const QString& text) {
 void XmlWriter::flushIfLarge() {
   if (!device_ || out_.size() < kChunk) return;
   if (ok_ && device_->write(out_) != out_.size()) ok_ = false;
-  out_.clear();
+  out_.resize(0);  // the buffer keeps its room
 }
 
 bool XmlWriter::Finish() {

@@ -38,29 +38,30 @@ void Append_General(QByteArray& out, double value, int digits, bool spaced) {
   int exp = 0;
   std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp);
   while (m > 1 && mant[m - 1] == '0') --m;
-  if (neg) out.append('-');
-  else if (spaced) out.append(' ');
+  char o[64];
+  int n = 0;
+  if (neg) o[n++] = '-';
+  else if (spaced) o[n++] = ' ';
   if (exp >= digits || exp < -4) {
-    out.append(mant[0]);
+    o[n++] = mant[0];
     if (m > 1) {
-      out.append('.');
-      out.append(mant + 1, m - 1);
+      o[n++] = '.';
+      for (int k = 1; k < m; ++k) o[n++] = mant[k];
     }
-    char x[16];
-    std::snprintf(x, sizeof x, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
-    out.append(x);
+    n += std::snprintf(o + n, sizeof o - size_t(n), "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
   } else if (exp >= 0) {
     const int whole = exp + 1;
-    for (int i = 0; i < whole; ++i) out.append(i < m ? mant[i] : '0');
+    for (int k = 0; k < whole; ++k) o[n++] = k < m ? mant[k] : '0';
     if (m > whole) {
-      out.append('.');
-      out.append(mant + whole, m - whole);
+      o[n++] = '.';
+      for (int k = whole; k < m; ++k) o[n++] = mant[k];
     }
   } else {
-    out.append('.');
-    for (int i = 0; i < -exp - 1; ++i) out.append('0');
-    out.append(mant, m);
+    o[n++] = '.';
+    for (int k = 0; k < -exp - 1; ++k) o[n++] = '0';
+    for (int k = 0; k < m; ++k) o[n++] = mant[k];
   }
+  out.append(o, n);
 }
 
 QString General(double value, int digits) {

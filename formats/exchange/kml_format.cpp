@@ -6,6 +6,7 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/vb.h"
+#include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
 #include "platform/xml_writer.h"
@@ -96,6 +97,11 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
            PointOwner[size_t(SelectedPoints[size_t(SelectedPointCount - selectedRoutes)])] > RouteOwnerBase)
       ++selectedRoutes;
   }
+  // Save mode shows about thirty steps of progress.
+  textfile::Progress progress(viewer ? 0.0 : double(WaypointCount) + double(PointCount));
+  const auto step = [&progress, viewer] {
+    if (!viewer) progress.Advance(1);
+  };
   const auto owner = [](std::int64_t i) -> std::int32_t {
     return i >= 1 && i <= PointCount ? PointOwner[size_t(i)] : 0;
   };
@@ -141,6 +147,7 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
     w.Element(QStringLiteral("styleUrl"), QStringLiteral("#waypoint"));
     point(w, pointTuple(WaypointLat[s], WaypointLon[s], WaypointAltitude[s]));
     w.End();
+    step();
   }
   if (written > 0) w.End();
 
@@ -165,6 +172,7 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
   if (!list.empty()) {
     openFolder(w, ui(4));
     QByteArray coords;
+    coords.reserve(std::min<qsizetype>(qsizetype(list.size()) * 40, 64 << 20));
     bool area = false;
     for (size_t k = 0; k < list.size(); ++k) {
       const std::int32_t p = list[k];
@@ -190,10 +198,11 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
           w.Start(QStringLiteral("LineString"));
           if (EarthAeroMode) w.Element(kAltitudeMode, kAbsolute);
         }
-        coords.clear();
+        coords.resize(0);
       }
       tuple(coords, size_t(p));
       coords.append(' ');
+      step();
       if (o != owner(p + 1) || k + 1 == list.size()) {
         w.Start(kCoordinates);
         w.Ascii_Text(coords);
@@ -257,6 +266,7 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
         const size_t i = size_t(list[j]);
         point(w, pointTuple(PointLat[i], PointLon[i], PointAltitude[i]));
         w.End();
+        step();
       }
       w.End();
       k = e + 1;

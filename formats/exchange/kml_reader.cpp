@@ -16,6 +16,8 @@
 #include "settings/variables.h"
 
 #include <QFileInfo>
+#include <charconv>
+#include <cstring>
 #include <QHash>
 #include <cmath>
 
@@ -100,6 +102,34 @@ class KmlHandling : public XmlKindHandling {
     return w;
   }
 
+  // One number of a tuple: the plain decimal form directly, anything else as Basic reads it.
+  static double number(const char* b, const char* e) {
+    const char* s = b;
+    if (s < e && *s == '+') ++s;
+    double v = 0;
+    const auto r = std::from_chars(s, e, v);
+    if (r.ec == std::errc() && r.ptr == e) return v;
+    return vb::Val(QString::fromLatin1(b, qsizetype(e - b)));
+  }
+  // The tuples of a coordinates text, separated by blanks: "lon,lat[,alt]"; others skipped.
+  template <class F>
+  static void tuples(const QString& text, F&& each) {
+    const QByteArray t = text.toUtf8();
+    const char* p = t.constData();
+    const char* end = p + t.size();
+    while (p < end) {
+      while (p < end && (*p == ' ' || *p == '\r' || *p == '\n' || *p == '\t')) ++p;
+      const char* b = p;
+      while (p < end && *p != ' ' && *p != '\r' && *p != '\n' && *p != '\t') ++p;
+      if (p == b) break;
+      const char* c1 = static_cast<const char*>(std::memchr(b, ',', size_t(p - b)));
+      if (!c1) continue;
+      const char* c2 = static_cast<const char*>(std::memchr(c1 + 1, ',', size_t(p - c1 - 1)));
+      if (c2 && std::memchr(c2 + 1, ',', size_t(p - c2 - 1))) continue;
+      const double lon = number(b, c1), lat = number(c1 + 1, c2 ? c2 : p), alt = c2 ? number(c2 + 1, p) : 0;
+      if (std::isfinite(lon) && std::isfinite(lat) && std::isfinite(alt)) each(lon, lat, alt);
+    }
+  }
   // A tuple "lon,lat[,alt]"; false for anything else.
   static bool tuple(const QString& piece, double& lon, double& lat, double& alt) {
     const QStringList p = piece.split(u',');
@@ -167,13 +197,8 @@ class KmlHandling : public XmlKindHandling {
     const bool area = name(g) == QLatin1String("POLYGON") && name(g + 1) == QLatin1String("OUTERBOUNDARYIS") &&
                       name(g + 3) == QLatin1String("COORDINATES") && closingAt(g + 3);
     if (!line && !area) return;
-    QString t = text();
-    t.replace(u'\r', u' ');
-    const QStringList pieces = t.split(u' ', Qt::SkipEmptyParts);
     bool header = false;
-    for (const QString& piece : pieces) {
-      double lon, lat, alt;
-      if (!tuple(piece, lon, lat, alt)) continue;
+    tuples(text(), [&](double lon, double lat, double alt) {
       // Only a line that yields a point gets a header.
       if (!header) {
         header = true;
@@ -192,7 +217,7 @@ class KmlHandling : public XmlKindHandling {
       PointTime[k] = 0;
       PointOwner[k] = TrackCount;
       PointOwner[k + 1] = 0;
-    }
+    });
   }
 
   bool colour(const QString& t, std::int32_t& out) {

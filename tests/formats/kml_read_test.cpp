@@ -188,3 +188,28 @@ TEST_F(KmlReadTest, FixtureAndGpsbabelKmlReadToWhatGpsbabelLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KmlReadTest, ViewAndImageBoxTakeTheDatumShiftBothWays) {
+  useDatum(1);  // a datum other than WGS 84
+  ASSERT_NE(CurrentDatum, 217);
+  const QByteArray png = pngBytes(qRgb(10, 20, 30));
+  addImage(QStringLiteral("Map"), QStringLiteral("map.png"), png, -47, -23, 1, 1);
+  Add_Waypoint(QStringLiteral("W"), -23.5, -46.5);
+  CurrentFileName = path("shift.kml");
+  QString target;
+  ASSERT_TRUE(Write_KML_File(target, false, 0));
+  const QByteArray bytes = readFile(CurrentFileName);
+  EXPECT_FALSE(bytes.contains("<west>-47</west>"));  // shifted to WGS 84
+  Reset_Store();
+  std::int32_t last = 0;
+  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_EQ(ImageCount, 1);
+  EXPECT_NEAR(ImageWest[1], -47, 1e-4);
+  EXPECT_NEAR(ImageNorth[1], -23, 1e-4);
+  EXPECT_NEAR(WaypointLat[1], -23.5, 1e-5);  // the shifts there and back agree within a metre
+  EXPECT_NEAR(WaypointLon[1], -46.5, 1e-5);
+}
+
+}  // namespace

@@ -200,3 +200,41 @@ TEST_F(OziTest, ExportGroupsTracksByNameAndReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OziTest, GpsbabelFilesReadBack) {
+  if (!have("gpsbabel")) GTEST_SKIP();
+  UtcOffsetMinutes = 0;
+  const QString gpx = path("in.gpx");
+  writeFile(gpx, "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+                 "<wpt lat=\"-23.25\" lon=\"-46.5\"><ele>30.48</ele><time>2005-01-01T00:00:10Z</time><name>CAMP</name><cmt>tent</cmt></wpt>"
+                 "<rte><name>R1</name><rtept lat=\"1\" lon=\"2\"><name>A</name></rtept><rtept lat=\"1.5\" lon=\"2.5\"><name>B</name></rtept></rte>"
+                 "<trk><name>T1</name><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>3</ele></trkpt><trkpt lat=\"1.5\" lon=\"2.5\"><ele>4</ele></trkpt>"
+                 "</trkseg></trk></gpx>");
+  int code = 0;
+  run(QStringLiteral("gpsbabel"), {"-w", "-r", "-t", "-i", "gpx", "-f", gpx, "-o", "ozi,pack=1", "-F", path("b.wpt")}, &code);
+  ASSERT_EQ(code, 0);
+  std::int32_t last = 0;
+  CurrentFileName = path("b.wpt");
+  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointName[1], QStringLiteral("CAMP"));
+  EXPECT_EQ(WaypointComment[1], QStringLiteral("tent"));
+  EXPECT_DOUBLE_EQ(WaypointLat[1], -23.25);
+  EXPECT_NEAR(WaypointAltitude[1], 30.48, 1e-3);
+  EXPECT_EQ(WaypointTime[1], Calendar_To_Seconds(2005, 1, 1, 0, 0, 10));
+  CurrentFileName = path("b.plt");
+  ASSERT_TRUE(Read_OziExplorer_File(last, false));
+  ASSERT_EQ(PointCount, 2);
+  EXPECT_EQ(TrackName[1], QStringLiteral("T1"));
+  EXPECT_NEAR(PointAltitude[2], 4, 0.02);
+  CurrentFileName = path("b.rte");
+  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_EQ(PointCount, 4);
+  EXPECT_EQ(RouteStops[2].Name, QStringLiteral("B"));
+  EXPECT_EQ(RouteStops[2].RouteName, QStringLiteral("R1"));
+  EXPECT_STORE_OK();
+}
+
+}  // namespace

@@ -44,6 +44,21 @@ TEST(WinAprsTables, CoordinatesAndColours) {
   EXPECT_FALSE(winaprs::Is_Program_Map(QByteArray("\x42\x0b\0\0", 4)));
 }
 
+TEST_F(WinAprsTest, MapFilesGoToTheirReaderByTheVersionByte) {
+  struct Case {
+    const char* bytes;
+    int size;
+    bool program;
+  } cases[] = {{"\x42\x0b\0\0\x0a more", 10, true}, {"\x42\x0b\0\0\x09 more", 10, false}, {"\x42\x0b", 2, false}};
+  for (const Case& c : cases) {
+    CurrentFileName = path("m.map");
+    writeFile(CurrentFileName, QByteArray(c.bytes, c.size));
+    EXPECT_EQ(Is_Program_Map_File(), c.program) << c.size;
+  }
+  CurrentFileName = path("missing.map");
+  EXPECT_FALSE(Is_Program_Map_File());
+}
+
 TEST_F(WinAprsTest, RecordsAsWrittenAndReadBack) {
   CurrentFileName = path("empty.map");
   ASSERT_TRUE(Write_WinAPRS_Map());

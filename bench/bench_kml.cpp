@@ -1,0 +1,153 @@
+// Writing and reading a KML file of 1,000,000 track points, with gpsbabel reading and
+// writing the same file in the same run for comparison; and reading 100,000 placemarks
+// that share styles by id. Run by hand: build with -DQLR_BENCH=ON, then bin/bench_kml.
+
+#include "core/data.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "formats/exchange/kml_file.h"
+#include "settings/variables.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr std::int32_t kPoints = 1'000'000, kTracks = 10, kPlacemarks = 100'000;
+
+double peakRssMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void emptyStore() {
+  WaypointCount = PointCount = TrackCount = 0;
+  Reset_Data_Arrays();
+  Clear_Undo();
+  Create_Default_Styles();
+}
+
+void buildStore() {
+  emptyStore();
+  PointCount = kPoints;
+  PointGrowBound = kPoints - 1;
+  Grow_Data_Arrays();
+  for (std::int32_t t = 1; t <= kTracks; ++t) {
+    std::int32_t pos = 0;
+    Add_Track_Header(pos);
+  }
+  for (std::int32_t i = 1; i <= kPoints; ++i) {
+    PointLat[size_t(i)] = -23 + i * 1e-7;
+    PointLon[size_t(i)] = -46 + i * 1.3e-7;
+    PointAltitude[size_t(i)] = float(i % 1000) + 0.5f;
+    PointOwner[size_t(i)] = 1 + (i - 1) / (kPoints / kTracks);
+  }
+  PointOwner[size_t(kPoints) + 1] = 0;
+}
+
+double oursMs = 0, babelMs = 0;
+
+void BM_WriteKml(benchmark::State& state) {
+  buildStore();
+  CurrentFileName = folder().filePath("big.kml");
+  QElapsedTimer t;
+  for (auto _ : state) {
+    t.start();
+    QString target;
+    benchmark::DoNotOptimize(Write_KML_File(target, false, 0));
+    oursMs = double(t.elapsed());
+  }
+  state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
+  state.counters["peak_MiB"] = peakRssMiB();
+}
+
+void BM_ReadKml(benchmark::State& state) {
+  CurrentFileName = folder().filePath("big.kml");
+  QElapsedTimer t;
+  double readMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    t.start();
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_KML_File(last));
+    readMs = double(t.elapsed());
+  }
+  oursMs += readMs;
+  state.counters["points"] = PointCount;
+  state.counters["peak_MiB"] = peakRssMiB();
+}
+
+// gpsbabel reading our file and writing it as KML again.
+void BM_GpsbabelKml(benchmark::State& state) {
+  const QString in = folder().filePath("big.kml"), out = folder().filePath("out.kml");
+  QElapsedTimer t;
+  for (auto _ : state) {
+    t.start();
+    QProcess::execute(QStringLiteral("gpsbabel"), {"-t", "-i", "kml", "-f", in, "-o", "kml,points=0", "-F", out});
+    babelMs = double(t.elapsed());
+  }
+  state.counters["ours_write_plus_read_ms"] = oursMs;
+  state.counters["gpsbabel_ms"] = babelMs;
+  state.counters["ratio"] = oursMs > 0 ? babelMs / oursMs : 0;
+}
+
+void BM_ReadSharedStyles(benchmark::State& state) {
+  const QString file = folder().filePath("styles.kml");
+  {
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    QByteArray b = "<?xml version='1.0'?><kml xmlns='http://earth.google.com/kml/2.0'><Document>";
+    for (int k = 0; k < kPlacemarks; ++k)
+      b += "<Style id='s" + QByteArray::number(k) + "'><LineStyle><color>ff00" + QByteArray::number(10 + k % 80) +
+           "00</color><width>2</width></LineStyle></Style>";
+    for (int k = 0; k < kPlacemarks; ++k)
+      b += "<Placemark><name>P" + QByteArray::number(k) + "</name><styleUrl>#s" + QByteArray::number(kPlacemarks - 1 - k) +
+           "</styleUrl><LineString><coordinates>1,1,0 2,2,0</coordinates></LineString></Placemark>";
+    b += "</Document></kml>";
+    f.write(b);
+  }
+  CurrentFileName = file;
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_KML_File(last));
+  }
+  state.counters["tracks"] = TrackCount;
+  state.counters["peak_MiB"] = peakRssMiB();
+}
+
+BENCHMARK(BM_WriteKml)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadKml)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GpsbabelKml)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadSharedStyles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  TempMapPath = folder().filePath("tmp_map");
+  CurrentDatum = 217;
+  qlrlib::LoadSystemVars(0, 217);
+  MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
