@@ -45,6 +45,7 @@
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
 #include "platform/app/dialogs.h"
+#include "tracker/protocol/status.h"
 #include "settings/services.h"
 
 using namespace mwlink;
@@ -202,6 +203,7 @@ MainForm::MainForm() {
   MSComm1 = new MSComm(this);
   connect(MSComm1, &MSComm::OnComm, this, [](int event) { MSComm1_OnComm(event); });
   Set_Main_Serial(MSComm1);
+  Tracker_Simulation_Running() = [] { return SimulationMode != 0; };
 
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(0);

@@ -184,6 +184,8 @@ const std::array<KeyRow, kKeyRowCount> kKeyRows = {{
     {170, Startup, "file#2:", "file2", Read::Text, "", From::Literal, 0, Fix::RecentFile, Form::Text, nullptr},
     {171, Startup, "file#3:", "file3", Read::Text, "", From::Literal, 0, Fix::RecentFile, Form::Text, nullptr},
     {172, Startup, "check1", "NameListMode", Read::Byte, "1", From::Literal, 0, Fix::None, Form::Signed, &NameListMode},
+    {173, Startup, "TrackerPasswordKey", "TrackerPasswordKey", Read::Byte, "165", From::Literal, 0, Fix::None, Form::Plain, &TrackerPasswordKey},
+    {174, Startup, "MakerWebAddress", "MakerWebAddress", Read::Text, "", From::Literal, 0, Fix::None, Form::Text, &MakerWebAddress},
 }};
 
 // The order of the writes at exit; "Current_Language" comes first, "MouseWheel" and
@@ -217,7 +219,7 @@ const std::array<const char*, kSavedKeyCount> kSaveOrder = {{
     "path_graphic_default", "LastFileTypeToOpen", "LastFileTypeToSave", "catalog_file", "FindNumElements", "FindSetting",
     "000NumProjects", "000CurrentIndex", "000ColorDefault", "000LockParameters", "000ZoomToShow", "000ZoomToHide",
     "000MinLat", "000MinLon", "000MaxLat", "000MaxLon", "GoogleRefresh", "GoogleTilt",
-    "GoogleHeading", "GoogleLockZoom", "GoogleAeroMode",
+    "GoogleHeading", "GoogleLockZoom", "GoogleAeroMode", "TrackerPasswordKey", "MakerWebAddress",
 }};
 
 }  // namespace settings

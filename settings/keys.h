@@ -81,8 +81,8 @@ struct KeyRow {
   Target target;            // nullptr for the recent files and "000MapTilt"
 };
 
-inline constexpr int kKeyRowCount = 172;
-inline constexpr int kSavedKeyCount = 171;
+inline constexpr int kKeyRowCount = 174;
+inline constexpr int kSavedKeyCount = 173;
 
 extern const std::array<KeyRow, kKeyRowCount> kKeyRows;
 extern const std::array<const char*, kSavedKeyCount> kSaveOrder;

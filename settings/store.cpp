@@ -376,6 +376,7 @@ void Load_Settings() {
   }
 
   readRow(row(172));                                             // 23
+  readRows(173, 174);                                            // the tracker protocol's own
 
   s.SetWindowBackColor(MapBackColor);                            // 24
   s.Finish_Load();

@@ -66,6 +66,8 @@ std::int16_t GprsBroadcastRate{};
 std::int16_t GprsHideWindow{};
 std::int16_t GprsIpOnStartup{};
 std::int16_t GenericRelays{};
+std::uint8_t TrackerPasswordKey{};
+QString MakerWebAddress{};
 std::int64_t GprsBytesReceived{};
 std::int64_t GprsBytesSent{};
 std::int16_t GprsDeleteVehicles{};

@@ -81,6 +81,10 @@ extern std::int16_t GprsBroadcastRate;        // "GprsBroadcastRate", seconds
 extern std::int16_t GprsHideWindow;           // "GprsHideWindow"
 extern std::int16_t GprsIpOnStartup;          // "GprsIpOnStartup"
 extern std::int16_t GenericRelays;            // "GenericRelays"
+// The one-byte key of the trackers' password scramble; it must be the units' own value.
+extern std::uint8_t TrackerPasswordKey;       // "TrackerPasswordKey"
+// The web address shown in place of every tracker status while the simulation runs.
+extern QString MakerWebAddress;               // "MakerWebAddress"
 // Traffic totals kept across runs; 64-bit so that a server running for months never
 // overflows them (the stored text is the same decimal form).
 extern std::int64_t GprsBytesReceived;        // "GprsBytesReceived"

@@ -1,0 +1,59 @@
+#pragma once
+// A recording serial port and tracker server for the frame senders, and hex helpers.
+
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+#include "core/program_state.h"
+#include "receivers/protocol_log.h"
+#include "settings/variables.h"
+#include "tracker/protocol/link.h"
+
+inline QByteArray fromHex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+inline QString toHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+
+class TrackerLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TrackerSerialPort& port = Tracker_Serial_Port();
+    port.isOpen = [this] { return portOpen; };
+    port.write = [this](QByteArrayView bytes) {
+      serialWrites.push_back(bytes.toByteArray());
+      return true;
+    };
+    port.discardBuffers = [this] { ++discards; };
+    port.receiveMode = [this] { return receiveMode; };
+    port.setReceiveMode = [this](std::uint8_t m) { receiveMode = m; };
+    GprsLink& server = Gprs_Link();
+    server.isRunning = [this] { return serverRunning; };
+    server.send = [this](std::int16_t socket, QByteArray& frame, bool computeCheck) {
+      socketSends.push_back({socket, frame});
+      checkAsked.push_back(computeCheck);
+      return true;
+    };
+    TrackerPasswordKey = 0xA5;
+    UtcOffsetMinutes = 180;
+    GprsBroadcastRate = 10;
+    LiveSource = 0;
+    ProtocolLogOn = 0;
+  }
+  void TearDown() override {
+    Reset_Tracker_Serial_Port();
+    Reset_Gprs_Link();
+    Reset_Poll_Silence() = [] {};
+    Reset_Tracker_Protocol_Log();
+    ProtocolLogOn = 0;
+    LiveSource = 0;
+  }
+
+  bool portOpen = true;
+  bool serverRunning = false;
+  std::uint8_t receiveMode = 0;
+  int discards = 0;
+  std::vector<QByteArray> serialWrites;
+  std::vector<std::pair<std::int16_t, QByteArray>> socketSends;
+  std::vector<bool> checkAsked;
+};

@@ -1,0 +1,107 @@
+// A frame sent on the main serial port arrives byte for byte at the far end of a real
+// pseudo-terminal pair made by socat.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/app/registry.h"
+#include "platform/serial.h"
+#include "receivers/serial_link.h"
+#include "tracker/protocol/frame.h"
+#include "tracker/protocol/link.h"
+#include "tracker/protocol/messages.h"
+
+namespace {
+
+void app() {
+  static int argc = 1;
+  static char name[] = "test_tracker";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+constexpr int kPort = 27;
+
+class SerialPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    ASSERT_TRUE(dir.isValid());
+    ours = dir.filePath("ours");
+    theirs = dir.filePath("theirs");
+    socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
+    ASSERT_TRUE(socat.waitForStarted(10000));
+    for (int i = 0; i < 1000 && !(QFileInfo::exists(ours) && QFileInfo::exists(theirs)); ++i) QThread::msleep(10);
+    ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
+    far = ::open(QFileInfo(theirs).canonicalFilePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(far, 0);
+    SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
+    Reset_Tracker_Serial_Port();
+  }
+  void TearDown() override {
+    Set_Main_Serial(nullptr);
+    DeleteSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort));
+    if (far >= 0) ::close(far);
+    socat.kill();
+    socat.waitForFinished(5000);
+  }
+  // Reads until count bytes arrived or the far end stays silent for a while.
+  QByteArray readFar(int count) {
+    QByteArray got;
+    while (got.size() < count) {
+      pollfd p{far, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) break;
+      char buf[512];
+      const ssize_t n = ::read(far, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, n);
+    }
+    return got;
+  }
+
+  QTemporaryDir dir;
+  QString ours, theirs;
+  QProcess socat;
+  int far = -1;
+};
+
+TEST_F(SerialPortTest, FrameArrivesByteExactAtTheFarEnd) {
+  MSComm port;
+  port.CommPort = kPort;
+  ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();
+  Set_Main_Serial(&port);
+  // Every byte value, 10 03 among them, in a frame of the largest size.
+  QByteArray data;
+  for (int i = 0; i < 251; ++i) data.append(char(i));
+  QByteArray frame = Make_Tracker_Frame(200, data);
+  frame.back() = 0;
+  ASSERT_TRUE(Send_Tracker_Frame(0, frame, true));
+  EXPECT_EQ(readFar(256), Make_Tracker_Frame(200, data));
+  ASSERT_TRUE(Send_Keep_Alive_Packet(0));
+  EXPECT_EQ(readFar(5), QByteArray("\x10\x03\x01\x00\x01", 5));
+  // Readying the port for an exchange: modem lines from now on.
+  SerialReceiveMode = 4;
+  EXPECT_TRUE(Prepare_Tracker_Port());
+  EXPECT_EQ(SerialReceiveMode, 2);
+  // A vehicle's socket while the server is closed: False, and nothing on the port.
+  EXPECT_FALSE(Send_Tracker_Frame(3, frame, true));
+  // The cable's frames on the closed port: False, and the receive mode stays.
+  port.Set_Port_Open(false);
+  TrackerConsoleHost cable;
+  cable.ConsoleLinkKind = 1;
+  EXPECT_FALSE(Send_Transfer_End_Packet(cable));
+  EXPECT_FALSE(Send_Config_End_Packet(cable));
+  SerialReceiveMode = 4;
+  EXPECT_FALSE(Prepare_Tracker_Port());
+  EXPECT_EQ(SerialReceiveMode, 4);
+  char extra;
+  EXPECT_LE(::read(far, &extra, 1), 0);
+}
+
+}  // namespace

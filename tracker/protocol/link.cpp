@@ -1,0 +1,147 @@
+#include "tracker/protocol/link.h"
+
+#include "core/program_state.h"
+#include "platform/serial.h"
+#include "receivers/protocol_log.h"
+#include "receivers/serial_link.h"
+#include "tracker/protocol/frame.h"
+
+namespace {
+
+// The serial link's main port (MSComm1).
+TrackerSerialPort mainPort() {
+  TrackerSerialPort p;
+  p.isOpen = [] { return Main_Serial() && Main_Serial()->Is_Open(); };
+  p.write = [](QByteArrayView bytes) {
+    SerialDevice* port = Main_Serial();
+    if (!port || !port->Is_Open()) return false;
+    port->Output(bytes.toByteArray());
+    return port->Is_Open();
+  };
+  p.discardBuffers = [] {
+    if (SerialDevice* port = Main_Serial()) {
+      port->Clear_Output();
+      port->Clear_Input();
+    }
+  };
+  p.receiveMode = [] { return SerialReceiveMode; };
+  p.setReceiveMode = [](std::uint8_t mode) { SerialReceiveMode = mode; };
+  return p;
+}
+
+GprsLink stoppedServer() {
+  GprsLink g;
+  g.isRunning = [] { return false; };
+  g.send = [](std::int16_t, QByteArray&, bool) { return false; };
+  return g;
+}
+
+void logSent(QByteArrayView frame) {
+  if (!ProtocolLogOn) return;
+  Write_Tracker_Log(QStringLiteral("Tracker frame sent: ") + QString::fromLatin1(Tracker_Frame_Log_Text(frame)));
+}
+
+bool writeToPort(QByteArrayView frame) {
+  TrackerSerialPort& port = Tracker_Serial_Port();
+  if (!port.isOpen || !port.isOpen()) return false;
+  logSent(frame);
+  return port.write && port.write(frame);
+}
+
+// A vehicle's socket: only while the server runs.
+bool sendToServer(std::int16_t socket, QByteArray& frame, bool computeCheck) {
+  GprsLink& server = Gprs_Link();
+  if (!server.isRunning || !server.isRunning() || !server.send) return false;
+  if (ProtocolLogOn) {
+    QByteArray copy = frame;
+    if (computeCheck) Set_Tracker_Frame_Check(copy);
+    Write_Tracker_Log(QStringLiteral("Tracker frame to socket %1: ").arg(socket) +
+                      QString::fromLatin1(Tracker_Frame_Log_Text(copy)));
+  }
+  return server.send(socket, frame, computeCheck);
+}
+
+std::function<void(const QString&, bool)> serialLinkLog() {
+  return [](const QString& text, bool) { Write_Protocol_Log(text); };
+}
+
+}  // namespace
+
+TrackerSerialPort& Tracker_Serial_Port() {
+  static TrackerSerialPort port = mainPort();
+  return port;
+}
+
+void Reset_Tracker_Serial_Port() { Tracker_Serial_Port() = mainPort(); }
+
+std::function<void()>& Reset_Poll_Silence() {
+  static std::function<void()> f = [] {};
+  return f;
+}
+
+GprsLink& Gprs_Link() {
+  static GprsLink link = stoppedServer();
+  return link;
+}
+
+void Reset_Gprs_Link() { Gprs_Link() = stoppedServer(); }
+
+bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
+                          std::int16_t transferSocket) {
+  if (transferSocket == 0 || frame.socket != transferSocket) return false;
+  if (!replyReady) reply.clear();
+  reply.append(frame.frame);
+  replyReady = true;
+  return true;
+}
+
+TrackerConsoleHost*& Open_Tracker_Console() {
+  static TrackerConsoleHost* console = nullptr;
+  return console;
+}
+
+std::function<void(const QString&)>& Remote_Console_Status() {
+  static std::function<void(const QString&)> f;
+  return f;
+}
+
+std::function<void(const QString&, bool)>& Tracker_Protocol_Log() {
+  static std::function<void(const QString&, bool)> f = serialLinkLog();
+  return f;
+}
+
+void Reset_Tracker_Protocol_Log() { Tracker_Protocol_Log() = serialLinkLog(); }
+
+void Write_Tracker_Log(const QString& text, bool lineEnd) {
+  if (Tracker_Protocol_Log()) Tracker_Protocol_Log()(text, lineEnd);
+}
+
+bool Send_Serial_Frame(QByteArray& frame, bool computeCheck) {
+  TrackerSerialPort& port = Tracker_Serial_Port();
+  if (!port.isOpen || !port.isOpen()) return false;
+  if (computeCheck) Set_Tracker_Frame_Check(frame);
+  return writeToPort(frame);
+}
+
+bool Send_Tracker_Frame(std::int16_t socket, QByteArray& frame, bool computeCheck) {
+  if (socket == 0) return Send_Serial_Frame(frame, computeCheck);
+  return sendToServer(socket, frame, computeCheck);
+}
+
+bool Send_By_Link_Kind(const TrackerConsoleHost& console, QByteArray& frame) {
+  switch (console.ConsoleLinkKind) {
+    case 1:
+    case 2: return Send_Serial_Frame(frame, false);
+    case 3: return sendToServer(console.ConsoleSocket, frame, false);
+    default: return false;
+  }
+}
+
+bool Prepare_Tracker_Port() {
+  TrackerSerialPort& port = Tracker_Serial_Port();
+  if (!port.isOpen || !port.isOpen()) return false;
+  if (LiveSource == 5 && Reset_Poll_Silence()) Reset_Poll_Silence()();
+  if (port.setReceiveMode) port.setReceiveMode(2);
+  if (port.discardBuffers) port.discardBuffers();
+  return true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Where an outgoing tracker frame goes: the main serial port (a serial cable or a modem
+// data call) or a vehicle's socket on the tracker server. Both ends are seams, so that the
+// protocol can be tested on bytes alone: the serial end is the serial link's main port by
+// default; the server installs its sender when it runs, and until then counts as not
+// running: nothing is sent to a socket and such a send answers False.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The main serial port as the tracker layer needs it.
+struct TrackerSerialPort {
+  std::function<bool()> isOpen;
+  // One write of raw bytes; true when the port took them all.
+  std::function<bool(QByteArrayView bytes)> write;
+  // Empties what waits in both directions.
+  std::function<void()> discardBuffers;
+  // What the receive side frames (SerialReceiveMode).
+  std::function<std::uint8_t()> receiveMode;
+  std::function<void(std::uint8_t mode)> setReceiveMode;
+};
+TrackerSerialPort& Tracker_Serial_Port();
+// Puts the port back to its default: the serial link's main port and receive mode.
+void Reset_Tracker_Serial_Port();
+
+// Called before an exchange on the cable while the navigation tick polls a cable tracker,
+// so that no position poll interrupts it (TicksWithoutData = 0). Nothing by default.
+std::function<void()>& Reset_Poll_Silence();
+
+// The tracker server, as seen by the frame senders.
+struct GprsLink {
+  std::function<bool()> isRunning;  // GprsServerRunning
+  // Send_GPRS_Data: socket index, the frame, compute the check first.
+  std::function<bool(std::int16_t socket, QByteArray& frame, bool computeCheck)> send;
+};
+GprsLink& Gprs_Link();
+void Reset_Gprs_Link();
+
+// A frame that came in on a vehicle's socket, tagged with that socket.
+struct TaggedTrackerFrame {
+  std::int16_t socket = 0;
+  QByteArray frame;
+};
+// Hands a raw frame to the console transfer in progress (chained behind what waits unread
+// in reply, with the reply then ready). Only frames from the transfer's own socket get
+// there; any other vehicle's frame is dropped and the answer is False.
+bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
+                          std::int16_t transferSocket);
+
+// What a transfer or a sender needs of the open tracker console window.
+struct TrackerConsoleHost {
+  std::int16_t ConsoleLinkKind = 0;  // a TrackerLinkKind: 1 serial cable, 2 modem call, 3 server
+  std::int16_t ConsoleSocket = 0;    // the vehicle's socket for link kind 3, else 0
+  std::uint8_t ConsoleModel = 0;
+  QString ConsoleFirmware;
+  QString ConsoleModelName, ConsoleVehicleName, ConsoleSerialNumber, ConsoleImei, ConsoleEventLog;
+  std::function<void(const QString&)> setStatusText;   // the status label Label5
+  std::function<void(const QString&)> setMemoryText;   // Label4
+  std::function<void(const QString&)> setPoiCountText; // Label2
+  std::function<void(bool enabled, bool keepReadButtons)> enableControls;
+};
+// The tracker console window while it is open (ConsoleOpen), else nullptr.
+TrackerConsoleHost*& Open_Tracker_Console();
+// The status label of the remote tracker console, while that window is loaded.
+std::function<void(const QString&)>& Remote_Console_Status();
+
+// The protocol log while ProtocolLogOn is set: a text, and whether a line ends after it.
+// By default each text is one line of the serial link's protocol log.
+std::function<void(const QString& text, bool lineEnd)>& Tracker_Protocol_Log();
+void Write_Tracker_Log(const QString& text, bool lineEnd = true);
+void Reset_Tracker_Protocol_Log();
+
+// Writes a whole frame to the main serial port, computing its check first when asked.
+// False, with nothing written, while the port is closed.
+bool Send_Serial_Frame(QByteArray& frame, bool computeCheck);
+// Socket 0: the main serial port; any other index: that vehicle's socket, only while the
+// server runs (else False and nothing sent).
+bool Send_Tracker_Frame(std::int16_t socket, QByteArray& frame, bool computeCheck);
+// A complete frame (check included) sent by the console's link kind: 1 and 2 the serial
+// port, 3 the console's vehicle socket; any other kind sends nothing. The result is the
+// real result of the write, on the cable too.
+bool Send_By_Link_Kind(const TrackerConsoleHost& console, QByteArray& frame);
+// Readies the serial port before an exchange on the cable or an AT command: False and
+// nothing changed while it is closed; else the receive side frames modem lines (mode 2)
+// and both buffers are emptied.
+bool Prepare_Tracker_Port();
