@@ -8,6 +8,7 @@
 
 #include "core/library.h"
 #include "core/platform_routines.h"
+#include "editing/novatrack.h"
 #include "editing/novoway.h"
 #include "files/file_hooks.h"
 #include "files/open_dispatch.h"
@@ -108,7 +109,7 @@ void Reset_Services() {
   s.wheelZoom = [](int16_t) {};
   s.serialRoutine = [](const char* routine) { Run_Serial_Routine(routine); };
   s.showWaypointDialog = Show_Waypoint_Dialog;
-  s.showTrackDialog = [](const QString&, const QString&) {};
+  s.showTrackDialog = Show_Track_Dialog;
   s.hoverTipTick = [] {};
   s.command = [](const QString&) {};
 }

@@ -1,0 +1,125 @@
+#pragma once
+// The track and route dialog: one segment (t - 1, t) of a tracklog or route, its end points,
+// length, azimuth and (for a tracklog) speed and intervals, and the properties of the whole
+// tracklog or route. Edits change only the dialog's copies until OK writes them back after
+// an undo snapshot. TrackDialogModel holds the copies, the measures and the write-back;
+// novatrack shows them.
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/data.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TrackView;
+
+// "hh:mm:ss", from one day on "dd  hh:mm:ss" with the whole days.
+QString Interval_Text(std::int64_t seconds);
+
+class TrackDialogModel {
+ public:
+  // Reads t from DialogValue2; false (nothing changed) when t ends no segment.
+  bool Load();
+
+  bool route = false;
+  std::int32_t t = 0, owner = 0, first = 0, last = 0, routePoints = 0;
+  std::array<double, 2> lat{}, lon{};
+  std::array<float, 2> alt{};
+  std::array<std::int32_t, 2> time{};          // route points
+  std::array<RouteStopInfo, 2> record{};       // route points
+  QString name;
+  std::int32_t style = 1, colour = 0;
+  float limit = 0;
+  bool bringToFront = false, sendToBack = false;
+  double length = 0, azimuth = 0;
+
+  // Texts the window shows.
+  std::array<QString, 2> zoneText, latText, lonText, altText;
+  QString lengthText, azimuthText, azimuthCaption, speedText, dateText, intervalText, spanText;
+  QString numberText, segmentText, pointsText, startText, endText;
+  bool gridFormat = false;
+
+  void Mostra_Medidas();
+  void Refresh();
+  void Velocidade(double segmentLength);
+
+  // Leaving the boxes (k 0 for point 1, 1 for point 2).
+  void Leave_Coordinates(int k, const QString& zone, const QString& latitude, const QString& longitude);
+  void Leave_Altitude(int k, const QString& text);
+  void Leave_Length(const QString& text);
+  void Leave_Azimuth(const QString& text);
+  void Leave_Name(const QString& text);
+
+  void Class_Chosen(float newLimit) { limit = newLimit; }
+  void List_Click(std::int32_t tcor, std::int32_t ttipo) { colour = tcor, style = ttipo; }
+  void Color_Button(std::int32_t tcor) { colour = tcor; }
+  void Set_As_Default();
+  void Default_Style();
+  void Lock(bool ticked);
+  void Bring_To_Front();
+  void Send_To_Back();
+  // The route point k in the waypoint dialog (mode 5).
+  void Edit_Route_Point(int k);
+
+  void OK();
+  void Cancel();
+};
+
+class novatrack : public QDialog {
+  Q_OBJECT
+ public:
+  explicit novatrack(QWidget* parent = nullptr);
+  TrackDialogModel model;
+  bool loaded = false;
+
+  QGroupBox* Frame1 = nullptr;
+  QGroupBox* Frame2 = nullptr;
+  QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;  // point 1: zone, latitude/name, longitude/comment
+  QLineEdit *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr;  // point 2
+  QLineEdit* Text7 = nullptr;   // length
+  QLineEdit* Text8 = nullptr;   // azimuth
+  QLineEdit* Text9 = nullptr;   // altitude 1
+  QLineEdit* Text10 = nullptr;  // altitude 2
+  QLineEdit* Text11 = nullptr;  // name
+  std::array<QLabel*, 2> Label23{}, Label24{}, Label22{};  // latitude, longitude, altitude captions
+  std::array<QLabel*, 2> ZoneLabel{};
+  QLabel *Label21 = nullptr, *Label15 = nullptr, *Label1 = nullptr, *Label4 = nullptr;
+  QLabel *Label7 = nullptr, *Label10 = nullptr, *Label8 = nullptr, *Label11 = nullptr;
+  QLabel *Label5 = nullptr, *Label12 = nullptr, *Label6 = nullptr, *Label13 = nullptr;
+  QLabel *Label18 = nullptr, *Label17 = nullptr, *Label20 = nullptr, *Label14 = nullptr;
+  QLabel *Label16 = nullptr, *Label19 = nullptr;
+  std::array<QPushButton*, 2> Command6{};
+  QGroupBox* Frame5 = nullptr;
+  QGroupBox* Frame3 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QComboBox* Combo2 = nullptr;
+  QPushButton* Command5 = nullptr;
+  QPushButton* Command4 = nullptr;
+  TrackView* TrackView1 = nullptr;
+  QPushButton* Command7 = nullptr;
+  QPushButton* Command8 = nullptr;
+  QPushButton* Command1 = nullptr;  // OK
+  QPushButton* Command2 = nullptr;  // Cancel
+
+  void Command1_Click();
+
+ protected:
+  void reject() override;
+
+ private:
+  void showTexts();
+  void showReorder();
+  void commitField(QWidget* w);
+  bool ok_ = false;
+};
+
+// The service behind Open_Track_Dialog: the window over the main window, modal.
+void Show_Track_Dialog(const QString& tag, const QString& caption);
