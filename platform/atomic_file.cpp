@@ -56,7 +56,9 @@ void AtomicFile::Cancel() {
   }
 }
 
-bool AtomicFile::Commit(QString* error) {
+bool AtomicFile::Is_Open() const { return file_->isOpen(); }
+
+bool AtomicFile::Commit(QString* error, const std::function<void()>& beforeReplace) {
   if (!file_->isOpen()) return fail(error, QStringLiteral("%1\nThe file was not written.").arg(path_));
   // QSaveFile::commit() alone reports success after a short buffered write (a full disk, a
   // file-size limit): flush and check the error state first.
@@ -65,6 +67,7 @@ bool AtomicFile::Commit(QString* error) {
     Cancel();
     return fail(error, QStringLiteral("%1\n%2").arg(path_, reason));
   }
+  if (beforeReplace) beforeReplace();
   if (!file_->commit()) return fail(error, QStringLiteral("%1\n%2").arg(path_, file_->errorString()));
   // The new file is made with the default mode; the replaced one's stays.
   if (existed_ && QFile::permissions(path_) != keep_) QFile::setPermissions(path_, keep_);

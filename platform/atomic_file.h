@@ -29,7 +29,8 @@ bool Write_File_Atomically(const QString& path, const std::function<bool(QIODevi
                            QString* error = nullptr);
 
 // The same for writers that write line by line from several places: Open, write to
-// Device(), then Commit. Destroyed without a successful Commit, it leaves the old file.
+// Device() (seeking back to patch a head is fine), then Commit. Destroyed without a
+// successful Commit, it leaves the old file.
 class AtomicFile {
  public:
   explicit AtomicFile(const QString& path);
@@ -39,8 +40,11 @@ class AtomicFile {
 
   bool Open(QString* error = nullptr);
   QIODevice& Device();
-  bool Commit(QString* error = nullptr);  // false, with the old file kept, after any failed write
+  // False, with the old file kept, after any failed write. beforeReplace runs once every
+  // byte is known to be written, just before the rename (it may move the old file to the trash).
+  bool Commit(QString* error = nullptr, const std::function<void()>& beforeReplace = {});
   void Cancel();
+  bool Is_Open() const;
 
  private:
   QString path_;

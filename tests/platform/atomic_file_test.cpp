@@ -91,4 +91,23 @@ TEST(AtomicFile, AbandonedWritesAndFoldersLeaveEverything) {
   EXPECT_FALSE(QFile::exists(done));
 }
 
+// A writer that appends over many calls may seek back to patch its head; the step before
+// the rename sees the old file still in place.
+TEST(AtomicFile, SeekBackAndStepBeforeTheRename) {
+  QTemporaryDir dir;
+  const QString p = dir.filePath("table.bin");
+  writeBytes(p, "old");
+  AtomicFile f(p);
+  ASSERT_TRUE(f.Open());
+  EXPECT_TRUE(f.Is_Open());
+  f.Device().write("xxxx body");
+  ASSERT_TRUE(f.Device().seek(0));
+  f.Device().write("head");
+  bool sawOld = false;
+  ASSERT_TRUE(f.Commit(nullptr, [&] { sawOld = bytesOf(p) == "old"; }));
+  EXPECT_TRUE(sawOld);
+  EXPECT_EQ(bytesOf(p), "head body");
+  EXPECT_FALSE(f.Is_Open());
+}
+
 }  // namespace
