@@ -247,3 +247,19 @@ GpsSeconds Local_Clock_To_Seconds(const QDateTime& local, int utcOffsetMinutes) 
 }
 
 GpsSeconds Get_Now_Seconds() { return Local_Clock_To_Seconds(QDateTime::currentDateTime(), UtcOffsetMinutes); }
+
+QString General_Date_Text(const QDateTime& when) {
+  const QLocale locale = QLocale::system();
+  const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+  if (when.time() == QTime(0, 0)) return date;
+  // The long time without its time-zone part: the date-times shown are wall-clock times.
+  const QString pattern = locale.timeFormat(QLocale::LongFormat);
+  QString format;
+  bool quoted = false;
+  for (const QChar c : pattern) {
+    if (c == u'\'') quoted = !quoted;
+    if (!quoted && c == u't') continue;
+    format += c;
+  }
+  return date + QLatin1Char(' ') + locale.toString(when.time(), format.trimmed());
+}

@@ -42,3 +42,7 @@ void Parse_Month_Date(QString& text);
 GpsSeconds Get_Now_Seconds();
 // The same for a given local wall-clock time and offset (UTC = local + offset minutes).
 GpsSeconds Local_Clock_To_Seconds(const QDateTime& local, int utcOffsetMinutes);
+
+// Basic's general date of a date-time: the user's short date and long time, or the date
+// alone at exactly midnight.
+QString General_Date_Text(const QDateTime& when);

@@ -14,6 +14,7 @@
 #include "formats/exchange/ozi_file.h"
 #include "formats/exchange/pcx5_file.h"
 #include "formats/exchange/winaprs_file.h"
+#include "formats/gis/tables/table_exports.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 
@@ -90,8 +91,8 @@ DispatchTable makeTable() {
   t.writeDXF = missingWriter("AutoCad DXF (*.dxf)");
   t.writeShapefile = missingWriter("ArcView Shapefile (*.shp)");
   t.writeMIF = missingWriter("MapInfo Data Interchange (*.mif)");
-  t.writeExcel = missingWriter("Microsoft Excel 2.1 (*.xls)");
-  t.writeDBF = missingWriter("DBaseIV (*.dbf)");
+  t.writeExcel = Write_Excel_Tables;
+  t.writeDBF = Write_DBF_Tables;
   t.writeLowrance = Write_Lowrance_File;
   t.exportOptions = Show_Export_Options;
   t.writeMagellan = Write_Magellan_File;

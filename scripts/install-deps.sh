@@ -12,6 +12,7 @@ packages=(
   geographiclib-tools
   libwmf-bin gsfonts emf2svg
   clang libclang-rt-14-dev
+  libreoffice-calc-nogui
 )
 
 missing=()
