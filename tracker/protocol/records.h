@@ -21,7 +21,8 @@ inline constexpr int kLogRecordSize = 16;
 inline constexpr int kLongLogRecordSize = 22;
 inline constexpr int kPoiRecordSize = 16;
 
-// A record time as GpsSeconds: negative means none and gives 0.
+// A record time as GpsSeconds: negative means none and gives 0, as does a time past the
+// last second GpsSeconds can hold.
 std::int32_t Tracker_Time_To_Gps(std::int32_t value);
 
 // Id 19, 20, 41, 90: A time, B altitude (m), C speed (raw: knots, for 90 tenths of km/h),
