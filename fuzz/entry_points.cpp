@@ -15,6 +15,9 @@
 #include "fuzz/harness.h"
 #include "lang/texts.h"
 #include "platform/gdi/gdi.h"
+#include "tracker/protocol/compact_report.h"
+#include "tracker/protocol/frame.h"
+#include "tracker/protocol/records.h"
 
 namespace {
 
@@ -109,6 +112,69 @@ int vector_map(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// Tracker frames as the serial side or the server chains them: taken one by one, each one's
+// data through the decoder of its id.
+int tracker_frames(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  QByteArray reply(reinterpret_cast<const char*>(data), qsizetype(size));
+  QByteArray frame;
+  std::uint8_t id = 0;
+  TrackerReadings live;
+  double lat = 0, lon = 0;
+  std::int32_t a = 0, e = 0, time = 0;
+  float b = 0;
+  std::int16_t c = 0, d = 0, newTrack = 0, stop = 0;
+  bool more = true;
+  while (more) {
+    more = Take_Tracker_Packet(reply, frame, id);
+    if (id == 0) break;
+    if (Decode_Tracker_Record(id, frame, lat, lon, a, b, c, d, e)) Apply_Report_Status_Bits(d, live);
+    if (id == 90) Decode_GSM_Network_Info(frame, live);
+    else Decode_Report_Status_Bytes(id, frame, live);
+    if (id == 18 || id == 35) Decode_Compact_Report(frame, lat, lon, time, newTrack, stop);
+  }
+  return 0;
+}
+
+// One record's data read as every kind of record.
+int tracker_records(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QByteArrayView record(reinterpret_cast<const char*>(data), qsizetype(size));
+  TrackerReadings live;
+  double lat = 0, lon = 0;
+  std::int32_t a = 0, e = 0;
+  float b = 0;
+  std::int16_t c = 0, d = 0;
+  for (std::uint8_t id : {19, 20, 41, 50, 51, 90, 99}) {
+    Decode_Tracker_Record(id, record, lat, lon, a, b, c, d, e);
+    Decode_Report_Status_Bytes(id, record, live);
+  }
+  Decode_GSM_Network_Info(record, live);
+  return 0;
+}
+
+int tracker_compact_report(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  double lat = 0, lon = 0;
+  std::int32_t time = 0, speed = 0, altitude = 0;
+  std::int16_t newTrack = 0, stop = 0;
+  const QByteArrayView report(reinterpret_cast<const char*>(data), qsizetype(size));
+  Decode_Compact_Report(report, lat, lon, time, newTrack, stop);
+  Compact_Report_Speed_Altitude(report, speed, altitude);
+  return 0;
+}
+
+// The digits of a voice-call unit's report, as the DTMF framer hands them on.
+int tracker_hex_report(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  double lat = 0, lon = 0;
+  std::int32_t time = 0;
+  float altitude = 0, speed = 0;
+  Decode_Hex_Report(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)), lat, lon, time,
+                    altitude, speed);
+  return 0;
+}
+
 // Seeds: the program's own writers.
 #define QLR_SEED(fn, entry, ...) \
   QByteArray fn() { return fuzz::Written_By([] { return Dispatch_Table().entry(); }, {__VA_ARGS__}); }
@@ -170,6 +236,10 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"keyed_list", keyed_list, {}},
       {"language_file", language_file, {}},
       {"vector_map", vector_map, {}},
+      {"tracker_frames", tracker_frames, {}},
+      {"tracker_records", tracker_records, {}},
+      {"tracker_compact_report", tracker_compact_report, {}},
+      {"tracker_hex_report", tracker_hex_report, {}},
   };
   return targets;
 }
