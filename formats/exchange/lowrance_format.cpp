@@ -312,6 +312,8 @@ bool isIcon(std::int32_t w) {
 QByteArray Write(Omitted& omitted) {
   omitted = {};
   binio::Writer w;
+  textfile::Progress::Report(0);
+  textfile::Progress progress(double(PointCount) + double(WaypointCount));
   std::int32_t r = exchange::Route_Point_Count();
   const std::int32_t trackPoints = PointCount - r;
   if (r > 1000) {
@@ -347,6 +349,7 @@ QByteArray Write(Omitted& omitted) {
     w.i32(t < 0 ? 0 : std::int32_t(t));
     w.i16(LowranceSymbolMap(0, WaypointIcon[k]));
     w.zeros(4);
+    progress.Advance(1);
   }
   // Routes.
   const std::int32_t firstRoute = PointCount - r + 1;
@@ -372,6 +375,7 @@ QByteArray Write(Omitted& omitted) {
     w.i32(0);
     w.i16(LowranceSymbolMap(0, stop.Symbol));
     w.zeros(4);
+    progress.Advance(1);
   }
   // Icons.
   w.i16(std::int16_t(icons.size()));
@@ -413,6 +417,7 @@ QByteArray Write(Omitted& omitted) {
       for (std::int32_t p = b; p <= j; ++p) {
         place(w, PointLat[size_t(p)], PointLon[size_t(p)]);
         w.u8(p > 1 && PointOwner[size_t(p)] == PointOwner[size_t(p) - 1] ? 1 : 0);
+        progress.Advance(1);
       }
       b = j + 1;
     }

@@ -324,6 +324,8 @@ const QString kEnd = QStringLiteral("$PMGNCMD,END*3D");
 Export Write(std::int32_t mask, const QString& path) {
   mask &= 0xFF;
   Export result;
+  textfile::Progress::Report(0);
+  textfile::Progress progress(double(PointCount) + double(WaypointCount));
   const std::int32_t r = exchange::Route_Point_Count();
   const QString folder = exchange::Folder_Of(path), base = exchange::Base_Name_Of(path);
   const QString wpt = size_t(13) < UIText.size() ? UIText[13] : QStringLiteral("Wpt");
@@ -335,6 +337,7 @@ Export Write(std::int32_t mask, const QString& path) {
       if (name.isEmpty()) name = wpt + vb::Format(i, QStringLiteral("000"), true);
       out.Line(waypointSentence(WaypointLat[k], WaypointLon[k], WaypointAltitude[k], name,
                                 clean(WaypointComment[k].trimmed().left(30), true), symbolText(WaypointIcon[k])));
+      progress.Advance(1);
     }
     out.Line(kEnd);
     result.files.push_back({folder + base + QStringLiteral("_w.upt"), out.Bytes()});
@@ -362,8 +365,10 @@ Export Write(std::int32_t mask, const QString& path) {
       const QString name = clean(TrackName[size_t(i)].left(30), true);
       exchange::TextOut one;
       exchange::TextOut& out = each ? one : all;
-      for (; next <= trackPoints && PointOwner[size_t(next)] == i; ++next)
+      for (; next <= trackPoints && PointOwner[size_t(next)] == i; ++next) {
         out.Line(trackSentence(size_t(next), each ? PointTime[size_t(next)] : running, name));
+        progress.Advance(1);
+      }
       if (each) {
         bool refused = false;
         QString file = exchange::Marked_File_Name(TrackName[size_t(i)], &refused);
@@ -404,6 +409,7 @@ Export Write(std::int32_t mask, const QString& path) {
       const QString symbol = symbolText(stop.Symbol);
       out.Line(waypointSentence(PointLat[size_t(k)], PointLon[size_t(k)], PointAltitude[size_t(k)], name, clean(comment, true), symbol));
       entries.push_back({name, symbol, clean(routeName, true), position});
+      progress.Advance(1);
     }
     if (entries.size() > 1) {
       int count = 0, j = 0;

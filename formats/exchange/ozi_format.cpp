@@ -318,6 +318,7 @@ QString plainName(const QString& name, int width) { return textfile::Field_Text(
 Export Write(std::int32_t mask, const QString& path, int pixelsPerInch) {
   mask &= 0xFF;
   Export result;
+  textfile::Progress progress(double(PointCount) + double(WaypointCount));
   if (PointCount > 0 && PointOwner[size_t(PointCount)] < TrackCount) TrackCount = std::max(0, PointOwner[size_t(PointCount)]);
   if (PointCount == 0) TrackCount = 0;
   const std::int32_t r = exchange::Route_Point_Count(), trackPoints = PointCount - r;
@@ -342,6 +343,7 @@ Export Write(std::int32_t mask, const QString& path, int pixelsPerInch) {
                s.kind + u',' + s.text + u',' + s.back + u',' + s.comment + QStringLiteral(",2,") + s.display + QStringLiteral(",0,") +
                num(double(WaypointAltitude[k]) / 0.3048) + u',' + spaced(std::round(std::abs(st.FontHeight) / perPoint)) + u',' +
                (st.FontWeight == 700 ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(",17"));
+      progress.Advance(1);
     }
     result.files.push_back({folder + base + QStringLiteral(".wpt"), out.Bytes()});
   }
@@ -414,6 +416,7 @@ Export Write(std::int32_t mask, const QString& path, int pixelsPerInch) {
           const size_t k = size_t(from);
           out.Line(wgs(PointLat[k], PointLon[k]) + (start ? QStringLiteral(",1,") : QStringLiteral(",0,")) +
                    num(double(PointAltitude[k]) / 0.3048) + u',' + dayField(PointTime[k]) + QStringLiteral(",,"));
+          progress.Advance(1);
           start = false;
         }
       }
@@ -441,6 +444,7 @@ Export Write(std::int32_t mask, const QString& path, int pixelsPerInch) {
       out.Line(QStringLiteral("W,") + QString::number(number) + u',' + spaced(i) + u',' + spaced(i) + u',' + plainName(stop.Name, 14) + u',' +
                wgs(PointLat[k], PointLon[k]) + QStringLiteral(",,") + QString::number(OziSymbolMap(false, 1, stop.Symbol)) +
                QStringLiteral(",1,") + sf.kind + u',' + sf.text + u',' + sf.back + u',' + sf.comment + QStringLiteral(",2,") + sf.display);
+      progress.Advance(1);
     }
     result.files.push_back({folder + base + QStringLiteral(".rte"), out.Bytes()});
   }

@@ -323,6 +323,7 @@ QString firstLine(const QString& text) { return text.contains(u'\r') ? Get_First
 
 QByteArray Write(const QString& version) {
   const bool avd = version.left(7) == QLatin1String("PCX5AVD");
+  textfile::Progress progress(double(PointCount) + double(WaypointCount));
   const std::int32_t routes = exchange::Route_Point_Count();
   exchange::TextOut out;
   out.Line(QStringLiteral("H  SOFTWARE NAME & VERSION"));
@@ -343,6 +344,7 @@ QByteArray Write(const QString& version) {
     const QDateTime t = Seconds_To_DateTime(PointTime[k]);
     out.Line(QStringLiteral("T  ") + position(PointLat[k], PointLon[k]) + u' ' + dateText(t) + u' ' + timeText(t) + u' ' +
              altitudeText(PointAltitude[k]) + u' ');
+    progress.Advance(1);
   }
   const QDateTime now = QDateTime::currentDateTime();
   for (std::int32_t j = trackPoints + 1; j <= PointCount; ++j) {
@@ -359,6 +361,7 @@ QByteArray Write(const QString& version) {
     out.Line(QStringLiteral("W  ") + padded(stop.Name.left(6), 6) + u' ' + position(PointLat[k], PointLon[k]) + u' ' +
              dateText(now) + u' ' + timeText(now) + u' ' + altitudeText(PointAltitude[k]) + u' ' +
              padded(firstLine(stop.Comment.left(40)), 41) + QStringLiteral("0.00000e+00       18 "));
+    progress.Advance(1);
   }
   if (WaypointCount > 0) {
     out.Line(QString());
@@ -372,6 +375,7 @@ QByteArray Write(const QString& version) {
                dateText(t) + u' ' + timeText(t) + u' ' + altitudeText(WaypointAltitude[k]) + u' ' +
                padded(firstLine(WaypointComment[k].right(40)), 41) + QStringLiteral("0.00000e+00") +
                (avd ? QString(66, u' ') + u'4' : QStringLiteral("       18 ")));
+      progress.Advance(1);
     }
   }
   return out.Bytes();

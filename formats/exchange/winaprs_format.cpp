@@ -255,6 +255,7 @@ QByteArray Write(const QString& name) {
   putBig(out, WaypointCount);
   out += QByteArray(140, '\0');
   std::uint8_t one = 0, two = 0;
+  textfile::Progress progress(double(PointCount) + double(WaypointCount));
   for (std::int32_t j = 1; j <= PointCount; ++j) {
     const std::int32_t o = PointOwner[size_t(j)];
     const bool start = j == 1 || o != PointOwner[size_t(j) - 1];
@@ -294,6 +295,7 @@ QByteArray Write(const QString& name) {
     const std::int32_t x = WinAprsCoordinate_To_File(true, PointLon[size_t(j)]), y = WinAprsCoordinate_To_File(false, PointLat[size_t(j)]);
     out.append(reinterpret_cast<const char*>(&x), 4);
     out.append(reinterpret_cast<const char*>(&y), 4);
+    progress.Advance(1);
   }
   for (std::int32_t i = 1; i <= WaypointCount; ++i) {
     const size_t k = size_t(i);
@@ -313,6 +315,7 @@ QByteArray Write(const QString& name) {
     out.append(char(z >> 8));
     out.append(char(z & 0xFF));
     out += ansi::fromUnicode(label).left(32).leftJustified(32, '\0');
+    progress.Advance(1);
   }
   return out;
 }

@@ -195,3 +195,36 @@ TEST_F(LowranceTest, DamagedFilesKeepWhatWasReadAndNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LowranceTest, TrailsEndWithTracksAndRunsOfLoneRoutesKeepTheLast) {
+  Add_Track(9999, 1);
+  Add_Track(10, 2);
+  lowrance::Omitted omitted;
+  const QByteArray b = lowrance::Write(omitted);
+  binio::Reader in(b);
+  in.skip(10);
+  ASSERT_EQ(in.i16(), 2);
+  in.skip(in.i32());
+  in.u8();
+  EXPECT_EQ(in.i16(), 9999);
+
+  // Routes of one, one and three points: the second's point takes the first one's place.
+  Reset_Store();
+  Add_Route(1, QStringLiteral("A"));
+  Add_Route(1, QStringLiteral("B"));
+  Add_Route(3, QStringLiteral("C"));
+  const QByteArray routes = lowrance::Write(omitted);
+  Reset_Store();
+  std::int32_t last = 0;
+  EXPECT_EQ(lowrance::Read(routes, last).message, 0);
+  ASSERT_EQ(PointCount, 4);
+  EXPECT_EQ(PointOwner[1], RouteOwnerBase + 1);
+  EXPECT_EQ(PointOwner[2], RouteOwnerBase + 2);
+  EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("B"));
+  EXPECT_EQ(RouteStops[2].RouteName, QStringLiteral("C"));
+  EXPECT_STORE_OK();
+}
+
+}  // namespace

@@ -180,3 +180,27 @@ TEST_F(MagellanTest, ExportWindowOffersWhatTheDataHold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MagellanTest, RoutePointDefaultsLoneRoutesAndTimesWithoutDates) {
+  Add_Track(1, 0);
+  Add_Route(1, QStringLiteral("One"));
+  RouteStops[1].Name.clear();
+  RouteStops[1].Comment.clear();
+  const magellan::Export lone = magellan::Write(8, path("r.upt"));
+  const QStringList r = lines(lone.files.at(0).bytes);
+  // A single route point in all: its waypoint sentence and no route sentence.
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_TRUE(r[0].contains(QStringLiteral(",M,WAY002,WAY002,")));
+  Reset_Store();
+  std::int32_t last = 0;
+  magellan::Read("$PMGNTRK,1000.000,N,02000.000,E,0000000,M,120000.00,A,,*00\r\n"
+                 "$PMGNTRK,1000.000,N,02000.000,E,0000000,M,120001.00,A,,*00\r\n",
+                 last, false);
+  ASSERT_EQ(PointCount, 2);
+  const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
+  EXPECT_EQ(PointTime[1], Local_Clock_To_Seconds(midnight, UtcOffsetMinutes));
+}
+
+}  // namespace

@@ -238,3 +238,45 @@ TEST_F(OziTest, GpsbabelFilesReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OziTest, RouteDefaultsLoneLastRoutesAndTheSniffersBlank) {
+  const QByteArray head = "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n";
+  ASSERT_EQ(read(head + "R,0,Trip,,255\r\nW,0,1,1,,1,2,,0,1,3,0,65535,,2,0\r\n"
+                        "W,0,2,2,B,1.1,2.1,32874.5,0,1,3,0,65535,,2,1\r\n"
+                        "R,1,Lone,,255\r\nW,1,1,1,C,3,4,,0,1,3,0,65535,c,2,0\r\n"),
+            0);
+  ASSERT_EQ(PointCount, 2);
+  EXPECT_EQ(RouteStops[1].Name, QStringLiteral("Wpt001"));
+  EXPECT_EQ(RouteStops[1].Comment, QStringLiteral("Waypoint 1"));
+  EXPECT_EQ(RouteStops[2].Comment, QStringLiteral("01/01/1990 12:00:00"));
+  EXPECT_EQ(RouteStops[2].Display, 2);
+  EXPECT_EQ(PointTime[2], 0);
+  // An OziExplorer header behind a blank is no OziExplorer file: the PCX5 reader finds
+  // nothing in it.
+  Reset_Store();
+  CurrentFileName = path("blank.wpt");
+  writeFile(CurrentFileName, " OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nx\r\ngarmin\r\n1,A,1,2,,4,1,3,0,0,c,0\r\n");
+  std::int32_t last = 0;
+  EXPECT_TRUE(Sniff_WPT_RTE_File(last));
+  EXPECT_EQ(WaypointCount, 0);
+}
+
+TEST_F(OziTest, TextBoxStylesWriteTheirBackground) {
+  WaypointStyle box;
+  box.DisplayMode = 3;
+  box.BoxOpaque = -1;
+  box.BoxColour = 0x123456;
+  const std::int16_t s = Add_Text_Style(box, true);
+  Add_Waypoint(QStringLiteral("A"), 1, 1);
+  WaypointStyleIndex[1] = s;
+  WaypointComment[1] = QStringLiteral("first\r\nsecond");
+  Add_Waypoint(QStringLiteral("B"), 1, 1);
+  const ozi::Export e = ozi::Write(1, path("x.wpt"), 96);
+  const QStringList l = QString::fromLatin1(e.files.at(0).bytes).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(l[4].split(u',').mid(7, 6), QStringList({"6", "0", QString::number(0x123456), "first", "2", "0"}));
+  EXPECT_EQ(l[5].split(u',')[9], QStringLiteral("13158342"));
+}
+
+}  // namespace
