@@ -24,9 +24,11 @@ void makeData() {
   WaypointCount = 0;
   Grow_Data_Arrays_To(0, kPoints);
   PointCount = kPoints;
-  TrackCount = kTracks;
-  TrackGrowBound = kTracks;
-  Grow_Track_Arrays();
+  TrackCount = 0;
+  for (std::int32_t t = 1; t <= kTracks; ++t) {
+    std::int32_t position = 0;
+    Add_Track_Header(position);
+  }
   for (std::int32_t i = 1; i <= kPoints; ++i) {
     const std::int32_t owner = 1 + (i - 1) / (kPoints / kTracks);
     PointOwner[size_t(i)] = owner;
@@ -80,7 +82,7 @@ void BM_Mostra_Marcados(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Invert_Selection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Select_Tracks_By_Style)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mostra_Marcados)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Invert_Selection)->Arg(kPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Select_Tracks_By_Style)->Arg(kPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mostra_Marcados)->Arg(kPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 // The track and route dialog: loading a segment, its measures and their edits (checked
 // against GeographicLib's GeodSolve), and the write-back with its undo snapshot.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -138,6 +140,11 @@ TEST_F(TrackDialogTest, LengthAndAzimuthEditsMovePointTwo) {
   EXPECT_EQ(Messages().size(), 1) << "the altitude difference allows no 200 m";
   EXPECT_EQ(m.lat[1], lat);
   PointLat[3] = 10.001;  // the edit must not read the data arrays
+  m.Leave_Length(QStringLiteral("0.5"));
+  const std::vector<double> same = inverse(10, 20, m.lat[1], m.lon[1]);
+  ASSERT_GE(same.size(), 3u) << "GeodSolve ran";
+  EXPECT_NEAR(same[0], 30, 1e-6);
+  EXPECT_NEAR(same[2], 400, 1e-3);
   m.Leave_Length(QStringLiteral("1.3"));
   const std::vector<double> g = inverse(10, 20, m.lat[1], m.lon[1]);
   ASSERT_GE(g.size(), 3u) << "GeodSolve ran";
@@ -255,6 +262,24 @@ TEST_F(TrackDialogTest, WindowWritesStyleAndDefaults) {
   EXPECT_EQ(TrackStyle[1], 7);
   EXPECT_EQ(TrackColour[1], Rgb(0, 0, 255));
   EXPECT_EQ(TrackName[1], "My track");
+}
+
+TEST_F(TrackDialogTest, ServiceOpensTheWindowModallyOnTheSlotPoint) {
+  DialogValue2 = 7;
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    auto* w = qobject_cast<novatrack*>(QApplication::activeModalWidget());
+    if (!w) return;
+    title = w->windowTitle();
+    w->Text11->setFocus();
+    w->Text11->setText(QStringLiteral("Renamed"));
+    w->Command1_Click();
+  });
+  Show_Track_Dialog(QStringLiteral("7"), QStringLiteral("Edit Track"));
+  EXPECT_EQ(title, "Edit Track");
+  EXPECT_EQ(TrackName[2], "Renamed");
+  DialogValue2 = 5;  // the first point of a tracklog ends no segment: no window
+  Show_Track_Dialog(QStringLiteral("5"), QStringLiteral("Edit Track"));
 }
 
 TEST_F(TrackDialogTest, PicturesOfBothModes) {

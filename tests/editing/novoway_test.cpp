@@ -1,6 +1,7 @@
 // The waypoint dialog's slot protocol per mode, its symbol list and angle preview, and the
 // real window offscreen.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -291,6 +292,21 @@ TEST_F(WaypointDialogTest, WindowCommitsTheFocusedFieldOnOkAndCancelMarks) {
     EXPECT_EQ(w.ListView1->selectedItems().first()->data(Qt::UserRole).toString(), "48A");
     EXPECT_TRUE(w.Frame2->isHidden());
   }
+}
+
+// Through the main window's service, modal as the openers show it; closing by the title bar
+// counts as Cancel.
+TEST_F(WaypointDialogTest, ServiceShowsTheWindowModallyAndClosingCancels) {
+  Open(2);
+  bool seen = false;
+  QTimer::singleShot(0, [&seen] {
+    auto* w = qobject_cast<novoway*>(QApplication::activeModalWidget());
+    seen = w != nullptr;
+    if (w) w->close();
+  });
+  Show_Waypoint_Dialog(QStringLiteral("Select Waypoints by Symbols"));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(DialogValue2, 99999);
 }
 
 TEST_F(WaypointDialogTest, PicturesOfEveryMode) {
