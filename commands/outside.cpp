@@ -81,7 +81,6 @@ const Row kOutside[] = {
     {"Show:ConfProject", "vectormaps"},
     {"Show:bmapcreate", "vectormaps"},
     {"Show:bmapprop", "vectormaps"},
-    {"Show:InterfaceGarmin", "receivers"},
     {"Show:InterfaceLowrance", "receivers"},
     {"Show:InterfaceMagellan", "receivers"},
     {"Show:InterfaceMlr", "receivers"},

@@ -1,9 +1,24 @@
 #include "receivers/install.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include "commands/outside.h"
+#include "core/program_state.h"
 #include "lang/messages.h"
+#include "mainwindow/mainform.h"
+#include "receivers/ConfModem.h"
+#include "receivers/InterfaceGarmin.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
+#include "settings/options_hooks.h"
+
+namespace {
+QPointer<InterfaceGarmin>& Garmin_Window() {
+  static QPointer<InterfaceGarmin> window;
+  return window;
+}
+}  // namespace
 
 void Install_Receivers() {
   Set_Outside(QStringLiteral("Write_Protocol_Log"), [](const QVariantList& args) {
@@ -14,5 +29,23 @@ void Install_Receivers() {
     Clear_Serial_Input();
     return 0;
   });
+  Set_Outside(QStringLiteral("Show:InterfaceGarmin"), [](const QVariantList&) {
+    if (Garmin_Window()) {
+      Garmin_Window()->raise();
+      return 0;
+    }
+    auto* w = new InterfaceGarmin(MainFormRef);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    Garmin_Window() = w;
+    w->show();
+    return 0;
+  });
+  Options_Hooks().openModemSettings = [](QWidget* owner) { Show_Modem_Settings(owner); };
   Set_Protocol_Log_Hook([](const QString& line) { Write_Protocol_Log(line); });
+  Set_No_Data_Notice_Hook([](const NoDataNotice& notice) {
+    if (notice.number != 1 || LiveSource != 6 || !Garmin_Window()) return;
+    QString text = notice.dialogText;
+    Garmin_Window()->Label5[0]->setText(text.replace(QChar('\r'), QChar('\n')));
+    Garmin_Window()->EnableInstructionTimer(true);
+  });
 }

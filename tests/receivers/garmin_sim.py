@@ -175,6 +175,7 @@ class Receiver:
                 if rpid == NAK:
                     break
                 # The host spoke before acknowledging: take its packet later.
+                self.note("RX", rpid, rdata)
                 self.pending.append((rpid, rdata))
                 os.write(self.fd, frame(ACK, bytes([rpid, 0])))
                 return True
@@ -258,7 +259,6 @@ class Receiver:
         return struct.pack("<BBHHBB", c[0], c[1], c[2], c[3], c[4], c[5])
 
     def handle(self, pid, data):
-        self.note("RX", pid, data)
         if pid == PID_PRODUCT_RQST:
             if not self.faults.get("product_without_ack"):
                 os.write(self.fd, frame(ACK, bytes([pid, 0])))
@@ -302,6 +302,7 @@ class Receiver:
                 self.ignored += 1
                 self.note("IGNORED", pid, data)
                 continue
+            self.note("RX", pid, data)
             self.handle(pid, data)
 
 

@@ -6,18 +6,12 @@
 #include <QFile>
 
 #include "platform/serial.h"
+#include "app.h"
 #include "pty.h"
 #include "receivers/serial_link.h"
 
 namespace {
 
-int Argc = 1;
-char Name[] = "test_receivers";
-char* Argv[] = {Name, nullptr};
-QCoreApplication* App() {
-  if (!QCoreApplication::instance()) new QCoreApplication(Argc, Argv);
-  return QCoreApplication::instance();
-}
 
 TEST(SerialPort, PortNumbersNameDevicesThroughTheSettings) {
   App();

@@ -1,0 +1,151 @@
+#pragma once
+// The Garmin link window: the link (serial port or USB device), identification of the
+// receiver, the direction and the data-kind buttons, abort, power off, the live start and
+// the capability capture with its hidden manual-protocol mode.
+
+#include <QDialog>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "receivers/garmin_device.h"
+#include "receivers/garmin_ids.h"
+
+class CommPorts;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class InterfaceGarmin;
+
+// The transfers of waypoints, tracks, routes, the clock and mass-storage units run in this
+// window; their subsystems install them here.
+struct GarminTransferHooks {
+  std::function<void(InterfaceGarmin&)> waypoints;
+  std::function<void(InterfaceGarmin&)> tracks;
+  std::function<void(InterfaceGarmin&)> routes;
+  std::function<void(InterfaceGarmin&)> clock;
+  std::function<void(InterfaceGarmin&, bool send, int kind)> massStorage;  // kind 3 = all
+};
+GarminTransferHooks& Garmin_Transfers();
+
+// The command packet id of the live start, kept for the stop command of the navigation.
+extern std::uint8_t PvtCommandPacketId;
+
+class InterfaceGarmin : public QDialog {
+  Q_OBJECT
+ public:
+  explicit InterfaceGarmin(QWidget* owner = nullptr);
+  ~InterfaceGarmin() override;
+
+  // Protocol set of the receiver in use.
+  std::int16_t ProductId = 0;
+  float SoftwareVersion = 0;
+  QString ModelName;
+  std::int16_t LinkProtocol = 0;
+  std::int16_t CommandProtocol = 0;
+  std::int16_t WaypointType = 0;
+  std::int16_t RouteType = 0;
+  std::int16_t TrackType = 0;
+  std::int16_t TrackHeaderType = 0;
+  std::uint8_t NameLength = 6;
+  UsbDeviceRecord DeviceCopy;
+  GarminPacketIds PacketIds;
+  GarminCommandIds CommandIds;
+
+  bool UseUsb = false;
+  bool SendMode = false;
+  bool LowercaseNames = false;
+  std::int16_t BlinkCount = 0;
+
+  // Public methods of the window.
+  bool Captura_Protocolo(bool& saveProtocol);
+  void EnableInstructionTimer(bool enabled);
+  void Form_Activate();
+
+  // Identification.
+  void List_USB_Devices();
+  void Query_Garmin_Product();
+  void Show_Garmin_Model();
+  void Report_Garmin_IO_Error(const QString& text);
+
+  // Handlers, by control.
+  void Option2_Click(int index);
+  void Combo1_Click();
+  void CommPorts1_PortSelected(bool portChanged);
+  void requestgps_Click();
+  void sendgps_Click();
+  void Command1_Click();   // live start
+  void Command2_Click();   // routes
+  void Command3_Click();   // tracks
+  void Command4_Click();   // waypoints
+  void Command5_Click();   // instructions
+  void Command6_Click();   // all
+  void Command8_Click();   // clock
+  void Command9_Click();   // power off
+  void Command10_Click();  // product id
+  void Command11_Click();  // exit
+  void Command12_Click();  // abort
+  void Label5_DblClick();
+  void Timer1_Timer();
+
+  void Enable_Garmin_Controls(bool enabled);
+  void Show_Garmin_Send_Counts();
+  // The typed entry of the manual-protocol mode; false when it was ignored.
+  bool Apply_Manual_Protocol(const QString& entry);
+
+  std::array<QLabel*, 4> Label5{};
+  QGroupBox* Frame4 = nullptr;
+  QGroupBox* Frame5 = nullptr;
+  QGroupBox* Frame6 = nullptr;
+  QGroupBox* Frame3 = nullptr;
+  CommPorts* CommPorts1 = nullptr;
+  QComboBox* Combo1 = nullptr;
+  std::array<QRadioButton*, 2> Option2{};
+  QPushButton* requestgps = nullptr;
+  QPushButton* sendgps = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command4 = nullptr;
+  QPushButton* Command5 = nullptr;
+  QPushButton* Command6 = nullptr;
+  QPushButton* Command8 = nullptr;
+  QPushButton* Command9 = nullptr;
+  QPushButton* Command10 = nullptr;
+  QPushButton* Command11 = nullptr;
+  QPushButton* Command12 = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QCheckBox* Check2 = nullptr;
+  QCheckBox* Check3 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QProgressBar* ProgressBar2 = nullptr;
+  QProgressBar* ProgressBar3 = nullptr;
+  QProgressBar* ProgressBar4 = nullptr;
+  QTimer Timer1;
+
+ protected:
+  void reject() override;  // Esc presses Instructions
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Form_Load();
+  void Form_Unload();
+  bool Request_Product(QByteArray& answer);  // serial product request; true with Product Data
+  void Write_Capability_Report(bool withIds);
+  void Load_Ids();
+  void Send_Command(std::uint8_t command);
+  bool activated_ = false;
+  bool unloaded_ = false;
+};
+
+// The report file of the capability capture.
+QString Protocol_Report_Path();
