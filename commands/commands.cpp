@@ -1,3 +1,4 @@
+#include "vectormaps/map_values.h"
 #include "commands/commands.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "render/layers.h"
+#include "images/image_values.h"
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -275,8 +277,8 @@ void modifymap() {
 }
 
 void mapmix() {
-  rlink::MixImages = form().Toolbar3->value(28) ? -1 : 0;
-  entry("mnu_imagemixed")->setChecked(rlink::MixImages != 0);
+  MixImages = form().Toolbar3->value(28) ? -1 : 0;
+  entry("mnu_imagemixed")->setChecked(MixImages != 0);
   redraw();
 }
 
@@ -312,7 +314,7 @@ void trackingButton() {
 
 bool somethingToSearch(bool withImages) {
   return (WaypointCount > 0 && ShowWaypoints) || ((ShowTracks || ShowRoutes) && PointCount > 0) ||
-         (withImages && ImageCount > 0 && ShowMapImages) || rlink::LoadedMapCount > 0;
+         (withImages && ImageCount > 0 && ShowMapImages) || LoadedMapCount > 0;
 }
 
 void findWindow(bool replace) {
@@ -334,7 +336,7 @@ void grayscaleMenu() {
   MapGrayScale = a->isChecked() ? 0 : 1;
   a->setChecked(MapGrayScale != 0);
   form().Toolbar2->setValue(15, MapGrayScale != 0);
-  if (rlink::LoadedMapCount != 0) redraw();
+  if (LoadedMapCount != 0) redraw();
 }
 
 // The map's layer switches: the map flips the flag and redraws, the entry shows it.
@@ -352,7 +354,7 @@ void expandZone() {
 void catalogOnScreen() {
   QAction* a = entry("mnuautoload2");
   a->setChecked(!a->isChecked());
-  rlink::CatalogShowImages = a->isChecked();
+  CatalogShowImages = a->isChecked();
   if (!drawing()) {
     redraw();
     if (LiveSource != 0) form().update();
@@ -472,8 +474,8 @@ void imgrestore() {
 
 void imagemixed() {
   QAction* a = entry("mnu_imagemixed");
-  rlink::MixImages = rlink::MixImages ? 0 : -1;
-  a->setChecked(rlink::MixImages != 0);
+  MixImages = MixImages ? 0 : -1;
+  a->setChecked(MixImages != 0);
   form().Toolbar3->setValue(28, a->isChecked());
   if (!drawing()) redraw();
 }

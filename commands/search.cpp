@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "vectormaps/map_values.h"
 #include "commands/commands.h"
 #include "commands/outside.h"
 #include "editing/selection_commands.h"
@@ -131,7 +132,7 @@ void Toolbar2_Click(const QString& key) {
   } else if (key == QLatin1String("GrayScale")) {
     MapGrayScale = f.Toolbar2->value(15) ? 1 : 0;
     f.Menu(QStringLiteral("mnugrayscalemap"))->setChecked(MapGrayScale != 0);
-    if (rlink::LoadedMapCount != 0) f.Descongela();
+    if (LoadedMapCount != 0) f.Descongela();
   } else {
     // The search-mode menu of the find button.
     static const struct {

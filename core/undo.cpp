@@ -1,5 +1,7 @@
 #include "core/undo.h"
 
+#include "platform/app/picture.h"
+
 #include "core/hooks.h"
 #include "core/program_state.h"
 #include "settings/variables.h"
@@ -294,7 +296,7 @@ void undoImages() {
         ImageNorth[size_t(idx)] = UndoImageNorth;
         ImageWidth[size_t(idx)] = UndoImageWidth;
         ImageHeight[size_t(idx)] = UndoImageHeight;
-        ImagePicture[size_t(idx)] = QImage(Image_Working_Copy(idx));
+        ImagePicture[size_t(idx)] = Load_Picture(Image_Working_Copy(idx));
         if (ImageCount == 1) enableImageTools(true);
       } else if (idx <= ImageCount) {
         // The image came back by an earlier undo: remove it again.
@@ -327,11 +329,13 @@ void undoImages() {
     case 3: {
       if (idx < 1 || idx > ImageCount) break;
       swapImageEdges(idx);
+      // A replaced picture brings its own file name; the undo gives the old one back.
+      std::swap(ImageFileName[size_t(idx)], UndoImageFileName);
       const QString work = Image_Working_Copy(idx), bak = Image_Backup_Name(), bak1 = TempMapPath + QStringLiteral("_bak1.tmp");
       moveFile(work, bak1);
       moveFile(bak, work);
       moveFile(bak1, bak);
-      ImagePicture[size_t(idx)] = QImage(work);
+      ImagePicture[size_t(idx)] = Load_Picture(work);
       break;
     }
     case 4:

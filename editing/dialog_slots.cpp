@@ -16,3 +16,5 @@ std::int16_t DialogShort = 0;
 float DialogSingle = 0;
 QString DialogText2;
 QString DialogText3;
+QString DialogFileName;
+std::int32_t DialogValue4 = 0;

@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include "platform/app/picture.h"
 
 bool Add_Background_Image(double west, double north, double east, double south, const QString& path,
                           const QString& name, bool setExtents) {
@@ -17,9 +17,8 @@ bool Add_Background_Image(double west, double north, double east, double south, 
   if (ImageCount < 1 || k >= ImagePicture.size() || k >= ImageFileName.size() || k >= ImageWest.size()) return false;
   const QFileInfo info(path);
   if (!info.isFile()) return false;
-  QImageReader reader(path);
-  QImage picture;
-  if (!reader.read(&picture) || picture.isNull()) return false;
+  const QImage picture = Load_Picture(path);
+  if (picture.isNull()) return false;
   const QString work = Image_Working_Copy(ImageCount);
   if (QFileInfo(work).absoluteFilePath() != info.absoluteFilePath()) {
     QFile in(path);

@@ -2,6 +2,8 @@
 
 #include "commands/commands.h"
 #include "files/open_dispatch.h"
+#include "images/images.h"
+#include "vectormaps/projects.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <cmath>
 
 #include "core/coordinates.h"
+#include "core/library.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
 #include "core/hooks.h"
@@ -880,6 +883,14 @@ void Install_Main_Window_Hooks() {
     if (!form) return 0;
     return int(form->Toolbar1->isVisible()) + int(form->StatusBar1->isVisible()) + int(form->Toolbar2->isVisible());
   };
+  fit.vectorMapCount = [] { return int(LoadedMapCount); };
+  fit.vectorMapLimits = [](double& east, double& north, double& west, double& south) {
+    try {
+      return qlrlib::GetMapLimits(0, &east, &north, &west, &south) != 0;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
   fit.catalogMenuChecked = [] {
     const QAction* a = MainFormRef ? MainFormRef->Menu(QStringLiteral("mnuautoload2")) : nullptr;
     return a && a->isChecked();
@@ -895,6 +906,17 @@ void Install_Main_Window_Hooks() {
     value(form->Frame2)->setText(latitudeText);
     value(form->Frame3)->setText(zone);
   };
+
+  // Raster images and vector map projects join the dispatch table and the commands.
+  Install_Image_Services();
+  Install_Vector_Map_Services();
+  Vector_Map_Hooks().fillList = [] {
+    if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
+  };
+  Vector_Map_Hooks().redraw = [] {
+    if (MainFormRef) MainFormRef->Descongela();
+  };
+  Services().fillMapProjectList = Vector_Map_Hooks().fillList;
 
   settings::Services& s = settings::services();
   s.Create_Main_Window = [] { Create_Main_Form(); };

@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "render/geometry.h"
 #include "render/layers.h"
+#include "images/image_values.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
 
@@ -97,7 +98,7 @@ void Draw_Image(std::uint8_t flag) {
     QRectF target(X, Y, Wd, Hd);
     s.drawImage(target.normalized(), (Wd < 0 || Hd < 0) ? pic.mirrored(Wd < 0, Hd < 0) : pic,
                 QRectF(Wd < 0 ? pic.width() - sx - sw : sx, Hd < 0 ? pic.height() - sy - sh : sy, sw, sh),
-                rlink::MixImages != 0);
+                MixImages != 0);
   }
   s.scale = saved;
 }

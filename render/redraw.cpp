@@ -1,3 +1,4 @@
+#include "vectormaps/map_values.h"
 #include "render/redraw.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
+#include "images/image_values.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
 
@@ -126,14 +128,14 @@ void Draw(std::uint8_t flag) {
       // The library records vector maps only into a device context of the drawing layer;
       // this recording is not one, so it is not handed over.
       if (Hooks().loadSystemVars) Hooks().loadSystemVars(13, 0);
-      if (rlink::LoadedMapCount && Hooks().drawVectorMaps) Hooks().drawVectorMaps();
-      if (CatalogCount > 0 && rlink::CatalogShowImages) Draw_Catalog_Frames();
+      if (LoadedMapCount && Hooks().drawVectorMaps) Hooks().drawVectorMaps();
+      if (CatalogCount > 0 && CatalogShowImages) Draw_Catalog_Frames();
     }
     if (ShowMapImages) {
       if (!full && ImageModifyMode && CachedMetafile && !played) Play_Cache();
       Draw_Image(flag);
     }
-    if ((ShowMapImages || rlink::LoadedMapCount) && ColourTracksByNumber && WideMapLines) PrinterLineWidth = 2;
+    if ((ShowMapImages || LoadedMapCount) && ColourTracksByNumber && WideMapLines) PrinterLineWidth = 2;
     if (full) {
       bool aborted = false;
       std::int32_t first = 1;
@@ -215,7 +217,7 @@ void Play_Cache() {
   double py = s.pixelHeight() / absH, px = s.pixelWidth() / absW;
   if (ViewRotated) { py = -py; px = -px; }
   double dx = 0, dy = 0;
-  if (!(ImageModifyMode && CurrentImage && !rlink::CalibrationPendingImage)) {
+  if (!(ImageModifyMode && CurrentImage && !CalibrationImage)) {
     dx = std::floor((dx0 - cx) * px);
     dy = std::floor((cy - dy0) * py);
   }
@@ -239,7 +241,7 @@ void Draw_One_Track(std::int32_t n) {
   Install_Metafile_Deleter();
   if (!MapSurface) return;
   const std::uint8_t savedWidth = PrinterLineWidth;
-  PrinterLineWidth = ((rlink::LoadedMapCount || ShowMapImages) && ColourTracksByNumber && WideMapLines) ? 2 : 1;
+  PrinterLineWidth = ((LoadedMapCount || ShowMapImages) && ColourTracksByNumber && WideMapLines) ? 2 : 1;
   std::int32_t last = PointCount;
   while (last >= 1 && PointOwner[std::size_t(last)] != n) --last;
   if (last < 1) { PrinterLineWidth = savedWidth; return; }

@@ -34,12 +34,6 @@ inline double PreviewPictureWidth = 0, PrinterPageWidth = 0;
 inline int PrinterDpiY = 600;
 // Navigation.
 inline std::int16_t SimulationRunning = 0;
-// Vector maps.
-inline std::int16_t LoadedMapCount = 0;
-// Images.
-inline std::int16_t MixImages = 0;
-inline std::int16_t CalibrationPendingImage = 0;
-inline bool CatalogShowImages = false;  // check mark of "Show Images"
 // Map tools.
 inline float DragStartLonMin = 0, DragStartLatMax = 0, DragStartLatSpan = 0, DragStartLonSpan = 0;
 inline float DragStartScaleWidth = 0, DragStartScaleHeight = 0;

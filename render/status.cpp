@@ -1,5 +1,6 @@
 // Status read-outs of the map (format, datum, counts) and the View-menu layer switches.
 
+#include "images/image_values.h"
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/gridzones.h"
@@ -139,12 +140,12 @@ void Show_Catalog_Directory() {
   if (CatalogCount <= 0) {
     if (Hooks().setCatalogPanel) Hooks().setCatalogPanel(false, QString());
     if (Hooks().setCatalogMenus) Hooks().setCatalogMenus(false, false);
-    rlink::CatalogShowImages = false;
+    CatalogShowImages = false;
   } else {
     if (Hooks().setCatalogPanel)
       Hooks().setCatalogPanel(true, QString::number(CatalogCount) + QLatin1Char(' ') + T(UIText, 335));
     if (Hooks().setCatalogMenus) Hooks().setCatalogMenus(true, true);
-    rlink::CatalogShowImages = true;
+    CatalogShowImages = true;
     try {
       Fit_View_To_Data();
     } catch (const std::exception&) {

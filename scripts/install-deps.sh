@@ -13,6 +13,7 @@ packages=(
   libwmf-bin gsfonts emf2svg
   clang libclang-rt-14-dev
   libreoffice-calc-nogui
+  qt6-image-formats-plugins
 )
 
 missing=()

@@ -7,6 +7,8 @@
 #include <functional>
 #include <set>
 
+#include "vectormaps/map_values.h"
+#include "images/image_values.h"
 #include "fixture.h"
 #include "render/render_state.h"
 
@@ -116,7 +118,7 @@ std::vector<Row> rows() {
       {Bar3, "gpsmacro", {"Show:macro(modal)", "draw 0"}},
       {Bar3, "bt_insertmap", {"Insert_Map_Image(true)"}},
       {Bar3, "bt_mapproperty", {"Show_Image_Properties()"}},
-      {Bar3, "bt_mapmix", {"draw 0"}, [] { rlink::MixImages = 0; }, [] { return rlink::MixImages != 0; }},
+      {Bar3, "bt_mapmix", {"draw 0"}, [] { MixImages = 0; }, [] { return MixImages != 0; }},
       {Bar3, "bt_modifymap", {"abortDrawing", "Sync_Draw_Tool_Buttons(0)", "draw 0"},
        [] { ToolArmed = -1; MainFormRef->Toolbar3->setValue(25, false); },
        [] { return ImageModifyMode != 0 && ToolArmed == 0; }},
@@ -138,7 +140,7 @@ std::vector<Row> rows() {
       {Bar3, "bt_rotatemap", {"Toolbar4.ButtonClick(bt_rotatemap)"}, [] { ToolArmed = -1; }},
       // Search toolbar.
       {Bar2, "GrayScale", none, [] { MapGrayScale = 0; }, [] { return MapGrayScale == 1; }},
-      {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; rlink::LoadedMapCount = 1; }},
+      {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; LoadedMapCount = 1; }},
       {Bar2, "FindData", none, someWaypoints, [] { return isOpen(MainFormRef->Combo1); }},
       {Bar2, "ChangeMap", none, {}, [] { return isOpen(MainFormRef->Combo2); }},
       {Bar2, "Scale", none, {}, [] { return isOpen(MainFormRef->Combo3); }},
@@ -165,7 +167,7 @@ std::vector<Row> rows() {
       {Menu, "mnufind", {"Show:find(modeless)"}, someWaypoints, [] { return DialogValue == 0; }},
       {Menu, "mnufind", {"Show:find(modeless)"}, [] { ImageCount = 1; ShowMapImages = -1; }},
       {Menu, "mnureplace", none, [] { ImageCount = 1; ShowMapImages = -1; }},
-      {Menu, "mnureplace", {"Show:find(modeless)"}, [] { rlink::LoadedMapCount = 1; }, [] { return DialogValue == 1; }},
+      {Menu, "mnureplace", {"Show:find(modeless)"}, [] { LoadedMapCount = 1; }, [] { return DialogValue == 1; }},
       // View menu.
       {Menu, "navzoom", {"Zoom_On_Position(false)"}},
       {Menu, "mnu_altitude_profile", {"message No data selected!"}},
@@ -264,8 +266,8 @@ std::vector<Row> rows() {
       {Menu, "imgsave", {"Save_Image_As()", "draw 0"}},
       {Menu, "imgreplace", {"Replace_Image()", "draw 0"}},
       {Menu, "mnu_imgrestore", none},
-      {Menu, "mnu_imagemixed", {"draw 0"}, [] { rlink::MixImages = 0; },
-       [] { return rlink::MixImages != 0 && MainFormRef->Toolbar3->value(28); }},
+      {Menu, "mnu_imagemixed", {"draw 0"}, [] { MixImages = 0; },
+       [] { return MixImages != 0 && MainFormRef->Toolbar3->value(28); }},
       {Menu, "mnu_imggoogle", none},
       {Menu, "mnu_imggoogle", {"Write_KML_File(<temp>temp.kml,true)"}, [] { CurrentImage = 1; }},
       {Menu, "imgquit", none, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
@@ -403,7 +405,7 @@ TEST_F(DispatchTest, FailedTestsMakeNoCallAtAll) {
   EXPECT_TRUE(form->isVisible());
   form->Toolbar1->setEnabled(true);
   mwlink::DrawingInProgress = -1;
-  rlink::LoadedMapCount = 1;
+  LoadedMapCount = 1;
   for (const char* key : {"navzoom", "navmarkwpt", "imgsave", "imgreplace", "mnufind", "mnureplace"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(run(form, Menu, key), QStringList());

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "vectormaps/map_values.h"
 #include "commands/commands.h"
 #include "commands/outside.h"
 #include "core/hooks.h"
@@ -119,7 +120,7 @@ class CommandsTest : public ::testing::Test {
     SimulationMode = 0;
     mwlink::DrawingInProgress = ::DrawingInProgress = 0;
     ToolArmed = 0;
-    rlink::LoadedMapCount = 0;
+    LoadedMapCount = 0;
     MapProjectCount = 0;
     CurrentMapProject = 0;
     WheelZoom = 0;

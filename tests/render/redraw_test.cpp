@@ -1,3 +1,4 @@
+#include "images/image_values.h"
 #include "doc_fixture.h"
 
 namespace {
@@ -209,12 +210,12 @@ TEST_F(Pixels, LinesAreasAndMixedImagesOnAnImage) {
   ImageWest.resize(2); ImageNorth.resize(2); ImageWidth.resize(2); ImageHeight.resize(2);
   ImagePicture[1] = pic;
   ImageWest[1] = 0.4f; ImageNorth[1] = 0.6f; ImageWidth[1] = 0.2f; ImageHeight[1] = 0.2f;
-  rlink::MixImages = -1;
+  MixImages = -1;
   Draw_Image(0);
   s.flush();
   EXPECT_EQ(image.pixel(100, 100), qRgb(255, 0, 0));  // the red line shows through white
   EXPECT_EQ(qGreen(image.pixel(81, 100)), 0);          // green AND red/white
-  rlink::MixImages = 0;
+  MixImages = 0;
   Draw_Image(0);
   s.flush();
   EXPECT_EQ(image.pixel(100, 100), qRgb(255, 255, 255));
@@ -402,12 +403,12 @@ TEST_F(Catalog, WindowThenPanelMenusAndRedraw) {
   EXPECT_TRUE(shown);
   EXPECT_TRUE(visible);
   EXPECT_EQ(tip, "12 Images in Catalog");
-  EXPECT_TRUE(rlink::CatalogShowImages);
+  EXPECT_TRUE(CatalogShowImages);
   render::Hooks().showCatalogWindow = [&] { CatalogCount = 0; };
   Show_Catalog_Directory();
   EXPECT_FALSE(visible);
   EXPECT_FALSE(enabled);
-  EXPECT_FALSE(rlink::CatalogShowImages);
+  EXPECT_FALSE(CatalogShowImages);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The map-adjust window `map`: the true position of a point clicked on the current image.
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+
+class map : public QDialog {
+ public:
+  map(double latitude, double longitude, QWidget* parent = nullptr);
+  QLineEdit* Text1;  // latitude, degrees
+  QLineEdit* Text2;  // longitude, degrees
+};
+
+// Tests answer the window with their own runner (true = OK).
+using MapAdjustRunner = std::function<bool(map& window)>;
+void Set_Map_Adjust_Runner(MapAdjustRunner runner);

@@ -1,0 +1,119 @@
+// The project list window, the label font and the joins to the dispatch table, the settings
+// and the routines other subsystems call by name.
+
+#include "commands/outside.h"
+#include "core/program_state.h"
+#include "editing/dialog_slots.h"
+#include "files/open_dispatch_table.h"
+#include "geodesy/vectormap/map_format.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "platform/ansi.h"
+#include "platform/gdi/gdi.h"
+#include "core/library.h"
+#include "render/render_state.h"
+#include "settings/services.h"
+#include "settings/variables.h"
+#include "vectormaps/projects.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtEndian>
+#include <cstring>
+
+void Set_Map_Label_Font() {
+  gdi::LOGFONT lf;
+  lf.lfHeight = -LabelFontSize;
+  lf.lfWidth = LabelColor;  // the library takes the label colour in this field
+  lf.lfEscapement = ProfileTextAngle * 10;
+  lf.lfWeight = LabelBold ? 700 : 400;
+  lf.lfItalic = LabelItalic ? 1 : 0;
+  const QByteArray face = ansi::fromUnicode(LabelFontName).left(31);
+  std::memcpy(lf.lfFaceName, face.constData(), size_t(face.size()));
+  try {
+    qlrlib::LoadLabelFont(reinterpret_cast<const std::uint8_t*>(&lf));
+  } catch (const std::exception&) {
+  }
+}
+
+bool Is_Program_Map_File() {
+  QFile f(CurrentFileName);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray h = f.read(5);
+  return h.size() == 5 && qFromLittleEndian<qint32>(h.constData()) == mapformat::kMapSignature && quint8(h[4]) >= 10;
+}
+
+void Show_ConfProject() {
+  const int mode = DialogValue;
+  QDialog window;
+  window.setWindowTitle(QStringLiteral("Maps"));
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QListWidget(&window);
+  layout->addWidget(list);
+  auto fill = [list, mode] {
+    list->clear();
+    for (int n = 1; n <= MapProjectCount; ++n) {
+      auto* item = new QListWidgetItem(Project_Name(n), list);
+      item->setData(Qt::UserRole, n);
+      if (mode == 0) item->setCheckState(Project_Locked(n) ? Qt::Checked : Qt::Unchecked);
+      if (n == CurrentMapProject) list->setCurrentItem(item);
+    }
+  };
+  fill();
+  QObject::connect(list, &QListWidget::itemClicked, &window, [&window, mode](QListWidgetItem* item) {
+    const int n = item->data(Qt::UserRole).toInt();
+    if (mode == 0) {
+      Set_Project_Lock(n, !Project_Locked(n));
+      item->setCheckState(Project_Locked(n) ? Qt::Checked : Qt::Unchecked);
+    } else if (mode == 1) {
+      CurrentMapProject = std::int16_t(n);
+      Activate_Map_Project();
+      if (Vector_Map_Hooks().fillList) Vector_Map_Hooks().fillList();
+      if (Vector_Map_Hooks().redraw) Vector_Map_Hooks().redraw();
+      window.accept();
+    }
+  });
+  if (mode == 3) {
+    auto* remove = new QPushButton(UIText.size() > 8 ? QStringLiteral("Remove") : QString(), &window);
+    layout->addWidget(remove);
+    QObject::connect(remove, &QPushButton::clicked, &window, [list, fill] {
+      QListWidgetItem* item = list->currentItem();
+      if (!item) return;
+      Remove_Map_Project(item->data(Qt::UserRole).toInt());
+      if (Vector_Map_Hooks().fillList) Vector_Map_Hooks().fillList();
+      fill();
+    });
+  }
+  auto* close = new QPushButton(UIText.size() > 23 ? UIText[23] : QStringLiteral("Cancel"), &window);
+  layout->addWidget(close);
+  QObject::connect(close, &QPushButton::clicked, &window, &QDialog::reject);
+  window.setObjectName(QStringLiteral("ConfProject"));
+  window.exec();
+}
+
+void Install_Vector_Map_Services() {
+  DispatchTable& t = Dispatch_Table();
+  t.registerMapCatalog = [] { return Register_Map_Catalog(CurrentFileName, true, true, true); };
+  t.isProgramMapFile = [] { return Is_Program_Map_File(); };
+  t.openVectorMapFile = [] { return Open_Vector_Map_File(CurrentFileName); };
+  settings::services().Set_Map_Label_Font = [] { Set_Map_Label_Font(); };
+  settings::services().Migrate_Map_Folders = [](const QString& list) { return Migrate_Map_Folders(list); };
+  render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };
+  Set_Outside(QStringLiteral("Activate_Map_Project"), [](const QVariantList&) {
+    Activate_Map_Project();
+    return 0;
+  });
+  Set_Outside(QStringLiteral("Open_Vector_Map_File"), [](const QVariantList& a) {
+    if (a.isEmpty()) return 0;
+    if (Open_Vector_Map_File(a[0].toString())) return 1;
+    Show_Message(10, QString());
+    return 0;
+  });
+  Set_Outside(QStringLiteral("Show:ConfProject"), [](const QVariantList&) {
+    Show_ConfProject();
+    return 0;
+  });
+}
