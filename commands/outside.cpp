@@ -78,7 +78,6 @@ const Row kOutside[] = {
     {"Show:tracker2", "tracker"},
     {"Show:tracker2_gprs", "tracker"},
     {"Show:convfiles", "files"},
-    {"Show:importfile", "formats (GIS, CAD and table formats)"},
     // Menu entries whose commands belong to the subsystems of their tools.
     {"Menu:mnuundo", "editing"},
     {"Menu:del", "editing"},

@@ -16,5 +16,3 @@ std::int16_t DialogShort = 0;
 float DialogSingle = 0;
 QString DialogText2;
 QString DialogText3;
-QString DialogFileName;
-std::int32_t DialogValue4 = 0;

@@ -26,6 +26,3 @@ extern std::int16_t DialogShort;
 extern float DialogSingle;
 extern QString DialogText2;
 extern QString DialogText3;
-// The data import window's attribute file ("9999": no local grid) and a further number.
-extern QString DialogFileName;
-extern std::int32_t DialogValue4;

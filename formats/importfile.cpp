@@ -53,7 +53,7 @@ ImportWindowRunner& runner() {
 importfile::importfile(QWidget* parent) : QDialog(parent) {
   setWindowTitle(text(634));
   auto* grid = new QGridLayout(this);
-  const bool datumOnly = DialogValue3 == 3;
+  const bool datumOnly = DialogShort == 3;
   auto* label1 = new QLabel(datumOnly ? text(643) : text(643) + QLatin1Char(' ') + text(644), this);
   Label12 = new QLabel(DialogText, this);
   Combo1 = new QComboBox(this);
@@ -76,7 +76,7 @@ importfile::importfile(QWidget* parent) : QDialog(parent) {
     Text3->hide();
   }
   // This build has no local grid: "9999" only asks for that, so it is simply emptied.
-  if (DialogValue3 == 2) DialogFileName.clear();
+  if (DialogShort == 2) DialogText3.clear();
   if (!datumOnly) {
     const auto mask = std::uint32_t(std::int32_t(DialogSingle));
     for (const auto& [bit, number] : kGridOrder)
@@ -94,7 +94,7 @@ importfile::importfile(QWidget* parent) : QDialog(parent) {
   Combo1->model()->sort(0);
   Combo1->setCurrentIndex(Combo1->findData(int(CurrentDatum)));
   DialogValue2 = CurrentDatum;
-  DialogValue3 = -1;
+  DialogShort = -1;
   QObject::connect(Text3, &QLineEdit::textChanged, this, [](const QString& t) { DialogText = t; });
   QObject::connect(List2, &QListWidget::currentRowChanged, this, [this] { gridChosen(); });
   QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -112,7 +112,7 @@ void importfile::Command1_Click() {
   const int d = Combo1->currentData().toInt();
   DialogValue2 = d > 0 ? d : CurrentDatum;
   QListWidgetItem* item = List2->currentItem();
-  DialogValue3 = item ? item->data(Qt::UserRole).toInt() : -1;
+  DialogShort = std::int16_t(item ? item->data(Qt::UserRole).toInt() : -1);
   DialogText = Text3->text().trimmed();
   accept();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The data import window: asks in which datum and coordinate system the numbers of a
-// foreign file are. Set up and answered through the dialog slots (DialogValue3 mode,
-// DialogSingle grid mask, DialogText information, DialogFileName "9999" = no local grid).
-// Answers: DialogValue2 the datum (99999 for Cancel), DialogValue3 the grid (-1 geographic,
-// 0..14), DialogText the zone text. This build offers the coordinate panel (mode 2 and 3).
+// foreign file are. Set up and answered through the dialog slots (DialogShort the layout
+// mode, DialogSingle the grid mask, DialogText the information, DialogText3 the attribute
+// file, "9999" = no local grid). Answers: DialogValue2 the datum (99999 for Cancel),
+// DialogShort the grid (-1 geographic, 0..14), DialogText the zone text. This build offers
+// the coordinate panel alone (modes 2 and 3).
 
 #include <QDialog>
 #include <functional>

@@ -75,14 +75,14 @@ bool Open_Geocoded_Image(bool /*newDocument*/) {
   }
   WorldExtent box = World_File_Extent(w, size.width(), size.height());
 
-  DialogValue3 = 2;
+  DialogShort = 2;
   DialogSingle = float(qlrlib::DetectGrid(box.west, box.north, box.east, box.south));
-  DialogFileName = QStringLiteral("9999");
+  DialogText3 = QStringLiteral("9999");
   DialogText2.clear();
   DialogText = QStringLiteral("%1 %2\r%3 %4").arg(box.west, 0, 'f', 6).arg(box.north, 0, 'f', 6).arg(box.east, 0, 'f', 6).arg(box.south, 0, 'f', 6);
   Show_Import_Window();
   if (DialogValue2 == 99999) return false;
-  const int datum = DialogValue2, grid = DialogValue3;
+  const int datum = DialogValue2, grid = DialogShort;
   const QString zone = DialogText;
   double west = box.west, north = box.north, east = box.east, south = box.south;
   if (!toDegrees(west, north, grid, zone, datum) || !toDegrees(east, south, grid, zone, datum)) {

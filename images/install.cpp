@@ -2,6 +2,7 @@
 
 #include "commands/outside.h"
 #include "files/open_dispatch_table.h"
+#include "formats/importfile.h"
 #include "images/images.h"
 
 void Install_Image_Commands();
@@ -18,6 +19,8 @@ void Install_Image_Services() {
     Start_Image_Rotation(!a.isEmpty() && a[0].toBool());
     return 0;
   });
+  // The data import window, in the least form the readers need (coordinate panel only).
+  Set_Outside(QStringLiteral("Show:importfile"), [](const QVariantList&) { Show_Import_Window(); return 0; });
   Set_Outside(QStringLiteral("Show:map"), [](const QVariantList&) { Calibrate_Image_Point(); return 0; });
 }
 

@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtEndian>
 #include <cstring>
 
 void Set_Map_Label_Font() {
@@ -37,13 +36,6 @@ void Set_Map_Label_Font() {
     qlrlib::LoadLabelFont(reinterpret_cast<const std::uint8_t*>(&lf));
   } catch (const std::exception&) {
   }
-}
-
-bool Is_Program_Map_File() {
-  QFile f(CurrentFileName);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray h = f.read(5);
-  return h.size() == 5 && qFromLittleEndian<qint32>(h.constData()) == mapformat::kMapSignature && quint8(h[4]) >= 10;
 }
 
 void Show_ConfProject() {
@@ -97,7 +89,6 @@ void Show_ConfProject() {
 void Install_Vector_Map_Services() {
   DispatchTable& t = Dispatch_Table();
   t.registerMapCatalog = [] { return Register_Map_Catalog(CurrentFileName, true, true, true); };
-  t.isProgramMapFile = [] { return Is_Program_Map_File(); };
   t.openVectorMapFile = [] { return Open_Vector_Map_File(CurrentFileName); };
   settings::services().Set_Map_Label_Font = [] { Set_Map_Label_Font(); };
   settings::services().Migrate_Map_Folders = [](const QString& list) { return Migrate_Map_Folders(list); };

@@ -54,8 +54,6 @@ VectorMapHooks& Vector_Map_Hooks();
 
 // The label font handed to the library from the label settings.
 void Set_Map_Label_Font();
-// The file named by CurrentFileName begins as the program's own vector map (2882, version >= 10).
-bool Is_Program_Map_File();
 
 // The project list window "Maps": DialogValue 0 lock mode, 1 select mode, 3 remove mode.
 void Show_ConfProject();

@@ -9,6 +9,7 @@
 
 #include "core/library.h"
 #include "core/program_state.h"
+#include "formats/exchange/winaprs_file.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
