@@ -168,6 +168,8 @@ void Set_Status(const QString& text) {
 }
 
 void Busy() {
+  // The disk picture in panel 2 while a file is read or written.
+  if (MainFormRef) MainFormRef->Set_Panel_Picture(2, 2000);
   if (!busy && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     busy = true;
@@ -175,6 +177,7 @@ void Busy() {
 }
 
 void Idle() {
+  if (MainFormRef) MainFormRef->Set_Panel_Picture(2, 0);
   if (busy) QGuiApplication::restoreOverrideCursor();
   busy = false;
 }

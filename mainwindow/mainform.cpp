@@ -280,9 +280,9 @@ void MainForm::Build_Status_Bar() {
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setSizeGripEnabled(true);
   setStatusBar(StatusBar1);
-  Panels.assign(10, nullptr);
-  const int widths[10] = {0, 1400, 2600, 500, 1300, 1300, 700, 700, 900, 700};  // twips
-  for (int i = 1; i <= 9; ++i) {
+  Panels.assign(11, nullptr);
+  const int widths[11] = {0, 1400, 2600, 500, 1300, 1300, 700, 700, 900, 700, 1500};  // twips
+  for (int i = 1; i <= 10; ++i) {
     auto* l = new QLabel(StatusBar1);
     l->setObjectName(QStringLiteral("Panel%1").arg(i));
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -600,6 +600,41 @@ void MainForm::aboutgps_Click() {
 // ---------------------------------------------------------------------------------------------
 // Redraw, status and progress
 
+namespace {
+
+constexpr int kPanelPictureSide = 16;
+
+// At the panel's left edge, inside its frame, centred in its height.
+void placePanelPicture(QLabel* panel) {
+  auto* picture = panel->findChild<QLabel*>(QStringLiteral("PanelPicture"), Qt::FindDirectChildrenOnly);
+  if (!picture) return;
+  const int side = kPanelPictureSide;
+  picture->setGeometry(panel->frameWidth() + 2, std::max(0, (panel->height() - side) / 2), side, side);
+}
+
+}  // namespace
+
+void MainForm::Set_Panel_Picture(int panel, int resource) {
+  if (panel < 1 || size_t(panel) >= Panels.size() || !Panels[size_t(panel)]) return;
+  QLabel* p = Panels[size_t(panel)];
+  auto* picture = p->findChild<QLabel*>(QStringLiteral("PanelPicture"), Qt::FindDirectChildrenOnly);
+  const QIcon icon = resource ? Resource_Picture(resource) : QIcon();
+  if (icon.isNull()) {
+    if (picture) picture->hide();
+    p->setContentsMargins(3, 0, 3, 0);
+    return;
+  }
+  if (!picture) {
+    picture = new QLabel(p);
+    picture->setObjectName(QStringLiteral("PanelPicture"));
+  }
+  picture->setPixmap(icon.pixmap(kPanelPictureSide, kPanelPictureSide));
+  picture->setProperty("resource", resource);
+  p->setContentsMargins(kPanelPictureSide + 5, 0, 3, 0);  // the text starts after the picture
+  placePanelPicture(p);
+  picture->show();
+}
+
 void MainForm::Descongela() {
   redrawTimer_.stop();
   if (isMinimized()) return;
@@ -784,6 +819,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     Hide_Splash();
     return true;
   }
+  if (e->type() == QEvent::Resize)
+    for (QLabel* p : Panels)
+      if (p && watched == p) placePanelPicture(p);
   if (e->type() == QEvent::MouseButtonDblClick && (watched == Panels[1] || watched == Panels[2])) {
     Dispatch(QStringLiteral("StatusBar1.PanelDblClick"));
     return true;

@@ -85,7 +85,9 @@ class MainForm : public QMainWindow {
   KeyedToolBar* Toolbar3 = nullptr;  // professional
   KeyedToolBar* Toolbar4 = nullptr;  // drawing tools
   QStatusBar* StatusBar1 = nullptr;
-  std::vector<QLabel*> Panels;       // 1..9
+  std::vector<QLabel*> Panels;       // 1..10
+  // Shows a picture resource at the left of a status panel; 0 takes it away.
+  void Set_Panel_Picture(int panel, int resource);
   QProgressBar* ProgressBar1 = nullptr;
   MapArea* Map = nullptr;
   QLabel* PictOutdoor = nullptr;

@@ -225,6 +225,8 @@ QIcon Toolbar_Picture(int index) {
   return resource ? cachedIcon(resource) : QIcon();
 }
 
+QIcon Resource_Picture(int resource) { return cachedIcon(resource); }
+
 QIcon Lock_Picture(int index) {
   return index == 1 ? cachedIcon(2047) : index == 2 ? cachedIcon(2048) : QIcon();
 }

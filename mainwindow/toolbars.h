@@ -12,6 +12,9 @@ QIcon Toolbar_Picture(int index);
 int Picture_Resource(int index);
 // The two padlocks (1 closed, 2 open).
 QIcon Lock_Picture(int index);
+// A picture resource by its number (the status bar's pictures among them); null when the
+// set has none of that number.
+QIcon Resource_Picture(int resource);
 
 void Create_Toolbar_Buttons(MainForm& form);
 void Load_Toolbar_Images(MainForm& form);

@@ -1,6 +1,7 @@
 // The map drawn on the main window: the redraw seam, the window's surface and the
 // read-outs the layers fill.
 
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -51,6 +52,10 @@ void Install_Window_Hooks() {
     if (f && n >= 1 && std::size_t(n) < f->Panels.size() && f->Panels[std::size_t(n)])
       f->Panels[std::size_t(n)]->setText(text);
   };
+  h.displayClass = [](float level) { return Select_Display_Class(3, level, nullptr); };
+  h.setPanelPicture = [](int n, int picture) {
+    if (MainFormRef) MainFormRef->Set_Panel_Picture(n, picture);
+  };
   h.setBusyCursor = [](bool busy) {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -58,7 +63,13 @@ void Install_Window_Hooks() {
   h.setScaleText = [](const QString& text) {
     MainForm* f = MainFormRef;
     if (!f) return;
-    if (f->Combo3) f->Combo3->setEditText(text);
+    if (f->Combo3) {
+      // The list shows the entry of the scale drawn, so the box and the bar agree.
+      QSignalBlocker block(f->Combo3);
+      const int entry = f->Combo3->findText(text);
+      if (entry >= 0) f->Combo3->setCurrentIndex(entry);
+      f->Combo3->setEditText(text);
+    }
     if (f->Combo3_back) f->Combo3_back->setText(text);
   };
   h.fillScaleList = [](const QStringList& texts, const std::vector<double>& values) {
@@ -99,10 +110,12 @@ void Install_Window_Hooks() {
 void Draw_On_Main_Window(std::uint8_t flag) {
   MainForm* form = MainFormRef;
   if (!form || !form->Map) return;
-  static bool installed = false;
-  if (!installed) {
+  // Each main window gets the hooks and its scale list once, before its first picture.
+  static QPointer<MainForm> installedFor;
+  if (installedFor != form) {
     Install_Window_Hooks();
-    installed = true;
+    installedFor = form;
+    Fill_Scale_List();
   }
   QImage& image = form->Map->surface();
   if (image.isNull() || image.size() != form->Map->size().expandedTo(QSize(1, 1))) form->Map->clearSurface();
@@ -111,6 +124,13 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   mwlink::DrawingInProgress = -1;
   Draw(flag);
   mwlink::DrawingInProgress = 0;
+  Window_Surface()->flush();
+  form->Map->update();
+}
+
+void Show_Window_Picture() {
+  MainForm* form = MainFormRef;
+  if (!form || !form->Map || !Window_Surface() || Window_Surface()->image() != &form->Map->surface()) return;
   Window_Surface()->flush();
   form->Map->update();
 }

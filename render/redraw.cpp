@@ -11,6 +11,7 @@
 #include "core/styles.h"
 #include "lang/texts.h"
 #include "render/builders.h"
+#include "render/main_window_link.h"
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
@@ -178,6 +179,8 @@ void Draw(std::uint8_t flag) {
       Hooks().enableMainWindow(true);
     Show_Coordinate_Panels();
     Mostra_Dados_StatusBar();
+    // The abort hint's picture goes with the hint; the map tool's pointer gives panel 2 its own.
+    if (Hooks().setPanelPicture) Hooks().setPanelPicture(2, 0);
     if (Hooks().setBusyCursor) Hooks().setBusyCursor(false);
     if (Hooks().restoreMouse) Hooks().restoreMouse();
   }
@@ -297,4 +300,6 @@ void Fast_Waypoints(std::int32_t index, std::int16_t formOnly) {
 void Descongela_Map() {
   if (MapSurface) MapSurface->clear(COLORREF(MapBackColor));
   Draw(0);
+  // The picture drawn on the window's back buffer must reach the screen too.
+  if (MapSurface == Window_Surface()) Show_Window_Picture();
 }

@@ -2,12 +2,18 @@
 // area, fills the read-outs and reacts to the View-menu switches.
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include "doc_fixture.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "lang/texts.h"
+#include "render/layers.h"
 #include "platform/app/registry.h"
 #include "settings/services.h"
 
@@ -69,6 +75,100 @@ TEST_F(Window, RedrawPaintsTheMapAreaAndTheReadouts) {
   for (int dy = -2; dy <= 2; ++dy) still = still || img.pixel(img.width() / 2, y + dy) == qRgb(255, 0, 0);
   EXPECT_FALSE(still);
   EXPECT_FALSE(form->Menu(QStringLiteral("vtrack"))->isChecked());
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(Window, ScaleListAtStartAndAChoiceRedrawsTheWindow) {
+  MapBackColor = Rgb(255, 255, 255);
+  ShowScaleBar = -1;
+  ViewLatMin = 0; ViewLatMax = 0.1; ViewLonMin = 0; ViewLonMax = 0.1;
+  MainForm* form = Create_Main_Form();
+  form->resize(900, 700);
+  Show_Main_Form();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+
+  // The ladder is there from the start, without the options dialog, and shows the scale drawn.
+  ASSERT_EQ(form->Combo3->count(), 36);
+  EXPECT_EQ(form->Combo3->itemText(0), "1:5 m");
+  EXPECT_EQ(form->Combo3->itemText(14), "1:1 km");
+  EXPECT_EQ(form->Combo3->itemText(35), "1:1000 km");
+  EXPECT_EQ(form->Combo3->currentIndex(), render::ScaleListIndex);
+  EXPECT_EQ(form->Combo3->currentText(), form->Combo3_back->text());
+  const int before = form->Combo3->currentIndex();
+  ASSERT_GE(before, 0);
+  ASSERT_LT(before + 3, 36);
+  const QImage pictureBefore = form->Map->grab().toImage();
+
+  PaintCounter counter;
+  form->Map->installEventFilter(&counter);
+  const int chosen = before + 3;
+  emit form->Combo3->activated(chosen);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_GT(counter.paints, 0) << "the new picture reaches the window";
+  EXPECT_EQ(form->Combo3->currentIndex(), chosen);
+  EXPECT_EQ(form->Combo3_back->text(), form->Combo3->itemText(chosen));
+  EXPECT_EQ(double(ScaleFigure), form->Combo3->itemData(chosen).toDouble()) << "the bar's step is the box's";
+  // The scale bar sits in the lower left of the map; its figures changed.
+  const QImage pictureAfter = form->Map->grab().toImage();
+  const QRect bar(0, pictureAfter.height() * 3 / 4, pictureAfter.width() / 2, pictureAfter.height() / 4);
+  EXPECT_NE(pictureBefore.copy(bar), pictureAfter.copy(bar));
+  form->Map->removeEventFilter(&counter);
+}
+
+// The status bar's pictures: the green ball of true-grid drawing in panel 1, the disk of the
+// file dispatch and the sheet of a long redraw in panel 2, and the display class of the
+// scale in panel 10. QLR_SCREENSHOT_STATUS names a file for a picture of the bar.
+TEST_F(Window, StatusPicturesAndTheDisplayClassPanel) {
+  ViewLatMin = 0; ViewLatMax = 0.1; ViewLonMin = 0; ViewLonMax = 0.1;
+  MainForm* form = Create_Main_Form();
+  form->resize(1200, 700);
+  Show_Main_Form();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_GE(form->Panels.size(), 11u);
+  EXPECT_FALSE(form->Panels[10]->text().isEmpty()) << "the display class of the scale drawn";
+
+  auto picture = [&](int panel) -> const QLabel* {
+    const auto* p = form->Panels[size_t(panel)]->findChild<QLabel*>("PanelPicture");
+    return p && p->isVisible() ? p : nullptr;
+  };
+  for (int resource : {2000, 2001, 2006}) {
+    form->Set_Panel_Picture(2, resource);
+    ASSERT_NE(picture(2), nullptr) << resource;
+    EXPECT_FALSE(picture(2)->pixmap().isNull()) << resource;
+    EXPECT_EQ(picture(2)->property("resource").toInt(), resource);
+  }
+  form->Set_Panel_Picture(2, 0);
+  EXPECT_EQ(picture(2), nullptr);
+
+  // True-grid drawing puts the ball before the grid's name; a degree format takes it away.
+  CoordinateFormat = QStringLiteral("UTM");
+  CurrentGrid = 0;
+  GridMode = -1;
+  Show_Coordinate_Panels();
+  ASSERT_NE(picture(1), nullptr);
+  EXPECT_EQ(picture(1)->property("resource").toInt(), 2006);
+  EXPECT_TRUE(form->Panels[1]->text().startsWith("True ")) << form->Panels[1]->text().toStdString();
+
+  const QString shot = qEnvironmentVariable("QLR_SCREENSHOT_STATUS");
+  if (!shot.isEmpty()) {
+    form->Panels[2]->setText(UIText[288] + "...");
+    form->Set_Panel_Picture(2, 2001);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(form->StatusBar1->grab().save(shot));
+  }
+  GridMode = 0;
+  CoordinateFormat = QStringLiteral("dd.ddddd");
+  Show_Coordinate_Panels();
+  EXPECT_EQ(picture(1), nullptr);
 }
 
 }  // namespace
