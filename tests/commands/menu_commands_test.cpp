@@ -2,6 +2,8 @@
 // map's file choice, the globe viewer during navigation, the language switch, hover tips.
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
@@ -10,7 +12,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "editing/novoway.h"
+#include "editing/trackprop.h"
+#include "editing/trackview.h"
 #include "fixture.h"
+#include "settings/options_hooks.h"
 
 using namespace mwlink;
 
@@ -178,6 +184,43 @@ TEST_F(MenuCommandsTest, AClickOnTheMapOrTheTelemetryMenuClosesTheSearchLists) {
   ASSERT_TRUE(isOpen(form_->Combo2));
   emit form_->MenuOf("mnuTracking")->aboutToShow();
   EXPECT_FALSE(isOpen(form_->Combo2));
+}
+
+}  // namespace
+
+namespace {
+
+// The options dialog's default waypoint and default tracklog style open the data dialogs.
+TEST_F(MenuCommandsTest, OptionsDefaultsOpenTheWaypointAndTrackDialogs) {
+  DefaultWaypointSlots in;
+  in.icon = 18;
+  in.rotation = QStringLiteral("450");
+  in.style = 2;
+  std::uint8_t mode = 0;
+  QTimer::singleShot(0, [&mode] {
+    auto* w = qobject_cast<novoway*>(QApplication::activeModalWidget());
+    if (!w) return;
+    mode = w->model.mode();
+    w->Command2_Click();
+  });
+  const DefaultWaypointSlots out = Options_Hooks().openDefaultWaypoint(form_, in);
+  EXPECT_EQ(mode, 3);
+  EXPECT_EQ(out.icon, 18);
+  EXPECT_EQ(out.rotation, "450");
+  EXPECT_EQ(out.style, 9999) << "the display kind was not chosen";
+
+  bool choice = false;
+  QTimer::singleShot(0, [&choice] {
+    auto* w = qobject_cast<trackprop*>(QApplication::activeModalWidget());
+    if (!w) return;
+    choice = w->model.choiceMode;
+    w->TrackView1->Command1_Click(20);
+    w->Command1->click();
+  });
+  const DefaultTrackSlots track = Options_Hooks().openDefaultTrack(form_, DefaultTrackSlots{});
+  EXPECT_TRUE(choice);
+  EXPECT_EQ(track.colour, 0xFF0000) << "blue";
+  EXPECT_EQ(track.style, -9999) << "no style chosen";
 }
 
 }  // namespace
