@@ -35,6 +35,7 @@ built=$(date +%s)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$here/fuzz/lsan.supp:print_suppressions=0
 common=(-rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1)
 # CI runs with a fixed seed from fresh corpora, so that a stage run by hand before landing
 # with at least CI's time covers the same inputs first.
@@ -121,10 +122,10 @@ found=0
 failed=0
 for t in "${targets[@]}"; do
   log=$work/logs/$t.log
-  eps=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  eps=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | head -1 | grep -o '[0-9]*$' || true)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
   corp=$(grep -o 'corp: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
-  rss=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  rss=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$log" | head -1 | grep -o '[0-9]*$' || true)
   n=$(find "$findings/$t" -type f 2>/dev/null | wc -l)
   found=$((found + n))
   [ "$n" -gt 0 ] && failed=$((failed + 1))
