@@ -1,0 +1,70 @@
+// Every exchange format through the open dispatcher: the file written by its writer opens
+// by its extension, merged behind the data in memory with the routes kept last.
+
+#include "formats_fixture.h"
+
+#include "files/open_dispatch.h"
+#include "files/open_dispatch_table.h"
+#include "formats/exchange/exchange_window.h"
+
+#include <QDialog>
+
+namespace {
+
+class ExchangeDispatchTest : public FormatTest {
+ protected:
+  void TearDown() override {
+    exchange::Modal_Hook() = nullptr;
+    FormatTest::TearDown();
+  }
+  static void data() {
+    Add_Waypoint(QStringLiteral("W1"), -23.5, -46.625);
+    Add_Track(3, -20);
+    TrackName[1] = QStringLiteral("T");
+    Add_Route(3, QStringLiteral("R"));
+  }
+};
+
+TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
+  struct Case {
+    const char* file;
+    std::function<bool()> write;
+    std::int32_t waypoints, points;
+  };
+  DispatchTable& t = Dispatch_Table();
+  const Case cases[] = {
+      {"d.kml", [&t] { return t.writeKML(); }, 1 + 3, 3 + 3},
+      {"d.grm", [&t] { return t.writePCX5(); }, 1, 3 + 3},
+      {"d.usr", [&t] { return t.writeLowrance(); }, 1, 3 + 3},
+      {"d.map", [&t] { return t.writeWinAPRSMap(); }, 1, 3 + 3},
+      {"d_w.upt", [&t] { CurrentFileName = CurrentFileName.replace("_w.upt", ".upt"); return t.writeMagellan(1); }, 1, 0},
+      {"d.rte", [&t] { CurrentFileName = CurrentFileName.replace(".rte", ".upt"); return t.writeMagellan(16); }, 3, 3},
+      {"d.wpt", [&t] { return t.writeOziExplorer(1); }, 1, 0},
+      {"d.plt", [&t] { return t.writeOziExplorer(4); }, 0, 3},
+  };
+  exchange::Modal_Hook() = [](QDialog& w) { w.accept(); };
+  for (const Case& c : cases) {
+    Reset_Store();
+    data();
+    CurrentFileName = path(c.file);
+    ASSERT_TRUE(c.write()) << c.file;
+    Reset_Store();
+    Add_Waypoint(QStringLiteral("BEFORE"), 1, 1);
+    Add_Track(2, 1);
+    Add_Route(2, QStringLiteral("OLD"));
+    // Merged into the document through the open dialog.
+    dialogs_.Answer_File(FileDialogResult{true, {path(c.file)}, 1});
+    dialogs_.Answer_Message(7);  // no file names on tracklogs
+    CurrentFileName = path("document.qlr");
+    DataModified = -1;
+    EXPECT_TRUE(Open_Data_File(0, false)) << c.file << messages().join(u'|').toStdString();
+    EXPECT_EQ(WaypointCount, 1 + c.waypoints) << c.file;
+    EXPECT_EQ(PointCount, 2 + 2 + c.points) << c.file;
+    EXPECT_EQ(WaypointName[1], QStringLiteral("BEFORE")) << c.file;
+    // The routes in memory come after everything the file brought.
+    EXPECT_EQ(RouteStops[size_t(PointCount - Track_Point_Count())].RouteName, QStringLiteral("OLD")) << c.file;
+    EXPECT_STORE_OK() << c.file;
+  }
+}
+
+}  // namespace
