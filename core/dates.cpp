@@ -249,17 +249,25 @@ GpsSeconds Local_Clock_To_Seconds(const QDateTime& local, int utcOffsetMinutes) 
 GpsSeconds Get_Now_Seconds() { return Local_Clock_To_Seconds(QDateTime::currentDateTime(), UtcOffsetMinutes); }
 
 QString General_Date_Text(const QDateTime& when) {
-  const QLocale locale = QLocale::system();
-  const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+  // The patterns of the user's locale, worked out once for the many dates of an export.
+  struct Patterns {
+    QLocale locale;
+    QString date, time;
+  };
+  static const Patterns patterns = [] {
+    Patterns p{QLocale::system(), QString(), QString()};
+    p.date = p.locale.dateFormat(QLocale::ShortFormat);
+    // The long time without its time-zone part: the date-times shown are wall-clock times.
+    bool quoted = false;
+    for (const QChar c : p.locale.timeFormat(QLocale::LongFormat)) {
+      if (c == u'\'') quoted = !quoted;
+      if (!quoted && c == u't') continue;
+      p.time += c;
+    }
+    p.time = p.time.trimmed();
+    return p;
+  }();
+  const QString date = patterns.locale.toString(when.date(), patterns.date);
   if (when.time() == QTime(0, 0)) return date;
-  // The long time without its time-zone part: the date-times shown are wall-clock times.
-  const QString pattern = locale.timeFormat(QLocale::LongFormat);
-  QString format;
-  bool quoted = false;
-  for (const QChar c : pattern) {
-    if (c == u'\'') quoted = !quoted;
-    if (!quoted && c == u't') continue;
-    format += c;
-  }
-  return date + QLatin1Char(' ') + locale.toString(when.time(), format.trimmed());
+  return date + QLatin1Char(' ') + patterns.locale.toString(when.time(), patterns.time);
 }

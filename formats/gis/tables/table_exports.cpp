@@ -199,8 +199,8 @@ class DataExport {
 
   QString dateText(GpsSeconds t) const {
     if (t == 0) return QStringLiteral("00/00/00 00:00:00");
-    const QDateTime wall = QDateTime(QDate(1989, 12, 31), QTime(0, 0), QTimeZone::utc())
-                               .addSecs(std::int64_t(t) - std::int64_t(UtcOffsetMinutes) * 60);
+    const QDateTime wall =
+        QDateTime::fromSecsSinceEpoch(GpsEpochUnix + std::int64_t(t) - std::int64_t(UtcOffsetMinutes) * 60, Qt::UTC);
     return General_Date_Text(wall);
   }
 
