@@ -108,7 +108,7 @@ InterfaceGarmin::InterfaceGarmin(QWidget* owner) : QDialog(owner) {
   Combo1->setObjectName(QStringLiteral("Combo1"));
   (new QVBoxLayout(Frame5))->addWidget(Combo1);
   Frame5->hide();
-  Frame6 = new QGroupBox(Ui(528), this);
+  Frame6 = new QGroupBox(this);
   Option2[0] = new QRadioButton(Ui(528), Frame6);
   Option2[1] = new QRadioButton(QStringLiteral("USB"), Frame6);
   Option2[0]->setChecked(true);

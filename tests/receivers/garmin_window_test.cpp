@@ -205,6 +205,16 @@ TEST_F(GarminWindowTest, TheWindowReadsWellWithoutAnyReceiver) {
     EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
   }
   EXPECT_GE(window->sizeHint().width(), 300);
+  struct Version {
+    float v;
+    const char* shown;
+  } versions[] = {{0.5f, "Unit\nVersion .50"}, {4.6f, "Unit\nVersion 4.60"}, {2.6f, "Unit\nVersion 2.60"}};
+  window->ModelName = QStringLiteral("Unit");
+  for (const auto& v : versions) {
+    window->SoftwareVersion = v.v;
+    window->Show_Garmin_Model();
+    EXPECT_EQ(window->Label5[0]->text(), v.shown);
+  }
 }
 
 TEST(SerialPortChooser, FourteenPortsListTwelveAndABaudChangeReopens) {
@@ -280,6 +290,39 @@ TEST(ModemSettings, LoadingClickingAndRefusedSentences) {
   window.reject();  // Esc keeps what was changed
   EXPECT_EQ(ModemInitSentence, "AT&F E1");
   EXPECT_EQ(ModemAutoDetect, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// With QLR_SCREENSHOT_DIR set, the windows are drawn offscreen into that folder to be looked at.
+TEST(ReceiverWindows, Screenshots) {
+  const QString folder = qEnvironmentVariable("QLR_SCREENSHOT_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "QLR_SCREENSHOT_DIR not set";
+  App();
+  FakeUsb usb;
+  usb.devices.clear();
+  Set_Usb_Backend(&usb);
+  Mass_Storage_Roots() = [] { return QStringList(); };
+  MSComm port;
+  Set_Main_Serial(&port);
+  GpsPort = 250;
+  GpsPortAutoDetect = 0;
+  {
+    InterfaceGarmin window;
+    window.show();
+    window.adjustSize();
+    EXPECT_TRUE(window.grab().save(folder + "/InterfaceGarmin.png"));
+  }
+  {
+    ConfModem window;
+    window.show();
+    window.adjustSize();
+    EXPECT_TRUE(window.grab().save(folder + "/ConfModem.png"));
+  }
+  Set_Main_Serial(nullptr);
+  Set_Usb_Backend(nullptr);
 }
 
 }  // namespace
