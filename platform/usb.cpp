@@ -49,8 +49,15 @@ class LibusbBackend : public UsbBackend {
     }
     if (list) libusb_free_device_list(list, 1);
     if (!dev.handle) return 0;
+    // The kernel's own Garmin driver holds the unit as a tty: take it over for the session.
     libusb_set_auto_detach_kernel_driver(dev.handle, 1);
-    if (libusb_claim_interface(dev.handle, 0) != 0 || !dev.bulkIn || !dev.bulkOut || !dev.interruptIn) {
+    int claimed = libusb_claim_interface(dev.handle, 0);
+    if (claimed != 0) {
+      libusb_set_auto_detach_kernel_driver(dev.handle, 0);
+      if (libusb_kernel_driver_active(dev.handle, 0) == 1) libusb_detach_kernel_driver(dev.handle, 0);
+      claimed = libusb_claim_interface(dev.handle, 0);
+    }
+    if (claimed != 0 || !dev.bulkIn || !dev.bulkOut || !dev.interruptIn) {
       libusb_close(dev.handle);
       return 0;
     }
@@ -118,7 +125,10 @@ class LibusbBackend : public UsbBackend {
 
   static void Find_Endpoints(libusb_device* device, Device& dev) {
     libusb_config_descriptor* config = nullptr;
-    if (libusb_get_active_config_descriptor(device, &config) != 0 || !config) return;
+    if (libusb_get_active_config_descriptor(device, &config) != 0 || !config) {
+      config = nullptr;
+      if (libusb_get_config_descriptor(device, 0, &config) != 0 || !config) return;
+    }
     if (config->bNumInterfaces > 0 && config->interface[0].num_altsetting > 0) {
       const libusb_interface_descriptor& alt = config->interface[0].altsetting[0];
       for (int e = 0; e < alt.bNumEndpoints; ++e) {
