@@ -4,6 +4,7 @@
 #include <random>
 
 #include "tests/tracker/fixture.h"
+#include "receivers/serial_link.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/messages.h"
 
@@ -180,6 +181,18 @@ TEST_F(FrameTest, TakeTrackerPacketSplitsChainedReplies) {
     }
     EXPECT_TRUE(reply.isEmpty()) << k.what;
   }
+}
+
+TEST_F(FrameTest, TakeTrackerPacketWorksOnThePendingSerialReply) {
+  SerialReply = Make_Tracker_Frame(37) + Make_Tracker_Frame(33, QByteArray("\x02\0\0\0", 4));
+  QByteArray data;
+  std::uint8_t id = 0;
+  EXPECT_TRUE(Take_Tracker_Packet(data, id));
+  EXPECT_EQ(id, 37);
+  EXPECT_FALSE(Take_Tracker_Packet(data, id));
+  EXPECT_EQ(id, 33);
+  EXPECT_EQ(data, QByteArray("\x02\0\0\0", 4));
+  EXPECT_TRUE(SerialReply.isEmpty());
 }
 
 TEST_F(FrameTest, RoutingBySocketIndex) {

@@ -1,5 +1,7 @@
 #include "tracker/protocol/frame.h"
 
+#include "receivers/serial_link.h"
+
 namespace {
 
 bool carriesSecret(std::uint8_t id) { return id == 17 || id == 22 || id == 27 || id == 28; }
@@ -55,6 +57,8 @@ bool Take_Tracker_Packet(QByteArray& reply, QByteArray& data, std::uint8_t& id) 
   reply.remove(0, checkAt + 1);
   return !reply.isEmpty();
 }
+
+bool Take_Tracker_Packet(QByteArray& data, std::uint8_t& id) { return Take_Tracker_Packet(SerialReply, data, id); }
 
 QByteArray Tracker_Frame_Log_Text(QByteArrayView frame) {
   QByteArray text;

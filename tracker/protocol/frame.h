@@ -23,6 +23,8 @@ QByteArray Make_Tracker_Frame(std::uint8_t id, QByteArrayView data = {});
 // the data empty and the id 0. The check of a chained frame is not looked at: whoever
 // chained it verified it.
 bool Take_Tracker_Packet(QByteArray& reply, QByteArray& data, std::uint8_t& id);
+// The same on the serial link's pending reply (SerialReply), as the transfers take it.
+bool Take_Tracker_Packet(QByteArray& data, std::uint8_t& id);
 
 // Hex text of a frame for the protocol log, two digits a byte, blank-separated. The data
 // and check of the messages that carry passwords or access credentials (17, 22, 27, 28)
