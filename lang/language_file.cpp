@@ -22,9 +22,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -410,7 +414,51 @@ QStringList Language_File_Candidates() {
   return paths;
 }
 
+namespace {
+
+// The locale of a language by its English name ("Portuguese", "Spanish"); English when Qt
+// knows no language of that name.
+QLocale localeOfLanguage(const QString& name) {
+  if (name.compare(QLatin1String("Portuguese"), Qt::CaseInsensitive) == 0)
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+  for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l)
+    if (QLocale::languageToString(QLocale::Language(l)).compare(name, Qt::CaseInsensitive) == 0)
+      return QLocale(QLocale::Language(l));
+  return QLocale(QLocale::English);
+}
+
+// Qt's own texts (file dialogs, standard buttons) in the chosen language, from the
+// translations installed with Qt; they stay English when there are none.
+void installQtTranslations() {
+  static std::unique_ptr<QTranslator> installed;
+  if (!QCoreApplication::instance()) return;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+  }
+  const QString name = CurrentLanguage < LanguageNames.size() ? LanguageNames[CurrentLanguage] : QString();
+  const QLocale locale = localeOfLanguage(name);
+  if (locale.language() == QLocale::English) return;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(translator.get());
+  installed = std::move(translator);
+}
+
+void loadLanguage();
+
+}  // namespace
+
 void Load_Language() {
+  loadLanguage();
+  installQtTranslations();
+}
+
+namespace {
+
+void loadLanguage() {
   startLanguageList();
 
   LanguageFile file;
@@ -464,3 +512,5 @@ void Load_Language() {
   LanguageMenuNames[1] = UIText.size() > 2 ? UIText[2] : QString();
   LanguageMenuNames[2] = UIText.size() > 3 ? UIText[3] : QString();
 }
+
+}  // namespace

@@ -11,6 +11,7 @@ packages=(
   locales xvfb xauth libxml2-utils socat gpsbabel gdal-bin python3 umockdev
   geographiclib-tools
   libwmf-bin gsfonts emf2svg
+  qt6-translations-l10n
   clang libclang-rt-14-dev
   libreoffice-calc-nogui
   qt6-image-formats-plugins

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QInputDialog>
@@ -135,6 +137,57 @@ TEST_F(QtDialogsOffscreen, SaveDialogListsTheDescriptionsAndGivesTheChosenType) 
   ASSERT_EQ(shownTypes.size(), 19);
   EXPECT_EQ(shownTypes[0], FileDialogTexts[5]);  // the description as it stands
   EXPECT_EQ(shownTypes[14], FileDialogTexts[59]);
+}
+
+// With Portuguese chosen, Qt's own texts of a file dialog are Portuguese too; back in
+// English they are English again.
+TEST_F(QtDialogsOffscreen, FileDialogSpeaksTheChosenLanguage) {
+  QTemporaryDir dir;
+  struct Texts {
+    QString lookIn, fileName, fileType, accept, cancel;
+  };
+  auto shown = [&] {
+    Texts t;
+    When_Shown<QFileDialog>([&](QFileDialog* dlg) {
+      auto label = [&](const char* name) {
+        auto* l = dlg->findChild<QLabel*>(name);
+        return l ? l->text() : QString("<none>");
+      };
+      t.lookIn = label("lookInLabel");
+      t.fileName = label("fileNameLabel");
+      t.fileType = label("fileTypeLabel");
+      if (auto* box = dlg->findChild<QDialogButtonBox*>("buttonBox")) {
+        if (auto* b = box->button(QDialogButtonBox::Open)) t.accept = b->text();
+        if (auto* b = box->button(QDialogButtonBox::Cancel)) t.cancel = b->text();
+      }
+      QMetaObject::invokeMethod(dlg, "reject");
+    });
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Open;
+    request.title = UIText[291];
+    request.folder = dir.path();
+    request.filter = Get_File_Filter(0);
+    request.fileMustExist = true;
+    EXPECT_FALSE(Current_Dialogs().File_Dialog(request).accepted);
+    return t;
+  };
+  const std::uint8_t before = CurrentLanguage;
+  CurrentLanguage = 2;
+  Load_Language();
+  const Texts pt = shown();
+  EXPECT_EQ(pt.lookIn, "Procurar em:");
+  EXPECT_EQ(pt.fileName, "&Nome do arquivo:") << pt.fileName.toStdString();
+  EXPECT_EQ(pt.fileType, "Arquivos do tipo:") << pt.fileType.toStdString();
+  EXPECT_EQ(pt.accept, "&Abrir") << pt.accept.toStdString();
+  EXPECT_EQ(pt.cancel, "Cancelar") << pt.cancel.toStdString();
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Sim");
+  CurrentLanguage = 1;
+  Load_Language();
+  const Texts en = shown();
+  EXPECT_EQ(en.lookIn, "Look in:");
+  EXPECT_EQ(en.cancel, "Cancel");
+  CurrentLanguage = before;
+  Load_Language();
 }
 
 }  // namespace
