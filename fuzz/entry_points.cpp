@@ -9,9 +9,12 @@
 #include <string>
 
 #include "core/library.h"
+#include "core/program_state.h"
 #include "files/compressed.h"
 #include "files/keyed_list.h"
 #include "files/open_dispatch_table.h"
+#include "formats/gis/tables/table_exports.h"
+#include "formats/gis/xbase/bullet.h"
 #include "fuzz/harness.h"
 #include "lang/texts.h"
 #include "platform/gdi/gdi.h"
@@ -175,6 +178,32 @@ int tracker_hex_report(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A foreign dBase table (with a .cpg beside it) read as the attribute-table readers do:
+// every field's description, then each record's fields by number and by name.
+int dbase_table(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QString path = fuzz::Write_Input(fuzz::Split_Parts(data, size), {".dbf", ".cpg"});
+  if (const auto t = TableEngine().OpenDatabase(path, QStringLiteral("FUZZ"), TableReadMode)) {
+    const int fields = t->FieldCount();
+    QStringList names;
+    for (int k = 1; k <= fields; ++k) {
+      names << t->FieldInformation(k, 1).toString();
+      for (int kind = 2; kind <= 4; ++kind) t->FieldInformation(k, kind);
+    }
+    int records = 0;
+    for (t->MoveFirst(); !t->AtEOF() && records < 2000; t->MoveNext(), ++records)
+      for (int k = 1; k <= fields; ++k) {
+        t->FieldValue(k);
+        t->FieldValue(names[k - 1]);
+      }
+    t->MoveLast();
+    t->MovePrevious();
+    TableEngine().CloseDatabase(QStringLiteral("FUZZ"));
+  }
+  Release_Table_Engine();
+  return 0;
+}
+
 // Seeds: the program's own writers.
 #define QLR_SEED(fn, entry, ...) \
   QByteArray fn() { return fuzz::Written_By([] { return Dispatch_Table().entry(); }, {__VA_ARGS__}); }
@@ -190,6 +219,22 @@ QLR_SEED(kmlSeed, writeKML, ".kml")
 QLR_SEED(gpxSeed, writeGPX, ".gpx")
 QLR_SEED(lowranceSeed, writeLowrance, ".usr")
 QLR_SEED(mapFileSeed, exportVectorMap, ".map")
+
+// The waypoint table of the dBase export, with the .cpg a reader may find beside it.
+QByteArray dbaseSeed() {
+  fuzz::Init();
+  fuzz::Start_Data_Set();
+  const QString stem = fuzz::Input_Folder() + QStringLiteral("/seed");
+  CurrentFileName = stem + QStringLiteral(".dbf");
+  if (!Write_DBF_Tables()) return {};
+  QByteArray bytes;
+  for (const char* end : {"_wpt.dbf", "_trk.dbf", "_rte.dbf"}) {
+    QFile f(stem + QLatin1String(end));
+    if (bytes.isEmpty() && f.open(QIODevice::ReadOnly)) bytes = f.readAll() + "\n--qlr--\n1252";
+    f.remove();
+  }
+  return bytes;
+}
 
 QByteArray compressedSeed() {
   const QByteArray native = nativeSeed();
@@ -240,6 +285,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"tracker_records", tracker_records, {}},
       {"tracker_compact_report", tracker_compact_report, {}},
       {"tracker_hex_report", tracker_hex_report, {}},
+      {"dbase_table", dbase_table, {}, dbaseSeed},
   };
   return targets;
 }

@@ -288,6 +288,71 @@ TEST_F(TableExports, TablesReadByOgrinfo) {
     EXPECT_TRUE(rte.contains(line)) << line << "\n" << rte.toStdString();
 }
 
+// Field widths follow the longest texts, with their floors and caps.
+TEST_F(TableExports, TableWidths) {
+  struct Case {
+    const char* what;
+    bool grid;
+    std::function<void()> build;
+    const char* table;
+    int field, width;
+  } cases[] = {
+      {"empty waypoint names", false, [] { Add_Waypoint("", 1, 2); WaypointName[1].clear(); }, "_wpt", 2, 10},
+      {"empty comments", false, [] { Add_Waypoint("A", 1, 2); WaypointComment[1].clear(); }, "_wpt", 7, 20},
+      {"a 300-character name", false, [] { Add_Waypoint(QString(300, 'n'), 1, 2); }, "_wpt", 2, 254},
+      {"unnamed track, degrees", false, [] { Add_Track(2, 5); TrackName[1].clear(); }, "_trk", 2, 30},
+      {"unnamed track, grid zone", true, [] { Add_Track(2, 5); TrackName[1].clear(); }, "_trk", 2, 20},
+      {"short track name, grid zone", true, [] { Add_Track(2, 5); TrackName[1] = "ab"; }, "_trk", 2, 10},
+      {"long track name", false, [] { Add_Track(2, 5); TrackName[1] = QString(60, 't'); }, "_trk", 2, 50},
+      {"empty route names", false,
+       [] {
+         Add_Route(2, "");
+         RouteStops[1].Name = RouteStops[2].Name = "  ";
+       },
+       "_rte", 2, 50},
+      {"route comment of 40", false,
+       [] {
+         Add_Waypoint("A", 1, 2);
+         Add_Route(2, "R");
+         RouteStops[2].Comment = QString(40, 'c');
+       },
+       "_rte", 6, 40},
+  };
+  for (const Case& c : cases) {
+    Reset_Store();
+    Load_English_Texts();
+    useGrid(c.grid);
+    c.build();
+    CurrentFileName = path("w.dbf");
+    ASSERT_TRUE(Write_DBF_Tables()) << c.what;
+    BulletEngine engine;
+    const auto t = engine.OpenDatabase(path(QString("w%1.dbf").arg(c.table)), "w", TableReadMode);
+    ASSERT_TRUE(t) << c.what;
+    EXPECT_EQ(t->FieldInformation(c.field, 3).toInt(), c.width) << c.what;
+    engine.CloseDatabase("w");
+    for (const char* end : {"_wpt", "_trk", "_rte"}) QFile::remove(path(QString("w%1.dbf").arg(end)));
+  }
+  useGrid(false);
+}
+
+// A point whose owner has no track header starts no name record and goes on counting.
+TEST_F(TableExports, PointsPastTheLastHeaderContinueTheTrack) {
+  Add_Track(2, 5);
+  Add_Track(2, 6);
+  TrackName[1] = "first";
+  TrackCount = 1;
+  CurrentFileName = path("t.dbf");
+  ASSERT_TRUE(Write_DBF_Tables());
+  BulletEngine engine;
+  const auto t = engine.OpenDatabase(path("t_trk.dbf"), "t", TableReadMode);
+  ASSERT_TRUE(t);
+  QStringList index;
+  for (t->MoveFirst(); !t->AtEOF(); t->MoveNext()) index << t->FieldValue(1).trimmed();
+  EXPECT_EQ(index, QStringList({"", "1", "2", "3", "4"}));
+  t->GotoRecord(1);
+  EXPECT_EQ(t->FieldValue(2).trimmed(), "first");
+}
+
 // A grid through both exports: hidden columns left out, widths of at least 20, long texts
 // cut to 254.
 TEST_F(TableExports, GridToTable) {
