@@ -120,7 +120,7 @@ TEST_F(FrameTest, TextsTooLongAreCutOrRefused) {
       {"host of 248", [] { return Send_Web_Server_Packet(0, 0, 1, 80, QString(248, u'h'), ""); }, false},
       {"page of 250", [] { return Send_Web_Server_Packet(0, 1, 1, 80, "", QString(250, u'p')); }, true},
       {"page of 251", [] { return Send_Web_Server_Packet(0, 1, 1, 80, "", QString(251, u'p')); }, false},
-      {"part 2", [] { return Send_Web_Server_Packet(0, 2, 1, 80, "h", "p"); }, false},
+      {"half 2", [] { return Send_Web_Server_Packet(0, 2, 1, 80, "h", "p"); }, false},
       {"GPRS texts of 248", [] { return Send_GPRS_Settings_Packet(0, QString(200, u'a'), QString(40, u'u'), "12345678"); }, true},
       {"GPRS texts of 249", [] { return Send_GPRS_Settings_Packet(0, QString(200, u'a'), QString(40, u'u'), "123456789"); }, false},
       {"password of 5", [] { return Send_Password_Packet(0, "12345"); }, false},

@@ -36,7 +36,8 @@ bool Send_Odometer_Packet(std::int16_t socket, std::int32_t value);
 bool Send_Hourmeter_Packet(std::int16_t socket, std::int32_t first, std::int32_t second);
 bool Send_Sensor_Counter_Packet(std::int16_t socket, const std::array<std::int32_t, 7>& counters);
 bool Send_External_Device_Packet(std::int16_t socket, std::int32_t device);
-// Part 0: the mode (bit 7 chooses the second server), port and host; part 1: the page.
+// The first half (part = 0): mode (bit 7 chooses the second server), port and host; the
+// second half (part = 1): the page.
 // A host above 247 or a page above 250 bytes, or a part other than 0 and 1, sends nothing.
 bool Send_Web_Server_Packet(std::int16_t socket, std::int32_t part, std::int32_t mode, std::int32_t port,
                             const QString& host, const QString& page);
