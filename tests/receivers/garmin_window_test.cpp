@@ -326,3 +326,44 @@ TEST(ReceiverWindows, Screenshots) {
 }
 
 }  // namespace
+
+#include "commands/outside.h"
+#include "lang/messages.h"
+#include "receivers/install.h"
+
+namespace {
+
+// The commands open the window through their table of outside routines; the no-data notice
+// of the serial link shows in it and makes the instructions blink.
+TEST(ReceiverInstall, TheCommandsOpenTheWindowAndTheNoDataNoticeShowsInIt) {
+  App();
+  ScriptedDialogs dialogs;
+  Install_Dialogs(&dialogs);
+  FakeUsb usb;
+  usb.devices.clear();
+  Set_Usb_Backend(&usb);
+  Mass_Storage_Roots() = [] { return QStringList(); };
+  MSComm port;
+  Set_Main_Serial(&port);
+  GpsPort = 250;
+  GpsPortAutoDetect = 0;
+  Install_Receivers();
+  Outside(QStringLiteral("Show:InterfaceGarmin"), {QStringLiteral("modeless")});
+  InterfaceGarmin* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* g = qobject_cast<InterfaceGarmin*>(w)) window = g;
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  window->EnableInstructionTimer(false);
+  Show_Message(1, QString());
+  EXPECT_EQ(window->Label5[0]->text(), "No Data on\nSerial Port!");
+  EXPECT_TRUE(window->Timer1.isActive());
+  window->Command11_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(LiveSource, 0);
+  Set_Main_Serial(nullptr);
+  Set_Usb_Backend(nullptr);
+  Install_Dialogs(nullptr);
+}
+
+}  // namespace
