@@ -367,3 +367,41 @@ TEST(ReceiverInstall, TheCommandsOpenTheWindowAndTheNoDataNoticeShowsInIt) {
 }
 
 }  // namespace
+
+#include "core/data.h"
+
+namespace {
+
+TEST_F(GarminWindowTest, OpeningWithASelectionTicksSendSelectedAndCountsTheSelection) {
+  Reset_Data_Arrays();
+  Grow_Data_Arrays_To(4, 8);
+  std::int32_t header = 0;
+  Add_Track_Header(header);
+  TrackCount = 1;
+  PointCount = 5;
+  for (int p = 1; p <= 5; ++p) PointOwner[size_t(p)] = p <= 3 ? 1 : 2500001;
+  WaypointCount = 2;
+  SelectedPoints[1] = 2;
+  SelectedPointCount = 1;
+  SelectedWaypointCount = 0;
+  GpsPort = 250;
+  window = new InterfaceGarmin;
+  window->show();
+  EXPECT_TRUE(window->Check2->isChecked());
+  EXPECT_FALSE(window->Check2->isEnabled());
+  EXPECT_GE(SelectedPointCount, 1);
+  std::int32_t route = 0;
+  for (int i = 1; i <= SelectedPointCount; ++i) route += PointOwner[size_t(SelectedPoints[size_t(i)])] > 2500000;
+  const QString n = QStringLiteral("%1").arg(SelectedPointCount - route, 5, 10, QChar('0'));
+  EXPECT_EQ(window->Label5[1]->text(), QStringLiteral("Selected RoutePoints: %1\nSelected TrackPoints: %2\nSelected Waypoints:   00000")
+                                           .arg(route, 5, 10, QChar('0'))
+                                           .arg(n));
+  window->Check2->setChecked(false);
+  EXPECT_EQ(window->Label5[1]->text(), "RoutePoints: 00002\nTrackPoints: 00003\nWaypoints:   00002");
+  delete window;
+  window = nullptr;
+  SelectedPointCount = 0;
+  Reset_Data_Arrays();
+}
+
+}  // namespace
