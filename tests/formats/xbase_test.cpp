@@ -140,6 +140,18 @@ TEST_F(Xbase, CreationEdgeCases) {
   EXPECT_EQ(std::uint8_t(File_Bytes(path("memo.dbf"))[0]), 0x8B);
   EXPECT_EQ(File_Bytes(path("memo.dbt")).size(), 512);
 
+  // Index files are not kept: the calls say so and leave nothing.
+  const auto open = engine.OpenDatabase(path("memo.dbf"), "m", TableReadMode);
+  ASSERT_TRUE(open);
+  EXPECT_NE(open->CreateIndex(path("memo.ix4"), "ID", 0), 0);
+  EXPECT_NE(open->OpenIndex(path("memo.ix4"), "byid", 16), 0);
+  EXPECT_EQ(open->IndexCount(), 0);
+  open->SetIndex("byid");
+  open->MoveFirst();
+  EXPECT_TRUE(open->AtEOF());  // no records, and no index in use
+  EXPECT_FALSE(QFileInfo::exists(path("memo.ix4")));
+  engine.CloseDatabase("m");
+
   // Alias: upper-cased, an empty one ignored.
   BulletDatabase db;
   db.setAlias("wpts");

@@ -58,7 +58,7 @@ void BulletIndex::setAlias(const QString& alias) {
   if (!alias.isEmpty()) alias_ = alias.toUpper();
 }
 
-std::int16_t BulletIndex::Reindex() { return 0; }
+std::int16_t BulletIndex::Reindex() { return dbase::NoIndexFiles; }
 
 QString BulletIndex::GetTempFileName() {
   const QString prefix = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -129,7 +129,7 @@ std::int32_t BulletDatabase::GotoRecord(std::int32_t n) {
 
 std::int16_t BulletDatabase::OpenIndex(const QString&, const QString&, std::int32_t) {
   // No index file is kept by our table layer: nothing opens, as for a refused open.
-  return 0;
+  return dbase::NoIndexFiles;
 }
 
 void BulletDatabase::SetIndex(const BulletKey& key) {
@@ -158,7 +158,7 @@ void BulletDatabase::CloseIndex(const BulletKey& key) {
   std::erase_if(indexes_, [&](const auto& entry) { return entry.second == index; });
 }
 
-std::int16_t BulletDatabase::CreateIndex(const QString&, const QString&, std::int32_t) { return 0; }
+std::int16_t BulletDatabase::CreateIndex(const QString&, const QString&, std::int32_t) { return dbase::NoIndexFiles; }
 
 std::int16_t BulletDatabase::AppendStart() {
   const dbase::Header* h = head();

@@ -2,7 +2,8 @@
 // dBase tables for the rest of the program: BulletEngine holds the tables open through it,
 // keyed by alias; BulletDatabase is one table (field definitions, current record, record
 // creation and navigation); BulletIndex is one index of a table. Our table layer does not
-// keep index files: the index calls answer without leaving a file, and no index ever opens.
+// keep index files: the index calls answer a non-zero code without leaving a file, and no
+// index ever opens.
 //
 // Writing: engine.CreateDatabase(path), AddField per field, CreateTable, then
 // engine.OpenDatabase(path, alias, 66); per record AppendStart, AssignField, Append; then

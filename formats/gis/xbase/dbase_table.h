@@ -29,6 +29,7 @@ constexpr std::int32_t NotOpen = 1;
 constexpr std::int32_t ReadFailed = 2;
 constexpr std::int32_t WriteFailed = 3;
 constexpr std::int32_t WrongLength = 4;
+constexpr std::int32_t NoIndexFiles = 9;  // index files are not kept
 constexpr std::int32_t NoSuchRecord = 8001;
 inline bool Is_Record_Range_Code(std::int32_t code) { return code >= 8000 && code <= 8999; }
 
