@@ -18,6 +18,11 @@
 #include "fuzz/harness.h"
 #include "lang/texts.h"
 #include "platform/gdi/gdi.h"
+#include "platform/serial.h"
+#include "receivers/garmin_device.h"
+#include "receivers/garmin_link.h"
+#include "receivers/link_clock.h"
+#include "receivers/serial_link.h"
 #include "tracker/protocol/compact_report.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/records.h"
@@ -204,6 +209,120 @@ int dbase_table(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A serial port whose bytes are the input and a clock that moves only inside waits, so
+// nothing on the link ever waits for real.
+class InputPort : public SerialDevice {
+ public:
+  QByteArray bytes;
+  qsizetype at = 0, limit = 0;  // bytes up to `limit` have arrived
+  int InBufferCount() override { return int(std::min(limit, bytes.size()) - at); }
+  int Read_Byte() override { return at < std::min(limit, bytes.size()) ? std::uint8_t(bytes[at++]) : -1; }
+  void Output(const QByteArray&) override {}
+  void Clear_Input() override { at = std::min(limit, bytes.size()); }
+  void Clear_Output() override {}
+  bool Is_Open() const override { return true; }
+};
+
+class StepClock : public LinkClock {
+ public:
+  double now = 1000;
+  InputPort* port = nullptr;
+  double Now() override { return now; }
+  // Each turn of the loop lets a few more bytes arrive, as a port would.
+  void Pending_Events() override {
+    now += 0.05;
+    if (port) port->limit += 7;
+  }
+};
+
+struct FakeLine {
+  InputPort port;
+  StepClock clock;
+  FakeLine(const std::uint8_t* data, std::size_t size) {
+    port.bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    clock.port = &port;
+    Set_Main_Serial(&port);
+    Set_Link_Clock(&clock);
+    SerialFrameDone = SerialReplyReady = false;
+    SerialRxBuffer.clear();
+    SerialRxChecksum = 0;
+    SerialPacketInfo = {};
+    SerialReply.clear();
+    LinkAbortRequested = 0;
+  }
+  ~FakeLine() {
+    Set_Main_Serial(nullptr);
+    Set_Link_Clock(nullptr);
+    SerialReceiveMode = 9;
+  }
+};
+
+// Everything that arrives on the main serial port, cut by each framer in turn: the bytes
+// arrive in pieces whose size the first byte chooses, each piece raises the receive event,
+// and every reply is taken as a reader would.
+int serial_framing(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  if (size == 0) return 0;
+  const qsizetype piece = 1 + data[0] % 16;
+  for (std::uint8_t mode : {0, 2, 3, 5, 7, 11}) {
+    FakeLine line(data + 1, size - 1);
+    SerialReceiveMode = mode;
+    const char* routine = mode == 5 ? "Assemble_Garmin_Packet"
+                        : mode <= 1 ? "Assemble_NMEA_Sentence"
+                        : mode == 2 || mode == 11 ? "Assemble_Modem_Line"
+                        : mode <= 4 ? "Assemble_Tracker_Frame"
+                                    : "Assemble_DTMF_Packet";
+    for (qsizetype arrived = 0; arrived < line.port.bytes.size();) {
+      arrived = std::min(arrived + piece, line.port.bytes.size());
+      line.port.limit = arrived;
+      Run_Serial_Routine(routine);
+      if (SerialReplyReady) {
+        SerialReply.clear();
+        SerialReplyReady = false;
+      }
+    }
+  }
+  return 0;
+}
+
+// The Garmin link layer answering what the receiver sends: packets taken, checked and
+// acknowledged until the input runs dry.
+int garmin_link(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  FakeLine line(data, size);
+  SerialReceiveMode = 5;
+  for (int n = 0; n < 64; ++n) {
+    std::uint8_t id = 0;
+    QByteArray packet;
+    Receive_Garmin_Packet(id, packet);
+    if (id == 0 && line.port.at >= line.port.bytes.size()) break;
+  }
+  return 0;
+}
+
+// A receiver's Protocol Array, and the device description of a mass-storage unit.
+int garmin_device(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const std::vector<QByteArray> parts = fuzz::Split_Parts(data, size);
+  UsbDeviceRecord record;
+  Parse_Protocol_Array(parts[0], record);
+  if (parts.size() > 1) {
+    const QString root = fuzz::Input_Folder() + QStringLiteral("/volume");
+    QDir(root).mkpath(QStringLiteral("Garmin"));
+    QFile f(root + QStringLiteral("/Garmin/GarminDevice.xml"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      f.write(parts[1]);
+      f.close();
+    }
+    const auto roots = Mass_Storage_Roots();
+    Mass_Storage_Roots() = [root] { return QStringList{root}; };
+    UsbDeviceIndex = 0;
+    Find_Mass_Storage_Devices();
+    Mass_Storage_Roots() = roots;
+  }
+  return 0;
+}
+
 // Seeds: the program's own writers.
 #define QLR_SEED(fn, entry, ...) \
   QByteArray fn() { return fuzz::Written_By([] { return Dispatch_Table().entry(); }, {__VA_ARGS__}); }
@@ -281,6 +400,9 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"keyed_list", keyed_list, {}},
       {"language_file", language_file, {}},
       {"vector_map", vector_map, {}},
+      {"serial_framing", serial_framing, {}},
+      {"garmin_link", garmin_link, {}},
+      {"garmin_device", garmin_device, {}},
       {"tracker_frames", tracker_frames, {}},
       {"tracker_records", tracker_records, {}},
       {"tracker_compact_report", tracker_compact_report, {}},

@@ -32,7 +32,9 @@ TEST(FuzzTargets, EveryOpenKindHasATarget) {
       for (const QString& k : t.kinds) covered = covered || k == kind;
     EXPECT_TRUE(covered) << "no fuzz target opens " << kind.toStdString();
   }
-  for (const char* other : {"keyed_list", "language_file", "vector_map"})
+  // The receive paths and the other ways outside bytes come in.
+  for (const char* other : {"keyed_list", "language_file", "vector_map", "serial_framing", "garmin_link",
+                            "garmin_device", "tracker_frames", "tracker_records", "tracker_compact_report"})
     EXPECT_NE(Find_Fuzz_Target(QLatin1String(other)), nullptr) << other;
 }
 
