@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/grid.h"
 #include "render/grid_draw.h"
@@ -161,6 +162,15 @@ void Grad_UTM(float leftOffset, float bottomOffset, double latSpan, double /*lon
   const double s = Metric_Grid_Step(northExtent, eastExtent);
   auto startOf = [s](double v) { return std::floor(v / s + 1) * s - s; };
   const double rowX = turned ? east - L : west + L;
+  // The row labels printed in grid mode, so that no column label goes over one.
+  struct Box {
+    double x0, x1, y0, y1;
+    static Box Of(double x, double y, double w, double h) {
+      return {std::min(x, x + w), std::max(x, x + w), std::min(y, y + h), std::max(y, y + h)};
+    }
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  std::vector<Box> rowBoxes;
 
   // Rows.
   if (equator) {
@@ -180,8 +190,11 @@ void Grad_UTM(float leftOffset, float bottomOffset, double latSpan, double /*lon
       c.line(E1, n, westEnd, n);
       const QString text = Metres(n);
       const double h = c.textHeight(text);
-      if (!turned && n + h > N1) c.print(E1 + L, n, text);
-      if (turned && n + h < N2) c.print(westEnd - L, n, text);
+      const double x = turned ? westEnd - L : E1 + L;
+      if (turned ? n + h < N2 : n + h > N1) {
+        c.print(x, n, text);
+        rowBoxes.push_back(Box::Of(x, n, c.textWidth(text), h));
+      }
     });
   } else {
     ZonePass passes[2];
@@ -207,7 +220,14 @@ void Grad_UTM(float leftOffset, float bottomOffset, double latSpan, double /*lon
       if (GridMode) {
         c.line(e, N1, e, N2);
         const double ly = turned ? N2 - (N2 - N1) / 16 : N1 + (N2 - N1) / 16;
-        c.print(e, ly, Fit_Label(c, QLatin1Char(' ') + Metres(e), e, eEnd, eStart));
+        // A column left of the view's edge (or under a toolbar docked there) keeps its line
+        // but not its label, which would be cut; nor is a label printed over a row's.
+        if (turned ? e > eEnd - L : e < eStart + L) return;
+        const QString label = Fit_Label(c, QLatin1Char(' ') + Metres(e), e, eEnd, eStart);
+        const Box box = Box::Of(e, ly, c.textWidth(label.trimmed()), c.textHeight(label));
+        for (const Box& r : rowBoxes)
+          if (r.Meets(box)) return;
+        c.print(e, ly, label);
         return;
       }
       double lon, lat;

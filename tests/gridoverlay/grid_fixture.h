@@ -95,8 +95,8 @@ class GridTest : public testing::Test {
     render::MapSurface = rec.get();
   }
   // The same view in grid metres of the south-west corner's zone.
-  void Grid_View(double south, double west, double north, double east) {
-    View(south, west, north, east);
+  void Grid_View(double south, double west, double north, double east, int w = 1000, int h = 800) {
+    View(south, west, north, east, w, h);
     GridMode = -1;
     double n1 = south, e1 = west, n2 = north, e2 = east;
     QByteArray z(4, ' ');

@@ -16,8 +16,9 @@ class GridPicture : public GridTest {
 
   // Draws the grid on the image and, over a recording of the same view, returns the label
   // boxes in pixels.
-  std::vector<QRect> Draw(double south, double west, double north, double east) {
-    View(south, west, north, east, image.width(), image.height());
+  std::vector<QRect> Draw(double south, double west, double north, double east, bool grid = false) {
+    if (grid) Grid_View(south, west, north, east, image.width(), image.height());
+    else View(south, west, north, east, image.width(), image.height());
     Grad(0);
     std::vector<QRect> boxes;
     for (const auto& op : rec->ops) {
@@ -60,6 +61,33 @@ TEST_F(GridPicture, UtmAcrossAZoneBoundary) {
   for (const QRect& b : boxes) EXPECT_TRUE(image.rect().contains(b)) << b.x() << "," << b.y();
   EXPECT_GT(Ink(), 2000);
   Save(QStringLiteral("utm.png"));
+}
+
+// True-grid drawing with the drawing toolbar docked at the left: no label is printed over
+// another (the lowest row against the first column) or cut at the toolbar's edge.
+TEST_F(GridPicture, UtmTrueGridLabelsStayApartAndRightOfTheToolbar) {
+  constexpr int toolbar = 30;
+  render::Grid_Hooks().windowBars = [] {
+    render::GridWindowBars bars;
+    bars.toolbar4Visible = true;
+    bars.toolbar4Width = toolbar;
+    return bars;
+  };
+  Toolbar4Align = 3;
+  struct Case {
+    double south, west, north, east;
+  } cases[] = {{-23.75, -47.0, -23.45, -46.5}, {-23.62, -46.80, -23.55, -46.70}, {47.0, 8.0, 47.6, 9.0}};
+  for (const Case& v : cases) {
+    SCOPED_TRACE(v.south);
+    const auto boxes = Draw(v.south, v.west, v.north, v.east, true);
+    ASSERT_GT(boxes.size(), 4u);
+    Expect_Apart(boxes);
+    for (const QRect& b : boxes) {
+      EXPECT_GE(b.x(), toolbar) << b.x() << "," << b.y();
+      EXPECT_TRUE(image.rect().contains(b)) << b.x() << "," << b.y();
+    }
+  }
+  Save(QStringLiteral("utm-true-grid.png"));
 }
 
 TEST_F(GridPicture, DegreeMinuteGraticule) {
