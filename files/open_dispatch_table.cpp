@@ -7,6 +7,7 @@
 #include "files/text_format.h"
 #include "files/text_reader.h"
 #include "files/waypoint_plus.h"
+#include "formats/exchange/gpx_file.h"
 #include "formats/exchange/kml_file.h"
 #include "formats/exchange/lowrance_file.h"
 #include "formats/exchange/magellan_file.h"
@@ -57,6 +58,19 @@ bool writeKMLFile() {
   return false;
 }
 
+bool readGPXFile(std::int32_t& lastTrack) {
+  bool ok = false;
+  Read_GPX_File(lastTrack, 7, &ok);
+  return ok;
+}
+
+bool writeGPXFile() {
+  QString error;
+  if (Write_GPX_File(7, false, &error)) return true;
+  Show_File_Error(error);
+  return false;
+}
+
 DispatchTable makeTable() {
   DispatchTable t;
   t.readNative = [](std::int32_t& lastTrack, bool newDocument) { return Read_Native_File(lastTrack, newDocument); };
@@ -72,7 +86,7 @@ DispatchTable makeTable() {
   t.readMIF = missing("MapInfo Data Interchange (*.mif)");
   t.readE00 = missing("Arc/Info export (*.e00)");
   t.readVarnode = [](std::int32_t&, bool) { return Format_Not_Available(QStringLiteral("Varnode (*.dbx)")); };
-  t.readGPX = missing("GPS Exchange (*.gpx)");
+  t.readGPX = readGPXFile;
   t.readOziExplorer = [](std::int32_t& lastTrack, bool& addFileName) { return Read_OziExplorer_File(lastTrack, addFileName); };
   t.readPCX5 = Read_PCX5_File;
   t.readLowrance = Read_Lowrance_File;
@@ -86,7 +100,7 @@ DispatchTable makeTable() {
   t.writeWinAPRSMap = Write_WinAPRS_Map;
   t.writeKML = writeKMLFile;
   t.writeVarnode = missingWriter("Varnode Text (*.dbx)");
-  t.writeGPX = missingWriter("GPS Exchange (*.gpx)");
+  t.writeGPX = writeGPXFile;
   t.writePCX5 = Write_PCX5_File;
   t.writeDXF = missingWriter("AutoCad DXF (*.dxf)");
   t.writeShapefile = missingWriter("ArcView Shapefile (*.shp)");

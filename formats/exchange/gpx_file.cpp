@@ -1,0 +1,37 @@
+#include "formats/exchange/gpx_file.h"
+
+#include "core/data.h"
+#include "core/dates.h"
+#include "core/program_state.h"
+#include "files/file_hooks.h"
+#include "formats/exchange/gpx_format.h"
+#include "platform/atomic_file.h"
+#include "platform/xml_writer.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QIODevice>
+
+bool Write_GPX_File(std::uint8_t mask, bool selectedOnly, QString* error) {
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch() - GpsEpochUnix;
+  const std::int32_t seconds = now > 0 && now < INT32_MAX ? std::int32_t(now) : 0;
+  return Write_File_Atomically(
+      CurrentFileName,
+      [&](QIODevice& out, QString*) {
+        XmlWriter w(&out);
+        gpx::Write_Document(w, mask, selectedOnly, seconds);
+        return w.Ok();
+      },
+      error);
+}
+
+std::uint8_t Read_GPX_File(std::int32_t& lastTrack, std::uint8_t mask, bool* ok) {
+  (void)lastTrack;
+  const gpx::ReadResult r = gpx::Read_Document(CurrentFileName, QFileInfo(CurrentFileName).size(), mask);
+  if (ok) *ok = r.ok;
+  if (!r.ok) {
+    Show_File_Error(r.error);
+    return 0;
+  }
+  return r.kindsRead;
+}

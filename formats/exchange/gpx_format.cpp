@@ -1,0 +1,615 @@
+#include "formats/exchange/gpx_format.h"
+
+#include "core/data.h"
+#include "core/dates.h"
+#include "core/vb.h"
+#include "files/text_format_common.h"
+#include "formats/exchange/exchange_common.h"
+#include "formats/xml_sax_class.h"
+#include "lang/texts.h"
+#include "platform/xml_writer.h"
+
+#include <QHash>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace gpx {
+
+namespace {
+
+struct IconName {
+  std::int16_t icon;
+  const char* name;
+};
+
+// Icons whose GPX name differs from the English symbol table.
+constexpr IconName kOwnNames[] = {
+    {19, "Lodging"},
+    {20, "Hunting Area"},
+    {25, "Medical Facility"},
+    {40, "Shower"},
+    {46, "TracBack Point"},
+    {48, "Waypoint"},
+    {62, "Convenience Store"},
+    {71, "RV Park"},
+    {95, "Skull and Crossbones"},
+    {99, "Diver Down Flag 2"},
+    {102, "Blank"},
+    {103, "Contact, Pig"},
+    {123, "Fishing Hot Spot Facility"},
+    {151, "Magellan WPT"},
+    {173, "Navaid, Green/Red"},
+    {174, "Navaid, Green/White"},
+    {177, "Navaid, Red/Green"},
+    {178, "Navaid, Red/White"},
+    {181, "Navaid, White/Green"},
+    {182, "Navaid, White/Red"},
+    {183, "Buoy, White"},
+    {184, "Dot, White"},
+    {192, "Library"},
+    {193, "Lowrance WPT"},
+    {200, "Fishing Hot Spot Facility"},
+    {231, "Bike Trail"},
+    {235, "Diver Down Flag 1"},
+    {245, "Contact,Dreadlocks"},
+};
+
+// GPX names read before the English table, first match wins.
+constexpr IconName kReadNames[] = {
+    {19, "Lodging"},
+    {48, "Waypoint"},
+    {102, "Blank"},
+    {151, "Magellan WPT"},
+    {193, "Lowrance WPT"},
+    {10, "Small City"},
+    {245, "Contact,Dreadlocks"},
+    {103, "Contact, Pig"},
+    {62, "Convenience Store"},
+    {235, "Diver Down Flag 1"},
+    {99, "Diver Down Flag 2"},
+    {20, "Hunting Area"},
+    {25, "Medical Facility"},
+    {173, "Navaid, Green/Red"},
+    {174, "Navaid, Green/White"},
+    {177, "Navaid, Red/Green"},
+    {178, "Navaid, Red/White"},
+    {181, "Navaid, White/Green"},
+    {182, "Navaid, White/Red"},
+    {31, "House"},
+    {40, "Shower"},
+    {95, "Skull and Crossbones"},
+    {183, "White Buoy"},
+    {183, "Buoy, White"},
+    {184, "White Dot"},
+    {184, "Dot, White"},
+    {231, "Bike Trail"},
+    {123, "Fishing Hot Spot Facility"},
+    {192, "Library"},
+    {46, "TracBack Point"},
+    {71, "RV Park"},
+};
+
+constexpr std::int16_t kLastIcon = 273;
+
+// Name to icon over both lists, built once per table.
+class SymbolLookup {
+ public:
+  explicit SymbolLookup(const TextTable& names) {
+    for (const IconName& n : kReadNames) {
+      const QString key = QString::fromLatin1(n.name);
+      if (!map_.contains(key)) map_.insert(key, n.icon);
+    }
+    for (std::int16_t i = 1; i <= kLastIcon && size_t(i) < names.size(); ++i)
+      if (!map_.contains(names[size_t(i)])) map_.insert(names[size_t(i)], i);
+  }
+  std::int16_t Icon(const QString& text) const { return map_.value(text.trimmed(), 48); }
+
+ private:
+  QHash<QString, std::int16_t> map_;
+};
+
+bool hasPosition(std::int32_t w) {
+  return WaypointLat[size_t(w)] != -9999 && WaypointLon[size_t(w)] != -9999;
+}
+
+void appendFixed(QByteArray& out, double v, int decimals) {
+  char buf[64];
+  if (!std::isfinite(v)) v = 0;
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  out.append(buf, qsizetype(r.ptr - buf));
+}
+QString fixed(double v, int decimals) {
+  QByteArray b;
+  appendFixed(b, v, decimals);
+  return QString::fromLatin1(b);
+}
+
+class Writer {
+ public:
+  Writer(XmlWriter& out, std::uint8_t mask, bool selectedOnly, std::int32_t now)
+      : out_(out), mask_(mask), selected_(selectedOnly), now_(now), progress_(double(WaypointCount) + double(PointCount)) {
+    names_.assign(kLastIcon + 1, QString());
+    Fill_English_Symbol_Names(names_);
+  }
+
+  void Run() {
+    const std::int32_t routePoints = exchange::Route_Point_Count();
+    out_.Processing_Instruction(QStringLiteral("xml"), QStringLiteral(" version='1.0' encoding='UTF-8' standalone='no'"));
+    out_.Start(QStringLiteral("gpx"));
+    out_.Attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace));
+    out_.Attribute(QStringLiteral("creator"), QStringLiteral("GPS Quillorant"));
+    out_.Attribute(QStringLiteral("version"), QStringLiteral("1.1"));
+    out_.Attribute(QStringLiteral("xmlns:xsi"), QString::fromLatin1(SchemaInstance));
+    out_.Attribute(QStringLiteral("xsi:schemaLocation"),
+                   QString::fromLatin1(Namespace) + u' ' + QString::fromLatin1(Namespace) + QStringLiteral("/gpx.xsd"));
+    metadata();
+    if ((mask_ & Waypoints) && WaypointCount > 0) {
+      const std::int32_t n = selected_ ? SelectedWaypointCount : WaypointCount;
+      for (std::int32_t k = 1; k <= n; ++k) {
+        const std::int32_t w = selected_ ? SelectedWaypoints[size_t(k)] : k;
+        if (w >= 1 && w <= WaypointCount) waypoint(w);
+        progress_.Advance(1);
+      }
+    }
+    PointOwner[0] = 0;
+    PointOwner[size_t(PointCount) + 1] = 0;
+    const std::int32_t trackPoints = PointCount - routePoints;
+    if ((mask_ & Routes) && routePoints > 0) points(true, trackPoints);
+    if ((mask_ & Tracks) && trackPoints > 0) points(false, trackPoints);
+    out_.Finish();
+  }
+
+ private:
+  void metadata() {
+    // Bounds in WGS 84 over the items that have a position, as every coordinate is.
+    double minLat = std::numeric_limits<double>::infinity(), maxLat = -minLat, minLon = minLat, maxLon = -minLat;
+    auto take = [&](double lat, double lon) {
+      exchange::To_Wgs84(lat, lon);
+      if (!std::isfinite(lat) || !std::isfinite(lon)) return;
+      minLat = std::min(minLat, lat);
+      maxLat = std::max(maxLat, lat);
+      minLon = std::min(minLon, lon);
+      maxLon = std::max(maxLon, lon);
+    };
+    for (std::int32_t w = 1; w <= WaypointCount; ++w)
+      if (hasPosition(w)) take(WaypointLat[size_t(w)], WaypointLon[size_t(w)]);
+    for (std::int32_t p = 1; p <= PointCount; ++p) take(PointLat[size_t(p)], PointLon[size_t(p)]);
+    if (!(minLat <= maxLat)) minLat = maxLat = minLon = maxLon = 0;
+    out_.Start(QStringLiteral("metadata"));
+    out_.Start(QStringLiteral("link"));
+    out_.Attribute(QStringLiteral("href"), QString::fromLatin1(MakerAddress));
+    out_.Element(QStringLiteral("text"), QString::fromLatin1(MakerName));
+    out_.End();
+    out_.Element(QStringLiteral("time"), Format_ISO_Time(now_));
+    out_.Start(QStringLiteral("bounds"));
+    out_.Attribute(QStringLiteral("minlat"), fixed(minLat, 6));
+    out_.Attribute(QStringLiteral("minlon"), fixed(minLon, 6));
+    out_.Attribute(QStringLiteral("maxlat"), fixed(maxLat, 6));
+    out_.Attribute(QStringLiteral("maxlon"), fixed(maxLon, 6));
+    out_.End();
+    out_.End();
+  }
+
+  void position(const char* element, double lat, double lon) {
+    exchange::To_Wgs84(lat, lon);
+    out_.Start(QLatin1String(element));
+    out_.Attribute(QStringLiteral("lat"), fixed(lat, 9));
+    out_.Attribute(QStringLiteral("lon"), fixed(lon, 9));
+  }
+
+  QString symbol(std::int16_t icon) {
+    QString name;
+    GpxSymbolName(names_, icon == 0 ? std::int16_t(48) : icon, name);
+    return name;
+  }
+
+  void waypoint(std::int32_t w) {
+    // A waypoint without a position has no place in a GPX file.
+    if (!hasPosition(w)) return;
+    const size_t k = size_t(w);
+    position("wpt", WaypointLat[k], WaypointLon[k]);
+    out_.Element(QStringLiteral("ele"), fixed(WaypointAltitude[k], 6));
+    if (WaypointTime[k] != 0) out_.Element(QStringLiteral("time"), Format_ISO_Time(WaypointTime[k]));
+    out_.Element(QStringLiteral("name"), WaypointName[k]);
+    out_.Element(QStringLiteral("cmt"), WaypointComment[k]);
+    out_.Element(QStringLiteral("desc"), WaypointComment[k]);
+    out_.Element(QStringLiteral("sym"), symbol(WaypointIcon[k]));
+    out_.End();
+  }
+
+  // Routes (route) or tracks: a point whose owner differs from its neighbour in the arrays
+  // opens or closes its route or track.
+  void points(bool route, std::int32_t trackPoints) {
+    const std::int32_t first = route ? trackPoints + 1 : 1, last = route ? PointCount : trackPoints;
+    const std::int32_t n = selected_ ? SelectedPointCount : last - first + 1;
+    bool open = false;
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const std::int32_t p = selected_ ? SelectedPoints[size_t(k)] : first + k - 1;
+      if (p < first || p > last) continue;
+      const size_t i = size_t(p);
+      const std::int32_t owner = PointOwner[i];
+      if (route != (owner >= RouteOwnerBase)) continue;
+      if (!open || owner != PointOwner[i - 1]) {
+        if (open) closeGroup(route);
+        open = true;
+        if (route) {
+          out_.Start(QStringLiteral("rte"));
+          const size_t r = size_t(p - trackPoints);
+          out_.Element(QStringLiteral("name"), r < RouteStops.size() ? RouteStops[r].RouteName.trimmed() : QString());
+        } else {
+          out_.Start(QStringLiteral("trk"));
+          const QString& name = owner >= 0 && owner <= TrackCount ? TrackName[size_t(owner)] : QString();
+          if (!name.trimmed().isEmpty()) out_.Element(QStringLiteral("name"), name);
+          out_.Start(QStringLiteral("trkseg"));
+        }
+      }
+      if (route) {
+        const size_t r = size_t(p - trackPoints);
+        static const RouteStopInfo none;
+        const RouteStopInfo& stop = r < RouteStops.size() ? RouteStops[r] : none;
+        position("rtept", PointLat[i], PointLon[i]);
+        out_.Element(QStringLiteral("ele"), fixed(PointAltitude[i], 6));
+        out_.Element(QStringLiteral("name"), stop.Name);
+        const QString comment = stop.Comment.trimmed();
+        out_.Element(QStringLiteral("cmt"), comment);
+        out_.Element(QStringLiteral("desc"), comment);
+        out_.Element(QStringLiteral("sym"), symbol(stop.Symbol));
+        out_.End();
+      } else {
+        position("trkpt", PointLat[i], PointLon[i]);
+        out_.Element(QStringLiteral("ele"), fixed(PointAltitude[i], 6));
+        if (PointTime[i] != 0) out_.Element(QStringLiteral("time"), Format_ISO_Time(PointTime[i]));
+        out_.End();
+      }
+      progress_.Advance(1);
+      if (owner != PointOwner[i + 1]) {
+        closeGroup(route);
+        open = false;
+      }
+    }
+    if (open) closeGroup(route);
+  }
+
+  void closeGroup(bool route) {
+    if (!route) out_.End();  // trkseg
+    out_.End();
+  }
+
+  XmlWriter& out_;
+  std::uint8_t mask_;
+  bool selected_;
+  std::int32_t now_;
+  textfile::Progress progress_;
+  TextTable names_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+struct GpxRoutePoint {
+  double Lat = 0, Lon = 0;
+  QString Name, Comment, RouteName;
+  std::int16_t Symbol = 48;
+  std::uint8_t Display = 0;
+  std::int32_t RouteNumber = 0;
+  std::int32_t Time = 0;
+  float Altitude = 0;
+};
+
+// The leading number of a text: the plain decimal form directly, anything else as Basic reads it.
+double number(const QString& t) {
+  char buf[64];
+  const qsizetype n = t.size();
+  if (n > 0 && n < qsizetype(sizeof buf)) {
+    qsizetype k = 0;
+    for (; k < n; ++k) {
+      const char16_t c = t[k].unicode();
+      if (c > 127) break;
+      buf[k] = char(c);
+    }
+    if (k == n) {
+      const char* b = buf;
+      if (*b == '+') ++b;
+      double v = 0;
+      const auto r = std::from_chars(b, buf + n, v);
+      if (r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v)) return v;
+    }
+  }
+  const double v = vb::Val(t);
+  return std::isfinite(v) ? v : 0;
+}
+
+float altitude(const QString& t) {
+  const double v = number(t);
+  return std::fabs(v) > 50000 ? 0.0f : float(v);
+}
+
+class GpxHandling : public XmlKindHandling {
+ public:
+  explicit GpxHandling(std::uint8_t mask) : mask_(mask) {}
+
+  void Start_Document(xmlSaxClass&) override {
+    names_.assign(kLastIcon + 1, QString());
+    Fill_English_Symbol_Names(names_);
+    lookup_ = std::make_unique<SymbolLookup>(names_);
+  }
+
+  void End_Element(xmlSaxClass& s) override {
+    s_ = &s;
+    closing_ = s.OpenCount() - 1;
+    ElementLevel& root = s.Level(0);
+    if (root.Handled == 0) s.Find_Level(QStringLiteral("GPX"), root.Handled);
+    if (root.Handled == 0) return;
+    g_ = s.LevelIndex(0);
+    if (closing_ <= g_) return;
+    const QString& kind = name(1);
+    if (kind == QLatin1String("WPT")) {
+      if (mask_ & Waypoints) waypoint();
+    } else if (kind == QLatin1String("TRK")) {
+      if (mask_ & Tracks) track();
+    } else if (kind == QLatin1String("RTE")) {
+      if (mask_ & Routes) route();
+    }
+  }
+
+  void End_Document(xmlSaxClass&) override { storeRoutes(); }
+
+ private:
+  const QString& name(int k) const {
+    static const QString none;
+    const int l = g_ + k;
+    return l >= 0 && l <= closing_ ? s_->Level(l).ElementName : none;
+  }
+  bool closingAt(int k) const { return closing_ == g_ + k; }
+  const QString& text() const { return s_->ElementText(); }
+
+  // LAT and LON among the first two attributes of the element at level k, made current.
+  void place(int k, double& lat, double& lon) const {
+    const ElementLevel& e = s_->Level(g_ + k);
+    lat = lon = 0;
+    for (size_t a = 0; a < 2; ++a) {
+      if (e.AttrName[a] == QLatin1String("LAT")) lat = number(e.AttrValue[a]);
+      else if (e.AttrName[a] == QLatin1String("LON")) lon = number(e.AttrValue[a]);
+    }
+    exchange::From_Wgs84(lat, lon);
+  }
+
+  void waypoint() {
+    ElementLevel& wpt = s_->Level(g_ + 1);
+    // A waypoint comes at the end tag of its first child, or at its own when it has none.
+    if (!closingAt(2) && !closingAt(1)) return;
+    if (wpt.Handled == 0) {
+      wpt.Handled = -1;
+      s_->DataTypeRead |= Waypoints;
+      ++WaypointCount;
+      if (WaypointCount > WaypointGrowBound) Grow_Data_Arrays();
+      const size_t k = size_t(WaypointCount);
+      WaypointStyleIndex[k] = 3;
+      WaypointTextAngle[k] = 0;
+      WaypointIcon[k] = 48;
+      WaypointAltitude[k] = 0;
+      WaypointTime[k] = 0;
+      WaypointComment[k].clear();
+      const QString word = size_t(13) < UIText.size() ? UIText[13] : QStringLiteral("Wpt");
+      WaypointName[k] = word.toUpper() + vb::Format(WaypointCount, QStringLiteral("000"), true);
+      double lat = 0, lon = 0;
+      place(1, lat, lon);
+      WaypointLat[k] = lat;
+      WaypointLon[k] = lon;
+    }
+    if (!closingAt(2)) return;
+    const size_t k = size_t(WaypointCount);
+    const QString& child = name(2);
+    if (child == QLatin1String("ELE")) WaypointAltitude[k] = altitude(text());
+    else if (child == QLatin1String("TIME")) WaypointTime[k] = Parse_ISO_Time(text());
+    else if (child == QLatin1String("NAME")) WaypointName[k] = text().left(255).trimmed();
+    else if (child == QLatin1String("CMT")) WaypointComment[k] = text().left(255);
+    else if (child == QLatin1String("DESC")) {
+      if (WaypointComment[k].isEmpty()) WaypointComment[k] = text().left(255);
+    } else if (child == QLatin1String("SYM")) WaypointIcon[k] = lookup_->Icon(text());
+  }
+
+  void track() {
+    ElementLevel& trk = s_->Level(g_ + 1);
+    if (closing_ >= g_ + 2 && trk.Handled == 0) {
+      trk.Handled = -1;
+      s_->DataTypeRead |= Tracks;
+      std::int32_t at = TrackCount;
+      Add_Track_Header(at);
+      TrackName[size_t(TrackCount)].clear();
+      track_ = TrackCount;
+      trackFirstPoint_ = PointCount + 1;
+    }
+    if (closingAt(1)) {
+      endTrack(trk.Handled != 0);
+      return;
+    }
+    if (closingAt(2)) {
+      const QString& child = name(2);
+      QString& trackName = TrackName[size_t(track_)];
+      if (child == QLatin1String("NAME")) trackName = text();
+      else if ((child == QLatin1String("CMT") || child == QLatin1String("DESC")) && trackName.isEmpty())
+        trackName = text().left(255);
+      return;
+    }
+    if (name(2) != QLatin1String("TRKSEG") || closing_ < g_ + 3 || name(3) != QLatin1String("TRKPT")) return;
+    ElementLevel& pt = s_->Level(g_ + 3);
+    if (pt.Handled == 0) {
+      pt.Handled = -1;
+      ++PointCount;
+      if (PointCount > PointGrowBound) Grow_Data_Arrays();
+      const size_t k = size_t(PointCount);
+      PointOwner[k] = track_;
+      PointOwner[k + 1] = 0;
+      PointAltitude[k] = 0;
+      PointTime[k] = 0;
+      double lat = 0, lon = 0;
+      place(3, lat, lon);
+      PointLat[k] = lat;
+      PointLon[k] = lon;
+    }
+    if (!closingAt(4)) return;
+    const size_t k = size_t(PointCount);
+    const QString& child = name(4);
+    if (child == QLatin1String("ELE")) PointAltitude[k] = altitude(text());
+    else if (child == QLatin1String("TIME")) PointTime[k] = Parse_ISO_Time(text());
+  }
+
+  void endTrack(bool begun) {
+    if (!begun) return;
+    const std::int32_t made = PointCount - trackFirstPoint_ + 1;
+    // A track of one point is dropped; only points of this track are ever touched.
+    if (made == 1) {
+      const size_t k = size_t(PointCount);
+      PointLat[k] = PointLon[k] = 0;
+      PointTime[k] = 0;
+      PointOwner[k] = 0;
+      PointAltitude[k] = 0;
+      --PointCount;
+    }
+    // A track without points leaves no header behind.
+    if (made <= 1 && track_ == TrackCount) Delete_Track_Header(track_, 0);
+    track_ = 0;
+  }
+
+  void route() {
+    ElementLevel& rte = s_->Level(g_ + 1);
+    if (closing_ >= g_ + 2 && rte.Handled == 0) {
+      rte.Handled = -1;
+      s_->DataTypeRead |= Routes;
+      if (routeCount_ == 0) buffer_.reserve(100);
+      ++routeCount_;
+      s_->AuxText.clear();
+    }
+    if (closingAt(1)) {
+      endRoute();
+      return;
+    }
+    const QString& child = name(2);
+    if (closingAt(2) && child != QLatin1String("RTEPT")) {
+      if (child == QLatin1String("NAME")) s_->AuxText = text();
+      else if ((child == QLatin1String("CMT") || child == QLatin1String("DESC")) && s_->AuxText.isEmpty())
+        s_->AuxText = text().left(255);
+      return;
+    }
+    if (child != QLatin1String("RTEPT")) return;
+    // A route point comes at the end tag of its first child, or at its own when it has none.
+    ElementLevel& pt = s_->Level(g_ + 2);
+    if (pt.Handled == 0 && (closingAt(3) || closingAt(2))) {
+      pt.Handled = -1;
+      GpxRoutePoint p;
+      p.RouteNumber = routeCount_;
+      p.RouteName = s_->AuxText;
+      place(2, p.Lat, p.Lon);
+      buffer_.push_back(std::move(p));
+    }
+    if (!closingAt(3) || buffer_.empty()) return;
+    GpxRoutePoint& p = buffer_.back();
+    const QString& field = name(3);
+    if (field == QLatin1String("ELE")) p.Altitude = altitude(text());
+    else if (field == QLatin1String("NAME")) p.Name = text().left(255).trimmed().left(10);
+    else if (field == QLatin1String("CMT")) p.Comment = text().left(255);
+    else if (field == QLatin1String("DESC")) {
+      if (p.Comment.isEmpty()) p.Comment = text().left(255);
+    } else if (field == QLatin1String("SYM")) p.Symbol = lookup_->Icon(text());
+    else if (field == QLatin1String("TIME")) p.Time = Parse_ISO_Time(text());
+  }
+
+  void endRoute() {
+    if (buffer_.empty()) return;
+    const size_t n = buffer_.size();
+    if (n == 1 || buffer_[n - 1].RouteNumber != buffer_[n - 2].RouteNumber) {
+      buffer_.pop_back();
+      --routeCount_;
+    }
+  }
+
+  // Route points go after all track points, numbered from route 1 without gaps.
+  void storeRoutes() {
+    if (buffer_.size() < 2) return;
+    std::int32_t number = 0, last = 0;
+    RouteStops.resize(std::max(RouteStops.size(), buffer_.size() + 31));
+    for (size_t i = 0; i < buffer_.size(); ++i) {
+      const GpxRoutePoint& p = buffer_[i];
+      if (i == 0 || p.RouteNumber != last) ++number;
+      last = p.RouteNumber;
+      ++PointCount;
+      if (PointCount > PointGrowBound) Grow_Data_Arrays();
+      const size_t k = size_t(PointCount);
+      PointLat[k] = p.Lat;
+      PointLon[k] = p.Lon;
+      PointTime[k] = p.Time;
+      PointAltitude[k] = p.Altitude;
+      PointOwner[k] = RouteOwnerBase + number;
+      PointOwner[k + 1] = 0;
+      RouteStopInfo& stop = RouteStops[i + 1];
+      stop.RouteName = p.RouteName;
+      stop.Name = p.Name;
+      stop.Comment = p.Comment;
+      stop.Symbol = p.Symbol;
+      stop.Display = p.Display;
+    }
+    buffer_.clear();
+  }
+
+  std::uint8_t mask_;
+  xmlSaxClass* s_ = nullptr;
+  int closing_ = 0, g_ = 0;
+  TextTable names_;
+  std::unique_ptr<SymbolLookup> lookup_;
+  std::int32_t track_ = 0, trackFirstPoint_ = 0;
+  std::int32_t routeCount_ = 0;
+  std::vector<GpxRoutePoint> buffer_;
+};
+
+}  // namespace
+
+std::int16_t GpxSymbolName(const TextTable& names, std::int16_t icon, QString& text) {
+  if (icon != 0) {
+    if (icon > kLastIcon || icon < 0) icon = 48;
+    for (const IconName& n : kOwnNames)
+      if (n.icon == icon) {
+        text = QString::fromLatin1(n.name);
+        return 0;
+      }
+    text = size_t(icon) < names.size() ? names[size_t(icon)] : QString();
+    return 0;
+  }
+  const QString t = text.trimmed();
+  for (const IconName& n : kReadNames)
+    if (t == QLatin1String(n.name)) return n.icon;
+  for (std::int16_t i = 1; i <= kLastIcon && size_t(i) < names.size(); ++i)
+    if (names[size_t(i)] == t) return i;
+  return 48;
+}
+
+void Write_Document(XmlWriter& out, std::uint8_t mask, bool selectedOnly, std::int32_t now) {
+  Writer(out, mask, selectedOnly, now).Run();
+}
+
+ReadResult Read_Document(const QString& path, std::int64_t fileLength, std::uint8_t mask) {
+  ReadResult result;
+  GpxHandling handling(mask);
+  xmlSaxClass sax;
+  sax.XmlType = 1;
+  sax.fileLen = std::int32_t(std::min<std::int64_t>(fileLength, INT32_MAX));
+  sax.ShowProgressBar = -1;
+  sax.progress = [](double percent) { textfile::Progress::Report(percent); };
+  sax.kindHandling = &handling;
+  sax.ClearBuffer();
+  sax.XmlDataType = mask;
+  sax.nrt = TrackCount;
+  const SaxResult r = Sax_Parse_File(path, sax);
+  if (!r.ok) {
+    result.ok = false;
+    result.error = r.line > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(r.message).arg(r.line).arg(r.column) : r.message;
+    return result;
+  }
+  result.kindsRead = std::uint8_t(sax.DataTypeRead & 0xFF);
+  return result;
+}
+
+}  // namespace gpx

@@ -1,0 +1,356 @@
+// GPX: symbol names both ways, the document as written (checked by the GPX 1.1 schema,
+// gpsbabel and GDAL), the element handling of reading by its table of cases, the
+// fixtures of other programs, and damaged files.
+
+#include "formats_fixture.h"
+
+#include "core/library.h"
+#include "files/open_dispatch_table.h"
+#include "formats/exchange/exchange_common.h"
+#include "formats/exchange/gpx_file.h"
+#include "formats/exchange/gpx_format.h"
+
+#include <QRegularExpression>
+#include <clocale>
+#include <functional>
+
+namespace {
+
+class GpxTest : public FormatTest {
+ protected:
+  QString save(const QString& name, std::uint8_t mask = 7) {
+    CurrentFileName = path(name);
+    QString error;
+    EXPECT_TRUE(Write_GPX_File(mask, false, &error)) << error.toStdString();
+    return CurrentFileName;
+  }
+  // Reads a document (its body inside a GPX 1.1 root unless whole); the kinds read.
+  std::uint8_t read(const QByteArray& body, bool whole = false, bool* ok = nullptr, std::uint8_t mask = 7) {
+    const QString file = path("in.gpx");
+    writeFile(file, whole ? body : "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>" + body + "</gpx>");
+    CurrentFileName = file;
+    std::int32_t last = TrackCount;
+    return Read_GPX_File(last, mask, ok);
+  }
+  static bool schemaValid(const QString& file, QString* why = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                         QStringLiteral(QLR_FIXTURES_DIR "/schema/gpx-1.1.xsd"), file});
+    p.waitForFinished(60000);
+    if (why) *why = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+};
+
+TEST_F(GpxTest, SymbolNamesBothWays) {
+  TextTable names(274);
+  Fill_English_Symbol_Names(names);
+  struct Out {
+    std::int16_t icon;
+    const char* name;
+  };
+  for (const Out& c : {Out{19, "Lodging"}, Out{48, "Waypoint"}, Out{300, "Waypoint"}, Out{200, "Fishing Hot Spot Facility"},
+                       Out{245, "Contact,Dreadlocks"}, Out{31, "Residence"}, Out{183, "Buoy, White"}}) {
+    QString text;
+    EXPECT_EQ(gpx::GpxSymbolName(names, c.icon, text), 0);
+    EXPECT_EQ(text, QString::fromLatin1(c.name)) << c.icon;
+  }
+  for (const Out& c : {Out{48, "waypoint"}, Out{31, "House"}, Out{31, "Residence"}, Out{123, "Fishing Hot Spot Facility"},
+                       Out{183, " White Buoy "}, Out{184, "Dot, White"}, Out{10, "Small City"}, Out{48, "no such symbol"},
+                       Out{19, "Hotel"}, Out{19, "Lodging"}}) {
+    QString text = QString::fromLatin1(c.name);
+    EXPECT_EQ(gpx::GpxSymbolName(names, 0, text), c.icon) << c.name;
+  }
+}
+
+// Data of every kind with a waypoint without position, in another datum, under a comma
+// locale: the schema takes it, and gpsbabel and GDAL read the positions we meant.
+TEST_F(GpxTest, WrittenDocumentPassesSchemaAndReadsBackElsewhere) {
+  exampleDocument();
+  Add_Route(2, QStringLiteral(" Back home "));
+  Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
+  WaypointName[1] = QStringLiteral("Spring & <well>");
+  // The stored positions are in another datum; the file holds them in WGS 84.
+  useDatum(30);
+  for (std::int32_t p = 1; p <= PointCount; ++p) exchange::From_Wgs84(PointLat[size_t(p)], PointLon[size_t(p)]);
+  exchange::From_Wgs84(WaypointLat[1], WaypointLon[1]);
+  std::vector<std::pair<double, double>> wgs;
+  for (std::int32_t p = 1; p <= PointCount; ++p) {
+    double lat = PointLat[size_t(p)], lon = PointLon[size_t(p)];
+    exchange::To_Wgs84(lat, lon);
+    wgs.emplace_back(lat, lon);
+  }
+  double wLat = WaypointLat[1], wLon = WaypointLon[1];
+  exchange::To_Wgs84(wLat, wLon);
+  wgs.emplace_back(wLat, wLon);
+  EXPECT_GT(std::fabs(wLat - WaypointLat[1]), 1e-5);
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  QLocale::setDefault(QLocale(QLocale::German));
+  const QString file = save(QStringLiteral("all.gpx"));
+  std::setlocale(LC_ALL, "C.UTF-8");
+  QLocale::setDefault(QLocale::c());
+  const QByteArray bytes = readFile(file);
+  EXPECT_TRUE(bytes.startsWith("<?xml version='1.0' encoding='UTF-8' standalone='no'?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\""));
+  EXPECT_FALSE(bytes.contains("-9999"));
+  EXPECT_FALSE(bytes.contains("Nowhere"));
+  EXPECT_TRUE(bytes.contains("<name>Back home</name>"));
+  EXPECT_TRUE(bytes.contains("<name>Spring &amp; &lt;well&gt;</name>"));
+  EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d,\\d")).match(QString::fromUtf8(bytes)).hasMatch());
+  QString why;
+  if (have("xmllint")) EXPECT_TRUE(schemaValid(file, &why)) << why.toStdString();
+
+  if (have("gpsbabel")) {
+    const auto w = babel("-w", "gpx", file);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(cell(w, 1, "Name"), QStringLiteral("Spring & <well>"));
+    EXPECT_NEAR(cell(w, 1, "Latitude").toDouble(), wgs.back().first, 1e-9);
+    EXPECT_NEAR(cell(w, 1, "Longitude").toDouble(), wgs.back().second, 1e-9);
+    EXPECT_EQ(cell(w, 1, "Altitude"), QStringLiteral("812.5"));
+    const auto t = babel("-t", "gpx", file);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_NEAR(cell(t, 2, "Latitude").toDouble(), wgs[1].first, 1e-9);
+    EXPECT_NEAR(cell(t, 2, "Longitude").toDouble(), wgs[1].second, 1e-9);
+    const auto r = babel("-r", "gpx", file);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(cell(r, 1, "Name"), QStringLiteral("Spring"));
+    EXPECT_NEAR(cell(r, 3, "Latitude").toDouble(), wgs[4].first, 1e-9);
+  }
+  if (have("ogrinfo")) {
+    const QString info = run(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), file});
+    EXPECT_TRUE(info.contains(QStringLiteral("Feature Count: 1"))) << info.toStdString();
+    const auto m = QRegularExpression(QStringLiteral("POINT \\(([-0-9.]+) ([-0-9.]+)\\)")).match(info);
+    ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), wgs.back().second, 1e-9);
+    EXPECT_NEAR(m.captured(2).toDouble(), wgs.back().first, 1e-9);
+    EXPECT_TRUE(info.contains(QStringLiteral("name (String) = Spring & <well>"))) << info.toStdString();
+  }
+}
+
+TEST_F(GpxTest, MasksAndBounds) {
+  Add_Route(3, QStringLiteral("R"));
+  Add_Waypoint(QStringLiteral("Far"), -9999, 10);
+  const QByteArray tracksOnly = readFile(save(QStringLiteral("t.gpx"), 2));
+  EXPECT_TRUE(tracksOnly.endsWith("</metadata></gpx>")) << tracksOnly.toStdString();
+  // Bounds over the route only: the waypoint has no position.
+  EXPECT_TRUE(tracksOnly.contains("<bounds minlat=\"-10.030000\" minlon=\"-50.000000\" maxlat=\"-10.010000\" maxlon=\"-50.000000\"/>"))
+      << tracksOnly.toStdString();
+  Reset_Store();
+  const QByteArray empty = readFile(save(QStringLiteral("e.gpx")));
+  EXPECT_TRUE(empty.contains("<bounds minlat=\"0.000000\" minlon=\"0.000000\" maxlat=\"0.000000\" maxlon=\"0.000000\"/>"));
+}
+
+TEST_F(GpxTest, OwnFileReadsBackThroughTheDispatcher) {
+  exampleDocument();
+  Add_Track(3, 5);
+  Add_Route(2, QStringLiteral("Second"));
+  WaypointIcon[1] = 200;
+  const QString file = save(QStringLiteral("own.gpx"));
+  const std::int32_t points = PointCount;
+  const QString trackName = TrackName[1];
+  Reset_Store();
+  CurrentFileName = file;
+  std::int32_t last = 0;
+  ASSERT_TRUE(Dispatch_Table().readGPX(last));
+  EXPECT_STORE_OK();
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointIcon[1], 123);
+  EXPECT_EQ(WaypointName[1], QStringLiteral("Spring"));
+  EXPECT_EQ(WaypointComment[1], QStringLiteral("Water"));
+  EXPECT_EQ(WaypointTime[1], 479831400);
+  EXPECT_DOUBLE_EQ(WaypointLat[1], -23.5);
+  // The one-point route "To camp" is not read back.
+  EXPECT_EQ(PointCount, points - 1);
+  EXPECT_EQ(TrackCount, 2);
+  EXPECT_EQ(TrackName[1], trackName);
+  EXPECT_EQ(PointTime[2], 479831740);
+  EXPECT_FLOAT_EQ(PointAltitude[2], 821.5f);
+  EXPECT_EQ(PointOwner[size_t(PointCount)], RouteOwnerBase + 1);
+  EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("Second"));
+  EXPECT_EQ(RouteStops[2].Name, QStringLiteral("Second-2"));
+  EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(GpxTest, ElementCases) {
+  struct Case {
+    const char* what;
+    const char* body;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"wpt without children is kept", "<wpt lat='-23.5' lon='-46.25'/><wpt lat='1' lon='2'><name> A </name></wpt>",
+       [] {
+         ASSERT_EQ(WaypointCount, 2);
+         EXPECT_EQ(WaypointName[1], QStringLiteral("WPT001"));
+         EXPECT_DOUBLE_EQ(WaypointLat[1], -23.5);
+         EXPECT_DOUBLE_EQ(WaypointLon[1], -46.25);
+         EXPECT_EQ(WaypointStyleIndex[1], 3);
+         EXPECT_EQ(WaypointIcon[1], 48);
+         EXPECT_EQ(WaypointName[2], QStringLiteral("A"));
+       }},
+      {"empty name, desc after cmt, big ele, time, sym",
+       "<wpt lat='x' lon='2'><ele>60000</ele><name></name><cmt>c</cmt><desc>d</desc><time>2005-06-24T00:50:24Z</time>"
+       "<sym>House</sym></wpt><wpt lat='1' lon='2'><desc>d</desc><ele>-12.5</ele></wpt>",
+       [] {
+         ASSERT_EQ(WaypointCount, 2);
+         EXPECT_EQ(WaypointName[1], QString());
+         EXPECT_DOUBLE_EQ(WaypointLat[1], 0);
+         EXPECT_EQ(WaypointAltitude[1], 0.0f);
+         EXPECT_EQ(WaypointComment[1], QStringLiteral("c"));
+         EXPECT_EQ(WaypointIcon[1], 31);
+         EXPECT_EQ(WaypointTime[1], Parse_ISO_Time(QStringLiteral("2005-06-24T00:50:24Z")));
+         EXPECT_EQ(WaypointComment[2], QStringLiteral("d"));
+         EXPECT_EQ(WaypointAltitude[2], -12.5f);
+       }},
+      {"two segments make one track; one-point and empty tracks leave nothing",
+       "<trk><name>T</name><trkseg><trkpt lat='1' lon='1'><ele>5</ele></trkpt><trkpt lat='1' lon='2'/><trkpt lat='1' lon='3'/></trkseg>"
+       "<trkseg><trkpt lat='2' lon='1'/><trkpt lat='2' lon='2'/><trkpt lat='2' lon='3'><time>2005-06-24T00:50:24Z</time></trkpt></trkseg></trk>"
+       "<trk><name>one</name><trkseg><trkpt lat='5' lon='5'/></trkseg></trk><trk><trkseg/></trk><trk><name>none</name></trk>",
+       [] {
+         ASSERT_EQ(TrackCount, 1);
+         ASSERT_EQ(PointCount, 6);
+         EXPECT_EQ(TrackName[1], QStringLiteral("T"));
+         EXPECT_EQ(PointAltitude[1], 5.0f);
+         EXPECT_DOUBLE_EQ(PointLon[2], 2);
+         EXPECT_NE(PointTime[6], 0);
+         EXPECT_EQ(PointOwner[6], 1);
+         EXPECT_EQ(PointOwner[7], 0);
+       }},
+      {"routes before tracks still come after them; a one-point route leaves no gap",
+       "<rte><name>A</name><rtept lat='1' lon='1'><name>A1234567890X</name></rtept><rtept lat='1' lon='2'/></rte>"
+       "<rte><name>single</name><rtept lat='9' lon='9'><name>S</name></rtept></rte>"
+       "<rte><desc>from desc</desc><rtept lat='3' lon='1'><sym>Lodging</sym><cmt>c</cmt></rtept><rtept lat='3' lon='2'><ele>7</ele></rtept></rte>"
+       "<trk><trkseg><trkpt lat='0' lon='1'/><trkpt lat='0' lon='2'/></trkseg></trk>",
+       [] {
+         ASSERT_EQ(PointCount, 6);
+         EXPECT_EQ(PointOwner[2], 1);
+         EXPECT_EQ(PointOwner[3], RouteOwnerBase + 1);
+         EXPECT_EQ(PointOwner[5], RouteOwnerBase + 2);
+         EXPECT_EQ(RouteStops[1].Name, QStringLiteral("A123456789"));
+         EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("A"));
+         EXPECT_EQ(RouteStops[2].Symbol, 48);
+         EXPECT_EQ(RouteStops[3].RouteName, QStringLiteral("from desc"));
+         EXPECT_EQ(RouteStops[3].Symbol, 19);
+         EXPECT_EQ(RouteStops[3].Comment, QStringLiteral("c"));
+         EXPECT_EQ(PointAltitude[6], 7.0f);
+         EXPECT_STORE_OK();
+       }},
+      {"kinds not asked for stay out; other elements are ignored",
+       "<metadata><name>m</name></metadata><extensions><wpt lat='1' lon='1'><name>x</name></wpt></extensions>",
+       [] {
+         EXPECT_EQ(WaypointCount, 0);
+         EXPECT_EQ(TrackCount, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset_Store();
+    bool ok = false;
+    read(c.body, false, &ok);
+    EXPECT_TRUE(ok);
+    c.check();
+    EXPECT_TRUE(messages().isEmpty());
+  }
+}
+
+TEST_F(GpxTest, MaskPointsInMemoryAndManyRoutes) {
+  // Only the kinds asked for; a one-point track already in memory is never touched.
+  Add_Track(1, 3);
+  const QByteArray body = "<wpt lat='1' lon='1'><name>w</name></wpt><trk><trkseg><trkpt lat='1' lon='1'/></trkseg></trk>"
+                          "<trk><trkseg/></trk>";
+  EXPECT_EQ(read(body, false, nullptr, 2), 2);
+  EXPECT_EQ(WaypointCount, 0);
+  EXPECT_EQ(PointCount, 1);
+  EXPECT_EQ(TrackCount, 1);
+  EXPECT_EQ(read(body, false, nullptr, 1), 1);
+  EXPECT_EQ(WaypointCount, 1);
+
+  Reset_Store();
+  QByteArray many;
+  for (int r = 1; r <= 300; ++r)
+    many += QStringLiteral("<rte><name>R%1</name><rtept lat='1' lon='%1'/><rtept lat='2' lon='%1'/></rte>").arg(r).toLatin1();
+  EXPECT_EQ(read(many), 4);
+  ASSERT_EQ(PointCount, 600);
+  EXPECT_EQ(PointOwner[600], RouteOwnerBase + 300);
+  EXPECT_EQ(RouteStops[600].RouteName, QStringLiteral("R300"));
+  EXPECT_STORE_OK();
+}
+
+TEST_F(GpxTest, DamagedFilesKeepWhatWasRead) {
+  // Not well formed after a waypoint and a track: both stay, the route buffered is lost.
+  bool ok = true;
+  read("<?xml version='1.0'?><gpx><wpt lat='1' lon='1'><name>kept</name></wpt>"
+       "<trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='1' lon='2'/></trkseg></trk>"
+       "<rte><rtept lat='1' lon='1'/><rtept lat='1' lon='2'/></rte><wpt></gpx>",
+       true, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(WaypointCount, 1);
+  EXPECT_EQ(PointCount, 2);
+  const QStringList shown = messages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("line"))) << shown[0].toStdString();
+
+  // An external entity is never fetched.
+  const QString secret = path("secret.txt");
+  writeFile(secret, "TOPSECRET");
+  Reset_Store();
+  read(("<?xml version='1.0'?><!DOCTYPE gpx [<!ENTITY x SYSTEM 'file://" + secret.toUtf8() +
+        "'>]><gpx><wpt lat='1' lon='1'><name>&x;</name></wpt></gpx>"),
+       true, &ok);
+  EXPECT_FALSE(ok);
+  for (std::int32_t w = 1; w <= WaypointCount; ++w) EXPECT_FALSE(WaypointName[size_t(w)].contains(QStringLiteral("TOPSECRET")));
+  messages();
+
+  // Deep nesting is refused with a message, no crash.
+  Reset_Store();
+  QByteArray deep = "<gpx>";
+  for (int k = 0; k < 40; ++k) deep += "<a>";
+  read(deep, true, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(messages().size(), 1);
+}
+
+// The fixtures of other programs read to what gpsbabel lists of them, less the tracks and
+// routes of one point.
+TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
+  if (!have("gpsbabel")) GTEST_SKIP() << "gpsbabel not installed";
+  for (const char* name : {"expertgps.gpx", "gdb-sample.gpx"}) {
+    SCOPED_TRACE(name);
+    if (!QFileInfo::exists(fixture(name))) continue;
+    Reset_Store();
+    CurrentFileName = fixture(name);
+    std::int32_t last = 0;
+    bool ok = false;
+    Read_GPX_File(last, 7, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_STORE_OK();
+    const auto w = babel("-w", "gpx", fixture(name));
+    ASSERT_EQ(std::int32_t(w.size()) - 1, WaypointCount);
+    for (std::int32_t k = 1; k <= WaypointCount; ++k) {
+      EXPECT_EQ(WaypointName[size_t(k)], cell(w, size_t(k), "Name")) << k;
+      EXPECT_NEAR(WaypointLat[size_t(k)], cell(w, size_t(k), "Latitude").toDouble(), 1e-9);
+      EXPECT_NEAR(WaypointLon[size_t(k)], cell(w, size_t(k), "Longitude").toDouble(), 1e-9);
+      const QString alt = cell(w, size_t(k), "Altitude");
+      if (!alt.isEmpty()) EXPECT_NEAR(WaypointAltitude[size_t(k)], alt.toDouble(), 0.051);
+    }
+    // Our track points, in order, are gpsbabel's less those of one-point tracks.
+    const auto t = babel("-t", "gpx", fixture(name));
+    const std::int32_t trackPoints = Track_Point_Count();
+    size_t row = 1;
+    for (std::int32_t p = 1; p <= trackPoints; ++p) {
+      while (row < t.size() && std::fabs(cell(t, row, "Latitude").toDouble() - PointLat[size_t(p)]) > 1e-9) ++row;
+      ASSERT_LT(row, t.size()) << "point " << p;
+      EXPECT_NEAR(cell(t, row, "Longitude").toDouble(), PointLon[size_t(p)], 1e-9);
+      ++row;
+    }
+    const auto r = babel("-r", "gpx", fixture(name));
+    ASSERT_EQ(std::int32_t(r.size()) - 1, PointCount - trackPoints);
+    for (std::int32_t k = 1; k <= PointCount - trackPoints; ++k) {
+      EXPECT_EQ(RouteStops[size_t(k)].Name, cell(r, size_t(k), "Name").left(10));
+      EXPECT_NEAR(PointLat[size_t(trackPoints + k)], cell(r, size_t(k), "Latitude").toDouble(), 1e-9);
+    }
+  }
+  EXPECT_EQ(Track_Point_Count(), 744);
+  EXPECT_EQ(TrackCount, 6);
+}
+
+}  // namespace
