@@ -339,8 +339,8 @@ TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
 }
 
 TEST_F(Open, NotYetAvailableFormatsSaySo) {
-  writeBytes(path("a.gpx"), "x");
-  CurrentFileName = "&1 " + path("a.gpx");
+  writeBytes(path("a.e00"), "x");
+  CurrentFileName = "&1 " + path("a.e00");
   EXPECT_FALSE(Open_Data_File(-1, true));
   ASSERT_EQ(messages().size(), 1);
   EXPECT_TRUE(messages()[0].contains("not available yet")) << messages()[0].toStdString();
