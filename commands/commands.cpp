@@ -24,6 +24,7 @@
 #include "core/new_project.h"
 #include "core/platform_routines.h"
 #include "core/undo.h"
+#include "editing/clipboard.h"
 #include "editing/editing_hooks.h"
 #include "editing/novoway.h"
 #include "editing/selection_commands.h"
@@ -232,7 +233,7 @@ void cut() {
     if (Core_Hooks().deleteMetafile) Core_Hooks().deleteMetafile(CachedMetafile);
     CachedMetafile = 0;
   }
-  Outside(QStringLiteral("Copy_Data"), {true});
+  Copy_Data(true);
 }
 
 void area(bool topographic) {
@@ -543,8 +544,8 @@ const std::vector<Row>& rows() {
         {3, "bt_rotatemap", kNone, [] { Outside(QStringLiteral("Toolbar4.ButtonClick"), {QStringLiteral("bt_rotatemap")}); }},
         {3, "deleta", kNone, [] { busy(); Outside(QStringLiteral("Delete_Selected"), {true, true}); mostraMouse(); }},
         {3, "bt_cut", kNone, cut},
-        {3, "bt_copy", kNone, [] { Outside(QStringLiteral("Copy_Data"), {false}); }},
-        {3, "bt_paste", kNone, call("Paste_Data")},
+        {3, "bt_copy", kNone, [] { Copy_Data(false); }},
+        {3, "bt_paste", kNone, Paste_Data},
         {3, "bt_undo", kNone, [] { Undo_Last_Edit(); redraw(); }},
         {3, "bt_area", kNone, [] { area(false); }},
         {3, "bt_area_top", kNone, [] { area(true); }},
@@ -587,6 +588,9 @@ const std::vector<Row>& rows() {
         {0, "file2", kNone, [] { recentFile(2); }},
         {0, "file3", kNone, [] { recentFile(3); }},
         // Edit menu.
+        {0, "mnucut", kIdle, cut},
+        {0, "mnucopy", kIdle, [] { Copy_Data(false); }},
+        {0, "mnupaste", kIdle, Paste_Data},
         {0, "mnupasteimage", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {false}); }},
         {0, "selecionatudo", kIdle, Select_All},
         {0, "mnufind", kNone, [] { findWindow(false); }},
@@ -951,6 +955,7 @@ void Install_Commands(MainForm& f) {
   });
   Connect_Search_Lists(f);
   Editing_Hooks().mostraMouse = [] { Outside(QStringLiteral("MostraMouse")); };
+  Clipboard_Hooks().mapPicture = [] { return MainFormRef && MainFormRef->Map ? MainFormRef->Map->surface() : QImage(); };
   // The options dialog's default waypoint: the waypoint dialog in its multi-edit mode.
   Options_Hooks().openDefaultWaypoint = [](QWidget* owner, const DefaultWaypointSlots& in) {
     DialogReal = {0, 0};

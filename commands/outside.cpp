@@ -30,8 +30,6 @@ const Row kOutside[] = {
     {"Select_Repeated_Tracks", "editing"},
     {"Report_Track_Speeds", "editing"},
     {"Delete_Selected", "editing"},
-    {"Copy_Data", "editing"},
-    {"Paste_Data", "editing"},
     {"Calc_Area", "editing"},
     {"Calc_Length", "editing"},
     {"Calc_Altitude_Difference", "editing"},
@@ -81,9 +79,6 @@ const Row kOutside[] = {
     // Menu entries whose commands belong to the subsystems of their tools.
     {"Menu:mnuundo", "editing"},
     {"Menu:del", "editing"},
-    {"Menu:mnucut", "editing"},
-    {"Menu:mnucopy", "editing"},
-    {"Menu:mnupaste", "editing"},
     {"Menu:zi", "maptools"},
     {"Menu:zo", "maptools"},
     {"Menu:gview", "maptools"},

@@ -10,6 +10,9 @@
 
 #include "core/library.h"
 #include "core/program_state.h"
+#include "core/data.h"
+#include "editing/clipboard.h"
+#include "editing/clipboard_block.h"
 #include "files/compressed.h"
 #include "files/keyed_list.h"
 #include "files/open_dispatch_table.h"
@@ -320,6 +323,13 @@ int garmin_device(const std::uint8_t* data, std::size_t size) {
     Find_Mass_Storage_Devices();
     Mass_Storage_Roots() = roots;
   }
+// A block of the program's clipboard, parsed and pasted into the small data set.
+int clipboard_block(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  fuzz::Start_Data_Set();
+  ClipboardContents contents;
+  if (Read_Clipboard_Block(data, size, contents)) Apply_Clipboard_Contents(contents);
+  fuzz::Check_Store("clipboard_block");
   return 0;
 }
 
@@ -374,6 +384,19 @@ QByteArray compressedSeed() {
   return bytes;
 }
 
+// The copy of the whole small data set.
+QByteArray clipboardSeed() {
+  fuzz::Init();
+  fuzz::Start_Data_Set();
+  SelectedPointCount = 0;
+  for (std::int32_t p = 2; p <= PointCount; ++p) SelectedPoints[size_t(++SelectedPointCount)] = p;
+  SelectedWaypointCount = 0;
+  for (std::int32_t w = 1; w <= WaypointCount; ++w) SelectedWaypoints[size_t(++SelectedWaypointCount)] = w;
+  const QByteArray block = Write_Clipboard_Block(Selected_Contents());
+  SelectedPointCount = SelectedWaypointCount = 0;
+  return block;
+}
+
 }  // namespace
 
 const std::vector<FuzzTarget>& Fuzz_Targets() {
@@ -408,6 +431,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"tracker_compact_report", tracker_compact_report, {}},
       {"tracker_hex_report", tracker_hex_report, {}},
       {"dbase_table", dbase_table, {}, dbaseSeed},
+      {"clipboard_block", clipboard_block, {}, clipboardSeed},
   };
   return targets;
 }

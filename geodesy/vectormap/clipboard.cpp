@@ -11,6 +11,17 @@
 namespace {
 const QString kBlockType = QStringLiteral("application/x-qlr-block");
 
+// The block measured by the last size call: the copy call hands over exactly these bytes,
+// whatever reached the clipboard between the two calls.
+QByteArray& measured() {
+  static QByteArray b;
+  return b;
+}
+bool& hasMeasured() {
+  static bool b = false;
+  return b;
+}
+
 QClipboard* clipboard() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
 }
@@ -24,19 +35,38 @@ QLRMAIN_API int32_t LoadBinaryDatatoClipBoard(int32_t size, const uint8_t* data)
   QByteArray block(reinterpret_cast<const char*>(data), size);
   block.append('\0');
   auto* mime = new QMimeData;
-  if (const QMimeData* old = cb->mimeData())
+  if (const QMimeData* old = cb->mimeData()) {
+    // A picture is held as an image, not as bytes of a format: carried over as one.
+    if (old->hasImage()) mime->setImageData(old->imageData());
+    if (old->hasText()) mime->setText(old->text());
     for (const QString& f : old->formats())
-      if (f != kBlockType) mime->setData(f, old->data(f));
+      if (f != kBlockType && !mime->hasFormat(f)) {
+        const QByteArray d = old->data(f);
+        if (!d.isEmpty()) mime->setData(f, d);
+      }
+  }
   mime->setData(kBlockType, block);
   cb->setMimeData(mime);
   return 1;
 }
 
 QLRMAIN_API int32_t GetBinaryDataFromClipBoard(uint8_t sizeOnly, uint8_t* buffer) {
-  QClipboard* cb = clipboard();
-  const QMimeData* mime = cb ? cb->mimeData() : nullptr;
-  if (!mime || !mime->hasFormat(kBlockType)) return 0;
-  const QByteArray block = mime->data(kBlockType);
-  if (sizeOnly == 0 && !block.isEmpty() && buffer) std::memcpy(buffer, block.constData(), size_t(block.size()));
+  QByteArray block;
+  if (sizeOnly == 0 && hasMeasured()) {
+    block = measured();
+  } else {
+    QClipboard* cb = clipboard();
+    const QMimeData* mime = cb ? cb->mimeData() : nullptr;
+    if (mime && mime->hasFormat(kBlockType)) block = mime->data(kBlockType);
+  }
+  if (sizeOnly != 0) {
+    measured() = block;
+    hasMeasured() = true;
+  } else {
+    measured().clear();
+    hasMeasured() = false;
+  }
+  if (block.isEmpty()) return 0;
+  if (sizeOnly == 0 && buffer) std::memcpy(buffer, block.constData(), size_t(block.size()));
   return int32_t(block.size());
 }

@@ -94,9 +94,13 @@ std::vector<Row> rows() {
       {Bar1, "zoomin", {"abortDrawing", "ZoomIn()"}, [] { ToolArmed = -1; }},
       // Professional toolbar.
       {Bar3, "deleta", {"Delete_Selected(true,true)"}},
-      {Bar3, "bt_cut", {"Copy_Data(true)"}, [] { CachedMetafile = 7; }, [] { return CachedMetafile == 0; }},
-      {Bar3, "bt_copy", {"Copy_Data(false)"}},
-      {Bar3, "bt_paste", {"Paste_Data()"}},
+      // Nothing selected: only the map picture goes to the clipboard, nothing is deleted.
+      {Bar3, "bt_cut", none, [] { CachedMetafile = 7; }, [] { return CachedMetafile == 0; }},
+      {Bar3, "bt_copy", none},
+      {Bar3, "bt_paste", none},
+      {Menu, "mnucut", none, [] { CachedMetafile = 7; }, [] { return CachedMetafile == 0; }},
+      {Menu, "mnucopy", none},
+      {Menu, "mnupaste", none},
       {Bar3, "bt_undo", {"draw 0"}},
       {Bar3, "bt_area", {"Calc_Area(false)"}},
       {Bar3, "bt_area_top", {"Calc_Area(true)"}},
