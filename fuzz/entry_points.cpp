@@ -323,6 +323,9 @@ int garmin_device(const std::uint8_t* data, std::size_t size) {
     Find_Mass_Storage_Devices();
     Mass_Storage_Roots() = roots;
   }
+  return 0;
+}
+
 // A block of the program's clipboard, parsed and pasted into the small data set.
 int clipboard_block(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
