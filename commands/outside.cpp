@@ -25,7 +25,6 @@ const Row kOutside[] = {
     {"Toolbar4.ButtonClick", "maptools"},
     // Data editing.
     {"Fragment_Tracks", "editing"},
-    {"Reverse_Tracks", "editing"},
     {"Apply_Repeated_Waypoint_Tool", "editing"},
     {"Select_Repeated_Tracks", "editing"},
     {"Report_Track_Speeds", "editing"},
@@ -112,7 +111,6 @@ const Row kOutside[] = {
     {"Menu:mnu_lowercase_trk", "editing"},
     {"Menu:mnu_propercase_trk", "editing"},
     {"Menu:trackreducer", "tools"},
-    {"Menu:mnureverter", "editing"},
     {"Menu:mnuspeed", "editing"},
     {"Menu:mnu_homogenize", "tools"},
     {"Menu:mnuapplyaltitude", "editing"},

@@ -2,6 +2,7 @@
 
 #include "commands/commands.h"
 #include "files/open_dispatch.h"
+#include "editing/reverse_reorder.h"
 #include "images/images.h"
 #include "vectormaps/projects.h"
 
@@ -947,6 +948,7 @@ void Install_Main_Window_Hooks() {
 
   // Raster images and vector map projects join the dispatch table and the commands.
   Install_Image_Services();
+  Install_Reverse_Reorder_Commands();
   Install_Vector_Map_Services();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);

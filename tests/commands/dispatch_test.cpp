@@ -258,6 +258,7 @@ std::vector<Row> rows() {
        [] { CurrentLanguage = 1; }, [] { return CurrentLanguage == 2; }},
       {Menu, "mnulang(1)", none, [] { CurrentLanguage = 1; }},
       // Image menu.
+      {Menu, "mnureverter", {"Reverse_Tracks()"}},
       {Menu, "imgpropriedades", {"Show_Image_Properties()"}},
       {Menu, "imgremove", none},
       {Menu, "imgremove", {"Remove_Image()", "draw 0"}, [] { ImageCount = 1; }},
