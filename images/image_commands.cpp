@@ -91,8 +91,12 @@ QByteArray formatOf(const QString& path) {
   return "png";
 }
 
+// Encoded first, then written whole: a failed write keeps the working copy there was.
 bool storeWorkingCopy(int i, const QImage& picture, const QByteArray& format) {
-  return picture.save(Image_Working_Copy(i), format.constData());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  return picture.save(&buffer, format.constData()) && Write_File_Atomically(Image_Working_Copy(i), bytes);
 }
 
 double cosLat(double lat) { return std::max(0.01, std::cos(lat * kPi / 180)); }
@@ -206,8 +210,8 @@ void Replace_Image() {
   }
   Save_Image_Undo(3, std::int16_t(i));
   const QString work = Image_Working_Copy(i);
-  QFile::remove(work);
-  if (!QFile::copy(path, work)) {
+  QFile source(path);
+  if (!source.open(QIODevice::ReadOnly) || !Write_File_Atomically(work, source.readAll())) {
     Undo_Last_Edit();
     Clear_Undo();
     Show_Message(90, QString());

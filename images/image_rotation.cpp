@@ -11,9 +11,11 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/picture.h"
+#include "platform/atomic_file.h"
 #include "render/redraw.h"
 #include "settings/variables.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFormLayout>
@@ -102,7 +104,10 @@ void Rotate_Image(float angle) {
     turned.fill(Qt::white);
     QPainter(&turned).drawImage(0, 0, t);
   }
-  if (turned.isNull() || !turned.save(work, formatOf(source).constData())) {
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  if (turned.isNull() || !turned.save(&buffer, formatOf(source).constData()) || !Write_File_Atomically(work, encoded)) {
     Show_Message(90, QString());
     return;
   }
