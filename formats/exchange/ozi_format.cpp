@@ -182,18 +182,18 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, bool addFileNa
     std::int32_t colour = 0;
     std::int16_t style = 1;
     if (type == 10 || type == 20) {
-      colour = std::int32_t(vb::Val(Field(info, 8)));
-      const int fill = int(vb::Val(Field(info, 7)));
+      colour = textfile::Field_Int(Field(info, 8));
+      const int fill = textfile::Field_Int(Field(info, 7));
       static const std::int16_t styles[8] = {18, 1, 28, 26, 30, 32, 22, 24};
       style = fill >= 0 && fill <= 7 ? styles[fill] : 0;
-      if (fill == 1) colour = std::int32_t(vb::Val(Field(info, 3)));
+      if (fill == 1) colour = textfile::Field_Int(Field(info, 3));
       if (vb::Val(Field(info, 3)) == 16777215) --style;
       if (Field(info, 8).trimmed() == Field(info, 3).trimmed() && style == 18) style = 17;
       // A fill outside the table is a plain area.
       if (style < 1) style = 17;
     } else {
       style = vb::Val(Field(info, 2)) == 1 ? 1 : 2;
-      colour = std::int32_t(vb::Val(Field(info, 3)));
+      colour = textfile::Field_Int(Field(info, 3));
     }
     next();
     bool first = true;
