@@ -1,5 +1,6 @@
 #include "tracker/transfers/transfer_state.h"
 
+#include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/status.h"
@@ -28,3 +29,34 @@ void Clear_Transfer_Reply() {
 }
 
 QString No_Return_Caption() { return Tracker_UIText(412) + u'\r' + Tracker_UIText(413); }
+
+bool Note_Resend_Request(std::int16_t socket, const QByteArray& data) {
+  if (TransferSocket == 0 || socket != TransferSocket || data.size() < 2) return false;
+  PacketResendBlock = std::int16_t(std::uint8_t(data[0]) | (std::uint8_t(data[1]) << 8));
+  return true;
+}
+
+bool Wait_Transfer_Frame(FrameWait& wait, QByteArray& data) {
+  LinkClock& clock = Link_Clock();
+  const double start = clock.Now();
+  for (;;) {
+    clock.Pending_Events();
+    const double elapsed = clock.Now() - start;
+    if (wait.onPass) wait.onPass(elapsed);
+    QByteArray frame;
+    std::uint8_t id = 0;
+    while (Take_Transfer_Frame(frame, id)) {
+      if (id == wait.wanted) {
+        data = frame;
+        return true;
+      }
+      if (wait.onOther) wait.onOther(id, frame, elapsed);
+    }
+    if (LinkAbortRequested) return false;
+    if (wait.modeMustStay && SerialReceiveMode != 3) {
+      wait.modeLeft = true;
+      return false;
+    }
+    if (elapsed >= wait.seconds) return false;
+  }
+}

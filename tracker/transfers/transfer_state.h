@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // The server socket of the vehicle whose console transfer runs; 0 when none.
 extern std::int16_t TransferSocket;
@@ -20,3 +21,21 @@ void Clear_Transfer_Reply();
 
 // The caption of a unit that fell silent.
 QString No_Return_Caption();
+
+// A vehicle's resend request (message 7): the block number is kept only when it comes from
+// the vehicle whose transfer runs. False when it was dropped.
+bool Note_Resend_Request(std::int16_t socket, const QByteArray& data);
+
+// Waits on the link clock for a frame of the wanted id, handing every other frame to
+// onOther. Ends False after the time-out (whole seconds elapsed, rounded, above seconds
+// when roundUp is false, else at or above), on an abort, or when modeMustStay is set and
+// the receive mode left tracker frames (then modeLeft is set).
+struct FrameWait {
+  double seconds = 5;
+  std::uint8_t wanted = 0;
+  bool modeMustStay = false;
+  bool modeLeft = false;
+  std::function<void(std::uint8_t id, const QByteArray& data, double elapsed)> onOther;
+  std::function<void(double elapsed)> onPass;
+};
+bool Wait_Transfer_Frame(FrameWait& wait, QByteArray& data);
