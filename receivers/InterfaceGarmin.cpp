@@ -37,6 +37,7 @@
 #include "receivers/garmin_products.h"
 #include "receivers/garmin_usb.h"
 #include "receivers/link_clock.h"
+#include "receivers/garmin_transfer.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "settings/variables.h"
@@ -44,7 +45,11 @@
 std::uint8_t PvtCommandPacketId = 0;
 
 GarminTransferHooks& Garmin_Transfers() {
-  static GarminTransferHooks hooks;
+  static GarminTransferHooks hooks = [] {
+    GarminTransferHooks h;
+    Install_Garmin_Transfers(h);
+    return h;
+  }();
   return hooks;
 }
 

@@ -33,6 +33,11 @@ class Simulator {
   void Map_As_Port(int n) const {
     SaveSetting(QStringLiteral("Quillorant"), QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n), tty_);
   }
+  // The whole log: what went both ways.
+  QString Log() const {
+    QFile f(log_);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+  }
   // "RX <id> <hex>" lines: the packets the host sent, as "<id> <hex>".
   QStringList Received() const {
     QStringList out;

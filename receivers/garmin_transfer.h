@@ -1,0 +1,33 @@
+#pragma once
+// What the Garmin transfers share: one packet sent or received over the window's link
+// (serial or USB), the progress line, and the installation of the transfers in the window.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class InterfaceGarmin;
+struct GarminTransferHooks;
+
+namespace garmin {
+
+// Sends one packet; true when the receiver took it (its ACK on serial, the write on USB).
+bool Send_Packet(InterfaceGarmin& w, std::uint8_t id, const QByteArray& data);
+// Receives one application packet; id 0 when nothing came in time.
+void Receive_Packet(InterfaceGarmin& w, std::uint8_t& id, QByteArray& data);
+// Empties the serial buffers before a transfer (nothing on USB).
+void Clear_Link(InterfaceGarmin& w);
+// A two-byte little-endian payload (a count, a command and its zero).
+QByteArray Word(std::uint16_t value);
+// "<what> i from n" of the window's progress line.
+QString Progress_Line(int what, std::int32_t i, std::int32_t count);
+// A UI text by number.
+QString Ui(int n);
+// Whether the window's current device is a mass-storage unit.
+bool Is_Mass_Storage(const InterfaceGarmin& w);
+// The protocol-log line of one received record.
+void Log_Record(std::uint8_t id, const QByteArray& data);
+
+}  // namespace garmin
+
+void Install_Garmin_Transfers(GarminTransferHooks& hooks);

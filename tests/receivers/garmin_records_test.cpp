@@ -1,0 +1,313 @@
+// Garmin waypoint records: golden bytes of every layout, the decoder's edge cases,
+// semicircles, symbols and colours; then the waypoint and clock transfers with the
+// simulator over a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "app.h"
+#include "core/data.h"
+#include "core/dates.h"
+#include "core/store_fixture.h"
+#include "core/styles.h"
+#include "fake_usb.h"
+#include "platform/app/dialogs.h"
+#include "receivers/InterfaceGarmin.h"
+#include "receivers/garmin_device.h"
+#include "receivers/garmin_waypoints.h"
+#include "receivers/protocol_log.h"
+#include "receivers/serial_link.h"
+#include "platform/serial.h"
+#include "settings/variables.h"
+#include "simulator.h"
+
+namespace {
+
+using namespace garmin;
+
+TEST(GarminRecords, SemicirclesColoursAndSymbols) {
+  struct S {
+    double degrees;
+    std::int32_t semicircles;
+  };
+  for (const S& s : {S{45, 536870911}, S{-23.5, -280365921}, S{180, 2147483647}, S{-180, -2147483647 - 1}, S{0.000001, 11},
+                     S{-0.000001, -12}})
+    EXPECT_EQ(Semicircles(s.degrees), s.semicircles) << s.degrees;
+  EXPECT_EQ(Convert_Garmin_Colour(true, 13), 0x008080);
+  EXPECT_EQ(Convert_Garmin_Colour(false, 0x008080), 13);
+  EXPECT_EQ(Convert_Garmin_Colour(false, 0xFFFF00), 14);
+  EXPECT_EQ(Convert_Garmin_Colour(false, 0x102030), 255);
+  EXPECT_EQ(Convert_Garmin_Colour(true, 16), 999);
+  EXPECT_EQ(Convert_Garmin_Colour(true, -1), 999);
+  EXPECT_EQ(Symbol_Table_Rows(), 171);
+  EXPECT_EQ(Garmin_Symbol_Code(95), 14);
+  EXPECT_EQ(Garmin_Icon(14), 12);
+  EXPECT_EQ(Garmin_Icon(22), 169);
+  EXPECT_EQ(Garmin_Icon(8290), 227);
+  EXPECT_EQ(Garmin_Icon(18), 48);
+  EXPECT_EQ(Garmin_Icon(200), 48);
+  EXPECT_EQ(Garmin_Icon(200, true), 200);
+  EXPECT_EQ(Garmin_Icon(300, true), 48);
+  EXPECT_EQ(Garmin_Symbol_Code(80), 18);
+  EXPECT_EQ(Garmin_Symbol_Code(49), 18);
+  EXPECT_EQ(D103_Index(49), 5);
+}
+
+class GarminEncode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    Reset_Store();
+    CurrentDatum = 217;
+    WaypointStyle s = WaypointStyles[1];
+    s.DisplayMode = 2;
+    s.TextColour = 0xFFFF00;
+    WaypointStyles.push_back(s);
+    style = std::int16_t(WaypointStyles.size() - 1);
+  }
+  std::int16_t style = 1;
+};
+
+TEST_F(GarminEncode, GoldenBytesOfEveryLayout) {
+  const WaypointToSend w{45, -23.5, QStringLiteral("ab"), QStringLiteral("Cmt"), 95, -20, style, 0x12345678};
+  struct Row {
+    std::int16_t type;
+    const char* hex;
+  };
+  const Row rows[] = {
+      {0, "414220202020ffffff1f9ff449ef00000000434d5420202020202020202020202020202020202020202020202020202020202020202020202020"},
+      {1, "414220202020ffffff1f9ff449ef00000000434d5420202020202020202020202020202020202020202020202020202020202020202020202020000000000e"},
+      {2, "414220202020ffffff1f9ff449ef00000000434d5420202020202020202020202020202020202020202020202020202020202020202020202020000000000e00"},
+      {3, "414220202020ffffff1f9ff449ef00000000434d54202020202020202020202020202020202020202020202020202020202020202020202020200002"},
+      {4, "414220202020ffffff1f9ff449ef00000000434d5420202020202020202020202020202020202020202020202020202020202020202020202020000000000e0005"},
+      {5, "ffffff1f9ff449ef0e00434d5400"},
+      {6, "00000000000000ffffffffff0000ffffff1f9ff449ef0e00434d540000"},
+      {7, "414220202020ffffff1f9ff449ef00000000434d542020202020202020202020202020202020202020202020202020202020202020202020202000020000000003"},
+      {8, "000e02600e00000000000000ffffffffffffffffffffffffffffff1f9ff449ef0000a0c1000000000000000020202020414200434d540000000000"},
+      {9, "01004e700e00000000000000ffffffffffffffffffffffffffffff1f9ff449ef0000a0c1000000000000000020202020ffffffff414200434d540000000000"},
+      {10, "01004e800e00000000000000ffffffffffffffffffffffffffffff1f9ff449ef0000a0c1000000000000000020202020ffffffff00000000785634120000414200434d540000000000"},
+      {50, "414220202020202004ffffff1f9ff449ef14005f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f5f434d5420202020202020202020202020202020202020202020202020202020202020202020202020"},
+      {51, "414220202020ffffff1f9ff449ef00000000434d5420202020202020202020202020202020202020202020202020202020202020202020202020000000002020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020140020200002"},
+      {52, "414220202020ffffff1f9ff449ef00000000434d5420202020202020202020202020202020202020202020202020202020202020202020202020000000002020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020140020200004"},
+      {54, "414220202020ffffff1f9ff449ef00000000434d54202020202020202020202020202020202020202020202020202020202020202020202020200000000020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020201400202000040e00"},
+      {55, "414220202020ffffff1f9ff449ef00000000434d54202020202020202020202020202020202020202020202020202020202020202020202020200000000020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020202020201400202000040e0005"},
+  };
+  for (const Row& r : rows) {
+    const std::uint8_t nameLength = (r.type >= 5 && r.type <= 10) ? 10 : 6;
+    EXPECT_EQ(Encode_Garmin_Waypoint(w, r.type, nameLength).toHex(), QByteArray(r.hex)) << "D" << 100 + r.type;
+  }
+  EXPECT_TRUE(Encode_Garmin_Waypoint(w, 53, 6).isEmpty());
+  // Accents, limits and the text box's first line.
+  WaypointToSend a{1, 1, QStringLiteral("\u00C1rvore 1"), QString(), 1, -60000, 1, 0};
+  EXPECT_EQ(Encode_Garmin_Waypoint(a, 8, 10).mid(48, 9), QByteArray("ARVORE 1\0", 9));
+  EXPECT_EQ(Encode_Garmin_Waypoint(a, 0, 6).left(6), QByteArray("ARVORE"));
+  EXPECT_EQ(Encode_Garmin_Waypoint(a, 8, 10).mid(32, 4).toHex(), QByteArray("005043c7"));  // -50000
+  EXPECT_EQ(Encode_Garmin_Waypoint(a, 1, 6).at(62), char(18));
+  EXPECT_EQ(Encode_Garmin_Waypoint(a, 8, 10).mid(57, 2), QByteArray(" \0", 2));  // an empty comment
+  a.altitude = 40000;
+  EXPECT_EQ(Encode_Garmin_Waypoint(a, 51, 6).mid(118, 2).toHex(), QByteArray("0000"));
+  WaypointStyle box = WaypointStyles[1];
+  box.DisplayMode = 3;
+  WaypointStyles.push_back(box);
+  a.styleIndex = std::int16_t(WaypointStyles.size() - 1);
+  a.comment = QStringLiteral("Line 1\r\nLine 2");
+  EXPECT_EQ(Encode_Garmin_Waypoint(a, 8, 10).mid(57, 7), QByteArray("LINE 1\0", 7));
+}
+
+TEST(GarminRecords, DecoderEdgeCases) {
+  auto d100 = [](const char* latBytes) {
+    QByteArray r = QByteArray("WPT1  ") + QByteArray::fromHex("00000000") + QByteArray::fromHex(latBytes) + QByteArray(4, 0) +
+                   QByteArray(40, ' ');
+    r.replace(6, 4, QByteArray::fromHex("00000000"));
+    r.replace(6, 4, QByteArray::fromHex(latBytes));
+    return r;
+  };
+  WaypointFields f;
+  Decode_Garmin_Waypoint(d100("00000020"), 0, 0, f);
+  EXPECT_EQ(f.lat, 0x20000000);
+  EXPECT_EQ(f.icon, 48);
+  EXPECT_EQ(f.display, 2);
+  EXPECT_EQ(f.name, QStringLiteral("WPT1  "));
+  Decode_Garmin_Waypoint(d100("000000E0"), 0, 0, f);
+  EXPECT_EQ(f.lat, -536870912);
+
+  WaypointFields g;
+  Decode_Garmin_Waypoint(QByteArray(10, 0) + "ABCDEFGHIJ" + QByteArray(1, 0), 5, 0, g);
+  EXPECT_EQ(g.name, QStringLiteral("ABCDEF"));
+  EXPECT_EQ(g.comment, QStringLiteral("ABCDEFGHIJ"));
+
+  auto d108 = [](const QByteArray& texts, float alt, std::uint8_t display = 0, std::int16_t type = 8) {
+    QByteArray r(type == 8 ? 48 : type == 9 ? 52 : 62, 0);
+    r[2] = char(display);
+    r[4] = 18;
+    std::uint32_t v;
+    std::memcpy(&v, &alt, 4);
+    for (int k = 0; k < 4; ++k) r[32 + k] = char((v >> (8 * k)) & 0xFF);
+    return r + texts;
+  };
+  struct Alt {
+    float in, out;
+  };
+  for (const Alt& a : {Alt{1.0e25f, 0}, Alt{-400.5f, -400.5f}, Alt{80000.5f, 0}}) {
+    WaypointFields h;
+    Decode_Garmin_Waypoint(d108(QByteArray("A\0B\0", 4), a.in), 8, 12, h);
+    EXPECT_EQ(h.altitude, a.out) << a.in;
+  }
+  WaypointFields e;
+  Decode_Garmin_Waypoint(d108(QByteArray("\0\0", 2), 0), 8, 12, e);
+  EXPECT_EQ(e.name, QStringLiteral("WP12"));
+  EXPECT_FALSE(e.comment.isEmpty());
+  struct Display {
+    std::uint8_t byte;
+    std::int16_t mode;
+  };
+  for (const Display& d : {Display{0x5F, 2}, Display{0x7F, 2}, Display{0x3F, 1}}) {
+    WaypointFields h;
+    Decode_Garmin_Waypoint(d108(QByteArray("A\0B\0", 4), 0, d.byte, 9), 9, 0, h);
+    EXPECT_EQ(h.display, d.mode) << int(d.byte);
+  }
+  // D104 display byte 0 leaves the caller's value; D103 index 9 and 16.
+  QByteArray d104 = d100("00000000") + QByteArray(4, 0) + QByteArray::fromHex("120000");
+  WaypointFields k;
+  k.display = 7;
+  Decode_Garmin_Waypoint(d104, 4, 0, k);
+  EXPECT_EQ(k.display, 7);
+  for (const auto& [index, icon] : {std::pair<char, std::int16_t>{9, 12}, {16, 185}}) {
+    WaypointFields m;
+    Decode_Garmin_Waypoint(d100("00000000") + QByteArray(1, index) + QByteArray(1, 0), 3, 0, m);
+    EXPECT_EQ(m.icon, icon) << int(index);
+  }
+  // D150 and D151 altitudes.
+  auto alt16 = [](int type, std::int16_t a) {
+    QByteArray r(type == 50 ? 115 : 124, ' ');
+    const int o = type == 50 ? 17 : 118;
+    r[o] = char(a & 0xFF);
+    r[o + 1] = char((a >> 8) & 0xFF);
+    WaypointFields f2;
+    Decode_Garmin_Waypoint(r, std::int16_t(type), 0, f2);
+    return f2.altitude;
+  };
+  EXPECT_EQ(alt16(50, 32767), 0.0f);
+  EXPECT_EQ(alt16(50, 32766), 32766.0f);
+  EXPECT_EQ(alt16(51, -5), -5.0f);
+  // Short and empty records give defaults and never read past their end.
+  for (std::int16_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 50, 51, 52, 54, 55})
+    for (int n : {0, 1, 7, 30, 61}) {
+      WaypointFields s;
+      Decode_Garmin_Waypoint(QByteArray(n, char(0x41)), type, 3, s);
+      EXPECT_GE(s.icon, 1);
+    }
+}
+
+TEST(GarminRecords, CommentTimes) {
+  DayBeforeMonth = true;
+  YearFirst = false;
+  const std::int32_t noon = Calendar_To_Seconds(2003, 7, 14, 12, 30, 0);
+  EXPECT_EQ(Comment_Time(QStringLiteral("CRTD 12:30 14-JUL-03"), 0), noon);
+  EXPECT_EQ(Comment_Time(QStringLiteral("14-JUL-03 12:30:00"), 60), noon + 3600);
+  EXPECT_EQ(Comment_Time(QStringLiteral("14-JUL"), 0), 0);
+  EXPECT_EQ(Comment_Time(QStringLiteral("front door"), 0), 0);
+}
+
+// The window over the simulator on serial port 5.
+struct GarminTransfers : ::testing::Test {
+  FakeUsb usb;
+  MSComm* port = nullptr;
+  InterfaceGarmin* window = nullptr;
+  std::unique_ptr<Simulator> sim;
+  ScriptedDialogs dialogs;
+
+  void SetUp() override {
+    App();
+    Reset_Store();
+    CurrentDatum = 217;
+    UtcOffsetMinutes = 0;
+    Install_Dialogs(&dialogs);
+    usb.devices.clear();
+    Set_Usb_Backend(&usb);
+    Mass_Storage_Roots() = [] { return QStringList(); };
+    port = new MSComm;
+    Set_Main_Serial(port);
+  }
+  void TearDown() override {
+    delete window;
+    Set_Main_Serial(nullptr);
+    delete port;
+    Set_Usb_Backend(nullptr);
+    sim.reset();
+    Install_Dialogs(nullptr);
+    UtcOffsetMinutes = 0;
+  }
+  void Identify(const QString& profile, const QStringList& extra = {}) {
+    sim = std::make_unique<Simulator>(profile, extra);
+    ASSERT_TRUE(sim->ok());
+    sim->Map_As_Port(5);
+    GpsPort = 5;
+    GpsPortAutoDetect = 0;
+    window = new InterfaceGarmin;
+    window->show();
+    ASSERT_TRUE(port->isOpen()) << port->Last_Error().toStdString();
+    window->Command10_Click();
+  }
+};
+
+TEST_F(GarminTransfers, WaypointsDownloadAndUploadAndTheClock) {
+  // The eTrex of the model table, without the capability list that would follow its product data.
+  Identify(QStringLiteral("etrex_store"));
+  ASSERT_EQ(window->WaypointType, 8);
+  window->LowercaseNames = false;
+  window->requestgps_Click();
+  window->Command4_Click();
+  ASSERT_EQ(WaypointCount, 3) << window->Label5[2]->text().toStdString() << sim->Log().toStdString() << " abort " << LinkAbortRequested << " shown " << dialogs.shown().size();
+  EXPECT_EQ(WaypointName[1], QStringLiteral("HOME"));
+  EXPECT_EQ(WaypointComment[1], QStringLiteral("front door"));
+  EXPECT_FALSE(WaypointComment[2].isEmpty());  // an empty D108 comment reads as the day's date
+  EXPECT_NEAR(WaypointLat[1], 38.7223, 1e-6);
+  EXPECT_NEAR(WaypointLon[2], -43.210487, 1e-6);
+  EXPECT_FLOAT_EQ(WaypointAltitude[1], 102.5f);
+  EXPECT_EQ(WaypointAltitude[3], 0.0f);  // 1.0e25: none
+  EXPECT_EQ(window->Label5[2]->text(), QStringLiteral("Waypoint Transfer Completed"));
+
+  // Upload: the count, each record, the closing packet; a waypoint without a position stays home.
+  Add_Waypoint(QStringLiteral("nowhere"), -9999, -9999);
+  WaypointStyle s = WaypointStyles[1];
+  s.DisplayMode = 2;
+  s.TextColour = 0xFFFF00;
+  WaypointStyles.push_back(s);
+  WaypointStyleIndex[1] = std::int16_t(WaypointStyles.size() - 1);
+  window->sendgps_Click();
+  window->Command4_Click();
+  const QStringList rx = sim->Received();
+  ASSERT_TRUE(rx.contains(QStringLiteral("27 03 00"))) << rx.join('\n').toStdString();
+  QStringList records;
+  for (const QString& l : rx)
+    if (l.startsWith(QStringLiteral("35 "))) records << l.mid(3);
+  ASSERT_EQ(records.size(), 3);
+  EXPECT_TRUE(records[0].startsWith(QStringLiteral("00 0e 02 60 12 00"))) << records[0].toStdString();
+  EXPECT_TRUE(records[0].contains(QStringLiteral("48 4f 4d 45 00 46 52 4f 4e 54 20 44 4f 4f 52 00")));  // HOME, FRONT DOOR
+  EXPECT_EQ(rx.last(), QStringLiteral("12 07 00"));
+
+  // The clock: 12:30:05 UTC at an offset of 180 minutes shows 09:30:05; nothing is asked.
+  UtcOffsetMinutes = 180;
+  window->requestgps_Click();
+  window->Command8_Click();
+  EXPECT_TRUE(window->Label5[3]->text().endsWith(QStringLiteral("09:30:05"))) << window->Label5[3]->text().toStdString();
+  EXPECT_TRUE(window->Label5[3]->text().startsWith(QStringLiteral("15/"))) << window->Label5[3]->text().toStdString();
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(GarminTransfers, NoWaypointsStillReadsTheClosingPacket) {
+  Identify(QStringLiteral("gps150"));
+  window->requestgps_Click();
+  window->Command4_Click();
+  EXPECT_EQ(WaypointCount, 0);
+  EXPECT_EQ(window->Label5[2]->text(), QStringLiteral("No Waypoints!")) << sim->Log().toStdString() << window->WaypointType << " abort " << LinkAbortRequested << " " << (dialogs.shown().empty() ? std::string() : dialogs.shown()[0].message.text.toStdString());
+  // The next exchange gets its own answer, not the left-over closing packet.
+  window->Command8_Click();
+  EXPECT_TRUE(window->Label5[3]->text().contains(QStringLiteral("12:00:00"))) << window->Label5[3]->text().toStdString();
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+}  // namespace
