@@ -13,7 +13,6 @@ struct Row {
 // routine with Set_Outside (or the command calls it directly and its row goes).
 const Row kOutside[] = {
     // Map rendering.
-    {"Show_Catalog_Directory", "render"},
     // Map interaction tools.
     {"MostraMouse", "maptools"},
     {"DelimitaPress", "maptools"},
@@ -38,8 +37,6 @@ const Row kOutside[] = {
     {"Apply_Contour_Altitude", "editing"},
     {"Create_Profile_Track", "editing"},
     {"Start_Rectangular_Clipping", "editing"},
-    // Raster images and web maps.
-    {"AutoLoad", "images"},
     // Exchange formats.
     {"Write_KML_File", "formats"},
     {"Write_Realtime_KML", "formats"},
@@ -59,13 +56,12 @@ const Row kOutside[] = {
     {"Show:datefilter", "tools"},
     {"Show:find", "tools"},
     {"Show:rotate", "tools"},
-    {"Show:GoogleForm", "images"},
-    {"Show:ConfInternet", "images"},
+    // The fleet-messaging terminal: open, and a place found by the address search.
+    {"FmiTerminalOpen", "tracker"},
+    {"FMI_Show_Coordinates", "tracker"},
     {"Show:planilha", "table"},
     {"Show:relatorio", "table"},
     {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
-    {"Show:bmapcreate", "vectormaps"},
-    {"Show:bmapprop", "vectormaps"},
     {"Show:InterfaceLowrance", "receivers"},
     {"Show:InterfaceMagellan", "receivers"},
     {"Show:InterfaceMlr", "receivers"},

@@ -3,7 +3,11 @@
 #include "commands/outside.h"
 #include "files/open_dispatch_table.h"
 #include "formats/importfile.h"
+#include "images/catalog.h"
 #include "images/images.h"
+#include "images/webmap.h"
+#include "render/layers.h"
+#include "render/render_state.h"
 
 void Install_Image_Commands();
 
@@ -21,6 +25,13 @@ void Install_Image_Services() {
   });
   // The data import window, in the least form the readers need (coordinate panel only).
   Set_Outside(QStringLiteral("Show:importfile"), [](const QVariantList&) { Show_Import_Window(); return 0; });
+  render::Hooks().showCatalogWindow = [] { Show_diretorio(); };
+  Set_Outside(QStringLiteral("Show_Catalog_Directory"), [](const QVariantList&) { Show_Catalog_Directory(); return 0; });
+  Set_Outside(QStringLiteral("AutoLoad"), [](const QVariantList&) { AutoLoad(); return 0; });
+  Set_Outside(QStringLiteral("Show:GoogleForm"), [](const QVariantList&) { Show_GoogleForm(); return 0; });
+  Set_Outside(QStringLiteral("Show:GoogleSearch"), [](const QVariantList&) { Show_GoogleSearch(); return 0; });
+  Set_Outside(QStringLiteral("Show:ConfInternet"), [](const QVariantList&) { Show_ConfInternet(); return 0; });
+  Set_Outside(QStringLiteral("GoogleMap_Reload"), [](const QVariantList&) { GoogleMap_Reload(); return 0; });
   Set_Outside(QStringLiteral("Show:map"), [](const QVariantList&) { Calibrate_Image_Point(); return 0; });
 }
 

@@ -126,8 +126,8 @@ void Draw(std::uint8_t flag) {
         CachedMetafile = 0;
       }
       RecordingMetafile = New_Recording();
-      // The library records vector maps only into a device context of the drawing layer;
-      // this recording is not one, so it is not handed over.
+      // The vector maps hand the library a recording device context of their own and keep
+      // its picture in this recording.
       if (Hooks().loadSystemVars) Hooks().loadSystemVars(13, 0);
       if (LoadedMapCount && Hooks().drawVectorMaps) Hooks().drawVectorMaps();
       if (CatalogCount > 0 && CatalogShowImages) Draw_Catalog_Frames();

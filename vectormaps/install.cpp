@@ -14,6 +14,10 @@
 #include "render/render_state.h"
 #include "settings/services.h"
 #include "settings/variables.h"
+#include "vectormaps/builder.h"
+#include "vectormaps/clipform.h"
+#include "vectormaps/clipping.h"
+#include "vectormaps/export.h"
 #include "vectormaps/projects.h"
 
 #include <QDialog>
@@ -90,6 +94,15 @@ void Install_Vector_Map_Services() {
   DispatchTable& t = Dispatch_Table();
   t.registerMapCatalog = [] { return Register_Map_Catalog(CurrentFileName, true, true, true); };
   t.openVectorMapFile = [] { return Open_Vector_Map_File(CurrentFileName); };
+  t.exportVectorMap = [] { return Export_Vector_Map(); };
+  Set_Outside(QStringLiteral("Show:bmapcreate"), [](const QVariantList&) { Show_bmapcreate(); return 0; });
+  Set_Outside(QStringLiteral("Show:bmapprop"), [](const QVariantList&) { Show_bmapprop(); return 0; });
+  Set_Outside(QStringLiteral("Show:Clipform"), [](const QVariantList&) { Show_Clipform(); return 0; });
+  Set_Outside(QStringLiteral("Clip_Data_To_Rectangle"), [](const QVariantList& a) {
+    if (a.size() < 4) return 0;
+    std::int16_t clear = std::int16_t(a.value(4).toInt());
+    return Clip_Data_To_Rectangle(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble(), clear);
+  });
   settings::services().Set_Map_Label_Font = [] { Set_Map_Label_Font(); };
   settings::services().Migrate_Map_Folders = [](const QString& list) { return Migrate_Map_Folders(list); };
   render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };

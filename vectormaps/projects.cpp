@@ -99,12 +99,18 @@ bool isCatalog(const QString& path) {
 
 }  // namespace
 
-bool Register_Map_Catalog(const QString& path, bool ask, bool addToList, bool refresh) {
+void Set_Project_Details(int project, const QString& name, const QString& catalogPath) {
+  if (project < 1 || project > MapProjectCount) return;
+  if (!name.trimmed().isEmpty()) put(Project_Key(project, "_Name"), name.trimmed());
+  put(Project_Key(project, "_Path"), catalogPath);
+}
+
+bool Register_Map_Catalog(const QString& path, bool ask, bool addToList, bool refresh, const QString& given) {
   if (!isCatalog(path)) {
     Show_Message(10, QString());
     return false;
   }
-  QString name = QFileInfo(path).dir().dirName();
+  QString name = given.trimmed().isEmpty() ? QFileInfo(path).dir().dirName() : given.trimmed();
   if (ask) {
     const std::optional<QString> answer = Current_Dialogs().Input_Box({UIText.size() > 115 ? UIText[115] : QString(), QString(), name});
     if (!answer) return false;
@@ -228,8 +234,29 @@ void Draw_Vector_Maps() {
     const double xs = s.pixelWidth() / (lonSpan * u), ys = s.pixelHeight() / (latSpan * u);
     const double gx = GridMode ? s.pixelWidth() / std::max(1e-9, std::fabs(s.scale.width)) : 0;
     const double gy = GridMode ? s.pixelHeight() / std::max(1e-9, std::fabs(s.scale.height)) : 0;
+    // A full redraw on the window keeps a copy for the quick redraws.
+    gdi::Handle copy = 0;
+    if (RecordingMetafile && !rlink::PrintingMap && !PreviewDrawing && render::Metafile(RecordingMetafile)) {
+      copy = gdi::CreateMetaFileDC();
+      qlrlib::LoadSystemVars(13, copy);
+    }
     const std::int32_t r = qlrlib::DrawMetaRegions(ScaleLevel, ys, xs, gy, gx, view);
     gdi::GdiFlush();
+    if (copy) {
+      qlrlib::LoadSystemVars(13, 0);
+      const gdi::Handle metafile = gdi::CloseMetaFile(copy);
+      QImage layer(s.pixelWidth(), s.pixelHeight(), QImage::Format_ARGB32_Premultiplied);
+      layer.fill(Qt::transparent);
+      const gdi::Handle target = metafile ? gdi::CreateImageDC(&layer) : 0;
+      if (target) {
+        gdi::PlayMetaFile(target, metafile);
+        gdi::GdiFlush();
+        gdi::DeleteDC(target);
+        const QRectF all(0, 0, layer.width(), layer.height());
+        render::Metafile(RecordingMetafile)->drawImage(all, layer, all, false);
+      }
+      if (metafile) gdi::DeleteMetaFile(metafile);
+    }
     if (r != 0 && !g_errorShown) {
       g_errorShown = true;
       char buffer[9] = "        ";

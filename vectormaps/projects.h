@@ -26,7 +26,9 @@ void Remove_Map_Project(int project);
 // Reads the catalog's header; message 10 and false for a file that is not a map catalog.
 // ask: the name is asked; addToList: the search bar's list is filled again; refresh: the
 // project becomes current and the map is drawn.
-bool Register_Map_Catalog(const QString& path, bool ask, bool addToList, bool refresh);
+bool Register_Map_Catalog(const QString& path, bool ask, bool addToList, bool refresh, const QString& name = QString());
+// A project's name and catalog changed in place.
+void Set_Project_Details(int project, const QString& name, const QString& catalogPath);
 
 // The old list of map folders "a|b|": folders under "maps" of the program folder holding
 // an index.pjc become projects; the first one is made current. True when any was taken.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "formats/exchange/winaprs_file.h"
@@ -14,6 +15,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "render/render_state.h"
+#include "render/redraw.h"
 #include "render/surface.h"
 #include "settings/store.h"
 #include "settings/variables.h"
@@ -208,6 +210,56 @@ TEST_F(Projects, SingleMapsOpenAndDrawTheirAreas) {
     ASSERT_TRUE(writeFile(file, c.bytes));
     EXPECT_EQ(Is_Program_Map_File(), c.map) << c.bytes.toHex().toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The full redraw draws the project's areas and keeps them for the quick redraw, which
+// shows them moved with a one-pixel drag.
+TEST_F(Projects, QuickRedrawShowsTheAreasMovedWithTheDrag) {
+  ASSERT_TRUE(Register_Map_Catalog(project("p", 1), false, false, true));
+  ASSERT_EQ(LoadedMapCount, 1);
+  render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };
+  QImage image(128, 128, QImage::Format_RGB32);
+  render::Set_Window_Image(&image);
+  render::MapSurface = render::Window_Surface();
+  ShowWaypoints = ShowTracks = ShowRoutes = ShowGrid = ShowScaleBar = 0;
+  ShowMapImages = 0;
+  WaypointCount = PointCount = 0;
+  CoordinateFormat = QStringLiteral("dd.ddddd");
+  SemiMajorAxis = 6378137;
+  TrueGridOption = 0;
+  ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
+  auto clear = [&] {
+    render::Window_Surface()->flush();
+    image.fill(Qt::white);
+  };
+  auto leftEdge = [&] {
+    render::Window_Surface()->flush();
+    for (int x = 0; x < 128; ++x)
+      if (image.pixel(x, 64) == qRgb(255, 0, 0)) return x;
+    return -1;
+  };
+  clear();
+  Draw(0);
+  const int edge = leftEdge();
+  ASSERT_GE(edge, 20);
+  ASSERT_NE(CachedMetafile, 0);
+  rlink::DragStartLonMin = ViewLonMin;
+  rlink::DragStartLatMax = ViewLatMax;
+  rlink::DragStartLonSpan = ViewLonMax - ViewLonMin;
+  rlink::DragStartLatSpan = ViewLatMax - ViewLatMin;
+  // One pixel of the 128-pixel window, exactly.
+  ViewLonMin -= 1.0f / 128;
+  ViewLonMax -= 1.0f / 128;
+  clear();
+  Draw(1);
+  EXPECT_EQ(leftEdge(), edge + 1);
+  render::Hooks().drawVectorMaps = nullptr;
+  render::MapSurface = nullptr;
+  render::Set_Window_Image(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,254 @@
+// The data written as a vector map file, read back by the library; and the clipping tool.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include "core/data.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "editing/dialog_slots.h"
+#include "lang/texts.h"
+#include "platform/app/dialogs.h"
+#include "render/render_state.h"
+#include "render/surface.h"
+#include "settings/variables.h"
+#include "core/undo.h"
+#include "vectormaps/clipform.h"
+#include "vectormaps/clipping.h"
+#include "formats/exchange/winaprs_file.h"
+#include "vectormaps/export.h"
+#include "vectormaps/map_writer.h"
+#include "vectormaps/projects.h"
+
+namespace {
+
+void Ensure_App() {
+  static int argc = 1;
+  static char name[] = "test_vectormaps";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+
+class ExportMap : public testing::Test {
+ protected:
+  QTemporaryDir dir;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<ScopedDialogs> scope;
+  void SetUp() override {
+    Ensure_App();
+    scope = std::make_unique<ScopedDialogs>(dialogs);
+    Load_English_Texts();
+    CurrentDatum = 217;
+    qlrlib::LoadSystemVars(0, 217);
+    char empty[] = "";
+    qlrlib::LoadBackMapCatalog(empty);
+    LoadedMapCount = 0;
+    WaypointCount = PointCount = TrackCount = 0;
+    Reset_Data_Arrays();
+    LabelFontName = QStringLiteral("DejaVu Sans");
+    LabelFontSize = 12;
+    VectorMapName = QStringLiteral("Exported");
+    MapZoomToHide = MapZoomToShow = 0;
+  }
+  void TearDown() override {
+    char empty[] = "";
+    qlrlib::LoadBackMapCatalog(empty);
+    LoadedMapCount = 0;
+    scope.reset();
+  }
+  void addWaypoint(const QString& name, double lat, double lon) {
+    WaypointCount += 1;
+    Grow_Data_Arrays();
+    const size_t k = size_t(WaypointCount);
+    WaypointName[k] = name;
+    WaypointLat[k] = lat, WaypointLon[k] = lon;
+    WaypointIcon[k] = 1;
+  }
+  void addTrack(std::int16_t style, std::int32_t colour, std::vector<std::pair<double, double>> pts) {
+    std::int32_t t = 0;
+    Add_Track_Header(t);
+  t = TrackCount;  // appended
+    TrackStyle[size_t(t)] = style;
+    TrackColour[size_t(t)] = colour;
+    TrackName[size_t(t)] = QStringLiteral("T%1").arg(t);
+    for (auto [lat, lon] : pts) {
+      PointCount += 1;
+      Grow_Data_Arrays();
+      PointLat[size_t(PointCount)] = lat, PointLon[size_t(PointCount)] = lon;
+      PointOwner[size_t(PointCount)] = t;
+    }
+  }
+};
+
+// Exported data reopen in the library, draw their area and find their waypoint.
+TEST_F(ExportMap, ExportedDataReopenDrawAndAreFound) {
+  addWaypoint(QStringLiteral("Alpha"), 0.5, 0.5);
+  addWaypoint(QStringLiteral("Beta"), -9999, -9999);  // no position: left out
+  addTrack(20, 0x0000FF, {{0.2, 0.2}, {0.2, 0.8}, {0.8, 0.8}, {0.8, 0.2}});  // a red area
+  addTrack(1, 0xFF0000, {{0.1, 0.0}, {0.1, 1.0}});                         // a blue line
+  CurrentFileName = dir.filePath("out.map");
+  ASSERT_TRUE(Export_Vector_Map());
+  EXPECT_TRUE(Is_Program_Map_File());
+  ASSERT_TRUE(Open_Vector_Map_File(CurrentFileName));
+  EXPECT_EQ(VectorMapName, "Exported");
+  double e = 0, n = 0, w = 0, s = 0;
+  ASSERT_EQ(qlrlib::GetMapLimits(1, &e, &n, &w, &s), 1);
+  EXPECT_NEAR(w, 0.0, 1e-5);
+  EXPECT_NEAR(e, 1.0, 1e-5);
+  EXPECT_NEAR(s, 0.1, 1e-5);
+  EXPECT_NEAR(n, 0.8, 1e-5);
+
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    render::PainterSurface surface(&image);
+    render::MapSurface = &surface;
+    ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
+    ScaleLevel = 100;
+    PrinterLineWidth = 1;
+    Draw_Vector_Maps();
+    surface.flush();
+    render::MapSurface = nullptr;
+  }
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].message.text.toStdString();
+  char err[] = "        ";
+  EXPECT_EQ(qlrlib::GetLastMetaError(err), 0);
+  EXPECT_EQ(image.pixel(30, 30), qRgb(255, 0, 0));  // the area (its middle holds the label)
+  int blue = 0;
+  for (int y = 85; y <= 95; ++y) blue += image.pixel(10, y) == qRgb(0, 0, 255);
+  EXPECT_GE(blue, 1);  // the line
+  EXPECT_EQ(qlrlib::FindMapString("Alpha", 10, 3), 1);
+  EXPECT_EQ(qlrlib::FindMapString("T1", 10, 3 | 32), 1);
+  EXPECT_EQ(qlrlib::FindMapString("Beta", 10, 3), 0);
+}
+
+TEST(MapWriter, LongElementsAreCutAndFarStepsFit) {
+  MapWriterInput in;
+  MapWriterElement line;
+  for (int i = 0; i < 70000; ++i) line.points.push_back({i * 1000, (i % 2) * 2000000000 - 1000000000});
+  in.lines.push_back(line);
+  MapWriterElement lone;
+  lone.points.push_back({0, 0});  // one point: no element
+  in.lines.push_back(lone);
+  const QByteArray bytes = Build_Vector_Map(in);
+  const auto* h = reinterpret_cast<const uchar*>(bytes.constData());
+  EXPECT_EQ(qFromLittleEndian<quint32>(h + 55), 2u);      // two pieces
+  EXPECT_EQ(qFromLittleEndian<quint32>(h + 59), 69999u);  // every step kept
+  const quint32 elementAt = qFromLittleEndian<quint32>(h + 51);
+  EXPECT_EQ(h[elementAt + 2], 255);  // the far steps need the largest multiplier
+}
+
+class ClipTool : public testing::Test {
+ protected:
+  ScriptedDialogs dialogs;
+  std::unique_ptr<ScopedDialogs> scope;
+  void SetUp() override {
+    Ensure_App();
+    Load_English_Texts();
+    scope = std::make_unique<ScopedDialogs>(dialogs);
+    ClipRectangle = {11, 21, 10, 20};
+  }
+  void TearDown() override { Set_Clipform_Runner(nullptr); }
+};
+
+TEST_F(ClipTool, SubdivisionsCornersAndTheirMessages) {
+  struct Case {
+    const char* rows;
+    const char* columns;
+    const char* west;
+    const char* south;
+    const char* east;
+    const char* north;
+    int text;  // message shown, the window stays open; 0: closed with Clip Map
+    double c, r;
+  } cases[] = {
+      {"0", "", "10", "20", "11", "21", 0, 1, 1},
+      {"4", "100", "11", "21", "10", "20", 0, 4, 100},
+      {"101", "1", "10", "20", "11", "21", 954, 0, 0},
+      {"1", "1", "10", "20", "10.00005", "21", 952, 0, 0},
+      {"1", "100", "10", "20", "10.009", "21", 952, 0, 0},
+  };
+  for (const Case& c : cases) {
+    dialogs.Clear();
+    bool closed = false;
+    Set_Clipform_Runner([&](Clipform& w) {
+      w.Text5->setText(c.rows), w.Text6->setText(c.columns);
+      w.Text1->setText(c.west), w.Text2->setText(c.south), w.Text3->setText(c.east), w.Text4->setText(c.north);
+      w.Check2->setChecked(true);
+      w.Command1_Click();
+      closed = w.result() == QDialog::Accepted;
+    });
+    Show_Clipform();
+    bool shown = false;
+    for (const auto& s : dialogs.shown()) shown = shown || (c.text && s.message.text.contains(UIText[size_t(c.text)]));
+    if (c.text) {
+      EXPECT_TRUE(shown) << c.rows;
+      EXPECT_FALSE(closed);
+      EXPECT_EQ(DialogValue2, 0);
+      continue;
+    }
+    EXPECT_TRUE(closed) << c.rows;
+    EXPECT_EQ(DialogValue2, 1);
+    EXPECT_EQ(DialogReal[0], c.c);
+    EXPECT_EQ(DialogReal[1], c.r);
+    EXPECT_EQ(DialogStyle, 2);
+    EXPECT_EQ(ClipRectangle, (std::array<double, 4>{11, 21, 10, 20}));
+  }
+  // Only the selected data: the corners are not read.
+  ClipRectangle = {1, 2, 3, 4};
+  Set_Clipform_Runner([](Clipform& w) {
+    w.Text1->setText("junk");
+    w.Check3->setChecked(true);
+    w.Command1_Click();
+  });
+  Show_Clipform();
+  EXPECT_EQ(DialogStyle, 8);
+  EXPECT_EQ(ClipRectangle, (std::array<double, 4>{1, 2, 3, 4}));
+  Set_Clipform_Runner([](Clipform& w) { w.Command2_Click(); });
+  Show_Clipform();
+  EXPECT_EQ(DialogValue2, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ClipData : public ExportMap {};
+
+// A tracklog that crosses the cell twice gives two tracklogs cut at its edges; the waypoint
+// outside stays out; the next cell takes its own part of the same snapshot.
+TEST_F(ClipData, TracklogsAreCutAtTheEdges) {
+  addWaypoint(QStringLiteral("in"), 0.5, 0.5);
+  addWaypoint(QStringLiteral("out"), 2.5, 2.5);
+  addTrack(1, 0xFF, {{0.5, -1}, {0.5, 2}, {1.5, 2}, {0.5, 0.5}, {0.5, 3}});
+  std::int16_t clear = 1;
+  ASSERT_EQ(Clip_Data_To_Rectangle(0, 0, 1, 1, clear), 1);
+  EXPECT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointName[1], "in");
+  ASSERT_EQ(TrackCount, 2);
+  ASSERT_EQ(PointCount, 5);
+  const double expected[5][3] = {{0.5, 0, 1}, {0.5, 1, 1}, {1.5 - 2.0 / 3, 1, 2}, {0.5, 0.5, 2}, {0.5, 1, 2}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(PointLat[size_t(i + 1)], expected[i][0], 1e-12) << i;
+    EXPECT_NEAR(PointLon[size_t(i + 1)], expected[i][1], 1e-12) << i;
+    EXPECT_EQ(PointOwner[size_t(i + 1)], expected[i][2]) << i;
+  }
+  clear = 0;
+  ASSERT_EQ(Clip_Data_To_Rectangle(2, 2, 3, 3, clear), 1);
+  EXPECT_EQ(WaypointCount, 2);
+  EXPECT_EQ(TrackCount, 2);  // the tracklog never enters that cell
+  EXPECT_EQ(Clip_Data_To_Rectangle(1, 1, 1, 2, clear), 0);  // an empty rectangle
+  // Undo brings the whole data back.
+  ShowWaypoints = ShowTracks = ShowRoutes = -1;
+  Undo_Last_Edit();
+  EXPECT_EQ(WaypointCount, 2);
+  EXPECT_EQ(PointCount, 5);
+  EXPECT_EQ(TrackCount, 1);
+}
+
+}  // namespace

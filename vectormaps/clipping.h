@@ -1,0 +1,9 @@
+#pragma once
+// Cutting the data to rectangles for the rectangular clipping command.
+
+#include <cstdint>
+
+// With clear 0: appends the part of the undo snapshot (waypoints, tracklogs) inside the
+// rectangle, tracklogs cut at its edges becoming new tracklogs; with clear set it first takes
+// the snapshot and empties the data. 0 when the rectangle or the data do not allow it.
+std::int32_t Clip_Data_To_Rectangle(double west, double south, double east, double north, std::int16_t& clear);
