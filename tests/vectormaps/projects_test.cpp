@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data.h"
+#include "core/hooks.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "formats/exchange/winaprs_file.h"
@@ -260,6 +261,49 @@ TEST_F(Projects, QuickRedrawShowsTheAreasMovedWithTheDrag) {
   render::Hooks().drawVectorMaps = nullptr;
   render::MapSurface = nullptr;
   render::Set_Window_Image(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Line width, greyscale and the output size factor reach the library before each drawing:
+// the preview's picture over the printer's width (over 11904 without a printer), the
+// printer's resolution over the screen's while printing, else 1.
+TEST_F(Projects, DrawingHandsTheLibraryItsSystemVariables) {
+  const QString file = dir.filePath("v.map");
+  ASSERT_TRUE(writeFile(file, areaMap("V")));
+  ASSERT_TRUE(Open_Vector_Map_File(file));
+  QImage image(50, 50, QImage::Format_RGB32);
+  render::PainterSurface surface(&image);
+  render::MapSurface = &surface;
+  Core_Hooks().screenDpiY = [] { return 96.0; };
+  struct Case {
+    std::int16_t preview, printing, printer;
+    double pictureWidth, pageWidth;
+    int dpi;
+    std::int32_t factor;  // system variable 12, hundredths
+  } cases[] = {{0, 0, 0, 0, 0, 600, 100},          {-1, 0, -1, 2976, 5952, 600, 50},
+               {-1, 0, 0, 2976, 5952, 600, 25},    {0, -1, -1, 0, 0, 600, 625}};
+  for (const Case& c : cases) {
+    PreviewDrawing = c.preview;
+    rlink::PrintingMap = c.printing;
+    PrinterAvailable = c.printer;
+    rlink::PreviewPictureWidth = c.pictureWidth;
+    rlink::PrinterPageWidth = c.pageWidth;
+    rlink::PrinterDpiY = c.dpi;
+    PrinterLineWidth = 3;
+    MapGrayScale = 1;
+    Draw_Vector_Maps();
+    EXPECT_EQ(qlrlib::GetSystemVars(12), c.factor) << c.preview << c.printing << c.printer;
+    EXPECT_EQ(qlrlib::GetSystemVars(9), 3);
+    EXPECT_EQ(qlrlib::GetSystemVars(8), 1);
+  }
+  PreviewDrawing = rlink::PrintingMap = 0;
+  MapGrayScale = 0;
+  PrinterLineWidth = 1;
+  Core_Hooks().screenDpiY = nullptr;
+  render::MapSurface = nullptr;
 }
 
 }  // namespace
