@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   libreoffice-calc-nogui
   qt6-image-formats-plugins
+  python3-crcmod
 )
 
 missing=()
