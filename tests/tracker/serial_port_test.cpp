@@ -1,6 +1,6 @@
 // A frame sent on the main serial port arrives byte for byte at the far end of a real
 // pseudo-terminal pair made by socat.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,7 +23,7 @@ void app() {
   static int argc = 1;
   static char name[] = "test_tracker";
   static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
 constexpr int kPort = 27;

@@ -1,0 +1,33 @@
+#pragma once
+// The calibration window of one analogue input: two readings with the value to show for
+// each, and a unit; stored program-side only, never sent to the unit.
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Set whenever a calibration is stored; the instrument console reads them again.
+extern std::int16_t AdcParametersChanged;
+
+// A number as the calibration texts hold it: "." as separator, no leading zero under 1.
+QString Adc_Invariant_Number(double value);
+
+class tracker2_adc : public QDialog {
+ public:
+  // Edits the input DialogValue (0 or 1).
+  explicit tracker2_adc(QWidget* parent = nullptr);
+  void Fill_Default_Values();
+  // False, nothing stored and the window open, when a number box does not read.
+  bool Register_Values();
+
+  int input = 0;
+  std::array<QLabel*, 2> Label1{}, Label2{};
+  QLabel* Label3 = nullptr;
+  std::array<QLineEdit*, 5> Text1{};
+  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
+};
