@@ -4,6 +4,7 @@
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_link.h"
 #include "receivers/garmin_usb.h"
+#include "receivers/garmin_tracks.h"
 #include "receivers/garmin_waypoints.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
@@ -76,9 +77,51 @@ void Log_Record(std::uint8_t id, const QByteArray& data) {
                        QString::number(data.size()) + u' ');
 }
 
+void RoutePointsAside::Take() {
+  const std::int32_t trackPoints = Track_Point_Count();
+  for (std::int32_t i = trackPoints + 1; i <= PointCount; ++i) {
+    const size_t k = size_t(i);
+    lat_.push_back(PointLat[k]);
+    lon_.push_back(PointLon[k]);
+    altitude_.push_back(PointAltitude[k]);
+    owner_.push_back(PointOwner[k]);
+    time_.push_back(PointTime[k]);
+    const size_t r = size_t(i - trackPoints);
+    stops_.push_back(r < RouteStops.size() ? RouteStops[r] : RouteStopInfo{});
+    PointOwner[k] = 0;
+  }
+  PointCount = trackPoints;
+  PointOwner[size_t(PointCount) + 1] = 0;
+}
+
+void RoutePointsAside::Put_Back() {
+  const std::int32_t trackPoints = PointCount;
+  for (size_t l = 0; l < owner_.size(); ++l) {
+    ++PointCount;
+    if (PointCount > PointGrowBound) Grow_Data_Arrays();
+    const size_t k = size_t(PointCount);
+    PointLat[k] = lat_[l];
+    PointLon[k] = lon_[l];
+    PointAltitude[k] = altitude_[l];
+    PointOwner[k] = owner_[l];
+    PointTime[k] = time_[l];
+    const size_t r = size_t(PointCount - trackPoints);
+    if (RouteStops.size() <= r + 1) RouteStops.resize(r + 31);
+    RouteStops[r] = stops_[l];
+  }
+  PointOwner[size_t(PointCount) + 1] = 0;
+  owner_.clear();
+  lat_.clear();
+  lon_.clear();
+  altitude_.clear();
+  time_.clear();
+  stops_.clear();
+}
+
 }  // namespace garmin
 
 void Install_Garmin_Transfers(GarminTransferHooks& hooks) {
   if (!hooks.waypoints) hooks.waypoints = Transfer_Garmin_Waypoints;
   if (!hooks.clock) hooks.clock = Request_Garmin_Time;
+  if (!hooks.tracks) hooks.tracks = Garmin_Tracks;
 }

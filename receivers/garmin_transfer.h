@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
+
+#include "core/data.h"
 
 class InterfaceGarmin;
 struct GarminTransferHooks;
@@ -31,3 +34,21 @@ void Log_Record(std::uint8_t id, const QByteArray& data);
 }  // namespace garmin
 
 void Install_Garmin_Transfers(GarminTransferHooks& hooks);
+
+namespace garmin {
+
+// The route points at the end of the arrays, taken away for a download that appends track
+// points, and put back after them with their records.
+class RoutePointsAside {
+ public:
+  void Take();
+  void Put_Back();
+
+ private:
+  std::vector<double> lat_, lon_;
+  std::vector<float> altitude_;
+  std::vector<std::int32_t> owner_, time_;
+  std::vector<RouteStopInfo> stops_;
+};
+
+}  // namespace garmin

@@ -310,4 +310,74 @@ TEST_F(GarminTransfers, NoWaypointsStillReadsTheClosingPacket) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(GarminTransfers, TracksDownloadDropsLonePointsAndKeepsTheRoutes) {
+  Add_Route(2, QStringLiteral("Kept"));
+  Identify(QStringLiteral("etrex_edges"));
+  ASSERT_EQ(window->TrackHeaderType, 10);
+  window->requestgps_Click();
+  window->Command3_Click();
+  // A (3 points), B alone (its point gives way to C's, which go on under B's header), C's
+  // point without a position skipped, D alone at the end removed.
+  ASSERT_EQ(TrackCount, 2) << window->Label5[2]->text().toStdString();
+  ASSERT_EQ(PointCount, 5 + 2);
+  EXPECT_EQ(TrackName[1], QStringLiteral("A"));
+  EXPECT_EQ(TrackName[2], QStringLiteral("B"));
+  EXPECT_EQ(PointOwner[3], 1);
+  EXPECT_EQ(PointOwner[4], 2);
+  EXPECT_EQ(PointOwner[5], 2);
+  EXPECT_NEAR(PointLat[4], 12, 1e-6);
+  EXPECT_NEAR(PointLat[5], 12.1, 1e-6);
+  EXPECT_FLOAT_EQ(PointAltitude[1], 5.0f);
+  EXPECT_EQ(PointAltitude[2], 0.0f);  // 1.0e25
+  EXPECT_FLOAT_EQ(PointAltitude[3], 79999.5f);
+  EXPECT_EQ(PointTime[1], 1000);
+  EXPECT_EQ(PointTime[3], 0);
+  EXPECT_EQ(PointOwner[6], RouteOwnerBase + 1);
+  EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("Kept"));
+  EXPECT_STORE_OK();
+  EXPECT_EQ(window->Label5[2]->text(), QStringLiteral("Tracklog Transfer Completed"));
+}
+
+TEST_F(GarminTransfers, TrackUploadCountsHeadersByTheOptions) {
+  for (int n : {10, 20, 30}) Add_Track(n, n);
+  Identify(QStringLiteral("etrex_store"));
+  window->sendgps_Click();
+  struct Case {
+    bool activeLog, secondOnly;
+    const char* records;
+  };
+  for (const Case& c : {Case{false, false, "27 3f 00"}, Case{true, false, "27 3d 00"}, Case{false, true, "27 15 00"}}) {
+    window->Check3->setChecked(c.activeLog);
+    SelectedPointCount = 0;
+    if (c.secondOnly)
+      for (std::int32_t p = 11; p <= 30; ++p) {
+        ++SelectedPointCount;
+        SelectedPoints[size_t(SelectedPointCount)] = p;
+      }
+    window->Check2->setEnabled(true);
+    window->Check2->setChecked(c.secondOnly);
+    window->Command3_Click();
+    const QStringList rx = sim->Received();
+    ASSERT_TRUE(rx.contains(QString::fromLatin1(c.records))) << c.records << " " << rx.join('\n').toStdString();
+    EXPECT_EQ(rx.last(), QStringLiteral("12 06 00"));
+  }
+  // The active log's one header, then D301 points with their new-track bytes and 0xFF tail.
+  const QStringList rx = sim->Received();
+  QStringList headers;
+  for (const QString& l : rx)
+    if (l.startsWith(QStringLiteral("99 "))) headers << l.mid(3);
+  ASSERT_GE(headers.size(), 4);
+  EXPECT_TRUE(headers[3].startsWith(QStringLiteral("01 "))) << headers[3].toStdString();
+  EXPECT_TRUE(headers[3].endsWith(QStringLiteral("41 43 54 49 56 45 20 4c 4f 47 00"))) << headers[3].toStdString();
+  QString firstPoint;
+  for (const QString& l : rx)
+    if (l.startsWith(QStringLiteral("34 "))) {
+      firstPoint = l.mid(3);
+      break;
+    }
+  EXPECT_EQ(firstPoint.split(u' ').size(), 24);
+  EXPECT_TRUE(firstPoint.endsWith(QStringLiteral("01 ff ff ff"))) << firstPoint.toStdString();
+  EXPECT_EQ(Track_Point_Count(), 60);  // the data stay as they were
+}
+
 }  // namespace

@@ -239,8 +239,10 @@ class Receiver:
         for t in self.p.get("store", {}).get("tracks", []):
             out.append((self.pid["trk_hdr"], bytes([1, 0xFF]) + cstr(t["name"])))
             for i, pt in enumerate(t["points"]):
+                # "semis" gives the raw pair, e.g. 0x7FFFFFFF twice for a point without a position.
+                lat, lon = pt["semis"] if "semis" in pt else (semicircles(pt["lat"]), semicircles(pt["lon"]))
                 out.append((self.pid["trk_data"], struct.pack(
-                    "<iiIffB", semicircles(pt["lat"]), semicircles(pt["lon"]), int(pt.get("time", 0)),
+                    "<iiIffB", lat, lon, int(pt.get("time", 0)),
                     float(pt.get("alt", 1.0e25)), 1.0e25, 1 if i == 0 else 0)))
         return out
 
