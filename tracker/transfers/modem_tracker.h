@@ -1,0 +1,42 @@
+#pragma once
+// The first-generation trackers followed over a modem call: short text commands on a data
+// call, DTMF tones on a voice call, the log download with its block checks, and the text
+// block of their information or status report.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The line of a data-call command (without CR LF); empty when the code has none or its
+// parameter would break the line. parameter is DialogText (or the password for code 4).
+QByteArray Console_Command_Line(std::uint8_t code, const QString& parameter);
+// The two DTMF digits of a code on a voice call.
+QByteArray Console_Command_Digits(std::uint8_t code);
+// Points a size code stands for: "1".."9" 100 each, "A".."Z" 1000 each, else 100.
+std::int32_t Modem_Log_Expected_Points(QChar sizeCode);
+
+// Asks for the new unit password (code 4); empty when cancelled. By default the password
+// dialog with six digits.
+std::function<QString()>& Console_Password_Prompt();
+// The remote console's status label and its download controls.
+struct ModemConsoleHooks {
+  std::function<void(const QString&)> status;         // Label1
+  std::function<void()> enableDownloadControls;       // Command3, Combo3, Check2(0..2)
+  std::function<void()> commitLiveTrail;
+  std::function<void(std::int32_t)> setLiveTrackNumber;
+  std::function<void()> redraw;
+};
+ModemConsoleHooks& Modem_Console_Hooks();
+
+void Send_Console_Command(std::uint8_t code);
+// options: bit 0 start points, bit 1 stop points, bit 2 turn-off points. The size code is
+// the first character of DialogText.
+void Download_Modem_Tracklog(std::uint8_t options);
+// Tracks and waypoints from compact records, processed last received first. Returns the
+// number of points kept.
+std::int32_t Build_Modem_Log_Data(const std::vector<QByteArray>& records, std::uint8_t options);
+void Show_Tracker_Info_Report(const QByteArray& reply);
+// The report's text block, empty when the reply does not have its length.
+QString Tracker_Info_Report_Text(const QByteArray& reply, std::uint8_t receiveMode);
