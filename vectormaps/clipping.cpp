@@ -2,6 +2,7 @@
 
 #include "core/data.h"
 #include "core/undo.h"
+#include "vectormaps/clipform.h"
 #include "vectormaps/clipping.h"
 
 #include <algorithm>
@@ -111,4 +112,113 @@ std::int32_t Clip_Data_To_Rectangle(double west, double south, double east, doub
     if (t1 < 1) current = 0;  // it leaves the box
   }
   return 1;
+}
+
+namespace {
+
+struct Vertex {
+  double lat, lon;
+  std::int32_t time;
+  float altitude;
+};
+
+// The pieces of a polyline inside the box, cut at its edges.
+std::vector<std::vector<Vertex>> piecesInside(const std::vector<Vertex>& line, const Box& box) {
+  std::vector<std::vector<Vertex>> out;
+  std::vector<Vertex> piece;
+  auto lerp = [](const Vertex& a, const Vertex& b, double t) {
+    return Vertex{a.lat + (b.lat - a.lat) * t, a.lon + (b.lon - a.lon) * t, t < 1 ? a.time : b.time,
+                  float(a.altitude + (b.altitude - a.altitude) * t)};
+  };
+  if (line.size() == 1 && box.holds(line[0].lat, line[0].lon)) out.push_back(line);
+  for (size_t i = 1; i < line.size(); ++i) {
+    double t0, t1;
+    if (!clipSegment(box, line[i - 1].lat, line[i - 1].lon, line[i].lat, line[i].lon, t0, t1)) {
+      if (!piece.empty()) out.push_back(std::move(piece)), piece.clear();
+      continue;
+    }
+    if (piece.empty() || t0 > 0) {
+      if (!piece.empty()) out.push_back(std::move(piece)), piece.clear();
+      piece.push_back(lerp(line[i - 1], line[i], t0));
+    }
+    piece.push_back(lerp(line[i - 1], line[i], t1));
+    if (t1 < 1) out.push_back(std::move(piece)), piece.clear();
+  }
+  if (!piece.empty()) out.push_back(std::move(piece));
+  return out;
+}
+
+}  // namespace
+
+bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows) {
+  const double east = ClipRectangle[0], north = ClipRectangle[1], west = ClipRectangle[2], south = ClipRectangle[3];
+  if (columns < 1 || rows < 1 || columns > 100 || rows > 100 || !(east > west) || !(north > south)) return false;
+  std::vector<bool> chosen(size_t(std::max(TrackCount, 0)) + 1, false);
+  for (std::int32_t k = 1; k <= SelectedPointCount && size_t(k) < SelectedPoints.size(); ++k) {
+    const std::int32_t p = SelectedPoints[size_t(k)];
+    if (p < 1 || p > PointCount) continue;
+    const std::int32_t o = PointOwner[size_t(p)];
+    if (o >= 1 && o <= TrackCount) chosen[size_t(o)] = true;
+  }
+  // The tracklogs in their order, each either kept or replaced by its pieces in the cells.
+  struct Track {
+    std::int32_t from;
+    std::vector<Vertex> points;
+  };
+  std::vector<Track> result;
+  std::int32_t p = 1;
+  const std::int32_t trackPoints = Track_Point_Count();
+  while (p <= trackPoints) {
+    const std::int32_t o = PointOwner[size_t(p)];
+    std::vector<Vertex> line;
+    for (; p <= trackPoints && PointOwner[size_t(p)] == o; ++p)
+      line.push_back({PointLat[size_t(p)], PointLon[size_t(p)], PointTime[size_t(p)], PointAltitude[size_t(p)]});
+    if (o < 1 || o > TrackCount) return false;
+    if (!chosen[size_t(o)]) {
+      result.push_back({o, std::move(line)});
+      continue;
+    }
+    const double w = (east - west) / columns, h = (north - south) / rows;
+    for (std::int32_t r = 0; r < rows; ++r)
+      for (std::int32_t c = 0; c < columns; ++c) {
+        const Box cell{west + c * w, north - (r + 1) * h, west + (c + 1) * w, north - r * h};
+        for (auto& piece : piecesInside(line, cell)) result.push_back({o, std::move(piece)});
+      }
+  }
+  // Headers and points anew; the route points keep their place after the tracklogs.
+  const std::vector<QString> names = TrackName;
+  const std::vector<std::int32_t> colours = TrackColour;
+  const std::vector<std::int16_t> styles = TrackStyle;
+  const std::vector<float> limits = TrackDisplayLimit;
+  std::vector<Vertex> routes;
+  std::vector<std::int32_t> routeOwners;
+  for (std::int32_t q = trackPoints + 1; q <= PointCount; ++q) {
+    routes.push_back({PointLat[size_t(q)], PointLon[size_t(q)], PointTime[size_t(q)], PointAltitude[size_t(q)]});
+    routeOwners.push_back(PointOwner[size_t(q)]);
+  }
+  std::int32_t total = std::int32_t(routes.size());
+  for (const Track& t : result) total += std::int32_t(t.points.size());
+  TrackCount = 0;
+  Grow_Data_Arrays_To(WaypointCount, total);
+  PointCount = 0;
+  for (const Track& t : result) {
+    TrackCount += 1;
+    Grow_Track_Arrays();
+    const size_t n = size_t(TrackCount), f = size_t(t.from);
+    TrackName[n] = names[f], TrackColour[n] = colours[f], TrackStyle[n] = styles[f], TrackDisplayLimit[n] = limits[f];
+    for (const Vertex& v : t.points) {
+      PointCount += 1;
+      const size_t k = size_t(PointCount);
+      PointLat[k] = v.lat, PointLon[k] = v.lon, PointTime[k] = v.time, PointAltitude[k] = v.altitude, PointOwner[k] = TrackCount;
+    }
+  }
+  for (size_t i = 0; i < routes.size(); ++i) {
+    PointCount += 1;
+    const size_t k = size_t(PointCount);
+    PointLat[k] = routes[i].lat, PointLon[k] = routes[i].lon, PointTime[k] = routes[i].time;
+    PointAltitude[k] = routes[i].altitude, PointOwner[k] = routeOwners[i];
+  }
+  if (size_t(PointCount) + 1 < PointOwner.size()) PointOwner[size_t(PointCount) + 1] = 0;
+  SelectedPointCount = 0;
+  return true;
 }

@@ -98,6 +98,9 @@ void Install_Vector_Map_Services() {
   Set_Outside(QStringLiteral("Show:bmapcreate"), [](const QVariantList&) { Show_bmapcreate(); return 0; });
   Set_Outside(QStringLiteral("Show:bmapprop"), [](const QVariantList&) { Show_bmapprop(); return 0; });
   Set_Outside(QStringLiteral("Show:Clipform"), [](const QVariantList&) { Show_Clipform(); return 0; });
+  Set_Outside(QStringLiteral("Clip_Selected_Data"), [](const QVariantList& a) {
+    return a.size() >= 2 && Clip_Selected_Data(a[0].toInt(), a[1].toInt()) ? 1 : 0;
+  });
   Set_Outside(QStringLiteral("Clip_Data_To_Rectangle"), [](const QVariantList& a) {
     if (a.size() < 4) return 0;
     std::int16_t clear = std::int16_t(a.value(4).toInt());

@@ -252,3 +252,38 @@ TEST_F(ClipData, TracklogsAreCutAtTheEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The selected tracklog is cut at the cells of a 2 x 1 grid; the other one and the route stay.
+TEST_F(ClipData, SelectedTracklogsAreCutIntoTheCells) {
+  addTrack(1, 0xFF, {{0.5, -1}, {0.5, 3}});   // selected, across both cells
+  addTrack(3, 0xFF00, {{5, 5}, {6, 6}});      // not selected
+  PointCount += 2;                            // a route after the tracklogs
+  Grow_Data_Arrays();
+  for (int k = 0; k < 2; ++k) {
+    const size_t i = size_t(PointCount - 1 + k);
+    PointLat[i] = 7, PointLon[i] = 7 + k, PointOwner[i] = 2500001;
+  }
+  SelectedPointCount = 1;
+  SelectedPoints.assign(10, 0);
+  SelectedPoints[1] = 2;
+  ClipRectangle = {2, 1, 0, 0};  // east, north, west, south
+  EXPECT_FALSE(Clip_Selected_Data(0, 1));
+  EXPECT_EQ(PointCount, 6);
+  ASSERT_TRUE(Clip_Selected_Data(2, 1));
+  ASSERT_EQ(TrackCount, 3);
+  ASSERT_EQ(PointCount, 8);
+  const double lons[8] = {0, 1, 1, 2, 5, 6, 7, 8};
+  const std::int32_t owners[8] = {1, 1, 2, 2, 3, 3, 2500001, 2500001};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_NEAR(PointLon[size_t(i + 1)], lons[i], 1e-12) << i;
+    EXPECT_EQ(PointOwner[size_t(i + 1)], owners[i]) << i;
+  }
+  EXPECT_EQ(TrackName[1], "T1");
+  EXPECT_EQ(TrackName[2], "T1");
+  EXPECT_EQ(TrackName[3], "T2");
+  EXPECT_EQ(TrackStyle[3], 3);
+}
+
+}  // namespace
