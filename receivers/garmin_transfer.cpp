@@ -4,6 +4,7 @@
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_link.h"
 #include "receivers/garmin_usb.h"
+#include "receivers/garmin_routes.h"
 #include "receivers/garmin_tracks.h"
 #include "receivers/garmin_waypoints.h"
 #include "receivers/protocol_log.h"
@@ -124,4 +125,5 @@ void Install_Garmin_Transfers(GarminTransferHooks& hooks) {
   if (!hooks.waypoints) hooks.waypoints = Transfer_Garmin_Waypoints;
   if (!hooks.clock) hooks.clock = Request_Garmin_Time;
   if (!hooks.tracks) hooks.tracks = Garmin_Tracks;
+  if (!hooks.routes) hooks.routes = Transfer_Garmin_Routes;
 }

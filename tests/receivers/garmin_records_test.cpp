@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "app.h"
 #include "core/data.h"
@@ -16,6 +17,7 @@
 #include "platform/app/dialogs.h"
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_device.h"
+#include "receivers/garmin_routes.h"
 #include "receivers/garmin_waypoints.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
@@ -378,6 +380,52 @@ TEST_F(GarminTransfers, TrackUploadCountsHeadersByTheOptions) {
   EXPECT_EQ(firstPoint.split(u' ').size(), 24);
   EXPECT_TRUE(firstPoint.endsWith(QStringLiteral("01 ff ff ff"))) << firstPoint.toStdString();
   EXPECT_EQ(Track_Point_Count(), 60);  // the data stay as they were
+}
+
+TEST(GarminRecords, RouteHeadersBothWays) {
+  App();
+  const QString longName = QStringLiteral("A route name of 25 chars");
+  EXPECT_EQ(Route_Header(0, longName, 7, 2), QByteArray(1, 2));
+  EXPECT_EQ(Route_Header(1, QStringLiteral("tour"), 300, 1), QByteArray("\xffTOUR\0                ", 21));
+  EXPECT_EQ(Route_Header(1, longName, 3, 1), QByteArray("\x03") + QByteArray("A ROUTE NAME OF 25 CH").left(20));
+  EXPECT_EQ(Route_Header(2, QStringLiteral("tour"), 3, 1), QByteArray("TOUR\0", 5));
+  // Under A201 the name keeps its zero byte within the 21 bytes.
+  EXPECT_EQ(Route_Header(10, longName, 3, 1), QByteArray("A ROUTE NAME OF 25 C\0", 21));
+  struct In {
+    std::int16_t type;
+    QByteArray record;
+    const char* name;
+  };
+  for (const In& c : {In{0, QByteArray(1, 4), "Route 4"}, In{1, QByteArray("\x01TOUR                ", 21), "TOUR"},
+                      In{1, QByteArray("\x01\0", 2), "Route"}, In{2, QByteArray("X\0", 2), "Route"},
+                      In{10, QByteArray("X\0", 2), "X"}, In{10, QByteArray("NOZERO"), "Route"}})
+    EXPECT_EQ(Route_Header_Name(c.type, c.record), QString::fromLatin1(c.name)) << c.record.toStdString();
+}
+
+TEST_F(GarminTransfers, RoutesOfOneThreeOneGiveOneRouteAndGoBackWhole) {
+  Identify(QStringLiteral("etrex_edges"));
+  ASSERT_EQ(window->RouteType, 10);
+  window->LowercaseNames = false;
+  window->requestgps_Click();
+  window->Command2_Click();
+  ASSERT_EQ(PointCount, 3) << window->Label5[2]->text().toStdString();
+  for (std::int32_t p = 1; p <= 3; ++p) EXPECT_EQ(PointOwner[size_t(p)], RouteOwnerBase + 1);
+  EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("THREE"));
+  EXPECT_EQ(RouteStops[1].Name, QStringLiteral("T1"));
+  EXPECT_NEAR(PointLat[3], 2.2, 1e-6);
+  EXPECT_EQ(window->Label5[2]->text(), QStringLiteral("Route Transfer Completed"));
+  EXPECT_STORE_OK();
+
+  RouteStops[1].RouteName = QStringLiteral("A route name of 25 chars");
+  RouteStops[2].Display = 0;
+  window->sendgps_Click();
+  window->Command2_Click();
+  const QStringList rx = sim->Received();
+  ASSERT_TRUE(rx.contains(QStringLiteral("27 04 00"))) << rx.join('\n').toStdString();
+  EXPECT_TRUE(rx.contains(QStringLiteral("29 41 20 52 4f 55 54 45 20 4e 41 4d 45 20 4f 46 20 32 35 20 43 00")));
+  EXPECT_EQ(rx.filter(QRegularExpression(QStringLiteral("^30 "))).size(), 3);
+  EXPECT_EQ(rx.filter(QRegularExpression(QStringLiteral("^98 03 00 00 00 00 00 00 00 ff"))).size(), 3);
+  EXPECT_EQ(rx.last(), QStringLiteral("12 04 00"));
 }
 
 }  // namespace
