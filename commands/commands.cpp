@@ -6,7 +6,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPolygon>
 #include <QScreen>
 #include <QSerialPort>
 
@@ -23,8 +26,11 @@
 #include "core/vb.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
+#include "core/trackops.h"
 #include "core/undo.h"
 #include "editing/clipboard.h"
+#include "editing/measures.h"
+#include "editing/text_commands.h"
 #include "editing/editing_hooks.h"
 #include "editing/novoway.h"
 #include "editing/selection_commands.h"
@@ -238,19 +244,19 @@ void cut() {
 
 void area(bool topographic) {
   busy();
-  Outside(QStringLiteral("Calc_Area"), {topographic});
+  Calc_Area(topographic);
   mostraMouse();
 }
 
 void length(bool withAltitude, bool topographic) {
   busy();
-  Outside(QStringLiteral("Calc_Length"), {withAltitude, topographic});
+  Calc_Length(withAltitude, topographic);
   mostraMouse();
 }
 
 void media() {
   if (drawing() || (WaypointCount <= 0 && PointCount <= 0) || (!ShowWaypoints && !ShowTracks)) return;
-  Outside(QStringLiteral("Calc_Average"));
+  Calc_Average();
 }
 
 void unite() {
@@ -553,13 +559,13 @@ const std::vector<Row>& rows() {
         {3, "bt_length_top", kNone, [] { length(true, true); }},
         {3, "bt_hlength", kNone, [] { length(false, false); }},
         {3, "bt_hlength_top", kNone, [] { length(false, true); }},
-        {3, "bt_deltah", kNone, call("Calc_Altitude_Difference")},
+        {3, "bt_deltah", kNone, Calc_Altitude_Difference},
         {3, "bt_media", kNone, media},
-        {3, "bt_rotate", kNone, call("mnurotate.Click")},
+        {3, "bt_rotate", kNone, Open_Rotation_Tool},
         {3, "bt_excel", kNone, openDataTable},
         {3, "bt_union", kNone, unite},
         {3, "bt_union_config", kNone, window("trackunion", Show::Modal)},
-        {3, "bt_apply", kNone, call("Apply_Contour_Altitude")},
+        {3, "bt_apply", kNone, Apply_Contour_Altitude},
         {3, "bt_fragment1", kNone, call("Create_Profile_Track")},
         {3, "gpsmacro", kNone, [] { Show_Form("macro", Show::Modal); redraw(); }},
         {3, "bt_insertmap", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
@@ -591,6 +597,30 @@ const std::vector<Row>& rows() {
         {0, "mnucut", kIdle, cut},
         {0, "mnucopy", kIdle, [] { Copy_Data(false); }},
         {0, "mnupaste", kIdle, Paste_Data},
+        // Tools menu: texts, altitudes and measures.
+        {0, "mnu_uppercase_wpt", kNone, [] { ChangeTextCases(1, 1); }},
+        {0, "mnu_lowercase_wpt", kNone, [] { ChangeTextCases(1, 0); }},
+        {0, "mnu_propercase_wpt", kNone, [] { ChangeTextCases(1, 2); }},
+        {0, "mnu_uppercase_trk", kNone, [] { ChangeTextCases(2, 1); }},
+        {0, "mnu_lowercase_trk", kNone, [] { ChangeTextCases(2, 0); }},
+        {0, "mnu_propercase_trk", kNone, [] { ChangeTextCases(2, 2); }},
+        {0, "mnu_accents1(0)", kNone, [] { Remove_Accents(0); }},
+        {0, "mnu_accents1(1)", kNone, [] { Remove_Accents(1); }},
+        {0, "mnu_accents1(2)", kNone, [] { Remove_Accents(2); }},
+        {0, "mnuapplyaltitude", kNone, Apply_Contour_Altitude},
+        {0, "mnuarea_cart", kNone, [] { area(false); }},
+        {0, "mnuarea_top", kNone, [] { area(true); }},
+        {0, "mnulength_cart", kNone, [] { length(true, false); }},
+        {0, "mnulength_top", kNone, [] { length(true, true); }},
+        {0, "mnuhlength_cart", kNone, [] { length(false, false); }},
+        {0, "mnuhlength_top", kNone, [] { length(false, true); }},
+        {0, "mnulength1", kNone, [] { length(true, false); }},
+        {0, "mnumedia", kNone, media},
+        {0, "mnurotate", kNone, Open_Rotation_Tool},
+        {0, "trackreducer", kNone, Open_Track_Reducer},
+        {0, "mnutopo_conv", kNone, Convert_To_Topographic},
+        {0, "mnu_convergence", kNone, Calc_Meridian_Convergence},
+        {0, "mnu_scale_factor", kNone, Calc_Scale_Factor},
         {0, "mnupasteimage", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {false}); }},
         {0, "selecionatudo", kIdle, Select_All},
         {0, "mnufind", kNone, [] { findWindow(false); }},
@@ -630,7 +660,7 @@ const std::vector<Row>& rows() {
         {0, "mnuautoload1", kNone, call("Show_Catalog_Directory")},
         {0, "mnuautoload2", kNone, catalogOnScreen},
         {0, "mnuautoload3", kNone, [] { outside("AutoLoad"); redraw(); }},
-        {0, "mnuclipping", kNone, call("Start_Rectangular_Clipping")},
+        {0, "mnuclipping", kNone, Start_Rectangular_Clipping},
         {0, "gpsmacro", kIdle, [] { Show_Form("macro", Show::Modal); redraw(); }},
         {0, "opcao", kNone, openOptions},
         // Maps menu.
@@ -938,6 +968,47 @@ class ToolbarMouse : public QObject {
 
 }  // namespace
 
+// What the measures need of the main window: the status panels, the hatch of a measured
+// area, the View menu's waypoint check, the true-grid buttons, the topographic dialog.
+void Install_Measure_Hooks() {
+  MeasureHooks& h = Measure_Hooks();
+  h.showStatusPanel = [](int panel, const QString& text) {
+    if (!MainFormRef || panel < 1 || size_t(panel) >= MainFormRef->Panels.size() || !MainFormRef->Panels[size_t(panel)]) return;
+    MainFormRef->Panels[size_t(panel)]->setVisible(true);
+    MainFormRef->Panels[size_t(panel)]->setText(text);
+  };
+  h.hatchPolygon = [](const QPolygonF& degrees, std::int32_t colour) {
+    if (!MainFormRef || !MainFormRef->Map) return;
+    QImage& image = MainFormRef->Map->surface();
+    const double spanX = double(ViewLonMax) - ViewLonMin, spanY = double(ViewLatMax) - ViewLatMin;
+    if (image.isNull() || spanX <= 0 || spanY <= 0) return;
+    QPolygon pixels;
+    for (const QPointF& p : degrees)
+      pixels << QPoint(int((p.x() - ViewLonMin) / spanX * image.width()), int((ViewLatMax - p.y()) / spanY * image.height()));
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF), Qt::DiagCrossPattern));
+    painter.drawPolygon(pixels);
+    MainFormRef->Map->update();
+  };
+  h.showWaypointsChecked = [] {
+    if (QAction* a = entry("vwaypoint")) a->setChecked(true);
+  };
+  h.showUtmButtons = [] {
+    if (!MainFormRef) return;
+    MainFormRef->Toolbar1->setButtonVisible(15, true);
+    MainFormRef->Toolbar1->setButtonVisible(16, true);
+    if (TrueGridOption) MainFormRef->Toolbar1->setValue(15, true);
+  };
+  Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {
+    DialogValue = 1;
+    DialogAltitude = altitude;
+    Show_Form("topographic", Show::Modal);
+    if (DialogValue == 0) altitude = DialogAltitude;
+    return std::int16_t(DialogValue);
+  };
+}
+
 void Install_Commands(MainForm& f) {
   auto* mouse = new ToolbarMouse(&f);
   for (KeyedToolBar* bar : {f.Toolbar1, f.Toolbar2, f.Toolbar3}) {
@@ -956,6 +1027,7 @@ void Install_Commands(MainForm& f) {
   });
   Connect_Search_Lists(f);
   Editing_Hooks().mostraMouse = [] { Outside(QStringLiteral("MostraMouse")); };
+  Install_Measure_Hooks();
   Clipboard_Hooks().mapPicture = [] { return MainFormRef && MainFormRef->Map ? MainFormRef->Map->surface() : QImage(); };
   // The options dialog's default waypoint: the waypoint dialog in its multi-edit mode.
   Options_Hooks().openDefaultWaypoint = [](QWidget* owner, const DefaultWaypointSlots& in) {
