@@ -25,7 +25,6 @@ std::int16_t CalibrationImage = 0;
 
 QString VectorMapName;
 QString ReportText;
-std::array<double, 4> ClipRectangle{};
 std::int16_t PrinterAvailable = 0;
 
 CoreHooks& Core_Hooks() {

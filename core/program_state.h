@@ -41,9 +41,6 @@ extern std::int16_t CalibrationImage;
 // Data table sheet: the text of the report window, newest entries first.
 extern QString ReportText;
 
-// Vector maps: the rectangle of the clipping tool (east, north, west, south; degrees).
-extern std::array<double, 4> ClipRectangle;
-
 // Vector maps, printing.
 extern QString VectorMapName;
 extern std::int16_t PrinterAvailable;

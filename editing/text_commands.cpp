@@ -9,6 +9,7 @@
 #include "commands/outside.h"
 #include "core/data.h"
 #include "core/program_state.h"
+#include "vectormaps/clipform.h"
 #include "core/text.h"
 #include "core/trackops.h"
 #include "core/undo.h"
