@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "core/library.h"
+#include "tracker/transfers/remote_console.h"
 #include "core/platform_routines.h"
 #include "editing/novatrack.h"
 #include "editing/novoway.h"
@@ -107,7 +108,9 @@ void Reset_Services() {
   s.runNavigationTick = [] {};
   s.commitLiveTrail = [] {};
   s.wheelZoom = [](int16_t) {};
-  s.serialRoutine = [](const char* routine) { Run_Serial_Routine(routine); };
+  s.serialRoutine = [](const char* routine) {
+    if (!Run_Serial_Routine(routine)) Run_Tracker_Routine(routine);
+  };
   s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = Show_Track_Dialog;
   s.hoverTipTick = [] {};

@@ -1,0 +1,184 @@
+// The remote tracker console: each control routed by the receive mode to the exact bytes,
+// the minimum speed code, the DTMF progress, and the window offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QProgressBar>
+
+#include "core/program_state.h"
+#include "editing/dialog_slots.h"
+#include "mainwindow/seams.h"
+#include "platform/app/dialogs.h"
+#include "settings/variables.h"
+#include "tests/tracker/cable_unit.h"
+#include "tracker/protocol/frame.h"
+#include "tracker/transfers/remote_console.h"
+
+namespace {
+
+using Answers = std::vector<CableUnit::Answer>;
+
+void app() {
+  static int argc = 1;
+  static char name[] = "test_tracker";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+class RemoteConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    Load_English_Texts();
+    PendingDtmfCommand = 0;
+    LiveSource = 3;
+    GenericRelays = 0;
+    Remote_Console_Link().trackerModel = [this] { return model; };
+    Remote_Console_Link().vehicleSocket = [] { return std::int16_t(7); };
+    Remote_Console_Link().serverRunning = [this] { return server; };
+  }
+  void TearDown() override {
+    Remote_Console_Link() = {};
+    Reset_Gprs_Link();
+    PendingDtmfCommand = 0;
+    LiveSource = 0;
+  }
+  std::uint8_t model = 1;
+  bool server = true;
+};
+
+TEST_F(RemoteConsoleTest, RoutingTable) {
+  const struct {
+    const char* name;
+    std::uint8_t mode, model;
+    RemoteControl control;
+    int key;
+    QByteArray serial;  // every byte written to the port
+    int socket;         // 0: no server send
+    QByteArray frame;
+  } cases[] = {
+      {"data call model 1 key 4", 4, 1, RemoteControl::Key, 4, "LEDOFF2\r\n", 0, {}},
+      {"data call model 1 key 6", 4, 1, RemoteControl::Key, 6, {}, 0, {}},
+      {"data call model 1 status", 4, 1, RemoteControl::Status, 0, "LCONFIG\r\n", 0, {}},
+      {"data call model 1 gps", 3, 1, RemoteControl::GpsOn, 0, {}, 0, {}},  // a download runs
+      {"data call model 2 key 3", 4, 2, RemoteControl::Key, 3, Make_Tracker_Frame(68), 0, {}},
+      {"data call model 2 safe stop", 4, 2, RemoteControl::SafeStop, 0, Make_Tracker_Frame(65), 0, {}},
+      {"data call model 2 reactivate", 4, 2, RemoteControl::Reactivate, 0, Make_Tracker_Frame(64), 0, {}},
+      {"data call model 2 buzzer", 4, 2, RemoteControl::Status, 0, Make_Tracker_Frame(78), 0, {}},
+      {"data call model 2 gps", 4, 2, RemoteControl::GpsOn, 0, Make_Tracker_Frame(74), 0, {}},
+      {"data call model 3 key", 4, 3, RemoteControl::Key, 1, {}, 0, {}},
+      {"server key 8", 9, 5, RemoteControl::Key, 8, {}, 7, Make_Tracker_Frame(73)},
+      {"server safe stop", 9, 5, RemoteControl::SafeStop, 0, {}, 7, Make_Tracker_Frame(65)},
+      {"server gps", 9, 5, RemoteControl::GpsOn, 0, {}, 7, Make_Tracker_Frame(74)},
+      {"cable key 4", 11, 5, RemoteControl::Key, 4, "AT+RELAY=2,0\r\n", 0, {}},
+      {"cable key 5", 11, 5, RemoteControl::Key, 5, "AT+RELAY=3,1\r\n", 0, {}},
+      {"cable safe stop", 11, 5, RemoteControl::SafeStop, 0, "AT+RELAY=0,1\r\n", 0, {}},
+      {"cable reactivate", 11, 5, RemoteControl::Reactivate, 0, "AT+RELAY=0,0\r\n", 0, {}},
+      {"cable buzzer", 11, 5, RemoteControl::Status, 0, "AT+BUZZER=2\r\n", 0, {}},
+      {"cable gps", 11, 5, RemoteControl::GpsOn, 0, "AT+GPS=1\r\n", 0, {}},
+      {"no link", 0, 5, RemoteControl::SafeStop, 0, {}, 0, {}},
+      {"mode 5", 5, 5, RemoteControl::SafeStop, 0, {}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CableUnit unit;
+    unit.script = [](const QByteArray&) { return Answers{{0.1, "\r\nOK\r\n"}}; };
+    std::vector<std::pair<int, QByteArray>> sent;
+    Gprs_Link().isRunning = [] { return true; };
+    Gprs_Link().send = [&](std::int16_t s, QByteArray& f, bool check) {
+      if (check) Set_Tracker_Frame_Check(f);
+      sent.push_back({s, f});
+      return true;
+    };
+    model = c.model;
+    SerialReceiveMode = c.mode;
+    Remote_Console_Command(c.control, c.key, {});
+    EXPECT_EQ(unit.link.port.written, c.serial);
+    if (c.socket) {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].first, c.socket);
+      EXPECT_EQ(sent[0].second, c.frame);
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
+  }
+  {  // the server not running: nothing
+    CableUnit unit;
+    server = false;
+    SerialReceiveMode = 9;
+    bool any = false;
+    Gprs_Link().isRunning = [] { return true; };
+    Gprs_Link().send = [&](std::int16_t, QByteArray&, bool) { return any = true; };
+    Remote_Console_Command(RemoteControl::GpsOn, 0, {});
+    EXPECT_FALSE(any);
+  }
+}
+
+TEST_F(RemoteConsoleTest, VoiceCallCommandsWaitForTheNextPacket) {
+  CableUnit unit;
+  SerialReceiveMode = 8;
+  ScriptedDialogs dialogs;
+  ScopedDialogs scope(dialogs);
+  QString label;
+  Remote_Console_Command(RemoteControl::Status, 0, [&](const QString& t) { label = t; });
+  EXPECT_EQ(PendingDtmfCommand, 10);
+  EXPECT_EQ(label, "Processing command\r\nPlease Wait...");
+  Remote_Console_Command(RemoteControl::Key, 5, {});
+  EXPECT_EQ(PendingDtmfCommand, 10);
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(unit.link.port.written.isEmpty());
+}
+
+TEST_F(RemoteConsoleTest, MinimumSpeedCode) {
+  EXPECT_EQ(Minimum_Speed_Code("10", false, "km"), "05");
+  EXPECT_EQ(Minimum_Speed_Code("10", true, "mi"), "09");
+  EXPECT_EQ(Minimum_Speed_Code("10", true, "nmi"), "0A");
+  EXPECT_EQ(Minimum_Speed_Code("255", true, "ft"), "FF");
+  ScriptedDialogs dialogs;
+  ScopedDialogs scope(dialogs);
+  EXPECT_TRUE(Minimum_Speed_Code("300", false, "km").isEmpty());
+  EXPECT_TRUE(Minimum_Speed_Code("abc", false, "km").isEmpty());
+  EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+TEST_F(RemoteConsoleTest, DtmfProgress) {
+  int maximum = 100, value = 0;
+  SerialPacketInfo = {0, 2, 0, 0};
+  Dtmf_Progress(maximum, value);
+  EXPECT_EQ(maximum, 32);
+  EXPECT_EQ(value, 1);
+  SerialPacketInfo = {1, 3, 0, 0};
+  Dtmf_Progress(maximum, value);
+  EXPECT_EQ(maximum, 4);
+  EXPECT_EQ(value, 2);
+  SerialPacketInfo = {1, 4, 0, 0};
+  for (int held : {1, 2, 3}) {
+    SerialRxBuffer = QByteArray(held, '1');
+    Dtmf_Progress(maximum, value);
+  }
+  EXPECT_EQ(value, 4);  // never past the maximum
+  SerialRxBuffer.clear();
+  SerialPacketInfo = {};
+}
+
+TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
+  CableUnit unit;
+  model = 1;
+  SerialReceiveMode = 4;
+  tracker_console w;
+  w.show();
+  EXPECT_EQ(mwlink::RemoteConsoleOpen, -1);
+  EXPECT_TRUE(w.dataLoggerLayout);
+  ASSERT_EQ(w.ImageCombo1->count(), 4);
+  EXPECT_EQ(w.ImageCombo1->itemText(3), "Relay 2 - Off");
+  w.ImageCombo1->setCurrentIndex(3);
+  emit w.ImageCombo1->activated(3);
+  EXPECT_EQ(unit.link.port.written, "LEDOFF2\r\n");
+  EXPECT_EQ(w.Combo1->currentText(), "10s");
+  EXPECT_EQ(w.Combo3->count(), 31);
+  EXPECT_TRUE(Run_Tracker_Routine("ProgressDTMF"));
+  EXPECT_FALSE(Run_Tracker_Routine("Other"));
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+#include "tracker/transfers/remote_console.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cmath>
+#include <cstring>
+
+#include "core/program_state.h"
+#include "core/vb.h"
+#include "editing/dialog_slots.h"
+#include "lang/messages.h"
+#include "mainwindow/seams.h"
+#include "receivers/serial_link.h"
+#include "settings/variables.h"
+#include "tracker/protocol/link.h"
+#include "tracker/protocol/messages.h"
+#include "tracker/protocol/status.h"
+#include "tracker/transfers/at_commands.h"
+#include "tracker/transfers/modem_tracker.h"
+
+std::int16_t PendingDtmfCommand = 0;
+
+namespace {
+
+QString Tx(int n) { return Tracker_UIText(n); }
+tracker_console* g_console = nullptr;
+
+bool simulation() { return Tracker_Simulation_Running() && Tracker_Simulation_Running()(); }
+
+std::uint8_t model() {
+  return Remote_Console_Link().trackerModel ? Remote_Console_Link().trackerModel() : 0;
+}
+
+bool server() { return Remote_Console_Link().serverRunning && Remote_Console_Link().serverRunning(); }
+std::int16_t vehicle() { return Remote_Console_Link().vehicleSocket ? Remote_Console_Link().vehicleSocket() : 0; }
+
+void pending(int n, const std::function<void(const QString&)>& label) {
+  if (PendingDtmfCommand != 0) {
+    Show_Message(119, QString());
+    return;
+  }
+  PendingDtmfCommand = std::int16_t(n);
+  if (label) label(Tx(1006) + QStringLiteral("\r\n") + Tx(671) + QStringLiteral("..."));
+}
+
+}  // namespace
+
+RemoteConsoleLink& Remote_Console_Link() {
+  static RemoteConsoleLink link;
+  return link;
+}
+
+void Remote_Console_Command(RemoteControl control, int key, const std::function<void(const QString&)>& label) {
+  const std::uint8_t mode = SerialReceiveMode;
+  if (mode == 0) {
+    Send_Console_Command(0);
+    return;
+  }
+  if (mode == 3 || mode == 4) {
+    const std::uint8_t m = model();
+    switch (control) {
+      case RemoteControl::Key:
+        if (m == 1 && key >= 1 && key <= 4) Send_Console_Command(std::uint8_t(key - 1));
+        if (m == 2 && key >= 1 && key <= 8) Send_Relay_Key_Packet(0, key);
+        break;
+      case RemoteControl::SafeStop: Send_Plain_Command_Packet(0, 65); break;
+      case RemoteControl::Reactivate: Send_Plain_Command_Packet(0, 64); break;
+      case RemoteControl::Status:
+        if (m <= 1) Send_Console_Command(10);
+        if (m == 2) Send_Plain_Command_Packet(0, 78);
+        break;
+      case RemoteControl::GpsOn:
+        if (m <= 1) Send_Console_Command(11);
+        if (m == 2) Send_Plain_Command_Packet(0, 74);
+        break;
+      case RemoteControl::Tools:
+        if (Remote_Console_Link().openTrackerConsole) Remote_Console_Link().openTrackerConsole(2);
+        break;
+    }
+    return;
+  }
+  if (mode == 8) {
+    switch (control) {
+      case RemoteControl::Key:
+        if (key >= 1 && key <= 8) pending(key, label);
+        break;
+      case RemoteControl::SafeStop: pending(12, label); break;
+      case RemoteControl::Reactivate: pending(11, label); break;
+      case RemoteControl::Status: pending(10, label); break;
+      case RemoteControl::GpsOn: pending(9, label); break;
+      case RemoteControl::Tools: break;
+    }
+    return;
+  }
+  if (mode == 9) {
+    if (!server()) return;
+    const std::int16_t s = vehicle();
+    switch (control) {
+      case RemoteControl::Key:
+        if (key >= 1 && key <= 8) Send_Relay_Key_Packet(s, key);
+        break;
+      case RemoteControl::SafeStop: Send_Plain_Command_Packet(s, 65); break;
+      case RemoteControl::Reactivate: Send_Plain_Command_Packet(s, 64); break;
+      case RemoteControl::Status: Send_Plain_Command_Packet(s, 78); break;
+      case RemoteControl::GpsOn: Send_Plain_Command_Packet(s, 74); break;
+      case RemoteControl::Tools:
+        if (Remote_Console_Link().openServerTools) Remote_Console_Link().openServerTools();
+        break;
+    }
+    return;
+  }
+  if (mode == 11) {
+    switch (control) {
+      case RemoteControl::Key:
+        if (key >= 1 && key <= 8) Send_Relay_AT_Command(std::uint8_t((key + 1) / 2), key % 2 ? 1 : 0);
+        break;
+      case RemoteControl::SafeStop: Send_Relay_AT_Command(0, 1); break;
+      case RemoteControl::Reactivate: Send_Relay_AT_Command(0, 0); break;
+      case RemoteControl::Status: Send_Buzzer_AT_Command(2); break;
+      case RemoteControl::GpsOn: Send_GPS_On_AT_Command(); break;
+      case RemoteControl::Tools:
+        if (Remote_Console_Link().openTrackerConsole) Remote_Console_Link().openTrackerConsole(1);
+        break;
+    }
+  }
+}
+
+QString Minimum_Speed_Code(const QString& typed, bool imperial, const QString& lengthUnit) {
+  bool ok = false;
+  const double v = typed.trimmed().toDouble(&ok);
+  if (!ok || v < 0 || v > 255) {
+    Show_Message(19, QStringLiteral("0-255"));
+    return {};
+  }
+  double knots = v;
+  if (imperial) {
+    if (lengthUnit == Tx(64)) knots = v / 1.15078;
+  } else {
+    knots = v / 1.852;
+  }
+  const int k = int(std::floor(knots + 0.5));
+  return QStringLiteral("%1").arg(k, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+void Dtmf_Progress(int& maximum, int& value) {
+  const int state = SerialPacketInfo[1];
+  if (state <= 1) {
+    value = 0;
+  } else if (state == 2) {
+    maximum = 32;
+    value = 1;
+  } else if (state == 3) {
+    if (SerialPacketInfo[0] == 1) maximum = 4;
+    if (SerialPacketInfo[0] == 3) maximum = 32;
+    value = 2;
+  } else {
+    const int n = int(SerialRxBuffer.size()) + 2;
+    if (maximum >= n) value = n;
+  }
+}
+
+bool Run_Tracker_Routine(const char* routine) {
+  if (std::strcmp(routine, "ProgressDTMF") != 0) return false;
+  if (g_console) g_console->ProgressDTMF();
+  return true;
+}
+
+tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  g_console = this;
+  mwlink::RemoteConsoleOpen = -1;
+  Remote_Console_Status() = [this](const QString& t) { setStatus(t); };
+  Modem_Console_Hooks().status = [this](const QString& t) { setStatus(t); };
+  Modem_Console_Hooks().enableDownloadControls = [this] {
+    Command3->setEnabled(true);
+    Combo3->setEnabled(true);
+    for (QCheckBox* c : Check2) c->setEnabled(true);
+  };
+  setWindowTitle(Tx(1065));
+  auto* grid = new QGridLayout(this);
+  Label1 = new QLabel(this);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setStyleSheet(QStringLiteral("background: black; color: #00ff00;"));
+  Label1->setText(LiveSource >= 3 && LiveSource <= 5 ? u'\n' + Tx(1066) : Tx(1067));
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setTextVisible(false);
+  Command3 = new QPushButton(Tx(1069), this);
+  Command4 = new QPushButton(Tx(728), this);
+  Combo3 = new QComboBox(this);
+  for (int i = 1; i <= 9; ++i) Combo3->addItem(QString::number(100 * i), QString::number(i));
+  for (int i = 1; i <= 22; ++i) Combo3->addItem(QString::number(1000 * i), QString(QChar(u'A' + i - 1)));
+  for (int i = 0; i < 3; ++i) Check2[size_t(i)] = new QCheckBox(this);
+  Check2[0]->setToolTip(Tx(1075));
+  Check2[1]->setToolTip(Tx(1076));
+  Check2[2]->setToolTip(Tx(1077));
+  Check3 = new QCheckBox(this);
+  ImageCombo1 = new QComboBox(this);
+  Relay[0] = new QPushButton(Tx(1209), this);
+  Relay[1] = new QPushButton(Tx(1210), this);
+  Check1 = new QCheckBox(this);
+  Combo1 = new QComboBox(this);
+  const char* rates[] = {nullptr, "5", "10", "15", "20", "30", "45", "60", "90"};
+  Combo1->addItem(Tx(44), QStringLiteral("0"));
+  for (int i = 1; i <= 8; ++i) Combo1->addItem(QString::fromLatin1(rates[i]) + Tx(56), QString::number(i));
+  const int minutes[] = {2, 3, 4, 5, 10, 20, 30};
+  const char codes[] = "9ABCDEF";
+  for (int i = 0; i < 7; ++i) Combo1->addItem(QString::number(minutes[i]) + Tx(55), QString(QChar(codes[i])));
+  Combo1->setCurrentIndex(2);
+  Combo2 = new QComboBox(this);
+  Combo2->setEditable(true);
+  for (int v = 0; v <= 15; ++v) Combo2->addItem(QString::number(v));
+  for (int v : {20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100, 120}) Combo2->addItem(QString::number(v));
+  Combo2->setCurrentIndex(1);
+  Command1 = new QPushButton(Tx(1073) + QStringLiteral("..."), this);
+  Command2 = new QPushButton(Tx(1073) + QStringLiteral("..."), this);
+  Command5 = new QPushButton(Tx(1070) + QStringLiteral("..."), this);
+  Command6 = new QPushButton(Tx(616), this);
+  Command7 = new QPushButton(Tx(1074), this);
+  Command8 = new QPushButton(this);
+  Command9 = new QPushButton(Tx(1007), this);
+  Command10 = new QPushButton(Tx(171), this);
+  QWidget* all[] = {Label1,  ProgressBar1, Command3, Command4,  Combo3,  Check2[0], Check2[1], Check2[2],
+                    Check3,  ImageCombo1,  Relay[0], Relay[1],  Check1,  Combo1,    Command1,  Combo2,
+                    Command2, Command7,    Command5, Command8,  Command9, Command10, Command6};
+  int at = 0;
+  for (QWidget* w : all) {
+    grid->addWidget(w, at / 4, at % 4);
+    ++at;
+  }
+  auto label = [this](const QString& t) { setStatus(t); };
+  connect(ImageCombo1, QOverload<int>::of(&QComboBox::activated), this, [this, label](int i) {
+    Remote_Console_Command(RemoteControl::Key, ImageCombo1->itemData(i).toString().left(1).toInt(), label);
+  });
+  connect(Relay[0], &QPushButton::clicked, this, [label] { Remote_Console_Command(RemoteControl::SafeStop, 0, label); });
+  connect(Relay[1], &QPushButton::clicked, this,
+          [label] { Remote_Console_Command(RemoteControl::Reactivate, 0, label); });
+  connect(Command8, &QPushButton::clicked, this, [label] { Remote_Console_Command(RemoteControl::Status, 0, label); });
+  connect(Command9, &QPushButton::clicked, this, [label] { Remote_Console_Command(RemoteControl::GpsOn, 0, label); });
+  connect(Command10, &QPushButton::clicked, this, [label] { Remote_Console_Command(RemoteControl::Tools, 0, label); });
+  connect(Command1, &QPushButton::clicked, this, [this] {
+    DialogText = Combo1->currentData().toString();
+    Send_Console_Command(5);
+  });
+  connect(Command2, &QPushButton::clicked, this, [this] {
+    const QString code = Minimum_Speed_Code(Combo2->currentText(), ImperialUnits != 0, LengthUnitName);
+    if (code.isEmpty()) return;
+    DialogText = code;
+    Send_Console_Command(6);
+  });
+  connect(Command5, &QPushButton::clicked, this, [] { Send_Console_Command(4); });
+  connect(Command7, &QPushButton::clicked, this, [] { Send_Console_Command(9); });
+  connect(Command3, &QPushButton::clicked, this, [this] {
+    setStatus(u'\n' + Tx(406) + QStringLiteral("..."));
+    const std::uint8_t options = std::uint8_t((Check2[0]->isChecked() ? 1 : 0) + (Check2[1]->isChecked() ? 2 : 0) +
+                                              (Check2[2]->isChecked() ? 4 : 0));
+    Command3->setEnabled(false);
+    Combo3->setEnabled(false);
+    for (QCheckBox* c : Check2) c->setEnabled(false);
+    DialogText = Combo3->currentData().toString();
+    Download_Modem_Tracklog(options);
+  });
+  connect(Command4, &QPushButton::clicked, this, [this] {
+    Send_Console_Command(8);
+    Modem_Console_Hooks().enableDownloadControls();
+  });
+  connect(Command6, &QPushButton::clicked, this, [] {
+    if (Remote_Console_Link().stopNavigation)
+      Remote_Console_Link().stopNavigation();
+    else if (Services().stopNavigation)
+      Services().stopNavigation();
+  });
+  auto settingsEnabled = [this] {
+    const bool on = Check1->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command1),
+                       static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command7)})
+      w->setEnabled(on);
+  };
+  connect(Check1, &QCheckBox::toggled, this, settingsEnabled);
+  auto keysEnabled = [this] {
+    const bool on = Check3->isChecked();
+    ImageCombo1->setEnabled(on);
+    Relay[0]->setEnabled(on);
+    Relay[1]->setEnabled(on);
+  };
+  connect(Check3, &QCheckBox::toggled, this, keysEnabled);
+  settingsEnabled();
+  arrange();
+  keysEnabled();
+}
+
+tracker_console::~tracker_console() {
+  if (g_console == this) g_console = nullptr;
+  mwlink::RemoteConsoleOpen = 0;
+  Remote_Console_Status() = nullptr;
+  Modem_Console_Hooks().status = nullptr;
+  Modem_Console_Hooks().enableDownloadControls = nullptr;
+}
+
+void tracker_console::setStatus(const QString& t) { Label1->setText(t); }
+
+void tracker_console::arrange() {
+  auto relayPairs = [this](int relays) {
+    for (int n = 1; n <= relays; ++n) {
+      ImageCombo1->addItem(Tx(221 + n) + QStringLiteral(" - ") + Tx(318), QStringLiteral("%1a").arg(2 * n - 1));
+      ImageCombo1->addItem(Tx(221 + n) + QStringLiteral(" - ") + Tx(319), QStringLiteral("%1a").arg(2 * n));
+    }
+  };
+  if (simulation() || model() != 1) {
+    if (GenericRelays) {
+      relayPairs(4);
+    } else {
+      const struct {
+        int text;
+        const char* key;
+      } named[] = {{1211, "2a"}, {1212, "1a"}, {1213, "3a"}, {1214, "4a"}, {1215, "5a"}, {1216, "6a"}, {1217, "7a"}};
+      for (const auto& f : named) ImageCombo1->addItem(Tx(f.text), QString::fromLatin1(f.key));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4),
+                       static_cast<QWidget*>(Check2[0]), static_cast<QWidget*>(Check2[1]),
+                       static_cast<QWidget*>(Check2[2]), static_cast<QWidget*>(Combo3),
+                       static_cast<QWidget*>(Command7), static_cast<QWidget*>(Command5),
+                       static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2),
+                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2), static_cast<QWidget*>(Check1)})
+      w->hide();
+    if (SerialReceiveMode == 8) {
+      Command10->hide();
+      Command8->setText(Tx(1015));
+      Command8->setToolTip(Tx(1008));
+    } else {
+      Command8->setText(Tx(1259));
+      Command8->setToolTip(Tx(1259));
+    }
+  } else {
+    dataLoggerLayout = true;
+    for (QWidget* w : {static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(Command10),
+                       static_cast<QWidget*>(Relay[0]), static_cast<QWidget*>(Relay[1])})
+      w->hide();
+    relayPairs(2);
+    Check3->setChecked(true);
+    Check3->hide();
+  }
+  ImageCombo1->setCurrentIndex(0);
+}
+
+void tracker_console::ProgressDTMF() {
+  int maximum = ProgressBar1->maximum(), value = ProgressBar1->value();
+  Dtmf_Progress(maximum, value);
+  ProgressBar1->setMaximum(maximum);
+  ProgressBar1->setValue(std::min(value, maximum));
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The remote tracker console: commands for the tracker that real-time navigation follows,
+// routed at each click by the serial receive mode in force (data call, voice call, the
+// tracker server, the cable), and for first-generation units the logger settings and the
+// log download.
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+enum class RemoteControl { Key, SafeStop, Reactivate, Status, GpsOn, Tools };
+
+// What the console needs of the live side and the server; each a seam until they exist.
+struct RemoteConsoleLink {
+  std::function<std::uint8_t()> trackerModel;           // LiveTrackerModel
+  std::function<std::int16_t()> vehicleSocket;          // LiveVehicleSocket
+  std::function<bool()> serverRunning;                  // GprsServerRunning
+  std::function<void()> openServerTools;                // the server's Open_Tool_Window
+  std::function<void(std::uint8_t linkKind)> openTrackerConsole;  // tracker2, modal
+  std::function<void()> stopNavigation;                 // Stop_Navigation
+};
+RemoteConsoleLink& Remote_Console_Link();
+// The voice-call command waiting for the next DTMF packet (0 none).
+extern std::int16_t PendingDtmfCommand;
+
+// Runs a control of the console as the receive mode routes it; key is the remote key 1..8.
+void Remote_Console_Command(RemoteControl control, int key, const std::function<void(const QString&)>& label);
+
+// Minimum speed typed by the user as DialogText's two hex digits in knots; empty (and
+// message 19) for a value that is not a number in 0..255.
+QString Minimum_Speed_Code(const QString& typed, bool imperial, const QString& lengthUnit);
+
+// The progress of the DTMF packet being assembled: the bar's maximum and value.
+void Dtmf_Progress(int& maximum, int& value);
+
+// The framer-side routines of this window by name; false for a name it does not own.
+bool Run_Tracker_Routine(const char* routine);
+
+class tracker_console : public QWidget {
+ public:
+  explicit tracker_console(QWidget* parent = nullptr);
+  ~tracker_console() override;
+  void ProgressDTMF();
+
+  QLabel* Label1 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+              *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr,
+              *Command9 = nullptr, *Command10 = nullptr;
+  std::array<QPushButton*, 2> Relay{};
+  QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo3 = nullptr, *ImageCombo1 = nullptr;
+  std::array<QCheckBox*, 3> Check2{};
+  QCheckBox *Check1 = nullptr, *Check3 = nullptr;
+  bool dataLoggerLayout = false;
+
+ private:
+  void setStatus(const QString& t);
+  void arrange();
+};
