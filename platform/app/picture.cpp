@@ -73,6 +73,13 @@ bool Is_Metafile_Picture(const QString& path) {
 }
 
 QImage Load_Picture(const QString& path) {
+  // Scanned maps of 100 megapixels and more are usual; Qt's own limit (128 MB) refuses them.
+  // The limit stays so that a damaged header cannot ask for any size at all.
+  static const bool limitSet = [] {
+    QImageReader::setAllocationLimit(1536);
+    return true;
+  }();
+  (void)limitSet;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray head = f.peek(4);

@@ -151,3 +151,22 @@ TEST(Pictures, PcxDecodesAndDamagedPcxIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scanned maps are large: a picture above Qt's default allocation limit of 128 MB still opens.
+TEST(Pictures, PictureAbove128MegabytesOpens) {
+  Ensure_App();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("large.jpg");
+  {
+    QImage big(6100, 6100, QImage::Format_RGB32);  // 149 MB once decoded
+    big.fill(qRgb(10, 200, 30));
+    ASSERT_TRUE(big.save(file, "jpg", 50));
+  }
+  const QImage loaded = Load_Picture(file);
+  ASSERT_EQ(loaded.size(), QSize(6100, 6100));
+  EXPECT_GT(qGreen(loaded.pixel(3000, 3000)), 150);
+}
+
+}  // namespace
