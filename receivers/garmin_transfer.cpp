@@ -4,6 +4,7 @@
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_link.h"
 #include "receivers/garmin_usb.h"
+#include "receivers/garmin_mass_storage.h"
 #include "receivers/garmin_routes.h"
 #include "receivers/garmin_tracks.h"
 #include "receivers/garmin_waypoints.h"
@@ -126,4 +127,9 @@ void Install_Garmin_Transfers(GarminTransferHooks& hooks) {
   if (!hooks.clock) hooks.clock = Request_Garmin_Time;
   if (!hooks.tracks) hooks.tracks = Garmin_Tracks;
   if (!hooks.routes) hooks.routes = Transfer_Garmin_Routes;
+  if (!hooks.massStorage)
+    hooks.massStorage = [](InterfaceGarmin& w, bool send, int kind) {
+      if (send) Send_Mass_Storage_Data(w, std::int16_t(kind));
+      else Receive_Mass_Storage_Data(w, std::int16_t(kind));
+    };
 }

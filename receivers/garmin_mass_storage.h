@@ -1,0 +1,14 @@
+#pragma once
+// Garmin units that show themselves as a drive: their GPX files read into the data and the
+// data written as qlr_wpts.gpx, qlr_tracks.gpx and qlr_routes.gpx into their save folder.
+
+#include <cstdint>
+
+class InterfaceGarmin;
+
+// Reads CurrentFileName (a GPX file for fileKind 0; FIT files are only listed): the kinds met.
+// Routes read come before the routes in memory, which follow renumbered.
+std::uint8_t Garmin_MassStorage_FileOpen(int fileKind, std::int16_t kind);
+// Kinds: 0 waypoints, 1 tracks, 2 routes, 3 all.
+void Receive_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind);
+void Send_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind);
