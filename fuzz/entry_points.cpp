@@ -29,6 +29,11 @@
 #include "tracker/protocol/compact_report.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/records.h"
+#include "tracker/transfers/config_read.h"
+#include "tracker/transfers/firmware.h"
+#include "tracker/transfers/log_download.h"
+#include "tracker/transfers/modem_tracker.h"
+#include "tracker/transfers/poi_transfer.h"
 
 namespace {
 
@@ -183,6 +188,52 @@ int tracker_hex_report(const std::uint8_t* data, std::size_t size) {
   float altitude = 0, speed = 0;
   Decode_Hex_Report(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)), lat, lon, time,
                     altitude, speed);
+  return 0;
+}
+
+// A firmware file as the upload reads it, as a BIN file and as a bare image.
+int tracker_firmware_image(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+  FirmwareImage fw;
+  QString problem;
+  for (bool bin : {true, false})
+    if (Read_Firmware_Image(file, bin, fw, problem)) {
+      Firmware_Fits_Model(fw, 7);
+      Firmware_Model_Text(fw);
+      Firmware_Version_Text(fw);
+      Firmware_CRC32(0, fw.image.left(4096));
+    }
+  return 0;
+}
+
+// A unit's answers: the input cut at each 0x00 0xFF pair into configuration blocks, the
+// whole as log records of both kinds and as compact log records, a comment's tags, and the
+// information report.
+int tracker_replies(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  ConsoleConfigView view;
+  int last = 0;
+  std::int32_t serial = 0;
+  for (const QByteArray& block : bytes.split('\xFF'))
+    for (int kind : {1, 3}) Apply_Config_Block(block, {kind, kind == 3, 1000.0f}, view, last, serial);
+  Reset_Data_Arrays();
+  WaypointCount = PointCount = TrackCount = 0;
+  LogBuildOptions o;
+  o.stopPoints = true;
+  o.adc[0] = Parse_Adc_Calibration(QString::fromLatin1(bytes.left(40)));
+  QString log;
+  Build_Log_Data(bytes, 51, o, log);
+  Build_Log_Data(bytes, 99, o, log);
+  std::vector<QByteArray> compact;
+  for (qsizetype at = 0; at + 16 <= bytes.size(); at += 16) compact.push_back(bytes.mid(at, 16));
+  Build_Modem_Log_Data(compact, 7);
+  Poi_Fields_From_Comment(QString::fromLatin1(bytes), size % 2 == 0);
+  Tracker_Info_Report_Text(bytes.left(14), 4);
+  Tracker_Info_Report_Text(bytes.left(2), 8);
+  Reset_Data_Arrays();
+  WaypointCount = PointCount = TrackCount = 0;
   return 0;
 }
 
@@ -353,6 +404,26 @@ QLR_SEED(lowranceSeed, writeLowrance, ".usr")
 QLR_SEED(mapFileSeed, exportVectorMap, ".map")
 
 // The waypoint table of the dBase export, with the .cpg a reader may find beside it.
+QByteArray firmwareSeed() {
+  QByteArray h("DAZEVUDO");
+  h += char(7);
+  h += char(23);
+  h += char(1);
+  h += QByteArray("\x06\0\0\0\0\0\0", 7);
+  for (int i = 0; i < 250; ++i) h += char(i * 37 + 11);
+  return h + QByteArray(300, '\x5A');
+}
+
+QByteArray repliesSeed() {
+  QByteArray b(112, '\0');
+  b[0] = 1;
+  b[1] = 3;
+  b[23] = 0x35;
+  b[40] = 0x14;
+  b += QByteArray("\xFF\x06\x02\x03" "abc|d\xFF\x0C\x01\x01\x01" "apu", 17);
+  return b;
+}
+
 QByteArray dbaseSeed() {
   fuzz::Init();
   fuzz::Start_Data_Set();
@@ -433,6 +504,8 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"tracker_records", tracker_records, {}},
       {"tracker_compact_report", tracker_compact_report, {}},
       {"tracker_hex_report", tracker_hex_report, {}},
+      {"tracker_firmware_image", tracker_firmware_image, {}, firmwareSeed},
+      {"tracker_replies", tracker_replies, {}, repliesSeed},
       {"dbase_table", dbase_table, {}, dbaseSeed},
       {"clipboard_block", clipboard_block, {}, clipboardSeed},
   };
