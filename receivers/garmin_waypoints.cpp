@@ -485,8 +485,8 @@ QByteArray Encode_Garmin_Waypoint(const WaypointToSend& w, std::int16_t type, st
   else if (colour == 0x008000 || colour == 0x008080 || colour == 0x00FF00) d107 = 2;
   else if (colour == 0x808000 || colour == 0xFF0000 || colour == 0xFFFF00) d107 = 3;
   const std::uint8_t displayColour = std::uint8_t((index == 255 ? 31 : index) + (kind == 1 ? 0x20 : kind >= 2 ? 0x40 : 0));
-  const float magnitude = std::fabs(altitude);
-  const std::int32_t shortAltitude = magnitude > 32767 ? 0 : std::int32_t(magnitude);
+  // Whole metres with their sign: a point below sea level stays below it.
+  const std::int32_t shortAltitude = std::fabs(altitude) > 32767 ? 0 : std::int32_t(altitude);
   const QByteArray zero4(4, 0);
 
   QByteArray r;
