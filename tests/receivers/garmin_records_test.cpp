@@ -6,6 +6,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include "app.h"
@@ -17,6 +20,7 @@
 #include "platform/app/dialogs.h"
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_device.h"
+#include "formats/exchange/gpx_file.h"
 #include "receivers/garmin_routes.h"
 #include "receivers/garmin_waypoints.h"
 #include "receivers/protocol_log.h"
@@ -426,6 +430,67 @@ TEST_F(GarminTransfers, RoutesOfOneThreeOneGiveOneRouteAndGoBackWhole) {
   EXPECT_EQ(rx.filter(QRegularExpression(QStringLiteral("^30 "))).size(), 3);
   EXPECT_EQ(rx.filter(QRegularExpression(QStringLiteral("^98 03 00 00 00 00 00 00 00 ff"))).size(), 3);
   EXPECT_EQ(rx.last(), QStringLiteral("12 04 00"));
+}
+
+// gpsbabel's unicsv rows of one kind of a GPX file.
+std::vector<QStringList> Babel_Rows(const char* kind, const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("gpsbabel"), {QString::fromLatin1(kind), QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file,
+                                       QStringLiteral("-o"), QStringLiteral("unicsv,prec=9"), QStringLiteral("-F"), QStringLiteral("-")});
+  p.waitForFinished(60000);
+  std::vector<QStringList> rows;
+  for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+    QStringList f = l.trimmed().split(u',');
+    for (QString& x : f)
+      if (x.size() >= 2 && x.startsWith(u'"') && x.endsWith(u'"')) x = x.mid(1, x.size() - 2);
+    rows.push_back(f);
+  }
+  return rows;
+}
+
+// One receiver state downloaded by the program and by gpsbabel, each saved as GPX, lists the
+// same names, positions and altitudes.
+TEST_F(GarminTransfers, DownloadAgreesWithGpsbabel) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty()) GTEST_SKIP() << "gpsbabel not installed";
+  QTemporaryDir tmp;
+  const QString ours = tmp.filePath(QStringLiteral("ours.gpx")), ref = tmp.filePath(QStringLiteral("ref.gpx"));
+  Identify(QStringLiteral("etrex_store"));
+  window->LowercaseNames = false;
+  window->requestgps_Click();
+  window->Command6_Click();
+  ASSERT_EQ(WaypointCount, 3);
+  CurrentFileName = ours;
+  QString error;
+  ASSERT_TRUE(Write_GPX_File(7, false, &error)) << error.toStdString();
+  delete window;
+  window = nullptr;
+  Set_Main_Serial(nullptr);
+  sim.reset();
+
+  Simulator other(QStringLiteral("etrex"));
+  ASSERT_TRUE(other.ok());
+  QProcess babel;
+  babel.start(QStringLiteral("gpsbabel"), {QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("-r"), QStringLiteral("-i"),
+                                           QStringLiteral("garmin"), QStringLiteral("-f"), other.Tty(), QStringLiteral("-o"),
+                                           QStringLiteral("gpx"), QStringLiteral("-F"), ref});
+  ASSERT_TRUE(babel.waitForFinished(60000));
+  ASSERT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().toStdString();
+  Set_Main_Serial(port);
+
+  for (const char* kind : {"-w", "-t", "-r"}) {
+    SCOPED_TRACE(kind);
+    const auto a = Babel_Rows(kind, ours), b = Babel_Rows(kind, ref);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    auto col = [](const std::vector<QStringList>& rows, const char* title) { return rows[0].indexOf(QString::fromLatin1(title)); };
+    for (size_t r = 1; r < a.size(); ++r) {
+      for (const char* c : {"Latitude", "Longitude"})
+        EXPECT_NEAR(a[r].value(col(a, c)).toDouble(), b[r].value(col(b, c)).toDouble(), 1e-6) << c << " row " << r;
+      if (col(b, "Name") >= 0) EXPECT_EQ(a[r].value(col(a, "Name")), b[r].value(col(b, "Name")));
+      const QString altitude = col(b, "Altitude") >= 0 ? b[r].value(col(b, "Altitude")) : QString();
+      if (!altitude.isEmpty()) EXPECT_NEAR(a[r].value(col(a, "Altitude")).toDouble(), altitude.toDouble(), 0.051) << "row " << r;
+    }
+  }
 }
 
 }  // namespace
