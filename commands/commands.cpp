@@ -30,6 +30,7 @@
 #include "core/undo.h"
 #include "editing/clipboard.h"
 #include "editing/measures.h"
+#include "editing/tracklog_commands.h"
 #include "editing/text_commands.h"
 #include "editing/editing_hooks.h"
 #include "editing/novoway.h"
@@ -38,11 +39,13 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "render/layers.h"
 #include "images/image_values.h"
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
+#include "platform/app/events.h"
 #include "platform/app/registry.h"
 #include "settings/options.h"
 #include "settings/options_hooks.h"
@@ -207,7 +210,7 @@ void reduztrack() {
 
 void fragment() {
   busy();
-  Outside(QStringLiteral("Fragment_Tracks"), {0});
+  Fragment_Tracks(false);
   if (!drawing()) redraw();
   mostraMouse();
 }
@@ -261,7 +264,7 @@ void media() {
 
 void unite() {
   busy();
-  if (Outside(QStringLiteral("Unite_Tracks")))
+  if (Unite_Tracks())
     mostraMouse();
   else {
     redraw();
@@ -566,7 +569,7 @@ const std::vector<Row>& rows() {
         {3, "bt_union", kNone, unite},
         {3, "bt_union_config", kNone, window("trackunion", Show::Modal)},
         {3, "bt_apply", kNone, Apply_Contour_Altitude},
-        {3, "bt_fragment1", kNone, call("Create_Profile_Track")},
+        {3, "bt_fragment1", kNone, Create_Profile_Track},
         {3, "gpsmacro", kNone, [] { Show_Form("macro", Show::Modal); redraw(); }},
         {3, "bt_insertmap", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
         {3, "bt_mapproperty", kNone, call("Show_Image_Properties")},
@@ -621,6 +624,9 @@ const std::vector<Row>& rows() {
         {0, "mnutopo_conv", kNone, Convert_To_Topographic},
         {0, "mnu_convergence", kNone, Calc_Meridian_Convergence},
         {0, "mnu_scale_factor", kNone, Calc_Scale_Factor},
+        {0, "mnucreateprofile", kNone, Create_Profile_Track},
+        {0, "mnu_homogenize", kNone, Track_Homogenize},
+        {0, "mnutrkunion_config", kNone, window("trackunion", Show::Modal)},
         {0, "mnupasteimage", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {false}); }},
         {0, "selecionatudo", kIdle, Select_All},
         {0, "mnufind", kNone, [] { findWindow(false); }},
@@ -1000,6 +1006,28 @@ void Install_Measure_Hooks() {
     MainFormRef->Toolbar1->setButtonVisible(16, true);
     if (TrueGridOption) MainFormRef->Toolbar1->setValue(15, true);
   };
+  TracklogHooks& t = Tracklog_Hooks();
+  t.pendingEvents = [] { Process_Pending_Events(); };
+  t.abortRequested = [] { return mwlink::AbortRequested != 0; };
+  t.longRun = [](bool on) {
+    if (!MainFormRef) return;
+    if (on) {
+      Enable_Main_Window(false);
+      if (size_t(2) < MainFormRef->Panels.size() && MainFormRef->Panels[2])
+        MainFormRef->Panels[2]->setText(Txt(288) + QStringLiteral("..."));
+      MainFormRef->Set_Panel_Picture(2, 2002);
+      mwlink::DrawingInProgress = -1;
+    } else {
+      mwlink::AbortRequested = 0;
+      mwlink::DrawingInProgress = 0;
+      MainFormRef->Set_Panel_Picture(2, 0);
+      Enable_Main_Window(true);
+    }
+  };
+  t.progress = [](double percent) {
+    if (MainFormRef) MainFormRef->Progresso(percent);
+  };
+  t.profileWindowOpen = [] { return mwlink::ProfileWindowOpen != 0; };
   Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {
     DialogValue = 1;
     DialogAltitude = altitude;
