@@ -248,6 +248,7 @@ void Download_Configurations(TrackerConsoleHost& console, ConsoleConfigView& vie
       }
       if (LinkAbortRequested) break;
       if (std::nearbyint(clock.Now() - start) >= blockTimeout) break;
+      clock.Idle();
     }
     if (!got && LinkAbortRequested) {
       show(shown + QStringLiteral("\r\n") + T(521));

@@ -463,6 +463,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       show(label + QStringLiteral("\r\n") + Tx(542));
       break;
     }
+    if (!SerialReplyReady) clock.Idle();
   }
   if (LinkAbortRequested) {
     Send_Transfer_End_Packet(console);

@@ -300,6 +300,7 @@ void Download_Modem_Tracklog(std::uint8_t options) {
       silence = true;
       break;
     }
+    if (!SerialReplyReady) clock.Idle();
   }
   if (silence) writeRaw("LABORT\r\n");
   if (records.size() >= 2) {

@@ -249,6 +249,7 @@ void Download_POIS(TrackerConsoleHost& console) {
       silent = true;
       break;
     }
+    if (!SerialReplyReady) clock.Idle();
   }
   if (!silent) {
     if (LinkAbortRequested) {

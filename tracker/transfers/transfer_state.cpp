@@ -58,5 +58,6 @@ bool Wait_Transfer_Frame(FrameWait& wait, QByteArray& data) {
       return false;
     }
     if (elapsed >= wait.seconds) return false;
+    clock.Idle();
   }
 }

@@ -1,0 +1,78 @@
+// Product ID on a real pseudo-terminal pair (socat) with a python3 script playing the unit
+// on the far end: the version line, the flow opening and the main block over the port.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "lang/texts.h"
+#include "platform/app/registry.h"
+#include "platform/serial.h"
+#include "receivers/serial_link.h"
+#include "tests/tracker/fixture.h"
+#include "tracker/protocol/status.h"
+#include "tracker/transfers/config_read.h"
+
+namespace {
+
+constexpr int kPort = 29;
+
+TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
+  static int argc = 1;
+  static char name[] = "test_tracker";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  Load_English_Texts();
+  Tracker_Status_Blink_Pause() = [] {};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ours = dir.filePath("ours"), theirs = dir.filePath("theirs");
+  QProcess socat;
+  socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
+  ASSERT_TRUE(socat.waitForStarted(10000));
+  for (int i = 0; i < 1000 && !(QFileInfo::exists(ours) && QFileInfo::exists(theirs)); ++i) QThread::msleep(10);
+  ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
+  QProcess unit;
+  unit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  unit.start("/usr/bin/python3", {QStringLiteral(QLR_TRACKER_SCRIPTS "/cable_unit.py"),
+                                  QFileInfo(theirs).canonicalFilePath()});
+  ASSERT_TRUE(unit.waitForStarted(10000));
+  SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
+  {
+    MSComm port;
+    port.CommPort = kPort;
+    ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();
+    Set_Main_Serial(&port);
+    Reset_Tracker_Serial_Port();
+    // The main window's receive event, by receive mode.
+    QObject::connect(&port, &MSComm::OnComm, [](int) {
+      if (SerialReceiveMode == 2) Assemble_Modem_Line();
+      if (SerialReceiveMode == 3) Assemble_Tracker_Frame();
+    });
+    TrackerConsoleHost console;
+    QString status;
+    console.ConsoleLinkKind = 1;
+    console.setStatusText = [&](const QString& t) { status = t; };
+    ConsoleConfigView view;
+    Captura_Versao(console, view, 1);
+    EXPECT_EQ(console.ConsoleModel, 7);
+    EXPECT_EQ(console.ConsoleFirmware, "2.3");
+    EXPECT_EQ(console.ConsoleImei, "551");
+    EXPECT_EQ(view.hourMeter, (std::array<QString, 3>{"1", "2", "5"}));
+    EXPECT_EQ(view.driverKey, "00001A2B");
+    EXPECT_EQ(status, "ABC\rVersion 2.3\r40213");
+    EXPECT_TRUE(unit.waitForFinished(10000));  // the unit saw the closing message
+    EXPECT_EQ(unit.exitCode(), 0);
+    Set_Main_Serial(nullptr);
+  }
+  unit.kill();
+  unit.waitForFinished(5000);
+  DeleteSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort));
+  socat.kill();
+  socat.waitForFinished(5000);
+}
+
+}  // namespace
