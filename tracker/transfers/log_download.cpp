@@ -8,11 +8,13 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/extents.h"
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/vb.h"
 #include "core/library.h"
 #include "lang/messages.h"
+#include "mainwindow/seams.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
 #include "settings/variables.h"
@@ -325,8 +327,21 @@ std::int32_t Build_Log_Data(const QByteArray& records, std::uint8_t type, const 
   return std::max<std::int32_t>(0, k - P0);
 }
 
+LogDownloadHooks Default_Log_Download_Hooks() {
+  LogDownloadHooks h;
+  h.commitLiveTrail = [] {
+    if (Services().commitLiveTrail) Services().commitLiveTrail();
+  };
+  h.redraw = [] {
+    if (mwlink::DrawingInProgress) return;
+    Fit_View_To_Data();
+    if (Services().draw) Services().draw(0);
+  };
+  return h;
+}
+
 LogDownloadHooks& Log_Download_Hooks() {
-  static LogDownloadHooks hooks;
+  static LogDownloadHooks hooks = Default_Log_Download_Hooks();
   return hooks;
 }
 

@@ -66,6 +66,9 @@ struct LogDownloadHooks {
   std::function<void(std::int32_t)> showMessage;       // a numbered message
   std::function<bool(QMap<std::int32_t, QString>&)> readDrivers;  // the fleet store's drivers
 };
+// By default the main window's live-trail commit and, unless a drawing runs, the view fitted
+// to the data and redrawn.
 LogDownloadHooks& Log_Download_Hooks();
+LogDownloadHooks Default_Log_Download_Hooks();
 
 void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request);

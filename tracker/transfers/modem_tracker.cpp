@@ -87,7 +87,13 @@ std::function<QString()>& Console_Password_Prompt() {
 }
 
 ModemConsoleHooks& Modem_Console_Hooks() {
-  static ModemConsoleHooks hooks;
+  static ModemConsoleHooks hooks = [] {
+    ModemConsoleHooks h;
+    const LogDownloadHooks d = Default_Log_Download_Hooks();
+    h.commitLiveTrail = d.commitLiveTrail;
+    h.redraw = d.redraw;
+    return h;
+  }();
   return hooks;
 }
 
