@@ -64,7 +64,11 @@ const Row kOutside[] = {
     {"Show:InterfaceNmea", "navigation"},
     {"Show:navigation", "navigation"},
     {"Show:tracker2", "tracker"},
-    {"Show:tracker2_gprs", "tracker"},
+    {"Show:tracker1", "tracker"},
+    {"Show:tracker2_fmi", "tracker"},
+    {"FMI_Parse_Packet", "tracker"},
+    {"FMI_Register_PND_Info", "tracker"},
+    {"FMI_Update_Vehicles", "tracker"},
     {"Show:convfiles", "files"},
     // Menu entries whose commands belong to the subsystems of their tools.
     {"Menu:mnuundo", "editing"},

@@ -11,6 +11,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/data.h"
+#include <algorithm>
 #include "editing/clipboard.h"
 #include "editing/clipboard_block.h"
 #include "files/compressed.h"
@@ -34,6 +35,8 @@
 #include "tracker/transfers/log_download.h"
 #include "tracker/transfers/modem_tracker.h"
 #include "tracker/transfers/poi_transfer.h"
+#include "tracker/server/server_core.h"
+#include "tracker/server/vehicle_register.h"
 
 namespace {
 
@@ -471,6 +474,45 @@ QByteArray clipboardSeed() {
   return block;
 }
 
+// Bytes of three vehicle sessions as the server receives them: each header byte names the
+// session (low two bits; 0 runs a server tick) and the length of the chunk after it.
+int tracker_server_stream(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  Reset_Data_Arrays();
+  std::vector<VehicleRecord> table(3);
+  for (int i = 0; i < 3; ++i) {
+    table[i].key = static_cast<std::int16_t>(i + 1);
+    table[i].name = QStringLiteral("V%1").arg(i + 1);
+    table[i].serial = 100 + i;
+  }
+  ServerTransport transport;
+  transport.write = [](SessionId, QByteArrayView) { return true; };
+  transport.close = [](SessionId) {};
+  TrackerServerCore core(transport, ServerHost{});
+  core.Create_Vehicle_List(table);
+  for (SessionId id = 1; id <= 3; ++id) core.Open_Session(id, QStringLiteral("127.0.0.1"), 1);
+  std::size_t at = 0;
+  while (at < size) {
+    const std::uint8_t head = data[at++];
+    const std::size_t n = std::min<std::size_t>(head >> 2, size - at);
+    if ((head & 3) == 0) core.Tick();
+    else core.Receive(head & 3, QByteArrayView(reinterpret_cast<const char*>(data + at), qsizetype(n)));
+    at += n;
+  }
+  return 0;
+}
+
+// The vehicle register's lines as read from qlrpro.ini.
+int vehicle_register(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QStringList lines =
+      QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n');
+  const std::vector<VehicleRecord> records = Parse_Vehicle_Register(lines);
+  Next_Vehicle_Key(lines);
+  for (const VehicleRecord& r : records) Vehicle_Record_Text(r, r.fields >= 8);
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<FuzzTarget>& Fuzz_Targets() {
@@ -506,6 +548,8 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"tracker_hex_report", tracker_hex_report, {}},
       {"tracker_firmware_image", tracker_firmware_image, {}, firmwareSeed},
       {"tracker_replies", tracker_replies, {}, repliesSeed},
+      {"tracker_server_stream", tracker_server_stream, {}},
+      {"vehicle_register", vehicle_register, {}},
       {"dbase_table", dbase_table, {}, dbaseSeed},
       {"clipboard_block", clipboard_block, {}, clipboardSeed},
   };

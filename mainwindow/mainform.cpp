@@ -27,6 +27,7 @@
 
 #include "platform/serial.h"
 #include "receivers/install.h"
+#include "tracker/server/tracker2_gprs.h"
 #include "receivers/serial_link.h"
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -950,6 +951,7 @@ void Install_Main_Window_Hooks() {
   Install_Image_Services();
   Install_Reverse_Reorder_Commands();
   Install_Vector_Map_Services();
+  Install_Tracker_Server();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };

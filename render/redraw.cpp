@@ -18,6 +18,7 @@
 #include "images/image_values.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
+#include "tracker/server/server_state.h"
 
 using namespace render;
 
@@ -201,7 +202,7 @@ void Draw(std::uint8_t flag) {
     }
   }
   DrawingInProgress = 0;
-  rlink::GprsRedrawSeconds = 0;
+  ServerRedrawTicks = 0;
   if (full && MapSurface) MapSurface->refresh();
 }
 

@@ -42,8 +42,6 @@ inline float MouseLon = 0, MouseLat = 0;
 inline float LastMoveLon = 0, LastMoveLat = 0;
 inline double MouseGridX = 0, MouseGridY = 0;
 inline std::int32_t ToolPointCount = 0;
-// Tracker server.
-inline std::int16_t GprsRedrawSeconds = 0;
 
 }  // namespace rlink
 

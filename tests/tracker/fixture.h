@@ -29,7 +29,7 @@ class TrackerLinkTest : public ::testing::Test {
     port.setReceiveMode = [this](std::uint8_t m) { receiveMode = m; };
     GprsLink& server = Gprs_Link();
     server.isRunning = [this] { return serverRunning; };
-    server.send = [this](std::int16_t socket, QByteArray& frame, bool computeCheck) {
+    server.send = [this](std::int32_t socket, QByteArray& frame, bool computeCheck) {
       socketSends.push_back({socket, frame});
       checkAsked.push_back(computeCheck);
       return true;

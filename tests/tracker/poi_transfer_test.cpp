@@ -205,7 +205,7 @@ TEST_F(PoiTest, ServerResendRestartsAtTheRequestedBlock) {
   console.ConsoleModel = 7;
   console.ConsoleFirmware = "3.2";
   std::vector<QByteArray> sends;
-  auto answer = [&](std::int16_t socket, std::uint8_t id, const QByteArray& data) {
+  auto answer = [&](std::int32_t socket, std::uint8_t id, const QByteArray& data) {
     Chain_Transfer_Frame(SerialReply, SerialReplyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
     if (SerialReplyReady) SerialPacketInfo[3] = 255;
   };

@@ -49,7 +49,7 @@ bool writeToPort(QByteArrayView frame) {
 }
 
 // A vehicle's socket: only while the server runs.
-bool sendToServer(std::int16_t socket, QByteArray& frame, bool computeCheck) {
+bool sendToServer(std::int32_t socket, QByteArray& frame, bool computeCheck) {
   GprsLink& server = Gprs_Link();
   if (!server.isRunning || !server.isRunning() || !server.send) return false;
   if (ProtocolLogOn) {
@@ -87,7 +87,7 @@ GprsLink& Gprs_Link() {
 void Reset_Gprs_Link() { Gprs_Link() = stoppedServer(); }
 
 bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
-                          std::int16_t transferSocket) {
+                          std::int32_t transferSocket) {
   if (transferSocket == 0 || frame.socket != transferSocket) return false;
   if (!replyReady) reply.clear();
   reply.append(frame.frame);
@@ -123,7 +123,7 @@ bool Send_Serial_Frame(QByteArray& frame, bool computeCheck) {
   return writeToPort(frame);
 }
 
-bool Send_Tracker_Frame(std::int16_t socket, QByteArray& frame, bool computeCheck) {
+bool Send_Tracker_Frame(std::int32_t socket, QByteArray& frame, bool computeCheck) {
   if (socket == 0) return Send_Serial_Frame(frame, computeCheck);
   return sendToServer(socket, frame, computeCheck);
 }

@@ -34,26 +34,26 @@ std::function<void()>& Reset_Poll_Silence();
 struct GprsLink {
   std::function<bool()> isRunning;  // GprsServerRunning
   // Send_GPRS_Data: socket index, the frame, compute the check first.
-  std::function<bool(std::int16_t socket, QByteArray& frame, bool computeCheck)> send;
+  std::function<bool(std::int32_t socket, QByteArray& frame, bool computeCheck)> send;
 };
 GprsLink& Gprs_Link();
 void Reset_Gprs_Link();
 
 // A frame that came in on a vehicle's socket, tagged with that socket.
 struct TaggedTrackerFrame {
-  std::int16_t socket = 0;
+  std::int32_t socket = 0;
   QByteArray frame;
 };
 // Hands a raw frame to the console transfer in progress (chained behind what waits unread
 // in reply, with the reply then ready). Only frames from the transfer's own socket get
 // there; any other vehicle's frame is dropped and the answer is False.
 bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
-                          std::int16_t transferSocket);
+                          std::int32_t transferSocket);
 
 // What a transfer or a sender needs of the open tracker console window.
 struct TrackerConsoleHost {
   std::int16_t ConsoleLinkKind = 0;  // a TrackerLinkKind: 1 serial cable, 2 modem call, 3 server
-  std::int16_t ConsoleSocket = 0;    // the vehicle's socket for link kind 3, else 0
+  std::int32_t ConsoleSocket = 0;    // the vehicle's socket for link kind 3, else 0
   std::uint8_t ConsoleModel = 0;
   QString ConsoleFirmware;
   QString ConsoleModelName, ConsoleVehicleName, ConsoleSerialNumber, ConsoleImei, ConsoleEventLog;
@@ -78,7 +78,7 @@ void Reset_Tracker_Protocol_Log();
 bool Send_Serial_Frame(QByteArray& frame, bool computeCheck);
 // Socket 0: the main serial port; any other index: that vehicle's socket, only while the
 // server runs (else False and nothing sent).
-bool Send_Tracker_Frame(std::int16_t socket, QByteArray& frame, bool computeCheck);
+bool Send_Tracker_Frame(std::int32_t socket, QByteArray& frame, bool computeCheck);
 // A complete frame (check included) sent by the console's link kind: 1 and 2 the serial
 // port, 3 the console's vehicle socket; any other kind sends nothing. The result is the
 // real result of the write, on the cable too.

@@ -29,7 +29,7 @@ class Data {
   QByteArray bytes_;
 };
 
-bool send(std::int16_t socket, std::uint8_t id, const QByteArray& data = {}) {
+bool send(std::int32_t socket, std::uint8_t id, const QByteArray& data = {}) {
   QByteArray frame = Make_Tracker_Frame(id, data);
   if (frame.isEmpty()) return false;  // more than a frame holds
   return Send_Tracker_Frame(socket, frame, true);
@@ -49,7 +49,7 @@ bool passwordBytes(const QString& password, QByteArray& out) {
   return true;
 }
 
-bool sendPassword(std::int16_t socket, std::uint8_t id, const QString& password) {
+bool sendPassword(std::int32_t socket, std::uint8_t id, const QString& password) {
   QByteArray data;
   if (!passwordBytes(password, data)) return false;
   return send(socket, id, data);
@@ -74,55 +74,55 @@ void Unscramble_Tracker_Password(std::array<std::uint8_t, 6>& bytes, std::uint8_
   bytes[0] ^= key;
 }
 
-bool Send_Keep_Alive_Packet(std::int16_t socket) { return send(socket, 1); }
-bool Send_Realtime_Ack_Packet(std::int16_t socket) { return send(socket, 1, Data().u8(3).bytes()); }
-bool Send_Report_Interval_Packet(std::int16_t socket) { return send(socket, 3, Data().u16(GprsBroadcastRate).bytes()); }
-bool Send_Disconnect_Packet(std::int16_t socket) { return send(socket, 4); }
-bool Send_Debug_Mode_Packet(std::int16_t socket, std::int32_t level) { return send(socket, 29, Data().u8(level).bytes()); }
+bool Send_Keep_Alive_Packet(std::int32_t socket) { return send(socket, 1); }
+bool Send_Realtime_Ack_Packet(std::int32_t socket) { return send(socket, 1, Data().u8(3).bytes()); }
+bool Send_Report_Interval_Packet(std::int32_t socket) { return send(socket, 3, Data().u16(GprsBroadcastRate).bytes()); }
+bool Send_Disconnect_Packet(std::int32_t socket) { return send(socket, 4); }
+bool Send_Debug_Mode_Packet(std::int32_t socket, std::int32_t level) { return send(socket, 29, Data().u8(level).bytes()); }
 
-bool Send_Serial_Number_Packet(std::int16_t socket, std::int32_t first, std::int32_t second) {
+bool Send_Serial_Number_Packet(std::int32_t socket, std::int32_t first, std::int32_t second) {
   return send(socket, 31, Data().u32(first).u32(second).bytes());
 }
 
-bool Send_Log_Request_Packet(std::int16_t socket, std::int32_t count, std::int32_t start, std::int32_t end) {
+bool Send_Log_Request_Packet(std::int32_t socket, std::int32_t count, std::int32_t start, std::int32_t end) {
   return send(socket, 32, Data().u32(count).u32(start).u32(end).u16(-std::int32_t(UtcOffsetMinutes)).bytes());
 }
 
-bool Send_POI_Request_Packet(std::int16_t socket) { return send(socket, 48); }
-bool Send_PND_Info_Request_Packet(std::int16_t socket) { return send(socket, 162); }
-bool Send_Plain_Command_Packet(std::int16_t socket, std::int32_t id) { return send(socket, std::uint8_t(id & 0xFF)); }
+bool Send_POI_Request_Packet(std::int32_t socket) { return send(socket, 48); }
+bool Send_PND_Info_Request_Packet(std::int32_t socket) { return send(socket, 162); }
+bool Send_Plain_Command_Packet(std::int32_t socket, std::int32_t id) { return send(socket, std::uint8_t(id & 0xFF)); }
 
-bool Send_Relay_Key_Packet(std::int16_t socket, std::int32_t key) {
+bool Send_Relay_Key_Packet(std::int32_t socket, std::int32_t key) {
   if (key < 1 || key > 8) return false;
   return Send_Plain_Command_Packet(socket, 65 + key);
 }
 
-bool Send_Logger_Config_Packet(std::int16_t socket, std::int32_t first, std::int32_t second) {
+bool Send_Logger_Config_Packet(std::int32_t socket, std::int32_t first, std::int32_t second) {
   return send(socket, 11, Data().u16(first).u16(second).bytes());
 }
-bool Send_Web_Port_Packet(std::int16_t socket, std::int32_t port) { return send(socket, 39, Data().u16(port).bytes()); }
-bool Send_RTN_Rate_Packet(std::int16_t socket, std::int32_t rate) { return send(socket, 43, Data().u8(rate).bytes()); }
-bool Send_Band_Packet(std::int16_t socket, std::int32_t band) { return send(socket, 44, Data().u8(band).bytes()); }
-bool Send_Shutdown_Packet(std::int16_t socket, std::int32_t value) { return send(socket, 47, Data().u16(value).bytes()); }
-bool Send_Time_Difference_Packet(std::int16_t socket, std::int32_t value) {
+bool Send_Web_Port_Packet(std::int32_t socket, std::int32_t port) { return send(socket, 39, Data().u16(port).bytes()); }
+bool Send_RTN_Rate_Packet(std::int32_t socket, std::int32_t rate) { return send(socket, 43, Data().u8(rate).bytes()); }
+bool Send_Band_Packet(std::int32_t socket, std::int32_t band) { return send(socket, 44, Data().u8(band).bytes()); }
+bool Send_Shutdown_Packet(std::int32_t socket, std::int32_t value) { return send(socket, 47, Data().u16(value).bytes()); }
+bool Send_Time_Difference_Packet(std::int32_t socket, std::int32_t value) {
   return send(socket, 92, Data().u16(value).bytes());
 }
-bool Send_Odometer_Packet(std::int16_t socket, std::int32_t value) { return send(socket, 82, Data().u32(value).bytes()); }
-bool Send_Hourmeter_Packet(std::int16_t socket, std::int32_t first, std::int32_t second) {
+bool Send_Odometer_Packet(std::int32_t socket, std::int32_t value) { return send(socket, 82, Data().u32(value).bytes()); }
+bool Send_Hourmeter_Packet(std::int32_t socket, std::int32_t first, std::int32_t second) {
   return send(socket, 85, Data().u32(first).u32(second).bytes());
 }
 
-bool Send_Sensor_Counter_Packet(std::int16_t socket, const std::array<std::int32_t, 7>& counters) {
+bool Send_Sensor_Counter_Packet(std::int32_t socket, const std::array<std::int32_t, 7>& counters) {
   Data d;
   for (std::int32_t c : counters) d.u32(c);
   return send(socket, 86, d.bytes());
 }
 
-bool Send_External_Device_Packet(std::int16_t socket, std::int32_t device) {
+bool Send_External_Device_Packet(std::int32_t socket, std::int32_t device) {
   return send(socket, 45, Data().u8(device).bytes());
 }
 
-bool Send_Web_Server_Packet(std::int16_t socket, std::int32_t part, std::int32_t mode, std::int32_t port,
+bool Send_Web_Server_Packet(std::int32_t socket, std::int32_t part, std::int32_t mode, std::int32_t port,
                             const QString& host, const QString& page) {
   const bool second = (mode & 0x80) != 0;
   if (part == 0) {
@@ -138,46 +138,46 @@ bool Send_Web_Server_Packet(std::int16_t socket, std::int32_t part, std::int32_t
   return false;
 }
 
-bool Send_SMS_Phone_Packet(std::int16_t socket, const QString& phone) { return send(socket, 23, ansiLeft(phone, 250)); }
+bool Send_SMS_Phone_Packet(std::int32_t socket, const QString& phone) { return send(socket, 23, ansiLeft(phone, 250)); }
 
-bool Send_SMS_Text_Packet(std::int16_t socket, std::int32_t slot, const QString& text) {
+bool Send_SMS_Text_Packet(std::int32_t socket, std::int32_t slot, const QString& text) {
   return send(socket, 24, Data().u8(slot).text(ansiLeft(text, 120)).bytes());
 }
 
-bool Send_SMS_Limit_Packet(std::int16_t socket, std::int32_t value) { return send(socket, 25, Data().u16(value).bytes()); }
+bool Send_SMS_Limit_Packet(std::int32_t socket, std::int32_t value) { return send(socket, 25, Data().u16(value).bytes()); }
 
-bool Send_Sensor_Config_Packet(std::int16_t socket, const std::array<std::int32_t, 9>& settings) {
+bool Send_Sensor_Config_Packet(std::int32_t socket, const std::array<std::int32_t, 9>& settings) {
   Data d;
   for (size_t i = 1; i <= 8; ++i) d.u8(settings[i]);
   return send(socket, 26, d.bytes());
 }
 
-bool Send_General_Config_Packet(std::int16_t socket, std::int32_t flags, std::int32_t a, std::int32_t b,
+bool Send_General_Config_Packet(std::int32_t socket, std::int32_t flags, std::int32_t a, std::int32_t b,
                                 std::int32_t c, std::int32_t d) {
   return send(socket, 46, Data().u8(flags).u16(a).u16(b).u16(c).u16(d).bytes());
 }
 
-bool Send_Web_Method_Packet(std::int16_t socket, std::int32_t method, std::int32_t points, std::int32_t recovery) {
+bool Send_Web_Method_Packet(std::int32_t socket, std::int32_t method, std::int32_t points, std::int32_t recovery) {
   return send(socket, 87, Data().u8(method).u16(points).u16(recovery).bytes());
 }
 
-bool Send_ADC_Config_Packet(std::int16_t socket, std::int32_t first, std::int32_t second) {
+bool Send_ADC_Config_Packet(std::int32_t socket, std::int32_t first, std::int32_t second) {
   return send(socket, 88, Data().u16(first).u16(second).bytes());
 }
 
-bool Send_Speed_Alarm_Packet(std::int16_t socket, std::int32_t first, std::int32_t second, std::int32_t third,
+bool Send_Speed_Alarm_Packet(std::int32_t socket, std::int32_t first, std::int32_t second, std::int32_t third,
                              std::int32_t fourth) {
   return send(socket, 89, Data().u8(first).u8(third).u8(fourth).u16(second).bytes());
 }
 
-bool Send_Config_Block_Request_Packet(std::int16_t socket, std::int32_t selector) {
+bool Send_Config_Block_Request_Packet(std::int32_t socket, std::int32_t selector) {
   return send(socket, 8, Data().u8(selector).bytes());
 }
 
-bool Send_Password_Packet(std::int16_t socket, const QString& password) { return sendPassword(socket, 17, password); }
-bool Send_Login_Packet(std::int16_t socket, const QString& password) { return sendPassword(socket, 27, password); }
+bool Send_Password_Packet(std::int32_t socket, const QString& password) { return sendPassword(socket, 17, password); }
+bool Send_Login_Packet(std::int32_t socket, const QString& password) { return sendPassword(socket, 27, password); }
 
-bool Send_GPRS_Settings_Packet(std::int16_t socket, const QString& apn, const QString& user, const QString& password) {
+bool Send_GPRS_Settings_Packet(std::int32_t socket, const QString& apn, const QString& user, const QString& password) {
   const QByteArray a = ansi::fromUnicode(apn), u = ansi::fromUnicode(user), p = ansi::fromUnicode(password);
   if (a.size() + u.size() + p.size() > kTrackerFrameMaxData - 3) return false;
   return send(socket, 28, Data().u8(a.size()).u8(u.size()).u8(p.size()).text(a).text(u).text(p).bytes());
@@ -192,21 +192,21 @@ bool Send_Login_Server_Packet(const QString& password, const QString& address, s
   return send(0, 22, data);
 }
 
-bool Send_Jammer_Config_Packet(std::int16_t socket, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+bool Send_Jammer_Config_Packet(std::int32_t socket, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
   return send(socket, 95, Data().u8(a).u8(b).u8(c).u8(d).bytes());
 }
 
-bool Send_Tacho_Config_Packet(std::int16_t socket, std::int32_t mode, std::int32_t second, std::int32_t third) {
+bool Send_Tacho_Config_Packet(std::int32_t socket, std::int32_t mode, std::int32_t second, std::int32_t third) {
   return send(socket, 93, Data().u8(mode).u8(second).u16(third).bytes());
 }
 
-bool Send_Accel_Config_Packet(std::int16_t socket, const std::array<std::int32_t, 5>& values) {
+bool Send_Accel_Config_Packet(std::int32_t socket, const std::array<std::int32_t, 5>& values) {
   Data d;
   for (std::int32_t v : values) d.u16(v);
   return send(socket, 94, d.bytes());
 }
 
-bool Send_Accel_Calibration_Packet(std::int16_t socket) { return send(socket, 96, Data().u16(0xFFFF).bytes()); }
+bool Send_Accel_Calibration_Packet(std::int32_t socket) { return send(socket, 96, Data().u16(0xFFFF).bytes()); }
 
 bool Send_Transfer_End_Packet(const TrackerConsoleHost& console) {
   QByteArray frame = Make_Tracker_Frame(36);

@@ -5,7 +5,7 @@
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/status.h"
 
-std::int16_t TransferSocket = 0;
+std::int32_t TransferSocket = 0;
 std::int16_t PacketResendBlock = 0;
 
 bool Take_Transfer_Frame(QByteArray& data, std::uint8_t& id) {
@@ -30,7 +30,7 @@ void Clear_Transfer_Reply() {
 
 QString No_Return_Caption() { return Tracker_UIText(412) + u'\r' + Tracker_UIText(413); }
 
-bool Note_Resend_Request(std::int16_t socket, const QByteArray& data) {
+bool Note_Resend_Request(std::int32_t socket, const QByteArray& data) {
   if (TransferSocket == 0 || socket != TransferSocket || data.size() < 2) return false;
   PacketResendBlock = std::int16_t(std::uint8_t(data[0]) | (std::uint8_t(data[1]) << 8));
   return true;

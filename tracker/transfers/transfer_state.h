@@ -9,7 +9,7 @@
 #include <functional>
 
 // The server socket of the vehicle whose console transfer runs; 0 when none.
-extern std::int16_t TransferSocket;
+extern std::int32_t TransferSocket;
 // The block number of a vehicle's resend request (message 7) during an upload; 0 none.
 extern std::int16_t PacketResendBlock;
 
@@ -24,7 +24,7 @@ QString No_Return_Caption();
 
 // A vehicle's resend request (message 7): the block number is kept only when it comes from
 // the vehicle whose transfer runs. False when it was dropped.
-bool Note_Resend_Request(std::int16_t socket, const QByteArray& data);
+bool Note_Resend_Request(std::int32_t socket, const QByteArray& data);
 
 // Waits on the link clock for a frame of the wanted id, handing every other frame to
 // onOther. Ends False after the time-out (whole seconds elapsed, rounded, above seconds

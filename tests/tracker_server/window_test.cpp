@@ -1,0 +1,80 @@
+// The server window offscreen, used as a user would: a unit connects, an unknown one waits,
+// the user registers it.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTreeWidget>
+
+#include "app.h"
+#include "fixture.h"
+#include "tracker/server/tracker2_gprs.h"
+
+namespace {
+
+class ServerWindow : public ServerCoreTest {
+ protected:
+  void SetUp() override {
+    App();
+    ServerCoreTest::SetUp();
+    qputenv("QLR_GPRS_LOOPBACK", "1");
+    GprsPort = 0;
+    QDir().mkpath(dir.path());
+    QFile f(Keyed_List_Path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[QLRTRACKER]\r\n1|Truck|0000||12|70315\r\n");
+    f.close();
+  }
+  void TearDown() override {
+    qunsetenv("QLR_GPRS_LOOPBACK");
+    ServerCoreTest::TearDown();
+  }
+  template <class F>
+  bool until(F done) {
+    for (int i = 0; i < 2500 && !done(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QThread::msleep(2);
+    }
+    return done();
+  }
+};
+
+TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
+  auto* w = new tracker2_gprs;
+  w->AskBeforeClosing = false;
+  w->show();
+  ASSERT_TRUE(w->Server()->Running());
+  EXPECT_NE(GprsServerRunning, 0);
+  const quint16 port = w->Server()->Sockets().Port();
+  QTcpSocket known, stranger;
+  known.connectToHost(QHostAddress::LocalHost, port);
+  stranger.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(until([&] { return known.state() == QAbstractSocket::ConnectedState && stranger.state() == QAbstractSocket::ConnectedState; }));
+  known.write(identification(70315));
+  stranger.write(identification(4242));
+  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 1 && w->PendingList->count() == 1; }));
+  EXPECT_EQ(w->ListView1->topLevelItem(0)->text(0), "Truck");
+  EXPECT_EQ(w->ListView1->topLevelItem(0)->text(1), "KR20 3.1");
+  EXPECT_TRUE(w->PendingList->item(0)->text().startsWith("4242  127.0.0.1:"));
+  w->grab().save(QString::fromUtf8(QLR_BIN_DIR) + "/tracker2_gprs.png");
+
+  // The user adds the stranger as a new vehicle in the register dialog.
+  tracker2_vehicles dialog(4242, QStringLiteral("127.0.0.1"));
+  dialog.show();
+  EXPECT_EQ(dialog.ListView1->topLevelItemCount(), 1);
+  dialog.Text0->setText("Van");
+  ASSERT_TRUE(dialog.Add_Vehicle());
+  dialog.grab().save(QString::fromUtf8(QLR_BIN_DIR) + "/tracker2_vehicles.png");
+  w->Server()->Core().Admit_Pending(4242, dialog.ResultKey);
+  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 2 && stranger.bytesAvailable() >= 7; }));
+  EXPECT_EQ(w->PendingList->count(), 0);
+  EXPECT_EQ(stranger.readAll().toHex(), "100303020a000b");
+
+  w->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(GprsServerRunning, 0);
+  EXPECT_EQ(Tracker_Server_Window(), nullptr);
+  EXPECT_TRUE(until([&] { return known.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#pragma once
+// The tracker server without its sockets: one session per connection, each with its own
+// receive buffer; frames taken out of it and dispatched; the table of register vehicles
+// with their live waypoints; keep-alive and silence on an injected one-second tick.
+//
+// A session is unidentified until its identification (message 2) names a registered
+// serial; from then on it speaks for that serial alone. Reports count only from an
+// identified session and only for its own serial, nothing rebinds a session, and a second
+// identification of a serial live on another session is refused. An unknown serial joins
+// the pending list and never stops the others.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "tracker/server/vehicle_register.h"
+
+using SessionId = std::int32_t;
+
+// Where the core's bytes go: the socket layer, or a test's recorder.
+struct ServerTransport {
+  // One whole frame; false when the session has ended or its write buffer is full.
+  std::function<bool(SessionId, QByteArrayView)> write;
+  std::function<void(SessionId)> close;
+};
+
+// What the core asks of the map and of the live navigation.
+struct ServerHost {
+  std::function<bool()> mapBusy;       // a redraw runs or a map tool step is in progress
+  std::function<void()> redraw;        // Descongela (and the web map reload while open)
+  std::function<void()> fitAndRedraw;  // Fit_View_To_Data, then a redraw
+  std::function<void()> stopNavigation;
+  std::function<void()> startNavigation;
+  // The followed vehicle's fix: latitude, longitude (current datum), speed m/s, altitude,
+  // fix time, the report's id, data and status word.
+  std::function<void(double lat, double lon, float speed, float altitude, std::int32_t time, std::uint8_t id,
+                     const QByteArray& data, std::int16_t status)>
+      liveFix;
+  std::function<void(const QString& line)> log;  // refusals and dropped frames
+  std::function<void()> changed;                 // rows or pending list changed
+};
+
+// One frame taken out of a session's buffer.
+enum class Extract { None, Frame, BadCheck };
+// Takes the next frame out of buffer (bytes before its 10 03 go with it). None leaves an
+// incomplete frame (and a trailing 0x10, which may start one) in the buffer; bytes that
+// cannot start a frame are dropped. A length above 251 is no frame: its marker is skipped.
+Extract Take_Server_Frame(QByteArray& buffer, std::uint8_t& id, QByteArray& data);
+
+struct VehicleSlot {
+  QString name;
+  std::uint8_t model = 0;
+  std::uint8_t firmware = 0;
+  SessionId socket = 0;
+  std::int16_t icon = 7;
+  std::int16_t eventIcon = 89;
+  std::uint8_t eventFlag = 0;
+  std::int16_t eventMask = 1;
+  std::int32_t liveWaypoint = 0;
+  std::int16_t silence = 0;
+  std::uint32_t serial = 0;
+  std::int16_t key = 0;
+  bool following = false;
+  bool disconnectPending = false;
+  QString address;
+  std::uint16_t port = 0;
+};
+
+struct PendingUnit {
+  std::uint32_t serial = 0;
+  QString address;
+  std::uint16_t port = 0;
+  std::int64_t tick = 0;  // server tick when it last tried
+  SessionId session = 0;
+};
+
+struct ServerSession {
+  QByteArray buffer;
+  QString address;
+  std::uint16_t port = 0;
+  std::int16_t vehicleKey = 0;  // 0 until identified
+  std::uint32_t serial = 0;
+  std::int32_t unidentifiedTicks = 0;
+};
+
+inline constexpr std::int32_t kUnidentifiedTicks = 30;
+
+class TrackerServerCore {
+ public:
+  TrackerServerCore(ServerTransport transport, ServerHost host);
+
+  // Register.
+  void Create_Vehicle_List(const std::vector<VehicleRecord>& records);
+  void Create_Vehicle_List() { Create_Vehicle_List(Read_Vehicle_Register()); }
+
+  // Sessions.
+  void Open_Session(SessionId id, const QString& address, std::uint16_t port);
+  void Receive(SessionId id, QByteArrayView bytes);
+  void Session_Ended(SessionId id);  // the peer closed, or the socket failed
+  bool Send(SessionId id, QByteArray& frame, bool computeCheck);
+
+  // The one-second tick.
+  void Tick();
+
+  // Commands.
+  void Close_Vehicle_Connection(SessionId id);  // 0: every session
+  void Disconnect_Vehicle(std::int16_t key);
+  void Follow_Vehicle(std::int16_t key);
+  void Deactivate_RTN_Mode();
+  // Binds a pending serial to the vehicle of key (already written to the register by the
+  // caller), rebuilding the table; the pending session, when still open, is identified.
+  void Admit_Pending(std::uint32_t serial, std::int16_t key);
+  void Reject_Pending(std::uint32_t serial);
+
+  // Look-ups.
+  std::int32_t Find_Vehicle_by_Serial(std::uint32_t serial) const;  // index from 1; 0 none
+  std::int32_t Find_Vehicle_by_Key(std::int16_t key) const;
+  std::int32_t Find_Vehicle_by_Socket(SessionId id) const;
+  static QString Live_Waypoint_Name(std::int16_t key);
+  static QString Format_Byte_Count(std::int64_t count);
+  std::int16_t Silence_Limit() const;
+  QString Vehicle_Model_Text(const VehicleSlot& v) const;
+
+  const std::vector<VehicleSlot>& Vehicles() const { return vehicles_; }
+  VehicleSlot* Vehicle(std::int16_t key);
+  const std::vector<std::int16_t>& Rows() const { return rows_; }  // keys of listed vehicles
+  const std::vector<PendingUnit>& Pending() const { return pending_; }
+  std::size_t Session_Count() const { return sessions_.size(); }
+  const ServerSession* Session(SessionId id) const;
+
+  // Who may hand frames to the tracker protocol: the console's vehicle (by key) and the
+  // transfer's socket (TransferSocket).
+  std::int16_t ConsoleVehicle = 0;
+  std::int32_t KeepAliveTicks = 0;
+  std::int64_t Ticks = 0;
+  std::int64_t BytesReceived = 0, BytesSent = 0;
+  std::int64_t DroppedFrames = 0, RefusedReports = 0;
+
+ private:
+  void dispatch(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data);
+  void identify(SessionId id, ServerSession& s, const QByteArray& data);
+  void report(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data);
+  void updatePosition(VehicleSlot& v, std::uint8_t msg, const QByteArray& data, double lat, double lon,
+                      std::int32_t time, float altitude, std::int16_t speed, std::int16_t status);
+  std::int32_t findLiveWaypoint(VehicleSlot& v);
+  void releaseVehicle(SessionId id);
+  void removeRow(std::int16_t key);
+  void removeLiveWaypoints(const VehicleSlot& v);
+  void note(const QString& line);
+  void changed();
+  void reindex();
+
+  ServerTransport transport_;
+  ServerHost host_;
+  std::vector<VehicleSlot> vehicles_;
+  std::unordered_map<std::int16_t, std::int32_t> byKey_;
+  std::unordered_map<std::uint32_t, std::int32_t> bySerial_;  // the first vehicle of a serial
+  std::map<SessionId, ServerSession> sessions_;
+  std::vector<std::int16_t> rows_;
+  std::vector<PendingUnit> pending_;
+  bool fitPending_ = false;
+  bool redrawPending_ = false;
+};
+
+// The tracker server that runs while its window is loaded (nullptr otherwise).
+TrackerServerCore*& Running_Tracker_Server();

@@ -1,0 +1,325 @@
+#include "tracker/server/tracker2_gprs.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "commands/outside.h"
+#include "core/extents.h"
+#include "core/program_state.h"
+#include "images/webmap.h"
+#include "render/redraw.h"
+#include "render/render_state.h"
+#include "settings/variables.h"
+#include "tracker/protocol/messages.h"
+#include "tracker/protocol/status.h"
+
+namespace {
+
+QPointer<tracker2_gprs>& Window() {
+  static QPointer<tracker2_gprs> window;
+  return window;
+}
+
+QString ui(int number, const char* english) {
+  const QString t = Tracker_UIText(number);
+  return t.isEmpty() ? QString::fromUtf8(english) : t;
+}
+
+const int kRates[] = {1, 2, 3, 4, 5, 10, 15, 20, 30, 45, 60, 90, 120, 180};
+
+void fillRates(QComboBox* box, std::int16_t& setting, std::int16_t fallback) {
+  if (setting < 1 || setting > 180) setting = fallback;
+  int chosen = 0;
+  for (int i = 0; i < 14; ++i) {
+    box->addItem(QString::number(kRates[i]) + " s", kRates[i]);
+    if (kRates[i] <= setting) chosen = i;
+  }
+  box->setCurrentIndex(chosen);
+}
+
+ServerHost windowHost() {
+  ServerHost h;
+  h.mapBusy = [] { return DrawingInProgress != 0; };
+  h.redraw = [] {
+    Descongela_Map();
+    if (WebMapOpen) GoogleMap_Reload();
+  };
+  h.fitAndRedraw = [] {
+    Fit_View_To_Data();
+    Descongela_Map();
+  };
+  h.changed = [] {
+    if (Window()) Window()->Refresh();
+  };
+  h.stopNavigation = [] { LiveSource = 0; };
+  return h;
+}
+
+}  // namespace
+
+tracker2_gprs* Tracker_Server_Window() { return Window(); }
+
+tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(ui(1012, "Web Telemetry"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* top = new QVBoxLayout(this);
+  ListView1 = new QTreeWidget(this);
+  ListView1->setRootIsDecorated(false);
+  ListView1->setHeaderLabels({ui(756, "Name"), ui(1092, "Model"), ui(1014, "Serial Number"), ui(1192, "IP"),
+                              ui(1193, "Port")});
+  top->addWidget(ListView1, 1);
+  // Units with unknown serial numbers wait here; the others keep reporting meanwhile.
+  top->addWidget(new QLabel(tr("Unknown units"), this));
+  PendingList = new QListWidget(this);
+  PendingList->setMaximumHeight(90);
+  top->addWidget(PendingList);
+  auto* row = new QHBoxLayout;
+  BindButton = new QPushButton(tr("Register..."), this);
+  DismissButton = new QPushButton(tr("Dismiss"), this);
+  Command5 = new QPushButton(ui(171, "Tools"), this);
+  Command7 = new QPushButton(QStringLiteral("RTN"), this);
+  Command7->setToolTip(ui(654, "Real-Time Navigation"));
+  Command14 = new QPushButton(ui(1319, "Disconnect"), this);
+  for (QPushButton* b : {BindButton, DismissButton, Command5, Command7, Command14}) row->addWidget(b);
+  top->addLayout(row);
+  auto* grid = new QGridLayout;
+  Combo1 = new QComboBox(this);
+  Combo1->setToolTip(ui(1225, "Broadcast Rate"));
+  Combo2 = new QComboBox(this);
+  Combo2->setToolTip(ui(1226, "Screen Refresh"));
+  fillRates(Combo1, GprsBroadcastRate, 3);
+  fillRates(Combo2, GprsScreenRefresh, 15);
+  auto* send = new QPushButton(ui(1073, "Send"), this);
+  auto* reset = new QPushButton(ui(384, "Reset"), this);
+  auto* hideButton = new QPushButton(ui(1232, "Hide"), this);
+  hideButton->setToolTip(ui(1362, "Press ESC to hide"));
+  auto* closeButton = new QPushButton(ui(616, "Close"), this);
+  grid->addWidget(new QLabel(ui(1225, "Broadcast Rate"), this), 0, 0);
+  grid->addWidget(Combo1, 0, 1);
+  grid->addWidget(send, 0, 2);
+  grid->addWidget(new QLabel(ui(1317, "Screen"), this), 1, 0);
+  grid->addWidget(Combo2, 1, 1);
+  grid->addWidget(reset, 1, 2);
+  grid->addWidget(hideButton, 0, 3);
+  grid->addWidget(closeButton, 1, 3);
+  top->addLayout(grid);
+  auto* bar = new QStatusBar(this);
+  for (QLabel*& panel : StatusPanel) {
+    panel = new QLabel(this);
+    bar->addWidget(panel, 1);
+  }
+  top->addWidget(bar);
+  resize(640, 420);
+
+  connect(Combo1, &QComboBox::activated, this, [this] { GprsBroadcastRate = static_cast<std::int16_t>(Combo1->currentData().toInt()); });
+  connect(Combo2, &QComboBox::activated, this, [this] { GprsScreenRefresh = static_cast<std::int16_t>(Combo2->currentData().toInt()); });
+  connect(send, &QPushButton::clicked, this, [this] {
+    for (const VehicleSlot& v : server_->Core().Vehicles())
+      if (v.socket != 0) Send_Report_Interval_Packet(v.socket);
+    server_->Core().KeepAliveTicks = 0;
+  });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    server_->Core().BytesReceived = server_->Core().BytesSent = 0;
+    GprsBytesReceived = GprsBytesSent = 0;
+    Refresh();
+  });
+  connect(hideButton, &QPushButton::clicked, this, &QWidget::hide);
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(Command14, &QPushButton::clicked, this, [this] {
+    if (const std::int16_t key = selectedKey()) server_->Core().Disconnect_Vehicle(key);
+  });
+  connect(Command7, &QPushButton::clicked, this, [this] {
+    if (const std::int16_t key = selectedKey()) server_->Core().Follow_Vehicle(key);
+  });
+  // The console for a connected vehicle comes with the tracker console window.
+  Command5->setEnabled(false);
+  connect(BindButton, &QPushButton::clicked, this, [this] { bindPending(); });
+  connect(DismissButton, &QPushButton::clicked, this, [this] {
+    if (QListWidgetItem* item = PendingList->currentItem())
+      server_->Core().Reject_Pending(item->data(Qt::UserRole).toUInt());
+  });
+
+  server_ = std::make_unique<TrackerServer>(windowHost());
+  const QHostAddress address = qEnvironmentVariableIsSet("QLR_GPRS_LOOPBACK") ? QHostAddress(QHostAddress::LocalHost)
+                                                                               : QHostAddress(QHostAddress::AnyIPv4);
+  if (!server_->Start(address, static_cast<std::uint16_t>(GprsPort)))
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Port %1: %2").arg(GprsPort).arg(server_->errorText()));
+  Window() = this;
+  timer_ = new QTimer(this);
+  timer_->setInterval(1000);
+  connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
+  if (server_->Running()) timer_->start();
+  Refresh();
+}
+
+tracker2_gprs::~tracker2_gprs() {
+  if (Window() == this) Window() = nullptr;
+  server_.reset();
+}
+
+void tracker2_gprs::Tick() {
+  if (!server_ || !server_->Running()) return;
+  server_->Core().Tick();
+  Refresh();
+}
+
+std::int16_t tracker2_gprs::selectedKey() const {
+  QTreeWidgetItem* item = ListView1->currentItem();
+  return item ? static_cast<std::int16_t>(item->data(0, Qt::UserRole).toInt()) : 0;
+}
+
+void tracker2_gprs::Refresh() {
+  if (!server_) return;
+  TrackerServerCore& core = server_->Core();
+  const std::int16_t selected = selectedKey();
+  ListView1->clear();
+  for (std::int16_t key : core.Rows()) {
+    const VehicleSlot* v = core.Vehicle(key);
+    if (!v) continue;
+    auto* item = new QTreeWidgetItem(ListView1, {v->name, core.Vehicle_Model_Text(*v), QString::number(v->serial),
+                                                 v->address, QString::number(v->port)});
+    item->setData(0, Qt::UserRole, key);
+    if (v->disconnectPending) item->setForeground(0, Qt::gray);
+    if (key == selected) ListView1->setCurrentItem(item);
+  }
+  PendingList->clear();
+  for (const PendingUnit& u : core.Pending()) {
+    auto* item = new QListWidgetItem(QStringLiteral("%1  %2:%3").arg(u.serial).arg(u.address).arg(u.port), PendingList);
+    item->setData(Qt::UserRole, u.serial);
+  }
+  GprsBytesReceived = core.BytesReceived;
+  GprsBytesSent = core.BytesSent;
+  StatusPanel[0]->setText(ui(1192, "IP") + " " + (server_->Running() ? QStringLiteral("0.0.0.0") : QStringLiteral("-")));
+  StatusPanel[1]->setText(ui(1193, "Port") + " " + QString::number(server_->Sockets().Port()));
+  StatusPanel[2]->setText(ui(1190, "Bytes Received") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesReceived));
+  StatusPanel[3]->setText(ui(1191, "Bytes Sent") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesSent));
+}
+
+void tracker2_gprs::bindPending() {
+  QListWidgetItem* item = PendingList->currentItem();
+  if (!item) return;
+  const std::uint32_t serial = item->data(Qt::UserRole).toUInt();
+  QString address;
+  for (const PendingUnit& u : server_->Core().Pending())
+    if (u.serial == serial) address = u.address;
+  tracker2_vehicles dialog(serial, address, this);
+  dialog.exec();
+  if (dialog.ResultKey) server_->Core().Admit_Pending(serial, dialog.ResultKey);
+}
+
+void tracker2_gprs::closeEvent(QCloseEvent* e) {
+  bool connected = false;
+  for (std::int16_t key : server_->Core().Rows())
+    if (const VehicleSlot* v = server_->Core().Vehicle(key); v && !v->disconnectPending) connected = true;
+  if (connected && AskBeforeClosing &&
+      QMessageBox::warning(this, windowTitle(),
+                           QStringLiteral("There are vehicles connected!\nAre you sure you want to close the Internet connection?"),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    e->ignore();
+    return;
+  }
+  timer_->stop();
+  server_.reset();
+  e->accept();
+}
+
+tracker2_vehicles::tracker2_vehicles(std::uint32_t serial, const QString& address, QWidget* owner)
+    : QDialog(owner), serial_(serial), address_(address) {
+  setWindowTitle(ui(1012, "Web Telemetry"));
+  auto* top = new QVBoxLayout(this);
+  auto* notice = new QLabel(ui(1013, "A vehicle with unknown serial number is trying to connect. Please, choose a "
+                                     "vehicle in the list or create a new vehicle for this new connection."),
+                            this);
+  notice->setWordWrap(true);
+  notice->setStyleSheet(QStringLiteral("color: red"));
+  top->addWidget(notice);
+  ListView1 = new QTreeWidget(this);
+  ListView1->setRootIsDecorated(false);
+  ListView1->setHeaderLabels({ui(756, "Name"), ui(419, "Phone Number"), ui(1014, "Serial Number")});
+  records_ = Read_Vehicle_Register();
+  std::stable_sort(records_.begin(), records_.end(),
+                   [](const VehicleRecord& a, const VehicleRecord& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+  for (const VehicleRecord& r : records_)
+    new QTreeWidgetItem(ListView1, {r.name, r.phone, QString::number(r.serial)});
+  top->addWidget(ListView1, 1);
+  auto* form = new QGridLayout;
+  Text0 = new QLineEdit(this);
+  Text0->setMaxLength(40);
+  Text1 = new QLineEdit(this);
+  Text1->setMaxLength(20);
+  Text2 = new QLineEdit(this);
+  Text2->setMaxLength(6);
+  Text2->setEchoMode(QLineEdit::Password);
+  Label5 = new QLabel(QString::number(serial), this);
+  Label5->setFrameShape(QFrame::Box);
+  form->addWidget(new QLabel(ui(756, "Name") + ":", this), 0, 0);
+  form->addWidget(Text0, 0, 1);
+  form->addWidget(new QLabel(ui(419, "Phone Number") + ":", this), 1, 0);
+  form->addWidget(Text1, 1, 1);
+  form->addWidget(new QLabel(ui(420, "Password") + ":", this), 2, 0);
+  form->addWidget(Text2, 2, 1);
+  form->addWidget(new QLabel(ui(1014, "Serial Number") + ":", this), 3, 0);
+  form->addWidget(Label5, 3, 1);
+  top->addLayout(form);
+  auto* add = new QPushButton(ui(1079, "Add"), this);
+  top->addWidget(add);
+  connect(add, &QPushButton::clicked, this, [this] {
+    if (Add_Vehicle()) accept();
+  });
+  connect(ListView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    const int row = ListView1->indexOfTopLevelItem(item);
+    if (row < 0) return;
+    const QString text = QStringLiteral("Give the unit %1 (from %2) to the vehicle \"%3\"?")
+                             .arg(serial_)
+                             .arg(address_.isEmpty() ? QStringLiteral("?") : address_)
+                             .arg(records_[row].name);
+    if (QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes && Bind_Row(row)) accept();
+  });
+}
+
+bool tracker2_vehicles::Bind_Row(int row) {
+  if (row < 0 || row >= static_cast<int>(records_.size())) return false;
+  if (!Register_Serial_Number(records_[row], serial_)) return false;
+  ResultKey = records_[row].key;
+  return true;
+}
+
+bool tracker2_vehicles::Add_Vehicle() {
+  const std::int16_t key = Add_Register_Vehicle(Text0->text(), Text1->text(), Text2->text(), kDefaultVehicleIcon, serial_);
+  if (key == 0) {
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("A name or phone number may hold neither \"|\" nor line breaks."));
+    return false;
+  }
+  ResultKey = key;
+  return true;
+}
+
+void Show_Tracker_Server_Window(QWidget* owner) {
+  if (Window()) {
+    Window()->show();
+    Window()->raise();
+    return;
+  }
+  auto* w = new tracker2_gprs(owner);
+  w->show();
+}
+
+void Install_Tracker_Server() {
+  Set_Outside(QStringLiteral("Show:tracker2_gprs"), [](const QVariantList&) {
+    Show_Tracker_Server_Window(nullptr);
+    return 0;
+  });
+}

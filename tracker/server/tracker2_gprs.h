@@ -1,0 +1,72 @@
+#pragma once
+// The tracker server window: the server runs exactly while it is loaded. Hiding it keeps
+// the server running; closing it (after a question while vehicles are connected) stops it.
+
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+#include "tracker/server/tracker_server.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+
+class tracker2_gprs : public QDialog {
+ public:
+  explicit tracker2_gprs(QWidget* owner = nullptr);
+  ~tracker2_gprs() override;
+
+  TrackerServer* Server() { return server_.get(); }
+  // One server tick (the window's timer calls it every second).
+  void Tick();
+  void Refresh();
+  bool AskBeforeClosing = true;
+
+  QTreeWidget* ListView1 = nullptr;
+  QListWidget* PendingList = nullptr;
+  QLabel* StatusPanel[4] = {};
+  QPushButton *Command5 = nullptr, *Command7 = nullptr, *Command14 = nullptr, *BindButton = nullptr,
+              *DismissButton = nullptr;
+  QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override { hide(); }  // Esc hides
+
+ private:
+  std::int16_t selectedKey() const;
+  void bindPending();
+  std::unique_ptr<TrackerServer> server_;
+  QTimer* timer_ = nullptr;
+};
+
+// The register dialog for an unknown unit: the user adds a vehicle with its serial, or
+// binds the serial to a registered vehicle after a confirmation naming serial and address.
+// Closing it any other way rejects the unit. The result is the vehicle's key, 0 rejected.
+class tracker2_vehicles : public QDialog {
+ public:
+  tracker2_vehicles(std::uint32_t serial, const QString& address, QWidget* owner = nullptr);
+  std::int16_t ResultKey = 0;
+  // Binds the serial to the vehicle of the list row (0-based), without asking.
+  bool Bind_Row(int row);
+  bool Add_Vehicle();
+
+  QTreeWidget* ListView1 = nullptr;
+  class QLineEdit *Text0 = nullptr, *Text1 = nullptr, *Text2 = nullptr;
+  QLabel* Label5 = nullptr;
+
+ private:
+  std::uint32_t serial_;
+  QString address_;
+  std::vector<VehicleRecord> records_;
+};
+
+// The window while it is loaded, else nullptr.
+tracker2_gprs* Tracker_Server_Window();
+// Opens (or shows) the window; installed as the main window's "GPRS Console".
+void Show_Tracker_Server_Window(QWidget* owner);
+void Install_Tracker_Server();

@@ -1,0 +1,54 @@
+#include "tracker/server/tracker_server.h"
+
+
+#include "tracker/protocol/link.h"
+
+std::int16_t GprsServerRunning = 0;
+
+std::size_t Gprs_Max_Connections() {
+  const QByteArray env = qgetenv("QLR_GPRS_MAX_CONNECTIONS");
+  bool ok = false;
+  const long long n = env.toLongLong(&ok);
+  return ok && n > 0 ? static_cast<std::size_t>(n) : 2000;
+}
+
+TrackerServer::TrackerServer(ServerHost host, QObject* parent) : QObject(parent) {
+  TcpSessionServer::Hooks hooks;
+  hooks.opened = [this](std::int32_t id, const QString& address, std::uint16_t port) {
+    core_->Open_Session(id, address, port);
+  };
+  hooks.received = [this](std::int32_t id, QByteArrayView bytes) { core_->Receive(id, bytes); };
+  hooks.ended = [this](std::int32_t id) { core_->Session_Ended(id); };
+  sockets_ = std::make_unique<TcpSessionServer>(hooks);
+  sockets_->MaxSessions = Gprs_Max_Connections();
+  ServerTransport transport;
+  transport.write = [this](SessionId id, QByteArrayView bytes) { return sockets_->Write(id, bytes); };
+  transport.close = [this](SessionId id) { sockets_->Close(id); };
+  core_ = std::make_unique<TrackerServerCore>(transport, std::move(host));
+}
+
+TrackerServer::~TrackerServer() {
+  if (running_) {
+    core_->Close_Vehicle_Connection(0);
+    Reset_Gprs_Link();
+    GprsServerRunning = 0;
+    if (Running_Tracker_Server() == core_.get()) Running_Tracker_Server() = nullptr;
+  }
+}
+
+bool TrackerServer::Start(const QHostAddress& address, std::uint16_t port) {
+  Raise_Open_File_Limit();
+  core_->Create_Vehicle_List();
+  if (!sockets_->Listen(address, port)) {
+    error_ = sockets_->errorText();
+    return false;
+  }
+  running_ = true;
+  GprsServerRunning = -1;
+  Running_Tracker_Server() = core_.get();
+  Gprs_Link().isRunning = [] { return GprsServerRunning != 0; };
+  Gprs_Link().send = [this](std::int32_t socket, QByteArray& frame, bool computeCheck) {
+    return core_->Send(socket, frame, computeCheck);
+  };
+  return true;
+}
