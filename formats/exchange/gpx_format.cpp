@@ -12,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -127,6 +128,42 @@ QString fixed(double v, int decimals) {
   return QString::fromLatin1(b);
 }
 
+// Format_ISO_Time without a calendar object per point: civil date from the day count.
+QString isoTime(std::int32_t seconds) {
+  const std::int64_t unix = std::int64_t(seconds) + GpsEpochUnix;
+  std::int64_t days = unix / 86400, rest = unix % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  // Days since 1970-01-01 to year, month, day (proleptic Gregorian).
+  const std::int64_t z = days + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097, yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+  const int d = int(doy - (153 * mp + 2) / 5 + 1), m = int(mp < 10 ? mp + 3 : mp - 9);
+  const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  if (y < 1 || y > 9999) return Format_ISO_Time(seconds);
+  char b[24];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02dZ", int(y), m, d, int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
+  return QString::fromLatin1(b, 20);
+}
+
+// Parse_ISO_Time, with the common form "yyyy-mm-ddThh:mm:ssZ" read directly.
+std::int32_t parseTime(const QString& t) {
+  if (t.size() == 20 && t[4] == u'-' && t[7] == u'-' && t[10] == u'T' && t[13] == u':' && t[16] == u':' && t[19] == u'Z') {
+    int v[6] = {0, 0, 0, 0, 0, 0};
+    static const int at[6] = {0, 5, 8, 11, 14, 17}, width[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f)
+      for (int k = 0; k < width[f]; ++k) {
+        const char16_t c = t[at[f] + k].unicode();
+        if (c < u'0' || c > u'9') return Parse_ISO_Time(t);
+        v[f] = v[f] * 10 + int(c - u'0');
+      }
+    return Calendar_To_Seconds(v[0], v[1], v[2], v[3], v[4], v[5]);
+  }
+  return Parse_ISO_Time(t);
+}
+
 class Writer {
  public:
   Writer(XmlWriter& out, std::uint8_t mask, bool selectedOnly, std::int32_t now)
@@ -212,7 +249,7 @@ class Writer {
     const size_t k = size_t(w);
     position("wpt", WaypointLat[k], WaypointLon[k]);
     out_.Element(QStringLiteral("ele"), fixed(WaypointAltitude[k], 6));
-    if (WaypointTime[k] != 0) out_.Element(QStringLiteral("time"), Format_ISO_Time(WaypointTime[k]));
+    if (WaypointTime[k] != 0) out_.Element(QStringLiteral("time"), isoTime(WaypointTime[k]));
     out_.Element(QStringLiteral("name"), WaypointName[k]);
     out_.Element(QStringLiteral("cmt"), WaypointComment[k]);
     out_.Element(QStringLiteral("desc"), WaypointComment[k]);
@@ -261,7 +298,7 @@ class Writer {
       } else {
         position("trkpt", PointLat[i], PointLon[i]);
         out_.Element(QStringLiteral("ele"), fixed(PointAltitude[i], 6));
-        if (PointTime[i] != 0) out_.Element(QStringLiteral("time"), Format_ISO_Time(PointTime[i]));
+        if (PointTime[i] != 0) out_.Element(QStringLiteral("time"), isoTime(PointTime[i]));
         out_.End();
       }
       progress_.Advance(1);
@@ -404,7 +441,7 @@ class GpxHandling : public XmlKindHandling {
     const size_t k = size_t(WaypointCount);
     const QString& child = name(2);
     if (child == QLatin1String("ELE")) WaypointAltitude[k] = altitude(text());
-    else if (child == QLatin1String("TIME")) WaypointTime[k] = Parse_ISO_Time(text());
+    else if (child == QLatin1String("TIME")) WaypointTime[k] = parseTime(text());
     else if (child == QLatin1String("NAME")) WaypointName[k] = text().left(255).trimmed();
     else if (child == QLatin1String("CMT")) WaypointComment[k] = text().left(255);
     else if (child == QLatin1String("DESC")) {
@@ -455,7 +492,7 @@ class GpxHandling : public XmlKindHandling {
     const size_t k = size_t(PointCount);
     const QString& child = name(4);
     if (child == QLatin1String("ELE")) PointAltitude[k] = altitude(text());
-    else if (child == QLatin1String("TIME")) PointTime[k] = Parse_ISO_Time(text());
+    else if (child == QLatin1String("TIME")) PointTime[k] = parseTime(text());
   }
 
   void endTrack(bool begun) {
@@ -515,7 +552,7 @@ class GpxHandling : public XmlKindHandling {
     else if (field == QLatin1String("DESC")) {
       if (p.Comment.isEmpty()) p.Comment = text().left(255);
     } else if (field == QLatin1String("SYM")) p.Symbol = lookup_->Icon(text());
-    else if (field == QLatin1String("TIME")) p.Time = Parse_ISO_Time(text());
+    else if (field == QLatin1String("TIME")) p.Time = parseTime(text());
   }
 
   void endRoute() {
@@ -566,6 +603,9 @@ class GpxHandling : public XmlKindHandling {
 };
 
 }  // namespace
+
+QString Iso_Time_Text(std::int32_t seconds) { return isoTime(seconds); }
+std::int32_t Iso_Time_Value(const QString& text) { return parseTime(text); }
 
 std::int16_t GpxSymbolName(const TextTable& names, std::int16_t icon, QString& text) {
   if (icon != 0) {

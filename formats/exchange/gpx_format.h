@@ -21,6 +21,10 @@ inline const char* const MakerName = "Quillorant";
 // symbol code of text (48 when nothing matches). names is the English table 1..273.
 std::int16_t GpxSymbolName(const TextTable& names, std::int16_t icon, QString& text);
 
+// The ISO times of the file, as Format_ISO_Time and Parse_ISO_Time give them, for many points.
+QString Iso_Time_Text(std::int32_t seconds);
+std::int32_t Iso_Time_Value(const QString& text);
+
 // The data kinds: 1 waypoints, 2 tracks, 4 routes.
 enum Kind : std::uint8_t { Waypoints = 1, Tracks = 2, Routes = 4 };
 

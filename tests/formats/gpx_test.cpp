@@ -63,6 +63,14 @@ TEST_F(GpxTest, SymbolNamesBothWays) {
   }
 }
 
+TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
+  for (std::int64_t t = -86400LL * 400; t <= 2147483647LL; t += 86400LL * 37 + 3541)
+    ASSERT_EQ(gpx::Iso_Time_Text(std::int32_t(t)), Format_ISO_Time(std::int32_t(t))) << t;
+  for (const char* text : {"2005-06-24T00:50:24Z", "1989-12-31T00:00:00Z", "2000-02-29T23:59:59Z", "2000-02-30T00:00:00Z",
+                           "2100-01-01T00:00:00Z", "2005-06-24T00:50:24+02:00", "2005-06-24T0a:50:24Z", "2005-06-24 00:50:24Z"})
+    EXPECT_EQ(gpx::Iso_Time_Value(QString::fromLatin1(text)), Parse_ISO_Time(QString::fromLatin1(text))) << text;
+}
+
 // Data of every kind with a waypoint without position, in another datum, under a comma
 // locale: the schema takes it, and gpsbabel and GDAL read the positions we meant.
 TEST_F(GpxTest, WrittenDocumentPassesSchemaAndReadsBackElsewhere) {

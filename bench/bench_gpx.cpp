@@ -1,0 +1,129 @@
+// Writing and reading a GPX file of 1,000,000 track points in 100 tracks (ele and time on
+// every point), with gpsbabel reading it and writing GPX 1.1 in the same run for comparison.
+// Run by hand: build with -DQLR_BENCH=ON, then bin/bench_gpx.
+
+#include "core/data.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "formats/exchange/gpx_file.h"
+#include "settings/variables.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr std::int32_t kPoints = 1'000'000, kTracks = 100;
+
+double peakRssMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void emptyStore() {
+  WaypointCount = PointCount = TrackCount = 0;
+  Reset_Data_Arrays();
+  Clear_Undo();
+  Create_Default_Styles();
+}
+
+void buildStore() {
+  emptyStore();
+  PointCount = kPoints;
+  PointGrowBound = kPoints - 1;
+  Grow_Data_Arrays();
+  for (std::int32_t t = 1; t <= kTracks; ++t) {
+    std::int32_t pos = 0;
+    Add_Track_Header(pos);
+  }
+  for (std::int32_t i = 1; i <= kPoints; ++i) {
+    PointLat[size_t(i)] = -23 + i * 1e-7;
+    PointLon[size_t(i)] = -46 + i * 1.3e-7;
+    PointAltitude[size_t(i)] = float(i % 1000) + 0.5f;
+    PointTime[size_t(i)] = 500000000 + i;
+    PointOwner[size_t(i)] = 1 + (i - 1) / (kPoints / kTracks);
+  }
+  PointOwner[size_t(kPoints) + 1] = 0;
+}
+
+double writeMs = 0, readMs = 0, babelMs = 0;
+
+void BM_WriteGpx(benchmark::State& state) {
+  buildStore();
+  CurrentFileName = folder().filePath("big.gpx");
+  QElapsedTimer t;
+  for (auto _ : state) {
+    t.start();
+    benchmark::DoNotOptimize(Write_GPX_File(7, false));
+    writeMs = double(t.elapsed());
+  }
+  state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
+  state.counters["points_per_s"] = writeMs > 0 ? kPoints / (writeMs / 1000) : 0;
+  state.counters["peak_MiB"] = peakRssMiB();
+}
+
+void BM_ReadGpx(benchmark::State& state) {
+  CurrentFileName = folder().filePath("big.gpx");
+  emptyStore();
+  // The arrays at their size before the read is timed, so that the peak shows the reader.
+  const double before = peakRssMiB();
+  QElapsedTimer t;
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    t.start();
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_GPX_File(last, 7));
+    readMs = double(t.elapsed());
+  }
+  state.counters["points"] = PointCount;
+  state.counters["points_per_s"] = readMs > 0 ? kPoints / (readMs / 1000) : 0;
+  state.counters["peak_MiB"] = peakRssMiB();
+  state.counters["peak_before_MiB"] = before;
+}
+
+// gpsbabel reading our file and writing it as GPX 1.1 again.
+void BM_GpsbabelGpx(benchmark::State& state) {
+  const QString in = folder().filePath("big.gpx"), out = folder().filePath("out.gpx");
+  QElapsedTimer t;
+  for (auto _ : state) {
+    t.start();
+    QProcess::execute(QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in, "-o", "gpx,gpxver=1.1", "-F", out});
+    babelMs = double(t.elapsed());
+  }
+  state.counters["ours_read_plus_write_ms"] = readMs + writeMs;
+  state.counters["gpsbabel_ms"] = babelMs;
+  state.counters["ratio"] = readMs + writeMs > 0 ? babelMs / (readMs + writeMs) : 0;
+}
+
+BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  TempMapPath = folder().filePath("tmp_map");
+  CurrentDatum = 217;
+  qlrlib::LoadSystemVars(0, 217);
+  MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
