@@ -30,6 +30,7 @@
 #include "core/undo.h"
 #include "editing/clipboard.h"
 #include "editing/measures.h"
+#include "editing/repeats.h"
 #include "editing/tracklog_commands.h"
 #include "editing/text_commands.h"
 #include "editing/editing_hooks.h"
@@ -539,8 +540,8 @@ const std::vector<Row>& rows() {
         {1, "selecttrk", kNone, Select_Tracks_By_Style},
         {1, "changewpt", kNone, Change_Selected_Waypoints},
         {1, "changetrack", kNone, Change_Track_Style},
-        {1, "samewpt", kNone, call("Apply_Repeated_Waypoint_Tool")},
-        {1, "sametrk", kNone, call("Select_Repeated_Tracks")},
+        {1, "samewpt", kNone, Apply_Repeated_Waypoint_Tool},
+        {1, "sametrk", kNone, Select_Repeated_Tracks},
         {1, "reduztrack", kNone, reduztrack},
         {1, "insertmap", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
         {1, "googlemaps", kNone, window("GoogleForm", Show::Modeless)},
@@ -625,6 +626,8 @@ const std::vector<Row>& rows() {
         {0, "mnu_convergence", kNone, Calc_Meridian_Convergence},
         {0, "mnu_scale_factor", kNone, Calc_Scale_Factor},
         {0, "mnucreateprofile", kNone, Create_Profile_Track},
+        {0, "eliminawpt", kNotDrawing, Apply_Repeated_Waypoint_Tool},
+        {0, "eliminatrk", kNotDrawing, Select_Repeated_Tracks},
         {0, "mnu_homogenize", kNone, Track_Homogenize},
         {0, "mnutrkunion_config", kNone, window("trackunion", Show::Modal)},
         {0, "mnupasteimage", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {false}); }},

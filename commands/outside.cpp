@@ -23,8 +23,6 @@ const Row kOutside[] = {
     {"Sync_Draw_Tool_Buttons", "maptools"},
     {"Toolbar4.ButtonClick", "maptools"},
     // Data editing.
-    {"Apply_Repeated_Waypoint_Tool", "editing"},
-    {"Select_Repeated_Tracks", "editing"},
     {"Report_Track_Speeds", "editing"},
     {"Delete_Selected", "editing"},
     // Exchange formats.
@@ -96,8 +94,6 @@ const Row kOutside[] = {
     {"Menu:mnu_draw_pent", "maptools"},
     {"Menu:mnu_draw_hex", "maptools"},
     {"Menu:mnu_draw_oct", "maptools"},
-    {"Menu:eliminawpt", "editing"},
-    {"Menu:eliminatrk", "editing"},
     {"Menu:mnuspeed", "editing"},
     {"Menu:imprimir", "print"},
     {"Menu:imprime_data", "print"},
