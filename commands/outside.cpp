@@ -29,9 +29,6 @@ const Row kOutside[] = {
     {"Write_KML_File", "formats"},
     {"Write_Realtime_KML", "formats"},
     // Real-time navigation.
-    {"Set_Navigation_Layout", "navigation"},
-    {"Start_Navigation", "navigation"},
-    {"Zoom_On_Position", "navigation"},
     {"Press_Console_Button", "navigation"},
     // Printing and profile.
     {"Imprime", "print"},

@@ -32,6 +32,5 @@ CoreHooks& Core_Hooks() {
   return hooks;
 }
 
-std::uint8_t LiveSource = 0;
 std::int16_t ToolArmed = 0;
 std::int16_t PreviewDrawing = 0;

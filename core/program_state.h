@@ -19,8 +19,7 @@ extern QString TempMapPath;  // stem of the images' working copies: <folder>/tmp
 extern std::int16_t WaypointListChanged;
 extern std::int16_t TrackListChanged;
 
-// Live navigation, map tools and printing, read by the main window and the map.
-extern std::uint8_t LiveSource;       // 0 none; the source of live positions
+// Map tools and printing, read by the main window and the map.
 extern std::int16_t ToolArmed;        // a drawing tool waits for its first point
 extern std::int16_t PreviewDrawing;   // the print preview is drawing
 

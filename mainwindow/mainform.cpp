@@ -26,6 +26,7 @@
 #include <QSerialPort>
 
 #include "platform/serial.h"
+#include "navigation/install.h"
 #include "receivers/install.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "receivers/serial_link.h"
@@ -168,6 +169,7 @@ MainForm::MainForm() {
   Install_Commands(*this);
   Install_File_Dispatch();
   Install_Receivers();
+  Install_Navigation();
 
   PictOutdoor = new QLabel(Map);
   PictOutdoor->setObjectName(QStringLiteral("PictOutdoor"));

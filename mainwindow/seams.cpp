@@ -1,5 +1,12 @@
 #include "mainwindow/seams.h"
 
+#include <cstring>
+
+#include "navigation/live_trail.h"
+#include "navigation/navigation.h"
+#include "navigation/nmea_parser.h"
+#include "navigation/pvt.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -99,17 +106,14 @@ void Reset_Services() {
   s.fillScaleList = [] {};
   s.fillMapProjectList = [] {};
   s.abortDrawingTool = [] {};
-  s.stopNavigation = [] {
-    LiveSource = 0;
-    SimulationMode = 0;
-    NavMoveMode = 0;
-    if (MainFormRef) MainFormRef->Timer1.stop();
-  };
-  s.runNavigationTick = [] {};
-  s.commitLiveTrail = [] {};
+  s.stopNavigation = [] { Stop_Navigation(); };
+  s.runNavigationTick = [] { Run_Navigation_Tick(); };
+  s.commitLiveTrail = [] { Commit_Live_Trail(); };
   s.wheelZoom = [](int16_t) {};
   s.serialRoutine = [](const char* routine) {
-    if (!Run_Serial_Routine(routine)) Run_Tracker_Routine(routine);
+    if (Run_Serial_Routine(routine) || Run_Tracker_Routine(routine)) return;
+    if (std::strcmp(routine, "Parse_NMEA_Sentence") == 0) Parse_NMEA_Sentence();
+    else if (std::strcmp(routine, "Decode_PVT_Position") == 0) Decode_PVT_Position();
   };
   s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = Show_Track_Dialog;

@@ -17,6 +17,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "editing/dialog_slots.h"
+#include "navigation/live_state.h"
 #include "settings/variables.h"
 
 namespace mwlink {
@@ -28,12 +29,8 @@ inline int16_t MapButtonDown = 0;
 inline int16_t SnapMode = 0, MagnifyMode = 0;
 inline uint8_t CurrentTool = 0;
 inline int16_t PrintingInProgress = 0;
-inline int16_t ProfileWindowOpen = 0, NavigationConsoleOpen = 0, RemoteConsoleOpen = 0;
-inline int16_t SimulationMode = 0, NavMoveMode = 0;
-inline int16_t LiveTrailCount = 0;
+inline int16_t ProfileWindowOpen = 0, RemoteConsoleOpen = 0;
 // Display switches, map state and dialog exchange slots of the commands.
-inline int16_t EarthFollowOn = 0, EarthWindowPlaced = 0;
-inline int32_t EarthFollowTime = 0;
 inline int32_t PickedPointIndex = 0;
 inline uint8_t TrackerLinkKind = 0;
 // The toolbar (1 to 4) whose button runs the command in progress; 0 for a menu entry.

@@ -20,6 +20,7 @@
 #include "core/extents.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "core/trackops.h"
 #include "core/vb.h"
 #include "lang/messages.h"

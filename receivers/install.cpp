@@ -5,6 +5,7 @@
 
 #include "commands/outside.h"
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "lang/messages.h"
 #include "mainwindow/mainform.h"
 #include "receivers/ConfModem.h"

@@ -8,6 +8,7 @@
 #include "core/extents.h"
 #include "core/hooks.h"
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "core/styles.h"
 #include "lang/texts.h"
 #include "render/builders.h"

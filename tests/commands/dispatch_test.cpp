@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "navigation/live_state.h"
 #include "vectormaps/map_values.h"
 #include "images/image_values.h"
 #include "fixture.h"

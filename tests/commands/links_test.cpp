@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <clocale>
 
+#include "navigation/live_state.h"
 #include "commands/links.h"
 #include "mainwindow/about.h"
 #include "core/library.h"

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "navigation/live_state.h"
 #include "editing/novoway.h"
 #include "editing/trackprop.h"
 #include "editing/trackview.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "receivers/protocol_log.h"
 #include "settings/variables.h"
 #include "tracker/protocol/link.h"

@@ -1,0 +1,254 @@
+#include "navigation/install.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPolygonF>
+#include <QStatusBar>
+#include <QThread>
+#include <cmath>
+#include <cstring>
+
+#include "commands/outside.h"
+#include "core/library.h"
+#include "files/save_dispatch.h"
+#include "formats/exchange/kml_file.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
+#include "navigation/live_state.h"
+#include "navigation/live_trail.h"
+#include "navigation/nav_hooks.h"
+#include "navigation/navigation.h"
+#include "navigation/nmea_parser.h"
+#include "navigation/pvt.h"
+#include "receivers/InterfaceGarmin.h"
+#include "receivers/garmin_device.h"
+#include "receivers/garmin_link.h"
+#include "receivers/garmin_usb.h"
+#include "receivers/serial_link.h"
+#include "render/main_window_link.h"
+#include "render/render_state.h"
+#include "render/surface.h"
+#include "settings/variables.h"
+#include "tracker/protocol/messages.h"
+
+namespace {
+
+MSComm* Port() { return MainFormRef ? MainFormRef->MSComm1 : nullptr; }
+
+// The ship picture: an arrow for each of the 16 sectors (1 west, 5 north, 9 east, 13 south).
+QPixmap Ship_Picture(int picture) {
+  const int sector = ((picture - 1) % 16 + 16) % 16 + 1;
+  const double angle = (sector - 5) * 22.5;  // clockwise from north
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(12, 12);
+  p.rotate(angle);
+  const QPolygonF arrow{{0, -10}, {7, 9}, {0, 4}, {-7, 9}};
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(220, 30, 30));
+  p.drawPolygon(arrow);
+  return pm;
+}
+
+QLabel*& Ship() {
+  static QLabel* label = nullptr;
+  return label;
+}
+
+QLabel* Ship_Label() {
+  if (!MainFormRef || !MainFormRef->Map) return nullptr;
+  if (!Ship() || Ship()->parent() != MainFormRef->Map) {
+    Ship() = new QLabel(MainFormRef->Map);
+    Ship()->setObjectName(QStringLiteral("Image1"));
+    Ship()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Ship()->resize(24, 24);
+    Ship()->hide();
+  }
+  return Ship();
+}
+
+void Layout(bool visible) {
+  MainForm* f = MainFormRef;
+  if (!f) return;
+  for (const char* name : {"mnufile", "mnudraw", "mnutools", "mnuinter", "mnuedit", "mnumap", "mnuTracking",
+                           "mnutoolbars"})
+    if (QMenu* m = f->MenuOf(QString::fromLatin1(name))) m->menuAction()->setVisible(!visible);
+  if (QAction* a = f->Menu(QStringLiteral("lupa"))) a->setVisible(!visible);
+  if (QMenu* m = f->MenuOf(QStringLiteral("mnunavtools"))) {
+    m->menuAction()->setVisible(visible);
+    m->menuAction()->setEnabled(visible);
+  }
+  if (QAction* a = f->Menu(QStringLiteral("navzoom"))) a->setVisible(visible);
+  auto checked = [f](const char* name) {
+    QAction* a = f->Menu(QString::fromLatin1(name));
+    return a && a->isChecked();
+  };
+  if (visible) {
+    for (QToolBar* t : {static_cast<QToolBar*>(f->Toolbar1), static_cast<QToolBar*>(f->Toolbar2),
+                        static_cast<QToolBar*>(f->Toolbar3), static_cast<QToolBar*>(f->Toolbar4)})
+      if (t) t->setVisible(false);
+    for (QToolBar* t : {static_cast<QToolBar*>(f->Toolbar4), static_cast<QToolBar*>(f->Toolbar2),
+                        static_cast<QToolBar*>(f->Toolbar1)})
+      if (t) t->setEnabled(false);
+    for (const char* name : {"mnuview", "mnuhelp"})
+      if (QMenu* m = f->MenuOf(QString::fromLatin1(name))) m->menuAction()->setEnabled(true);
+  } else {
+    Outside(QStringLiteral("Enable_Main_Window"), {true});
+    for (QToolBar* t : {static_cast<QToolBar*>(f->Toolbar1), static_cast<QToolBar*>(f->Toolbar2),
+                        static_cast<QToolBar*>(f->Toolbar3), static_cast<QToolBar*>(f->Toolbar4)})
+      if (t) t->setEnabled(true);
+    if (f->Toolbar3) f->Toolbar3->setVisible(checked("vtoolbar2"));
+    if (f->Toolbar1) f->Toolbar1->setVisible(checked("vtoolbar"));
+    if (f->Toolbar2) f->Toolbar2->setVisible(checked("vtoolbar1"));
+    if (f->Toolbar4) f->Toolbar4->setVisible(checked("vtoolbar3"));
+  }
+}
+
+void Wait_Seconds(double seconds, bool events) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < seconds * 1000) {
+    if (events)
+      QCoreApplication::processEvents();
+    else
+      QThread::msleep(10);
+  }
+}
+
+void Install_Hooks() {
+  NavHooks& h = Nav_Hooks();
+  h.fullRedraw = [] {
+    if (MainFormRef && MainFormRef->Map) MainFormRef->Map->clearSurface();
+    Services().draw(0);
+  };
+  h.mapButtonDown = [] { return mwlink::MapButtonDown != 0; };
+  h.isMinimized = [] { return MainFormRef && MainFormRef->isMinimized(); };
+  h.statusBarVisible = [] { return MainFormRef && MainFormRef->StatusBar1 && MainFormRef->StatusBar1->isVisible(); };
+  h.statusBarHeightDegrees = [] {
+    if (!MainFormRef || !MainFormRef->Map || MainFormRef->Map->height() <= 0) return 0.0;
+    return double(MainFormRef->StatusBar1->height()) * std::fabs(ViewLatMax - ViewLatMin) / MainFormRef->Map->height();
+  };
+  h.setTimer = [](bool on) {
+    if (!MainFormRef) return;
+    if (on)
+      MainFormRef->Timer1.start();
+    else
+      MainFormRef->Timer1.stop();
+  };
+  h.setTimerInterval = [](int ms) {
+    if (MainFormRef) MainFormRef->Timer1.setInterval(std::max(ms, 1));
+  };
+  h.setNavigationLayout = Layout;
+  h.setShipVisible = [](bool visible) {
+    if (QLabel* l = Ship_Label()) l->setVisible(visible);
+  };
+  h.placeShip = [](double lat, double lon, int picture) {
+    QLabel* l = Ship_Label();
+    if (!l || !render::MapSurface) return;
+    l->setPixmap(Ship_Picture(picture));
+    const int x = int(std::lround(render::MapSurface->toPixelX(lon))), y = int(std::lround(render::MapSurface->toPixelY(lat)));
+    l->move(x - l->width() / 2, y - l->height() / 2);
+    l->raise();
+  };
+  h.drawTrailSegment = [](double lat1, double lon1, double lat2, double lon2, std::int32_t colour) {
+    if (!render::MapSurface) return;
+    render::MapSurface->setPen({render::PS_SOLID, 2, render::COLORREF(colour)});
+    render::MapSurface->line(int(std::lround(render::MapSurface->toPixelX(lon1))), int(std::lround(render::MapSurface->toPixelY(lat1))),
+                     int(std::lround(render::MapSurface->toPixelX(lon2))), int(std::lround(render::MapSurface->toPixelY(lat2))));
+    render::MapSurface->refresh();
+    if (MainFormRef && MainFormRef->Map) MainFormRef->Map->update();
+  };
+  h.zoomIn = [] {
+    Outside(QStringLiteral("ZoomIn"));
+    if (MainFormRef) MainFormRef->Descongela();
+  };
+  h.autoLoad = [] { Outside(QStringLiteral("AutoLoad")); };
+  h.loadSystemVars = [](std::int16_t index, std::int32_t value) { Services().loadSystemVars(index, value); };
+  h.clearDrawingTool = [] {
+    rlink::ToolPointCount = 0;
+    Services().abortDrawingTool();
+  };
+  h.afterStop = [] {
+    if (!NavArrangeWindows && MainFormRef) MainFormRef->Descongela();
+    if (NavArrangeWindows && MainFormRef) MainFormRef->showMaximized();
+    QCoreApplication::processEvents();
+  };
+  h.saveDataFile = [] { return Save_Data_File(false); };
+  h.writeRealtimeKml = [](const QString& path, double lon, double lat, float alt) {
+    Write_Realtime_KML(path, lon, lat, alt, false, nullptr, StreetName, StreetDetail);
+  };
+  h.sendRealtimeAck = [](std::uint8_t) { Send_Realtime_Ack_Packet(0); };
+  h.sendDisconnect = [] { Send_Disconnect_Packet(0); };
+  h.sendGarminStop = [](std::uint8_t) {
+    QByteArray data("\x32\x00", 2);  // Stop PVT Data
+    std::uint8_t id = PvtCommandPacketId;
+    if (SerialReceiveMode == 6) {
+      Reopen_USB_Device(false);
+      if (UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].Handle > 0) Send_USB_Packet(20, id, data, 2);
+      Close_USB_Devices();
+    } else if (MSComm* p = Port(); p && p->isOpen()) {
+      p->Clear_Output();
+      p->Clear_Input();
+      LinkAbortRequested = -1;
+      Send_Garmin_Packet(id, data);
+    }
+  };
+  h.usbDeviceOpen = [] {
+    const auto& r = UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)];
+    return r.Handle != 0 && r.Handle != -1;
+  };
+  h.readUsbPacket = [](std::uint8_t& id, QByteArray& data) {
+    std::uint8_t type = 0;
+    std::int16_t pid = 0;
+    std::int32_t size = 0;
+    if (!Receive_USB_Packet_Async(type, pid, size, data) || size <= 0) return false;
+    id = std::uint8_t(pid & 0xFF);
+    if (data.size() > size) data.truncate(size);
+    return true;
+  };
+  h.fixTypeMarker = [] { return char(UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].PvtFixOffset); };
+  h.portOpen = [] { return Port() && Port()->isOpen(); };
+  h.closePort = [] {
+    if (Port() && Port()->isOpen()) Port()->Set_Port_Open(false);
+  };
+  h.reopenPort = [] {
+    if (!Port()) return;
+    Port()->Set_Port_Open(false);
+    Port()->Set_Port_Open(true);
+  };
+  h.writePort = [](const QByteArray& bytes) {
+    if (!Port() || !Port()->isOpen()) return;
+    Port()->Output(bytes);
+    Port()->waitForBytesWritten(2000);  // on the wire before any wait is timed
+    Port()->flush();
+  };
+  h.clearPortOutput = [] {
+    if (Port()) Port()->Clear_Output();
+  };
+  h.wait = Wait_Seconds;
+  h.fromWgs84 = [](double& lat, double& lon) { qlrlib::ConvDatum(&lat, &lon, 217, CurrentDatum); };
+  h.profileWindowOpen = [] { return mwlink::ProfileWindowOpen != 0; };
+}
+
+}  // namespace
+
+void Install_Navigation() {
+  Install_Hooks();
+  Set_Outside(QStringLiteral("Start_Navigation"), [](const QVariantList&) {
+    Start_Navigation();
+    return 0;
+  });
+  Set_Outside(QStringLiteral("Set_Navigation_Layout"), [](const QVariantList& a) {
+    Set_Navigation_Layout(!a.isEmpty() && a.first().toBool());
+    return 0;
+  });
+  Set_Outside(QStringLiteral("Zoom_On_Position"), [](const QVariantList& a) {
+    Zoom_On_Position(!a.isEmpty() && a.first().toBool());
+    return 0;
+  });
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Puts real-time navigation into the program: the main window's services and routines of
+// navigation, the serial routines of the live sources, and the hooks onto the main window.
+void Install_Navigation();

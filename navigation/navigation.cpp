@@ -1,0 +1,653 @@
+#include "navigation/navigation.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/colours.h"
+#include "core/data.h"
+#include "core/geodesic.h"
+#include "core/program_state.h"
+#include "lang/texts.h"
+#include "navigation/live_state.h"
+#include "navigation/live_trail.h"
+#include "navigation/nav_hooks.h"
+#include "navigation/pvt.h"
+#include "receivers/protocol_log.h"
+#include "receivers/serial_link.h"
+#include "render/render_state.h"
+#include "settings/variables.h"
+
+namespace {
+
+QString Text(int number) {
+  return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
+}
+
+NavHooks& H() { return Nav_Hooks(); }
+
+// Interval clocks on the monotonic clock; negative = not started.
+double g_autoSaveStart = -1;
+double g_earthLast = -1;
+bool g_earthWasOn = false;
+double g_nextTrackTime = -1;
+
+template <typename F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (const std::exception&) {
+    // A failing step is skipped; the tick goes on with the next one.
+  }
+}
+
+bool Walking_Selection() { return SimulationMode && SelectedPointCount > 2; }
+bool Drawing() { return DrawingInProgress != 0; }
+bool Button_Down() { return H().mapButtonDown && H().mapButtonDown(); }
+bool Port_Open() { return H().portOpen && H().portOpen(); }
+void Redraw() {
+  if (H().fullRedraw) H().fullRedraw();
+}
+void No_Data() {
+  if (H().setConsoleStatus) H().setConsoleStatus(Text(1016));
+}
+std::int32_t Live_Track_Colour() { return Palette_Colour(TrackColourTable[size_t(LiveTrackNumber % 10)]); }
+double Distance(double lon1, double lat1, double lon2, double lat2) {
+  double d = 0;
+  Point_Distance(lon1, lat1, lon2, lat2, d);
+  return d;
+}
+void Load_Orientation() {
+  if (H().loadSystemVars) H().loadSystemVars(3, ViewRotated);
+}
+void Wait(double seconds, bool events) {
+  if (H().wait) H().wait(seconds, events);
+}
+
+void Recentre(double h, double w) {
+  ViewLatMax = float(LivePositionLat + h / 2);
+  ViewLatMin = float(LivePositionLat - h / 2);
+  ViewLonMax = float(LivePositionLon + w / 2);
+  ViewLonMin = float(LivePositionLon - w / 2);
+}
+
+void Add_Eight() {
+  ShipHeading = std::uint8_t(ShipHeading + 8);
+  if (ShipHeading > 16) ShipHeading = std::uint8_t(ShipHeading - 16);
+}
+
+void Latch() {
+  LiveFixNew = 0;
+  LivePositionLat = LiveFixLat;
+  LivePositionLon = LiveFixLon;
+  LiveShownAltitude = LiveAltitude;
+  LiveShownSpeed = LiveSpeed;
+  LiveShownAccuracy = LiveAccuracy;
+  LiveShownTime = LiveFixTime;
+  TicksWithoutFix = 0;
+}
+
+void Satellite_Bars() {
+  if (H().satelliteBars) H().satelliteBars();
+}
+
+// Step 6: takes the fix of the running source; false ends the tick.
+bool Take_Fix() {
+  switch (LiveSource) {
+    case 1:
+      if (SimulationMode) {
+        Decode_PVT_Position();
+        Satellite_Bars();
+      } else if (SerialReceiveMode == 6) {
+        Fetch_USB_PVT();
+      }
+      if (LiveFixNew) return Latch(), true;
+      if (++TicksWithoutFix > 10) No_Data(), TicksWithoutFix = 10;
+      return false;
+    case 2:
+      Satellite_Bars();
+      if (++TicksWithoutData > 7 && Port_Open()) {
+        if (H().reopenPort) H().reopenPort();
+        TicksWithoutData = 0;
+      }
+      if (LiveFixNew) return Latch(), true;
+      if (++TicksWithoutFix > 20) No_Data(), TicksWithoutFix = 0, Reset_Satellite_Table();
+      return false;
+    case 3:
+      if (LiveTrackerModel > 1) Satellite_Bars();
+      if (LiveFixNew) return Latch(), true;
+      if (SerialReceiveMode == 4) {
+        if (++TicksWithoutFix > 10) No_Data();
+        if (TicksWithoutFix > 20) {
+          if (LiveTrackerModel == 1) {
+            if (H().writePort && Port_Open()) H().writePort("LACK\r\n");
+          } else if (LiveTrackerModel == 2 && H().sendRealtimeAck) {
+            H().sendRealtimeAck(3);
+          }
+          TicksWithoutData = 0;
+          if (ProtocolLogOn) Write_Protocol_Log(QStringLiteral("--->Excess of time: LACK Sent!"));
+          TicksWithoutFix = 0;
+          Reset_Satellite_Table();
+        }
+      }
+      return true;
+    case 4:
+    case 5:
+      if (LiveSource == 5) {
+        const int divisor = H().trackerConsoleOpen && H().trackerConsoleOpen() ? 6 : 2;
+        if (++TicksWithoutData >= divisor) {
+          if (H().sendGetPosition) H().sendGetPosition();
+          TicksWithoutData = 0;
+        }
+      }
+      Satellite_Bars();
+      if (LiveFixNew) return Latch(), true;
+      if (++TicksWithoutFix > 10) No_Data(), TicksWithoutFix = 10, Reset_Satellite_Table();
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Points the live track of the current number holds, with what a commit now would add.
+std::int32_t Live_Track_Size() {
+  std::int32_t pending = LiveTrailCount > 1 ? LiveTrailCount - 1 : 0;
+  const LiveTrailPoint& last = LiveTrailPoints[size_t(std::max<int>(LiveTrailCount, 0))];
+  if (LiveTrailCount >= 1 && (last.lat != LivePositionLat || last.lon != LivePositionLon)) ++pending;
+  return LiveTrackPointsCommitted + pending;
+}
+
+void Map_Steps() {
+  if (Drawing() || Button_Down()) return;
+  const bool outside = float(LivePositionLat) > ViewLatMax || float(LivePositionLat) < ViewLatMin ||
+                       float(LivePositionLon) > ViewLonMax || float(LivePositionLon) < ViewLonMin;
+  if ((H().isMinimized && H().isMinimized()) || outside) {
+    if (H().setShipVisible) H().setShipVisible(false);
+  } else {
+    if (LinkAbortRequested) return;
+    if (LivePositionLat != PreviousLiveLat || LivePositionLon != PreviousLiveLon) {
+      int k = Heading_Sector(float(LivePositionLat - PreviousLiveLat), float(LivePositionLon - PreviousLiveLon));
+      if (ViewRotated) k = k + 8 > 16 ? k - 8 : k + 8;
+      if (Walking_Selection())
+        ShipHeading = std::uint8_t(k);
+      else if (k != ShipHeading)
+        Turn_Ship_Towards(k);
+    }
+    if (NavHeadingMode == 2) {
+      if (ShipHeading > 9 && ShipHeading <= 16) {
+        ++SouthUpVotes;
+      } else if (--SouthUpVotes < -5) {
+        SouthUpVotes = 0;
+      }
+      if (SouthUpVotes >= 5 && !Drawing()) {
+        const double h = ViewLatMax - ViewLatMin, w = ViewLonMax - ViewLonMin;
+        Commit_Live_Trail();
+        ViewRotated = std::uint8_t(1 - ViewRotated);
+        Load_Orientation();
+        Recentre(h, w);
+        Redraw();
+        SouthUpVotes = 0;
+        Add_Eight();
+      }
+    }
+    if (ShipHeading == 0) ShipHeading = 8;
+    if (H().placeShip) H().placeShip(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
+    if (H().setShipVisible) H().setShipVisible(true);
+  }
+  if (LiveTrailCount > 1 && ShowTracks && H().drawTrailSegment) {
+    const LiveTrailPoint& a = LiveTrailPoints[size_t(LiveTrailCount - 1)];
+    const LiveTrailPoint& b = LiveTrailPoints[size_t(LiveTrailCount)];
+    H().drawTrailSegment(a.lat, a.lon, b.lat, b.lon, Live_Track_Colour());
+  }
+}
+
+}  // namespace
+
+void Reset_Navigation_Clocks() {
+  g_autoSaveStart = -1;
+  g_earthLast = -1;
+  g_earthWasOn = false;
+  g_nextTrackTime = -1;
+}
+
+int Heading_Sector(double dlat, double dlon) {
+  if (dlon == 0) return dlat > 0 ? 5 : 13;
+  double a = std::atan(-dlat / dlon) * 180.0 / M_PI;
+  if (a == 0) return dlon > 0 ? 9 : 1;
+  if (a < 0) {
+    a += 180;
+    if (dlon < 0) a += 180;
+  } else if (dlat < 0) {
+    a += 180;
+  }
+  int j = 0;
+  while (j * 22.5 + 11.25 <= a) ++j;
+  const int k = j + 1;
+  return k >= 17 ? 1 : k;
+}
+
+void Turn_Ship_Towards(int k) {
+  int heading = ShipHeading;
+  bool stopped = false;
+  for (int i = 1; i <= 8; ++i) {
+    if (k == heading && i > 1) {
+      heading -= 1;
+      stopped = true;
+      break;
+    }
+    k = k + 1 > 16 ? 1 : k + 1;
+  }
+  if (!stopped) heading += 1;
+  if (heading > 16) heading = 1;
+  if (heading < 1) heading = 16;
+  ShipHeading = std::uint8_t(heading);
+}
+
+bool Track_Point_Due() {
+  const int n = LiveTrailCount;
+  if (n < 1) return false;
+  const LiveTrailPoint& b = LiveTrailPoints[size_t(n)];
+  switch (NavTrackMode) {
+    case 1: {
+      // With only the anchor pending there is no line yet: measure from the anchor.
+      if (n < 2) return Distance(b.lon, b.lat, LivePositionLon, LivePositionLat) >= NavInterval;
+      const LiveTrailPoint& a = LiveTrailPoints[size_t(n - 1)];
+      const float ax = float(a.lon), ay = float(a.lat), bx = float(b.lon), by = float(b.lat);
+      const float px = float(LivePositionLon), py = float(LivePositionLat);
+      float fx = 0, fy = 0;
+      if (bx == ax) {
+        fx = ax, fy = py;
+      } else {
+        const float g = (by - ay) / (bx - ax);
+        const float c = ay - ax * g;
+        if (g == 0) {
+          fx = px, fy = ay;
+        } else {
+          const float t = std::tan(std::atan(g) - float(M_PI / 2));
+          const float c2 = py - px * t;
+          fx = (c2 - c) / (g - t);
+          fy = c + g * fx;
+        }
+      }
+      return Distance(fx, fy, px, py) >= NavInterval;
+    }
+    case 2: {
+      const double now = Nav_Steady_Seconds();
+      if (g_nextTrackTime < 0 || g_nextTrackTime <= now) {
+        g_nextTrackTime = now + NavInterval;
+        return true;
+      }
+      return false;
+    }
+    case 3:
+      return Distance(b.lon, b.lat, LivePositionLon, LivePositionLat) >= NavInterval;
+    default:
+      return false;
+  }
+}
+
+void Follow_Live_Position() {
+  const double h = std::fabs(ViewLatMax - ViewLatMin), w = std::fabs(ViewLonMax - ViewLonMin);
+  const double s = H().statusBarVisible && H().statusBarVisible() && H().statusBarHeightDegrees
+                       ? std::fabs(H().statusBarHeightDegrees())
+                       : 0;
+  const double lat = LivePositionLat, lon = LivePositionLon;
+  bool edge = false;
+  if (!ViewRotated)
+    edge = lat >= ViewLatMax || lat <= ViewLatMin + s || lon >= ViewLonMax || lon <= ViewLonMin;
+  else
+    edge = lat >= ViewLatMax - s || lat <= ViewLatMin || lon >= ViewLonMax || lon <= ViewLonMin;
+  if (!edge || NavMoveMode || Drawing()) return;
+  Recentre(h, w);
+  if (LiveTrailCount > 2) Commit_Live_Trail();
+  if (SouthUpVotes > 0 && NavHeadingMode == 2) {
+    ViewRotated = std::uint8_t(1 - ViewRotated);
+    Load_Orientation();
+    SouthUpVotes = 0;
+  }
+  if (!Drawing() && !Button_Down()) Redraw();
+}
+
+void Set_Navigation_Layout(bool visible) {
+  if (H().setNavigationLayout) H().setNavigationLayout(visible);
+}
+
+void Start_Navigation() {
+  TicksWithoutFix = 0;
+  if (H().clearDrawingTool) H().clearDrawingTool();
+  EarthFollowOn = 0;
+  EarthFollowTime = 0;
+  EarthWindowPlaced = 0;
+  LiveFixNew = 0;
+  LiveShownTime = 0;
+  NmeaPositionSeen = false;
+  Reset_Navigation_Clocks();
+  if (H().showConsole) H().showConsole();
+  if (LiveSource == 2) SerialReceiveMode = 1;
+  if (LiveSource >= 3 && LiveSource <= 5 && H().showRemoteConsole) H().showRemoteConsole();
+  NavigationRunning = false;
+  if (H().setTimer) H().setTimer(true);
+}
+
+void Send_Modem_Hang_Up() {
+  if (!Port_Open() || !H().writePort) return;
+  Wait(1.1, false);
+  H().writePort("+++");
+  Wait(1.1, false);
+  H().writePort("ATH\r\n");
+  Wait(0.5, false);
+}
+
+void Hang_Off_Modem() {
+  if (H().reopenPort) {
+    if (Port_Open() && H().closePort) H().closePort();
+    Wait(0.5, true);
+    H().reopenPort();
+  }
+  if (ProtocolLogOn) Write_Protocol_Log(QStringLiteral("Hang Off Modem"));
+}
+
+void Stop_Navigation() {
+  if (Drawing()) return;
+  if (ProtocolLogOn) {
+    Write_Protocol_Log(QStringLiteral("Exit Pressed"));
+    Close_Protocol_Log();
+  }
+  if (H().setTimer) H().setTimer(false);
+  if (H().setShipVisible) H().setShipVisible(false);
+  NavMoveMode = 0;
+  switch (LiveSource) {
+    case 1:
+      if (NavigationConsoleOpen && H().setConsoleCaption) H().setConsoleCaption(Text(328) + QStringLiteral("..."));
+      if (SimulationMode) {
+        SimulationMode = 0;
+      } else {
+        LinkAbortRequested = 0;
+        if (H().sendGarminStop) H().sendGarminStop(LiveCommandPacketId);
+        if (Port_Open() && H().closePort) H().closePort();
+      }
+      break;
+    case 3:
+      if (Port_Open()) {
+        if (H().clearPortOutput) H().clearPortOutput();
+        if (LiveTrackerModel == 1) {
+          if (H().writePort) H().writePort("TERMINATE\r\n");
+        } else if (H().sendDisconnect) {
+          H().sendDisconnect();
+        }
+        Wait(0.5, false);
+      }
+      Send_Modem_Hang_Up();
+      Hang_Off_Modem();
+      if (H().closeRemoteConsole) H().closeRemoteConsole();
+      break;
+    case 4:
+      if (H().deactivateServerFollowing) H().deactivateServerFollowing();
+      if (H().closeRemoteConsole) H().closeRemoteConsole();
+      break;
+    case 5:
+      if (Port_Open() && H().closePort) H().closePort();
+      if (H().closeRemoteConsole) H().closeRemoteConsole();
+      break;
+    default:
+      break;
+  }
+  if (H().closeConsole) H().closeConsole();
+  Set_Navigation_Layout(false);
+  const std::int16_t pending = LiveTrailCount;
+  LiveSource = 0;
+  LiveShownTime = 0;
+  if (pending > 2) Commit_Live_Trail();
+  LiveTrailCount = 0;
+  ViewRotated = 0;
+  if (H().loadSystemVars) H().loadSystemVars(3, 0);
+  SelectedPointCount = 0;
+  SelectedWaypointCount = 0;
+  if (H().clearDrawingTool) H().clearDrawingTool();
+  if (H().afterStop) H().afterStop();
+  if (Port_Open()) {
+    if (H().closePort) H().closePort();
+    LinkAbortRequested = -1;
+  }
+  LiveTrackerModel = 0;
+  LiveTrackerFirmware = 0;
+  SerialPacketInfo.fill(0);
+  SerialReply.clear();
+  SerialRxBuffer.clear();
+  SerialReplyReady = false;
+  SerialRxChecksum = 0;
+  SerialFrameDone = false;
+  SerialReceiveMode = 0;
+  NavigationRunning = false;
+  Reset_Navigation_Clocks();
+}
+
+void Init_Navigation_Console() {
+  LiveTrailPoints.assign(LiveTrailSlots, LiveTrailPoint{});
+  const double dLat = std::fabs(ViewLatMax - ViewLatMin), dLon = std::fabs(ViewLonMax - ViewLonMin);
+  if (NavTrackMode != 0) {
+    TrackListChanged = -1;
+    DataModified = -1;
+  }
+  g_autoSaveStart = AutoSaveInterval > 0 ? Nav_Steady_Seconds() : -1;
+  AutoSaveLastTime = 0;
+  LiveTrailSinceCommit = 1;
+  BarometricAltitudeActive = 0;
+  PgrmeSeen = 0;
+  ConsoleLampBits = 0;
+  StreetSearchBusy = 0;
+  if (H().profileWindowOpen && H().profileWindowOpen() && H().profileClear) H().profileClear();
+  if (SimulationMode) {
+    if (H().setTimerInterval) H().setTimerInterval(NavSimulationSpeed);
+    SimulationCursor = 0;
+    if (SelectedPointCount > 2 && size_t(SelectedPoints.size()) > 1 && SelectedPoints[1] >= 1 &&
+        SelectedPoints[1] <= PointCount) {
+      SimulationAngleStep = 0;
+      LiveFixLat = PointLat[size_t(SelectedPoints[1])];
+      LiveFixLon = PointLon[size_t(SelectedPoints[1])];
+    } else {
+      SimulationAngleStep = 0.1;
+      LiveFixLat = ViewLatMin + dLat / 2;
+      LiveFixLon = ViewLonMin + dLon / 2;
+    }
+    LivePositionLat = LiveFixLat;
+    LivePositionLon = LiveFixLon;
+    Reset_Satellite_Table();
+    static const int kDemo[][2] = {{2, 1},   {4, 25},  {8, 35},  {10, 1},  {13, 39}, {19, 29},
+                                   {20, 30}, {23, 32}, {24, 28}, {27, 40}, {28, 36}};
+    for (const auto& d : kDemo) SatelliteTable[size_t(d[0])] = {std::uint8_t(d[1]), 1};
+    if (Text(3) == QStringLiteral("Português")) {
+      GsmOperatorText = QStringLiteral("TIM");
+      GsmBandText = QStringLiteral("1800MHz Roaming");
+    } else {
+      GsmOperatorText = QStringLiteral("AT&&T");
+      GsmBandText = QStringLiteral("850MHz Roaming");
+    }
+    LiveTrackerModel = 0;
+    LiveTrackerFirmware = 0;
+  } else {
+    if (H().setTimerInterval) H().setTimerInterval(500);
+    ViewLatMax = float(LivePositionLat + dLat / 2);
+    ViewLatMin = float(LivePositionLat - dLat / 2);
+    ViewLonMax = float(LivePositionLon + dLon / 2);
+    ViewLonMin = float(LivePositionLon - dLon / 2);
+  }
+  ShipHeading = 5;
+  SouthUpVotes = 0;
+  if (H().placeShip) H().placeShip(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
+  if (H().setShipVisible) H().setShipVisible(true);
+  // The user's last track stays as it is, lone point or not: the live track takes the next number.
+  LiveTrackNumber = First_Live_Track_Number();
+  LiveTrackPointsCommitted = 0;
+  if (LiveSource == 3) TicksWithoutData = 0;
+  if (!SimulationMode && !Drawing()) Zoom_On_Position(true);
+}
+
+void Run_Navigation_Tick() {
+  static bool inTick = false;
+  if (inTick) return;  // a tick whose waits let a timer event run does not nest
+  struct Guard {
+    Guard() { inTick = true; }
+    ~Guard() { inTick = false; }
+  } guard;
+
+  if (LinkAbortRequested || LiveSource == 0) return;
+  const double h = ViewLatMax - ViewLatMin, w = ViewLonMax - ViewLonMin;
+  if (!NavigationRunning && LiveShownTime != 0) {
+    NavigationRunning = true;
+    Step([] { Init_Navigation_Console(); });
+  }
+  if (NavTrackMode != 0 && LiveTrailCount <= 1 && LiveShownTime != 0) {
+    LiveTrailCount = 2;
+    LiveTrailPoints[1] = LiveTrailPoints[2] = {LivePositionLat, LivePositionLon, LiveShownTime, LiveShownAltitude};
+  }
+  PreviousLiveLat = LivePositionLat;
+  PreviousLiveLon = LivePositionLon;
+  bool go = true;
+  Step([&] { go = Take_Fix(); });
+  if (!go) return;
+  if (LinkAbortRequested || !NavigationRunning) return;
+
+  Step([] {
+    if (NavAddressDistance <= 0 || StreetSearchBusy || !H().findStreetName) return;
+    StreetSearchBusy = -1;
+    QString name, detail;
+    const bool found = H().findStreetName(name, detail);
+    StreetSearchBusy = 0;
+    QString caption = QStringLiteral(":::");
+    if (found) {
+      StreetName = name;
+      StreetDetail = detail;
+      if (!name.isEmpty()) caption += u' ' + name;
+      if (!detail.isEmpty()) caption += QStringLiteral(" (") + detail + u')';
+    } else {
+      StreetName.clear();
+      StreetDetail.clear();
+    }
+    if (H().setConsoleCaption) H().setConsoleCaption(caption);
+  });
+
+  bool due = false;
+  Step([&] { due = !Walking_Selection() && Track_Point_Due(); });
+
+  Step([&] {
+    if ((NavHeadingMode == 1 && ViewRotated == 0) || (NavHeadingMode == 0 && ViewRotated == 1)) {
+      ViewRotated = std::uint8_t(NavHeadingMode);
+      Load_Orientation();
+      Recentre(h, w);
+      if (!Drawing()) Redraw();
+      Add_Eight();
+    }
+  });
+
+  Step([&] {
+    if (std::fabs(LivePositionLon - PreviousLiveLon) > 160 || std::fabs(LivePositionLat - PreviousLiveLat) > 80) {
+      if (LiveTrailCount > 1 && NavTrackMode != 0) {
+        Commit_Live_Trail();
+        Next_Live_Track();
+        LiveTrailSinceCommit = 1;
+      }
+      Recentre(h, w);
+      if (!Drawing()) Redraw();
+      if (H().profileWindowOpen && H().profileWindowOpen() && H().profileClear) H().profileClear();
+      due = false;
+    }
+  });
+
+  Step([&] {
+    if (!due || !(LivePositionLon > -180 && LivePositionLon <= 180 && LivePositionLat >= -90 &&
+                  LivePositionLat <= 90 && LiveShownTime != 0))
+      return;
+    if (LiveTrailCount >= LiveTrailSlots - 2) Commit_Live_Trail();
+    ++LiveTrailCount;
+    ++LiveTrailSinceCommit;
+    LiveTrailPoints[size_t(LiveTrailCount)] = {LivePositionLat, LivePositionLon, LiveShownTime, LiveShownAltitude};
+    if (H().profileWindowOpen && H().profileWindowOpen() && H().profileAppend)
+      H().profileAppend(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
+                        LiveShownAltitude, Live_Track_Colour());
+  });
+
+  Step([] {
+    if (LiveTrailCount > 100 || (NavTrackMode == 0 && LiveTrailCount > 1)) {
+      Commit_Live_Trail();
+      LiveTrailSinceCommit = 1;
+      if (!Drawing() && !Button_Down()) {
+        Redraw();
+        if (NavTrackMode == 0) Next_Live_Track();
+      }
+    }
+  });
+
+  Step([] {
+    if (NavTrackMode != 0 && NavTrackPointLimit > 0 && Live_Track_Size() >= NavTrackPointLimit) {
+      Commit_Live_Trail();
+      Next_Live_Track();
+      LiveTrailSinceCommit = 1;
+      if (!Drawing()) Redraw();
+      if (H().profileWindowOpen && H().profileWindowOpen() && H().profileClear) H().profileClear();
+    }
+  });
+
+  Step([] { Follow_Live_Position(); });
+
+  Step([] {
+    if (AutoSaveInterval <= 0) return;
+    const double now = Nav_Steady_Seconds();
+    if (g_autoSaveStart < 0) g_autoSaveStart = now;
+    if (now <= g_autoSaveStart + AutoSaveInterval) return;
+    g_autoSaveStart = now;
+    if (AutoSaveFile.trimmed().isEmpty() || !H().saveDataFile) return;  // no file chosen: nothing saved
+    const QString kept = CurrentFileName;
+    struct Restore {
+      const QString& name;
+      ~Restore() { CurrentFileName = name; }
+    } restore{kept};
+    CurrentFileName = AutoSaveFile;
+    H().saveDataFile();
+  });
+
+  Step([] {
+    if (!EarthFollowOn) {
+      g_earthWasOn = false;
+      return;
+    }
+    const double now = Nav_Steady_Seconds();
+    if (!g_earthWasOn) {
+      g_earthWasOn = true;
+      if (g_earthLast < 0) g_earthLast = now;
+    }
+    const int refresh = EarthRefresh >= 1 && EarthRefresh <= 120 ? EarthRefresh : 3;
+    if (now <= g_earthLast + refresh) return;
+    g_earthLast = now;
+    EarthFollowTime = std::int32_t(Nav_Utc_Now().time().msecsSinceStartOfDay() / 1000);
+    if (H().writeRealtimeKml)
+      H().writeRealtimeKml(TempFolder + QStringLiteral("temp.kml"), LivePositionLon, LivePositionLat, LiveShownAltitude);
+  });
+
+  Step([] {
+    const QString kept = CoordinateFormat;
+    CoordinateFormat = QStringLiteral("dd.ddddd");
+    struct Restore {
+      const QString& format;
+      ~Restore() { CoordinateFormat = format; }
+    } restore{kept};
+    std::uint8_t flag = 0;
+    double d = 0;
+    LiveHeading = float(Distance_And_Azimuth(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat, flag, d));
+  });
+
+  Step([] {
+    if (H().updateDashboard) H().updateDashboard();
+  });
+
+  Step([] {
+    if (NavTrackMode == 0 && H().profileWindowOpen && H().profileWindowOpen() && H().profileAppend)
+      H().profileAppend(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
+                        LiveShownAltitude, 0xFF0000);
+  });
+
+  if (LinkAbortRequested || LiveSource == 0) return;
+  Step([] {
+    if (CatalogCount > 0 && NavAutoLoad && H().autoLoad) H().autoLoad();
+  });
+  Step([] { Map_Steps(); });
+}
