@@ -231,7 +231,6 @@ void Install_Hooks() {
     if (Port()) Port()->Clear_Output();
   };
   h.wait = Wait_Seconds;
-  h.fromWgs84 = [](double& lat, double& lon) { qlrlib::ConvDatum(&lat, &lon, 217, CurrentDatum); };
   h.profileWindowOpen = [] { return mwlink::ProfileWindowOpen != 0; };
 }
 

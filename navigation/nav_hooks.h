@@ -65,8 +65,6 @@ struct NavHooks {
   std::function<void()> clearPortOutput;
   // Waits that hold the user interface, and waits that let events run.
   std::function<void(double seconds, bool events)> wait;
-  // Datum shift from WGS 84 into the current datum (not called for datum 217).
-  std::function<void(double& lat, double& lon)> fromWgs84;
 };
 
 NavHooks& Nav_Hooks();

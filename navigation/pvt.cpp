@@ -6,6 +6,7 @@
 
 #include "core/data.h"
 #include "core/geodesic.h"
+#include "core/library.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
@@ -46,7 +47,7 @@ bool Decode_PVT_Record(const QByteArray& data, char marker) {
   if (!std::isfinite(lat) || !std::isfinite(lon) || !std::isfinite(tow)) return false;
   if (ProtocolLogOn) Write_Protocol_Log(QStringLiteral("ID = 51  Length = 64"));
   double la = lat * 180 / 3.14159265358979, lo = lon * 180 / 3.14159265358979;
-  if (CurrentDatum != 217 && Nav_Hooks().fromWgs84) Nav_Hooks().fromWgs84(la, lo);
+  if (CurrentDatum != 217) qlrlib::ConvDatum(&la, &lo, 217, CurrentDatum);
   LiveFixLat = la;
   LiveFixLon = lo;
   LiveAccuracy = epe / 2;

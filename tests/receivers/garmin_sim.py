@@ -280,6 +280,14 @@ class Receiver:
             self.transfer(self.routes(), c)
         elif c == self.cmd.get("time"):
             self.send(self.pid["date_time"], self.clock())
+        elif c == self.cmd.get("start_pvt"):
+            # Position, velocity and time records (D800) streamed unacknowledged, as a unit does.
+            for r in self.p.get("store", {}).get("pvt", []):
+                d = struct.pack("<ffffhdddffffhi", r["alt"], r["epe"], 0.0, 0.0, r["fix"], r["tow"],
+                                math.radians(r["lat"]), math.radians(r["lon"]), r["east"], r["north"], 0.0,
+                                r["msl"], r["leap"], r["wn_days"])
+                self.note("TX", self.pid["pvt"], d)
+                os.write(self.fd, frame(self.pid["pvt"], d))
         elif c == self.cmd.get("posn"):
             lat, lon = self.p.get("store", {}).get("position", [38.7, -9.1])
             self.send(self.pid["position"], struct.pack("<dd", math.radians(lat), math.radians(lon)))

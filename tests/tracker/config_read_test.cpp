@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "settings/variables.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"

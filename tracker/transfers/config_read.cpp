@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"

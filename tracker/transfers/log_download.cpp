@@ -10,6 +10,7 @@
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "core/trackops.h"
 #include "core/vb.h"
 #include "core/library.h"

@@ -7,6 +7,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "core/text.h"
 #include "core/vb.h"
 #include "receivers/link_clock.h"
