@@ -56,7 +56,6 @@ const Row kOutside[] = {
     {"Show:InterfaceMagellan", "receivers"},
     {"Show:InterfaceMlr", "receivers"},
     {"Show:InterfaceBrunton", "receivers"},
-    {"Show:InterfaceNmea", "navigation"},
     {"Show:navigation", "navigation"},
     {"Show:tracker2", "tracker"},
     {"Show:tracker1", "tracker"},

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygonF>
 #include <QStatusBar>
 #include <QThread>
@@ -17,6 +18,7 @@
 #include "formats/exchange/kml_file.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "navigation/InterfaceNmea.h"
 #include "navigation/live_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/nav_hooks.h"
@@ -244,6 +246,17 @@ void Install_Navigation() {
   });
   Set_Outside(QStringLiteral("Set_Navigation_Layout"), [](const QVariantList& a) {
     Set_Navigation_Layout(!a.isEmpty() && a.first().toBool());
+    return 0;
+  });
+  Set_Outside(QStringLiteral("Show:InterfaceNmea"), [](const QVariantList&) {
+    static QPointer<InterfaceNmea> window;
+    if (window) {
+      window->raise();
+      return 0;
+    }
+    window = new InterfaceNmea(MainFormRef);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
     return 0;
   });
   Set_Outside(QStringLiteral("Zoom_On_Position"), [](const QVariantList& a) {

@@ -1,0 +1,181 @@
+// The NMEA start window on a pseudo-terminal mapped as port 1: a receiver's log written to
+// the other end starts navigation, and the live track after Stop holds fixes of the log.
+
+#include <QFile>
+#include <QSet>
+
+#include "nav_fixture.h"
+#include <QLabel>
+#include <QPushButton>
+
+#include "navigation/InterfaceNmea.h"
+#include "receivers/CommPorts.h"
+#include "receivers/protocol_log.h"
+#include "platform/app/registry.h"
+#include "navigation/nmea_parser.h"
+#include "platform/serial.h"
+#include "receivers/app.h"
+#include "receivers/pty.h"
+
+namespace {
+
+// Time moves 0.1 s a turn; each turn may write the next line to the receiver's end.
+class FeedClock : public LinkClock {
+ public:
+  double now = 100;
+  std::function<void()> onTurn;
+  double Now() override { return now; }
+  void Pending_Events() override {
+    now += 0.1;
+    if (onTurn) onTurn();
+    QCoreApplication::processEvents();
+  }
+};
+
+class NmeaWindowTest : public NavTest {
+ protected:
+  FeedClock feed;
+  Pty pty;
+  MSComm port;
+  void SetUp() override {
+    NavTest::SetUp();
+    App();
+    ASSERT_TRUE(pty.ok());
+    pty.Map_As_Port(1);
+    GpsPort = 0;  // becomes port 1
+    GpsPortAutoDetect = 0;
+    GpsBaudRate = QStringLiteral("4800  ");
+    Set_Main_Serial(&port);
+    Set_Link_Clock(&feed);
+  }
+  void TearDown() override {
+    Set_Main_Serial(nullptr);
+    port.Set_Port_Open(false);
+    NavTest::TearDown();
+  }
+  // Lets the bytes written so far reach the port and frames and parses them.
+  void Drain() {
+    for (int quiet = 0; quiet < 2;) {
+      quiet = port.waitForReadyRead(20) ? 0 : quiet + 1;
+      while (port.InBufferCount() > 0) {
+        Assemble_NMEA_Sentence();
+        if (SerialFrameDone && SerialReplyReady) Parse_NMEA_Sentence();
+      }
+    }
+  }
+};
+
+TEST_F(NmeaWindowTest, ALogStartsNavigationAndBecomesTheLiveTrackInUtc) {
+  QFile log(QStringLiteral(QLR_FIXTURES_DIR "/nmea/garmin-10x.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines;
+  for (const QByteArray& l : log.readAll().split('\n'))
+    if (l.startsWith('$')) lines << l.trimmed() + "\r\n";
+  // Positions of the log, as the sentences give them.
+  QSet<QPair<double, double>> positions;
+  for (const QByteArray& l : lines) {
+    const QList<QByteArray> f = l.split(',');
+    auto deg = [](const QByteArray& v, const QByteArray& h, char neg) {
+      const double x = Nmea_Number(v) / 100, d = std::trunc(x);
+      const double r = d + (x - d) * 100 / 60;
+      return h == QByteArray(1, neg) ? -r : r;
+    };
+    if (l.startsWith("$GPGGA") && f.size() > 6) positions.insert({deg(f[2], f[3], 'S'), deg(f[4], f[5], 'W')});
+    if (l.startsWith("$GPRMC") && f.size() > 6) positions.insert({deg(f[3], f[4], 'S'), deg(f[5], f[6], 'W')});
+    if (l.startsWith("$GPGLL") && f.size() > 4) positions.insert({deg(f[1], f[2], 'S'), deg(f[3], f[4], 'W')});
+  }
+  auto* w = new InterfaceNmea;
+  w->show();
+  ASSERT_TRUE(port.isOpen()) << port.Last_Error().toStdString();
+  EXPECT_EQ(GpsPort, 1);
+  EXPECT_EQ(LiveSource, 6);
+  EXPECT_TRUE(w->Label5->text().contains(QStringLiteral("Turn on GPS")));
+  int next = 0;
+  feed.onTurn = [&] {
+    if (next < 3) pty.Send(lines[next++]);
+  };
+  const double before = feed.now;
+  w->Command1_Click();
+  feed.onTurn = nullptr;
+  EXPECT_LT(feed.now - before, 2);  // the first recognised sentence ends the wait
+  EXPECT_EQ(LiveSource, 2);
+  EXPECT_EQ(SerialReceiveMode, 1);
+  UtcOffsetMinutes = 0;
+  for (; next < lines.size(); ++next) {
+    pty.Send(lines[next]);
+    Drain();
+    if (next % 3 == 0) Run_Navigation_Tick();
+  }
+  Run_Navigation_Tick();
+  Stop_Navigation();
+  ASSERT_GE(PointCount, 2);
+  for (std::int32_t i = 1; i <= PointCount; ++i) {
+    bool found = false;
+    for (const auto& p : positions)
+      found = found || (std::fabs(p.first - PointLat[size_t(i)]) < 1e-7 && std::fabs(p.second - PointLon[size_t(i)]) < 1e-7);
+    EXPECT_TRUE(found) << i << " " << PointLat[size_t(i)] << " " << PointLon[size_t(i)];
+    // UTC times of the log (16:50 UTC).
+    EXPECT_EQ((PointTime[size_t(i)] % 86400) / 60, 16 * 60 + 50) << i;
+  }
+}
+
+TEST_F(NmeaWindowTest, OnlyUnknownSentencesStartAfterTenSeconds) {
+  auto* w = new InterfaceNmea;
+  w->show();
+  feed.onTurn = [&] { pty.Send("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n"); };
+  const double before = feed.now;
+  w->Command1_Click();
+  feed.onTurn = nullptr;
+  EXPECT_GT(feed.now - before, 10);
+  EXPECT_EQ(LiveSource, 2);
+  Stop_Navigation();
+}
+
+TEST_F(NmeaWindowTest, SilenceAndAbortShowNoData) {
+  auto* w = new InterfaceNmea;
+  w->show();
+  w->Command1_Click();
+  EXPECT_EQ(w->Label5->text(), QStringLiteral("\nNo Data on\nSerial Port!"));
+  EXPECT_EQ(LiveSource, 6);
+  EXPECT_TRUE(w->Command3->isEnabled());
+  EXPECT_FALSE(w->Command2->isEnabled());
+  int turns = 0;
+  feed.onTurn = [&] {
+    if (++turns == 5) w->Command2_Click();
+  };
+  w->Command1_Click();
+  feed.onTurn = nullptr;
+  EXPECT_LT(turns, 10);
+  EXPECT_EQ(w->Label5->text(), QStringLiteral("\nNo Data on\nSerial Port!"));
+  EXPECT_TRUE(w->CommPorts1->Enabled());
+  w->Command3_Click();
+  EXPECT_EQ(LiveSource, 0);
+  EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(NmeaWindowTest, TheProtocolLogCodeIsTheSettingsInEitherCase) {
+  auto* w = new InterfaceNmea;
+  w->show();
+  struct Case {
+    const char* typed;
+    bool on;
+  } cases[] = {{"  &&&;TERN ", true}, {"&&&;tern", true}, {"&&&;TeRn", false}, {"", false}};
+  for (const Case& c : cases) {
+    if (ProtocolLogOn) Close_Protocol_Log();
+    w->Switch_Protocol_Log(QString::fromLatin1(c.typed));
+    EXPECT_EQ(ProtocolLogOn != 0, c.on) << c.typed;
+  }
+  SaveSetting(QStringLiteral("Quillorant"), QStringLiteral("Default"), QStringLiteral("ProtocolLogCode"),
+              QStringLiteral("open-log"));
+  if (ProtocolLogOn) Close_Protocol_Log();
+  w->Switch_Protocol_Log(QStringLiteral("&&&;TERN"));
+  EXPECT_FALSE(ProtocolLogOn);
+  w->Switch_Protocol_Log(QStringLiteral("OPEN-LOG"));
+  EXPECT_TRUE(ProtocolLogOn);
+  w->Command3_Click();  // Exit closes the log
+  EXPECT_FALSE(ProtocolLogOn);
+  SaveSetting(QStringLiteral("Quillorant"), QStringLiteral("Default"), QStringLiteral("ProtocolLogCode"),
+              QStringLiteral("&&&;TERN"));
+}
+
+}  // namespace
