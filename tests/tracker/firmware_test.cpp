@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/program_state.h"
+#include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
