@@ -493,4 +493,64 @@ TEST_F(GarminTransfers, DownloadAgreesWithGpsbabel) {
   }
 }
 
+// Each kind of receiver both ways: its waypoint, track and route records read into the data,
+// then the data sent back in its own records.
+TEST_F(GarminTransfers, EachReceiverKindBothWays) {
+  struct Profile {
+    const char* name;
+    std::int16_t waypointType, trackType, headerType, routeType;
+    int waypointLength, pointLength;  // record lengths sent
+    const char* uploadCount;          // records of the track upload
+  };
+  const Profile profiles[] = {
+      {"gps12_store", 3, 30, 0, 1, 60, 13, "27 05 00"},
+      {"forerunner", 8, 31, 11, 10, 0, 24, "27 07 00"},
+      {"edge305", 10, 34, 11, 10, 0, 25, "27 07 00"},
+  };
+  for (const Profile& p : profiles) {
+    SCOPED_TRACE(p.name);
+    delete window;
+    window = nullptr;
+    sim.reset();
+    Reset_Store();
+    Identify(QString::fromLatin1(p.name));
+    ASSERT_EQ(window->WaypointType, p.waypointType);
+    ASSERT_EQ(window->TrackType, p.trackType);
+    ASSERT_EQ(window->TrackHeaderType, p.headerType);
+    ASSERT_EQ(window->RouteType, p.routeType);
+    window->LowercaseNames = false;
+    window->requestgps_Click();
+    window->Command6_Click();
+    ASSERT_EQ(WaypointCount, 2) << window->Label5[2]->text().toStdString();
+    EXPECT_EQ(WaypointName[1], QStringLiteral("HOME"));
+    EXPECT_NEAR(WaypointLat[2], -22.951916, 1e-6);
+    if (p.waypointType == 10) EXPECT_EQ(WaypointTime[1], 600000000);
+    ASSERT_EQ(Track_Point_Count(), 5);
+    EXPECT_EQ(TrackCount, 2);
+    EXPECT_EQ(PointOwner[4], 2);
+    EXPECT_NEAR(PointLat[3], 38.72, 1e-6);
+    EXPECT_EQ(PointTime[2], 1000000060);
+    EXPECT_FLOAT_EQ(PointAltitude[2], p.trackType == 30 ? 0.0f : 12.5f);
+    ASSERT_EQ(PointCount, 7);
+    EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("TOUR"));
+    EXPECT_EQ(RouteStops[2].Name, QStringLiteral("R2"));
+    EXPECT_STORE_OK();
+
+    window->sendgps_Click();
+    window->Check3->setChecked(false);
+    window->Command3_Click();
+    const QStringList rx = sim->Received();
+    EXPECT_TRUE(rx.contains(QString::fromLatin1(p.uploadCount))) << rx.join('\n').toStdString();
+    const QStringList points = rx.filter(QRegularExpression(QStringLiteral("^34 ")));
+    ASSERT_EQ(points.size(), 5);
+    EXPECT_EQ(points[0].split(u' ').size() - 1, p.pointLength);
+    if (p.headerType == 11) EXPECT_EQ(rx.filter(QRegularExpression(QStringLiteral("^99 "))).value(1), QStringLiteral("99 02 00"));
+    window->Command4_Click();
+    const QStringList wpts = sim->Received().filter(QRegularExpression(QStringLiteral("^35 ")));
+    ASSERT_EQ(wpts.size(), 2);
+    if (p.waypointLength) EXPECT_EQ(wpts[0].split(u' ').size() - 1, p.waypointLength);
+    if (p.waypointType == 10) EXPECT_TRUE(wpts[0].startsWith(QStringLiteral("35 01 00 "))) << wpts[0].toStdString();
+  }
+}
+
 }  // namespace

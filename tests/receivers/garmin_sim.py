@@ -220,6 +220,11 @@ class Receiver:
             return (struct.pack("<BBBBH", 0, 0xFF, 0, 0x60, int(w.get("symbol", 18))) + b"\0" * 6 + b"\xff" * 12 +
                     struct.pack("<iifff", lat, lon, alt, 1.0e25, 0.0) + b"  " + b"  " +
                     cstr(name) + cstr(comment) + b"\0\0\0\0")
+        if kind == "D110":
+            return (struct.pack("<BBBBH", 1, 0, 0x1F, 0x80, int(w.get("symbol", 18))) + b"\0" * 6 + b"\xff" * 12 +
+                    struct.pack("<iifff", lat, lon, alt, 1.0e25, 0.0) + b"  " + b"  " + struct.pack("<I", 0xFFFFFFFF) +
+                    struct.pack("<fIH", 1.0e25, int(w.get("time", 0xFFFFFFFF)), 0) +
+                    cstr(name) + cstr(comment) + b"\0\0\0\0")
         if kind == "D109":
             return (struct.pack("<BBBBH", 1, 0, 0x70, 0x70, int(w.get("symbol", 18))) + b"\0" * 6 + b"\xff" * 12 +
                     struct.pack("<iifff", lat, lon, alt, 1.0e25, 0.0) + b"  " + b"  " + struct.pack("<I", 0xFFFFFFFF) +
@@ -234,24 +239,53 @@ class Receiver:
     def waypoints(self):
         return [(self.pid["wpt_data"], self.encode_waypoint(w)) for w in self.p.get("store", {}).get("waypoints", [])]
 
+    def track_types(self):
+        """(header, point) types: from the A300/A301 entry of the array, else the profile."""
+        protocols = self.p.get("protocols") or []
+        for i, t in enumerate(protocols):
+            if t == "A301" and i + 2 < len(protocols):
+                return protocols[i + 1], protocols[i + 2]
+            if t == "A300" and i + 1 < len(protocols):
+                return None, protocols[i + 1]
+        return self.p.get("track_header", "D310"), self.p.get("track_point", "D301")
+
     def tracks(self):
         out = []
-        for t in self.p.get("store", {}).get("tracks", []):
-            out.append((self.pid["trk_hdr"], bytes([1, 0xFF]) + cstr(t["name"])))
+        header, point = self.track_types()
+        pid_data = self.pid.get("trk_data", 34)
+        pid_hdr = self.pid.get("trk_hdr", 99)
+        for n, t in enumerate(self.p.get("store", {}).get("tracks", [])):
+            if header == "D311":
+                out.append((pid_hdr, struct.pack("<H", n)))
+            elif header:
+                out.append((pid_hdr, bytes([1, 0xFF]) + cstr(t["name"])))
             for i, pt in enumerate(t["points"]):
                 # "semis" gives the raw pair, e.g. 0x7FFFFFFF twice for a point without a position.
                 lat, lon = pt["semis"] if "semis" in pt else (semicircles(pt["lat"]), semicircles(pt["lon"]))
-                out.append((self.pid["trk_data"], struct.pack(
-                    "<iiIffB", lat, lon, int(pt.get("time", 0)),
-                    float(pt.get("alt", 1.0e25)), 1.0e25, 1 if i == 0 else 0)))
+                new = 1 if i == 0 else 0
+                time = int(pt.get("time", 0))
+                alt = float(pt.get("alt", 1.0e25))
+                if point == "D300":
+                    data = struct.pack("<iiIB", lat, lon, time, new)
+                elif point == "D304":
+                    data = struct.pack("<iiIffBBB", lat, lon, time, alt, 1.0e25, 0xFF, 0xFF, 0)
+                else:
+                    data = struct.pack("<iiIffB", lat, lon, time, alt, 1.0e25, new)
+                out.append((pid_data, data))
         return out
 
     def routes(self):
         out = []
-        for r in self.p.get("store", {}).get("routes", []):
-            out.append((self.pid["rte_hdr"], cstr(r["name"])))
+        kind = self.p.get("route_header", "D202")
+        for n, r in enumerate(self.p.get("store", {}).get("routes", [])):
+            if kind == "D200":
+                out.append((self.pid["rte_hdr"], bytes([n + 1])))
+            elif kind == "D201":
+                out.append((self.pid["rte_hdr"], bytes([n + 1]) + r["name"].upper().ljust(20)[:20].encode("latin-1")))
+            else:
+                out.append((self.pid["rte_hdr"], cstr(r["name"])))
             for i, w in enumerate(r["points"]):
-                if i:
+                if i and "rte_link" in self.pid and kind == "D202":
                     out.append((self.pid["rte_link"], struct.pack("<H", 3) + b"\0" * 18 + b"\0"))
                 out.append((self.pid["rte_wpt"], self.encode_waypoint(w)))
         return out
