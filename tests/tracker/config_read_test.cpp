@@ -263,12 +263,10 @@ TEST_F(ConfigReadTest, OverTheServerOnlyTheVehiclesFramesCount) {
     ++pass;
     // Another vehicle's block comes first; the console's vehicle answers after it.
     if (pass == 5) Chain_Transfer_Frame(SerialReply, SerialReplyReady, {7, Make_Tracker_Frame(9, block1(1))}, TransferSocket);
-    if (SerialReplyReady) SerialPacketInfo[3] = 255;
     if (pass == 10) {
       QByteArray b = block1(1);
       put32(b, 18, 99);
       Chain_Transfer_Frame(SerialReply, SerialReplyReady, {4, Make_Tracker_Frame(9, b)}, TransferSocket);
-      SerialPacketInfo[3] = 255;
     }
   };
   ConsoleConfigView view;

@@ -191,7 +191,6 @@ TEST_F(FirmwareTest, ServerNumberingAndOtherConnections) {
   std::vector<std::function<void()>> pending;
   auto answer = [&](std::int16_t socket, std::uint8_t id, const QByteArray& data) {
     Chain_Transfer_Frame(SerialReply, SerialReplyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
-    if (SerialReplyReady) SerialPacketInfo[3] = 255;
   };
   Gprs_Link().isRunning = [] { return true; };
   Gprs_Link().send = [&](std::int16_t, QByteArray& f, bool) {

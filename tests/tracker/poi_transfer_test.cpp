@@ -208,7 +208,6 @@ TEST_F(PoiTest, ServerResendRestartsAtTheRequestedBlock) {
   std::vector<QByteArray> sends;
   auto answer = [&](std::int32_t socket, std::uint8_t id, const QByteArray& data) {
     Chain_Transfer_Frame(SerialReply, SerialReplyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
-    if (SerialReplyReady) SerialPacketInfo[3] = 255;
   };
   std::vector<std::function<void()>> pending;
   Gprs_Link().isRunning = [] { return true; };

@@ -93,6 +93,8 @@ bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrack
   if (!replyReady) reply.clear();
   reply.append(frame.frame);
   replyReady = true;
+  // The pending reply now holds raw frames: the transfers take them one at a time.
+  if (&reply == &SerialReply) SerialPacketInfo[3] = 255;
   return true;
 }
 

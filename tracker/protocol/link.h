@@ -45,7 +45,8 @@ struct TaggedTrackerFrame {
   QByteArray frame;
 };
 // Hands a raw frame to the console transfer in progress (chained behind what waits unread
-// in reply, with the reply then ready). Only frames from the transfer's own socket get
+// in reply, with the reply then ready; the pending serial reply is then marked as chained
+// frames, id 255). Only frames from the transfer's own socket get
 // there; any other vehicle's frame is dropped and the answer is False.
 bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
                           std::int32_t transferSocket);
