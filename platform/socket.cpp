@@ -15,7 +15,8 @@ void Raise_Open_File_Limit() {
 
 TcpSessionServer::TcpSessionServer(Hooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)), server_(new QTcpServer(this)) {
-  server_->setMaxPendingConnections(256);
+  server_->setMaxPendingConnections(1024);
+  server_->setListenBacklogSize(1024);
   connect(server_, &QTcpServer::newConnection, this, [this] { accept(); });
 }
 
