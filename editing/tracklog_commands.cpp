@@ -114,9 +114,12 @@ void removeTracks(const std::set<std::int32_t>& gone, std::map<std::int32_t, std
     styles.push_back(TrackStyle[size_t(t)]);
     limits.push_back(TrackDisplayLimit[size_t(t)]);
   }
+  std::vector<std::int32_t> number(size_t(TrackCount) + 1, 0);  // the map, for the point loop
+  for (const auto& [from, to] : map)
+    if (from >= 1 && from <= TrackCount) number[size_t(from)] = to;
   for (std::int32_t p = 1; p <= PointCount; ++p) {
     const std::int32_t o = PointOwner[size_t(p)];
-    const std::int32_t to = map.count(o) ? map[o] : 0;
+    const std::int32_t to = o >= 1 && o <= TrackCount ? number[size_t(o)] : 0;
     if (to == 0) continue;
     ++out;
     const size_t i = size_t(out), j = size_t(p);
@@ -136,6 +139,7 @@ void removeTracks(const std::set<std::int32_t>& gone, std::map<std::int32_t, std
 }
 
 constexpr std::int32_t kNone = 0;
+const double kMetresPerDegree = 6378137.0 * 3.14159265358979 / 180.0 * 0.999;  // a little under any radius in use
 
 // One pass of the union over the ends (two entries per tracklog, first then last, in point
 // order). Appends the chains as new tracklogs and fills `sources` with the tracklogs they
@@ -151,12 +155,20 @@ bool unitePass(std::vector<std::int32_t> ends, double maxDistance, bool band, st
   };
   const size_t n = ends.size();
   std::vector<std::int32_t> partner(n, kNone);
+  std::vector<double> cosLat(n);
+  for (size_t i = 0; i < n; ++i) cosLat[i] = std::cos(PointLat[size_t(ends[i])] * 3.14159265358979 / 180.0);
   for (size_t i = 0; i < n; ++i) {
     const std::int32_t ti = owner(ends[i]);
     for (size_t f = 0; f < n; ++f) {
       const std::int32_t tf = owner(ends[f]);
       if (tf == ti || !matches(ti, tf)) continue;
       const size_t a = size_t(ends[i]), b = size_t(ends[f]);
+      // On the sphere a latitude difference alone is a lower bound of the distance.
+      if (std::fabs(PointLat[a] - PointLat[b]) * kMetresPerDegree > maxDistance) continue;
+      // And so is (2 / pi) R sqrt(cos lat1 cos lat2) |difference of longitude|.
+      double dLon = std::fabs(PointLon[a] - PointLon[b]);
+      if (dLon > 180) dLon = 360 - dLon;
+      if (dLon * kMetresPerDegree * 0.6366 * std::sqrt(std::max(0.0, cosLat[i] * cosLat[f])) > maxDistance) continue;
       if (Sphere_Distance(PointLon[b], PointLat[b], PointLon[a], PointLat[a]) > maxDistance) continue;
       partner[i] = ends[f];
       if (flags != 0) break;
@@ -490,38 +502,45 @@ void Fragment_Tracks(bool profileMode) {
     const std::int32_t total = PointCount + std::int32_t(found.size());
     Grow_Data_Arrays_To(WaypointCount, total);
     ensureSize(SelectedPoints, total);
+    // One sweep from the end: each point moves once, the crossings of segment l go in
+    // behind point l (groups come highest l first).
+    std::int32_t to = total;
+    std::int32_t from = PointCount;
+    auto move = [](std::int32_t f, std::int32_t t) {
+      const size_t a = size_t(f), b = size_t(t);
+      PointLat[b] = PointLat[a], PointLon[b] = PointLon[a], PointTime[b] = PointTime[a];
+      PointAltitude[b] = PointAltitude[a], PointOwner[b] = PointOwner[a];
+    };
     for (size_t g = 0; g < found.size();) {
       const std::int32_t l = found[g].l;
       size_t end = g;
       while (end < found.size() && found[end].l == l) ++end;
       const std::int32_t h = std::int32_t(end - g);
-      const double dLon = PointLon[size_t(l + 1)] - PointLon[size_t(l)], dLat = PointLat[size_t(l + 1)] - PointLat[size_t(l)];
-      for (std::int32_t p = PointCount; p >= l + 1; --p) {
-        const size_t from = size_t(p), to = size_t(p + h);
-        PointLat[to] = PointLat[from], PointLon[to] = PointLon[from], PointTime[to] = PointTime[from];
-        PointAltitude[to] = PointAltitude[from], PointOwner[to] = PointOwner[from];
-      }
-      PointCount += h;
-      PointOwner[size_t(PointCount) + 1] = 0;
-      for (std::int32_t k = 1; k <= h; ++k) {
+      for (; from > l; --from, --to) move(from, to);
+      // Now point l+1 sits at `to + 1`; the new vertices take to - h + 1 .. to.
+      const size_t L = size_t(l), next = size_t(to + 1);
+      const double dLon = PointLon[next] - PointLon[L], dLat = PointLat[next] - PointLat[L];
+      for (std::int32_t k = h; k >= 1; --k) {
         const Crossing& c = found[g + size_t(k - 1)];
-        const size_t i = size_t(l + k);
-        PointLon[i] = PointLon[size_t(l)] + dLon * c.fLon;
-        PointLat[i] = PointLat[size_t(l)] + dLat * c.fLat;
-        PointOwner[i] = -std::abs(PointOwner[size_t(l)]);
+        const size_t i = size_t(to);
+        PointLon[i] = PointLon[L] + dLon * c.fLon;
+        PointLat[i] = PointLat[L] + dLat * c.fLat;
+        PointOwner[i] = -std::abs(PointOwner[L]);
         PointAltitude[i] = c.altitude;
         PointTime[i] = 0;
+        --to;
       }
-      PointOwner[size_t(l + h + 1)] = -std::abs(PointOwner[size_t(l + h + 1)]);
+      PointOwner[next] = -std::abs(PointOwner[next]);
       // In profile mode the segment's ends take the altitudes of the nearest crossings; the
       // vertices of a fragmented tracklog keep their own.
       if (profileMode) {
-        if (std::abs(PointOwner[size_t(l)]) == std::abs(PointOwner[size_t(l + 1)])) PointAltitude[size_t(l)] = PointAltitude[size_t(l + 1)];
-        if (std::abs(PointOwner[size_t(l + h)]) == std::abs(PointOwner[size_t(l + h + 1)]))
-          PointAltitude[size_t(l + h + 1)] = PointAltitude[size_t(l + h)];
+        if (std::abs(PointOwner[L]) == std::abs(PointOwner[size_t(to + 1)])) PointAltitude[L] = PointAltitude[size_t(to + 1)];
+        if (std::abs(PointOwner[size_t(to + h)]) == std::abs(PointOwner[next])) PointAltitude[next] = PointAltitude[size_t(to + h)];
       }
       g = end;
     }
+    PointCount = total;
+    PointOwner[size_t(PointCount) + 1] = 0;
   }
   SelectedPointCount = 0;
   for (std::int32_t p = 1; p <= PointCount; ++p)
