@@ -147,6 +147,32 @@ TEST_F(GpxTest, MasksAndBounds) {
   EXPECT_TRUE(empty.contains("<bounds minlat=\"0.000000\" minlon=\"0.000000\" maxlat=\"0.000000\" maxlon=\"0.000000\"/>"));
 }
 
+TEST_F(GpxTest, SelectedOnlyWritesTheChosenItems) {
+  Add_Waypoint(QStringLiteral("W1"), 1, 1);
+  Add_Waypoint(QStringLiteral("W2"), 2, 2);
+  Add_Track(3, 5);
+  Add_Track(2, 6);
+  Add_Route(2, QStringLiteral("R1"));
+  Add_Route(3, QStringLiteral("R2"));
+  SelectedWaypointCount = 1;
+  SelectedWaypoints[1] = 2;
+  SelectedPointCount = 0;
+  for (std::int32_t p : {4, 5, 6, 7}) SelectedPoints[size_t(++SelectedPointCount)] = p;  // track 2 and route 1
+  CurrentFileName = path(QStringLiteral("sel.gpx"));
+  QString error;
+  ASSERT_TRUE(Write_GPX_File(7, true, &error)) << error.toStdString();
+  Reset_Store();
+  std::int32_t last = 0;
+  Read_GPX_File(last, 7);
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointName[1], QStringLiteral("W2"));
+  EXPECT_EQ(TrackCount, 1);
+  ASSERT_EQ(PointCount, 4);
+  EXPECT_NEAR(PointLat[1], 6.001, 1e-9);
+  EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("R1"));
+  EXPECT_EQ(PointOwner[4], RouteOwnerBase + 1);
+}
+
 TEST_F(GpxTest, OwnFileReadsBackThroughTheDispatcher) {
   exampleDocument();
   Add_Track(3, 5);
