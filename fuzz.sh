@@ -97,6 +97,9 @@ if [ $ci -eq 1 ]; then
   per=$(( left * cores / ${#targets[@]} ))
   [ $per -gt 60 ] && per=60
   [ $per -lt 15 ] && per=15
+  # A check by hand before landing runs the same inputs longer: with the fixed seed, CI's run
+  # is the beginning of it.
+  [ -n "${QLR_FUZZ_CI_SECONDS:-}" ] && per=$QLR_FUZZ_CI_SECONDS
   echo "fuzz: budget ${budget}s, build took $((built - start))s, ${#targets[@]} targets on $cores cores, ${per}s each"
   # The stage must be able to fail: a planted fault is found and kept.
   mkdir -p "$findings/canary"
