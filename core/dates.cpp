@@ -207,6 +207,11 @@ GpsSeconds Read_Date_Text(const QString& text) {
   const QStringList f = date.split(u'/');
   if (f.size() != 3) return 0;
   QString d, m, y;
+  Date_Fields_In_Locale_Order(f, d, m, y);
+  return fromFields(d, m, y, time);
+}
+
+void Date_Fields_In_Locale_Order(const QStringList& f, QString& d, QString& m, QString& y) {
   if (YearFirst) {
     y = f[0];
     d = DayBeforeMonth ? f[1] : f[2];
@@ -216,7 +221,6 @@ GpsSeconds Read_Date_Text(const QString& text) {
     m = DayBeforeMonth ? f[1] : f[0];
     y = f[2];
   }
-  return fromFields(d, m, y, time);
 }
 
 QString Format_Month_Date(const QDateTime& when) {

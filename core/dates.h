@@ -33,6 +33,9 @@ GpsSeconds Join_Date_Time(const QString& day, const QString& month, const QStrin
 // Reads "a/b/c[ hh:mm[:ss]]" in the locale order of DayBeforeMonth and YearFirst, the month
 // a number or a month name; the stand-in for the system's locale date reader.
 GpsSeconds Read_Date_Text(const QString& text);
+// The day, month and year fields of a short date in the locale's order (YearFirst,
+// DayBeforeMonth); `fields` holds exactly three.
+void Date_Fields_In_Locale_Order(const QStringList& fields, QString& day, QString& month, QString& year);
 
 // dd-MMM-yy with an English month abbreviation in capitals; empty for an invalid date.
 QString Format_Month_Date(const QDateTime& when);

@@ -112,15 +112,7 @@ bool Read_Dialog_Date(const QString& text, qint64& seconds) {
     year = asNumber(f[2], okY);
   } else {
     QString d, m, y;
-    if (YearFirst) {
-      y = f[0];
-      d = DayBeforeMonth ? f[1] : f[2];
-      m = DayBeforeMonth ? f[2] : f[1];
-    } else {
-      d = DayBeforeMonth ? f[0] : f[1];
-      m = DayBeforeMonth ? f[1] : f[0];
-      y = f[2];
-    }
+    Date_Fields_In_Locale_Order(f, d, m, y);
     bool okM = false;
     day = asNumber(d, okD);
     month = monthOf(m) > 0 ? monthOf(m) : asNumber(m, okM);
