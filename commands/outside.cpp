@@ -35,7 +35,6 @@ const Row kOutside[] = {
     // Windows of other subsystems.
     {"Show:printpreview", "print"},
     {"Show:profile", "print"},
-    {"Show:reduzir", "tools"},
     {"Show:macro", "tools"},
     {"Show:trackunion", "tools"},
     {"Show:datefilter", "tools"},

@@ -53,6 +53,7 @@
 #include "platform/app/dialogs.h"
 #include "tracker/protocol/status.h"
 #include "settings/services.h"
+#include "tools/install.h"
 
 using namespace mwlink;
 
@@ -951,6 +952,7 @@ void Install_Main_Window_Hooks() {
 
   // Raster images and vector map projects join the dispatch table and the commands.
   Install_Image_Services();
+  Install_Tool_Windows();
   Install_Reverse_Reorder_Commands();
   Install_Vector_Map_Services();
   Install_Tracker_Server();

@@ -1,0 +1,21 @@
+#pragma once
+// Data and settings at known values for the tool windows, in an offscreen application.
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class ToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  // A tracklog (header made) or a route at the (lat, lon) positions; route points go last.
+  void Add_Track(const std::vector<std::pair<double, double>>& positions);
+  void Add_Route(const std::vector<std::pair<double, double>>& positions);
+  void Add_Waypoint(double lat, double lon, const QString& name = QString());
+  // Selects every point of the points' owner from the given point on.
+  void Select_Points(const std::vector<int>& points);
+};
