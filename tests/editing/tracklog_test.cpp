@@ -55,6 +55,7 @@ TEST_F(TracklogTest, UnionJoinsChainsEndToEnd) {
       {"ring cut once", {{{0, 0}, {0, 1}}, {{0, 1}, {1, 1}}, {{1, 1}, {0, 0}}}, 0, {{{0, 0}, {0, 1}, {1, 1}, {0, 0}}}},
       {"names must agree", {a, b}, 1, {a, b}},
       {"a free tracklog stays", {far, a, b}, 0, {far, {{0, 0}, {0, 1}, {0, 2}}}},
+      {"a one-point tracklog stays out", {a, {{0, 1}}, b}, 0, {{{0, 1}}, {{0, 0}, {0, 1}, {0, 2}}}},
   };
   for (const Case& k : cases) {
     WaypointCount = PointCount = TrackCount = 0;
