@@ -179,6 +179,23 @@ TEST_F(ServerCoreTest, SecurityTable) {
   SerialReplyReady = false;
 }
 
+TEST_F(ServerCoreTest, FleetPacketsAndTextsOnlyFromIdentifiedUnits) {
+  std::vector<std::pair<SessionId, std::uint32_t>> fleet;
+  ServerHost h;
+  h.fleetPacket = [&](const QByteArray&, SessionId id, std::uint32_t serial) { fleet.push_back({id, serial}); };
+  ServerTransport t;
+  t.write = [](SessionId, QByteArrayView) { return true; };
+  TrackerServerCore server(t, h);
+  server.Create_Vehicle_List({VehicleRecord{1, "A", "0000", "", 7, 100, 89, 1, 6}});
+  server.Open_Session(1, "127.0.0.1", 1);
+  server.Open_Session(2, "127.0.0.1", 2);
+  server.Receive(2, Make_Tracker_Frame(161, hex("a10200")));
+  server.Receive(1, identification(100));
+  server.Receive(1, Make_Tracker_Frame(161, hex("a10200")));
+  ASSERT_EQ(fleet.size(), 1u);
+  EXPECT_EQ(fleet[0], (std::pair<SessionId, std::uint32_t>{1, 100}));
+}
+
 TEST_F(ServerCoreTest, UnknownUnitWaitsInThePendingListWithoutBlockingOthers) {
   writeRegister("1|X|0000||7|100\r\n");
   connect(1);

@@ -232,8 +232,10 @@ void TrackerServerCore::dispatch(SessionId id, ServerSession& s, std::uint8_t ms
     case 75:  // the port test's answer is taken by the test itself
       return;
     case 161:
+      if (own && host_.fleetPacket) host_.fleetPacket(data, id, own->serial);
+      return;
     case 162:
-      // The fleet terminal takes these from identified units once it is built.
+      if (own && host_.navigatorInfo) host_.navigatorInfo(data, id, own->serial, own->key);
       return;
     default:
       break;

@@ -43,6 +43,10 @@ struct ServerHost {
   std::function<void(double lat, double lon, float speed, float altitude, std::int32_t time, std::uint8_t id,
                      const QByteArray& data, std::int16_t status)>
       liveFix;
+  // Fleet-management packets (161) and navigator information (162) of identified units:
+  // the data, the session, the vehicle's serial and register key.
+  std::function<void(const QByteArray& data, SessionId, std::uint32_t serial)> fleetPacket;
+  std::function<void(const QByteArray& data, SessionId, std::uint32_t serial, std::int16_t key)> navigatorInfo;
   std::function<void(const QString& line)> log;  // refusals and dropped frames
   std::function<void()> changed;                 // rows or pending list changed
 };

@@ -62,8 +62,16 @@ ServerHost windowHost() {
   };
   h.changed = [] {
     if (Window()) Window()->Refresh();
+    Outside(QStringLiteral("FMI_Update_Vehicles"));
   };
   h.stopNavigation = [] { LiveSource = 0; };
+  // The fleet terminal's routines; they do nothing until the terminal is in the program.
+  h.fleetPacket = [](const QByteArray& data, SessionId id, std::uint32_t serial) {
+    Outside(QStringLiteral("FMI_Parse_Packet"), {data, id, serial});
+  };
+  h.navigatorInfo = [](const QByteArray& data, SessionId id, std::uint32_t serial, std::int16_t key) {
+    Outside(QStringLiteral("FMI_Register_PND_Info"), {data, id, serial, key});
+  };
   return h;
 }
 

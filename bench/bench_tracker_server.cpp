@@ -1,0 +1,95 @@
+// The tracker server end to end on the loopback: 1,000 vehicle sessions send position
+// reports that are extracted, checked, decoded, shifted to another datum and put on their
+// live waypoints, with a million track points in memory. Reports a second, and the worst
+// gap between two turns of the event loop. Run by hand: build with -DQLR_BENCH=ON, then
+// bin/bench_tracker_server.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "core/data.h"
+#include "core/program_state.h"
+#include "files/keyed_list.h"
+#include "settings/variables.h"
+#include "tracker/protocol/frame.h"
+#include "tracker/server/tracker_server.h"
+
+namespace {
+
+QByteArray le32(std::int32_t v) {
+  QByteArray b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+  return b;
+}
+
+QByteArray report(std::uint32_t serial, double lat, double lon) {
+  QByteArray d = le32(static_cast<std::int32_t>(serial));
+  d += le32(static_cast<std::int32_t>(lat * 6000000.0));
+  d += le32(static_cast<std::int32_t>(lon * 6000000.0));
+  d += le32(100000) + QByteArray(8, '\0');
+  return Make_Tracker_Frame(19, d);
+}
+
+void BM_ServerReportsEndToEnd(benchmark::State& state) {
+  static int argc = 1;
+  static char name[] = "bench_tracker_server";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  const int vehicles = static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  qputenv("QLR_HOME", dir.path().toUtf8());
+  qputenv("QLR_SECRETS", "file");
+  Reset_Data_Arrays();
+  Grow_Data_Arrays_To(0, 1000000);
+  PointCount = 1000000;
+  CurrentDatum = 193;
+  QByteArray section = "[QLRTRACKER]\r\n";
+  for (int i = 0; i < vehicles; ++i)
+    section += QByteArray::number(i + 1) + "|V|0000||7|" + QByteArray::number(1000 + i) + "\r\n";
+  QDir().mkpath(dir.path());
+  QFile f(Keyed_List_Path());
+  f.open(QIODevice::WriteOnly);
+  f.write(section);
+  f.close();
+  TrackerServer server{ServerHost{}};
+  server.Start(QHostAddress::LocalHost, 0);
+  std::vector<std::unique_ptr<QTcpSocket>> clients(vehicles);
+  for (int i = 0; i < vehicles; ++i) {
+    clients[i] = std::make_unique<QTcpSocket>();
+    clients[i]->connectToHost(QHostAddress::LocalHost, server.Sockets().Port());
+  }
+  while (server.Core().Session_Count() < static_cast<std::size_t>(vehicles)) QCoreApplication::processEvents();
+  for (int i = 0; i < vehicles; ++i)
+    clients[i]->write(Make_Tracker_Frame(2, QByteArray("\x07\x1f", 2) + le32(1000 + i)));
+  while (server.Core().Rows().size() < static_cast<std::size_t>(vehicles)) QCoreApplication::processEvents();
+  std::int64_t reports = 0;
+  qint64 worstGap = 0;
+  for (auto _ : state) {
+    const std::int64_t before = server.Core().BytesReceived;
+    for (int round = 0; round < 10; ++round)
+      for (int i = 0; i < vehicles; ++i) clients[i]->write(report(1000 + i, -23.5 + round * 1e-4, -46.6));
+    const std::int64_t want = before + std::int64_t{10} * vehicles * 25;
+    QElapsedTimer turn;
+    turn.start();
+    while (server.Core().BytesReceived < want) {
+      QCoreApplication::processEvents();
+      worstGap = std::max(worstGap, turn.nsecsElapsed() / 1000);
+      turn.restart();
+    }
+    reports += std::int64_t{10} * vehicles;
+  }
+  state.counters["reports/s"] = benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kIsRate);
+  state.counters["worst_loop_gap_us"] = static_cast<double>(worstGap);
+  for (auto& c : clients) c->abort();
+}
+BENCHMARK(BM_ServerReportsEndToEnd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
