@@ -55,7 +55,6 @@ const Row kOutside[] = {
     {"Show:InterfaceMagellan", "receivers"},
     {"Show:InterfaceMlr", "receivers"},
     {"Show:InterfaceBrunton", "receivers"},
-    {"Show:navigation", "navigation"},
     {"Show:tracker2", "tracker"},
     {"Show:tracker1", "tracker"},
     {"Show:tracker2_fmi", "tracker"},

@@ -21,6 +21,11 @@
 #include "formats/gis/xbase/bullet.h"
 #include "fuzz/harness.h"
 #include "lang/texts.h"
+#include "navigation/live_state.h"
+#include "navigation/navigation.h"
+#include "navigation/nmea_parser.h"
+#include "navigation/pvt.h"
+#include "settings/variables.h"
 #include "platform/gdi/gdi.h"
 #include "platform/serial.h"
 #include "receivers/garmin_device.h"
@@ -191,6 +196,40 @@ int tracker_hex_report(const std::uint8_t* data, std::size_t size) {
   float altitude = 0, speed = 0;
   Decode_Hex_Report(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)), lat, lon, time,
                     altitude, speed);
+  return 0;
+}
+
+// Lines of an NMEA receiver, as the framer hands them on, each fix taken by a navigation
+// tick into the live track, which the stop commits into the small data set.
+int nmea_sentences(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  fuzz::Start_Data_Set();
+  LiveSource = 2;
+  NavTrackMode = 3;
+  NavInterval = 0;
+  Start_Navigation();
+  const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+  for (QByteArray line : input.split('\n')) {
+    if (line.startsWith('$')) line.remove(0, 1);
+    if (line.endsWith('\r')) line.chop(1);
+    Parse_NMEA_Line(line);
+    if (LiveFixNew) Run_Navigation_Tick();
+  }
+  Stop_Navigation();
+  fuzz::Check_Store("nmea_sentences");
+  return 0;
+}
+
+// The data of a Garmin position packet (id 51) as the serial framer leaves it.
+int garmin_pvt(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+  Decode_PVT_Record(input, size > 0 && data[0] == '2' ? '2' : 0);
+  SerialReply = input;
+  SerialPacketInfo[3] = 51;
+  SerialReplyReady = true;
+  Decode_PVT_Position();
+  SerialReplyReady = false;
   return 0;
 }
 
@@ -461,6 +500,37 @@ QByteArray compressedSeed() {
   return bytes;
 }
 
+// A receiver's lines of each kind the parser reads.
+QByteArray nmeaSeed() {
+  return "$GPGGA,165007.000,4143.6058,N,08338.0778,W,1,06,1.5,204.3,M,-33.7,M,,0000*67\r\n"
+         "$GPGSA,A,3,31,16,29,23,20,32,,,,,,,2.8,1.5,2.4*36\r\n"
+         "$GPGSV,3,1,10,16,74,173,27,23,42,310,21,31,40,066,23,32,39,218,22*7F\r\n"
+         "$GPRMC,165007.000,A,4143.6058,N,08338.0778,W,0.55,36.58,180710,,,A*4F\r\n"
+         "$GPGLL,4527.458,S,16709.165,E,225309,A*3E\r\n"
+         "$PGRME,9.1,M,15.0,M,12.0,M*21\r\n"
+         "$PGRMZ,48,f,3*27\r\n"
+         "$GPRMC,165008.000,A,4143.6060,N,08338.0790,W,0.55,36.58,180710,,,A*4F\r\n";
+}
+
+// One position record of a unit in WGS 84.
+QByteArray pvtSeed() {
+  QByteArray d(64, 0);
+  const float alt = 120.5f, epe = 9, msl = -5.25f;
+  const std::int16_t fix = 3, leap = 18;
+  const double tow = 3600.7, lat = -0.411, lon = -0.8139;
+  const std::int32_t days = 12775;
+  std::memcpy(d.data(), &alt, 4);
+  std::memcpy(d.data() + 4, &epe, 4);
+  std::memcpy(d.data() + 16, &fix, 2);
+  std::memcpy(d.data() + 18, &tow, 8);
+  std::memcpy(d.data() + 26, &lat, 8);
+  std::memcpy(d.data() + 34, &lon, 8);
+  std::memcpy(d.data() + 54, &msl, 4);
+  std::memcpy(d.data() + 58, &leap, 2);
+  std::memcpy(d.data() + 60, &days, 4);
+  return d;
+}
+
 // The copy of the whole small data set.
 QByteArray clipboardSeed() {
   fuzz::Init();
@@ -552,6 +622,8 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"vehicle_register", vehicle_register, {}},
       {"dbase_table", dbase_table, {}, dbaseSeed},
       {"clipboard_block", clipboard_block, {}, clipboardSeed},
+      {"nmea_sentences", nmea_sentences, {}, nmeaSeed},
+      {"garmin_pvt", garmin_pvt, {}, pvtSeed},
   };
   return targets;
 }

@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include "core/library.h"
+#include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
 #include "core/platform_routines.h"
 #include "editing/novatrack.h"
@@ -114,6 +115,7 @@ void Reset_Services() {
     if (Run_Serial_Routine(routine) || Run_Tracker_Routine(routine)) return;
     if (std::strcmp(routine, "Parse_NMEA_Sentence") == 0) Parse_NMEA_Sentence();
     else if (std::strcmp(routine, "Decode_PVT_Position") == 0) Decode_PVT_Position();
+    else if (std::strcmp(routine, "Receive_Tracker_Data") == 0) Receive_Tracker_Data();
   };
   s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = Show_Track_Dialog;

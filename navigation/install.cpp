@@ -19,6 +19,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "navigation/InterfaceNmea.h"
+#include "navigation/navigation_settings.h"
 #include "navigation/live_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/nav_hooks.h"
@@ -34,7 +35,11 @@
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "settings/variables.h"
+#include "settings/options_hooks.h"
+#include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"
+#include "tracker/transfers/receive_handler.h"
+#include "tracker/transfers/remote_console.h"
 
 namespace {
 
@@ -186,6 +191,7 @@ void Install_Hooks() {
   };
   h.sendRealtimeAck = [](std::uint8_t) { Send_Realtime_Ack_Packet(0); };
   h.sendDisconnect = [] { Send_Disconnect_Packet(0); };
+  h.sendGetPosition = [] { Send_Get_Position_AT_Command(); };
   h.sendGarminStop = [](std::uint8_t) {
     QByteArray data("\x32\x00", 2);  // Stop PVT Data
     std::uint8_t id = PvtCommandPacketId;
@@ -259,6 +265,40 @@ void Install_Navigation() {
     window->show();
     return 0;
   });
+  Set_Outside(QStringLiteral("Show:navigation"), [](const QVariantList& a) {
+    static QPointer<navigation> window;
+    const bool modal = !a.isEmpty() && a.first().toString().startsWith(QStringLiteral("modal"));
+    if (window && !modal) {
+      window->raise();
+      return 0;
+    }
+    if (modal) {
+      navigation w(MainFormRef);
+      w.exec();
+      return 0;
+    }
+    window = new navigation(MainFormRef);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return 0;
+  });
+  Options_Hooks().openNavigationSettings = [](QWidget* owner) {
+    navigation w(owner);
+    w.exec();
+  };
+  Reset_Poll_Silence() = [] { TicksWithoutData = 0; };
+  Remote_Console_Link().trackerModel = [] { return std::uint8_t(LiveTrackerModel); };
+  Remote_Console_Link().stopNavigation = [] { Stop_Navigation(); };
+  static QPointer<tracker_console> remote;
+  Nav_Hooks().showRemoteConsole = [] {
+    if (remote) return;
+    remote = new tracker_console(MainFormRef);
+    remote->setAttribute(Qt::WA_DeleteOnClose);
+    remote->show();
+  };
+  Nav_Hooks().closeRemoteConsole = [] {
+    if (remote) remote->close();
+  };
   Set_Outside(QStringLiteral("Zoom_On_Position"), [](const QVariantList& a) {
     Zoom_On_Position(!a.isEmpty() && a.first().toBool());
     return 0;
