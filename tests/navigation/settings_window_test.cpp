@@ -66,6 +66,8 @@ TEST_F(SettingsWindowTest, ValuesAreClampedOrIgnored) {
   NavTrackPointLimit = 500;
   AutoSaveInterval = 420;
   NavShipType = 7;
+  EarthRefresh = 3;
+  NavAddressDistance = 50;
   navigation w;
   EXPECT_EQ(w.Combo2->currentIndex(), 0);  // 7 minutes is not in the list: "Off"
   EXPECT_EQ(NavShipType, 1);
