@@ -1,5 +1,6 @@
 // The server window offscreen, used as a user would: a unit connects, an unknown one waits,
 // the user registers it.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTcpSocket>
@@ -75,6 +76,27 @@ TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
   EXPECT_EQ(GprsServerRunning, 0);
   EXPECT_EQ(Tracker_Server_Window(), nullptr);
   EXPECT_TRUE(until([&] { return known.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerWindow, RateListsShowTheLargestEntryNotAboveTheSetting) {
+  struct Case {
+    std::int16_t stored;
+    const char* shown;
+    std::int16_t after;
+  };
+  for (Case c : {Case{7, "5 s", 7}, Case{0, "3 s", 3}, Case{200, "3 s", 3}, Case{180, "180 s", 180}}) {
+    GprsBroadcastRate = c.stored;
+    auto w = std::make_unique<tracker2_gprs>();
+    w->AskBeforeClosing = false;
+    EXPECT_EQ(w->Combo1->currentText(), c.shown) << c.stored;
+    EXPECT_EQ(GprsBroadcastRate, c.after) << c.stored;
+    EXPECT_EQ(w->Combo1->count(), 14);
+  }
+  GprsBroadcastRate = 10;
 }
 
 }  // namespace
