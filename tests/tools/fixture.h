@@ -12,6 +12,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 class ToolsTest : public ::testing::Test {
  protected:
   void SetUp() override;
+
+ public:
   // A tracklog (header made) or a route at the (lat, lon) positions; route points go last.
   void Add_Track(const std::vector<std::pair<double, double>>& positions);
   void Add_Route(const std::vector<std::pair<double, double>>& positions);
