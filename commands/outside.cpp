@@ -35,16 +35,12 @@ const Row kOutside[] = {
     // Windows of other subsystems.
     {"Show:printpreview", "print"},
     {"Show:profile", "print"},
-    {"Show:macro", "tools"},
-    {"Show:trackunion", "tools"},
     {"Show:datefilter", "tools"},
     {"Show:find", "tools"},
     {"Show:rotate", "tools"},
     // The fleet-messaging terminal: open, and a place found by the address search.
     {"FmiTerminalOpen", "tracker"},
     {"FMI_Show_Coordinates", "tracker"},
-    {"Show:repetidos", "tools"},
-    {"Show:repetidas", "tools"},
     {"Show:topographic", "tools"},
     {"Clip_Selected_Data", "vectormaps"},
     {"Draw_Trilha_Marcada", "print"},
