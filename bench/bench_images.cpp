@@ -89,8 +89,8 @@ void BM_DragFrame(benchmark::State& state) {
   Prepare();
   ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
   Draw(0);
-  rlink::DragStartLonMin = ViewLonMin, rlink::DragStartLatMax = ViewLatMax;
-  rlink::DragStartLonSpan = ViewLonMax - ViewLonMin, rlink::DragStartLatSpan = ViewLatMax - ViewLatMin;
+  PanStartLonMin = ViewLonMin, PanStartLatMax = ViewLatMax;
+  PanStartLonSpan = ViewLonMax - ViewLonMin, PanStartLatSpan = ViewLatMax - ViewLatMin;
   float shift = 0;
   for (auto _ : state) {
     shift = shift > 0.1f ? 0 : shift + 0.001f;

@@ -103,10 +103,10 @@ void BM_QuickRedrawFromCache(benchmark::State& state) {
   Set_View();
   render::MapSurface->clear(render::COLORREF(MapBackColor));
   Draw(0);
-  rlink::DragStartLonMin = ViewLonMin;
-  rlink::DragStartLatMax = ViewLatMax;
-  rlink::DragStartLonSpan = ViewLonMax - ViewLonMin;
-  rlink::DragStartLatSpan = ViewLatMax - ViewLatMin;
+  PanStartLonMin = ViewLonMin;
+  PanStartLatMax = ViewLatMax;
+  PanStartLonSpan = ViewLonMax - ViewLonMin;
+  PanStartLatSpan = ViewLatMax - ViewLatMin;
   int k = 0;
   for (auto _ : state) {
     // A pan by a few pixels, as while dragging.

@@ -37,11 +37,16 @@
 #include "editing/novoway.h"
 #include "editing/selection_commands.h"
 #include "editing/trackprop.h"
+#include "editing/delete.h"
+#include "editing/speeds_report.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "maptools/tip.h"
+#include "maptools/tools.h"
+#include "maptools/zoom.h"
 #include "render/layers.h"
 #include "images/image_values.h"
 #include "render/render_state.h"
@@ -81,7 +86,7 @@ void busy() {
 }
 void mostraMouse() {
   for (; g_busy > 0; --g_busy) QApplication::restoreOverrideCursor();
-  Outside(QStringLiteral("MostraMouse"));
+  MostraMouse();
 }
 
 // The pop-up marker of the View and image menus.
@@ -181,7 +186,7 @@ void gravararquivo() {
 }
 
 void delimita() {
-  Outside(QStringLiteral("DelimitaPress"));
+  DelimitaPress();
   mostraMouse();
 }
 
@@ -278,7 +283,7 @@ void modifymap() {
   if (bar->value(25)) {
     ImageModifyMode = -1;
     ToolArmed = 0;
-    Outside(QStringLiteral("Sync_Draw_Tool_Buttons"), {0});
+    Sync_Draw_Tool_Buttons(0);
     entry("mnu_draw_pencil")->setChecked(false);
   } else {
     ImageModifyMode = 0;
@@ -358,7 +363,7 @@ void viewSwitch(const char* name, ViewSwitch which, const int16_t& flag) {
 }
 
 void expandZone() {
-  Expand_Zone_Click(rlink::LastMoveLon, rlink::LastMoveLat);
+  Expand_Zone_Click(LastMoveLon, LastMoveLat);
   form().Map->update();
 }
 
@@ -525,14 +530,14 @@ const std::vector<Row>& rows() {
         {1, "printpreview", kNone, [] { busy(); Show_Form("printpreview", Show::Modal); mostraMouse(); }},
         {1, "globo", kNone, [] { Services().fitViewToData(); redraw(); }},
         {1, "delimita", kNone, delimita},
-        {1, "zoomin", kNone, call("ZoomIn")},
-        {1, "zoomout", kNone, call("ZoomOut")},
+        {1, "zoomin", kNone, ZoomIn},
+        {1, "zoomout", kNone, ZoomOut},
         {1, "lupatotal", kNone, [] { Show_View_Dropdown(13); }},
         {1, "truegrid", kNone, truegrid},
         {1, "olho", kNone, [] { Show_View_Dropdown(17); }},
         {1, "trackcolor", kNone, trackcolor},
         {1, "profile", kNone, profileButton},
-        {1, "speed", kNone, [] { busy(); outside("Report_Track_Speeds"); mostraMouse(); }},
+        {1, "speed", kNone, [] { busy(); Report_Track_Speeds(); mostraMouse(); }},
         {1, "bt_fragment", kNone, fragment},
         {1, "bt_reversetrk", kNone, call("Reverse_Tracks")},
         {1, "invert", kNone, [] { Invert_Selection(); redraw(); }},
@@ -550,9 +555,9 @@ const std::vector<Row>& rows() {
         {1, "help", kNone, [] { Open_Reference_Guide(); }},
         {1, "bt_conf_internet", kNone, window("ConfInternet", Show::Modal)},
         // Professional toolbar.
-        {3, "bt_clipmap", kNone, [] { Outside(QStringLiteral("Toolbar4.ButtonClick"), {QStringLiteral("bt_clipmap")}); }},
-        {3, "bt_rotatemap", kNone, [] { Outside(QStringLiteral("Toolbar4.ButtonClick"), {QStringLiteral("bt_rotatemap")}); }},
-        {3, "deleta", kNone, [] { busy(); Outside(QStringLiteral("Delete_Selected"), {true, true}); mostraMouse(); }},
+        {3, "bt_clipmap", kNone, [] { Toolbar4_ButtonClick(QStringLiteral("bt_clipmap")); }},
+        {3, "bt_rotatemap", kNone, [] { Toolbar4_ButtonClick(QStringLiteral("bt_rotatemap")); }},
+        {3, "deleta", kNone, [] { busy(); Delete_Selected(true, true); mostraMouse(); }},
         {3, "bt_cut", kNone, cut},
         {3, "bt_copy", kNone, [] { Copy_Data(false); }},
         {3, "bt_paste", kNone, Paste_Data},
@@ -693,7 +698,7 @@ const std::vector<Row>& rows() {
         {0, "mnu_gprsconsole", kNone, mnu_gprsconsole_Click},
         {0, "mnu_cable", kNone, cable},
         // Navigation tools.
-        {0, "navmarkwpt", kNotDrawing, call("CreateWpt")},
+        {0, "navmarkwpt", kNotDrawing, CreateWpt},
         {0, "navmode", kNone, navMode},
         {0, "navconfig", kNone, window("navigation", Show::Modeless)},
         {0, "navabort", kNone, navAbort},
@@ -715,7 +720,21 @@ const std::vector<Row>& rows() {
         {0, "mnu_imggoogle", kNone, [] { imageEntry([] { if (CurrentImage > 0) mnugoogle_Click(); }); }},
         {0, "imgquit", kNone, [] { resetMarker("imgoptions"); }},
         {0, "StatusBar1.PanelDblClick", kNone, call("StatusBar1.PanelDblClick")},
+        // Map tools and editing.
+        {0, "zi", kNone, zi_Click},
+        {0, "zo", kNone, zo_Click},
+        {0, "gview", kNone, gview_Click},
+        {0, "lupa", kNone, lupa_Click},
+        {0, "del", kNone, del_Click},
+        {0, "mnuundo", kNone, mnuundo_Click},
+        {0, "mnuspeed", kNone, mnuspeed_Click},
     };
+    int drawEntries = 0;
+    const char* const* draw = Draw_Menu_Entries(drawEntries);
+    for (int i = 0; i < drawEntries; ++i) {
+      const QString name = QString::fromLatin1(draw[i]);
+      t.push_back({0, name, kNone, [name] { Draw_Menu_Click(name); }});
+    }
     // Entries whose commands belong to the subsystems of their tools.
     for (const QString& name : Outside_Names()) {
       if (!name.startsWith(QLatin1String("Menu:"))) continue;
@@ -771,7 +790,7 @@ void Run_Command(const QString& key) {
   if (source == 1 || source == 3) return Toolbar_Click(source, key);
   if (source == 2) return Toolbar2_Click(key);
   if (source == 4) {
-    Outside(QStringLiteral("Toolbar4.ButtonClick"), {key});  // the drawing tools' own dispatcher
+    Toolbar4_ButtonClick(key);  // the drawing tools' own dispatcher
     return;
   }
   if (key.startsWith(QLatin1String("mnulang("))) return languageSwitch(key.mid(8).chopped(1).toInt());
@@ -918,7 +937,7 @@ void Show_View_Dropdown(uint8_t p) {
     // The zoom tools switched off: the magnifier ends, without a pop-up.
     view->setProperty("Tag", QStringLiteral("0"));
     if (!bar->isEnabled()) return;
-    Outside(QStringLiteral("DelimitaPress"));
+    DelimitaPress();
     bar->setValue(10, !bar->value(10));
     entry("lupa")->setChecked(MagnifyMode != 0);
     return;
@@ -970,7 +989,7 @@ class ToolbarMouse : public QObject {
     // A move without a button reaches only tracking widgets: entering and hovering count too.
     const QEvent::Type t = e->type();
     if ((t == QEvent::MouseMove || t == QEvent::Enter || t == QEvent::HoverMove) && (HoverTipFlags & 1))
-      Outside(QStringLiteral("Draw_Tip"), {QString()});
+      Draw_Tip(0, 0, 0, QString(), 0);
     return QObject::eventFilter(watched, e);
   }
 };
@@ -1057,7 +1076,7 @@ void Install_Commands(MainForm& f) {
     return 0;
   });
   Connect_Search_Lists(f);
-  Editing_Hooks().mostraMouse = [] { Outside(QStringLiteral("MostraMouse")); };
+  Editing_Hooks().mostraMouse = MostraMouse;
   Install_Measure_Hooks();
   Clipboard_Hooks().mapPicture = [] { return MainFormRef && MainFormRef->Map ? MainFormRef->Map->surface() : QImage(); };
   // The options dialog's default waypoint: the waypoint dialog in its multi-edit mode.

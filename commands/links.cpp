@@ -11,6 +11,7 @@
 
 #include "commands/commands.h"
 #include "commands/outside.h"
+#include "maptools/tools.h"
 #include "core/coordinates.h"
 #include "core/geodesic.h"
 #include "core/hooks.h"
@@ -127,7 +128,7 @@ void hourglass() {
 
 void toolPointer(bool restore) {
   if (restore) QApplication::restoreOverrideCursor();
-  Outside(QStringLiteral("MostraMouse"));
+  MostraMouse();
 }
 
 }  // namespace

@@ -12,19 +12,10 @@ struct Row {
 // What the commands need of subsystems still to come. When an owner lands it installs its
 // routine with Set_Outside (or the command calls it directly and its row goes).
 const Row kOutside[] = {
-    // Map rendering.
-    // Map interaction tools.
-    {"MostraMouse", "maptools"},
-    {"DelimitaPress", "maptools"},
-    {"ZoomIn", "maptools"},
-    {"ZoomOut", "maptools"},
-    {"CreateWpt", "maptools"},
-    {"Draw_Tip", "maptools"},
-    {"Sync_Draw_Tool_Buttons", "maptools"},
-    {"Toolbar4.ButtonClick", "maptools"},
+    // Map interaction tools: the drawing tools' state machine and the reordering of tracks.
+    {"Tool_Mouse", "maptools (drawing tools)"},
+    {"Reorder_Selected_Tracks", "editing"},
     // Data editing.
-    {"Report_Track_Speeds", "editing"},
-    {"Delete_Selected", "editing"},
     // Exchange formats.
     {"Write_KML_File", "formats"},
     {"Write_Realtime_KML", "formats"},
@@ -44,6 +35,7 @@ const Row kOutside[] = {
     {"Show:topographic", "tools"},
     {"Clip_Selected_Data", "vectormaps"},
     {"Draw_Trilha_Marcada", "print"},
+    {"Show:map", "images"},
     {"Show:planilha", "table"},
     {"Show:relatorio", "table"},
     {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
@@ -59,32 +51,6 @@ const Row kOutside[] = {
     {"FMI_Update_Vehicles", "tracker"},
     {"Show:convfiles", "files"},
     // Menu entries whose commands belong to the subsystems of their tools.
-    {"Menu:mnuundo", "editing"},
-    {"Menu:del", "editing"},
-    {"Menu:zi", "maptools"},
-    {"Menu:zo", "maptools"},
-    {"Menu:gview", "maptools"},
-    {"Menu:lupa", "maptools"},
-    {"Menu:mnu_draw_snap", "maptools"},
-    {"Menu:mnu_draw_snap1", "maptools"},
-    {"Menu:mnu_draw_open_window", "maptools"},
-    {"Menu:mnu_draw_rotate", "maptools"},
-    {"Menu:mnu_draw_drag", "maptools"},
-    {"Menu:mnu_draw_bringtofront", "maptools"},
-    {"Menu:mnu_draw_sendtoback", "maptools"},
-    {"Menu:mnu_draw_pencil", "maptools"},
-    {"Menu:mnu_draw_line", "maptools"},
-    {"Menu:mnu_draw_handfree", "maptools"},
-    {"Menu:mnu_draw_routes", "maptools"},
-    {"Menu:mnu_draw_ret", "maptools"},
-    {"Menu:mnu_draw_roundret", "maptools"},
-    {"Menu:mnu_draw_circle", "maptools"},
-    {"Menu:mnu_draw_elipse", "maptools"},
-    {"Menu:mnu_draw_triang", "maptools"},
-    {"Menu:mnu_draw_pent", "maptools"},
-    {"Menu:mnu_draw_hex", "maptools"},
-    {"Menu:mnu_draw_oct", "maptools"},
-    {"Menu:mnuspeed", "editing"},
     {"Menu:imprimir", "print"},
     {"Menu:imprime_data", "print"},
     {"Menu:mnu_printpreview", "print"},

@@ -32,5 +32,4 @@ CoreHooks& Core_Hooks() {
   return hooks;
 }
 
-std::int16_t ToolArmed = 0;
 std::int16_t PreviewDrawing = 0;

@@ -23,8 +23,7 @@ extern QString TempMapPath;  // stem of the images' working copies: <folder>/tmp
 extern std::int16_t WaypointListChanged;
 extern std::int16_t TrackListChanged;
 
-// Map tools and printing, read by the main window and the map.
-extern std::int16_t ToolArmed;        // a drawing tool waits for its first point
+// Printing, read by the main window and the map.
 extern std::int16_t PreviewDrawing;   // the print preview is drawing
 
 // Map rendering.

@@ -14,6 +14,7 @@
 #include "core/styles.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "editing/delete.h"
 #include "editing/editing_hooks.h"
 #include "editing/selection_commands.h"
 #include "settings/variables.h"
@@ -132,7 +133,7 @@ void Copy_Data(bool cut) {
   if (cut) {
     const std::int16_t ask = AskBeforeDelete;
     AskBeforeDelete = 0;
-    Outside(QStringLiteral("Delete_Selected"), {true, true});
+    Delete_Selected(true, true);
     AskBeforeDelete = ask;
   }
 }

@@ -50,6 +50,11 @@
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
+#include "maptools/figures.h"
+#include "maptools/mouse.h"
+#include "maptools/setup.h"
+#include "maptools/state.h"
+#include "maptools/zoom.h"
 #include "platform/app/dialogs.h"
 #include "tracker/protocol/status.h"
 #include "settings/services.h"
@@ -122,6 +127,48 @@ void MapArea::paintEvent(QPaintEvent*) {
 
 void MapArea::resizeEvent(QResizeEvent*) { emit resized(); }
 
+namespace {
+
+// The mouse event's button and Shift/Ctrl/Alt bits, and its position in map units.
+int16_t buttonOf(Qt::MouseButton b) {
+  return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
+}
+int16_t buttonsOf(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton) ? 1 : (b & Qt::RightButton) ? 2 : (b & Qt::MiddleButton) ? 4 : 0;
+}
+int16_t shiftOf(const QMouseEvent* e) {
+  int16_t s = 0;
+  if (e->modifiers() & Qt::ShiftModifier) s |= 1;
+  if (e->modifiers() & Qt::ControlModifier) s |= 2;
+  if (e->modifiers() & Qt::AltModifier) s |= 4;
+  return s;
+}
+bool mapUnits(const QMouseEvent* e, double& x, double& y) {
+  return maptools::Pixel_To_Form(e->position().x(), e->position().y(), x, y);
+}
+
+}  // namespace
+
+void MapArea::mousePressEvent(QMouseEvent* e) {
+  double x = 0, y = 0;
+  if (mapUnits(e, x, y)) Map_MouseDown(buttonOf(e->button()), shiftOf(e), x, y);
+}
+
+void MapArea::mouseMoveEvent(QMouseEvent* e) {
+  double x = 0, y = 0;
+  if (mapUnits(e, x, y)) Map_MouseMove(buttonsOf(e->buttons()), shiftOf(e), x, y);
+}
+
+void MapArea::mouseReleaseEvent(QMouseEvent* e) {
+  double x = 0, y = 0;
+  if (mapUnits(e, x, y)) Map_MouseUp(buttonOf(e->button()), shiftOf(e), x, y);
+}
+
+void MapArea::mouseDoubleClickEvent(QMouseEvent*) {
+  // The second press of a double click is no press of its own: its release is ignored.
+  Map_DblClick();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Creation and load
 
@@ -168,6 +215,7 @@ MainForm::MainForm() {
   Build_Search_Widgets();
   Build_Status_Bar();
   Install_Commands(*this);
+  Install_Map_Tools(*this);
   Install_File_Dispatch();
   Install_Receivers();
   Install_Navigation();
@@ -548,7 +596,7 @@ void MainForm::Form_Resize() {
     AbortRequested = -1;
   } else if (!minimised && LiveSource != 0) {
     AbortRequested = 0;
-    if (!DrawingInProgress && !MapButtonDown) {
+    if (!DrawingInProgress && !MouseIsDown) {
       Map->clearSurface();
       Services().draw(0);
       Map->update();
@@ -835,14 +883,29 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void MainForm::keyPressEvent(QKeyEvent* e) {
+  // The map's keys by their virtual-key codes; the pad's plus and minus are their own keys.
+  const bool pad = e->modifiers() & Qt::KeypadModifier;
+  int16_t code = 0;
   switch (e->key()) {
-    case Qt::Key_Left: { bool redraw = true; Pan_View(0, redraw); return; }
-    case Qt::Key_Up: { bool redraw = true; Pan_View(2, redraw); return; }
-    case Qt::Key_Right: { bool redraw = true; Pan_View(1, redraw); return; }
-    case Qt::Key_Down: { bool redraw = true; Pan_View(3, redraw); return; }
-    case Qt::Key_Escape: AbortRequested = -1; return;
-    default: QMainWindow::keyPressEvent(e);
+    case Qt::Key_Escape: code = 27; break;
+    case Qt::Key_PageUp: code = 33; break;
+    case Qt::Key_PageDown: code = 34; break;
+    case Qt::Key_Left: code = 37; break;
+    case Qt::Key_Up: code = 38; break;
+    case Qt::Key_Right: code = 39; break;
+    case Qt::Key_Down: code = 40; break;
+    case Qt::Key_Delete: code = 46; break;
+    case Qt::Key_W: code = 87; break;
+    case Qt::Key_Plus: code = pad ? 107 : 0; break;
+    case Qt::Key_Minus: code = pad ? 109 : 0; break;
+    default: break;
   }
+  if (code == 0) return QMainWindow::keyPressEvent(e);
+  int16_t shift = 0;
+  if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+  if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+  if (e->modifiers() & Qt::AltModifier) shift |= 4;
+  Form_KeyDown(code, shift);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,9 @@
 #include "files/save_dispatch.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
+#include "maptools/tip.h"
+#include "maptools/tools.h"
+#include "maptools/zoom.h"
 #include "platform/ansi.h"
 #include "render/main_window_link.h"
 #include "settings/services.h"
@@ -106,11 +109,11 @@ void Reset_Services() {
   s.showDataCounts = showCounts;
   s.fillScaleList = [] {};
   s.fillMapProjectList = [] {};
-  s.abortDrawingTool = [] {};
+  s.abortDrawingTool = Mouse_Caneta_AbortDraw;
   s.stopNavigation = [] { Stop_Navigation(); };
   s.runNavigationTick = [] { Run_Navigation_Tick(); };
   s.commitLiveTrail = [] { Commit_Live_Trail(); };
-  s.wheelZoom = [](int16_t) {};
+  s.wheelZoom = Wheel_Turned;
   s.serialRoutine = [](const char* routine) {
     if (Run_Serial_Routine(routine) || Run_Tracker_Routine(routine)) return;
     if (std::strcmp(routine, "Parse_NMEA_Sentence") == 0) Parse_NMEA_Sentence();
@@ -119,7 +122,7 @@ void Reset_Services() {
   };
   s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = Show_Track_Dialog;
-  s.hoverTipTick = [] {};
+  s.hoverTipTick = Tip_Timer_Tick;
   s.command = [](const QString&) {};
 }
 

@@ -25,9 +25,6 @@ namespace mwlink {
 // Map rendering, tools, images, navigation, serial link.
 inline int16_t DrawingInProgress = 0;
 inline int16_t AbortRequested = 0;
-inline int16_t MapButtonDown = 0;
-inline int16_t SnapMode = 0, MagnifyMode = 0;
-inline uint8_t CurrentTool = 0;
 inline int16_t PrintingInProgress = 0;
 inline int16_t ProfileWindowOpen = 0, RemoteConsoleOpen = 0;
 // Display switches, map state and dialog exchange slots of the commands.

@@ -18,6 +18,8 @@
 #include "formats/exchange/kml_file.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "maptools/state.h"
+#include "maptools/zoom.h"
 #include "navigation/InterfaceNmea.h"
 #include "navigation/navigation_settings.h"
 #include "navigation/live_state.h"
@@ -133,7 +135,7 @@ void Install_Hooks() {
     if (MainFormRef && MainFormRef->Map) MainFormRef->Map->clearSurface();
     Services().draw(0);
   };
-  h.mapButtonDown = [] { return mwlink::MapButtonDown != 0; };
+  h.mapButtonDown = [] { return MouseIsDown != 0; };
   h.isMinimized = [] { return MainFormRef && MainFormRef->isMinimized(); };
   h.statusBarVisible = [] { return MainFormRef && MainFormRef->StatusBar1 && MainFormRef->StatusBar1->isVisible(); };
   h.statusBarHeightDegrees = [] {
@@ -170,14 +172,11 @@ void Install_Hooks() {
     render::MapSurface->refresh();
     if (MainFormRef && MainFormRef->Map) MainFormRef->Map->update();
   };
-  h.zoomIn = [] {
-    Outside(QStringLiteral("ZoomIn"));
-    if (MainFormRef) MainFormRef->Descongela();
-  };
+  h.zoomIn = [] { ZoomIn(); };
   h.autoLoad = [] { Outside(QStringLiteral("AutoLoad")); };
   h.loadSystemVars = [](std::int16_t index, std::int32_t value) { Services().loadSystemVars(index, value); };
   h.clearDrawingTool = [] {
-    rlink::ToolPointCount = 0;
+    ToolPointCount = 0;
     Services().abortDrawingTool();
   };
   h.afterStop = [] {

@@ -74,7 +74,7 @@ void Draw(std::uint8_t flag) {
   Install_Metafile_Deleter();
   Hooks().hideRubberBands ? Hooks().hideRubberBands() : void();
   if (HoverTipFlags & 1) Hooks().hideHoverTip ? Hooks().hideHoverTip() : void();
-  if (ToolArmed && rlink::ToolPointCount > 0) rlink::ToolPointCount = 0;
+  if (ToolArmed && ToolPointCount > 0) ToolPointCount = 0;
   const bool full = flag == 0;
   const bool minimized = Minimized() || !MapSurface;
   if (!minimized) {
@@ -96,7 +96,7 @@ void Draw(std::uint8_t flag) {
     VisiblePointCount = 0;
     if (ViewLatMin > ViewLatMax) std::swap(ViewLatMin, ViewLatMax);
     if (ViewLonMin > ViewLonMax) std::swap(ViewLonMin, ViewLonMax);
-    const bool allowGrid = full || rlink::DragStartGridMode || ImageModifyMode;
+    const bool allowGrid = full || PanStartGridMode || ImageModifyMode;
     try {
       ::Fit_View_Aspect(float(double(s.pixelWidth()) / std::max(1, s.pixelHeight())), allowGrid, 0);
     } catch (const std::exception&) {
@@ -194,8 +194,8 @@ void Draw(std::uint8_t flag) {
       Surface& s = *MapSurface;
       s.setRop(R2_XORPEN);
       s.setPen(Pen{PS_SOLID, 1, RGBc(255, 10, 0)});
-      double mx = rlink::MouseLon, my = rlink::MouseLat;
-      if (GridMode) { mx = rlink::MouseGridX; my = rlink::MouseGridY; }
+      double mx = MouseLon, my = MouseLat;
+      if (GridMode) { mx = MouseGridX; my = MouseGridY; }
       int px = Nearest(s.toPixelX(mx)), py = Nearest(s.toPixelY(my));
       s.line(s.pixelWidth(), py, 0, py);
       s.line(px, s.pixelHeight(), px, 0);
@@ -211,7 +211,7 @@ void Play_Cache() {
   Surface* sp = MapSurface;
   if (!sp) return;
   Surface& s = *sp;
-  double cx = ViewLonMin, cy = ViewLatMax, dx0 = rlink::DragStartLonMin, dy0 = rlink::DragStartLatMax;
+  double cx = ViewLonMin, cy = ViewLatMax, dx0 = PanStartLonMin, dy0 = PanStartLatMax;
   if (GridMode) {
     QString z;
     Geo_To_Grid(cy, cx, z);
@@ -226,8 +226,8 @@ void Play_Cache() {
     dx = std::floor((dx0 - cx) * px);
     dy = std::floor((cy - dy0) * py);
   }
-  const double spanX = GridMode ? rlink::DragStartScaleWidth : rlink::DragStartLonSpan;
-  const double spanY = GridMode ? rlink::DragStartScaleHeight : rlink::DragStartLatSpan;
+  const double spanX = GridMode ? PanStartScaleWidth : PanStartLonSpan;
+  const double spanY = GridMode ? PanStartScaleHeight : PanStartLatSpan;
   const int vx = Nearest(s.pixelWidth() * spanX / absW), vy = Nearest(s.pixelHeight() * spanY / absH);
   RecordingSurface* cache = CachedMetafile ? Metafile(CachedMetafile) : nullptr;
   if (cache) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "maptools/state.h"
 #include "render/surface.h"
 
 // Map view state (the view edges themselves are settings).
@@ -34,14 +35,6 @@ inline double PreviewPictureWidth = 0, PrinterPageWidth = 0;
 inline int PrinterDpiY = 600;
 // Navigation.
 inline std::int16_t SimulationRunning = 0;
-// Map tools.
-inline float DragStartLonMin = 0, DragStartLatMax = 0, DragStartLatSpan = 0, DragStartLonSpan = 0;
-inline float DragStartScaleWidth = 0, DragStartScaleHeight = 0;
-inline std::int16_t DragStartGridMode = 0;
-inline float MouseLon = 0, MouseLat = 0;
-inline float LastMoveLon = 0, LastMoveLat = 0;
-inline double MouseGridX = 0, MouseGridY = 0;
-inline std::int32_t ToolPointCount = 0;
 
 }  // namespace rlink
 

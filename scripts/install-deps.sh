@@ -10,6 +10,7 @@ packages=(
   libproj-dev proj-bin
   locales xvfb xauth xclip libxml2-utils socat gpsbabel gdal-bin python3 umockdev
   geographiclib-tools
+  xdotool
   libwmf-bin gsfonts emf2svg
   qt6-translations-l10n
   clang libclang-rt-14-dev

@@ -12,6 +12,9 @@
 #include "images/image_values.h"
 #include "fixture.h"
 #include "render/render_state.h"
+#include "maptools/state.h"
+#include "maptools/tools.h"
+#include "editing/dialog_slots.h"
 
 using namespace mwlink;
 
@@ -56,9 +59,9 @@ std::vector<Row> rows() {
       {Bar1, "print", {"Imprime(true,true)"}},
       {Bar1, "printpreview", {"Show:printpreview(modal)"}},
       {Bar1, "globo", {"fitView", "draw 0"}},
-      {Bar1, "delimita", {"DelimitaPress()"}},
-      {Bar1, "zoomin", {"ZoomIn()"}},
-      {Bar1, "zoomout", {"ZoomOut()"}},
+      {Bar1, "delimita", none, [] { MagnifyMode = 0; }, [] { return MagnifyMode != 0 && MainFormRef->Menu("lupa")->isChecked(); }},
+      {Bar1, "zoomin", {"draw 0"}, {}, [] { return ViewLatMax - ViewLatMin < 30; }},
+      {Bar1, "zoomout", {"draw 0"}, {}, [] { return ViewLatMax - ViewLatMin > 50; }},
       {Bar1, "lupatotal", {"popup mnuview"}},
       {Bar1, "truegrid", {"draw 0"}, [] { TrueGridOption = 0; MainFormRef->Toolbar1->setValue(15, false); },
        [] { return TrueGridOption != 0; }},
@@ -66,7 +69,8 @@ std::vector<Row> rows() {
       {Bar1, "trackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
       {Bar1, "profile", {"message No data selected!"}},
       {Bar1, "profile", {"Show:profile(modeless)"}, onePointSelected},
-      {Bar1, "speed", {"Report_Track_Speeds()"}},
+      {Bar1, "speed", {"message No Tracklogs selected!"}},
+      {Bar1, "speed", {"Show:relatorio(modal)"}, onePointSelected, [] { return ReportText.startsWith("** "); }},
       {Bar1, "bt_fragment", {"message No Tracklogs selected!", "draw 0"}},
       {Bar1, "bt_fragment", {"message No Tracklogs selected!"}, [] { mwlink::DrawingInProgress = -1; }},
       {Bar1, "bt_reversetrk", {"Reverse_Tracks()"}},
@@ -96,9 +100,12 @@ std::vector<Row> rows() {
       {Bar1, "help", {"url file://<home>/ref_guide_en.pdf"}},
       {Bar1, "bt_conf_internet", {"Show:ConfInternet(modal)"}},
       // A drawing tool armed is aborted first.
-      {Bar1, "zoomin", {"abortDrawing", "ZoomIn()"}, [] { ToolArmed = -1; }},
+      {Bar1, "zoomin", {"abortDrawing", "draw 0"}, [] { ToolArmed = -1; }},
       // Professional toolbar.
-      {Bar3, "deleta", {"Delete_Selected(true,true)"}},
+      {Bar3, "deleta", {"draw 0"}},
+      {Bar3, "deleta", {"draw 0"}, someWaypoints, [] { return WaypointCount == 2; }},
+      {Bar3, "deleta", {"draw 0"}, [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 1; },
+       [] { return WaypointCount == 1 && WaypointName[1] == "Beta"; }},
       // Nothing selected: only the map picture goes to the clipboard, nothing is deleted.
       {Bar3, "bt_cut", none, [] { CachedMetafile = 7; }, [] { return CachedMetafile == 0; }},
       {Bar3, "bt_copy", none},
@@ -133,7 +140,7 @@ std::vector<Row> rows() {
       {Bar3, "bt_insertmap", {"Insert_Map_Image(true)"}},
       {Bar3, "bt_mapproperty", {"Show_Image_Properties()"}},
       {Bar3, "bt_mapmix", {"draw 0"}, [] { MixImages = 0; }, [] { return MixImages != 0; }},
-      {Bar3, "bt_modifymap", {"abortDrawing", "Sync_Draw_Tool_Buttons(0)", "draw 0"},
+      {Bar3, "bt_modifymap", {"abortDrawing", "draw 0"},
        [] { ToolArmed = -1; MainFormRef->Toolbar3->setValue(25, false); },
        [] { return ImageModifyMode != 0 && ToolArmed == 0; }},
       {Bar3, "bt_modifymap", {"draw 0"}, [] { MainFormRef->Toolbar3->setValue(25, true); },
@@ -150,8 +157,8 @@ std::vector<Row> rows() {
       {Bar3, "bt_tracking", {"Show:tracker2(modal)"}, {}, [] { return TrackerLinkKind == 1; }},
       {Bar3, "bt_options", {"Show:options(modal)", "fillScaleList", "draw 0"}},
       // The two image tools go on to the drawing tools without aborting a drawing.
-      {Bar3, "bt_clipmap", {"Toolbar4.ButtonClick(bt_clipmap)"}, [] { ToolArmed = -1; }},
-      {Bar3, "bt_rotatemap", {"Toolbar4.ButtonClick(bt_rotatemap)"}, [] { ToolArmed = -1; }},
+      {Bar3, "bt_clipmap", none, [] { ToolArmed = -1; CurrentTool = 14; }, [] { return ToolArmed == -1 && CurrentTool == 14; }},
+      {Bar3, "bt_rotatemap", none, [] { ToolArmed = -1; CurrentTool = 13; }, [] { return ToolArmed == -1 && CurrentTool == 13; }},
       // Search toolbar.
       {Bar2, "GrayScale", none, [] { MapGrayScale = 0; }, [] { return MapGrayScale == 1; }},
       {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; LoadedMapCount = 1; }},
@@ -279,7 +286,7 @@ std::vector<Row> rows() {
       {Menu, "mnu_gprsconsole", {"Show:tracker2_gprs(modeless)"}},
       {Menu, "mnu_cable", {"Show:tracker2(modal)"}, [] { TrackerLinkKind = 0; }, [] { return TrackerLinkKind == 1; }},
       // Navigation tools.
-      {Menu, "navmarkwpt", {"CreateWpt()"}},
+      {Menu, "navmarkwpt", {"waypointDialog Create a New Waypoint"}, {}, [] { return DialogName == "WAY1" && DialogMode == 1; }},
       {Menu, "navmode", none, [] { NavMoveMode = 0; }, [] { return NavMoveMode != 0 && MainFormRef->Menu("navmode")->isChecked(); }},
       {Menu, "navconfig", {"Show:navigation(modeless)"}},
       {Menu, "navabort", {"Write_Protocol_Log()", "Write_Protocol_Log(************ Abort Pressed)"},
@@ -313,6 +320,39 @@ std::vector<Row> rows() {
       {Menu, "imgquit", none, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
        [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0"; }},
   };
+  // The map tools' and the editing commands' own entries.
+  const std::vector<Row> own = {
+      {Menu, "zi", {"draw 0"}, {}, [] { return ViewLatMax - ViewLatMin < 30; }},
+      {Menu, "zo", {"draw 0"}, {}, [] { return ViewLatMax - ViewLatMin > 50; }},
+      {Menu, "gview", {"fitView", "draw 0"}},
+      {Menu, "lupa", none, [] { MagnifyMode = 0; MainFormRef->Toolbar1->setValue(10, false); }, [] { return MagnifyMode != 0 && MainFormRef->Toolbar1->value(10); }},
+      {Menu, "del", {"draw 0"}, [] { someWaypoints(); SelectedWaypointCount = 2; SelectedWaypoints[1] = 2; SelectedWaypoints[2] = 1; },
+       [] { return WaypointCount == 0; }},
+      {Menu, "mnuundo", {"draw 0"}},
+      {Menu, "mnuspeed", {"message No Tracklogs selected!"}},
+      {Menu, "mnu_draw_bringtofront", {"Reorder_Selected_Tracks(true)"}},
+      {Menu, "mnu_draw_sendtoback", {"Reorder_Selected_Tracks(false)"}},
+      {Menu, "mnu_draw_snap", none, {}, [] { return SnapMode == 0 && !MainFormRef->Menu("mnu_draw_snap")->isChecked(); }},
+      {Menu, "mnu_draw_snap1", none, [] { DrawSnap = 0; MainFormRef->Menu("mnu_draw_snap1")->setChecked(false); },
+       [] { return DrawSnap != 0; }},
+      {Menu, "mnu_draw_open_window", none, [] { DrawOpenWindow = 0; MainFormRef->Menu("mnu_draw_open_window")->setChecked(false); },
+       [] { return DrawOpenWindow != 0; }},
+      {Menu, "mnu_draw_rotate", none, [] { DrawRotate = 0; MainFormRef->Menu("mnu_draw_rotate")->setChecked(false); },
+       [] { return DrawRotate != 0; }},
+  };
+  r.insert(r.end(), own.begin(), own.end());
+  // The tool entries choose their tool and check themselves alone.
+  static const std::vector<std::pair<const char*, int>> tools = {
+      {"mnu_draw_drag", 4},    {"mnu_draw_pencil", 0}, {"mnu_draw_line", 1},   {"mnu_draw_handfree", 3},
+      {"mnu_draw_routes", 2},  {"mnu_draw_ret", 5},    {"mnu_draw_roundret", 6}, {"mnu_draw_circle", 7},
+      {"mnu_draw_elipse", 8},  {"mnu_draw_triang", 9}, {"mnu_draw_pent", 10},  {"mnu_draw_hex", 11},
+      {"mnu_draw_oct", 12}};
+  for (const auto& [entry, code] : tools) {
+    const char* e = entry;
+    const int c = code;
+    r.push_back({Menu, e, none, [] { ToolArmed = 0; Sync_Draw_Tool_Buttons(0); },
+                 [e, c] { return ToolArmed == -1 && CurrentTool == c && MainFormRef->Menu(e)->isChecked(); }});
+  }
   // Entries whose commands belong to the subsystems of their tools.
   for (const QString& name : Outside_Names())
     if (name.startsWith("Menu:")) {
@@ -423,12 +463,18 @@ TEST_F(DispatchTest, NoEntryOrButtonIsLeftWithoutACommand) {
 
 TEST_F(DispatchTest, DrawingToolsGoToTheirOwnDispatcher) {
   MainForm* form = start();
-  for (const char* key : {"bt_pencil", "bt_rotate", "bt_snap"}) {
-    SCOPED_TRACE(key);
-    calls_.clear();
-    ASSERT_TRUE(clickKey(form->Toolbar4, key));
-    EXPECT_EQ(calls_, QStringList{QStringLiteral("Toolbar4.ButtonClick(%1)").arg(key)});
-  }
+  const int16_t rotate = DrawRotate;
+  ASSERT_TRUE(clickKey(form->Toolbar4, "bt_pencil"));
+  EXPECT_EQ(ToolArmed, -1);
+  EXPECT_EQ(CurrentTool, 0);
+  EXPECT_TRUE(form->Menu("mnu_draw_pencil")->isChecked());
+  ASSERT_TRUE(clickKey(form->Toolbar4, "bt_rotate"));
+  EXPECT_EQ(DrawRotate != 0, rotate == 0);
+  EXPECT_EQ(form->Menu("mnu_draw_rotate")->isChecked(), DrawRotate != 0);
+  ASSERT_TRUE(clickKey(form->Toolbar4, "bt_snap"));
+  EXPECT_EQ(SnapMode, 0);
+  EXPECT_EQ(ToolArmed, -1) << "the pencil stays chosen without element detection";
+  EXPECT_TRUE(calls_.filter("Toolbar4").isEmpty());
 }
 
 TEST_F(DispatchTest, FailedTestsMakeNoCallAtAll) {

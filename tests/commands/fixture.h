@@ -78,6 +78,7 @@ class CommandsTest : public ::testing::Test {
     s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     s.fillScaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
+    s.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
     s.stopNavigation = [this] { calls_ << QStringLiteral("stopNavigation"); };
     s.saveSettings = [] {};
     Set_Outside_Recorder([this](const QString& name, const QVariantList& args) {

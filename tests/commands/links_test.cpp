@@ -149,7 +149,7 @@ TEST_F(LinksTest, GlobeViewerGetsTheKmlFileOrTheDownloadOffer) {
   });
   const QString temp = QDir(TempFolder).canonicalPath();
   EXPECT_TRUE(Open_Google_Earth());
-  EXPECT_EQ(calls_, QStringList({"Write_KML_File", "url " + QUrl::fromLocalFile(temp + "/temp.kml").toString(), "MostraMouse"}));
+  EXPECT_EQ(calls_, QStringList({"Write_KML_File", "url " + QUrl::fromLocalFile(temp + "/temp.kml").toString()}));
   // No viewer: message 116, and OK opens the viewer's site.
   urlOpens_ = false;
   calls_.clear();

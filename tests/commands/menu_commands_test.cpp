@@ -17,6 +17,7 @@
 #include "editing/trackprop.h"
 #include "editing/trackview.h"
 #include "fixture.h"
+#include "maptools/state.h"
 #include "settings/options_hooks.h"
 
 using namespace mwlink;
@@ -162,12 +163,14 @@ TEST_F(MenuCommandsTest, AMouseOverTheToolbarsHidesTheHoverTip) {
     QApplication::sendEvent(button, &e);
   };
   HoverTipFlags = 4203015;  // tips on
+  TipPendingSince = 5;      // a tip waits for the timer
   move();
-  EXPECT_EQ(calls_, QStringList{"Draw_Tip()"});
-  calls_.clear();
+  EXPECT_EQ(TipPendingSince, 0);
   HoverTipFlags = 4203014;
+  TipPendingSince = 5;
   move();
-  EXPECT_TRUE(calls_.isEmpty());
+  EXPECT_EQ(TipPendingSince, 5);
+  TipPendingSince = 0;
 }
 
 TEST_F(MenuCommandsTest, AClickOnTheMapOrTheTelemetryMenuClosesTheSearchLists) {

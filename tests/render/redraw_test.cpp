@@ -66,13 +66,13 @@ TEST_F(Redraw, LayerOrderAndCacheContents) {
 TEST_F(Redraw, QuickRedrawReplaysTheCacheShiftedOrDrawsOnlyOverlays) {
   Add_Track({{0.5, 0.1}, {0.5, 0.9}});
   Draw(0);
-  rlink::DragStartLonMin = ViewLonMin;
-  rlink::DragStartLatMax = ViewLatMax;
-  rlink::DragStartLonSpan = ViewLonMax - ViewLonMin;
-  rlink::DragStartLatSpan = ViewLatMax - ViewLatMin;
+  PanStartLonMin = ViewLonMin;
+  PanStartLatMax = ViewLatMax;
+  PanStartLonSpan = ViewLonMax - ViewLonMin;
+  PanStartLatSpan = ViewLatMax - ViewLatMin;
   const float west = ViewLonMin;
   ViewLonMin = west + 0.1f;
-  ViewLonMax = ViewLonMin + rlink::DragStartLonSpan;
+  ViewLonMax = ViewLonMin + PanStartLonSpan;
   rec->ops.clear();
   Draw(1);
   // The cached picture moved 100 pixels to the left; the quick redraw lists nothing.
@@ -356,12 +356,12 @@ TEST_F(Cache, ReplayIsScaledByTheDragStartSpans) {
   Add_Track({{0.5, 0.1}, {0.5, 0.9}});
   Draw(0);
   // The view now spans twice the drag-start span: the picture shrinks to half.
-  rlink::DragStartLonMin = ViewLonMin;
-  rlink::DragStartLatMax = ViewLatMax;
-  rlink::DragStartLonSpan = ViewLonMax - ViewLonMin;
-  rlink::DragStartLatSpan = ViewLatMax - ViewLatMin;
-  ViewLonMax = ViewLonMin + 2 * rlink::DragStartLonSpan;
-  ViewLatMin = ViewLatMax - 2 * rlink::DragStartLatSpan;
+  PanStartLonMin = ViewLonMin;
+  PanStartLatMax = ViewLatMax;
+  PanStartLonSpan = ViewLonMax - ViewLonMin;
+  PanStartLatSpan = ViewLatMax - ViewLatMin;
+  ViewLonMax = ViewLonMin + 2 * PanStartLonSpan;
+  ViewLatMin = ViewLatMax - 2 * PanStartLatSpan;
   rec->ops.clear();
   Draw(1);
   auto lines = Ops(RecordedOp::Polyline);

@@ -248,10 +248,10 @@ TEST_F(Projects, QuickRedrawShowsTheAreasMovedWithTheDrag) {
   const int edge = leftEdge();
   ASSERT_GE(edge, 20);
   ASSERT_NE(CachedMetafile, 0);
-  rlink::DragStartLonMin = ViewLonMin;
-  rlink::DragStartLatMax = ViewLatMax;
-  rlink::DragStartLonSpan = ViewLonMax - ViewLonMin;
-  rlink::DragStartLatSpan = ViewLatMax - ViewLatMin;
+  PanStartLonMin = ViewLonMin;
+  PanStartLatMax = ViewLatMax;
+  PanStartLonSpan = ViewLonMax - ViewLonMin;
+  PanStartLatSpan = ViewLatMax - ViewLatMin;
   // One pixel of the 128-pixel window, exactly.
   ViewLonMin -= 1.0f / 128;
   ViewLonMax -= 1.0f / 128;

@@ -1,0 +1,57 @@
+#pragma once
+// The map tools' program-wide state: the chosen tool, the mouse, the gesture in progress
+// and what lies under the pointer. 16-bit Booleans are -1 / 0.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Tool choice.
+extern std::int16_t ToolArmed;       // a drawing tool, the drag tool, rotate or clip map is chosen
+extern std::uint8_t CurrentTool;     // 0 pencil, 1 line, 2 routes, 3 hand-free, 4 drag, 5..12 shapes, 13, 14
+extern std::int32_t ToolPointCount;  // points entered with the chosen tool
+extern std::int16_t SnapMode;        // "Detect Elements"
+extern std::int16_t MagnifyMode;     // zoom-window mode
+
+// Mouse state.
+extern std::int16_t MouseIsDown;
+extern float MouseDownLon, MouseDownLat;
+extern double MouseDownGridX, MouseDownGridY;
+extern float MouseLon, MouseLat;     // the last processed mouse event
+extern double MouseGridX, MouseGridY;
+extern float LastMoveLon, LastMoveLat;
+extern std::int16_t DownShift;
+extern std::uint8_t DragState;       // 0 none, 1 selection, 3 pan, 4 image; 2, 5, 6, 7 drawing tools
+extern std::int32_t DragWaypointSlot, DragPointSlot;
+// The view at the last right-button press: the quick replay draws relative to it.
+extern float PanStartLonMin, PanStartLatMax, PanStartLatSpan, PanStartLonSpan;
+extern float PanStartScaleWidth, PanStartScaleHeight;
+extern std::int16_t PanStartGridMode;
+
+// The gesture in progress of the drawing tools.
+extern double StartLat, StartLon, EndLat, EndLon;
+extern std::uint8_t StartKind;       // snap kinds: 0 free, 1 waypoint, 2 track vertex, 3 route vertex,
+                                     // 4 waypoint as route stop, 5 map element, 6 point in a segment
+extern std::int32_t StartIndex;
+extern std::uint8_t StartElemClass;
+extern std::int16_t StartElemStyle;
+extern float StartElemValue;
+extern QString StartElemText;
+
+// What lies under the pointer.
+extern std::int16_t FindBusy, PointUnder, SegmentUnder, WptUnder, MapElemUnder;
+extern std::int32_t UnderIndex, UnderWaypointIndex;
+extern std::uint8_t UnderKind;
+extern double SnapLat, SnapLon;
+extern std::array<float, 4> HitSegment;  // lon, lat of p - 1, then of p
+extern std::array<float, 4> WptTextBox;  // left, top, right, bottom in map units
+extern std::uint8_t MapElemClass;
+extern std::int16_t MapElemStyle;
+extern float MapElemValue;
+extern QString MapElemText;
+
+// The tip drawn and waiting for the timer: the moment it was drawn (0 = none pending).
+extern double TipPendingSince;
+
+// Back to no tool, nothing under the mouse, no gesture (a new window, tests).
+void Reset_Map_Tools_State();

@@ -1,0 +1,270 @@
+#include "maptools/tools.h"
+
+#include <vector>
+
+#include "commands/outside.h"
+#include "core/coordinates.h"
+#include "core/program_state.h"
+#include "navigation/live_state.h"
+#include "maptools/figures.h"
+#include "maptools/markers.h"
+#include "maptools/state.h"
+#include "maptools/window.h"
+#include "render/layers.h"
+#include "render/render_state.h"
+#include "settings/variables.h"
+
+using namespace maptools;
+
+namespace {
+
+struct Twin {
+  const char* entry;
+  int button;
+  bool tool;  // the entry's check follows the chosen tool
+};
+
+const Twin kTwins[] = {
+    {"mnu_draw_snap", 2, false},       {"mnu_draw_snap1", 3, false},     {"mnu_draw_open_window", 4, false},
+    {"mnu_draw_rotate", 5, false},     {"mnu_draw_drag", 7, true},       {"mnu_draw_bringtofront", 8, false},
+    {"mnu_draw_sendtoback", 9, false}, {"mnu_draw_pencil", 10, true},    {"mnu_draw_line", 13, true},
+    {"mnu_draw_handfree", 12, true},   {"mnu_draw_routes", 11, true},    {"mnu_draw_ret", 14, true},
+    {"mnu_draw_roundret", 15, true},   {"mnu_draw_circle", 16, true},    {"mnu_draw_elipse", 17, true},
+    {"mnu_draw_triang", 18, true},     {"mnu_draw_pent", 19, true},      {"mnu_draw_hex", 20, true},
+    {"mnu_draw_oct", 21, true},
+};
+
+const char* const kEntries[] = {"mnu_draw_snap",       "mnu_draw_snap1",   "mnu_draw_open_window", "mnu_draw_rotate",
+                                "mnu_draw_drag",       "mnu_draw_bringtofront", "mnu_draw_sendtoback",
+                                "mnu_draw_pencil",     "mnu_draw_line",    "mnu_draw_handfree",   "mnu_draw_routes",
+                                "mnu_draw_ret",        "mnu_draw_roundret", "mnu_draw_circle",    "mnu_draw_elipse",
+                                "mnu_draw_triang",     "mnu_draw_pent",    "mnu_draw_hex",        "mnu_draw_oct"};
+
+void clearFlags() {
+  PointUnder = 0;
+  WptUnder = 0;
+  MapElemUnder = 0;
+}
+
+void endMagnify() {
+  Set_Bar_Value(1, 10, false);
+  MagnifyMode = 0;
+}
+
+void snapOn() {
+  Set_Bar_Value(4, 2, true);
+  SnapMode = -1;
+  Check_Menu("mnu_draw_snap", true);
+}
+
+}  // namespace
+
+const char* const* Draw_Menu_Entries(int& count) {
+  count = int(sizeof kEntries / sizeof kEntries[0]);
+  return kEntries;
+}
+
+int Shape_Code(std::uint8_t tool) {
+  switch (tool) {
+    case 5: return 0;
+    case 6: return 1;
+    case 7: return 3;
+    case 8: return 4;
+    case 9: return 2;
+    case 10: return 5;
+    case 11: return 6;
+    case 12: return 7;
+  }
+  return -1;
+}
+
+void Toolbar4_ButtonClick(const QString& key) {
+  Close_Search_Combos();
+  if (key != QLatin1String("bt_snap") && ToolArmed) Mouse_Caneta_AbortDraw();
+  const int position = Bar_Position(4, key);
+  int remembered = 0;
+  bool disarm = false;
+  auto arm = [&](std::uint8_t code, int index) {
+    ToolArmed = -1;
+    CurrentTool = code;
+    remembered = index;
+  };
+  auto simpleTool = [&](std::uint8_t code, int button) {
+    clearFlags();
+    endMagnify();
+    if (Bar_Value(4, button)) arm(code, button);
+    else disarm = true;
+  };
+  if (key == QLatin1String("bt_snap")) {
+    SnapMode = Bar_Value(4, 2) ? -1 : 0;
+    Check_Menu("mnu_draw_snap", SnapMode != 0);
+    if (SnapMode) return;
+    if (CurrentTool == 4) {
+      Set_Bar_Value(4, 7, false);
+      disarm = true;
+    } else if (CurrentTool == 2) {
+      Set_Bar_Value(4, 11, false);
+      disarm = true;
+    }
+  } else if (key == QLatin1String("bt_snap1") || key == QLatin1String("bt_janela") || key == QLatin1String("bt_rotate")) {
+    const int b = key == QLatin1String("bt_snap1") ? 3 : key == QLatin1String("bt_janela") ? 4 : 5;
+    const std::int16_t v = Bar_Value(4, b) ? -1 : 0;
+    (b == 3 ? DrawSnap : b == 4 ? DrawOpenWindow : DrawRotate) = v;
+    Check_Menu(b == 3 ? "mnu_draw_snap1" : b == 4 ? "mnu_draw_open_window" : "mnu_draw_rotate", v != 0);
+    return;
+  } else if (key == QLatin1String("bt_seta")) {
+    Sync_Draw_Tool_Buttons(0);
+    disarm = true;
+  } else if (key == QLatin1String("bt_bringtofront") || key == QLatin1String("bt_sendtoback")) {
+    Outside(QStringLiteral("Reorder_Selected_Tracks"), {key == QLatin1String("bt_bringtofront")});
+    return;
+  } else if (key == QLatin1String("bt_pencil")) {
+    simpleTool(0, 10);
+  } else if (key == QLatin1String("bt_line")) {
+    ToolPointCount = 0;
+    simpleTool(1, 13);
+  } else if (key == QLatin1String("bt_free")) {
+    ToolPointCount = 0;
+    simpleTool(3, 12);
+  } else if (key == QLatin1String("bt_rota")) {
+    StartKind = 0;
+    UnderKind = 0;
+    clearFlags();
+    endMagnify();
+    if (Bar_Value(4, 11)) {
+      arm(2, 11);
+      snapOn();
+    } else {
+      disarm = true;
+    }
+  } else if (key == QLatin1String("bt_drag")) {
+    if (Bar_Value(4, 7)) {
+      arm(4, 7);
+      snapOn();
+    } else {
+      disarm = true;
+    }
+  } else if (position >= 14 && position <= 21) {
+    ToolPointCount = 0;
+    clearFlags();
+    endMagnify();
+    if (Bar_Value(4, position)) arm(std::uint8_t(position - 9), position);
+    else disarm = true;
+  } else if (key == QLatin1String("bt_rotatemap") || key == QLatin1String("bt_clipmap")) {
+    const bool rotate = key == QLatin1String("bt_rotatemap");
+    ToolPointCount = 0;
+    clearFlags();
+    endMagnify();
+    if (Bar_Value(3, rotate ? 26 : 27)) arm(rotate ? 13 : 14, Bar_Count(4) + (rotate ? 1 : 2));
+    else disarm = true;
+  }
+  // Common end.
+  clearFlags();
+  endMagnify();
+  if (ImageModifyMode) {
+    Set_Bar_Value(3, 25, false);
+    ImageModifyMode = 0;
+    Clear_And_Draw(0);
+  }
+  if (remembered) Sync_Draw_Tool_Buttons(remembered);
+  if (disarm) {
+    ToolArmed = 0;
+    Sync_Draw_Tool_Buttons(0);
+    Hide_Markers();
+  }
+  SnapMode = Bar_Value(4, 2) ? -1 : 0;
+  MostraMouse();
+}
+
+void Draw_Menu_Click(const QString& entry) {
+  for (const Twin& t : kTwins) {
+    if (entry != QLatin1String(t.entry)) continue;
+    if (t.button != 8 && t.button != 9) Set_Bar_Value(4, t.button, !Menu_Checked(t.entry));
+    Toolbar4_ButtonClick(Bar_Key(4, t.button));
+    return;
+  }
+}
+
+void Sync_Draw_Tool_Buttons(int index) {
+  for (int b = 7; b <= 21 && b <= Bar_Count(4); ++b)
+    if (b != index) Set_Bar_Value(4, b, false);
+  for (const Twin& t : kTwins)
+    if (t.tool) Check_Menu(t.entry, index == t.button);
+  const int count = Bar_Count(4);
+  if (index != count + 1) Set_Bar_Value(3, 26, false);
+  if (index != count + 2) Set_Bar_Value(3, 27, false);
+}
+
+void MostraMouse() {
+  Pointer p = Pointer::Arrow;
+  if (LiveSource != 0 || ImageModifyMode) {
+    p = Pointer::Arrow;
+  } else if (ToolArmed) {
+    if (CurrentTool <= 3) p = Pointer::Drawing;
+    else if (CurrentTool == 4) p = Pointer::Drag;
+    else if (CurrentTool <= 14) p = Pointer::Cross;
+    else p = Pointer::Keep;
+  } else if (MagnifyMode) {
+    p = Pointer::Zoom;
+  }
+  Set_Map_Pointer(p);
+  Set_Panel_Picture(2, 2003);
+}
+
+void DelimitaPress() {
+  MagnifyMode = MagnifyMode ? 0 : -1;
+  Check_Menu("lupa", MagnifyMode != 0);
+  if (MagnifyMode) {
+    SegmentUnder = 0;
+    WptUnder = 0;
+    MapElemUnder = 0;
+    Set_Map_Pointer(LiveSource ? Pointer::Arrow : Pointer::Zoom);
+    SnapMode = 0;
+    Set_Bar_Value(1, 13, true);
+    Sync_Draw_Tool_Buttons(0);
+    Check_Menu("mnu_draw_pencil", false);
+    ToolArmed = 0;
+  } else {
+    Set_Bar_Value(1, 13, false);
+    SnapMode = Bar_Value(4, 2) ? -1 : 0;
+    MostraMouse();
+  }
+}
+
+void lupa_Click() {
+  Set_Menu_Tag("mnuview", QStringLiteral("0"));
+  if (!Toolbar1_Enabled()) return;
+  DelimitaPress();
+  Set_Bar_Value(1, 10, !Bar_Value(1, 10));
+  Check_Menu("lupa", MagnifyMode != 0);
+}
+
+void Mouse_Caneta_AbortDraw() {
+  const std::uint8_t t = CurrentTool;
+  if (t == 1 || t == 13 || t == 14) {
+    if (ToolPointCount < 1) return;
+    ToolPointCount = 0;
+    double sx = StartLon, sy = StartLat;
+    To_Form(sx, sy);
+    const double mx = GridMode ? MouseGridX : MouseLon, my = GridMode ? MouseGridY : MouseLat;
+    if (t == 14) Xor_Box(sx, sy, mx, my, render::RGBc(0, 255, 255));
+    else Xor_Line(sx, sy, mx, my, t == 1 ? render::RGBc(255, 255, 255) : render::RGBc(0, 255, 255));
+    Refresh_Map();
+    Show_Coordinate_Panels();
+  } else if (t >= 5 && t <= 12) {
+    if (ToolPointCount < 2) return;
+    std::vector<ShapePoint> corners;
+    if (render::Surface* s = Surface()) {
+      const int rop = s->rop();
+      s->setRop(render::R2_XORPEN);
+      Draw_Tool_Shape(0, DownShift, std::int16_t(Shape_Code(t)), StartLon, StartLat, EndLon, EndLat, ToolPointCount - 2,
+                      corners);
+      s->setRop(rop);
+    }
+    Refresh_Map();
+    if (PointUnder || WptUnder) Hide_Markers();
+    ToolPointCount = 0;
+    Show_Coordinate_Panels();
+    MostraMouse();
+  }
+}

@@ -1,0 +1,242 @@
+#include "maptools/zoom.h"
+
+#include <QDateTime>
+#include <cmath>
+
+#include "core/dates.h"
+#include "core/data.h"
+#include "core/extents.h"
+#include "core/program_state.h"
+#include "navigation/live_state.h"
+#include "editing/delete.h"
+#include "editing/dialog_slots.h"
+#include "lang/messages.h"
+#include "platform/app/dialogs.h"
+#include "lang/texts.h"
+#include "mainwindow/seams.h"
+#include "maptools/markers.h"
+#include "maptools/state.h"
+#include "maptools/tools.h"
+#include "maptools/window.h"
+#include "render/layers.h"
+#include "render/redraw.h"
+#include "render/render_state.h"
+#include "settings/variables.h"
+
+using namespace maptools;
+
+namespace {
+
+void clearUnder() {
+  WptUnder = 0;
+  SegmentUnder = 0;
+  PointUnder = 0;
+  MapElemUnder = 0;
+}
+
+bool drawing() { return mwlink::DrawingInProgress != 0 || ::DrawingInProgress != 0; }
+
+void commitLiveTrail() { Services().commitLiveTrail(); }
+
+}  // namespace
+
+void ZoomIn() {
+  const float latSpan = ViewLatMax - ViewLatMin, lonSpan = ViewLonMax - ViewLonMin;
+  if (!(latSpan <= 0.0005f || lonSpan <= 0.0005f)) {
+    if (std::fabs(ViewLonMax) > 100 && std::fabs(ViewLonMin) > 100 && lonSpan < 0.002f) return;
+    if (latSpan < 0.001f && CoordinateFormat == QLatin1String("UTM")) return;
+    const float d = float(0.166666 * latSpan);
+    ViewLatMin += d;
+    ViewLatMax -= d;
+    const float e = float(0.1666666 * lonSpan);
+    ViewLonMin += e;
+    ViewLonMax -= e;
+  }
+  Clear_And_Draw(0);
+  clearUnder();
+}
+
+void ZoomOut() {
+  if (ViewLonMin > -200 && ViewLonMax < 200 && ViewLatMin > -90 && ViewLatMax < 90) {
+    const float d = float(0.2 * (ViewLatMax - ViewLatMin));
+    ViewLatMin -= d;
+    ViewLatMax += d;
+    const float e = float(0.2 * (ViewLonMax - ViewLonMin));
+    ViewLonMin -= e;
+    ViewLonMax += e;
+  }
+  Clear_And_Draw(0);
+  clearUnder();
+}
+
+static void zoomClick(void (*zoom)()) {
+  Set_Menu_Tag("mnuview", QStringLiteral("0"));
+  if (Toolbar1_Enabled() && !MouseIsDown) {
+    zoom();
+  } else if (!drawing() && LiveSource != 0) {
+    if (LiveSource >= 1 && LiveSource <= 5) commitLiveTrail();
+    zoom();
+    Refresh_Map();
+  }
+}
+
+void zi_Click() { zoomClick(ZoomIn); }
+void zo_Click() { zoomClick(ZoomOut); }
+
+void gview_Click() {
+  Set_Menu_Tag("mnuview", QStringLiteral("0"));
+  if (Toolbar1_Enabled()) {
+    Services().fitViewToData();
+    Clear_And_Draw(0);
+  } else if (!drawing() && LiveSource != 0) {
+    commitLiveTrail();
+    Services().fitViewToData();
+    if (!drawing()) {
+      Clear_And_Draw(0);
+      Refresh_Map();
+    }
+  }
+}
+
+void Wheel_Turned(std::int16_t rotation) {
+  if (drawing()) return;
+  const float a = LiveSource ? 0.0f : rotation > 0 ? 0.6666668f : 1.4f;
+  const float latSpan = ViewLatMax - ViewLatMin, lonSpan = ViewLonMax - ViewLonMin;
+  const float cLat = (ViewLatMin + ViewLatMax) / 2, cLon = (ViewLonMin + ViewLonMax) / 2;
+  float lat = cLat, lon = cLon;
+  if (Toolbar1_Enabled()) {
+    lat = MouseLat - a * (MouseLat - cLat);
+    lon = MouseLon - a * (MouseLon - cLon);
+  }
+  ViewLonMin = lon - lonSpan / 2;
+  ViewLonMax = ViewLonMin + lonSpan;
+  ViewLatMin = lat - latSpan / 2;
+  ViewLatMax = ViewLatMin + latSpan;
+  if (ViewLonMin < -200) {
+    ViewLonMin = -200;
+    ViewLonMax = -200 + lonSpan;
+  }
+  if (ViewLonMax > 200) {
+    ViewLonMax = 200;
+    ViewLonMin = 200 - lonSpan;
+  }
+  if (ViewLatMin < -90) {
+    ViewLatMin = -90;
+    ViewLatMax = -90 + latSpan;
+  }
+  if (ViewLatMax > 90) {
+    ViewLatMax = 90;
+    ViewLatMin = 90 - latSpan;
+  }
+  if (rotation > 0) ZoomIn();
+  else ZoomOut();
+}
+
+void Form_KeyDown(std::int16_t key, std::int16_t) {
+  const bool combo = Search_Combo_Visible();
+  switch (key) {
+    case 27: {
+      if (MouseIsDown) return;
+      if (combo) {
+        Close_Search_Combos();
+        return;
+      }
+      if (drawing()) {
+        AbortRequested = -1;
+        mwlink::AbortRequested = -1;
+        return;
+      }
+      if (LiveSource != 0) {
+        if (Show_Message(59, QString()) == MsgAnswer::Yes) {
+          Services().stopNavigation();
+          return;
+        }
+      }
+      if (SelectedPointCount > 0 || SelectedWaypointCount > 0) {
+        SelectedPointCount = 0;
+        SelectedWaypointCount = 0;
+        AbortRequested = 0;
+        Clear_And_Draw(0);
+        Close_Search_Combos();
+        Focus_Main_Window();
+      } else if (ImageModifyMode) {
+        Set_Bar_Value(3, 25, false);
+        if (Bar_Value(4, 2)) SnapMode = -1;
+        ImageModifyMode = 0;
+        AbortRequested = 0;
+        Clear_And_Draw(0);
+      } else if (ToolArmed) {
+        Sync_Draw_Tool_Buttons(0);
+        Mouse_Caneta_AbortDraw();
+        ToolArmed = 0;
+        Check_Menu("mnu_draw_pencil", false);
+        MostraMouse();
+        PointUnder = 0;
+        WptUnder = 0;
+        MapElemUnder = 0;
+        Hide_Markers();
+      } else if (MagnifyMode) {
+        DelimitaPress();
+        Set_Bar_Value(1, 10, false);
+        Check_Menu("lupa", false);
+      }
+      return;
+    }
+    case 33:
+    case 109:
+      if (!combo) zo_Click();
+      return;
+    case 34:
+    case 107:
+      if (!combo) zi_Click();
+      return;
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+      SegmentUnder = 0;
+      WptUnder = 0;
+      MapElemUnder = 0;
+      if (!drawing() && !combo) Pan(key == 37 ? 0 : key == 39 ? 1 : key == 38 ? 2 : 3);
+      return;
+    case 46:
+      if (!drawing() && !combo) Delete_Selected(true, true);
+      return;
+    case 87:
+      if (LiveSource != 0 && !combo) CreateWpt();
+      return;
+  }
+}
+
+QString Live_Waypoint_Name(std::int32_t n) {
+  const char* prefix = n >= 10000 ? "W" : n < 1000 ? "WAY" : "WP";
+  return QString::fromLatin1(prefix) + QString::number(std::int64_t(n) + 1);
+}
+
+void CreateWpt() {
+  if (drawing() || DialogIndex != 0) return;
+  const std::int32_t n = WaypointCount;
+  DialogName = Live_Waypoint_Name(n);
+  DialogStyle = DefaultWaypointDisplay;
+  DialogComment = (std::size_t(12) < UIText.size() ? UIText[12] : QStringLiteral("Waypoint")) + QLatin1Char(' ') +
+                  QString::number(std::int64_t(n) + 1);
+  DialogValue2 = DefaultWaypointIcon;
+  DialogAltitude = LiveShownAltitude;
+  DialogIndex = 0;
+  DialogMode = 1;
+  if (LivePositionLat == 0 && LivePositionLon == 0)
+    DialogReal = {(double(ViewLatMin) + ViewLatMax) / 2, (double(ViewLonMin) + ViewLonMax) / 2};
+  else
+    DialogReal = {LivePositionLat, LivePositionLon};
+  if (SimulationMode) {
+    const QDateTime now = QDateTime::currentDateTime().addSecs(std::int64_t(UtcOffsetMinutes) * 60);
+    const QDateTime origin(QDate(1989, 12, 31), QTime(0, 0), now.timeSpec());
+    DialogValue = std::int32_t(std::llabs(origin.secsTo(now)));
+  } else {
+    DialogValue = std::int32_t(std::uint32_t(LiveShownTime) + std::uint32_t(60 * std::int32_t(UtcOffsetMinutes)));
+  }
+  Open_Waypoint(0);
+  DialogReal = {0, 0};
+  Services().commitLiveTrail();
+  if (DialogValue2 != 99999 && !drawing() && WaypointCount > 0) Fast_Waypoints(WaypointCount, 0);
+}

@@ -1,0 +1,251 @@
+#pragma once
+// The real main window offscreen over a small document made in code: a map of 700 x 500
+// pixels on the view lon -47..-46, lat -24..-23. Redraws can be real or only recorded.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/outside.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "navigation/live_state.h"
+#include "core/store_check.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "editing/dialog_slots.h"
+#include "lang/texts.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
+#include "maptools/state.h"
+#include "platform/app/dialogs.h"
+#include "platform/app/registry.h"
+#include "render/render_state.h"
+#include "settings/services.h"
+#include "settings/store.h"
+#include "settings/variables.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+inline QApplication* toolsApp() {
+  static int argc = 1;
+  static char name[] = "test_maptools";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = new QApplication(argc, argv);
+  return a;
+}
+
+struct Pt {
+  double lat, lon;
+  float alt = 0;
+  std::int32_t time = 0;
+};
+
+// The document: tracks, then routes (with their records), then waypoints.
+struct Doc {
+  static void clear() {
+    WaypointCount = PointCount = TrackCount = 0;
+    SelectedPointCount = SelectedWaypointCount = 0;
+    VisiblePointCount = VisibleWaypointCount = 0;
+    Reset_Data_Arrays();
+    Clear_Undo();
+  }
+  static std::int32_t track(std::initializer_list<Pt> pts, const char* name = "", std::int16_t style = 1) {
+    std::int32_t at = 0;
+    Add_Track_Header(at);
+    at = TrackCount;
+    TrackName[size_t(at)] = QString::fromUtf8(name);
+    TrackStyle[size_t(at)] = style;
+    add(pts, at);
+    return at;
+  }
+  static std::int32_t route(std::initializer_list<Pt> pts, const char* name = "") {
+    std::int32_t n = 1;
+    for (std::int32_t i = 1; i <= PointCount; ++i)
+      if (PointOwner[size_t(i)] > RouteOwnerBase) n = PointOwner[size_t(i)] - RouteOwnerBase + 1;
+    const std::int32_t tracks = Track_Point_Count();
+    const std::int32_t first = PointCount + 1;
+    add(pts, RouteOwnerBase + n);
+    if (RouteStops.size() < size_t(PointCount - tracks) + 2) RouteStops.resize(size_t(PointCount - tracks) + 2);
+    for (std::int32_t i = first; i <= PointCount; ++i) {
+      RouteStops[size_t(i - tracks)].RouteName = QString::fromUtf8(name);
+      RouteStops[size_t(i - tracks)].Name = QStringLiteral("S%1").arg(i);
+    }
+    return RouteOwnerBase + n;
+  }
+  static std::int32_t waypoint(const char* name, double lat, double lon) {
+    ++WaypointCount;
+    Grow_Data_Arrays();
+    const size_t w = size_t(WaypointCount);
+    WaypointName[w] = QString::fromUtf8(name);
+    WaypointComment[w] = QString::fromUtf8(name);
+    WaypointLat[w] = lat;
+    WaypointLon[w] = lon;
+    WaypointStyleIndex[w] = 1;
+    WaypointIcon[w] = 18;
+    return WaypointCount;
+  }
+  static void selectPoints(std::initializer_list<std::int32_t> ps) {
+    SelectedPointCount = 0;
+    for (std::int32_t p : ps) SelectedPoints[size_t(++SelectedPointCount)] = p;
+  }
+  static void selectWaypoints(std::initializer_list<std::int32_t> ws) {
+    SelectedWaypointCount = 0;
+    for (std::int32_t w : ws) SelectedWaypoints[size_t(++SelectedWaypointCount)] = w;
+  }
+  // Tracks and routes as text: "T1[1,2] R1[3,4]" by the points' latitudes' hundredths.
+  static QString shape() {
+    QStringList out;
+    for (std::int32_t i = 1; i <= PointCount;) {
+      const std::int32_t o = PointOwner[size_t(i)];
+      QStringList ids;
+      std::int32_t j = i;
+      for (; j <= PointCount && PointOwner[size_t(j)] == o; ++j)
+        ids << QString::number(std::lround(std::fabs(PointLon[size_t(j)]) * 1000) % 1000);
+      out << (o > RouteOwnerBase ? QStringLiteral("R%1").arg(o - RouteOwnerBase) : QStringLiteral("T%1").arg(o)) + "[" +
+                 ids.join(',') + "]";
+      i = j;
+    }
+    return out.join(' ');
+  }
+
+ private:
+  static void add(std::initializer_list<Pt> pts, std::int32_t owner) {
+    for (const Pt& p : pts) {
+      ++PointCount;
+      Grow_Data_Arrays();
+      const size_t i = size_t(PointCount);
+      PointLat[i] = p.lat;
+      PointLon[i] = p.lon;
+      PointAltitude[i] = p.alt;
+      PointTime[i] = p.time;
+      PointOwner[i] = owner;
+    }
+    PointOwner[size_t(PointCount) + 1] = 0;
+  }
+};
+
+// The invariants every command keeps: the store's own, plus one route record per route point
+// and no selected first point.
+inline QString Invariants() {
+  std::vector<std::int32_t> saved(SelectedPoints.begin(), SelectedPoints.begin() + SelectedPointCount + 1);
+  std::vector<std::int32_t> sorted(saved.begin() + 1, saved.end());
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    const std::int32_t p = sorted[k];
+    if (p >= 1 && p <= PointCount && PointOwner[size_t(p) - 1] != PointOwner[size_t(p)])
+      return QStringLiteral("selected point %1 starts its track").arg(p);
+    SelectedPoints[k + 1] = p;
+  }
+  QString problem = Store_Check();
+  std::copy(saved.begin(), saved.end(), SelectedPoints.begin());
+  if (!problem.isEmpty()) return problem;
+  for (std::int32_t i = 1; i <= PointCount; ++i)
+    if (PointOwner[size_t(i)] < 0) return QStringLiteral("negative owner");
+  const std::int32_t routePoints = PointCount - Track_Point_Count();
+  if (std::int32_t(RouteStops.size()) <= routePoints) return QStringLiteral("route records missing");
+  std::int32_t used = 0;
+  for (std::int32_t i = 1; i <= PointCount; ++i)
+    if (PointOwner[size_t(i)] < RouteOwnerBase) used = std::max(used, PointOwner[size_t(i)]);
+  if (used != TrackCount) return QStringLiteral("%1 headers for %2 tracks").arg(TrackCount).arg(used);
+  return QString();
+}
+
+class MapToolsTest : public ::testing::Test {
+ protected:
+  QTemporaryDir config_, home_;
+  QStringList calls_;
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<ScopedDialogs> scoped_;
+  bool realDraw_ = true;
+  std::function<void(QMenu*, QPoint)> savedPopup_;
+
+  void SetUp() override {
+    toolsApp();
+    qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
+    qputenv("QLR_HOME", home_.path().toUtf8());
+    setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
+    registry::closeAll();
+    settings::resetServices();
+    Load_Language();
+    Load_Settings();
+    Reset_Services();
+    scoped_ = std::make_unique<ScopedDialogs>(dialogs_);
+    Set_Outside_Recorder([this](const QString& name, const QVariantList& args) {
+      QStringList a;
+      for (const QVariant& v : args) a << (v.typeId() == QMetaType::Bool ? (v.toBool() ? "true" : "false") : v.toString());
+      calls_ << name + "(" + a.join(',') + ")";
+      return 0;
+    });
+    savedPopup_ = Popup_Menu;
+    Popup_Menu = [this](QMenu* m, QPoint) { calls_ << QStringLiteral("popup ") + m->objectName(); };
+    Doc::clear();
+    Create_Default_Styles();
+    CoordinateFormat = QStringLiteral("dd.ddddd");
+    DefaultFontName = QStringLiteral("DejaVu Sans");
+    LengthUnitName = QStringLiteral("km");
+    LengthUnitFactor = 1000;
+    ImperialUnits = 0;
+    AltitudeUnitName = QStringLiteral("m");
+    UtcOffsetMinutes = 0;
+    ShowWaypoints = ShowTracks = ShowRoutes = -1;
+    ColourTracksByNumber = 0;
+    HoverTipFlags = 0;
+    WheelZoom = 0;
+    AskBeforeDelete = -1;
+    MapSnap = 0;
+    GridMode = 0;
+    LiveSource = 0;
+    ImageModifyMode = 0;
+    ShowMapImages = 0;
+    ReportText.clear();
+    setView();
+  }
+
+  void TearDown() override {
+    delete MainFormRef;
+    render::Set_Window_Image(nullptr);
+    render::MapSurface = nullptr;
+    Set_Outside_Recorder(nullptr);
+    Popup_Menu = savedPopup_;
+    scoped_.reset();
+    settings::resetServices();
+  }
+
+  static void setView() {
+    ViewLonMin = -47;
+    ViewLonMax = -46;
+    ViewLatMin = -24;
+    ViewLatMax = -23;
+  }
+
+  // The window; with recordDraw the redraws are only listed and the view stays exact.
+  MainForm* start(bool recordDraw = false) {
+    MainForm* form = Create_Main_Form();
+    form->Map->setFixedSize(700, 500);
+    Show_Main_Form();
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    Services().showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
+    Services().showTrackDialog = [this](const QString& tag, const QString& caption) {
+      calls_ << QStringLiteral("trackDialog ") + tag + QLatin1Char(' ') + caption;
+    };
+    if (recordDraw) {
+      realDraw_ = false;
+      Services().draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+      Services().fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
+    }
+    setView();
+    calls_.clear();
+    return form;
+  }
+};

@@ -1,0 +1,142 @@
+// The map as a user meets it: the real window on an X display (Xvfb), driven by xdotool's
+// pointer, wheel and keys. The parent test starts the display and runs this program again
+// as the child that owns the window; the child saves its grabs when QLR_SHOTS names a folder.
+
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "fixture.h"
+#include "maptools/figures.h"
+#include "maptools/tip.h"
+
+namespace {
+
+bool haveTools() {
+  return !QStandardPaths::findExecutable("Xvfb").isEmpty() && !QStandardPaths::findExecutable("xdotool").isEmpty();
+}
+
+TEST(UserOnADisplay, GesturesThroughTheRealPointer) {
+  if (!haveTools()) GTEST_SKIP() << "Xvfb or xdotool missing";
+  toolsApp();
+  QProcess xvfb;
+  // -displayfd: the server picks a free display and writes its number.
+  xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(xvfb.waitForStarted(5000));
+  QByteArray number;
+  QElapsedTimer t;
+  t.start();
+  while (!number.contains('\n') && t.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
+    xvfb.waitForReadyRead(200);
+    number += xvfb.readAllStandardOutput();
+  }
+  ASSERT_TRUE(number.contains('\n')) << "no display from Xvfb";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("QLR_X11_CHILD", "1");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UserChild.*"});
+  const bool finished = child.waitForStarted(5000) && child.waitForFinished(90000);
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  xvfb.terminate();
+  xvfb.waitForFinished(5000);
+  ASSERT_TRUE(finished) << out.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+class UserChild : public MapToolsTest {
+ protected:
+  QString window_;
+  MainForm* f_ = nullptr;
+
+  void xdo(const QStringList& args) {
+    QProcess p;
+    p.start("xdotool", args);
+    p.waitForFinished(10000);
+  }
+  // Pixels of the map to the screen, and the pointer moved there.
+  QPoint screen(double lon, double lat) {
+    double px = 0, py = 0;
+    maptools::Form_To_Pixel(lon, lat, px, py);
+    return f_->Map->mapToGlobal(QPoint(int(px), int(py)));
+  }
+  void moveTo(double lon, double lat) {
+    const QPoint p = screen(lon, lat);
+    xdo({"mousemove", QString::number(p.x()), QString::number(p.y())});
+  }
+  // Lets the events in until the condition holds (at most a few seconds).
+  bool until(const std::function<bool()>& ok, int ms = 4000) {
+    QElapsedTimer t;
+    t.start();
+    while (!ok() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return ok();
+  }
+  void settle() { until([] { return false; }, 150); }
+  void grab(const char* name) {
+    const QString dir = qEnvironmentVariable("QLR_SHOTS");
+    if (!dir.isEmpty()) f_->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+  }
+};
+
+TEST_F(UserChild, Gestures) {
+  if (qEnvironmentVariableIsEmpty("QLR_X11_CHILD")) GTEST_SKIP() << "runs as the child of UserOnADisplay";
+  HoverTipFlags = 1 | (1 << 2) | (1 << 3);
+  WheelZoom = -1;
+  Doc::track({{-23.5, -46.8}, {-23.5, -46.2}}, "Road");
+  Doc::waypoint("Spring", -23.45, -46.5);
+  f_ = start();
+  f_->move(0, 0);
+  f_->raise();
+  f_->activateWindow();
+  f_->Hide_Splash();  // the start-up picture would take the pointer's events
+  settle();
+  f_->Descongela();
+  settle();
+  // Over the track: the red highlight, then the tip half a second later.
+  moveTo(-46.5, -23.5);
+  const QPoint target = screen(-46.5, -23.5);
+  ASSERT_TRUE(until([] { return SegmentUnder != 0; })) << "no highlight at " << target.x() << "," << target.y()
+                                                       << " pointer " << QCursor::pos().x() << "," << QCursor::pos().y()
+                                                       << " visible " << VisiblePointCount;
+  ASSERT_TRUE(until([] { return Tip_Visible(); })) << "no tip";
+  EXPECT_TRUE(Tip_State().text.startsWith("Road | T#=1"));
+  grab("highlight-and-tip");
+  // A click selects the segment and draws its marker.
+  xdo({"click", "1"});
+  ASSERT_TRUE(until([] { return SelectedPointCount == 1; }));
+  grab("marker");
+  // Esc empties the selection.
+  xdo({"key", "Escape"});
+  ASSERT_TRUE(until([] { return SelectedPointCount == 0; })) << "Esc";
+  // A rectangle round the waypoint selects it.
+  moveTo(-46.6, -23.4);
+  settle();
+  xdo({"mousedown", "1"});
+  moveTo(-46.55, -23.43);
+  moveTo(-46.4, -23.48);
+  xdo({"mouseup", "1"});
+  ASSERT_TRUE(until([] { return SelectedWaypointCount == 1; })) << "rectangle";
+  // Dragged by its symbol, the selected waypoint moves south by about a tenth of a degree.
+  moveTo(-46.5, -23.45);
+  ASSERT_TRUE(until([] { return WptUnder != 0; })) << "waypoint under the pointer";
+  xdo({"mousedown", "1"});
+  moveTo(-46.5, -23.5);
+  moveTo(-46.5, -23.55);
+  xdo({"mouseup", "1"});
+  ASSERT_TRUE(until([] { return std::fabs(WaypointLat[1] + 23.55) < 0.02; })) << WaypointLat[1];
+  // The wheel turned away from the user zooms in about the pointer.
+  const float span = ViewLonMax - ViewLonMin;
+  xdo({"click", "4"});
+  ASSERT_TRUE(until([span] { return ViewLonMax - ViewLonMin < span * 0.8f; })) << "wheel";
+  grab("after-gestures");
+}
+
+}  // namespace
