@@ -20,7 +20,6 @@ const Row kOutside[] = {
     {"Write_KML_File", "formats"},
     {"Write_Realtime_KML", "formats"},
     // Real-time navigation.
-    {"Press_Console_Button", "navigation"},
     // Printing and profile.
     {"Imprime", "print"},
     // Windows of other subsystems.

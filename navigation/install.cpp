@@ -22,6 +22,7 @@
 #include "maptools/zoom.h"
 #include "navigation/InterfaceNmea.h"
 #include "navigation/navigation_settings.h"
+#include "navigation/painel.h"
 #include "navigation/live_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/nav_hooks.h"
@@ -286,6 +287,38 @@ void Install_Navigation() {
     w.exec();
   };
   Reset_Poll_Silence() = [] { TicksWithoutData = 0; };
+  NavHooks& h = Nav_Hooks();
+  h.showConsole = [] {
+    if (Console_Window()) return;
+    auto* w = new painel(MainFormRef);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+  };
+  h.closeConsole = [] {
+    if (painel* w = Console_Window()) {
+      w->stopping = true;
+      w->close();
+    }
+  };
+  h.updateDashboard = [] {
+    if (painel* w = Console_Window()) w->Update_Dashboard();
+  };
+  h.setConsoleStatus = [](const QString& t) {
+    if (painel* w = Console_Window()) w->Label1[5]->setText(t);
+  };
+  h.setConsoleCaption = [](const QString& t) {
+    if (painel* w = Console_Window()) w->setWindowTitle(t);
+  };
+  h.setAccuracyCaption = [](const QString& t) {
+    if (painel* w = Console_Window()) w->Label2[4]->setText(t);
+  };
+  h.satelliteBars = [] {
+    if (painel* w = Console_Window()) w->Bars->update();
+  };
+  Set_Outside(QStringLiteral("Press_Console_Button"), [](const QVariantList& a) {
+    if (painel* w = Console_Window(); w && a.size() >= 2) w->Press_Button(a[0].toInt(), a[1].toBool());
+    return 0;
+  });
   Remote_Console_Link().trackerModel = [] { return std::uint8_t(LiveTrackerModel); };
   Remote_Console_Link().stopNavigation = [] { Stop_Navigation(); };
   static QPointer<tracker_console> remote;
