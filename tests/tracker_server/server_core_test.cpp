@@ -339,3 +339,26 @@ TEST_F(ServerCoreTest, DeletedWaypointIsFoundAgainByNameAndOnlyItMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServerCoreTest, ClosingWithDeleteVehiclesRemovesEveryCopyOfItsWaypoint) {
+  GprsDeleteVehicles = -1;
+  writeRegister("1|A|0000||7|100\r\n2|B|0000||7|200\r\n");
+  connect(1);
+  connect(2);
+  core->Receive(1, identification(100));
+  core->Receive(2, identification(200));
+  core->Receive(1, report(19, 100, 1, 1));
+  core->Receive(2, report(19, 200, 2, 2));
+  ++WaypointCount;  // the user's copy of A's waypoint
+  WaypointName[3] = WaypointName[1];
+  core->Close_Vehicle_Connection(1);
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointName[1], "@00002");
+  EXPECT_TRUE(sentTo(1).toHex().endsWith("1003040004"));
+  EXPECT_EQ(core->Rows(), std::vector<std::int16_t>{2});
+  GprsDeleteVehicles = 0;
+}
+
+}  // namespace

@@ -59,6 +59,14 @@ TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
   EXPECT_TRUE(w->PendingList->item(0)->text().startsWith("4242  127.0.0.1:"));
   w->grab().save(QString::fromUtf8(QLR_BIN_DIR) + "/tracker2_gprs.png");
 
+  // Closing the register dialog by its frame admits nobody and writes nothing.
+  {
+    tracker2_vehicles closed(4242, QStringLiteral("127.0.0.1"));
+    closed.show();
+    closed.reject();
+    EXPECT_EQ(closed.ResultKey, 0);
+    EXPECT_EQ(Read_Vehicle_Register().size(), 1u);
+  }
   // The user adds the stranger as a new vehicle in the register dialog.
   tracker2_vehicles dialog(4242, QStringLiteral("127.0.0.1"));
   dialog.show();
