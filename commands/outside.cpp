@@ -25,7 +25,6 @@ const Row kOutside[] = {
     // Windows of other subsystems.
     {"Show:printpreview", "print"},
     {"Show:profile", "print"},
-    {"Show:datefilter", "tools"},
     {"Show:find", "tools"},
     {"Show:rotate", "tools"},
     // The fleet-messaging terminal: open, and a place found by the address search.

@@ -57,6 +57,7 @@
 #include "maptools/zoom.h"
 #include "platform/app/dialogs.h"
 #include "tracker/protocol/status.h"
+#include "tools/datefilter.h"
 #include "settings/services.h"
 #include "tools/install.h"
 
@@ -1019,6 +1020,7 @@ void Install_Main_Window_Hooks() {
   Install_Reverse_Reorder_Commands();
   Install_Vector_Map_Services();
   Install_Tracker_Server();
+  Install_Date_Filter_Window();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };
