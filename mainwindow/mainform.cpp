@@ -3,6 +3,7 @@
 #include "commands/commands.h"
 #include "files/open_dispatch.h"
 #include "editing/reverse_reorder.h"
+#include "maptools/drawing.h"
 #include "images/images.h"
 #include "vectormaps/projects.h"
 
@@ -1018,6 +1019,7 @@ void Install_Main_Window_Hooks() {
   Install_Image_Services();
   Install_Tool_Windows();
   Install_Reverse_Reorder_Commands();
+  Install_Drawing_Tools();
   Install_Vector_Map_Services();
   Install_Tracker_Server();
   Install_Date_Filter_Window();
