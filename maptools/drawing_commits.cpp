@@ -692,7 +692,14 @@ void Commit_Freehand_Stroke() {
   if (StartKind == 6) pendA = StartIndex, StartKind = 0, StartIndex = 0;
   if (UnderKind == 6) pendB = UnderIndex, UnderKind = 0, UnderIndex = 0;
   Set_Map_Pointer(Pointer::Hourglass);
-  Save_Track_Undo(4, 1, PointCount);
+  // The snapshot starts at the first point the stroke can move: the tracks it may take in,
+  // the segments it cuts, or the end of the tracks where the new one goes.
+  std::int32_t from = Track_Point_Count();
+  for (const Run& r : {endRun(StartKind, StartIndex), endRun(UnderKind, UnderIndex)})
+    if (r.valid()) from = std::min(from, firstOf(r.from));
+  if (pendA) from = std::min(from, pendA - 1);
+  if (pendB) from = std::min(from, pendB - 1);
+  saveFrom(from);
   TrackListChanged = -1;
   DataModified = -1;
   if (StartKind == 1 || StartKind == 2 || StartKind == 3) altA = altitudeOf(StartKind, StartIndex, 0);
@@ -742,10 +749,13 @@ void Commit_Vertex_Drag() {
     UnderKind = 0;
   if (StartKind == 2 && UnderKind == 2) {
     Set_Map_Pointer(Pointer::Hourglass);
-    Save_Track_Undo(4, 1, PointCount);
+    Run a = runOf(StartIndex), b = runOf(UnderIndex);
+    std::int32_t from = std::min(Track_Point_Count(), StartIndex);
+    if (b.valid()) from = std::min(from, firstOf(b.from));
+    if (a.valid()) from = std::min(from, firstOf(a.from));
+    saveFrom(from);
     TrackListChanged = -1;
     DataModified = -1;
-    Run a = runOf(StartIndex), b = runOf(UnderIndex);
     if (b.valid() && AskTrackUnion && Show_Message(52, QString()) != 6) b = {};
     if (b.valid()) {
       joinByCopying(a, b, {}, 0);
