@@ -12,9 +12,6 @@ struct Row {
 // What the commands need of subsystems still to come. When an owner lands it installs its
 // routine with Set_Outside (or the command calls it directly and its row goes).
 const Row kOutside[] = {
-    // Map interaction tools: the drawing tools' state machine and the reordering of tracks.
-    {"Tool_Mouse", "maptools (drawing tools)"},
-    {"Reorder_Selected_Tracks", "editing"},
     // Data editing.
     // Exchange formats.
     {"Write_KML_File", "formats"},

@@ -12,6 +12,7 @@
 #include "core/styles.h"
 #include "core/vb.h"
 #include "mainwindow/seams.h"
+#include "maptools/drawing.h"
 #include "maptools/figures.h"
 #include "maptools/markers.h"
 #include "maptools/state.h"
@@ -192,7 +193,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
           if (StartKind == 2 &&
               (DragState == 2 || (ToolArmed && (CurrentTool == 1 || CurrentTool == 4) && ToolPointCount > 0))) {
             if (p == StartIndex || p == StartIndex + 1) found = 0;
-            if (ToolArmed && CurrentTool == 3 && ToolPointCount == 1 && LiveTrailCount < 4) found = 0;
+            if (ToolArmed && CurrentTool == 3 && ToolPointCount == 1 && StrokeCount < 4) found = 0;
           }
           if (found) {
             const std::int32_t o = owner(UnderIndex);
