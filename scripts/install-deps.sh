@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qtkeychain-qt6-dev libgl-dev qt6-svg-dev
-  zlib1g-dev libexpat1-dev libusb-1.0-0-dev libminiupnpc-dev
+  zlib1g-dev libdeflate-dev libexpat1-dev libusb-1.0-0-dev libminiupnpc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin
   locales xvfb xauth xclip libxml2-utils socat gpsbabel gdal-bin python3 umockdev

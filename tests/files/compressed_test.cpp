@@ -1,5 +1,6 @@
 #include "files/compressed.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -65,6 +66,93 @@ TEST(Compressed, DamagedStreamsAreRefusedAndLeaveNoFile) {
   }
   QString folder = dir.path();
   EXPECT_FALSE(Decompress_File(dir.filePath("missing.qlz"), folder));
+}
+
+// Bytes shaped like a native file: runs of text and small numbers with some noise.
+QByteArray nativeLike() {
+  QByteArray data;
+  QRandomGenerator rng(11);
+  for (int i = 0; i < 20000; ++i) {
+    data.append(QByteArray::number(-23.5 + i * 1e-5, 'f', 7)).append(';');
+    data.append(char(rng.bounded(256))).append("WPT").append(QByteArray::number(i)).append('\n');
+  }
+  return data;
+}
+
+int runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(20000)) return -1;
+  if (output) *output = p.readAllStandardOutput();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST(Compressed, GzipToolsTakeOurFileAndWeReadTheirsAtEitherEnd) {
+  QTemporaryDir dir;
+  const QByteArray data = nativeLike();
+  writeAll(dir.filePath("n.qlr"), data);
+  ASSERT_TRUE(Compress_File(dir.filePath("n.qlr"), dir.filePath("n.qlz")));
+  EXPECT_EQ(runTool("gzip", {"-t", dir.filePath("n.qlz")}), 0);
+  QByteArray unpacked;
+  EXPECT_EQ(runTool("gunzip", {"-c", dir.filePath("n.qlz")}, &unpacked), 0);
+  EXPECT_EQ(unpacked, data);
+  // gunzip in place, on a copy named as it expects
+  ASSERT_TRUE(QFile::copy(dir.filePath("n.qlz"), dir.filePath("copy.qlr.gz")));
+  EXPECT_EQ(runTool("gunzip", {dir.filePath("copy.qlr.gz")}), 0);
+  EXPECT_EQ(readAll(dir.filePath("copy.qlr")), data);
+
+  for (const char* level : {"-1", "-9"}) {
+    SCOPED_TRACE(level);
+    QByteArray made;
+    ASSERT_EQ(runTool("gzip", {level, "-c", dir.filePath("n.qlr")}, &made), 0);
+    writeAll(dir.filePath("theirs.qlz"), made);
+    QFile::remove(dir.filePath("tmp_qlr.qlr"));
+    QString folder = dir.path();
+    ASSERT_TRUE(Decompress_File(dir.filePath("theirs.qlz"), folder));
+    EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), data);
+  }
+  // A stream with bytes after its end is read up to that end, as before.
+  QByteArray trailing = readAll(dir.filePath("n.qlz")) + "trailing bytes";
+  writeAll(dir.filePath("tail.qlz"), trailing);
+  QString folder = dir.path();
+  ASSERT_TRUE(Decompress_File(dir.filePath("tail.qlz"), folder));
+  EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), data);
+}
+
+TEST(Compressed, DamagedFileChangesNothingOnDisk) {
+  QTemporaryDir dir;
+  const QByteArray data = nativeLike();
+  writeAll(dir.filePath("n.qlr"), data);
+  ASSERT_TRUE(Compress_File(dir.filePath("n.qlr"), dir.filePath("n.qlz")));
+  const QByteArray good = readAll(dir.filePath("n.qlz"));
+  auto with = [&](qsizetype at, char x) {
+    QByteArray b = good;
+    b[at] = char(b[at] ^ x);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"checksum", with(good.size() - 6, 0x01)},
+      {"size field", with(good.size() - 1, 0x40)},
+      {"method byte", with(2, 0x01)},
+      {"body", with(good.size() / 3, 0x10)},
+      {"cut inside the trailer", good.left(good.size() - 3)},
+      {"header only", good.left(10)},
+  };
+  const QByteArray earlier = "an earlier expanded copy";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAll(dir.filePath("tmp_qlr.qlr"), earlier);
+    writeAll(dir.filePath("bad.qlz"), c.bytes);
+    QString folder = dir.path();
+    EXPECT_FALSE(Decompress_File(dir.filePath("bad.qlz"), folder));
+    EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), earlier);
+    EXPECT_EQ(readAll(dir.filePath("bad.qlz")), c.bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
+  }
 }
 
 }  // namespace
