@@ -19,6 +19,13 @@ using gdi::POINT;
 
 namespace {
 
+// An element spanning more than 30 pixels, measured in doubles: the bounds of a damaged
+// file may lie far apart.
+template <class E, class C>
+bool isLarge(const E& el, const C& c) {
+  return (double(el.east) - double(el.west)) * c.xScale > 30 || (double(el.north) - double(el.south)) * c.yScale > 30;
+}
+
 std::uint32_t penColour(const Engine&, std::uint32_t c) {
   return qlrgeo::g_sys.grey ? greyColour(c) : c;
 }
@@ -727,7 +734,7 @@ QLRMAIN_API int32_t DrawMetaRegions(float scale, double yScale, double xScale, d
           selectIfNew(c.rec, e.brushObj[el.pen], recBrush);
           gdi::Polygon(c.rec, pr.pts.data(), int(pr.pts.size()));
         }
-        const bool large = (el.east - el.west) * c.xScale > 30 || (el.north - el.south) * c.yScale > 30;
+        const bool large = isLarge(el, c);
         if (large && e.drawnCount < kDrawnMax) {
           double lo = pr.pts[0].y, hi = lo;
           for (const POINT& p : pr.pts) lo = std::min(lo, double(p.y)), hi = std::max(hi, double(p.y));
@@ -747,7 +754,7 @@ QLRMAIN_API int32_t DrawMetaRegions(float scale, double yScale, double xScale, d
         if (!(el.east >= c.rW && el.north >= c.rS && el.west <= c.rE && el.south <= c.rN)) continue;
         pr.projectLine(el);
         const int kind = e.pens[el.pen].kind;
-        const bool large = (el.east - el.west) * c.xScale > 30 || (el.north - el.south) * c.yScale > 30;
+        const bool large = isLarge(el, c);
         for (const auto& run : pr.runs) {
           if (run.size() < 2) continue;
           if (large) recordLineSegments(e, c, i, r.map, run);
