@@ -1052,9 +1052,9 @@ void Install_Measure_Hooks() {
   t.profileWindowOpen = [] { return mwlink::ProfileWindowOpen != 0; };
   Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {
     DialogValue = 1;
-    DialogAltitude = altitude;
+    DialogSingle = altitude;
     Show_Form("topographic", Show::Modal);
-    if (DialogValue == 0) altitude = DialogAltitude;
+    if (DialogValue == 0) altitude = DialogSingle;
     return std::int16_t(DialogValue);
   };
 }

@@ -27,7 +27,6 @@ const Row kOutside[] = {
     // The fleet-messaging terminal: open, and a place found by the address search.
     {"FmiTerminalOpen", "tracker"},
     {"FMI_Show_Coordinates", "tracker"},
-    {"Show:topographic", "tools"},
     {"Clip_Selected_Data", "vectormaps"},
     {"Draw_Trilha_Marcada", "print"},
     {"Show:map", "images"},

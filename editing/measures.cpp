@@ -338,14 +338,14 @@ void Convert_To_Topographic() {
   }
   DialogValue = 0;
   DialogReal = {originLat, originLon};
-  DialogAltitude = float(sum / double(SelectedPointCount + SelectedWaypointCount + 1));
+  DialogSingle = float(sum / double(SelectedPointCount + SelectedWaypointCount + 1));
   DialogValue2 = 0;
   Show_Form("topographic", Show::Modal);
   if (DialogValue != 0 && DialogValue != 1) return;
   const std::int32_t mode = DialogValue;
   originLat = DialogReal[0], originLon = DialogReal[1];
   if (DialogValue2 > 0 && DialogValue2 <= WaypointCount) originAltitude = WaypointAltitude[size_t(DialogValue2)];
-  const float fixedAltitude = DialogAltitude;
+  const float fixedAltitude = DialogSingle;
   auto altitudeOf = [&](double own) { return mode == 0 ? double(fixedAltitude) : (own + originAltitude) / 2; };
 
   if (SelectedPointCount > 0 && SelectedWaypointCount > 0) {

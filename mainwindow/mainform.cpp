@@ -59,6 +59,7 @@
 #include "platform/app/dialogs.h"
 #include "tracker/protocol/status.h"
 #include "tools/datefilter.h"
+#include "tools/topographic.h"
 #include "settings/services.h"
 #include "tools/install.h"
 
@@ -1023,6 +1024,7 @@ void Install_Main_Window_Hooks() {
   Install_Vector_Map_Services();
   Install_Tracker_Server();
   Install_Date_Filter_Window();
+  Install_Topographic_Dialog();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };
