@@ -145,13 +145,26 @@ std::int32_t FarFromRoutes::Select(QString& text, bool boxOnly) {
     SelectedWaypointCount = n;
     return n;
   }
+  // A waypoint near a segment lies less than its length plus 3 d from its first end in the
+  // plane of the test (the projections sum to at most the length plus 2 d, the offset is
+  // under d), so only the waypoints in that latitude band are tried.
+  std::stable_sort(inside.begin(), inside.end(),
+                   [](std::int32_t a, std::int32_t b) { return WaypointLat[size_t(a)] < WaypointLat[size_t(b)]; });
+  std::vector<double> insideLat(inside.size());
+  for (size_t k = 0; k < inside.size(); ++k) insideLat[k] = WaypointLat[size_t(inside[k])];
   for (std::int32_t p = first; p < PointCount; ++p) {
     if (PointOwner[size_t(p)] != PointOwner[size_t(p + 1)]) continue;
     const double lat1 = PointLat[size_t(p)], lon1 = PointLon[size_t(p)];
     const double lat2 = PointLat[size_t(p + 1)], lon2 = PointLon[size_t(p + 1)];
-    for (std::int32_t w : inside)
-      if (!near[size_t(w)] && nearSegment(WaypointLat[size_t(w)], WaypointLon[size_t(w)], lat1, lon1, lat2, lon2, d))
-        near[size_t(w)] = 1;
+    const double c = std::max(std::cos((lat1 + lat2) / 2 * kDegree), 1e-6);
+    const double reach = (std::hypot((lon2 - lon1) * c, lat2 - lat1) * 110 + 3 * d) / 110 * 1.000001 + 1e-9;
+    const auto from = std::lower_bound(insideLat.begin(), insideLat.end(), lat1 - reach);
+    const auto to = std::upper_bound(insideLat.begin(), insideLat.end(), lat1 + reach);
+    for (auto it = from; it != to; ++it) {
+      const std::int32_t w = inside[size_t(it - insideLat.begin())];
+      if (near[size_t(w)] || std::abs(WaypointLon[size_t(w)] - lon1) * c > reach) continue;
+      if (nearSegment(WaypointLat[size_t(w)], WaypointLon[size_t(w)], lat1, lon1, lat2, lon2, d)) near[size_t(w)] = 1;
+    }
   }
   for (std::int32_t i = 1; i <= WaypointCount; ++i)
     if (!near[size_t(i)]) add(i);
