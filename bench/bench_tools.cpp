@@ -69,11 +69,11 @@ BENCHMARK(Reduce)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1
 
 void FarFromRoutesBesideArcFilter(benchmark::State& state) {
   reset();
+  Grow_Data_Arrays_To(100000, 10000);
   std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"b\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
   for (std::int32_t i = 1; i <= 100000; ++i) {
     WaypointCount = i;
-    Grow_Data_Arrays();
-    const double lat = -25 + 10.0 * ((i * 7919) % 100000) / 100000.0, lon = -50 + 10.0 * ((i * 104729) % 100000) / 100000.0;
+    const double lat = -25 + 10.0 * double((std::int64_t(i) * 7919) % 100000) / 100000.0, lon = -50 + 10.0 * double((std::int64_t(i) * 104729) % 100000) / 100000.0;
     WaypointLat[size_t(i)] = lat;
     WaypointLon[size_t(i)] = lon;
     char line[128];
@@ -83,7 +83,6 @@ void FarFromRoutesBesideArcFilter(benchmark::State& state) {
   gpx += "<rte>\n";
   for (std::int32_t i = 1; i <= 10000; ++i) {
     PointCount = i;
-    Grow_Data_Arrays();
     const double lat = -24 + 8.0 * i / 10000 + 0.2 * std::sin(i * 0.003), lon = -49 + 8.0 * i / 10000;
     PointLat[size_t(i)] = lat;
     PointLon[size_t(i)] = lon;
