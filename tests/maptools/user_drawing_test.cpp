@@ -1,0 +1,155 @@
+// Drawing as a user does it: the real window on an X display (Xvfb), the tools chosen on
+// the drawing toolbar and the gestures made with xdotool's pointer and keys. The parent
+// test starts the display and runs this program again as the child that owns the window.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include "fixture.h"
+#include "maptools/drawing.h"
+#include "maptools/figures.h"
+
+namespace {
+
+bool haveDisplayTools() {
+  return !QStandardPaths::findExecutable("Xvfb").isEmpty() && !QStandardPaths::findExecutable("xdotool").isEmpty();
+}
+
+TEST(UserDrawingOnADisplay, LineRouteAndShapeThroughTheRealPointer) {
+  if (!haveDisplayTools()) GTEST_SKIP() << "Xvfb or xdotool missing";
+  toolsApp();
+  QProcess xvfb;
+  xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(xvfb.waitForStarted(5000));
+  QByteArray number;
+  QElapsedTimer t;
+  t.start();
+  while (!number.contains('\n') && t.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
+    xvfb.waitForReadyRead(200);
+    number += xvfb.readAllStandardOutput();
+  }
+  ASSERT_TRUE(number.contains('\n')) << "no display from Xvfb";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("QLR_X11_DRAW_CHILD", "1");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UserDrawChild.*"});
+  const bool finished = child.waitForStarted(5000) && child.waitForFinished(90000);
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  xvfb.terminate();
+  xvfb.waitForFinished(5000);
+  ASSERT_TRUE(finished) << out.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+class UserDrawChild : public MapToolsTest {
+ protected:
+  MainForm* f_ = nullptr;
+
+  void TearDown() override {
+    // The window's painter lets go of its picture before the window goes.
+    render::Set_Window_Image(nullptr);
+    render::MapSurface = nullptr;
+    MapToolsTest::TearDown();
+  }
+  void xdo(const QStringList& args) {
+    QProcess p;
+    p.start("xdotool", args);
+    p.waitForFinished(10000);
+  }
+  QPoint screen(double lon, double lat) {
+    double px = 0, py = 0;
+    maptools::Form_To_Pixel(lon, lat, px, py);
+    return f_->Map->mapToGlobal(QPoint(int(px), int(py)));
+  }
+  void moveTo(double lon, double lat) {
+    const QPoint p = screen(lon, lat);
+    xdo({"mousemove", QString::number(p.x()), QString::number(p.y())});
+    settle(40);
+  }
+  bool until(const std::function<bool()>& ok, int ms = 4000) {
+    QElapsedTimer t;
+    t.start();
+    while (!ok() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return ok();
+  }
+  void settle(int ms = 150) { until([] { return false; }, ms); }
+  void tool(const char* key) {
+    const int p = f_->Toolbar4->positionOf(key);
+    ASSERT_GT(p, 0) << key;
+    f_->Toolbar4->button(p).widget->click();
+    settle();
+  }
+  void undo() {
+    xdo({"key", "ctrl+z"});
+    settle();
+  }
+};
+
+TEST_F(UserDrawChild, DrawAndUndo) {
+  if (qEnvironmentVariableIsEmpty("QLR_X11_DRAW_CHILD")) GTEST_SKIP() << "runs as the child of UserDrawingOnADisplay";
+  Doc::waypoint("West", -23.5, -46.7);
+  Doc::waypoint("East", -23.5, -46.3);
+  f_ = start();
+  // The mouse handlers reach the drawing tools by name: no recorder in between.
+  Set_Outside_Recorder(nullptr);
+  Install_Drawing_Tools();
+  DrawRotate = 0;  // shapes are stored at the release, without the turning phase
+  DrawOpenWindow = 0;
+  f_->move(0, 0);
+  f_->raise();
+  f_->activateWindow();
+  f_->Hide_Splash();
+  settle();
+  f_->Descongela();
+  settle();
+
+  // A line with the pencil, then undone.
+  tool("bt_pencil");
+  moveTo(-46.6, -23.3);
+  xdo({"mousedown", "1"});
+  moveTo(-46.5, -23.3);
+  moveTo(-46.4, -23.3);
+  xdo({"mouseup", "1"});
+  ASSERT_TRUE(until([] { return TrackCount == 1 && PointCount == 2; })) << "pencil line " << PointCount << " armed " << ToolArmed << " tool " << int(CurrentTool)
+      << " messages " << dialogs_.shown().size() << " waypoints " << WaypointCount << " span " << ViewLonMax - ViewLonMin;
+  undo();
+  ASSERT_TRUE(until([] { return TrackCount == 0 && PointCount == 0; })) << "undo of the line";
+
+  // A route from one waypoint to the other.
+  tool("bt_rota");
+  moveTo(-46.7, -23.5);
+  ASSERT_TRUE(until([] { return WptUnder != 0; })) << "first stop";
+  xdo({"mousedown", "1"});
+  moveTo(-46.5, -23.5);
+  moveTo(-46.3, -23.5);
+  ASSERT_TRUE(until([] { return WptUnder != 0; })) << "second stop";
+  xdo({"mouseup", "1"});
+  ASSERT_TRUE(until([] { return PointCount == 2 && PointOwner[1] == RouteOwnerBase + 1; })) << "route";
+  EXPECT_EQ(RouteStops[1].Name, "West");
+  EXPECT_EQ(RouteStops[2].Name, "East");
+  undo();
+  ASSERT_TRUE(until([] { return PointCount == 0; })) << "undo of the route";
+
+  // A rectangle.
+  tool("bt_rect");
+  moveTo(-46.62, -23.62);
+  xdo({"mousedown", "1"});
+  moveTo(-46.5, -23.7);
+  moveTo(-46.4, -23.8);
+  xdo({"mouseup", "1"});
+  ASSERT_TRUE(until([] { return TrackCount == 1 && PointCount == 5; })) << "rectangle " << PointCount;
+  undo();
+  ASSERT_TRUE(until([] { return PointCount == 0; })) << "undo of the rectangle";
+
+}
+
+}  // namespace
