@@ -7,10 +7,6 @@
 #include <array>
 #include <cstdint>
 
-// The live source and the live state now belong to real-time navigation; code written
-// against this header still finds them.
-#include "navigation/live_state.h"
-
 // Native files and dispatch.
 extern QString CurrentFileName;
 extern std::int16_t DataModified;  // -1 / 0

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "navigation/live_state.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "files/keyed_list.h"

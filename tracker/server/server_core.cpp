@@ -4,6 +4,7 @@
 
 #include "core/data.h"
 #include "core/library.h"
+#include "navigation/live_state.h"
 #include "core/program_state.h"
 #include "receivers/serial_link.h"
 #include "settings/variables.h"

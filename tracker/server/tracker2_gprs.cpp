@@ -17,6 +17,7 @@
 
 #include "commands/outside.h"
 #include "core/extents.h"
+#include "navigation/live_state.h"
 #include "core/program_state.h"
 #include "images/webmap.h"
 #include "render/redraw.h"
