@@ -18,30 +18,13 @@
 #include "editing/tracklog_commands.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
+#include "editing/long_run.h"
+
+using namespace editing_run;
 
 namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-void redraw() {
-  if (Editing_Hooks().redraw) Editing_Hooks().redraw();
-}
-void busy(bool on) {
-  if (on && Editing_Hooks().setBusyCursor) Editing_Hooks().setBusyCursor(true);
-  if (!on && Editing_Hooks().mostraMouse) Editing_Hooks().mostraMouse();
-}
-bool checkpoint() {
-  if (Tracklog_Hooks().pendingEvents) Tracklog_Hooks().pendingEvents();
-  return Tracklog_Hooks().abortRequested && Tracklog_Hooks().abortRequested();
-}
-void longRun(bool on) {
-  if (Tracklog_Hooks().longRun) Tracklog_Hooks().longRun(on);
-}
-void progress(double percent) {
-  if (Tracklog_Hooks().progress) Tracklog_Hooks().progress(percent);
-}
-void ensureSize(std::vector<std::int32_t>& list, std::int32_t count) {
-  if (list.size() < size_t(count) + 2) list.resize(size_t(count) + 2);
-}
 
 // First letter of each word upper case, the rest lower case.
 QString properCase(const QString& text) {

@@ -17,32 +17,14 @@
 #include "editing/editing_hooks.h"
 #include "lang/messages.h"
 #include "settings/variables.h"
+#include "editing/long_run.h"
+
+using namespace editing_run;
 
 namespace {
 
 bool drawing() { return Editing_Hooks().drawingInProgress && Editing_Hooks().drawingInProgress(); }
-void redraw() {
-  if (Editing_Hooks().redraw) Editing_Hooks().redraw();
-}
-void busy(bool on) {
-  if (on && Editing_Hooks().setBusyCursor) Editing_Hooks().setBusyCursor(true);
-  if (!on && Editing_Hooks().mostraMouse) Editing_Hooks().mostraMouse();
-}
-// A checkpoint of a long run: true when Esc asks to stop.
-bool checkpoint() {
-  if (Tracklog_Hooks().pendingEvents) Tracklog_Hooks().pendingEvents();
-  return Tracklog_Hooks().abortRequested && Tracklog_Hooks().abortRequested();
-}
-void longRun(bool on) {
-  if (Tracklog_Hooks().longRun) Tracklog_Hooks().longRun(on);
-}
-void progress(double percent) {
-  if (Tracklog_Hooks().progress) Tracklog_Hooks().progress(percent);
-}
 
-void ensureSize(std::vector<std::int32_t>& list, std::int32_t count) {
-  if (list.size() < size_t(count) + 2) list.resize(size_t(count) + 2);
-}
 
 struct SavedPoint {
   double lat, lon;

@@ -28,25 +28,14 @@
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "settings/variables.h"
+#include "maptools/point_runs.h"
 
 using namespace maptools;
 
+using namespace point_runs;
+
 namespace {
 
-std::int32_t ownerAt(std::int32_t i) {
-  return i >= 1 && i <= PointCount && size_t(i) < PointOwner.size() ? PointOwner[size_t(i)] : 0;
-}
-bool isFirst(std::int32_t i) { return ownerAt(i - 1) != ownerAt(i); }
-bool isLast(std::int32_t i) { return ownerAt(i + 1) != ownerAt(i); }
-bool isInner(std::int32_t i) { return !isFirst(i) && !isLast(i); }
-std::int32_t firstOf(std::int32_t i) {
-  while (i > 1 && ownerAt(i - 1) == ownerAt(i)) --i;
-  return i;
-}
-std::int32_t lastOf(std::int32_t i) {
-  while (i < PointCount && ownerAt(i + 1) == ownerAt(i)) ++i;
-  return i;
-}
 bool isWaypointKind(std::uint8_t k) { return k == 1 || k == 4; }
 bool validWaypoint(std::int32_t w) { return w >= 1 && w <= WaypointCount; }
 bool validPoint(std::int32_t p) { return p >= 1 && p <= PointCount; }

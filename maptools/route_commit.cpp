@@ -17,23 +17,12 @@
 #include "maptools/state.h"
 #include "maptools/window.h"
 #include "settings/variables.h"
+#include "maptools/point_runs.h"
+
+using namespace point_runs;
 
 namespace {
 
-std::int32_t ownerAt(std::int32_t i) {
-  return i >= 1 && i <= PointCount && size_t(i) < PointOwner.size() ? PointOwner[size_t(i)] : 0;
-}
-bool isFirst(std::int32_t i) { return ownerAt(i - 1) != ownerAt(i); }
-bool isLast(std::int32_t i) { return ownerAt(i + 1) != ownerAt(i); }
-bool isInner(std::int32_t i) { return !isFirst(i) && !isLast(i); }
-std::int32_t firstOf(std::int32_t i) {
-  while (i > 1 && ownerAt(i - 1) == ownerAt(i)) --i;
-  return i;
-}
-std::int32_t lastOf(std::int32_t i) {
-  while (i < PointCount && ownerAt(i + 1) == ownerAt(i)) ++i;
-  return i;
-}
 
 struct Stop {
   RouteStopInfo record;
