@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QAction>
 #include <QMenu>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -249,3 +252,41 @@ class MapToolsTest : public ::testing::Test {
     return form;
   }
 };
+
+// The tests that drive the map as a user would: a real X server and xdotool.
+inline bool Have_Display_Tools() {
+  return !QStandardPaths::findExecutable("Xvfb").isEmpty() && !QStandardPaths::findExecutable("xdotool").isEmpty();
+}
+
+// Runs this test program again on a fresh Xvfb display with `childFlag` set, filtered to
+// the child tests, and expects exactly that one child test to pass.
+inline void Run_Child_On_Xvfb(const char* childFlag, const char* filter) {
+  QProcess xvfb;
+  // -displayfd: the server picks a free display and writes its number.
+  xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(xvfb.waitForStarted(5000));
+  QByteArray number;
+  QElapsedTimer t;
+  t.start();
+  while (!number.contains('\n') && t.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
+    xvfb.waitForReadyRead(200);
+    number += xvfb.readAllStandardOutput();
+  }
+  ASSERT_TRUE(number.contains('\n')) << "no display from Xvfb";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert(QString::fromLatin1(childFlag), "1");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
+  const bool finished = child.waitForStarted(5000) && child.waitForFinished(90000);
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  xvfb.terminate();
+  xvfb.waitForFinished(5000);
+  ASSERT_TRUE(finished) << out.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}

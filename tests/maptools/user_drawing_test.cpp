@@ -14,40 +14,10 @@
 
 namespace {
 
-bool haveDisplayTools() {
-  return !QStandardPaths::findExecutable("Xvfb").isEmpty() && !QStandardPaths::findExecutable("xdotool").isEmpty();
-}
-
 TEST(UserDrawingOnADisplay, LineRouteAndShapeThroughTheRealPointer) {
-  if (!haveDisplayTools()) GTEST_SKIP() << "Xvfb or xdotool missing";
+  if (!Have_Display_Tools()) GTEST_SKIP() << "Xvfb or xdotool missing";
   toolsApp();
-  QProcess xvfb;
-  xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(xvfb.waitForStarted(5000));
-  QByteArray number;
-  QElapsedTimer t;
-  t.start();
-  while (!number.contains('\n') && t.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
-    xvfb.waitForReadyRead(200);
-    number += xvfb.readAllStandardOutput();
-  }
-  ASSERT_TRUE(number.contains('\n')) << "no display from Xvfb";
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("QLR_X11_DRAW_CHILD", "1");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UserDrawChild.*"});
-  const bool finished = child.waitForStarted(5000) && child.waitForFinished(90000);
-  const QString out = QString::fromLocal8Bit(child.readAll());
-  xvfb.terminate();
-  xvfb.waitForFinished(5000);
-  ASSERT_TRUE(finished) << out.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+  Run_Child_On_Xvfb("QLR_X11_DRAW_CHILD", "UserDrawChild.*");
 }
 
 class UserDrawChild : public MapToolsTest {
