@@ -2,6 +2,7 @@
 # Fuzzes the program's readers and decoders with libFuzzer (clang, ASan, UBSan).
 #   ./fuzz.sh [minutes] [target]   by hand: each target (or the one named) for `minutes`
 #                                  (10 by default), corpus kept in the user's cache folder
+#   QLR_FUZZ_JOBS=N ./fuzz.sh ...  runs on N cores instead of all of them
 #   ./fuzz.sh --ci                 the CI stage: every target within a 20-minute budget,
 #                                  build included; fails on any finding
 # Findings (crash, leak, time-out, memory blow-up) are saved under build-fuzz/findings/;
@@ -28,7 +29,8 @@ if [ ! -f build-fuzz/build.ninja ]; then
   cmake -S . -B build-fuzz -G Ninja -DQLR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
 fi
-cmake --build build-fuzz --parallel "$(nproc)" --target qlr-fuzz qlr-fuzz-canary qlrmain
+cores=${QLR_FUZZ_JOBS:-$(nproc)}
+cmake --build build-fuzz --parallel "$cores" --target qlr-fuzz qlr-fuzz-canary qlrmain
 fuzzer=build-fuzz/bin/qlr-fuzz
 built=$(date +%s)
 
@@ -43,7 +45,6 @@ if [ $ci -eq 1 ]; then common+=(-seed=1); fi
 
 mapfile -t targets < <(QLR_FUZZ_TARGET=list "$fuzzer")
 if [ -n "$only" ]; then targets=("$only"); fi
-cores=$(nproc)
 
 if [ $ci -eq 1 ]; then
   rm -rf build-fuzz/ci && mkdir -p build-fuzz/ci
