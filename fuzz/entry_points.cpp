@@ -2,9 +2,12 @@
 // dispatcher exactly as the File menu opens it, so a reader that joins the dispatch table is
 // fuzzed by its kind's target without further work.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/xbase/bullet.h"
 #include "fuzz/harness.h"
+#include "images/webmap.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "navigation/navigation.h"
@@ -429,6 +433,39 @@ int clipboard_block(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A tile server's answer, decoded as the web map does before drawing it.
+int web_tile(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  QImage tile;
+  if (Decode_Map_Tile(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), tile) &&
+      (tile.width() > 1024 || tile.height() > 1024))
+    std::abort();
+  return 0;
+}
+
+// The address search service's answer.
+int web_address(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  for (const AddressHit& hit : Parse_Address_Reply(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+    if (!(std::fabs(hit.lat) <= 90) || !(std::fabs(hit.lon) <= 180) || hit.name.size() > 200) std::abort();
+  return 0;
+}
+
+QByteArray webTileSeed() {
+  QImage img(4, 3, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "PNG");
+  return png;
+}
+
+QByteArray webAddressSeed() {
+  return QByteArrayLiteral(R"([{"lat":"-23.55","lon":"-46.63","display_name":"Rua A, S\u00e3o Paulo"},)"
+                           R"({"lat":"91","lon":"0","display_name":"off the globe"},{"lat":"nan","lon":"1"}])");
+}
+
 // Seeds: the program's own writers.
 #define QLR_SEED(fn, entry, ...) \
   QByteArray fn() { return fuzz::Written_By([] { return Dispatch_Table().entry(); }, {__VA_ARGS__}); }
@@ -624,6 +661,8 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"clipboard_block", clipboard_block, {}, clipboardSeed},
       {"nmea_sentences", nmea_sentences, {}, nmeaSeed},
       {"garmin_pvt", garmin_pvt, {}, pvtSeed},
+      {"web_tile", web_tile, {}, webTileSeed},
+      {"web_address", web_address, {}, webAddressSeed},
   };
   return targets;
 }

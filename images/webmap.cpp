@@ -8,7 +8,9 @@
 #include "settings/store.h"
 #include "settings/variables.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QImageReader>
 #include <QDialog>
 #include <QDir>
 #include <QJsonArray>
@@ -133,8 +135,7 @@ void GoogleForm::ask(int z, int x, int y) {
     if (reply->error() != QNetworkReply::NoError) return;
     QImage img;
     // Tiles are small: a larger answer is not a tile.
-    const QByteArray bytes = reply->read(4 << 20);
-    if (img.loadFromData(bytes) && img.width() <= 1024 && img.height() <= 1024) {
+    if (Decode_Map_Tile(reply->read(4 << 20), img)) {
       tiles_[key] = img;
       update();
     }
@@ -182,6 +183,32 @@ void GoogleForm::paintEvent(QPaintEvent*) {
   QPainter(this).drawImage(0, 0, picture);
 }
 
+bool Decode_Map_Tile(const QByteArray& bytes, QImage& tile) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > 1024 || size.height() > 1024) return false;
+  QImage img;
+  if (!reader.read(&img) || img.width() > 1024 || img.height() > 1024) return false;
+  tile = img;
+  return true;
+}
+
+std::vector<AddressHit> Parse_Address_Reply(const QByteArray& bytes) {
+  std::vector<AddressHit> hits;
+  const QJsonArray places = QJsonDocument::fromJson(bytes).array();
+  for (const QJsonValue& v : places) {
+    const QJsonObject o = v.toObject();
+    bool okLat = false, okLon = false;
+    const double lat = o.value(QStringLiteral("lat")).toString().toDouble(&okLat);
+    const double lon = o.value(QStringLiteral("lon")).toString().toDouble(&okLon);
+    if (!okLat || !okLon || !(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) continue;
+    hits.push_back({o.value(QStringLiteral("display_name")).toString().left(200), lat, lon});
+  }
+  return hits;
+}
+
 GoogleForm* Web_Map_Window() { return webWindow().data(); }
 
 void Show_GoogleForm() {
@@ -227,16 +254,10 @@ void GoogleSearch::search() {
     reply->deleteLater();
     List1->clear();
     if (reply->error() != QNetworkReply::NoError) return;
-    const QJsonArray places = QJsonDocument::fromJson(reply->read(4 << 20)).array();
-    for (const QJsonValue& v : places) {
-      const QJsonObject o = v.toObject();
-      bool okLat = false, okLon = false;
-      const double lat = o.value(QStringLiteral("lat")).toString().toDouble(&okLat);
-      const double lon = o.value(QStringLiteral("lon")).toString().toDouble(&okLon);
-      if (!okLat || !okLon || std::fabs(lat) > 90 || std::fabs(lon) > 180) continue;
-      auto* item = new QListWidgetItem(o.value(QStringLiteral("display_name")).toString().left(200), List1);
-      item->setData(Qt::UserRole, lat);
-      item->setData(Qt::UserRole + 1, lon);
+    for (const AddressHit& hit : Parse_Address_Reply(reply->read(4 << 20))) {
+      auto* item = new QListWidgetItem(hit.name, List1);
+      item->setData(Qt::UserRole, hit.lat);
+      item->setData(Qt::UserRole + 1, hit.lon);
     }
   });
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -31,6 +32,17 @@ double Mercator_X(double lon, int zoom);
 double Mercator_Y(double lat, int zoom);
 // The address of the search for a text: every value percent-encoded.
 QString Search_Url(const QString& text);
+
+// A tile server's answer as a tile: a picture of at most 1024 pixels a side, its size read
+// from the header before anything is decoded. False for anything else.
+bool Decode_Map_Tile(const QByteArray& bytes, QImage& tile);
+struct AddressHit {
+  QString name;
+  double lat = 0, lon = 0;
+};
+// The search service's answer (a JSON array of places): the places with a position on the
+// globe, their names cut at 200 characters.
+std::vector<AddressHit> Parse_Address_Reply(const QByteArray& bytes);
 
 class GoogleForm : public QWidget {
  public:

@@ -156,3 +156,30 @@ TEST_F(WebMap, APickCentresTheMapAndReachesTheTerminal) {
 }
 
 }  // namespace
+
+// Answers from outside: a tile larger than a tile, or a place off the globe, is not taken.
+TEST(WebMapReplies, TilesAndPlacesAreChecked) {
+  auto png = [](int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+  };
+  QImage tile;
+  EXPECT_TRUE(Decode_Map_Tile(png(256, 256), tile));
+  EXPECT_EQ(tile.size(), QSize(256, 256));
+  EXPECT_FALSE(Decode_Map_Tile(png(1025, 10), tile));
+  EXPECT_FALSE(Decode_Map_Tile(QByteArrayLiteral("<html>rate limited</html>"), tile));
+  EXPECT_EQ(tile.size(), QSize(256, 256));  // the earlier tile is kept
+
+  const auto hits = Parse_Address_Reply(QByteArrayLiteral(
+      R"([{"lat":"-23.5","lon":"-46.6","display_name":"A"},{"lat":"nan","lon":"1","display_name":"B"},)"
+      R"({"lat":"1","lon":"inf","display_name":"C"},{"lat":"90","lon":"-180","display_name":"D"}])"));
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].name, QStringLiteral("A"));
+  EXPECT_EQ(hits[1].name, QStringLiteral("D"));
+  EXPECT_TRUE(Parse_Address_Reply(QByteArrayLiteral("{not json")).empty());
+}
