@@ -31,7 +31,6 @@ const Row kOutside[] = {
     {"Draw_Trilha_Marcada", "print"},
     {"Show:map", "images"},
     {"Show:planilha", "table"},
-    {"Show:relatorio", "table"},
     {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
     {"Show:InterfaceLowrance", "receivers"},
     {"Show:InterfaceMagellan", "receivers"},

@@ -24,7 +24,6 @@ std::array<float, 8> ImageCalibration{};
 std::int16_t CalibrationImage = 0;
 
 QString VectorMapName;
-QString ReportText;
 std::int16_t PrinterAvailable = 0;
 
 CoreHooks& Core_Hooks() {

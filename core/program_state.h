@@ -36,9 +36,6 @@ extern std::int16_t ImageModifyMode;
 extern std::array<float, 8> ImageCalibration;
 extern std::int16_t CalibrationImage;
 
-// Data table sheet: the text of the report window, newest entries first.
-extern QString ReportText;
-
 // Vector maps, printing.
 extern QString VectorMapName;
 extern std::int16_t PrinterAvailable;

@@ -62,6 +62,7 @@
 #include "tools/topographic.h"
 #include "settings/services.h"
 #include "tools/install.h"
+#include "table/install.h"
 
 using namespace mwlink;
 
@@ -1019,6 +1020,7 @@ void Install_Main_Window_Hooks() {
   // Raster images and vector map projects join the dispatch table and the commands.
   Install_Image_Services();
   Install_Tool_Windows();
+  Install_Table_Windows();
   Install_Reverse_Reorder_Commands();
   Install_Drawing_Tools();
   Install_Vector_Map_Services();

@@ -15,6 +15,7 @@
 #include "maptools/state.h"
 #include "maptools/tools.h"
 #include "editing/dialog_slots.h"
+#include "table/report_text.h"
 
 using namespace mwlink;
 

@@ -12,6 +12,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
+#include "table/report_text.h"
 #include "vectormaps/clipform.h"
 #include "core/undo.h"
 #include "editing/dialog_slots.h"

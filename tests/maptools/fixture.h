@@ -20,6 +20,7 @@
 #include "commands/outside.h"
 #include "core/data.h"
 #include "core/program_state.h"
+#include "table/report_text.h"
 #include "navigation/live_state.h"
 #include "core/store_check.h"
 #include "core/styles.h"

@@ -4,6 +4,7 @@
 
 #include "commands/outside.h"
 #include "core/program_state.h"
+#include "table/report_text.h"
 #include "navigation/live_state.h"
 #include "lang/texts.h"
 #include "settings/variables.h"

@@ -9,6 +9,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
+#include "table/report_text.h"
 #include "navigation/live_state.h"
 #include "core/trackops.h"
 #include "editing/dialog_slots.h"

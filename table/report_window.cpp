@@ -1,0 +1,128 @@
+#include "table/report_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBlock>
+
+#include "lang/texts.h"
+#include "table/report_text.h"
+
+QString ReportText;
+
+namespace {
+
+QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
+
+QPointer<ReportWindow>& modeless() {
+  static QPointer<ReportWindow> w;
+  return w;
+}
+
+// The box holds one line per paragraph; the shared text keeps its CR LF line ends.
+QString boxText(const QString& report) {
+  QString t = report;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return t;
+}
+
+QString reportText(const QString& box) {
+  QString t = box;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return t;
+}
+
+// Twips of the form at the usual 15 twips per pixel.
+int px(int twips) { return (twips + 7) / 15; }
+
+}  // namespace
+
+ReportWindow::ReportWindow(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("relatorio"));
+  setFixedSize(px(6885), px(4140) - 30);
+  Text1 = new QPlainTextEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(px(120), px(120), px(6615), px(3135));
+  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  Text1->setFont(font);
+  Command2 = new QPushButton(this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2->setGeometry(px(1080), px(3480), px(1455), px(495));
+  Command3 = new QPushButton(this);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  Command3->setGeometry(px(2640), px(3480), px(1455), px(495));
+  Command1 = new QPushButton(this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(px(4200), px(3480), px(1335), px(495));
+  for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
+
+  setWindowTitle(txt(421));
+  Command2->setText(txt(423));
+  Command3->setText(txt(422));
+  Command1->setText(txt(24));
+  connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+    if (!loading_) ReportText = reportText(Text1->toPlainText());
+  });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  Load_Text();
+}
+
+void ReportWindow::Load_Text() {
+  // Showing the text is no edit: a lone line end in the text stays as it is.
+  loading_ = true;
+  Text1->setPlainText(boxText(ReportText));
+  loading_ = false;
+  QTextCursor c = Text1->textCursor();
+  // The caret goes to the end of the first line, the title of the newest report.
+  const qsizetype cr = ReportText.indexOf(QLatin1Char('\r'));
+  if (cr >= 0)
+    c.setPosition(Text1->document()->firstBlock().length() - 1);
+  else
+    c.setPosition(0);
+  Text1->setTextCursor(c);
+  Text1->viewport()->update();
+}
+
+void ReportWindow::Command1_Click() { done(QDialog::Rejected); }
+
+void ReportWindow::Command2_Click() {
+  QClipboard* clip = QApplication::clipboard();
+  clip->clear();
+  const QString text = reportText(Text1->toPlainText());
+  if (!text.isEmpty()) clip->setText(text);
+}
+
+void ReportWindow::Command3_Click() {
+  ReportText.clear();
+  Text1->clear();
+}
+
+void Show_Report_Window(QWidget* owner, bool modal) {
+  if (modal) {
+    ReportWindow w(owner);
+    w.exec();
+    return;
+  }
+  QPointer<ReportWindow>& w = modeless();
+  if (w) {
+    w->Load_Text();
+    w->raise();
+    return;
+  }
+  w = new ReportWindow(owner);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+}
+
+ReportWindow* Open_Report_Window() { return modeless().data(); }

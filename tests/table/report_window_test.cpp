@@ -1,0 +1,116 @@
+// The report window on the shared report text, shown offscreen.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+#include "commands/outside.h"
+#include "lang/texts.h"
+#include "table/install.h"
+#include "table/report_text.h"
+#include "table/report_window.h"
+
+namespace {
+
+class ReportWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Load_English_Texts();
+    ReportText.clear();
+  }
+  void TearDown() override {
+    if (ReportWindow* w = Open_Report_Window()) delete w;
+    ReportText.clear();
+  }
+};
+
+TEST_F(ReportWindowTest, CaptionsAndCaretAtTheEndOfTheFirstLine) {
+  struct Case {
+    const char* text;
+    int block;  // the caret's line, -1 = at the very start
+  };
+  const Case cases[] = {
+      {"", -1},
+      {"no line end", -1},
+      {"*** Difference of Altitudes ***\r\nMaximum altitude = 2.000 m\r\n\r\nolder\r\n", 0},
+      {"\r\nafter an empty first line", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ReportText = QString::fromLatin1(c.text);
+    ReportWindow w(nullptr);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Report Window");
+    EXPECT_EQ(w.Command2->text(), "Copy to ClipBoard");
+    EXPECT_EQ(w.Command3->text(), "Clear");
+    EXPECT_EQ(w.Command1->text(), "Exit");
+    const QTextCursor cur = w.Text1->textCursor();
+    if (c.block < 0) {
+      EXPECT_EQ(cur.position(), 0);
+    } else {
+      EXPECT_EQ(cur.blockNumber(), c.block);
+      EXPECT_TRUE(cur.atBlockEnd());
+    }
+    // Showing is no edit: the text keeps its CR LF line ends.
+    EXPECT_EQ(ReportText, QString::fromLatin1(c.text));
+  }
+}
+
+TEST_F(ReportWindowTest, TypedTextJoinsTheReportAndStaysUnderTheNextBlock) {
+  ReportText = "*** A ***\r\nx = 1\r\n\r\n";
+  {
+    ReportWindow w(nullptr);
+    w.show();
+    w.Text1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.Text1, "my note");
+    QTest::keyClick(w.Text1, Qt::Key_Return);
+    EXPECT_EQ(ReportText, "*** A ***\r\nx = 1\r\n\r\nmy note\r\n");
+    QTest::keyClick(&w, Qt::Key_Escape);  // Esc is Exit
+    EXPECT_FALSE(w.isVisible());
+  }
+  // Exit keeps the text; the next report goes in front of it.
+  ReportText = "*** B ***\r\ny = 2\r\n\r\n" + ReportText;
+  ReportWindow w(nullptr);
+  EXPECT_TRUE(w.Text1->toPlainText().endsWith("my note\n"));
+  EXPECT_TRUE(w.Text1->toPlainText().startsWith("*** B ***\n"));
+}
+
+TEST_F(ReportWindowTest, CopyAndClear) {
+  QClipboard* clip = QApplication::clipboard();
+  ReportText = "*** A ***\r\nx = 1\r\n";
+  ReportWindow w(nullptr);
+  w.show();
+  clip->setText("before");
+  w.Command2->click();
+  EXPECT_EQ(clip->text(), "*** A ***\r\nx = 1\r\n");
+  w.Command3->click();
+  EXPECT_TRUE(ReportText.isEmpty());
+  EXPECT_TRUE(w.Text1->toPlainText().isEmpty());
+  // Copy with an empty box leaves the clipboard empty.
+  clip->setText("before");
+  w.Command2->click();
+  EXPECT_TRUE(clip->text().isEmpty());
+  w.Command1->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(ReportText.isEmpty());
+}
+
+TEST_F(ReportWindowTest, ModelessWindowIsRefreshedWhenShownAgain) {
+  Install_Table_Windows();
+  ReportText = "*** first ***\r\n";
+  Show_Form("relatorio", Show::Modeless);
+  ReportWindow* w = Open_Report_Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  ReportText = "*** second ***\r\n\r\n" + ReportText;
+  Show_Form("relatorio", Show::Modeless);
+  EXPECT_EQ(Open_Report_Window(), w);
+  EXPECT_EQ(w->Text1->toPlainText(), "*** second ***\n\n*** first ***\n");
+}
+
+}  // namespace
