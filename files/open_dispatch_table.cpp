@@ -15,6 +15,7 @@
 #include "formats/exchange/ozi_file.h"
 #include "formats/exchange/pcx5_file.h"
 #include "formats/exchange/winaprs_file.h"
+#include "formats/gis/mif/mif_file.h"
 #include "formats/gis/tables/table_exports.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
@@ -83,7 +84,7 @@ DispatchTable makeTable() {
   t.isProgramMapFile = Is_Program_Map_File;
   t.openVectorMapFile = [] { return Format_Not_Available(QStringLiteral("GPS Quillorant Map (*.map)")); };
   t.readWinAPRSMap = Read_WinAPRS_Map;
-  t.readMIF = missing("MapInfo Data Interchange (*.mif)");
+  t.readMIF = Read_MIF_File;
   t.readE00 = missing("Arc/Info export (*.e00)");
   t.readVarnode = [](std::int32_t&, bool) { return Format_Not_Available(QStringLiteral("Varnode (*.dbx)")); };
   t.readGPX = readGPXFile;
@@ -104,7 +105,7 @@ DispatchTable makeTable() {
   t.writePCX5 = Write_PCX5_File;
   t.writeDXF = missingWriter("AutoCad DXF (*.dxf)");
   t.writeShapefile = missingWriter("ArcView Shapefile (*.shp)");
-  t.writeMIF = missingWriter("MapInfo Data Interchange (*.mif)");
+  t.writeMIF = Write_MIF_File;
   t.writeExcel = Write_Excel_Tables;
   t.writeDBF = Write_DBF_Tables;
   t.writeLowrance = Write_Lowrance_File;

@@ -1,0 +1,293 @@
+#include "formats/gis/mif/mif_file.h"
+
+#include "commands/outside.h"
+#include "core/coordinates.h"
+#include "core/data.h"
+#include "core/dates.h"
+#include "core/library.h"
+#include "core/plane.h"
+#include "core/program_state.h"
+#include "core/vb.h"
+#include "editing/dialog_slots.h"
+#include "files/text_format.h"
+#include "files/file_hooks.h"
+#include "files/text_format_common.h"
+#include "formats/exchange/exchange_files.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "settings/variables.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+QString Text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
+
+bool Read_File_Lines(const QString& path, std::vector<QString>& lines) {
+  QString error;
+  if (textfile::Read_Lines(path, lines, error)) return true;
+  Show_File_Error(error);
+  return false;
+}
+
+enum class Mode { Geographic, Grid, Local };
+
+}  // namespace
+
+QString Mid_Path(const QString& mifPath) {
+  const QFileInfo info(mifPath);
+  const QString name = info.fileName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot < 0) return QString();
+  return mifPath.left(mifPath.size() - (name.size() - dot - 1)) + QStringLiteral("mid");
+}
+
+bool Read_MIF_File(std::int32_t& lastTrack) {
+  textfile::Progress::Report(0);
+  std::vector<QString> lines;
+  if (!Read_File_Lines(CurrentFileName, lines)) return false;
+  const mif::FirstKind kind = mif::First_Scan(lines);
+  if (kind == mif::FirstKind::None) return true;
+  DialogValue = kind == mif::FirstKind::Points ? 0 : 1;
+
+  mif::ReadOptions o;
+  o.trackStyle = DefaultTrackStyle;
+  std::vector<QString> attributes;
+  QString midPath = Mid_Path(CurrentFileName);
+  if (!midPath.isEmpty() && !QFileInfo::exists(midPath)) {
+    const QString upper = midPath.left(midPath.size() - 3) + QStringLiteral("MID");
+    if (QFileInfo::exists(upper)) midPath = upper;
+  }
+  if (!midPath.isEmpty() && QFileInfo::exists(midPath)) {
+    DialogValue2 = 0;
+    DialogSingle = 0;
+    DialogReal = {0, 0};
+    DialogText.clear();
+    DialogText2.clear();
+    DialogShort = 1;
+    DialogText3 = midPath;
+    Show_Form("importfile", Show::Modal);
+    if (DialogValue2 == 99999) return false;
+    // Area styles would fill every imported line; the setting itself stays.
+    if (o.trackStyle > 9) o.trackStyle = 1;
+    QCoreApplication::processEvents();
+    o.nameField = std::max(0, DialogValue);
+    o.commentField = std::max(0, int(DialogSingle));
+    if (!DialogText3.isEmpty()) {
+      if (!Read_File_Lines(DialogText3, attributes)) return false;
+      o.attributes = true;
+    }
+  }
+  o.waypointsBefore = WaypointCount;
+  o.alwaysNameTracks = AlwaysNameTracks != 0;
+  o.trackColour = DefaultTrackColor;
+  o.waypointIcon = DefaultWaypointIcon;
+  o.waypointStyle = DefaultWaypointDisplay;
+  o.now = Get_Now_Seconds();
+  mif::Staging staged;
+  if (!mif::Parse(lines, attributes, o, staged)) {
+    textfile::Progress::Report(99);
+    Show_Message(10, QString());
+    return false;
+  }
+  textfile::Progress::Report(99);
+  const bool merged = MifCoordSys(staged);
+  lastTrack = TrackCount;
+  return merged;
+}
+
+bool MifCoordSys(const mif::Staging& staged) {
+  const std::int16_t savedGrid = CurrentGrid;
+  const auto restore = [&] {
+    CurrentGrid = savedGrid;
+    qlrlib::LoadSystemVars(10, savedGrid);
+  };
+  const mif::CoordSys cs = mif::Parse_CoordSys(staged.coordSys);
+  Mode mode = Mode::Geographic;
+  QString zone;
+  double minX, minY, maxX, maxY, originEast = 0, originNorth = 0;
+  staged.Extent(minX, minY, maxX, maxY);
+  std::int16_t datum = 217;
+
+  if (cs.kind != mif::CoordSys::Kind::Unknown) {
+    if (cs.kind == mif::CoordSys::Kind::TransverseMercator) {
+      UserGridOrigin = cs.centralMeridian;
+      UserGridFalseEasting = cs.falseEasting;
+      UserGridFalseNorthing = cs.falseNorthing;
+      UserGridScale = cs.scale > 0 ? cs.scale : 1;
+      UserGridOriginY = cs.originLatitude;
+      // The library's user grid counts northings from the equator.
+      double northing = cs.originLatitude, offset = cs.centralMeridian;
+      qlrlib::GaussKruger(&northing, &offset, UserGridOrigin, UserGridScale);
+      if (std::isfinite(northing)) UserGridFalseNorthing -= northing;
+      qlrlib::LoadUserGridVars(0, UserGridOrigin);
+      qlrlib::LoadUserGridVars(1, UserGridOriginY);
+      qlrlib::LoadUserGridVars(2, UserGridFalseEasting);
+      qlrlib::LoadUserGridVars(3, UserGridFalseNorthing);
+      qlrlib::LoadUserGridVars(4, UserGridScale);
+      CurrentGrid = 1;
+      qlrlib::LoadSystemVars(10, 1);
+      mode = Mode::Grid;
+    }
+    DialogValue2 = 0;
+    DialogText3.clear();
+    DialogValue = 0;
+    DialogSingle = 0;
+    DialogShort = 3;
+    const std::int16_t current = CurrentDatum;
+    if (cs.datum != 0) {
+      CurrentDatum = cs.datum;
+      DialogText = Text(885) + QStringLiteral(":\r") + Datum_Name_Text(cs.datum);
+    } else {
+      DialogText = Text(884);
+    }
+    DialogText2.clear();
+    Show_Form("importfile", Show::Modal);
+    CurrentDatum = current;
+    if (DialogValue2 == 99999) {
+      restore();
+      return false;
+    }
+    datum = DialogValue2 == 0 ? current : std::int16_t(DialogValue2);
+  } else {
+    DialogValue2 = 0;
+    DialogText3.clear();
+    DialogValue = 0;
+    DialogReal = {0, 0};
+    const QString f = QStringLiteral("0.000");
+    DialogText = Text(880) + QStringLiteral(" (") + vb::Format(minX, f) + QStringLiteral(" ; ") + vb::Format(minY, f) +
+                 QStringLiteral(")\r") + Text(881) + QStringLiteral(" (") + vb::Format(maxX, f) + QStringLiteral(" ; ") +
+                 vb::Format(maxY, f) + QLatin1Char(')');
+    DialogSingle = float(qlrlib::DetectGrid(minX, minY, maxX, maxY));
+    DialogText2.clear();
+    DialogShort = 2;
+    Show_Form("importfile", Show::Modal);
+    if (DialogValue2 == 99999) {
+      restore();
+      return false;
+    }
+    datum = DialogValue2 == 0 ? std::int16_t(217) : std::int16_t(DialogValue2);
+    if (DialogText == QLatin1String("USERGRID")) {
+      mode = Mode::Local;
+      originNorth = DialogReal[0];
+      originEast = DialogReal[1];
+      Convert_Geo_To_Grid(originNorth, originEast, zone);
+    } else if (DialogShort != -1) {
+      mode = Mode::Grid;
+      zone = DialogText;
+      CurrentGrid = DialogShort;
+      qlrlib::LoadSystemVars(10, DialogShort);
+    }
+  }
+  QCoreApplication::processEvents();
+
+  // Every position to degrees of the file's datum first (one ellipsoid switch), then shifted.
+  const size_t total = [&] {
+    size_t n = staged.waypoints.size();
+    for (const mif::StagedTrack& t : staged.tracks) n += t.x.size();
+    return n;
+  }();
+  std::vector<double> lon(total), lat(total);
+  {
+    size_t k = 0;
+    for (const mif::StagedWaypoint& w : staged.waypoints) lon[k] = w.x, lat[k++] = w.y;
+    for (const mif::StagedTrack& t : staged.tracks)
+      for (size_t j = 0; j < t.x.size(); ++j) lon[k] = t.x[j], lat[k++] = t.y[j];
+  }
+  if (mode != Mode::Geographic) {
+    qlrlib::ChangeEllipsoid(datum);
+    for (size_t k = 0; k < total; ++k) {
+      double x = lon[k], y = lat[k];
+      if (mode == Mode::Local) {
+        x = x - minX + originEast;
+        y = y - minY + originNorth;
+      }
+      Convert_Grid_To_Geo(x, y, zone);
+      lon[k] = x;
+      lat[k] = y;
+    }
+    qlrlib::RestoreEllipsoid();
+  }
+  for (size_t k = 0; k < total; ++k) {
+    if (!std::isfinite(lat[k]) || !std::isfinite(lon[k])) lat[k] = lon[k] = 0;
+    if (datum != CurrentDatum) qlrlib::ConvDatum(&lat[k], &lon[k], datum, CurrentDatum);
+    if (!std::isfinite(lat[k]) || !std::isfinite(lon[k])) lat[k] = lon[k] = 0;
+    Clamp_Coordinates(lon[k], lat[k]);
+  }
+
+  size_t k = 0;
+  Grow_Data_Arrays_To(WaypointCount + std::int32_t(staged.waypoints.size()),
+                      PointCount + std::int32_t(total - staged.waypoints.size()));
+  for (const mif::StagedWaypoint& w : staged.waypoints) {
+    ++WaypointCount;
+    if (WaypointCount > WaypointGrowBound) Grow_Data_Arrays();
+    const size_t i = size_t(WaypointCount);
+    WaypointLon[i] = lon[k];
+    WaypointLat[i] = lat[k++];
+    WaypointTime[i] = w.time;
+    WaypointName[i] = w.name;
+    WaypointComment[i] = w.comment;
+    WaypointIcon[i] = w.icon;
+    WaypointStyleIndex[i] = w.style;
+    WaypointAltitude[i] = 0;
+    WaypointTextAngle[i] = 0;
+  }
+  std::int32_t owner = TrackCount;
+  for (const mif::StagedTrack& t : staged.tracks) {
+    ++owner;
+    for (size_t j = 0; j < t.x.size(); ++j) {
+      ++PointCount;
+      if (PointCount > PointGrowBound) Grow_Data_Arrays();
+      const size_t p = size_t(PointCount);
+      PointLon[p] = lon[k];
+      PointLat[p] = lat[k++];
+      PointTime[p] = 0;
+      PointAltitude[p] = 0;
+      PointOwner[p] = owner;
+    }
+  }
+  PointOwner[size_t(PointCount) + 1] = 0;
+  for (const mif::StagedTrack& t : staged.tracks) {
+    std::int32_t position = 0;
+    Add_Track_Header(position);
+    const size_t h = size_t(TrackCount);
+    TrackName[h] = t.name;
+    TrackColour[h] = t.colour;
+    TrackStyle[h] = t.style;
+    TrackDisplayLimit[h] = 0;
+  }
+  restore();
+  return true;
+}
+
+bool Write_MIF_File() {
+  const QString savedFormat = CoordinateFormat;
+  struct Restore {
+    const QString& format;
+    ~Restore() { CoordinateFormat = format; }
+  } restoreFormat{savedFormat};
+  DialogValue2 = 0;
+  DialogText3.clear();
+  DialogValue = 0;
+  DialogSingle = 0;
+  DialogReal = {0, 0};
+  DialogText = QStringLiteral("aMIF");
+  const std::int16_t datum = CurrentDatum;
+  CurrentDatum = 217;
+  Show_Form("savedxf", Show::Modal);
+  CurrentDatum = datum;
+  if (DialogText == QLatin1String("9999999")) return false;
+  const QChar first = DialogText.isEmpty() ? QChar(u'0') : DialogText[0];
+  const int type = first.isDigit() ? first.digitValue() : 0;
+  CoordinateFormat = QStringLiteral("dd.ddddd");
+  QByteArray mifBytes, midBytes;
+  if (!mif::Write(type, mifBytes, midBytes)) return false;
+  const QString midPath = Mid_Path(CurrentFileName);
+  if (midPath.isEmpty()) {
+    Show_Message(10, QString());
+    return false;
+  }
+  return exchange::Write_One_File(CurrentFileName, mifBytes) && exchange::Write_One_File(midPath, midBytes);
+}

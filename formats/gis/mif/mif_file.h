@@ -1,0 +1,19 @@
+#pragma once
+// The MapInfo interchange import and export: the attribute field choice, the datum or
+// coordinate system asked of the user, the merge into the data, the export options.
+
+#include "formats/gis/mif/mif_format.h"
+
+#include <QString>
+#include <cstdint>
+
+// Reads CurrentFileName and its ".mid" beside it; lastTrack receives the last track number.
+bool Read_MIF_File(std::int32_t& lastTrack);
+// Converts the staged objects from the system their COORDSYS line (or the user) names
+// and appends them; false after a Cancel.
+bool MifCoordSys(const mif::Staging& staged);
+// Writes CurrentFileName and its ".mid" with the kind of data the options window gives.
+bool Write_MIF_File();
+
+// The attribute file of a graphics file: its extension replaced by "mid"; empty without one.
+QString Mid_Path(const QString& mifPath);
