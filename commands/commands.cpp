@@ -640,6 +640,7 @@ const std::vector<Row>& rows() {
         {0, "mnufind", kNone, [] { findWindow(false); }},
         {0, "mnureplace", kNone, [] { findWindow(true); }},
         {0, "mnureverter", kNone, call("Reverse_Tracks")},
+        {0, "imprime_data", kNone, call("Print_List_Of_Data")},
         // View menu.
         {0, "navzoom", kNotDrawing, [] { Outside(QStringLiteral("Zoom_On_Position"), {false}); }},
         {0, "mnu_altitude_profile", kNone, altitudeProfile},

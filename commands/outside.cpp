@@ -45,7 +45,6 @@ const Row kOutside[] = {
     {"Show:convfiles", "files"},
     // Menu entries whose commands belong to the subsystems of their tools.
     {"Menu:imprimir", "print"},
-    {"Menu:imprime_data", "print"},
     {"Menu:mnu_printpreview", "print"},
     // The double click on the format and datum panels of the status bar.
     {"StatusBar1.PanelDblClick", "settings"},

@@ -60,6 +60,7 @@
 #include "tracker/protocol/status.h"
 #include "tools/datefilter.h"
 #include "tools/topographic.h"
+#include "print/install.h"
 #include "settings/services.h"
 #include "tools/install.h"
 #include "table/install.h"
@@ -1027,6 +1028,7 @@ void Install_Main_Window_Hooks() {
   Install_Tracker_Server();
   Install_Date_Filter_Window();
   Install_Topographic_Dialog();
+  Install_Print_Commands();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };

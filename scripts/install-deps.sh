@@ -12,6 +12,7 @@ packages=(
   geographiclib-tools
   xdotool
   libwmf-bin gsfonts emf2svg
+  poppler-utils
   qt6-translations-l10n
   clang libclang-rt-14-dev
   libreoffice-calc-nogui

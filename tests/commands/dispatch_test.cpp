@@ -302,6 +302,7 @@ std::vector<Row> rows() {
       {Menu, "mnulang(1)", none, [] { CurrentLanguage = 1; }},
       // Image menu.
       {Menu, "mnureverter", {"Reverse_Tracks()"}},
+      {Menu, "imprime_data", {"Print_List_Of_Data()"}},
       {Menu, "imgpropriedades", {"Show_Image_Properties()"}},
       {Menu, "imgremove", none},
       {Menu, "imgremove", {"Remove_Image()", "draw 0"}, [] { ImageCount = 1; }},
