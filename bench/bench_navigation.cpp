@@ -4,6 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
 #include "core/data.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
@@ -11,6 +16,8 @@
 #include "navigation/live_trail.h"
 #include "navigation/navigation.h"
 #include "navigation/nmea_parser.h"
+#include "platform/serial.h"
+#include "receivers/serial_link.h"
 #include "settings/variables.h"
 
 namespace {
@@ -83,6 +90,96 @@ void BM_ParseNmea(benchmark::State& state) {
   state.SetItemsProcessed(std::int64_t(n));
 }
 BENCHMARK(BM_ParseNmea);
+
+// A whole file as the bytes waiting on the port.
+class FilePort : public SerialDevice {
+ public:
+  QByteArray bytes;
+  qsizetype at = 0;
+  int InBufferCount() override { return int(std::min<qsizetype>(bytes.size() - at, 1 << 30)); }
+  int Read_Byte() override { return at < bytes.size() ? std::uint8_t(bytes[at++]) : -1; }
+  void Output(const QByteArray&) override {}
+  void Clear_Input() override { at = bytes.size(); }
+  void Clear_Output() override {}
+  bool Is_Open() const override { return true; }
+};
+
+// About 2,000,000 sentences written by gpsbabel from a track whose points carry a 3D fix
+// (without it gpsbabel writes void sentences), made once in the temporary folder.
+QString BigNmea() {
+  const QString nmea = QDir::temp().filePath(QStringLiteral("qlr-bench-big.nmea"));
+  if (QFile::exists(nmea)) return nmea;
+  const QString gpx = QDir::temp().filePath(QStringLiteral("qlr-bench-big.gpx"));
+  QFile f(gpx);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"bench\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n");
+  // gpsbabel writes an RMC, a GGA and a GSA per point.
+  for (int i = 0; i < 666667; ++i) {
+    const int s = i % 86400;
+    f.write(QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>2024-03-%4T%5:%6:%7Z</time><fix>3d</fix><sat>8</sat><hdop>0.9</hdop></trkpt>\n")
+                .arg(-23.5 + i * 1e-6, 0, 'f', 7).arg(-46.6 + i * 1e-6, 0, 'f', 7).arg(700 + i % 50)
+                .arg(10 + i / 86400, 2, 10, QLatin1Char('0')).arg(s / 3600, 2, 10, QLatin1Char('0'))
+                .arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0')).toLatin1());
+  }
+  f.write("</trkseg></trk></gpx>\n");
+  f.close();
+  if (QProcess::execute(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), gpx,
+                                                    QStringLiteral("-o"), QStringLiteral("nmea"), QStringLiteral("-F"), nmea}) != 0)
+    return {};
+  QFile::remove(gpx);
+  return nmea;
+}
+
+// Framing (checksums) and parsing every line of the file, with gpsbabel reading the same
+// file in the same run: the counter "ratio" is gpsbabel's time over ours.
+void BM_FrameAndParseNmeaFileAgainstGpsbabel(benchmark::State& state) {
+  const QString path = BigNmea();
+  QFile f(path);
+  if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+    state.SkipWithError("gpsbabel could not make the NMEA file");
+    return;
+  }
+  FilePort port;
+  port.bytes = f.readAll();
+  const std::int64_t lines = port.bytes.count('\n');
+  Set_Main_Serial(&port);
+  SerialReceiveMode = 1;
+  LiveSource = 2;
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    port.at = 0;
+    SerialRxBuffer.clear();
+    SerialReplyReady = false;
+    SerialFrameDone = false;
+    QElapsedTimer t;
+    t.start();
+    std::int64_t parsed = 0;
+    while (port.at < port.bytes.size()) {
+      Assemble_NMEA_Sentence();
+      if (SerialReplyReady) {
+        Parse_NMEA_Sentence();
+        ++parsed;
+      }
+      LiveFixNew = 0;
+    }
+    ours += t.nsecsElapsed() / 1e9;
+    benchmark::DoNotOptimize(parsed);
+    state.PauseTiming();
+    QElapsedTimer g;
+    g.start();
+    QProcess::execute(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("nmea"), QStringLiteral("-f"), path,
+                                                   QStringLiteral("-o"), QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("/dev/null")});
+    theirs += g.nsecsElapsed() / 1e9;
+    state.ResumeTiming();
+  }
+  Set_Main_Serial(nullptr);
+  LiveSource = 0;
+  state.SetItemsProcessed(lines * std::int64_t(state.iterations()));
+  state.counters["lines"] = double(lines);
+  state.counters["gpsbabel_s"] = theirs / double(state.iterations());
+  state.counters["ratio"] = ours > 0 ? theirs / ours : 0;
+}
+BENCHMARK(BM_FrameAndParseNmeaFileAgainstGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
