@@ -24,9 +24,6 @@ const Row kOutside[] = {
     {"Show:profile", "print"},
     {"Show:find", "tools"},
     {"Show:rotate", "tools"},
-    // The fleet-messaging terminal: open, and a place found by the address search.
-    {"FmiTerminalOpen", "tracker"},
-    {"FMI_Show_Coordinates", "tracker"},
     {"Clip_Selected_Data", "vectormaps"},
     {"Draw_Trilha_Marcada", "print"},
     {"Show:map", "images"},
@@ -38,10 +35,6 @@ const Row kOutside[] = {
     {"Show:InterfaceBrunton", "receivers"},
     {"Show:tracker2", "tracker"},
     {"Show:tracker1", "tracker"},
-    {"Show:tracker2_fmi", "tracker"},
-    {"FMI_Parse_Packet", "tracker"},
-    {"FMI_Register_PND_Info", "tracker"},
-    {"FMI_Update_Vehicles", "tracker"},
     {"Show:convfiles", "files"},
     // Menu entries whose commands belong to the subsystems of their tools.
     {"Menu:imprimir", "print"},

@@ -1,12 +1,12 @@
 #include "images/webmap.h"
 
-#include "commands/outside.h"
 #include "core/data.h"
 #include "core/library.h"
 #include "platform/app/registry.h"
 #include "settings/internet_sources.h"
 #include "settings/store.h"
 #include "settings/variables.h"
+#include "tracker/fmi/tracker2_fmi.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -267,7 +267,7 @@ void GoogleSearch::pick(int row) {
   if (!item) return;
   const double lat = item->data(Qt::UserRole).toDouble(), lon = item->data(Qt::UserRole + 1).toDouble();
   if (WebMapOpen && webWindow()) webWindow()->centreOn(lat, lon, 17);
-  if (Outside(QStringLiteral("FmiTerminalOpen")) != 0) Outside(QStringLiteral("FMI_Show_Coordinates"), {item->text(), lon, lat});
+  if (FmiTerminalOpen) FMI_Show_Coordinates(item->text(), lon, lat);
 }
 
 void Show_GoogleSearch() {

@@ -29,6 +29,7 @@
 #include "platform/serial.h"
 #include "navigation/install.h"
 #include "receivers/install.h"
+#include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "receivers/serial_link.h"
 #include <QStackedLayout>
@@ -1026,6 +1027,7 @@ void Install_Main_Window_Hooks() {
   Install_Drawing_Tools();
   Install_Vector_Map_Services();
   Install_Tracker_Server();
+  Install_Fmi_Terminal();
   Install_Date_Filter_Window();
   Install_Topographic_Dialog();
   Install_Print_Commands();

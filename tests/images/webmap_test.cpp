@@ -4,14 +4,17 @@
 
 #include <QBuffer>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTextEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "commands/outside.h"
+#include "core/coordinates.h"
 #include "images/webmap.h"
 #include "platform/app/registry.h"
 #include "settings/store.h"
+#include "tracker/fmi/tracker2_fmi.h"
 
 namespace {
 
@@ -128,9 +131,9 @@ TEST_F(WebMap, APickCentresTheMapAndReachesTheTerminal) {
   server.searchAnswer = R"([{"display_name":"Rua A, Sao Paulo","lat":"-23.5","lon":"-46.6"},
                             {"display_name":"bad","lat":"x","lon":"1"},
                             {"display_name":"far","lat":"123","lon":"1"}])";
-  QVariantList got;
-  Set_Outside("FmiTerminalOpen", [](const QVariantList&) { return 1; });
-  Set_Outside("FMI_Show_Coordinates", [&](const QVariantList& a) { got = a; return 0; });
+  // The terminal composing a stop takes the place.
+  auto* terminal = new tracker2_fmi;
+  terminal->ComposeMode = 2;
   Show_GoogleForm();
   ASSERT_NE(Web_Map_Window(), nullptr);
   GoogleSearch search;
@@ -142,17 +145,18 @@ TEST_F(WebMap, APickCentresTheMapAndReachesTheTerminal) {
   ASSERT_EQ(searches.size(), 1);
   EXPECT_TRUE(searches[0].endsWith("q=Rua%20A%20%26%20B")) << searches[0].toStdString();
   search.pick(0);
-  ASSERT_EQ(got.size(), 3);
-  EXPECT_EQ(got[0].toString(), "Rua A, Sao Paulo");
-  EXPECT_DOUBLE_EQ(got[1].toDouble(), -46.6);
-  EXPECT_DOUBLE_EQ(got[2].toDouble(), -23.5);
+  EXPECT_EQ(terminal->Text1->toPlainText(), "Rua A, Sao Paulo");
+  double lat = 0, lon = 0;
+  ASSERT_TRUE(Parse_Coordinates(terminal->Text4->text(), terminal->Text2->text(), terminal->Text3->text(), lat, lon));
+  EXPECT_NEAR(lat, -23.5, 1e-5);
+  EXPECT_NEAR(lon, -46.6, 1e-5);
   EXPECT_EQ(Web_Map_Window()->zoom(), 17);
   EXPECT_DOUBLE_EQ(Web_Map_Window()->centreLat(), -23.5);
   Web_Map_Window()->close();
   QCoreApplication::processEvents();
   EXPECT_EQ(WebMapOpen, 0);
-  Set_Outside("FmiTerminalOpen", nullptr);
-  Set_Outside("FMI_Show_Coordinates", nullptr);
+  delete terminal;
+  EXPECT_EQ(FmiTerminalOpen, 0);
 }
 
 }  // namespace

@@ -294,6 +294,7 @@ void TrackerServerCore::identify(SessionId id, ServerSession& s, const QByteArra
   if (v.following) v.socket = id;
   Send_Report_Interval_Packet(id);
   changed();
+  if (host_.identified) host_.identified(id, v.key);
 }
 
 void TrackerServerCore::report(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data) {

@@ -47,6 +47,7 @@ struct ServerHost {
   // the data, the session, the vehicle's serial and register key.
   std::function<void(const QByteArray& data, SessionId, std::uint32_t serial)> fleetPacket;
   std::function<void(const QByteArray& data, SessionId, std::uint32_t serial, std::int16_t key)> navigatorInfo;
+  std::function<void(SessionId, std::int16_t key)> identified;  // a register vehicle identified itself
   std::function<void(const QString& line)> log;  // refusals and dropped frames
   std::function<void()> changed;                 // rows or pending list changed
 };

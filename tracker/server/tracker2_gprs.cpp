@@ -25,6 +25,7 @@
 #include "settings/variables.h"
 #include "tracker/protocol/messages.h"
 #include "tracker/protocol/status.h"
+#include "tracker/fmi/tracker2_fmi.h"
 
 namespace {
 
@@ -63,15 +64,23 @@ ServerHost windowHost() {
   };
   h.changed = [] {
     if (Window()) Window()->Refresh();
-    Outside(QStringLiteral("FMI_Update_Vehicles"));
+    if (tracker2_fmi* t = Fmi_Terminal()) t->FMI_Update_Vehicles();
   };
   h.stopNavigation = [] { LiveSource = 0; };
-  // The fleet terminal's routines; they do nothing until the terminal is in the program.
+  // A fleet-management packet opens the terminal; navigator descriptions count only while it is open.
   h.fleetPacket = [](const QByteArray& data, SessionId id, std::uint32_t serial) {
-    Outside(QStringLiteral("FMI_Parse_Packet"), {data, id, serial});
+    tracker2_fmi* t = Fmi_Terminal();
+    if (!t) t = Open_Fmi_Window(Window());
+    t->FMI_Parse_Packet(data, id, serial);
   };
-  h.navigatorInfo = [](const QByteArray& data, SessionId id, std::uint32_t serial, std::int16_t key) {
-    Outside(QStringLiteral("FMI_Register_PND_Info"), {data, id, serial, key});
+  h.navigatorInfo = [](const QByteArray& data, SessionId, std::uint32_t serial, std::int16_t key) {
+    tracker2_fmi* t = Fmi_Terminal();
+    TrackerServerCore* core = Running_Tracker_Server();
+    const VehicleSlot* v = core ? core->Vehicle(key) : nullptr;
+    if (t && v) t->FMI_Register_PND_Info(data, serial, v->name, key, v->icon);
+  };
+  h.identified = [](SessionId id, std::int16_t) {
+    if (FmiTerminalOpen) Send_PND_Info_Request_Packet(id);
   };
   return h;
 }
@@ -101,7 +110,9 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   Command7 = new QPushButton(QStringLiteral("RTN"), this);
   Command7->setToolTip(ui(654, "Real-Time Navigation"));
   Command14 = new QPushButton(ui(1319, "Disconnect"), this);
-  for (QPushButton* b : {BindButton, DismissButton, Command5, Command7, Command14}) row->addWidget(b);
+  Command3 = new QPushButton(QStringLiteral("Garmin"), this);
+  Command3->setToolTip(ui(1375, "Terminal"));
+  for (QPushButton* b : {BindButton, DismissButton, Command5, Command7, Command14, Command3}) row->addWidget(b);
   top->addLayout(row);
   auto* grid = new QGridLayout;
   Combo1 = new QComboBox(this);
@@ -149,6 +160,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   connect(Command14, &QPushButton::clicked, this, [this] {
     if (const std::int16_t key = selectedKey()) server_->Core().Disconnect_Vehicle(key);
   });
+  connect(Command3, &QPushButton::clicked, this, [this] { Open_Fmi_Window(this); });
   connect(Command7, &QPushButton::clicked, this, [this] {
     if (const std::int16_t key = selectedKey()) server_->Core().Follow_Vehicle(key);
   });
@@ -176,6 +188,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
 
 tracker2_gprs::~tracker2_gprs() {
   if (Window() == this) Window() = nullptr;
+  Close_Fmi_Window();
   server_.reset();
 }
 
@@ -241,6 +254,7 @@ void tracker2_gprs::closeEvent(QCloseEvent* e) {
     return;
   }
   timer_->stop();
+  Close_Fmi_Window();
   server_.reset();
   e->accept();
 }

@@ -29,7 +29,7 @@ class tracker2_gprs : public QDialog {
   QTreeWidget* ListView1 = nullptr;
   QListWidget* PendingList = nullptr;
   QLabel* StatusPanel[4] = {};
-  QPushButton *Command5 = nullptr, *Command7 = nullptr, *Command14 = nullptr, *BindButton = nullptr,
+  QPushButton *Command3 = nullptr, *Command5 = nullptr, *Command7 = nullptr, *Command14 = nullptr, *BindButton = nullptr,
               *DismissButton = nullptr;
   QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
 
