@@ -15,6 +15,7 @@
 #include "formats/exchange/ozi_file.h"
 #include "formats/exchange/pcx5_file.h"
 #include "formats/exchange/winaprs_file.h"
+#include "formats/gis/e00/e00_file.h"
 #include "formats/gis/mif/mif_file.h"
 #include "formats/gis/tables/table_exports.h"
 #include "lang/messages.h"
@@ -42,9 +43,6 @@ bool writeWaypointPlusFile() {
   return false;
 }
 
-DispatchTable::Reader missing(const char* format) {
-  return [format](std::int32_t&) { return Format_Not_Available(QString::fromLatin1(format)); };
-}
 DispatchTable::DocumentReader missingDocument(const char* format) {
   return [format](std::int32_t&, bool) { return Format_Not_Available(QString::fromLatin1(format)); };
 }
@@ -85,7 +83,7 @@ DispatchTable makeTable() {
   t.openVectorMapFile = [] { return Format_Not_Available(QStringLiteral("GPS Quillorant Map (*.map)")); };
   t.readWinAPRSMap = Read_WinAPRS_Map;
   t.readMIF = Read_MIF_File;
-  t.readE00 = missing("Arc/Info export (*.e00)");
+  t.readE00 = Read_E00_File;
   t.readVarnode = [](std::int32_t&, bool) { return Format_Not_Available(QStringLiteral("Varnode (*.dbx)")); };
   t.readGPX = readGPXFile;
   t.readOziExplorer = [](std::int32_t& lastTrack, bool& addFileName) { return Read_OziExplorer_File(lastTrack, addFileName); };

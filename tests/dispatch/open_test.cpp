@@ -339,6 +339,7 @@ TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
 }
 
 TEST_F(Open, NotYetAvailableFormatsSaySo) {
+  Dispatch_Table().readE00 = [](std::int32_t&) { return Format_Not_Available(QStringLiteral("Arc/Info export (*.e00)")); };
   writeBytes(path("a.e00"), "x");
   CurrentFileName = "&1 " + path("a.e00");
   EXPECT_FALSE(Open_Data_File(-1, true));
