@@ -22,8 +22,6 @@ const Row kOutside[] = {
     // Windows of other subsystems.
     {"Show:printpreview", "print"},
     {"Show:profile", "print"},
-    {"Show:find", "tools"},
-    {"Show:rotate", "tools"},
     {"Clip_Selected_Data", "vectormaps"},
     {"Draw_Trilha_Marcada", "print"},
     {"Show:map", "images"},

@@ -404,7 +404,7 @@ void Open_Rotation_Tool() {
   if (drawing()) return;
   if (SelectedPointCount > 0 || SelectedWaypointCount > 1) {
     DialogReal[0] = 1;
-    DialogAltitude = 0;
+    DialogSingle = 0;
     Show_Form("rotate", Show::Modeless);
   } else {
     Show_Message(5, QString());

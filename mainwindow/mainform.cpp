@@ -62,6 +62,8 @@
 #include "tools/datefilter.h"
 #include "tools/topographic.h"
 #include "print/install.h"
+#include "tools/rotate.h"
+#include "tools/find.h"
 #include "settings/services.h"
 #include "tools/install.h"
 #include "table/install.h"
@@ -1031,6 +1033,8 @@ void Install_Main_Window_Hooks() {
   Install_Date_Filter_Window();
   Install_Topographic_Dialog();
   Install_Print_Commands();
+  Install_Rotation_Tool();
+  Install_Find_Window();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };
