@@ -21,6 +21,7 @@
 
 #include "commands/links.h"
 #include "commands/outside.h"
+#include "tracker/console/console_state.h"
 #include "core/file_filters.h"
 #include "core/hooks.h"
 #include "core/vb.h"
@@ -321,7 +322,7 @@ void garminButton() {
 
 void trackingButton() {
   Clear_Undo();
-  TrackerLinkKind = 1;
+  ConsoleLinkKind = 1;
   Show_Form("tracker2", Show::Modal);
 }
 
@@ -424,7 +425,7 @@ void simulation() {
 }
 
 void cable() {
-  TrackerLinkKind = 1;
+  ConsoleLinkKind = 1;
   Show_Form("tracker2", Show::Modal);
 }
 

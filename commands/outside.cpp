@@ -31,7 +31,6 @@ const Row kOutside[] = {
     {"Show:InterfaceMagellan", "receivers"},
     {"Show:InterfaceMlr", "receivers"},
     {"Show:InterfaceBrunton", "receivers"},
-    {"Show:tracker2", "tracker"},
     {"Show:tracker1", "tracker"},
     {"Show:convfiles", "files"},
     // Menu entries whose commands belong to the subsystems of their tools.

@@ -30,6 +30,7 @@
 #include "navigation/install.h"
 #include "receivers/install.h"
 #include "tracker/fmi/tracker2_fmi.h"
+#include "tracker/console/tracker2.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "receivers/serial_link.h"
 #include <QStackedLayout>
@@ -1030,6 +1031,7 @@ void Install_Main_Window_Hooks() {
   Install_Vector_Map_Services();
   Install_Tracker_Server();
   Install_Fmi_Terminal();
+  Install_Tracker_Console();
   Install_Date_Filter_Window();
   Install_Topographic_Dialog();
   Install_Print_Commands();

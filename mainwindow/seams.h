@@ -29,7 +29,6 @@ inline int16_t PrintingInProgress = 0;
 inline int16_t ProfileWindowOpen = 0, RemoteConsoleOpen = 0;
 // Display switches, map state and dialog exchange slots of the commands.
 inline int32_t PickedPointIndex = 0;
-inline uint8_t TrackerLinkKind = 0;
 // The toolbar (1 to 4) whose button runs the command in progress; 0 for a menu entry.
 inline uint8_t CommandToolbar = 0;
 

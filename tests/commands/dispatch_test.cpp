@@ -8,6 +8,7 @@
 #include <set>
 
 #include "navigation/live_state.h"
+#include "tracker/console/console_state.h"
 #include "vectormaps/map_values.h"
 #include "images/image_values.h"
 #include "fixture.h"
@@ -155,7 +156,7 @@ std::vector<Row> rows() {
       {Bar3, "bt_mlr", {"Show:InterfaceMlr(modal)", "fitView", "draw 0"}},
       {Bar3, "bt_brunton", {"Show:InterfaceBrunton(modal)", "fitView", "draw 0"}},
       {Bar3, "bt_nmea", {"Show:InterfaceNmea(modeless)"}},
-      {Bar3, "bt_tracking", {"Show:tracker2(modal)"}, {}, [] { return TrackerLinkKind == 1; }},
+      {Bar3, "bt_tracking", {"Show:tracker2(modal)"}, {}, [] { return ConsoleLinkKind == 1; }},
       {Bar3, "bt_options", {"Show:options(modal)", "fillScaleList", "draw 0"}},
       // The two image tools go on to the drawing tools without aborting a drawing.
       {Bar3, "bt_clipmap", none, [] { ToolArmed = -1; CurrentTool = 14; }, [] { return ToolArmed == -1 && CurrentTool == 14; }},
@@ -285,7 +286,7 @@ std::vector<Row> rows() {
       {Menu, "simula", {"Set_Navigation_Layout(true)", "Start_Navigation()"}, {},
        [] { return LiveSource == 1 && SimulationMode != 0; }},
       {Menu, "mnu_gprsconsole", {"Show:tracker2_gprs(modeless)"}},
-      {Menu, "mnu_cable", {"Show:tracker2(modal)"}, [] { TrackerLinkKind = 0; }, [] { return TrackerLinkKind == 1; }},
+      {Menu, "mnu_cable", {"Show:tracker2(modal)"}, [] { ConsoleLinkKind = 0; }, [] { return ConsoleLinkKind == 1; }},
       // Navigation tools.
       {Menu, "navmarkwpt", {"waypointDialog Create a New Waypoint"}, {}, [] { return DialogName == "WAY1" && DialogMode == 1; }},
       {Menu, "navmode", none, [] { NavMoveMode = 0; }, [] { return NavMoveMode != 0 && MainFormRef->Menu("navmode")->isChecked(); }},

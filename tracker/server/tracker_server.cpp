@@ -1,14 +1,17 @@
 #include "tracker/server/tracker_server.h"
 
 
+#include "platform/app/registry.h"
 #include "tracker/protocol/link.h"
 
 std::int16_t GprsServerRunning = 0;
 
 std::size_t Gprs_Max_Connections() {
-  const QByteArray env = qgetenv("QLR_GPRS_MAX_CONNECTIONS");
   bool ok = false;
-  const long long n = env.toLongLong(&ok);
+  const long long n = GetSetting(QStringLiteral("Quillorant"), QStringLiteral("Tracker"), QStringLiteral("GprsMaxConnections"),
+                                 QStringLiteral("2000"))
+                          .trimmed()
+                          .toLongLong(&ok);
   return ok && n > 0 ? static_cast<std::size_t>(n) : 2000;
 }
 

@@ -33,5 +33,6 @@ class TrackerServer : public QObject {
 
 // GprsServerRunning: -1 while a server runs.
 extern std::int16_t GprsServerRunning;
-// The greatest number of connections at once: QLR_GPRS_MAX_CONNECTIONS, else 2000.
+// The greatest number of connections at once: the setting GprsMaxConnections of section
+// "Tracker" (2000 when it holds no positive number).
 std::size_t Gprs_Max_Connections();
