@@ -31,7 +31,7 @@ std::vector<std::int16_t> TrackStyle;
 std::vector<float> TrackDisplayLimit;
 
 std::int16_t ImageCount = 0, CurrentImage = 0, ImageCapacity = 0;
-std::vector<QImage> ImagePicture;
+std::vector<Map_Picture> ImagePicture;
 std::vector<float> ImageWest, ImageNorth, ImageWidth, ImageHeight;
 std::vector<QString> ImageFileName;
 

@@ -13,9 +13,12 @@
 // the count to old + n and the grow bound to the new count - 1, then call the grower.
 
 #include <QImage>
+
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+#include "platform/app/picture.h"
 
 constexpr std::int32_t RouteOwnerBase = 2500000;
 
@@ -57,7 +60,7 @@ extern std::vector<float> TrackDisplayLimit;   // km, 0 = always drawn
 
 // Map images: slots 0 .. at least ImageCapacity.
 extern std::int16_t ImageCount, CurrentImage, ImageCapacity;
-extern std::vector<QImage> ImagePicture;
+extern std::vector<Map_Picture> ImagePicture;  // kind(): bitmap 1, metafile 2
 extern std::vector<float> ImageWest, ImageNorth, ImageWidth, ImageHeight;
 extern std::vector<QString> ImageFileName;
 

@@ -17,7 +17,7 @@ bool Add_Background_Image(double west, double north, double east, double south, 
   if (ImageCount < 1 || k >= ImagePicture.size() || k >= ImageFileName.size() || k >= ImageWest.size()) return false;
   const QFileInfo info(path);
   if (!info.isFile()) return false;
-  const QImage picture = Load_Picture(path);
+  const Map_Picture picture = Load_Picture(path);
   if (picture.isNull()) return false;
   const QString work = Image_Working_Copy(ImageCount);
   if (QFileInfo(work).absoluteFilePath() != info.absoluteFilePath()) {

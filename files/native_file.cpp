@@ -339,7 +339,7 @@ bool addImageBytes(const NativeDocument& d) {
     }
     // A block no decoder knows stays an image of the document, without a picture, so that
     // saving again keeps it.
-    ImagePicture[size_t(ImageCount)] = QImage::fromData(im.bytes);
+    ImagePicture[size_t(ImageCount)] = Load_Picture_Bytes(im.bytes);
   }
   if (ImageCount > 0 && !ShowMapImages && Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(true);
   return true;

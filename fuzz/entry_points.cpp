@@ -30,6 +30,7 @@
 #include "navigation/nmea_parser.h"
 #include "navigation/pvt.h"
 #include "settings/variables.h"
+#include "platform/app/picture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/serial.h"
 #include "receivers/garmin_device.h"
@@ -568,6 +569,64 @@ QByteArray pvtSeed() {
   return d;
 }
 
+// A map picture's bytes as the picture loader reads them (a WMF through the drawing layer's
+// reader), drawn at two sizes and turned over as a turned view draws it.
+int wmf_picture(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  const Map_Picture picture = Decode_WMF(bytes);
+  if (picture.metafile) {
+    picture.metafile->render(QSize(37, 23), QSizeF(picture.size()), QRectF(QPointF(0, 0), QSizeF(picture.size())));
+    picture.metafile->render(QSize(16, 16), QSizeF(picture.size()), QRectF(1, 1, 3, 2));
+    QImage page(32, 32, QImage::Format_RGB32);
+    const gdi::Handle dc = gdi::CreateImageDC(&page);
+    gdi::PlayMetaFileInRect(dc, picture.metafile->handle(), gdi::RECT{31, 31, 0, 0});
+    gdi::GdiFlush();
+    gdi::DeleteDC(dc);
+  }
+  return 0;
+}
+
+// A chart of the kinds the profile export draws, as our writer saves it.
+QByteArray wmfSeed() {
+  fuzz::Init();
+  const gdi::Handle rec = gdi::CreateMetaFileDC();
+  const gdi::Handle pen = gdi::CreatePen(gdi::PS_DOT, 1, gdi::RGB(0, 0, 255));
+  const gdi::Handle brush = gdi::CreateHatchBrush(gdi::HS_CROSS, gdi::RGB(0, 128, 0));
+  gdi::LOGFONT lf;
+  lf.lfHeight = -11;
+  lf.lfEscapement = 900;
+  const gdi::Handle font = gdi::CreateFontIndirect(lf);
+  gdi::SelectObject(rec, pen);
+  gdi::SelectObject(rec, brush);
+  gdi::SelectObject(rec, font);
+  const gdi::POINT curve[] = {{2, 40}, {10, 12}, {30, 25}, {46, 5}, {46, 40}};
+  gdi::Polygon(rec, curve, 5);
+  gdi::Ellipse(rec, 4, 4, 14, 14);
+  gdi::TextOut(rec, 20, 30, "812 m", 5);
+  gdi::IntersectClipRect(rec, 0, 0, 24, 48);
+  gdi::FillRect(rec, gdi::RECT{0, 42, 48, 48}, brush);
+  gdi::SelectClipRgn(rec, 0);
+  QImage dot(3, 2, QImage::Format_RGB32);
+  dot.fill(0xFFFF0000u);
+  const gdi::Handle bmp = gdi::CreateBitmapFromImage(dot);
+  const gdi::Handle mem = gdi::CreateCompatibleDC(rec);
+  gdi::SelectObject(mem, bmp);
+  gdi::StretchBlt(rec, 30, 2, 6, 4, mem, 0, 0, 3, 2, gdi::SRCCOPY);
+  gdi::DeleteDC(mem);
+  gdi::DeleteObject(bmp);
+  gdi::SelectObject(rec, gdi::GetStockObject(gdi::BLACK_PEN));
+  gdi::DeleteObject(pen);
+  const gdi::Handle mf = gdi::CloseMetaFile(rec);
+  gdi::DeleteObject(brush);
+  gdi::DeleteObject(font);
+  const QString path = QDir(fuzz::Home_Folder()).filePath(QStringLiteral("seed.wmf"));
+  gdi::SavePlaceableMetaFile(mf, path, gdi::RECT{0, 0, 49, 49}, 1000);
+  gdi::DeleteMetaFile(mf);
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The copy of the whole small data set.
 QByteArray clipboardSeed() {
   fuzz::Init();
@@ -663,6 +722,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"garmin_pvt", garmin_pvt, {}, pvtSeed},
       {"web_tile", web_tile, {}, webTileSeed},
       {"web_address", web_address, {}, webAddressSeed},
+      {"wmf_picture", wmf_picture, {}, wmfSeed},
   };
   return targets;
 }

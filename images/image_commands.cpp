@@ -145,7 +145,7 @@ void Insert_Map_Image(bool fromFile) {
   if (fromFile) {
     const QString path = askPicture(text(35));
     if (path.isEmpty()) return;
-    const QImage picture = Load_Picture(path);
+    const Map_Picture picture = Load_Picture(path);
     if (picture.isNull() || !addPicture(path, picture)) {
       Show_Message(90, QString());
       return;
@@ -203,7 +203,7 @@ void Replace_Image() {
   if (!valid(i)) return;
   const QString path = askPicture(text(35));
   if (path.isEmpty()) return;
-  const QImage picture = Load_Picture(path);
+  const Map_Picture picture = Load_Picture(path);
   if (picture.isNull()) {
     Show_Message(90, QString());
     return;
@@ -226,15 +226,28 @@ void Replace_Image() {
 void Save_Image_As() {
   const int i = CurrentImage;
   if (!valid(i)) return;
+  const bool metafile = ImagePicture[at(i)].kind() == Map_Picture::Metafile;
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::Save;
-  request.filter = Get_File_Filter(7);
+  request.filter = Get_File_Filter(metafile ? 10 : 7);
   request.folder = SaveFolder;
   request.fileName = ImageFileName[at(i)].section(QChar(0), -1);
   request.overwritePrompt = true;
   const FileDialogResult r = Current_Dialogs().File_Dialog(request);
   if (!r.accepted || r.files.isEmpty()) return;
   QString path = r.files.first();
+  if (metafile) {
+    // A metafile is saved as it came: the working copy's own bytes.
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".wmf");
+    QFile copy(Image_Working_Copy(i));
+    QString error;
+    if (!copy.open(QIODevice::ReadOnly) || !Write_File_Atomically(path, copy.readAll(), &error)) {
+      Msg_Box(error.isEmpty() ? text(1045) : error, 48, QString());
+      return;
+    }
+    SaveFolder = QFileInfo(path).path() + QLatin1Char('/');
+    return;
+  }
   static const char* const kFormats[] = {"gif", "jpg", "bmp", "tiff", "pcx", "png"};
   QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
   if (format.isEmpty() && r.filterIndex >= 1 && r.filterIndex <= 6) {
@@ -285,6 +298,13 @@ void Crop_Image() {
   if (under.empty()) {
     Show_Message(88, QString());
     return;
+  }
+  // A vector picture has no pixels to cut.
+  const auto vector = std::remove_if(under.begin(), under.end(), [](int i) { return ImagePicture[at(i)].kind() == Map_Picture::Metafile; });
+  if (vector != under.end()) {
+    under.erase(vector, under.end());
+    Show_Message(89, QString());
+    if (under.empty()) return;
   }
   // One level of undo holds one picture: with several images cut, none can be undone.
   if (under.size() == 1) Save_Image_Undo(3, std::int16_t(under[0]));

@@ -2,9 +2,12 @@
 
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/ansi.h"
+#include "platform/app/picture.h"
 
 namespace render {
 
@@ -186,6 +189,20 @@ void GdiSurface::drawSymbol(int x, int y, const QImage& picture, bool opaque, CO
   gdi::Handle old = gdi::SelectObject(memDc_, bmp);
   gdi::TransparentBlt(dc_, x, y, picture.width(), picture.height(), memDc_, 0, 0, picture.width(), picture.height(), kKey);
   gdi::SelectObject(memDc_, old);
+}
+
+// Played as drawing calls, so that printers and metafiles keep the picture's lines.
+void GdiSurface::drawMetafile(const QRectF& target, const Metafile_Picture& picture, QSizeF whole, const QRectF& source) {
+  if (source.isEmpty() || whole.isEmpty() || target.width() == 0 || target.height() == 0) return;
+  const double kx = target.width() / source.width(), ky = target.height() / source.height();
+  auto px = [](double v) { return std::int32_t(std::clamp(std::round(v), -1.0e8, 1.0e8)); };
+  const gdi::RECT full{px(target.x() - source.x() * kx), px(target.y() - source.y() * ky),
+                       px(target.x() + (whole.width() - source.x()) * kx), px(target.y() + (whole.height() - source.y()) * ky)};
+  const QRect clip = target.normalized().toAlignedRect();
+  const int saved = gdi::SaveDC(dc_);
+  gdi::IntersectClipRect(dc_, clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+  gdi::PlayMetaFileInRect(dc_, picture.handle(), full);
+  gdi::RestoreDC(dc_, saved);
 }
 
 COLORREF GdiSurface::pixel(int x, int y) const { return gdi::GetPixel(dc_, x, y); }

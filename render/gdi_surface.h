@@ -35,6 +35,7 @@ class GdiSurface : public Surface {
   QSize textExtent(const QString& text) override;
   void drawImage(const QRectF& target, const QImage& image, const QRectF& source, bool andMix) override;
   void drawSymbol(int x, int y, const QImage& picture, bool opaque, COLORREF bg) override;
+  void drawMetafile(const QRectF& target, const Metafile_Picture& picture, QSizeF whole, const QRectF& source) override;
   COLORREF pixel(int x, int y) const override;
   void refresh() override { gdi::GdiFlush(); }
   void clear(COLORREF colour) override;

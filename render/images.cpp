@@ -41,9 +41,10 @@ void Draw_Image(std::uint8_t flag) {
   if (CurrentImage && ImageModifyMode) { from = to = CurrentImage; f = 0; }
   for (int i = from; i <= to; ++i) {
     if (i < 1 || std::size_t(i) >= ImagePicture.size()) break;
-    const QImage& pic = ImagePicture[std::size_t(i)];
+    const Map_Picture& pic = ImagePicture[std::size_t(i)];
     if (pic.isNull()) continue;
-    if (f == 1 && !ShowRasterWhileDragging) continue;  // our pictures are all raster pictures
+    const bool vector = pic.kind() == Map_Picture::Metafile;
+    if (f == 1 && !(vector ? ShowMetafileWhileDragging : ShowRasterWhileDragging)) continue;
     const double west = ImageWest[std::size_t(i)], north = ImageNorth[std::size_t(i)];
     const double iw = ImageWidth[std::size_t(i)], ih = ImageHeight[std::size_t(i)];
     if (!(west <= ViewLonMax && west + iw >= ViewLonMin && north - ih <= ViewLatMax && north >= ViewLatMin)) continue;
@@ -95,8 +96,13 @@ void Draw_Image(std::uint8_t flag) {
       if (Y + Hd < 0) { double k = -Y / Hd; sh *= k; Hd = -Y; }
     }
     if (sw <= 0 || sh <= 0 || Wd == 0 || Hd == 0) continue;
+    if (vector) {
+      // Never mixed: a metafile picture is drawn over what lies under it.
+      s.drawMetafile(QRectF(X, Y, Wd, Hd), *pic.metafile, QSizeF(pic.size()), QRectF(sx, sy, sw, sh));
+      continue;
+    }
     QRectF target(X, Y, Wd, Hd);
-    s.drawImage(target.normalized(), (Wd < 0 || Hd < 0) ? pic.mirrored(Wd < 0, Hd < 0) : pic,
+    s.drawImage(target.normalized(), (Wd < 0 || Hd < 0) ? pic.mirrored(Wd < 0, Hd < 0) : static_cast<const QImage&>(pic),
                 QRectF(Wd < 0 ? pic.width() - sx - sw : sx, Hd < 0 ? pic.height() - sy - sh : sy, sw, sh),
                 MixImages != 0);
   }

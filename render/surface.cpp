@@ -1,10 +1,39 @@
 #include "render/surface.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "platform/app/picture.h"
+
 namespace render {
+
+void Surface::drawMetafile(const QRectF& target, const Metafile_Picture& picture, QSizeF whole, const QRectF& source) {
+  if (source.isEmpty() || whole.isEmpty() || target.width() == 0 || target.height() == 0) return;
+  const QRectF t = target.normalized();
+  const double fullW = t.width() * whole.width() / source.width(), fullH = t.height() * whole.height() / source.height();
+  QImage drawn;
+  QRectF from;
+  if (fullW * fullH <= 16.0e6) {
+    // Drag frames draw it at the same size again: the whole picture is drawn once and cut.
+    drawn = picture.renderWhole(QSize(std::max(1, int(std::lround(fullW))), std::max(1, int(std::lround(fullH)))));
+    const double kx = drawn.width() / whole.width(), ky = drawn.height() / whole.height();
+    from = QRectF(source.x() * kx, source.y() * ky, source.width() * kx, source.height() * ky);
+  } else {
+    const QSize size(std::clamp(int(std::lround(t.width())), 1, 16384), std::clamp(int(std::lround(t.height())), 1, 16384));
+    drawn = picture.render(size, whole, source);
+    from = QRectF(drawn.rect());
+  }
+  if (drawn.isNull()) return;
+  const bool flipX = target.width() < 0, flipY = target.height() < 0;
+  if (flipX || flipY) {
+    drawn = drawn.mirrored(flipX, flipY);
+    if (flipX) from.moveLeft(drawn.width() - from.x() - from.width());
+    if (flipY) from.moveTop(drawn.height() - from.y() - from.height());
+  }
+  drawImage(t, drawn, from, false);
+}
 
 QFont Make_QFont(const FontSpec& spec) {
   QFont f(spec.face.left(31).isEmpty() ? QStringLiteral("DejaVu Sans") : spec.face.left(31));

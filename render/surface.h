@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class Metafile_Picture;
+
 namespace render {
 
 using COLORREF = std::uint32_t;  // 0x00bbggrr
@@ -107,6 +109,10 @@ class Surface {
                          bool andMix) = 0;
   // A symbol picture with its top-left at (x, y); opaque paints it over the colour bg.
   virtual void drawSymbol(int x, int y, const QImage& picture, bool opaque, COLORREF bg) = 0;
+  // The part `source` of a metafile picture (in the units of `whole`, the picture's size)
+  // over target, never mixed; a negative target width or height turns it over. Drawn as
+  // a picture with a transparent ground unless the surface can play it.
+  virtual void drawMetafile(const QRectF& target, const Metafile_Picture& picture, QSizeF whole, const QRectF& source);
   virtual COLORREF pixel(int x, int y) const { return 0; }
   // Shows what is drawn so far (a window lets it reach the screen).
   virtual void refresh() {}

@@ -120,6 +120,7 @@ struct Vertex {
   double lat, lon;
   std::int32_t time;
   float altitude;
+  std::int32_t record = 0;  // a route point's record in the route records, 0 for a cut at an edge
 };
 
 // The pieces of a polyline inside the box, cut at its edges.
@@ -128,7 +129,7 @@ std::vector<std::vector<Vertex>> piecesInside(const std::vector<Vertex>& line, c
   std::vector<Vertex> piece;
   auto lerp = [](const Vertex& a, const Vertex& b, double t) {
     return Vertex{a.lat + (b.lat - a.lat) * t, a.lon + (b.lon - a.lon) * t, t < 1 ? a.time : b.time,
-                  float(a.altitude + (b.altitude - a.altitude) * t)};
+                  float(a.altitude + (b.altitude - a.altitude) * t), t == 0 ? a.record : t == 1 ? b.record : 0};
   };
   if (line.size() == 1 && box.holds(line[0].lat, line[0].lon)) out.push_back(line);
   for (size_t i = 1; i < line.size(); ++i) {
@@ -153,70 +154,88 @@ std::vector<std::vector<Vertex>> piecesInside(const std::vector<Vertex>& line, c
 bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows) {
   const double east = ClipRectangle[0], north = ClipRectangle[1], west = ClipRectangle[2], south = ClipRectangle[3];
   if (columns < 1 || rows < 1 || columns > 100 || rows > 100 || !(east > west) || !(north > south)) return false;
-  std::vector<bool> chosen(size_t(std::max(TrackCount, 0)) + 1, false);
+  const std::int32_t trackPoints = Track_Point_Count();
+  // The selected lines by owner: tracklogs by number, routes after them.
+  std::vector<bool> chosenTrack(size_t(std::max(TrackCount, 0)) + 1, false);
+  std::vector<bool> chosenRoute;
   for (std::int32_t k = 1; k <= SelectedPointCount && size_t(k) < SelectedPoints.size(); ++k) {
     const std::int32_t p = SelectedPoints[size_t(k)];
     if (p < 1 || p > PointCount) continue;
     const std::int32_t o = PointOwner[size_t(p)];
-    if (o >= 1 && o <= TrackCount) chosen[size_t(o)] = true;
+    if (o >= 1 && o <= TrackCount) chosenTrack[size_t(o)] = true;
+    if (o > kRouteBase && o - kRouteBase <= PointCount) {
+      if (chosenRoute.size() <= size_t(o - kRouteBase)) chosenRoute.resize(size_t(o - kRouteBase) + 1, false);
+      chosenRoute[size_t(o - kRouteBase)] = true;
+    }
   }
-  // The tracklogs in their order, each either kept or replaced by its pieces in the cells.
-  struct Track {
-    std::int32_t from;
+  // The lines in their order, each either kept or replaced by its pieces in the cells.
+  struct Line {
+    std::int32_t from;  // a tracklog's number, a route's first record
     std::vector<Vertex> points;
   };
-  std::vector<Track> result;
-  std::int32_t p = 1;
-  const std::int32_t trackPoints = Track_Point_Count();
-  while (p <= trackPoints) {
-    const std::int32_t o = PointOwner[size_t(p)];
-    std::vector<Vertex> line;
-    for (; p <= trackPoints && PointOwner[size_t(p)] == o; ++p)
-      line.push_back({PointLat[size_t(p)], PointLon[size_t(p)], PointTime[size_t(p)], PointAltitude[size_t(p)]});
-    if (o < 1 || o > TrackCount) return false;
-    if (!chosen[size_t(o)]) {
-      result.push_back({o, std::move(line)});
-      continue;
+  std::vector<Line> tracks, routes;
+  const double w = (east - west) / columns, h = (north - south) / rows;
+  auto cut = [&](std::int32_t owner, std::vector<Vertex>& line, bool chosen, std::vector<Line>& out) {
+    if (!chosen) {
+      out.push_back({owner, std::move(line)});
+      return;
     }
-    const double w = (east - west) / columns, h = (north - south) / rows;
     for (std::int32_t r = 0; r < rows; ++r)
       for (std::int32_t c = 0; c < columns; ++c) {
         const Box cell{west + c * w, north - (r + 1) * h, west + (c + 1) * w, north - r * h};
-        for (auto& piece : piecesInside(line, cell)) result.push_back({o, std::move(piece)});
+        for (auto& piece : piecesInside(line, cell)) out.push_back({owner, std::move(piece)});
       }
+  };
+  for (std::int32_t p = 1; p <= PointCount;) {
+    const std::int32_t o = PointOwner[size_t(p)];
+    const bool route = p > trackPoints;
+    if (route ? o <= kRouteBase : (o < 1 || o > TrackCount)) return false;
+    std::vector<Vertex> line;
+    for (; p <= PointCount && PointOwner[size_t(p)] == o; ++p)
+      line.push_back({PointLat[size_t(p)], PointLon[size_t(p)], PointTime[size_t(p)], PointAltitude[size_t(p)],
+                      route ? p - trackPoints : 0});
+    if (route)
+      cut(line.front().record, line, size_t(o - kRouteBase) < chosenRoute.size() && chosenRoute[size_t(o - kRouteBase)], routes);
+    else
+      cut(o, line, chosenTrack[size_t(o)], tracks);
   }
-  // Headers and points anew; the route points keep their place after the tracklogs.
+  // Headers, points and route records anew; routes are numbered again in their order.
   const std::vector<QString> names = TrackName;
   const std::vector<std::int32_t> colours = TrackColour;
   const std::vector<std::int16_t> styles = TrackStyle;
   const std::vector<float> limits = TrackDisplayLimit;
-  std::vector<Vertex> routes;
-  std::vector<std::int32_t> routeOwners;
-  for (std::int32_t q = trackPoints + 1; q <= PointCount; ++q) {
-    routes.push_back({PointLat[size_t(q)], PointLon[size_t(q)], PointTime[size_t(q)], PointAltitude[size_t(q)]});
-    routeOwners.push_back(PointOwner[size_t(q)]);
-  }
-  std::int32_t total = std::int32_t(routes.size());
-  for (const Track& t : result) total += std::int32_t(t.points.size());
+  const std::vector<RouteStopInfo> records = RouteStops;
+  std::int32_t total = 0, routeTotal = 0;
+  for (const Line& t : tracks) total += std::int32_t(t.points.size());
+  for (const Line& r : routes) routeTotal += std::int32_t(r.points.size());
   TrackCount = 0;
-  Grow_Data_Arrays_To(WaypointCount, total);
+  Grow_Data_Arrays_To(WaypointCount, total + routeTotal);
+  if (RouteStops.size() < size_t(routeTotal) + 2) RouteStops.resize(size_t(routeTotal) + 2);
   PointCount = 0;
-  for (const Track& t : result) {
+  auto put = [](const Vertex& v, std::int32_t owner) {
+    PointCount += 1;
+    const size_t k = size_t(PointCount);
+    PointLat[k] = v.lat, PointLon[k] = v.lon, PointTime[k] = v.time, PointAltitude[k] = v.altitude, PointOwner[k] = owner;
+  };
+  for (const Line& t : tracks) {
     TrackCount += 1;
     Grow_Track_Arrays();
     const size_t n = size_t(TrackCount), f = size_t(t.from);
     TrackName[n] = names[f], TrackColour[n] = colours[f], TrackStyle[n] = styles[f], TrackDisplayLimit[n] = limits[f];
-    for (const Vertex& v : t.points) {
-      PointCount += 1;
-      const size_t k = size_t(PointCount);
-      PointLat[k] = v.lat, PointLon[k] = v.lon, PointTime[k] = v.time, PointAltitude[k] = v.altitude, PointOwner[k] = TrackCount;
-    }
+    for (const Vertex& v : t.points) put(v, TrackCount);
   }
-  for (size_t i = 0; i < routes.size(); ++i) {
-    PointCount += 1;
-    const size_t k = size_t(PointCount);
-    PointLat[k] = routes[i].lat, PointLon[k] = routes[i].lon, PointTime[k] = routes[i].time;
-    PointAltitude[k] = routes[i].altitude, PointOwner[k] = routeOwners[i];
+  std::int32_t routeNumber = 0;
+  for (const Line& r : routes) {
+    routeNumber += 1;
+    // A point cut at a cell's edge is a stop without a name of the same route.
+    const QString routeName = size_t(r.from) < records.size() ? records[size_t(r.from)].RouteName : QString();
+    for (const Vertex& v : r.points) {
+      put(v, kRouteBase + routeNumber);
+      RouteStopInfo stop;
+      if (v.record > 0 && size_t(v.record) < records.size()) stop = records[size_t(v.record)];
+      else stop.RouteName = routeName;
+      RouteStops[size_t(PointCount - total)] = stop;
+    }
   }
   if (size_t(PointCount) + 1 < PointOwner.size()) PointOwner[size_t(PointCount) + 1] = 0;
   SelectedPointCount = 0;

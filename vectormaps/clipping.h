@@ -8,7 +8,8 @@
 // the snapshot and empties the data. 0 when the rectangle or the data do not allow it.
 std::int32_t Clip_Data_To_Rectangle(double west, double south, double east, double north, std::int16_t& clear);
 
-// Replaces the selected tracklogs by their pieces in the cells of ClipRectangle divided into
-// columns x rows; the other tracklogs and the routes stay. False, changing nothing, for a
+// Replaces the selected tracklogs and routes by their pieces in the cells of ClipRectangle
+// divided into columns x rows (a route's pieces become routes, numbered again in order);
+// the other lines stay. False, changing nothing, for a
 // rectangle or a division that cannot be used.
 bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows);

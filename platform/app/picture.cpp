@@ -1,8 +1,13 @@
 #include "platform/app/picture.h"
 
+#include "platform/gdi/gdi.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -72,7 +77,64 @@ bool Is_Metafile_Picture(const QString& path) {
   return false;
 }
 
-QImage Load_Picture(const QString& path) {
+Metafile_Picture::~Metafile_Picture() { gdi::DeleteMetaFile(handle_); }
+
+QSize Metafile_Picture::naturalSize() const {
+  const double inch = inch_ > 0 ? inch_ : 1440;
+  return QSize(std::max(1, int(std::lround(box_.width() * 96.0 / inch))),
+               std::max(1, int(std::lround(box_.height() * 96.0 / inch))));
+}
+
+QImage Metafile_Picture::render(QSize size, QSizeF whole, QRectF source) const {
+  if (size.isEmpty() || whole.isEmpty() || source.isEmpty()) return {};
+  QImage out(size, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  // The whole picture's box in the output's pixels, so that `source` fills the output.
+  const double kx = size.width() / source.width(), ky = size.height() / source.height();
+  const auto px = [](double v) { return std::int32_t(std::clamp(std::round(v), -1.0e8, 1.0e8)); };
+  const gdi::RECT target{px(-source.x() * kx), px(-source.y() * ky), px((whole.width() - source.x()) * kx),
+                         px((whole.height() - source.y()) * ky)};
+  const gdi::Handle dc = gdi::CreateImageDC(&out);
+  gdi::PlayMetaFileInRect(dc, handle_, target);
+  gdi::GdiFlush();
+  gdi::DeleteDC(dc);
+  return out;
+}
+
+const QImage& Metafile_Picture::renderWhole(QSize size) const {
+  if (whole_.size() != size) whole_ = render(size, QSizeF(size), QRectF(QPointF(0, 0), QSizeF(size)));
+  return whole_;
+}
+
+Map_Picture Decode_WMF(const QByteArray& bytes) {
+  gdi::RECT box;
+  int inch = 0;
+  const gdi::Handle h = gdi::ReadPlaceableMetaFile(bytes.constData(), std::size_t(bytes.size()), &box, &inch);
+  if (!h) return {};
+  auto meta = std::make_shared<const Metafile_Picture>(h, QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), inch);
+  // The drawing at its natural size stands for the picture where only a raster will do;
+  // a very large one is drawn smaller, with its proportions.
+  QSize size = meta->naturalSize();
+  if (size.width() > 1024 || size.height() > 1024) size = size.scaled(1024, 1024, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  Map_Picture p(meta->render(size, QSizeF(size), QRectF(QPointF(0, 0), QSizeF(size))));
+  if (p.isNull()) return {};
+  p.metafile = std::move(meta);
+  return p;
+}
+
+namespace {
+
+bool isPcx(const QByteArray& head) { return head.size() >= 3 && uchar(head[0]) == 0x0A && uchar(head[2]) == 1; }
+
+bool isWmf(const QByteArray& head) {
+  if (head.size() >= 4 && qFromLittleEndian<quint32>(head.constData()) == 0x9AC6CDD7u) return true;
+  if (head.size() < 6) return false;
+  const quint16 type = qFromLittleEndian<quint16>(head.constData()), words = qFromLittleEndian<quint16>(head.constData() + 2);
+  const quint16 version = qFromLittleEndian<quint16>(head.constData() + 4);
+  return (type == 1 || type == 2) && words == 9 && (version == 0x300 || version == 0x100);
+}
+
+void raiseAllocationLimit() {
   // Scanned maps of 100 megapixels and more are usual; Qt's own limit (128 MB) refuses them.
   // The limit stays so that a damaged header cannot ask for any size at all.
   static const bool limitSet = [] {
@@ -80,18 +142,35 @@ QImage Load_Picture(const QString& path) {
     return true;
   }();
   (void)limitSet;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray head = f.peek(4);
-  if (head.size() >= 3 && uchar(head[0]) == 0x0A && uchar(head[2]) == 1 && path.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive))
-    return Decode_PCX(f.readAll());
-  QImageReader reader(&f);
+}
+
+Map_Picture fromDevice(QIODevice& device, bool pcxByName) {
+  raiseAllocationLimit();
+  const QByteArray head = device.peek(8);
+  if (isWmf(head)) return Decode_WMF(device.readAll());
+  if (pcxByName && isPcx(head)) return Decode_PCX(device.readAll());
+  QImageReader reader(&device);
   reader.setAutoTransform(false);
   QImage picture;
   if (!reader.read(&picture)) {
     // Working copies carry no extension: a PCX is known by its bytes alone.
-    f.seek(0);
-    return head.size() >= 3 && uchar(head[0]) == 0x0A && uchar(head[2]) == 1 ? Decode_PCX(f.readAll()) : QImage();
+    device.seek(0);
+    return isPcx(head) ? Map_Picture(Decode_PCX(device.readAll())) : Map_Picture();
   }
   return picture;
+}
+
+}  // namespace
+
+Map_Picture Load_Picture(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return fromDevice(f, path.endsWith(QLatin1String(".pcx"), Qt::CaseInsensitive));
+}
+
+Map_Picture Load_Picture_Bytes(const QByteArray& bytes) {
+  QByteArray copy = bytes;
+  QBuffer buffer(&copy);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  return fromDevice(buffer, false);
 }

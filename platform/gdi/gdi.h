@@ -11,6 +11,7 @@
 //
 // All calls are for one thread at a time (the user-interface thread).
 
+#include <cstddef>
 #include <cstdint>
 
 class QImage;
@@ -154,6 +155,14 @@ bool DeleteMetaFile(Handle metafile);
 bool SavePlaceableMetaFile(Handle metafile, const QString& path, RECT bounds, int inch);
 bool SaveEnhMetaFile(Handle metafile, const QString& path, RECT bounds, int dpi);
 RECT GetMetaFileBounds(Handle metafile);
+// A placeable WMF (or a plain one) of the records our writer makes, as a metafile of
+// this layer; other records are skipped and every length is checked. 0 when the bytes
+// are not such a file. bounds: the header's box in recorded units (a plain file: its
+// window), inch: units an inch (1440 for a plain file).
+Handle ReadPlaceableMetaFile(const void* bytes, std::size_t size, RECT* bounds, int* inch);
+// Plays the metafile with its window (the bounds it was read with, or its recorded
+// extent) stretched onto target, in the device context's units.
+bool PlayMetaFileInRect(Handle dc, Handle metafile, const RECT& target);
 bool DeleteDC(Handle dc);
 int SaveDC(Handle dc);
 bool RestoreDC(Handle dc, int saved);  // < 0: relative to the latest

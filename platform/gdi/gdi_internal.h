@@ -74,6 +74,7 @@ struct MetaFileObj : Object {
   std::vector<MetaRecord> records;
   int slotCount = 0;
   QRect extent;  // union of what was drawn, recorded units
+  QRect window;  // what a read file shows (its window), empty for a recording
   MetaFileObj() : Object(OBJ_METAFILE) {}
 };
 
@@ -113,6 +114,9 @@ T* get(Handle h, int type) {
 }
 DcObj* dcOf(Handle h);
 Handle add(std::unique_ptr<Object> o);
+
+// Plays the records on a device context (its state saved and restored around them).
+void play(Handle dc, const MetaFileObj& mf);
 
 // The writers of the two file formats.
 bool writeWmf(const MetaFileObj& mf, const QString& path, RECT bounds, int inch);

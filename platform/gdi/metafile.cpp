@@ -17,19 +17,32 @@ using namespace detail;
 bool PlayMetaFile(Handle dc, Handle h) {
   MetaFileObj* mf = get<MetaFileObj>(h, OBJ_METAFILE);
   if (!mf || !dcOf(dc)) return false;
+  detail::play(dc, *mf);
+  return true;
+}
+
+namespace detail {
+
+void play(Handle dc, const MetaFileObj& meta) {
+  const MetaFileObj* mf = &meta;
   const int level = SaveDC(dc);
   std::vector<Handle> made(size_t(mf->slotCount), 0);
   auto slot = [&](int i) { return i >= 0 && i < int(made.size()) ? made[size_t(i)] : 0; };
   for (const MetaRecord& r : mf->records) {
     const auto* a = r.a;
     switch (r.op) {
-      case MetaRecord::CreatePen: made[size_t(a[0])] = CreatePen(a[1], a[2], COLORREF(a[3])); break;
+      case MetaRecord::CreatePen:
+        if (a[0] >= 0 && a[0] < int(made.size())) made[size_t(a[0])] = CreatePen(a[1], a[2], COLORREF(a[3]));
+        break;
       case MetaRecord::CreateBrush:
+        if (a[0] < 0 || a[0] >= int(made.size())) break;
         made[size_t(a[0])] = a[1] == BS_HATCHED ? CreateHatchBrush(a[3], COLORREF(a[2]))
                               : a[1] == BS_NULL  ? GetStockObject(NULL_BRUSH)
                                                  : CreateSolidBrush(COLORREF(a[2]));
         break;
-      case MetaRecord::CreateFont: made[size_t(a[0])] = CreateFontIndirect(r.lf); break;
+      case MetaRecord::CreateFont:
+        if (a[0] >= 0 && a[0] < int(made.size())) made[size_t(a[0])] = CreateFontIndirect(r.lf);
+        break;
       case MetaRecord::Select: SelectObject(dc, slot(a[0])); break;
       case MetaRecord::SelectStock: SelectObject(dc, GetStockObject(a[0])); break;
       case MetaRecord::Delete: break;  // all are deleted after the playback
@@ -91,8 +104,9 @@ bool PlayMetaFile(Handle dc, Handle h) {
   RestoreDC(dc, level);
   for (Handle o : made)
     if (o) DeleteObject(o);
-  return true;
 }
+
+}  // namespace detail
 
 namespace {
 

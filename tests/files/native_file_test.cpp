@@ -8,6 +8,7 @@
 #include "files/native_format.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "platform/gdi/gdi.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -639,6 +640,26 @@ TEST_F(NativeFile, MergedImagesGrowTheImageArrays) {
   EXPECT_EQ(ImageFileName[9], "old 9");
   EXPECT_EQ(ImageFileName[10], QString("Sheet 1") + QChar(0) + "sheet1.png");
   EXPECT_FALSE(ImagePicture[10].isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// A metafile image comes back from the file as a metafile picture, not as an image without one.
+TEST_F(NativeFile, MetafileImagesReopenAsMetafiles) {
+  buildDocument();
+  const gdi::Handle rec = gdi::CreateMetaFileDC();
+  gdi::Rectangle(rec, 0, 0, 40, 20);
+  const gdi::Handle mf = gdi::CloseMetaFile(rec);
+  ASSERT_TRUE(gdi::SavePlaceableMetaFile(mf, TempMapPath + "1.tmp", gdi::RECT{0, 0, 41, 21}, 1000));
+  gdi::DeleteMetaFile(mf);
+  writeTo("wmf.qlr");
+  Reset_Store();
+  ASSERT_TRUE(readFrom("wmf.qlr", true));
+  ASSERT_EQ(ImageCount, 1);
+  EXPECT_EQ(ImagePicture[1].kind(), Map_Picture::Metafile);
+  EXPECT_EQ(ImagePicture[1].size(), QSize(4, 2));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "files/background_image.h"
 #include "images/images.h"
 #include "images/map_adjust.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -194,6 +195,36 @@ TEST_F(ImageCommands, TwoPointCalibrationMovesTheImage) {
   EXPECT_NEAR(ImageHeight[1], 2, 1e-4);
   Undo_Last_Edit();
   EXPECT_EQ(ImageWest[1], 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A WMF map image: inserted as a metafile, refused by the crop (message 89) and saved as
+// the metafile it is.
+TEST_F(ImageCommands, MetafileImagesAreInsertedSavedAndNotCropped) {
+  const gdi::Handle rec = gdi::CreateMetaFileDC();
+  gdi::Rectangle(rec, 0, 0, 200, 100);
+  const gdi::Handle mf = gdi::CloseMetaFile(rec);
+  const QString wmf = path("chart.wmf");
+  ASSERT_TRUE(gdi::SavePlaceableMetaFile(mf, wmf, gdi::RECT{0, 0, 200, 100}, 96));
+  gdi::DeleteMetaFile(mf);
+  dialogs.Answer_File(FileDialogResult{true, {wmf}, 7});
+  Insert_Map_Image(true);
+  ASSERT_EQ(ImageCount, 4);
+  EXPECT_EQ(ImagePicture[4].kind(), Map_Picture::Metafile);
+  EXPECT_EQ(ImagePicture[4].size(), QSize(200, 100));
+  const State before = state();
+  dialogs.Clear();
+  Image_Tool_Line() = {ImageWest[4] + 0.01, ImageNorth[4] - 0.01, ImageWest[4] + ImageWidth[4] / 2, ImageNorth[4] - ImageHeight[4] / 2};
+  Crop_Image();
+  EXPECT_TRUE(says(messages(), 1044));
+  EXPECT_TRUE(state() == before);
+  CurrentImage = 4;
+  dialogs.Answer_File(FileDialogResult{true, {path("saved")}, 1});
+  Save_Image_As();
+  EXPECT_EQ(digest(path("saved.wmf")), digest(wmf));
 }
 
 }  // namespace

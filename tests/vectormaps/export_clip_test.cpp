@@ -287,3 +287,46 @@ TEST_F(ClipData, SelectedTracklogsAreCutIntoTheCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// A selected route is cut like a tracklog: its pieces become routes numbered in order, the
+// stops keep their records and the points cut at an edge are stops of the same route.
+TEST_F(ClipData, SelectedRoutesAreCutIntoTheCells) {
+  addTrack(1, 0xFF, {{5, 5}, {6, 6}});  // not selected
+  const double stops[3][2] = {{0.5, -1}, {0.5, 0.5}, {0.5, 3}};
+  const double other[2][2] = {{0.2, 0.2}, {0.8, 0.8}};
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < (r == 0 ? 3 : 2); ++k) {
+      PointCount += 1;
+      Grow_Data_Arrays();
+      const size_t i = size_t(PointCount);
+      PointLat[i] = r == 0 ? stops[k][0] : other[k][0], PointLon[i] = r == 0 ? stops[k][1] : other[k][1];
+      PointOwner[i] = 2500001 + r;
+      if (RouteStops.size() <= i) RouteStops.resize(i + 8);
+      RouteStops[i - 2] = RouteStopInfo{r == 0 ? "R1" : "R2", QStringLiteral("S%1").arg(k), QString(), 0, 0};
+    }
+  SelectedPointCount = 1;
+  SelectedPoints.assign(10, 0);
+  SelectedPoints[1] = 4;  // the middle stop of the first route
+  ClipRectangle = {2, 1, 0, 0};
+  ASSERT_TRUE(Clip_Selected_Data(2, 1));
+  EXPECT_EQ(TrackCount, 1);
+  ASSERT_EQ(PointCount, 2 + 3 + 2 + 2);
+  // Cell 1: (0.5, 0) cut, S1 at 0.5, (0.5, 1) cut; cell 2: (0.5, 1) cut, (0.5, 2) cut; the
+  // second route stays, now route 3.
+  const double lons[7] = {0, 0.5, 1, 1, 2, 0.2, 0.8};
+  const std::int32_t owners[7] = {2500001, 2500001, 2500001, 2500002, 2500002, 2500003, 2500003};
+  const char* names[7] = {"", "S1", "", "", "", "S0", "S1"};
+  const char* routes[7] = {"R1", "R1", "R1", "R1", "R1", "R2", "R2"};
+  for (int i = 0; i < 7; ++i) {
+    const size_t p = size_t(i + 3);
+    EXPECT_NEAR(PointLon[p], lons[i], 1e-12) << i;
+    EXPECT_EQ(PointOwner[p], owners[i]) << i;
+    EXPECT_EQ(RouteStops[p - 2].Name, names[i]) << i;
+    EXPECT_EQ(RouteStops[p - 2].RouteName, routes[i]) << i;
+  }
+  EXPECT_EQ(PointOwner[10], 0);
+}
+
+}  // namespace
