@@ -18,6 +18,7 @@
 #include "formats/gis/e00/e00_file.h"
 #include "formats/gis/mif/mif_file.h"
 #include "formats/gis/tables/table_exports.h"
+#include "formats/gis/varnode/varnode_file.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 
@@ -84,7 +85,7 @@ DispatchTable makeTable() {
   t.readWinAPRSMap = Read_WinAPRS_Map;
   t.readMIF = Read_MIF_File;
   t.readE00 = Read_E00_File;
-  t.readVarnode = [](std::int32_t&, bool) { return Format_Not_Available(QStringLiteral("Varnode (*.dbx)")); };
+  t.readVarnode = Read_Varnode_File;
   t.readGPX = readGPXFile;
   t.readOziExplorer = [](std::int32_t& lastTrack, bool& addFileName) { return Read_OziExplorer_File(lastTrack, addFileName); };
   t.readPCX5 = Read_PCX5_File;
@@ -98,7 +99,7 @@ DispatchTable makeTable() {
   t.exportVectorMap = missingWriter("GPS Quillorant Map (*.map)");
   t.writeWinAPRSMap = Write_WinAPRS_Map;
   t.writeKML = writeKMLFile;
-  t.writeVarnode = missingWriter("Varnode Text (*.dbx)");
+  t.writeVarnode = Write_Varnode_File;
   t.writeGPX = writeGPXFile;
   t.writePCX5 = Write_PCX5_File;
   t.writeDXF = missingWriter("AutoCad DXF (*.dxf)");

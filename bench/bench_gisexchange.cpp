@@ -1,0 +1,149 @@
+// The GIS exchange formats at size: the areas moved in front of the lines over 5,000
+// alternating area and line tracks of 1,000,000 points, and the MapInfo import of 1,000,000
+// coordinates, with GDAL's ogr2ogr turning the same file into CSV in the same run.
+// Run by hand: build with -DQLR_BENCH=ON, then bin/bench_gisexchange.
+
+#include "core/data.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "formats/gis/areas_first.h"
+#include "formats/gis/mif/mif_file.h"
+#include "settings/variables.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr std::int32_t kPoints = 1'000'000, kTracks = 5000;
+
+double peakRssMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void emptyStore() {
+  WaypointCount = PointCount = TrackCount = 0;
+  Reset_Data_Arrays();
+  Clear_Undo();
+  Create_Default_Styles();
+}
+
+void alternatingTracks() {
+  emptyStore();
+  PointCount = kPoints;
+  PointGrowBound = kPoints - 1;
+  Grow_Data_Arrays();
+  for (std::int32_t t = 1; t <= kTracks; ++t) {
+    std::int32_t pos = 0;
+    Add_Track_Header(pos);
+    TrackStyle[size_t(t)] = t % 2 ? 1 : 17;
+  }
+  for (std::int32_t i = 1; i <= kPoints; ++i) {
+    PointLat[size_t(i)] = -23 + i * 1e-7;
+    PointLon[size_t(i)] = -46 + i * 1.3e-7;
+    PointOwner[size_t(i)] = 1 + (i - 1) / (kPoints / kTracks);
+  }
+  PointOwner[size_t(kPoints) + 1] = 0;
+}
+
+void BM_AreasBeforeLines(benchmark::State& state) {
+  double ms = 0;
+  QElapsedTimer t;
+  for (auto _ : state) {
+    state.PauseTiming();
+    alternatingTracks();
+    state.ResumeTiming();
+    t.start();
+    benchmark::DoNotOptimize(Areas_Before_Lines());
+    ms = double(t.elapsed());
+  }
+  state.counters["tracks"] = kTracks;
+  state.counters["ms"] = ms;
+  state.counters["first_is_area"] = TrackStyle[1] >= 17;
+}
+
+double mifMs = 0, ogrMs = 0;
+
+QString bigMif() {
+  const QString path = folder().filePath("big.mif");
+  if (QFile::exists(path)) return path;
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  QByteArray text = "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\nCoordSys Earth Projection 1, 104\n"
+                    "Columns 1\n  NAME Char(20)\nData\n\n";
+  for (int o = 0; o < 1000; ++o) {
+    text += "Pline 1000\n";
+    for (int p = 0; p < 1000; ++p) {
+      text += QByteArray::number(-46 + p * 1e-4 + o * 1e-3, 'f', 7) + ' ' + QByteArray::number(-23 - p * 1e-4, 'f', 7) + '\n';
+    }
+    text += "    Pen (1,2,255)\n";
+  }
+  f.write(text);
+  return path;
+}
+
+void BM_ReadMif(benchmark::State& state) {
+  CurrentFileName = bigMif();
+  emptyStore();
+  const double before = peakRssMiB();
+  QElapsedTimer t;
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    t.start();
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_MIF_File(last));
+    mifMs = double(t.elapsed());
+  }
+  state.counters["points"] = PointCount;
+  state.counters["points_per_s"] = mifMs > 0 ? PointCount / (mifMs / 1000) : 0;
+  state.counters["peak_MiB"] = peakRssMiB();
+  state.counters["peak_before_MiB"] = before;
+}
+
+void BM_Ogr2ogrCsv(benchmark::State& state) {
+  const QString in = bigMif(), out = folder().filePath("big.csv");
+  QElapsedTimer t;
+  for (auto _ : state) {
+    QFile::remove(out);
+    t.start();
+    QProcess::execute(QStringLiteral("ogr2ogr"), {"-f", "CSV", "-lco", "GEOMETRY=AS_WKT", out, in});
+    ogrMs = double(t.elapsed());
+  }
+  state.counters["ours_ms"] = mifMs;
+  state.counters["ogr2ogr_ms"] = ogrMs;
+  state.counters["ratio"] = mifMs > 0 ? ogrMs / mifMs : 0;
+}
+
+BENCHMARK(BM_AreasBeforeLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadMif)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Ogr2ogrCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  TempMapPath = folder().filePath("tmp_map");
+  CurrentDatum = 217;
+  qlrlib::LoadSystemVars(0, 217);
+  MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

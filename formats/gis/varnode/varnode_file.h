@@ -1,0 +1,10 @@
+#pragma once
+// The Varnode text map import and export: the staged map merged in the current datum with
+// the areas in front of the lines; the export's checks (tracks of more than 256 points,
+// the map background) with their messages.
+
+#include <cstdint>
+
+// Reads CurrentFileName; with addTags the type codes and zoom levels stay as name tags.
+bool Read_Varnode_File(std::int32_t& lastTrack, bool addTags);
+bool Write_Varnode_File();
