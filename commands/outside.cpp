@@ -25,7 +25,6 @@ const Row kOutside[] = {
     {"Clip_Selected_Data", "vectormaps"},
     {"Draw_Trilha_Marcada", "print"},
     {"Show:map", "images"},
-    {"Show:planilha", "table"},
     {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
     {"Show:InterfaceLowrance", "receivers"},
     {"Show:InterfaceMagellan", "receivers"},

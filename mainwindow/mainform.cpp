@@ -1025,7 +1025,7 @@ void Install_Main_Window_Hooks() {
   // Raster images and vector map projects join the dispatch table and the commands.
   Install_Image_Services();
   Install_Tool_Windows();
-  Install_Table_Windows();
+  Install_Table_Windows(Resource_Picture);
   Install_Reverse_Reorder_Commands();
   Install_Drawing_Tools();
   Install_Vector_Map_Services();

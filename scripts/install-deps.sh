@@ -18,6 +18,7 @@ packages=(
   libreoffice-calc-nogui
   qt6-image-formats-plugins
   python3-crcmod
+  python3-gpxpy
 )
 
 missing=()

@@ -101,7 +101,7 @@ TEST_F(ReportWindowTest, CopyAndClear) {
 }
 
 TEST_F(ReportWindowTest, ModelessWindowIsRefreshedWhenShownAgain) {
-  Install_Table_Windows();
+  Install_Table_Windows(nullptr);
   ReportText = "*** first ***\r\n";
   Show_Form("relatorio", Show::Modeless);
   ReportWindow* w = Open_Report_Window();

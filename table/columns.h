@@ -1,0 +1,69 @@
+#pragma once
+// What the five views of the data table show: headers, default widths, marks and the
+// rows, built from the data arrays. Plain functions on the grid, for the window, the
+// exports and the tests.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/dates.h"
+#include "table/table_state.h"
+
+struct TableColumn {
+  QString header;
+  std::int32_t width;  // twips
+  std::int32_t mark;   // FlexGridModel::NoColour, kYellowMark or kBlueMark
+};
+
+// The columns of a view in the current coordinate format and units.
+std::vector<TableColumn> View_Columns(std::uint8_t view);
+// The last column index of a view.
+std::int32_t Last_Column(std::uint8_t view);
+
+void Build_Headers(TableSheet& sheet);
+// Default width of column n - 1, or of all with 0; then the column masks and boxes.
+void Set_Column_Widths(TableSheet& sheet, std::int32_t n);
+// The widths of the columns hidden by the view's mask become 0.
+void Apply_Column_Mask(TableSheet& sheet, std::int32_t last);
+
+void Fill_Waypoint_Rows(TableSheet& sheet);
+void Fill_Point_Rows(TableSheet& sheet, std::int32_t first);
+void Fill_Track_Rows(TableSheet& sheet);
+void Fill_Route_Rows(TableSheet& sheet);
+
+// Cell texts shared with the editing.
+QString Table_Altitude_Text(float metres);
+QString Table_Date_Text(GpsSeconds seconds);
+QString Total_Time_Text(std::int64_t seconds);
+QString Bearing_Text(double azimuth);
+// Slope length: the horizontal distance with the climb between the two altitudes.
+double Slope_Length(double distance, float altitudeA, float altitudeB);
+QString Length_Header();
+
+// The nearest map element of each position of a batch ("address" columns). The default
+// asks the vector-map library; tests put their own here.
+struct NearestElement {
+  QString text, map;
+  std::int32_t distance = 0;  // whole metres
+};
+struct AddressLookup {
+  std::function<std::int32_t(std::int32_t distance, std::int16_t kind, std::int32_t first, std::int32_t last)> find;
+  std::function<bool(std::int32_t k, NearestElement& element)> get;
+};
+AddressLookup& Table_Address_Lookup();
+// The library's two fixed-size text buffers: up to their length or a zero byte, trimmed.
+QString Address_Buffer_Text(const char* buffer, std::size_t size);
+
+// Tracklog and route chooser entries: the name and the first point.
+struct ChooserEntry {
+  QString text;
+  std::int32_t firstPoint = 0;
+};
+// Renumbers the point owners in point order (tracklogs 1.., routes 2500001..) and lists
+// them, at most 30000 of each, sorted by name.
+void Build_Chooser_Entries(std::vector<ChooserEntry>& tracks, std::vector<ChooserEntry>& routes);
+void Sort_Chooser_Entries(std::vector<ChooserEntry>& entries);
+QString Track_Chooser_Text(std::int32_t owner, bool forList);
+QString Route_Chooser_Text(std::int32_t record);
