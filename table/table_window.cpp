@@ -177,7 +177,11 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
     const QModelIndex i = model->index(r - 1, c);
     emit model->dataChanged(i, i);
   };
-  sheet.grid.onCurrent = [this] { syncCurrent(); };
+  // A current cell moved by the program is entered as one the user moved to.
+  sheet.grid.onCurrent = [this] {
+    syncCurrent();
+    Grid_EnterCell();
+  };
   sheet.grid.onWidth = [this](std::int32_t c) {
     const std::int32_t w = sheet.grid.ColWidth(c);
     MSFlexGrid1->setColumnHidden(c, w == 0);
@@ -230,6 +234,10 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
 }
 
 TableWindow::~TableWindow() {
+  // The grid goes before the dialog's own teardown, which still asks the view for sizes.
+  hide();
+  delete MSFlexGrid1;
+  delete model;
   sheet.grid.onReset = nullptr;
   sheet.grid.onCell = nullptr;
   sheet.grid.onCurrent = nullptr;
@@ -582,6 +590,7 @@ void TableWindow::Chooser_Click(QListWidget* list) {
   const bool guard = editorGuard;
   editorGuard = true;
   Fill_Point_Rows(sheet, list->currentItem()->data(Qt::UserRole).toInt());
+  Text1->setText(sheet.editorText);
   editorGuard = guard;
   applyToolbar();
   MSFlexGrid1->setFocus();
@@ -610,6 +619,12 @@ void TableWindow::Set_Table_Busy(bool ready) {
   Set_Table_Pointer(ready);
   busy_ = !ready;
   applyToolbar();
+  if (!ready) return;
+  // The editor box shows the current cell of the new rows.
+  const bool guard = editorGuard;
+  editorGuard = true;
+  Text1->setText(sheet.editorText);
+  editorGuard = guard;
 }
 
 void TableWindow::Set_Table_Pointer(bool ready) {

@@ -1,0 +1,264 @@
+// The table window offscreen: the first view, the view boxes, the column boxes, the
+// editor box and closing.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "commands/outside.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "fixture.h"
+#include "mainwindow/toolbars.h"
+#include "settings/variables.h"
+#include "table/install.h"
+#include "table/table_window.h"
+
+namespace {
+
+class WindowTest : public TableTest {
+ protected:
+  // Two tracklogs, two routes ("Zeta" before "Alpha" in point order) and waypoints as asked.
+  void Data(bool waypoints, bool tracks, bool routes) {
+    if (tracks) {
+      Add_Points(1, {{0, 0, 0, 100}, {0, 0.01, 0, 160}, {0, 0.02, 0, 220}}, "First");
+      Add_Points(2, {{1, 0}, {1, 0.01}}, "Second");
+    }
+    if (routes) {
+      Add_Points(RouteOwnerBase + 1, {{2, 0}, {2, 0.01}}, "Zeta");
+      Add_Points(RouteOwnerBase + 2, {{3, 0}, {3, 0.01}, {3, 0.02}}, "Alpha");
+    }
+    if (waypoints) {
+      Add_Waypoint(5, 5, "A");
+      Add_Waypoint(6, 6, "B");
+    }
+  }
+  std::unique_ptr<TableWindow> Open() {
+    auto w = std::make_unique<TableWindow>(nullptr);
+    w->show();
+    return w;
+  }
+  static bool Enabled(TableWindow& w, const char* key) { return w.Button(QString::fromLatin1(key))->isEnabled(); }
+};
+
+TEST_F(WindowTest, FirstViewFollowsTheData) {
+  struct Case {
+    bool waypoints, tracks, routes;
+    std::uint8_t view;
+    bool toolbar;
+    std::int32_t rows;  // data rows
+  };
+  const Case cases[] = {
+      {true, true, true, 0, true, 2},
+      {false, true, true, 3, true, 2},
+      {false, false, true, 2, true, 3},  // the alphabetically first route
+      {false, false, false, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.view));
+    SetUp();
+    Data(c.waypoints, c.tracks, c.routes);
+    SelectedWaypointCount = 2;
+    auto w = Open();
+    EXPECT_EQ(TableView, c.view);
+    EXPECT_EQ(w->Toolbar1->isEnabled(), c.toolbar);
+    EXPECT_EQ(w->sheet.grid.Rows() - 1, c.toolbar ? c.rows : 1);
+    EXPECT_EQ(w->model->rowCount(), w->sheet.grid.Rows() - 1);
+    EXPECT_EQ(DataModified, -1);
+    EXPECT_EQ(SelectedWaypointCount, 0);
+    if (c.view == 2) {
+      EXPECT_EQ(w->List2->item(0)->text(), "Alpha");
+      EXPECT_EQ(TableFirstPoint, 3);
+      EXPECT_FALSE(w->List2->isHidden());
+    }
+    if (c.toolbar) EXPECT_EQ(w->Text1->text(), w->sheet.grid.Text());
+  }
+}
+
+TEST_F(WindowTest, StoredSizeIsRaisedToTheSmallest) {
+  TableHeight = 5100;
+  TableWidth = 3000;
+  auto w = Open();
+  QApplication::processEvents();
+  EXPECT_EQ(TableHeight, 5760);
+  EXPECT_EQ(TableWidth, 6870);
+  Data(false, false, false);
+  TableAddressDistance = 0;
+  ImperialUnits = 1;
+  auto v = Open();
+  EXPECT_EQ(TableAddressDistance, 100);
+  EXPECT_EQ(v->Combo1->currentText(), "100yd");
+  EXPECT_EQ(v->Combo1->itemText(13), "8000yd");
+  v->Combo1->setEditText("250yd");
+  EXPECT_EQ(TableAddressDistance, 250);
+}
+
+TEST_F(WindowTest, ClickSequencesOfTheViewBoxes) {
+  struct Case {
+    std::vector<int> clicks;
+    std::uint8_t view;
+    bool list1, list2, reverse, styles, address;
+  };
+  const Case cases[] = {
+      {{}, 0, false, false, false, false, true},
+      {{1}, 3, false, false, true, true, false},
+      {{1, 4}, 1, true, false, true, false, true},
+      {{1, 4, 1}, 1, true, false, true, false, true},  // back to the sub-view used last
+      {{1, 4, 0, 1}, 3, false, false, true, true, false},  // the other views forget it
+      {{1, 4, 3}, 3, false, false, true, true, false},
+      {{2}, 4, false, false, true, false, false},
+      {{6}, 2, false, true, true, false, true},
+      {{6, 2}, 2, false, true, true, false, true},
+      {{6, 1, 2}, 4, false, false, true, false, false},
+      {{6, 5}, 4, false, false, true, false, false},
+      {{4, 0}, 0, false, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.clicks));
+    SetUp();
+    Data(true, true, true);
+    auto w = Open();
+    for (int box : c.clicks) w->Check1[box]->click();
+    EXPECT_EQ(TableView, c.view);
+    EXPECT_EQ(!w->List1->isHidden(), c.list1);
+    EXPECT_EQ(!w->List2->isHidden(), c.list2);
+    EXPECT_EQ(Enabled(*w, "reverte"), c.reverse);
+    EXPECT_EQ(w->Action("mnuinvert")->isEnabled(), c.reverse);
+    EXPECT_EQ(Enabled(*w, "trkcores"), c.styles);
+    EXPECT_EQ(Enabled(*w, "address"), c.address);
+    EXPECT_EQ(w->Combo1->isEnabled(), c.address);
+    EXPECT_FALSE(w->switching);
+  }
+}
+
+TEST_F(WindowTest, GeneralAndDetailedKeepTheTracklog) {
+  Data(false, true, false);
+  auto w = Open();
+  ASSERT_EQ(TableView, 3);
+  w->sheet.grid.SetCurrent(2, 1);
+  w->Check1[4]->click();
+  EXPECT_EQ(TableView, 1);
+  EXPECT_EQ(TableFirstPoint, 4);
+  EXPECT_EQ(w->List1->currentItem()->text(), "Second");
+  w->Check1[3]->click();
+  const FlexGridModel& g = w->sheet.grid;
+  EXPECT_EQ(g.Row, 2);
+  EXPECT_EQ(g.RowSel, 2);
+  EXPECT_EQ(g.Col, 1);
+  EXPECT_EQ(g.ColSel, 9);
+  // The same view again rebuilds nothing.
+  w->sheet.grid.SetTextMatrix(1, 1, "marker");
+  w->Action("mnut_general")->trigger();
+  EXPECT_EQ(w->sheet.grid.TextMatrix(1, 1), "marker");
+  // A chooser click shows that tracklog's points.
+  w->Check1[4]->click();
+  w->List1->setCurrentRow(0);
+  w->Chooser_Click(w->List1);
+  EXPECT_EQ(TableFirstPoint, 1);
+  EXPECT_EQ(w->sheet.grid.Rows(), 4);
+}
+
+TEST_F(WindowTest, ColumnBoxesAndMasks) {
+  Data(true, true, false);
+  TableColumnMasks[3] = 0xFFFF & ~(1 << 2);
+  {
+    auto w = Open();
+    ASSERT_EQ(TableView, 0);
+    EXPECT_TRUE(w->Check2[12]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Check2[13]->isVisibleTo(w.get()));
+    EXPECT_EQ(w->Check2[3]->toolTip(), "Longitude");
+    w->Check2[3]->click();
+    EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(3));
+    EXPECT_EQ(TableColumnMasks[0] & (1 << 3), 0);
+    w->Check2[0]->click();
+    EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(0));
+    w->Check2[0]->click();
+    EXPECT_FALSE(w->MSFlexGrid1->isColumnHidden(0));
+    EXPECT_EQ(w->sheet.grid.ColWidth(0), 500);
+    // The selected columns hide together.
+    w->sheet.grid.Select(1, 5, 1, 4);
+    w->Action("mnu_hidecols")->trigger();
+    EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(4));
+    EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(5));
+    EXPECT_FALSE(w->Check2[4]->isChecked());
+  }
+  auto w = Open();
+  EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(3));  // still hidden after reopening
+  EXPECT_FALSE(w->Check2[3]->isChecked());
+  w->Check1[1]->click();
+  EXPECT_FALSE(w->MSFlexGrid1->isColumnHidden(3));  // the same column of another view
+  EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(2));
+  w->Check1[0]->click();
+  w->Action("mnu_showcols")->trigger();
+  EXPECT_EQ(TableColumnMasks[0], -1);
+  for (int c = 0; c <= 12; ++c) EXPECT_FALSE(w->MSFlexGrid1->isColumnHidden(c)) << c;
+  EXPECT_EQ(TableColumnMasks[3], 0xFFFF & ~(1 << 2));  // the current view only
+}
+
+TEST_F(WindowTest, TypingOnTheGridEditsThroughTheEditorBox) {
+  Data(true, false, false);
+  auto w = Open();
+  w->activateWindow();
+  w->sheet.grid.SetCurrent(1, 7);
+  w->MSFlexGrid1->setFocus();
+  EXPECT_EQ(w->Text1->text(), "48");
+  QTest::keyClicks(w->MSFlexGrid1, "1");
+  EXPECT_EQ(w->Text1->text(), "1");
+  QTest::keyClicks(w->Text1, "2x");
+  EXPECT_EQ(w->sheet.grid.TextMatrix(1, 7), "12x");  // the cell follows every key
+  EXPECT_EQ(WaypointIcon[1], 48);                    // the data waits for the commit
+  QTest::keyClick(w->Text1, Qt::Key_Return);
+  EXPECT_EQ(WaypointIcon[1], 12);
+  EXPECT_EQ(w->sheet.grid.Row, 2);
+  EXPECT_EQ(w->Text1->text(), "48");
+  // Leaving the editor commits too.
+  QTest::keyClicks(w->MSFlexGrid1, "7");
+  w->Editor_LostFocus();
+  EXPECT_EQ(WaypointIcon[2], 7);
+  // The cancel button puts the old text back.
+  w->sheet.grid.SetCurrent(1, 1);
+  QTest::keyClicks(w->MSFlexGrid1, "Z");
+  w->Button("apaga")->trigger();
+  EXPECT_EQ(w->sheet.grid.TextMatrix(1, 1), "A");
+  EXPECT_EQ(WaypointName[1], "A");
+}
+
+TEST_F(WindowTest, ClosingRemovesInvalidItemsAndOnePointTracklogs) {
+  Data(true, true, false);
+  Add_Waypoint(-9999, -9999, "never placed");
+  PointCount = 4;  // the second tracklog keeps one point
+  PointOwner[5] = 0;
+  Install_Table_Windows(nullptr);
+  QTimer::singleShot(0, [] {
+    TableWindow* w = Open_Table_Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(WaypointCount, 3);
+    w->Action("mnu_close")->trigger();
+  });
+  Show_Form("planilha", Show::Modal);
+  EXPECT_EQ(WaypointCount, 2);
+  EXPECT_EQ(PointCount, 3);
+  EXPECT_EQ(Open_Table_Window(), nullptr);
+}
+
+TEST_F(WindowTest, Screenshot) {
+  const QString file = qEnvironmentVariable("QLR_SCREENSHOT");
+  if (file.isEmpty()) GTEST_SKIP() << "QLR_SCREENSHOT not set";
+  Data(true, true, true);
+  for (int i = 0; i < 12; ++i) Add_Waypoint(-22.9 + i * 0.01, -43.2 - i * 0.02, QStringLiteral("Waypoint %1").arg(i + 3));
+  Table_Picture_Source() = Resource_Picture;
+  TableWidth = 1100 * 15;
+  TableHeight = 520 * 15;
+  auto w = Open();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_TRUE(w->grab().save(file));
+  Table_Picture_Source() = nullptr;
+}
+
+}  // namespace
