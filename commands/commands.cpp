@@ -42,6 +42,7 @@
 #include "editing/speeds_report.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
+#include "navigation/painel.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
@@ -1062,6 +1063,8 @@ void Install_Measure_Hooks() {
 }
 
 void Install_Commands(MainForm& f) {
+  // The console's button for the live position in the chosen internet map.
+  Console_Actions().openInternetMap = [](double lat, double lon) { Open_Internet_Map(lat, lon); };
   auto* mouse = new ToolbarMouse(&f);
   for (KeyedToolBar* bar : {f.Toolbar1, f.Toolbar2, f.Toolbar3}) {
     bar->installEventFilter(mouse);

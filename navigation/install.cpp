@@ -1,6 +1,8 @@
 #include "navigation/install.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -13,12 +15,14 @@
 #include <cstring>
 
 #include "commands/outside.h"
+#include "core/extents.h"
 #include "core/library.h"
 #include "files/save_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "maptools/state.h"
+#include "maptools/window.h"
 #include "maptools/zoom.h"
 #include "navigation/InterfaceNmea.h"
 #include "navigation/navigation_settings.h"
@@ -313,7 +317,44 @@ void Install_Navigation() {
     if (painel* w = Console_Window()) w->Label2[4]->setText(t);
   };
   h.satelliteBars = [] {
-    if (painel* w = Console_Window()) w->Bars->update();
+    if (painel* w = Console_Window()) w->Satellite_Bars();
+  };
+  ConsoleActions& c = Console_Actions();
+  c.markWaypoint = [] { CreateWpt(); };
+  c.zoomIn = [] { ZoomIn(); };
+  c.zoomOut = [] { ZoomOut(); };
+  c.refresh = [] { maptools::Refresh_Map(); };
+  c.thaw = [] {
+    if (MainFormRef) MainFormRef->Descongela();
+  };
+  c.fitView = [] { Fit_View_To_Data(); };
+  c.showProfile = [] { Show_Form("profile", Show::Modeless); };
+  c.centreProfile = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
+        if (QScreen* s = w->screen()) w->move(s->geometry().center() - w->rect().center());
+        w->raise();
+      }
+  };
+  c.checkMoveModeMenu = [](bool on) { maptools::Check_Menu("navmode", on); };
+  c.checkAbortMenu = [](bool on) { maptools::Check_Menu("navabort", on); };
+  c.selectMap = [] { Outside(QStringLiteral("Show:ConfProject")); };
+  c.gprsConsole = [] { Services().command(QStringLiteral("mnu_gprsconsole")); };
+  c.earthView = [] { Services().command(QStringLiteral("mnugoogle")); };
+  c.chooseInternetMap = [] { Outside(QStringLiteral("Show:ConfInternet")); };
+  c.placeMainWindow = [](const QRect& r) {
+    if (!MainFormRef) return;
+    MainFormRef->showNormal();
+    MainFormRef->setGeometry(r);
+  };
+  c.showProfileAt = [](const QRect& r) {
+    Show_Form("profile", Show::Modeless);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
+        w->setGeometry(r);
+        return w->height();
+      }
+    return r.height();
   };
   Set_Outside(QStringLiteral("Press_Console_Button"), [](const QVariantList& a) {
     if (painel* w = Console_Window(); w && a.size() >= 2) w->Press_Button(a[0].toInt(), a[1].toBool());
@@ -330,6 +371,12 @@ void Install_Navigation() {
   };
   Nav_Hooks().closeRemoteConsole = [] {
     if (remote) remote->close();
+  };
+  Console_Actions().showRemoteConsoleAt = [](const QRect& r) {
+    if (Nav_Hooks().showRemoteConsole) Nav_Hooks().showRemoteConsole();
+    if (!remote) return r.height();
+    remote->setGeometry(r);
+    return remote->height();
   };
   Set_Outside(QStringLiteral("Zoom_On_Position"), [](const QVariantList& a) {
     Zoom_On_Position(!a.isEmpty() && a.first().toBool());

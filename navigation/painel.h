@@ -1,14 +1,23 @@
 #pragma once
-// The instrument console: the read-outs of the accepted fix (position, altitude, speed,
-// accuracy, fix time and status), the satellite bars and the lamps, written by
-// Update_Dashboard on every navigation tick, and the console buttons the main window
-// presses (Move Mode 8, the live view 14).
+// The instrument console: a toolbar of navigation commands, the LCD panel of read-outs
+// (position, altitude, speed, accuracy, fix time and status, satellite and GSM bars, tracker
+// relays, sensors, ignition, analogue inputs, accelerometer, engine speed, backup battery,
+// GSM operator) and the speed, altitude and compass dials. PanelItems chooses the items and
+// their arrangement; Update_Dashboard writes the read-outs on every navigation tick.
 
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "navigation/gauges.h"
 
 class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
 class QToolButton;
 
 // The texts the dashboard writes, worked out from the live state and the settings.
@@ -22,11 +31,56 @@ DashboardTexts Dashboard_Texts(bool accuracyIsEpe);
 // The lamp bits the console shows (barometric altitude, ignition).
 std::uint8_t Console_Lamp_Bits();
 
-class SatelliteBars : public QWidget {
+// Where the console's items go for a PanelItems value (pixels; the window rules of 80, 120
+// and 350 twips are 5, 8 and 23 pixels).
+struct ConsoleLayout {
+  bool horizontal = true;
+  bool lcdVisible = false;
+  bool telemetryVisible = false;  // relays, sensors, ignition and analogue inputs
+  QPoint lcdAt;
+  std::array<bool, 3> dialVisible{};
+  std::array<QPoint, 3> dialAt{};
+  QSize window;
+  bool resetCaption = false;
+};
+ConsoleLayout Layout_Console(std::uint8_t items, QSize lcdHorizontal, QSize lcdVertical, QSize dial, int toolbarHeight,
+                             int buttonsWidth);
+// The arrangement preset for a screen width in pixels and a live source; 0 when the screen
+// is too narrow (under 800 pixels).
+std::uint8_t Arrangement_Preset(int screenWidth, std::uint8_t liveSource);
+
+// What the console's buttons ask of the main window and the other windows; each may stay
+// empty (its step is then skipped). The navigation install fills them for the program.
+struct ConsoleActions {
+  std::function<void()> markWaypoint;  // a waypoint at the live position
+  std::function<void()> zoomIn, zoomOut, refresh, thaw;
+  std::function<void()> fitView;
+  std::function<void()> showProfile;  // the altitude profile, modeless
+  std::function<void()> centreProfile;
+  std::function<void(bool checked)> checkMoveModeMenu, checkAbortMenu;
+  std::function<void()> selectMap;  // the map-project list, modal
+  std::function<void()> gprsConsole;
+  std::function<void()> earthView;
+  std::function<void(double lat, double lon)> openInternetMap;
+  std::function<void()> chooseInternetMap;
+  std::function<QRect()> screen;  // the screen's geometry in pixels
+  // Show a window beside the console (remote tracker console or profile); its height.
+  std::function<int(const QRect& place)> showRemoteConsoleAt;
+  std::function<int(const QRect& place)> showProfileAt;
+  std::function<void(const QRect& place)> placeMainWindow;
+};
+ConsoleActions& Console_Actions();
+
+// The LCD panel (its background, bars and lamps); the read-outs are its child labels.
+class LcdPanel : public QWidget {
  public:
-  explicit SatelliteBars(QWidget* parent);
-  // The twelve lowest satellite numbers with a signal, in ascending order.
-  static std::vector<int> Shown_Satellites();
+  explicit LcdPanel(QWidget* parent);
+  bool horizontal = true;
+  std::array<SatelliteBar, 12> satellites{};
+  int gsmBars = 0;
+  std::array<bool, 4> relays{};
+  std::array<bool, 7> sensors{};
+  std::array<AccelerometerBar, 3> accelerometer{};
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -37,22 +91,52 @@ class painel : public QWidget {
   explicit painel(QWidget* owner = nullptr);
   ~painel() override;
 
-  std::array<QLabel*, 8> Label1{};
+  QToolBar* Toolbar1 = nullptr;
+  std::array<QToolButton*, 18> Buttons{};  // 1..17
+  QMenu* InstrumentMenu = nullptr;         // button 1: "b1".."b5"
+  LcdPanel* Picture1 = nullptr;
+  std::array<RoundGauge*, 4> RoundGauge_{};  // 1 speed, 2 altitude, 3 compass
+  std::array<QTimer*, 4> GaugeTimer{};
+  std::array<QLabel*, 22> Label1{};
   std::array<QLabel*, 5> Label2{};
+  std::array<QLabel*, 13> Label3{};
   QLabel* Image1 = nullptr;  // ignition lamp
   QLabel* Image2 = nullptr;  // barometric-altitude lamp
-  SatelliteBars* Bars = nullptr;
-  std::array<QToolButton*, 18> Buttons{};  // 1..17
 
   void Update_Dashboard();
   void Update_Console_Lamps();
   void Press_Button(int index, bool down);
+  // Clicks a toolbar button as the user does.
+  void Click_Button(int index);
+  // A key as the window sees it first (also forwarded by the remote tracker console):
+  // VB key codes, shift state 1 Shift, 2 Ctrl, 4 Alt.
+  void Form_KeyDown(int keyCode, int shift);
+  void Choose_Instrument_Entry(const QString& key);
+  void Layout_Instrument_Console();
+  void Update_Instrument_Menu();
+  void Arrange_Navigation_Windows();
+
+  void Gauge_Speed(std::int32_t speed);
+  void Gauge_Altitude(std::int32_t altitude);
+  void Gauge_Compass(std::int16_t heading);
+  // One timer event of dial 1, 2 or 3.
+  void Gauge_Timer(int dial);
+  void Satellite_Bars();
+  void Extract_Adc_Parameters();
+
+  std::int32_t SpeedTarget = 0, AltitudeTarget = 0;
+  std::int16_t HeadingTarget = 0;
+  std::array<AdcCalibration, 3> Calibration{};  // inputs 1 and 2
+  std::uint32_t DialColour = 0;
   // Set by the stop before it closes the window (the close then does not stop again).
   bool stopping = false;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool dialReady(int dial) const;
 };
 
 painel* Console_Window();
