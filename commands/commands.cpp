@@ -643,6 +643,8 @@ const std::vector<Row>& rows() {
         {0, "mnureplace", kNone, [] { findWindow(true); }},
         {0, "mnureverter", kNone, call("Reverse_Tracks")},
         {0, "imprime_data", kNone, call("Print_List_Of_Data")},
+        {0, "imprimir", kIdle, [] { Outside(QStringLiteral("Imprime"), {true, true}); }},
+        {0, "mnu_printpreview", kNone, [] { busy(); Show_Form("printpreview", Show::Modal); mostraMouse(); }},
         // View menu.
         {0, "navzoom", kNotDrawing, [] { Outside(QStringLiteral("Zoom_On_Position"), {false}); }},
         {0, "mnu_altitude_profile", kNone, altitudeProfile},

@@ -18,9 +18,7 @@ const Row kOutside[] = {
     {"Write_Realtime_KML", "formats"},
     // Real-time navigation.
     // Printing and profile.
-    {"Imprime", "print"},
     // Windows of other subsystems.
-    {"Show:printpreview", "print"},
     {"Show:profile", "print"},
     {"Clip_Selected_Data", "vectormaps"},
     {"Draw_Trilha_Marcada", "print"},
@@ -33,8 +31,6 @@ const Row kOutside[] = {
     {"Show:tracker1", "tracker"},
     {"Show:convfiles", "files"},
     // Menu entries whose commands belong to the subsystems of their tools.
-    {"Menu:imprimir", "print"},
-    {"Menu:mnu_printpreview", "print"},
     // The double click on the format and datum panels of the status bar.
     {"StatusBar1.PanelDblClick", "settings"},
 };

@@ -24,11 +24,9 @@ std::array<float, 8> ImageCalibration{};
 std::int16_t CalibrationImage = 0;
 
 QString VectorMapName;
-std::int16_t PrinterAvailable = 0;
 
 CoreHooks& Core_Hooks() {
   static CoreHooks hooks;
   return hooks;
 }
 
-std::int16_t PreviewDrawing = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide values that the data core reads and writes but that belong to subsystems
 // not yet in the program (native files, main window, rendering, images, vector maps,
-// printing, serial link). Each moves to its owner's header when the owner joins.
+// serial link). Each moves to its owner's header when the owner joins.
 
 #include <QString>
 #include <array>
@@ -19,9 +19,6 @@ extern QString TempMapPath;  // stem of the images' working copies: <folder>/tmp
 extern std::int16_t WaypointListChanged;
 extern std::int16_t TrackListChanged;
 
-// Printing, read by the main window and the map.
-extern std::int16_t PreviewDrawing;   // the print preview is drawing
-
 // Map rendering.
 extern std::uint8_t ViewRotated;  // 0 north up, 1 turned by 180 degrees
 extern std::int16_t SymbolSize;
@@ -36,6 +33,5 @@ extern std::int16_t ImageModifyMode;
 extern std::array<float, 8> ImageCalibration;
 extern std::int16_t CalibrationImage;
 
-// Vector maps, printing.
+// Vector maps.
 extern QString VectorMapName;
-extern std::int16_t PrinterAvailable;

@@ -29,7 +29,6 @@ void Start_Program() {
   ViewRotated = 0;
   qlrlib::LoadSystemVars(3, 0);  // north up
   SymbolSize = 16;
-  PrinterAvailable = 0;
   BatchConversionMode = 0;
   BatchConversionAnswer = 0;
   Probe_Date_Order(QLocale::system(), DayBeforeMonth, YearFirst);

@@ -18,6 +18,7 @@
 #include "receivers/serial_link.h"
 #include "editing/dialog_slots.h"
 #include "navigation/live_state.h"
+#include "print/print_state.h"
 #include "settings/variables.h"
 
 namespace mwlink {
@@ -25,7 +26,6 @@ namespace mwlink {
 // Map rendering, tools, images, navigation, serial link.
 inline int16_t DrawingInProgress = 0;
 inline int16_t AbortRequested = 0;
-inline int16_t PrintingInProgress = 0;
 inline int16_t ProfileWindowOpen = 0, RemoteConsoleOpen = 0;
 // Display switches, map state and dialog exchange slots of the commands.
 inline int32_t PickedPointIndex = 0;

@@ -91,7 +91,7 @@ std::int32_t Draw_TrackPolyline(std::int32_t& start, double a, double b) {
   }
   const double d = std::fabs(double(ViewLatMax) - ViewLatMin) / 600.0;
   const Rect r = Clip_Rectangle();
-  const bool printing = rlink::PrintingMap != 0;
+  const bool printing = PrintingInProgress != 0;
   std::int32_t i = 0;
   std::int32_t next = PointOwner[std::size_t(L) + 1] == owner ? L : L + 1;
 
@@ -171,7 +171,7 @@ std::int32_t Draw_Areas(std::int32_t& start, double a, double b) {
   }
   const double d = std::fabs(double(ViewLatMax) - ViewLatMin) / 300.0;
   const Rect r = Clip_Rectangle();
-  const bool printing = rlink::PrintingMap != 0;
+  const bool printing = PrintingInProgress != 0;
   const std::int32_t first = start;
   start = R + 1;
   if (be < r.west || bw > r.east || bn < r.south || bs > r.north) return 0;

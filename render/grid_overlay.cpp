@@ -141,7 +141,7 @@ void Grad(std::uint8_t flag) {
   const bool window = hooks.isMainWindow ? hooks.isMainWindow(s) : (&s == Window_Surface());
 
   double points = GridFontSize;
-  if (PreviewDrawing) points = std::max(1.0, double(GridFontSize) * rlink::PreviewPixelRatio);
+  if (PreviewDrawing) points = std::max(1.0, double(GridFontSize) * PreviewPixelRatio);
   FontSpec font;
   font.face = GridFontName;
   font.height = -std::max(1, Nearest(points * s.dpiY() / 72.0));

@@ -53,10 +53,10 @@ void Draw_Labels() {
   for (std::int32_t j = PointCount; j >= 1 && PointOwner[std::size_t(j)] > RouteOwnerBase; --j) ++r;
   double factor = 1;
   if (PreviewDrawing) {
-    double page = PrinterAvailable && rlink::PrinterPageWidth > 0 ? rlink::PrinterPageWidth : 11904;
-    factor = rlink::PreviewPictureWidth / page;
-  } else if (rlink::PrintingMap) {
-    factor = double(rlink::PrinterDpiY) / 96.0;
+    double page = PrinterAvailable && PrinterPageWidth > 0 ? PrinterPageWidth : 11904;
+    factor = PreviewPictureWidth / page;
+  } else if (PrintingInProgress) {
+    factor = double(PrinterDpiY) / 96.0;
   }
   s.setTextColour(COLORREF(LabelColor));
   FontSpec font;
@@ -184,7 +184,7 @@ void Draw_Labels() {
       }
       if (blocked) continue;
       const int ia = Nearest(a);
-      if (!lastAngle || *lastAngle != ia || rlink::PrintingMap) {
+      if (!lastAngle || *lastAngle != ia || PrintingInProgress) {
         font.escapement = ia;
         s.setFont(font);
         lastAngle = ia;

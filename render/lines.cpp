@@ -105,7 +105,7 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
   std::int32_t e = start;
   s.setBrush(Brush{BS_SOLID, 0, 0});
   while (e >= 1 && e <= PointCount) {
-    if (!rlink::PrintingMap && e > nextCheck) {
+    if (!PrintingInProgress && e > nextCheck) {
       s.refresh();
       Let_Events_Run();
       nextCheck = e + 10000;

@@ -13,6 +13,7 @@
 
 #include "core/program_state.h"
 #include "maptools/state.h"
+#include "print/print_state.h"
 #include "render/surface.h"
 
 // Map view state (the view edges themselves are settings).
@@ -28,11 +29,6 @@ extern std::vector<render::Px> TrackPixels;
 
 namespace rlink {
 
-// Printing and preview.
-inline std::int16_t PrintingMap = 0;
-inline float PreviewPixelRatio = 0.2666667f;
-inline double PreviewPictureWidth = 0, PrinterPageWidth = 0;
-inline int PrinterDpiY = 600;
 // Navigation.
 inline std::int16_t SimulationRunning = 0;
 

@@ -88,7 +88,7 @@ void Calc_Scale(std::int16_t forScreen) {
     d = double(ViewLonMax) - ViewLonMin;
   }
   if (w == 0) return;
-  double f = forScreen ? w / 20 : std::fabs(w / 2 * PageFactor() / (rlink::PrinterPageWidth ? rlink::PrinterPageWidth : 1));
+  double f = forScreen ? w / 20 : std::fabs(w / 2 * PageFactor() / (PrinterPageWidth ? PrinterPageWidth : 1));
   std::uint8_t unit = 1;
   if (ImperialUnits) {
     double h = forScreen ? f : f * 2.54;
@@ -156,7 +156,7 @@ void Redim_Scale(std::int16_t forScreen) {
       D = ScaleFigure / (a / 10) * lonSpan / 2;
     } else {
       double aa = ScaleUnit != 1 ? a * 2.54 / 2 : a;
-      D = ScaleFigure * rlink::PrinterPageWidth * lonSpan / (PageFactor() * aa * 2);
+      D = ScaleFigure * PrinterPageWidth * lonSpan / (PageFactor() * aa * 2);
     }
     if (std::fabs(D) * ph / pw > 80 || std::fabs(D) > 180 || !std::isfinite(D)) {
       ViewLatMin = saved[0]; ViewLatMax = saved[1]; ViewLonMin = saved[2]; ViewLonMax = saved[3];
@@ -166,7 +166,7 @@ void Redim_Scale(std::int16_t forScreen) {
     double c = (double(ViewLonMin) + ViewLonMax) / 2;
     ViewLonMax = float(c + D);
     ViewLonMin = float(c - D);
-    target = forScreen ? 10.0 * ScaleFigure : rlink::PrinterPageWidth * ScaleFigure / PageFactor();
+    target = forScreen ? 10.0 * ScaleFigure : PrinterPageWidth * ScaleFigure / PageFactor();
     ++passes;
   } while (std::fabs(target - a) >= 5 && passes < 100);
   double s = double(ViewLatMin) + ViewLatMax;
@@ -180,7 +180,7 @@ void Draw_Scale(std::int16_t forScreen) {
   if (!MapSurface) return;
   Surface& s = *MapSurface;
   double px8 = 8.0 * s.dpiY() / 72.0;
-  if (PreviewDrawing) px8 = std::max(1.0, px8 * rlink::PreviewPixelRatio);
+  if (PreviewDrawing) px8 = std::max(1.0, px8 * PreviewPixelRatio);
   FontSpec font;
   font.height = -std::max(1, Nearest(px8));
   font.face = DefaultFontName;
@@ -199,7 +199,7 @@ void Draw_Scale(std::int16_t forScreen) {
     spanX = double(ViewLonMax) - ViewLonMin;
   }
   if (std::fabs(w) < 30) { ScaleFigure = 5; return; }
-  double u = forScreen ? std::fabs(w / 20) : std::fabs(w / 2 * PageFactor() / (rlink::PrinterPageWidth ? rlink::PrinterPageWidth : 1));
+  double u = forScreen ? std::fabs(w / 20) : std::fabs(w / 2 * PageFactor() / (PrinterPageWidth ? PrinterPageWidth : 1));
   QString value, unit;
   switch (ScaleUnit) {
     case 2: value = Num(ScaleFigure / 1000.0); unit = QLatin1Char(' ') + Txt(64); u /= 1.609344; break;
@@ -210,7 +210,7 @@ void Draw_Scale(std::int16_t forScreen) {
       else { value = Num(ScaleFigure / 1000.0); unit = QLatin1Char(' ') + Txt(61); }
   }
   double g = forScreen ? spanX / 10 * ScaleFigure / u
-                       : ScaleFigure / u * PageFactor() * spanX / (rlink::PrinterPageWidth ? rlink::PrinterPageWidth : 1);
+                       : ScaleFigure / u * PageFactor() * spanX / (PrinterPageWidth ? PrinterPageWidth : 1);
   double x0, y0;
   const double sh = GridMode ? s.scale.height : h;
   if (GridMode) {

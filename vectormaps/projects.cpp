@@ -218,10 +218,10 @@ void Draw_Vector_Maps() {
   if (!dc) return;
   double factor = 1;
   if (PreviewDrawing)
-    factor = PrinterAvailable && rlink::PrinterPageWidth > 0 ? rlink::PreviewPictureWidth / rlink::PrinterPageWidth
-                                                             : rlink::PreviewPictureWidth / 11904;
-  else if (rlink::PrintingMap)
-    factor = double(rlink::PrinterDpiY) / (Core_Hooks().screenDpiY ? Core_Hooks().screenDpiY() : 96.0);
+    factor = PrinterAvailable && PrinterPageWidth > 0 ? PreviewPictureWidth / PrinterPageWidth
+                                                             : PreviewPictureWidth / 11904;
+  else if (PrintingInProgress)
+    factor = double(PrinterDpiY) / (Core_Hooks().screenDpiY ? Core_Hooks().screenDpiY() : 96.0);
   if (!(factor > 0) || factor > 1000) factor = 1;
   try {
     qlrlib::LoadSystemVars(9, PrinterLineWidth);
@@ -236,7 +236,7 @@ void Draw_Vector_Maps() {
     const double gy = GridMode ? s.pixelHeight() / std::max(1e-9, std::fabs(s.scale.height)) : 0;
     // A full redraw on the window keeps a copy for the quick redraws.
     gdi::Handle copy = 0;
-    if (RecordingMetafile && !rlink::PrintingMap && !PreviewDrawing && render::Metafile(RecordingMetafile)) {
+    if (RecordingMetafile && !PrintingInProgress && !PreviewDrawing && render::Metafile(RecordingMetafile)) {
       copy = gdi::CreateMetaFileDC();
       qlrlib::LoadSystemVars(13, copy);
     }

@@ -58,7 +58,9 @@ class PrinterObject {
   // Printable area in twips (1440 an inch); 0 when the device reports no page.
   double Width() const;
   double Height() const;
-  bool ReportsPage() const { return Width() > 0 && Height() > 0; }
+  bool ReportsPage() const { return !noPage_ && Width() > 0 && Height() > 0; }
+  // Acts as a printer whose driver reports no page size (tests of that branch).
+  void Forget_Page() { noPage_ = true; }
   int Resolution() const { return device_->resolution(); }
 
   // ---- the job
@@ -111,7 +113,7 @@ class PrinterObject {
   bool textStart();
   void lineBreak();
   QFont textFont() const;
-  bool inJob_ = false, pageDrawn_ = false;
+  bool inJob_ = false, pageDrawn_ = false, noPage_ = false;
   int pages_ = 0, pagesSent_ = 0;
 };
 

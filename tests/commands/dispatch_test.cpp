@@ -304,6 +304,8 @@ std::vector<Row> rows() {
       // Image menu.
       {Menu, "mnureverter", {"Reverse_Tracks()"}},
       {Menu, "imprime_data", {"Print_List_Of_Data()"}},
+      {Menu, "imprimir", {"Imprime(true,true)"}},
+      {Menu, "mnu_printpreview", {"Show:printpreview(modal)"}},
       {Menu, "imgpropriedades", {"Show_Image_Properties()"}},
       {Menu, "imgremove", none},
       {Menu, "imgremove", {"Remove_Image()", "draw 0"}, [] { ImageCount = 1; }},

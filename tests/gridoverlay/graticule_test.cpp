@@ -172,7 +172,7 @@ TEST_F(Graticule, PrinterTurnsWhiteIntoBlackAndUsesItsLineWidth) {
 TEST_F(Graticule, PreviewFontIsAtLeastOnePoint) {
   render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return false; };
   PreviewDrawing = -1;
-  rlink::PreviewPixelRatio = 0.01f;
+  PreviewPixelRatio = 0.01f;
   View(-90, -180, 90, 180);
   Grad(0);
   PreviewDrawing = 0;

@@ -63,7 +63,7 @@ class GridTest : public testing::Test {
     UserGridOrigin = 0;
     UserGridOriginY = 0;
     PreviewDrawing = 0;
-    rlink::PreviewPixelRatio = 0.2666667f;
+    PreviewPixelRatio = 0.2666667f;
     render::Grid_Hooks() = render::GridHooks{};
     render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return true; };
     render::Grid_Hooks().windowBars = [] { return render::GridWindowBars{}; };

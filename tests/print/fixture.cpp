@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "core/data.h"
+#include "core/library.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "editing/dialog_slots.h"
@@ -44,7 +45,10 @@ void PrintTest::SetUp() {
   Reset_Data_Arrays();
   SemiMajorAxis = 6378137;
   InverseFlattening = 298.257223563;
+  CurrentDatum = 217;  // WGS 84, with the UTM grid
   CurrentGrid = 0;
+  qlrlib::LoadSystemVars(0, 217);
+  qlrlib::LoadSystemVars(10, 0);
   CoordinateFormat = QStringLiteral("dd.ddddd");
   BearingFormat = 0;
   LengthUnitName = QStringLiteral("km");

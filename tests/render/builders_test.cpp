@@ -44,12 +44,12 @@ TEST_F(Builders, CloseTrackPointsMergeUnlessPrinting) {
   EXPECT_EQ(Draw_TrackPolyline(start, a, b), 2);
   EXPECT_EQ(VisiblePointCount, 1);
   EXPECT_EQ(VisiblePoints[1], 4);
-  rlink::PrintingMap = -1;
+  PrintingInProgress = -1;
   VisiblePointCount = 0;
   start = 1;
   EXPECT_EQ(Draw_TrackPolyline(start, a, b), 4);
   EXPECT_EQ(VisiblePointCount, 0);
-  rlink::PrintingMap = 0;
+  PrintingInProgress = 0;
 }
 
 TEST_F(Builders, NoWrapAroundAtTheDateLine) {
@@ -144,10 +144,10 @@ TEST_F(Builders, AreaOutsideGivesNothingAndPrintingListsNothing) {
   std::int32_t start = 1;
   EXPECT_EQ(Draw_Areas(start, a, b), 0);
   EXPECT_EQ(start, 4);
-  rlink::PrintingMap = -1;
+  PrintingInProgress = -1;
   EXPECT_EQ(Draw_Areas(start, a, b), 4);
   EXPECT_EQ(VisiblePointCount, 0);
-  rlink::PrintingMap = 0;
+  PrintingInProgress = 0;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class RenderDoc : public testing::Test {
     CatalogCount = 0;
     ImageCount = 0;
     CurrentImage = 0;
-    rlink::PrintingMap = PreviewDrawing = 0;
+    PrintingInProgress = PreviewDrawing = 0;
     LiveSource = 0;
     AbortRequested = 0;
     if (CachedMetafile) { render::Delete_Metafile(CachedMetafile); CachedMetafile = 0; }

@@ -196,17 +196,17 @@ TEST_F(Printing, PrinterLabelsScaleByResolutionAndMakeAFontEach) {
   std::int32_t start = 1;
   Draw_Lines(start, 0);
   rec->ops.clear();
-  rlink::PrintingMap = -1;
-  rlink::PrinterDpiY = 600;
+  PrintingInProgress = -1;
+  PrinterDpiY = 600;
   Draw_Labels();
-  rlink::PrintingMap = 0;
+  PrintingInProgress = 0;
   auto t = Ops(RecordedOp::Text);
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(rec->fonts[size_t(t[0]->font)].height, -75);  // 12 x 600 / 96
   // Preview without a printer: the picture width over 11904.
   rec->ops.clear();
   PreviewDrawing = -1;
-  rlink::PreviewPictureWidth = 11904 / 2.0;
+  PreviewPictureWidth = 11904 / 2.0;
   PrinterAvailable = 0;
   Draw_Labels();
   PreviewDrawing = 0;
@@ -224,14 +224,14 @@ TEST_F(Printing, TrackLayerMakesNoAbortCheckWhilePrintingRoutesStillDo) {
   Add_Route(route, 1);
   int checks = 0;
   render::Hooks().processEvents = [&] { ++checks; };
-  rlink::PrintingMap = -1;
+  PrintingInProgress = -1;
   std::int32_t start = 1;
   Draw_Lines(start, 0);
   EXPECT_EQ(checks, 0);
   EXPECT_EQ(start, 50001);
   Draw_Routes(start, 0);
   EXPECT_GE(checks, 2);
-  rlink::PrintingMap = 0;
+  PrintingInProgress = 0;
   checks = 0;
   start = 1;
   Draw_Lines(start, 0);

@@ -287,11 +287,11 @@ TEST_F(Projects, DrawingHandsTheLibraryItsSystemVariables) {
                {-1, 0, 0, 2976, 5952, 600, 25},    {0, -1, -1, 0, 0, 600, 625}};
   for (const Case& c : cases) {
     PreviewDrawing = c.preview;
-    rlink::PrintingMap = c.printing;
+    PrintingInProgress = c.printing;
     PrinterAvailable = c.printer;
-    rlink::PreviewPictureWidth = c.pictureWidth;
-    rlink::PrinterPageWidth = c.pageWidth;
-    rlink::PrinterDpiY = c.dpi;
+    PreviewPictureWidth = c.pictureWidth;
+    PrinterPageWidth = c.pageWidth;
+    PrinterDpiY = c.dpi;
     PrinterLineWidth = 3;
     MapGrayScale = 1;
     Draw_Vector_Maps();
@@ -299,7 +299,7 @@ TEST_F(Projects, DrawingHandsTheLibraryItsSystemVariables) {
     EXPECT_EQ(qlrlib::GetSystemVars(9), 3);
     EXPECT_EQ(qlrlib::GetSystemVars(8), 1);
   }
-  PreviewDrawing = rlink::PrintingMap = 0;
+  PreviewDrawing = PrintingInProgress = 0;
   MapGrayScale = 0;
   PrinterLineWidth = 1;
   Core_Hooks().screenDpiY = nullptr;

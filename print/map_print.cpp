@@ -1,0 +1,259 @@
+#include "print/map_print.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+#include <memory>
+
+#include "core/data.h"
+#include "core/extents.h"
+#include "core/library.h"
+#include "navigation/live_state.h"
+#include "platform/app/dialogs.h"
+#include "platform/gdi/gdi.h"
+#include "platform/printer/printer.h"
+#include "print/print_state.h"
+#include "print/printer_setup.h"
+#include "render/gdi_surface.h"
+#include "render/geometry.h"
+#include "render/grid.h"
+#include "render/layers.h"
+#include "render/redraw.h"
+#include "render/render_state.h"
+#include "settings/variables.h"
+#include "vectormaps/map_values.h"
+#include "vectormaps/projects.h"
+
+using namespace render;
+
+PrintWatch& Print_Watch() {
+  static PrintWatch w;
+  return w;
+}
+
+void Print_Step(const QString& step) {
+  if (Print_Watch().step) Print_Watch().step(step);
+}
+
+void Print_Library_Var(std::int16_t number, std::int32_t value) {
+  try {
+    qlrlib::LoadSystemVars(number, value);
+  } catch (const std::exception&) {
+    // Without the library there is nothing to tell.
+  }
+}
+
+void Set_Page_Scale(Surface& s, bool turned) {
+  double l = ViewLonMin, t = ViewLatMax, r = ViewLonMax, b = ViewLatMin;
+  if (GridMode) {
+    double nSW = ViewLatMin, eSW = ViewLonMin, nNE = ViewLatMax, eNE = ViewLonMax;
+    QString z;
+    Geo_To_Grid(nSW, eSW, z);
+    Geo_To_Grid(nNE, eNE, z);
+    l = eSW, t = nNE, r = eNE, b = nSW;
+  }
+  if (turned) std::swap(l, r), std::swap(t, b);
+  s.scale = UserScale{l, t, r - l, b - t};
+  if (s.scale.width == 0) s.scale.width = 1e-9;
+  if (s.scale.height == 0) s.scale.height = -1e-9;
+}
+
+void Set_Page_Ground_Width() {
+  if (GridMode) {
+    double nNE = ViewLatMax, eNE = ViewLonMax, nSW = ViewLatMin, eSW = ViewLonMin;
+    QString z;
+    Geo_To_Grid(nNE, eNE, z);
+    Geo_To_Grid(nSW, eSW, z);
+    ViewWidthMetres = float(eNE - eSW);
+  } else {
+    const double mid = (double(ViewLatMin) + ViewLatMax) / 2;
+    ViewWidthMetres = float(Sphere_Distance(ViewLonMin, mid, ViewLonMax, mid));
+  }
+}
+
+namespace {
+
+// The view state a printout changes, put back on every path.
+struct KeptView {
+  float latMin = ViewLatMin, latMax = ViewLatMax, lonMin = ViewLonMin, lonMax = ViewLonMax;
+  float width = ViewWidthMetres;
+  std::int32_t scaleFigure = ScaleFigure;
+  std::int16_t gridMode = GridMode;
+  QString zone = GridZoneText;
+  void restore(bool withScale) const {
+    ViewLatMin = latMin, ViewLatMax = latMax, ViewLonMin = lonMin, ViewLonMax = lonMax;
+    ViewWidthMetres = width;
+    GridMode = gridMode;
+    GridZoneText = zone;
+    Print_Library_Var(2, GridMode);
+    if (withScale) ScaleFigure = scaleFigure;
+  }
+};
+
+void orderEdges() {
+  if (ViewLatMin > ViewLatMax) std::swap(ViewLatMin, ViewLatMax);
+  if (ViewLonMin > ViewLonMax) std::swap(ViewLonMin, ViewLonMax);
+}
+
+}  // namespace
+
+bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
+  printer::PrinterObject& p = printer::Printer();
+  const KeptView kept;
+  const int orientation = p.Orientation();
+  Surface* const screen = MapSurface;
+  const std::int32_t screenDc = 0;  // the window draws without a device context of the layer
+  gdi::Handle dc = 0;
+  std::unique_ptr<GdiSurface> page;
+  bool sent = false;
+  int number = 0;
+  QString description;
+
+  try {
+    if (PrinterLineWidth == 0) PrinterLineWidth = 1;
+    PrintingInProgress = -1;
+    Print_Library_Var(5, 1);
+    if (askSetup && !Config_Impressora()) throw PrintFailure(32755, QString());
+    if (Hooks().setBusyCursor) Hooks().setBusyCursor(true);
+    if (Hooks().setPanelPicture) Hooks().setPanelPicture(2, 1004);
+
+    if (!p.ReportsPage()) throw PrintFailure(482, QStringLiteral("The printer reports no page size."));
+    if (!p.BeginJob()) throw PrintFailure(482, p.LastError());
+    dc = gdi::CreatePrinterDC(&p.device());
+    if (!dc || !gdi::StartDoc(dc, QStringLiteral("qlr")))
+      throw PrintFailure(482, QStringLiteral("The printer could not start the document."));
+    const QRect area = p.device().pageRect(QPrinter::DevicePixel).toRect();
+    page = std::make_unique<GdiSurface>(dc, std::max(1, area.width()), std::max(1, area.height()));
+    PrinterPageWidth = p.Width();
+    PrinterDpiY = p.Resolution();
+    MapSurface = page.get();
+    Print_Library_Var(6, std::int32_t(dc));
+
+    if (PrintInScale) Redim_Scale(0);
+    orderEdges();
+    Fit_View_Aspect(float(p.Width() / p.Height()), true, -1);
+    if (LiveSource) {
+      GridMode = 0;
+      GridZoneText.clear();
+    }
+    Set_Page_Ground_Width();
+
+    MapSurface = page.get();
+    Print_Library_Var(6, std::int32_t(dc));
+    Set_Page_Scale(*page);
+    page->setPen(Pen{PS_SOLID, 1, 0});
+    page->setRop(R2_COPYPEN);
+
+    const bool wide = (ShowMapImages || LoadedMapCount > 0) && ColourTracksByNumber && WideMapLines;
+    if (LoadedMapCount > 0) {
+      Print_Step(QStringLiteral("vector maps"));
+      Draw_Vector_Maps();
+    }
+    if (wide) {
+      Print_Step(QStringLiteral("wider lines on"));
+      PrinterLineWidth = std::uint8_t(PrinterLineWidth + 1);
+    }
+    if (ShowMapImages) {
+      Print_Step(QStringLiteral("map images"));
+      Draw_Image(0);
+    }
+    if (wide) {
+      Print_Step(QStringLiteral("pen width 2"));
+      page->setPen(Pen{PS_SOLID, 2, page->pen().colour});
+    }
+    std::int32_t start = 1;
+    if (PointCount > 1 && PointOwner[1] < RouteOwnerBase && ShowTracks) {
+      Print_Step(QStringLiteral("tracks"));
+      const std::int32_t recording = RecordingMetafile;
+      RecordingMetafile = 0;
+      Draw_Lines(start, 0);
+      RecordingMetafile = recording;
+      if (AbortRequested) {
+        SelectedPointCount = 0;
+        throw PrintFailure(0, QString());
+      }
+    }
+    if (PointCount >= 1 && PointOwner[size_t(PointCount)] > RouteOwnerBase && ShowRoutes) {
+      Print_Step(QStringLiteral("routes"));
+      if (start < 1 || start > PointCount || PointOwner[size_t(start)] < RouteOwnerBase) {
+        PointOwner[0] = 0;
+        start = PointCount;
+        while (start > 1 && PointOwner[size_t(start - 1)] >= RouteOwnerBase) --start;
+      }
+      const std::int32_t recording = RecordingMetafile;
+      RecordingMetafile = 0;
+      Draw_Routes(start, 0);
+      RecordingMetafile = recording;
+    }
+    if (wide) {
+      Print_Step(QStringLiteral("wider lines off"));
+      PrinterLineWidth = std::uint8_t(std::max(1, PrinterLineWidth - 1));
+    }
+    if (ShowTrackLabels && VisiblePointCount > 0) {
+      Print_Step(QStringLiteral("track labels"));
+      Draw_Labels();
+    }
+    if (ShowWaypoints && WaypointCount > 0) {
+      Print_Step(QStringLiteral("waypoints"));
+      Imprime_Waypoints();
+    }
+    if (ShowScaleBar) {
+      Print_Step(QStringLiteral("scale bar"));
+      const std::uint8_t dark = DarkBackground;
+      DarkBackground = 0;
+      try {
+        Draw_Scale(0);
+      } catch (...) {
+        DarkBackground = dark;
+        throw;
+      }
+      DarkBackground = dark;
+    }
+    if (ShowGrid) {
+      Print_Step(QStringLiteral("grid"));
+      if (PrinterLineWidth == 0) PrinterLineWidth = 1;
+      page->setPen(Pen{PS_SOLID, PrinterLineWidth, COLORREF(GridColor)});
+      page->setTextColour(COLORREF(GridColor));
+      Grad(0);
+    }
+
+    if (Hooks().setBusyCursor) Hooks().setBusyCursor(false);
+    if (Hooks().restoreMouse) Hooks().restoreMouse();
+    page.reset();
+    gdi::EndDoc(dc);
+    p.MarkDrawn();
+    if (!p.EndDoc()) throw PrintFailure(482, p.LastError());
+    sent = true;
+  } catch (const PrintFailure& f) {
+    number = f.number;
+    description = f.description;
+  } catch (const std::exception& e) {
+    number = 5;
+    description = QString::fromStdString(e.what());
+  }
+
+  if (!sent) {
+    page.reset();
+    if (number != 0 && number != 32755)
+      Msg_Box(description.isEmpty() ? QStringLiteral("The page could not be printed.") : description,
+              MsgStyle::OkOnly, QString());
+    if (dc && p.device().outputFormat() == QPrinter::NativeFormat && p.InJob()) p.device().abort();
+    if (dc) gdi::EndDoc(dc);
+    p.KillDoc();
+    if (Hooks().setBusyCursor) Hooks().setBusyCursor(false);
+    if (Hooks().restoreMouse) Hooks().restoreMouse();
+  }
+  if (dc) gdi::DeleteDC(dc);
+  kept.restore(!sent);
+  MapSurface = screen;
+  Print_Library_Var(6, screenDc);
+  if (Hooks().setPanelPicture) Hooks().setPanelPicture(2, 0);
+  PrintingInProgress = 0;
+  Print_Library_Var(5, 0);
+  if (sent) p.SetOrientation(orientation);
+  if (!sent && redrawOnFailure) {
+    Print_Step(QStringLiteral("redraw"));
+    Descongela_Map();
+  }
+  return sent;
+}
