@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """A tracker on the cable for the Product ID test: answers the version question, opens the
-binary flow and sends its main configuration block, until the read is closed."""
+binary flow and sends its main configuration block, until the read is closed. With --serve
+it stays on after the read: every further command line is printed on its own line to
+standard output and answered "OK" (an erase of the points of interest gets "+WPT: 0")."""
 import os
 import sys
 import termios
 import tty
 
 path = sys.argv[1]
+serve = "--serve" in sys.argv[2:]
 fd = os.open(path, os.O_RDWR | os.O_NOCTTY)
 tty.setraw(fd)
 
@@ -53,6 +56,13 @@ while True:
                 os.write(fd, frame(9, block1()))
             elif msg_id == 10:
                 termios.tcdrain(fd)
-                sys.exit(0)
+                if not serve:
+                    sys.exit(0)
+            continue
+        if serve and not buf.startswith(b"\x10") and b"\r\n" in buf:
+            line, buf = buf.split(b"\r\n", 1)
+            sys.stdout.write(line.decode("latin-1") + "\n")
+            sys.stdout.flush()
+            os.write(fd, b"\r\n+WPT: 0\r\n" if line == b"AT+POI=0" else b"\r\nOK\r\n")
             continue
         break

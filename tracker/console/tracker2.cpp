@@ -988,7 +988,11 @@ void tracker2::load() {
     Enable_Console_Controls(enabled, keep);
   };
   Open_Tracker_Console() = &host_;
-  if (Running_Tracker_Server()) Running_Tracker_Server()->ConsoleVehicle = 0;
+  // Only the console's own vehicle may answer it through the server.
+  if (TrackerServerCore* server = Running_Tracker_Server()) {
+    const std::int32_t index = LinkKind == 3 ? server->Find_Vehicle_by_Socket(VehicleSocket) : 0;
+    server->ConsoleVehicle = index > 0 ? server->Vehicles()[size_t(index - 1)].key : 0;
+  }
   LinkAbortRequested = 0;
   DataModified = -1;
   ConsoleOpen = -1;

@@ -1,0 +1,114 @@
+// The console on a real pseudo-terminal pair (socat) with a python3 script playing the unit:
+// Product ID reads the unit and unlocks the pages, and each send button's exact line
+// reaches the far end.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "fixture.h"
+#include "platform/app/dialogs.h"
+#include "platform/app/registry.h"
+#include "platform/serial.h"
+#include "receivers/serial_link.h"
+#include "tracker/console/tracker2.h"
+
+namespace {
+
+constexpr int kPort = 31;
+
+TEST(ConsolePty, ProductIdThenEachButtonsLine) {
+  ConsoleApp();
+  Tracker_Status_Blink_Pause() = [] {};
+  if (QStandardPaths::findExecutable("socat").isEmpty()) GTEST_SKIP() << "socat not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ours = dir.filePath("ours"), theirs = dir.filePath("theirs");
+  QProcess socat;
+  socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
+  ASSERT_TRUE(socat.waitForStarted(10000));
+  for (int i = 0; i < 1000 && !(QFileInfo::exists(ours) && QFileInfo::exists(theirs)); ++i) QThread::msleep(10);
+  ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
+  QProcess unit;
+  unit.setProcessChannelMode(QProcess::SeparateChannels);
+  unit.start("/usr/bin/python3", {QStringLiteral(QLR_TRACKER_SCRIPTS "/cable_unit.py"),
+                                  QFileInfo(theirs).canonicalFilePath(), "--serve"});
+  ASSERT_TRUE(unit.waitForStarted(10000));
+  SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
+  ScriptedDialogs dialogs;
+  ScopedDialogs scoped(dialogs);
+  {
+    MSComm port;
+    Set_Main_Serial(&port);
+    Reset_Tracker_Serial_Port();
+    QObject::connect(&port, &MSComm::OnComm, [](int) {
+      if (SerialReceiveMode == 2) Assemble_Modem_Line();
+      if (SerialReceiveMode == 3) Assemble_Tracker_Frame();
+    });
+    GpsPort = kPort;
+    GpsPortAutoDetect = 0;
+    SerialReceiveMode = 0;
+    LiveSource = 0;
+    LengthUnitFactor = 1000;
+    ImperialUnits = 0;
+    ConsoleLinkKind = 1;
+    {
+      tracker2 w;
+      ASSERT_TRUE(port.PortOpen());
+      EXPECT_FALSE(w.Frame1[0]->isEnabled());
+      w.Command1->click();
+      EXPECT_EQ(w.ModelNumber, 7);
+      EXPECT_EQ(w.FirmwareText, "2.3");
+      EXPECT_TRUE(w.Status_Text().startsWith("ABC\rVersion 2.3"));
+      EXPECT_TRUE(w.Frame1[0]->isEnabled());
+      EXPECT_TRUE(w.Command24->isEnabled());
+      EXPECT_EQ(w.Text14[0]->text(), "1");  // the hour meter of the main block
+      w.Text13->setText("10.5");
+      w.Command33->click();
+      w.Combo6->setEditText("25");
+      w.Command16->click();
+      w.Text7->setPlainText(",,123,4567,");
+      w.Command15->click();
+      w.Command25->click();  // off while the website is disabled
+      w.Option3[1]->setChecked(true);
+      w.Combo7->setEditText("8080");
+      w.Command25->click();
+      w.Text5->setText("HTTP://example.org/");
+      w.Combo5->setEditText("30");
+      w.Text4->setPlainText("t.php?id=<01>");
+      w.Command20->click();
+      w.Option6[2]->setChecked(true);
+      w.Check1->setChecked(true);
+      w.Command27->click();
+      w.Command6->click();
+      w.Relay_Key(8);
+      w.Relay_Key(9);
+      w.Service_Entry("&&&;MI+TNPJZ=2");
+      EXPECT_EQ(w.Text7->toPlainText(), "123,4567");
+      EXPECT_EQ(w.Text5->text(), "example.org");
+    }
+    EXPECT_FALSE(port.PortOpen());  // the unload closes the cable's port
+    Set_Main_Serial(nullptr);
+  }
+  for (int i = 0; i < 100 && !unit.canReadLine(); ++i) unit.waitForReadyRead(50);
+  QThread::msleep(100);
+  QStringList lines = QString::fromLatin1(unit.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, (QStringList{"AT+ODOMETER=10500", "AT+SMSLIM=25", "AT+SMSPHONE=123,4567", "AT+GWEBPORT=8080",
+                                "AT+GWEB=1,30,\"example.org\",\"/t.php?id=<01>\"", "AT+BAND=15", "AT+BUZZER=2", "AT+RELAY=4,0",
+                                "MI+TNPJZ=2"}));
+  unit.kill();
+  unit.waitForFinished(5000);
+  DeleteSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort));
+  socat.kill();
+  socat.waitForFinished(5000);
+}
+
+}  // namespace
