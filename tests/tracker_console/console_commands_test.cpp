@@ -227,6 +227,8 @@ TEST_F(ConsoleCommands, EachButtonChecksConvertsAndSendsByLink) {
        {"7: 10 03 11 06 94 A6 95 A1 94 A2 27"}},
       {"buzzer on a modem call", ConsoleButton::Buzzer, 2, nullptr, 0, {"10 03 4E 00 4E"}},
       {"reset through the server", ConsoleButton::Reset, 3, nullptr, 0, {"7: 10 03 4F 00 4F"}},
+      // Socket 0 is the serial port: a server console without a session sends nothing.
+      {"server link without a session", ConsoleButton::Reset, 3, [](auto&, auto& u) { u.socket = 0; }, 0, {}},
   };
   for (const Row& r : rows) {
     ConsolePageValues v;
@@ -236,6 +238,7 @@ TEST_F(ConsoleCommands, EachButtonChecksConvertsAndSendsByLink) {
     std::vector<QString> expected;
     for (const char* o : r.out) expected.push_back(QString::fromLatin1(o));
     EXPECT_EQ(out, expected) << r.name;
+    if (r.link == 3) EXPECT_TRUE(serialFrames().empty()) << r.name;
     if (r.message == 19) EXPECT_EQ(c.extra, "0-1000") << r.name;
     if (r.message == 18) EXPECT_EQ(c.extra, "0,01") << r.name;
   }

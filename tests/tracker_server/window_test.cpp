@@ -1,6 +1,9 @@
 // The server window offscreen, used as a user would: a unit connects, an unknown one waits,
 // the user registers it.
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTcpSocket>
@@ -9,6 +12,7 @@
 
 #include "app.h"
 #include "fixture.h"
+#include "editing/dialog_slots.h"
 #include "tracker/server/tracker2_gprs.h"
 
 namespace {
@@ -105,6 +109,46 @@ TEST_F(ServerWindow, RateListsShowTheLargestEntryNotAboveTheSetting) {
     EXPECT_EQ(w->Combo1->count(), 14);
   }
   GprsBroadcastRate = 10;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerWindow, ToolsOpensTheConsoleOverTheVehiclesSession) {
+  auto* w = new tracker2_gprs;
+  w->AskBeforeClosing = false;
+  w->show();
+  QTcpSocket unit;
+  unit.connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
+  ASSERT_TRUE(until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
+  unit.write(identification(70315));
+  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 1 && unit.bytesAvailable() >= 7; }));
+  unit.readAll();
+  // Nothing selected: no console.
+  bool opened = false;
+  w->ListView1->setCurrentItem(nullptr);
+  w->Command5->click();
+  w->ListView1->setCurrentItem(w->ListView1->topLevelItem(0));
+  DialogValue = 77;
+  QString title, status;
+  std::int16_t consoleVehicle = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    opened = modal != nullptr;
+    if (!modal) return;
+    title = modal->windowTitle();
+    consoleVehicle = w->Server()->Core().ConsoleVehicle;
+    static_cast<QDialog*>(modal)->reject();
+  });
+  w->Command5->click();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(title, "Web Telemetry");
+  EXPECT_EQ(consoleVehicle, 1);
+  EXPECT_EQ(w->Server()->Core().ConsoleVehicle, 0);
+  EXPECT_EQ(DialogValue, 77);  // restored
+  EXPECT_EQ(DialogValue2, 0);
+  w->close();
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ ConsoleCommand refused(int message, const QString& extra = QString()) {
 
 bool serverRunning() { return Gprs_Link().isRunning && Gprs_Link().isRunning(); }
 
+// A vehicle's session through the running server; socket 0 would be the serial port.
+bool vehicleReachable(const ConsoleUnit& u) { return u.socket != 0 && serverRunning(); }
+
 // The common pattern: the AT sender on the cable, the packet on socket 0 for a modem call
 // and on the vehicle's socket through the server (only while it runs); 2 s after a packet.
 ConsoleCommand routed(const ConsoleUnit& u, Cable cable, Packet modem, Packet server) {
@@ -43,7 +46,7 @@ ConsoleCommand routed(const ConsoleUnit& u, Cable cable, Packet modem, Packet se
       }
       break;
     case 3:
-      if (server && serverRunning()) {
+      if (server && vehicleReachable(u)) {
         const std::int32_t socket = u.socket;
         c.send = [server, socket] { return server(socket); };
         c.waitAfterPacket = 2;
@@ -142,7 +145,7 @@ ConsoleCommand website(ConsolePageValues& v, const ConsoleUnit& u) {
       };
       break;
     case 3:
-      if (serverRunning()) {
+      if (vehicleReachable(u)) {
         const std::int32_t socket = u.socket;
         c.send = [socket, mode, rate, host, page] {
           const bool first = Send_Web_Server_Packet(socket, 0, mode, rate, host, page);
@@ -556,7 +559,7 @@ void Send_Debug_Mode(const ConsoleUnit& u, std::int32_t level) {
     case 1: Send_Debug_Mode_AT_Command(static_cast<std::int16_t>(level)); break;
     case 2: Send_Debug_Mode_Packet(0, level); break;
     case 3:
-      if (serverRunning()) Send_Debug_Mode_Packet(u.socket, level);
+      if (vehicleReachable(u)) Send_Debug_Mode_Packet(u.socket, level);
       break;
     default: break;
   }
@@ -567,7 +570,7 @@ void Send_Serial_Number(const ConsoleUnit& u, std::int32_t first, std::int32_t s
     case 1: Send_Serial_Number_AT_Command(first, second); break;
     case 2: Send_Serial_Number_Packet(0, first, second); break;
     case 3:
-      if (serverRunning()) Send_Serial_Number_Packet(u.socket, first, second);
+      if (vehicleReachable(u)) Send_Serial_Number_Packet(u.socket, first, second);
       break;
     default: break;
   }

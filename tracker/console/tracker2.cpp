@@ -211,6 +211,9 @@ void filterPlain(QPlainTextEdit* e, QString (*filter)(const QString&), int maxLe
   e->setTextCursor(c);
 }
 
+// The vehicle's session while the server runs; socket 0 would be the serial port.
+bool serverReaches(std::int32_t socket) { return socket != 0 && Gprs_Link().isRunning && Gprs_Link().isRunning(); }
+
 // "Configurations"-style status texts break lines with CR; the label shows them as lines.
 QString shown(QString t) {
   t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -1650,7 +1653,7 @@ void tracker2::Relay_Click(int index) {
     case 1: Send_Relay_AT_Command(0, safeStop ? 1 : 0); break;
     case 2: Send_Plain_Command_Packet(0, safeStop ? 65 : 64); break;
     case 3:
-      if (Gprs_Link().isRunning && Gprs_Link().isRunning()) Send_Plain_Command_Packet(VehicleSocket, safeStop ? 65 : 64);
+      if (serverReaches(VehicleSocket)) Send_Plain_Command_Packet(VehicleSocket, safeStop ? 65 : 64);
       break;
     default: break;
   }
@@ -1665,7 +1668,7 @@ void tracker2::Relay_Key(int key) {
     }
     case 2: Send_Relay_Key_Packet(0, key); break;
     case 3:
-      if (Gprs_Link().isRunning && Gprs_Link().isRunning()) Send_Relay_Key_Packet(VehicleSocket, key);
+      if (serverReaches(VehicleSocket)) Send_Relay_Key_Packet(VehicleSocket, key);
       break;
     default: break;
   }
@@ -1686,7 +1689,7 @@ void tracker2::Erase_Points_Of_Interest() {
     case 2: Send_Plain_Command_Packet(0, 77); break;
     case 3:
       setStatus(QStringLiteral("\r") + T(406) + QStringLiteral("..."));
-      if (Gprs_Link().isRunning && Gprs_Link().isRunning()) Send_Plain_Command_Packet(VehicleSocket, oldUnit ? 77 : 80);
+      if (serverReaches(VehicleSocket)) Send_Plain_Command_Packet(VehicleSocket, oldUnit ? 77 : 80);
       break;
     default: break;
   }

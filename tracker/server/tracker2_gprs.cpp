@@ -23,7 +23,12 @@
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
+#include "editing/dialog_slots.h"
+#include "tracker/console/console_state.h"
+#include "tracker/console/tracker2.h"
 #include "tracker/protocol/messages.h"
+#include "tracker/transfers/remote_console.h"
+#include "tracker/transfers/transfer_state.h"
 #include "tracker/protocol/status.h"
 #include "tracker/fmi/tracker2_fmi.h"
 
@@ -164,8 +169,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   connect(Command7, &QPushButton::clicked, this, [this] {
     if (const std::int16_t key = selectedKey()) server_->Core().Follow_Vehicle(key);
   });
-  // The console for a connected vehicle comes with the tracker console window.
-  Command5->setEnabled(false);
+  connect(Command5, &QPushButton::clicked, this, [this] { Open_Tool_Window(); });
   connect(BindButton, &QPushButton::clicked, this, [this] { bindPending(); });
   connect(DismissButton, &QPushButton::clicked, this, [this] {
     if (QListWidgetItem* item = PendingList->currentItem())
@@ -228,6 +232,32 @@ void tracker2_gprs::Refresh() {
   StatusPanel[1]->setText(ui(1193, "Port") + " " + QString::number(server_->Sockets().Port()));
   StatusPanel[2]->setText(ui(1190, "Bytes Received") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesReceived));
   StatusPanel[3]->setText(ui(1191, "Bytes Sent") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesSent));
+}
+
+void tracker2_gprs::Open_Tool_Window(bool followed) {
+  if (!server_) return;
+  TrackerServerCore& core = server_->Core();
+  std::int16_t key = followed ? 0 : selectedKey();
+  if (followed)
+    for (const VehicleSlot& v : core.Vehicles())
+      if (v.following) key = v.key;
+  const VehicleSlot* v = key ? core.Vehicle(key) : nullptr;
+  // Socket 0 would be the serial port: a vehicle without a connection gets no console.
+  if (!v || v->socket == 0 || v->disconnectPending) return;
+  core.ConsoleVehicle = key;
+  const std::int32_t saved = DialogValue;
+  DialogValue2 = v->model;
+  DialogValue3 = v->firmware;
+  DialogValue = v->socket;
+  DialogText = v->name;
+  ConsoleLinkKind = 3;
+  QPointer<tracker2_gprs> self(this);
+  Show_Tracker_Console(this);
+  DialogValue2 = 0;
+  DialogValue = saved;
+  DialogValue3 = 0;
+  TransferSocket = 0;
+  if (self && server_) server_->Core().ConsoleVehicle = 0;
 }
 
 void tracker2_gprs::bindPending() {
@@ -341,6 +371,10 @@ void Show_Tracker_Server_Window(QWidget* owner) {
 }
 
 void Install_Tracker_Server() {
+  Remote_Console_Link().serverRunning = [] { return GprsServerRunning != 0; };
+  Remote_Console_Link().openServerTools = [] {
+    if (Window()) Window()->Open_Tool_Window(true);
+  };
   Set_Outside(QStringLiteral("Show:tracker2_gprs"), [](const QVariantList&) {
     Show_Tracker_Server_Window(nullptr);
     return 0;

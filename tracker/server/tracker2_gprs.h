@@ -24,6 +24,9 @@ class tracker2_gprs : public QDialog {
   // One server tick (the window's timer calls it every second).
   void Tick();
   void Refresh();
+  // Tools: the tracker console for the selected vehicle (the followed one when asked) over
+  // its session; nothing for a vehicle without a connection.
+  void Open_Tool_Window(bool followed = false);
   bool AskBeforeClosing = true;
 
   QTreeWidget* ListView1 = nullptr;
