@@ -243,4 +243,45 @@ TEST_F(E00Test, CancelAndDamagedFilesLeaveTheDataAlone) {
   }
 }
 
+TEST(E00Format, AnnotationsOfTx7Sections) {
+  // Header (two line vertices, no arrow), 8 lines, the first vertex, one more vertex, the text.
+  std::vector<QString> lines = {QStringLiteral("EXP  0 /T.E00"), QStringLiteral("TX7  2"), QStringLiteral("TEXTS"),
+                                QString::fromLatin1(Cover::ints({1, 1, 2, 0, 0, 0, 5}).c_str())};
+  for (int k = 0; k < 8; ++k) lines.push_back(QStringLiteral("         0"));
+  lines.push_back(QString::fromLatin1((Cover::real(12.5, 14) + Cover::real(-3.25, 14)).c_str()));
+  lines.push_back(QString::fromLatin1((Cover::real(13, 14) + Cover::real(-3, 14)).c_str()));
+  lines.push_back(QStringLiteral("  Seven words of a label that runs past forty characters  "));
+  lines.push_back(QString::fromLatin1(Cover::ints({-1, 0, 0, 0, 0, 0, 0}).c_str()));
+  e00::Contents c;
+  QString error;
+  ASSERT_TRUE(e00::Parse(lines, c, error)) << error.toStdString();
+  ASSERT_EQ(c.texts.size(), 1u);
+  EXPECT_EQ(c.texts[0].x, 12.5);
+  EXPECT_EQ(c.texts[0].y, -3.25);
+  EXPECT_EQ(c.texts[0].text, QStringLiteral("Seven words of a label that runs past fo"));
+  lines.resize(14);  // the text line missing
+  EXPECT_FALSE(e00::Parse(lines, c, error));
+}
+
+TEST_F(E00Test, TheLocalGridPutsTheCornerOnTheFalseOrigin) {
+  Cover c = Example(true);
+  c.polygons.clear();
+  c.texts.clear();
+  c.arcs = {{{1000, 2000}, {1500, 2600}}};
+  c.xmin = 1000;
+  c.ymin = 2000;
+  answer = [] {
+    DialogValue2 = 0;
+    DialogText = QStringLiteral("USERGRID");
+    DialogReal = {-23, -46};
+  };
+  open(c.text());
+  ASSERT_EQ(PointCount, 2);
+  EXPECT_NEAR(PointLat[1], -23, 1e-7);
+  EXPECT_NEAR(PointLon[1], -46, 1e-7);
+  // 500 m east and 600 m north of it.
+  EXPECT_NEAR((PointLat[2] + 23) * 110800, 600, 5);
+  EXPECT_NEAR((PointLon[2] + 46) * 102400, 500, 5);
+}
+
 }  // namespace

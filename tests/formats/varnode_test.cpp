@@ -298,4 +298,13 @@ TEST_F(VarnodeTest, Refusals) {
   EXPECT_TRUE(messages().isEmpty());
 }
 
+TEST_F(VarnodeTest, PointsOfInterestGoBackAsTheyCame) {
+  ASSERT_TRUE(read(map(sections("\"P0003$\",0,0,11268,1,\"FFFFFF\",\"POI0500003$a$#b$&c$%d$!e$@f$*\"\r\n", "", "", ""))));
+  ASSERT_EQ(WaypointComment[1], "a;b;c;d;e;f;2");
+  CurrentFileName = path("again.dbx");
+  ASSERT_TRUE(Write_Varnode_File());
+  const QStringList l = written();
+  EXPECT_EQ(l[9], "\"P0001$\",0,0,11268,1,\"FFFFFF\",\"POI0500000$a$#b$&c$%d$!e$@f$*\"");
+}
+
 }  // namespace
