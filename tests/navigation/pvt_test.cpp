@@ -141,3 +141,68 @@ TEST_F(PvtTest, TheSimulatorsStreamThroughTheFramer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The simulation: a walk through three or more selected points, a circle otherwise.
+TEST_F(PvtTest, TheSimulationWalksTheSelectionOrCirclesTheViewCentre) {
+  SimulationMode = -1;
+  NavSimulationSpeed = 600;
+  Grow_Data_Arrays_To(0, 5);
+  PointCount = 5;
+  const std::int32_t t0 = 900000000;
+  const double lat[] = {0, -23.50, -23.51, -23.52, -23.53, -23.54};
+  const std::int32_t time[] = {0, t0, t0 + 10, t0 + 10, 0, t0 + 40};
+  for (int i = 1; i <= 5; ++i) {
+    PointLat[size_t(i)] = lat[i], PointLon[size_t(i)] = -46.6, PointOwner[size_t(i)] = 1;
+    PointTime[size_t(i)] = time[i], PointAltitude[size_t(i)] = float(700 + i);
+  }
+  SelectedPoints = {0, 2, 3, 4};
+  SelectedPointCount = 3;
+  SimulationCursor = 0;
+  UtcOffsetMinutes = 180;
+  std::vector<double> walked;
+  for (int step = 0; step < 4; ++step) {
+    PreviousLiveLat = LiveFixLat, PreviousLiveLon = LiveFixLon;
+    LiveFixNew = 0;
+    Simulation_Step();
+    EXPECT_TRUE(LiveFixNew);
+    walked.push_back(LiveFixLat);
+    if (step == 1) {
+      // Point 3 has the time of point 2 before it: the speed per tick interval.
+      EXPECT_EQ(LiveFixTime, t0 + 10 - 180 * 60);
+      EXPECT_NEAR(LiveSpeed, 1105.7 / 0.6, 5);
+      EXPECT_EQ(LiveAltitude, 703);
+    }
+    if (step == 2) EXPECT_EQ(LiveFixTime, Nav_Local_Clock_Seconds());  // a point without time
+  }
+  EXPECT_EQ(walked, (std::vector<double>{-23.51, -23.52, -23.53, -23.51}));  // wraps to the first
+  EXPECT_EQ(LiveFixStatusText, QStringLiteral("Simulation!"));
+
+  // Two selected points: the circle, wrapping across the antimeridian.
+  SelectedPointCount = 2;
+  ViewLatMin = -1, ViewLatMax = 1, ViewLonMin = 170, ViewLonMax = 190;
+  LiveFixLat = 0, LiveFixLon = 179.9;
+  SimulationCursor = 0, SimulationAngleStep = 0.1;
+  Simulation_Step();
+  EXPECT_NEAR(LiveFixLon, 179.9 + 20.0 / 50 - 360, 1e-9);
+  EXPECT_NEAR(LiveFixLat, 0, 1e-12);
+  EXPECT_NEAR(SimulationCursor, 0.1, 1e-12);
+  EXPECT_NEAR(LiveAltitude, 100 * std::sin(0.1) + 1000, 1e-3);
+  EXPECT_EQ(LiveAccuracy, 6);
+  // The angle swings back at 6 radians; the GSM level never goes negative.
+  SimulationCursor = 6.05, SimulationAngleStep = 0.1;
+  GsmSignalLevel = 0;
+  for (int i = 0; i < 400; ++i) {
+    utc = utc.addSecs(1);
+    Simulation_Step();
+    ASSERT_LE(GsmSignalLevel, 31);
+  }
+  EXPECT_LT(SimulationCursor, 6.1);
+  EXPECT_GE(SimulationCursor, -6.1);
+  SimulationMode = 0;
+  SelectedPoints.clear();
+  SelectedPointCount = 0;
+}
+
+}  // namespace
