@@ -1,8 +1,13 @@
 // The track tools on large data: each reducer method on a 1,000,000-point tracklog, cutting
 // it into 100-point pieces, and the waypoints far from routes with 10,000 route points and
-// 100,000 waypoints, timed beside gpsbabel's arc filter on the same data.
+// 100,000 waypoints, timed beside gpsbabel's arc filter on the same data; the rotation
+// preview of 1,000,000 selected points in the UTM and the Mercator plane; Replace All over
+// 1,000,000 waypoints with and without the snapshot the window takes at opening; the date
+// filter on a 1,000,000-point tracklog beside gpsbabel's track filter on the same data.
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <QFile>
 #include <QProcess>
@@ -11,14 +16,22 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <string>
 
 #include "core/data.h"
+#include "core/library.h"
 #include "core/undo.h"
+#include "editing/dialog_slots.h"
+#include "platform/app/dialogs.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
+#include "tools/datefilter.h"
 #include "tools/far_routes.h"
+#include "tools/find.h"
 #include "tools/reducer.h"
+#include "tools/rotate.h"
 
 namespace {
 
@@ -122,6 +135,132 @@ void FarFromRoutesBesideArcFilter(benchmark::State& state) {
   }
 }
 BENCHMARK(FarFromRoutesBesideArcFilter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void offscreenApplication() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "bench_tools";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// One preview after another: the opening positions come back from the snapshot, the
+// snapshot is taken again and the selection turns (in grid mode after its zone trial).
+void RotationPreview(benchmark::State& state) {
+  const bool grid = state.range(0) == 1;
+  offscreenApplication();
+  millionPointTrack();
+  qlrlib::LoadSystemVars(0, 217);
+  qlrlib::LoadSystemVars(10, 0);
+  CoordinateFormat = grid ? QStringLiteral("UTM") : QStringLiteral("dd.ddddd");
+  // Inside zone 23K, so the grid display keeps its plane.
+  for (std::int32_t i = 1; i <= PointCount; ++i) PointLon[size_t(i)] = -45 + 0.000002 * i;
+  SelectedPointCount = PointCount - 1;
+  for (std::int32_t i = 2; i <= PointCount; ++i) SelectedPoints[size_t(i - 1)] = i;
+  DialogReal = {1, 0};
+  DialogSingle = 0;
+  RotateWindow w(nullptr);
+  float angle = 10;
+  for (auto _ : state) {
+    w.RotationAngle = angle;
+    w.Preview_Rotation();
+    angle += 10;
+  }
+  state.counters["grid"] = Rotate_Selected_Data(5, w.RotationCentreLon, w.RotationCentreLat, false) ? 1 : 0;
+  w.Command2_Click();
+}
+BENCHMARK(RotationPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ReplaceAll(benchmark::State& state) {
+  const bool snapshot = state.range(0) == 1;
+  offscreenApplication();
+  reset();
+  Grow_Data_Arrays_To(1000000, 0);
+  for (std::int32_t i = 1; i <= 1000000; ++i) {
+    WaypointCount = i;
+    WaypointName[size_t(i)] = QStringLiteral("WPT%1").arg(i);
+    WaypointComment[size_t(i)] = i % 2 ? QStringLiteral("camp site") : QStringLiteral("road");
+  }
+  FindOptions = 31;
+  FindElementCount = 1;
+  DialogValue = 1;
+  FindText = QStringLiteral("camp");
+  ReplaceText = QStringLiteral("base");
+  ScriptedDialogs dialogs;  // the count message answers itself
+  Dialogs* before = Install_Dialogs(&dialogs);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::int32_t i = 1; i <= WaypointCount; i += 2) WaypointComment[size_t(i)] = QStringLiteral("camp site");
+    Clear_Undo();
+    std::unique_ptr<FindWindow> w;
+    if (!snapshot) w = std::make_unique<FindWindow>(nullptr);
+    state.ResumeTiming();
+    // The window takes its snapshot as it opens: with it, the opening is timed too.
+    if (snapshot) w = std::make_unique<FindWindow>(nullptr);
+    w->Command4_Click();
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+  Install_Dialogs(before);
+  state.counters["replaced"] = dialogs.shown().empty() ? 0 : dialogs.shown().back().message.text.split(' ').value(0).toDouble();
+}
+BENCHMARK(ReplaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void DateFilterBesideTrackFilter(benchmark::State& state) {
+  millionPointTrack();
+  constexpr std::int64_t kUnixOfEpoch = 631065600;  // 1989-12-31 00:00 UTC
+  const GpsSeconds first = 1000000000;
+  std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"b\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><trkseg>\n";
+  gpx.reserve(100000000);
+  for (std::int32_t i = 1; i <= PointCount; ++i) {
+    PointTime[size_t(i)] = first + i;
+    const time_t unix = time_t(kUnixOfEpoch + first + i);
+    std::tm tm{};
+    gmtime_r(&unix, &tm);
+    char line[160];
+    std::snprintf(line, sizeof line, "<trkpt lat=\"%.7f\" lon=\"%.7f\"><time>%04d-%02d-%02dT%02d:%02d:%02dZ</time></trkpt>\n",
+                  PointLat[size_t(i)], PointLon[size_t(i)], tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min, tm.tm_sec);
+    gpx += line;
+  }
+  gpx += "</trkseg></trk>\n</gpx>\n";
+  QTemporaryDir dir;
+  QFile f(dir.filePath("fx.gpx"));
+  f.open(QIODevice::WriteOnly);
+  f.write(gpx.data(), qint64(gpx.size()));
+  f.close();
+  // The middle half of the track.
+  const GpsSeconds from = first + 250000, to = first + 750000;
+  auto utc = [&](GpsSeconds s) {
+    const time_t unix = time_t(kUnixOfEpoch + s);
+    std::tm tm{};
+    gmtime_r(&unix, &tm);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min, tm.tm_sec);
+    return QString::fromLatin1(text);
+  };
+  double ours = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Select_By_Date(from, to, false);
+    ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["selected"] = SelectedPointCount;
+  }
+  if (!QStandardPaths::findExecutable("gpsbabel").isEmpty()) {
+    const auto t0 = std::chrono::steady_clock::now();
+    QProcess p;
+    p.start("gpsbabel", {"-i", "gpx", "-f", f.fileName(), "-x", "track,start=" + utc(from) + ",stop=" + utc(to), "-o",
+                         "gpx", "-F", dir.filePath("in.gpx")});
+    p.waitForFinished(120000);
+    const double theirs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["track_filter_s"] = theirs;
+    state.counters["ratio"] = theirs / ours;
+  }
+}
+BENCHMARK(DateFilterBesideTrackFilter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "images/images.h"
 #include "images/map_adjust.h"
 #include "platform/gdi/gdi.h"
+#include "commands/outside.h"
+#include "tools/rotate.h"
 
 namespace {
 
@@ -141,6 +143,39 @@ TEST_F(ImageCommands, RotationTurnsFromTheBackupAndGrowsTheBox) {
   EXPECT_NEAR(ImageHeight[1], 2, 1e-4);
   EXPECT_NEAR(ImageWest[1] + ImageWidth[1] / 2, 4, 1e-4);
   EXPECT_NEAR(ImageNorth[1] - ImageHeight[1] / 2, 0.5, 1e-4);
+}
+
+// The rotation tool in image mode: previews turn from the backup, Cancel brings the image
+// back as it was, Rotate keeps the turn and one Undo takes it back.
+TEST_F(ImageCommands, RotationToolTurnsTheImageThroughItsRow) {
+  Set_Outside("Rotate_Image", [](const QVariantList& a) {
+    Rotate_Image(a.value(0).toFloat());
+    return 0;
+  });
+  const State start = state();
+  CurrentImage = 1;
+  for (bool keep : {false, true}) {
+    Start_Image_Rotation(false);
+    {
+      RotateWindow w(nullptr);
+      w.RotationAngle = 30;
+      w.Preview_Rotation();
+      w.RotationAngle = 90;
+      w.Preview_Rotation();
+      EXPECT_EQ(ImagePicture[1].size(), QSize(100, 200));
+      if (keep) w.Command3_Click();
+      else w.Command2_Click();
+    }
+    if (!keep) {
+      EXPECT_TRUE(state() == start);
+      EXPECT_EQ(UndoState, 0);
+    }
+  }
+  EXPECT_EQ(ImagePicture[1].size(), QSize(100, 200));
+  EXPECT_NEAR(ImageWidth[1], 1, 1e-4);
+  Undo_Last_Edit();
+  EXPECT_TRUE(state() == start);
+  Set_Outside("Rotate_Image", nullptr);
 }
 
 TEST_F(ImageCommands, RotationOfMetafileOrMissingPictureGivesItsMessage) {
