@@ -152,6 +152,19 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   MSFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
   MSFlexGrid1->setWordWrap(false);
   MSFlexGrid1->installEventFilter(this);
+  // The right button: the cell under the mouse becomes current unless it lies in the
+  // selection, then the Edit menu.
+  MSFlexGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(MSFlexGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex i = MSFlexGrid1->indexAt(at);
+    std::int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    Get_Selection_Range(c0, r0, c1, r1);
+    if (i.isValid()) {
+      const std::int32_t r = i.row() + 1, c = i.column();
+      if (r < r0 || r > r1 || c < c0 || c > c1) sheet.grid.SetCurrent(r, c);
+    }
+    mnuedit->popup(MSFlexGrid1->viewport()->mapToGlobal(at));
+  });
   body->addWidget(MSFlexGrid1, 1);
 
   Text1 = new QLineEdit(this);
@@ -833,4 +846,7 @@ void Show_Table_Window(QWidget* owner) {
   }
   // Positions the table left empty and tracklogs of one point do not outlive it.
   Remove_Invalid_Points();
+  // Names may have been edited and owners renumbered: the search lists fill afresh.
+  WaypointListChanged = -1;
+  TrackListChanged = -1;
 }

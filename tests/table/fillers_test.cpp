@@ -85,6 +85,29 @@ TEST_F(FillersTest, WaypointRowsAndMarks) {
   EXPECT_FALSE(sheet.toolbarEnabled);
 }
 
+TEST_F(FillersTest, GridFormatAddsTheZoneColumn) {
+  CoordinateFormat = "UTM";
+  Add_Waypoint(-23, -45, "W");
+  Add_Points(1, {{-23, -45, 10}, {-23, -44.99, 10}});
+  TableView = 0;
+  Fill_Waypoint_Rows(sheet);
+  const QStringList w = Row_Cells(sheet.grid, 1);
+  ASSERT_EQ(w.size(), 11);
+  EXPECT_EQ(w[2], "23K");
+  EXPECT_NEAR(w[3].toDouble(), 500000, 1);
+  EXPECT_NEAR(w[4].toDouble(), 7456562, 200);
+  EXPECT_EQ(w[5], "0.000");
+  TableView = 1;
+  Fill_Point_Rows(sheet, 1);
+  const QStringList p = Row_Cells(sheet.grid, 2);
+  ASSERT_EQ(p.size(), 9);
+  EXPECT_EQ(p[1], "23K");
+  EXPECT_EQ(p[4], "10.000");
+  EXPECT_EQ(p[6], "1.025");
+  EXPECT_EQ(sheet.grid.CellBackColor(2, 6), kBlueMark);
+  EXPECT_EQ(sheet.grid.CellBackColor(2, 8), kYellowMark);
+}
+
 TEST_F(FillersTest, PointRowsSegmentsAndGaps) {
   Add_Points(1, {{0, 0, 0, 100}, {0, 0.01, 0, 100}, {-9999, -9999}, {0, 0.02, 0, 200}, {0, 0.03, 0, 210}});
   Add_Points(2, {{5, 5}});

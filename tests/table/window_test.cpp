@@ -241,7 +241,10 @@ TEST_F(WindowTest, ClosingRemovesInvalidItemsAndOnePointTracklogs) {
     EXPECT_EQ(WaypointCount, 3);
     w->Action("mnu_close")->trigger();
   });
+  TrackListChanged = WaypointListChanged = 0;
   Show_Form("planilha", Show::Modal);
+  EXPECT_EQ(TrackListChanged, -1);
+  EXPECT_EQ(WaypointListChanged, -1);
   EXPECT_EQ(WaypointCount, 2);
   EXPECT_EQ(PointCount, 3);
   EXPECT_EQ(Open_Table_Window(), nullptr);

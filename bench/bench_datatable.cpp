@@ -1,0 +1,121 @@
+// The data table on large data: filling 30,000 waypoint rows and the 30,001 rows of one
+// tracklog, and the undo snapshot the opening takes of 5,000,000 points, with the peak
+// memory beside the size of the point data.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "lang/texts.h"
+#include "settings/variables.h"
+#include "table/columns.h"
+
+namespace {
+
+constexpr double kBytesPerPoint = 8 + 8 + 4 + 4 + 4;
+
+void reset() {
+  Load_English_Texts();
+  SemiMajorAxis = 6378137;
+  InverseFlattening = 298.257223563;
+  CoordinateFormat = QStringLiteral("dd.ddddd");
+  AltitudeUnitName = QStringLiteral("m");
+  LengthUnitName = QStringLiteral("km");
+  LengthUnitFactor = 1000;
+  for (std::int32_t& m : TableColumnMasks) m = 0xFFFF;
+  WaypointCount = PointCount = TrackCount = 0;
+  Reset_Data_Arrays();
+  Clear_Undo();
+  Create_Default_Styles();
+  Reset_Table_State();
+}
+
+double peakMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_maxrss) / 1024.0;
+}
+
+void FillWaypointRows(benchmark::State& state) {
+  reset();
+  Grow_Data_Arrays_To(30000, 0);
+  for (std::int32_t i = 1; i <= 30000; ++i) {
+    WaypointCount = i;
+    const size_t k = size_t(i);
+    WaypointLat[k] = -22.9 + i * 1e-5;
+    WaypointLon[k] = -43.2 - i * 1e-5;
+    WaypointName[k] = QStringLiteral("WPT%1").arg(i);
+    WaypointComment[k] = QStringLiteral("comment %1").arg(i);
+    WaypointAltitude[k] = float(i % 1000);
+    WaypointTime[k] = 500000000 + i;
+    WaypointIcon[k] = 18;
+    WaypointStyleIndex[k] = 1;
+  }
+  TableSheet sheet;
+  TableView = 0;
+  for (auto _ : state) {
+    Fill_Waypoint_Rows(sheet);
+    benchmark::DoNotOptimize(sheet.grid.Rows());
+  }
+  state.counters["rows"] = sheet.grid.Rows() - 1;
+  state.counters["peak MB"] = peakMegabytes();
+}
+
+void FillTrackPointRows(benchmark::State& state) {
+  reset();
+  Grow_Data_Arrays_To(0, 30001);
+  TrackCount = 1;
+  Grow_Track_Arrays();
+  for (std::int32_t i = 1; i <= 30001; ++i) {
+    PointCount = i;
+    const size_t k = size_t(i);
+    PointLat[k] = -22.9 + i * 1e-5;
+    PointLon[k] = -43.2 + (i % 7) * 1e-5;
+    PointAltitude[k] = float(i % 300);
+    PointTime[k] = 500000000 + 5 * i;
+    PointOwner[k] = 1;
+  }
+  PointOwner[30002] = 0;
+  TableSheet sheet;
+  TableView = 1;
+  for (auto _ : state) {
+    Fill_Point_Rows(sheet, 1);
+    benchmark::DoNotOptimize(sheet.grid.Rows());
+  }
+  state.counters["rows"] = sheet.grid.Rows() - 1;
+  state.counters["peak MB"] = peakMegabytes();
+}
+
+void OpeningSnapshotOfFiveMillionPoints(benchmark::State& state) {
+  reset();
+  const std::int32_t n = 5000000;
+  Grow_Data_Arrays_To(0, n);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const size_t k = size_t(i);
+    PointLat[k] = -22.9 + i * 1e-7;
+    PointLon[k] = -43.2;
+    PointOwner[k] = 1 + i / 1000;
+  }
+  PointCount = n;
+  TrackCount = n / 1000 + 1;
+  Grow_Track_Arrays();
+  for (auto _ : state) {
+    Save_Track_Undo(4, 1, PointCount);
+    state.PauseTiming();
+    Clear_Undo();
+    state.ResumeTiming();
+  }
+  state.counters["points"] = n;
+  state.counters["peak MB"] = peakMegabytes();
+  state.counters["data MB"] = n * kBytesPerPoint / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(FillWaypointRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FillTrackPointRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpeningSnapshotOfFiveMillionPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();
