@@ -12,6 +12,10 @@
 #include "formats/gis/mif/mif_file.h"
 #include "formats/gis/mif/mif_format.h"
 #include "formats/gis/mif/mif_symbols.h"
+#include "formats/importfile.h"
+
+#include <QComboBox>
+#include <QLabel>
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -50,8 +54,11 @@ TEST(MifSymbols, BothDirections) {
   for (std::int16_t shape = 31; shape <= 67; ++shape) {
     std::int32_t colour = 0;
     const std::int16_t code = MifSymbolHelper(1, shape, colour);
-    if (shape == 34) EXPECT_EQ(code, 48);
-    else EXPECT_EQ(MifSymbolHelper(0, code, colour), shape == 41 ? 35 : shape) << shape;
+    if (shape == 34) {
+      EXPECT_EQ(code, 48);
+    } else {
+      EXPECT_EQ(MifSymbolHelper(0, code, colour), shape == 41 ? 35 : shape) << shape;
+    }
   }
   for (std::int16_t shape : {30, 68, -1, 0})
     EXPECT_EQ([&] { std::int32_t c = 0; return MifSymbolHelper(1, shape, c); }(), 48);
@@ -210,7 +217,9 @@ TEST_F(MifFileTest, CoordinateSystems) {
     p.waitForFinished(20000);
     const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(u' ');
     ok = f.size() >= 2;
-    if (ok) EXPECT_NEAR(UserGridFalseNorthing, 10000000 - f[1].toDouble(), 0.01);
+    if (ok) {
+      EXPECT_NEAR(UserGridFalseNorthing, 10000000 - f[1].toDouble(), 0.01);
+    }
   }
   if (!ok) GTEST_SKIP() << "cs2cs not available";
   // The point one false northing plus 1105 km north of the origin lies near 20 degrees.
@@ -421,6 +430,36 @@ TEST_F(MifFileTest, DamagedFilesLeaveTheDataAlone) {
     }
     messages();
   }
+}
+
+TEST_F(MifFileTest, TheRealDatumWindowProposesTheFilesDatum) {
+  Set_Outside(QStringLiteral("Show:importfile"), [](const QVariantList&) {
+    Show_Import_Window();
+    return 0;
+  });
+  int proposed = -1;
+  QString label;
+  Set_Import_Window_Runner([&](importfile& w) {
+    proposed = w.Combo1->currentData().toInt();
+    label = w.Label12->text();
+    w.Command1_Click();
+  });
+  useDatum(88);
+  writeMif("d.mif", "Point -46.25 -23.5\n");
+  std::int32_t last = 0;
+  const bool read = Read_MIF_File(last);
+  Set_Import_Window_Runner(nullptr);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(proposed, 217);
+  EXPECT_TRUE(label.startsWith(QStringLiteral("Datum Indicated in MIF File:\r"))) << label.toStdString();
+  EXPECT_EQ(CurrentDatum, 88);
+  ASSERT_EQ(WaypointCount, 1);
+  // Shifted from WGS 84 into the current datum.
+  double lat = -23.5, lon = -46.25;
+  qlrlib::ConvDatum(&lat, &lon, 217, 88);
+  EXPECT_DOUBLE_EQ(WaypointLat[1], lat);
+  EXPECT_DOUBLE_EQ(WaypointLon[1], lon);
+  EXPECT_NE(WaypointLat[1], -23.5);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ TEST(VarnodeSym, EveryCodeOfTheTablesComesBack) {
     for (std::int32_t code : k.codes) {
       std::int32_t style = 0, colour = 0;
       const std::int16_t symbol = Varnode_Sym(1, code, style, colour, k.kind);
-      if (k.kind >= 2) EXPECT_EQ(Varnode_Sym(0, 0, style, colour, k.kind), code) << k.kind << " " << code;
-      else EXPECT_EQ(Varnode_Sym(0, symbol, style, colour, k.kind), code) << k.kind << " " << code;
+      const std::int32_t in = k.kind >= 2 ? 0 : symbol;
+      EXPECT_EQ(Varnode_Sym(0, in, style, colour, k.kind), code) << k.kind << " " << code;
     }
   struct Fixed {
     std::int32_t code, kind, style, colour;

@@ -1,6 +1,7 @@
 #include "formats/gis/e00/e00_format.h"
 
 #include "core/vb.h"
+#include "files/text_format_common.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -76,13 +77,21 @@ bool Parse(const std::vector<QString>& lines, Contents& c, QString& error) {
   size_t i = 0;
   while (i < n && !lines[i].contains(QLatin1String("EXP"))) ++i;
   const auto left = [&] { return std::int64_t(n) - std::int64_t(i); };
+  textfile::Progress progress{double(n)};
+  size_t reported = 0;
+  const auto advance = [&] {
+    progress.Advance(double(i - reported));
+    reported = i;
+  };
   while (i < n) {
+    advance();
     QString name;
     int w = 14;
     if (!Section(lines[i++], name, w)) continue;
     const bool single = w == 14;
     if (name == QLatin1String("ARC")) {
       while (i < n) {
+        advance();
         const QString& h = lines[i++];
         if (!(h.startsWith(QLatin1String("    ")) && h.size() > 65)) continue;
         if (Whole(h, 0) == -1) break;
@@ -106,6 +115,7 @@ bool Parse(const std::vector<QString>& lines, Contents& c, QString& error) {
     } else if (name == QLatin1String("PAL")) {
       c.hasPolygons = true;
       while (i < n) {
+        advance();
         const QString& h = lines[i++];
         const std::int64_t entries = Whole(h, 0);
         if (entries == -1) {

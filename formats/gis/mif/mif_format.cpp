@@ -7,6 +7,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/vb.h"
+#include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/mif/mif_symbols.h"
 #include "settings/variables.h"
@@ -148,6 +149,8 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
   if (!data) return true;
 
   size_t midLine = 0;
+  textfile::Progress progress{double(n)};
+  size_t reported = 0;
   const auto newTrack = [&](const QString& comment) {
     StagedTrack t;
     if (o.attributes && !comment.isEmpty())
@@ -161,6 +164,8 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
   const auto left = [&] { return std::int64_t(n - i); };
 
   while (i < n) {
+    progress.Advance(double(i - reported));
+    reported = i;
     const QString line = mif[i];
     const QString k = Keyword(line);
     ++i;

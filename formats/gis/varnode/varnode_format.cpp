@@ -5,6 +5,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/vb.h"
+#include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/varnode/varnode_sym.h"
 #include "settings/variables.h"
@@ -119,10 +120,17 @@ bool Read(const std::vector<QString>& lines, bool addTags, Staging& staged) {
     staged.tracks.push_back(std::move(background));
   }
 
+  textfile::Progress progress{double(n)};
+  size_t reported = 0;
+  const auto advance = [&] {
+    progress.Advance(double(i - reported));
+    reported = i;
+  };
   // Points, then places.
   for (int kind = 0; kind <= 1; ++kind) {
     found = false;
     while (i < n) {
+      advance();
       const QString line = Clean(lines[i++]);
       if (Header(line, kind == 0 ? "[ORTE]" : "[LINIEN]")) {
         found = true;
@@ -163,6 +171,7 @@ bool Read(const std::vector<QString>& lines, bool addTags, Staging& staged) {
         pending.clear();
         skipTypeTest = true;
       } else {
+        advance();
         line = Clean(lines[i++]);
       }
       if (Header(line, kind == 2 ? "[FLAECHEN]" : "[ENDEDB]")) {
