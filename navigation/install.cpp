@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -362,6 +363,9 @@ void Install_Navigation() {
   });
   Remote_Console_Link().trackerModel = [] { return std::uint8_t(LiveTrackerModel); };
   Remote_Console_Link().stopNavigation = [] { Stop_Navigation(); };
+  Remote_Console_Link().consoleKey = [](QKeyEvent* e) {
+    if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
+  };
   static QPointer<tracker_console> remote;
   Nav_Hooks().showRemoteConsole = [] {
     if (remote) return;

@@ -132,7 +132,9 @@ TEST_F(ModemTrackerTest, LogDownloadBlockChecks) {
     }
     return {};
   };
+  TicksWithoutFix = 9;
   Download_Modem_Tracklog(2);
+  EXPECT_EQ(TicksWithoutFix, 0);  // the live silence count starts again
   EXPECT_EQ(unit.lines, (std::vector<QByteArray>{"DOWNLD,5", "LACK", "LERR", "LACK"}));
   EXPECT_EQ(label, "Loading Tracks\nPoint 6 from 500\nTransfer Completed");
   ASSERT_EQ(PointCount, 6);

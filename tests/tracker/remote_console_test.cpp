@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QProgressBar>
 
 #include "core/program_state.h"
@@ -179,6 +180,16 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   EXPECT_EQ(w.Combo3->count(), 31);
   EXPECT_TRUE(Run_Tracker_Routine("ProgressDTMF"));
   EXPECT_FALSE(Run_Tracker_Routine("Other"));
+  // Keys go on to the instrument console.
+  std::vector<int> keys;
+  Remote_Console_Link().consoleKey = [&](QKeyEvent* e) {
+    keys.push_back(e->key());
+    e->accept();
+  };
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &f2);
+  EXPECT_EQ(keys, std::vector<int>{Qt::Key_F2});
+  Remote_Console_Link().consoleKey = nullptr;
 }
 
 }  // namespace

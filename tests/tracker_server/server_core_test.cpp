@@ -362,3 +362,39 @@ TEST_F(ServerCoreTest, ClosingWithDeleteVehiclesRemovesEveryCopyOfItsWaypoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServerCoreTest, EveryFrameTakenIsReportedAndFollowingNamesTheUnit) {
+  std::vector<std::pair<SessionId, QByteArray>> out;
+  std::vector<std::pair<std::uint8_t, int>> taken;
+  ServerTransport t;
+  t.write = [&](SessionId id, QByteArrayView b) {
+    out.push_back({id, b.toByteArray()});
+    return true;
+  };
+  ServerHost h;
+  h.frameTaken = [&](SessionId, std::uint8_t id, int size) { taken.push_back({id, size}); };
+  writeRegister("1|Bus|0000||12|70315\r\n2|Van|0000||12|70316\r\n");
+  core = std::make_unique<TrackerServerCore>(t, h);
+  core->Create_Vehicle_List();
+  core->Open_Session(1, "127.0.0.1", 40001);
+  core->Open_Session(2, "127.0.0.1", 40002);
+  core->Receive(1, identification(70315, 9, 32));
+  QByteArray bad = identification(70316);
+  bad[bad.size() - 1] = char(bad.back() ^ 0xFF);
+  core->Receive(2, bad + identification(70316));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1].second.toHex(), "100303020a000b");
+  // The frame with the wrong check byte is reported too.
+  EXPECT_EQ(taken, (std::vector<std::pair<std::uint8_t, int>>{{2, 11}, {2, 11}, {2, 11}}));
+  SerialReceiveMode = 2;
+  core->Follow_Vehicle(1);
+  EXPECT_EQ(LiveSource, 4);
+  EXPECT_EQ(LiveTrackerModel, 9);
+  EXPECT_EQ(LiveTrackerFirmware, 32);
+  EXPECT_EQ(SerialReceiveMode, 9);
+  SerialReceiveMode = 0;
+}
+
+}  // namespace

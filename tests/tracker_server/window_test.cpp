@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTreeWidget>
@@ -148,6 +149,39 @@ TEST_F(ServerWindow, ToolsOpensTheConsoleOverTheVehiclesSession) {
   EXPECT_EQ(w->Server()->Core().ConsoleVehicle, 0);
   EXPECT_EQ(DialogValue, 77);  // restored
   EXPECT_EQ(DialogValue2, 0);
+  w->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerWindow, FrameLogAndTheFollowedVehiclesFix) {
+  auto* w = new tracker2_gprs;
+  w->AskBeforeClosing = false;
+  w->show();
+  EXPECT_FALSE(w->txtReceber->isVisible());
+  w->Command11->click();
+  EXPECT_TRUE(w->txtReceber->isVisible());
+  QTcpSocket unit;
+  unit.connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
+  ASSERT_TRUE(until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
+  unit.write(identification(70315));
+  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 1; }));
+  EXPECT_EQ(w->txtReceber->toPlainText(), "1: ID=70315; Sks=2; Sk=1; Pk=0x2; L=11\n");
+  // A followed vehicle's report is the live fix, its waypoint untouched.
+  LiveSource = 4;
+  LiveFixNew = 0;
+  w->Server()->Core().Vehicle(1)->following = true;
+  unit.write(report(19, 70315, -23.5, -46.6, 10));
+  ASSERT_TRUE(until([&] { return LiveFixNew != 0; }));
+  EXPECT_NEAR(LiveFixLat, -23.5, 1e-6);
+  EXPECT_NEAR(LiveFixLon, -46.6, 1e-6);
+  EXPECT_NEAR(LiveSpeed, 5.144, 0.001);
+  EXPECT_EQ(WaypointCount, 0);
+  EXPECT_TRUE(w->txtReceber->toPlainText().startsWith("2: ID=70315; Sks=2; Sk=1; Pk=0x13; L="));
+  w->Server()->Core().Vehicle(1)->following = false;
+  LiveSource = 0;
   w->close();
 }
 

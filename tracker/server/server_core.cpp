@@ -192,12 +192,15 @@ void TrackerServerCore::Receive(SessionId id, QByteArrayView bytes) {
     if (it == sessions_.end()) return;
     const Extract e = Take_Server_Frame(it->second.buffer, msg, data);
     if (e == Extract::None) break;
+    const int size = static_cast<int>(data.size()) + 5;
     if (e == Extract::BadCheck) {
+      if (host_.frameTaken) host_.frameTaken(id, msg, size);
       ++DroppedFrames;
       note(QStringLiteral("Frame 0x%1 from %2 dropped: wrong check byte").arg(msg, 2, 16, QChar('0')).arg(it->second.address));
       continue;
     }
     dispatch(id, it->second, msg, data);
+    if (host_.frameTaken) host_.frameTaken(id, msg, size);
   }
 }
 
@@ -453,10 +456,16 @@ void TrackerServerCore::Follow_Vehicle(std::int16_t key) {
   if (!v || v->socket == 0) return;
   LiveSource = 4;
   v->following = true;
+  LiveTrackerModel = v->model;
+  LiveTrackerFirmware = v->firmware;
   Send_Realtime_Ack_Packet(v->socket);
+  SerialReceiveMode = 9;  // the serial port ignores its input meanwhile
+  LinkAbortRequested = 0;
   removeLiveWaypoints(*v);
   v->liveWaypoint = 0;
   if (!switching && host_.startNavigation) host_.startNavigation();
+  if (switching && Remote_Console_Status())
+    Show_Tracker_Status(255, Remote_Console_Status(), QStringLiteral("*** ") + v->name + QStringLiteral(" ***"));
   changed();
 }
 

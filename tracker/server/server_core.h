@@ -49,6 +49,9 @@ struct ServerHost {
   std::function<void(const QByteArray& data, SessionId, std::uint32_t serial, std::int16_t key)> navigatorInfo;
   std::function<void(SessionId, std::int16_t key)> identified;  // a register vehicle identified itself
   std::function<void(const QString& line)> log;  // refusals and dropped frames
+  // Every frame taken from a session (dispatched or dropped): its session, id and size.
+  std::function<void(SessionId, std::uint8_t id, int size)> frameTaken;
+
   std::function<void()> changed;                 // rows or pending list changed
 };
 

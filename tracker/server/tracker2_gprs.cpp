@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStyle>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,6 +22,11 @@
 #include "navigation/live_state.h"
 #include "core/program_state.h"
 #include "images/webmap.h"
+#include "navigation/nav_hooks.h"
+#include "navigation/navigation.h"
+#include "tracker/fmi/tracker2_fmi.h"
+#include "tracker/protocol/records.h"
+#include "tracker/transfers/receive_handler.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
@@ -30,7 +37,6 @@
 #include "tracker/transfers/remote_console.h"
 #include "tracker/transfers/transfer_state.h"
 #include "tracker/protocol/status.h"
-#include "tracker/fmi/tracker2_fmi.h"
 
 namespace {
 
@@ -71,7 +77,32 @@ ServerHost windowHost() {
     if (Window()) Window()->Refresh();
     if (tracker2_fmi* t = Fmi_Terminal()) t->FMI_Update_Vehicles();
   };
-  h.stopNavigation = [] { LiveSource = 0; };
+  h.startNavigation = [] {
+    Start_Navigation();
+    Set_Navigation_Layout(true);
+  };
+  h.stopNavigation = [] { Stop_Navigation(); };
+  // The followed vehicle's reports are the live fix.
+  h.liveFix = [](double lat, double lon, float speed, float altitude, std::int32_t time, std::uint8_t id,
+                 const QByteArray& data, std::int16_t status) {
+    LiveFixLat = lat;
+    LiveFixLon = lon;
+    LiveSpeed = speed;
+    LiveAltitude = altitude;
+    TrackerReadings r = Live_Readings();
+    if (id == 90)
+      Decode_GSM_Network_Info(data, r);
+    else
+      Decode_Report_Status_Bytes(id, data, r);
+    Apply_Report_Status_Bits(status, r, Live_Report_Status_Hooks());
+    Take_Live_Readings(r);
+    LiveFixNew = -1;
+    LiveFixTime = time;
+  };
+  h.frameTaken = [](SessionId id, std::uint8_t msg, int size) {
+    if (Window() && Window()->isVisible()) Window()->Log_Frame(id, msg, size);
+  };
+
   // A fleet-management packet opens the terminal; navigator descriptions count only while it is open.
   h.fleetPacket = [](const QByteArray& data, SessionId id, std::uint32_t serial) {
     tracker2_fmi* t = Fmi_Terminal();
@@ -103,6 +134,12 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   ListView1->setHeaderLabels({ui(756, "Name"), ui(1092, "Model"), ui(1014, "Serial Number"), ui(1192, "IP"),
                               ui(1193, "Port")});
   top->addWidget(ListView1, 1);
+  txtReceber = new QPlainTextEdit(this);
+  txtReceber->setReadOnly(true);
+  txtReceber->setStyleSheet(QStringLiteral("background: black; color: #00FF00"));
+  txtReceber->setMaximumHeight(120);
+  txtReceber->hide();
+  top->addWidget(txtReceber);
   // Units with unknown serial numbers wait here; the others keep reporting meanwhile.
   top->addWidget(new QLabel(tr("Unknown units"), this));
   PendingList = new QListWidget(this);
@@ -117,7 +154,10 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   Command14 = new QPushButton(ui(1319, "Disconnect"), this);
   Command3 = new QPushButton(QStringLiteral("Garmin"), this);
   Command3->setToolTip(ui(1375, "Terminal"));
-  for (QPushButton* b : {BindButton, DismissButton, Command5, Command7, Command14, Command3}) row->addWidget(b);
+  Command11 = new QPushButton(this);
+  Command11->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  Command11->setToolTip(ui(119, "Packages"));
+  for (QPushButton* b : {BindButton, DismissButton, Command5, Command7, Command14, Command3, Command11}) row->addWidget(b);
   top->addLayout(row);
   auto* grid = new QGridLayout;
   Combo1 = new QComboBox(this);
@@ -170,6 +210,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
     if (const std::int16_t key = selectedKey()) server_->Core().Follow_Vehicle(key);
   });
   connect(Command5, &QPushButton::clicked, this, [this] { Open_Tool_Window(); });
+  connect(Command11, &QPushButton::clicked, this, [this] { txtReceber->setVisible(!txtReceber->isVisible()); });
   connect(BindButton, &QPushButton::clicked, this, [this] { bindPending(); });
   connect(DismissButton, &QPushButton::clicked, this, [this] {
     if (QListWidgetItem* item = PendingList->currentItem())
@@ -258,6 +299,23 @@ void tracker2_gprs::Open_Tool_Window(bool followed) {
   DialogValue3 = 0;
   TransferSocket = 0;
   if (self && server_) server_->Core().ConsoleVehicle = 0;
+}
+
+void tracker2_gprs::Log_Frame(std::int32_t socket, std::uint8_t id, int size) {
+  ++LoggedFrameCount;
+  if (!server_ || !txtReceber->isVisible()) return;
+  TrackerServerCore& core = server_->Core();
+  const std::int32_t index = core.Find_Vehicle_by_Socket(socket);
+  const std::uint32_t serial = index > 0 ? core.Vehicles()[size_t(index - 1)].serial : 0;
+  const QString line = QStringLiteral("%1: ID=%2; Sks=%3; Sk=%4; Pk=0x%5; L=%6\r\n")
+                           .arg(LoggedFrameCount)
+                           .arg(serial)
+                           .arg(core.Session_Count() + 1)
+                           .arg(index)
+                           .arg(QString::number(id, 16).toUpper())
+                           .arg(size);
+  // The box keeps its first 1000 characters: the oldest lines fall off its end.
+  txtReceber->setPlainText((line + txtReceber->toPlainText()).left(1000));
 }
 
 void tracker2_gprs::bindPending() {
@@ -372,6 +430,16 @@ void Show_Tracker_Server_Window(QWidget* owner) {
 
 void Install_Tracker_Server() {
   Remote_Console_Link().serverRunning = [] { return GprsServerRunning != 0; };
+  Remote_Console_Link().vehicleSocket = []() -> std::int16_t {
+    if (TrackerServerCore* core = Running_Tracker_Server())
+      for (const VehicleSlot& v : core->Vehicles())
+        if (v.following) return static_cast<std::int16_t>(v.socket);
+    return 0;
+  };
+  Nav_Hooks().deactivateServerFollowing = [] {
+    if (TrackerServerCore* core = Running_Tracker_Server()) core->Deactivate_RTN_Mode();
+  };
+  Nav_Hooks().trackerConsoleOpen = [] { return ConsoleOpen != 0; };
   Remote_Console_Link().openServerTools = [] {
     if (Window()) Window()->Open_Tool_Window(true);
   };

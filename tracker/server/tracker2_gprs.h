@@ -27,6 +27,11 @@ class tracker2_gprs : public QDialog {
   // Tools: the tracker console for the selected vehicle (the followed one when asked) over
   // its session; nothing for a vehicle without a connection.
   void Open_Tool_Window(bool followed = false);
+  // One line of the frame log, in front of the box's text while it is shown.
+  void Log_Frame(std::int32_t socket, std::uint8_t id, int size);
+  std::int64_t LoggedFrameCount = 0;
+  class QPlainTextEdit* txtReceber = nullptr;
+  QPushButton* Command11 = nullptr;
   bool AskBeforeClosing = true;
 
   QTreeWidget* ListView1 = nullptr;

@@ -239,6 +239,7 @@ std::int32_t Build_Modem_Log_Data(const std::vector<QByteArray>& records, std::u
 void Download_Modem_Tracklog(std::uint8_t options) {
   ModemConsoleHooks& hooks = Modem_Console_Hooks();
   if (hooks.commitLiveTrail) hooks.commitLiveTrail();
+  TicksWithoutFix = 0;
   SerialReceiveMode = 3;
   const QChar sizeCode = DialogText.isEmpty() ? QChar(u'1') : DialogText[0];
   const std::int32_t expected = Modem_Log_Expected_Points(sizeCode);

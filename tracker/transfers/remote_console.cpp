@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -350,4 +351,9 @@ void tracker_console::ProgressDTMF() {
   Dtmf_Progress(maximum, value);
   ProgressBar1->setMaximum(maximum);
   ProgressBar1->setValue(std::min(value, maximum));
+}
+
+void tracker_console::keyPressEvent(QKeyEvent* e) {
+  if (Remote_Console_Link().consoleKey) Remote_Console_Link().consoleKey(e);
+  if (!e->isAccepted()) QWidget::keyPressEvent(e);
 }

@@ -26,6 +26,8 @@ struct RemoteConsoleLink {
   std::function<void()> openServerTools;                // the server's Open_Tool_Window
   std::function<void(std::uint8_t linkKind)> openTrackerConsole;  // tracker2, modal
   std::function<void()> stopNavigation;                 // Stop_Navigation
+  // Hands a key to the instrument console (its keyboard commands work here too).
+  std::function<void(class QKeyEvent* event)> consoleKey;
 };
 RemoteConsoleLink& Remote_Console_Link();
 // The voice-call command waiting for the next DTMF packet (0 none).
@@ -60,6 +62,9 @@ class tracker_console : public QWidget {
   std::array<QCheckBox*, 3> Check2{};
   QCheckBox *Check1 = nullptr, *Check3 = nullptr;
   bool dataLoggerLayout = false;
+
+ protected:
+  void keyPressEvent(class QKeyEvent* e) override;
 
  private:
   void setStatus(const QString& t);
