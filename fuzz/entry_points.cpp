@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTreeWidget>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/library.h"
+#include "core/vb.h"
 #include "core/program_state.h"
 #include "core/data.h"
 #include <algorithm>
@@ -30,6 +32,7 @@
 #include "navigation/nmea_parser.h"
 #include "navigation/pvt.h"
 #include "settings/variables.h"
+#include "platform/ansi.h"
 #include "platform/app/picture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/serial.h"
@@ -37,6 +40,9 @@
 #include "receivers/garmin_link.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
+#include "tracker/fmi/fmi_packets.h"
+#include "tracker/fmi/fmi_store.h"
+#include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/protocol/compact_report.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/records.h"
@@ -668,6 +674,59 @@ int tracker_server_stream(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// Fleet-management packets as message 161 and 162 bring them: each piece is a length byte
+// and that many bytes, decoded and handed to one terminal that lives for the whole run.
+int fmi_packets(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  static tracker2_fmi* terminal = [] {
+    auto* t = new tracker2_fmi;
+    t->Find_VehicleSocket_by_Index = [](std::int16_t, std::uint32_t& serial) -> std::int32_t {
+      serial = 70315;
+      return 0;
+    };
+    t->Now = [] { return GpsSeconds(0x2A2B2C2D); };
+    return t;
+  }();
+  std::size_t at = 0;
+  while (at < size) {
+    const std::size_t length = data[at++];
+    const std::size_t n = std::min(length, size - at);
+    const QByteArray piece(reinterpret_cast<const char*>(data + at), qsizetype(n));
+    at += n;
+    fmi::Received r;
+    fmi::Decode_Packet(piece, r);
+    fmi::NavigatorInfo info;
+    fmi::Decode_Navigator_Info(piece, info);
+    terminal->FMI_Parse_Packet(piece, 0, 70315);
+    if (n > 0 && (piece[0] & 1)) terminal->FMI_Register_PND_Info(piece, 70315, QStringLiteral("V"), 1, 7);
+  }
+  for (int list = 0; list < 6; ++list)
+    if (terminal->Line_Count(list) > 2000) terminal->ListView1[list]->clear();
+  return 0;
+}
+
+// A message store file as the terminal reads it; what it reads must write back and read
+// again to the same rows.
+int fmi_store(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QString text = ansi::toUnicode(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (int number : {0, 3, 4}) {
+    const std::vector<fmi::Record> rows = fmi::Parse_Messages(text, number);
+    const std::vector<fmi::Record> again = fmi::Parse_Messages(fmi::Store_Text(rows, number), number);
+    if (again.size() != rows.size()) abort();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const fmi::Record &a = rows[i], &b = again[i];
+      if (a.eta != b.eta || a.id != b.id || a.msgid != b.msgid || a.text != b.text || a.icon != b.icon ||
+          a.time != b.time || (a.bold != 0) != (b.bold != 0) || a.latitude != b.latitude || a.longitude != b.longitude)
+        abort();
+    }
+  }
+  std::vector<std::int64_t> numbers;
+  for (const fmi::Record& r : fmi::Parse_Messages(text, 4)) numbers.push_back(std::int64_t(vb::Val(r.eta)));
+  fmi::Next_Free_Number(numbers);
+  return 0;
+}
+
 // The vehicle register's lines as read from qlrpro.ini.
 int vehicle_register(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
@@ -716,6 +775,8 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"tracker_replies", tracker_replies, {}, repliesSeed},
       {"tracker_server_stream", tracker_server_stream, {}},
       {"vehicle_register", vehicle_register, {}},
+      {"fmi_packets", fmi_packets, {}},
+      {"fmi_store", fmi_store, {}},
       {"dbase_table", dbase_table, {}, dbaseSeed},
       {"clipboard_block", clipboard_block, {}, clipboardSeed},
       {"nmea_sentences", nmea_sentences, {}, nmeaSeed},

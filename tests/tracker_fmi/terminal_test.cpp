@@ -184,7 +184,9 @@ TEST_F(Terminal, AnEstimateTakesTheActiveStopUnderTenMetres) {
     fmi::Received r;
     ASSERT_TRUE(fmi::Decode_Packet(packet(0x0201, head + lat + hex("8ee3380e")), r));
     const double d = geodDistance(10, 20, fmi::Semicircles_To_Degrees(r.latitude), fmi::Semicircles_To_Degrees(r.longitude));
-    if (d >= 0) EXPECT_EQ(d < 10, c.taken) << d;
+    if (d >= 0) {
+      EXPECT_EQ(d < 10, c.taken) << d;
+    }
     terminal->FMI_Parse_Packet(packet(0x0201, head + lat + hex("8ee3380e")), 5, 100);
     EXPECT_EQ(col(3, rowOf(3, "100"), fmicol::Eta), c.taken ? "3.52km/14:05:10" : "") << c.latitude;
     EXPECT_EQ(bold(3, rowOf(3, "100")), c.taken);

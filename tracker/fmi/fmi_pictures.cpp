@@ -96,11 +96,7 @@ void thumb(QPainter& p, bool up) {
   p.restore();
 }
 
-QPixmap draw(int n) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
+void paint(QPainter& p, int n) {
   switch (n) {
     case 1: box(p, true); break;
     case 2: box(p, false); break;
@@ -130,7 +126,17 @@ QPixmap draw(int n) {
     case 20: card(p); cross(p, 9, 9, 5); break;
     case 21: card(p); tick(p, 8, 8); break;
     case 22: cross(p, 3, 3, 10); break;
-    default: return {};
+    default: break;
+  }
+}
+
+QPixmap draw(int n) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  {
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p, n);
   }
   return pm;
 }

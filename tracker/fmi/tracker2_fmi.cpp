@@ -143,9 +143,16 @@ tracker2_fmi::~tracker2_fmi() {
 void tracker2_fmi::unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  // Packets that come while the window is being closed find no terminal: the server opens a new one.
+  if (Window() == this) Window() = nullptr;
   if (SaveTimer) SaveTimer->stop();
   for (int list = 0; list < fmi::kStoreLists; ++list) Write_FMI_Files(list);
   FmiTerminalOpen = 0;
+}
+
+void tracker2_fmi::reject() {
+  // Esc presses the address search while it is shown, and closes nothing.
+  if (Command14 && Command14->isVisible()) Command14->click();
 }
 
 void tracker2_fmi::closeEvent(QCloseEvent* e) {
@@ -264,7 +271,7 @@ void tracker2_fmi::buildWindow() {
                                     "Quick Message"};
   for (int i = 0; i < 4; ++i) {
     Option1[i] = new QRadioButton(ui(options1[i], options1English[i]), Frame2);
-    Option1[i]->setGeometry(4, 2 + 22 * i, 220, 20);
+    Option1[i]->setGeometry(4, 2 + 22 * i, 250, 20);
     connect(Option1[i], &QRadioButton::clicked, this, [this, i] {
       Check1->setEnabled(i == 0);
       Text1->setFocus();
@@ -272,21 +279,21 @@ void tracker2_fmi::buildWindow() {
   }
   Option1[0]->setChecked(true);
   Check1 = new QCheckBox(ui(1406, "Show Message Immediately"), Frame2);
-  Check1->setGeometry(230, 2, 220, 20);
+  Check1->setGeometry(4, 92, 250, 20);
 
   Frame3 = new QWidget(Frame1);
   Check2 = new QCheckBox(Frame3);
   Check2->setGeometry(4, 4, 20, 22);
   Check2->setChecked(true);
   Combo1 = new QComboBox(Frame3);
-  Combo1->setGeometry(26, 2, 230, 24);
+  Combo1->setGeometry(26, 2, 170, 24);
   Label3 = new QLabel(QStringLiteral("Zone"), Frame3);
-  Label3->setGeometry(4, 34, 60, 20);
+  Label3->setGeometry(4, 32, 80, 20);
   Text4 = new QLineEdit(Frame3);
   Text4->setMaxLength(4);
-  Text4->setGeometry(66, 32, 60, 22);
+  Text4->setGeometry(86, 30, 60, 22);
   Command13 = button(Frame3, 769, "Sort", 1417, "Sort nearest stops");
-  Command13->setGeometry(262, 2, 80, 24);
+  Command13->setGeometry(200, 2, 60, 24);
   Label4 = new QLabel(Frame3);
   Label4->setGeometry(4, 60, 80, 20);
   Text2 = new QLineEdit(Frame3);
@@ -308,15 +315,15 @@ void tracker2_fmi::buildWindow() {
 
   Frame4 = new QWidget(Frame1);
   Option2[0] = new QRadioButton(ui(1395, "Register Driver"), Frame4);
-  Option2[0]->setGeometry(4, 2, 240, 20);
+  Option2[0]->setGeometry(4, 2, 256, 20);
   Option2[1] = new QRadioButton(ui(1401, "Driver and Status Information"), Frame4);
-  Option2[1]->setGeometry(4, 24, 240, 20);
+  Option2[1]->setGeometry(4, 24, 256, 20);
   Command8 = button(Frame4, 1397, "New ID");
   Command8->setGeometry(4, 50, 90, 24);
   Text5 = new QLineEdit(Frame4);
   Text5->setGeometry(100, 50, 80, 24);
   Command7 = button(Frame4, 1398, "Resquest Informations");
-  Command7->setGeometry(4, 80, 240, 24);
+  Command7->setGeometry(4, 80, 256, 24);
   for (int i = 0; i < 2; ++i)
     connect(Option2[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (!on) return;
@@ -340,10 +347,10 @@ void tracker2_fmi::buildWindow() {
                                  "Driver and Status Information"};
   for (int i = 0; i < 5; ++i) {
     Check3[i] = new QCheckBox(ui(checks[i], checksEnglish[i]), Frame5);
-    Check3[i]->setGeometry(4 + (i / 3) * 230, 2 + 22 * (i % 3), 226, 20);
+    Check3[i]->setGeometry(4, 2 + 22 * i, 256, 20);
   }
   for (QWidget* g : {Frame2, Frame3, Frame4, Frame5}) {
-    g->setGeometry(0, 0, 460, 116);
+    g->setGeometry(0, 0, 262, 118);
     g->hide();
   }
   Command3 = button(Frame1, 1073, "Send");
@@ -391,6 +398,7 @@ bool tracker2_fmi::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Combo1 && e->type() == QEvent::MouseButtonPress) {
     if (WaypointListChanged) Combo1->setProperty("tag", QStringLiteral("255"));
     Fill_Waypoint_Combo(0, this, Combo1, Check2, Text4, Text2, Text3);
+    Combo1->model()->sort(0);
     WaypointListChanged = 0;
     return false;
   }
@@ -458,9 +466,9 @@ void tracker2_fmi::FMI_Arrange_Window() {
   const int bottom = treeTop + H;
   if (ComposeMode) {
     Frame1->setGeometry(left, treeTop + h, width, 120);
-    Command3->setGeometry(width - 190, 4, 90, 30);
-    Command6->setGeometry(width - 190, 38, 90, 30);
-    Command14->setGeometry(width - 96, 4, 90, 30);
+    Command3->setGeometry(266, 4, 90, 30);
+    Command6->setGeometry(266, 38, 90, 30);
+    Command14->setGeometry(266, 72, 90, 30);
     Frame1->show();
     const int top = treeTop + h + 120 + 4;
     Text1->setGeometry(left, top, width, std::max(50, bottom - top));

@@ -138,6 +138,7 @@ class tracker2_fmi : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void reject() override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
