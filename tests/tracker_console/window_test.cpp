@@ -22,6 +22,7 @@
 #include "fixture.h"
 #include "platform/app/dialogs.h"
 #include "receivers/CommPorts.h"
+#include "receivers/protocol_log.h"
 #include "tracker/console/tracker2.h"
 
 namespace {
@@ -96,6 +97,8 @@ TEST_F(ConsoleWindow, FreshCableOpensWithOnlyTheReadButtons) {
   EXPECT_TRUE(DataModified != 0);
   EXPECT_EQ(ConsoleOpen, -1);
   EXPECT_NE(w.focusWidget(), w.Command3);
+  EXPECT_EQ(w.Text6->echoMode(), QLineEdit::Password);  // the SIM PIN
+  EXPECT_EQ(w.Text8[2]->echoMode(), QLineEdit::Password);  // the access password
   w.Enable_Console_Controls(false, false);
   EXPECT_FALSE(w.Command1->isEnabled());
   EXPECT_FALSE(w.Command2->isEnabled());
@@ -351,6 +354,32 @@ TEST_F(ConsoleWindow, ServiceEntry) {
   EXPECT_EQ(serialFrames(), (std::vector<QString>{"10 03 1F 08 D2 04 00 00 2E 16 00 00 F9"}));
   w.Service_Entry("&&&;KV+SMG=1234");
   EXPECT_EQ(serialFrames().size(), 1u);
+}
+
+TEST_F(ConsoleWindow, LogCodeInAnyCaseAndTheCableUnloadClosesTheLog) {
+  const QByteArray home = qgetenv("QLR_HOME");
+  qputenv("QLR_HOME", dir.path().toUtf8());
+  ProtocolLogOn = 0;
+  tracker2& w = open(1);
+  w.Service_Entry("&&&;Juniper");
+  EXPECT_NE(ProtocolLogOn, 0);
+  EXPECT_EQ(w.Status_Text(), "Log File\rActivated");
+  EXPECT_TRUE(QFile::exists(dir.filePath("~com_log.log")));
+  window.reset();
+  EXPECT_EQ(ProtocolLogOn, 0);
+  qputenv("QLR_HOME", home);
+}
+
+TEST_F(ConsoleWindow, RtnWaitsForNoOtherLiveSource) {
+  tracker2& w = open(1);
+  LiveSource = 2;
+  SerialReceiveMode = 2;
+  w.Command24_Click();
+  EXPECT_EQ(LiveSource, 2);
+  EXPECT_EQ(SerialReceiveMode, 2);
+  EXPECT_EQ(w.result(), 0);
+  LiveSource = 0;
+  SerialReceiveMode = 0;
 }
 
 }  // namespace

@@ -822,6 +822,8 @@ void tracker2::buildSimCard() {
   l9->addWidget(Option4[0], 0, 0);
   l9->addWidget(Option4[1], 1, 0);
   l9->addWidget(Lines[0], 1, 1);
+  l9->addWidget(Lines[1], 0, 1);
+  l9->addWidget(Lines[2], 0, 2);
   l9->addWidget(Label10, 1, 2);
   l9->addWidget(Text6, 1, 3);
   l9->addWidget(Command8, 1, 4);
@@ -1788,7 +1790,7 @@ void tracker2::unload() {
   unloaded_ = true;
   combo1Change();
   DebugLogText.clear();
-  if (ConsoleLinkKind == 1 || LinkKind == 1) {
+  if (LinkKind == 1) {
     if (ProtocolLogOn) Close_Protocol_Log();
     if (LiveSource == 0)
       if (SerialDevice* port = Main_Serial(); port && port->Is_Open())
