@@ -21,10 +21,9 @@
 // 0x3001 122 stop
 // 0x2D09  44 tower
 //
-// Codes outside a table read as the first row of its kind's fallback: symbol 48 (points),
-// 102 (places), style 1 colour 0x404040 (lines), style 17 colour 0xC0C0FF (areas). Symbols
-// and styles outside read back as 0x2C04, 8, 2 and 1. Every code of a table maps out and
-// back to itself.
+// Codes missing from a table read as symbol 48 (points), 102 (places), style 1 in 0x404040
+// (lines) and style 17 in 0xC0C0FF (areas); symbols, styles and colours missing from it
+// write as 0x2C04, 8, 2 and 1. Every code of a table maps out and back to itself.
 
 #include <cstdint>
 
