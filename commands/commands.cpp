@@ -46,6 +46,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "profile/profile_window.h"
 #include "maptools/tip.h"
 #include "maptools/tools.h"
 #include "maptools/zoom.h"
@@ -343,8 +344,8 @@ void findWindow(bool replace) {
 
 void altitudeProfile() {
   resetMarker("mnuview");
-  if (SelectedPointCount == 0 && LiveSource == 0) return noDataSelected();
-  if (ProfileWindowOpen && LiveSource != 0) return;
+  if (SelectedPointCount == 0 && !Live_Source_Running()) return noDataSelected();
+  if (ProfileWindowOpen && Live_Source_Running()) return;
   Show_Form("profile", Show::Modeless);
 }
 
@@ -1054,7 +1055,7 @@ void Install_Measure_Hooks() {
   t.progress = [](double percent) {
     if (MainFormRef) MainFormRef->Progresso(percent);
   };
-  t.profileWindowOpen = [] { return mwlink::ProfileWindowOpen != 0; };
+  t.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
   Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {
     DialogValue = 1;
     DialogSingle = altitude;

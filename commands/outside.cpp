@@ -19,9 +19,6 @@ const Row kOutside[] = {
     // Real-time navigation.
     // Printing and profile.
     // Windows of other subsystems.
-    {"Show:profile", "print"},
-    {"Clip_Selected_Data", "vectormaps"},
-    {"Draw_Trilha_Marcada", "print"},
     {"Show:map", "images"},
     {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
     {"Show:InterfaceLowrance", "receivers"},

@@ -51,6 +51,7 @@
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "profile/profile_window.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
 #include "maptools/figures.h"
@@ -1026,6 +1027,7 @@ void Install_Main_Window_Hooks() {
   Install_Image_Services();
   Install_Tool_Windows();
   Install_Table_Windows(Resource_Picture);
+  Install_Profile();
   Install_Reverse_Reorder_Commands();
   Install_Drawing_Tools();
   Install_Vector_Map_Services();

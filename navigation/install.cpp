@@ -244,7 +244,6 @@ void Install_Hooks() {
     if (Port()) Port()->Clear_Output();
   };
   h.wait = Wait_Seconds;
-  h.profileWindowOpen = [] { return mwlink::ProfileWindowOpen != 0; };
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 std::uint8_t LiveSource = 0;
 
+bool Live_Source_Running() { return LiveSource >= 1 && LiveSource <= 5; }
+
 std::int16_t LiveFixNew = 0;
 double LiveFixLat = 0, LiveFixLon = 0;
 float LiveAltitude = 0, LiveSpeed = 0, LiveAccuracy = 0;

@@ -13,6 +13,8 @@
 // 0 none, 1 Garmin or simulation, 2 NMEA, 3 modem tracker, 4 tracker server, 5 tracker on
 // the cable, 6 a receiver or tool dialog is open.
 extern std::uint8_t LiveSource;
+// A position source runs (1 to 5); 6 feeds nothing.
+bool Live_Source_Running();
 
 // The fix being decoded.
 extern std::int16_t LiveFixNew;

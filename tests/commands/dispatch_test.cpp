@@ -7,6 +7,8 @@
 #include <functional>
 #include <set>
 
+#include "profile/profile_window.h"
+
 #include "navigation/live_state.h"
 #include "tracker/console/console_state.h"
 #include "vectormaps/map_values.h"

@@ -1,0 +1,672 @@
+#include "profile/profile_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+
+#include "commands/outside.h"
+#include "core/hooks.h"
+#include "core/data.h"
+#include "core/platform_routines.h"
+#include "core/undo.h"
+#include "core/vb.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "navigation/nav_hooks.h"
+#include "navigation/live_state.h"
+#include "profile/profile_data.h"
+#include "profile/profile_statistics.h"
+#include "render/redraw.h"
+#include "render/render_state.h"
+#include "render/surface.h"
+#include "settings/variables.h"
+
+std::int16_t ProfileWindowOpen = 0;
+gdi::Handle ProfileMetafileDC = 0;
+
+namespace {
+
+QString text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
+QPointer<ProfileWindow>& instance() {
+  static QPointer<ProfileWindow> w;
+  return w;
+}
+constexpr int kTwips = 15;  // twips a pixel
+constexpr QRgb kChartBack = 0xFFFFFFFF;  // the 3D highlight colour
+
+// Every call of the chart goes to the chart and, while the export records, to its metafile.
+template <class F>
+void onBoth(gdi::Handle dc, F&& draw) {
+  draw(dc);
+  if (ProfileMetafileDC) draw(ProfileMetafileDC);
+}
+
+gdi::LOGFONT profileFont(int angle) {
+  gdi::LOGFONT lf;
+  lf.lfHeight = -11;
+  lf.lfWeight = gdi::FW_NORMAL;
+  lf.lfCharSet = gdi::DEFAULT_CHARSET;
+  lf.lfEscapement = angle;
+  const QByteArray face = DefaultFontName.toLatin1().left(31);
+  std::copy(face.begin(), face.end(), lf.lfFaceName);
+  return lf;
+}
+
+}  // namespace
+
+// The chart: the drawn picture with the read-out lines over it, and the mouse.
+class ProfileChart : public QWidget {
+ public:
+  explicit ProfileChart(ProfileWindow* w) : QWidget(w), w_(w) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    gdi::GdiFlush();
+    p.drawImage(0, 0, w_->chart_);
+    p.setPen(QColor(255, 0, 0));
+    if (w_->lineX_ >= 0) p.drawLine(w_->lineX_, 0, w_->lineX_, height());
+    if (w_->lineY_ >= 0) p.drawLine(0, w_->lineY_, width(), w_->lineY_);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    Profile_Drag_Anchor(e->position().x(), e->position().y(), w_->anchor_);
+    if (e->button() == Qt::LeftButton) w_->Show_Profile_Readout(e->position().x());
+    if (e->button() == Qt::RightButton) setCursor(Qt::SizeAllCursor);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (e->buttons() & Qt::LeftButton) {
+      w_->Show_Profile_Readout(e->position().x());
+    } else if (e->buttons() & Qt::RightButton) {
+      Drag_Profile_View(w_->anchor_, e->position().x(), e->position().y());
+      if (!ProfileDrawing) w_->Redraw_Profile(false);
+      update();
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    std::fill(std::begin(w_->anchor_), std::end(w_->anchor_), 0.0f);
+    if (e->button() == Qt::LeftButton) {
+      w_->Hide_Readout_Lines();
+    } else if (e->button() == Qt::RightButton) {
+      unsetCursor();
+      if (!ProfileDrawing) w_->Redraw_Profile(true);
+      update();
+    }
+  }
+  void keyPressEvent(QKeyEvent* e) override { w_->keyPressEvent(e); }
+
+ private:
+  ProfileWindow* w_;
+};
+
+ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
+  setObjectName(QStringLiteral("profile"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Altitude Profile"));
+  ProfileWindowOpen = -1;
+  Picture1 = new ProfileChart(this);
+  auto bar = [this](Qt::Orientation o, int value) {
+    auto* b = new QScrollBar(o, this);
+    b->setRange(0, 32767);
+    b->setSingleStep(100);
+    b->setPageStep(1000);
+    b->setValue(value);
+    connect(b, &QScrollBar::sliderMoved, this, [this, b] { scrollMoved(b, true); });
+    connect(b, &QScrollBar::valueChanged, this, [this, b] { scrollMoved(b, false); });
+    return b;
+  };
+  HScroll1 = bar(Qt::Horizontal, 0), VScroll1 = bar(Qt::Vertical, 0);
+  HScroll2 = bar(Qt::Horizontal, 16383), VScroll2 = bar(Qt::Vertical, 16383);
+  Command1 = new QToolButton(this);
+  connect(Command1, &QToolButton::clicked, this, [this] { Toggle_Panel(); });
+  Frame1 = new QFrame(this);
+  Text1 = new QPlainTextEdit(Frame1);
+  Text2 = new QPlainTextEdit(Frame1);
+  for (QPlainTextEdit* t : {Text1, Text2}) t->setReadOnly(true);
+  Check1 = new QCheckBox(Frame1);
+  Check1->setToolTip(text(391));
+  connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+  static const int kTips[11] = {155, 153, 154, 159, 386, 387, 388, 389, 24, 390, 354};
+  static const char* const kFaces[11] = {"[ ]", "+", "-", "#", "R", "M", "=", "?", "X", "W", "!"};
+  for (int i = 0; i < 11; ++i) {
+    Command2[size_t(i)] = new QToolButton(Frame1);
+    Command2[size_t(i)]->setText(QLatin1String(kFaces[i]));
+    Command2[size_t(i)]->setToolTip(text(kTips[i]));
+    connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });
+  }
+  Frame2 = new QFrame(this);
+  Combo1 = new QComboBox(Frame2);
+  Frame2->hide();
+  connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    ProfileFirstPoint = Combo1->itemData(index).toInt();
+    Frame2->hide();
+    Build_Profile_Points();
+    Fit_Profile_View();
+    Show_Statistics();
+    if (!ProfileDrawing) Redraw_Profile(true);
+  });
+  Image1 = new QLabel(Picture1);
+  QImage flag(16, 16, QImage::Format_ARGB32);
+  flag.fill(Qt::transparent);
+  {
+    QPainter p(&flag);
+    p.fillRect(4, 1, 10, 7, QColor(255, 0, 0));
+    p.fillRect(3, 1, 2, 15, QColor(0, 0, 0));
+  }
+  Image1->setPixmap(QPixmap::fromImage(flag));
+  Image1->setToolTip(text(385));
+  Image1->resize(16, 16);
+  Image1->hide();
+  Image1->installEventFilter(this);
+  if (ProfileMaximized == 0) Frame1->hide();
+
+  Reset_Profile();
+  ProfileFirstPoint = SelectedPointCount > 0 && SelectedPoints.size() > 1 ? SelectedPoints[1] : 1;
+  if (ProfileFirstPoint >= 1 && ProfileFirstPoint <= PointCount) {
+    const std::int32_t o = PointOwner[size_t(ProfileFirstPoint)];
+    if (o < RouteOwnerBase && o >= 1 && size_t(o) < TrackName.size()) {
+      setWindowTitle(TrackName[size_t(o)].trimmed());
+    } else if (o >= RouteOwnerBase) {
+      std::int32_t first = ProfileFirstPoint;
+      while (first > 1 && PointOwner[size_t(first) - 1] == o) --first;
+      const std::int32_t r = first - Track_Point_Count();
+      if (r >= 1 && size_t(r) < RouteStops.size()) setWindowTitle(RouteStops[size_t(r)].RouteName.trimmed());
+    }
+  }
+  Profile_Redraw_Hook = [](bool flag) {
+    if (ProfileWindow* w = Open_Profile_Window()) w->Redraw_Profile(flag);
+  };
+  Build_Profile_Points();
+  Fit_Profile_View();
+  Show_Statistics();
+  resize(std::max(1, ProfileWidth / kTwips), std::max(1, ProfileHeight / kTwips));
+  sizeSaving_ = true;
+  Arrange_Profile_Controls();
+}
+
+ProfileWindow::~ProfileWindow() {
+  ProfileWindowOpen = 0;
+  Profile_Redraw_Hook = nullptr;
+  if (dc_) gdi::DeleteDC(dc_);
+}
+
+ProfileWindow* Open_Profile_Window() { return instance().data(); }
+
+void Show_Profile_Window(QWidget* owner) {
+  if (instance()) {
+    instance()->raise();
+    instance()->activateWindow();
+    return;
+  }
+  instance() = new ProfileWindow(owner);
+  instance()->show();
+}
+
+bool ProfileWindow::Mark_Icon_Visible() const { return !Image1->isHidden(); }
+
+void ProfileWindow::closeEvent(QCloseEvent* event) {
+  ProfileWindowOpen = 0;
+  QWidget::closeEvent(event);
+}
+
+void ProfileWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!ProfileDrawing) Redraw_Profile(true);
+}
+
+void ProfileWindow::Show_Statistics() {
+  Text1->setPlainText(QString(ProfileText1).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  Text2->setPlainText(QString(ProfileText2).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void ProfileWindow::Arrange_Profile_Controls() {
+  const int bar = 16, panelH = Frame1->isHidden() ? 0 : 2055 / kTwips;
+  const int chartW = std::max(1, width() - 650 / kTwips + 10), chartH = std::max(1, height() - 915 / kTwips + 30 - panelH);
+  Picture1->setGeometry(0, 0, chartW, chartH);
+  VScroll1->setGeometry(chartW, 0, bar, chartH);
+  VScroll2->setGeometry(chartW + bar, 0, bar, chartH);
+  HScroll1->setGeometry(0, chartH, chartW, bar);
+  HScroll2->setGeometry(0, chartH + bar, chartW, bar);
+  Command1->setGeometry(chartW + 1, chartH + 1, 2 * bar - 1, 2 * bar - 1);
+  if (!Frame1->isHidden()) {
+    const int top = chartH + 2 * bar, w = chartW + 2 * bar;
+    Frame1->setGeometry(0, top, w, panelH);
+    const int half = w / 2;
+    Text1->setGeometry(8, 4, half - 200 / kTwips, panelH - 40);
+    Text2->setGeometry(half + 80 / kTwips, 4, half - 200 / kTwips, panelH - 40);
+    int x = 8;
+    Check1->setGeometry(x, panelH - 32, 28, 28);
+    x += 30;
+    for (QToolButton* b : Command2) {
+      b->setGeometry(x, panelH - 32, 28, 28);
+      x += 30;
+    }
+  }
+  if (chart_.size() != QSize(chartW, chartH)) {
+    if (dc_) gdi::DeleteDC(dc_);
+    chart_ = QImage(chartW, chartH, QImage::Format_RGB32);
+    chart_.fill(kChartBack);
+    dc_ = gdi::CreateImageDC(&chart_);
+  }
+  ProfileChartWidth = chartW, ProfileChartHeight = chartH;
+}
+
+void ProfileWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Frame2->hide();
+  Hide_Readout_Lines();
+  const int minH = (Frame1->isHidden() ? 3110 : 2055 + 3110) / kTwips, minW = 4230 / kTwips;
+  if (height() < minH || width() < minW) {
+    resize(std::max(width(), minW), std::max(height(), minH));
+    return;
+  }
+  if (sizeSaving_ && !isMaximized()) ProfileWidth = width() * kTwips, ProfileHeight = height() * kTwips;
+  Arrange_Profile_Controls();
+  const double W = ProfileViewRight - ProfileViewLeft, H = ProfileViewTop - ProfileViewBottom;
+  if (W < 50 || H < 10 || ProfileDataLength / W * ProfileChartWidth > 30000 ||
+      (double(ProfileDataMaxAltitude) - ProfileDataMinAltitude) / H * ProfileChartHeight > 30000)
+    Fit_Profile_View();
+  if (!ProfileDrawing) Redraw_Profile(true);
+}
+
+void ProfileWindow::Toggle_Panel() {
+  const int panelH = 2055 / kTwips;
+  if (!Frame1->isHidden()) {
+    ProfileMaximized = 0;
+    Frame1->hide();
+    resize(width(), height() - panelH);
+  } else {
+    ProfileMaximized = 1;
+    Frame1->show();
+    resize(width(), height() + panelH);
+  }
+  Arrange_Profile_Controls();
+  Picture1->setFocus();
+}
+
+void ProfileWindow::Redraw_Profile(bool flag) {
+  ProfileDrawing = true;
+  Image1->hide();
+  Normalise_Profile_View();
+  if (dc_) {
+    chart_.fill(kChartBack);
+    if (ProfilePointCount > 1) Draw_Profile();
+    if (ProfileMarkCount > 0 && ProfileMarksOn) Draw_Profile_Marks();
+    if (ProfileGridOn) Draw_Profile_Axes();
+    gdi::GdiFlush();
+  }
+  if (flag) {
+    Set_Profile_Scrollbars();
+    Record_Profile_Zoom_Reference();
+  }
+  Check1->setChecked(ProfileReversed);
+  Picture1->update();
+  ProfileDrawing = false;
+}
+
+void ProfileWindow::Draw_Profile() {
+  const double kx = std::fabs(ProfileChartWidth / (ProfileViewRight - ProfileViewLeft));
+  const double ky = std::fabs(ProfileChartHeight / (ProfileViewTop - ProfileViewBottom));
+  if (Live_Source_Running() && ProfilePointCount > 5000) {
+    ProfileDrawing = false;
+    Zera_Matriz();
+    ProfileDrawing = true;
+    return;
+  }
+  const gdi::COLORREF colour = gdi::COLORREF(ProfileCurveColour);
+  const gdi::Handle brush = gdi::CreateSolidBrush(colour), pen = gdi::CreatePen(gdi::PS_SOLID, 1, colour);
+  const gdi::Handle black = gdi::CreatePen(gdi::PS_SOLID, 1, 0);
+  std::vector<std::int32_t> xy;
+  // Fill, chunk by chunk; then the outline over the curve vertices of the same chunks.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::int32_t start = 1;
+    bool firstChunk = true;
+    while (true) {
+      const int n = Build_Profile_Polygon(start, ky, kx, xy);
+      if (n < 2) break;
+      const bool lastChunk = start >= ProfilePointCount;
+      std::vector<gdi::POINT> pts(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) pts[size_t(i)] = gdi::POINT{xy[size_t(2 * i)], xy[size_t(2 * i + 1)]};
+      onBoth(dc_, [&](gdi::Handle dc) {
+        if (pass == 0) {
+          const gdi::Handle ob = gdi::SelectObject(dc, brush), op = gdi::SelectObject(dc, pen);
+          gdi::Polygon(dc, pts.data(), n);
+          gdi::SelectObject(dc, ob), gdi::SelectObject(dc, op);
+        } else {
+          const int from = firstChunk ? 0 : 1, to = lastChunk ? n - 1 : n - 2;
+          const gdi::Handle op = gdi::SelectObject(dc, black);
+          if (to > from) gdi::Polyline(dc, pts.data() + from, to - from + 1);
+          gdi::SelectObject(dc, op);
+        }
+      });
+      firstChunk = false;
+      if (lastChunk) break;
+      start += 1;
+    }
+  }
+  for (gdi::Handle h : {brush, pen, black}) gdi::DeleteObject(h);
+}
+
+void ProfileWindow::Draw_Profile_Marks() {
+  const gdi::Handle font = gdi::CreateFontIndirect(profileFont(ProfileTextAngle * 10));
+  if (!font) return;
+  const double kx = std::fabs(ProfileChartWidth / (ProfileViewRight - ProfileViewLeft));
+  const double ky = std::fabs(ProfileChartHeight / (ProfileViewTop - ProfileViewBottom));
+  const gdi::Handle green = gdi::CreateSolidBrush(gdi::RGB(0, 255, 0)), blue = gdi::CreatePen(gdi::PS_SOLID, 2, gdi::RGB(0, 0, 255));
+  const int w = ProfileChartWidth, h = ProfileChartHeight;
+  for (std::int32_t m = 1; m <= ProfileMarkCount && size_t(m) < ProfileMarkDistance.size(); ++m) {
+    const int x = int(std::lround((ProfileMarkDistance[size_t(m)] - ProfileViewLeft) * kx));
+    const int y = int(std::lround((ProfileViewTop - ProfileMarkAltitude[size_t(m)]) * ky));
+    if (x < -0.5 * w || x > 1.5 * w || y < -0.5 * h || y > 1.5 * h) continue;
+    onBoth(dc_, [&](gdi::Handle dc) {
+      const gdi::Handle ob = gdi::SelectObject(dc, green), op = gdi::SelectObject(dc, blue), of = gdi::SelectObject(dc, font);
+      gdi::Ellipse(dc, x - 3, y - 3, x + 3, y + 3);
+      gdi::SetBkMode(dc, gdi::TRANSPARENT);
+      gdi::SetTextColor(dc, gdi::COLORREF(ProfileTextColor));
+      gdi::TextOutW(dc, x, y - 7, ProfileMarkLabel[size_t(m)]);
+      gdi::SelectObject(dc, ob), gdi::SelectObject(dc, op), gdi::SelectObject(dc, of);
+    });
+  }
+  for (gdi::Handle o : {font, green, blue}) gdi::DeleteObject(o);
+}
+
+void ProfileWindow::Draw_Profile_Axes() {
+  const gdi::Handle font = gdi::CreateFontIndirect(profileFont(0));
+  if (!font) return;
+  const gdi::Handle pen = gdi::CreatePen(gdi::PS_DOT, 1, gdi::COLORREF(GridColor));
+  const double u = AltitudeUnitName == text(60) ? 1 : 0.3048, lf = LengthUnitFactor;
+  const double L = ProfileViewLeft, R = ProfileViewRight, T = ProfileViewTop, B = ProfileViewBottom;
+  const double px = ProfileChartWidth / ((R - L) / lf), py = ProfileChartHeight / ((T - B) / u);
+  double altStep = Profile_Base_Step((T - B) / u), distStep = Profile_Base_Step((R - L) / lf);
+  const double dataH = double(ProfileDataMaxAltitude) - ProfileDataMinAltitude;
+  auto lines = [&](auto&& draw) {
+    onBoth(dc_, [&](gdi::Handle dc) {
+      const gdi::Handle op = gdi::SelectObject(dc, pen), of = gdi::SelectObject(dc, font);
+      gdi::SetBkMode(dc, gdi::TRANSPARENT);
+      gdi::SetTextColor(dc, gdi::COLORREF(GridColor));
+      draw(dc);
+      gdi::SetTextAlign(dc, gdi::TA_LEFT | gdi::TA_TOP);
+      gdi::SelectObject(dc, op), gdi::SelectObject(dc, of);
+    });
+  };
+  if (altStep > 0 && altStep * py >= 1) {
+    while (altStep * py < 30) altStep *= 2;
+    lines([&](gdi::Handle dc) {
+      for (double v = vb::Int(B / u / altStep + 1) * altStep; v <= T / u; v += altStep) {
+        const double value = vb::RoundEven(v * 1000) / 1000;
+        if (value < (ProfileDataMinAltitude - dataH) / u || value > (ProfileDataMaxAltitude + dataH) / u) continue;
+        const int y = int(std::lround(py * (T / u - value)));
+        gdi::MoveToEx(dc, 0, y, nullptr);
+        gdi::LineTo(dc, ProfileChartWidth, y);
+        gdi::TextOutW(dc, 0, y, vb::Str(value, 7) + QLatin1Char(' ') + AltitudeUnitName);
+      }
+    });
+  }
+  if (distStep > 0 && distStep * px >= 1) {
+    while (distStep * px < 50) distStep *= 2;
+    lines([&](gdi::Handle dc) {
+      gdi::SetTextAlign(dc, gdi::TA_LEFT | gdi::TA_BOTTOM);
+      for (double v = vb::Int(L / lf / distStep + 1) * distStep; v <= R / lf; v += distStep) {
+        const double value = vb::RoundEven(v * 100) / 100;
+        if (value < 0 || value > 1.5 * ProfileDataLength / lf) continue;
+        const int x = int(std::lround((value - L / lf) * px));
+        gdi::MoveToEx(dc, x, 0, nullptr);
+        gdi::LineTo(dc, x, ProfileChartHeight);
+        gdi::TextOutW(dc, x, ProfileChartHeight, vb::Str(value, 7) + QLatin1Char(' ') + LengthUnitName.left(3));
+      }
+    });
+  }
+  gdi::DeleteObject(pen);
+  gdi::DeleteObject(font);
+}
+
+void ProfileWindow::Set_Profile_Scrollbars() {
+  scrollSync_ = true;
+  int h = 0, v = 0;
+  Profile_Scrollbar_Values(h, v);
+  HScroll1->setValue(h);
+  VScroll1->setValue(v);
+  HScroll2->setValue(16383);
+  VScroll2->setValue(16383);
+  scrollSync_ = false;
+}
+
+void ProfileWindow::scrollMoved(QScrollBar* bar, bool dragging) {
+  if (!dragging && scrollSync_) return;
+  if (bar == HScroll1 || bar == VScroll1) Pan_Profile_By_Scrollbar(bar == HScroll1, bar->value());
+  else Stretch_Profile_By_Scrollbar(bar == HScroll2, bar->value());
+  if (dragging) {
+    Redraw_Profile(false);
+    Picture1->repaint();
+  } else {
+    Redraw_Profile(true);
+  }
+}
+
+void ProfileWindow::keyPressEvent(QKeyEvent* event) {
+  Form_KeyDown(event->key(), event->modifiers() & Qt::ShiftModifier);
+}
+
+void ProfileWindow::Form_KeyDown(int key, bool shift) {
+  if (!Frame2->isHidden()) return;
+  auto pan = [&](int code) {
+    if (ProfileDrawing) return;
+    int h = HScroll2->value(), v = VScroll2->value();
+    Pan_Profile_By_Key(code, h, v);
+    HScroll2->setValue(h);
+    VScroll2->setValue(v);
+  };
+  switch (key) {
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_PageUp:
+    case Qt::Key_Minus:
+    case Qt::Key_F3:
+      if (!ProfileDrawing) Zoom_Profile_Out(false);
+      return;
+    case Qt::Key_PageDown:
+    case Qt::Key_Plus:
+    case Qt::Key_F2:
+      if (!ProfileDrawing) Zoom_Profile_In();
+      return;
+    case Qt::Key_Left: pan(shift ? 7 : 0); return;
+    case Qt::Key_Up: pan(shift ? 8 : 2); return;
+    case Qt::Key_Right: pan(shift ? 6 : 1); return;
+    case Qt::Key_Down: pan(shift ? 9 : 3); return;
+    case Qt::Key_G: ProfileGridOn = !ProfileGridOn; break;
+    case Qt::Key_W: ProfileMarksOn = !ProfileMarksOn; break;
+    case Qt::Key_F4: Fit_Profile_View(); break;
+    default: return;
+  }
+  if (!ProfileDrawing) Redraw_Profile(true);
+}
+
+void ProfileWindow::Hide_Readout_Lines() {
+  lineX_ = lineY_ = -1;
+  Picture1->update();
+}
+
+void ProfileWindow::Show_Profile_Readout(double x) {
+  double D = 0, A = 0;
+  bool markable = false;
+  if (!Profile_Readout(x, ProfileReversed, D, A, markable)) return;
+  lineX_ = int(std::lround(x));
+  if (A > ProfileViewBottom && A <= ProfileViewTop && ProfileMetresPerPixelY != 0) {
+    lineY_ = int(std::lround((ProfileViewTop - A) / ProfileMetresPerPixelY));
+    Image1->move(lineX_ - Image1->width() / 2, lineY_ - Image1->height() / 2);
+    Image1->setVisible(markable);
+  } else {
+    lineY_ = -1;
+    Image1->hide();
+  }
+  const double shown = AltitudeUnitName != text(60) ? A / 0.3048 : A;
+  setWindowTitle(Profile_Readout_Caption(D, shown));
+  ProfileReadoutDistance = float(D);
+  ProfileReadoutAltitude = float(shown);
+  Picture1->update();
+}
+
+void ProfileWindow::Check1_Click() {
+  if (Live_Source_Running()) {
+    Check1->setChecked(false);
+  } else {
+    ProfileReversed = Check1->isChecked();
+    Reverse_Profile_Series();
+  }
+  Picture1->setFocus();
+}
+
+void ProfileWindow::Command2_Click(int index) {
+  switch (index) {
+    case 0:
+      Fit_Profile_View();
+      if (!ProfileDrawing) Redraw_Profile(true);
+      break;
+    case 1: if (!ProfileDrawing) Zoom_Profile_In(); break;
+    case 2: if (!ProfileDrawing) Zoom_Profile_Out(false); break;
+    case 3:
+      ProfileGridOn = !ProfileGridOn;
+      if (!ProfileDrawing) Redraw_Profile(true);
+      break;
+    case 4:
+      if (Copy_Profile_To_Report()) Show_Form("relatorio", Show::Modal);
+      break;
+    case 5: Export_Profile_Metafile(); break;
+    case 6:
+      if (!Live_Source_Running()) {
+        Build_Profile_Points();
+        if (!ProfileDrawing) Redraw_Profile(true);
+      }
+      Calc_Profile_Statistics();
+      Show_Statistics();
+      break;
+    case 7:
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      Open_Profile_Track_Chooser();
+      QApplication::restoreOverrideCursor();
+      return;
+    case 8: close(); return;
+    case 9:
+      ProfileMarksOn = !ProfileMarksOn;
+      if (!ProfileDrawing) Redraw_Profile(true);
+      break;
+    case 10: {
+      if (Check1->isChecked()) {
+        Check1->setChecked(false);
+        Check1_Click();
+      }
+      if (!Mark_Icon_Visible()) {
+        Show_Message(44, QString());
+        break;
+      }
+      if (Mark_Profile_Waypoint()) {
+        if (!DrawingInProgress) Fast_Waypoints(WaypointCount, 0);
+        std::int32_t last = ProfileFirstPoint;
+        while (last < PointCount && PointOwner[size_t(last) + 1] == PointOwner[size_t(ProfileFirstPoint)]) ++last;
+        Find_Profile_Waypoints(ProfileFirstPoint, last);
+        if (!ProfileDrawing) Redraw_Profile(true);
+      }
+      break;
+    }
+    default: return;
+  }
+  Picture1->setFocus();
+}
+
+void ProfileWindow::Draw_Trilha_Marcada() {
+  ProfileFirstPoint = SelectedPoints.size() > 1 ? SelectedPoints[1] : 1;
+  Build_Profile_Points();
+  Fit_Profile_View();
+  Show_Statistics();
+  if (!ProfileDrawing) Redraw_Profile(true);
+}
+
+void ProfileWindow::Open_Profile_Track_Chooser() {
+  if (Live_Source_Running() || !Frame2->isHidden()) return;
+  const QRect button = Command2[7]->geometry().translated(Frame1->pos());
+  Frame2->setGeometry(button.left(), std::max(0, button.top() - 30), 240, 30);
+  Combo1->setGeometry(2, 2, 236, 26);
+  Combo1->clear();
+  for (const ProfileTrackEntry& e : Fill_Profile_Track_List()) {
+    Combo1->addItem(e.text, e.firstPoint);
+    if (e.firstPoint == ProfileFirstPoint) Combo1->setCurrentIndex(Combo1->count() - 1);
+  }
+  Frame2->show();
+  Frame2->raise();
+  Combo1->setFocus();
+}
+
+void ProfileWindow::Export_Profile_Metafile() {
+  if (Live_Source_Running()) return;
+  ProfileMetafileDC = gdi::CreateMetaFileDC();
+  if (!ProfileMetafileDC) return;
+  Redraw_Profile(true);
+  const int W = ProfileChartWidth, H = ProfileChartHeight;
+  const gdi::Handle pen = gdi::CreatePen(gdi::PS_SOLID, 2, 0);
+  const gdi::Handle old = gdi::SelectObject(ProfileMetafileDC, pen);
+  gdi::MoveToEx(ProfileMetafileDC, 0, 0, nullptr);
+  gdi::LineTo(ProfileMetafileDC, W, 0);
+  gdi::LineTo(ProfileMetafileDC, W, H);
+  gdi::LineTo(ProfileMetafileDC, 0, H);
+  gdi::LineTo(ProfileMetafileDC, 0, 0);
+  gdi::SelectObject(ProfileMetafileDC, old);
+  gdi::DeleteObject(pen);
+  const gdi::Handle mf = gdi::CloseMetaFile(ProfileMetafileDC);
+  ProfileMetafileDC = 0;
+  if (!mf) return;
+  chart_.fill(kChartBack);
+  gdi::PlayMetaFile(dc_, mf);
+  gdi::GdiFlush();
+  Picture1->update();
+  Save_Image_Undo(1, 0);
+  ImageCount = std::int16_t(ImageCount + 1);
+  if (ImageCount > ImageCapacity) Grow_Image_Arrays();
+  const std::int16_t n = ImageCount;
+  const QString file = Image_Working_Copy(n);
+  Save_Placeable_Metafile(file, mf, W, H);
+  ImageFileName[size_t(n)] = text(454) + QChar(0) + QStringLiteral("profile.wmf");
+  ImagePicture[size_t(n)] = Load_Picture(file);
+  if (n == 1) {
+    if (Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(true);
+    ShowMapImages = -1;
+  }
+  const double hd = std::fabs(double(ViewLatMax) - ViewLatMin), wd = std::fabs(double(ViewLonMax) - ViewLonMin);
+  const int mapW = render::MapSurface ? render::MapSurface->pixelWidth() : W, mapH = render::MapSurface ? render::MapSurface->pixelHeight() : H;
+  ImageWidth[size_t(n)] = float(wd * W / std::max(1, mapW));
+  ImageHeight[size_t(n)] = float(hd * H / std::max(1, mapH));
+  ImageWest[size_t(n)] = float(ViewLonMin + (wd - ImageWidth[size_t(n)]) / 2);
+  ImageNorth[size_t(n)] = float(ViewLatMax - (hd - ImageHeight[size_t(n)]) / 2);
+  if (!DrawingInProgress) Draw(0);
+  gdi::DeleteMetaFile(mf);
+}
+
+void Install_Profile() {
+  Set_Outside(QStringLiteral("Show:profile"), [](const QVariantList&) {
+    Show_Profile_Window(QApplication::activeWindow());
+    return 0;
+  });
+  Set_Outside(QStringLiteral("Draw_Trilha_Marcada"), [](const QVariantList&) {
+    if (ProfileWindow* w = Open_Profile_Window()) w->Draw_Trilha_Marcada();
+    return 0;
+  });
+  NavHooks& h = Nav_Hooks();
+  h.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
+  h.profileAppend = [](double distance, float altitude, std::int32_t colour) { Acrescenta_Ponto(float(distance), altitude, colour); };
+  h.profileClear = [] { Zera_Matriz(); };
+  h.closeProfile = [] {
+    if (ProfileWindow* w = Open_Profile_Window()) w->close();
+  };
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The altitude profile window: the chart of the profile series (filled curve, dotted grid
+// with labels, waypoint marks, a read-out under the pointer), pan and zoom bars, the panel
+// of statistics and commands, and the export of the chart to the map as a metafile image.
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "platform/gdi/gdi.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QScrollBar;
+class QToolButton;
+
+// -1 while the window is loaded.
+extern std::int16_t ProfileWindowOpen;
+// While not 0 every drawing call of the chart is repeated on it (the export).
+extern gdi::Handle ProfileMetafileDC;
+
+class ProfileChart;
+
+class ProfileWindow : public QWidget {
+ public:
+  explicit ProfileWindow(QWidget* owner);
+  ~ProfileWindow() override;
+
+  void Redraw_Profile(bool flag);
+  void Form_KeyDown(int key, bool shift);
+  void Command2_Click(int index);
+  void Check1_Click();
+  void Draw_Trilha_Marcada();
+  void Export_Profile_Metafile();
+  void Open_Profile_Track_Chooser();
+  void Show_Profile_Readout(double x);
+  void Hide_Readout_Lines();
+  // The chart as drawn, for the window's painting and for tests.
+  const QImage& Chart_Image() const { return chart_; }
+  bool Mark_Icon_Visible() const;
+
+  ProfileChart* Picture1;
+  QScrollBar *HScroll1, *VScroll1, *HScroll2, *VScroll2;
+  QToolButton* Command1;
+  QFrame *Frame1, *Frame2;
+  QPlainTextEdit *Text1, *Text2;
+  QCheckBox* Check1;
+  std::array<QToolButton*, 11> Command2{};
+  QComboBox* Combo1;
+  QLabel* Image1;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  friend class ProfileChart;
+  void Arrange_Profile_Controls();
+  void Set_Profile_Scrollbars();
+  void Draw_Profile();
+  void Draw_Profile_Marks();
+  void Draw_Profile_Axes();
+  void Show_Statistics();
+  void Toggle_Panel();
+  void scrollMoved(QScrollBar* bar, bool dragging);
+  QImage chart_;
+  gdi::Handle dc_ = 0;
+  bool scrollSync_ = false, sizeSaving_ = false;
+  float anchor_[4] = {};
+  int lineX_ = -1, lineY_ = -1;  // the read-out lines, -1 hidden
+};
+
+// The open window, if any.
+ProfileWindow* Open_Profile_Window();
+// Shows the window (one instance), owned by the main window.
+void Show_Profile_Window(QWidget* owner);
+// Installs "Show:profile", "Draw_Trilha_Marcada" and the live feed of navigation.
+void Install_Profile();

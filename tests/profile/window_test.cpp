@@ -1,0 +1,166 @@
+// The profile window offscreen: the chart's pixels, the keys and buttons, the export to the
+// map as a placeable metafile checked by outside readers.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "core/undo.h"
+#include "maptools/fixture.h"
+#include "platform/app/picture.h"
+#include "profile/profile_data.h"
+#include "profile/profile_window.h"
+#include "render/surface.h"
+
+namespace {
+
+class ProfileWindowTest : public MapToolsTest {
+ protected:
+  void SetUp() override {
+    MapToolsTest::SetUp();
+    ProfileColor = 0xFF0000;  // blue
+    ProfileWaypointDistance = 3000;
+    ProfileMaximized = 1;
+    ProfileWidth = 600 * 15, ProfileHeight = 450 * 15;
+    GridColor = 0x808080;
+    // A hill: up 100 m and down again over about 2.2 km.
+    Doc::track({{0, 0, 100, 1000}, {0, 0.01, 200, 1300}, {0, 0.02, 100, 1600}}, "Hill");
+    Doc::selectPoints({2});
+    TempMapPath = temp.filePath("tmp_map");
+  }
+  void TearDown() override {
+    delete Open_Profile_Window();
+    // The main window goes before its surface: what the export drew on it is ended first.
+    if (auto* s = dynamic_cast<render::PainterSurface*>(render::MapSurface)) s->flush();
+    MapToolsTest::TearDown();
+  }
+  ProfileWindow* open() {
+    Show_Profile_Window(nullptr);
+    ProfileWindow* w = Open_Profile_Window();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return w;
+  }
+  QRgb at(ProfileWindow* w, double distance, double altitude) {
+    const QImage& c = w->Chart_Image();
+    const double kx = c.width() / (ProfileViewRight - ProfileViewLeft), ky = c.height() / (ProfileViewTop - ProfileViewBottom);
+    return c.pixel(int(std::lround((distance - ProfileViewLeft) * kx)), int(std::lround((ProfileViewTop - altitude) * ky))) & 0xFFFFFF;
+  }
+  QTemporaryDir temp;
+};
+
+TEST_F(ProfileWindowTest, ChartFillsTheCurveUnderItsOutline) {
+  ProfileWindow* w = open();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(ProfileWindowOpen, -1);
+  EXPECT_EQ(w->windowTitle(), "Hill");
+  ASSERT_EQ(ProfilePointCount, 3);
+  const double mid = ProfileDistance[2];
+  EXPECT_EQ(at(w, mid, 150), 0x0000FFu);     // inside the curve: the curve colour
+  EXPECT_NE(at(w, mid, 240), 0x0000FFu);     // above it
+  EXPECT_EQ(at(w, mid / 2, 40), 0x0000FFu);  // down to altitude 0
+  // G takes the grid off, F4 gives the general view back, Escape closes.
+  w->Form_KeyDown(Qt::Key_G, false);
+  EXPECT_FALSE(ProfileGridOn);
+  ProfileViewLeft = 100, ProfileViewRight = 300;
+  w->Form_KeyDown(Qt::Key_F4, false);
+  EXPECT_LT(ProfileViewLeft, 0);
+  // Shift+Right zooms by the bar, which the redraw puts back to rest.
+  const double width = ProfileViewRight - ProfileViewLeft;
+  w->Form_KeyDown(Qt::Key_Right, true);
+  EXPECT_LT(ProfileViewRight - ProfileViewLeft, width);
+  EXPECT_EQ(w->HScroll2->value(), 16383);
+  w->Form_KeyDown(Qt::Key_Escape, false);
+  QApplication::processEvents();
+  EXPECT_EQ(ProfileWindowOpen, 0);
+}
+
+TEST_F(ProfileWindowTest, ReadoutMarksAWaypoint) {
+  ProfileWindow* w = open();
+  Record_Profile_Scale();
+  const double x = (ProfileDistance[2] / 2 - ProfileViewLeft) / ProfileMetresPerPixelX;
+  w->Show_Profile_Readout(x);
+  EXPECT_TRUE(w->windowTitle().startsWith("Horizontal Distance = "));
+  ASSERT_TRUE(w->Mark_Icon_Visible());
+  w->Command2_Click(10);
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointName[1], "WAY2");
+  EXPECT_EQ(ProfileMarkCount, 1);  // the new waypoint shows on the chart
+  // Without a read-out point the command says so.
+  w->Hide_Readout_Lines();
+  w->Redraw_Profile(true);
+  dialogs_.Clear();
+  w->Command2_Click(10);
+  EXPECT_EQ(WaypointCount, 1);
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_TRUE(dialogs_.shown()[0].message.text.startsWith("Click with the left mouse button"));
+}
+
+TEST_F(ProfileWindowTest, SendProfileToTheMainMapTwice) {
+  start();
+  ProfileWindow* w = open();
+  const int W = ProfileChartWidth, H = ProfileChartHeight;
+  ViewLatMin = -23.2f, ViewLatMax = -23.0f;
+  const double hd = double(ViewLatMax) - ViewLatMin, north = ViewLatMax;
+  const int mapH = render::MapSurface->pixelHeight();
+  w->Command2_Click(5);
+  ASSERT_EQ(ImageCount, 1);
+  EXPECT_FLOAT_EQ(ImageHeight[1], float(hd * H / mapH));
+  EXPECT_NEAR(ImageNorth[1] - ImageHeight[1] / 2, north - hd / 2, 1e-5);
+  w->Command2_Click(5);
+  ASSERT_EQ(ImageCount, 2);
+  EXPECT_EQ(ShowMapImages, -1);
+  for (int n = 1; n <= 2; ++n) {
+    EXPECT_EQ(ImageFileName[size_t(n)], QStringLiteral("Altitude Profile") + QChar(0) + "profile.wmf");
+    EXPECT_EQ(ImagePicture[size_t(n)].kind(), Map_Picture::Metafile);
+  }
+  QFile f(Image_Working_Copy(2));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray b = f.readAll();
+  auto u16 = [&](int i) { return int(std::uint8_t(b[i]) | (std::uint8_t(b[i + 1]) << 8)); };
+  ASSERT_GT(b.size(), 40);
+  EXPECT_EQ(b.left(4), QByteArray("\xD7\xCD\xC6\x9A", 4));
+  EXPECT_EQ(u16(6), 0);
+  EXPECT_EQ(u16(8), 0);
+  EXPECT_EQ(u16(10), W + 1);
+  EXPECT_EQ(u16(12), H + 1);
+  EXPECT_EQ(u16(14), 1000);
+  int sum = 0;
+  for (int i = 0; i < 10; ++i) sum ^= u16(2 * i);
+  EXPECT_EQ(sum, u16(20));
+  if (!QStandardPaths::findExecutable("file").isEmpty()) {
+    QProcess p;
+    p.start("file", {f.fileName()});
+    p.waitForFinished();
+    EXPECT_TRUE(p.readAllStandardOutput().contains("Windows metafile"));
+  }
+  if (QStandardPaths::findExecutable("wmf2svg").isEmpty()) GTEST_SKIP() << "wmf2svg is not installed";
+  QProcess p;
+  const QString svg = temp.filePath("profile.svg");
+  p.start("wmf2svg", {"-o", svg, f.fileName()});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  QFile s(svg);
+  ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(s.readAll());
+  EXPECT_TRUE(text.contains("<polygon")) << text.left(400).toStdString();
+  EXPECT_TRUE(text.contains("fill:blue")) << text.left(400).toStdString();
+}
+
+TEST_F(ProfileWindowTest, ReverseTwiceAndLiveLeavesItCleared) {
+  ProfileWindow* w = open();
+  const std::vector<float> before(ProfileAltitude.begin() + 1, ProfileAltitude.begin() + 4);
+  w->Check1->setChecked(true);
+  w->Check1_Click();
+  w->Check1->setChecked(false);
+  w->Check1_Click();
+  EXPECT_EQ(std::vector<float>(ProfileAltitude.begin() + 1, ProfileAltitude.begin() + 4), before);
+  LiveSource = 2;
+  w->Check1->setChecked(true);
+  w->Check1_Click();
+  EXPECT_FALSE(w->Check1->isChecked());
+  LiveSource = 0;
+}
+
+}  // namespace
