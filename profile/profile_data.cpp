@@ -118,7 +118,38 @@ void Build_Profile_Points() {
   if (WaypointCount > 0 && ProfileWaypointDistance > 0) Find_Profile_Waypoints(first, last);
 }
 
-void Find_Profile_Waypoints(std::int32_t first, std::int32_t last) {
+namespace {
+
+// Boxes of runs of segments, widened so far that a waypoint outside a run's box cannot be
+// accepted by any of its segments: an accepted foot lies within the reach of the waypoint,
+// and the foot moved onto an end point within the reach of that point.
+constexpr std::int32_t kRun = 256;
+struct RunBox {
+  double south, north, west, east;
+};
+
+std::vector<RunBox> runBoxes(std::int32_t first, std::int32_t last, double reach) {
+  std::vector<RunBox> boxes;
+  const double radius = SemiMajorAxis > 0 ? SemiMajorAxis : 6378137.0;
+  const double latWiden = 2 * reach / (radius * kPi / 180) * 1.01 + 1e-9;
+  for (std::int32_t k0 = first + 1; k0 <= last; k0 += kRun) {
+    const std::int32_t k1 = std::min(last, k0 + kRun - 1);
+    RunBox b{PointLat[at(k0 - 1)], PointLat[at(k0 - 1)], PointLon[at(k0 - 1)], PointLon[at(k0 - 1)]};
+    for (std::int32_t k = k0; k <= k1; ++k) {
+      b.south = std::min(b.south, PointLat[at(k)]), b.north = std::max(b.north, PointLat[at(k)]);
+      b.west = std::min(b.west, PointLon[at(k)]), b.east = std::max(b.east, PointLon[at(k)]);
+    }
+    const double pole = std::max(std::fabs(b.south), std::fabs(b.north)) + latWiden;
+    const double c = std::cos(std::min(pole, 90.0) * kPi / 180);
+    const double lonWiden = c > 0.01 ? latWiden / c : 360;
+    boxes.push_back(RunBox{b.south - latWiden, b.north + latWiden, b.west - lonWiden, b.east + lonWiden});
+  }
+  return boxes;
+}
+
+}  // namespace
+
+void Find_Profile_Waypoints(std::int32_t first, std::int32_t last, bool runs) {
   ProfileMarkCount = 0;
   first = std::max(first, 1), last = std::min(last, PointCount);
   if (first > last) {
@@ -138,11 +169,19 @@ void Find_Profile_Waypoints(std::int32_t first, std::int32_t last) {
   }
   allocateMarks(std::int32_t(candidates.size()));
   const double reach = ProfileWaypointDistance;
+  const std::vector<RunBox> boxes = runs ? runBoxes(first, last, reach) : std::vector<RunBox>();
   for (std::int32_t w : candidates) {
     const double wlat = WaypointLat[at(w)], wlon = WaypointLon[at(w)];
     double best = 1, fx = 0, fy = 0;
     std::int32_t s = 0;
     for (std::int32_t k = first + 1; k <= last; ++k) {
+      if (runs && (k - first - 1) % kRun == 0) {
+        const RunBox& b = boxes[size_t((k - first - 1) / kRun)];
+        if (wlat < b.south || wlat > b.north || wlon < b.west || wlon > b.east) {
+          k += kRun - 1;  // none of this run's segments can take the waypoint
+          continue;
+        }
+      }
       const double lon0 = PointLon[at(k - 1)], lat0 = PointLat[at(k - 1)], lon1 = PointLon[at(k)], lat1 = PointLat[at(k)];
       double footX = wlon, footY = float(wlat);
       double d = Distance_To_Line(footX, footY, lon0, lat0, lon1, lat1);

@@ -38,8 +38,9 @@ extern void (*Profile_Redraw_Hook)(bool flag);
 // Builds the series of the track or route holding point ProfileFirstPoint, its statistics
 // and its waypoint marks. Nothing but an empty series while a live source runs.
 void Build_Profile_Points();
-// Marks for the waypoints near the segments between points first and last.
-void Find_Profile_Waypoints(std::int32_t first, std::int32_t last);
+// Marks for the waypoints near the segments between points first and last. With runs the
+// segments are looked at in runs of 256 under a box each, which gives the same marks.
+void Find_Profile_Waypoints(std::int32_t first, std::int32_t last, bool runs = true);
 // Appends one live point (|increment| further on) and follows it with the view.
 void Acrescenta_Ponto(float increment, float altitude, std::int32_t colour);
 // Empties the series for a live chart.

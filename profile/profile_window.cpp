@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -151,6 +152,7 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   Frame2 = new QFrame(this);
   Combo1 = new QComboBox(Frame2);
   Frame2->hide();
+  Combo1->installEventFilter(this);
   connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     ProfileFirstPoint = Combo1->itemData(index).toInt();
     Frame2->hide();
@@ -225,6 +227,25 @@ void ProfileWindow::closeEvent(QCloseEvent* event) {
 
 void ProfileWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!ProfileDrawing) Redraw_Profile(true);
+}
+
+// A click on the mark icon marks the waypoint; the chooser goes when its list loses the focus.
+bool ProfileWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+    Image1_Click();
+    return true;
+  }
+  if (watched == Combo1 && event->type() == QEvent::FocusOut && !Combo1->view()->isVisible()) Frame2->hide();
+  return QWidget::eventFilter(watched, event);
+}
+
+void ProfileWindow::Image1_Click() {
+  if (!Mark_Profile_Waypoint()) return;
+  if (!DrawingInProgress) Fast_Waypoints(WaypointCount, 0);
+  std::int32_t last = ProfileFirstPoint;
+  while (last < PointCount && PointOwner[size_t(last) + 1] == PointOwner[size_t(ProfileFirstPoint)]) ++last;
+  Find_Profile_Waypoints(ProfileFirstPoint, last);
   if (!ProfileDrawing) Redraw_Profile(true);
 }
 
@@ -572,13 +593,7 @@ void ProfileWindow::Command2_Click(int index) {
         Show_Message(44, QString());
         break;
       }
-      if (Mark_Profile_Waypoint()) {
-        if (!DrawingInProgress) Fast_Waypoints(WaypointCount, 0);
-        std::int32_t last = ProfileFirstPoint;
-        while (last < PointCount && PointOwner[size_t(last) + 1] == PointOwner[size_t(ProfileFirstPoint)]) ++last;
-        Find_Profile_Waypoints(ProfileFirstPoint, last);
-        if (!ProfileDrawing) Redraw_Profile(true);
-      }
+      Image1_Click();
       break;
     }
     default: return;

@@ -58,6 +58,8 @@ class ProfileWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void Image1_Click();
 
  private:
   friend class ProfileChart;

@@ -354,3 +354,45 @@ TEST_F(ProfileSeries, ChooserListsTracksAndRoutes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runs' boxes leave out only segments that cannot take a waypoint: the marks are those of
+// the plain loop over every segment, also for waypoints by the ends and by run boundaries.
+TEST_F(ProfileSeries, RunBoxesGiveThePlainLoopsMarks) {
+  Doc::clear();
+  std::int32_t t = 0;
+  Add_Track_Header(t);
+  const int n = 3000;
+  for (int i = 1; i <= n; ++i) {
+    ++PointCount;
+    Grow_Data_Arrays();
+    PointLat[size_t(PointCount)] = 0.02 * std::sin(i * 0.01);
+    PointLon[size_t(PointCount)] = i * 2e-4;
+    PointAltitude[size_t(PointCount)] = float(i % 50);
+    PointOwner[size_t(PointCount)] = t;
+  }
+  PointOwner[size_t(PointCount) + 1] = 0;
+  for (int w = 0; w < 400; ++w) {
+    const int near = (w * 37) % n + 1;
+    const double off = ((w % 9) - 4) * 0.006;  // from on the line to about 27 km off
+    Doc::waypoint("w", PointLat[size_t(near)] + off, PointLon[size_t(near)] + (w % 5 == 0 ? 0.01 : 0));
+  }
+  Doc::waypoint("before the start", PointLat[1], PointLon[1] - 0.02);
+  Doc::waypoint("after the end", PointLat[size_t(n)], PointLon[size_t(n)] + 0.02);
+  ProfileFirstPoint = 1;
+  for (float reach : {500.0f, 3000.0f, 10000.0f}) {
+    ProfileWaypointDistance = reach;
+    Build_Profile_Points();
+    const std::vector<float> d(ProfileMarkDistance.begin(), ProfileMarkDistance.begin() + ProfileMarkCount + 1);
+    const std::vector<float> a(ProfileMarkAltitude.begin(), ProfileMarkAltitude.begin() + ProfileMarkCount + 1);
+    const std::int32_t count = ProfileMarkCount;
+    EXPECT_GT(count, 20) << reach;
+    Find_Profile_Waypoints(1, n, false);
+    EXPECT_EQ(ProfileMarkCount, count) << reach;
+    EXPECT_EQ(std::vector<float>(ProfileMarkDistance.begin(), ProfileMarkDistance.begin() + ProfileMarkCount + 1), d) << reach;
+    EXPECT_EQ(std::vector<float>(ProfileMarkAltitude.begin(), ProfileMarkAltitude.begin() + ProfileMarkCount + 1), a) << reach;
+  }
+}
+
+}  // namespace
