@@ -66,10 +66,12 @@ void Prepare() {
   Fit_Profile_View();
 }
 
+// Argument: the view's width in metres, 0 for the general view (the whole series).
 void BM_DragFrame(benchmark::State& state) {
   Prepare();
   ProfileMarkCount = 0;
   Fit_Profile_View();
+  if (state.range(0) > 0) ProfileViewLeft = 500000, ProfileViewRight = 500000 + double(state.range(0));
   double shift = 0;
   for (auto _ : state) {
     shift = shift > 1000 ? 0 : shift + 37;
@@ -78,18 +80,23 @@ void BM_DragFrame(benchmark::State& state) {
     ProfileViewLeft -= shift, ProfileViewRight -= shift;
   }
 }
-BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrame)->Arg(10000)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Arguments: runs' boxes (1) or the plain loop (0); the number of waypoints looked at. The
+// plain loop over all 10,000 waypoints takes minutes: its per-waypoint cost comes from fewer.
 void BM_WaypointMarks(benchmark::State& state) {
   Prepare();
   const bool runs = state.range(0) != 0;
+  WaypointCount = std::int32_t(state.range(1));
   for (auto _ : state) {
     Find_Profile_Waypoints(1, kPoints, runs);
     benchmark::DoNotOptimize(ProfileMarkCount);
   }
   state.counters["marks"] = ProfileMarkCount;
+  state.counters["ms_per_waypoint"] = benchmark::Counter(double(state.range(1)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert) ;
+  WaypointCount = kWaypoints;
 }
-BENCHMARK(BM_WaypointMarks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WaypointMarks)->Args({1, kWaypoints})->Args({1, 200})->Args({0, 200})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

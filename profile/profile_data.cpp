@@ -442,7 +442,7 @@ void Drag_Profile_View(const float anchor[4], double x, double y) {
   }
 }
 
-int Build_Profile_Polygon(std::int32_t& start, double ky, double kx, std::vector<std::int32_t>& xy) {
+int Build_Profile_Polygon(std::int32_t& start, double ky, double kx, std::vector<std::int32_t>& xy, bool visibleOnly) {
   xy.clear();
   const std::int32_t n = ProfilePointCount, upper = std::int32_t(ProfileAltitude.size()) - 1;
   if (n < 1 || start < 1 || start > n) return 0;
@@ -451,6 +451,12 @@ int Build_Profile_Polygon(std::int32_t& start, double ky, double kx, std::vector
   while (e != n && e != upper && e != start + 249 && e < n);
   e = std::min(e, n);
   const std::int32_t from = start > 1 ? start - 1 : start;
+  const std::int32_t next = e - from > 248 ? e : e + 1;
+  // A chunk wholly beside the view draws nothing: only its place in the run of chunks counts.
+  if (visibleOnly && (ProfileDistance[at(e)] < ProfileViewLeft || ProfileDistance[at(from)] > ProfileViewRight)) {
+    start = next;
+    return 0;
+  }
   auto X = [&](double d) { return std::int32_t(std::lround((d - ProfileViewLeft) * kx)); };
   auto Y = [&](double a) { return std::int32_t(std::lround((ProfileViewTop - a) * ky)); };
   auto put = [&](std::int32_t x, std::int32_t y) { xy.push_back(x), xy.push_back(y); };
@@ -466,7 +472,7 @@ int Build_Profile_Polygon(std::int32_t& start, double ky, double kx, std::vector
   }
   put(X(ProfileDistance[at(e)]), Y(ProfileAltitude[at(e)]));
   put(X(ProfileDistance[at(e)]), Y(0));
-  start = e - from > 248 ? e : e + 1;
+  start = next;
   return int(xy.size() / 2);
 }
 

@@ -65,8 +65,10 @@ void Drag_Profile_View(const float anchor[4], double x, double y);
 void Profile_Drag_Anchor(double x, double y, float anchor[4]);
 
 // Screen points (x, y pairs) of one chunk of the curve from start (passed back: the start of
-// the next chunk). The chunk shares its first point with the one before.
-int Build_Profile_Polygon(std::int32_t& start, double ky, double kx, std::vector<std::int32_t>& xy);
+// the next chunk). The chunk shares its first point with the one before. With visibleOnly a
+// chunk wholly left or right of the view gives no points (0), start still moving on.
+int Build_Profile_Polygon(std::int32_t& start, double ky, double kx, std::vector<std::int32_t>& xy,
+                          bool visibleOnly = false);
 
 // Axis steps in units for a range in units (0: the range is too large for lines).
 double Profile_Base_Step(double range);

@@ -357,9 +357,14 @@ void ProfileWindow::Draw_Profile() {
     std::int32_t start = 1;
     bool firstChunk = true;
     while (true) {
-      const int n = Build_Profile_Polygon(start, ky, kx, xy);
-      if (n < 2) break;
-      const bool lastChunk = start >= ProfilePointCount;
+      const std::int32_t before = start;
+      const int n = Build_Profile_Polygon(start, ky, kx, xy, true);
+      const bool lastChunk = start >= ProfilePointCount || start <= before;
+      if (n < 2) {
+        if (lastChunk) break;
+        start += 1;
+        continue;
+      }
       std::vector<gdi::POINT> pts(static_cast<size_t>(n));
       for (int i = 0; i < n; ++i) pts[size_t(i)] = gdi::POINT{xy[size_t(2 * i)], xy[size_t(2 * i + 1)]};
       onBoth(dc_, [&](gdi::Handle dc) {
