@@ -1,5 +1,6 @@
 // Writing and reading a native data file of 5,000,000 track points and 100,000 waypoints,
-// plain and gzip. Run by hand: build with -DQLR_BENCH=ON, then bin/bench_native.
+// plain and gzip, and the memory a load takes per track point. Run by hand: build with
+// -DQLR_BENCH=ON, then bin/bench_native --benchmark_repetitions=3.
 
 #include "core/data.h"
 #include "core/library.h"
@@ -15,7 +16,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -71,6 +77,13 @@ void buildStore() {
 
 qint64 fileSize(const QString& path) { return QFile(path).size(); }
 
+double residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
 void BM_WriteNative(benchmark::State& state) {
   buildStore();
   CurrentFileName = folder().filePath("bench.qlr");
@@ -115,8 +128,39 @@ void BM_ReadCompressed(benchmark::State& state) {
   state.counters["peak_MiB"] = peakRssMiB();
 }
 
+// Bytes per track point that a load adds, resident afterwards and at its peak, measured in a
+// child process that starts from an empty store (the peak of this process is the writer's).
+void BM_ReadMemory(benchmark::State& state) {
+  CurrentFileName = folder().filePath("bench.qlr");
+  double figures[2] = {0, 0};
+  for (auto _ : state) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return;
+    const pid_t child = fork();
+    if (child == 0) {
+      emptyStore();
+      malloc_trim(0);
+      const double before = residentBytes();
+      std::int32_t last = 0;
+      Read_Native_File(last, true);
+      rusage u{};
+      getrusage(RUSAGE_SELF, &u);
+      const double values[2] = {(residentBytes() - before) / kPoints, (double(u.ru_maxrss) * 1024 - before) / kPoints};
+      if (write(pipeEnds[1], values, sizeof values) != sizeof values) _exit(1);
+      _exit(0);
+    }
+    close(pipeEnds[1]);
+    if (read(pipeEnds[0], figures, sizeof figures) != sizeof figures) figures[0] = figures[1] = -1;
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+  }
+  state.counters["resident_B_per_point"] = figures[0];
+  state.counters["peak_B_per_point"] = figures[1];
+}
+
 BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2);
 
