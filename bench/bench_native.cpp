@@ -13,13 +13,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <fstream>
 
@@ -129,33 +130,33 @@ void BM_ReadCompressed(benchmark::State& state) {
 }
 
 // Bytes per track point that a load adds, resident afterwards and at its peak, measured in a
-// child process that starts from an empty store (the peak of this process is the writer's).
+// fresh run of this program that only loads the file (the peak of this one is the writer's).
+void loadAndMeasure(const QString& file) {
+  emptyStore();
+  CurrentFileName = file;
+  const double before = residentBytes();
+  std::int32_t last = 0;
+  Read_Native_File(last, true);
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  std::printf("%.2f %.2f\n", (residentBytes() - before) / kPoints, (double(u.ru_maxrss) * 1024 - before) / kPoints);
+}
+
 void BM_ReadMemory(benchmark::State& state) {
-  CurrentFileName = folder().filePath("bench.qlr");
-  double figures[2] = {0, 0};
+  double resident = 0, peak = 0;
   for (auto _ : state) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return;
-    const pid_t child = fork();
-    if (child == 0) {
-      emptyStore();
-      malloc_trim(0);
-      const double before = residentBytes();
-      std::int32_t last = 0;
-      Read_Native_File(last, true);
-      rusage u{};
-      getrusage(RUSAGE_SELF, &u);
-      const double values[2] = {(residentBytes() - before) / kPoints, (double(u.ru_maxrss) * 1024 - before) / kPoints};
-      if (write(pipeEnds[1], values, sizeof values) != sizeof values) _exit(1);
-      _exit(0);
-    }
-    close(pipeEnds[1]);
-    if (read(pipeEnds[0], figures, sizeof figures) != sizeof figures) figures[0] = figures[1] = -1;
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QLR_BENCH_LOAD_ONLY", folder().filePath("bench.qlr"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    child.waitForFinished(300000);
+    const QList<QByteArray> f = child.readAllStandardOutput().simplified().split(' ');
+    resident = f.value(0).toDouble();
+    peak = f.value(1).toDouble();
   }
-  state.counters["resident_B_per_point"] = figures[0];
-  state.counters["peak_B_per_point"] = figures[1];
+  state.counters["resident_B_per_point"] = resident;
+  state.counters["peak_B_per_point"] = peak;
 }
 
 BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
   qlrlib::LoadSystemVars(0, 217);
   MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
   MaxGridIndex = qlrlib::GetNumMaxParameters(2);
+  if (qEnvironmentVariableIsSet("QLR_BENCH_LOAD_ONLY")) {
+    loadAndMeasure(qEnvironmentVariable("QLR_BENCH_LOAD_ONLY"));
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

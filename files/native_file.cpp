@@ -156,6 +156,7 @@ bool Write_Native_File() {
     count();
   }
 
+  d.waypoints.reserve(size_t(std::max(WaypointCount, 0)));
   for (std::int32_t i = 1; i <= WaypointCount; ++i) {
     const size_t k = size_t(i);
     NativeWaypoint w;
@@ -177,12 +178,14 @@ bool Write_Native_File() {
   if (WaypointCount > 0)
     for (std::int16_t s = 1; s <= WaypointStyleCount; ++s) d.styles.push_back(Style_Record(WaypointStyles[size_t(s)]));
 
+  // The track points go from the arrays straight into the file's buffer.
   const TrackPlan plan = planTracks(trackPoints);
-  for (std::int32_t i = 1; i <= trackPoints; ++i) {
-    const size_t k = size_t(i);
-    d.trackPoints.push_back({PointLat[k], PointLon[k], PointTime[k], plan.pointIncrements[k - 1], PointAltitude[k]});
-    count();
+  NativeTrackColumns columns;
+  if (trackPoints > 0) {
+    columns = {PointLat.data() + 1, PointLon.data() + 1, PointTime.data() + 1, PointAltitude.data() + 1,
+               plan.pointIncrements.data(), trackPoints};
   }
+  for (std::int32_t i = 1; i <= trackPoints; ++i) count();
   if (trackPoints > 0) {
     for (std::int32_t t : plan.headers) {
       if (t < 1 || t > TrackCount) {
@@ -195,6 +198,7 @@ bool Write_Native_File() {
   }
 
   std::int32_t previousOwner = 0;
+  d.routePoints.reserve(size_t(routePoints));
   for (std::int32_t j = 1; j <= routePoints; ++j) {
     const size_t k = size_t(trackPoints + j);
     const RouteStopInfo& stop = size_t(j) < RouteStops.size() ? RouteStops[size_t(j)] : RouteStopInfo{};
@@ -221,7 +225,7 @@ bool Write_Native_File() {
   std::stable_partition(d.longNames.begin(), d.longNames.end(), [](const NativeLongName& l) { return l.kind == 0; });
 
   QString why;
-  if (!Write_File_Atomically(CurrentFileName, Encode_Native_File(d), &why)) return failWrite(why);
+  if (!Write_File_Atomically(CurrentFileName, Encode_Native_File(d, &columns), &why)) return failWrite(why);
   return true;
 }
 
@@ -232,6 +236,7 @@ namespace {
 
 struct ReadContext {
   NativeDocument doc;
+  const QByteArray* bytes = nullptr;  // the file, where the track points were left
   bool newDocument = false;
   std::int16_t fileDatum = 217;  // the datum the file's positions are in
   std::int32_t waypointsBefore = 0;
@@ -345,9 +350,20 @@ bool addImageBytes(const NativeDocument& d) {
   return true;
 }
 
+std::int32_t trackPointCount(const NativeDocument& d) {
+  return d.deferredTrackPoints > 0 ? d.deferredTrackPoints : std::int32_t(d.trackPoints.size());
+}
+
 void addTrackPoints(ReadContext& c, std::int32_t& lastTrack, bool clamp) {
-  Grow_Data_Arrays_To(WaypointCount, PointCount + std::int32_t(c.doc.trackPoints.size()));
-  for (const NativeTrackPoint& p : c.doc.trackPoints) {
+  if (c.doc.deferredTrackPoints > 0 && !c.bytes) return;
+  const std::int32_t n = trackPointCount(c.doc);
+  Grow_Data_Arrays_To(WaypointCount, PointCount + n);
+  // Records left in the file's bytes are decoded here, straight into the arrays.
+  const bool deferred = c.doc.deferredTrackPoints > 0 && c.bytes;
+  const char* record = deferred ? c.bytes->constData() + c.doc.trackPointOffset : nullptr;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const NativeTrackPoint p = deferred ? Native_Track_Point(record + qsizetype(i) * NativeTrackPointSize)
+                                        : c.doc.trackPoints[size_t(i)];
     ++PointCount;
     const size_t k = size_t(PointCount);
     double lat = p.lat, lon = p.lon;
@@ -465,7 +481,7 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
     addWaypointStyles(c, d.styles);
   }
 
-  if (!d.trackPoints.empty()) {
+  if (trackPointCount(d) > 0) {
     addTrackPoints(c, lastTrack, true);
     addTrackHeaders(d.trackHeaders, lastTrack, false);
   }
@@ -686,7 +702,8 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
   ReadContext c;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
-  const NativeParse parsed = Parse_Native_File(bytes, c.doc);
+  c.bytes = &bytes;
+  const NativeParse parsed = Parse_Native_File(bytes, c.doc, true);
   if (parsed != NativeParse::Ok) {
     progress(100);
     showFailure(parsed);

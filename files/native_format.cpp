@@ -3,7 +3,10 @@
 #include "files/binary_io.h"
 #include "platform/ansi.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -11,7 +14,7 @@ constexpr double kLegacyUnitsPerDegree = 11930464.7111111;  // 2^32 / 360
 
 // Smallest size of each record, to refuse counts that the file cannot hold before
 // anything is sized from them.
-constexpr qsizetype kImageMin = 34, kWaypointMin = 43, kStyleMin = 30, kTrackPointSize = 25,
+constexpr qsizetype kImageMin = 34, kWaypointMin = 43, kStyleMin = 30, kTrackPointSize = NativeTrackPointSize,
                     kTrackHeaderMin = 14, kRoutePointMin = 46, kLongNameMin = 13, kSkippedMin = 7;
 constexpr qsizetype kLegacyImageMin = 22, kLegacyWaypointSize = 61, kLegacyTrackPointSize = 13,
                     kLegacyTrackHeaderMin = 7, kLegacyRoutePointSize = 80;
@@ -88,7 +91,7 @@ WaypointStyleRecord readStyle(binio::Reader& in) {
   return s;
 }
 
-void readBody211(binio::Reader& in, NativeDocument& d) {
+void readBody211(binio::Reader& in, NativeDocument& d, bool deferTrackPoints) {
   const NativeHeader& h = d.header;
   d.datum.grid = in.i16();
   d.datum.gridOrigin = in.f64();
@@ -132,13 +135,21 @@ void readBody211(binio::Reader& in, NativeDocument& d) {
     for (std::int32_t i = 0; i < h.styleCount; ++i) d.styles.push_back(readStyle(in));
   }
   if (h.trackPointCount > 0) {
-    d.trackPoints.resize(countOf(in, h.trackPointCount, kTrackPointSize));
-    for (NativeTrackPoint& p : d.trackPoints) {
-      p.lat = in.f64();
-      p.lon = in.f64();
-      p.time = in.i32();
-      p.increment = in.u8();
-      p.altitude = in.f32();
+    const std::size_t n = countOf(in, h.trackPointCount, kTrackPointSize);
+    if (deferTrackPoints) {
+      // Records of one size: the room for all of them is the whole check they need.
+      d.trackPointOffset = in.pos();
+      d.deferredTrackPoints = std::int32_t(n);
+      in.skip(qsizetype(n) * kTrackPointSize);
+    } else {
+      d.trackPoints.resize(n);
+      for (NativeTrackPoint& p : d.trackPoints) {
+        p.lat = in.f64();
+        p.lon = in.f64();
+        p.time = in.i32();
+        p.increment = in.u8();
+        p.altitude = in.f32();
+      }
     }
     d.trackHeaders.resize(countOf(in, h.trackCount, kTrackHeaderMin));
     for (NativeTrackHeader& t : d.trackHeaders) {
@@ -279,13 +290,13 @@ NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header) {
   return checkHeader(header);
 }
 
-NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc) {
+NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc, bool deferTrackPoints) {
   doc = NativeDocument{};
   binio::Reader in(bytes);
   try {
     readHeader(in, doc.header);
     if (const NativeParse c = checkHeader(doc.header); c != NativeParse::Ok) return c;
-    if (doc.header.version == NativeFileVersion) readBody211(in, doc);
+    if (doc.header.version == NativeFileVersion) readBody211(in, doc, deferTrackPoints);
     else readBodyLegacy(in, doc);
   } catch (const binio::Truncated&) {
     if (checkHeader(doc.header) == NativeParse::BadSignature) return NativeParse::BadSignature;
@@ -296,8 +307,74 @@ NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc) {
   return NativeParse::Ok;
 }
 
-QByteArray Encode_Native_File(const NativeDocument& d) {
-  binio::Writer out;
+namespace {
+
+// The two writers of the encoder: one only adds up the sizes of the fields, the other
+// copies them into a buffer of that size.
+class SizeCounter {
+ public:
+  qsizetype size = 0;
+  void u8(std::uint8_t) { size += 1; }
+  void i16(std::int16_t) { size += 2; }
+  void i32(std::int32_t) { size += 4; }
+  void f32(float) { size += 4; }
+  void f64(double) { size += 8; }
+  void boolean(bool) { size += 2; }
+  void zeros(int n) { size += n; }
+  void text(const QByteArray&, int n) { size += n; }
+  void string(const QByteArray& ansi) { size += 2 + std::min<qsizetype>(ansi.size(), 32767); }
+  void append(const QByteArray& b) { size += b.size(); }
+  void trackPoints(const NativeTrackColumns& c) { size += qsizetype(c.count) * NativeTrackPointSize; }
+};
+
+class BufferWriter {
+ public:
+  explicit BufferWriter(char* at) : at_(at) {}
+  void u8(std::uint8_t v) { *at_++ = char(v); }
+  void i16(std::int16_t v) { raw(&v, 2); }
+  void i32(std::int32_t v) { raw(&v, 4); }
+  void f32(float v) { raw(&v, 4); }
+  void f64(double v) { raw(&v, 8); }
+  void boolean(bool v) { i16(v ? -1 : 0); }
+  void zeros(int n) {
+    std::memset(at_, 0, size_t(n));
+    at_ += n;
+  }
+  // Fixed-length text: cut to n bytes, blank-padded.
+  void text(const QByteArray& ansi, int n) {
+    const qsizetype k = std::min<qsizetype>(ansi.size(), n);
+    std::memcpy(at_, ansi.constData(), size_t(k));
+    std::memset(at_ + k, ' ', size_t(n - k));
+    at_ += n;
+  }
+  // Counted text: 16-bit byte count, then the bytes (cut to what the count can say).
+  void string(const QByteArray& ansi) {
+    const qsizetype k = std::min<qsizetype>(ansi.size(), 32767);
+    i16(std::int16_t(k));
+    raw(ansi.constData(), k);
+  }
+  void append(const QByteArray& b) { raw(b.constData(), b.size()); }
+  void trackPoints(const NativeTrackColumns& c) {
+    for (std::int32_t i = 0; i < c.count; ++i) {
+      raw(c.lat + i, 8);
+      raw(c.lon + i, 8);
+      raw(c.time + i, 4);
+      *at_++ = char(c.increment[i]);
+      raw(c.altitude + i, 4);
+    }
+  }
+
+ private:
+  void raw(const void* p, qsizetype n) {
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(at_, p, size_t(n));
+    at_ += n;
+  }
+  char* at_;
+};
+
+template <class W>
+void encode(W& out, const NativeDocument& d, const NativeTrackColumns* columns) {
   const NativeHeader& h = d.header;
   out.i16(NativeFileVersion);
   out.text("Quillorant", 10);
@@ -313,7 +390,8 @@ QByteArray Encode_Native_File(const NativeDocument& d) {
   out.i32(h.styleCount);
   out.i32(0);
   out.i32(std::int32_t(d.waypoints.size()));
-  out.i32(std::int32_t(d.trackPoints.size()));
+  const std::int32_t trackPoints = columns ? columns->count : std::int32_t(d.trackPoints.size());
+  out.i32(trackPoints);
   out.i32(std::int32_t(d.routePoints.size()));
   out.f32(h.east);
   out.f32(h.west);
@@ -387,13 +465,17 @@ QByteArray Encode_Native_File(const NativeDocument& d) {
       out.u8(s.BoxShape);
     }
   }
-  if (!d.trackPoints.empty()) {
-    for (const NativeTrackPoint& p : d.trackPoints) {
-      out.f64(p.lat);
-      out.f64(p.lon);
-      out.i32(p.time);
-      out.u8(p.increment);
-      out.f32(p.altitude);
+  if (trackPoints > 0) {
+    if (columns) {
+      out.trackPoints(*columns);
+    } else {
+      for (const NativeTrackPoint& p : d.trackPoints) {
+        out.f64(p.lat);
+        out.f64(p.lon);
+        out.i32(p.time);
+        out.u8(p.increment);
+        out.f32(p.altitude);
+      }
     }
     for (const NativeTrackHeader& t : d.trackHeaders) {
       out.string(t.name);
@@ -426,5 +508,16 @@ QByteArray Encode_Native_File(const NativeDocument& d) {
   }
   if (!d.images.empty())
     for (const NativeImage& im : d.images) out.append(im.bytes);
-  return std::move(out.bytes());
+}
+
+}  // namespace
+
+QByteArray Encode_Native_File(const NativeDocument& d, const NativeTrackColumns* columns) {
+  // One pass to size the file, one to fill a buffer of exactly that size.
+  SizeCounter size;
+  encode(size, d, columns);
+  QByteArray bytes(size.size, Qt::Uninitialized);
+  BufferWriter out(bytes.data());
+  encode(out, d, columns);
+  return bytes;
 }

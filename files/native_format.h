@@ -1,6 +1,6 @@
 #pragma once
-// The native data file (.qlr), version 211 written, 211 and older read. A file is parsed
-// whole into a NativeDocument before anything in memory changes, so a damaged file is
+// The native data file (.qlr), version 211 written, 211 and older read. A file is checked
+// whole (into a NativeDocument) before anything in memory changes, so a damaged file is
 // refused with the data untouched.
 
 #include "core/styles.h"
@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 constexpr std::int16_t NativeFileVersion = 211;
@@ -67,6 +68,31 @@ struct NativeTrackPoint {
   float altitude = 0;
 };
 
+// Version 211 track points are 25 bytes each: lat, lon (f64), time (i32), owner increment
+// (u8), altitude (f32).
+inline constexpr qsizetype NativeTrackPointSize = 25;
+
+inline NativeTrackPoint Native_Track_Point(const char* record) {
+  NativeTrackPoint p;
+  std::memcpy(&p.lat, record, 8);
+  std::memcpy(&p.lon, record + 8, 8);
+  std::memcpy(&p.time, record + 16, 4);
+  p.increment = std::uint8_t(record[20]);
+  std::memcpy(&p.altitude, record + 21, 4);
+  return p;
+}
+
+// The track points of the data arrays as the writer takes them, without a record each:
+// element 0 of each column is the first track point.
+struct NativeTrackColumns {
+  const double* lat = nullptr;
+  const double* lon = nullptr;
+  const std::int32_t* time = nullptr;
+  const float* altitude = nullptr;
+  const std::uint8_t* increment = nullptr;
+  std::int32_t count = 0;
+};
+
 struct NativeTrackHeader {
   QByteArray name;
   std::uint8_t style = 1;
@@ -98,6 +124,9 @@ struct NativeDocument {
   std::vector<NativeWaypoint> waypoints;
   std::vector<WaypointStyleRecord> styles;
   std::vector<NativeTrackPoint> trackPoints;
+  // With the track points left in the bytes: where their records start, and how many.
+  qsizetype trackPointOffset = 0;
+  std::int32_t deferredTrackPoints = 0;
   std::vector<NativeTrackHeader> trackHeaders;
   std::vector<NativeRoutePoint> routePoints;
   std::vector<NativeLongName> longNames;
@@ -107,7 +136,10 @@ enum class NativeParse { Ok, BadSignature, NewerVersion, Damaged };
 
 // The header alone (signature and version checks need nothing else).
 NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header);
-// A whole file of version 211 or older.
-NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc);
-// Version 211 bytes of a document.
-QByteArray Encode_Native_File(const NativeDocument& doc);
+// A whole file of version 211 or older. With deferTrackPoints a version 211 file keeps its
+// track points in the bytes (checked for room like every other block) for the reader to
+// decode straight into the data arrays.
+NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc, bool deferTrackPoints = false);
+// Version 211 bytes of a document, encoded into one buffer of the file's size; the track
+// points come from columns when given (the document then holds none).
+QByteArray Encode_Native_File(const NativeDocument& doc, const NativeTrackColumns* columns = nullptr);
