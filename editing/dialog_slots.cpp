@@ -12,7 +12,5 @@ std::uint8_t DialogMode = 0;
 std::array<double, 2> DialogReal{};
 
 std::int32_t DialogValue3 = 0;
-std::int16_t DialogShort = 0;
 float DialogSingle = 0;
 QString DialogText2;
-QString DialogText3;

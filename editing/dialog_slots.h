@@ -22,7 +22,5 @@ extern std::array<double, 2> DialogReal;
 // The export options and data import windows: the window's mode, the import window's
 // layout, grid entries offered and further texts.
 extern std::int32_t DialogValue3;
-extern std::int16_t DialogShort;
 extern float DialogSingle;
 extern QString DialogText2;
-extern QString DialogText3;

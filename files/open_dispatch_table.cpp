@@ -17,6 +17,8 @@
 #include "formats/exchange/winaprs_file.h"
 #include "formats/gis/e00/e00_file.h"
 #include "formats/gis/mif/mif_file.h"
+#include "formats/gis/dxf/dxf_file.h"
+#include "formats/gis/shapefile/shp_file.h"
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/varnode/varnode_file.h"
 #include "lang/messages.h"
@@ -44,9 +46,6 @@ bool writeWaypointPlusFile() {
   return false;
 }
 
-DispatchTable::DocumentReader missingDocument(const char* format) {
-  return [format](std::int32_t&, bool) { return Format_Not_Available(QString::fromLatin1(format)); };
-}
 DispatchTable::Writer missingWriter(const char* format) {
   return [format] { return Format_Not_Available(QString::fromLatin1(format)); };
 }
@@ -77,8 +76,8 @@ DispatchTable makeTable() {
   t.readText = readTextFile;
   t.readKML = Read_KML_File;
   t.registerMapCatalog = [] { return Format_Not_Available(QStringLiteral("Map catalog (*.pjc)")); };
-  t.readShapefile = missingDocument("ArcView Shapefile (*.shp)");
-  t.readDXF = missingDocument("AutoCad DXF (*.dxf)");
+  t.readShapefile = Read_Shapefile;
+  t.readDXF = Read_DXF_File;
   t.openGeocodedImage = [](bool) { return Format_Not_Available(QStringLiteral("Geocoded image")); };
   t.isProgramMapFile = Is_Program_Map_File;
   t.openVectorMapFile = [] { return Format_Not_Available(QStringLiteral("GPS Quillorant Map (*.map)")); };
@@ -102,8 +101,8 @@ DispatchTable makeTable() {
   t.writeVarnode = Write_Varnode_File;
   t.writeGPX = writeGPXFile;
   t.writePCX5 = Write_PCX5_File;
-  t.writeDXF = missingWriter("AutoCad DXF (*.dxf)");
-  t.writeShapefile = missingWriter("ArcView Shapefile (*.shp)");
+  t.writeDXF = Write_DXF_File;
+  t.writeShapefile = Write_Shapefile;
   t.writeMIF = Write_MIF_File;
   t.writeExcel = Write_Excel_Tables;
   t.writeDBF = Write_DBF_Tables;

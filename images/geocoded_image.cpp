@@ -75,15 +75,15 @@ bool Open_Geocoded_Image(bool /*newDocument*/) {
   }
   WorldExtent box = World_File_Extent(w, size.width(), size.height());
 
-  DialogShort = 2;
-  DialogSingle = float(qlrlib::DetectGrid(box.west, box.north, box.east, box.south));
-  DialogText3 = QStringLiteral("9999");
-  DialogText2.clear();
-  DialogText = QStringLiteral("%1 %2\r%3 %4").arg(box.west, 0, 'f', 6).arg(box.north, 0, 'f', 6).arg(box.east, 0, 'f', 6).arg(box.south, 0, 'f', 6);
-  Show_Import_Window();
-  if (DialogValue2 == 99999) return false;
-  const int datum = DialogValue2, grid = DialogShort;
-  const QString zone = DialogText;
+  ImportRequest request;
+  request.DialogValue3 = 2;
+  request.DialogSingle = std::uint32_t(qlrlib::DetectGrid(box.west, box.north, box.east, box.south));
+  request.DialogFileName = QStringLiteral("9999");
+  request.DialogText = QStringLiteral("%1 %2\r%3 %4").arg(box.west, 0, 'f', 6).arg(box.north, 0, 'f', 6).arg(box.east, 0, 'f', 6).arg(box.south, 0, 'f', 6);
+  const ImportResult answer = Show_Import_Window(request);
+  if (answer.Cancelled()) return false;
+  const int datum = answer.DialogValue2, grid = answer.DialogValue3;
+  const QString zone = answer.DialogText;
   double west = box.west, north = box.north, east = box.east, south = box.south;
   if (!toDegrees(west, north, grid, zone, datum) || !toDegrees(east, south, grid, zone, datum)) {
     Show_Message(94, QString());

@@ -2,7 +2,6 @@
 
 #include "commands/outside.h"
 #include "files/open_dispatch_table.h"
-#include "formats/importfile.h"
 #include "images/catalog.h"
 #include "images/images.h"
 #include "images/webmap.h"
@@ -23,8 +22,6 @@ void Install_Image_Services() {
     Start_Image_Rotation(!a.isEmpty() && a[0].toBool());
     return 0;
   });
-  // The data import window, in the least form the readers need (coordinate panel only).
-  Set_Outside(QStringLiteral("Show:importfile"), [](const QVariantList&) { Show_Import_Window(); return 0; });
   render::Hooks().showCatalogWindow = [] { Show_diretorio(); };
   Set_Outside(QStringLiteral("Show_Catalog_Directory"), [](const QVariantList&) { Show_Catalog_Directory(); return 0; });
   Set_Outside(QStringLiteral("AutoLoad"), [](const QVariantList&) { AutoLoad(); return 0; });

@@ -1,13 +1,12 @@
 #include "formats/exchange/ozi_file.h"
 
-#include "commands/outside.h"
 #include "core/program_state.h"
-#include "editing/dialog_slots.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/exchange/magellan_file.h"
 #include "formats/exchange/ozi_format.h"
 #include "formats/exchange/pcx5_file.h"
+#include "formats/importfile.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -22,16 +21,12 @@ QString ui(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QStri
 
 // The data import window asks for the file's datum; 0 (the window not filled) is WGS 84.
 std::int32_t chooseDatum(const QString& datumLine) {
-  DialogSingle = 1;
-  DialogShort = 2;
-  DialogValue2 = 0;
-  DialogText3 = QStringLiteral("9999");
-  DialogValue = 0;
-  DialogText2.clear();
-  DialogReal = {0, 0};
-  DialogText = ui(882) + QStringLiteral(": ") + datumLine + u'\n' + ui(883) + u':';
-  Show_Form("importfile", Show::Modal);
-  return DialogValue2;
+  ImportRequest request;
+  request.DialogSingle = 1;
+  request.DialogValue3 = 2;
+  request.DialogFileName = QStringLiteral("9999");
+  request.DialogText = ui(882) + QStringLiteral(": ") + datumLine + u'\n' + ui(883) + u':';
+  return Show_Import_Window(request).DialogValue2;
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "formats/exchange/winaprs_file.h"
 
-#include "commands/outside.h"
 #include "core/program_state.h"
-#include "editing/dialog_slots.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/exchange/winaprs_format.h"
+#include "formats/importfile.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "settings/variables.h"
@@ -25,31 +24,21 @@ bool Read_WinAPRS_Map(std::int32_t lastTrack) {
   const auto choose = [](bool utm, const QString& extent) {
     const std::int16_t datum = CurrentDatum;
     CurrentDatum = 217;
-    DialogSingle = utm ? 2 : 1;
-    DialogText = extent;
-    DialogReal = {0, 0};
-    DialogValue2 = 0;
-    DialogText3 = QStringLiteral("9999");
-    DialogText2.clear();
-    DialogShort = 2;
-    Show_Form("importfile", Show::Modal);
+    ImportRequest request;
+    request.DialogSingle = utm ? 2 : 1;
+    request.DialogText = extent;
+    request.DialogFileName = QStringLiteral("9999");
+    request.DialogValue3 = 2;
+    const ImportResult answer = Show_Import_Window(request);
     CurrentDatum = datum;
     winaprs::Choice c;
-    c.datum = DialogValue2;
-    if (c.datum == 99999) return c;
+    c.datum = answer.DialogValue2;
+    if (answer.Cancelled()) return c;
     QCoreApplication::processEvents();
     if (utm) {
-      if (DialogText == extent) {
-        // Without the import window nobody named the zone of the grid.
-        Msg_Box(QStringLiteral("This map is in UTM coordinates; its zone must be chosen in the data import window, "
-                               "which is not available."),
-                MsgStyle::OkOnly + MsgStyle::Information, Product_Title());
-        c.datum = 99999;
-        return c;
-      }
-      c.zone = DialogText;
-      c.grid = DialogShort;
-      CurrentGrid = DialogShort;
+      c.zone = answer.DialogText;
+      c.grid = answer.DialogValue3;
+      CurrentGrid = answer.DialogValue3;
     }
     return c;
   };

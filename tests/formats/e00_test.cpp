@@ -202,14 +202,14 @@ TEST_F(E00Test, TextNamesFollowTheWaypointList) {
 TEST_F(E00Test, CancelAndDamagedFilesLeaveTheDataAlone) {
   Add_Waypoint(QStringLiteral("keep"), 1, 1);
   Add_Track(3, 2);
-  answer = [] { DialogValue2 = 99999; };
+  answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 99999; };
   CurrentFileName = path("c.e00");
   const std::string good = Example(true).text();
   writeFile(CurrentFileName, QByteArray(good.data(), qsizetype(good.size())));
   std::int32_t last = TrackCount;
   EXPECT_FALSE(Read_E00_File(last));
   EXPECT_EQ(TrackCount, 1);
-  answer = [] { DialogValue2 = 0; DialogShort = -1; DialogText.clear(); };
+  answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 0; r.DialogValue3 = -1; r.DialogText.clear(); };
 
   // Arc numbers past the arcs read are passed over; counts past the end refuse the file.
   Cover far = Example(true);

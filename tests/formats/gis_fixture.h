@@ -4,15 +4,15 @@
 
 #include "formats_fixture.h"
 
-#include "commands/outside.h"
-#include "editing/dialog_slots.h"
+#include "formats/gis/savedxf.h"
+#include "formats/importfile.h"
 
 #include <functional>
 
 class GisTest : public FormatTest {
  protected:
   struct Shown {
-    int layout;  // the window's layout slot as it opened
+    int layout;  // the window's layout as it opened
     QString text, attributeFile;
     std::int16_t datum;  // CurrentDatum while it was open
     float gridMask;
@@ -20,32 +20,33 @@ class GisTest : public FormatTest {
 
   void SetUp() override {
     FormatTest::SetUp();
-    Set_Outside(QStringLiteral("Show:importfile"), [this](const QVariantList&) {
-      shown.push_back({DialogShort, DialogText, DialogText3, CurrentDatum, DialogSingle});
-      if (answer) answer();
-      return 0;
+    Set_Import_Window_Runner([this](importfile& w) {
+      const ImportRequest& q = w.request;
+      shown.push_back({q.DialogValue3, q.DialogText, q.DialogFileName, CurrentDatum, float(q.DialogSingle)});
+      if (answer) answer(q, w.result);
     });
-    Set_Outside(QStringLiteral("Show:savedxf"), [this](const QVariantList&) {
-      DialogText = exportAnswer;
-      return 0;
-    });
+    Set_Export_Options_Runner([this](savedxf& w) { w.result.DialogText = exportAnswer; });
   }
   void TearDown() override {
-    Set_Outside(QStringLiteral("Show:importfile"), nullptr);
-    Set_Outside(QStringLiteral("Show:savedxf"), nullptr);
+    Set_Import_Window_Runner(nullptr);
+    Set_Export_Options_Runner(nullptr);
     FormatTest::TearDown();
   }
 
   // The import window's answer: datum (0 = the proposed one), grid (-1 geographic) and zone.
   void answerWith(std::int32_t datum, std::int16_t grid = -1, const QString& zone = QString()) {
-    answer = [datum, grid, zone] {
-      DialogValue2 = datum;
-      DialogShort = grid;
-      DialogText = zone;
+    answer = [datum, grid, zone](const ImportRequest&, ImportResult& r) {
+      r.DialogValue2 = datum;
+      r.DialogValue3 = grid;
+      r.DialogText = zone;
     };
   }
 
   std::vector<Shown> shown;
-  std::function<void()> answer = [] { DialogValue2 = 0; DialogShort = -1; DialogText.clear(); };
+  std::function<void(const ImportRequest&, ImportResult&)> answer = [](const ImportRequest&, ImportResult& r) {
+    r.DialogValue2 = 0;
+    r.DialogValue3 = -1;
+    r.DialogText.clear();
+  };
   QString exportAnswer = QStringLiteral("0MIF");
 };

@@ -168,12 +168,12 @@ TEST_F(MifFileTest, UnnamedPointsTakeTheirNumberInTheList) {
 TEST_F(MifFileTest, AttributeFieldsAndTheTrackStyleOfTheImport) {
   DefaultTrackStyle = 20;
   writeMif("a.mif", "Pline 2\n1 1\n2 2\nPoint 3 3\n", "x,Road,r\ny,Spring,s\n");
-  answer = [] {
-    if (DialogShort == 1) {
-      DialogValue = 1;  // names
-      DialogSingle = 2; // comments and track names
+  answer = [](const ImportRequest& q, ImportResult& r) {
+    if (q.DialogValue3 == 1) {
+      r.DialogValue = 1;  // names
+      r.DialogSingle = 2; // comments and track names
     }
-    DialogValue2 = 0;
+    r.DialogValue2 = 0;
   };
   std::int32_t last = 0;
   ASSERT_TRUE(Read_MIF_File(last));
@@ -187,7 +187,7 @@ TEST_F(MifFileTest, AttributeFieldsAndTheTrackStyleOfTheImport) {
   EXPECT_EQ(WaypointComment[1], "s");
 
   // A Cancel in the field choice imports nothing.
-  answer = [] { DialogValue2 = 99999; };
+  answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 99999; };
   ASSERT_FALSE(Read_MIF_File(last));
   EXPECT_EQ(TrackCount, 1);
   EXPECT_EQ(WaypointCount, 1);
@@ -246,7 +246,7 @@ TEST_F(MifFileTest, LinesTheCoordinateStepDoesNotTakeOpenTheExtentWindow) {
     QByteArray text = readFile(CurrentFileName);
     text.replace("CoordSys Earth Projection 1, 104", c.coordSys);
     writeFile(CurrentFileName, text);
-    answer = [] { DialogValue2 = 99999; };
+    answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 99999; };
     std::int32_t last = 0;
     EXPECT_FALSE(Read_MIF_File(last));
     ASSERT_EQ(shown.size(), 1u) << c.coordSys;
@@ -358,7 +358,7 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   // Ours back: one track with its style and colour.
   Reset_Store();
   std::int32_t last = 0;
-  answer = [] { DialogValue = 1; DialogSingle = 1; DialogValue2 = 0; };
+  answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue = 1; r.DialogSingle = 1; r.DialogValue2 = 0; };
   ASSERT_TRUE(Read_MIF_File(last));
   ASSERT_EQ(TrackCount, 1);
   EXPECT_EQ(TrackName[1], "Walk");
@@ -382,7 +382,7 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   ASSERT_FALSE(readFile(gdal).contains('\r'));
   Reset_Store();
   CurrentFileName = gdal;
-  answer = [] { DialogValue = 0; DialogSingle = 1; DialogValue2 = 0; };
+  answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue = 0; r.DialogSingle = 1; r.DialogValue2 = 0; };
   ASSERT_TRUE(Read_MIF_File(last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], "Smith John");

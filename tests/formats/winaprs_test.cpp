@@ -6,12 +6,24 @@
 #include "core/styles.h"
 #include "formats/exchange/winaprs_file.h"
 #include "formats/exchange/winaprs_format.h"
+#include "formats/importfile.h"
 
 #include <QtEndian>
 
 namespace {
 
-class WinAprsTest : public FormatTest {};
+// The data import window answers OK as loaded.
+class WinAprsTest : public FormatTest {
+ protected:
+  void SetUp() override {
+    FormatTest::SetUp();
+    Set_Import_Window_Runner([](importfile& w) { w.Command1_Click(); });
+  }
+  void TearDown() override {
+    Set_Import_Window_Runner(nullptr);
+    FormatTest::TearDown();
+  }
+};
 
 TEST(WinAprsTables, CoordinatesAndColours) {
   std::int32_t f = winaprs::WinAprsCoordinate_To_File(true, -46.625);

@@ -1,6 +1,5 @@
 #include "formats/gis/e00/e00_file.h"
 
-#include "commands/outside.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/dates.h"
@@ -8,11 +7,11 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/vb.h"
-#include "editing/dialog_slots.h"
 #include "files/file_hooks.h"
 #include "files/text_format_common.h"
 #include "formats/gis/areas_first.h"
 #include "formats/gis/e00/e00_format.h"
+#include "formats/importfile.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
 
@@ -78,30 +77,26 @@ bool Read_E00_File(std::int32_t& lastTrack) {
   lines.shrink_to_fit();
 
   const e00::Bounds& b = c.bounds;
-  DialogValue2 = 0;
-  DialogText3.clear();
-  DialogValue = 0;
-  DialogReal = {0, 0};
-  DialogSingle = float(qlrlib::DetectGrid(b.xmin, b.ymin, b.xmax, b.ymax));
+  ImportRequest request;
+  request.DialogSingle = std::uint32_t(qlrlib::DetectGrid(b.xmin, b.ymin, b.xmax, b.ymax));
   const QString f = QStringLiteral("0.000");
-  DialogText = Text(880) + QStringLiteral(" (") + vb::Format(b.xmin, f) + QStringLiteral(" ; ") + vb::Format(b.ymin, f) +
-               QStringLiteral(")\r") + Text(881) + QStringLiteral(" (") + vb::Format(b.xmax, f) + QStringLiteral(" ; ") +
-               vb::Format(b.ymax, f) + QLatin1Char(')');
-  DialogShort = 2;
-  DialogText2.clear();
-  Show_Form("importfile", Show::Modal);
-  if (DialogValue2 == 99999) return false;
-  c.datum = DialogValue2 == 0 ? std::int16_t(217) : std::int16_t(DialogValue2);
-  if (DialogText == QLatin1String("USERGRID")) {
+  request.DialogText = Text(880) + QStringLiteral(" (") + vb::Format(b.xmin, f) + QStringLiteral(" ; ") + vb::Format(b.ymin, f) +
+                       QStringLiteral(")\r") + Text(881) + QStringLiteral(" (") + vb::Format(b.xmax, f) + QStringLiteral(" ; ") +
+                       vb::Format(b.ymax, f) + QLatin1Char(')');
+  request.DialogValue3 = 2;
+  const ImportResult answer = Show_Import_Window(request);
+  if (answer.Cancelled()) return false;
+  c.datum = answer.DialogValue2 == 0 ? std::int16_t(217) : std::int16_t(answer.DialogValue2);
+  if (answer.Local_Grid()) {
     c.mode = Mode::Local;
-    c.originNorth = DialogReal[0];
-    c.originEast = DialogReal[1];
+    c.originNorth = answer.DialogReal[0];
+    c.originEast = answer.DialogReal[1];
     Convert_Geo_To_Grid(c.originNorth, c.originEast, c.zone);
-  } else if (DialogShort != -1) {
+  } else if (answer.DialogValue3 != -1) {
     c.mode = Mode::Grid;
-    c.zone = DialogText;
-    CurrentGrid = DialogShort;
-    qlrlib::LoadSystemVars(10, DialogShort);
+    c.zone = answer.DialogText;
+    CurrentGrid = answer.DialogValue3;
+    qlrlib::LoadSystemVars(10, answer.DialogValue3);
   }
   QCoreApplication::processEvents();
 

@@ -1,6 +1,5 @@
 #include "formats/gis/mif/mif_file.h"
 
-#include "commands/outside.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/dates.h"
@@ -8,11 +7,12 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/vb.h"
-#include "editing/dialog_slots.h"
 #include "files/text_format.h"
 #include "files/file_hooks.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_files.h"
+#include "formats/gis/savedxf.h"
+#include "formats/importfile.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
@@ -50,7 +50,7 @@ bool Read_MIF_File(std::int32_t& lastTrack) {
   if (!Read_File_Lines(CurrentFileName, lines)) return false;
   const mif::FirstKind kind = mif::First_Scan(lines);
   if (kind == mif::FirstKind::None) return true;
-  DialogValue = kind == mif::FirstKind::Points ? 0 : 1;
+  const std::int32_t itemKind = kind == mif::FirstKind::Points ? 0 : 1;
 
   mif::ReadOptions o;
   o.trackStyle = DefaultTrackStyle;
@@ -61,22 +61,19 @@ bool Read_MIF_File(std::int32_t& lastTrack) {
     if (QFileInfo::exists(upper)) midPath = upper;
   }
   if (!midPath.isEmpty() && QFileInfo::exists(midPath)) {
-    DialogValue2 = 0;
-    DialogSingle = 0;
-    DialogReal = {0, 0};
-    DialogText.clear();
-    DialogText2.clear();
-    DialogShort = 1;
-    DialogText3 = midPath;
-    Show_Form("importfile", Show::Modal);
-    if (DialogValue2 == 99999) return false;
+    ImportRequest request;
+    request.DialogValue3 = 1;
+    request.DialogFileName = midPath;
+    request.DialogValue = itemKind;
+    const ImportResult answer = Show_Import_Window(request);
+    if (answer.Cancelled()) return false;
     // Area styles would fill every imported line; the setting itself stays.
     if (o.trackStyle > 9) o.trackStyle = 1;
     QCoreApplication::processEvents();
-    o.nameField = std::max(0, DialogValue);
-    o.commentField = std::max(0, int(DialogSingle));
-    if (!DialogText3.isEmpty()) {
-      if (!Read_File_Lines(DialogText3, attributes)) return false;
+    o.nameField = std::max(0, answer.DialogValue);
+    o.commentField = std::max(0, answer.DialogSingle);
+    if (!answer.DialogFileName.isEmpty()) {
+      if (!Read_File_Lines(answer.DialogFileName, attributes)) return false;
       o.attributes = true;
     }
   }
@@ -131,54 +128,46 @@ bool MifCoordSys(const mif::Staging& staged) {
       qlrlib::LoadSystemVars(10, 1);
       mode = Mode::Grid;
     }
-    DialogValue2 = 0;
-    DialogText3.clear();
-    DialogValue = 0;
-    DialogSingle = 0;
-    DialogShort = 3;
+    ImportRequest request;
+    request.DialogValue3 = 3;
     const std::int16_t current = CurrentDatum;
     if (cs.datum != 0) {
       CurrentDatum = cs.datum;
-      DialogText = Text(885) + QStringLiteral(":\r") + Datum_Name_Text(cs.datum);
+      request.DialogText = Text(885) + QStringLiteral(":\r") + Datum_Name_Text(cs.datum);
     } else {
-      DialogText = Text(884);
+      request.DialogText = Text(884);
     }
-    DialogText2.clear();
-    Show_Form("importfile", Show::Modal);
+    const ImportResult answer = Show_Import_Window(request);
     CurrentDatum = current;
-    if (DialogValue2 == 99999) {
+    if (answer.Cancelled()) {
       restore();
       return false;
     }
-    datum = DialogValue2 == 0 ? current : std::int16_t(DialogValue2);
+    datum = answer.DialogValue2 == 0 ? current : std::int16_t(answer.DialogValue2);
   } else {
-    DialogValue2 = 0;
-    DialogText3.clear();
-    DialogValue = 0;
-    DialogReal = {0, 0};
+    ImportRequest request;
     const QString f = QStringLiteral("0.000");
-    DialogText = Text(880) + QStringLiteral(" (") + vb::Format(minX, f) + QStringLiteral(" ; ") + vb::Format(minY, f) +
-                 QStringLiteral(")\r") + Text(881) + QStringLiteral(" (") + vb::Format(maxX, f) + QStringLiteral(" ; ") +
-                 vb::Format(maxY, f) + QLatin1Char(')');
-    DialogSingle = float(qlrlib::DetectGrid(minX, minY, maxX, maxY));
-    DialogText2.clear();
-    DialogShort = 2;
-    Show_Form("importfile", Show::Modal);
-    if (DialogValue2 == 99999) {
+    request.DialogText = Text(880) + QStringLiteral(" (") + vb::Format(minX, f) + QStringLiteral(" ; ") + vb::Format(minY, f) +
+                         QStringLiteral(")\r") + Text(881) + QStringLiteral(" (") + vb::Format(maxX, f) + QStringLiteral(" ; ") +
+                         vb::Format(maxY, f) + QLatin1Char(')');
+    request.DialogSingle = std::uint32_t(qlrlib::DetectGrid(minX, minY, maxX, maxY));
+    request.DialogValue3 = 2;
+    const ImportResult answer = Show_Import_Window(request);
+    if (answer.Cancelled()) {
       restore();
       return false;
     }
-    datum = DialogValue2 == 0 ? std::int16_t(217) : std::int16_t(DialogValue2);
-    if (DialogText == QLatin1String("USERGRID")) {
+    datum = answer.DialogValue2 == 0 ? std::int16_t(217) : std::int16_t(answer.DialogValue2);
+    if (answer.Local_Grid()) {
       mode = Mode::Local;
-      originNorth = DialogReal[0];
-      originEast = DialogReal[1];
+      originNorth = answer.DialogReal[0];
+      originEast = answer.DialogReal[1];
       Convert_Geo_To_Grid(originNorth, originEast, zone);
-    } else if (DialogShort != -1) {
+    } else if (answer.DialogValue3 != -1) {
       mode = Mode::Grid;
-      zone = DialogText;
-      CurrentGrid = DialogShort;
-      qlrlib::LoadSystemVars(10, DialogShort);
+      zone = answer.DialogText;
+      CurrentGrid = answer.DialogValue3;
+      qlrlib::LoadSystemVars(10, answer.DialogValue3);
     }
   }
   QCoreApplication::processEvents();
@@ -268,18 +257,12 @@ bool Write_MIF_File() {
     const QString& format;
     ~Restore() { CoordinateFormat = format; }
   } restoreFormat{savedFormat};
-  DialogValue2 = 0;
-  DialogText3.clear();
-  DialogValue = 0;
-  DialogSingle = 0;
-  DialogReal = {0, 0};
-  DialogText = QStringLiteral("aMIF");
   const std::int16_t datum = CurrentDatum;
   CurrentDatum = 217;
-  Show_Form("savedxf", Show::Modal);
+  const ExportOptionsResult answer = Show_Export_Options_Window({QStringLiteral("aMIF"), 0});
   CurrentDatum = datum;
-  if (DialogText == QLatin1String("9999999")) return false;
-  const QChar first = DialogText.isEmpty() ? QChar(u'0') : DialogText[0];
+  if (answer.Cancelled()) return false;
+  const QChar first = answer.DialogText.isEmpty() ? QChar(u'0') : answer.DialogText[0];
   const int type = first.isDigit() ? first.digitValue() : 0;
   CoordinateFormat = QStringLiteral("dd.ddddd");
   QByteArray mifBytes, midBytes;

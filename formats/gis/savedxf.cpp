@@ -1,0 +1,292 @@
+#include "formats/gis/savedxf.h"
+
+#include "core/data.h"
+#include "core/vb.h"
+#include "formats/exchange/exchange_window.h"
+#include "formats/gis/gis_common.h"
+#include "lang/texts.h"
+#include "mainwindow/mainform.h"
+#include "settings/variables.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+using gis::Px;
+using gis::Ui;
+
+namespace {
+
+class HeightCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> onPopup;
+  void showPopup() override {
+    if (onPopup) onPopup();
+    QComboBox::showPopup();
+  }
+};
+
+// The grids of the list in their order, with their entries of GridNames.
+constexpr int kGridList[15][2] = {{0, 3},   {1, 5},   {9, 21},  {10, 23}, {11, 24}, {2, 7},   {3, 9},  {4, 11},
+                                  {5, 13},  {6, 15},  {7, 17},  {8, 19},  {12, 27}, {13, 29}, {14, 31}};
+
+QString gridName(int entry) { return size_t(entry) < GridNames.size() ? GridNames[size_t(entry)] : QString(); }
+
+ExportOptionsRunner& runner() {
+  static ExportOptionsRunner r;
+  return r;
+}
+
+}  // namespace
+
+float Proposed_Text_Height(double northSouthMetres) {
+  static constexpr double steps[15][2] = {{47500, 50000}, {23750, 25000}, {9500, 10000}, {4750, 5000}, {2850, 3000},
+                                          {1900, 2000},   {950, 1000},    {475, 500},    {237, 300},   {95, 100},
+                                          {70, 75},       {48, 50},       {23, 25},      {9, 10},      {4, 5}};
+  const double hundredth = northSouthMetres / 100;
+  for (const auto& [least, height] : steps)
+    if (hundredth >= least) return float(height);
+  return 1;
+}
+
+QString Text_Height_Field(float height) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(double(height), 'g', 7).left(5).rightJustified(5, u'0');
+}
+
+savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("savedxf"));
+  result.DialogValue = request.DialogValue;
+  auto frame = [this](int x, int y, int w, int h) {
+    auto* f = new QGroupBox(this);
+    f->setGeometry(Px(x), Px(y), Px(w), Px(h));
+    return f;
+  };
+  auto place = [](QWidget* w, int x, int y, int width, int height) { w->setGeometry(Px(x), Px(y), Px(width), Px(height)); };
+  Frame3 = frame(120, 120, 2175, 1935);
+  Frame1 = frame(2400, 120, 2175, 855);
+  Frame4 = frame(2400, 1080, 2175, 975);
+  Frame5 = frame(4800, 120, 2175, 1935);
+  Frame2 = frame(120, 2160, 4455, 1815);
+  const int option1Top[3] = {360, 1080, 720};
+  for (int i = 0; i < 3; ++i) {
+    Option1[size_t(i)] = new QRadioButton(Frame3);
+    place(Option1[size_t(i)], 120, option1Top[i], 1935, 255);
+    connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { option1Click(i); });
+  }
+  Combo2 = new QComboBox(Frame3);
+  place(Combo2, 120, 1440, 1935, 315);
+  connect(Combo2, &QComboBox::activated, this, [this](int k) { result.DialogValue = Combo2->itemData(k).toInt(); });
+  Check1 = new QCheckBox(Frame1);
+  place(Check1, 240, 240, 1815, 255);
+  connect(Check1, &QCheckBox::clicked, this, [this] { check1Click(); });
+  Check2 = new QCheckBox(Frame1);
+  place(Check2, 240, 480, 1815, 255);
+  connect(Check2, &QCheckBox::clicked, this, [this] { check2Click(); });
+  auto* heights = new HeightCombo(Frame4);
+  Combo1 = heights;
+  Combo1->setEditable(true);
+  Combo1->setInsertPolicy(QComboBox::NoInsert);
+  place(Combo1, 600, 360, 1095, 315);
+  heights->onPopup = [this] { Label3->setText(Ui(845)); };
+  connect(Combo1, &QComboBox::editTextChanged, this, [this] { heightEdited(); });
+  connect(Combo1, &QComboBox::activated, this, [this] { heightEdited(); });
+  Combo1->installEventFilter(this);
+  Combo1->lineEdit()->installEventFilter(this);
+  const int option2Top[3] = {240, 840, 1440};
+  for (int i = 0; i < 3; ++i) {
+    Option2[size_t(i)] = new QRadioButton(Frame5);
+    place(Option2[size_t(i)], 120, option2Top[i], 1935, 375);
+    Option2[size_t(i)]->setEnabled(false);
+    connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { choice_ = i; });
+  }
+  Option2[0]->setText(QStringLiteral("Waypoints"));
+  Label2 = new QLabel(Frame2);
+  Label3 = new QLabel(Frame2);
+  Label1 = new QLabel(Frame2);
+  int top = 240;
+  for (QLabel* l : {Label2, Label3, Label1}) {
+    place(l, 120, top, 4215, 495);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    top += 480;
+  }
+  Label2->setStyleSheet(QStringLiteral("color: red"));
+  Label3->setStyleSheet(QStringLiteral("color: red"));
+  Command1 = new QPushButton(this);
+  place(Command1, 1080, 4080, 1095, 375);
+  Command1->setDefault(true);
+  Command2 = new QPushButton(this);
+  place(Command2, 2520, 4080, 1095, 375);
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+  // Load.
+  resize(Px(4815), Px(4545));
+  setFixedSize(size());
+  Frame3->setTitle(Ui(435));
+  Option1[0]->setText(gridName(1));
+  Option1[2]->setText(Ui(831));
+  Option1[1]->setText(Ui(830));
+  Frame1->setTitle(Ui(828));
+  Check1->setText(Ui(829));
+  Check2->setText(Ui(442));
+  Frame4->setTitle(Ui(832));
+  Frame5->setTitle(Ui(834));
+  Option2[1]->setText(Ui(835));
+  Option2[2]->setText(Ui(836));
+  Frame2->setTitle(Ui(781));
+  Label1->setText(Ui(827));
+  Command1->setText(Ui(22));
+  Command2->setText(Ui(23));
+  Label2->setText(Ui(833) + u'\n' + gis::Datum_Name(CurrentDatum));
+
+  const QString text = request.DialogText;
+  const QChar letter = text.isEmpty() ? QChar() : text[0];
+  if (letter == u'a') {
+    Option1[1]->setEnabled(false);
+    Option1[2]->setEnabled(false);
+  } else if (letter == u'b') {
+    Option1[1]->setEnabled(false);
+  }
+  Option1[0]->setChecked(true);
+  option1Click(0);
+  if (Option1[1]->isEnabled()) preenche_grid();
+
+  const QString kind = text.right(3);
+  if (kind != QLatin1String("MIF") && kind != QLatin1String("SHP")) {
+    setWindowTitle(Ui(824));
+    Frame5->hide();
+    mode_ = 0;
+    Check1->setChecked(true);
+    check1Click();
+    Check2->setChecked(true);
+    check2Click();
+    Fill_Text_Heights();
+    Combo1->setEditText(vb::Str(double(Proposed_Text_Height(vb::Val(text.mid(1)))), 7));
+  } else {
+    setWindowTitle(Ui(kind == QLatin1String("SHP") ? 825 : 826));
+    mode_ = 1;
+    Frame1->hide();
+    Frame4->hide();
+    Frame5->move(Frame1->pos());
+    if (WaypointCount > 0) Option2[0]->setEnabled(true);
+    if (PointCount > 0) {
+      if (PointOwner[size_t(PointCount)] >= RouteOwnerBase) Option2[1]->setEnabled(true);
+      for (std::int32_t t = 1; t <= TrackCount; ++t) {
+        if (Option2[1]->isEnabled() && Option2[2]->isEnabled()) break;
+        Option2[TrackStyle[size_t(t)] < 17 ? 1 : 2]->setEnabled(true);
+      }
+    }
+    for (int i = 0; i < 3; ++i)
+      if (Option2[size_t(i)]->isEnabled()) {
+        Option2[size_t(i)]->setChecked(true);
+        choice_ = i;
+        break;
+      }
+    if (kind == QLatin1String("MIF")) {
+      Label3->setText(Ui(837));
+      Label2->clear();
+      Label1->clear();
+    }
+  }
+}
+
+void savedxf::preenche_grid() {
+  const auto mask = std::uint32_t(result.DialogValue);
+  for (const auto& [grid, entry] : kGridList)
+    if (mask & (1u << grid)) Combo2->addItem(gridName(entry), grid);
+  if (Combo2->count() > 0) {
+    Combo2->setCurrentIndex(0);
+    result.DialogValue = Combo2->itemData(0).toInt();
+  }
+}
+
+void savedxf::Fill_Text_Heights() {
+  Combo1->clear();
+  for (const char* h : {"5", "10", "25", "50", "75", "100", "300", "500", "1000", "2000", "3000", "5000", "10000", "25000", "50000"})
+    Combo1->addItem(QString::fromLatin1(h));
+}
+
+void savedxf::option1Click(int i) {
+  coordinate_ = i;
+  Combo2->setEnabled(i == 1);
+  Label3->setText(Ui(i == 0 ? 838 : i == 1 ? 839 : 840));
+}
+
+void savedxf::check1Click() {
+  choice_ = Check1->isChecked() ? 1 : 0;
+  Label3->setText(Ui(Check1->isChecked() ? 841 : 842));
+}
+
+void savedxf::check2Click() {
+  colours_ = Check2->isChecked() ? 1 : 0;
+  Label3->setText(Ui(Check2->isChecked() ? 843 : 844));
+}
+
+void savedxf::heightEdited() { height_ = float(std::fabs(vb::Val(Combo1->currentText()))); }
+
+void savedxf::Command1_Click() {
+  const QString choice = choice_ < 0 ? QString() : QString::number(choice_);
+  const QString coordinate = coordinate_ < 0 ? QString() : QString::number(coordinate_);
+  if (mode_ == 0) {
+    if (height_ > 95000) {
+      height_ = 95000;
+      Label3->setText(Ui(846));
+      return;
+    }
+    result.DialogText = choice + coordinate + QString::number(colours_) + Text_Height_Field(height_);
+  } else {
+    result.DialogText = choice + coordinate;
+  }
+  done_ = true;
+  accept();
+}
+
+void savedxf::Command2_Click() { reject(); }
+
+void savedxf::reject() {
+  result.DialogText = QStringLiteral("9999999");
+  done_ = true;
+  QDialog::reject();
+}
+
+void savedxf::closeEvent(QCloseEvent* e) {
+  if (!done_) result.DialogText = QStringLiteral("9999999");
+  QDialog::closeEvent(e);
+}
+
+bool savedxf::eventFilter(QObject* watched, QEvent* e) {
+  // Enter in the height list moves on to OK rather than pressing it.
+  if ((watched == Combo1 || watched == Combo1->lineEdit()) && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      Command1->setFocus();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void Set_Export_Options_Runner(ExportOptionsRunner r) { runner() = std::move(r); }
+
+ExportOptionsResult Show_Export_Options_Window(const ExportOptionsRequest& request) {
+  savedxf window(request, MainFormRef);
+  if (runner()) {
+    runner()(window);
+    return window.result;
+  }
+  exchange::Show_Modal(window);
+  return window.result;
+}

@@ -1,0 +1,444 @@
+#include "formats/gis/shapefile/shp_file.h"
+
+#include "core/coordinates.h"
+#include "core/data.h"
+#include "core/dates.h"
+#include "core/extents.h"
+#include "core/library.h"
+#include "core/platform_routines.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/vb.h"
+#include "files/file_hooks.h"
+#include "files/open_dispatch.h"
+#include "formats/gis/gis_common.h"
+#include "formats/gis/gis_import.h"
+#include "formats/gis/savedxf.h"
+#include "formats/gis/shapefile/shp_format.h"
+#include "formats/gis/xbase/bullet.h"
+#include "formats/importfile.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "mainwindow/screen.h"
+#include "platform/atomic_file.h"
+#include "settings/variables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kFoot = 0.3048;
+constexpr int kMaxWidth = 254;
+
+QString columnName(int n) { return size_t(n) < ColumnNames.size() ? ColumnNames[size_t(n)] : QString(); }
+double round3(double v) { return vb::RoundEven(v * 1000) / 1000; }
+
+// Puts CoordinateFormat back, as the grid is.
+class FormatRestore {
+ public:
+  FormatRestore() : format_(CoordinateFormat) {}
+  ~FormatRestore() { CoordinateFormat = format_; }
+
+ private:
+  QString format_;
+};
+
+// The companion of a main file: the same folder and name with the extension replaced.
+QString companion(const QString& main, const char* extension) {
+  const QFileInfo info(main);
+  if (info.suffix().isEmpty()) return QString();
+  return info.dir().filePath(info.completeBaseName() + u'.' + QLatin1String(extension));
+}
+
+// A file name of its own beside the target, for a complete file that is renamed later.
+QString scratchBeside(const QString& target) {
+  QTemporaryFile f(QFileInfo(target).dir().filePath(QStringLiteral(".qlr-XXXXXX.") + QFileInfo(target).suffix()));
+  f.setAutoRemove(false);
+  if (!f.open()) return QString();
+  return f.fileName();
+}
+
+bool writeScratch(const QString& file, const QByteArray& bytes, QString* error) {
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  f.close();
+  return f.error() == QFile::NoError;
+}
+
+}  // namespace
+
+bool Write_Shapefile() {
+  const float altitudeFactor = AltitudeUnitName == gis::Ui(60) ? 1.f : float(kFoot);
+  gis::GridRestore keepGrid;
+  FormatRestore keepFormat;
+  double east = 0, west = 0, north = 0, south = 0;
+  Get_Data_Extents(east, west, north, south);
+  std::int32_t mask = 0;
+  const QChar letter = gis::Grid_Offer(south, north, west, east, mask);
+  gis::GridRestore::Use(keepGrid.grid());
+  const ExportOptionsResult answer = Show_Export_Options_Window({QString(letter) + QStringLiteral("SHP"), mask});
+  if (answer.Cancelled()) return false;
+  auto digit = [](QChar c) { return c.isDigit() ? c.digitValue() : 0; };
+  const QString text = answer.DialogText;
+  const int kind = text.isEmpty() ? 0 : digit(text.front());
+  const int coordinates = text.isEmpty() ? 0 : digit(text.back());
+
+  std::int16_t grid = 0;
+  if (coordinates == 0) CoordinateFormat = QStringLiteral("dd.ddddd");
+  else CoordinateFormat = QStringLiteral("UTM");
+  if (coordinates == 1) grid = std::int16_t(answer.DialogValue);
+  gis::GridRestore::Use(grid);
+  const double meridian = (west + east) / 2;
+  double northSW = south, secondSW = west;
+  if (coordinates == 2) qlrlib::GaussKruger(&northSW, &secondSW, meridian, 1.0);
+  auto convert = [&](double lat, double lon, shp::Vertex& v, QString& zone) {
+    if (coordinates == 1) {
+      double n = lat, e = lon;
+      Convert_Geo_To_Grid(n, e, zone);
+      v = {round3(e), round3(n)};
+    } else if (coordinates == 2) {
+      double n = lat, w = lon;
+      qlrlib::GaussKruger(&n, &w, meridian, 1.0);
+      v = {round3(secondSW - w), round3(n - northSW)};
+      zone = QStringLiteral("Local");
+    } else {
+      v = {lon, lat};
+      zone.clear();
+    }
+  };
+
+  // The records and their attribute rows.
+  struct Row {
+    std::int32_t item = 0;  // waypoint, or first point of the run
+    QString zone;
+    shp::Vertex at;
+  };
+  std::vector<shp::Record> records;
+  std::vector<Row> rows;
+  int shapeType = shp::Point;
+  const std::int32_t trackPoints = Track_Point_Count();
+  auto runName = [trackPoints](std::int32_t first) {
+    const std::int32_t owner = PointOwner[size_t(first)];
+    if (owner > RouteOwnerBase || owner >= RouteOwnerBase) {
+      const std::int32_t r = first - trackPoints;
+      return r >= 0 && size_t(r) < RouteStops.size() ? RouteStops[size_t(r)].RouteName : QString();
+    }
+    return owner > 0 && owner <= TrackCount ? TrackName[size_t(owner)] : QString();
+  };
+  if (kind == 0) {
+    for (std::int32_t i = 1; i <= WaypointCount; ++i) {
+      shp::Record r;
+      Row row;
+      row.item = i;
+      const double lat = WaypointLat[size_t(i)], lon = WaypointLon[size_t(i)];
+      // An item without a position keeps its place as a null shape.
+      if (lat == -9999 || lon == -9999) {
+        r.null = true;
+      } else {
+        convert(lat, lon, row.at, row.zone);
+        r.vertices.push_back(row.at);
+      }
+      records.push_back(std::move(r));
+      rows.push_back(row);
+    }
+  } else {
+    shapeType = kind == 2 ? shp::Polygon : shp::PolyLine;
+    auto exported = [kind](std::int32_t owner) {
+      if (owner >= RouteOwnerBase) return kind == 1;
+      const std::int16_t style = owner > 0 && owner <= TrackCount ? TrackStyle[size_t(owner)] : 1;
+      return kind == 1 ? style < 17 : style >= 17;
+    };
+    for (std::int32_t i = 1; i <= PointCount;) {
+      const std::int32_t owner = PointOwner[size_t(i)];
+      std::int32_t end = i;
+      while (end + 1 <= PointCount && PointOwner[size_t(end + 1)] == owner) ++end;
+      if (exported(owner)) {
+        shp::Record r;
+        QString zone;
+        for (std::int32_t k = i; k <= end; ++k) {
+          shp::Vertex v;
+          convert(PointLat[size_t(k)], PointLon[size_t(k)], v, zone);
+          r.vertices.push_back(v);
+        }
+        bool usable = r.vertices.size() >= 2;
+        if (usable && shapeType == shp::Polygon) {
+          shp::Close_Clockwise(r.vertices);
+          usable = r.vertices.size() >= 4;  // three corners and the closing one
+        }
+        if (usable) {
+          records.push_back(std::move(r));
+          Row row;
+          row.item = i;
+          rows.push_back(row);
+        }
+      }
+      i = end + 1;
+    }
+  }
+  if (records.empty()) return false;
+  const QString main = CurrentFileName;
+  const QString index = companion(main, "shx"), table = companion(main, "dbf");
+  if (index.isEmpty()) {
+    Show_Message(10, QString());
+    return false;
+  }
+  shp::Box box = shp::Box_Of(records);
+  if (box.xmin == box.xmax && box.ymin == box.ymax) {
+    const double d = coordinates == 0 ? 0.5 : 50;
+    box = {box.xmin - d, box.ymin - d, box.xmax + d, box.ymax + d};
+  }
+  const shp::Files files = shp::Write(shapeType, records, box);
+
+  // The attribute table, built beside its target.
+  QString error;
+  const QString scratchMain = scratchBeside(main), scratchIndex = scratchBeside(index), scratchTable = scratchBeside(table);
+  auto discard = [&] {
+    for (const QString& f : {scratchMain, scratchIndex, scratchTable})
+      if (!f.isEmpty()) QFile::remove(f);
+  };
+  bool ok = !scratchMain.isEmpty() && !scratchIndex.isEmpty() && !scratchTable.isEmpty() &&
+            writeScratch(scratchMain, files.shp, &error) && writeScratch(scratchIndex, files.shx, &error);
+  if (ok) {
+    BulletEngine engine;
+    std::shared_ptr<BulletDatabase> db = engine.CreateDatabase(scratchTable);
+    const QString alias = kind == 0 ? QStringLiteral("WPTS") : QStringLiteral("TRACKS");
+    if (kind == 0) {
+      int nameWidth = 0, commentWidth = 0;
+      for (std::int32_t i = 1; i <= WaypointCount; ++i) {
+        nameWidth = std::max<int>(nameWidth, int(WaypointName[size_t(i)].size()));
+        commentWidth = std::max<int>(commentWidth, int(WaypointComment[size_t(i)].size()));
+      }
+      nameWidth = nameWidth == 0 ? 10 : std::min(nameWidth, kMaxWidth);
+      commentWidth = commentWidth == 0 ? 20 : std::min(commentWidth, kMaxWidth);
+      db->AddField(columnName(1), 78, 10, 0);
+      db->AddField(columnName(2), 67, nameWidth, 0);
+      db->AddField(columnName(3), 67, commentWidth, 0);
+      db->AddField(columnName(4), 78, 10, 0);
+      db->AddField(columnName(5), 78, 20, 2);
+      db->AddField(columnName(6), 67, 25, 0);
+      db->AddField(columnName(7), 78, 20, 2);
+      db->AddField(columnName(9), 78, 5, 0);
+      db->AddField(columnName(8), 67, 5, 0);
+      db->AddField(Get_Axis_Caption(true), 67, 30, 0);
+      db->AddField(Get_Axis_Caption(false), 67, 30, 0);
+    } else {
+      int width = 10;
+      for (const Row& r : rows) width = std::max<int>(width, int(runName(r.item).trimmed().size()));
+      width = std::min(width, kMaxWidth);
+      db->AddField(columnName(1), 78, 10, 0);
+      db->AddField(columnName(2), 67, width, 0);
+      db->AddField(columnName(10), 78, 10, 0);
+      db->AddField(columnName(11), 78, 10, 0);
+      db->AddField(columnName(12), 78, 20, 2);
+    }
+    std::shared_ptr<BulletDatabase> open;
+    ok = db->CreateTable() == 0 && (open = engine.OpenDatabase(scratchTable, alias, TableWriteMode)) != nullptr;
+    const double total = double(rows.size());
+    const std::int64_t step = std::int64_t(total / 30);
+    std::int64_t counter = 0, mark = std::int64_t(std::nearbyint(total / 30));
+    for (size_t k = 0; ok && k < rows.size(); ++k) {
+      const Row& row = rows[k];
+      open->AppendStart();
+      if (kind == 0) {
+        const size_t i = size_t(row.item);
+        const std::int16_t style = WaypointStyleIndex[i];
+        const bool validStyle = style > 0 && size_t(style) < WaypointStyles.size();
+        const std::int32_t t = WaypointTime[i];
+        const QDateTime wall =
+            QDateTime::fromSecsSinceEpoch(GpsEpochUnix + std::int64_t(t) - std::int64_t(UtcOffsetMinutes) * 60, Qt::UTC);
+        open->AssignField(1, double(row.item));
+        open->AssignField(2, WaypointName[i].trimmed());
+        open->AssignField(3, WaypointComment[i].trimmed());
+        open->AssignField(4, double(WaypointIcon[i]));
+        open->AssignField(5, double(WaypointAltitude[i] / altitudeFactor));
+        open->AssignField(6, General_Date_Text(wall).left(25));
+        open->AssignField(7, WaypointTextAngle[i] / 10.0);
+        open->AssignField(8, double(validStyle ? WaypointStyles[size_t(style)].DisplayMode : 0));
+        if (!records[k].null) {
+          open->AssignField(9, row.zone);
+          open->AssignField(10, vb::CStr(row.at.y, true));
+          open->AssignField(11, vb::CStr(row.at.x, true));
+        } else {
+          open->AssignField(10, QStringLiteral("-9999"));
+          open->AssignField(11, QStringLiteral("-9999"));
+        }
+      } else {
+        const std::int32_t owner = PointOwner[size_t(row.item)];
+        open->AssignField(1, double(k + 1));
+        open->AssignField(2, runName(row.item).trimmed());
+        if (owner < RouteOwnerBase) {
+          open->AssignField(3, double(TrackColour[size_t(owner)]));
+          open->AssignField(4, double(TrackStyle[size_t(owner)]));
+          open->AssignField(5, double(TrackDisplayLimit[size_t(owner)]));
+        }
+      }
+      ok = open->Append() == 0;
+      if (++counter >= mark) {
+        dispatch_ui::Progress(double(counter) * 100 / total);
+        mark = counter + std::max<std::int64_t>(step, 1);
+      }
+    }
+    if (open && engine.CloseDatabase(alias) != 0) {
+      ok = false;
+      error = engine.LastError;
+    }
+  }
+  // All three complete: the old ones go and the new ones take their names.
+  if (ok) {
+    for (const auto& [scratch, target] : {std::pair{scratchTable, table}, std::pair{scratchIndex, index}, std::pair{scratchMain, main}}) {
+      const QString old = target;
+      if (!Move_File_Into_Place(scratch, target, [old] {
+            if (RecycleBinBackup && QFileInfo::exists(old)) Delete_To_Recycle_Bin(old);
+          }, &error)) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  discard();
+  dispatch_ui::Progress(100);
+  if (!ok) Show_File_Error(error);
+  return ok;
+}
+
+bool Read_Shapefile(std::int32_t& lastTrack, bool) {
+  gis::GridRestore keepGrid;
+  dispatch_ui::Progress(0);
+  QFile f(CurrentFileName);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = f.readAll();
+  f.close();
+  shp::Header h;
+  if (!shp::Read_Header(bytes, h) || h.fileCode != 9994) return false;
+  // No question about data that cannot be read.
+  if (!shp::Supported(h.shapeType)) {
+    Show_Message(60, QString::number(h.shapeType));
+    return false;
+  }
+  const int t = h.shapeType;
+  const bool pointData = t == shp::Null || t == shp::Point || t == shp::MultiPoint || t == shp::PointZ;
+  ImportRequest request;
+  request.DialogText = gis::Ui(880) + QStringLiteral(" (") + vb::Format(h.box.xmin, QStringLiteral("0.000")) + QStringLiteral(" ; ") +
+                       vb::Format(h.box.ymin, QStringLiteral("0.000")) + QStringLiteral(")\r") + gis::Ui(881) + QStringLiteral(" (") +
+                       vb::Format(h.box.xmax, QStringLiteral("0.000")) + QStringLiteral(" ; ") +
+                       vb::Format(h.box.ymax, QStringLiteral("0.000")) + u')';
+  request.DialogSingle = std::uint32_t(qlrlib::DetectGrid(h.box.xmin, h.box.ymin, h.box.xmax, h.box.ymax));
+  request.DialogFileName = companion(CurrentFileName, "dbf");
+  request.DialogValue = pointData ? 0 : 1;
+  request.DialogValue3 = 0;
+  request.DialogText2 = QStringLiteral("1");
+  const ImportResult answer = Show_Import_Window(request);
+  if (answer.Cancelled()) return false;
+  QCoreApplication::processEvents();
+
+  std::shared_ptr<BulletDatabase> table;
+  std::int32_t rowsInTable = 0;
+  if (!answer.DialogFileName.isEmpty()) {
+    table = TableEngine().OpenDatabase(Get_Short_Path(answer.DialogFileName), QStringLiteral("dados"), TableReadMode);
+    if (table) rowsInTable = table->RecordCount();
+  }
+  const gis::ImportFrame frame = gis::Frame_Of(answer, h.box.xmin, h.box.ymin);
+  const bool feet = answer.DialogText2 == gis::Ui(62);
+  auto altitude = [feet](double z) {
+    double v = double(float(z));
+    if (feet) v *= kFoot;
+    return std::fabs(v) > 50000 ? 0.f : float(v);
+  };
+  const std::vector<shp::Shape> shapes = shp::Read_Records(bytes, h);
+  std::int32_t waypoints = 0, points = 0;
+  for (const shp::Shape& s : shapes) {
+    waypoints += std::int32_t(s.points.size());
+    for (const auto& part : s.parts) points += std::int32_t(part.size());
+  }
+  const std::int32_t firstWaypoint = WaypointCount + 1, firstPoint = PointCount + 1;
+  Grow_Data_Arrays_To(WaypointCount + waypoints, PointCount + points);
+  const bool line = t == shp::PolyLine || t == shp::PolyLineZ || t == shp::PolyLineM;
+  const bool zValues = t == shp::PolyLineZ || t == shp::PolygonZ || t == shp::PointZ;
+  const qint64 length = bytes.size(), progressStep = length / 30;
+  qint64 position = 100, mark = progressStep;
+  std::int32_t row = 0;
+  for (const shp::Shape& s : shapes) {
+    ++row;
+    const bool haveRow = table && row <= rowsInTable;
+    if (haveRow) table->GotoRecord(row);
+    auto field = [&](std::int32_t number) { return haveRow ? vb::Trim(table->FieldValue(number + 1)).trimmed().left(255) : QString(); };
+    if (!s.points.empty()) {
+      const std::int32_t before = WaypointCount;
+      const QString name = field(answer.DialogValue), comment = field(answer.DialogSingle);
+      for (const shp::Point3& p : s.points) {
+        const std::int32_t n = ++WaypointCount;
+        const size_t k = size_t(n);
+        WaypointLon[k] = p.x;
+        WaypointLat[k] = p.y;
+        WaypointAltitude[k] = t == shp::PointZ ? altitude(p.z) : 0.f;
+        WaypointTime[k] = 0;
+        WaypointTextAngle[k] = 0;
+        WaypointIcon[k] = DefaultWaypointIcon;
+        WaypointStyleIndex[k] = t == shp::Point ? DefaultWaypointDisplay : std::int16_t(1);
+        const std::int32_t number = t == shp::MultiPoint ? before : n;
+        WaypointName[k] = name.isEmpty() ? gis::Ui(13) + QString::number(number) : name;
+        WaypointComment[k] = comment;
+      }
+    }
+    bool firstPart = true;
+    for (const auto& part : s.parts) {
+      ++lastTrack;
+      std::int32_t at = 0;
+      Add_Track_Header(at);
+      const size_t tr = size_t(TrackCount);
+      std::int16_t style = DefaultTrackStyle;
+      std::int32_t colour = DefaultTrackColor;
+      if (line && style > 9) style = 1;
+      if (!line && style < 17) {
+        style = 18;
+        colour = 0x9FFFFF;
+      }
+      TrackColour[tr] = colour;
+      TrackStyle[tr] = style;
+      TrackDisplayLimit[tr] = 0;
+      const QString name = field(answer.DialogSingle);
+      if (!name.isEmpty()) TrackName[tr] = name;
+      if (!line && !firstPart) {
+        std::vector<shp::Vertex> ring;
+        ring.reserve(part.size());
+        for (const shp::Point3& p : part) ring.push_back({p.x, p.y - s.boxYmin});
+        // A counter-clockwise ring is a hole: it takes the map's background.
+        if (shp::Ring_Area(ring) < 0) {
+          TrackColour[tr] = MapBackColor;
+          TrackName[tr].clear();
+        }
+      }
+      firstPart = false;
+      for (const shp::Point3& p : part) {
+        const size_t k = size_t(++PointCount);
+        PointLon[k] = p.x;
+        PointLat[k] = p.y;
+        PointAltitude[k] = zValues ? altitude(p.z) : 0.f;
+        PointTime[k] = 0;
+        PointOwner[k] = lastTrack;
+      }
+    }
+    position += 8;
+    if (position >= mark && length > 0) {
+      dispatch_ui::Progress(double(position) * 100 / double(length));
+      mark = position + progressStep;
+    }
+  }
+  PointOwner[size_t(PointCount + 1)] = 0;
+  if (table) {
+    TableEngine().CloseDatabase(QStringLiteral("dados"));
+    Release_Table_Engine();
+  }
+  gis::Convert_Range(frame, WaypointLon, WaypointLat, size_t(firstWaypoint), size_t(WaypointCount));
+  gis::Convert_Range(frame, PointLon, PointLat, size_t(firstPoint), size_t(PointCount));
+  return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The GIS exchange tests: the exchange-format fixture with the two windows answering by
+// scripts, and helpers for the outside checkers (ogrinfo, ogr2ogr, cs2cs).
+
+#include "formats/formats_fixture.h"
+
+#include "files/open_dispatch_table.h"
+#include "formats/gis/savedxf.h"
+#include "formats/importfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QFileInfo>
+
+class GisTest : public FormatTest {
+ protected:
+  void SetUp() override {
+    FormatTest::SetUp();
+    Create_Default_Styles();
+    AltitudeUnitName = QStringLiteral("m");
+  }
+  void TearDown() override {
+    Set_Export_Options_Runner(nullptr);
+    Set_Import_Window_Runner(nullptr);
+    FormatTest::TearDown();
+  }
+  // The export options window answers OK with the given DXF options or shapefile choice.
+  void answerExport(std::function<void(savedxf&)> script) {
+    Set_Export_Options_Runner([script](savedxf& w) {
+      script(w);
+      w.Command1_Click();
+    });
+  }
+  // The import window answers OK with the grid (-1 geographic), after the script.
+  void answerImport(int grid, std::function<void(importfile&)> script = {}) {
+    Set_Import_Window_Runner([grid, script](importfile& w) {
+      for (int i = 0; i < w.List2->count(); ++i)
+        if (w.List2->item(i)->data(Qt::UserRole).toInt() == grid) w.List2->setCurrentRow(i);
+      if (script) script(w);
+      w.Command1_Click();
+    });
+  }
+  static QString ogr(const QStringList& args, int* code = nullptr) { return run(QStringLiteral("ogrinfo"), args, code); }
+  static bool ogr2ogr(const QStringList& args) {
+    int code = 0;
+    run(QStringLiteral("ogr2ogr"), args, &code);
+    return code == 0;
+  }
+  // A CSV of WKT geometries (first column) with further columns, for ogr2ogr.
+  QString csv(const QString& name, const QByteArray& text) {
+    const QString p = path(name);
+    writeFile(p, text);
+    return p;
+  }
+};
+
+#define SKIP_WITHOUT(program) \
+  if (!have(program)) GTEST_SKIP() << program << " not installed"
