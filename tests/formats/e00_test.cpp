@@ -270,10 +270,10 @@ TEST_F(E00Test, TheLocalGridPutsTheCornerOnTheFalseOrigin) {
   c.arcs = {{{1000, 2000}, {1500, 2600}}};
   c.xmin = 1000;
   c.ymin = 2000;
-  answer = [] {
-    DialogValue2 = 0;
-    DialogText = QStringLiteral("USERGRID");
-    DialogReal = {-23, -46};
+  answer = [](const ImportRequest&, ImportResult& r) {
+    r.DialogValue2 = 0;
+    r.DialogText = QStringLiteral("USERGRID");
+    r.DialogReal = {-23, -46};
   };
   open(c.text());
   ASSERT_EQ(PointCount, 2);
