@@ -433,10 +433,6 @@ TEST_F(MifFileTest, DamagedFilesLeaveTheDataAlone) {
 }
 
 TEST_F(MifFileTest, TheRealDatumWindowProposesTheFilesDatum) {
-  Set_Outside(QStringLiteral("Show:importfile"), [](const QVariantList&) {
-    Show_Import_Window();
-    return 0;
-  });
   int proposed = -1;
   QString label;
   Set_Import_Window_Runner([&](importfile& w) {
