@@ -93,7 +93,8 @@ TEST(ConsoleLoopback, ButtonsReachTheVehiclesSocket) {
     // The unit acknowledges the rate (command 43) while the console waits.
     QTimer::singleShot(20, [&] { peer.write(frame(1, QByteArray(1, char(43)))); });
     w.Command26->click();
-    EXPECT_TRUE(w.Status_Text().contains("Message from Tracker")) << w.Status_Text().toStdString();
+    // Shown when it arrives, during the wait or after it.
+    EXPECT_TRUE(until([&] { return w.Status_Text().contains("Message from Tracker"); })) << w.Status_Text().toStdString();
     w.Combo6->setEditText("25");
     w.Command16->click();
     w.Relay_Click(0);
