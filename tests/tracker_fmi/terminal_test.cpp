@@ -1,9 +1,11 @@
 // The terminal offscreen: received packets change the lists and are answered, sends build
 // their frames and lines, unread marks, deleting and copying, the store between runs.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -12,6 +14,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "core/data.h"
+#include "core/program_state.h"
 #include "core/vb.h"
 #include "fixture.h"
 
@@ -454,6 +458,72 @@ TEST_F(Terminal, ComposeModesAsANewUserMeetsThem) {
   terminal->Command6_Click();
   EXPECT_FALSE(terminal->Frame1->isVisible());
   EXPECT_TRUE(terminal->Text1->isReadOnly());
+}
+
+TEST_F(Terminal, TheWaypointChooserListsWaypointsAddedSinceItsLastFill) {
+  Reset_Data_Arrays();
+  WaypointCount = 1;
+  Grow_Data_Arrays();
+  WaypointName[1] = QStringLiteral("Zed");
+  WaypointComment[1] = QStringLiteral("South depot");
+  WaypointLat[1] = 10, WaypointLon[1] = 20;
+  open();
+  vehicle(1, 5, 100);
+  terminal->Command5_Click();
+  terminal->Combo1->showPopup();
+  EXPECT_EQ(terminal->Combo1->count(), 1);
+  terminal->Combo1->hidePopup();
+  WaypointCount = 2;
+  Grow_Data_Arrays();
+  WaypointName[2] = QStringLiteral("Alpha");
+  WaypointComment[2] = QStringLiteral("Airport");
+  WaypointLat[2] = -23.5, WaypointLon[2] = -46.6;
+  WaypointListChanged = -1;
+  terminal->Combo1->showPopup();
+  ASSERT_EQ(terminal->Combo1->count(), 2);
+  EXPECT_EQ(terminal->Combo1->itemText(0), "Airport");  // comments, sorted
+  terminal->Combo1->hidePopup();
+  terminal->Combo1->setCurrentIndex(0);
+  emit terminal->Combo1->activated(0);
+  EXPECT_EQ(terminal->Text1->toPlainText(), "Airport");
+  EXPECT_EQ(vb::Val(terminal->Text2->text()), -23.5);
+  EXPECT_EQ(vb::Val(terminal->Text3->text()), -46.6);
+  Reset_Data_Arrays();
+}
+
+TEST_F(Terminal, KeysAndColumnClicksInAList) {
+  open();
+  for (int i = 0; i < 3; ++i) terminal->FMI_Add_Line_to_ListView(0, true, {}, 11, 0, now + i, "1", "0", QString(QChar('a' + i)));
+  QTreeWidget* v = terminal->ListView1[0];
+  EXPECT_EQ(col(0, 0, fmicol::Text), "c");  // the newest on top
+  auto key = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, m);
+    QCoreApplication::sendEvent(v, &press);
+  };
+  key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(v->selectedItems().size(), 3);
+  key(Qt::Key_Return);  // the first is read: all become unread
+  EXPECT_EQ(terminal->Folder_Caption(0), "Inbox (3)");
+  key(Qt::Key_Return);
+  EXPECT_EQ(terminal->Unread_Count(0), 0);
+  terminal->Sort_By_Column(0, fmicol::Text);  // the direction flips
+  EXPECT_EQ(col(0, 0, fmicol::Text), "a");
+  terminal->Sort_By_Column(0, fmicol::Text);
+  EXPECT_EQ(col(0, 0, fmicol::Text), "c");
+  v->clearSelection();
+  terminal->Line(0, 1)->setSelected(true);
+  key(Qt::Key_Delete);
+  EXPECT_EQ(terminal->Line_Count(0), 2);
+}
+
+TEST_F(Terminal, TheStoredSizeIsKeptWithinTheScreenAndAboveTheSmallest) {
+  const std::pair<int, int> cases[] = {{20000000, 9255}, {8000, 9255}, {10500, 10500}};
+  for (const auto& [stored, opened] : cases) {
+    FmiWindowWidth = stored;
+    open();
+    EXPECT_EQ(terminal->width() * 15, opened) << stored;
+    EXPECT_EQ(FmiWindowWidth, opened);
+  }
 }
 
 }  // namespace

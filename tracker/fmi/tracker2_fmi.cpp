@@ -64,6 +64,17 @@ const char* const kFolderEnglish[] = {"Inbox", "Outbox", "Quick Messages", "Stop
 
 int folderOf(int list) { return list >= 4 ? 4 : list; }
 
+// The waypoint chooser fills itself when it drops down, by mouse or by keyboard.
+class WaypointCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> dropDown;
+  void showPopup() override {
+    if (dropDown) dropDown();
+    QComboBox::showPopup();
+  }
+};
+
 // Lines compare their texts; the entry numbers of the driver lists compare as numbers, so
 // that 1000 sorts above 999.
 class FmiLine : public QTreeWidgetItem {
@@ -285,7 +296,8 @@ void tracker2_fmi::buildWindow() {
   Check2 = new QCheckBox(Frame3);
   Check2->setGeometry(4, 4, 20, 22);
   Check2->setChecked(true);
-  Combo1 = new QComboBox(Frame3);
+  auto* chooser = new WaypointCombo(Frame3);
+  Combo1 = chooser;
   Combo1->setGeometry(26, 2, 170, 24);
   Label3 = new QLabel(QStringLiteral("Zone"), Frame3);
   Label3->setGeometry(4, 32, 80, 20);
@@ -304,7 +316,12 @@ void tracker2_fmi::buildWindow() {
   Text3->setGeometry(86, 84, 170, 22);
   connect(Check2, &QCheckBox::clicked, this, [this] { Fill_Waypoint_Combo(2, this, Combo1, Check2, Text4, Text2, Text3); });
   // The chooser fills when it drops down: after a change of the box or of the waypoints.
-  Combo1->installEventFilter(this);
+  chooser->dropDown = [this] {
+    if (WaypointListChanged) Combo1->setProperty("tag", QStringLiteral("255"));
+    Fill_Waypoint_Combo(0, this, Combo1, Check2, Text4, Text2, Text3);
+    Combo1->model()->sort(0);
+    WaypointListChanged = 0;
+  };
   connect(Combo1, &QComboBox::activated, this, [this] {
     if (Combo1->currentIndex() < 0) return;
     Fill_Waypoint_Combo(1, this, Combo1, Check2, Text4, Text2, Text3);
@@ -395,13 +412,6 @@ int tracker2_fmi::listOf(QObject* o) const {
 }
 
 bool tracker2_fmi::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Combo1 && e->type() == QEvent::MouseButtonPress) {
-    if (WaypointListChanged) Combo1->setProperty("tag", QStringLiteral("255"));
-    Fill_Waypoint_Combo(0, this, Combo1, Check2, Text4, Text2, Text3);
-    Combo1->model()->sort(0);
-    WaypointListChanged = 0;
-    return false;
-  }
   const int list = listOf(watched);
   if (list >= 0 && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
