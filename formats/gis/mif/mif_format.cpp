@@ -361,8 +361,10 @@ bool Write(int type, QByteArray& mifBytes, QByteArray& midBytes) {
   exchange::TextOut mifOut, midOut;
   Header(mifOut, type);
   int objects = 0;
+  textfile::Progress progress{double(type == 0 ? WaypointCount : PointCount)};
   if (type == 0) {
     for (std::int32_t i = 1; i <= WaypointCount; ++i) {
+      progress.Advance(1);
       const size_t k = size_t(i);
       double lat = WaypointLat[k], lon = WaypointLon[k];
       // A waypoint without a position has nothing to draw.
@@ -397,6 +399,7 @@ bool Write(int type, QByteArray& mifBytes, QByteArray& midBytes) {
       std::int32_t end = p;
       while (end + 1 <= PointCount && PointOwner[size_t(end + 1)] == owner) ++end;
       const std::int32_t first = p, count = end - p + 1;
+      progress.Advance(double(count));
       p = end + 1;
       const bool route = Is_Route_Owner(owner);
       const bool header = !route && owner >= 1 && owner <= TrackCount;
