@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <map>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -1286,11 +1287,25 @@ bool TransparentBlt(Handle dc, int x, int y, int w, int h, Handle source, int sx
   QImage img;
   if (!sourcePixels(*s, *d, sx, sy, sw, sh, img)) return false;
   img = img.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = qcolour(transparent).rgb();
-  for (int yy = 0; yy < img.height(); ++yy) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
-    for (int xx = 0; xx < img.width(); ++xx)
-      if ((line[xx] | 0xFF000000u) == key) line[xx] = 0;
+  // The same picture keyed the same way gives the same image again, so that a printer's
+  // document holds each symbol once instead of once a waypoint.
+  static std::map<std::pair<std::size_t, QRgb>, QImage> masked;
+  const auto cacheKey = std::make_pair(qHashBits(img.constBits(), size_t(img.sizeInBytes())) ^ size_t(img.width()) * 31u, transparent);
+  const bool small = img.width() <= 256 && img.height() <= 256;
+  auto hit = small ? masked.find(cacheKey) : masked.end();
+  if (hit != masked.end() && hit->second.size() == img.size()) {
+    img = hit->second;
+  } else {
+    const QRgb key = qcolour(transparent).rgb();
+    for (int yy = 0; yy < img.height(); ++yy) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
+      for (int xx = 0; xx < img.width(); ++xx)
+        if ((line[xx] | 0xFF000000u) == key) line[xx] = 0;
+    }
+    if (small) {
+      if (masked.size() > 512) masked.clear();
+      masked[cacheKey] = img;
+    }
   }
   const QRect target(x, y, w, h);
   if (d->kind == DcObj::Meta) {

@@ -2,6 +2,7 @@
 // measured on the printed page, and the printed waypoint layer.
 
 #include <QFile>
+#include <QSet>
 #include <QImage>
 #include <cmath>
 
@@ -368,4 +369,19 @@ TEST_F(WaypointLayerTest, TextBoxFitsAMultiLineComment) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(boxes[0]->brush.colour, 0x808080u);
   EXPECT_TRUE(symbols().empty());  // a text box has no symbol
+}
+
+TEST_F(MapPrintTest, ASymbolIsStoredOnceInThePrintedDocument) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  for (int i = 0; i < 5; ++i) Add_Waypoint(QStringLiteral("W%1").arg(i), 0.01 * i, 0.01 * i);
+  ASSERT_TRUE(Imprime(0, 0));
+  QProcess p;
+  p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf()});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  QSet<QString> objects;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+    const QStringList f = line.simplified().split(u' ');
+    if (f.size() > 11 && f[2] == QLatin1String("image")) objects.insert(f[10]);  // the object number
+  }
+  EXPECT_EQ(objects.size(), 1);
 }
