@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -89,6 +90,31 @@ TEST(ConsoleLoopback, ButtonsReachTheVehiclesSocket) {
     tracker2 w;
     EXPECT_EQ(server->Core().ConsoleVehicle, 1);  // the vehicle's acknowledgements reach this console
     EXPECT_EQ(w.Status_Text(), "KR20\rVersion 3.1");
+    // "Configurations" reads the unit through its session: the unit answers the request for
+    // all blocks with its main block.
+    QByteArray block(112, '\0');
+    block[0] = 1;
+    block[1] = 1;  // the last block
+    const std::int32_t hours = 3725;
+    for (int i = 0; i < 4; ++i) block[62 + i] = char(hours >> (8 * i));
+    QByteArray asked;
+    QTimer unitSide;
+    QObject::connect(&unitSide, &QTimer::timeout, [&] {
+      asked += peer.readAll();
+      if (asked.contains(QByteArray::fromHex("1003080100"))) {
+        unitSide.stop();
+        peer.write(frame(9, block));
+      }
+    });
+    unitSide.start(5);
+    w.Command1->click();
+    unitSide.stop();
+    EXPECT_TRUE(asked.startsWith(QByteArray::fromHex("100308010009"))) << asked.toHex().toStdString();
+    EXPECT_EQ(w.Text14[0]->text(), "1");
+    EXPECT_EQ(w.Text14[2]->text(), "5");
+    EXPECT_TRUE(w.Frame1[0]->isEnabled());
+    EXPECT_TRUE(w.Text16[0]->isEnabled());
+    EXPECT_TRUE(w.Status_Text().startsWith("KR20\rVersion 3.1")) << w.Status_Text().toStdString();
     w.Combo8->setCurrentIndex(w.Combo8->findText("2"));
     // The unit acknowledges the rate (command 43) while the console waits.
     QTimer::singleShot(20, [&] { peer.write(frame(1, QByteArray(1, char(43)))); });
