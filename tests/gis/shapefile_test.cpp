@@ -287,3 +287,40 @@ TEST_F(Shapefile, DamagedRecordsNeverCrashAndKeepTheOthers) {
   shp::Read_Header(two, h);
   EXPECT_TRUE(shp::Read_Records(two, h)[1].parts.empty()) << "Parts[1] reads a coordinate's bytes";
 }
+
+TEST_F(Shapefile, AttributeTables) {
+  Add_Waypoint(QString(), -23.5, -46.625);
+  Add_Waypoint(QString(), -23.25, -46.5);
+  WaypointComment[1].clear();
+  WaypointComment[2] = QString(300, u'c');
+  ASSERT_TRUE(save("00"));
+  {
+    BulletEngine engine;
+    auto t = engine.OpenDatabase(path("out.dbf"), QStringLiteral("W"), TableReadMode);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->FieldCount(), 11);
+    EXPECT_EQ(t->FieldInformation(2, 3).toInt(), 10) << "names all empty";
+    EXPECT_EQ(t->FieldInformation(3, 3).toInt(), 254) << "the longest comment, at most 254";
+    EXPECT_EQ(t->FieldInformation(8, 1).toString(), ColumnNames[9].toUpper().left(10));
+    t->GotoRecord(2);
+    EXPECT_EQ(t->FieldValue(1).trimmed(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(t->FieldValue(10).trimmed().toDouble(), -23.25);
+    engine.CloseDatabase(QStringLiteral("W"));
+  }
+  Reset_Store();
+  Create_Default_Styles();
+  lines();
+  ASSERT_TRUE(save("10", QStringLiteral("lines.shp")));
+  BulletEngine engine;
+  auto t = engine.OpenDatabase(path("lines.dbf"), QStringLiteral("T"), TableReadMode);
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->RecordCount(), 2);
+  t->GotoRecord(1);
+  EXPECT_EQ(t->FieldValue(2).trimmed(), QStringLiteral("Walk"));
+  EXPECT_EQ(t->FieldValue(4).trimmed(), QStringLiteral("1"));
+  t->GotoRecord(2);
+  EXPECT_EQ(t->FieldValue(2).trimmed(), QStringLiteral("Home")) << "the route's name";
+  EXPECT_TRUE(t->FieldValue(3).trimmed().isEmpty()) << "routes have no colour, style or scale";
+  EXPECT_TRUE(t->FieldValue(4).trimmed().isEmpty());
+  engine.CloseDatabase(QStringLiteral("T"));
+}

@@ -1,0 +1,209 @@
+// The GIS exchange: a 1,000,000-vertex track written and read as DXF, with GDAL's ogr2ogr
+// converting our DXF to a shapefile in the same run; 1,000,000 waypoints written and read
+// as a shapefile; 1,000,000 grid-to-geographic conversions with the ellipsoid switched
+// around every point or once for all. Run by hand: build with -DQLR_BENCH=ON, then
+// bin/bench_gis.
+
+#include "core/coordinates.h"
+#include "core/data.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "core/styles.h"
+#include "core/undo.h"
+#include "formats/gis/dxf/dxf_file.h"
+#include "formats/gis/gis_import.h"
+#include "formats/gis/savedxf.h"
+#include "formats/gis/shapefile/shp_file.h"
+#include "formats/importfile.h"
+#include "lang/texts.h"
+#include "settings/variables.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr std::int32_t kCount = 1'000'000;
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void emptyStore() {
+  WaypointCount = PointCount = TrackCount = 0;
+  VisiblePoints.assign(1001, 0);
+  Reset_Data_Arrays();
+  Clear_Undo();
+  Create_Default_Styles();
+}
+
+void buildTrack() {
+  emptyStore();
+  Grow_Data_Arrays_To(0, kCount);
+  PointCount = kCount;
+  std::int32_t pos = 0;
+  Add_Track_Header(pos);
+  for (std::int32_t i = 1; i <= kCount; ++i) {
+    PointLat[size_t(i)] = -23 + i * 1e-7;
+    PointLon[size_t(i)] = -46 + i * 1e-7;
+    PointAltitude[size_t(i)] = float(i % 1000);
+    PointOwner[size_t(i)] = 1;
+  }
+  PointOwner[size_t(kCount) + 1] = 0;
+}
+
+void buildWaypoints() {
+  emptyStore();
+  Grow_Data_Arrays_To(kCount, 0);
+  WaypointCount = kCount;
+  for (std::int32_t i = 1; i <= kCount; ++i) {
+    WaypointLat[size_t(i)] = -23 + i * 1e-7;
+    WaypointLon[size_t(i)] = -46 + i * 1e-7;
+    WaypointName[size_t(i)] = QString("WPT%1").arg(i);
+    WaypointIcon[size_t(i)] = 18;
+    WaypointStyleIndex[size_t(i)] = 1;
+  }
+}
+
+qint64 fileSize(const QString& path) { return QFile(path).size(); }
+
+void answerGeographic() {
+  Set_Import_Window_Runner([](importfile& w) {
+    w.List2->setCurrentRow(0);
+    w.Command1_Click();
+  });
+}
+
+void BM_DxfWriteTrack(benchmark::State& state) {
+  buildTrack();
+  Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "00000100"; });
+  CurrentFileName = folder().filePath("track.dxf");
+  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File());
+  state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_DxfReadTrack(benchmark::State& state) {
+  answerGeographic();
+  const QString file = folder().filePath("track.dxf");
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    CurrentFileName = file;
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_DXF_File(last, false));
+  }
+  if (PointCount != kCount) state.SkipWithError("the track did not come back whole");
+  state.SetBytesProcessed(state.iterations() * fileSize(file));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
+  const QString ogr2ogr = QStandardPaths::findExecutable("ogr2ogr");
+  const QString in = folder().filePath("track.dxf");
+  if (ogr2ogr.isEmpty() || !QFile::exists(in)) {
+    state.SkipWithError("ogr2ogr or our DXF is missing");
+    return;
+  }
+  QDir().mkpath(folder().filePath("ogr"));
+  const QString out = folder().filePath("ogr/track.shp");
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const char* e : {"shp", "shx", "dbf", "prj"}) QFile::remove(folder().filePath(QString("ogr/track.") + e));
+    state.ResumeTiming();
+    QProcess p;
+    p.start(ogr2ogr, {"-f", "ESRI Shapefile", out, in});
+    p.waitForFinished(-1);
+  }
+  state.SetBytesProcessed(state.iterations() * fileSize(in));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_ShapefileWritePoints(benchmark::State& state) {
+  buildWaypoints();
+  Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "00"; });
+  CurrentFileName = folder().filePath("points.shp");
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile());
+  state.SetBytesProcessed(state.iterations() * (fileSize(CurrentFileName) + fileSize(folder().filePath("points.dbf"))));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_ShapefileReadPoints(benchmark::State& state) {
+  Set_Import_Window_Runner([](importfile& w) {
+    w.List2->setCurrentRow(0);
+    w.Option1[0]->click();
+    w.List1->setCurrentRow(1);
+    w.Command1_Click();
+  });
+  const QString file = folder().filePath("points.shp");
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    CurrentFileName = file;
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_Shapefile(last, false));
+  }
+  if (WaypointCount != kCount) state.SkipWithError("the points did not come back whole");
+  state.SetBytesProcessed(state.iterations() * (fileSize(file) + fileSize(folder().filePath("points.dbf"))));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void gridToGeo(benchmark::State& state, bool perPoint) {
+  CurrentGrid = 0;
+  qlrlib::LoadSystemVars(10, 0);
+  gis::ImportFrame frame;
+  frame.kind = gis::ImportFrame::Grid;
+  frame.datum = 222;  // another ellipsoid, so the switch is real
+  frame.zone = "23K";
+  std::vector<double> east(size_t(kCount) + 1), north(size_t(kCount) + 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::int32_t i = 1; i <= kCount; ++i) {
+      east[size_t(i)] = 300000 + (i % 1000) * 100.0;
+      north[size_t(i)] = 7400000 + (i / 1000) * 100.0;
+    }
+    state.ResumeTiming();
+    gis::Convert_Range(frame, east, north, 1, size_t(kCount), perPoint);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_GridToGeoEllipsoidPerPoint(benchmark::State& state) { gridToGeo(state, true); }
+void BM_GridToGeoEllipsoidOnce(benchmark::State& state) { gridToGeo(state, false); }
+
+BENCHMARK(BM_DxfWriteTrack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DxfReadTrack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Ogr2ogrDxfToShapefile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ShapefileWritePoints)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ShapefileReadPoints)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GridToGeoEllipsoidPerPoint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GridToGeoEllipsoidOnce)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Load_English_Texts();
+  TempMapPath = folder().filePath("tmp_map");
+  CurrentDatum = 217;
+  qlrlib::LoadSystemVars(0, 217);
+  MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+  MaxGridIndex = qlrlib::GetNumMaxParameters(2);
+  CoordinateFormat = "dd.ddddd";
+  AltitudeUnitName = "m";
+  RecycleBinBackup = 0;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
