@@ -153,14 +153,29 @@ TEST_F(Dxf, OffersGridsThatHoldTheData) {
     w.Command2_Click();
   });
   Write_DXF_File();
-  // A waypoint without a position leaves geographic degrees only.
-  Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
+  // Data north of 84 degrees leave geographic degrees only.
+  Add_Waypoint(QStringLiteral("North"), 85, -46);
   Set_Export_Options_Runner([](savedxf& w) {
     EXPECT_FALSE(w.Option1[1]->isEnabled());
     EXPECT_FALSE(w.Option1[2]->isEnabled());
     w.Command2_Click();
   });
   Write_DXF_File();
+}
+
+TEST_F(Dxf, WaypointsWithoutAPositionStayOut) {
+  smallDocument();
+  Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
+  Set_Export_Options_Runner([](savedxf& w) {
+    EXPECT_TRUE(w.Option1[1]->isEnabled()) << "the extent is that of the placed data";
+    w.result.DialogText = QStringLiteral("00000500");
+  });
+  CurrentFileName = path("out.dxf");
+  ASSERT_TRUE(Write_DXF_File());
+  const QStringList lines = linesOf(readFile(CurrentFileName));
+  EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 1);
+  EXPECT_FALSE(lines.contains(QStringLiteral("-9999")));
+  EXPECT_EQ(lines[15], QStringLiteral("-46.631"));
 }
 
 TEST_F(Dxf, OgrinfoReadsOurDrawing) {

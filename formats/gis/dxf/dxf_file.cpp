@@ -55,7 +55,10 @@ bool Write_DXF_File() {
     lonmin = std::min(lonmin, lon), lonmax = std::max(lonmax, lon);
     altmin = std::min(altmin, alt), altmax = std::max(altmax, alt);
   };
-  for (std::int32_t i = 1; i <= nw; ++i) take(WaypointLat[size_t(i)], WaypointLon[size_t(i)], WaypointAltitude[size_t(i)]);
+  // A waypoint without a position has no place in a drawing.
+  auto placed = [](std::int32_t i) { return WaypointLat[size_t(i)] != -9999 && WaypointLon[size_t(i)] != -9999; };
+  for (std::int32_t i = 1; i <= nw; ++i)
+    if (placed(i)) take(WaypointLat[size_t(i)], WaypointLon[size_t(i)], WaypointAltitude[size_t(i)]);
   for (std::int32_t i = 1; i <= np; ++i) take(PointLat[size_t(i)], PointLon[size_t(i)], PointAltitude[size_t(i)]);
   if (latmax - latmin < 0.0005) {
     latmin = (latmin + latmax) / 2 - 0.00025;
@@ -157,6 +160,10 @@ bool Write_DXF_File() {
   d.markers.reserve(size_t(nw));
   for (std::int32_t i = 1; i <= nw; ++i) {
     const size_t k = size_t(i);
+    if (!placed(i)) {
+      progress();
+      continue;
+    }
     dxf::Marker m;
     project(WaypointLat[k], WaypointLon[k], m.x, m.y);
     m.z = WaypointAltitude[k] * altFactor;
