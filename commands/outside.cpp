@@ -21,9 +21,6 @@ const Row kOutside[] = {
     // Windows of other subsystems.
     {"Show:map", "images"},
     {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
-    {"Show:InterfaceLowrance", "receivers"},
-    {"Show:InterfaceMagellan", "receivers"},
-    {"Show:InterfaceMlr", "receivers"},
     {"Show:InterfaceBrunton", "receivers"},
     {"Show:tracker1", "tracker"},
     {"Show:convfiles", "files"},

@@ -16,6 +16,7 @@
 #include "core/vb.h"
 #include "core/program_state.h"
 #include "core/data.h"
+#include "core/text.h"
 #include <algorithm>
 #include "editing/clipboard.h"
 #include "editing/clipboard_block.h"
@@ -39,6 +40,7 @@
 #include "receivers/garmin_device.h"
 #include "receivers/garmin_link.h"
 #include "receivers/link_clock.h"
+#include "receivers/mlr.h"
 #include "receivers/serial_link.h"
 #include "tracker/fmi/fmi_packets.h"
 #include "tracker/fmi/fmi_store.h"
@@ -388,6 +390,27 @@ int serial_framing(const std::uint8_t* data, std::size_t size) {
         SerialReplyReady = false;
       }
     }
+  }
+  return 0;
+}
+
+// An MLR receiver's sentences: each body read by the link and its fields taken as the
+// transfers take them.
+int mlr_link(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  FakeLine line(data, size);
+  for (int n = 0; n < 64 && line.port.at < line.port.bytes.size(); ++n) {
+    const QString body = Receive_Mlr_Sentence(line.port, {});
+    if (body.size() > 255) std::abort();
+    std::vector<QString> f;
+    Split_Text(body, f, u',');
+    f.resize(std::max<size_t>(f.size(), 7));
+    double lat = 0, lon = 0;
+    Read_Mlr_Position(Filter_Mlr_Text(f[2], true), f[3], Filter_Mlr_Text(f[4], true), f[5], lat, lon);
+    if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) std::abort();
+    const QString name = Filter_Mlr_Text(f[6], false);
+    if (name.size() > 6) Map_Mlr_Symbol(false, std::int16_t(name[6].unicode()));
+    Mlr_Text_Out(name, 10);
   }
   return 0;
 }
@@ -766,6 +789,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"vector_map", vector_map, {}},
       {"serial_framing", serial_framing, {}},
       {"garmin_link", garmin_link, {}},
+      {"mlr_link", mlr_link, {}},
       {"garmin_device", garmin_device, {}},
       {"tracker_frames", tracker_frames, {}},
       {"tracker_records", tracker_records, {}},

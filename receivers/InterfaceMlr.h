@@ -1,0 +1,72 @@
+#pragma once
+// The MLR receiver dialog: waypoints both ways, routes both ways and tracklogs from the
+// receiver, over the dialog's own serial port at 4800 baud.
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class CommPorts;
+class MSComm;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class InterfaceMlr : public QDialog {
+ public:
+  explicit InterfaceMlr(QWidget* owner = nullptr);
+  ~InterfaceMlr() override;
+
+  bool SendMode = false;
+  std::uint8_t NameWidth = 6;
+  bool ConvertTextCase = false;
+  std::int16_t ModelKnown = 0;
+  float ModelVersion = 0;
+  QString ModelName;
+
+  std::array<QLabel*, 4> Label5{};
+  QProgressBar* ProgressBar2 = nullptr;  // routes
+  QProgressBar* ProgressBar3 = nullptr;  // tracks
+  QProgressBar* ProgressBar4 = nullptr;  // waypoints
+  CommPorts* CommPorts1 = nullptr;
+  MSComm* MSComm1 = nullptr;
+  QPushButton *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command6 = nullptr;
+  QPushButton *Command11 = nullptr, *Command12 = nullptr, *requestgps = nullptr, *sendgps = nullptr;
+  QCheckBox *Check1 = nullptr, *Check2 = nullptr;
+
+  void Form_Activate();
+  void Show_Mlr_Product();
+  void Show_Mlr_Model();
+  void Enable_Mlr_Controls(bool enabled);
+  void Show_Mlr_Counts();
+  void Set_Send_Mode(bool send);
+  void Abort();
+  void Exit();
+  // The hidden service mode: the protocol log and ten-character names.
+  void Service_Mode();
+
+  // The transfers.
+  void Transfer_Mlr_Waypoints();
+  void Transfer_Mlr_Routes();
+  void track();
+  void All();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void pace(QString text);
+  QString receive();
+  void uploadWaypoints();
+  void downloadWaypoints();
+  void uploadRoutes();
+  void downloadRoutes();
+  bool activated_ = false;
+};
+
+// Setting ("Default" section) of the service access code; "&&&;owl" unless set.
+QString Mlr_Service_Code();
