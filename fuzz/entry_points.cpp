@@ -603,7 +603,7 @@ QByteArray pvtSeed() {
 int wmf_picture(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  const Map_Picture picture = Decode_WMF(bytes);
+  const Map_Picture picture = bytes.startsWith(QByteArray("\x01\0\0\0", 4)) ? Decode_EMF(bytes) : Decode_WMF(bytes);
   if (picture.metafile) {
     picture.metafile->render(QSize(37, 23), QSizeF(picture.size()), QRectF(QPointF(0, 0), QSizeF(picture.size())));
     picture.metafile->render(QSize(16, 16), QSizeF(picture.size()), QRectF(1, 1, 3, 2));

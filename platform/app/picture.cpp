@@ -106,11 +106,9 @@ const QImage& Metafile_Picture::renderWhole(QSize size) const {
   return whole_;
 }
 
-Map_Picture Decode_WMF(const QByteArray& bytes) {
-  gdi::RECT box;
-  int inch = 0;
-  const gdi::Handle h = gdi::ReadPlaceableMetaFile(bytes.constData(), std::size_t(bytes.size()), &box, &inch);
-  if (!h) return {};
+namespace {
+
+Map_Picture metafilePicture(gdi::Handle h, gdi::RECT box, int inch) {
   auto meta = std::make_shared<const Metafile_Picture>(h, QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)), inch);
   // The drawing at its natural size stands for the picture where only a raster will do;
   // a very large one is drawn smaller, with its proportions.
@@ -120,6 +118,22 @@ Map_Picture Decode_WMF(const QByteArray& bytes) {
   if (p.isNull()) return {};
   p.metafile = std::move(meta);
   return p;
+}
+
+}  // namespace
+
+Map_Picture Decode_WMF(const QByteArray& bytes) {
+  gdi::RECT box;
+  int inch = 0;
+  const gdi::Handle h = gdi::ReadPlaceableMetaFile(bytes.constData(), std::size_t(bytes.size()), &box, &inch);
+  return h ? metafilePicture(h, box, inch) : Map_Picture();
+}
+
+Map_Picture Decode_EMF(const QByteArray& bytes) {
+  gdi::RECT box;
+  int inch = 0;
+  const gdi::Handle h = gdi::ReadEnhMetaFile(bytes.constData(), std::size_t(bytes.size()), &box, &inch);
+  return h ? metafilePicture(h, box, inch) : Map_Picture();
 }
 
 namespace {
@@ -148,6 +162,10 @@ Map_Picture fromDevice(QIODevice& device, bool pcxByName) {
   raiseAllocationLimit();
   const QByteArray head = device.peek(8);
   if (isWmf(head)) return Decode_WMF(device.readAll());
+  if (head.size() >= 4 && qFromLittleEndian<quint32>(head.constData()) == 1) {
+    const QByteArray emf = device.peek(44);
+    if (emf.size() == 44 && emf.mid(40, 4) == " EMF") return Decode_EMF(device.readAll());
+  }
   if (pcxByName && isPcx(head)) return Decode_PCX(device.readAll());
   QImageReader reader(&device);
   reader.setAutoTransform(false);

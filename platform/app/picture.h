@@ -54,12 +54,13 @@ class Map_Picture : public QImage {
 };
 
 // The one loader of map pictures: raster files through Qt (TIFF through the image-format
-// plugins), PCX with our reader, placeable or plain WMF through the drawing layer's
-// reader. A null picture when the file is missing, damaged or of a kind that cannot be read.
+// plugins), PCX with our reader, placeable or plain WMF and EMF through the drawing layer's
+// readers. A null picture when the file is missing, damaged or of a kind that cannot be read.
 Map_Picture Load_Picture(const QString& path);
 Map_Picture Load_Picture_Bytes(const QByteArray& bytes);
-// A WMF file's bytes as a metafile picture; null when they are not one.
+// A WMF or an EMF file's bytes as a metafile picture; null when they are not one.
 Map_Picture Decode_WMF(const QByteArray& bytes);
+Map_Picture Decode_EMF(const QByteArray& bytes);
 // A PCX picture from its bytes (8-bit palette or 24-bit in three planes, run-length coded);
 // null when the bytes are not a complete PCX picture.
 QImage Decode_PCX(const QByteArray& bytes);

@@ -160,6 +160,8 @@ RECT GetMetaFileBounds(Handle metafile);
 // are not such a file. bounds: the header's box in recorded units (a plain file: its
 // window), inch: units an inch (1440 for a plain file).
 Handle ReadPlaceableMetaFile(const void* bytes, std::size_t size, RECT* bounds, int* inch);
+// An enhanced metafile of the records our writer makes, likewise; inch from its frame.
+Handle ReadEnhMetaFile(const void* bytes, std::size_t size, RECT* bounds, int* inch);
 // Plays the metafile with its window (the bounds it was read with, or its recorded
 // extent) stretched onto target, in the device context's units.
 bool PlayMetaFileInRect(Handle dc, Handle metafile, const RECT& target);

@@ -28,7 +28,8 @@ struct Params {
 };
 
 // A packed DIB of 24 or 32 bits a pixel without compression; null for anything else.
-QImage readDib(const Params& d, std::size_t at) {
+// bitsAt 0: the pixels follow the header (a packed DIB).
+QImage readDib(const Params& d, std::size_t at, std::size_t bitsAtGiven = 0) {
   if (!d.has(at, 40)) return {};
   const std::uint32_t headerSize = d.u32(at);
   const std::int32_t w = std::int32_t(d.u32(at + 4)), hSigned = std::int32_t(d.u32(at + 8));
@@ -38,7 +39,7 @@ QImage readDib(const Params& d, std::size_t at) {
   if (w <= 0 || w > 16384 || hSigned == 0 || hSigned < -16384 || hSigned > 16384) return {};
   const int h = std::abs(hSigned);
   const std::size_t stride = (std::size_t(w) * bits / 8 + 3) / 4 * 4;
-  const std::size_t bitsAt = at + headerSize;
+  const std::size_t bitsAt = bitsAtGiven ? bitsAtGiven : at + headerSize;
   if (!d.has(bitsAt, stride * std::size_t(h))) return {};
   QImage img(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
@@ -253,6 +254,227 @@ Handle ReadPlaceableMetaFile(const void* bytes, std::size_t size, RECT* bounds, 
   mf->window = QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
   if (reader.haveExt && reader.ext.width() != 0 && reader.ext.height() != 0)
     mf->window = QRect(reader.haveOrg ? reader.org : QPoint(box.left, box.top), reader.ext).normalized();
+  if (bounds) *bounds = box;
+  if (inch) *inch = units;
+  return add(std::move(mf));
+}
+
+namespace {
+
+// The records of an enhanced metafile our writer makes; parameters start after the record's
+// type and size, offsets inside a record count from its start.
+struct EmfReader {
+  EmfReader(MetaFileObj& m, unsigned handles) : mf(m), slotOfIndex(handles, -1) {}
+  MetaFileObj& mf;
+  std::vector<int> slotOfIndex;  // the file's object indices (0 is the format's own)
+
+  MetaRecord& add(MetaRecord::Op op) {
+    mf.records.emplace_back();
+    mf.records.back().op = op;
+    return mf.records.back();
+  }
+  void extend(int l, int t, int r, int b) { mf.extent |= QRect(QPoint(l, t), QPoint(r, b)).normalized(); }
+  static int i32(const Params& q, std::size_t at) { return std::int32_t(q.u32(at)); }
+  static int clampCoord(int v) { return std::clamp(v, -1000000, 1000000); }
+  // A new object at its index; -1 when the index is out of the table.
+  int create(const Params& q) {
+    const std::uint32_t index = q.u32(0);
+    if (index == 0 || index >= slotOfIndex.size()) return -1;
+    slotOfIndex[index] = mf.slotCount++;
+    return slotOfIndex[index];
+  }
+  void rect4(MetaRecord::Op op, const Params& q, std::size_t at, bool drawn) {
+    if (!q.has(at, 16)) return;
+    MetaRecord& r = add(op);
+    for (int i = 0; i < 4; ++i) r.a[i] = clampCoord(i32(q, at + 4 * size_t(i)));
+    if (drawn) extend(r.a[0], r.a[1], r.a[2], r.a[3]);
+  }
+
+  void record(std::uint32_t type, const Params& q) {
+    switch (type) {
+      case 38: {  // CreatePen: index, style, width (x, y), colour
+        if (!q.has(0, 20)) return;
+        const int slot = create(q);
+        if (slot < 0) return;
+        MetaRecord& r = add(MetaRecord::CreatePen);
+        r.a[0] = slot, r.a[1] = int(q.u32(4) & 0xFF), r.a[2] = std::clamp(i32(q, 8), 0, 1000), r.a[3] = std::int32_t(q.u32(16) & 0xFFFFFF);
+        break;
+      }
+      case 39: {  // CreateBrushIndirect: index, style, colour, hatch
+        if (!q.has(0, 16)) return;
+        const int slot = create(q);
+        if (slot < 0) return;
+        MetaRecord& r = add(MetaRecord::CreateBrush);
+        const int style = int(q.u32(4));
+        r.a[0] = slot, r.a[1] = style == BS_HATCHED || style == BS_NULL ? style : BS_SOLID;
+        r.a[2] = std::int32_t(q.u32(8) & 0xFFFFFF), r.a[3] = std::clamp(int(q.u32(12)), 0, 5);
+        break;
+      }
+      case 82: {  // ExtCreateFontIndirectW: index, the wide logical font
+        if (!q.has(0, 32)) return;
+        const int slot = create(q);
+        if (slot < 0) return;
+        MetaRecord& r = add(MetaRecord::CreateFont);
+        r.a[0] = slot;
+        LOGFONT& lf = r.lf;
+        lf.lfHeight = std::clamp(i32(q, 4), -4096, 4096), lf.lfWidth = std::clamp(i32(q, 8), 0, 4096);
+        lf.lfEscapement = i32(q, 12), lf.lfOrientation = i32(q, 16), lf.lfWeight = i32(q, 20);
+        lf.lfItalic = q.p[24], lf.lfUnderline = q.p[25], lf.lfStrikeOut = q.p[26], lf.lfCharSet = q.p[27];
+        lf.lfOutPrecision = q.p[28], lf.lfClipPrecision = q.p[29], lf.lfQuality = q.p[30], lf.lfPitchAndFamily = q.p[31];
+        QString face;
+        for (std::size_t i = 0; i < 31 && q.has(32 + 2 * i, 2) && q.u16(32 + 2 * i) != 0; ++i) face += QChar(char16_t(q.u16(32 + 2 * i)));
+        const QByteArray bytes = ansi::fromUnicode(face).left(31);
+        std::memcpy(lf.lfFaceName, bytes.constData(), size_t(bytes.size()));
+        lf.lfFaceName[bytes.size()] = 0;
+        break;
+      }
+      case 37: {  // SelectObject: an index, or a stock object with the top bit
+        if (!q.has(0, 4)) return;
+        const std::uint32_t index = q.u32(0);
+        if (index & 0x80000000u) {
+          const int stock = int(index & 0x7FFFFFFFu);
+          if (stock <= DEFAULT_GUI_FONT) add(MetaRecord::SelectStock).a[0] = stock;
+        } else if (index < slotOfIndex.size() && slotOfIndex[index] >= 0) {
+          add(MetaRecord::Select).a[0] = slotOfIndex[index];
+        }
+        break;
+      }
+      case 40: {  // DeleteObject
+        const std::uint32_t index = q.u32(0);
+        if (!q.has(0, 4) || index >= slotOfIndex.size() || slotOfIndex[index] < 0) return;
+        add(MetaRecord::Delete).a[0] = slotOfIndex[index];
+        slotOfIndex[index] = -1;
+        break;
+      }
+      case 24: if (q.has(0, 4)) add(MetaRecord::SetTextColor).a[0] = std::int32_t(q.u32(0) & 0xFFFFFF); break;
+      case 25: if (q.has(0, 4)) add(MetaRecord::SetBkColor).a[0] = std::int32_t(q.u32(0) & 0xFFFFFF); break;
+      case 18: if (q.has(0, 4)) add(MetaRecord::SetBkMode).a[0] = q.u32(0) == TRANSPARENT ? TRANSPARENT : OPAQUE; break;
+      case 22: if (q.has(0, 4)) add(MetaRecord::SetTextAlign).a[0] = int(q.u32(0) & 31); break;
+      case 20: if (q.has(0, 4)) add(MetaRecord::SetROP2).a[0] = std::clamp(i32(q, 0), int(R2_BLACK), int(R2_WHITE)); break;
+      case 19: if (q.has(0, 4)) add(MetaRecord::SetPolyFillMode).a[0] = q.u32(0) == WINDING ? WINDING : ALTERNATE; break;
+      case 27:
+      case 54: {  // MoveToEx, LineTo
+        if (!q.has(0, 8)) return;
+        MetaRecord& r = add(type == 27 ? MetaRecord::MoveTo : MetaRecord::LineTo);
+        r.a[0] = clampCoord(i32(q, 0)), r.a[1] = clampCoord(i32(q, 4));
+        extend(r.a[0], r.a[1], r.a[0], r.a[1]);
+        break;
+      }
+      case 86:
+      case 87:
+      case 3:
+      case 4: {  // Polygon16, Polyline16, Polygon, Polyline: bounds, count, points
+        const bool wide = type == 3 || type == 4, polygon = type == 86 || type == 3;
+        const std::uint32_t n = q.u32(16);
+        const std::size_t each = wide ? 8 : 4;
+        if (n < 2 || n > 1000000 || !q.has(20, std::size_t(n) * each)) return;
+        MetaRecord& r = add(polygon ? MetaRecord::Polygon : MetaRecord::Polyline);
+        r.points.resize(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+          const std::size_t at = 20 + each * i;
+          POINT& pt = r.points[i];
+          pt = wide ? POINT{clampCoord(i32(q, at)), clampCoord(i32(q, at + 4))} : POINT{q.i16(at), q.i16(at + 2)};
+          extend(pt.x, pt.y, pt.x, pt.y);
+        }
+        break;
+      }
+      case 43: rect4(MetaRecord::Rectangle, q, 0, true); break;
+      case 42: rect4(MetaRecord::Ellipse, q, 0, true); break;
+      case 30: rect4(MetaRecord::IntersectClip, q, 0, false); break;
+      case 29: rect4(MetaRecord::ExcludeClip, q, 0, false); break;
+      case 84: {  // ExtTextOutW: bounds, mode, scales, then the text: reference, count, offset
+        if (!q.has(0, 68)) return;
+        const std::uint32_t n = q.u32(36), off = q.u32(40);
+        if (off < 8 || n > 32000 || !q.has(off - 8, std::size_t(n) * 2)) return;
+        MetaRecord& r = add(MetaRecord::TextOut);
+        r.a[0] = clampCoord(i32(q, 28)), r.a[1] = clampCoord(i32(q, 32));
+        for (std::uint32_t i = 0; i < n; ++i) r.text += QChar(char16_t(q.u16(off - 8 + 2 * i)));
+        extend(r.a[0], r.a[1], r.a[0], r.a[1]);
+        break;
+      }
+      case 15: {  // SetPixelV: x, y, colour
+        if (!q.has(0, 12)) return;
+        MetaRecord& r = add(MetaRecord::SetPixel);
+        r.a[0] = clampCoord(i32(q, 0)), r.a[1] = clampCoord(i32(q, 4)), r.a[2] = std::int32_t(q.u32(8) & 0xFFFFFF);
+        extend(r.a[0], r.a[1], r.a[0], r.a[1]);
+        break;
+      }
+      case 76: {  // BitBlt without a source: a pattern blit
+        if (!q.has(0, 36) || (q.has(0, 84) && q.u32(76) != 0)) return;
+        MetaRecord& r = add(MetaRecord::PatBlt);
+        for (int i = 0; i < 4; ++i) r.a[i] = clampCoord(i32(q, 16 + 4 * size_t(i)));
+        r.a[4] = std::int32_t(q.u32(32));
+        extend(r.a[0], r.a[1], r.a[0] + r.a[2], r.a[1] + r.a[3]);
+        break;
+      }
+      case 81: {  // StretchDIBits: bounds, destination, source, the bitmap's offsets, usage, rop, size
+        if (!q.has(0, 72) || q.u32(56) != 0) return;
+        const std::uint32_t offBmi = q.u32(40), offBits = q.u32(48);
+        if (offBmi < 8 || offBits < 8) return;
+        QImage img = readDib(q, offBmi - 8, offBits - 8);
+        if (img.isNull()) return;
+        const QRect src = QRect(i32(q, 24), i32(q, 28), i32(q, 32), i32(q, 36)).intersected(img.rect());
+        if (src.isEmpty()) return;
+        if (src != img.rect()) img = img.copy(src);
+        MetaRecord& r = add(MetaRecord::StretchBlt);
+        r.a[0] = clampCoord(i32(q, 16)), r.a[1] = clampCoord(i32(q, 20)), r.a[2] = clampCoord(i32(q, 64)), r.a[3] = clampCoord(i32(q, 68));
+        r.a[4] = std::int32_t(q.u32(60));
+        r.image = img;
+        extend(r.a[0], r.a[1], r.a[0] + r.a[2], r.a[1] + r.a[3]);
+        break;
+      }
+      case 75: {  // ExtSelectClipRgn: size, mode, region data
+        if (!q.has(0, 8)) return;
+        const std::uint32_t size = q.u32(0);
+        MetaRecord& r = add(MetaRecord::ClipRegion);
+        if (size == 0) break;  // no clipping
+        const std::uint32_t count = q.u32(16);
+        if (size < 32 || !q.has(8, size) || count > (size - 32) / 16) {
+          r.hasRegion = true;  // a damaged region clips everything away rather than nothing
+          break;
+        }
+        for (std::uint32_t i = 0; i < count; ++i) {
+          const std::size_t at = 8 + 32 + 16 * std::size_t(i);
+          const QRect box(QPoint(clampCoord(i32(q, at)), clampCoord(i32(q, at + 4))),
+                          QPoint(clampCoord(i32(q, at + 8)) - 1, clampCoord(i32(q, at + 12)) - 1));
+          r.region |= box.normalized();
+        }
+        r.hasRegion = true;
+        break;
+      }
+      case 33: add(MetaRecord::SaveDC); break;
+      case 34: if (q.has(0, 4)) add(MetaRecord::RestoreDC).a[0] = std::clamp(i32(q, 0), -1000, 1000); break;
+      default: break;  // records our writer does not make
+    }
+  }
+};
+
+}  // namespace
+
+Handle ReadEnhMetaFile(const void* bytes, std::size_t size, RECT* bounds, int* inch) {
+  if (!bytes) return 0;
+  Params file{static_cast<const std::uint8_t*>(bytes), size};
+  if (!file.has(0, 88) || file.u32(0) != 1 || file.u32(40) != 0x464D4520u) return 0;
+  const std::uint32_t headerSize = file.u32(4);
+  if (headerSize < 88 || headerSize > size || headerSize % 4) return 0;
+  auto rl = [&](std::size_t at) { return std::int32_t(file.u32(at)); };
+  const RECT box{rl(8), rl(12), rl(16) + 1, rl(20) + 1};
+  if (!validBox(box) || box.right - box.left > 1000000 || box.bottom - box.top > 1000000) return 0;
+  // Units an inch from the frame (hundredths of a millimetre); 96 without a usable frame.
+  const double frameWidth = double(rl(32)) - rl(24);
+  int units = 96;
+  if (frameWidth > 0) units = std::clamp(int(std::lround((box.right - box.left) / (frameWidth / 2540.0))), 1, 100000);
+  auto mf = std::make_unique<MetaFileObj>();
+  EmfReader reader(*mf, std::clamp(unsigned(file.u16(56)), 1u, 4096u));
+  std::size_t at = headerSize;
+  while (file.has(at, 8)) {
+    const std::uint32_t type = file.u32(at), length = file.u32(at + 4);
+    if (length < 8 || length % 4 || length > size - at) break;  // a damaged length ends the reading
+    if (type == 14) break;  // end of the file
+    reader.record(type, Params{file.p + at + 8, std::size_t(length) - 8});
+    at += length;
+  }
+  mf->window = QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
   if (bounds) *bounds = box;
   if (inch) *inch = units;
   return add(std::move(mf));

@@ -183,3 +183,35 @@ TEST(WmfReader, CountsInsideRecordsAreCheckedAgainstTheRecord) {
   EXPECT_EQ(img.pixel(50, 20) & 0xFFFFFF, 0xFFFFFFu);
   DeleteMetaFile(mf);
 }
+
+TEST(EmfReader, OurFileReadsBackToTheSamePictureAndDamageIsHarmless) {
+  QTemporaryDir dir;
+  const Handle rec = CreateMetaFileDC();
+  drawChart(rec);
+  const Handle saved = CloseMetaFile(rec);
+  const QString path = dir.filePath("chart.emf");
+  ASSERT_TRUE(SaveEnhMetaFile(saved, path, RECT{0, 0, 121, 101}, 96));
+  DeleteMetaFile(saved);
+  const QByteArray bytes = readAll(path);
+  RECT box;
+  int inch = 0;
+  const Handle mf = ReadEnhMetaFile(bytes.constData(), std::size_t(bytes.size()), &box, &inch);
+  ASSERT_NE(mf, 0);
+  EXPECT_EQ(box.right, 121);
+  EXPECT_EQ(box.bottom, 101);
+  EXPECT_NEAR(inch, 96, 2);
+  const QImage direct = drawnOn(121, 101, drawChart);
+  const QImage played = drawnOn(121, 101, [&](Handle dc) { PlayMetaFile(dc, mf); });
+  EXPECT_LT(differing(direct, played), 121 * 101 / 100);  // the same picture, text and all
+  EXPECT_EQ(played.pixel(60, 80) & 0xFFFFFF, 0x00A000u);
+  EXPECT_EQ(played.pixel(5, 50) & 0xFFFFFF, 0x0000FFu);
+  DeleteMetaFile(mf);
+  for (int n = 0; n <= bytes.size(); n += 5) {
+    const Handle cut = ReadEnhMetaFile(bytes.constData(), std::size_t(n), nullptr, nullptr);
+    if (cut) {
+      drawnOn(60, 50, [&](Handle dc) { PlayMetaFileInRect(dc, cut, RECT{0, 0, 60, 50}); });
+      DeleteMetaFile(cut);
+    }
+  }
+  EXPECT_EQ(ReadEnhMetaFile(bytes.constData(), 87, nullptr, nullptr), 0);  // a header cut short
+}

@@ -61,6 +61,15 @@ TEST_F(MetafileImages, LoadsAsAMetafileOfItsOwnSize) {
   EXPECT_EQ(copy.metafile, ImagePicture[1].metafile);
   ImagePicture[1] = QImage(4, 4, QImage::Format_RGB32);
   EXPECT_EQ(ImagePicture[1].kind(), Map_Picture::Bitmap);
+  // The same picture as an enhanced metafile.
+  const gdi::Handle rec = gdi::CreateMetaFileDC();
+  gdi::Rectangle(rec, 0, 0, 96, 48);
+  const gdi::Handle mf = gdi::CloseMetaFile(rec);
+  ASSERT_TRUE(gdi::SaveEnhMetaFile(mf, dir.filePath("box.emf"), gdi::RECT{0, 0, 96, 48}, 96));
+  gdi::DeleteMetaFile(mf);
+  const Map_Picture emf = Load_Picture(dir.filePath("box.emf"));
+  EXPECT_EQ(emf.kind(), Map_Picture::Metafile);
+  EXPECT_EQ(emf.size(), QSize(96, 48));
   // A damaged file is no picture at all.
   QFile f(dir.filePath("bad.wmf"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
