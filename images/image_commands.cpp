@@ -227,9 +227,14 @@ void Save_Image_As() {
   const int i = CurrentImage;
   if (!valid(i)) return;
   const bool metafile = ImagePicture[at(i)].kind() == Map_Picture::Metafile;
+  bool enhanced = false;
+  if (metafile) {
+    QFile head(Image_Working_Copy(i));
+    enhanced = head.open(QIODevice::ReadOnly) && head.read(44).mid(40, 4) == " EMF";
+  }
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::Save;
-  request.filter = Get_File_Filter(metafile ? 10 : 7);
+  request.filter = Get_File_Filter(metafile ? (enhanced ? 11 : 10) : 7);
   request.folder = SaveFolder;
   request.fileName = ImageFileName[at(i)].section(QChar(0), -1);
   request.overwritePrompt = true;
@@ -238,7 +243,7 @@ void Save_Image_As() {
   QString path = r.files.first();
   if (metafile) {
     // A metafile is saved as it came: the working copy's own bytes.
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".wmf");
+    if (QFileInfo(path).suffix().isEmpty()) path += enhanced ? QStringLiteral(".emf") : QStringLiteral(".wmf");
     QFile copy(Image_Working_Copy(i));
     QString error;
     if (!copy.open(QIODevice::ReadOnly) || !Write_File_Atomically(path, copy.readAll(), &error)) {
