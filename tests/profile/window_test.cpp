@@ -164,3 +164,46 @@ TEST_F(ProfileWindowTest, ReverseTwiceAndLiveLeavesItCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys of the chart, each from the general view: what changes and what stays.
+TEST_F(ProfileWindowTest, KeyTable) {
+  ProfileWindow* w = open();
+  struct Key {
+    int key;
+    bool shift;
+    const char* effect;  // "wider", "narrower", "left", "right", "up", "down", "grid", "marks", "none"
+  };
+  const Key keys[] = {
+      {Qt::Key_PageUp, false, "wider"},  {Qt::Key_Minus, false, "wider"},   {Qt::Key_F3, false, "wider"},
+      {Qt::Key_PageDown, false, "narrower"}, {Qt::Key_Plus, false, "narrower"}, {Qt::Key_F2, false, "narrower"},
+      {Qt::Key_Left, false, "left"},     {Qt::Key_Right, false, "right"},   {Qt::Key_Up, false, "up"},
+      {Qt::Key_Down, false, "down"},     {Qt::Key_G, false, "grid"},        {Qt::Key_W, false, "marks"},
+      {Qt::Key_Right, true, "narrower"}, {Qt::Key_A, false, "none"},
+  };
+  for (const Key& k : keys) {
+    Fit_Profile_View();
+    w->Redraw_Profile(true);
+    // A view inside the data, so that every pan has room.
+    ProfileViewLeft = 500, ProfileViewRight = 1500, ProfileViewBottom = 50, ProfileViewTop = 150;
+    Record_Profile_Zoom_Reference();
+    const double l = ProfileViewLeft, r = ProfileViewRight, b = ProfileViewBottom, t = ProfileViewTop;
+    const bool grid = ProfileGridOn, marks = ProfileMarksOn;
+    w->Form_KeyDown(k.key, k.shift);
+    const std::string e = k.effect;
+    const double width = ProfileViewRight - ProfileViewLeft;
+    if (e == "wider") EXPECT_GT(width, r - l) << k.key;
+    if (e == "narrower") EXPECT_LT(width, r - l) << k.key;
+    if (e == "left") EXPECT_LT(ProfileViewLeft, l) << k.key;
+    if (e == "right") EXPECT_GT(ProfileViewLeft, l) << k.key;
+    if (e == "up") EXPECT_GT(ProfileViewBottom, b) << k.key;
+    if (e == "down") EXPECT_LT(ProfileViewBottom, b) << k.key;
+    EXPECT_EQ(ProfileGridOn, e == "grid" ? !grid : grid) << k.key;
+    EXPECT_EQ(ProfileMarksOn, e == "marks" ? !marks : marks) << k.key;
+    if (e == "none" || e == "grid" || e == "marks")
+      EXPECT_TRUE(ProfileViewLeft == l && ProfileViewRight == r && ProfileViewBottom == b && ProfileViewTop == t) << k.key;
+  }
+}
+
+}  // namespace
