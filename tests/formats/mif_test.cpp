@@ -16,6 +16,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -456,6 +458,32 @@ TEST_F(MifFileTest, TheRealDatumWindowProposesTheFilesDatum) {
   EXPECT_DOUBLE_EQ(WaypointLat[1], lat);
   EXPECT_DOUBLE_EQ(WaypointLon[1], lon);
   EXPECT_NE(WaypointLat[1], -23.5);
+}
+
+TEST_F(MifFileTest, TheRealFieldPanelPicksNamesAndComments) {
+  writeMif("f.mif", "Point 1 2\nPoint 3 4\n", "1,Spring,water\n2,\"Smith, John\",well\n");
+  QStringList offered;
+  Set_Import_Window_Runner([&](importfile& w) {
+    if (w.request.DialogValue3 == 1) {
+      for (int r = 0; r < w.List1->count(); ++r) offered << w.List1->item(r)->text();
+      w.Option1[0]->setChecked(true);
+      w.List1->setCurrentRow(1);
+      w.Option1[1]->setChecked(true);
+      w.List1->setCurrentRow(2);
+    }
+    w.Command1_Click();
+  });
+  std::int32_t last = 0;
+  const bool read = Read_MIF_File(last);
+  Set_Import_Window_Runner(nullptr);
+  ASSERT_TRUE(read);
+  EXPECT_GE(offered.size(), 3);
+  ASSERT_EQ(WaypointCount, 2);
+  EXPECT_EQ(WaypointName[1], "Spring");
+  EXPECT_EQ(WaypointComment[1], "water");
+  EXPECT_EQ(WaypointName[2], "Smith John");
+  EXPECT_EQ(WaypointComment[2], "well");
+  EXPECT_STORE_OK();
 }
 
 }  // namespace
