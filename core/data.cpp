@@ -22,7 +22,7 @@ std::vector<std::int32_t> PointTime, PointOwner;
 std::vector<float> PointAltitude;
 std::vector<std::int32_t> SelectedPoints, VisiblePoints;
 std::int32_t SelectedPointCount = 0, VisiblePointCount = 0;
-std::vector<RouteStopInfo> RouteStops;
+ChunkedTable<RouteStopInfo> RouteStops;
 
 std::int32_t TrackCount = 0, TrackGrowBound = 0;
 std::vector<QString> TrackName;

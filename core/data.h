@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/chunked_table.h"
+
 #include "platform/app/picture.h"
 
 constexpr std::int32_t RouteOwnerBase = 2500000;
@@ -48,8 +50,9 @@ extern std::vector<std::int32_t> PointTime, PointOwner;
 extern std::vector<float> PointAltitude;
 extern std::vector<std::int32_t> SelectedPoints, VisiblePoints;
 extern std::int32_t SelectedPointCount, VisiblePointCount;
-// Record of route point i is RouteStops[i - number of track points]; at least half the bound.
-extern std::vector<RouteStopInfo> RouteStops;
+// Record of route point i is RouteStops[i - number of track points]; at least half the bound
+// (its memory only where records were reached).
+extern ChunkedTable<RouteStopInfo> RouteStops;
 
 // Track headers: slots 0 .. TrackGrowBound + 5.
 extern std::int32_t TrackCount, TrackGrowBound;

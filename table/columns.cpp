@@ -76,8 +76,8 @@ void positionCells(QStringList& row, double lat, double lon) {
 
 bool hasPosition(double lat, double lon) { return lat != -9999 && lon != -9999; }
 
-template <class T>
-T at(const std::vector<T>& v, std::int64_t i, T fallback = T()) {
+template <class V, class T = typename V::value_type>
+T at(const V& v, std::int64_t i, T fallback = T()) {
   return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : fallback;
 }
 

@@ -204,7 +204,7 @@ bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows) {
   const std::vector<std::int32_t> colours = TrackColour;
   const std::vector<std::int16_t> styles = TrackStyle;
   const std::vector<float> limits = TrackDisplayLimit;
-  const std::vector<RouteStopInfo> records = RouteStops;
+  const ChunkedTable<RouteStopInfo> records = RouteStops;
   std::int32_t total = 0, routeTotal = 0;
   for (const Line& t : tracks) total += std::int32_t(t.points.size());
   for (const Line& r : routes) routeTotal += std::int32_t(r.points.size());

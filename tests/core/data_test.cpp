@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class DataStore : public testing::Test {
@@ -74,6 +76,37 @@ TEST_F(DataStore, PointGrowthFollowsTheBoundBeforeTheStep) {
   Grow_Data_Arrays_To(10, 10);
   EXPECT_EQ(PointGrowBound, 109999);
   EXPECT_EQ(WaypointGrowBound, 24999);
+  EXPECT_STORE_OK();
+}
+
+// The route records keep the size the growers give them, but take memory only where a
+// record was reached; shrinking and growing again finds defaults, as a vector would.
+TEST_F(DataStore, RouteRecordsTakeMemoryOnlyWhereTheyAreUsed) {
+  Grow_Data_Arrays_To(0, 2000000);
+  EXPECT_GE(RouteStops.size(), 1000000u);
+  EXPECT_LT(RouteStops.memoryBytes(), 16u * 1024 * 1024 / 4);  // no records, only block pointers
+  const ChunkedTable<RouteStopInfo>& read = RouteStops;
+  EXPECT_TRUE(read[900000].RouteName.isNull());  // reading allocates nothing
+  const size_t before = RouteStops.memoryBytes();
+  EXPECT_EQ(read.memoryBytes(), before);
+  RouteStops[5] = RouteStopInfo{"R", "a", "c", 1, 2};
+  RouteStops[6] = RouteStopInfo{"R", "b", "", 3, 4};
+  EXPECT_LT(RouteStops.memoryBytes() - before, 4096u * sizeof(RouteStopInfo) + 1);
+
+  // Algorithms over the records, and shrink then grow.
+  std::rotate(RouteStops.begin() + 4, RouteStops.begin() + 6, RouteStops.begin() + 7);
+  EXPECT_EQ(RouteStops[4].Name, "b");
+  EXPECT_EQ(RouteStops[5].Name, "");
+  EXPECT_EQ(RouteStops[6].Name, "a");
+  RouteStops.resize(6);
+  RouteStops.resize(10);
+  EXPECT_EQ(RouteStops[4].Name, "b");
+  EXPECT_TRUE(RouteStops[6].Name.isEmpty());
+  EXPECT_EQ(RouteStops[6].Symbol, 0);
+  const ChunkedTable<RouteStopInfo> copy = RouteStops;
+  EXPECT_EQ(copy[4], RouteStops[4]);
+  EXPECT_EQ(copy.size(), 10u);
+  Reset_Data_Arrays();
   EXPECT_STORE_OK();
 }
 
