@@ -2,6 +2,10 @@
 // the minimum speed code, the DTMF progress, and the window offscreen.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -178,6 +182,9 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   EXPECT_EQ(unit.link.port.written, "LEDOFF2\r\n");
   EXPECT_EQ(w.Combo1->currentText(), "10s");
   EXPECT_EQ(w.Combo3->count(), 31);
+  // Each control in its frame, the window shown whole.
+  EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("qlr-remote-console.png"))));
+  EXPECT_GE(w.width(), w.Label1->width() + w.Command1->width());
   EXPECT_TRUE(Run_Tracker_Routine("ProgressDTMF"));
   EXPECT_FALSE(Run_Tracker_Routine("Other"));
   // Keys go on to the instrument console.

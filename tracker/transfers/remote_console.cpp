@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -223,14 +226,61 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   Command8 = new QPushButton(this);
   Command9 = new QPushButton(Tx(1007), this);
   Command10 = new QPushButton(Tx(171), this);
-  QWidget* all[] = {Label1,  ProgressBar1, Command3, Command4,  Combo3,  Check2[0], Check2[1], Check2[2],
-                    Check3,  ImageCombo1,  Relay[0], Relay[1],  Check1,  Combo1,    Command1,  Combo2,
-                    Command2, Command7,    Command5, Command8,  Command9, Command10, Command6};
-  int at = 0;
-  for (QWidget* w : all) {
-    grid->addWidget(w, at / 4, at % 4);
-    ++at;
-  }
+  // The arrangement of the window: the status, download and relay column on the left, the
+  // unlocked settings on the right.
+  Label1->setMinimumSize(200, 49);
+  ProgressBar1->setMaximumHeight(9);
+  auto* left = new QVBoxLayout;
+  left->addWidget(Label1);
+  left->addWidget(ProgressBar1);
+  auto* download = new QHBoxLayout;
+  download->addWidget(Command3);
+  download->addWidget(Command4);
+  left->addLayout(download);
+  auto* points = new QHBoxLayout;
+  points->addWidget(Combo3);
+  points->addWidget(new QLabel(Tx(15), this));
+  for (QCheckBox* c : Check2) points->addWidget(c);
+  left->addLayout(points);
+  auto* relays = new QGroupBox(Tx(1071), this);
+  auto* rl = new QGridLayout(relays);
+  rl->addWidget(Check3, 0, 0);
+  rl->addWidget(ImageCombo1, 0, 1, 1, 3);
+  rl->addWidget(Relay[0], 1, 0, 1, 2);
+  rl->addWidget(Relay[1], 1, 2, 1, 2);
+  left->addWidget(relays);
+  left->addStretch();
+  auto* right = new QVBoxLayout;
+  auto* head = new QHBoxLayout;
+  head->addWidget(Command10);
+  head->addWidget(Check1);
+  head->addStretch();
+  right->addLayout(head);
+  auto* rate = new QGroupBox(Tx(1072), this);
+  auto* ratel = new QHBoxLayout(rate);
+  ratel->addWidget(Combo1);
+  ratel->addWidget(Command1);
+  right->addWidget(rate);
+  const QString unit = ImperialUnits ? (LengthUnitName == Tx(65) ? Tx(57) : Tx(58)) : Tx(59);
+  auto* speed = new QGroupBox(QStringLiteral("Minimum Speed - ") + unit, this);
+  auto* speedl = new QHBoxLayout(speed);
+  speedl->addWidget(Combo2);
+  speedl->addWidget(Command2);
+  right->addWidget(speed);
+  right->addWidget(Command7);
+  auto* password = new QGroupBox(Tx(420), this);
+  auto* pl = new QHBoxLayout(password);
+  pl->addWidget(Command5);
+  right->addWidget(password);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(Command9);
+  bottom->addWidget(Command8);
+  bottom->addStretch();
+  bottom->addWidget(Command6);
+  right->addLayout(bottom);
+  right->addStretch();
+  grid->addLayout(left, 0, 0);
+  grid->addLayout(right, 0, 1);
   auto label = [this](const QString& t) { setStatus(t); };
   connect(ImageCombo1, QOverload<int>::of(&QComboBox::activated), this, [this, label](int i) {
     Remote_Console_Command(RemoteControl::Key, ImageCombo1->itemData(i).toString().left(1).toInt(), label);
@@ -289,6 +339,10 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   connect(Check3, &QCheckBox::toggled, this, keysEnabled);
   settingsEnabled();
   arrange();
+  // A frame whose controls this unit lacks is not shown empty.
+  rate->setVisible(!Combo1->isHidden());
+  speed->setVisible(!Combo2->isHidden());
+  password->setVisible(!Command5->isHidden());
   keysEnabled();
 }
 
