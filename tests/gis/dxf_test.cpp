@@ -180,18 +180,34 @@ TEST_F(Dxf, WaypointsWithoutAPositionStayOut) {
 
 TEST_F(Dxf, OgrinfoReadsOurDrawing) {
   SKIP_WITHOUT("ogrinfo");
-  exampleDocument();
+  smallDocument();
+  Add_Route(2, QStringLiteral("Back"));
   save("10100500");
   const QString out = ogr({QStringLiteral("-al"), QStringLiteral("-q"), CurrentFileName});
-  EXPECT_EQ(out.count(QStringLiteral("LINESTRING Z")) + out.count(QStringLiteral("POINT Z (-46.625 -23.5 812.5)")) >= 2, true) << out.toStdString();
-  EXPECT_EQ(out.count(QStringLiteral("Layer (String) = TRACKLOGS")), 1) << out.toStdString();
-  EXPECT_EQ(out.count(QStringLiteral("Layer (String) = ROUTES")), 1);
-  EXPECT_EQ(out.count(QStringLiteral("Layer (String) = NAMES")), 1);
-  EXPECT_EQ(out.count(QStringLiteral("Layer (String) = COMMENTS")), 1);
-  EXPECT_EQ(out.count(QStringLiteral("Layer (String) = WAYPOINTS1")), 1);
-  EXPECT_EQ(out.count(QStringLiteral("Layer (String) = WAYPOINTS2")), 1);
-  EXPECT_TRUE(out.contains(QStringLiteral("Text (String) = Spring")));
-  EXPECT_TRUE(out.contains(QStringLiteral("Text (String) = Water")));
+  const QStringList features = out.split(QStringLiteral("OGRFeature"), Qt::SkipEmptyParts);
+  QStringList layers;
+  for (const QString& f : features) {
+    const qsizetype at = f.indexOf(QStringLiteral("Layer (String) = "));
+    if (at < 0) continue;
+    const QString layer = f.mid(at + 17).section(u'\n', 0, 0).trimmed();
+    layers << layer;
+    if (layer == QLatin1String("TRACKLOGS") || layer == QLatin1String("ROUTES")) {
+      EXPECT_TRUE(f.contains(QStringLiteral("LINESTRING Z ("))) << f.toStdString();
+    } else if (layer == QLatin1String("WAYPOINTS1")) {
+      // The circle as a closed ring around the waypoint.
+      const QString ring = f.section(QStringLiteral("LINESTRING Z ("), 1).section(u')', 0, 0);
+      const QStringList vertices = ring.split(u',');
+      ASSERT_GT(vertices.size(), 8);
+      EXPECT_EQ(vertices.front(), vertices.back());
+    } else if (layer == QLatin1String("WAYPOINTS2")) {
+      EXPECT_TRUE(f.contains(QStringLiteral("POINT Z (-46.625 -23.5 812.5)"))) << f.toStdString();
+    } else if (layer == QLatin1String("NAMES")) {
+      EXPECT_TRUE(f.contains(QStringLiteral("Text (String) = Spring")));
+    } else if (layer == QLatin1String("COMMENTS")) {
+      EXPECT_TRUE(f.contains(QStringLiteral("Text (String) = Water")));
+    }
+  }
+  EXPECT_EQ(layers, QStringList({"TRACKLOGS", "ROUTES", "NAMES", "COMMENTS", "WAYPOINTS1", "WAYPOINTS2"})) << out.toStdString();
 }
 
 TEST_F(Dxf, ReadsBackOurOwnFile) {
