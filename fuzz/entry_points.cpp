@@ -38,6 +38,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/serial.h"
 #include "receivers/garmin_device.h"
+#include "receivers/brunton.h"
 #include "receivers/garmin_link.h"
 #include "receivers/link_clock.h"
 #include "receivers/mlr.h"
@@ -453,6 +454,41 @@ int garmin_device(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A Brunton/Silva receiver: the text phase's sentences, then packets, each taken as the
+// transfers take them.
+int brunton_link(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  FakeLine line(data, size);
+  BruntonModel model;
+  model.Set_Multi_Navigator(2.14f);
+  const BruntonNotices notices;
+  float version = 0;
+  for (int n = 0; n < 4 && line.port.at < line.port.bytes.size(); ++n) {
+    const QString text = Read_Brunton_Sentence(line.port, notices);
+    if (text.size() > 255) std::abort();
+    Parse_Brunton_Identification(text, version);
+  }
+  for (int n = 0; n < 64 && line.port.at < line.port.bytes.size(); ++n) {
+    int command = 0;
+    QByteArray packet;
+    Receive_Brunton_Packet(line.port, notices, command, packet);
+    BruntonWaypointRecord w;
+    BruntonTrackPoint p;
+    float altitude = 0, pressure = 0;
+    double time = 0, metres = 0;
+    int y, mo, d, h, mi, s;
+    Decode_Brunton_Waypoint(model, packet, n, w);
+    Decode_Brunton_Waypoint_Time(model, packet, altitude, time);
+    if (Decode_Brunton_Track_Point(model, packet, p) && !(std::fabs(p.latitude) <= 90 && std::fabs(p.longitude) <= 180))
+      std::abort();
+    if (!(std::fabs(w.latitude) <= 90 && std::fabs(w.longitude) <= 180) || w.name.size() > 8) std::abort();
+    Decode_Brunton_Clock(packet, y, mo, d, h, mi, s);
+    Decode_Brunton_Pressure(packet, pressure);
+    Decode_Brunton_Altitude(packet, metres);
+  }
+  return 0;
+}
+
 // A block of the program's clipboard, parsed and pasted into the small data set.
 int clipboard_block(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
@@ -801,6 +837,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"vehicle_register", vehicle_register, {}},
       {"fmi_packets", fmi_packets, {}},
       {"fmi_store", fmi_store, {}},
+      {"brunton_link", brunton_link, {}},
       {"dbase_table", dbase_table, {}, dbaseSeed},
       {"clipboard_block", clipboard_block, {}, clipboardSeed},
       {"nmea_sentences", nmea_sentences, {}, nmeaSeed},
