@@ -21,7 +21,6 @@ const Row kOutside[] = {
     // Windows of other subsystems.
     {"Show:map", "images"},
     {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
-    {"Show:InterfaceBrunton", "receivers"},
     {"Show:tracker1", "tracker"},
     {"Show:convfiles", "files"},
     // Menu entries whose commands belong to the subsystems of their tools.

@@ -9,6 +9,7 @@
 #include "lang/messages.h"
 #include "mainwindow/mainform.h"
 #include "receivers/ConfModem.h"
+#include "receivers/InterfaceBrunton.h"
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/InterfaceMlr.h"
 #include "receivers/unavailable_receivers.h"
@@ -23,6 +24,10 @@ QPointer<InterfaceGarmin>& Garmin_Window() {
 }
 QPointer<UnavailableReceiver>& Lowrance_Window() {
   static QPointer<UnavailableReceiver> window;
+  return window;
+}
+QPointer<InterfaceBrunton>& Brunton_Window() {
+  static QPointer<InterfaceBrunton> window;
   return window;
 }
 }  // namespace
@@ -53,6 +58,12 @@ void Install_Receivers() {
     w.exec();
     return 0;
   });
+  Set_Outside(QStringLiteral("Show:InterfaceBrunton"), [](const QVariantList&) {
+    InterfaceBrunton w(MainFormRef);
+    Brunton_Window() = &w;
+    w.exec();
+    return 0;
+  });
   for (const char* name : {"InterfaceLowrance", "InterfaceMagellan"})
     Set_Outside(QStringLiteral("Show:") + QString::fromLatin1(name), [name](const QVariantList&) {
       if (qstrcmp(name, "InterfaceLowrance") == 0) {
@@ -71,6 +82,7 @@ void Install_Receivers() {
     // Message 2 goes to the open Lowrance (or Brunton/Silva) window's status line.
     if (notice.number == 2) {
       if (Lowrance_Window()) Lowrance_Window()->Label5[2]->setText(notice.dialogText);
+      else if (Brunton_Window()) Brunton_Window()->Label5[2]->setText(notice.dialogText);
       return;
     }
     if (notice.number != 1 || LiveSource != 6 || !Garmin_Window()) return;

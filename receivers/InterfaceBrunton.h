@@ -1,0 +1,93 @@
+#pragma once
+// The Brunton/Silva Multi-Navigator dialog: waypoints and routes both ways, tracklogs,
+// events, the clock and the barometer from the receiver, deletes in the receiver; over the
+// dialog's own serial port, in the receiver's binary mode after identification.
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "receivers/brunton.h"
+
+class CommPorts;
+class MSComm;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class SerialDevice;
+
+class InterfaceBrunton : public QDialog {
+ public:
+  explicit InterfaceBrunton(QWidget* owner = nullptr);
+  ~InterfaceBrunton() override;
+
+  BruntonModel Model;
+  bool SendDirection = false;
+  bool ProperCaseNames = true;
+  // Tests put a scripted port here; otherwise the link runs on MSComm1.
+  SerialDevice* Link = nullptr;
+
+  std::array<QLabel*, 4> Label5{};
+  QProgressBar *ProgressBar2 = nullptr, *ProgressBar3 = nullptr, *ProgressBar4 = nullptr;
+  CommPorts* CommPorts1 = nullptr;
+  MSComm* MSComm1 = nullptr;
+  QPushButton *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command6 = nullptr;
+  QPushButton *Command7 = nullptr, *Command8 = nullptr, *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr;
+  QPushButton *requestgps = nullptr, *sendgps = nullptr;
+  std::array<QPushButton*, 3> Command1{};  // 1 waypoints, 2 routes
+  QGroupBox* Frame5 = nullptr;
+  QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+
+  void Form_Activate();
+  void Command10_Click();
+  void Command1_Click(int index);
+  void Command12_Click();
+  void Command11_Click();
+  void Set_Direction(bool send);
+  void Label5_DblClick();
+  void All();
+
+  void Show_Brunton_Link_Error(const QString& text);
+  void Show_Brunton_Model();
+  void Enable_Brunton_Controls(bool enabled);
+  void Show_Brunton_Counts();
+
+  bool Set_Brunton_Npp_Mode(bool enter);
+  void Identify_Brunton_Receiver();
+  void Transfer_Brunton_Waypoints();
+  void Transfer_Brunton_Tracklogs();
+  void Transfer_Brunton_Events();
+  void Transfer_Brunton_Routes();
+  bool Delete_Brunton_Waypoints();
+  bool Delete_Brunton_Routes(bool check);
+  void Request_Brunton_Time();
+  void Read_Brunton_Barometer();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  SerialDevice& port();
+  bool portOpen();
+  void clearBuffers();
+  void send(int& command, QByteArray& data);
+  void receive(int& command, QByteArray& data);
+  // Request 43 with a sub-code; true when a status reply of at least `least` bytes came.
+  bool request(int subcode, int least, QByteArray& reply);
+  bool writeRecord(int command, const QByteArray& record);
+  void uploadWaypoints();
+  void downloadWaypoints();
+  void uploadRoutes();
+  void downloadRoutes();
+  BruntonNotices notices_;
+  bool activated_ = false;
+  int silences_ = 0;  // packet reads that timed out
+};
+
+// Setting ("Default" section) of the protocol log's access code; "&&&;pelican" unless set.
+QString Brunton_Log_Code();

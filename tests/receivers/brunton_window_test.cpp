@@ -1,0 +1,367 @@
+// The Brunton/Silva dialog: transfers on a scripted receiver in the test (placement of
+// uploads, routes, clock and barometer), and the whole window against a python3 receiver on
+// a socat pseudo-terminal pair.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <map>
+
+#include "app.h"
+#include "commands/outside.h"
+#include "core/data.h"
+#include "core/library.h"
+#include "core/program_state.h"
+#include "fake_port.h"
+#include "lang/texts.h"
+#include "platform/app/dialogs.h"
+#include "platform/app/registry.h"
+#include "platform/serial.h"
+#include "receivers/InterfaceBrunton.h"
+#include "receivers/brunton.h"
+#include "receivers/serial_link.h"
+#include "settings/variables.h"
+#include "table/report_text.h"
+
+namespace {
+
+// A receiver in the test: status replies from `stored` and `routes`, records from `memory`,
+// writes echoed and kept.
+struct ScriptedUnit {
+  FakePort port;
+  int stored = 0, routes = 0;
+  bool answerStatus = true;
+  std::map<int, QByteArray> memory;  // address -> record after the address
+  std::vector<std::pair<int, QByteArray>> packets;  // every packet received
+  QByteArray pending;
+  ScriptedUnit() {
+    port.onWrite = [this](const QByteArray& b) {
+      pending += b;
+      while (pending.size() >= 4) {
+        const int n = std::uint8_t(pending[2]);
+        const int total = 4 + n + (n ? 1 : 0);
+        if (pending.size() < total) return;
+        const int command = std::uint8_t(pending[1]);
+        const QByteArray data = pending.mid(4, n);
+        pending.remove(0, total);
+        packets.emplace_back(command, data);
+        answer(command, data);
+      }
+    };
+  }
+  void answer(int command, const QByteArray& data) {
+    const int address = data.size() >= 2 ? std::uint8_t(data[0]) | (std::uint8_t(data[1]) << 8) : 0;
+    if (command == 43 && answerStatus) {
+      QByteArray s(6, '\0');
+      s[0] = char(stored & 255), s[1] = char(stored >> 8), s[2] = char(routes);
+      port.Feed(Brunton_Packet_Bytes(93, s));
+    } else if (command == 60) {
+      port.Feed(Brunton_Packet_Bytes(61, data.left(2) + memory[address].leftJustified(16, '\0', true)));
+      if (address >= 29 && address <= 1027) port.Feed(Brunton_Packet_Bytes(91, data.left(2) + QByteArray("\x07\x00\x00\x00\x00\xC8\x00", 7)));
+    } else if (command == 62) {
+      memory[address] = data.mid(2);
+      port.Feed(Brunton_Packet_Bytes(61, data));
+    } else if (command == 92) {
+      port.Feed(Brunton_Packet_Bytes(91, data));
+    }
+  }
+  std::vector<int> written(int command) const {
+    std::vector<int> out;
+    for (const auto& [c, d] : packets)
+      if (c == command && d.size() >= 2) out.push_back(std::uint8_t(d[0]) | (std::uint8_t(d[1]) << 8));
+    return out;
+  }
+};
+
+QByteArray Waypoint_Bytes(const char* name, double lat, double lon) {
+  BruntonModel m;
+  m.Set_Multi_Navigator(2.14f);
+  return Encode_Brunton_Waypoint(m, lat, lon, QString::fromLatin1(name), 0).mid(2) + QByteArray(1, '\0');
+}
+
+struct BruntonDialogTest : ::testing::Test {
+  ScriptedDialogs dialogs;
+  FakeClock clock;
+  void SetUp() override {
+    App();
+    Install_Dialogs(&dialogs);
+    Reset_Data_Arrays();
+    PointCount = WaypointCount = TrackCount = 0;
+    SelectedPointCount = SelectedWaypointCount = 0;
+    CurrentDatum = 217;
+    qlrlib::LoadSystemVars(0, 217);
+    GpsPort = 32;
+    GpsPortAutoDetect = 0;
+    LinkAbortRequested = 0;
+  }
+  void TearDown() override {
+    Set_Link_Clock(nullptr);
+    Install_Dialogs(nullptr);
+  }
+  // A dialog identified already, on the scripted unit and the fake clock.
+  void Attach(InterfaceBrunton& w, ScriptedUnit& unit) {
+    Set_Link_Clock(&clock);
+    w.Link = &unit.port;
+    w.Model.Set_Multi_Navigator(2.14f);
+    w.Enable_Brunton_Controls(true);
+  }
+  static void Add_Waypoints(int n) {
+    Grow_Data_Arrays_To(n, 0);
+    for (int k = 1; k <= n; ++k) {
+      WaypointLat[size_t(k)] = -10 - k / 100.0;
+      WaypointLon[size_t(k)] = 20;
+      WaypointName[size_t(k)] = QStringLiteral("W%1").arg(k);
+    }
+    WaypointCount = n;
+  }
+  static void Add_Route(const std::vector<std::pair<double, double>>& points, int route) {
+    Grow_Data_Arrays_To(WaypointCount, PointCount + std::int32_t(points.size()));
+    if (RouteStops.size() < size_t(PointCount) + points.size() + 2) RouteStops.resize(size_t(PointCount) + points.size() + 31);
+    for (const auto& [lat, lon] : points) {
+      ++PointCount;
+      PointLat[size_t(PointCount)] = lat;
+      PointLon[size_t(PointCount)] = lon;
+      PointOwner[size_t(PointCount)] = RouteOwnerBase + route;
+      RouteStops[size_t(PointCount)].Name = QStringLiteral("P%1").arg(PointCount);
+    }
+  }
+};
+
+TEST_F(BruntonDialogTest, WaypointUploadsGoAfterTheStoredOnesOrOverTheLastSlots) {
+  struct Case {
+    int stored;
+    bool asked;
+    int first;
+  } cases[] = {{5, false, 34}, {995, true, 1018}};
+  for (const Case& c : cases) {
+    Reset_Data_Arrays();
+    Add_Waypoints(10);
+    ScriptedUnit unit;
+    unit.stored = c.stored;
+    dialogs.Clear();
+    dialogs.Answer_Message(MsgAnswer::Yes);
+    InterfaceBrunton w;
+    Attach(w, unit);
+    w.sendgps->click();
+    EXPECT_FALSE(w.Command3->isEnabled());
+    w.Command4->click();
+    EXPECT_EQ(dialogs.shown().size(), c.asked ? 1u : 0u) << c.stored;
+    const std::vector<int> sent = unit.written(62), times = unit.written(92);
+    ASSERT_EQ(sent.size(), 10u) << c.stored;
+    EXPECT_EQ(sent.front(), c.first);
+    EXPECT_EQ(sent.back(), c.first + 9);
+    EXPECT_EQ(times, sent);
+    EXPECT_EQ(w.Label5[2]->text(), UIText[534]);
+    EXPECT_FALSE(w.Command3->isEnabled());  // send direction: receive-only buttons stay off
+  }
+}
+
+TEST_F(BruntonDialogTest, AFailedMemoryQueryWritesNothing) {
+  Add_Waypoints(3);
+  ScriptedUnit unit;
+  unit.answerStatus = false;
+  InterfaceBrunton w;
+  Attach(w, unit);
+  w.sendgps->click();
+  w.Command4->click();
+  EXPECT_TRUE(unit.written(62).empty());
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.shown()[0].message.text.contains(UIText[533]));
+}
+
+TEST_F(BruntonDialogTest, RouteUploadSharesRepeatedPointsAndCutsAtTheLimit) {
+  // A, B, C, A, then a route of 120 points.
+  Add_Route({{1, 1}, {2, 2}, {3, 3}, {1, 1}}, 1);
+  std::vector<std::pair<double, double>> longRoute;
+  for (int i = 0; i < 120; ++i) longRoute.emplace_back(-5, i / 10.0);
+  Add_Route(longRoute, 2);
+  ScriptedUnit unit;
+  unit.stored = 7;
+  unit.routes = 1;
+  InterfaceBrunton w;
+  Attach(w, unit);
+  w.sendgps->click();
+  w.Command2->click();
+  EXPECT_EQ(w.Label5[2]->text(), UIText[544]);
+  EXPECT_EQ(unit.written(62).front(), 36);  // waypoint 8 goes first
+  EXPECT_EQ(unit.written(92).size(), 123u);
+  EXPECT_EQ(unit.memory[36].mid(7, 8), QByteArray("P1      "));
+  const QByteArray header1 = unit.memory[10032], points1 = unit.memory[10033];
+  EXPECT_EQ(std::uint8_t(header1[0]), 128);
+  EXPECT_EQ(std::uint8_t(header1[10]), 4);
+  EXPECT_EQ(points1.left(8), QByteArray("\x08\x00\x09\x00\x0A\x00\x08\x00", 8));
+  EXPECT_EQ(std::uint8_t(unit.memory[10036][10]), 100);
+  EXPECT_TRUE(unit.memory.count(Get_Brunton_Route_Address(2, 100)));
+  EXPECT_FALSE(unit.memory.count(Get_Brunton_Route_Address(2, 105)));
+  // Eight distinct points after 991 stored: 992..999 without a question.
+  Reset_Data_Arrays();
+  PointCount = 0;
+  Add_Route({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}}, 1);
+  ScriptedUnit full;
+  full.stored = 991;
+  w.Link = &full.port;
+  dialogs.Clear();
+  w.Command2->click();
+  EXPECT_TRUE(dialogs.shown().empty());
+  const std::vector<int> sent = full.written(62);
+  ASSERT_GE(sent.size(), 8u);
+  EXPECT_EQ(sent[0], 992 + 28);
+  EXPECT_EQ(sent[7], 999 + 28);
+}
+
+TEST_F(BruntonDialogTest, RouteDownloadTakesTheUsedSlots) {
+  ScriptedUnit unit;
+  unit.routes = 2;
+  unit.memory[29] = Waypoint_Bytes("HOME", -23.5, -46.25);
+  unit.memory[30] = Waypoint_Bytes("PONTE", -23.6, -46.25);
+  unit.memory[31] = Waypoint_Bytes("SHORT", -23.7, -46.25);
+  unit.memory[10036] = QByteArray("\x80\0\0\0\0\0\0\0\0\0\x02", 11);
+  unit.memory[10037] = QByteArray("\x01\0\x02\0", 4);
+  unit.memory[10048] = QByteArray("\x80\0\0\0\0\0\0\0\0\0\x03", 11);
+  unit.memory[10049] = QByteArray("\x02\0\x03\0\xE8\x03", 6);  // 1000 is no waypoint number
+  InterfaceBrunton w;
+  Attach(w, unit);
+  w.Command2->click();
+  EXPECT_EQ(w.Label5[2]->text(), UIText[544]);
+  ASSERT_EQ(PointCount, 4);
+  EXPECT_EQ(PointOwner[1], RouteOwnerBase + 1);
+  EXPECT_EQ(PointOwner[3], RouteOwnerBase + 2);
+  EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("Route 2"));
+  EXPECT_EQ(RouteStops[3].RouteName, QStringLiteral("Route 5"));
+  EXPECT_EQ(RouteStops[2].Name, QStringLiteral("PONTE"));
+  EXPECT_NEAR(PointLat[1], -23.5, 1e-9);
+  EXPECT_FLOAT_EQ(PointAltitude[1], 100);
+}
+
+TEST_F(BruntonDialogTest, ClockAndBarometerAreShown) {
+  ScriptedUnit unit;
+  InterfaceBrunton w;
+  Attach(w, unit);
+  QLocale::setDefault(QLocale::c());
+  UtcOffsetMinutes = 180;
+  // The receiver sends when the user makes it: after the dialog has emptied its buffers.
+  QByteArray later;
+  clock.onEvents = [&] {
+    unit.port.Feed(later);
+    later.clear();
+  };
+  later = Brunton_Packet_Bytes(65, QByteArray(1, 'x')) +
+          Brunton_Packet_Bytes(36, QByteArray("\x0D\x05\x09\x02\x03\x1E\x00", 7));
+  w.Command5->click();
+  EXPECT_EQ(w.Label5[3]->text(), QStringLiteral("02/Mar/2022  10:05:09"));
+  EXPECT_TRUE(dialogs.shown().empty());  // the computer's clock is not offered to be set
+  UtcOffsetMinutes = 0;
+
+  QStringList shown;
+  Set_Outside_Recorder([&](const QString& name, const QVariantList&) {
+    shown << name;
+    return 0;
+  });
+  struct Case {
+    const char* unit;
+    const char* label;
+  } cases[] = {{"m", "122.00 m / 1013.80 hPa"}, {"ft", "400.00 ft / 1013.80 hPa"}};
+  for (const Case& c : cases) {
+    AltitudeUnitName = QString::fromLatin1(c.unit);
+    ReportText = QStringLiteral("old");
+    later = (Brunton_Packet_Bytes(95, QByteArray("\x9A\x27\x00", 3)) +
+             Brunton_Packet_Bytes(96, QByteArray("\xF5\x00\0\0\0\0\0", 7)));
+    w.Command7->click();
+    EXPECT_EQ(w.Label5[3]->text(), QString::fromLatin1(c.label));
+    EXPECT_TRUE(ReportText.startsWith(QStringLiteral("***") + UIText[556] + QStringLiteral(" ***\r\n")));
+    EXPECT_TRUE(ReportText.endsWith(QStringLiteral("\r\n\r\nold")));
+  }
+  Set_Outside_Recorder(nullptr);
+  EXPECT_EQ(shown.count(QStringLiteral("Show:relatorio")), 2);
+  AltitudeUnitName = QStringLiteral("m");
+  // Nothing comes: the link error.
+  dialogs.Clear();
+  w.Command7->click();
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+// The receiver on a socat pseudo-terminal pair, played by brunton_unit.py.
+class BruntonUnit {
+ public:
+  BruntonUnit(int port, const QStringList& waypoints) {
+    ours_ = dir_.filePath("ours");
+    theirs_ = dir_.filePath("theirs");
+    capture_ = dir_.filePath("capture.txt");
+    socat_.start("socat", {"pty,raw,echo=0,link=" + ours_, "pty,raw,echo=0,link=" + theirs_});
+    if (!socat_.waitForStarted(10000)) return;
+    for (int i = 0; i < 1000 && !(QFileInfo::exists(ours_) && QFileInfo::exists(theirs_)); ++i) QThread::msleep(10);
+    unit_.start("/usr/bin/python3", {QStringLiteral(QLR_BRUNTON_UNIT), QFileInfo(theirs_).canonicalFilePath(), capture_});
+    if (!unit_.waitForStarted(10000)) return;
+    unit_.write((waypoints.join(u'\n') + QStringLiteral("\n\n")).toLatin1());
+    if (!unit_.waitForReadyRead(10000)) return;
+    SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(port), QFileInfo(ours_).canonicalFilePath());
+    ok_ = true;
+  }
+  ~BruntonUnit() {
+    unit_.closeWriteChannel();
+    if (!unit_.waitForFinished(3000)) unit_.kill();
+    socat_.kill();
+    socat_.waitForFinished(2000);
+  }
+  bool ok() const { return ok_; }
+  QString Capture() const {
+    QFile f(capture_);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString ours_, theirs_, capture_;
+  QProcess socat_, unit_;
+  bool ok_ = false;
+};
+
+TEST_F(BruntonDialogTest, TheWindowIdentifiesDownloadsUploadsAndLeaves) {
+  BruntonUnit unit(32, {QStringLiteral("HOME,-23.5,-46.25"), QStringLiteral("PONTE,1.5,2.25")});
+  ASSERT_TRUE(unit.ok());
+  InterfaceBrunton w;
+  w.show();
+  w.Form_Activate();
+  ASSERT_TRUE(w.MSComm1->PortOpen());
+  EXPECT_FALSE(w.Command4->isEnabled());
+  w.Command10->click();
+  ASSERT_EQ(w.Label5[0]->text(), QStringLiteral("Multi-Navigator GPS\nVersion 2.14")) << unit.Capture().toStdString();
+  EXPECT_EQ(w.Model.RoutePointLimit, 100);
+  EXPECT_TRUE(unit.Capture().contains(QStringLiteral("TEXT $PSILSID*58^M^J")));
+  EXPECT_TRUE(unit.Capture().contains(QStringLiteral("TEXT $PSILNPP,4800*68")));
+  w.Command4->click();
+  ASSERT_EQ(WaypointCount, 2) << w.Label5[2]->text().toStdString();
+  EXPECT_EQ(w.Label5[2]->text(), UIText[534]);
+  EXPECT_EQ(WaypointName[1], QStringLiteral("Home"));
+  EXPECT_NEAR(WaypointLat[1], -23.5, 1e-9);
+  EXPECT_NEAR(WaypointLon[2], 2.25, 1e-9);
+  EXPECT_FLOAT_EQ(WaypointAltitude[2], 102);
+  EXPECT_EQ(WaypointTime[1], 63158400 + 1001);
+  // The tracklog: a track of three points, one of them an event.
+  w.Command3->click();
+  EXPECT_EQ(w.Label5[2]->text(), UIText[538]);
+  EXPECT_EQ(PointCount, 3);
+  EXPECT_EQ(TrackCount, 1);
+  w.Command8->click();
+  ASSERT_EQ(WaypointCount, 3);
+  EXPECT_EQ(WaypointName[3], UIText[506] + QStringLiteral(" 1"));
+  EXPECT_EQ(WaypointIcon[3], 101);
+  // Send them back: they go after the two stored.
+  w.sendgps->click();
+  w.Command4->click();
+  EXPECT_EQ(w.Label5[2]->text(), UIText[534]);
+  EXPECT_TRUE(unit.Capture().contains(QStringLiteral("PKT 62 1f00")));  // address 31
+  EXPECT_TRUE(unit.Capture().contains(QStringLiteral("PKT 62 2100")));  // address 33
+  w.Command11->click();
+  QThread::msleep(300);
+  EXPECT_TRUE(unit.Capture().contains(QStringLiteral("PKT 43 0c2c"))) << unit.Capture().toStdString();
+  EXPECT_FALSE(w.MSComm1->PortOpen());
+}
+
+}  // namespace
