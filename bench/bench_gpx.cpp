@@ -17,29 +17,13 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/fixture.h"
+
 #include <sys/resource.h>
 
 namespace {
 
 constexpr std::int32_t kPoints = 1'000'000, kTracks = 100;
-
-double peakRssMiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_maxrss) / 1024.0;
-}
-
-QTemporaryDir& folder() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-void emptyStore() {
-  WaypointCount = PointCount = TrackCount = 0;
-  Reset_Data_Arrays();
-  Clear_Undo();
-  Create_Default_Styles();
-}
 
 void buildStore() {
   emptyStore();

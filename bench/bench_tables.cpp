@@ -20,22 +20,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/fixture.h"
+
 namespace {
 
 constexpr std::int32_t kPoints = 1'000'000, kTracks = 10, kWaypoints = 65'000;
-
-QTemporaryDir& folder() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-void emptyStore() {
-  WaypointCount = PointCount = TrackCount = 0;
-  VisiblePoints.assign(1001, 0);
-  Reset_Data_Arrays();
-  Clear_Undo();
-  Create_Default_Styles();
-}
 
 void buildTracks() {
   emptyStore();
