@@ -175,6 +175,9 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   Image1->hide();
   Image1->installEventFilter(this);
   if (ProfileMaximized == 0) Frame1->hide();
+  for (QWidget* c : std::initializer_list<QWidget*>{HScroll1, VScroll1, HScroll2, VScroll2, Command1, Text1, Text2, Check1})
+    c->installEventFilter(this);
+  for (QToolButton* b : Command2) b->installEventFilter(this);
 
   Reset_Profile();
   ProfileFirstPoint = SelectedPointCount > 0 && SelectedPoints.size() > 1 ? SelectedPoints[1] : 1;
@@ -237,7 +240,17 @@ bool ProfileWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == Combo1 && event->type() == QEvent::FocusOut && !Combo1->view()->isVisible()) Frame2->hide();
+  // The window sees the keys first, whichever of its controls has the focus.
+  if (watched != Combo1 && event->type() == QEvent::KeyPress) {
+    keyPressEvent(static_cast<QKeyEvent*>(event));
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+void ProfileWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !ProfileDrawing) Redraw_Profile(true);
 }
 
 void ProfileWindow::Image1_Click() {

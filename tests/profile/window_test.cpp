@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/undo.h"
 #include "maptools/fixture.h"
@@ -204,6 +205,20 @@ TEST_F(ProfileWindowTest, KeyTable) {
     if (e == "none" || e == "grid" || e == "marks")
       EXPECT_TRUE(ProfileViewLeft == l && ProfileViewRight == r && ProfileViewBottom == b && ProfileViewTop == t) << k.key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The window takes the keys before the control with the focus: an arrow on a pan bar pans.
+TEST_F(ProfileWindowTest, KeysReachTheWindowFromItsControls) {
+  ProfileWindow* w = open();
+  ProfileViewLeft = 500, ProfileViewRight = 1500, ProfileViewBottom = 50, ProfileViewTop = 150;
+  QTest::keyClick(w->VScroll1, Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(ProfileViewLeft, 600);
+  QTest::keyClick(w->Command2[0], Qt::Key_G);
+  EXPECT_FALSE(ProfileGridOn);
 }
 
 }  // namespace
