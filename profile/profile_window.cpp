@@ -365,37 +365,40 @@ void ProfileWindow::Draw_Profile() {
   const gdi::Handle brush = gdi::CreateSolidBrush(colour), pen = gdi::CreatePen(gdi::PS_SOLID, 1, colour);
   const gdi::Handle black = gdi::CreatePen(gdi::PS_SOLID, 1, 0);
   std::vector<std::int32_t> xy;
+  std::vector<gdi::POINT> pts;
   // Fill, chunk by chunk; then the outline over the curve vertices of the same chunks.
   for (int pass = 0; pass < 2; ++pass) {
+    gdi::Handle old[2][2] = {};
+    int d = 0;
+    onBoth(dc_, [&](gdi::Handle dc) {
+      old[d][0] = gdi::SelectObject(dc, pass == 0 ? pen : black);
+      old[d][1] = pass == 0 ? gdi::SelectObject(dc, brush) : 0;
+      ++d;
+    });
     std::int32_t start = 1;
-    bool firstChunk = true;
     while (true) {
       const std::int32_t before = start;
       const int n = Build_Profile_Polygon(start, ky, kx, xy, true);
       const bool lastChunk = start >= ProfilePointCount || start <= before;
-      if (n < 2) {
-        if (lastChunk) break;
-        start += 1;
-        continue;
+      if (n >= 2) {
+        pts.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) pts[size_t(i)] = gdi::POINT{xy[size_t(2 * i)], xy[size_t(2 * i + 1)]};
+        // The outline rises from the baseline at the series' start and falls to it at its end.
+        const int from = before == 1 ? 0 : 1, to = lastChunk ? n - 1 : n - 2;
+        onBoth(dc_, [&](gdi::Handle dc) {
+          if (pass == 0) gdi::Polygon(dc, pts.data(), n);
+          else if (to > from) gdi::Polyline(dc, pts.data() + from, to - from + 1);
+        });
       }
-      std::vector<gdi::POINT> pts(static_cast<size_t>(n));
-      for (int i = 0; i < n; ++i) pts[size_t(i)] = gdi::POINT{xy[size_t(2 * i)], xy[size_t(2 * i + 1)]};
-      onBoth(dc_, [&](gdi::Handle dc) {
-        if (pass == 0) {
-          const gdi::Handle ob = gdi::SelectObject(dc, brush), op = gdi::SelectObject(dc, pen);
-          gdi::Polygon(dc, pts.data(), n);
-          gdi::SelectObject(dc, ob), gdi::SelectObject(dc, op);
-        } else {
-          const int from = firstChunk ? 0 : 1, to = lastChunk ? n - 1 : n - 2;
-          const gdi::Handle op = gdi::SelectObject(dc, black);
-          if (to > from) gdi::Polyline(dc, pts.data() + from, to - from + 1);
-          gdi::SelectObject(dc, op);
-        }
-      });
-      firstChunk = false;
       if (lastChunk) break;
       start += 1;
     }
+    d = 0;
+    onBoth(dc_, [&](gdi::Handle dc) {
+      gdi::SelectObject(dc, old[d][0]);
+      if (old[d][1]) gdi::SelectObject(dc, old[d][1]);
+      ++d;
+    });
   }
   for (gdi::Handle h : {brush, pen, black}) gdi::DeleteObject(h);
 }
