@@ -322,8 +322,9 @@ void InterfaceBrunton::Show_Brunton_Model() {
 
 void InterfaceBrunton::Enable_Brunton_Controls(bool on) {
   for (QWidget* w : std::initializer_list<QWidget*>{Command2, Command4, Command1[1], Command1[2], Frame5, Command10,
-                                                     Command11, sendgps, requestgps, CommPorts1})
+                                                     Command11, sendgps, requestgps})
     w->setEnabled(on);
+  CommPorts1->setEnabledState(on);
   Command6->setEnabled(on && !ProtocolLogOn);
   Check2->setEnabled((on && SelectedWaypointCount > 0) || SelectedPointCount > 0);
   const bool receiveOnly = on && !SendDirection;

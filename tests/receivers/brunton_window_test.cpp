@@ -25,6 +25,7 @@
 #include "platform/serial.h"
 #include "receivers/InterfaceBrunton.h"
 #include "receivers/brunton.h"
+#include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "settings/variables.h"
 #include "table/report_text.h"
@@ -39,6 +40,7 @@ struct ScriptedUnit {
   bool answerStatus = true;
   std::map<int, QByteArray> memory;  // address -> record after the address
   std::vector<std::pair<int, QByteArray>> packets;  // every packet received
+  std::vector<QByteArray> track;                    // the tracklog's point records
   QByteArray pending;
   ScriptedUnit() {
     port.onWrite = [this](const QByteArray& b) {
@@ -60,7 +62,13 @@ struct ScriptedUnit {
     if (command == 43 && answerStatus) {
       QByteArray s(6, '\0');
       s[0] = char(stored & 255), s[1] = char(stored >> 8), s[2] = char(routes);
+      const bool tracklog = data.size() >= 2 && data[1] == char(43);
+      if (tracklog) s[4] = char(track.size());
       port.Feed(Brunton_Packet_Bytes(93, s));
+      if (tracklog) {
+        for (const QByteArray& p : track) port.Feed(Brunton_Packet_Bytes(94, p));
+        port.Feed(Brunton_Packet_Bytes(22, {}));
+      }
     } else if (command == 60) {
       port.Feed(Brunton_Packet_Bytes(61, data.left(2) + memory[address].leftJustified(16, '\0', true)));
       if (address >= 29 && address <= 1027) port.Feed(Brunton_Packet_Bytes(91, data.left(2) + QByteArray("\x07\x00\x00\x00\x00\xC8\x00", 7)));
@@ -237,6 +245,132 @@ TEST_F(BruntonDialogTest, RouteDownloadTakesTheUsedSlots) {
   EXPECT_EQ(RouteStops[2].Name, QStringLiteral("PONTE"));
   EXPECT_NEAR(PointLat[1], -23.5, 1e-9);
   EXPECT_FLOAT_EQ(PointAltitude[1], 100);
+}
+
+// A track point record: time, flags, position 10 S + minute, 20 E.
+QByteArray Track_Point(int minute, int flags) {
+  QByteArray d(15, '\0');
+  d[0] = char(minute);
+  d[4] = char(flags | 0x40);
+  d[5] = 10;
+  d[6] = char((minute * 1000) & 255);
+  d[7] = char((minute * 1000) >> 8);
+  d[8] = 20;
+  d[11] = char(2 * minute);
+  d[14] = char(0x80);
+  return d;
+}
+
+TEST_F(BruntonDialogTest, TracklogsDropSinglePointTracksOfTheirOwnAndKeepTheRoutesBehind) {
+  // One old track of one point, then a route: neither may change.
+  Grow_Data_Arrays_To(0, 3);
+  std::int32_t at = 0;
+  Add_Track_Header(at);
+  PointCount = 3;
+  PointLat[1] = 1, PointOwner[1] = 1;
+  PointLat[2] = 2, PointOwner[2] = RouteOwnerBase + 1;
+  PointLat[3] = 3, PointOwner[3] = RouteOwnerBase + 1;
+  RouteStops.resize(40);
+  RouteStops[1].Name = QStringLiteral("R1");
+  ScriptedUnit unit;
+  // Tracks of 1, 2 and 1 points.
+  unit.track = {Track_Point(1, 0x10), Track_Point(2, 0x10), Track_Point(3, 0), Track_Point(4, 0x10)};
+  InterfaceBrunton w;
+  Attach(w, unit);
+  w.Check3->setChecked(false);
+  w.Command3->click();
+  EXPECT_EQ(w.Label5[2]->text(), UIText[538]);
+  ASSERT_EQ(PointCount, 5);
+  EXPECT_EQ(TrackCount, 2);
+  EXPECT_EQ(PointLat[1], 1);
+  EXPECT_EQ(PointOwner[1], 1);
+  EXPECT_NEAR(PointLat[2], -(10 + 2 / 60.0), 1e-9);  // the single point of the first new track gave way
+  EXPECT_EQ(PointOwner[2], 2);
+  EXPECT_EQ(PointOwner[3], 2);
+  EXPECT_FLOAT_EQ(PointAltitude[3], 3);
+  EXPECT_EQ(PointOwner[4], RouteOwnerBase + 1);
+  EXPECT_EQ(PointLat[5], 3);
+  EXPECT_EQ(RouteStops[1].Name, QStringLiteral("R1"));
+  // Events: the flagged point becomes a waypoint.
+  unit.track = {Track_Point(1, 0x10), Track_Point(5, 0x02)};
+  w.Command8->click();
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointName[1], UIText[506] + QStringLiteral(" 1"));
+  EXPECT_EQ(w.Label5[2]->text(), UIText[541]);
+}
+
+TEST_F(BruntonDialogTest, DeletesClearEverySlotOrNothing) {
+  struct Case {
+    int index, stored, routes;
+    size_t writes;
+  } cases[] = {{1, 3, 1, 10 + 999}, {1, 0, 0, 0}, {2, 3, 2, 10}, {2, 3, 0, 0}};
+  for (const Case& c : cases) {
+    ScriptedUnit unit;
+    unit.stored = c.stored;
+    unit.routes = c.routes;
+    InterfaceBrunton w;
+    Attach(w, unit);
+    dialogs.Clear();
+    dialogs.Answer_Message(MsgAnswer::Yes);
+    w.Command1[size_t(c.index)]->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].message.text.contains(UIText[c.index == 1 ? 519 : 8]));
+    EXPECT_EQ(unit.written(62).size(), c.writes) << c.index << ' ' << c.stored;
+    EXPECT_EQ(w.Label5[2]->text(), UIText[520]);
+  }
+  // Abort in the middle: said as such.
+  ScriptedUnit unit;
+  unit.stored = 3;
+  InterfaceBrunton w;
+  Attach(w, unit);
+  int writes = 0;
+  auto answer = unit.port.onWrite;
+  unit.port.onWrite = [&](const QByteArray& b) {
+    answer(b);
+    if (unit.written(62).size() == 20 && writes++ == 0) LinkAbortRequested = -1;
+  };
+  dialogs.Clear();
+  dialogs.Answer_Message(MsgAnswer::Yes);
+  w.Command1[1]->click();
+  EXPECT_EQ(w.Label5[2]->text(), UIText[521]);
+  EXPECT_LT(unit.written(62).size(), 30u);
+  EXPECT_EQ(LinkAbortRequested, 0);
+}
+
+TEST_F(BruntonDialogTest, TheLogOpensOnlyWithItsCodeBeforeIdentification) {
+  InterfaceBrunton w;
+  dialogs.Answer_Input(QStringLiteral("&&&;owl"));
+  w.Label5_DblClick();
+  EXPECT_EQ(ProtocolLogOn, 0);
+  dialogs.Answer_Input(QStringLiteral("&&&;PELICAN"));
+  w.Label5_DblClick();
+  EXPECT_NE(ProtocolLogOn, 0);
+  Close_Protocol_Log();
+  QFile log(Protocol_Log_Path());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("*** Brunton/Silva Protocol Log ***"));
+  // Once identified the label does nothing.
+  w.Model.Set_Multi_Navigator(2.1f);
+  dialogs.Clear();
+  w.Label5_DblClick();
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// With QLR_SCREENSHOT_DIR set, the window is drawn offscreen, before and after identification.
+TEST_F(BruntonDialogTest, Screenshots) {
+  const QString folder = qEnvironmentVariable("QLR_SCREENSHOT_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "QLR_SCREENSHOT_DIR not set";
+  GpsPort = 250;
+  InterfaceBrunton w;
+  w.show();
+  w.Form_Activate();
+  w.adjustSize();
+  EXPECT_TRUE(w.grab().save(folder + "/InterfaceBrunton.png"));
+  ScriptedUnit unit;
+  Attach(w, unit);
+  w.Show_Brunton_Model();
+  w.sendgps->click();
+  EXPECT_TRUE(w.grab().save(folder + "/InterfaceBrunton-send.png"));
 }
 
 TEST_F(BruntonDialogTest, ClockAndBarometerAreShown) {
