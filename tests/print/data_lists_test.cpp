@@ -1,6 +1,8 @@
 // Printed data lists: the chooser's ranges and renumbering, and the lines on a real PDF.
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -251,4 +253,19 @@ TEST_F(PrintTest, AFailingListReportsAndRestoresTheOrientation) {
   EXPECT_FALSE(dialogs.shown()[0].message.text.isEmpty());
   EXPECT_EQ(Printer().Orientation(), printer::kPortrait);
   EXPECT_FALSE(Printer().InJob());
+}
+
+TEST_F(PrintTest, ChooserPicture) {
+  const QString shots = qEnvironmentVariable("QLR_SCREENSHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "QLR_SCREENSHOT_DIR not set";
+  Some_Waypoints(3);
+  Add_Track(QStringLiteral("Morning walk"), 1, {{0, 0}, {0, 1}});
+  printdata w(nullptr);
+  w.Option2_Click(2);
+  w.Text1->setText(QStringLiteral("2"));
+  w.Option1_Click(2);
+  w.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(QDir().mkpath(shots));
+  EXPECT_TRUE(w.grab().save(QDir(shots).filePath(QStringLiteral("print_data_chooser.png"))));
 }

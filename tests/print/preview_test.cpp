@@ -192,6 +192,7 @@ TEST_F(PreviewTest, PageShowsTheLayersAndASnapshotIsKept) {
   EXPECT_GT(dark, 20);  // the track, the waypoint and the scale bar are on the page
   EXPECT_TRUE(steps.contains(QStringLiteral("tracks")));
   EXPECT_TRUE(steps.contains(QStringLiteral("waypoints")));
-  const QString shots = QStringLiteral("/work/wt/shots");
-  if (QDir(shots).exists() || QDir().mkpath(shots)) w.grab().save(shots + QStringLiteral("/print_preview.png"));
+  // Pictures for review only when asked for (QLR_SCREENSHOT_DIR).
+  const QString shots = qEnvironmentVariable("QLR_SCREENSHOT_DIR");
+  if (!shots.isEmpty() && QDir().mkpath(shots)) w.grab().save(QDir(shots).filePath(QStringLiteral("print_preview.png")));
 }
