@@ -8,6 +8,7 @@
 
 #include "files/keyed_list.h"
 #include "fixture.h"
+#include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
 
 namespace {
@@ -22,6 +23,8 @@ class ThroughTheServer : public FmiTest {
     qputenv("QLR_CONFIG_DIR", (dir.path() + "/config").toUtf8());
     GprsPort = 0;
     GprsBroadcastRate = 10;
+    // A machine without a network would ask about it first.
+    Local_Address_Source() = [] { return QStringLiteral("192.0.2.10"); };
     QFile f(Keyed_List_Path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[QLRTRACKER]\r\n1|Truck|0000||12|70315\r\n");

@@ -14,6 +14,7 @@
 #include "app.h"
 #include "fixture.h"
 #include "editing/dialog_slots.h"
+#include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
 
 namespace {
@@ -25,6 +26,8 @@ class ServerWindow : public ServerCoreTest {
     ServerCoreTest::SetUp();
     qputenv("QLR_GPRS_LOOPBACK", "1");
     GprsPort = 0;
+    // A machine without a network would ask about it first.
+    Local_Address_Source() = [] { return QStringLiteral("192.0.2.10"); };
     QDir().mkpath(dir.path());
     QFile f(Keyed_List_Path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

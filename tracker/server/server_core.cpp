@@ -234,6 +234,7 @@ void TrackerServerCore::dispatch(SessionId id, ServerSession& s, std::uint8_t ms
       }
       return;
     case 75:  // the port test's answer is taken by the test itself
+      if (host_.portTestAnswer) host_.portTestAnswer(id, data);
       return;
     case 161:
       if (own && host_.fleetPacket) host_.fleetPacket(data, id, own->serial);

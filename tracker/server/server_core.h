@@ -53,6 +53,8 @@ struct ServerHost {
   std::function<void(SessionId, std::uint8_t id, int size)> frameTaken;
 
   std::function<void()> changed;                 // rows or pending list changed
+  // Message 75 from any session: the answer of the port test.
+  std::function<void(SessionId, const QByteArray& data)> portTestAnswer;
 };
 
 // One frame taken out of a session's buffer.

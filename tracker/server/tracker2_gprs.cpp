@@ -37,6 +37,7 @@
 #include "tracker/transfers/remote_console.h"
 #include "tracker/transfers/transfer_state.h"
 #include "tracker/protocol/status.h"
+#include "tracker/server/server_address.h"
 
 namespace {
 
@@ -115,6 +116,9 @@ ServerHost windowHost() {
     const VehicleSlot* v = core ? core->Vehicle(key) : nullptr;
     if (t && v) t->FMI_Register_PND_Info(data, serial, v->name, key, v->icon);
   };
+  h.portTestAnswer = [](SessionId, const QByteArray& data) {
+    if (Window()) Window()->takePortTestAnswer(data);
+  };
   h.identified = [](SessionId id, std::int16_t) {
     if (FmiTerminalOpen) Send_PND_Info_Request_Packet(id);
   };
@@ -180,6 +184,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   grid->addWidget(hideButton, 0, 3);
   grid->addWidget(closeButton, 1, 3);
   top->addLayout(grid);
+  buildAddressRow(top);
   auto* bar = new QStatusBar(this);
   for (QLabel*& panel : StatusPanel) {
     panel = new QLabel(this);
@@ -228,16 +233,20 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   timer_->setInterval(1000);
   connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
   if (server_->Running()) timer_->start();
+  Get_Valid_IP();
   Refresh();
 }
 
 tracker2_gprs::~tracker2_gprs() {
   if (Window() == this) Window() = nullptr;
+  endWebRequest();
+  releasePortMapping();
   Close_Fmi_Window();
   server_.reset();
 }
 
 void tracker2_gprs::Tick() {
+  webRequestTick();
   if (!server_ || !server_->Running()) return;
   server_->Core().Tick();
   Refresh();
@@ -269,7 +278,7 @@ void tracker2_gprs::Refresh() {
   }
   GprsBytesReceived = core.BytesReceived;
   GprsBytesSent = core.BytesSent;
-  StatusPanel[0]->setText(ui(1192, "IP") + " " + (server_->Running() ? QStringLiteral("0.0.0.0") : QStringLiteral("-")));
+  StatusPanel[0]->setText(ui(1192, "IP") + " " + GprsServerAddress);
   StatusPanel[1]->setText(ui(1193, "Port") + " " + QString::number(server_->Sockets().Port()));
   StatusPanel[2]->setText(ui(1190, "Bytes Received") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesReceived));
   StatusPanel[3]->setText(ui(1191, "Bytes Sent") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesSent));
@@ -342,8 +351,10 @@ void tracker2_gprs::closeEvent(QCloseEvent* e) {
     return;
   }
   timer_->stop();
+  endWebRequest();
   Close_Fmi_Window();
   server_.reset();
+  releasePortMapping();
   e->accept();
 }
 

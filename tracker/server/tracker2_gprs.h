@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "tracker/server/tracker_server.h"
 
@@ -41,6 +43,27 @@ class tracker2_gprs : public QDialog {
               *DismissButton = nullptr;
   QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
 
+  // Reaching the server from outside.
+  void Get_Valid_IP();
+  QString Get_External_IP();
+  QString Test_TCP_Port();
+  void Enable_Link_Buttons(bool enabled);
+  // The port of the Change Port field becomes GprsPort and the window closes.
+  void Apply_Port();
+  // Waits for the mapping attempts started at load (tests).
+  void Wait_For_Port_Mapping();
+  // A message 75 reached the server.
+  void takePortTestAnswer(const QByteArray& data);
+  class QTimer* Clock() { return timer_; }
+  std::int16_t WebRequestCountdown = 0;
+  int RequestTag = -1;  // 0 external address, 1 port test, -1 none
+  QComboBox* Combo3 = nullptr;
+  class QCheckBox* Check3 = nullptr;
+  class QLineEdit* Text1 = nullptr;
+  QPushButton *Command10 = nullptr, *Command15 = nullptr, *Command12 = nullptr, *TonesButton = nullptr,
+              *SmsButton = nullptr;
+  QLabel* MappingNote = nullptr;
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void reject() override { hide(); }  // Esc hides
@@ -48,6 +71,18 @@ class tracker2_gprs : public QDialog {
  private:
   std::int16_t selectedKey() const;
   void bindPending();
+  void buildAddressRow(class QVBoxLayout* top);
+  void setServerAddress(const QString& address);
+  void webRequestTick();
+  void endWebRequest();
+  void takeReply();
+  void releasePortMapping();
+  class QNetworkAccessManager* web_ = nullptr;
+  QPointer<class QNetworkReply> reply_;
+  std::optional<QByteArray> portTestAnswer_;
+  std::thread mapping_;
+  QString localAddress_;
+  std::uint16_t mappedPort_ = 0;
   std::unique_ptr<TrackerServer> server_;
   QTimer* timer_ = nullptr;
 };

@@ -1,0 +1,44 @@
+#pragma once
+// The router's port mappings, behind a seam so tests can stand in a fake gateway.
+// Every call may block on the network: callers keep them off the user-interface thread.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct PortMappingEntry {
+  QString internalClient;
+  std::uint16_t internalPort = 0;
+  QString description;
+};
+
+class PortMapper {
+ public:
+  virtual ~PortMapper() = default;
+  // Finds a gateway; false when there is none.
+  virtual bool Discover() = 0;
+  // The TCP mapping of an external port, nullopt when there is none.
+  virtual std::optional<PortMappingEntry> Specific_Entry(std::uint16_t port) = 0;
+  virtual bool Add(std::uint16_t port, const QString& client, const QString& description) = 0;
+  virtual bool Remove(std::uint16_t port) = 0;
+  // The gateway's external address as it reports it (empty when it does not).
+  virtual QString External_Address() = 0;
+};
+
+// The real gateway; the factory can be replaced (tests install a fake).
+std::unique_ptr<PortMapper> Make_Upnp_Port_Mapper();
+std::function<std::unique_ptr<PortMapper>()>& Port_Mapper_Factory();
+
+// The description of our own mapping of port.
+QString Own_Mapping_Description(std::uint16_t port);
+
+enum class MapOutcome { Added, Taken, Failed };
+// Maps TCP port to local unless the router maps it to another host or to something that is
+// not ours (Taken, left alone; holder tells who). A mapping of ours is renewed. On Added,
+// external holds the address the gateway reports.
+MapOutcome Map_Server_Port(PortMapper& mapper, const QString& local, std::uint16_t port, QString& external,
+                           QString& holder);
+// Removes the mapping of port only when it is ours (this host, our description).
+bool Unmap_Server_Port(PortMapper& mapper, const QString& local, std::uint16_t port);
