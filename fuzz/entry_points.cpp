@@ -43,6 +43,7 @@
 #include "receivers/link_clock.h"
 #include "receivers/mlr.h"
 #include "receivers/serial_link.h"
+#include "tracker/firstgen/firstgen_codec.h"
 #include "tracker/fmi/fmi_packets.h"
 #include "tracker/fmi/fmi_store.h"
 #include "tracker/fmi/tracker2_fmi.h"
@@ -454,6 +455,26 @@ int garmin_device(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A first-generation modem's answers and the typed fields that reach the settings texts:
+// the lines go to the reading of the sent message, the bytes to the tone scan, the first
+// lines to the builders.
+int firstgen_link(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  Find_Unit_Tones(bytes);
+  const QList<QByteArray> lines = bytes.split('\n');
+  SmsSubmitReplies replies(QString::fromLatin1(lines.value(0)));
+  for (const QByteArray& line : lines) replies.Take_Line(QString::fromLatin1(line));
+  const QString a = QString::fromLatin1(lines.value(0)), b = QString::fromLatin1(lines.value(1));
+  Get_Dial_Number(a);
+  if (const auto code = Build_Server_Tone_Code(a, static_cast<std::int32_t>(size)); code && code->size() != 18) std::abort();
+  Build_Server_SMS_Text(b, a, 56000);
+  if (const auto text = Build_GPRS_SMS_Text(b.left(6), a, b, a); text && text->size() > kSmsSeptets) std::abort();
+  if (const auto to = Pdu_Destination(a))
+    if (const auto pdu = Build_SMS_PDU(*to, b); pdu && pdu->size() % 2) std::abort();
+  return 0;
+}
+
 // A Brunton/Silva receiver: the text phase's sentences, then packets, each taken as the
 // transfers take them.
 int brunton_link(const std::uint8_t* data, std::size_t size) {
@@ -838,6 +859,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"fmi_packets", fmi_packets, {}},
       {"fmi_store", fmi_store, {}},
       {"brunton_link", brunton_link, {}},
+      {"firstgen_link", firstgen_link, {}},
       {"dbase_table", dbase_table, {}, dbaseSeed},
       {"clipboard_block", clipboard_block, {}, clipboardSeed},
       {"nmea_sentences", nmea_sentences, {}, nmeaSeed},
