@@ -28,7 +28,7 @@ double peakRssBytes() {
 size_t pointArrayBytes() {
   return PointLat.capacity() * 8 + PointLon.capacity() * 8 + PointTime.capacity() * 4 + PointOwner.capacity() * 4 +
          PointAltitude.capacity() * 4 + SelectedPoints.capacity() * 4 + VisiblePoints.capacity() * 4 +
-         RouteStops.capacity() * sizeof(RouteStopInfo);
+         RouteStops.memoryBytes();
 }
 
 void BM_AppendPoints(benchmark::State& state) {

@@ -802,7 +802,8 @@ int fmi_store(const std::uint8_t* data, std::size_t size) {
     }
   }
   std::vector<std::int64_t> numbers;
-  for (const fmi::Record& r : fmi::Parse_Messages(text, 4)) numbers.push_back(std::int64_t(vb::Val(r.eta)));
+  for (const fmi::Record& r : fmi::Parse_Messages(text, 4))
+    if (std::int64_t n = 0; fmi::Entry_Number(r.eta, n)) numbers.push_back(n);
   fmi::Next_Free_Number(numbers);
   return 0;
 }

@@ -169,6 +169,12 @@ TEST(FmiCodec, NextFreeNumber) {
   std::vector<std::int64_t> many;
   for (int i = 1; i <= 1000; ++i) many.push_back(i);
   EXPECT_EQ(fmi::Next_Free_Number(many), "1001");  // a text sort would offer 1000 again
+  // Number texts from a stored file: anything past what an entry can be is no number.
+  std::int64_t n = 0;
+  EXPECT_TRUE(fmi::Entry_Number(QStringLiteral("007"), n));
+  EXPECT_EQ(n, 7);
+  EXPECT_FALSE(fmi::Entry_Number(QStringLiteral("1444444444444444444444444444444444444444444444.25"), n));
+  EXPECT_EQ(n, 7);
 }
 
 }  // namespace

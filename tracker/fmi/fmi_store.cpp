@@ -1,5 +1,7 @@
 #include "tracker/fmi/fmi_store.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -245,6 +247,13 @@ bool Write_File(int number, const std::vector<Record>& rows, int maximum, QStrin
     return false;
   }
   return Write_File_Atomically(path, Store_Bytes(Newest_Rows(rows, maximum), number), error);
+}
+
+bool Entry_Number(const QString& text, std::int64_t& number) {
+  const double v = vb::Val(text);
+  if (!(std::fabs(v) < 1e15)) return false;
+  number = std::int64_t(v);
+  return true;
 }
 
 QString Next_Free_Number(std::vector<std::int64_t> numbers) {

@@ -58,5 +58,8 @@ std::vector<Record> Newest_Rows(const std::vector<Record>& rows, int maximum);
 // The next free entry number of a driver or status list, "000" formatted: below the
 // smallest when that leaves room, else the first gap, else one past the largest.
 QString Next_Free_Number(std::vector<std::int64_t> numbers);
+// The entry number of a list line's number text; false for a text that reads as no number
+// an entry can have (a stored file may hold anything there).
+bool Entry_Number(const QString& text, std::int64_t& number);
 
 }  // namespace fmi

@@ -748,7 +748,8 @@ void tracker2_fmi::FMI_Copy_Selected_Lines(int list) {
 QString tracker2_fmi::FMI_Next_Free_Number(int list) {
   std::vector<std::int64_t> numbers;
   numbers.reserve(size_t(Line_Count(list)));
-  for (int i = 0; i < Line_Count(list); ++i) numbers.push_back(std::int64_t(vb::Val(Line(list, i)->text(fmicol::Eta))));
+  for (int i = 0; i < Line_Count(list); ++i)
+    if (std::int64_t n = 0; fmi::Entry_Number(Line(list, i)->text(fmicol::Eta), n)) numbers.push_back(n);
   if (!numbers.empty()) {
     sortColumn_[list] = fmicol::Eta;
     descending_[list] = true;
