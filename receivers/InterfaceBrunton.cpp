@@ -235,6 +235,10 @@ void InterfaceBrunton::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
+void InterfaceBrunton::reject() {
+  if (Command11->isEnabled()) Command11_Click();
+}
+
 bool InterfaceBrunton::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseButtonDblClick)
     for (QLabel* l : Label5)

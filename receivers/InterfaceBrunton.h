@@ -49,6 +49,8 @@ class InterfaceBrunton : public QDialog {
   void Set_Direction(bool send);
   void Label5_DblClick();
   void All();
+  // Esc is Exit, so the receiver leaves its binary mode; nothing while an operation runs.
+  void reject() override;
 
   void Show_Brunton_Link_Error(const QString& text);
   void Show_Brunton_Model();

@@ -25,6 +25,9 @@
 #include "platform/serial.h"
 #include "receivers/InterfaceBrunton.h"
 #include "receivers/brunton.h"
+#include "receivers/install.h"
+#include "lang/messages.h"
+#include <QTimer>
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "settings/variables.h"
@@ -354,6 +357,27 @@ TEST_F(BruntonDialogTest, TheLogOpensOnlyWithItsCodeBeforeIdentification) {
   dialogs.Clear();
   w.Label5_DblClick();
   EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The menu's routine opens the window modally; the no-data notice lands in its status line
+// and Esc leaves through Exit.
+TEST_F(BruntonDialogTest, TheMenuOpensTheWindowAndTheNoDataNoticeShowsInIt) {
+  Install_Receivers();
+  QString seen;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* w = dynamic_cast<InterfaceBrunton*>(top); w && w->isVisible()) {
+        opened = true;
+        Show_Message(2, QString());
+        seen = w->Label5[2]->text();
+        if (!w->Command11->isEnabled()) w->Form_Activate();  // the port search may not have run yet
+        w->reject();
+      }
+  });
+  Outside(QStringLiteral("Show:InterfaceBrunton"));
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(seen, UIText[317]);
 }
 
 // With QLR_SCREENSHOT_DIR set, the window is drawn offscreen, before and after identification.
