@@ -34,6 +34,8 @@
 #include "navigation/pvt.h"
 #include "settings/variables.h"
 #include "platform/ansi.h"
+#include "table/table_state.h"
+#include "table/table_window.h"
 #include "platform/app/picture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/serial.h"
@@ -553,6 +555,25 @@ QByteArray webAddressSeed() {
                            R"({"lat":"91","lon":"0","display_name":"off the globe"},{"lat":"nan","lon":"1"}])");
 }
 
+// Cells pasted into the data table from the clipboard: the first byte picks the view and
+// the start cell, the rest is the clipboard's text.
+int table_paste(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  fuzz::Start_Data_Set();
+  if (size < 1) return 0;
+  TableWindow w(nullptr);
+  w.show();
+  const int boxes[] = {0, 1, 4, 2, 6};
+  w.View_Switch(boxes[data[0] % 5]);
+  FlexGridModel& g = w.sheet.grid;
+  g.SetCurrent(1 + (data[0] >> 4) % std::max(g.Rows() - 1, 1), 1 + (data[0] >> 2) % 3);
+  w.Paste_Text(QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
+  fuzz::Check_Store("table_paste");
+  return 0;
+}
+
+QByteArray tablePasteSeed() { return QByteArrayLiteral("\x10" "Alpha\t1.5\t2.5\t100\r\nBravo\t-91\tx\r\n\r\n"); }
+
 // Seeds: the program's own writers.
 #define QLR_SEED(fn, entry, ...) \
   QByteArray fn() { return fuzz::Written_By([] { return Dispatch_Table().entry(); }, {__VA_ARGS__}); }
@@ -868,6 +889,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"web_tile", web_tile, {}, webTileSeed},
       {"web_address", web_address, {}, webAddressSeed},
       {"wmf_picture", wmf_picture, {}, wmfSeed},
+      {"table_paste", table_paste, {}, tablePasteSeed},
   };
   return targets;
 }

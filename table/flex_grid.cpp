@@ -1,5 +1,6 @@
 #include "table/flex_grid.h"
 
+#include <QLocale>
 #include <algorithm>
 
 FlexGridModel::FlexGridModel() { SetRows(2); }
@@ -100,6 +101,43 @@ void FlexGridModel::RemoveItem(std::int32_t row) {
   if (row < 1 || row >= Rows() || Rows() <= 2) return;
   cells_.erase(cells_.begin() + row);
   Select(Row, Col, RowSel, ColSel);
+  reset();
+}
+
+namespace {
+
+bool number(const QString& text, double& value) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  bool ok = false;
+  value = t.toDouble(&ok);
+  if (!ok) value = QLocale::system().toDouble(t, &ok);
+  return ok;
+}
+
+}  // namespace
+
+int FlexGridModel::Compare_Generic(const QString& a, const QString& b) {
+  double x = 0, y = 0;
+  const bool nx = number(a, x), ny = number(b, y);
+  if (nx && ny) return x < y ? -1 : (x > y ? 1 : 0);
+  if (nx != ny) return nx ? -1 : 1;
+  return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+void FlexGridModel::Sort(std::int32_t first, std::int32_t last, const std::vector<std::int32_t>& keys) {
+  first = std::max(first, 1);
+  last = std::min(last, Rows() - 1);
+  if (first >= last || keys.empty()) return;
+  std::stable_sort(cells_.begin() + first, cells_.begin() + last + 1,
+                   [this, &keys](const std::vector<Cell>& a, const std::vector<Cell>& b) {
+                     for (std::int32_t k : keys) {
+                       if (k < 0 || k >= cols_) continue;
+                       const int c = Compare_Generic(a[size_t(k)].text, b[size_t(k)].text);
+                       if (c != 0) return c < 0;
+                     }
+                     return false;
+                   });
   reset();
 }
 

@@ -47,6 +47,10 @@ class FlexGridModel {
   // The same from one TAB-separated text.
   void AddItem(const QString& tabText, std::int32_t before = -1);
   void RemoveItem(std::int32_t row);
+  // Stable ascending sort of rows first..last by the key columns in order: two numbers
+  // compare as numbers, a number comes before a text, texts compare as texts.
+  void Sort(std::int32_t first, std::int32_t last, const std::vector<std::int32_t>& keys);
+  static int Compare_Generic(const QString& a, const QString& b);
   // Empties every cell (texts and marks); rows and columns stay.
   void Clear();
 

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -175,6 +177,7 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   Combo1->setEditable(true);
   buildToolbar();
   buildMenus();
+  connectCommands();
 
   // The grid tells the view what changed.
   sheet.grid.onReset = [this] {
@@ -292,11 +295,6 @@ void TableWindow::buildToolbar() {
     MSFlexGrid1->setFocus();
     Editor_LostFocus();
   });
-  connect(Button(QStringLiteral("atualizar")), &QAction::triggered, this, [this] { Fill_Current_View(); });
-  connect(Button(QStringLiteral("address")), &QAction::triggered, this, [this] {
-    AddressSearchPending = true;
-    Fill_Current_View();
-  });
   connect(Button(QStringLiteral("quit")), &QAction::triggered, this, &QWidget::close);
 }
 
@@ -359,12 +357,52 @@ void TableWindow::buildMenus() {
   connect(Action(QStringLiteral("mnur_detailed")), &QAction::triggered, this, [this] { View_Switch(6); });
   connect(Action(QStringLiteral("mnu_showcols")), &QAction::triggered, this, [this] { Show_Hidden_Columns(); });
   connect(Action(QStringLiteral("mnu_hidecols")), &QAction::triggered, this, [this] { Hide_Selected_Columns(); });
-  connect(Action(QStringLiteral("mnu_refresh")), &QAction::triggered, this, [this] { Fill_Current_View(); });
-  connect(Action(QStringLiteral("mnu_address")), &QAction::triggered, this, [this] {
-    AddressSearchPending = true;
-    Fill_Current_View();
-  });
   connect(Action(QStringLiteral("mnu_close")), &QAction::triggered, this, &QWidget::close);
+}
+
+void TableWindow::connectCommands() {
+  auto on = [this](QAction* a, void (TableWindow::*routine)()) {
+    if (a) connect(a, &QAction::triggered, this, [this, routine] { (this->*routine)(); });
+  };
+  auto both = [this, &on](const char* menu, const char* key, void (TableWindow::*routine)()) {
+    on(Action(QString::fromLatin1(menu)), routine);
+    if (key) on(Button(QString::fromLatin1(key)), routine);
+  };
+  both("mnusort", "ordena", &TableWindow::Toggle_Sort);
+  both("mnuinvert", "reverte", &TableWindow::Invert_Sequence);
+  both("mnu_refresh", "atualizar", &TableWindow::Refresh_Command);
+  both("mnu_address", "address", &TableWindow::Address_Search);
+  both("mnu_cut", "recortar", &TableWindow::Cut_Cells);
+  both("mnucopy", "copiar", &TableWindow::Copy_Cells);
+  both("mnupaste", "colar", &TableWindow::Paste_Cells);
+  on(Button(QStringLiteral("trkcores")), &TableWindow::Edit_Track_Styles);
+  both("mnu_multiplerows", nullptr, &TableWindow::Insert_Multiple_Rows);
+  both("mnu_insertrow", nullptr, &TableWindow::Insert_One_Row);
+  both("mnu_deleterow", nullptr, &TableWindow::Delete_Rows);
+  both("mnu_deletecell", nullptr, &TableWindow::Delete_Cells);
+  both("mnu_selectall", nullptr, &TableWindow::Select_All_Cells);
+  both("mnu_waypoints", nullptr, &TableWindow::Insert_Waypoint_Table);
+  both("mnu_inserttracks", nullptr, &TableWindow::Insert_Track_Table);
+  both("mnu_insertroutes", nullptr, &TableWindow::Insert_Route_Table);
+  both("mnu_deletetable", nullptr, &TableWindow::Delete_Table);
+  both("mnu_cutrows", nullptr, &TableWindow::Cut_Rows);
+  both("mnu_undo", nullptr, &TableWindow::Undo_All_Changes);
+  both("mnu_exporttable", nullptr, &TableWindow::Export_Table);
+  both("mnu_print_table", nullptr, &TableWindow::Print_Table_Command);
+  both("mnu_ShowOnMap", nullptr, &TableWindow::Show_Rows_On_Map);
+  // The check marks follow the sort state, not the click.
+  for (QAction* a : {Action(QStringLiteral("mnusort")), Button(QStringLiteral("ordena"))})
+    connect(a, &QAction::triggered, this, [this] { Set_Sort_Marker(Sort_Marker()); });
+  connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this, [this] { Show_Rows_On_Map(); });
+  MSFlexGrid1->viewport()->installEventFilter(this);
+  connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+    if (!wheeling_) sheet.grid.TopRow = v + 1;
+  });
+}
+
+void TableWindow::Refresh_Command() {
+  AddressSearchPending = false;
+  Refresh_Table();
 }
 
 void TableWindow::syncCurrent() {
@@ -463,8 +501,7 @@ void TableWindow::View_Switch(int i) {
   Combo1->setEnabled(view <= 2);
   Check1[i]->setChecked(true);
   if (view != TableView) {
-    Button(QStringLiteral("ordena"))->setChecked(false);
-    Action(QStringLiteral("mnusort"))->setChecked(false);
+    Set_Sort_Marker(false);
     Set_Table_Busy(false);
     const std::uint8_t old = TableView;
     TableView = view;
@@ -597,8 +634,7 @@ void TableWindow::Chooser_Click(QListWidget* list) {
     const QSignalBlocker block(list);
     list->setCurrentRow(0);
   }
-  Button(QStringLiteral("ordena"))->setChecked(false);
-  Action(QStringLiteral("mnusort"))->setChecked(false);
+  Set_Sort_Marker(false);
   TableView = list == List1 ? 1 : 2;
   const bool guard = editorGuard;
   editorGuard = true;
@@ -782,6 +818,11 @@ void TableWindow::addressDistanceChanged(const QString& text) {
 }
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MSFlexGrid1->viewport() && event->type() == QEvent::Wheel) {
+    const int turn = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (turn != 0) Wheel_Turned(turn > 0);
+    return true;
+  }
   if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete) {

@@ -71,6 +71,41 @@ class TableWindow : public QDialog {
   void Editor_LostFocus();
   void Accept_Editor();  // the "valida" button
 
+  // Block operations on the selection: clipboard, sorting, reversing, new rows.
+  void Copy_Cells();
+  void Cut_Cells();
+  void Paste_Cells();
+  void Paste_Text(const QString& text);
+  void Select_All_Cells();
+  void Toggle_Sort();
+  void Invert_Sequence();
+  void Insert_Rows(std::int32_t count, bool append, bool refresh);
+  bool Sort_Marker() const;
+  void Set_Sort_Marker(bool on);
+
+  // The sheet's commands.
+  void Refresh_Table();
+  void Refresh_Command();
+  void Address_Search();
+  void Delete_Table();
+  void Delete_Rows();
+  void Cut_Rows();
+  void Delete_Cells();
+  void Undo_All_Changes();
+  void Insert_One_Row();
+  void Insert_Multiple_Rows();
+  void Insert_Waypoint_Table();
+  void Insert_Track_Table();
+  void Insert_Route_Table();
+  void Edit_Track_Styles();
+  void Wheel_Turned(bool away);
+
+  // Out of the sheet: the file export, the printout and the map.
+  void Export_Table();
+  void Print_Table_Command();
+  bool Print_Table();
+  void Show_Rows_On_Map();
+
   QAction* Action(const QString& name) const { return actions_.value(name); }
   QAction* Button(const QString& key) const { return buttons_.value(key); }
 
@@ -103,6 +138,7 @@ class TableWindow : public QDialog {
  private:
   void buildMenus();
   void buildToolbar();
+  void connectCommands();
   void syncCurrent();
   void applyWidths();
   void applyToolbar();
@@ -110,6 +146,8 @@ class TableWindow : public QDialog {
   bool activated_ = false;
   bool syncing_ = false;
   bool busy_ = false;
+  bool wheeling_ = false;
+  bool sorted_ = false;
   QMap<QString, QAction*> actions_;
   QMap<QString, QAction*> buttons_;
 };
