@@ -11,7 +11,9 @@
 #include "core/undo.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
+#include "core/trackops.h"
 #include "table/columns.h"
+#include "table/table_rows.h"
 
 namespace {
 
@@ -113,8 +115,60 @@ void OpeningSnapshotOfFiveMillionPoints(benchmark::State& state) {
   state.counters["data MB"] = n * kBytesPerPoint / 1e6;
 }
 
+// 5,000,000 points in 10,000 tracklogs of 500 points, then a route; every tracklog's row
+// selected in the tracklog general view.
+void fiveMillionInTenThousandTracklogs() {
+  reset();
+  const std::int32_t n = 5000000, tracks = 10000;
+  Grow_Data_Arrays_To(0, n + 2);
+  TrackCount = tracks;
+  Grow_Track_Arrays();
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const size_t k = size_t(i);
+    PointLat[k] = -22.9 + i * 1e-7;
+    PointLon[k] = -43.2;
+    PointOwner[k] = 1 + (i - 1) / (n / tracks);
+  }
+  PointCount = n + 2;
+  for (std::int32_t i = n + 1; i <= n + 2; ++i) {
+    PointLat[size_t(i)] = PointLon[size_t(i)] = 1;
+    PointOwner[size_t(i)] = RouteOwnerBase + 1;
+  }
+  PointOwner[size_t(n) + 3] = 0;
+}
+
+void DeleteRowsOfTenThousandTracklogs(benchmark::State& state) {
+  std::vector<std::int32_t> rows;
+  for (std::int32_t t = 1; t <= 10000; ++t) rows.push_back(t);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fiveMillionInTenThousandTracklogs();
+    state.ResumeTiming();
+    Remove_Whole_Tracks(rows, false);
+    benchmark::DoNotOptimize(PointCount);
+  }
+  state.counters["points left"] = PointCount;
+  state.counters["tracklogs left"] = TrackCount;
+}
+
+// Closing the sheet: 10,000 runs of three points without a position among 5,000,000.
+void ClosingWithTenThousandBlankRuns(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    fiveMillionInTenThousandTracklogs();
+    for (std::int32_t t = 0; t < 10000; ++t)
+      for (std::int32_t k = 1; k <= 3; ++k) PointLat[size_t(t * 500 + 100 + k)] = PointLon[size_t(t * 500 + 100 + k)] = -9999;
+    state.ResumeTiming();
+    Remove_Invalid_Points();
+    benchmark::DoNotOptimize(PointCount);
+  }
+  state.counters["points left"] = PointCount;
+}
+
 }  // namespace
 
+BENCHMARK(DeleteRowsOfTenThousandTracklogs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ClosingWithTenThousandBlankRuns)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FillWaypointRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FillTrackPointRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpeningSnapshotOfFiveMillionPoints)->Unit(benchmark::kMillisecond)->Iterations(3);

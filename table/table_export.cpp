@@ -2,6 +2,9 @@
 // padded text columns, and the selected rows onto the map.
 
 #include <QAction>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QTableView>
 #include <algorithm>
@@ -92,7 +95,10 @@ bool TableWindow::Print_Table() {
   }
   printer::PrinterObject& p = printer::Printer();
   p.CurrentX = p.CurrentY = 0;
-  p.SetFont(Get_Printer_Font(QStringLiteral("Courier New")), p.FontSize());
+  // The columns line up by spaces only in a font of one width.
+  QString face = Get_Printer_Font(QStringLiteral("Courier New"));
+  if (!QFontInfo(QFont(face)).fixedPitch()) face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  p.SetFont(face, p.FontSize());
   if (!p.Print(QString())) return false;
   for (std::int32_t r = 0; r < g.Rows(); ++r) {
     QString line;

@@ -4,6 +4,7 @@
 
 #include "core/data.h"
 #include "core/dates.h"
+#include "core/program_state.h"
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
@@ -168,3 +169,60 @@ void Add_Table_Items(std::int32_t index, std::int32_t count, bool newOwner) {
   if (PointCount < 2) PointCount = 0;
   if (WaypointCount < 0) WaypointCount = 0;
 }
+
+void Remove_Whole_Tracks(const std::vector<std::int32_t>& numbers, bool routes) {
+  const std::int32_t tracks = Track_Point_Count();
+  const std::int32_t routeCount = PointCount > tracks ? PointOwner[size_t(PointCount)] - RouteOwnerBase : 0;
+  const std::int32_t top = routes ? std::max(routeCount, 0) : TrackCount;
+  std::vector<char> gone(size_t(top) + 1, 0);
+  bool any = false;
+  for (std::int32_t n : numbers)
+    if (n >= 1 && n <= top) {
+        gone[size_t(n)] = 1;
+        any = true;
+      }
+  if (!any) return;
+  std::vector<std::int32_t> renumber(size_t(top) + 1, 0);
+  for (std::int32_t o = 1, next = 0; o <= top; ++o)
+    if (!gone[size_t(o)]) renumber[size_t(o)] = ++next;
+  std::int32_t keptTracks = 0, next = 1;
+  for (std::int32_t i = 1; i <= PointCount; ++i) {
+    const std::int32_t o = PointOwner[size_t(i)];
+    const bool route = o > RouteOwnerBase;
+    std::int32_t kept = o;
+    if (route == routes) {
+      const std::int32_t n = route ? o - RouteOwnerBase : o;
+      if (n >= 1 && n <= top) {
+        if (gone[size_t(n)]) continue;
+        kept = route ? RouteOwnerBase + renumber[size_t(n)] : renumber[size_t(n)];
+      }
+    }
+    if (!route) ++keptTracks;
+    const size_t a = size_t(i), b = size_t(next);
+    PointLat[b] = PointLat[a];
+    PointLon[b] = PointLon[a];
+    PointTime[b] = PointTime[a];
+    PointAltitude[b] = PointAltitude[a];
+    PointOwner[b] = kept;
+    // A route point's record sits at (point - track points).
+    if (route && size_t(i - tracks) < RouteStops.size() && size_t(next - keptTracks) < RouteStops.size())
+      RouteStops[size_t(next - keptTracks)] = RouteStops[size_t(i - tracks)];
+    ++next;
+  }
+  for (std::int32_t i = next; i <= PointCount + 1 && size_t(i) < PointOwner.size(); ++i) PointOwner[size_t(i)] = 0;
+  PointCount = next - 1;
+  if (!routes) {
+    for (std::int32_t o = 1; o <= top; ++o) {
+      const std::int32_t n = renumber[size_t(o)];
+      if (n == 0 || n == o) continue;
+      TrackName[size_t(n)] = TrackName[size_t(o)];
+      TrackColour[size_t(n)] = TrackColour[size_t(o)];
+      TrackStyle[size_t(n)] = TrackStyle[size_t(o)];
+      TrackDisplayLimit[size_t(n)] = TrackDisplayLimit[size_t(o)];
+    }
+    TrackCount = top > 0 ? *std::max_element(renumber.begin(), renumber.end()) : 0;
+  }
+  if (PointCount < 2) PointCount = 0;
+  DataModified = -1;
+}
+

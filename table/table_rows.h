@@ -26,3 +26,8 @@ std::int32_t Last_Paste_Column(std::uint8_t view, std::int32_t col, std::int32_t
 // count new items after item `index` of the view (0 waypoints, 1 track points, 2 route
 // points); in views 1 and 2 newOwner makes a new tracklog or route of at least 2 points.
 void Add_Table_Items(std::int32_t index, std::int32_t count, bool newOwner);
+
+// Removes the tracklogs (with routes: the routes) of the given numbers whole, in one pass
+// over the points; the others are numbered again in order, headers and route records
+// follow. Numbers that name none are ignored.
+void Remove_Whole_Tracks(const std::vector<std::int32_t>& numbers, bool routes);
