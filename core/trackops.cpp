@@ -82,7 +82,6 @@ void dropLonePoint() {
 
 bool invalidPosition(double lat, double lon) { return !(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180); }
 
-std::uint8_t kindOf(std::int32_t o) { return Is_Route_Owner(o) ? kRoutePointItems : kTrackPointItems; }
 
 bool hasPosition(double lat, double lon) { return lat != -9999 && lon != -9999 && !invalidPosition(lat, lon); }
 
@@ -207,37 +206,80 @@ bool Remove_Invalid_Points() {
   bool removed = false;
   if (PointCount >= 1) {
     closeEnd();
-    for (std::int32_t i = PointCount; i >= 1;) {
-      if (i > PointCount || !invalidPosition(PointLat[at(i)], PointLon[at(i)])) {
-        --i;
-        continue;
-      }
-      std::int32_t s = i;
-      while (s - 1 >= 1 && owner(s - 1) == owner(i) && invalidPosition(PointLat[at(s - 1)], PointLon[at(s - 1)])) --s;
-      Delete_Point_Range(s, i, kindOf(owner(i)));
-      removed = true;
-      i = s - 1;
+    // One pass decides, one pass moves: a track or route keeps its valid points when at
+    // least two are left, else it goes whole; the later ones are numbered down as the
+    // deletions one by one would number them.
+    const std::int32_t trackPoints = Track_Point_Count();
+    std::int32_t topTrack = TrackCount, topRoute = 0;
+    for (std::int32_t i = 1; i <= PointCount; ++i) {
+      const std::int32_t o = owner(i);
+      if (Is_Route_Owner(o)) topRoute = std::max(topRoute, o - RouteOwnerBase);
+      else topTrack = std::max(topTrack, o);
     }
-    closeEnd();
-    for (std::int32_t i = PointCount; i >= 1; --i) {
-      if (i > PointCount) continue;
-      if (owner(i) != owner(i - 1) && owner(i) != owner(i + 1)) {
-        Delete_Point_Range(i, i, kindOf(owner(i)));
+    std::vector<char> goneTrack(at(std::max(topTrack, 0)) + 1, 0), goneRoute(at(topRoute) + 1, 0);
+    for (std::int32_t a = 1; a <= PointCount;) {
+      std::int32_t b = a, kept = 0;
+      while (b < PointCount && owner(b + 1) == owner(a)) ++b;
+      for (std::int32_t i = a; i <= b; ++i) kept += invalidPosition(PointLat[at(i)], PointLon[at(i)]) ? 0 : 1;
+      const std::int32_t o = owner(a);
+      if (kept < b - a + 1) removed = true;
+      if (kept < 2) {
         removed = true;
+        if (Is_Route_Owner(o)) goneRoute[at(o - RouteOwnerBase)] = 1;
+        else if (o >= 0) goneTrack[at(o)] = 1;
       }
+      a = b + 1;
     }
+    // Numbers gone below each number.
+    std::vector<std::int32_t> trackShift(goneTrack.size(), 0), routeShift(goneRoute.size(), 0);
+    for (std::size_t k = 1; k < goneTrack.size(); ++k) trackShift[k] = trackShift[k - 1] + goneTrack[k - 1];
+    for (std::size_t k = 1; k < goneRoute.size(); ++k) routeShift[k] = routeShift[k - 1] + goneRoute[k - 1];
+    if (removed) {
+      std::int32_t next = 1, keptTrackPoints = 0;
+      for (std::int32_t i = 1; i <= PointCount; ++i) {
+        const std::int32_t o = owner(i);
+        const bool route = Is_Route_Owner(o);
+        if (route ? goneRoute[at(o - RouteOwnerBase)] : (o >= 0 && goneTrack[at(o)])) continue;
+        if (invalidPosition(PointLat[at(i)], PointLon[at(i)])) continue;
+        movePoint(next, i);
+        if (route) {
+          PointOwner[at(next)] = o - routeShift[at(o - RouteOwnerBase)];
+          moveRouteStop(next - keptTrackPoints + trackPoints, i, trackPoints);
+        } else {
+          PointOwner[at(next)] = o >= 0 ? o - trackShift[at(o)] : o;
+          ++keptTrackPoints;
+        }
+        ++next;
+      }
+      for (std::int32_t i = next; i <= PointCount; ++i) PointOwner[at(i)] = 0;
+      PointCount = next - 1;
+      std::int32_t headers = 0;
+      const std::int32_t before = TrackCount;
+      for (std::int32_t t = 1; t <= before; ++t) {
+        if (goneTrack[at(t)]) continue;
+        ++headers;
+        if (headers == t) continue;
+        TrackName[at(headers)] = TrackName[at(t)];
+        TrackColour[at(headers)] = TrackColour[at(t)];
+        TrackStyle[at(headers)] = TrackStyle[at(t)];
+        TrackDisplayLimit[at(headers)] = TrackDisplayLimit[at(t)];
+      }
+      for (std::int32_t t = headers + 1; t <= before; ++t) TrackName[at(t)].clear();
+      TrackCount = headers;
+    }
+    dropLonePoint();
   }
   if (WaypointCount >= 1) {
-    for (std::int32_t i = WaypointCount; i >= 1;) {
-      if (!invalidPosition(WaypointLat[at(i)], WaypointLon[at(i)])) {
-        --i;
-        continue;
-      }
-      std::int32_t s = i;
-      while (s - 1 >= 1 && invalidPosition(WaypointLat[at(s - 1)], WaypointLon[at(s - 1)])) --s;
-      Delete_Point_Range(s, i, kWaypointItems);
+    std::int32_t next = 1;
+    for (std::int32_t i = 1; i <= WaypointCount; ++i) {
+      if (invalidPosition(WaypointLat[at(i)], WaypointLon[at(i)])) continue;
+      if (next != i) moveWaypoint(next, i);
+      ++next;
+    }
+    if (next <= WaypointCount) {
       removed = true;
-      i = s - 1;
+      WaypointCount = next - 1;
+      dropLonePoint();
     }
   }
   return removed;

@@ -11,7 +11,9 @@
 #include "store_fixture.h"
 
 #include <QString>
+#include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -178,6 +180,75 @@ TEST_F(TrackOps, RemoveInvalidPoints) {
   EXPECT_TRUE(Remove_Invalid_Points());
   EXPECT_EQ(owners(), (V{1, 1, 1, 2, 2, 2}));
   EXPECT_STORE_OK();
+}
+
+// The removal one range at a time, as it was done before the single pass.
+static bool Remove_Invalid_One_By_One() {
+  auto bad = [](std::int32_t i) { return !(std::fabs(PointLat[size_t(i)]) <= 90) || !(std::fabs(PointLon[size_t(i)]) <= 180); };
+  auto kind = [](std::int32_t o) { return Is_Route_Owner(o) ? kRoutePointItems : kTrackPointItems; };
+  bool removed = false;
+  for (std::int32_t i = PointCount; i >= 1;) {
+    if (i > PointCount || !bad(i)) {
+      --i;
+      continue;
+    }
+    std::int32_t s = i;
+    while (s - 1 >= 1 && PointOwner[size_t(s - 1)] == PointOwner[size_t(i)] && bad(s - 1)) --s;
+    Delete_Point_Range(s, i, kind(PointOwner[size_t(i)]));
+    removed = true;
+    i = s - 1;
+  }
+  PointOwner[size_t(PointCount) + 1] = 0;
+  for (std::int32_t i = PointCount; i >= 1; --i) {
+    if (i > PointCount) continue;
+    if (PointOwner[size_t(i)] != PointOwner[size_t(i - 1)] && PointOwner[size_t(i)] != PointOwner[size_t(i + 1)]) {
+      Delete_Point_Range(i, i, kind(PointOwner[size_t(i)]));
+      removed = true;
+    }
+  }
+  return removed;
+}
+
+TEST_F(TrackOps, RemoveInvalidPointsInOnePassAsOneByOne) {
+  std::srand(7);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    Reset_Store();
+    std::vector<int> tracks, routes;
+    for (int k = std::rand() % 5; k > 0; --k) tracks.push_back(1 + std::rand() % 4);
+    for (int k = std::rand() % 4; k > 0; --k) routes.push_back(1 + std::rand() % 4);
+    double lat = -20;
+    for (int n : tracks) {
+      Add_Track(n, lat);
+      lat += 1;
+    }
+    for (size_t r = 0; r < routes.size(); ++r) Add_Route(routes[r], QStringLiteral("R%1").arg(r + 1));
+    for (std::int32_t t = 1; t <= TrackCount; ++t) TrackName[size_t(t)] = QStringLiteral("T%1").arg(t);
+    const std::int32_t tracksBefore = Track_Point_Count();
+    for (std::int32_t i = 1; i <= PointCount; ++i) {
+      PointLat[size_t(i)] = i;
+      if (i > tracksBefore) RouteStops[size_t(i - tracksBefore)].Name = QStringLiteral("S%1").arg(i);
+      if (std::rand() % 3 == 0) PointLon[size_t(i)] = -9999;
+    }
+    if (PointCount < 2) continue;
+    const auto before = std::make_tuple(PointCount, TrackCount, PointLat, PointLon, PointOwner, RouteStops, TrackName);
+    const bool expectedRemoved = Remove_Invalid_One_By_One();
+    std::vector<double> lats(PointLat.begin() + 1, PointLat.begin() + 1 + PointCount);
+    const std::vector<std::int32_t> expectedOwners = owners();
+    const std::int32_t expectedTracks = TrackCount, expectedTrackPoints = Track_Point_Count();
+    std::vector<QString> names(TrackName.begin() + 1, TrackName.begin() + 1 + TrackCount), stops;
+    for (std::int32_t i = expectedTrackPoints + 1; i <= PointCount; ++i) stops.push_back(RouteStops[size_t(i - expectedTrackPoints)].Name);
+    std::tie(PointCount, TrackCount, PointLat, PointLon, PointOwner, RouteStops, TrackName) = before;
+    EXPECT_EQ(Remove_Invalid_Points(), expectedRemoved);
+    EXPECT_EQ(owners(), expectedOwners);
+    EXPECT_EQ(std::vector<double>(PointLat.begin() + 1, PointLat.begin() + 1 + PointCount), lats);
+    EXPECT_EQ(TrackCount, expectedTracks);
+    EXPECT_EQ(std::vector<QString>(TrackName.begin() + 1, TrackName.begin() + 1 + TrackCount), names);
+    std::vector<QString> gotStops;
+    for (std::int32_t i = Track_Point_Count() + 1; i <= PointCount; ++i) gotStops.push_back(RouteStops[size_t(i - Track_Point_Count())].Name);
+    EXPECT_EQ(gotStops, stops);
+    EXPECT_STORE_OK();
+  }
 }
 
 TEST_F(TrackOps, MoveTrackToTheEndBeforeTheRoutes) {
