@@ -65,8 +65,8 @@ void TableWindow::Paste_Text(const QString& text) {
   if (missing > 0) {
     bool over = g.Rows() + missing > kTableRowCap;
     if (TableView == 0) over = over || WaypointCount + missing > kTableRowCap;
-    if (TableView == 1 || TableView == 2) over = over || PointCount + missing > 20 * std::int64_t(kTableRowCap);
     if (TableView == 3) over = over || TrackCount + missing > kTableRowCap;
+    if (TableView == 4) over = over || List2->count() + missing > kTableRowCap;
     if (over) {
       Show_Message(19, QStringLiteral("1-%1").arg(kTableRowCap));
       return;
