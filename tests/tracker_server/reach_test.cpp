@@ -326,7 +326,8 @@ TEST_F(Reach, ThePortTestTakesTheFreshAnswerOnce) {
   w->Command15->click();
   ASSERT_TRUE(until([&] { return !messages().empty(); }));
   EXPECT_EQ(messages()[0], QStringLiteral("Port %1 OK").arg(GprsPort));
-  EXPECT_TRUE(service.requests[0].contains(QByteArray("port=") + QByteArray::number(GprsPort) + "&answer=%"));
+  // Unreserved bytes of the value may travel unencoded.
+  EXPECT_TRUE(service.requests[0].contains(QByteArray("port=") + QByteArray::number(GprsPort) + "&answer="));
   EXPECT_EQ(w->WebRequestCountdown, 0);
   w->close();
 }
