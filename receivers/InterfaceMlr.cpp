@@ -130,6 +130,9 @@ InterfaceMlr::InterfaceMlr(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Custo
   QFont bold = Label5[0]->font();
   bold.setBold(true);
   Label5[0]->setFont(bold);
+  // Two lines of model and version, three of counts, one each of status and heading.
+  Label5[0]->setMinimumHeight(2 * QFontMetrics(bold).lineSpacing() + 4);
+  Label5[1]->setMinimumHeight(3 * Label5[1]->fontMetrics().lineSpacing() + 4);
   Label5[0]->setText(QStringLiteral("GPS Quillorant"));
   Label5[3]->setText(Ui(518));
   left->addWidget(panel);

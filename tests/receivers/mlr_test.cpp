@@ -297,3 +297,43 @@ TEST_F(MlrDialogTest, TrackOutputRefusesAWaypointDownloadAndTracksAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two routes of three and four points: seven waypoint sentences, then two route sentences
+// per route, the last of route 01 holding one name and ending with ",".
+TEST_F(MlrDialogTest, RoutesGoAsWaypointsThenPairsOfNames) {
+  MlrUnit unit(31, {});
+  ASSERT_TRUE(unit.ok());
+  Grow_Data_Arrays_To(0, 7);
+  PointCount = 7;
+  RouteStops.resize(40);
+  for (int i = 1; i <= 7; ++i) {
+    PointLat[size_t(i)] = -23 - i * 0.01, PointLon[size_t(i)] = -46;
+    PointOwner[size_t(i)] = RouteOwnerBase + (i <= 3 ? 1 : 2);
+    RouteStops[size_t(i)].Name = QStringLiteral("P%1").arg(i);
+  }
+  InterfaceMlr w;
+  w.show();
+  w.Form_Activate();
+  w.sendgps->click();
+  w.Command2->click();
+  EXPECT_EQ(w.Label5[2]->text(), UIText[544]);
+  QThread::msleep(300);
+  QFile capture(unit.Capture());
+  ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
+  QStringList bodies;
+  for (const QByteArray& line : capture.readAll().split('\n'))
+    if (line.startsWith('$')) bodies << QString::fromLatin1(line.mid(1, line.indexOf('*') - 1));
+  ASSERT_EQ(bodies.size(), 11) << bodies.join(u'|').toStdString();
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(bodies[i].startsWith(QLatin1String("GPWPL,"))) << i;
+  EXPECT_EQ(bodies[7], QStringLiteral("GPRTE,2,1,C,01,P1    ,P2    "));
+  EXPECT_EQ(bodies[8], QStringLiteral("GPRTE,2,2,C,01,P3    ,"));
+  EXPECT_EQ(bodies[9], QStringLiteral("GPRTE,2,1,C,02,P4    ,P5    "));
+  EXPECT_EQ(bodies[10], QStringLiteral("GPRTE,2,2,C,02,P6    ,P7    "));
+  if (const QString shots = qEnvironmentVariable("QLR_SHOTS"); !shots.isEmpty())
+    w.grab().save(shots + QStringLiteral("/InterfaceMlr.png"));
+  w.Exit();
+}
+
+}  // namespace
