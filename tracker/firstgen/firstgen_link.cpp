@@ -1,6 +1,7 @@
 #include "tracker/firstgen/firstgen_link.h"
 
 #include "core/bytes.h"
+#include "navigation/navigation.h"
 #include "platform/serial.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
@@ -98,4 +99,171 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
     if (!line.isEmpty()) replies.Take_Line(line);
   }
   return replies.state() == SmsSubmitReplies::State::Sent ? SmsResult::Sent : SmsResult::NoReturn;
+}
+
+namespace {
+
+void pauseFor(double seconds) {
+  LinkClock& clock = Link_Clock();
+  const double t = clock.Now();
+  while (clock.Now() - t < seconds && !LinkAbortRequested) clock.Pending_Events();
+}
+
+bool answered(const QByteArray& command, float seconds) {
+  send(command + "\r\n");
+  return Wait_Serial_Reply(seconds, QStringLiteral("OK")) == u"OK";
+}
+
+void playTone(QChar tone) {
+  if (LinkAbortRequested) return;
+  send(Dtmf_Command(tone));
+  Wait_Serial_Reply(3, QStringLiteral("OK"));
+  pauseFor(0.2);
+}
+
+enum class Heard { Nothing, Answer, Accept, Busy, LineDropped };
+
+// The latest report of the unit, or a reply telling the line is gone.
+Heard listen(const QString& reply) {
+  const QString up = reply.toUpper();
+  if (up.contains(QStringLiteral("NO CARRIER")) || up.contains(QStringLiteral("BUSY")) ||
+      up.contains(QStringLiteral("CERROR")))
+    return Heard::LineDropped;
+  switch (Find_Unit_Tones(SerialRxBuffer)) {
+    case UnitTones::Accept: return Heard::Accept;
+    case UnitTones::Answer: return Heard::Answer;
+    case UnitTones::Busy: return Heard::Busy;
+    case UnitTones::None: break;
+  }
+  return Heard::Nothing;
+}
+
+// Waits up to seconds for the unit (or the line) to say something.
+Heard waitForUnit(double seconds) {
+  LinkClock& clock = Link_Clock();
+  const double start = clock.Now();
+  while (clock.Now() - start <= seconds && !LinkAbortRequested) {
+    clock.Pending_Events();
+    QString reply;
+    if (SerialReplyReady) {
+      reply = QString::fromLatin1(SerialReply);
+      SerialReplyReady = false;
+    }
+    const Heard h = listen(reply);
+    if (h != Heard::Nothing) return h;
+  }
+  return Heard::Nothing;
+}
+
+}  // namespace
+
+QByteArray Dtmf_Command(QChar tone) { return "AT#VTS={" + QString(tone).toLatin1() + ",2}\r"; }
+
+ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QString&)>& status) {
+  const auto say = [&status](const QString& t) {
+    if (status) status(t);
+  };
+  SerialReceiveMode = 2;
+  const QString dial = Get_Dial_Number(c.phone);
+  if (Has_Non_Digit_Characters(c.password)) return ToneResult::PasswordDigits;
+  const QString password = c.password.trimmed();
+  if (password.size() != 6) return ToneResult::InvalidPassword;
+  if (dial.size() < 2) return ToneResult::InvalidPhone;
+  const std::optional<QString> code = Build_Server_Tone_Code(c.serverAddress, c.port);
+  if (!code) return ToneResult::BadAddress;
+
+  // The modem.
+  if (c.modemSettings & 2)
+    for (const char* command : {"AT", "ATH", "ATE1", "ATZ"})
+      if (!answered(command, 3)) return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoReturnModem;
+  if ((c.modemSettings & 1) && !answered(c.initSentence.toLatin1(), 3))
+    return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoReturnModem;
+  if (!answered("AT+FCLASS=8", 2) && !answered("AT+FCLASS=8", 2))
+    return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoDtmf;
+
+  // The call.
+  pauseFor(1);
+  send("ATD" + dial.toLatin1() + "\r\n");
+  SerialRxBuffer.clear();
+  LinkClock& clock = Link_Clock();
+  const double dialled = clock.Now();
+  bool connected = false;
+  while (!connected && !LinkAbortRequested) {
+    if (clock.Now() - dialled > 30) {
+      Hang_Off_Modem();
+      return ToneResult::NoReturnModem;
+    }
+    clock.Pending_Events();
+    if (SerialReplyReady) {
+      const QString up = QString::fromLatin1(SerialReply).toUpper();
+      SerialReplyReady = false;
+      ToneResult outcome = ToneResult::Accepted;
+      if (up.contains(QStringLiteral("VCON"))) connected = true;
+      if (up.contains(QStringLiteral("NO CARRIER"))) outcome = ToneResult::NoCarrier;
+      if (up.contains(QStringLiteral("BUSY"))) outcome = ToneResult::Busy;
+      if (up.contains(QStringLiteral("CERROR"))) outcome = ToneResult::ModemError;
+      if (outcome != ToneResult::Accepted) {
+        Hang_Off_Modem();
+        return outcome;
+      }
+    }
+    if (Find_Unit_Tones(SerialRxBuffer) == UnitTones::Answer) connected = true;
+  }
+  if (LinkAbortRequested) {
+    LinkAbortRequested = 0;
+    return ToneResult::Aborted;
+  }
+
+  // The password, three tries.
+  SerialReplyReady = false;
+  pauseFor(1);
+  SerialFrameDone = true;
+  const double clockStart = clock.Now();
+  bool accepted = false;
+  for (int attempt = 0; attempt < 3 && !accepted; ++attempt) {
+    for (int i = 0; i < 6; ++i) {
+      if (LinkAbortRequested) return (LinkAbortRequested = 0, ToneResult::Aborted);
+      say(QStringLiteral("\rPassword - %1").arg(i + 1));
+      playTone(password[i]);
+    }
+    SerialRxBuffer.clear();
+    const Heard h = waitForUnit(60 - (clock.Now() - clockStart));
+    if (LinkAbortRequested) return (LinkAbortRequested = 0, ToneResult::Aborted);
+    if (h == Heard::Accept) {
+      accepted = true;
+      break;
+    }
+    if (h == Heard::LineDropped || h == Heard::Nothing) {
+      Hang_Off_Modem();
+      return attempt == 2 ? ToneResult::GivenUp : ToneResult::NoReturnTracker;
+    }
+    pauseFor(1);
+  }
+  if (!accepted) {
+    Hang_Off_Modem();
+    return ToneResult::GivenUp;
+  }
+
+  // "#65" and the code, three tries.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (LinkAbortRequested) return (LinkAbortRequested = 0, ToneResult::Aborted);
+    for (QChar t : QStringLiteral("#65")) playTone(t);
+    for (int i = 0; i < code->size(); ++i) {
+      if (LinkAbortRequested) return (LinkAbortRequested = 0, ToneResult::Aborted);
+      say(QStringLiteral("Password - OK\r\nSending Identification: %1").arg(i + 1));
+      playTone((*code)[i]);
+    }
+    SerialRxBuffer.clear();
+    const Heard h = waitForUnit(10);
+    if (LinkAbortRequested) return (LinkAbortRequested = 0, ToneResult::Aborted);
+    if (h == Heard::Accept) {
+      Hang_Off_Modem();
+      return ToneResult::Accepted;
+    }
+    if (h == Heard::LineDropped || h == Heard::Busy) break;
+    if (h == Heard::Nothing)
+      for (QChar t : QStringLiteral("###")) playTone(t);
+  }
+  Hang_Off_Modem();
+  return ToneResult::NoReturnTracker;
 }

@@ -3,8 +3,10 @@
 // through a tracker module's own command, or as a PDU with the GSM text-message commands.
 // Waits run on the link clock, so the window's Abort works inside them.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 struct SettingsSms {
   QString phone, password;
@@ -27,3 +29,33 @@ enum class SmsResult {
 };
 
 SmsResult Send_Settings_SMS(const SettingsSms& request);
+
+// The tone call: the modem in voice mode calls the unit, plays its password and then "#65"
+// with the server's tone code. status gets the progress texts of the window's label.
+struct ToneCall {
+  QString phone, password;
+  QString serverAddress;
+  std::int32_t port = 0;
+  std::int16_t modemSettings = 8;  // bit 0: init sentence, bit 1: test series
+  QString initSentence;
+};
+
+enum class ToneResult {
+  Accepted,         // "Identification Received!"
+  PasswordDigits,   // message 118
+  InvalidPassword,  // label "Invalid Password!"
+  InvalidPhone,     // label "Invalid Phone Number!"
+  BadAddress,       // message 7: the server address is not four numbers
+  NoDtmf,           // message 117, then "No return from modem!"
+  NoReturnModem,    // "No return from modem!"
+  NoCarrier,        // "No Carrier!"
+  Busy,             // "Busy phone line!"
+  ModemError,       // "Error communicating with modem!"
+  NoReturnTracker,  // "No Return" "From Tracker!"
+  GivenUp,          // the password was refused three times: dropped without a message
+  Aborted,          // "Communication Aborted!"
+};
+
+ToneResult Dial_Tone_Call(const ToneCall& call, const std::function<void(const QString&)>& status = {});
+// What the modem is asked to play for one tone.
+QByteArray Dtmf_Command(QChar tone);
