@@ -1,4 +1,5 @@
 #include "receivers/InterfaceBrunton.h"
+#include "receivers/receiver_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,23 +44,14 @@ namespace {
 
 using garmin::Ui;
 
-QString Num(std::int64_t n) { return n >= 0 ? u' ' + QString::number(n) : QString::number(n); }
+QString Num(std::int64_t n) { return Receiver_Number(n); }
 
 void log(const QString& line) {
   if (ProtocolLogOn) Write_Protocol_Log(line);
 }
 
-QPushButton* Button(QWidget* parent, QLayout* layout, int text) {
-  auto* b = new QPushButton(Ui(text), parent);
-  layout->addWidget(b);
-  return b;
-}
+QPushButton* Button(QWidget* parent, QLayout* layout, int text) { return Receiver_Button(parent, layout, text); }
 
-void Wait_Without_Events(double seconds) {
-  LinkClock& clock = Link_Clock();
-  const double until = clock.Now() + seconds;
-  while (clock.Now() < until && !LinkAbortRequested) clock.Idle();
-}
 
 void To_Current_Datum(double& lat, double& lon) {
   if (CurrentDatum != 217) qlrlib::ConvDatum(&lat, &lon, 217, CurrentDatum);
@@ -93,34 +85,12 @@ InterfaceBrunton::InterfaceBrunton(QWidget* owner)
   setWindowTitle(Ui(508));
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  auto* bars = new QGridLayout;
-  ProgressBar2 = new QProgressBar(this);
-  ProgressBar3 = new QProgressBar(this);
-  ProgressBar4 = new QProgressBar(this);
-  bars->addWidget(new QLabel(Ui(8), this), 0, 0);
-  bars->addWidget(ProgressBar2, 0, 1);
-  bars->addWidget(new QLabel(Ui(334), this), 1, 0);
-  bars->addWidget(ProgressBar3, 1, 1);
-  bars->addWidget(new QLabel(Ui(11), this), 2, 0);
-  bars->addWidget(ProgressBar4, 2, 1);
-  left->addLayout(bars);
-  CommPorts1 = new CommPorts(this);
-  left->addWidget(CommPorts1);
-  auto* panel = new QGroupBox(this);
-  panel->setStyleSheet(QStringLiteral("QGroupBox { background: black; border: none; } QLabel { color: #80ffff; }"));
-  auto* pl = new QVBoxLayout(panel);
-  for (int i : {0, 2, 3, 1}) {
-    Label5[size_t(i)] = new QLabel(panel);
-    Label5[size_t(i)]->setAlignment(Qt::AlignCenter);
-    Label5[size_t(i)]->installEventFilter(this);
-    pl->addWidget(Label5[size_t(i)]);
-  }
-  QFont bold = Label5[0]->font();
-  bold.setBold(true);
-  Label5[0]->setFont(bold);
-  Label5[0]->setText(QStringLiteral("GPS Quillorant"));
-  Label5[3]->setText(Ui(518));
-  left->addWidget(panel);
+  const ReceiverColumn column = Build_Receiver_Column(this, left);
+  ProgressBar2 = column.routes;
+  ProgressBar3 = column.tracks;
+  ProgressBar4 = column.waypoints;
+  CommPorts1 = column.ports;
+  Label5 = column.status;
   Frame5 = new QGroupBox(Ui(143), this);
   auto* dl = new QHBoxLayout(Frame5);
   Command1[1] = Button(Frame5, dl, 11);

@@ -31,6 +31,7 @@
 #include "receivers/garmin_transfer.h"
 #include "receivers/link_clock.h"
 #include "receivers/mlr.h"
+#include "receivers/receiver_dialog.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "settings/store.h"
@@ -40,14 +41,7 @@ namespace {
 
 using garmin::Ui;
 
-// " 12": numbers as the dialog writes them, with the blank of a positive number.
-QString Num(std::int64_t n) { return n >= 0 ? u' ' + QString::number(n) : QString::number(n); }
-
-void Wait_Without_Events(double seconds) {
-  LinkClock& clock = Link_Clock();
-  const double until = clock.Now() + seconds;
-  while (clock.Now() < until && !LinkAbortRequested) clock.Idle();
-}
+QString Num(std::int64_t n) { return Receiver_Number(n); }
 
 std::vector<QString> Fields(const QString& body) {
   std::vector<QString> f;
@@ -72,11 +66,7 @@ GpsSeconds Gps_Now() {
                              now.time().minute(), now.time().second());
 }
 
-QPushButton* Button(QWidget* parent, QVBoxLayout* layout, int text) {
-  auto* b = new QPushButton(Ui(text), parent);
-  layout->addWidget(b);
-  return b;
-}
+QPushButton* Button(QWidget* parent, QVBoxLayout* layout, int text) { return Receiver_Button(parent, layout, text); }
 
 // The waypoint sentence of a position, name field and comment.
 QString Waypoint_Sentence(double lat, double lon, const QString& paddedName, std::int16_t symbol, const QString& comment) {
@@ -105,37 +95,12 @@ InterfaceMlr::InterfaceMlr(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Custo
   setWindowTitle(Ui(691));
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  auto* bars = new QGridLayout;
-  ProgressBar2 = new QProgressBar(this);
-  ProgressBar3 = new QProgressBar(this);
-  ProgressBar4 = new QProgressBar(this);
-  bars->addWidget(new QLabel(Ui(8), this), 0, 0);
-  bars->addWidget(ProgressBar2, 0, 1);
-  bars->addWidget(new QLabel(Ui(334), this), 1, 0);
-  bars->addWidget(ProgressBar3, 1, 1);
-  bars->addWidget(new QLabel(Ui(11), this), 2, 0);
-  bars->addWidget(ProgressBar4, 2, 1);
-  left->addLayout(bars);
-  CommPorts1 = new CommPorts(this);
-  left->addWidget(CommPorts1);
-  auto* panel = new QGroupBox(this);
-  panel->setStyleSheet(QStringLiteral("QGroupBox { background: black; border: none; } QLabel { color: #80ffff; }"));
-  auto* pl = new QVBoxLayout(panel);
-  for (int i : {0, 2, 3, 1}) {
-    Label5[size_t(i)] = new QLabel(panel);
-    Label5[size_t(i)]->setAlignment(Qt::AlignCenter);
-    Label5[size_t(i)]->installEventFilter(this);
-    pl->addWidget(Label5[size_t(i)]);
-  }
-  QFont bold = Label5[0]->font();
-  bold.setBold(true);
-  Label5[0]->setFont(bold);
-  // Two lines of model and version, three of counts, one each of status and heading.
-  Label5[0]->setMinimumHeight(2 * QFontMetrics(bold).lineSpacing() + 4);
-  Label5[1]->setMinimumHeight(3 * Label5[1]->fontMetrics().lineSpacing() + 4);
-  Label5[0]->setText(QStringLiteral("GPS Quillorant"));
-  Label5[3]->setText(Ui(518));
-  left->addWidget(panel);
+  const ReceiverColumn column = Build_Receiver_Column(this, left);
+  ProgressBar2 = column.routes;
+  ProgressBar3 = column.tracks;
+  ProgressBar4 = column.waypoints;
+  CommPorts1 = column.ports;
+  Label5 = column.status;
   top->addLayout(left);
   auto* frame = new QGroupBox(this);
   auto* fl = new QVBoxLayout(frame);
