@@ -252,6 +252,11 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
 TableWindow::~TableWindow() {
   // The grid goes before the dialog's own teardown, which still asks the view for sizes.
   hide();
+  // The grid's children are destroyed after the grid itself is only a QWidget: its events
+  // must not reach the filter, which asks the grid for its viewport.
+  MSFlexGrid1->viewport()->removeEventFilter(this);
+  MSFlexGrid1->removeEventFilter(this);
+  Text1->removeEventFilter(this);
   delete MSFlexGrid1;
   delete model;
   sheet.grid.onReset = nullptr;
