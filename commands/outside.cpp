@@ -12,17 +12,8 @@ struct Row {
 // What the commands need of subsystems still to come. When an owner lands it installs its
 // routine with Set_Outside (or the command calls it directly and its row goes).
 const Row kOutside[] = {
-    // Data editing.
-    // Exchange formats.
-    {"Write_KML_File", "formats"},
-    {"Write_Realtime_KML", "formats"},
-    // Real-time navigation.
-    // Printing and profile.
     // Windows of other subsystems.
-    {"Show:map", "images"},
-    {"Show:options", "settings (installed by the commands: the options dialog has landed)"},
     {"Show:tracker1", "tracker"},
-    {"Show:convfiles", "files"},
     // Menu entries whose commands belong to the subsystems of their tools.
     // The double click on the format and datum panels of the status bar.
     {"StatusBar1.PanelDblClick", "settings"},

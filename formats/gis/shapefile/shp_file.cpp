@@ -64,16 +64,6 @@ QString scratchBeside(const QString& target) {
   return f.fileName();
 }
 
-bool writeScratch(const QString& file, const QByteArray& bytes, QString* error) {
-  QFile f(file);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  f.close();
-  return f.error() == QFile::NoError;
-}
-
 }  // namespace
 
 bool Write_Shapefile() {
@@ -206,7 +196,7 @@ bool Write_Shapefile() {
       if (!f.isEmpty()) QFile::remove(f);
   };
   bool ok = !scratchMain.isEmpty() && !scratchIndex.isEmpty() && !scratchTable.isEmpty() &&
-            writeScratch(scratchMain, files.shp, &error) && writeScratch(scratchIndex, files.shx, &error);
+            Write_File_Atomically(scratchMain, files.shp, &error) && Write_File_Atomically(scratchIndex, files.shx, &error);
   if (ok) {
     BulletEngine engine;
     std::shared_ptr<BulletDatabase> db = engine.CreateDatabase(scratchTable);
