@@ -458,8 +458,12 @@ Handle ReadEnhMetaFile(const void* bytes, std::size_t size, RECT* bounds, int* i
   const std::uint32_t headerSize = file.u32(4);
   if (headerSize < 88 || headerSize > size || headerSize % 4) return 0;
   auto rl = [&](std::size_t at) { return std::int32_t(file.u32(at)); };
-  const RECT box{rl(8), rl(12), rl(16) + 1, rl(20) + 1};
-  if (!validBox(box) || box.right - box.left > 1000000 || box.bottom - box.top > 1000000) return 0;
+  // The bounds are inclusive 32-bit values: widen before adding or subtracting, and keep the
+  // box within a million units a side so that everything derived from it fits an int.
+  const std::int64_t left = rl(8), top = rl(12), right = std::int64_t(rl(16)) + 1, bottom = std::int64_t(rl(20)) + 1;
+  if (right <= left || bottom <= top || right - left > 1000000 || bottom - top > 1000000) return 0;
+  if (std::max(std::abs(left), std::abs(right)) > 100000000 || std::max(std::abs(top), std::abs(bottom)) > 100000000) return 0;
+  const RECT box{std::int32_t(left), std::int32_t(top), std::int32_t(right), std::int32_t(bottom)};
   // Units an inch from the frame (hundredths of a millimetre); 96 without a usable frame.
   const double frameWidth = double(rl(32)) - rl(24);
   int units = 96;
