@@ -3,6 +3,7 @@
 // fuzzed by its kind's target without further work.
 
 #include <QBuffer>
+#include <QPainter>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -38,6 +39,7 @@
 #include "table/table_window.h"
 #include "platform/app/picture.h"
 #include "platform/gdi/gdi.h"
+#include "platform/upnp/ipv4.h"
 #include "platform/serial.h"
 #include "receivers/garmin_device.h"
 #include "receivers/brunton.h"
@@ -57,6 +59,7 @@
 #include "tracker/transfers/log_download.h"
 #include "tracker/transfers/modem_tracker.h"
 #include "tracker/transfers/poi_transfer.h"
+#include "tracker/server/server_address.h"
 #include "tracker/server/server_core.h"
 #include "tracker/server/vehicle_register.h"
 
@@ -694,6 +697,48 @@ int wmf_picture(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+// A PCX picture as the picture loader reads it by its header, drawn once scaled.
+int pcx_picture(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QImage img = Decode_PCX(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  if (!img.isNull()) {
+    QImage page(16, 16, QImage::Format_RGB32);
+    QPainter p(&page);
+    p.drawImage(QRect(0, 0, 16, 16), img);
+  }
+  return 0;
+}
+
+// A 3 x 2 palette picture with runs and plain bytes (tests/data/fuzz-seeds has one in planes).
+QByteArray pcxSeed() {
+  auto head = [](int planes, int line) {
+    QByteArray h(128, '\0');
+    h[0] = 0x0A, h[1] = 5, h[2] = 1, h[3] = 8;
+    h[8] = 2, h[10] = 1;  // x 0..2, y 0..1
+    h[65] = char(planes), h[66] = char(line);
+    return h;
+  };
+  QByteArray palette = head(1, 4);
+  palette += QByteArray::fromHex("c3010203c20405");  // runs and plain bytes: 4 bytes a line
+  palette += QByteArray::fromHex("0c") + QByteArray(768, '\x40');
+  return palette;
+}
+
+// The address service's answer, as the server window reads its external address from it.
+int address_reply(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QString address = Address_From_Reply(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)));
+  if (const auto value = Parse_Strict_IPv4(address)) {
+    if (address.size() > 15) std::abort();
+    Classify_IPv4(address);
+  }
+  return 0;
+}
+
+QByteArray addressReplySeed() {
+  return QByteArrayLiteral("HTTP/1.1 200 OK\r\n\r\n<html><body>IP Address: 203.0.113.5\r\n</body></html>");
+}
+
 // A chart of the kinds the profile export draws, as our writer saves it.
 QByteArray wmfSeed() {
   fuzz::Init();
@@ -889,6 +934,8 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"web_tile", web_tile, {}, webTileSeed},
       {"web_address", web_address, {}, webAddressSeed},
       {"wmf_picture", wmf_picture, {}, wmfSeed},
+      {"pcx_picture", pcx_picture, {}, pcxSeed},
+      {"address_reply", address_reply, {}, addressReplySeed},
       {"table_paste", table_paste, {}, tablePasteSeed},
   };
   return targets;
