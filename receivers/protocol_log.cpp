@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/platform_routines.h"
 #include "platform/ansi.h"
 
@@ -16,13 +20,38 @@ QFile& Log_File() {
 
 QString Protocol_Log_Path() { return Program_Folder() + QStringLiteral("/~com_log.log"); }
 
+namespace {
+// The log may hold what a unit sends back, so it is ours alone: a symbolic link, a device
+// or pipe, or another user's file at its place is refused rather than written through.
+int Open_Own_Log(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  // O_NONBLOCK keeps a planted pipe from holding the open; it is cleared once checked.
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::fchmod(fd, 0600) != 0 ||
+      ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
 bool Open_Protocol_Log() {
   QFile& f = Log_File();
   if (f.isOpen()) f.close();
-  f.setFileName(Protocol_Log_Path());
+  ProtocolLogOn = 0;
   // A scratch record of the link, rewritten at every opening, not a data file.
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    ProtocolLogOn = 0;
+  const int fd = Open_Own_Log(Protocol_Log_Path());
+  if (fd < 0) return false;
+  if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     return false;
   }
   ProtocolLogOn = -1;

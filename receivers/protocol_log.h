@@ -1,5 +1,5 @@
 #pragma once
-// The protocol log "~com_log.log" of the program folder: while ProtocolLogOn is set, the
+// The protocol log "~com_log.log" of the per-user data folder: while ProtocolLogOn is set, the
 // receiver links and framers write every packet and line to it.
 
 #include <QString>
@@ -7,7 +7,9 @@
 
 extern std::int16_t ProtocolLogOn;  // -1 while the log is open
 
-// Creates the log anew (an existing one is overwritten) and switches logging on.
+// Creates the log anew (an existing one is overwritten, mode 0600) and switches logging on.
+// False, with logging off, when the path is a symbolic link, not a regular file, or another
+// user's; nothing is written through it.
 bool Open_Protocol_Log();
 // Switches logging off and closes the file.
 void Close_Protocol_Log();
