@@ -130,6 +130,16 @@ void openOptions() {
   form().AjusteStatus(0);
 }
 
+// A double click on the coordinate-format or datum panel of the status bar: the options, and
+// the coordinate the dialogs carry is cleared for what was chosen there.
+void statusPanelOptions() {
+  Show_Form("options", Show::Modal);
+  DialogReal = {0, 0};
+  Services().fillScaleList();
+  redraw();
+  form().AjusteStatus(0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // File commands
 
@@ -725,7 +735,7 @@ const std::vector<Row>& rows() {
         {0, "mnu_imagemixed", kNone, [] { imageEntry(imagemixed); }},
         {0, "mnu_imggoogle", kNone, [] { imageEntry([] { if (CurrentImage > 0) mnugoogle_Click(); }); }},
         {0, "imgquit", kNone, [] { resetMarker("imgoptions"); }},
-        {0, "StatusBar1.PanelDblClick", kNone, call("StatusBar1.PanelDblClick")},
+        {0, "StatusBar1.PanelDblClick", kNone, statusPanelOptions},
         // Map tools and editing.
         {0, "zi", kNone, zi_Click},
         {0, "zo", kNone, zo_Click},

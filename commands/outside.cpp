@@ -14,9 +14,6 @@ struct Row {
 const Row kOutside[] = {
     // Windows of other subsystems.
     {"Show:tracker1", "tracker"},
-    // Menu entries whose commands belong to the subsystems of their tools.
-    // The double click on the format and datum panels of the status bar.
-    {"StatusBar1.PanelDblClick", "settings"},
 };
 
 std::map<QString, OutsideRoutine>& routines() {

@@ -276,7 +276,8 @@ std::vector<Row> rows() {
       {Menu, "mnumapprop", {"Show:bmapprop(modal)"}},
       {Menu, "mnusnapmap", none, [] { MapSnap = 0; MainFormRef->Menu("mnusnapmap")->setChecked(false); },
        [] { return MapSnap != 0 && MainFormRef->Menu("mnusnapmap")->isChecked(); }},
-      {Menu, "StatusBar1.PanelDblClick", {"StatusBar1.PanelDblClick()"}},
+      {Menu, "StatusBar1.PanelDblClick", {"Show:options(modal)", "fillScaleList", "draw 0"}, [] { DialogReal = {12.5, -3}; },
+       [] { return DialogReal[0] == 0 && DialogReal[1] == 0; }},
       {Menu, "mnumapoptimize", none, [] { CoordinateFormat = "UTM"; }, [] { return CoordinateFormat == "dd.ddddd"; }},
       // GPS menu.
       {Menu, "mnucomunica", {"Show:InterfaceGarmin(modeless)"}},
