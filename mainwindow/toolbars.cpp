@@ -227,6 +227,15 @@ QIcon Toolbar_Picture(int index) {
 
 QIcon Resource_Picture(int resource) { return cachedIcon(resource); }
 
+QIcon Named_Picture(const QString& name) {
+  static std::map<QString, QIcon> cache;
+  auto it = cache.find(name);
+  if (it != cache.end()) return it->second;
+  const QIcon icon = iconFromSvg(QStringLiteral(":/pictures/%1.svg").arg(name));
+  cache[name] = icon;
+  return icon;
+}
+
 QIcon Lock_Picture(int index) {
   return index == 1 ? cachedIcon(2047) : index == 2 ? cachedIcon(2048) : QIcon();
 }

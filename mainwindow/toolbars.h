@@ -2,6 +2,7 @@
 // Toolbar set-up of the main window and the button-state services other subsystems call.
 
 #include <QIcon>
+#include <QString>
 #include <cstdint>
 
 class MainForm;
@@ -15,6 +16,9 @@ QIcon Lock_Picture(int index);
 // A picture resource by its number (the status bar's pictures among them); null when the
 // set has none of that number.
 QIcon Resource_Picture(int resource);
+// A picture of our own set that has a name rather than a resource number (pictures a window
+// draws at design time); null when the set has none of that name.
+QIcon Named_Picture(const QString& name);
 
 void Create_Toolbar_Buttons(MainForm& form);
 void Load_Toolbar_Images(MainForm& form);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -14,6 +15,7 @@
 #include "core/program_state.h"
 #include "editing/dialog_slots.h"
 #include "mainwindow/seams.h"
+#include "mainwindow/toolbars.h"
 #include "platform/app/dialogs.h"
 #include "settings/variables.h"
 #include "tests/tracker/cable_unit.h"
@@ -197,6 +199,60 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   QCoreApplication::sendEvent(&w, &f2);
   EXPECT_EQ(keys, std::vector<int>{Qt::Key_F2});
   Remote_Console_Link().consoleKey = nullptr;
+}
+
+TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
+  // Pictures by resource number (0: a drawn picture of its own, not one of the numbered set).
+  struct Case {
+    const char* name;
+    std::uint8_t model, mode;
+    std::int16_t generic;
+    std::vector<int> keys;  // the remote key list's pictures in order
+    int command8;
+  };
+  const Case cases[] = {
+      {"data logger", 1, 4, 0, {2054, 2053, 2054, 2053}, 0},
+      {"named functions", 5, 9, 0, {2056, 2055, 2059, 2060, 2057, 2058, 2048}, 2059},
+      {"generic relays", 5, 11, -1, {2054, 2053, 2054, 2053, 2054, 2053, 2054, 2053}, 2059},
+      {"voice call", 2, 8, 0, {2056, 2055, 2059, 2060, 2057, 2058, 2048}, 0},
+  };
+  auto same = [](const QIcon& a, int resource) { return a.cacheKey() == Resource_Picture(resource).cacheKey(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CableUnit unit;
+    model = c.model;
+    SerialReceiveMode = c.mode;
+    GenericRelays = c.generic;
+    tracker_console w;
+    w.show();
+    ASSERT_EQ(w.ImageCombo1->count(), int(c.keys.size()));
+    for (int i = 0; i < w.ImageCombo1->count(); ++i) {
+      EXPECT_FALSE(w.ImageCombo1->itemIcon(i).isNull()) << i;
+      EXPECT_TRUE(same(w.ImageCombo1->itemIcon(i), c.keys[size_t(i)])) << i;
+    }
+    // Every picture button and picture check box the user sees shows a picture.
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{w.Relay[0], w.Relay[1], w.Command6, w.Command8,
+                                                                      w.Command9, w.Command10, w.Check2[0], w.Check2[1],
+                                                                      w.Check2[2]}) {
+      if (!b->isVisibleTo(&w)) continue;
+      EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+      EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << b->text().toStdString();
+    }
+    EXPECT_TRUE(same(w.Command6->icon(), 2005));
+    if (c.command8) EXPECT_TRUE(same(w.Command8->icon(), c.command8));
+    if (!w.dataLoggerLayout) {
+      EXPECT_TRUE(same(w.Relay[0]->icon(), 2053));
+      EXPECT_TRUE(same(w.Relay[1]->icon(), 2054));
+      if (c.mode != 8) EXPECT_TRUE(same(w.Command10->icon(), 2052));
+    } else {
+      for (QCheckBox* box : w.Check2) EXPECT_TRUE(box->isVisibleTo(&w));
+      const QLabel* padlock = w.findChild<QLabel*>(QStringLiteral("Padlock"));
+      ASSERT_NE(padlock, nullptr);
+      EXPECT_TRUE(padlock->isVisibleTo(&w));
+      EXPECT_FALSE(padlock->pixmap().isNull());
+    }
+  }
+  GenericRelays = 0;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "mainwindow/seams.h"
+#include "mainwindow/toolbars.h"
 #include "receivers/serial_link.h"
 #include "settings/variables.h"
 #include "tracker/protocol/link.h"
@@ -197,6 +198,9 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   for (int i = 1; i <= 9; ++i) Combo3->addItem(QString::number(100 * i), QString::number(i));
   for (int i = 1; i <= 22; ++i) Combo3->addItem(QString::number(1000 * i), QString(QChar(u'A' + i - 1)));
   for (int i = 0; i < 3; ++i) Check2[size_t(i)] = new QCheckBox(this);
+  Check2[0]->setIcon(Named_Picture(QStringLiteral("start_points")));
+  Check2[1]->setIcon(Named_Picture(QStringLiteral("stop_points")));
+  Check2[2]->setIcon(Named_Picture(QStringLiteral("turn_off_points")));
   Check2[0]->setToolTip(Tx(1075));
   Check2[1]->setToolTip(Tx(1076));
   Check2[2]->setToolTip(Tx(1077));
@@ -221,11 +225,13 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   Command1 = new QPushButton(Tx(1073) + QStringLiteral("..."), this);
   Command2 = new QPushButton(Tx(1073) + QStringLiteral("..."), this);
   Command5 = new QPushButton(Tx(1070) + QStringLiteral("..."), this);
-  Command6 = new QPushButton(Tx(616), this);
+  Command6 = new QPushButton(Resource_Picture(2005), Tx(616), this);
   Command7 = new QPushButton(Tx(1074), this);
-  Command8 = new QPushButton(this);
-  Command9 = new QPushButton(Tx(1007), this);
-  Command10 = new QPushButton(Tx(171), this);
+  // The status button's own picture; the buzzer replaces it outside voice calls.
+  Command8 = new QPushButton(Named_Picture(QStringLiteral("tracker_status")), QString(), this);
+  Command9 = new QPushButton(Named_Picture(QStringLiteral("gps_on")), Tx(1007), this);
+  Command9->setToolTip(Tx(1007));
+  Command10 = new QPushButton(Resource_Picture(2052), Tx(171), this);
   // The arrangement of the window: the status, download and relay column on the left, the
   // unlocked settings on the right.
   Label1->setMinimumSize(200, 49);
@@ -271,6 +277,10 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   auto* password = new QGroupBox(Tx(420), this);
   auto* pl = new QHBoxLayout(password);
   pl->addWidget(Command5);
+  auto* padlock = new QLabel(password);
+  padlock->setObjectName(QStringLiteral("Padlock"));
+  padlock->setPixmap(Lock_Picture(1).pixmap(24, 24));
+  pl->addWidget(padlock);
   right->addWidget(password);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(Command9);
@@ -359,19 +369,26 @@ void tracker_console::setStatus(const QString& t) { Label1->setText(t); }
 void tracker_console::arrange() {
   auto relayPairs = [this](int relays) {
     for (int n = 1; n <= relays; ++n) {
-      ImageCombo1->addItem(Tx(221 + n) + QStringLiteral(" - ") + Tx(318), QStringLiteral("%1a").arg(2 * n - 1));
-      ImageCombo1->addItem(Tx(221 + n) + QStringLiteral(" - ") + Tx(319), QStringLiteral("%1a").arg(2 * n));
+      ImageCombo1->addItem(Resource_Picture(2054), Tx(221 + n) + QStringLiteral(" - ") + Tx(318),
+                           QStringLiteral("%1a").arg(2 * n - 1));
+      ImageCombo1->addItem(Resource_Picture(2053), Tx(221 + n) + QStringLiteral(" - ") + Tx(319),
+                           QStringLiteral("%1a").arg(2 * n));
     }
   };
   if (simulation() || model() != 1) {
+    Relay[0]->setIcon(Resource_Picture(2053));
+    Relay[1]->setIcon(Resource_Picture(2054));
     if (GenericRelays) {
       relayPairs(4);
     } else {
       const struct {
         int text;
+        int picture;
         const char* key;
-      } named[] = {{1211, "2a"}, {1212, "1a"}, {1213, "3a"}, {1214, "4a"}, {1215, "5a"}, {1216, "6a"}, {1217, "7a"}};
-      for (const auto& f : named) ImageCombo1->addItem(Tx(f.text), QString::fromLatin1(f.key));
+      } named[] = {{1211, 2056, "2a"}, {1212, 2055, "1a"}, {1213, 2059, "3a"}, {1214, 2060, "4a"},
+                   {1215, 2057, "5a"}, {1216, 2058, "6a"}, {1217, 2048, "7a"}};
+      for (const auto& f : named)
+        ImageCombo1->addItem(Resource_Picture(f.picture), Tx(f.text), QString::fromLatin1(f.key));
     }
     for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4),
                        static_cast<QWidget*>(Check2[0]), static_cast<QWidget*>(Check2[1]),
@@ -387,6 +404,7 @@ void tracker_console::arrange() {
     } else {
       Command8->setText(Tx(1259));
       Command8->setToolTip(Tx(1259));
+      Command8->setIcon(Resource_Picture(2059));
     }
   } else {
     dataLoggerLayout = true;
