@@ -1,5 +1,6 @@
-// Writing and reading a native data file of 5,000,000 track points and 100,000 waypoints,
-// plain and gzip, and the memory a load takes per track point. Run by hand: build with
+// Writing (with and without the final sync) and reading a native data file of 5,000,000
+// track points and 100,000 waypoints, plain and gzip, and the memory a load takes per track
+// point. Run by hand: build with
 // -DQLR_BENCH=ON, then bin/bench_native --benchmark_repetitions=3.
 
 #include "core/data.h"
@@ -19,12 +20,29 @@
 
 #include "bench/fixture.h"
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include <fstream>
+#include <string>
+
+namespace {
+bool skipSync = false;  // the write row without the saved file's final sync
+}
+
+// The saved file is synced before it replaces the old one; to show the write without that
+// sync, this program stands in for the two sync calls while skipSync is set.
+extern "C" int fdatasync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+  return skipSync ? 0 : real(fd);
+}
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  return skipSync ? 0 : real(fd);
+}
 
 namespace {
 
@@ -68,12 +86,37 @@ double residentBytes() {
   return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
+// The high-water mark of this program's own memory. (The usage counters' maximum survives
+// exec, so in a child started from a big parent it reports the parent's size.)
+double peakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  double kib = 0;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      status >> kib;
+      break;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return kib * 1024.0;
+}
+
 void BM_WriteNative(benchmark::State& state) {
   buildStore();
   CurrentFileName = folder().filePath("bench.qlr");
   for (auto _ : state) benchmark::DoNotOptimize(Write_Native_File());
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.counters["peak_MiB"] = peakRssMiB();
+}
+
+void BM_WriteNativeWithoutSync(benchmark::State& state) {
+  buildStore();
+  CurrentFileName = folder().filePath("bench.qlr");
+  skipSync = true;
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Native_File());
+  skipSync = false;
+  state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
 }
 
 void BM_ReadNative(benchmark::State& state) {
@@ -120,9 +163,7 @@ void loadAndMeasure(const QString& file) {
   const double before = residentBytes();
   std::int32_t last = 0;
   Read_Native_File(last, true);
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  std::printf("%.2f %.2f\n", (residentBytes() - before) / kPoints, (double(u.ru_maxrss) * 1024 - before) / kPoints);
+  std::printf("%.2f %.2f\n", (residentBytes() - before) / kPoints, (peakResidentBytes() - before) / kPoints);
 }
 
 void BM_ReadMemory(benchmark::State& state) {
@@ -143,6 +184,7 @@ void BM_ReadMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteNativeWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2);

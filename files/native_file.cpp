@@ -16,13 +16,17 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
+#include "platform/app/file_identity.h"
 #include "platform/atomic_file.h"
 #include "settings/variables.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <libdeflate.h>
 #include <map>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -236,11 +240,16 @@ namespace {
 
 struct ReadContext {
   NativeDocument doc;
-  const QByteArray* bytes = nullptr;  // the file, where the track points were left
   bool newDocument = false;
-  std::int16_t fileDatum = 217;  // the datum the file's positions are in
+  std::int16_t fileDatum = 217;     // the datum the file's positions are in
+  std::int16_t displayDatum = 217;  // the datum the file's grid asks for
+  bool takeDatum = false;           // the user chose to show the data in displayDatum
   std::int32_t waypointsBefore = 0;
   std::int32_t firstNewWaypoint = 0;
+  // Track points already decoded into the slots after PointCount (counts not yet raised).
+  std::int32_t decodedTrackPoints = 0;
+  std::int32_t decodedLastTrack = 0;
+  bool decodedConverted = false;
 };
 
 void convertPosition(const ReadContext& c, double& lat, double& lon, bool clamp) {
@@ -354,16 +363,21 @@ std::int32_t trackPointCount(const NativeDocument& d) {
   return d.deferredTrackPoints > 0 ? d.deferredTrackPoints : std::int32_t(d.trackPoints.size());
 }
 
+// The track points the decode pass put after PointCount become data.
+void commitTrackPoints(ReadContext& c, std::int32_t& lastTrack) {
+  const std::int32_t n = c.decodedTrackPoints;
+  if (!c.decodedConverted)
+    for (std::int32_t i = 1; i <= n; ++i) convertPosition(c, PointLat[size_t(PointCount + i)], PointLon[size_t(PointCount + i)], true);
+  PointCount += n;
+  lastTrack = c.decodedLastTrack;
+  PointOwner[size_t(PointCount) + 1] = 0;
+}
+
 void addTrackPoints(ReadContext& c, std::int32_t& lastTrack, bool clamp) {
-  if (c.doc.deferredTrackPoints > 0 && !c.bytes) return;
-  const std::int32_t n = trackPointCount(c.doc);
+  const std::int32_t n = std::int32_t(c.doc.trackPoints.size());
   Grow_Data_Arrays_To(WaypointCount, PointCount + n);
-  // Records left in the file's bytes are decoded here, straight into the arrays.
-  const bool deferred = c.doc.deferredTrackPoints > 0 && c.bytes;
-  const char* record = deferred ? c.bytes->constData() + c.doc.trackPointOffset : nullptr;
   for (std::int32_t i = 0; i < n; ++i) {
-    const NativeTrackPoint p = deferred ? Native_Track_Point(record + qsizetype(i) * NativeTrackPointSize)
-                                        : c.doc.trackPoints[size_t(i)];
+    const NativeTrackPoint& p = c.doc.trackPoints[size_t(i)];
     ++PointCount;
     const size_t k = size_t(PointCount);
     double lat = p.lat, lon = p.lon;
@@ -407,12 +421,12 @@ void showFailure(NativeParse result) {
   else Show_Message(10, QString());
 }
 
-void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
-  const NativeDocument& d = c.doc;
-  const NativeHeader& h = d.header;
-
+// The file's datum, and the question whether to show the data in it; nothing of the
+// document changes here (only the library's temporary datum is loaded).
+void prepareDatum(ReadContext& c) {
+  const NativeHeader& h = c.doc.header;
   // Datum of the positions: the block's, or the temporary datum built from its values.
-  const NativeDatumBlock& b = d.datum;
+  const NativeDatumBlock& b = c.doc.datum;
   if (b.datum >= 0 && b.datum < MaxDatumIndex) {
     c.fileDatum = b.datum;
   } else {
@@ -425,12 +439,18 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
   }
   // The datum the file's grid asks for is what to show the data in; the positions stay in
   // the datum they were written in.
-  std::int16_t displayDatum = c.fileDatum;
-  if (const std::int16_t g = qlrlib::DatumForGrid(b.grid, c.fileDatum); g > 0) displayDatum = g;
+  c.displayDatum = c.fileDatum;
+  if (const std::int16_t g = qlrlib::DatumForGrid(b.grid, c.fileDatum); g > 0) c.displayDatum = g;
 
-  if (!BatchConversionMode && c.newDocument && displayDatum != CurrentDatum && h.imageCount > 0 &&
-      Show_Message(29, QString()) == 6)
-    makeCurrentDatum(displayDatum);
+  c.takeDatum = !BatchConversionMode && c.newDocument && c.displayDatum != CurrentDatum && h.imageCount > 0 &&
+                Show_Message(29, QString()) == 6;
+}
+
+void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
+  const NativeDocument& d = c.doc;
+  const NativeHeader& h = d.header;
+  const NativeDatumBlock& b = d.datum;
+  if (c.takeDatum) makeCurrentDatum(c.displayDatum);
 
   if (b.grid >= 0 && b.grid <= MaxGridIndex && h.gridCoordinates && c.newDocument) {
     if (b.grid == 1 || h.imageCount > 0) {
@@ -482,7 +502,8 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
   }
 
   if (trackPointCount(d) > 0) {
-    addTrackPoints(c, lastTrack, true);
+    if (d.deferredTrackPoints > 0) commitTrackPoints(c, lastTrack);
+    else addTrackPoints(c, lastTrack, true);
     addTrackHeaders(d.trackHeaders, lastTrack, false);
   }
 
@@ -685,30 +706,113 @@ void readLegacy(ReadContext& c, std::int32_t& lastTrack) {
   }
 }
 
+// Slots past the count as growth leaves them.
+void emptyPointSlots(size_t first, std::int32_t count) {
+  for (size_t k = first; k < first + size_t(std::max(count, 0)); ++k) {
+    PointLat[k] = PointLon[k] = 0;
+    PointTime[k] = PointOwner[k] = 0;
+    PointAltitude[k] = 0;
+  }
+}
+
+// The decode pass: the track-point records, read again from the same open file in chunks,
+// go straight into the slots after PointCount (the counts stay as they are). False when the
+// file no longer holds what the check pass saw; the slots written are then emptied again.
+bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
+  const NativeDocument& d = c.doc;
+  const std::int32_t n = d.deferredTrackPoints;
+  const size_t first = size_t(PointCount) + 1;
+  // Converted here unless the datum changes first (then once it has, at the commit).
+  c.decodedConverted = !c.takeDatum;
+  const bool convert = c.decodedConverted;
+  const qsizetype perChunk = std::max<qsizetype>(1, File_Hooks().nativeReadBuffer / NativeTrackPointSize);
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(perChunk * NativeTrackPointSize)]);
+  std::int32_t done = 0;
+  std::uint32_t crc = 0;
+  bool ok = buffer && file.seek(d.trackPointOffset);
+  while (ok && done < n) {
+    const qsizetype records = std::min<qsizetype>(perChunk, n - done);
+    const qsizetype want = records * NativeTrackPointSize;
+    qsizetype got = 0;
+    while (got < want) {
+      const qint64 r = file.read(buffer.get() + got, want - got);
+      if (r <= 0) break;
+      got += qsizetype(r);
+    }
+    if (got < want) {
+      ok = false;
+      break;
+    }
+    crc = libdeflate_crc32(crc, buffer.get(), size_t(want));
+    const char* record = buffer.get();
+    for (qsizetype i = 0; i < records; ++i, record += NativeTrackPointSize) {
+      const NativeTrackPoint p = Native_Track_Point(record);
+      const size_t k = first + size_t(done) + size_t(i);
+      double lat = p.lat, lon = p.lon;
+      if (convert) convertPosition(c, lat, lon, true);
+      PointLat[k] = lat;
+      PointLon[k] = lon;
+      PointTime[k] = p.time;
+      if (p.increment != 0) lastTrack += p.increment;
+      if (lastTrack == 0) lastTrack = 1;
+      PointOwner[k] = lastTrack;
+      PointAltitude[k] = p.altitude;
+    }
+    done += std::int32_t(records);
+  }
+  if (ok && crc == d.trackPointCrc) {
+    c.decodedTrackPoints = n;
+    c.decodedLastTrack = lastTrack;
+    return true;
+  }
+  emptyPointSlots(first, done);
+  return false;
+}
+
 }  // namespace
 
 bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
   if (BatchConversionMode) newDocument = false;
   progress(0);
 
+  // Two passes over one open file: the check pass reads it all and keeps everything but the
+  // track points; the decode pass reads those again into the arrays. The file must be the
+  // same in both, or it is taken as damaged.
   QFile file(CurrentFileName);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     Show_File_Error(file.errorString());
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  file.close();
+  File_Identity opened;
+  const bool known = Identity_Of_Open_File(file.handle(), opened);
 
   ReadContext c;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
-  c.bytes = &bytes;
-  const NativeParse parsed = Parse_Native_File(bytes, c.doc, true);
+  const NativeParse parsed =
+      Parse_Native_Stream(file, known ? opened.size : file.size(), c.doc, File_Hooks().nativeReadBuffer);
   if (parsed != NativeParse::Ok) {
     progress(100);
     showFailure(parsed);
     return false;
   }
+
+  if (c.doc.header.version == NativeFileVersion) {
+    prepareDatum(c);
+    if (c.doc.deferredTrackPoints > 0) {
+      if (File_Hooks().betweenNativeReadPasses) File_Hooks().betweenNativeReadPasses();
+      Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
+      File_Identity now;
+      const bool decoded = decodeTrackPoints(file, c, lastTrack);
+      if (!decoded || !known || !Identity_Of_Open_File(file.handle(), now) || !(now == opened)) {
+        if (decoded) emptyPointSlots(size_t(PointCount) + 1, c.doc.deferredTrackPoints);
+        progress(100);
+        showFailure(NativeParse::Damaged);
+        return false;
+      }
+    }
+  }
+  file.close();
 
   // Only the current version holds the map attributes; in older ones those header bytes
   // hold other values (the label size, for one).

@@ -1,6 +1,7 @@
 #include "files/native_format.h"
 
 #include "files/binary_io.h"
+#include "files/stream_reader.h"
 #include "platform/ansi.h"
 
 #include <algorithm>
@@ -21,16 +22,19 @@ constexpr qsizetype kLegacyImageMin = 22, kLegacyWaypointSize = 61, kLegacyTrack
 
 struct Damaged {};
 
-void needRecords(const binio::Reader& in, double count, qsizetype minSize) {
+template <class In>
+void needRecords(const In& in, double count, qsizetype minSize) {
   if (!(count >= 0) || count * double(minSize) > double(in.remaining())) throw Damaged{};
 }
 
-std::size_t countOf(const binio::Reader& in, double count, qsizetype minSize) {
+template <class In>
+std::size_t countOf(const In& in, double count, qsizetype minSize) {
   needRecords(in, count, minSize);
   return std::size_t(count);
 }
 
-void readHeader(binio::Reader& in, NativeHeader& h) {
+template <class In>
+void readHeader(In& in, NativeHeader& h) {
   h.version = in.i16();
   h.signature = in.text(10);
   h.wideMapLines = in.u8();
@@ -73,7 +77,8 @@ NativeParse checkHeader(const NativeHeader& h) {
   return NativeParse::Ok;
 }
 
-WaypointStyleRecord readStyle(binio::Reader& in) {
+template <class In>
+WaypointStyleRecord readStyle(In& in) {
   WaypointStyleRecord s;
   s.FontHeight = in.i32();
   s.FaceName = ansi::toUnicode(in.string());
@@ -91,7 +96,8 @@ WaypointStyleRecord readStyle(binio::Reader& in) {
   return s;
 }
 
-void readBody211(binio::Reader& in, NativeDocument& d, bool deferTrackPoints) {
+template <class In>
+void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
   const NativeHeader& h = d.header;
   d.datum.grid = in.i16();
   d.datum.gridOrigin = in.f64();
@@ -140,7 +146,10 @@ void readBody211(binio::Reader& in, NativeDocument& d, bool deferTrackPoints) {
       // Records of one size: the room for all of them is the whole check they need.
       d.trackPointOffset = in.pos();
       d.deferredTrackPoints = std::int32_t(n);
-      in.skip(qsizetype(n) * kTrackPointSize);
+      if constexpr (requires { in.skipChecksummed(1); })
+        d.trackPointCrc = in.skipChecksummed(qsizetype(n) * kTrackPointSize);
+      else
+        in.skip(qsizetype(n) * kTrackPointSize);
     } else {
       d.trackPoints.resize(n);
       for (NativeTrackPoint& p : d.trackPoints) {
@@ -203,7 +212,8 @@ void readBody211(binio::Reader& in, NativeDocument& d, bool deferTrackPoints) {
 
 double legacyDegrees(std::int32_t v) { return double(v) / kLegacyUnitsPerDegree; }
 
-void readLegacyImages(binio::Reader& in, NativeDocument& d, std::int32_t count) {
+template <class In>
+void readLegacyImages(In& in, NativeDocument& d, std::int32_t count) {
   d.images.resize(countOf(in, count, kLegacyImageMin));
   for (NativeImage& im : d.images) {
     im.name = in.string();
@@ -216,7 +226,8 @@ void readLegacyImages(binio::Reader& in, NativeDocument& d, std::int32_t count) 
   }
 }
 
-void readBodyLegacy(binio::Reader& in, NativeDocument& d) {
+template <class In>
+void readBodyLegacy(In& in, NativeDocument& d) {
   const NativeHeader& h = d.header;
   const std::int16_t v = h.version;
   if (v == 210) readLegacyImages(in, d, h.imageCount);
@@ -290,9 +301,10 @@ NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header) {
   return checkHeader(header);
 }
 
-NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc, bool deferTrackPoints) {
-  doc = NativeDocument{};
-  binio::Reader in(bytes);
+namespace {
+
+template <class In>
+NativeParse parseWith(In& in, NativeDocument& doc, bool deferTrackPoints) {
   try {
     readHeader(in, doc.header);
     if (const NativeParse c = checkHeader(doc.header); c != NativeParse::Ok) return c;
@@ -305,6 +317,24 @@ NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc, bool
     return NativeParse::Damaged;
   }
   return NativeParse::Ok;
+}
+
+}  // namespace
+
+NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc, bool deferTrackPoints) {
+  doc = NativeDocument{};
+  binio::Reader in(bytes);
+  return parseWith(in, doc, deferTrackPoints);
+}
+
+NativeParse Parse_Native_Stream(QIODevice& file, qint64 size, NativeDocument& doc, qsizetype bufferBytes) {
+  doc = NativeDocument{};
+  try {
+    binio::StreamReader in(file, size, bufferBytes);
+    return parseWith(in, doc, true);
+  } catch (const binio::Truncated&) {
+    return NativeParse::Damaged;  // the device would not even start
+  }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/styles.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <cstring>
@@ -127,6 +128,7 @@ struct NativeDocument {
   // With the track points left in the bytes: where their records start, and how many.
   qsizetype trackPointOffset = 0;
   std::int32_t deferredTrackPoints = 0;
+  std::uint32_t trackPointCrc = 0;  // CRC-32 of those records as the stream passed them
   std::vector<NativeTrackHeader> trackHeaders;
   std::vector<NativeRoutePoint> routePoints;
   std::vector<NativeLongName> longNames;
@@ -140,6 +142,9 @@ NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header);
 // track points in the bytes (checked for room like every other block) for the reader to
 // decode straight into the data arrays.
 NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc, bool deferTrackPoints = false);
+// The same over an open file of the given size, passed through one buffer of bufferBytes;
+// the track points of a version 211 file are always left in the file (with their CRC-32).
+NativeParse Parse_Native_Stream(QIODevice& file, qint64 size, NativeDocument& doc, qsizetype bufferBytes);
 // Version 211 bytes of a document, encoded into one buffer of the file's size; the track
 // points come from columns when given (the document then holds none).
 QByteArray Encode_Native_File(const NativeDocument& doc, const NativeTrackColumns* columns = nullptr);

@@ -4,6 +4,7 @@
 #include "core/library.h"
 #include "core/store_fixture.h"
 #include "files/binary_io.h"
+#include "files/file_hooks.h"
 #include "files/native_file.h"
 #include "files/native_format.h"
 #include "lang/texts.h"
@@ -17,6 +18,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -381,6 +385,93 @@ TEST_F(NativeFile, OneTrackPointIncrementPerTrackAndOnePointRoutesDropped) {
   EXPECT_EQ(PointOwner[5], RouteOwnerBase + 2);
   EXPECT_EQ(RouteStops[3].RouteName, "C");
   EXPECT_EQ(RouteStops[4].Name, "Long route point");  // its long name follows it
+}
+
+// The reader streams the file through one buffer; fields and strings that straddle the
+// buffer's edge must read as they do in one piece.
+TEST_F(NativeFile, AnyBufferSizeReadsTheSameData) {
+  buildDocument();
+  for (int t = 0; t < 3; ++t) Add_Track(40 + t, double(t));
+  const QByteArray a = writeTo("doc.qlr");
+  Reset_Store();
+  ASSERT_TRUE(readFrom("doc.qlr", true));
+  const QString reference = snapshot();
+  for (qsizetype buffer : {16, 17, 25, 26, 63, 100, 4096}) {
+    File_Hooks().nativeReadBuffer = buffer;
+    Reset_Store();
+    ASSERT_TRUE(readFrom("doc.qlr", true)) << buffer;
+    EXPECT_STORE_OK();
+    EXPECT_EQ(snapshot(), reference) << buffer;
+  }
+  File_Hooks().nativeReadBuffer = 4 << 20;
+  EXPECT_EQ(writeTo("again.qlr"), a);
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The track points are read twice from the one open file (checked, then decoded); a file
+// that changes in between is damaged, and nothing of it stays in memory.
+TEST_F(NativeFile, FileChangedBetweenTheTwoPassesChangesNothing) {
+  buildDocument();
+  Add_Track(50, 1);
+  const QByteArray a = writeTo("doc.qlr");
+  NativeDocument parsed;
+  ASSERT_EQ(Parse_Native_File(a, parsed, true), NativeParse::Ok);
+  const qsizetype points = parsed.trackPointOffset, afterPoints = points + 55 * NativeTrackPointSize;
+  const QString path = dir.filePath("doc.qlr");
+  auto rewrite = [path](const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));  // in place: same file, new contents
+    f.write(bytes);
+  };
+
+  struct Case { const char* what; std::function<void()> change; bool damaged; };
+  QByteArray flipped = a;
+  flipped[points + 30 * NativeTrackPointSize + 3] ^= 0x40;
+  const std::vector<Case> cases = {
+      {"a track point changed", [&] { rewrite(flipped); }, true},
+      {"cut inside the track points", [&] { rewrite(a.left(points + 20 * NativeTrackPointSize + 7)); }, true},
+      {"cut after the track points", [&] { rewrite(a.left(afterPoints + 1)); }, true},
+      {"bytes added", [&] { rewrite(a + QByteArray(3, 'x')); }, true},
+      {"emptied", [&] { rewrite({}); }, true},
+      // A new file renamed over the name: the open one is still read, whole and unchanged.
+      {"replaced by another file", [&] {
+         QFile other(path + ".new");
+         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+         other.write(flipped);
+         other.close();
+         ASSERT_EQ(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+       }, false},
+  };
+
+  auto kept = [] {
+    Reset_Store();
+    Add_Waypoint("kept", 2, 2);
+    Add_Track(2, 3);
+  };
+  kept();
+  const QString before = snapshot();
+  ASSERT_TRUE(readFrom("doc.qlr", true));
+  const QString whole = snapshot();
+  for (const Case& c : cases) {
+    put("doc.qlr", a);
+    kept();
+    dialogs.Clear();
+    File_Hooks().betweenNativeReadPasses = c.change;
+    const bool ok = readFrom("doc.qlr", true);
+    File_Hooks().betweenNativeReadPasses = nullptr;
+    EXPECT_STORE_OK();
+    if (!c.damaged) {
+      EXPECT_TRUE(ok) << c.what;
+      EXPECT_EQ(snapshot(), whole) << c.what;
+      EXPECT_TRUE(dialogs.shown().empty()) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_EQ(snapshot(), before) << c.what;
+    for (std::int32_t k = PointCount + 1; k <= PointCount + 55; ++k) ASSERT_EQ(PointOwner[size_t(k)], 0) << c.what;
+    ASSERT_EQ(dialogs.shown().size(), 1u) << c.what;
+    EXPECT_TRUE(dialogs.shown()[0].message.text.contains("Invalid File!")) << c.what;
+  }
 }
 
 // Older versions, built from their record tables.

@@ -1,0 +1,14 @@
+#include "platform/app/file_identity.h"
+
+#include <sys/stat.h>
+
+bool Identity_Of_Open_File(int descriptor, File_Identity& identity) {
+  struct stat st {};
+  if (descriptor < 0 || ::fstat(descriptor, &st) != 0) return false;
+  identity.device = std::uint64_t(st.st_dev);
+  identity.inode = std::uint64_t(st.st_ino);
+  identity.size = std::int64_t(st.st_size);
+  identity.modifiedSeconds = std::int64_t(st.st_mtim.tv_sec);
+  identity.modifiedNanoseconds = std::int64_t(st.st_mtim.tv_nsec);
+  return true;
+}
