@@ -27,6 +27,7 @@
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/xbase/bullet.h"
 #include "fuzz/harness.h"
+#include "images/catalog.h"
 #include "images/webmap.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
@@ -739,6 +740,23 @@ QByteArray addressReplySeed() {
   return QByteArrayLiteral("HTTP/1.1 200 OK\r\n\r\n<html><body>IP Address: 203.0.113.5\r\n</body></html>");
 }
 
+// An image catalog as Load_Catalog reads it; the second part is the native file its lines
+// point into (written beside it as in.qlr).
+int image_catalog(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QString path = fuzz::Write_Input(fuzz::Split_Parts(data, size), {".txt", ".qlr"});
+  int refused = 0;
+  if (!path.isEmpty() && Load_Catalog(path, &refused) && refused < 0) std::abort();
+  Clear_Catalog();
+  return 0;
+}
+
+QByteArray imageCatalogSeed() {
+  return QByteArrayLiteral("QLR image catalog 1\r\nin.qlr\t1\t0\t16\t500000.5\t7000000\t100\t80\tpicture\r\n"
+                           "in.qlr\t2\t16\t48\t-47.25\t-23.5\t0.01\t0.01\tsecond\r\n"
+                           "\n--qlr--\n") + QByteArray(64, 'x');
+}
+
 // A chart of the kinds the profile export draws, as our writer saves it.
 QByteArray wmfSeed() {
   fuzz::Init();
@@ -936,6 +954,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"wmf_picture", wmf_picture, {}, wmfSeed},
       {"pcx_picture", pcx_picture, {}, pcxSeed},
       {"address_reply", address_reply, {}, addressReplySeed},
+      {"image_catalog", image_catalog, {}, imageCatalogSeed},
       {"table_paste", table_paste, {}, tablePasteSeed},
   };
   return targets;

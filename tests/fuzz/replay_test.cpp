@@ -35,7 +35,7 @@ TEST(FuzzTargets, EveryOpenKindHasATarget) {
   // The receive paths and the other ways outside bytes come in.
   for (const char* other : {"keyed_list", "language_file", "vector_map", "serial_framing", "garmin_link",
                             "garmin_device", "tracker_frames", "tracker_records", "tracker_compact_report",
-                            "web_tile", "web_address", "wmf_picture", "pcx_picture", "address_reply", "fmi_packets", "fmi_store", "brunton_link", "firstgen_link",
+                            "web_tile", "web_address", "wmf_picture", "pcx_picture", "address_reply", "image_catalog", "fmi_packets", "fmi_store", "brunton_link", "firstgen_link",
                             "table_paste"})
     EXPECT_NE(Find_Fuzz_Target(QLatin1String(other)), nullptr) << other;
 }
