@@ -1,6 +1,7 @@
 #include "commands/outside.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -11,9 +12,8 @@ struct Row {
 
 // What the commands need of subsystems still to come. When an owner lands it installs its
 // routine with Set_Outside (or the command calls it directly and its row goes).
-const Row kOutside[] = {
-    // Windows of other subsystems.
-    {"Show:tracker1", "tracker"},
+// (A vector, so that the table may stand empty.)
+const std::vector<Row> kOutside = {
 };
 
 std::map<QString, OutsideRoutine>& routines() {

@@ -32,6 +32,7 @@
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/console/tracker2.h"
 #include "tracker/server/tracker2_gprs.h"
+#include "tracker/firstgen/tracker1.h"
 #include "receivers/serial_link.h"
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -1034,6 +1035,7 @@ void Install_Main_Window_Hooks() {
   Install_Tracker_Server();
   Install_Fmi_Terminal();
   Install_Tracker_Console();
+  Install_Tracker1();
   Install_Date_Filter_Window();
   Install_Topographic_Dialog();
   Install_Print_Commands();

@@ -1,6 +1,9 @@
 #include "receivers/protocol_log.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +19,45 @@ QFile& Log_File() {
   static QFile file;
   return file;
 }
+struct Armed {
+  const QStringList* texts;
+  bool tones;
+};
+std::vector<Armed>& armed() {
+  static std::vector<Armed> a;
+  return a;
+}
 }  // namespace
+
+Protocol_Log_Secrets::Protocol_Log_Secrets(QStringList texts, bool tones) : texts_(std::move(texts)), tones_(tones) {
+  texts_.removeAll(QString());
+  // Longer texts first, so that a password inside a longer text does not split it.
+  std::sort(texts_.begin(), texts_.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  armed().push_back({&texts_, tones_});
+}
+
+Protocol_Log_Secrets::~Protocol_Log_Secrets() {
+  auto& a = armed();
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (it->texts == &texts_) {
+      a.erase(it);
+      break;
+    }
+}
+
+QString Mask_Protocol_Log(const QString& line) {
+  QString out = line;
+  static const QRegularExpression pin(QStringLiteral("(\\+CPIN=)[^\\r\\n;]*"), QRegularExpression::CaseInsensitiveOption);
+  out.replace(pin, QStringLiteral("\\1****"));
+  for (const Armed& a : armed()) {
+    for (const QString& t : *a.texts) out.replace(t, QString(t.size(), u'*'), Qt::CaseInsensitive);
+    if (a.tones) {
+      static const QRegularExpression tone(QStringLiteral("(#VTS=\\{?)[^,}\\r\\n]*"), QRegularExpression::CaseInsensitiveOption);
+      out.replace(tone, QStringLiteral("\\1*"));
+    }
+  }
+  return out;
+}
 
 QString Protocol_Log_Path() { return Program_Folder() + QStringLiteral("/~com_log.log"); }
 
@@ -67,7 +108,7 @@ void Write_Protocol_Log(const QString& line) {
   if (!ProtocolLogOn) return;
   QFile& f = Log_File();
   if (!f.isOpen()) return;
-  f.write(ansi::fromUnicode(line) + "\r\n");
+  f.write(ansi::fromUnicode(Mask_Protocol_Log(line)) + "\r\n");
   f.flush();
 }
 

@@ -1,7 +1,10 @@
 #include "tracker/firstgen/firstgen_link.h"
 
+#include <optional>
+
 #include "core/bytes.h"
 #include "navigation/navigation.h"
+#include "receivers/protocol_log.h"
 #include "platform/serial.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
@@ -42,6 +45,11 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
   const std::optional<QString> text = r.gprs ? Build_GPRS_SMS_Text(r.password, r.apn, r.user, r.secret)
                                              : Build_Server_SMS_Text(r.password, r.serverAddress, r.port);
   if (!text) return SmsResult::BadText;
+  // The text carries the device password (and for access settings the user's secret): the
+  // log, modem echoes included, never shows them.
+  const std::optional<QString> to = Pdu_Destination(r.phone);
+  const std::optional<QString> pdu = to ? Build_SMS_PDU(*to, *text) : std::nullopt;
+  const Protocol_Log_Secrets hidden({r.password.trimmed(), r.gprs ? r.secret : QString(), *text, pdu.value_or(QString())});
 
   if (r.modemSettings & 8) {
     send("AT+SMSSEND=\"" + dial.toLatin1() + "\",\"" + text->toLatin1() + "\"\r\n");
@@ -50,10 +58,7 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
     return a == Answer::Ok ? SmsResult::Sent : SmsResult::NoReturn;
   }
 
-  const std::optional<QString> to = Pdu_Destination(r.phone);
-  if (!to) return SmsResult::BadText;
-  const std::optional<QString> pdu = Build_SMS_PDU(*to, *text);
-  if (!pdu) return SmsResult::BadText;
+  if (!to || !pdu) return SmsResult::BadText;
 
   send("AT+CMGF=0\r\n");
   switch (fourWaits()) {
@@ -109,7 +114,8 @@ void pauseFor(double seconds) {
   while (clock.Now() - t < seconds && !LinkAbortRequested) clock.Pending_Events();
 }
 
-bool answered(const QByteArray& command, float seconds) {
+bool answered(const QByteArray& command, float seconds, bool logged = true) {
+  if (logged && ProtocolLogOn) Write_Protocol_Log(QStringLiteral("->") + QString::fromLatin1(command));
   send(command + "\r\n");
   return Wait_Serial_Reply(seconds, QStringLiteral("OK")) == u"OK";
 }
@@ -175,7 +181,7 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
   // The modem.
   if (c.modemSettings & 2)
     for (const char* command : {"AT", "ATH", "ATE1", "ATZ"})
-      if (!answered(command, 3)) return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoReturnModem;
+      if (!answered(command, 3, command[2] != 0)) return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoReturnModem;
   if ((c.modemSettings & 1) && !answered(c.initSentence.toLatin1(), 3))
     return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoReturnModem;
   if (!answered("AT+FCLASS=8", 2) && !answered("AT+FCLASS=8", 2))
@@ -214,7 +220,9 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
     return ToneResult::Aborted;
   }
 
-  // The password, three tries.
+  // The password, three tries; its tones and their echoes stay out of the log.
+  std::optional<Protocol_Log_Secrets> hidden;
+  hidden.emplace(QStringList{password}, true);
   SerialReplyReady = false;
   pauseFor(1);
   SerialFrameDone = true;
@@ -243,6 +251,7 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
     Hang_Off_Modem();
     return ToneResult::GivenUp;
   }
+  hidden.reset();
 
   // "#65" and the code, three tries.
   for (int attempt = 0; attempt < 3; ++attempt) {

@@ -142,3 +142,27 @@ bool Register_Serial_Number(const VehicleRecord& record, std::uint32_t serial) {
   Set_List_Entry(section, r.key, Vehicle_Record_Text(r, record.fields >= 8));
   return true;
 }
+
+std::int16_t Write_Register_Vehicle(std::int16_t key, const VehicleRecord& record, const QString& password) {
+  if (!Register_Field_Allowed(record.name) || !Register_Field_Allowed(record.phone)) return 0;
+  if (key <= 0) key = Next_Vehicle_Key(Read_Register_Lines());
+  if (key <= 0) return 0;
+  if (!secrets::Store(Vehicle_Password_Name(key), password)) return 0;
+  VehicleRecord r = record;
+  r.key = key;
+  r.name = r.name.trimmed().left(40);
+  r.phone = r.phone.left(20);
+  r.storedPassword.clear();
+  r.icon = iconOr(r.icon, kDefaultVehicleIcon);
+  r.eventIcon = iconOr(r.eventIcon, kDefaultEventIcon);
+  QString section = kSection;
+  Set_List_Entry(section, key, Vehicle_Record_Text(r, true));
+  return key;
+}
+
+void Remove_Register_Vehicle(std::int16_t key) {
+  if (key <= 0) return;
+  QString section = kSection;
+  Remove_List_Entry(section, key);
+  secrets::Remove(Vehicle_Password_Name(key));
+}

@@ -59,5 +59,12 @@ std::int16_t Add_Register_Vehicle(QString name, QString phone, QString password,
 // Rewrites the vehicle's line with a new serial, the other fields as read (an icon read as
 // out of range is written as 7; fields 7 and 8 only when the line had them).
 bool Register_Serial_Number(const VehicleRecord& record, std::uint32_t serial);
+// Writes all eight fields of a vehicle of the first-generation window's editor under key, or
+// under a new key chosen after rereading the section when key is 0; the password goes to the
+// secret store. The key written, 0 when a field holds "|" or a line break or the password
+// could not be kept (nothing written).
+std::int16_t Write_Register_Vehicle(std::int16_t key, const VehicleRecord& record, const QString& password);
+// Removes the vehicle's line and its stored password.
+void Remove_Register_Vehicle(std::int16_t key);
 // The line text (without its key) of a record.
 QString Vehicle_Record_Text(const VehicleRecord& record, bool allFields);
