@@ -88,6 +88,7 @@ class InterfaceBrunton : public QDialog {
   void downloadRoutes();
   BruntonNotices notices_;
   bool activated_ = false;
+  bool countsShown_ = false;  // the selection box is offered checked the first time
   int silences_ = 0;  // packet reads that timed out
 };
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QTemporaryDir>
@@ -224,6 +225,106 @@ TEST_F(BruntonDialogTest, RouteUploadSharesRepeatedPointsAndCutsAtTheLimit) {
   ASSERT_GE(sent.size(), 8u);
   EXPECT_EQ(sent[0], 992 + 28);
   EXPECT_EQ(sent[7], 999 + 28);
+}
+
+// The names of the waypoints written, in order (route headers and records left out).
+QStringList Written_Waypoint_Names(const ScriptedUnit& unit) {
+  QStringList names;
+  for (const auto& [c, d] : unit.packets) {
+    const int address = d.size() >= 2 ? std::uint8_t(d[0]) | (std::uint8_t(d[1]) << 8) : 0;
+    if (c == 62 && address >= 29 && address <= 1027 && d.size() >= 17 && d.mid(2) != QByteArray(15, '\0'))
+      names << QString::fromLatin1(d.mid(9, 8)).trimmed();
+  }
+  return names;
+}
+
+// Route header of the receiver's slot: in use and its point count, or -1 when not in use.
+int Route_Points(ScriptedUnit& unit, int slot) {
+  const auto it = unit.memory.find(Get_Brunton_Route_Address(slot, 0));
+  if (it == unit.memory.end() || it->second.size() < 11 || std::uint8_t(it->second[0]) != 128) return -1;
+  return std::uint8_t(it->second[10]);
+}
+
+TEST_F(BruntonDialogTest, AllSendsTheSelectedWaypointsAndRoutesOrEverything) {
+  Add_Waypoints(3);
+  // A track of two points, then the routes A B C and D E D.
+  Grow_Data_Arrays_To(WaypointCount, 2);
+  PointCount = 2;
+  TrackCount = 1;
+  for (int p = 1; p <= 2; ++p) {
+    PointLat[size_t(p)] = -30;
+    PointLon[size_t(p)] = p;
+    PointOwner[size_t(p)] = 1;
+  }
+  Add_Route({{1, 1}, {2, 2}, {3, 3}}, 1);
+  Add_Route({{4, 4}, {5, 5}, {4, 4}}, 2);
+  for (std::int32_t p = 3; p <= PointCount; ++p) RouteStops[size_t(p - 2)].Name = QStringLiteral("P%1").arg(p);
+  // One waypoint, one track point and one point of the second route are selected.
+  SelectedWaypoints[1] = 2;
+  SelectedWaypointCount = 1;
+  SelectedPoints[1] = 1;
+  SelectedPoints[2] = 7;
+  SelectedPointCount = 2;
+  InterfaceBrunton w;
+  EXPECT_EQ(SelectedPointCount, 5);  // the whole track and the whole route
+  EXPECT_TRUE(w.Check2->isChecked());
+  ScriptedUnit unit;
+  unit.stored = 10;
+  Attach(w, unit);
+  clock.idleStep = 0.01;  // "All" pauses between its steps on the clock alone
+  EXPECT_TRUE(w.Check2->isEnabled());
+  w.sendgps->click();
+  w.Command6->click();
+  EXPECT_EQ(Written_Waypoint_Names(unit), (QStringList{"W2", "P6", "P7"}));
+  EXPECT_EQ(Route_Points(unit, 1), 3);
+  EXPECT_EQ(Route_Points(unit, 2), -1);
+  EXPECT_EQ(unit.memory[Get_Brunton_Route_Address(1, 1)].left(6), QByteArray("\x0B\x00\x0C\x00\x0B\x00", 6));
+  // In the send direction the tracklog and event steps ask the receiver nothing.
+  for (const auto& [c, d] : unit.packets) {
+    if (c == 43) EXPECT_EQ(d.size() >= 2 ? std::uint8_t(d[1]) : 0, 45);
+  }
+  EXPECT_EQ(w.Label5[2]->text(), UIText[544]);
+
+  // Without "Send Selected Data": every waypoint and every route.
+  w.Check2->click();
+  EXPECT_FALSE(w.Check2->isChecked());
+  ScriptedUnit all;
+  w.Link = &all.port;
+  w.Command6->click();
+  EXPECT_EQ(Written_Waypoint_Names(all), (QStringList{"W1", "W2", "W3", "P3", "P4", "P5", "P6", "P7"}));
+  EXPECT_EQ(Route_Points(all, 1), 3);
+  EXPECT_EQ(Route_Points(all, 2), 3);
+  EXPECT_EQ(all.memory[Get_Brunton_Route_Address(2, 1)].left(6), QByteArray("\x04\x00\x05\x00\x04\x00", 6));
+  EXPECT_EQ(w.Label5[2]->text(), UIText[544]);
+
+  // While the protocol log is on, "All" cannot be pressed.
+  ProtocolLogOn = -1;
+  w.Enable_Brunton_Controls(true);
+  EXPECT_FALSE(w.Command6->isEnabled());
+  EXPECT_TRUE(w.Command2->isEnabled());
+  ProtocolLogOn = 0;
+  w.Enable_Brunton_Controls(true);
+  EXPECT_TRUE(w.Command6->isEnabled());
+}
+
+TEST_F(BruntonDialogTest, ARouteOfOnePointEndsTheRouteUploadBeforeIt) {
+  Add_Route({{1, 1}, {2, 2}}, 1);
+  Add_Route({{3, 3}}, 2);
+  Add_Route({{4, 4}, {5, 5}}, 3);
+  ScriptedUnit unit;
+  unit.routes = 2;  // the receiver's old routes go first
+  InterfaceBrunton w;
+  Attach(w, unit);
+  w.sendgps->click();
+  w.Command2->click();
+  // Every route point went as a waypoint; only the route before the single point was written.
+  EXPECT_EQ(Written_Waypoint_Names(unit), (QStringList{"P1", "P2", "P3", "P4", "P5"}));
+  EXPECT_EQ(Route_Points(unit, 1), 2);
+  EXPECT_EQ(Route_Points(unit, 2), -1);
+  EXPECT_EQ(Route_Points(unit, 3), -1);
+  EXPECT_TRUE(unit.memory.count(Get_Brunton_Route_Address(10, 0)));  // the old routes were cleared
+  EXPECT_NE(w.Label5[2]->text(), UIText[544]);
+  EXPECT_EQ(w.ProgressBar2->value(), 1);
 }
 
 TEST_F(BruntonDialogTest, RouteDownloadTakesTheUsedSlots) {

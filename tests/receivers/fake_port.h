@@ -42,12 +42,14 @@ class FakeClock : public LinkClock {
  public:
   double now = 1000.0;
   double step = 0.01;
+  double idleStep = 0;  // set for code that busy-waits on the clock alone
   std::function<void()> onEvents;
   double Now() override { return now; }
   void Pending_Events() override {
     now += step;
     if (onEvents) onEvents();
   }
+  void Idle() override { now += idleStep; }
 };
 
 // Installs both for one test and resets the shared receive state.
