@@ -152,6 +152,7 @@ void options::Command1_Click() {
 
 bool options::Run_Ok_Steps() {
   auto& hooks = Options_Hooks();
+  if (!Tracker_Server_Step()) return false;
   // 1, 2: units; the result panels of the status bar go blank in the old unit.
   if (!PendingAreaUnit.isEmpty()) {
     AreaUnitName = PendingAreaUnit;

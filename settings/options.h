@@ -146,6 +146,9 @@ class options : public QDialog {
   QGroupBox* ErrorFrame = nullptr;
   QLineEdit* TextError = nullptr;
   std::vector<QPushButton*> btError;  // 0..1
+  // Tracker server: the router's port mapping and the external address service.
+  QCheckBox* CheckPortMapping = nullptr;
+  QLineEdit* TextAddressService = nullptr;
 
   // Routines of the tabs.
   void Fill_Datum_List();
@@ -192,6 +195,9 @@ class options : public QDialog {
   void Load_Printer();
   void Load_Images_Checks();
   void Load_Internet();
+  // OK's first step: stores the tracker server's two settings; false (nothing stored) for an
+  // address service that is not an http or https address.
+  bool Tracker_Server_Step();
   void Update_Clocks();
   void Background_Colour();
   void Grid_Colour();

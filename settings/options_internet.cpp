@@ -12,9 +12,14 @@
 #include "platform/ansi.h"
 #include "settings/internet_sources.h"
 #include "settings/options_internal.h"
+#include "settings/store.h"
 #include "settings/variables.h"
+#include "platform/app/dialogs.h"
+#include "platform/app/registry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,11 +131,22 @@ QWidget* options::Build_Internet() {
   tokens->addWidget(ErrorFrame, 1, 0, 1, 2);
   tokens->addWidget(Command17, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
 
+  auto* server = new QGroupBox(QStringLiteral("Tracker server"), page);
+  CheckPortMapping = new QCheckBox(QStringLiteral("Let the router forward the server port (UPnP)"), server);
+  TextAddressService = new QLineEdit(server);
+  TextAddressService->setPlaceholderText(QStringLiteral("https://"));
+  TextAddressService->setToolTip(QStringLiteral("The service that tells the external address; empty: none"));
+  auto* sl = new QGridLayout(server);
+  sl->addWidget(CheckPortMapping, 0, 0, 1, 2);
+  sl->addWidget(new QLabel(QStringLiteral("External address service:"), server), 1, 0);
+  sl->addWidget(TextAddressService, 1, 1);
+
   auto* top = new QVBoxLayout(page);
   top->addWidget(List2, 1);
   top->addLayout(nameRow);
   top->addWidget(Text6);
   top->addLayout(tokens);
+  top->addWidget(server);
 
   connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
   connect(List2, &QListWidget::currentRowChanged, this, [this] { List2_Click(); });
@@ -146,7 +162,33 @@ QWidget* options::Build_Internet() {
   return page;
 }
 
+namespace {
+QString trackerSetting(const char* key) {
+  return GetSetting(settings::kApplication, QStringLiteral("Tracker"), QString::fromLatin1(key), QString()).trimmed();
+}
+}  // namespace
+
+bool options::Tracker_Server_Step() {
+  const QString service = TextAddressService->text().trimmed();
+  if (!service.isEmpty()) {
+    const QUrl url(service, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+      Msg_Box(QStringLiteral("The external address service must be an http:// or https:// address."),
+              MsgStyle::OkOnly + MsgStyle::Exclamation, Product_Title());
+      TextAddressService->setFocus();
+      return false;
+    }
+  }
+  SaveSetting(settings::kApplication, QStringLiteral("Tracker"), QStringLiteral("PortMapping"),
+              CheckPortMapping->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  SaveSetting(settings::kApplication, QStringLiteral("Tracker"), QStringLiteral("AddressService"), service);
+  return true;
+}
+
 void options::Load_Internet() {
+  CheckPortMapping->setChecked(trackerSetting("PortMapping") == u"1");
+  TextAddressService->setText(trackerSetting("AddressService"));
   ErrorFrame->setTitle(T(1082) + QStringLiteral(" - ") + (ImperialUnits ? T(63) : T(60)));
   Fill_Internet_Map_List(true);
   for (int r = 0; r < List2->count(); ++r) {

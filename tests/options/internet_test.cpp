@@ -2,9 +2,11 @@
 
 #include "fixture.h"
 
+#include "platform/app/registry.h"
 #include "settings/internet_sources.h"
 #include "settings/variables.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -224,4 +226,45 @@ TEST(InternetSources, FilledAddressesOpenOnlyOnTheWeb) {
   for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "http:///x", "ftp://x.example/",
                           "/usr/bin/xterm", "http://exa mple.com/"})
     EXPECT_FALSE(Is_Safe_Internet_Url(QLatin1String(bad))) << bad;
+}
+
+TEST_F(OptionsTest, TrackerServerSettings) {
+  const auto setting = [](const char* key) {
+    return GetSetting(QStringLiteral("Quillorant"), QStringLiteral("Tracker"), QString::fromLatin1(key), QStringLiteral("unset"));
+  };
+  SaveSetting(QStringLiteral("Quillorant"), QStringLiteral("Tracker"), QStringLiteral("PortMapping"), QStringLiteral("1"));
+  SaveSetting(QStringLiteral("Quillorant"), QStringLiteral("Tracker"), QStringLiteral("AddressService"),
+              QStringLiteral("https://ip.example"));
+  const struct {
+    const char* typed;
+    bool mapping;
+    bool taken;
+  } cases[] = {
+      {"ftp://ip.example", false, false},
+      {"file:///etc/passwd", false, false},
+      {"ip.example", false, false},
+      {"https://", false, false},
+      {" http://203.0.113.9:8080 ", false, true},
+      {"", true, true},
+      {"HTTPS://ip.example/base", true, true},
+  };
+  for (const auto& c : cases) {
+    options& d = Open();
+    EXPECT_TRUE(d.CheckPortMapping->isChecked() == (setting("PortMapping") == "1")) << c.typed;
+    EXPECT_EQ(d.TextAddressService->text(), setting("AddressService")) << c.typed;
+    const QString before = setting("AddressService");
+    d.CheckPortMapping->setChecked(c.mapping);
+    d.TextAddressService->setText(QString::fromLatin1(c.typed));
+    dialogs.Clear();
+    d.Command1_Click();
+    EXPECT_EQ(d.result() == QDialog::Accepted, c.taken) << c.typed;
+    if (c.taken) {
+      EXPECT_EQ(setting("AddressService"), QString::fromLatin1(c.typed).trimmed()) << c.typed;
+      EXPECT_EQ(setting("PortMapping"), c.mapping ? "1" : "0") << c.typed;
+    } else {
+      EXPECT_EQ(setting("AddressService"), before) << c.typed;
+      ASSERT_EQ(dialogs.shown().size(), 1u) << c.typed;
+      EXPECT_TRUE(dialogs.shown()[0].message.text.contains("http:// or https://"));
+    }
+  }
 }
