@@ -1,4 +1,5 @@
-// The altitude profile: the redraw of a 1,000,000-point series during a drag, and the
+// The altitude profile: the redraw of a 1,000,000-point series during a drag (the screen's
+// fast curve against one polygon and one outline a chunk, the same pixels), and the
 // waypoint marks of 1,000,000 points and 10,000 waypoints with the runs' boxes against the
 // plain loop over every segment (the same marks). Run by hand.
 
@@ -66,9 +67,11 @@ void Prepare() {
   Fit_Profile_View();
 }
 
-// Argument: the view's width in metres, 0 for the general view (the whole series).
+// Arguments: the view's width in metres, 0 for the general view (the whole series); the fast
+// curve (1) or the plain one (0).
 void BM_DragFrame(benchmark::State& state) {
   Prepare();
+  ProfileFastCurve = state.range(1) != 0;
   ProfileMarkCount = 0;
   Fit_Profile_View();
   if (state.range(0) > 0) ProfileViewLeft = 500000, ProfileViewRight = 500000 + double(state.range(0));
@@ -79,8 +82,9 @@ void BM_DragFrame(benchmark::State& state) {
     g_window->Redraw_Profile(false);
     ProfileViewLeft -= shift, ProfileViewRight -= shift;
   }
+  ProfileFastCurve = true;
 }
-BENCHMARK(BM_DragFrame)->Arg(10000)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrame)->Args({10000, 1})->Args({0, 1})->Args({10000, 0})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 // Arguments: runs' boxes (1) or the plain loop (0); the number of waypoints looked at. The
 // plain loop over all 10,000 waypoints takes minutes: its per-waypoint cost comes from fewer.

@@ -361,6 +361,11 @@ void ProfileWindow::Draw_Profile() {
     ProfileDrawing = true;
     return;
   }
+  // The metafile keeps one polygon a chunk; the screen takes the same pixels faster.
+  if (!ProfileMetafileDC && ProfileFastCurve) {
+    Draw_Profile_Fast(kx, ky);
+    return;
+  }
   const gdi::COLORREF colour = gdi::COLORREF(ProfileCurveColour);
   const gdi::Handle brush = gdi::CreateSolidBrush(colour), pen = gdi::CreatePen(gdi::PS_SOLID, 1, colour);
   const gdi::Handle black = gdi::CreatePen(gdi::PS_SOLID, 1, 0);
@@ -401,6 +406,139 @@ void ProfileWindow::Draw_Profile() {
     });
   }
   for (gdi::Handle h : {brush, pen, black}) gdi::DeleteObject(h);
+}
+
+namespace {
+
+// The rows that the drawing layer's 1-pixel pen sets along a path of vertical steps in one
+// pixel column (its painter's line rules: a step covers the rows from its top to the one
+// before its bottom; a step that turns back upwards keeps the row where it turns; a row the
+// last step ended on is not drawn twice, one skipped after a turn is filled in).
+class ColumnPen {
+ public:
+  explicit ColumnPen(std::vector<std::uint8_t>& rows) : rows_(rows) {}
+  // A closed path (a polygon, or a line back at its start) starts from where its last step
+  // ends: the step back to the start, or the one before it when that is empty.
+  void Close_From(int y1, int y2) {
+    if (y1 == y2) return;
+    last_ = y1 > y2 ? y2 : y2 - 1;
+    dir_ = y1 > y2 ? kUp : kDown;
+    hasLast_ = true;
+  }
+  void Step(int y1, int y2) {
+    if (y1 == y2) return;
+    const int dir = y1 > y2 ? kUp : kDown;
+    const bool up = dir == kUp;
+    int y = std::min(y1, y2), ys = std::max(y1, y2);
+    if (up && dir_ == kDown) ++ys;
+    const int first = up ? ys - 1 : y, last = up ? y : ys - 1;
+    if (hasLast_) {
+      if (first == last_) {
+        up ? --ys : ++y;
+      } else if (dir_ != dir && std::abs(last_ - first) > 1) {
+        up ? ++ys : --y;
+      }
+    }
+    dir_ = dir;
+    do set(y);
+    while (++y < ys);
+    last_ = last;
+    hasLast_ = true;
+  }
+
+ private:
+  enum { kNone, kDown, kUp };
+  void set(int y) {
+    if (y >= 0 && size_t(y) < rows_.size()) rows_[size_t(y)] = 1;
+  }
+  std::vector<std::uint8_t>& rows_;
+  int last_ = 0, dir_ = kNone;
+  bool hasLast_ = false;
+};
+
+// The runs of set rows of column x as rectangles; the rows are cleared.
+void takeRuns(int x, std::vector<std::uint8_t>& rows, std::vector<gdi::RECT>& runs) {
+  for (size_t y = 0; y < rows.size();) {
+    if (!rows[y]) {
+      ++y;
+      continue;
+    }
+    size_t end = y;
+    while (end < rows.size() && rows[end]) rows[end++] = 0;
+    runs.push_back(gdi::RECT{x, std::int32_t(y), x + 1, std::int32_t(end)});
+    y = end;
+  }
+}
+
+}  // namespace
+
+bool ProfileFastCurve = true;
+
+// The plain drawing's chunks, in two calls a pass: the fill and its pen are one colour and
+// the outline another, so only the union of each pass counts, not the order of the calls.
+// A chunk within one pixel column has no area: its outline and its curve are steps up and
+// down that column, so their rows are worked out here and filled as runs, one column at a
+// time (a long series has thousands of such chunks, each stroked twice from the baseline).
+void ProfileWindow::Draw_Profile_Fast(double kx, double ky) {
+  const int W = chart_.width(), H = chart_.height();
+  std::vector<std::int32_t> xy;
+  std::vector<gdi::POINT> fill, outline;
+  std::vector<int> fillCounts, outlineCounts;
+  std::vector<std::uint8_t> fillRows(size_t(std::max(H, 0))), lineRows(size_t(std::max(H, 0)));
+  const gdi::COLORREF colour = gdi::COLORREF(ProfileCurveColour);
+  const gdi::Handle brush = gdi::CreateSolidBrush(colour), pen = gdi::CreatePen(gdi::PS_SOLID, 1, colour);
+  const gdi::Handle black = gdi::CreatePen(gdi::PS_SOLID, 1, 0), blackBrush = gdi::CreateSolidBrush(0);
+  std::vector<gdi::RECT> fillRuns, lineRuns;
+  int column = -1;
+  auto flushColumn = [&] {
+    if (column < 0) return;
+    takeRuns(column, fillRows, fillRuns);
+    takeRuns(column, lineRows, lineRuns);
+  };
+  std::int32_t start = 1;
+  while (true) {
+    const std::int32_t before = start;
+    const int n = Build_Profile_Polygon(start, ky, kx, xy, true);
+    const bool lastChunk = start >= ProfilePointCount || start <= before;
+    if (n >= 2) {
+      const int from = before == 1 ? 0 : 1, to = lastChunk ? n - 1 : n - 2;
+      // One column, on the chart and clear of the painter's clipping margins.
+      const std::int32_t x = xy[0];
+      bool oneColumn = x >= 0 && x < W;
+      for (int i = 0; i < n && oneColumn; ++i)
+        oneColumn = xy[size_t(2 * i)] == x && xy[size_t(2 * i + 1)] >= -1 && xy[size_t(2 * i + 1)] <= H + 1;
+      if (oneColumn) {
+        if (x != column) flushColumn(), column = x;
+        auto y = [&](int i) { return xy[size_t(2 * i + 1)]; };
+        ColumnPen ring(fillRows);
+        ring.Close_From(y(0) == y(n - 1) ? y(n - 2) : y(n - 1), y(0) == y(n - 1) ? y(n - 1) : y(0));
+        for (int i = 0; i < n; ++i) ring.Step(y(i), y((i + 1) % n));
+        if (to > from) {
+          ColumnPen line(lineRows);
+          if (y(from) == y(to)) line.Close_From(y(to - 1), y(to));
+          for (int i = from; i < to; ++i) line.Step(y(i), y(i + 1));
+        }
+      } else {
+        for (int i = 0; i < n; ++i) fill.push_back(gdi::POINT{xy[size_t(2 * i)], xy[size_t(2 * i + 1)]});
+        fillCounts.push_back(n);
+        if (to > from) {
+          for (int i = from; i <= to; ++i) outline.push_back(gdi::POINT{xy[size_t(2 * i)], xy[size_t(2 * i + 1)]});
+          outlineCounts.push_back(to - from + 1);
+        }
+      }
+    }
+    if (lastChunk) break;
+    start += 1;
+  }
+  flushColumn();
+  const gdi::Handle oldPen = gdi::SelectObject(dc_, pen), oldBrush = gdi::SelectObject(dc_, brush);
+  if (!fillCounts.empty()) gdi::PolyPolygon(dc_, fill.data(), fillCounts.data(), int(fillCounts.size()));
+  for (const gdi::RECT& r : fillRuns) gdi::FillRect(dc_, r, brush);
+  gdi::SelectObject(dc_, black);
+  if (!outlineCounts.empty()) gdi::PolyPolyline(dc_, outline.data(), outlineCounts.data(), int(outlineCounts.size()));
+  for (const gdi::RECT& r : lineRuns) gdi::FillRect(dc_, r, blackBrush);
+  gdi::SelectObject(dc_, oldPen), gdi::SelectObject(dc_, oldBrush);
+  for (gdi::Handle h : {brush, pen, black, blackBrush}) gdi::DeleteObject(h);
 }
 
 void ProfileWindow::Draw_Profile_Marks() {

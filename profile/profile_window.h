@@ -22,6 +22,8 @@ class QToolButton;
 extern std::int16_t ProfileWindowOpen;
 // While not 0 every drawing call of the chart is repeated on it (the export).
 extern gdi::Handle ProfileMetafileDC;
+// The screen's curve drawn the fast way (the same pixels as one polygon a chunk).
+extern bool ProfileFastCurve;
 
 class ProfileChart;
 
@@ -67,6 +69,7 @@ class ProfileWindow : public QWidget {
   void Arrange_Profile_Controls();
   void Set_Profile_Scrollbars();
   void Draw_Profile();
+  void Draw_Profile_Fast(double kx, double ky);
   void Draw_Profile_Marks();
   void Draw_Profile_Axes();
   void Show_Statistics();

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <map>
+#include <numeric>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -1168,6 +1169,48 @@ bool boxCommon(Handle dc, int l, int t, int r, int b, bool ellipse) {
 
 bool Polyline(Handle dc, const POINT* points, int count) { return polyCommon(dc, points, count, false); }
 bool Polygon(Handle dc, const POINT* points, int count) { return polyCommon(dc, points, count, true); }
+
+namespace {
+// Several shapes in one call: a path of one closed or open figure a part.
+bool polyPolyCommon(Handle dc, const POINT* points, const int* counts, int parts, bool filled) {
+  DcObj* d = dcOf(dc);
+  if (!d || !points || !counts || parts < 1 || d->kind == DcObj::Meta) return false;
+  for (int i = 0; i < parts; ++i)
+    if (counts[i] < 2) return false;
+  Prepared pr = prepare(*d, filled);
+  if (!pr.p) return false;
+  if (!pr.draw) return true;
+  // Each part drawn as its single call would draw it: the pixels where parts meet stay.
+  const Qt::FillRule rule = d->st.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+  auto& buf = pointBuffer(points, std::accumulate(counts, counts + parts, 0));
+  const QBrush brush = pr.p->brush();
+  const QPoint* q = buf.data();
+  for (int i = 0; i < parts; q += counts[i], ++i) {
+    if (!pr.styled) {
+      filled ? pr.p->drawPolygon(q, counts[i], rule) : pr.p->drawPolyline(q, counts[i]);
+      continue;
+    }
+    if (filled) {
+      pr.p->setBrush(brush);
+      pr.p->setPen(Qt::NoPen);
+      pr.p->drawPolygon(q, counts[i], rule);
+      pr.p->setBrush(Qt::NoBrush);
+    }
+    pr.p->setPen(pr.bkPen);
+    filled ? pr.p->drawPolygon(q, counts[i], rule) : pr.p->drawPolyline(q, counts[i]);
+    pr.p->setPen(pr.pen);
+    filled ? pr.p->drawPolygon(q, counts[i], rule) : pr.p->drawPolyline(q, counts[i]);
+  }
+  return true;
+}
+}  // namespace
+
+bool PolyPolygon(Handle dc, const POINT* points, const int* counts, int polygons) {
+  return polyPolyCommon(dc, points, counts, polygons, true);
+}
+bool PolyPolyline(Handle dc, const POINT* points, const int* counts, int polylines) {
+  return polyPolyCommon(dc, points, counts, polylines, false);
+}
 bool Rectangle(Handle dc, int l, int t, int r, int b) { return boxCommon(dc, l, t, r, b, false); }
 bool Ellipse(Handle dc, int l, int t, int r, int b) { return boxCommon(dc, l, t, r, b, true); }
 

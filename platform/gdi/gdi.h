@@ -196,6 +196,10 @@ bool MoveToEx(Handle dc, int x, int y, POINT* previous);
 bool LineTo(Handle dc, int x, int y);
 bool Polyline(Handle dc, const POINT* points, int count);
 bool Polygon(Handle dc, const POINT* points, int count);
+// counts[i] points a part, one after the other in points; the polygons are filled as one
+// shape under the fill mode. Not on metafile recorders (false).
+bool PolyPolygon(Handle dc, const POINT* points, const int* counts, int polygons);
+bool PolyPolyline(Handle dc, const POINT* points, const int* counts, int polylines);
 bool Rectangle(Handle dc, int left, int top, int right, int bottom);
 bool Ellipse(Handle dc, int left, int top, int right, int bottom);
 bool FillRect(Handle dc, const RECT& rect, Handle brush);

@@ -181,6 +181,41 @@ TEST(GdiShapes, RectangleEllipsePolygonAndFillRect) {
   DeleteObject(blue);
 }
 
+// Several polygons or lines in one call draw what the single calls draw, under a dotted pen
+// too; a part of fewer than two points and a metafile recorder are refused.
+TEST(GdiShapes, PolyPolygonAndPolyPolylineDrawAsTheSingleCalls) {
+  const POINT pts[] = {{5, 5}, {30, 8}, {12, 30}, {40, 40}, {60, 42}, {50, 60}, {41, 58}, {20, 50}, {60, 20}, {55, 10}};
+  const int polygons[] = {3, 4, 3};
+  for (int style : {PS_SOLID, PS_DOT}) {
+    Canvas one(64, 64), many(64, 64);
+    for (Canvas* c : {&one, &many}) {
+      SelectObject(c->dc, CreateSolidBrush(kRed));
+      SelectObject(c->dc, CreatePen(style, 1, kBlue));
+      SetBkMode(c->dc, OPAQUE);
+    }
+    int at = 0;
+    for (int n : polygons) Polygon(one.dc, pts + at, n), at += n;
+    for (int k = 0; k + 1 < 10; k += 3) Polyline(one.dc, pts + k, 3);
+    EXPECT_TRUE(PolyPolygon(many.dc, pts, polygons, 3));
+    const POINT lines[] = {pts[0], pts[1], pts[2], pts[3], pts[4], pts[5], pts[6], pts[7], pts[8]};
+    const int three[] = {3, 3, 3};
+    EXPECT_TRUE(PolyPolyline(many.dc, lines, three, 3));
+    EXPECT_EQ(pixels(one), pixels(many)) << style;
+    for (Canvas* c : {&one, &many}) {
+      DeleteObject(SelectObject(c->dc, GetStockObject(WHITE_BRUSH)));
+      DeleteObject(SelectObject(c->dc, GetStockObject(BLACK_PEN)));
+    }
+  }
+  Canvas c(8, 8);
+  const int bad[] = {3, 1};
+  EXPECT_FALSE(PolyPolygon(c.dc, pts, bad, 2));
+  EXPECT_FALSE(PolyPolyline(c.dc, pts, polygons, 0));
+  EXPECT_EQ(c.count(kWhite), 64);
+  const Handle meta = CreateMetaFileDC();
+  EXPECT_FALSE(PolyPolygon(meta, pts, polygons, 3));
+  DeleteMetaFile(CloseMetaFile(meta));
+}
+
 // The rubber band: drawing twice in XOR gives back the picture underneath.
 TEST(GdiRaster, XorTwiceRestores) {
   Canvas c(64, 64);

@@ -222,3 +222,66 @@ TEST_F(ProfileWindowTest, KeysReachTheWindowFromItsControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen's fast curve against one polygon and one outline a chunk: the same pixels, for
+// series of every shape, in the general view and in views that cut chunks, pan by parts of a
+// pixel or run off the chart.
+TEST_F(ProfileWindowTest, FastCurveDrawsTheSamePixels) {
+  ProfileWindow* w = open();
+  ASSERT_TRUE(w);
+  ProfileGridOn = false;  // the curve alone
+  ProfileMarkCount = 0;
+  struct Series {
+    const char* name;
+    int points;
+    double (*distance)(int i);
+    double (*altitude)(int i);
+  };
+  const Series table[] = {
+      {"flat", 5000, [](int i) { return i * 2.0; }, [](int) { return 300.0; }},
+      {"spikes", 60000, [](int i) { return i * 0.5; },
+       [](int i) { return i % 997 == 0 ? 900.0 : i % 331 == 0 ? -200.0 : 100 + 30 * std::sin(i * 0.01); }},
+      {"gaps and no altitude", 20000, [](int i) { return i < 8000 ? i * 1.0 : i < 9000 ? 8000.0 : 8000 + (i - 9000) * 3.0; },
+       [](int i) { return (i / 1500) % 3 == 1 ? 0.0 : 50 + 40 * std::sin(i * 0.003) + (i % 7); }},
+      {"below zero", 30000, [](int i) { return i * 1.3; }, [](int i) { return -50 + 120 * std::sin(i * 7e-4) + 15 * std::sin(i * 0.05); }},
+      {"two points", 2, [](int i) { return i * 400.0; }, [](int i) { return 100.0 * i; }},
+      {"very few", 7, [](int i) { return i * i * 37.0; }, [](int i) { return i % 2 ? 20.0 : 80.0; }},
+      {"random walk", 200000, [](int i) { return i * 0.25 + 40.0 * (i / 13); },
+       [](int i) { return 400 + 300 * std::sin(i * 2.1e-5) + 60 * std::sin(i * 0.37) * std::sin(i * 1.3e-3); }},
+      {"one chunk and one", 251, [](int i) { return i * 10.0; }, [](int i) { return 200 + (i % 25) * 4.0; }},
+  };
+  for (const Series& s : table) {
+    ProfilePointCount = s.points;
+    ProfileDistance.assign(size_t(s.points) + 6, 0);
+    ProfileAltitude.assign(size_t(s.points) + 6, 0);
+    for (int i = 1; i <= s.points; ++i) {
+      ProfileDistance[size_t(i)] = float(s.distance(i - 1));
+      ProfileAltitude[size_t(i)] = float(s.altitude(i - 1));
+    }
+    Fit_Profile_View();
+    const double L = ProfileViewLeft, R = ProfileViewRight, B = ProfileViewBottom, T = ProfileViewTop;
+    const double views[][4] = {{0, 1, 0, 1}, {0.013, 0.997, 0, 1}, {0.4, 0.55, 0.1, 0.8}, {0.7, 1.3, -0.2, 0.9}};
+    for (const auto& v : views) {
+      ProfileViewLeft = L + (R - L) * v[0], ProfileViewRight = L + (R - L) * v[1];
+      ProfileViewBottom = B + (T - B) * v[2], ProfileViewTop = B + (T - B) * v[3];
+      ProfileFastCurve = false;
+      w->Redraw_Profile(false);
+      const QImage plain = w->Chart_Image().copy();
+      ProfileFastCurve = true;
+      w->Redraw_Profile(false);
+      const QImage fast = w->Chart_Image();
+      ASSERT_EQ(plain.size(), fast.size());
+      int differ = 0, fx = -1, fy = -1;
+      for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+          if (plain.pixel(x, y) != fast.pixel(x, y) && differ++ == 0) fx = x, fy = y;
+      EXPECT_EQ(differ, 0) << s.name << " view " << v[0] << ".." << v[1] << ": first at " << fx << "," << fy;
+    }
+    // The curve was drawn at all.
+    EXPECT_NE(w->Chart_Image().pixel(0, 0), 0u);
+  }
+}
+
+}  // namespace
