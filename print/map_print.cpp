@@ -1,5 +1,7 @@
 #include "print/map_print.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/library.h"
+#include "mainwindow/seams.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
@@ -90,6 +93,51 @@ struct KeptView {
   }
 };
 
+// While the track layer lets window events run, Esc stops the page and no other input
+// reaches the program, so nothing can start a redraw or a command on the printer's page.
+class TrackLayerEvents : public QObject {
+ public:
+  TrackLayerEvents() : drawing(::DrawingInProgress), windowDrawing(mwlink::DrawingInProgress) {
+    ::DrawingInProgress = mwlink::DrawingInProgress = -1;
+    if (qApp) qApp->installEventFilter(this);
+  }
+  ~TrackLayerEvents() override {
+    if (qApp) qApp->removeEventFilter(this);
+    ::DrawingInProgress = drawing;
+    mwlink::DrawingInProgress = windowDrawing;
+  }
+  TrackLayerEvents(const TrackLayerEvents&) = delete;
+  TrackLayerEvents& operator=(const TrackLayerEvents&) = delete;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) AbortRequested = -1;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::Close:
+        e->ignore();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  std::int16_t drawing, windowDrawing;
+};
+
 void orderEdges() {
   if (ViewLatMin > ViewLatMax) std::swap(ViewLatMin, ViewLatMax);
   if (ViewLonMin > ViewLonMax) std::swap(ViewLonMin, ViewLonMax);
@@ -166,9 +214,14 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
       Print_Step(QStringLiteral("tracks"));
       const std::int32_t recording = RecordingMetafile;
       RecordingMetafile = 0;
-      Draw_Lines(start, 0);
+      {
+        const TrackLayerEvents events;
+        Draw_Lines(start, 0);
+      }
       RecordingMetafile = recording;
       if (AbortRequested) {
+        // The abort ends this page only; the map's own redraw must not see it.
+        AbortRequested = 0;
         SelectedPointCount = 0;
         throw PrintFailure(0, QString());
       }

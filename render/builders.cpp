@@ -73,11 +73,30 @@ static void Put(std::int32_t& i, const Px& p) {
   TrackPixels[std::size_t(i++)] = p;
 }
 
+// On the printer every point is kept, but a point on the pixel of the one before adds
+// nothing, and a vertex in the middle of a straight run of whole pixels draws the same
+// line as the run's two ends; a vertex where the line turns back always stays.
+static void Put_Printed(std::int32_t& i, const Px& p) {
+  if (i > 0) {
+    const Px& b = TrackPixels[std::size_t(i) - 1];
+    if (b == p) return;
+    if (i > 1) {
+      const Px& a = TrackPixels[std::size_t(i) - 2];
+      const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = p.x - b.x, vy = p.y - b.y;
+      if (ux * vy == uy * vx && ux * vx + uy * vy > 0) {
+        TrackPixels[std::size_t(i) - 1] = p;
+        return;
+      }
+    }
+  }
+  Put(i, p);
+}
+
 }  // namespace render
 
 using namespace render;
 
-std::int32_t Draw_TrackPolyline(std::int32_t& start, double a, double b) {
+std::int32_t Draw_TrackPolyline(std::int32_t& start, double a, double b, bool keepVertices) {
   if (start < 1 || start > PointCount) { start = PointCount + 1; return 0; }
   const std::int32_t owner = PointOwner[std::size_t(start)];
   std::int32_t L = start;
@@ -92,6 +111,7 @@ std::int32_t Draw_TrackPolyline(std::int32_t& start, double a, double b) {
   const double d = std::fabs(double(ViewLatMax) - ViewLatMin) / 600.0;
   const Rect r = Clip_Rectangle();
   const bool printing = PrintingInProgress != 0;
+  const bool thinPrinted = printing && !keepVertices;
   std::int32_t i = 0;
   std::int32_t next = PointOwner[std::size_t(L) + 1] == owner ? L : L + 1;
 
@@ -113,9 +133,14 @@ std::int32_t Draw_TrackPolyline(std::int32_t& start, double a, double b) {
 
   if (bw >= r.west && be <= r.east && bs >= r.south && bn <= r.north) {
     std::int32_t p = start;
+    if (thinPrinted) {
+      for (; p <= L; ++p) Put_Printed(i, px(lat[p], lon[p]));
+      start = next;
+      return i;
+    }
     while (p < L) {
       std::int32_t q = nextKept(p);
-      if (!printing) List_Visible_Point(q);
+      List_Visible_Point(q);
       Put(i, px(lat[p], lon[p]));
       p = q;
     }
@@ -149,6 +174,11 @@ std::int32_t Draw_TrackPolyline(std::int32_t& start, double a, double b) {
     if (!r.outside(px1, py1) && !r.outside(qx, qy)) {
       if (!printing) List_Visible_Point(q);
       Px pp = px(py1, px1);
+      if (thinPrinted) {
+        Put_Printed(i, pp);
+        Put_Printed(i, px(qy, qx));
+        continue;
+      }
       if (!(i > 0 && TrackPixels[std::size_t(i) - 1] == pp)) Put(i, pp);
       Put(i, px(qy, qx));
     }

@@ -31,7 +31,9 @@ void List_Visible_Waypoint(std::int32_t index);
 }  // namespace render
 
 // Builds the next piece (at most 701 segments) of the track or route at start; returns
-// the number of pixel points and moves start to the next piece.
-std::int32_t Draw_TrackPolyline(std::int32_t& start, double a, double b);
+// the number of pixel points and moves start to the next piece. On the printer, points
+// that add nothing at the device's resolution are left out unless keepVertices is set
+// (a line whose decoration is placed by its vertices).
+std::int32_t Draw_TrackPolyline(std::int32_t& start, double a, double b, bool keepVertices = false);
 // Builds the whole ring of the area track at start; start becomes its last point + 1.
 std::int32_t Draw_Areas(std::int32_t& start, double a, double b);

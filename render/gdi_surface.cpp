@@ -150,14 +150,18 @@ gdi::Handle GdiSurface::bitmapFor(const QImage& image, bool keyed) {
   QImage src = image;
   if (keyed) {
     // Transparent parts become the key colour; the rest is laid over white.
+    const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
     QImage flat(image.size(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+      QRgb* out = reinterpret_cast<QRgb*>(flat.scanLine(y));
       for (int x = 0; x < image.width(); ++x) {
-        QRgb c = image.pixel(x, y);
-        int a = qAlpha(c);
+        const QRgb c = in[x];
+        const int a = qAlpha(c);
         auto over = [a](int v) { return (v * a + 255 * (255 - a)) / 255; };
-        flat.setPixel(x, y, a < 96 ? qRgb(255, 0, 254) : qRgb(over(qRed(c)), over(qGreen(c)), over(qBlue(c))));
+        out[x] = a < 96 ? qRgb(255, 0, 254) : qRgb(over(qRed(c)), over(qGreen(c)), over(qBlue(c)));
       }
+    }
     src = flat;
   }
   gdi::Handle h = gdi::CreateBitmapFromImage(src);

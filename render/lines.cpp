@@ -98,6 +98,7 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
   const int w = PrinterLineWidth;
   const COLORREF k = Default_Ink();
   const bool preview = PreviewDrawing != 0;
+  const bool printing = PrintingInProgress != 0;
   RecordingSurface* meta = RecordingMetafile ? Metafile(RecordingMetafile) : nullptr;
   if (meta) meta->setPen(Pen{PS_SOLID, 0, k});
   const std::int32_t remembered = OwnerAt_Safe(start);
@@ -105,7 +106,7 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
   std::int32_t e = start;
   s.setBrush(Brush{BS_SOLID, 0, 0});
   while (e >= 1 && e <= PointCount) {
-    if (!PrintingInProgress && e > nextCheck) {
+    if (e > nextCheck) {
       s.refresh();
       Let_Events_Run();
       nextCheck = e + 10000;
@@ -119,7 +120,8 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
       if (PointOwner[std::size_t(e)] == t) e = PointCount;
     } else {
       const int style = t >= 0 && std::size_t(t) < TrackStyle.size() ? TrackStyle[std::size_t(t)] : 0;
-      std::int32_t n = (byNumber || style < 17) ? Draw_TrackPolyline(e, setup.a, setup.b)
+      // The railway's ticks sit by its vertices, so its line keeps them all.
+      std::int32_t n = (byNumber || style < 17) ? Draw_TrackPolyline(e, setup.a, setup.b, !byNumber && style == 6)
                                                 : Draw_Areas(e, setup.a, setup.b);
       if (n > 1) {
         const std::int32_t o = PointOwner[std::size_t(e) - 1];
@@ -145,9 +147,18 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
           } else if (style == 6) {
             Railway_Ticks(s, pts, n, w, c);
           }
-          for (const StylePass& pass : Line_Passes(style, c, w, preview)) {
+          const std::vector<StylePass> passes = Line_Passes(style, c, w, preview);
+          for (std::size_t k = 0; k < passes.size(); ++k) {
+            const StylePass& pass = passes[k];
             s.setPen(Pen{pass.penStyle, pass.width, pass.colour});
+            // A styled pen fills its gaps with the white ground; straight after a white
+            // solid pass of its width that fill is on the page already.
+            const bool filled = printing && k > 0 && pass.penStyle != PS_SOLID && passes[k - 1].penStyle == PS_SOLID &&
+                                passes[k - 1].width == pass.width && passes[k - 1].colour == RGBc(255, 255, 255) &&
+                                s.rop() == R2_COPYPEN && !s.backgroundTransparent();
+            if (filled) s.setBackgroundTransparent(true);
             s.polyline(pts, n);
+            if (filled) s.setBackgroundTransparent(false);
           }
           if (meta) {
             if (style < 17 || style > 32 || ImageModifyMode) {

@@ -92,6 +92,7 @@ class Surface {
   const FontSpec& font() const { return font_; }
   COLORREF textColour() const { return textColour_; }
   int rop() const { return rop_; }
+  bool backgroundTransparent() const { return transparent_; }
 
   virtual void polyline(const Px* points, int count) = 0;
   virtual void polygon(const Px* points, int count) = 0;  // alternate filling

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QSet>
 #include <QImage>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <cmath>
 
 #include "core/data.h"
@@ -14,6 +18,7 @@
 #include "platform/printer/printer.h"
 #include "print/map_print.h"
 #include "print/print_state.h"
+#include "mainwindow/seams.h"
 #include "render/layers.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
@@ -192,6 +197,54 @@ TEST_F(MapPrintTest, EveryPathPutsTheViewAndTheSurfaceBack) {
       g.write("old");
     }
   }
+}
+
+// Counts the input that reaches it.
+struct InputCounter : QWidget {
+  int input = 0;
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) ++input;
+    return QWidget::event(e);
+  }
+};
+
+TEST_F(MapPrintTest, EscapeDuringTheTrackLayerStopsThePageOtherInputWaits) {
+  std::vector<P> walk;
+  for (int i = 0; i < 30000; ++i) walk.push_back({-0.05 + (i % 7) * 0.001, -0.09 + i * 0.000006});
+  Add_Track(QStringLiteral("T"), 1, walk);
+  InputCounter window;
+  render::Hooks().processEvents = [] { QCoreApplication::processEvents(); };
+  struct Case {
+    Qt::Key key;
+    bool sent;
+  } const cases[] = {{Qt::Key_Escape, false}, {Qt::Key_A, true}};
+  for (const Case& c : cases) {
+    int abortAtRedraw = 1;
+    Print_Watch().step = [&](const QString& s) {
+      if (s == QLatin1String("tracks")) {
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier));
+        QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
+                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+      }
+      if (s == QLatin1String("redraw")) abortAtRedraw = AbortRequested;
+    };
+    dialogs.Clear();
+    window.input = 0;
+    SelectedPointCount = 1;
+    EXPECT_EQ(Imprime(0, -1), c.sent) << c.key;
+    EXPECT_EQ(window.input, 0) << "no input reaches the program while the page is drawn";
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(DrawingInProgress, 0);
+    EXPECT_EQ(mwlink::DrawingInProgress, 0);
+    EXPECT_EQ(AbortRequested, 0);
+    EXPECT_EQ(SelectedPointCount, c.sent ? 1 : 0);
+    EXPECT_EQ(QFile::exists(pdf()), c.sent);
+    if (!c.sent) {
+      EXPECT_EQ(abortAtRedraw, 0) << "the map's own redraw runs whole";
+    }
+    QFile::remove(pdf());
+  }
+  render::Hooks().processEvents = nullptr;
 }
 
 TEST_F(MapPrintTest, AStoredLineWidthZeroPrintsAsOne) {

@@ -44,11 +44,20 @@ TEST_F(Builders, CloseTrackPointsMergeUnlessPrinting) {
   EXPECT_EQ(Draw_TrackPolyline(start, a, b), 2);
   EXPECT_EQ(VisiblePointCount, 1);
   EXPECT_EQ(VisiblePoints[1], 4);
+  // The printer keeps points a pixel or so apart that the screen merges; only the one on
+  // the pixel of the point before adds nothing.
+  Reset_Data_Arrays();
+  TrackCount = PointCount = 0;
+  Add_Track({{0.5, 0.5}, {0.49999, 0.50001}, {0.5012, 0.5}, {0.5012, 0.5012}, {0.7, 0.7}});
+  start = 1;
+  EXPECT_EQ(Draw_TrackPolyline(start, a, b), 2);
   PrintingInProgress = -1;
   VisiblePointCount = 0;
   start = 1;
   EXPECT_EQ(Draw_TrackPolyline(start, a, b), 4);
   EXPECT_EQ(VisiblePointCount, 0);
+  start = 1;
+  EXPECT_EQ(Draw_TrackPolyline(start, a, b, true), 5) << "every point when the vertices matter";
   PrintingInProgress = 0;
 }
 

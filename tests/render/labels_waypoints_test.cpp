@@ -215,7 +215,7 @@ TEST_F(Printing, PrinterLabelsScaleByResolutionAndMakeAFontEach) {
   EXPECT_EQ(rec->fonts[size_t(t[0]->font)].height, -6);
 }
 
-TEST_F(Printing, TrackLayerMakesNoAbortCheckWhilePrintingRoutesStillDo) {
+TEST_F(Printing, TrackAndRouteLayersLetEventsRunWhilePrinting) {
   std::vector<LatLon> pts;
   for (int i = 0; i < 50000; ++i) pts.push_back({0.3 + (i % 2) * 0.01, 0.1 + i * 0.000016});
   Add_Track(pts);
@@ -227,8 +227,9 @@ TEST_F(Printing, TrackLayerMakesNoAbortCheckWhilePrintingRoutesStillDo) {
   PrintingInProgress = -1;
   std::int32_t start = 1;
   Draw_Lines(start, 0);
-  EXPECT_EQ(checks, 0);
+  EXPECT_EQ(checks, 4) << "every 10000 track points, so that Esc can stop the page";
   EXPECT_EQ(start, 50001);
+  checks = 0;
   Draw_Routes(start, 0);
   EXPECT_GE(checks, 2);
   PrintingInProgress = 0;
