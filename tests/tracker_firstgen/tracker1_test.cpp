@@ -27,6 +27,8 @@
 #include "tracker/firstgen/firstgen_codec.h"
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/server/server_address.h"
+#include "tracker/server/server_core.h"
+#include "tracker/server/tracker_server.h"
 #include "tracker/server/vehicle_register.h"
 
 namespace {
@@ -335,6 +337,88 @@ TEST_F(Tracker1Test, TheServerButtonsOpenTheWindowThroughTheRoutineTable) {
   Outside("Show:tracker1", {0});
   ASSERT_TRUE(Tracker1_Window());
   EXPECT_EQ(Tracker1_Window()->LinkKind, tracker1::kTones);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tracker1Test, AbortDuringTheCallResetsTheWindow) {
+  Modem m;
+  m.port.onWrite = [&m, inner = m.port.onWrite](const QByteArray& w) {
+    if (!w.startsWith("ATD")) inner(w);
+  };
+  tracker1* w = open(tracker1::kTones);
+  w->Text1->setText("5551");
+  w->Text2->setText("989898");
+  bool pressed = false;
+  m.clock.onEvents = [&, inner = m.clock.onEvents] {
+    inner();
+    if (!pressed && m.clock.now > 1005) {
+      pressed = true;
+      EXPECT_TRUE(w->Command2->isEnabled());
+      EXPECT_FALSE(w->Command4->isEnabled());
+      w->Command2->click();
+    }
+  };
+  dialogs.Answer_Message(MsgAnswer::Yes);
+  w->Command4->click();
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(w->Status_Text(), "\r\nCommunication Aborted!");
+  EXPECT_EQ(LinkAbortRequested, 0);
+  EXPECT_TRUE(w->Command4->isEnabled());
+  EXPECT_FALSE(w->Command2->isEnabled());
+  EXPECT_TRUE(w->Command3->isEnabled());
+  EXPECT_EQ(LiveSource, 6);
+}
+
+TEST_F(Tracker1Test, ServerAddressSmsClosesTheWindowWhenAsked) {
+  Modem m;
+  ModemCloseWindow = -1;
+  QPointer<tracker1> w = open(tracker1::kSms);
+  EXPECT_TRUE(w->Check3->isChecked());
+  w->Text1->setText("12345");
+  w->Text2->setText("989898");
+  dialogs.Answer_Message(MsgAnswer::Yes);
+  w->Command4->click();
+  ASSERT_FALSE(m.port.writes.empty());
+  EXPECT_TRUE(m.port.writes[0].startsWith(
+      "AT+SMSSEND=\"12345\",\"" + Build_Server_SMS_Text("989898", "10.0.0.7", 56000)->toLatin1() + "\""));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_EQ(LiveSource, 0);
+}
+
+TEST_F(Tracker1Test, ClosingAfterARegisterChangeRebuildsTheRunningServersTable) {
+  Modem m;
+  ServerTransport t;
+  t.write = [](SessionId, QByteArrayView) { return true; };
+  t.close = [](SessionId) {};
+  TrackerServerCore core(t, ServerHost{});
+  Running_Tracker_Server() = &core;
+  GprsServerRunning = -1;
+  for (bool change : {false, true}) {
+    tracker1* w = open(tracker1::kTones);
+    if (change) vehicle(w, "Zulu", "5551", "271828");
+    w->Command3->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(core.Vehicles().size(), change ? 1u : 0u);
+  }
+  GprsServerRunning = 0;
+  Running_Tracker_Server() = nullptr;
+}
+
+TEST_F(Tracker1Test, Screenshot) {
+  if (qEnvironmentVariableIsEmpty("QLR_SCREENSHOTS")) GTEST_SKIP() << "set QLR_SCREENSHOTS to a folder";
+  Modem m;
+  for (int kind : {tracker1::kTones, tracker1::kSms}) {
+    tracker1* w = open(kind);
+    vehicle(w, "Zulu", "5551", "271828");
+    if (kind == tracker1::kSms) w->Command10->click();
+    QCoreApplication::processEvents();
+    w->grab().save(qEnvironmentVariable("QLR_SCREENSHOTS") + QStringLiteral("/tracker1-%1.png").arg(kind));
+    delete w;
+  }
 }
 
 }  // namespace
