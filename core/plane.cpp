@@ -137,15 +137,6 @@ bool Clip_Segment_To_View(double& x1, double& y1, double& x2, double& y2, double
   return true;
 }
 
-void Clamp_Coordinates(double& longitude, double& latitude) {
-  if (longitude < -180) longitude = -180;
-  else if (longitude > 180) longitude = 180;
-  else if (std::fabs(longitude) < 1e-13) longitude = 0;
-  if (latitude < -90) latitude = -90;
-  else if (latitude > 90) latitude = 90;
-  else if (std::fabs(latitude) < 1e-13) latitude = 0;
-}
-
 bool Validate_Image_Rectangle(double west, double north, double east, double south,
                               std::int16_t& message) {
   std::int16_t number = 0;

@@ -3,6 +3,7 @@
 // routines. Coordinates are degrees or screen units as the caller uses them; x is the
 // longitude or column, y the latitude or row.
 
+#include <cmath>
 #include <cstdint>
 
 // The truncated pi every angle conversion of the program uses; results rounded down to
@@ -29,8 +30,16 @@ double Distance_To_Line(double& px, double& py, double x1, double y1, double x2,
 bool Clip_Segment_To_View(double& x1, double& y1, double& x2, double& y2, double& west,
                           double& east, double& south, double& north);
 
-// Limits a position to -180..180 and -90..90; magnitudes under 1e-13 become 0.
-void Clamp_Coordinates(double& longitude, double& latitude);
+// Limits a position to -180..180 and -90..90; magnitudes under 1e-13 become 0. Inline: file
+// readers run it on every point.
+inline void Clamp_Coordinates(double& longitude, double& latitude) {
+  if (longitude < -180) longitude = -180;
+  else if (longitude > 180) longitude = 180;
+  else if (std::fabs(longitude) < 1e-13) longitude = 0;
+  if (latitude < -90) latitude = -90;
+  else if (latitude > 90) latitude = 90;
+  else if (std::fabs(latitude) < 1e-13) latitude = 0;
+}
 
 // The placement of an image: false with the number of the message to show when the
 // rectangle is inverted, of an odd shape or too small.

@@ -10,7 +10,7 @@ struct FileHooks {
   std::function<void()> gridDisplayChanged;      // grid buttons and read-outs after a file's grid
   // Tests only: runs between the native reader's check pass and its decode pass.
   std::function<void()> betweenNativeReadPasses;
-  qsizetype nativeReadBuffer = 4 << 20;  // bytes of the native reader's one buffer
+  qsizetype nativeReadBuffer = 256 << 10;  // bytes of the native reader's buffer (fits a core's cache)
 };
 
 FileHooks& File_Hooks();

@@ -724,9 +724,12 @@ bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
   const size_t first = size_t(PointCount) + 1;
   // Converted here unless the datum changes first (then once it has, at the commit).
   c.decodedConverted = !c.takeDatum;
-  const bool convert = c.decodedConverted;
+  const bool convert = c.decodedConverted, shift = c.fileDatum != CurrentDatum;
   const qsizetype perChunk = std::max<qsizetype>(1, File_Hooks().nativeReadBuffer / NativeTrackPointSize);
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(perChunk * NativeTrackPointSize)]);
+  // The sampled ranges the check pass took its CRC of, met again in file order.
+  const std::vector<NativeByteRange> samples = Native_Track_Samples(qint64(n) * NativeTrackPointSize);
+  size_t sample = 0;
   std::int32_t done = 0;
   std::uint32_t crc = 0;
   bool ok = buffer && file.seek(d.trackPointOffset);
@@ -743,13 +746,21 @@ bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
       ok = false;
       break;
     }
-    crc = libdeflate_crc32(crc, buffer.get(), size_t(want));
+    const qint64 from = qint64(done) * NativeTrackPointSize, to = from + want;
+    for (; sample < samples.size() && samples[sample].begin < to; ++sample) {
+      const qint64 b = std::max(samples[sample].begin, from), e = std::min(samples[sample].end, to);
+      crc = libdeflate_crc32(crc, buffer.get() + (b - from), size_t(e - b));
+      if (samples[sample].end > to) break;  // the rest of it is in the next chunk
+    }
     const char* record = buffer.get();
     for (qsizetype i = 0; i < records; ++i, record += NativeTrackPointSize) {
       const NativeTrackPoint p = Native_Track_Point(record);
       const size_t k = first + size_t(done) + size_t(i);
       double lat = p.lat, lon = p.lon;
-      if (convert) convertPosition(c, lat, lon, true);
+      if (convert && hasPosition(lat, lon)) {
+        Clamp_Coordinates(lon, lat);
+        if (shift) qlrlib::ConvDatum(&lat, &lon, c.fileDatum, CurrentDatum);
+      }
       PointLat[k] = lat;
       PointLon[k] = lon;
       PointTime[k] = p.time;
@@ -775,9 +786,10 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
   if (BatchConversionMode) newDocument = false;
   progress(0);
 
-  // Two passes over one open file: the check pass reads it all and keeps everything but the
-  // track points; the decode pass reads those again into the arrays. The file must be the
-  // same in both, or it is taken as damaged.
+  // Two passes over one open file: the check pass reads and checks it all (of the track
+  // points, which any bytes make, only their room and a CRC of samples) and keeps everything
+  // but the track points; the decode pass reads those into the arrays. The file must be the
+  // same in both (identity, size, times, the samples' CRC), or it is taken as damaged.
   QFile file(CurrentFileName);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     Show_File_Error(file.errorString());

@@ -146,10 +146,19 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
       // Records of one size: the room for all of them is the whole check they need.
       d.trackPointOffset = in.pos();
       d.deferredTrackPoints = std::int32_t(n);
-      if constexpr (requires { in.skipChecksummed(1); })
-        d.trackPointCrc = in.skipChecksummed(qsizetype(n) * kTrackPointSize);
-      else
-        in.skip(qsizetype(n) * kTrackPointSize);
+      const qsizetype block = qsizetype(n) * kTrackPointSize;
+      in.need(block);
+      if constexpr (requires { in.skipChecksummed(1); }) {
+        qint64 at = 0;
+        for (const NativeByteRange& r : Native_Track_Samples(block)) {
+          in.skip(qsizetype(r.begin - at));
+          d.trackPointCrc = in.skipChecksummed(qsizetype(r.end - r.begin), d.trackPointCrc);
+          at = r.end;
+        }
+        in.skip(block - qsizetype(at));
+      } else {
+        in.skip(block);
+      }
     } else {
       d.trackPoints.resize(n);
       for (NativeTrackPoint& p : d.trackPoints) {
@@ -288,6 +297,18 @@ void readBodyLegacy(In& in, NativeDocument& d) {
 }
 
 }  // namespace
+
+std::vector<NativeByteRange> Native_Track_Samples(qint64 blockBytes) {
+  constexpr qint64 kStripe = 1 << 20, kSample = 4 << 10;
+  std::vector<NativeByteRange> ranges;
+  if (blockBytes <= 0) return ranges;
+  for (qint64 s = 0; s < blockBytes; s += kStripe) ranges.push_back({s, std::min(s + kSample, blockBytes)});
+  const NativeByteRange tail{std::max<qint64>(0, blockBytes - kSample), blockBytes};
+  while (!ranges.empty() && ranges.back().begin >= tail.begin) ranges.pop_back();
+  if (!ranges.empty() && ranges.back().end >= tail.begin) ranges.back().end = tail.end;
+  else ranges.push_back(tail);
+  return ranges;
+}
 
 NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header) {
   binio::Reader in(bytes);

@@ -128,11 +128,19 @@ struct NativeDocument {
   // With the track points left in the bytes: where their records start, and how many.
   qsizetype trackPointOffset = 0;
   std::int32_t deferredTrackPoints = 0;
-  std::uint32_t trackPointCrc = 0;  // CRC-32 of those records as the stream passed them
+  std::uint32_t trackPointCrc = 0;  // CRC-32 of their sampled ranges, as the stream passed them
   std::vector<NativeTrackHeader> trackHeaders;
   std::vector<NativeRoutePoint> routePoints;
   std::vector<NativeLongName> longNames;
 };
+
+// The ranges of the track-point block (offsets from its start) whose CRC-32 both reading
+// passes compare: the first 4 KiB of every MiB and the last 4 KiB, ascending and disjoint.
+// The check pass then reads a few hundred KiB of the block, not all of it.
+struct NativeByteRange {
+  qint64 begin = 0, end = 0;
+};
+std::vector<NativeByteRange> Native_Track_Samples(qint64 blockBytes);
 
 enum class NativeParse { Ok, BadSignature, NewerVersion, Damaged };
 
@@ -143,7 +151,8 @@ NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header);
 // decode straight into the data arrays.
 NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc, bool deferTrackPoints = false);
 // The same over an open file of the given size, passed through one buffer of bufferBytes;
-// the track points of a version 211 file are always left in the file (with their CRC-32).
+// the track points of a version 211 file are always left in the file (with the CRC-32 of
+// their samples).
 NativeParse Parse_Native_Stream(QIODevice& file, qint64 size, NativeDocument& doc, qsizetype bufferBytes);
 // Version 211 bytes of a document, encoded into one buffer of the file's size; the track
 // points come from columns when given (the document then holds none).

@@ -38,7 +38,7 @@ void StreamReader::fill(qsizetype n) {
   len_ += got;
 }
 
-void StreamReader::raw(void* p, qsizetype n) {
+void StreamReader::rawAcrossRefill(void* p, qsizetype n) {
   need(n);
   fill(n);
   std::memcpy(p, buffer_.get() + at_, size_t(n));
@@ -57,7 +57,7 @@ void StreamReader::skip(qsizetype n) {
   len_ = at_ = 0;
 }
 
-QByteArray StreamReader::bytes(qsizetype n) {
+QByteArray StreamReader::bytesAcrossRefill(qsizetype n) {
   need(n);
   QByteArray out(n, Qt::Uninitialized);
   const qsizetype first = std::min(n, held());

@@ -8,6 +8,7 @@
 
 #include <QIODevice>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace binio {
@@ -30,7 +31,14 @@ class StreamReader {
   double f64() { double v; raw(&v, 8); return v; }
   bool boolean() { return i16() != 0; }
   void skip(qsizetype n);
-  QByteArray bytes(qsizetype n);
+  QByteArray bytes(qsizetype n) {
+    if (n >= 0 && n <= held()) {
+      QByteArray b(buffer_.get() + at_, n);
+      at_ += n;
+      return b;
+    }
+    return bytesAcrossRefill(n);
+  }
   QByteArray text(int n) { return bytes(n); }
   QByteArray string() { const std::uint16_t n = std::uint16_t(i16()); return bytes(n); }
   // Passes over n bytes and returns the CRC-32 of them (continuing `crc`).
@@ -39,7 +47,16 @@ class StreamReader {
  private:
   qsizetype held() const { return len_ - at_; }
   void fill(qsizetype n);  // at least n bytes (n up to the buffer's size) held
-  void raw(void* p, qsizetype n);
+  void raw(void* p, qsizetype n) {
+    if (n <= held()) {  // bytes held are inside the file: no further check needed
+      std::memcpy(p, buffer_.get() + at_, size_t(n));
+      at_ += n;
+      return;
+    }
+    rawAcrossRefill(p, n);
+  }
+  void rawAcrossRefill(void* p, qsizetype n);
+  QByteArray bytesAcrossRefill(qsizetype n);
   void readExactly(char* to, qsizetype n);  // from the device, past the buffer
 
   QIODevice& device_;

@@ -396,6 +396,7 @@ TEST_F(NativeFile, AnyBufferSizeReadsTheSameData) {
   Reset_Store();
   ASSERT_TRUE(readFrom("doc.qlr", true));
   const QString reference = snapshot();
+  const qsizetype usual = File_Hooks().nativeReadBuffer;
   for (qsizetype buffer : {16, 17, 25, 26, 63, 100, 4096}) {
     File_Hooks().nativeReadBuffer = buffer;
     Reset_Store();
@@ -403,7 +404,7 @@ TEST_F(NativeFile, AnyBufferSizeReadsTheSameData) {
     EXPECT_STORE_OK();
     EXPECT_EQ(snapshot(), reference) << buffer;
   }
-  File_Hooks().nativeReadBuffer = 4 << 20;
+  File_Hooks().nativeReadBuffer = usual;
   EXPECT_EQ(writeTo("again.qlr"), a);
   EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -472,6 +473,62 @@ TEST_F(NativeFile, FileChangedBetweenTheTwoPassesChangesNothing) {
     ASSERT_EQ(dialogs.shown().size(), 1u) << c.what;
     EXPECT_TRUE(dialogs.shown()[0].message.text.contains("Invalid File!")) << c.what;
   }
+}
+
+TEST(NativeTrackSamples, AscendingDisjointAndHoldingBothEnds) {
+  constexpr qint64 MiB = 1 << 20;
+  for (qint64 size : {qint64(1), qint64(4096), qint64(4097), MiB, MiB + 100, MiB + 5000, 3 * MiB + 5}) {
+    const std::vector<NativeByteRange> r = Native_Track_Samples(size);
+    ASSERT_FALSE(r.empty()) << size;
+    EXPECT_EQ(r.front().begin, 0) << size;
+    EXPECT_EQ(r.back().end, size) << size;
+    EXPECT_LE(r.back().begin, std::max<qint64>(0, size - 4096)) << size;
+    for (size_t i = 0; i < r.size(); ++i) {
+      EXPECT_LT(r[i].begin, r[i].end) << size;
+      if (i > 0) EXPECT_LT(r[i - 1].end, r[i].begin) << size;
+    }
+    qint64 sampled = 0;
+    for (const NativeByteRange& x : r) sampled += x.end - x.begin;
+    EXPECT_LE(sampled, ((size + MiB - 1) / MiB + 1) * 4096) << size;
+    for (qint64 s = 0; s < size; s += MiB)
+      EXPECT_TRUE(std::any_of(r.begin(), r.end(), [s](const NativeByteRange& x) { return x.begin <= s && s < x.end; }))
+          << size << " " << s;
+  }
+  EXPECT_TRUE(Native_Track_Samples(0).empty());
+}
+
+// A block of track points over several MiB: the samples fall across the chunks of the
+// decode pass, and a change in a later sample is still seen.
+TEST_F(NativeFile, LargeTrackBlockReadsInChunksAndSeesChanges) {
+  Add_Track(100000, 1);
+  const QByteArray a = writeTo("big.qlr");
+  Reset_Store();
+  ASSERT_TRUE(readFrom("big.qlr", true));
+  const QString reference = snapshot();
+  const qsizetype usual = File_Hooks().nativeReadBuffer;
+  for (qsizetype buffer : {4096, 100003, 1 << 20}) {
+    File_Hooks().nativeReadBuffer = buffer;
+    Reset_Store();
+    ASSERT_TRUE(readFrom("big.qlr", true)) << buffer;
+    EXPECT_EQ(snapshot(), reference) << buffer;
+  }
+  NativeDocument parsed;
+  ASSERT_EQ(Parse_Native_File(a, parsed, true), NativeParse::Ok);
+  QByteArray changed = a;
+  changed[parsed.trackPointOffset + 2 * (1 << 20) + 100] ^= 0x01;
+  File_Hooks().betweenNativeReadPasses = [&] {
+    QFile f(dir.filePath("big.qlr"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(changed);
+  };
+  Reset_Store();
+  dialogs.Clear();
+  EXPECT_FALSE(readFrom("big.qlr", true));
+  File_Hooks().betweenNativeReadPasses = nullptr;
+  File_Hooks().nativeReadBuffer = usual;
+  EXPECT_EQ(PointCount, 0);
+  EXPECT_STORE_OK();
+  ASSERT_EQ(dialogs.shown().size(), 1u);
 }
 
 // Older versions, built from their record tables.
