@@ -124,7 +124,10 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
 
 void MapArea::clearSurface() {
   const QSize size = this->size().expandedTo(QSize(1, 1));
-  if (surface_.size() != size) surface_ = QImage(size, QImage::Format_RGB32);
+  if (surface_.size() != size) {
+    releasePainter(false);
+    surface_ = QImage(size, QImage::Format_RGB32);
+  }
   surface_.fill(colourOf(MapBackColor));
 }
 

@@ -26,6 +26,7 @@ class MapArea : public QWidget {
   Q_OBJECT
  public:
   explicit MapArea(QWidget* parent);
+  ~MapArea() override;
   QImage& surface() { return surface_; }
   void clearSurface();   // to the map background colour
 
@@ -41,6 +42,8 @@ class MapArea : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
+  // Ends the window painter's open drawing on surface_ (gone: the painter goes too).
+  void releasePainter(bool gone);
   QImage surface_;
 };
 

@@ -60,12 +60,6 @@ class Drawing : public MapToolsTest {
     ToolArmed = -1;
   }
 
-  void TearDown() override {
-    // The window's painter lets go of its picture before the window goes.
-    render::Set_Window_Image(nullptr);
-    render::MapSurface = nullptr;
-    MapToolsTest::TearDown();
-  }
 
   // Two tracks, one route of three stops and two waypoints.
   static void Base(bool routes = true) {

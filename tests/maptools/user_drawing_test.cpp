@@ -24,12 +24,6 @@ class UserDrawChild : public MapToolsTest {
  protected:
   MainForm* f_ = nullptr;
 
-  void TearDown() override {
-    // The window's painter lets go of its picture before the window goes.
-    render::Set_Window_Image(nullptr);
-    render::MapSurface = nullptr;
-    MapToolsTest::TearDown();
-  }
   void xdo(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
