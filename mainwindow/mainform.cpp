@@ -1031,7 +1031,7 @@ void Install_Main_Window_Hooks() {
   Install_Image_Services();
   Install_Tool_Windows();
   Install_Table_Windows(Resource_Picture);
-  Install_Profile();
+  Install_Profile(Resource_Picture);
   Install_Reverse_Reorder_Commands();
   Install_Drawing_Tools();
   Install_Vector_Map_Services();

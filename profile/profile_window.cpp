@@ -1,7 +1,6 @@
 #include "profile/profile_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -133,19 +132,34 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   HScroll1 = bar(Qt::Horizontal, 0), VScroll1 = bar(Qt::Vertical, 0);
   HScroll2 = bar(Qt::Horizontal, 16383), VScroll2 = bar(Qt::Vertical, 16383);
   Command1 = new QToolButton(this);
+  Command1->setIconSize(QSize(16, 16));
   connect(Command1, &QToolButton::clicked, this, [this] { Toggle_Panel(); });
   Frame1 = new QFrame(this);
   Text1 = new QPlainTextEdit(Frame1);
   Text2 = new QPlainTextEdit(Frame1);
   for (QPlainTextEdit* t : {Text1, Text2}) t->setReadOnly(true);
-  Check1 = new QCheckBox(Frame1);
+  // A picture a command: the map's own where the command is the same (general view, zoom,
+  // exit), the profile's for the rest. Without a picture source a short text stands in.
+  auto face = [](QToolButton* b, int picture, const char* stand_in) {
+    const QIcon icon = Profile_Picture_Source() ? Profile_Picture_Source()(picture) : QIcon();
+    if (icon.isNull()) {
+      b->setText(QLatin1String(stand_in));
+    } else {
+      b->setIcon(icon);
+      b->setIconSize(QSize(20, 20));
+    }
+  };
+  Check1 = new QToolButton(Frame1);
+  Check1->setCheckable(true);
+  face(Check1, 2107, "<>");
   Check1->setToolTip(text(391));
-  connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+  connect(Check1, &QToolButton::clicked, this, [this] { Check1_Click(); });
   static const int kTips[11] = {155, 153, 154, 159, 386, 387, 388, 389, 24, 390, 354};
+  static const int kPictures[11] = {1006, 1008, 1009, 2100, 2101, 2102, 2103, 2104, 2005, 2105, 2106};
   static const char* const kFaces[11] = {"[ ]", "+", "-", "#", "R", "M", "=", "?", "X", "W", "!"};
   for (int i = 0; i < 11; ++i) {
     Command2[size_t(i)] = new QToolButton(Frame1);
-    Command2[size_t(i)]->setText(QLatin1String(kFaces[i]));
+    face(Command2[size_t(i)], kPictures[i], kFaces[i]);
     Command2[size_t(i)]->setToolTip(text(kTips[i]));
     connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });
   }
@@ -175,6 +189,7 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   Image1->hide();
   Image1->installEventFilter(this);
   if (ProfileMaximized == 0) Frame1->hide();
+  Set_Corner_Picture();
   for (QWidget* c : std::initializer_list<QWidget*>{HScroll1, VScroll1, HScroll2, VScroll2, Command1, Text1, Text2, Check1})
     c->installEventFilter(this);
   for (QToolButton* b : Command2) b->installEventFilter(this);
@@ -329,7 +344,16 @@ void ProfileWindow::Toggle_Panel() {
     resize(width(), height() + panelH);
   }
   Arrange_Profile_Controls();
+  Set_Corner_Picture();
   Picture1->setFocus();
+}
+
+// The corner button shows whether the panel is shown.
+void ProfileWindow::Set_Corner_Picture() {
+  const bool shown = !Frame1->isHidden();
+  const QIcon icon = Profile_Picture_Source() ? Profile_Picture_Source()(shown ? 2108 : 2109) : QIcon();
+  Command1->setIcon(icon);
+  Command1->setText(icon.isNull() ? QLatin1String(shown ? "v" : "^") : QString());
 }
 
 void ProfileWindow::Redraw_Profile(bool flag) {
@@ -827,7 +851,13 @@ void ProfileWindow::Export_Profile_Metafile() {
   gdi::DeleteMetaFile(mf);
 }
 
-void Install_Profile() {
+std::function<QIcon(int)>& Profile_Picture_Source() {
+  static std::function<QIcon(int)> source;
+  return source;
+}
+
+void Install_Profile(std::function<QIcon(int)> picture) {
+  if (picture) Profile_Picture_Source() = std::move(picture);
   Set_Outside(QStringLiteral("Show:profile"), [](const QVariantList&) {
     Show_Profile_Window(QApplication::activeWindow());
     return 0;

@@ -3,14 +3,15 @@
 // with labels, waypoint marks, a read-out under the pointer), pan and zoom bars, the panel
 // of statistics and commands, and the export of the chart to the map as a metafile image.
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/gdi/gdi.h"
 
-class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -50,7 +51,7 @@ class ProfileWindow : public QWidget {
   QToolButton* Command1;
   QFrame *Frame1, *Frame2;
   QPlainTextEdit *Text1, *Text2;
-  QCheckBox* Check1;
+  QToolButton* Check1;  // "Reverse Profile", a picture that stays down
   std::array<QToolButton*, 11> Command2{};
   QComboBox* Combo1;
   QLabel* Image1;
@@ -74,6 +75,7 @@ class ProfileWindow : public QWidget {
   void Draw_Profile_Axes();
   void Show_Statistics();
   void Toggle_Panel();
+  void Set_Corner_Picture();
   void scrollMoved(QScrollBar* bar, bool dragging);
   QImage chart_;
   gdi::Handle dc_ = 0;
@@ -86,5 +88,8 @@ class ProfileWindow : public QWidget {
 ProfileWindow* Open_Profile_Window();
 // Shows the window (one instance), owned by the main window.
 void Show_Profile_Window(QWidget* owner);
-// Installs "Show:profile", "Draw_Trilha_Marcada" and the live feed of navigation.
-void Install_Profile();
+// The buttons' pictures by resource number (set by the main window; none: text faces).
+std::function<QIcon(int)>& Profile_Picture_Source();
+// Installs "Show:profile", "Draw_Trilha_Marcada" and the live feed of navigation, and the
+// picture source when one is given.
+void Install_Profile(std::function<QIcon(int)> picture = nullptr);

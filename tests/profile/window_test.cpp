@@ -2,6 +2,7 @@
 // map as a placeable metafile checked by outside readers.
 
 #include <QCheckBox>
+#include <set>
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/undo.h"
+#include "mainwindow/toolbars.h"
 #include "maptools/fixture.h"
 #include "platform/app/picture.h"
 #include "profile/profile_data.h"
@@ -282,6 +284,43 @@ TEST_F(ProfileWindowTest, FastCurveDrawsTheSamePixels) {
     // The curve was drawn at all.
     EXPECT_NE(w->Chart_Image().pixel(0, 0), 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every command shows a picture of its own under its tool tip; the corner button's picture
+// tells whether the panel is shown.
+TEST_F(ProfileWindowTest, ButtonsShowPicturesUnderTheirTips) {
+  Profile_Picture_Source() = Resource_Picture;
+  ProfileWindow* w = open();
+  auto face = [](QAbstractButton* b) {
+    const QImage i = b->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    return QByteArray(reinterpret_cast<const char*>(i.constBits()), int(i.sizeInBytes()));
+  };
+  const std::pair<QAbstractButton*, const char*> table[] = {
+      {w->Command2[0], "General View"}, {w->Command2[1], "Zoom in"}, {w->Command2[2], "Zoom out"},
+      {w->Command2[3], "Grid"}, {w->Command2[4], "Copy to Report Window"}, {w->Command2[5], "Send Profile to Main Map"},
+      {w->Command2[6], "Recalculate"}, {w->Command2[7], "Search Tracks/Routes"}, {w->Command2[8], "Exit"},
+      {w->Command2[9], "Show Nearest Waypoints"}, {w->Command2[10], "Mark Waypoint"}, {w->Check1, "Reverse Profile"},
+  };
+  std::set<QByteArray> faces;
+  for (const auto& [button, tip] : table) {
+    EXPECT_FALSE(button->icon().isNull()) << tip;
+    EXPECT_TRUE(button->text().isEmpty()) << tip;
+    EXPECT_EQ(button->toolTip(), tip);
+    faces.insert(face(button));
+  }
+  EXPECT_EQ(faces.size(), std::size(table));  // no two alike
+  EXPECT_TRUE(w->Check1->isCheckable());
+  ASSERT_FALSE(w->Command1->icon().isNull());
+  const QByteArray shown = face(w->Command1);
+  w->Command1->click();
+  EXPECT_EQ(ProfileMaximized, 0);
+  EXPECT_NE(face(w->Command1), shown);
+  w->Command1->click();
+  EXPECT_EQ(face(w->Command1), shown);
 }
 
 }  // namespace
