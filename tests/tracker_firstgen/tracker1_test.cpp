@@ -18,6 +18,7 @@
 #include "../receivers/fake_port.h"
 #include "app.h"
 #include "commands/outside.h"
+#include "core/scramble.h"
 #include "files/keyed_list.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
@@ -179,6 +180,25 @@ TEST_F(Tracker1Test, PhoneBookKeepsPasswordsOutOfTheFile) {
   EXPECT_TRUE(w->Command10->isVisibleTo(w));
 }
 
+TEST_F(Tracker1Test, ALegacyPasswordLeavesTheLineAtTheFirstChange) {
+  QDir().mkpath(dir.path());
+  QFile f(Keyed_List_Path());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[QLRTRACKER]\r\n10|Old|5551|" + Scramble_Text("424242", false).toLatin1() + "|12|77\r\n1|short|line\r\n");
+  f.close();
+  Modem m;
+  tracker1* w = open(tracker1::kTones);
+  ASSERT_EQ(w->ListView1->topLevelItemCount(), 1);
+  EXPECT_EQ(w->Text2->text(), "424242");
+  EXPECT_EQ(w->Text3->text(), "77");
+  w->Check1->setChecked(true);
+  w->Command6->click();  // Change, the fields as shown
+  const QByteArray ini = file(Keyed_List_Path());
+  EXPECT_TRUE(ini.contains("10|Old|5551||12|77|89|1")) << ini.constData();
+  EXPECT_TRUE(ini.contains("1|short|line"));
+  EXPECT_EQ(Vehicle_Password(VehicleRecord{10}), "424242");
+}
+
 TEST_F(Tracker1Test, NothingIsSentUntilTheUserConfirmsTheAddress) {
   Modem m;
   tracker1* w = open(tracker1::kTones);
@@ -337,6 +357,16 @@ TEST_F(Tracker1Test, TheServerButtonsOpenTheWindowThroughTheRoutineTable) {
   Outside("Show:tracker1", {0});
   ASSERT_TRUE(Tracker1_Window());
   EXPECT_EQ(Tracker1_Window()->LinkKind, tracker1::kTones);
+  delete Tracker1_Window();
+  // While navigation runs the user is asked first; No leaves it running and opens nothing.
+  LiveSource = 1;
+  dialogs.Answer_Message(MsgAnswer::No);
+  Outside("Show:tracker1", {1});
+  EXPECT_FALSE(Tracker1_Window());
+  EXPECT_EQ(LiveSource, 1);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.shown()[0].message.text.contains("Real-Time Navigation"));
+  LiveSource = 0;
 }
 
 }  // namespace
