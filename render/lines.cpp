@@ -89,6 +89,27 @@ void Railway_Ticks(Surface& s, const Px* pts, int n, int w, COLORREF c) {
   }
 }
 
+// The stretches of a printed line that can reach the page: segments lying wholly beyond
+// one edge of the page, by more than the widest pen reaches, are left out. Only for solid
+// pens, whose look does not depend on the length of line drawn before.
+void On_Page_Runs(const Px* pts, int n, int width, int height, int margin, std::vector<std::pair<int, int>>& runs) {
+  runs.clear();
+  auto off = [&](const Px& a, const Px& b) {
+    return (a.x < -margin && b.x < -margin) || (a.x > width + margin && b.x > width + margin) ||
+           (a.y < -margin && b.y < -margin) || (a.y > height + margin && b.y > height + margin);
+  };
+  int first = -1;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (off(pts[k], pts[k + 1])) {
+      if (first >= 0) runs.emplace_back(first, k - first + 1);
+      first = -1;
+    } else if (first < 0) {
+      first = k;
+    }
+  }
+  if (first >= 0) runs.emplace_back(first, n - first);
+}
+
 }  // namespace
 
 void Draw_Lines(std::int32_t& start, std::int16_t single) {
@@ -104,6 +125,7 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
   const std::int32_t remembered = OwnerAt_Safe(start);
   std::int32_t nextCheck = start + 10000;
   std::int32_t e = start;
+  std::vector<std::pair<int, int>> runs;
   s.setBrush(Brush{BS_SOLID, 0, 0});
   while (e >= 1 && e <= PointCount) {
     if (e > nextCheck) {
@@ -127,9 +149,15 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
         const std::int32_t o = PointOwner[std::size_t(e) - 1];
         const COLORREF c = o >= 0 && std::size_t(o) < TrackColour.size() ? COLORREF(TrackColour[std::size_t(o)]) : 0;
         const Px* pts = TrackPixels.data();
+        const bool cull = printing && (byNumber || style == 1 || style == 2 || style == 3);
+        if (cull) On_Page_Runs(pts, n, s.pixelWidth(), s.pixelHeight(), 4 * w + 2, runs);
+        auto stroke = [&] {
+          if (!cull) return s.polyline(pts, n);
+          for (auto [first, count] : runs) s.polyline(pts + first, count);
+        };
         if (byNumber) {
           s.setPen(Pen{PS_SOLID, w, Table_Colour(o)});
-          s.polyline(pts, n);
+          stroke();
           if (meta) meta->polyline(pts, n);
         } else {
           if (style >= 17 && style <= 32) {
@@ -157,7 +185,7 @@ void Draw_Lines(std::int32_t& start, std::int16_t single) {
                                 passes[k - 1].width == pass.width && passes[k - 1].colour == RGBc(255, 255, 255) &&
                                 s.rop() == R2_COPYPEN && !s.backgroundTransparent();
             if (filled) s.setBackgroundTransparent(true);
-            s.polyline(pts, n);
+            stroke();
             if (filled) s.setBackgroundTransparent(false);
           }
           if (meta) {

@@ -179,6 +179,49 @@ TEST_F(PrintedLines, SamePageAsEveryPointWithFewerVertices) {
   }
 }
 
+// Rows across three page widths and heights, most of them beside the page.
+std::vector<std::pair<double, double>> Rows_Around_The_Page() {
+  std::vector<std::pair<double, double>> out;
+  bool east = true;
+  for (double y = -420; y <= 880; y += 37) {
+    int k = 0;
+    for (double x = -600; x <= 1220; x += 7) out.push_back({east ? x : 620 - x, y + (k++ % 2) * 3});
+    east = !east;
+  }
+  return out;
+}
+
+TEST_F(PrintedLines, LinesBesideThePageAreLeftOutSolidOnesOnly) {
+  struct Case {
+    int style;
+    bool culled;
+  } const cases[] = {{1, true}, {3, true}, {2, true}, {7, false}};
+  for (const Case& c : cases) {
+    Reset_Data_Arrays();
+    TrackCount = PointCount = 0;
+    const auto rows = Rows_Around_The_Page();
+    Add_Track(On_Page(rows), c.style, Rgb(10, 120, 200));
+    EXPECT_TRUE(Printed() == Every_Point()) << c.style;
+    render::RecordingSurface page(kW, kH);
+    page.scale = render::UserScale{0, 1, 1, -1};
+    render::MapSurface = &page;
+    PrintingInProgress = -1;
+    std::int32_t start = 1;
+    Draw_Lines(start, 0);
+    PrintingInProgress = 0;
+    render::MapSurface = nullptr;
+    std::size_t drawn = 0;
+    for (const render::RecordedOp& op : page.ops)
+      if (op.kind == render::RecordedOp::Polyline) drawn += op.count;
+    const std::size_t passes = render::Line_Passes(c.style, 0, 1, false).size();
+    if (c.culled) {
+      EXPECT_LT(drawn, passes * rows.size() / 4) << c.style;
+    } else {
+      EXPECT_GT(drawn, passes * rows.size() / 2) << c.style;
+    }
+  }
+}
+
 TEST_F(PrintedLines, TheRailwayKeepsEveryVertexForItsTicks) {
   Add_Track(On_Page(Walk(800, 0.3, 250, 100, 7)), 6, Rgb(0, 0, 0));
   render::RecordingSurface page(kW, kH);
@@ -199,7 +242,7 @@ TEST_F(PrintedLines, SeveralTracksOverEachOtherKeepTheirOrder) {
   Add_Track(On_Page(Walk(900, 0.4, 300, 240, 11)), 1, Rgb(0, 0, 255));
   Add_Track(On_Page(Walk(900, 0.4, 305, 245, 12)), 7, Rgb(0, 160, 0));
   Add_Track(On_Page(Walk(900, 0.4, 310, 235, 13)), 4, Rgb(255, 0, 0));
-  EXPECT_EQ(Printed(), Every_Point());
+  EXPECT_TRUE(Printed() == Every_Point());
 }
 
 }  // namespace
