@@ -262,10 +262,13 @@ void InterfaceMlr::Show_Mlr_Counts() {
   if (SelectedPointCount == 0 && SelectedWaypointCount == 0) {
     Check2->setChecked(false);
     Check2->setEnabled(false);
-  } else if (!Check2->isEnabled()) {
+  } else if (!Check2->isEnabled() || !countsShown_) {
+    // Opening with a selection offers it checked, although disabling the controls at load
+    // has already enabled the box for selected points.
     Check2->setEnabled(true);
     Check2->setChecked(true);
   }
+  countsShown_ = true;
   std::int32_t routes = 0, tracks = 0, waypoints = 0;
   int a = 17, b = 19, c = 11;
   if (Check2->isChecked()) {

@@ -66,6 +66,7 @@ class InterfaceMlr : public QDialog {
   void uploadRoutes();
   void downloadRoutes();
   bool activated_ = false;
+  bool countsShown_ = false;  // the selection box is offered checked the first time
 };
 
 // Setting ("Default" section) of the service access code; "&&&;owl" unless set.

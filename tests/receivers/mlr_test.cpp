@@ -300,6 +300,36 @@ TEST_F(MlrDialogTest, TrackOutputRefusesAWaypointDownloadAndTracksAreRead) {
 
 namespace {
 
+// Opening the dialog with a selection offers "Send Selected Data" checked; with none, the box
+// is off and cannot be ticked.
+TEST_F(MlrDialogTest, SendSelectedDataStartsCheckedWithASelection) {
+  Grow_Data_Arrays_To(2, 4);
+  WaypointCount = 2;
+  PointCount = 4;
+  TrackCount = 1;
+  RouteStops.resize(40);
+  for (int i = 1; i <= 4; ++i) {
+    PointLat[size_t(i)] = -23 - i * 0.01, PointLon[size_t(i)] = -46;
+    PointOwner[size_t(i)] = i <= 2 ? 1 : RouteOwnerBase + 1;
+  }
+  const struct {
+    const char* name;
+    std::int32_t points, waypoints;
+    bool offered;
+  } cases[] = {{"nothing", 0, 0, false}, {"a route point", 1, 0, true}, {"a waypoint", 0, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SelectedPointCount = c.points;
+    SelectedPoints[1] = 4;
+    SelectedWaypointCount = c.waypoints;
+    SelectedWaypoints[1] = 2;
+    InterfaceMlr w;
+    EXPECT_EQ(w.Check2->isChecked(), c.offered);
+    EXPECT_EQ(w.Check2->isEnabled(), c.offered);
+  }
+  SelectedPointCount = SelectedWaypointCount = 0;
+}
+
 // Two routes of three and four points: seven waypoint sentences, then two route sentences
 // per route, the last of route 01 holding one name and ending with ",".
 TEST_F(MlrDialogTest, RoutesGoAsWaypointsThenPairsOfNames) {
