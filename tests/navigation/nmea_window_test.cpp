@@ -178,4 +178,12 @@ TEST_F(NmeaWindowTest, TheProtocolLogCodeIsTheSettingsInEitherCase) {
               QStringLiteral("&&&;TERN"));
 }
 
+TEST_F(NmeaWindowTest, ItsButtonsShowTheirPictures) {
+  InterfaceNmea w;
+  for (QPushButton* b : {w.Command1, w.Command2, w.Command3}) {
+    EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+    EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << b->text().toStdString();
+  }
+}
+
 }  // namespace
