@@ -47,7 +47,9 @@ Protocol_Log_Secrets::~Protocol_Log_Secrets() {
 
 QString Mask_Protocol_Log(const QString& line) {
   QString out = line;
-  static const QRegularExpression pin(QStringLiteral("(\\+CPIN=)[^\\r\\n;]*"), QRegularExpression::CaseInsensitiveOption);
+  // Credential commands, also when a modem echoes them back.
+  static const QRegularExpression pin(QStringLiteral("(\\+(?:CPIN|WPIN|PASSWORD|GSET)=)[^\\r\\n;]*"),
+                                      QRegularExpression::CaseInsensitiveOption);
   out.replace(pin, QStringLiteral("\\1****"));
   for (const Armed& a : armed()) {
     for (const QString& t : *a.texts) out.replace(t, QString(t.size(), u'*'), Qt::CaseInsensitive);

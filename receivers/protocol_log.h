@@ -21,7 +21,8 @@ QString Protocol_Log_Path();
 // While a link sends secrets (device passwords, credential texts) it arms a guard: every
 // line written meanwhile, echoes of the modem included, shows each of its texts as
 // asterisks, and with tones set the key of every tone command ("AT#VTS={*,2}"). Guards
-// nest. PINs after "+CPIN=" are always masked.
+// nest. The values of the credential commands (+CPIN, +WPIN, +PASSWORD, +GSET) are always
+// masked.
 class Protocol_Log_Secrets {
  public:
   explicit Protocol_Log_Secrets(QStringList texts, bool tones = false);

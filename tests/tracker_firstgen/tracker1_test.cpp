@@ -277,7 +277,18 @@ TEST_F(Tracker1Test, HiddenEntrySwitchesTheLogOnAndTheLogNeverShowsSecrets) {
 }
 
 TEST(ProtocolLogMask, GuardsMaskTheirTextsAndTonesWhileTheyLive) {
-  EXPECT_EQ(Mask_Protocol_Log("AT+CPIN=\"1234\""), "AT+CPIN=****");
+  const struct {
+    const char* line;
+    const char* logged;
+  } always[] = {
+      {"AT+CPIN=\"1234\"", "AT+CPIN=****"},
+      {"at+wpin=1,1234", "at+wpin=****"},
+      {"AT+PASSWORD=\"abc\"", "AT+PASSWORD=****"},
+      {"AT+GSET=\"a\",\"u\",\"p\"", "AT+GSET=****"},
+      {"AT+CPIN?", "AT+CPIN?"},
+      {"AT+BAND=15", "AT+BAND=15"},
+  };
+  for (const auto& c : always) EXPECT_EQ(Mask_Protocol_Log(c.line), c.logged) << c.line;
   {
     const Protocol_Log_Secrets hidden({"424242"}, true);
     EXPECT_EQ(Mask_Protocol_Log("AT#VTS={4,2}"), "AT#VTS={*,2}");

@@ -523,9 +523,7 @@ void tracker1::Command4_Click() {
   Main_Serial()->Clear_Output();
   Main_Serial()->Clear_Input();
   enableLine(false);
-  Command2->setEnabled(false);
   QCoreApplication::processEvents();
-  Command2->setEnabled(true);
   setStatus(CR + (LinkKind == kSms ? T(406, "Connecting") : T(1208, "Dialing")) + QStringLiteral("..."));
   QCoreApplication::processEvents();
   runExchange(false);
