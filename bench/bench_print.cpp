@@ -148,5 +148,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  delete g_dir;  // the printed file goes with its folder
   return 0;
 }
