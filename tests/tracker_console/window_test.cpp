@@ -20,10 +20,12 @@
 #include "core/program_state.h"
 #include "editing/dialog_slots.h"
 #include "fixture.h"
+#include "mainwindow/toolbars.h"
 #include "platform/app/dialogs.h"
 #include "receivers/CommPorts.h"
 #include "receivers/protocol_log.h"
 #include "tracker/console/tracker2.h"
+#include "tracker/protocol/status.h"
 
 namespace {
 
@@ -387,6 +389,47 @@ TEST_F(ConsoleWindow, RtnWaitsForNoOtherLiveSource) {
 namespace {
 
 // Every page for each link, saved as pictures when QLR_CONSOLE_SHOTS names a folder.
+TEST_F(ConsoleWindow, ButtonsAndRelayListsShowTheirPictures) {
+  tracker2& w = open(1);
+  auto same = [](const QIcon& icon, int resource) {
+    return !icon.isNull() && !icon.pixmap(16, 16).isNull() && icon.cacheKey() == Resource_Picture(resource).cacheKey();
+  };
+  const std::pair<QPushButton* tracker2::*, int> pictures[] = {
+      {&tracker2::Command1, 2066},  {&tracker2::Command2, 2005},  {&tracker2::Command3, 2028},
+      {&tracker2::Command24, 2045}, {&tracker2::Command4, 2064},  {&tracker2::Command14, 2064},
+      {&tracker2::Command15, 2064}, {&tracker2::Command16, 2064}, {&tracker2::Command5, 2065},
+      {&tracker2::Command8, 2065},  {&tracker2::Command11, 2065}, {&tracker2::Command12, 2065},
+      {&tracker2::Command18, 2065}, {&tracker2::Command19, 2065}, {&tracker2::Command20, 2065},
+      {&tracker2::Command22, 2065}, {&tracker2::Command25, 2065}, {&tracker2::Command26, 2065},
+      {&tracker2::Command27, 2065}, {&tracker2::Command30, 2065}, {&tracker2::Command32, 2065},
+      {&tracker2::Command33, 2065}, {&tracker2::Command34, 2065}, {&tracker2::Command35, 2065},
+      {&tracker2::Command36, 2065}, {&tracker2::Command37, 2065}, {&tracker2::Command38, 2065},
+      {&tracker2::Command41, 2065}, {&tracker2::Command43, 2065}, {&tracker2::Command7, 2067},
+      {&tracker2::Command10, 2067}, {&tracker2::Command9, 2068},  {&tracker2::Command6, 2059},
+      {&tracker2::Command42, 2057}, {&tracker2::Command17, 1001},
+  };
+  for (const auto& [member, resource] : pictures) {
+    QPushButton* b = w.*member;
+    EXPECT_TRUE(same(b->icon(), resource)) << resource << " " << b->text().toStdString();
+  }
+  EXPECT_TRUE(same(w.Relay[0]->icon(), 2053));
+  EXPECT_TRUE(same(w.Relay[1]->icon(), 2054));
+  for (QPushButton* b : {w.Command13, w.Command23, w.Command28, w.Command29, w.Command31, w.Command39, w.Command40})
+    EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
+  EXPECT_EQ(w.Command24->toolTip(), Tracker_UIText(654));
+  // The relay list's pictures follow the generic box.
+  const std::vector<int> named = {2056, 2055, 2059, 2060, 2057, 2058, 2048};
+  const std::vector<int> generic = {2054, 2053, 2054, 2053, 2054, 2053, 2054, 2053};
+  w.Check5->setChecked(true);
+  for (bool on : {true, false}) {
+    w.Check9->setChecked(on);
+    const std::vector<int>& want = on ? generic : named;
+    ASSERT_EQ(w.ImageCombo1->count(), int(want.size()));
+    for (int i = 0; i < w.ImageCombo1->count(); ++i) EXPECT_TRUE(same(w.ImageCombo1->itemIcon(i), want[size_t(i)])) << i;
+  }
+  GenericRelays = 0;
+}
+
 TEST_F(ConsoleWindow, PagesAsPictures) {
   const QString folder = qEnvironmentVariable("QLR_CONSOLE_SHOTS");
   if (folder.isEmpty()) GTEST_SKIP() << "QLR_CONSOLE_SHOTS not set";

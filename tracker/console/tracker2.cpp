@@ -15,13 +15,11 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -33,6 +31,7 @@
 #include "editing/dialog_slots.h"
 #include "editing/wpassword.h"
 #include "lang/messages.h"
+#include "mainwindow/toolbars.h"
 #include "navigation/live_state.h"
 #include "navigation/navigation.h"
 #include "platform/app/dialogs.h"
@@ -68,62 +67,10 @@ QPointer<tracker2>& Current() {
   return w;
 }
 
-// 16 x 16 pictures of the relay functions and the relay buttons.
-QIcon relayPicture(int resource) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const bool crossed = resource == 2055 || resource == 2060 || resource == 2058;
-  switch (resource) {
-    case 2053:  // red square with a power symbol
-      p.fillRect(1, 1, 14, 14, QColor(200, 30, 30));
-      p.setPen(QPen(Qt::white, 2));
-      p.drawArc(4, 4, 8, 8, 120 * 16, 300 * 16);
-      p.drawLine(8, 3, 8, 8);
-      break;
-    case 2054:  // green square with a star of dots
-      p.fillRect(1, 1, 14, 14, QColor(30, 150, 40));
-      p.setBrush(Qt::white);
-      p.setPen(Qt::NoPen);
-      for (QPoint d : {QPoint(8, 4), QPoint(12, 8), QPoint(8, 12), QPoint(4, 8), QPoint(8, 8)}) p.drawEllipse(d, 1, 1);
-      break;
-    case 2055:
-    case 2056:  // a key
-      p.setPen(QPen(QColor(160, 120, 0), 2));
-      p.drawEllipse(2, 5, 6, 6);
-      p.drawLine(8, 8, 14, 8);
-      p.drawLine(12, 8, 12, 11);
-      break;
-    case 2059:
-    case 2060:  // a loudspeaker
-      p.setBrush(QColor(60, 60, 60));
-      p.setPen(Qt::NoPen);
-      p.drawPolygon(QPolygon({QPoint(2, 6), QPoint(6, 6), QPoint(10, 2), QPoint(10, 14), QPoint(6, 10), QPoint(2, 10)}));
-      break;
-    case 2057:
-    case 2058:  // a warning triangle
-      p.setBrush(QColor(240, 180, 0));
-      p.setPen(QPen(Qt::black, 1));
-      p.drawPolygon(QPolygon({QPoint(8, 1), QPoint(15, 14), QPoint(1, 14)}));
-      break;
-    case 2048:  // an open padlock
-      p.setPen(QPen(QColor(90, 90, 90), 2));
-      p.drawArc(4, 1, 7, 8, 0, 180 * 16);
-      p.fillRect(3, 7, 10, 8, QColor(200, 160, 40));
-      break;
-    default: break;
-  }
-  if (crossed) {
-    p.setPen(QPen(Qt::red, 2));
-    p.drawLine(2, 14, 14, 2);
-  }
-  return QIcon(pm);
-}
-
-QPushButton* button(const QString& text, QWidget* parent, QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+// A button with its picture of the program's set by resource number (0: none).
+QPushButton* button(const QString& text, QWidget* parent, int picture = 0) {
   auto* b = new QPushButton(text, parent);
-  if (icon != QStyle::SP_CustomBase) b->setIcon(parent->style()->standardIcon(icon));
+  if (picture) b->setIcon(Resource_Picture(picture));
   b->setAutoDefault(false);
   return b;
 }
@@ -240,8 +187,8 @@ tracker2::tracker2(QWidget* owner) : QDialog(owner) {
   Label5->installEventFilter(this);
   f5->addWidget(Label5);
   head->addWidget(Frame5, 1);
-  Command3 = button(T(728), this, QStyle::SP_BrowserStop);
-  Command1 = button(T(514), this, QStyle::SP_FileDialogInfoView);
+  Command3 = button(T(728), this, 2028);
+  Command1 = button(T(514), this, 2066);
   Command1->setDefault(true);
   Command1->setAutoDefault(true);
   head->addWidget(Command3);
@@ -275,9 +222,9 @@ tracker2::tracker2(QWidget* owner) : QDialog(owner) {
   buildSimCard();
   buildSoftware();
   auto* foot = new QHBoxLayout;
-  Command24 = button(QStringLiteral("RTN"), this, QStyle::SP_MediaPlay);
+  Command24 = button(QStringLiteral("RTN"), this, 2045);
   Command24->setToolTip(T(654));
-  Command2 = button(T(24), this, QStyle::SP_DialogCloseButton);
+  Command2 = button(T(24), this, 2005);
   CommPorts1 = new CommPorts(this);
   foot->addWidget(Command24);
   foot->addWidget(Command2);
@@ -310,7 +257,7 @@ void tracker2::buildGeneral() {
   }
   Label4 = new QLabel(T(1089) + QStringLiteral(": "), Frame2);
   Label4->setFrameShape(QFrame::Box);
-  Command4 = button(T(1069), Frame2, QStyle::SP_ArrowDown);
+  Command4 = button(T(1069), Frame2, 2064);
   Check2[1] = new QCheckBox(T(1458), Frame2);
   Check2[1]->setChecked(true);
   Check2[0] = new QCheckBox(T(1076), Frame2);
@@ -325,9 +272,9 @@ void tracker2::buildGeneral() {
   l2->addWidget(Command4, 4, 2);
   Frame6 = new QGroupBox(T(1222), page);
   auto* l6 = new QGridLayout(Frame6);
-  Command14 = button(T(1069), Frame6, QStyle::SP_ArrowDown);
-  Command11 = button(T(1279), Frame6, QStyle::SP_ArrowUp);
-  Command7 = button(T(568), Frame6, QStyle::SP_TrashIcon);
+  Command14 = button(T(1069), Frame6, 2064);
+  Command11 = button(T(1279), Frame6, 2065);
+  Command7 = button(T(568), Frame6, 2067);
   Label2 = new QLabel(T(1222) + QStringLiteral(": "), Frame6);
   Label2->setFrameShape(QFrame::Box);
   l6->addWidget(Command14, 0, 0);
@@ -336,8 +283,8 @@ void tracker2::buildGeneral() {
   l6->addWidget(Label2, 1, 0, 1, 3);
   Frame8 = new QGroupBox(page);
   auto* l8 = new QHBoxLayout(Frame8);
-  Command9 = button(T(1007), Frame8, QStyle::SP_ComputerIcon);
-  Command6 = button(T(1259), Frame8, QStyle::SP_MediaVolume);
+  Command9 = button(T(1007), Frame8, 2068);
+  Command6 = button(T(1259), Frame8, 2059);
   l8->addWidget(Command9);
   l8->addWidget(Command6);
   Frame31 = new QGroupBox(page);
@@ -376,7 +323,7 @@ void tracker2::buildCounters() {
   Frame32 = new QGroupBox(T(1439) + QStringLiteral(" (") + LengthUnitName + u')', page);
   auto* l32 = new QHBoxLayout(Frame32);
   Text13 = box(Frame32, 9, true);
-  Command33 = button(T(1073), Frame32, QStyle::SP_DialogApplyButton);
+  Command33 = button(T(1073), Frame32, 2065);
   l32->addWidget(Text13);
   l32->addWidget(Command33);
   Frame34 = new QGroupBox(T(1428), page);
@@ -390,7 +337,7 @@ void tracker2::buildCounters() {
     l34->addWidget(Text14[size_t(i)], 0, 1 + i);
   }
   Text15 = box(Frame34, 9, true);
-  Command34 = button(T(1073), Frame34, QStyle::SP_DialogApplyButton);
+  Command34 = button(T(1073), Frame34, 2065);
   l34->addWidget(Label18[1], 1, 0);
   l34->addWidget(Text15, 1, 1, 1, 2);
   l34->addWidget(Command34, 1, 3);
@@ -403,7 +350,7 @@ void tracker2::buildCounters() {
     l35->addWidget(Label17[size_t(i)], 0, i);
     l35->addWidget(Text16[size_t(i)], 1, i);
   }
-  Command35 = button(T(1073), Frame35, QStyle::SP_DialogApplyButton);
+  Command35 = button(T(1073), Frame35, 2065);
   l35->addWidget(Command35, 2, 6);
   g->addWidget(Frame32, 0, 0);
   g->addWidget(Frame34, 0, 1);
@@ -419,10 +366,10 @@ void tracker2::buildConfigure() {
   Frame22 = new QGroupBox(T(1072) + QStringLiteral(" (") + T(56) + u')', Frame3);
   auto* l22 = new QHBoxLayout(Frame22);
   Combo2 = combo(Frame22, true);
-  Command5 = button(T(1073), Frame22, QStyle::SP_DialogApplyButton);
+  Command5 = button(T(1073), Frame22, 2065);
   l22->addWidget(Combo2);
   l22->addWidget(Command5);
-  Command10 = button(T(1074), Frame3, QStyle::SP_TrashIcon);
+  Command10 = button(T(1074), Frame3, 2067);
   l3->addWidget(Frame22);
   l3->addWidget(Command10);
   Frame23 = new QGroupBox(T(1378), page);
@@ -431,14 +378,14 @@ void tracker2::buildConfigure() {
   Option6[0] = new QRadioButton(QStringLiteral("900E/1800MHz"), Frame23);
   Option6[1] = new QRadioButton(QStringLiteral("850/1900MHz"), Frame23);
   Option6[2] = new QRadioButton(T(1366), Frame23);
-  Command27 = button(T(1073), Frame23, QStyle::SP_DialogApplyButton);
+  Command27 = button(T(1073), Frame23, 2065);
   l23->addWidget(Check1, 0, 0);
   for (int i = 0; i < 3; ++i) l23->addWidget(Option6[size_t(i)], 1 + i, 0);
   l23->addWidget(Command27, 3, 1);
   Frame21 = new QGroupBox(T(1435) + QStringLiteral(" (") + T(717) + u')', page);
   auto* l21 = new QHBoxLayout(Frame21);
   Combo9 = combo(Frame21, true);
-  Command32 = button(T(1073), Frame21, QStyle::SP_DialogApplyButton);
+  Command32 = button(T(1073), Frame21, 2065);
   l21->addWidget(Combo9);
   l21->addWidget(Command32);
   Frame38 = new QGroupBox(T(1421), page);
@@ -465,7 +412,7 @@ void tracker2::buildConfigure() {
   Frame27 = new QGroupBox(T(1225) + QStringLiteral(" (") + T(56) + u')', Frame28);
   auto* l27 = new QHBoxLayout(Frame27);
   Combo8 = combo(Frame27, false);
-  Command26 = button(T(1073), Frame27, QStyle::SP_DialogApplyButton);
+  Command26 = button(T(1073), Frame27, 2065);
   l27->addWidget(Combo8);
   l27->addWidget(Command26);
   l28->addWidget(Frame27);
@@ -476,7 +423,7 @@ void tracker2::buildConfigure() {
     Option7[size_t(i)] = new QRadioButton(T(devices[i]), Frame30);
     l30->addWidget(Option7[size_t(i)], i, 0);
   }
-  Command29 = button(T(1073), Frame30, QStyle::SP_DialogApplyButton);
+  Command29 = button(T(1073), Frame30);
   l30->addWidget(Command29, 3, 1);
   g->addWidget(Frame3, 0, 0, 1, 2);
   g->addWidget(Frame23, 0, 2);
@@ -501,7 +448,7 @@ void tracker2::buildSensors1() {
   auto* l18 = new QGridLayout(Frame18);
   const int texts[] = {1296, 1297, 1358, 1433, 1254, 1452, 1455, 1475};
   for (int i = 0; i < 8; ++i) Check10[size_t(i)] = new QCheckBox(T(texts[i]), Frame18);
-  Command22 = button(T(1073), Frame18, QStyle::SP_DialogApplyButton);
+  Command22 = button(T(1073), Frame18, 2065);
   g->addWidget(Frame18);
   // Rows are laid out by Select_Sensor_Tab: the bit-3 box moves into bit 1's place on the
   // movement-sensor tab.
@@ -519,7 +466,7 @@ void tracker2::buildSensors1() {
   Combo12 = combo(Frame36, true);
   Label22 = new QLabel(T(117), Frame36);
   Command39 = button(T(261) + QStringLiteral("..."), Frame36);
-  Command37 = button(T(1073), Frame36, QStyle::SP_DialogApplyButton);
+  Command37 = button(T(1073), Frame36, 2065);
   for (QWidget* w : {static_cast<QWidget*>(Label21), static_cast<QWidget*>(Combo12), static_cast<QWidget*>(Label22),
                      static_cast<QWidget*>(Command39), static_cast<QWidget*>(Command37)})
     l36->addWidget(w);
@@ -557,8 +504,8 @@ void tracker2::buildSensors2() {
     Label28[size_t(i)] = new QLabel(QStringLiteral("g"), Frame41);
     l41->addWidget(Label28[size_t(i)], 1 + i, 4);
   }
-  Command42 = button(T(1506), Frame41, QStyle::SP_BrowserReload);
-  Command41 = button(T(1073), Frame41, QStyle::SP_DialogApplyButton);
+  Command42 = button(T(1506), Frame41, 2057);
+  Command41 = button(T(1073), Frame41, 2065);
   l41->addWidget(Command42, 5, 2);
   l41->addWidget(Command41, 5, 3, 1, 2);
   Frame40 = new QGroupBox(T(1507) + QStringLiteral(" - ") + T(1513), page);
@@ -584,7 +531,7 @@ void tracker2::buildSensors2() {
   l40->addWidget(cylinders, 0, 2, 1, 2);
   Label29 = new QLabel(T(1509) + QStringLiteral("..."), Frame40);
   Text3 = box(Frame40, 5);
-  Command43 = button(T(1073), Frame40, QStyle::SP_DialogApplyButton);
+  Command43 = button(T(1073), Frame40, 2065);
   l40->addWidget(Label29, 1, 1);
   l40->addWidget(Text3, 1, 2);
   l40->addWidget(Command43, 1, 3);
@@ -629,7 +576,7 @@ void tracker2::buildEvents() {
   Text12 = box(Frame43, 4);
   l43->addWidget(Text12);
   l19->addWidget(Frame43, 3, 3);
-  Command30 = button(T(1073), Frame19, QStyle::SP_DialogApplyButton);
+  Command30 = button(T(1073), Frame19, 2065);
   l19->addWidget(Command30, 4, 3);
   Frame37 = new QGroupBox(T(1463), page);
   auto* l37 = new QGridLayout(Frame37);
@@ -647,7 +594,7 @@ void tracker2::buildEvents() {
     l37->addWidget(labels[i], i, 1);
     l37->addWidget(Combo13[size_t(i)], i, 2);
   }
-  Command38 = button(T(1073), Frame37, QStyle::SP_DialogApplyButton);
+  Command38 = button(T(1073), Frame37, 2065);
   l37->addWidget(Command38, 2, 3);
   g->addWidget(Frame19);
   g->addWidget(Frame37);
@@ -661,14 +608,14 @@ void tracker2::buildSms() {
   auto* l11 = new QVBoxLayout(Frame11);
   Text7 = new QPlainTextEdit(Frame11);
   Label13 = new QLabel(T(1291), Frame11);
-  Command15 = button(T(1073), Frame11, QStyle::SP_ArrowDown);
+  Command15 = button(T(1073), Frame11, 2064);
   l11->addWidget(Text7);
   l11->addWidget(Label13);
   l11->addWidget(Command15, 0, Qt::AlignRight);
   Frame12 = new QGroupBox(T(1290), page);
   auto* l12 = new QHBoxLayout(Frame12);
   Combo6 = combo(Frame12, true);
-  Command16 = button(T(1073), Frame12, QStyle::SP_ArrowDown);
+  Command16 = button(T(1073), Frame12, 2064);
   l12->addWidget(Combo6);
   l12->addWidget(Command16);
   Frame17 = new QGroupBox(T(1289), page);
@@ -728,7 +675,7 @@ void tracker2::buildSecurity() {
   l15->addWidget(Combo14, 6, 1);
   l15->addWidget(Label9, 7, 0);
   l15->addWidget(Combo15, 7, 1);
-  Command19 = button(T(1073), Frame15, QStyle::SP_DialogApplyButton);
+  Command19 = button(T(1073), Frame15, 2065);
   l15->addWidget(Command19, 8, 1);
   g->addWidget(Frame20);
   g->addWidget(Frame15, 1);
@@ -762,7 +709,7 @@ void tracker2::buildWebsite() {
   Combo10->setToolTip(T(1451));
   Combo11 = combo(Frame24[0], true);
   Combo11->setToolTip(T(1454));
-  Command36 = button(T(1073), Frame24[0], QStyle::SP_DialogApplyButton);
+  Command36 = button(T(1073), Frame24[0], 2065);
   m->addWidget(Option5[0], 0, 0);
   m->addWidget(Option5[1], 1, 0);
   m->addWidget(Label19[0], 0, 1);
@@ -773,7 +720,7 @@ void tracker2::buildWebsite() {
   Frame24[1] = new QGroupBox(page);
   auto* pl = new QHBoxLayout(Frame24[1]);
   Combo7 = combo(Frame24[1], true);
-  Command25 = button(T(1073), Frame24[1], QStyle::SP_DialogApplyButton);
+  Command25 = button(T(1073), Frame24[1], 2065);
   pl->addWidget(Combo7);
   pl->addWidget(Command25);
   side->addWidget(Frame24[0]);
@@ -790,7 +737,7 @@ void tracker2::buildWebsite() {
   auto* l14 = new QHBoxLayout(Frame14);
   Combo5 = combo(Frame14, true);
   l14->addWidget(Combo5);
-  Command20 = button(T(1073), page, QStyle::SP_DialogApplyButton);
+  Command20 = button(T(1073), page, 2065);
   g->addWidget(Frame4, 1, 0, 1, 2);
   g->addWidget(Frame14, 1, 2);
   g->addWidget(Command20, 1, 3);
@@ -814,7 +761,7 @@ void tracker2::buildSimCard() {
   Label10 = new QLabel(T(1204), Frame9);
   Text6 = box(Frame9, 4);
   Text6->setEchoMode(QLineEdit::Password);
-  Command8 = button(T(1073), Frame9, QStyle::SP_DialogApplyButton);
+  Command8 = button(T(1073), Frame9, 2065);
   for (QFrame*& line : Lines) {
     line = new QFrame(Frame9);
     line->setFrameShape(QFrame::HLine);
@@ -840,7 +787,7 @@ void tracker2::buildSimCard() {
     l16->addWidget(Text8[size_t(i)], 1, i);
   }
   Text8[2]->setEchoMode(QLineEdit::Password);
-  Command12 = button(T(1073), Frame16, QStyle::SP_DialogApplyButton);
+  Command12 = button(T(1073), Frame16, 2065);
   l16->addWidget(Command12, 1, 3);
   Frame29 = new QGroupBox(T(1068), page);
   auto* l29 = new QHBoxLayout(Frame29);
@@ -861,13 +808,13 @@ void tracker2::buildSoftware() {
   auto* l = new QGridLayout(Frame13);
   Text1 = box(Frame13);
   Text1->setReadOnly(true);
-  Command17 = button(QString(), Frame13, QStyle::SP_DirOpenIcon);
+  Command17 = button(QString(), Frame13, 1001);
   Label11 = new QLabel(T(1092) + u':', Frame13);
   Label11->setFrameShape(QFrame::Box);
   Label12 = new QLabel(T(656) + u':', Frame13);
   Label12->setFrameShape(QFrame::Box);
   Check12 = new QCheckBox(T(1340), Frame13);
-  Command18 = button(T(1073), Frame13, QStyle::SP_DialogApplyButton);
+  Command18 = button(T(1073), Frame13, 2065);
   l->addWidget(Text1, 0, 0, 1, 2);
   l->addWidget(Command17, 0, 2);
   l->addWidget(Label11, 1, 0, 1, 3);
@@ -1445,10 +1392,10 @@ void tracker2::Set_Remote_Link_View() {
 
 void tracker2::Fill_Relay_List() {
   ImageCombo1->clear();
-  Relay[0]->setIcon(relayPicture(2053));
-  Relay[1]->setIcon(relayPicture(2054));
+  Relay[0]->setIcon(Resource_Picture(2053));
+  Relay[1]->setIcon(Resource_Picture(2054));
   for (const RelayItem& item : Relay_Function_List(GenericRelays != 0))
-    ImageCombo1->addItem(relayPicture(item.picture), item.text, item.key);
+    ImageCombo1->addItem(Resource_Picture(item.picture), item.text, item.key);
   ImageCombo1->setCurrentIndex(0);
 }
 
