@@ -3,6 +3,7 @@
 #include "core/colours.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
+#include "platform/app/zero_pages.h"
 #include "settings/variables.h"
 
 #include <cmath>
@@ -56,15 +57,28 @@ void clearTo(size_t n, V&... v) {
   ((v.clear(), v.resize(n)), ...);
 }
 
+// The selection and visible lists hold their counts' entries, usually far fewer than the
+// slots they must have: their zeroed rest takes no memory until it is used.
+void releaseZeroedListSlots(std::vector<std::int32_t>& selected, size_t keptSelected,
+                            std::vector<std::int32_t>& visible) {
+  if (selected.size() > keptSelected)
+    Release_Zero_Pages(selected.data() + keptSelected, (selected.size() - keptSelected) * sizeof(std::int32_t));
+  Release_Zero_Pages(visible.data(), visible.size() * sizeof(std::int32_t));
+}
+
 void resizeWaypoints(size_t n) {
+  const size_t selected = SelectedWaypoints.size();
   resizeAll(n, WaypointLat, WaypointLon, SelectedWaypoints, WaypointTime, WaypointIcon, WaypointAltitude,
             WaypointTextAngle, WaypointName, WaypointComment, WaypointStyleIndex);
   VisibleWaypoints.assign(n, 0);  // the next redraw refills it
+  releaseZeroedListSlots(SelectedWaypoints, selected, VisibleWaypoints);
 }
 
 void resizePoints(size_t n) {
+  const size_t selected = SelectedPoints.size();
   resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, SelectedPoints, PointTime);
   VisiblePoints.assign(n, 0);
+  releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
 }
 
 void resizeHeaders(size_t n) { resizeAll(n, TrackName, TrackColour, TrackStyle, TrackDisplayLimit); }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +111,47 @@ TEST_F(DataStore, RouteRecordsTakeMemoryOnlyWhereTheyAreUsed) {
   EXPECT_EQ(copy.size(), 10u);
   Reset_Data_Arrays();
   EXPECT_STORE_OK();
+}
+
+// Pages of the list that are in memory, counted over [from, from + bytes).
+size_t residentPages(const void* from, size_t bytes) {
+  const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t a = (std::uintptr_t(from) + page - 1) & ~(page - 1), b = (std::uintptr_t(from) + bytes) & ~(page - 1);
+  if (b <= a) return 0;
+  std::vector<unsigned char> in((b - a) / page);
+  EXPECT_EQ(mincore(reinterpret_cast<void*>(a), b - a, in.data()), 0);
+  return size_t(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+}
+
+TEST_F(DataStore, SelectionAndVisibleListsTakeMemoryOnlyWhereTheyAreUsed) {
+  for (std::int32_t k = 1; k <= 3; ++k) SelectedPoints[size_t(k)] = 10 * k;
+  SelectedPointCount = 3;
+  VisiblePointCount = 2;
+  VisiblePoints[1] = 4;
+  SelectedWaypoints[1] = 2;
+  SelectedWaypointCount = 1;
+  Grow_Data_Arrays_To(600000, 4000000);
+  EXPECT_EQ(SelectedPoints.size(), PointOwner.size());
+  EXPECT_EQ(VisiblePoints.size(), PointOwner.size());
+  EXPECT_EQ(SelectedWaypoints.size(), WaypointLat.size());
+  EXPECT_EQ(SelectedPoints[3], 30);  // kept
+  EXPECT_EQ(SelectedWaypoints[1], 2);
+  EXPECT_EQ(VisiblePointCount, 2);  // count left, entries dropped until the next redraw
+  for (size_t k : {size_t(1), size_t(4), size_t(2000000), VisiblePoints.size() - 1}) {
+    EXPECT_EQ(SelectedPoints[k > 3 ? k : 4], 0);
+    EXPECT_EQ(VisiblePoints[k], 0);
+  }
+  const size_t bytes = VisiblePoints.size() * sizeof(std::int32_t);
+  EXPECT_LT(residentPages(VisiblePoints.data(), bytes), 4u);
+  EXPECT_LT(residentPages(SelectedPoints.data() + 2000, bytes - 8000), 4u);
+  EXPECT_LT(residentPages(VisibleWaypoints.data(), VisibleWaypoints.size() * 4), 4u);
+  // Used again, the slots hold what is written.
+  VisiblePoints[3000000] = 7;
+  SelectedPoints[2500000] = 9;
+  EXPECT_EQ(VisiblePoints[3000000], 7);
+  EXPECT_EQ(SelectedPoints[2500000], 9);
+  EXPECT_EQ(VisiblePoints[3000001], 0);
+  SelectedPoints[2500000] = 0;
 }
 
 TEST_F(DataStore, HeaderImageAndCatalogGrowth) {
