@@ -1,6 +1,7 @@
 // Writing (with and without the final sync) and reading a native data file of 5,000,000
 // track points and 100,000 waypoints, plain and gzip, and the memory a load takes per track
-// point. Run by hand: build with
+// point. Rates are on the wall clock (a sync waits without using the processor); the CPU
+// column shows the processor time beside it. Run by hand: build with
 // -DQLR_BENCH=ON, then bin/bench_native --benchmark_repetitions=3.
 
 #include "core/data.h"
@@ -183,12 +184,12 @@ void BM_ReadMemory(benchmark::State& state) {
   state.counters["peak_B_per_point"] = peak;
 }
 
-BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteNativeWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WriteNativeWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

@@ -24,11 +24,15 @@ struct Box {
       started = true;
       return;
     }
-    south = std::fmin(south, lat);
-    north = std::fmax(north, lat);
-    west = std::fmin(west, lon);
-    east = std::fmax(east, lon);
+    south = lower(south, lat);
+    north = higher(north, lat);
+    west = lower(west, lon);
+    east = higher(east, lon);
   }
+  // std::fmin and std::fmax to the bit (a NaN loses, equal values give the second), without
+  // the library call for each of millions of points.
+  static double lower(double x, double y) { return x < y || y != y ? x : y; }
+  static double higher(double x, double y) { return x > y || y != y ? x : y; }
   void addRectangle(double westEdge, double northEdge, double width, double height) {
     add(northEdge - height, westEdge);
     add(northEdge, westEdge + width);

@@ -228,8 +228,14 @@ bool Write_Native_File() {
   // Long names: the waypoints' first, then the route points'.
   std::stable_partition(d.longNames.begin(), d.longNames.end(), [](const NativeLongName& l) { return l.kind == 0; });
 
+  // Encoded straight to the file through one small buffer: no copy of the whole file in memory.
   QString why;
-  if (!Write_File_Atomically(CurrentFileName, Encode_Native_File(d, &columns), &why)) return failWrite(why);
+  const auto produce = [&](QIODevice& out, QString* error) {
+    if (Encode_Native_File(out, d, &columns)) return true;
+    if (error) *error = out.errorString();
+    return false;
+  };
+  if (!Write_File_Atomically(CurrentFileName, produce, &why)) return failWrite(why);
   return true;
 }
 

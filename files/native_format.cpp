@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -424,6 +425,66 @@ class BufferWriter {
   char* at_;
 };
 
+// The writer of a stream: the fields of BufferWriter into a buffer of fixed size that goes
+// to the device whenever the next field would not fit.
+class ChunkWriter {
+ public:
+  ChunkWriter(QIODevice& device, qsizetype bytes)
+      : device_(device), capacity_(std::max<qsizetype>(bytes, 64)), buffer_(new char[size_t(capacity_)]) {}
+  bool ok() const { return ok_; }
+  bool finish() { return flush() && ok_; }
+  void u8(std::uint8_t v) { room(1).u8(v); }
+  void i16(std::int16_t v) { room(2).i16(v); }
+  void i32(std::int32_t v) { room(4).i32(v); }
+  void f32(float v) { room(4).f32(v); }
+  void f64(double v) { room(8).f64(v); }
+  void boolean(bool v) { room(2).boolean(v); }
+  void zeros(int n) { room(n).zeros(n); }
+  void text(const QByteArray& ansi, int n) { room(n).text(ansi, n); }
+  void string(const QByteArray& ansi) {
+    const qsizetype k = std::min<qsizetype>(ansi.size(), 32767);
+    i16(std::int16_t(k));
+    bytes(ansi.constData(), k);
+  }
+  void append(const QByteArray& b) { bytes(b.constData(), b.size()); }
+  void trackPoints(const NativeTrackColumns& c) {
+    const std::int32_t perChunk = std::int32_t(std::max<qsizetype>(1, capacity_ / NativeTrackPointSize));
+    for (std::int32_t i = 0; i < c.count; i += perChunk) {
+      const std::int32_t n = std::min(perChunk, c.count - i);
+      NativeTrackColumns part{c.lat + i, c.lon + i, c.time + i, c.altitude + i, c.increment + i, n};
+      room(qsizetype(n) * NativeTrackPointSize).trackPoints(part);
+    }
+  }
+
+ private:
+  // A BufferWriter at the end of what the buffer holds, with room for n more bytes.
+  BufferWriter room(qsizetype n) {
+    if (used_ + n > capacity_) flush();
+    char* at = buffer_.get() + used_;
+    used_ += n;
+    return BufferWriter(at);
+  }
+  void bytes(const char* p, qsizetype n) {
+    if (used_ + n <= capacity_) {
+      std::memcpy(buffer_.get() + used_, p, size_t(n));
+      used_ += n;
+      return;
+    }
+    flush();
+    if (n > 0 && ok_ && device_.write(p, n) != n) ok_ = false;  // a large block goes as it is
+  }
+  bool flush() {
+    if (used_ > 0 && ok_ && device_.write(buffer_.get(), used_) != used_) ok_ = false;
+    used_ = 0;
+    return ok_;
+  }
+  QIODevice& device_;
+  qsizetype capacity_;
+  std::unique_ptr<char[]> buffer_;
+  qsizetype used_ = 0;
+  bool ok_ = true;
+};
+
 template <class W>
 void encode(W& out, const NativeDocument& d, const NativeTrackColumns* columns) {
   const NativeHeader& h = d.header;
@@ -571,4 +632,11 @@ QByteArray Encode_Native_File(const NativeDocument& d, const NativeTrackColumns*
   BufferWriter out(bytes.data());
   encode(out, d, columns);
   return bytes;
+}
+
+bool Encode_Native_File(QIODevice& device, const NativeDocument& d, const NativeTrackColumns* columns,
+                        qsizetype bufferBytes) {
+  ChunkWriter out(device, bufferBytes);
+  encode(out, d, columns);
+  return out.finish();
 }

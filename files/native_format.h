@@ -157,3 +157,7 @@ NativeParse Parse_Native_Stream(QIODevice& file, qint64 size, NativeDocument& do
 // Version 211 bytes of a document, encoded into one buffer of the file's size; the track
 // points come from columns when given (the document then holds none).
 QByteArray Encode_Native_File(const NativeDocument& doc, const NativeTrackColumns* columns = nullptr);
+// The same bytes written to a device through one buffer of bufferBytes; false when the
+// device refuses a write.
+bool Encode_Native_File(QIODevice& out, const NativeDocument& doc, const NativeTrackColumns* columns,
+                        qsizetype bufferBytes = 256 << 10);

@@ -271,6 +271,24 @@ TEST_F(NativeFile, RoundTripKeepsEveryFieldAndWritesTheSameBytes) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// The file is encoded through a small buffer; the one-buffer encoder of the same document
+// gives the same bytes, whatever the buffer's size.
+TEST_F(NativeFile, StreamedAndWholeEncodingGiveTheSameBytes) {
+  buildDocument();
+  Add_Track(3000, 4);
+  const QByteArray a = writeTo("doc.qlr");
+  NativeDocument doc;
+  ASSERT_EQ(Parse_Native_File(a, doc), NativeParse::Ok);
+  EXPECT_EQ(Encode_Native_File(doc), a);
+  for (qsizetype buffer : {1, 64, 100, 4096, 1 << 20}) {
+    QByteArray streamed;
+    QBuffer out(&streamed);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(Encode_Native_File(out, doc, nullptr, buffer)) << buffer;
+    EXPECT_EQ(streamed, a) << buffer;
+  }
+}
+
 TEST_F(NativeFile, MergeNumbersTracksAfterTheCurrentOnesAndReusesStyles) {
   buildDocument();
   writeTo("doc.qlr");
