@@ -14,6 +14,8 @@
 #include "app.h"
 #include "fixture.h"
 #include "editing/dialog_slots.h"
+#include "mainwindow/toolbars.h"
+#include "render/layers.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
 
@@ -185,6 +187,46 @@ TEST_F(ServerWindow, FrameLogAndTheFollowedVehiclesFix) {
   EXPECT_TRUE(w->txtReceber->toPlainText().startsWith("2: ID=70315; Sks=2; Sk=1; Pk=0x13; L="));
   w->Server()->Core().Vehicle(1)->following = false;
   LiveSource = 0;
+  w->close();
+}
+
+TEST_F(ServerWindow, ButtonsAndRowsShowTheirPictures) {
+  auto* w = new tracker2_gprs;
+  w->AskBeforeClosing = false;
+  w->show();
+  auto same = [](const QIcon& icon, int resource) {
+    return !icon.isNull() && !icon.pixmap(16, 16).isNull() && icon.cacheKey() == Resource_Picture(resource).cacheKey();
+  };
+  const std::pair<QPushButton*, int> pictures[] = {
+      {w->TonesButton, 2032}, {w->Command2, 2061}, {w->Command3, 2074},  {w->SmsButton, 2051}, {w->Command5, 2052},
+      {w->Command6, 2005},    {w->Command7, 2045}, {w->Command11, 2062}, {w->Command14, 2041},
+  };
+  for (const auto& [button, resource] : pictures)
+    EXPECT_TRUE(same(button->icon(), resource)) << resource << " " << button->text().toStdString();
+  EXPECT_EQ(w->TonesButton->toolTip(), "Connect - Tones");
+  EXPECT_EQ(w->SmsButton->toolTip(), "Connect - SMS");
+  EXPECT_EQ(w->Command2->toolTip(), "Press ESC to hide");
+  // Each frame flips the packets button, the log shown or not.
+  QTcpSocket unit;
+  unit.connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
+  ASSERT_TRUE(until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
+  unit.write(identification(70315));
+  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 1; }));
+  EXPECT_EQ(w->LoggedFrameCount, 1);
+  EXPECT_TRUE(same(w->Command11->icon(), 2062));
+  unit.write(report(19, 70315, -23.5, -46.6, 10));
+  ASSERT_TRUE(until([&] { return w->LoggedFrameCount == 2; }));
+  EXPECT_TRUE(same(w->Command11->icon(), 2063));
+  // The row shows the vehicle's symbol (12 in the register), the disconnected one (216) once
+  // a disconnect is asked for.
+  auto picture = [](int code) { return QIcon(QPixmap::fromImage(render::Symbol_Picture(code, 16))).pixmap(16, 16).toImage(); };
+  auto rowPicture = [&] { return w->ListView1->topLevelItem(0)->icon(0).pixmap(16, 16).toImage(); };
+  ASSERT_NE(picture(12), picture(216));
+  EXPECT_EQ(rowPicture(), picture(12));
+  w->Server()->Core().Disconnect_Vehicle(1);
+  w->Refresh();
+  ASSERT_EQ(w->ListView1->topLevelItemCount(), 1);
+  EXPECT_EQ(rowPicture(), picture(216));
   w->close();
 }
 

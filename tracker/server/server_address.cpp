@@ -18,6 +18,7 @@
 
 #include "commands/outside.h"
 #include "lang/messages.h"
+#include "mainwindow/toolbars.h"
 #include "platform/app/registry.h"
 #include "platform/http.h"
 #include "platform/upnp/ipv4.h"
@@ -87,8 +88,10 @@ void tracker2_gprs::buildAddressRow(QVBoxLayout* top) {
   Check3 = new QCheckBox(ui(1234, "Capture External IP on Startup"), this);
   Check3->setChecked(GprsIpOnStartup != 0);
   Command15 = new QPushButton(ui(1242, "Test"), this);
-  TonesButton = new QPushButton(tr("Tones"), this);
-  SmsButton = new QPushButton(tr("SMS"), this);
+  TonesButton = new QPushButton(Resource_Picture(2032), ui(1229, "Tones"), this);
+  TonesButton->setToolTip(ui(1085, "Connect") + QStringLiteral(" - ") + TonesButton->text());
+  SmsButton = new QPushButton(Resource_Picture(2051), ui(1231, "SMS"), this);
+  SmsButton->setToolTip(ui(1085, "Connect") + QStringLiteral(" - ") + SmsButton->text());
   row->addWidget(new QLabel(ui(1192, "IP") + ":", this));
   row->addWidget(Combo3, 1);
   for (QWidget* w : {static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command15),

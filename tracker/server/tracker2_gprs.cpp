@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -27,6 +26,8 @@
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/protocol/records.h"
 #include "tracker/transfers/receive_handler.h"
+#include "mainwindow/toolbars.h"
+#include "render/layers.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
@@ -159,8 +160,12 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   Command3 = new QPushButton(QStringLiteral("Garmin"), this);
   Command3->setToolTip(ui(1375, "Terminal"));
   Command11 = new QPushButton(this);
-  Command11->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  Command11->setIcon(Resource_Picture(2062));
   Command11->setToolTip(ui(119, "Packages"));
+  Command5->setIcon(Resource_Picture(2052));
+  Command7->setIcon(Resource_Picture(2045));
+  Command14->setIcon(Resource_Picture(2041));
+  Command3->setIcon(Resource_Picture(2074));
   for (QPushButton* b : {BindButton, DismissButton, Command5, Command7, Command14, Command3, Command11}) row->addWidget(b);
   top->addLayout(row);
   auto* grid = new QGridLayout;
@@ -172,17 +177,17 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   fillRates(Combo2, GprsScreenRefresh, 15);
   auto* send = new QPushButton(ui(1073, "Send"), this);
   auto* reset = new QPushButton(ui(384, "Reset"), this);
-  auto* hideButton = new QPushButton(ui(1232, "Hide"), this);
-  hideButton->setToolTip(ui(1362, "Press ESC to hide"));
-  auto* closeButton = new QPushButton(ui(616, "Close"), this);
+  Command2 = new QPushButton(Resource_Picture(2061), ui(1232, "Hide"), this);
+  Command2->setToolTip(ui(1362, "Press ESC to hide"));
+  Command6 = new QPushButton(Resource_Picture(2005), ui(616, "Close"), this);
   grid->addWidget(new QLabel(ui(1225, "Broadcast Rate"), this), 0, 0);
   grid->addWidget(Combo1, 0, 1);
   grid->addWidget(send, 0, 2);
   grid->addWidget(new QLabel(ui(1317, "Screen"), this), 1, 0);
   grid->addWidget(Combo2, 1, 1);
   grid->addWidget(reset, 1, 2);
-  grid->addWidget(hideButton, 0, 3);
-  grid->addWidget(closeButton, 1, 3);
+  grid->addWidget(Command2, 0, 3);
+  grid->addWidget(Command6, 1, 3);
   top->addLayout(grid);
   buildAddressRow(top);
   auto* bar = new QStatusBar(this);
@@ -205,8 +210,8 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
     GprsBytesReceived = GprsBytesSent = 0;
     Refresh();
   });
-  connect(hideButton, &QPushButton::clicked, this, &QWidget::hide);
-  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(Command2, &QPushButton::clicked, this, &QWidget::hide);
+  connect(Command6, &QPushButton::clicked, this, &QWidget::close);
   connect(Command14, &QPushButton::clicked, this, [this] {
     if (const std::int16_t key = selectedKey()) server_->Core().Disconnect_Vehicle(key);
   });
@@ -268,6 +273,8 @@ void tracker2_gprs::Refresh() {
     auto* item = new QTreeWidgetItem(ListView1, {v->name, core.Vehicle_Model_Text(*v), QString::number(v->serial),
                                                  v->address, QString::number(v->port)});
     item->setData(0, Qt::UserRole, key);
+    // The vehicle's own symbol; the disconnected one once a disconnect was asked for.
+    item->setIcon(0, QPixmap::fromImage(render::Symbol_Picture(v->disconnectPending ? 216 : v->icon, 16)));
     if (v->disconnectPending) item->setForeground(0, Qt::gray);
     if (key == selected) ListView1->setCurrentItem(item);
   }
@@ -312,6 +319,8 @@ void tracker2_gprs::Open_Tool_Window(bool followed) {
 
 void tracker2_gprs::Log_Frame(std::int32_t socket, std::uint8_t id, int size) {
   ++LoggedFrameCount;
+  // The button blinks with the frames whether or not the log is shown.
+  Command11->setIcon(Resource_Picture(LoggedFrameCount % 2 ? 2062 : 2063));
   if (!server_ || !txtReceber->isVisible()) return;
   TrackerServerCore& core = server_->Core();
   const std::int32_t index = core.Find_Vehicle_by_Socket(socket);

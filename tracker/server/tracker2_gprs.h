@@ -39,6 +39,7 @@ class tracker2_gprs : public QDialog {
   QTreeWidget* ListView1 = nullptr;
   QListWidget* PendingList = nullptr;
   QLabel* StatusPanel[4] = {};
+  QPushButton *Command2 = nullptr, *Command6 = nullptr;  // Hide, Close
   QPushButton *Command3 = nullptr, *Command5 = nullptr, *Command7 = nullptr, *Command14 = nullptr, *BindButton = nullptr,
               *DismissButton = nullptr;
   QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
