@@ -399,6 +399,17 @@ void addTrackPoints(ReadContext& c, std::int32_t& lastTrack, bool clamp) {
   PointOwner[size_t(PointCount) + 1] = 0;
 }
 
+// Whether the owners the track points would get stay track numbers (a file's increments can
+// add up past them; no file written holds such points).
+bool trackOwnersFit(const std::vector<NativeTrackPoint>& points, std::int32_t lastTrack) {
+  std::int64_t owner = lastTrack;
+  for (const NativeTrackPoint& p : points) {
+    owner += p.increment;
+    if (owner == 0) owner = 1;
+  }
+  return owner <= RouteOwnerBase;
+}
+
 // The stored headers fill the file's tracks in order; tracks without a stored header get a
 // default one, headers beyond the tracks are dropped.
 void addTrackHeaders(const std::vector<NativeTrackHeader>& headers, std::int32_t lastTrack, bool legacy) {
@@ -738,6 +749,7 @@ bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
   size_t sample = 0;
   std::int32_t done = 0;
   std::uint32_t crc = 0;
+  std::int64_t owner = lastTrack;  // the track number of the point, counted without overflow
   bool ok = buffer && file.seek(d.trackPointOffset);
   while (ok && done < n) {
     const qsizetype records = std::min<qsizetype>(perChunk, n - done);
@@ -770,16 +782,17 @@ bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
       PointLat[k] = lat;
       PointLon[k] = lon;
       PointTime[k] = p.time;
-      if (p.increment != 0) lastTrack += p.increment;
-      if (lastTrack == 0) lastTrack = 1;
-      PointOwner[k] = lastTrack;
+      if (p.increment != 0) owner += p.increment;
+      if (owner == 0) owner = 1;
+      PointOwner[k] = std::int32_t(std::min<std::int64_t>(owner, RouteOwnerBase + 1));
       PointAltitude[k] = p.altitude;
     }
     done += std::int32_t(records);
   }
-  if (ok && crc == d.trackPointCrc) {
+  // Owners past the track numbers would be routes: no file written holds them.
+  if (ok && crc == d.trackPointCrc && owner <= RouteOwnerBase) {
     c.decodedTrackPoints = n;
-    c.decodedLastTrack = lastTrack;
+    c.decodedLastTrack = std::int32_t(owner);
     return true;
   }
   emptyPointSlots(first, done);
@@ -815,6 +828,11 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
     return false;
   }
 
+  if (!trackOwnersFit(c.doc.trackPoints, lastTrack)) {
+    progress(100);
+    showFailure(NativeParse::Damaged);
+    return false;
+  }
   if (c.doc.header.version == NativeFileVersion) {
     prepareDatum(c);
     if (c.doc.deferredTrackPoints > 0) {

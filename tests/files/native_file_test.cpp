@@ -594,6 +594,37 @@ class LegacyFile : public NativeFile {
   }
 };
 
+// Owner increments that add up past the track numbers (into the route owners) make a damaged
+// file, in the current version and the older ones alike.
+TEST_F(LegacyFile, TrackNumbersPastTheRoutesAreRefused) {
+  Add_Track(10000, 1);
+  QByteArray current = writeTo("many.qlr");
+  NativeDocument parsed;
+  ASSERT_EQ(Parse_Native_File(current, parsed, true), NativeParse::Ok);
+  for (qsizetype i = 0; i < 10000; ++i) current[parsed.trackPointOffset + i * NativeTrackPointSize + 20] = char(255);
+  binio::Writer old;
+  old.append(header(209, 0, 10000, 0));
+  for (int i = 0; i < 10000; ++i) {
+    point(old, 1, 1);
+    old.i32(0);
+    old.u8(255);
+  }
+  const std::vector<std::pair<const char*, QByteArray>> cases = {{"version 211", current}, {"version 209", old.bytes()}};
+  for (const auto& [what, bytes] : cases) {
+    Reset_Store();
+    Add_Waypoint("kept", 2, 2);
+    Add_Track(2, 3);
+    const QString before = snapshot();
+    put("many.qlr", bytes);
+    dialogs.Clear();
+    EXPECT_FALSE(readFrom("many.qlr", true)) << what;
+    EXPECT_EQ(snapshot(), before) << what;
+    EXPECT_STORE_OK();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << what;
+    EXPECT_TRUE(dialogs.shown()[0].message.text.contains("Invalid File!")) << what;
+  }
+}
+
 TEST_F(LegacyFile, Version209ReadsStylesFromNamesAndRouteCodes) {
   binio::Writer w;
   w.append(header(209, 2, 3, 2, 1, 0, true));
