@@ -184,30 +184,6 @@ int resourceOf(int index) {
   return 0;
 }
 
-QIcon iconFromSvg(const QString& path) {
-  QIcon icon;
-  QSvgRenderer renderer(path);
-  if (!renderer.isValid()) return icon;
-  for (int size : {16, 20, 24, 32, 48}) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    renderer.render(&p);
-    p.end();
-    icon.addPixmap(pm);
-  }
-  return icon;
-}
-
-QIcon cachedIcon(int resource) {
-  static std::map<int, QIcon> cache;
-  auto it = cache.find(resource);
-  if (it != cache.end()) return it->second;
-  QIcon icon = iconFromSvg(QStringLiteral(":/pictures/%1.svg").arg(resource));
-  cache[resource] = icon;
-  return icon;
-}
-
 // The choice drop-downs: picture base, entry keys.
 struct Choice {
   int position;
@@ -222,22 +198,7 @@ int Picture_Resource(int index) { return resourceOf(index); }
 
 QIcon Toolbar_Picture(int index) {
   const int resource = resourceOf(index);
-  return resource ? cachedIcon(resource) : QIcon();
-}
-
-QIcon Resource_Picture(int resource) { return cachedIcon(resource); }
-
-QIcon Named_Picture(const QString& name) {
-  static std::map<QString, QIcon> cache;
-  auto it = cache.find(name);
-  if (it != cache.end()) return it->second;
-  const QIcon icon = iconFromSvg(QStringLiteral(":/pictures/%1.svg").arg(name));
-  cache[name] = icon;
-  return icon;
-}
-
-QIcon Lock_Picture(int index) {
-  return index == 1 ? cachedIcon(2047) : index == 2 ? cachedIcon(2048) : QIcon();
+  return resource ? Resource_Picture(resource) : QIcon();
 }
 
 void Create_Toolbar_Buttons(MainForm& form) {

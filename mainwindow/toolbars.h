@@ -5,20 +5,14 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/app/resource_picture.h"
+
 class MainForm;
 
 // Picture of the image list by index (1..92), drawn from our SVG set.
 QIcon Toolbar_Picture(int index);
 // Resource number of an image-list index (1..92), 0 outside.
 int Picture_Resource(int index);
-// The two padlocks (1 closed, 2 open).
-QIcon Lock_Picture(int index);
-// A picture resource by its number (the status bar's pictures among them); null when the
-// set has none of that number.
-QIcon Resource_Picture(int resource);
-// A picture of our own set that has a name rather than a resource number (pictures a window
-// draws at design time); null when the set has none of that name.
-QIcon Named_Picture(const QString& name);
 
 void Create_Toolbar_Buttons(MainForm& form);
 void Load_Toolbar_Images(MainForm& form);

@@ -14,7 +14,7 @@
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
-#include "mainwindow/toolbars.h"
+#include "platform/app/resource_picture.h"
 #include "navigation/live_state.h"
 #include "navigation/navigation.h"
 #include "platform/app/registry.h"

@@ -19,7 +19,7 @@
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/toolbars.h"
+#include "platform/app/resource_picture.h"
 #include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
 #include "settings/variables.h"

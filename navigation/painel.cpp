@@ -18,7 +18,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
-#include "mainwindow/toolbars.h"
+#include "platform/app/resource_picture.h"
 #include "navigation/live_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/nav_hooks.h"

@@ -12,7 +12,7 @@
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/toolbars.h"
+#include "platform/app/resource_picture.h"
 #include "settings/variables.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "settings/variables.h"
 #include "table/report_text.h"
 #include "tracker/firstgen/firstgen_codec.h"
+#include "platform/app/resource_picture.h"
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/server_core.h"
@@ -463,3 +464,30 @@ TEST_F(Tracker1Test, Screenshot) {
 }
 
 }  // namespace
+
+// The buttons carry the pictures of their kind; the grow button's picture follows its state.
+TEST_F(Tracker1Test, ButtonsShowThePicturesOfTheirKind) {
+  auto same = [](const QIcon& a, int resource) {
+    const QIcon b = Resource_Picture(resource);
+    return !a.isNull() && !b.isNull() && a.pixmap(24).toImage() == b.pixmap(24).toImage();
+  };
+  for (const int kind : {int(tracker1::kSms), int(tracker1::kTones)}) {
+    SCOPED_TRACE(kind);
+    tracker1* w = open(kind);
+    ASSERT_NE(w, nullptr);
+    const bool sms = kind == tracker1::kSms;
+    EXPECT_TRUE(same(w->Command4->icon(), sms ? 2051 : 2032));
+    EXPECT_TRUE(same(w->Command2->icon(), 2028));
+    EXPECT_TRUE(same(w->Command7->icon(), 2073));
+    EXPECT_TRUE(same(w->Command3->icon(), 2005));
+    if (sms) {
+      EXPECT_TRUE(same(w->Command12->icon(), 2051));
+      EXPECT_TRUE(same(w->Command10->icon(), 2017));
+      w->Command10->click();
+      EXPECT_TRUE(same(w->Command10->icon(), 2015));
+      w->Command10->click();
+      EXPECT_TRUE(same(w->Command10->icon(), 2017));
+    }
+    delete w;
+  }
+}

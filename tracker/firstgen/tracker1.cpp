@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
+#include "platform/app/resource_picture.h"
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -119,17 +119,18 @@ tracker1::tracker1(QWidget* owner, int kind, IconPicker picker)
   Frame3 = new QGroupBox(QStringLiteral("Modem"), this);
   Command4 = new QPushButton(sms ? T(1280, "Send SMS") : T(418, "Dial"), Frame3);
   Command2 = new QPushButton(T(728, "Abort"), Frame3);
-  Command2->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+  Command2->setIcon(Resource_Picture(2028));
   Command7 = new QPushButton(T(179, "Config") + QStringLiteral("..."), Frame3);
-  Command4->setIcon(style()->standardIcon(sms ? QStyle::SP_MessageBoxInformation : QStyle::SP_DialogYesButton));
+  Command7->setIcon(Resource_Picture(2073));
+  Command4->setIcon(Resource_Picture(sms ? 2051 : 2032));
   auto* f3 = new QVBoxLayout(Frame3);
   for (QPushButton* b : {Command4, Command2, Command7}) f3->addWidget(b);
   Command2->setEnabled(false);
   Command9 = new QPushButton(T(1207, "Manual Connection"), this);
   Command3 = new QPushButton(T(24, "Exit"), this);
-  Command3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  Command3->setIcon(Resource_Picture(2005));
   Command10 = new QPushButton(this);
-  Command10->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  Command10->setIcon(Resource_Picture(2017));
   Command10->setToolTip(T(1323, "Configurations by SMS"));
   Command10->setVisible(sms);
 
@@ -777,12 +778,12 @@ void tracker1::Command9_Click() {
 void tracker1::Command10_Click() {
   if (Command10->property("Tag").toString() != QLatin1String("1")) {
     Command10->setProperty("Tag", QStringLiteral("1"));
-    Command10->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    Command10->setIcon(Resource_Picture(2015));
     Frame16->show();
     Text8[0]->setFocus();
   } else {
     Command10->setProperty("Tag", QString());
-    Command10->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    Command10->setIcon(Resource_Picture(2017));
     Frame16->hide();
     Command4->setFocus();
   }

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
+#include "platform/app/resource_picture.h"
 #include <QVBoxLayout>
 
 #include "editing/dialog_slots.h"
@@ -81,7 +81,7 @@ tracker_icon::tracker_icon(QWidget* owner, IconPicker picker) : QDialog(owner), 
   static_cast<QGridLayout*>(frame1->layout())->addLayout(options, 1, 0, 1, 2);
   Command2 = new QPushButton(ui(22, "OK"), this);
   Command2->setDefault(true);
-  Command2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  Command2->setIcon(Resource_Picture(2040));
   top->addWidget(Command2);
   connect(Command2, &QPushButton::clicked, this, [this] { OK(); });
 

@@ -18,7 +18,7 @@
 
 #include "commands/outside.h"
 #include "lang/messages.h"
-#include "mainwindow/toolbars.h"
+#include "platform/app/resource_picture.h"
 #include "platform/app/registry.h"
 #include "platform/http.h"
 #include "platform/upnp/ipv4.h"

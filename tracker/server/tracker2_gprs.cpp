@@ -26,7 +26,7 @@
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/protocol/records.h"
 #include "tracker/transfers/receive_handler.h"
-#include "mainwindow/toolbars.h"
+#include "platform/app/resource_picture.h"
 #include "render/layers.h"
 #include "render/redraw.h"
 #include "render/render_state.h"

@@ -18,7 +18,7 @@
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "mainwindow/seams.h"
-#include "mainwindow/toolbars.h"
+#include "platform/app/resource_picture.h"
 #include "receivers/serial_link.h"
 #include "settings/variables.h"
 #include "tracker/protocol/link.h"
