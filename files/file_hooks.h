@@ -3,6 +3,7 @@
 // hook does nothing.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 struct FileHooks {
@@ -11,6 +12,7 @@ struct FileHooks {
   // Tests only: runs between the native reader's check pass and its decode pass.
   std::function<void()> betweenNativeReadPasses;
   qsizetype nativeReadBuffer = 256 << 10;  // bytes of the native reader's buffer (fits a core's cache)
+  std::int32_t nativeSlicePoints = 1000000;  // track points a decode thread takes at least
 };
 
 FileHooks& File_Hooks();

@@ -27,6 +27,9 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -732,43 +735,39 @@ void emptyPointSlots(size_t first, std::int32_t count) {
   }
 }
 
-// The decode pass: the track-point records, read again from the same open file in chunks,
-// go straight into the slots after PointCount (the counts stay as they are). False when the
-// file no longer holds what the check pass saw; the slots written are then emptied again.
-bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
-  const NativeDocument& d = c.doc;
-  const std::int32_t n = d.deferredTrackPoints;
-  const size_t first = size_t(PointCount) + 1;
-  // Converted here unless the datum changes first (then once it has, at the commit).
-  c.decodedConverted = !c.takeDatum;
-  const bool convert = c.decodedConverted, shift = c.fileDatum != CurrentDatum;
-  const qsizetype perChunk = std::max<qsizetype>(1, File_Hooks().nativeReadBuffer / NativeTrackPointSize);
+// The decode pass: the track-point records, read again from the same open file, go straight
+// into the slots after PointCount (the counts stay as they are). A large block is split into
+// slices that threads read (each through its own buffer) and decode side by side; their owners
+// are counted from 0 and moved onto the running track number afterwards. False when the file
+// no longer holds what the check pass saw; the slots are then emptied again.
+struct TrackSlice {
+  std::int32_t begin = 0, end = 0;  // records of the block
+  std::int64_t increments = 0;      // the sum of their owner increments
+  bool ok = false;
+};
+
+void decodeSlice(int fd, const ReadContext& c, bool convert, bool shift, size_t first, qsizetype perChunk,
+                 const std::vector<NativeByteRange>& samples, const std::vector<qint64>& sampleAt, char* sampled,
+                 TrackSlice& slice) {
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(perChunk * NativeTrackPointSize)]);
-  // The sampled ranges the check pass took its CRC of, met again in file order.
-  const std::vector<NativeByteRange> samples = Native_Track_Samples(qint64(n) * NativeTrackPointSize);
-  size_t sample = 0;
-  std::int32_t done = 0;
-  std::uint32_t crc = 0;
-  std::int64_t owner = lastTrack;  // the track number of the point, counted without overflow
-  bool ok = buffer && file.seek(d.trackPointOffset);
-  while (ok && done < n) {
-    const qsizetype records = std::min<qsizetype>(perChunk, n - done);
+  if (!buffer) return;
+  std::int64_t owner = 0;
+  for (std::int32_t done = slice.begin; done < slice.end;) {
+    const qsizetype records = std::min<qsizetype>(perChunk, slice.end - done);
     const qsizetype want = records * NativeTrackPointSize;
-    qsizetype got = 0;
-    while (got < want) {
-      const qint64 r = file.read(buffer.get() + got, want - got);
-      if (r <= 0) break;
+    const qint64 from = qint64(done) * NativeTrackPointSize, to = from + want;
+    for (qsizetype got = 0; got < want;) {
+      const ssize_t r = ::pread(fd, buffer.get() + got, size_t(want - got), off_t(c.doc.trackPointOffset + from + got));
+      if (r <= 0) return;  // shorter than it was, or a read error
       got += qsizetype(r);
     }
-    if (got < want) {
-      ok = false;
-      break;
-    }
-    const qint64 from = qint64(done) * NativeTrackPointSize, to = from + want;
-    for (; sample < samples.size() && samples[sample].begin < to; ++sample) {
-      const qint64 b = std::max(samples[sample].begin, from), e = std::min(samples[sample].end, to);
-      crc = libdeflate_crc32(crc, buffer.get() + (b - from), size_t(e - b));
-      if (samples[sample].end > to) break;  // the rest of it is in the next chunk
+    // The bytes of the sampled ranges go where the check pass's CRC met them.
+    auto s = std::lower_bound(samples.begin(), samples.end(), from,
+                              [](const NativeByteRange& r, qint64 at) { return r.end <= at; });
+    for (; s != samples.end() && s->begin < to; ++s) {
+      const qint64 b = std::max(s->begin, from), e = std::min(s->end, to);
+      std::memcpy(sampled + sampleAt[size_t(s - samples.begin())] + (b - s->begin), buffer.get() + (b - from),
+                  size_t(e - b));
     }
     const char* record = buffer.get();
     for (qsizetype i = 0; i < records; ++i, record += NativeTrackPointSize) {
@@ -782,20 +781,74 @@ bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
       PointLat[k] = lat;
       PointLon[k] = lon;
       PointTime[k] = p.time;
-      if (p.increment != 0) owner += p.increment;
-      if (owner == 0) owner = 1;
+      owner += p.increment;
       PointOwner[k] = std::int32_t(std::min<std::int64_t>(owner, RouteOwnerBase + 1));
       PointAltitude[k] = p.altitude;
     }
     done += std::int32_t(records);
   }
-  // Owners past the track numbers would be routes: no file written holds them.
-  if (ok && crc == d.trackPointCrc && owner <= RouteOwnerBase) {
+  slice.increments = owner;
+  slice.ok = true;
+}
+
+bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
+  const NativeDocument& d = c.doc;
+  const std::int32_t n = d.deferredTrackPoints;
+  const size_t first = size_t(PointCount) + 1;
+  // Converted here unless the datum changes first (then once it has, at the commit).
+  c.decodedConverted = !c.takeDatum;
+  const bool convert = c.decodedConverted, shift = c.fileDatum != CurrentDatum;
+  const qsizetype perChunk = std::max<qsizetype>(1, File_Hooks().nativeReadBuffer / NativeTrackPointSize);
+
+  const std::vector<NativeByteRange> samples = Native_Track_Samples(qint64(n) * NativeTrackPointSize);
+  std::vector<qint64> sampleAt(samples.size() + 1, 0);
+  for (size_t i = 0; i < samples.size(); ++i) sampleAt[i + 1] = sampleAt[i] + (samples[i].end - samples[i].begin);
+  std::vector<char> sampled(size_t(sampleAt.back()));
+
+  // The datum library keeps state of its own: a shift between datums runs on this thread only.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::int64_t slicePoints = std::max<std::int32_t>(1, File_Hooks().nativeSlicePoints);
+  const int parts = shift && convert ? 1 : int(std::clamp<std::int64_t>(n / slicePoints, 1, std::min(4u, cores)));
+  std::vector<TrackSlice> slices(static_cast<size_t>(parts));
+  for (int i = 0; i < parts; ++i) {
+    slices[size_t(i)].begin = std::int32_t(std::int64_t(n) * i / parts);
+    slices[size_t(i)].end = std::int32_t(std::int64_t(n) * (i + 1) / parts);
+  }
+  const int fd = file.handle();
+  std::vector<std::thread> workers;
+  for (int i = 1; i < parts; ++i) {
+    try {
+      workers.emplace_back(decodeSlice, fd, std::cref(c), convert, shift, first, perChunk, std::cref(samples),
+                           std::cref(sampleAt), sampled.data(), std::ref(slices[size_t(i)]));
+    } catch (const std::system_error&) {  // no thread to be had: this one takes the slice
+      decodeSlice(fd, c, convert, shift, first, perChunk, samples, sampleAt, sampled.data(), slices[size_t(i)]);
+    }
+  }
+  decodeSlice(fd, c, convert, shift, first, perChunk, samples, sampleAt, sampled.data(), slices[0]);
+  for (std::thread& w : workers) w.join();
+
+  bool ok = std::all_of(slices.begin(), slices.end(), [](const TrackSlice& s) { return s.ok; }) &&
+            libdeflate_crc32(0, sampled.data(), sampled.size()) == d.trackPointCrc;
+  // Track numbers: the running number plus each point's increments; a block that starts at 0
+  // with an increment of 0 starts at track 1.
+  std::int64_t base = lastTrack;
+  if (ok && n > 0 && base == 0 && PointOwner[first] == 0) base = 1;
+  for (const TrackSlice& s : slices) {
+    if (!ok) break;
+    if (base + s.increments > RouteOwnerBase) {
+      ok = false;  // owners past the track numbers would be routes: no file written holds them
+      break;
+    }
+    if (base != 0)
+      for (size_t k = first + size_t(s.begin); k < first + size_t(s.end); ++k) PointOwner[k] += std::int32_t(base);
+    base += s.increments;
+  }
+  if (ok) {
     c.decodedTrackPoints = n;
-    c.decodedLastTrack = std::int32_t(owner);
+    c.decodedLastTrack = std::int32_t(base);
     return true;
   }
-  emptyPointSlots(first, done);
+  emptyPointSlots(first, n);
   return false;
 }
 

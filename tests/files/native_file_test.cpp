@@ -415,15 +415,32 @@ TEST_F(NativeFile, AnyBufferSizeReadsTheSameData) {
   ASSERT_TRUE(readFrom("doc.qlr", true));
   const QString reference = snapshot();
   const qsizetype usual = File_Hooks().nativeReadBuffer;
+  const std::int32_t slices = File_Hooks().nativeSlicePoints;
   for (qsizetype buffer : {16, 17, 25, 26, 63, 100, 4096}) {
     File_Hooks().nativeReadBuffer = buffer;
-    Reset_Store();
-    ASSERT_TRUE(readFrom("doc.qlr", true)) << buffer;
-    EXPECT_STORE_OK();
-    EXPECT_EQ(snapshot(), reference) << buffer;
+    // Also in slices decoded side by side, with tracks running across their edges.
+    for (std::int32_t slice : {1000000, 40, 7}) {
+      File_Hooks().nativeSlicePoints = slice;
+      Reset_Store();
+      ASSERT_TRUE(readFrom("doc.qlr", true)) << buffer;
+      EXPECT_STORE_OK();
+      EXPECT_EQ(snapshot(), reference) << buffer << " " << slice;
+    }
   }
   File_Hooks().nativeReadBuffer = usual;
+  File_Hooks().nativeSlicePoints = slices;
   EXPECT_EQ(writeTo("again.qlr"), a);
+  // A merge numbers the file's tracks after the current ones in every slice.
+  Reset_Store();
+  Add_Track(2, 3);
+  ASSERT_TRUE(readFrom("doc.qlr", false));
+  const QString merged = snapshot();
+  File_Hooks().nativeSlicePoints = 9;
+  Reset_Store();
+  Add_Track(2, 3);
+  ASSERT_TRUE(readFrom("doc.qlr", false));
+  File_Hooks().nativeSlicePoints = slices;
+  EXPECT_EQ(snapshot(), merged);
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
@@ -493,6 +510,31 @@ TEST_F(NativeFile, FileChangedBetweenTheTwoPassesChangesNothing) {
   }
 }
 
+// Owners from the stored increments, with lastTrack 0 and a first increment of 0, whether
+// the block is decoded whole or in slices of a few points.
+TEST_F(NativeFile, OwnersFromIncrementsInAnySlices) {
+  Add_Track(6, 1);
+  QByteArray bytes = writeTo("incs.qlr");
+  NativeDocument parsed;
+  ASSERT_EQ(Parse_Native_File(bytes, parsed, true), NativeParse::Ok);
+  const int increments[] = {0, 0, 1, 0, 0, 1};
+  for (int i = 0; i < 6; ++i) bytes[parsed.trackPointOffset + i * NativeTrackPointSize + 20] = char(increments[i]);
+  put("incs.qlr", bytes);
+  const std::int32_t usual = File_Hooks().nativeSlicePoints;
+  for (std::int32_t slice : {1000000, 2, 1}) {
+    File_Hooks().nativeSlicePoints = slice;
+    Reset_Store();
+    std::int32_t last = 0;
+    CurrentFileName = dir.filePath("incs.qlr");
+    ASSERT_TRUE(Read_Native_File(last, true)) << slice;
+    EXPECT_EQ(last, 3) << slice;
+    std::vector<std::int32_t> owners(PointOwner.begin() + 1, PointOwner.begin() + 7);
+    EXPECT_EQ(owners, (std::vector<std::int32_t>{1, 1, 2, 2, 2, 3})) << slice;
+    EXPECT_STORE_OK();
+  }
+  File_Hooks().nativeSlicePoints = usual;
+}
+
 TEST(NativeTrackSamples, AscendingDisjointAndHoldingBothEnds) {
   constexpr qint64 MiB = 1 << 20;
   for (qint64 size : {qint64(1), qint64(4096), qint64(4097), MiB, MiB + 100, MiB + 5000, 3 * MiB + 5}) {
@@ -524,8 +566,10 @@ TEST_F(NativeFile, LargeTrackBlockReadsInChunksAndSeesChanges) {
   ASSERT_TRUE(readFrom("big.qlr", true));
   const QString reference = snapshot();
   const qsizetype usual = File_Hooks().nativeReadBuffer;
+  const std::int32_t slices = File_Hooks().nativeSlicePoints;
   for (qsizetype buffer : {4096, 100003, 1 << 20}) {
     File_Hooks().nativeReadBuffer = buffer;
+    File_Hooks().nativeSlicePoints = buffer == 4096 ? slices : 30001;
     Reset_Store();
     ASSERT_TRUE(readFrom("big.qlr", true)) << buffer;
     EXPECT_EQ(snapshot(), reference) << buffer;
@@ -544,6 +588,7 @@ TEST_F(NativeFile, LargeTrackBlockReadsInChunksAndSeesChanges) {
   EXPECT_FALSE(readFrom("big.qlr", true));
   File_Hooks().betweenNativeReadPasses = nullptr;
   File_Hooks().nativeReadBuffer = usual;
+  File_Hooks().nativeSlicePoints = slices;
   EXPECT_EQ(PointCount, 0);
   EXPECT_STORE_OK();
   ASSERT_EQ(dialogs.shown().size(), 1u);
