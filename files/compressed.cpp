@@ -8,10 +8,14 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <libdeflate.h>
 #include <memory>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,91 @@ constexpr int kLevel = 2;
 // Deflate cannot expand a byte stream by more than this factor, so a damaged size field in
 // the trailer never makes us reserve more than the input could hold.
 constexpr qint64 kMaxInflateRatio = 1032;
+
+// Files are packed as gzip members of this much input each, deflated side by side. Every
+// member carries its own length in an extra field of its header (subfield "QL"), which gzip
+// and every other reader skip, so that ours can be expanded side by side as well.
+constexpr qint64 kMemberInput = qint64(4) << 20;
+constexpr int kMemberHeader = 20;  // 10 fixed bytes, XLEN, and the 8-byte subfield
+constexpr int kMemberTrailer = 8;  // CRC-32 and the input size
+
+std::uint32_t le32(const char* p) {
+  return std::uint32_t(quint8(p[0])) | std::uint32_t(quint8(p[1])) << 8 | std::uint32_t(quint8(p[2])) << 16 |
+         std::uint32_t(quint8(p[3])) << 24;
+}
+void putLe32(char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+unsigned workersFor(std::size_t jobs) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return unsigned(std::min<std::size_t>({jobs, std::size_t(cores), 8}));
+}
+
+// Runs job(i) for i in [0, count) on a few threads; each worker takes the next index.
+template <class Job>
+void sideBySide(std::size_t count, Job job) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < count;) job(i);
+  };
+  std::vector<std::thread> workers;
+  for (unsigned w = 1; w < workersFor(count); ++w) workers.emplace_back(work);
+  work();
+  for (std::thread& t : workers) t.join();
+}
+
+struct Member {
+  qint64 at = 0, length = 0;  // in the packed file, header to trailer
+  qint64 out = 0, size = 0;   // in the expanded bytes
+};
+
+// Our own members from the start of the file, each header and length checked against what is
+// there; empty when the file does not start with one (a stream of another gzip writer), and
+// false when it starts with one that is damaged.
+bool ourMembers(const char* p, qint64 size, std::vector<Member>& members) {
+  auto isOurs = [&](qint64 at) {
+    return size - at >= kMemberHeader + kMemberTrailer && quint8(p[at]) == 0x1F && quint8(p[at + 1]) == 0x8B &&
+           p[at + 2] == 8 && p[at + 3] == 4 && quint8(p[at + 10]) == 8 && p[at + 11] == 0 && p[at + 12] == 'Q' &&
+           p[at + 13] == 'L' && p[at + 14] == 4 && p[at + 15] == 0;
+  };
+  qint64 at = 0, out = 0;
+  while (isOurs(at)) {
+    const qint64 length = le32(p + at + 16);
+    if (length < kMemberHeader + kMemberTrailer || length > size - at) return false;
+    const qint64 expanded = le32(p + at + length - 4);
+    if (expanded > length * kMaxInflateRatio) return false;
+    members.push_back(Member{at, length, out, expanded});
+    out += expanded;
+    if (out > kMaxExpanded) return false;
+    at += length;
+  }
+  return true;
+}
+
+// Expands our members into one buffer side by side; each must fill exactly its size and match
+// its checksum.
+bool expandMembers(const char* packed, const std::vector<Member>& members, std::unique_ptr<char[]>& plain,
+                   size_t& plainSize) {
+  const qint64 total = members.back().out + members.back().size;
+  plain.reset(new (std::nothrow) char[size_t(std::max<qint64>(total, 1))]);
+  if (!plain) return false;
+  std::atomic<bool> ok{true};
+  char* out = plain.get();
+  sideBySide(members.size(), [&](std::size_t i) {
+    if (!ok) return;
+    const Member& m = members[i];
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const char* body = packed + m.at + kMemberHeader;
+    const size_t bodySize = size_t(m.length - kMemberHeader - kMemberTrailer);
+    const bool good = d && libdeflate_deflate_decompress(d, body, bodySize, out + m.out, size_t(m.size), nullptr) == LIBDEFLATE_SUCCESS &&
+                      libdeflate_crc32(0, out + m.out, size_t(m.size)) == le32(packed + m.at + m.length - 8);
+    if (d) libdeflate_free_decompressor(d);
+    if (!good) ok = false;
+  });
+  plainSize = size_t(total);
+  return ok;
+}
 
 void progress(qint64 done, qint64 total) {
   if (File_Hooks().progress && total > 0) File_Hooks().progress(double(done) * 100.0 / double(total));
@@ -58,27 +147,33 @@ bool Decompress_File(const QString& source, QString& destinationFolder) {
   qint64 packedSize = 0;
   if (!readWhole(in, kMaxExpanded + kMaxExpanded / 1000 + 64, packed, packedSize) || packedSize < 18) return false;
 
-  // The trailer's size field (modulo 4 GiB) is the first guess for the output; the buffer
-  // doubles while the stream needs more, up to the free room.
-  qint64 guess = qint64(quint8(packed[packedSize - 4])) | qint64(quint8(packed[packedSize - 3])) << 8 |
-                 qint64(quint8(packed[packedSize - 2])) << 16 | qint64(quint8(packed[packedSize - 1])) << 24;
-  guess = std::clamp<qint64>(guess, 1, packedSize * kMaxInflateRatio);
-  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-  if (!d) return false;
   std::unique_ptr<char[]> plain;
   size_t plainSize = 0;
   bool ok = false;
-  for (qint64 capacity = std::min(guess, room); capacity > 0;) {
-    plain.reset(new (std::nothrow) char[size_t(capacity)]);
-    if (!plain) break;
-    size_t used = 0;
-    const libdeflate_result rc = libdeflate_gzip_decompress_ex(d, packed.get(), size_t(packedSize), plain.get(),
-                                                               size_t(capacity), &used, &plainSize);
-    if (rc == LIBDEFLATE_SUCCESS) { ok = true; break; }
-    if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= room) break;
-    capacity = std::min(capacity * 2, room);
+  std::vector<Member> members;
+  if (!ourMembers(packed.get(), packedSize, members)) return false;
+  if (!members.empty()) {
+    if (members.back().out + members.back().size > room) return false;
+    ok = expandMembers(packed.get(), members, plain, plainSize);
+  } else {
+    // Another writer's stream. The trailer's size field (modulo 4 GiB) is the first guess
+    // for the output; the buffer doubles while the stream needs more, up to the free room.
+    qint64 guess = le32(packed.get() + packedSize - 4);
+    guess = std::clamp<qint64>(guess, 1, packedSize * kMaxInflateRatio);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) return false;
+    for (qint64 capacity = std::min(guess, room); capacity > 0;) {
+      plain.reset(new (std::nothrow) char[size_t(capacity)]);
+      if (!plain) break;
+      size_t used = 0;
+      const libdeflate_result rc = libdeflate_gzip_decompress_ex(d, packed.get(), size_t(packedSize), plain.get(),
+                                                                 size_t(capacity), &used, &plainSize);
+      if (rc == LIBDEFLATE_SUCCESS) { ok = true; break; }
+      if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= room) break;
+      capacity = std::min(capacity * 2, room);
+    }
+    libdeflate_free_decompressor(d);
   }
-  libdeflate_free_decompressor(d);
   packed.reset();
   if (!ok) return false;
 
@@ -103,19 +198,40 @@ bool Compress_File(const QString& source, const QString& target) {
   if (!readWhole(in, kMaxExpanded, plain, plainSize)) return false;
   in.close();
 
-  libdeflate_compressor* c = libdeflate_alloc_compressor(kLevel);
-  if (!c) return false;
-  const size_t bound = libdeflate_gzip_compress_bound(c, size_t(plainSize));
-  std::unique_ptr<char[]> packed(new (std::nothrow) char[bound]);
-  const size_t packedSize = packed ? libdeflate_gzip_compress(c, plain.get(), size_t(plainSize), packed.get(), bound) : 0;
-  libdeflate_free_compressor(c);
+  // Members of kMemberInput bytes each (an empty file is one empty member), deflated side by
+  // side; each is a complete gzip member, so the file is one plain gzip file.
+  const std::size_t count = std::size_t(std::max<qint64>(1, (plainSize + kMemberInput - 1) / kMemberInput));
+  std::vector<std::unique_ptr<char[]>> parts(count);
+  std::vector<size_t> partSize(count, 0);
+  sideBySide(count, [&](std::size_t i) {
+    const qint64 from = qint64(i) * kMemberInput, n = std::min(kMemberInput, plainSize - from);
+    libdeflate_compressor* c = libdeflate_alloc_compressor(kLevel);
+    if (!c) return;
+    const size_t bound = libdeflate_deflate_compress_bound(c, size_t(n));
+    std::unique_ptr<char[]> part(new (std::nothrow) char[kMemberHeader + bound + kMemberTrailer]);
+    const size_t body = part ? libdeflate_deflate_compress(c, plain.get() + from, size_t(n), part.get() + kMemberHeader, bound) : 0;
+    libdeflate_free_compressor(c);
+    if (body == 0 && n > 0) return;
+    if (!part) return;
+    char* h = part.get();
+    const char head[16] = {'\x1f', '\x8b', 8, 4, 0, 0, 0, 0, 0, 3, 8, 0, 'Q', 'L', 4, 0};
+    std::memcpy(h, head, sizeof head);
+    const size_t length = kMemberHeader + body + kMemberTrailer;
+    putLe32(h + 16, std::uint32_t(length));
+    putLe32(h + kMemberHeader + body, libdeflate_crc32(0, plain.get() + from, size_t(n)));
+    putLe32(h + kMemberHeader + body + 4, std::uint32_t(n));
+    parts[i] = std::move(part);
+    partSize[i] = length;
+  });
   plain.reset();
-  if (packedSize == 0) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!parts[i]) return false;
 
   AtomicFile file(target);
   if (!file.Open()) return false;
   QIODevice& out = file.Device();
-  if (out.write(packed.get(), qint64(packedSize)) != qint64(packedSize)) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (out.write(parts[i].get(), qint64(partSize[i])) != qint64(partSize[i])) return false;
   progress(1, 1);
   return file.Commit();
 }

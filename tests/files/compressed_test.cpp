@@ -156,3 +156,60 @@ TEST(Compressed, DamagedFileChangesNothingOnDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file past the member size is packed as several gzip members, expanded side by side; gzip
+// takes them as one file, and damage in any member refuses the whole.
+TEST(Compressed, LargeFilesPackAsMembersThatGzipReadsAsOne) {
+  QTemporaryDir dir;
+  QByteArray data;
+  while (data.size() < (9 << 20)) data += nativeLike();
+  writeAll(dir.filePath("big.qlr"), data);
+  ASSERT_TRUE(Compress_File(dir.filePath("big.qlr"), dir.filePath("big.qlz")));
+  const QByteArray good = readAll(dir.filePath("big.qlz"));
+  // Member lengths from the headers' extra field: three members, end to end.
+  std::vector<qsizetype> starts;
+  for (qsizetype at = 0; at + 20 <= good.size();) {
+    ASSERT_EQ(good.mid(at, 4), QByteArray("\x1f\x8b\x08\x04", 4));
+    starts.push_back(at);
+    at += qsizetype(quint8(good[at + 16])) | qsizetype(quint8(good[at + 17])) << 8 | qsizetype(quint8(good[at + 18])) << 16 |
+          qsizetype(quint8(good[at + 19])) << 24;
+  }
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_EQ(runTool("gzip", {"-t", dir.filePath("big.qlz")}), 0);
+  QByteArray unpacked;
+  EXPECT_EQ(runTool("gunzip", {"-c", dir.filePath("big.qlz")}, &unpacked), 0);
+  EXPECT_TRUE(unpacked == data);
+  QString folder = dir.path();
+  ASSERT_TRUE(Decompress_File(dir.filePath("big.qlz"), folder));
+  EXPECT_TRUE(readAll(dir.filePath("tmp_qlr.qlr")) == data);
+
+  auto with = [&](qsizetype at, char x) {
+    QByteArray b = good;
+    b[at] = char(b[at] ^ x);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"body of the second member", with(starts[1] + 1000, 0x10)},
+      {"length of the second member", with(starts[1] + 17, 0x01)},
+      {"size field of the second member", with(starts[2] - 1, 0x01)},
+      {"checksum of the last member", with(good.size() - 8, 0x01)},
+      {"cut inside the last member", good.left(starts[2] + 100)},
+  };
+  const QByteArray earlier = "an earlier expanded copy";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAll(dir.filePath("tmp_qlr.qlr"), earlier);
+    writeAll(dir.filePath("bad.qlz"), c.bytes);
+    folder = dir.path();
+    EXPECT_FALSE(Decompress_File(dir.filePath("bad.qlz"), folder));
+    EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), earlier);
+  }
+}
+
+}  // namespace
