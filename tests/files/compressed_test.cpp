@@ -87,6 +87,33 @@ int runTool(const QString& program, const QStringList& args, QByteArray* output 
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+QByteArray flipped(const QByteArray& good, qsizetype at, char x) {
+  QByteArray b = good;
+  b[at] = char(b[at] ^ x);
+  return b;
+}
+
+struct Damage {
+  const char* what;
+  QByteArray bytes;
+};
+
+// Each damaged file is refused and leaves an earlier expanded copy as it was.
+void expectRefused(const QTemporaryDir& dir, std::initializer_list<Damage> cases, int filesAfter = -1) {
+  const QByteArray earlier = "an earlier expanded copy";
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAll(dir.filePath("tmp_qlr.qlr"), earlier);
+    writeAll(dir.filePath("bad.qlz"), c.bytes);
+    QString folder = dir.path();
+    EXPECT_FALSE(Decompress_File(dir.filePath("bad.qlz"), folder));
+    EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), earlier);
+    EXPECT_EQ(readAll(dir.filePath("bad.qlz")), c.bytes);
+    if (filesAfter >= 0)
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), filesAfter) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
+  }
+}
+
 TEST(Compressed, GzipToolsTakeOurFileAndWeReadTheirsAtEitherEnd) {
   QTemporaryDir dir;
   const QByteArray data = nativeLike();
@@ -125,39 +152,17 @@ TEST(Compressed, DamagedFileChangesNothingOnDisk) {
   writeAll(dir.filePath("n.qlr"), data);
   ASSERT_TRUE(Compress_File(dir.filePath("n.qlr"), dir.filePath("n.qlz")));
   const QByteArray good = readAll(dir.filePath("n.qlz"));
-  auto with = [&](qsizetype at, char x) {
-    QByteArray b = good;
-    b[at] = char(b[at] ^ x);
-    return b;
-  };
-  struct Case {
-    const char* what;
-    QByteArray bytes;
-  };
-  const Case cases[] = {
-      {"checksum", with(good.size() - 6, 0x01)},
-      {"size field", with(good.size() - 1, 0x40)},
-      {"method byte", with(2, 0x01)},
-      {"body", with(good.size() / 3, 0x10)},
-      {"cut inside the trailer", good.left(good.size() - 3)},
-      {"header only", good.left(10)},
-  };
-  const QByteArray earlier = "an earlier expanded copy";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeAll(dir.filePath("tmp_qlr.qlr"), earlier);
-    writeAll(dir.filePath("bad.qlz"), c.bytes);
-    QString folder = dir.path();
-    EXPECT_FALSE(Decompress_File(dir.filePath("bad.qlz"), folder));
-    EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), earlier);
-    EXPECT_EQ(readAll(dir.filePath("bad.qlz")), c.bytes);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
-  }
+  expectRefused(dir,
+                {
+                    {"checksum", flipped(good, good.size() - 6, 0x01)},
+                    {"size field", flipped(good, good.size() - 1, 0x40)},
+                    {"method byte", flipped(good, 2, 0x01)},
+                    {"body", flipped(good, good.size() / 3, 0x10)},
+                    {"cut inside the trailer", good.left(good.size() - 3)},
+                    {"header only", good.left(10)},
+                },
+                4);
 }
-
-}  // namespace
-
-namespace {
 
 // A file past the member size is packed as several gzip members, expanded side by side; gzip
 // takes them as one file, and damage in any member refuses the whole.
@@ -185,31 +190,13 @@ TEST(Compressed, LargeFilesPackAsMembersThatGzipReadsAsOne) {
   ASSERT_TRUE(Decompress_File(dir.filePath("big.qlz"), folder));
   EXPECT_TRUE(readAll(dir.filePath("tmp_qlr.qlr")) == data);
 
-  auto with = [&](qsizetype at, char x) {
-    QByteArray b = good;
-    b[at] = char(b[at] ^ x);
-    return b;
-  };
-  struct Case {
-    const char* what;
-    QByteArray bytes;
-  };
-  const Case cases[] = {
-      {"body of the second member", with(starts[1] + 1000, 0x10)},
-      {"length of the second member", with(starts[1] + 17, 0x01)},
-      {"size field of the second member", with(starts[2] - 1, 0x01)},
-      {"checksum of the last member", with(good.size() - 8, 0x01)},
-      {"cut inside the last member", good.left(starts[2] + 100)},
-  };
-  const QByteArray earlier = "an earlier expanded copy";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeAll(dir.filePath("tmp_qlr.qlr"), earlier);
-    writeAll(dir.filePath("bad.qlz"), c.bytes);
-    folder = dir.path();
-    EXPECT_FALSE(Decompress_File(dir.filePath("bad.qlz"), folder));
-    EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), earlier);
-  }
+  expectRefused(dir, {
+                         {"body of the second member", flipped(good, starts[1] + 1000, 0x10)},
+                         {"length of the second member", flipped(good, starts[1] + 17, 0x01)},
+                         {"size field of the second member", flipped(good, starts[2] - 1, 0x01)},
+                         {"checksum of the last member", flipped(good, good.size() - 8, 0x01)},
+                         {"cut inside the last member", good.left(starts[2] + 100)},
+                     });
 }
 
 }  // namespace
