@@ -109,8 +109,9 @@ void expectRefused(const QTemporaryDir& dir, std::initializer_list<Damage> cases
     EXPECT_FALSE(Decompress_File(dir.filePath("bad.qlz"), folder));
     EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), earlier);
     EXPECT_EQ(readAll(dir.filePath("bad.qlz")), c.bytes);
-    if (filesAfter >= 0)
+    if (filesAfter >= 0) {
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), filesAfter) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
+    }
   }
 }
 
