@@ -122,9 +122,8 @@ TEST_F(GarminWindowTest, PowerOffAbortAndLiveStartSendTheirCommands) {
   window->Command12_Click();
   window->Command9_Click();
   EXPECT_EQ(window->ProductId, 0);
-  QStringList got = sim->Received();
-  EXPECT_TRUE(got.contains("10 00 00")) << got.join(" | ").toStdString();
-  EXPECT_TRUE(got.contains("10 08 00")) << got.join(" | ").toStdString();
+  EXPECT_TRUE(sim->Wait_For("10 00 00")) << sim->Received().join(" | ").toStdString();
+  EXPECT_TRUE(sim->Wait_For("10 08 00")) << sim->Received().join(" | ").toStdString();
   delete window;
   window = nullptr;
 
@@ -132,9 +131,8 @@ TEST_F(GarminWindowTest, PowerOffAbortAndLiveStartSendTheirCommands) {
   EXPECT_EQ(window->LinkProtocol, 2);
   window->Command12_Click();
   window->Command9_Click();
-  got = sim->Received();
-  EXPECT_TRUE(got.contains("11 00 00")) << got.join(" | ").toStdString();
-  EXPECT_TRUE(got.contains("11 1a 00")) << got.join(" | ").toStdString();
+  EXPECT_TRUE(sim->Wait_For("11 00 00")) << sim->Received().join(" | ").toStdString();
+  EXPECT_TRUE(sim->Wait_For("11 1a 00")) << sim->Received().join(" | ").toStdString();
   delete window;
   window = nullptr;
 
@@ -156,7 +154,7 @@ TEST_F(GarminWindowTest, LiveStartSendsStartPvtAndSetsTheFixCorrectionOfOldFirmw
     Identify(QStringLiteral("etrex"), {QStringLiteral("--version"), QString::fromLatin1(c.version)});
     UsbDevices[0].PvtFixOffset = 50;  // left by an older unit
     window->Command1_Click();
-    EXPECT_TRUE(sim->Received().contains("10 31 00"));
+    EXPECT_TRUE(sim->Wait_For("10 31 00"));
     EXPECT_EQ(LiveSource, 1);
     EXPECT_EQ(SerialReceiveMode, 5);
     EXPECT_EQ(UsbDevices[0].PvtFixOffset, c.offset) << c.version;

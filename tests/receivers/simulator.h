@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/app/registry.h"
 
@@ -46,6 +47,15 @@ class Simulator {
     for (const QByteArray& line : f.readAll().split('\n'))
       if (line.startsWith("RX ")) out << QString::fromLatin1(line.mid(3)).trimmed();
     return out;
+  }
+  // Commands the receiver never answers (power off, abort) reach its log only when it has
+  // read them: wait for one rather than race the simulator.
+  bool Wait_For(const QString& packet, int ms = 10000) const {
+    for (int waited = 0; waited <= ms; waited += 10) {
+      if (Received().contains(packet)) return true;
+      QThread::msleep(10);
+    }
+    return false;
   }
 
  private:
