@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "bench/fixture.h"
 #include "core/colours.h"
 #include "core/data.h"
 #include "core/program_state.h"
@@ -54,39 +55,7 @@ void Build_Document() {
   PrintInScale = 0;
   PrintCorrectionX = PrintCorrectionY = 50;
   SymbolSize = 16;
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> step(-0.0006, 0.0006), where(0.05, 0.95);
-  const int tracks = 100, perTrack = 10000;
-  PointCount = tracks * perTrack;
-  PointGrowBound = PointCount - 1;
-  Grow_Data_Arrays();
-  std::int32_t i = 0;
-  for (int t = 1; t <= tracks; ++t) {
-    std::int32_t pos = 0;
-    Add_Track_Header(pos);
-    TrackStyle[size_t(t)] = std::int16_t(1 + t % 9);
-    TrackName[size_t(t)] = QStringLiteral("Track %1").arg(t);
-    double lat = 0.1 + 0.36 * where(rng), lon = where(rng);
-    for (int k = 0; k < perTrack; ++k) {
-      ++i;
-      lat = std::clamp(lat + step(rng), 0.0, 0.5625);
-      lon = std::clamp(lon + step(rng), 0.0, 1.0);
-      PointLat[size_t(i)] = lat;
-      PointLon[size_t(i)] = lon;
-      PointOwner[size_t(i)] = t;
-    }
-  }
-  PointOwner[size_t(PointCount) + 1] = 0;
-  WaypointCount = 1000;
-  WaypointGrowBound = WaypointCount - 1;
-  Grow_Data_Arrays();
-  for (int w = 1; w <= WaypointCount; ++w) {
-    WaypointLat[size_t(w)] = 0.5625 * where(rng);
-    WaypointLon[size_t(w)] = where(rng);
-    WaypointName[size_t(w)] = QStringLiteral("W%1").arg(w);
-    WaypointIcon[size_t(w)] = std::int16_t(1 + w % 273);
-    WaypointStyleIndex[size_t(w)] = 1;
-  }
+  Fill_Random_Map(100, 10000, 1000);
   g_image = new QImage(1920, 1080, QImage::Format_RGB32);
   render::Set_Window_Image(g_image);
   render::MapSurface = render::Window_Surface();

@@ -1,8 +1,10 @@
 #pragma once
 // What the benchmark programs share: the peak resident memory, a scratch folder for the
-// files they write, and an empty data store with the default styles.
+// files they write, an empty data store with the default styles, and a random map.
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <random>
 #include <sys/resource.h>
 
 #include "core/data.h"
@@ -26,4 +28,41 @@ inline void emptyStore() {
   Reset_Data_Arrays();
   Clear_Undo();
   Create_Default_Styles();
+}
+
+// `tracks` random walks of `perTrack` points in styles 1..9 and `waypoints` scattered
+// waypoints, all inside the unit view (0..1 east, 0..0.5625 north); the same every run.
+inline void Fill_Random_Map(int tracks, int perTrack, int waypoints) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> step(-0.0006, 0.0006), where(0.05, 0.95);
+  PointCount = tracks * perTrack;
+  PointGrowBound = PointCount - 1;
+  Grow_Data_Arrays();
+  std::int32_t i = 0;
+  for (int t = 1; t <= tracks; ++t) {
+    std::int32_t pos = 0;
+    Add_Track_Header(pos);
+    TrackStyle[size_t(t)] = std::int16_t(1 + t % 9);
+    TrackName[size_t(t)] = QStringLiteral("Track %1").arg(t);
+    double lat = 0.1 + 0.36 * where(rng), lon = where(rng);
+    for (int k = 0; k < perTrack; ++k) {
+      ++i;
+      lat = std::clamp(lat + step(rng), 0.0, 0.5625);
+      lon = std::clamp(lon + step(rng), 0.0, 1.0);
+      PointLat[size_t(i)] = lat;
+      PointLon[size_t(i)] = lon;
+      PointOwner[size_t(i)] = t;
+    }
+  }
+  PointOwner[size_t(PointCount) + 1] = 0;
+  WaypointCount = waypoints;
+  WaypointGrowBound = WaypointCount - 1;
+  Grow_Data_Arrays();
+  for (int w = 1; w <= WaypointCount; ++w) {
+    WaypointLat[size_t(w)] = 0.5625 * where(rng);
+    WaypointLon[size_t(w)] = where(rng);
+    WaypointName[size_t(w)] = QStringLiteral("W%1").arg(w);
+    WaypointIcon[size_t(w)] = std::int16_t(1 + w % 273);
+    WaypointStyleIndex[size_t(w)] = 1;
+  }
 }
