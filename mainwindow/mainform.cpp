@@ -52,6 +52,7 @@
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "tracker/transfers/remote_console.h"
 #include "profile/profile_window.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"

@@ -26,7 +26,6 @@ namespace mwlink {
 // Map rendering, tools, images, navigation, serial link.
 inline int16_t DrawingInProgress = 0;
 inline int16_t AbortRequested = 0;
-inline int16_t RemoteConsoleOpen = 0;
 // Display switches, map state and dialog exchange slots of the commands.
 inline int32_t PickedPointIndex = 0;
 // The toolbar (1 to 4) whose button runs the command in progress; 0 for a menu entry.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "mainwindow/seams.h"
+#include "tracker/transfers/remote_console.h"
 
 using namespace mwlink;
 

@@ -159,7 +159,7 @@ void Draw(std::uint8_t flag) {
           Draw_Routes(first, 0);
         }
         s.setPen(Pen{PS_SOLID, 1, s.pen().colour});
-        if ((ShowTracks || ShowRoutes) && SelectedPointCount > 0 && !rlink::SimulationRunning) Draw_Marked();
+        if ((ShowTracks || ShowRoutes) && SelectedPointCount > 0 && !SimulationMode) Draw_Marked();
         if (ShowTrackLabels && VisiblePointCount > 0) Draw_Labels();
         if (ShowWaypoints && WaypointCount > 0) {
           Draw_Waypoints(0, 1);

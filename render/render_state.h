@@ -1,8 +1,6 @@
 #pragma once
 // The map view state that the redraw owns, and the few values of other subsystems that
-// the layers read. Those of subsystems that have not joined the program yet live in
-// namespace rlink under their owners' names: a value moves to its owner by deleting it
-// here and including the owner's header.
+// the layers read.
 
 #include <QString>
 #include <QStringList>
@@ -27,12 +25,6 @@ extern std::int32_t RecordingMetafile;  // handle of the metafile being recorded
 extern std::int16_t ColourTracksByNumber;
 extern std::vector<render::Px> TrackPixels;
 
-namespace rlink {
-
-// Navigation.
-inline std::int16_t SimulationRunning = 0;
-
-}  // namespace rlink
 
 namespace render {
 

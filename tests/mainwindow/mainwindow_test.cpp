@@ -45,6 +45,7 @@
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "tracker/transfers/remote_console.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
 #include "platform/app/dialogs.h"

@@ -412,3 +412,23 @@ TEST_F(Catalog, WindowThenPanelMenusAndRedraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// The selection's discs are left out of the redraw while the navigation simulation runs.
+TEST_F(Redraw, SelectionMarkersWaitWhileTheSimulationRuns) {
+  Add_Track({{0.5, 0.1}, {0.5, 0.5}, {0.5, 0.9}});
+  auto discsAfterRedraw = [&](std::int16_t simulation) {
+    SimulationMode = simulation;
+    SelectedPointCount = 1;
+    SelectedPoints[1] = 2;
+    rec->ops.clear();
+    Draw(0);
+    SimulationMode = 0;
+    return Ops(RecordedOp::Ellipse).size() + Ops(RecordedOp::Ellipse, render::Metafile(CachedMetafile)).size();
+  };
+  EXPECT_GT(discsAfterRedraw(0), 0u);
+  EXPECT_EQ(discsAfterRedraw(-1), 0u);
+}
+
+}  // namespace

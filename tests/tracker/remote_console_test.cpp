@@ -175,7 +175,7 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   SerialReceiveMode = 4;
   tracker_console w;
   w.show();
-  EXPECT_EQ(mwlink::RemoteConsoleOpen, -1);
+  EXPECT_EQ(RemoteConsoleOpen, -1);
   EXPECT_TRUE(w.dataLoggerLayout);
   ASSERT_EQ(w.ImageCombo1->count(), 4);
   EXPECT_EQ(w.ImageCombo1->itemText(3), "Relay 2 - Off");

@@ -28,6 +28,7 @@
 #include "tracker/transfers/modem_tracker.h"
 
 std::int16_t PendingDtmfCommand = 0;
+std::int16_t RemoteConsoleOpen = 0;
 
 namespace {
 
@@ -176,7 +177,7 @@ bool Run_Tracker_Routine(const char* routine) {
 
 tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   g_console = this;
-  mwlink::RemoteConsoleOpen = -1;
+  RemoteConsoleOpen = -1;
   Remote_Console_Status() = [this](const QString& t) { setStatus(t); };
   Modem_Console_Hooks().status = [this](const QString& t) { setStatus(t); };
   Modem_Console_Hooks().enableDownloadControls = [this] {
@@ -358,7 +359,7 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
 
 tracker_console::~tracker_console() {
   if (g_console == this) g_console = nullptr;
-  mwlink::RemoteConsoleOpen = 0;
+  RemoteConsoleOpen = 0;
   Remote_Console_Status() = nullptr;
   Modem_Console_Hooks().status = nullptr;
   Modem_Console_Hooks().enableDownloadControls = nullptr;

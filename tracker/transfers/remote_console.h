@@ -32,6 +32,8 @@ struct RemoteConsoleLink {
 RemoteConsoleLink& Remote_Console_Link();
 // The voice-call command waiting for the next DTMF packet (0 none).
 extern std::int16_t PendingDtmfCommand;
+// -1 while the remote console is loaded.
+extern std::int16_t RemoteConsoleOpen;
 
 // Runs a control of the console as the receive mode routes it; key is the remote key 1..8.
 void Remote_Console_Command(RemoteControl control, int key, const std::function<void(const QString&)>& label);
