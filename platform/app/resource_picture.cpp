@@ -24,14 +24,7 @@ QIcon iconFromSvg(const QString& path) {
 
 }  // namespace
 
-QIcon Resource_Picture(int resource) {
-  static std::map<int, QIcon> cache;
-  auto it = cache.find(resource);
-  if (it != cache.end()) return it->second;
-  const QIcon icon = iconFromSvg(QStringLiteral(":/pictures/%1.svg").arg(resource));
-  cache[resource] = icon;
-  return icon;
-}
+QIcon Resource_Picture(int resource) { return Named_Picture(QString::number(resource)); }
 
 QIcon Named_Picture(const QString& name) {
   static std::map<QString, QIcon> cache;
