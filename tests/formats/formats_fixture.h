@@ -5,6 +5,7 @@
 #include "files/text_fixture.h"
 
 #include "core/dates.h"
+#include "support/shared_fixtures.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -61,7 +62,6 @@ class FormatTest : public TextFileTest {
         &code);
     return code == 0 && QFileInfo::exists(out);
   }
-  static QString fixture(const char* name) { return QStringLiteral(QLR_FIXTURES_DIR "/exchange/") + QString::fromLatin1(name); }
-#define SKIP_WITHOUT_FIXTURE(name) \
-  if (!QFileInfo::exists(fixture(name))) GTEST_SKIP() << "fixture " << name << " not found"
+  static QString fixture(const char* name) { return Shared_Fixture(QStringLiteral("exchange/") + QString::fromLatin1(name)); }
+#define SKIP_WITHOUT_FIXTURE(name) SKIP_WITHOUT_SHARED_FIXTURE(QStringLiteral("exchange/") + QString::fromLatin1(name))
 };

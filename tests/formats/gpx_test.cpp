@@ -35,7 +35,7 @@ class GpxTest : public FormatTest {
   static bool schemaValid(const QString& file, QString* why = nullptr) {
     QProcess p;
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                         QStringLiteral(QLR_FIXTURES_DIR "/schema/gpx-1.1.xsd"), file});
+                                         Shared_Fixture("schema/gpx-1.1.xsd"), file});
     p.waitForFinished(60000);
     if (why) *why = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -104,9 +104,6 @@ TEST_F(GpxTest, WrittenDocumentPassesSchemaAndReadsBackElsewhere) {
   EXPECT_TRUE(bytes.contains("<name>Back home</name>"));
   EXPECT_TRUE(bytes.contains("<name>Spring &amp; &lt;well&gt;</name>"));
   EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d,\\d")).match(QString::fromUtf8(bytes)).hasMatch());
-  QString why;
-  if (have("xmllint")) EXPECT_TRUE(schemaValid(file, &why)) << why.toStdString();
-
   if (have("gpsbabel")) {
     const auto w = babel("-w", "gpx", file);
     ASSERT_EQ(w.size(), 2u);
@@ -132,6 +129,10 @@ TEST_F(GpxTest, WrittenDocumentPassesSchemaAndReadsBackElsewhere) {
     EXPECT_NEAR(m.captured(2).toDouble(), wgs.back().first, 1e-9);
     EXPECT_TRUE(info.contains(QStringLiteral("name (String) = Spring & <well>"))) << info.toStdString();
   }
+  // Last, as it needs the published schema from the outside fixtures.
+  SKIP_WITHOUT_SHARED_FIXTURE("schema/gpx-1.1.xsd");
+  QString why;
+  if (have("xmllint")) EXPECT_TRUE(schemaValid(file, &why)) << why.toStdString();
 }
 
 TEST_F(GpxTest, MasksAndBounds) {
@@ -347,9 +348,10 @@ TEST_F(GpxTest, DamagedFilesKeepWhatWasRead) {
 // routes of one point.
 TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
   if (!have("gpsbabel")) GTEST_SKIP() << "gpsbabel not installed";
+  SKIP_WITHOUT_FIXTURE("expertgps.gpx");
+  SKIP_WITHOUT_FIXTURE("gdb-sample.gpx");
   for (const char* name : {"expertgps.gpx", "gdb-sample.gpx"}) {
     SCOPED_TRACE(name);
-    if (!QFileInfo::exists(fixture(name))) continue;
     Reset_Store();
     CurrentFileName = fixture(name);
     std::int32_t last = 0;

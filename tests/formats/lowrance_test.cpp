@@ -123,7 +123,7 @@ TEST_F(LowranceTest, OurFileReadByGpsbabelAndBack) {
 }
 
 TEST_F(LowranceTest, FixturesAndGpsbabelFilesRead) {
-  SKIP_WITHOUT_FIXTURE("lowrance.usr");
+  for (const char* file : {"lowrance.usr", "lowrance-v2.usr"}) SKIP_WITHOUT_FIXTURE(file);
   if (!have("gpsbabel")) GTEST_SKIP();
   for (const char* name : {"lowrance.usr", "lowrance-v2.usr"}) {
     for (const char* kind : {"-w", "-t"}) {

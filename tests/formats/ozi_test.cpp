@@ -107,7 +107,7 @@ TEST_F(OziTest, RefusalsDatumChoiceAndEventsAndLfFiles) {
 }
 
 TEST_F(OziTest, FixturesReadToWhatGpsbabelLists) {
-  SKIP_WITHOUT_FIXTURE("ozi.wpt");
+  for (const char* file : {"ozi.wpt", "ozi.rte", "20070813_short.plt"}) SKIP_WITHOUT_FIXTURE(file);
   if (!have("gpsbabel")) GTEST_SKIP();
   struct Case {
     const char* file;

@@ -4,6 +4,7 @@
 #include "formats/gis/xbase/bullet.h"
 #include "formats/gis/xbase/dbase_table.h"
 #include "qstring_print.h"
+#include "support/shared_fixtures.h"
 #include "tools.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString kFixture = QStringLiteral(QLR_FIXTURES_DIR "/exchange/gis.osm_places_free_1.dbf");
+const QString kFixture = Shared_Fixture("exchange/gis.osm_places_free_1.dbf");
 
 struct FieldDef {
   const char* name;
@@ -194,6 +195,7 @@ TEST_F(Xbase, OldTableStaysUntilClose) {
 
 // The fixture's table: fields, values by number and by name, the moves, the code page.
 TEST_F(Xbase, ReadsTheFixtureTable) {
+  SKIP_WITHOUT_SHARED_FIXTURE("exchange/gis.osm_places_free_1.dbf");
   BulletEngine engine;
   EXPECT_EQ(engine.OpenDatabase(path("missing.dbf"), "x", TableReadMode), nullptr);
   EXPECT_EQ(engine.DatabaseCount(), 0);

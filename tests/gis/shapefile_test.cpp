@@ -233,7 +233,8 @@ TEST_F(Shapefile, ZInFeetAndUnsupportedTypes) {
 }
 
 TEST_F(Shapefile, TheFixtureWithItsNameField) {
-  SKIP_WITHOUT_FIXTURE("gis.osm_places_free_1.shp");
+  for (const char* file : {"gis.osm_places_free_1.shp", "gis.osm_places_free_1.shx", "gis.osm_places_free_1.dbf"})
+    SKIP_WITHOUT_FIXTURE(file);
   ASSERT_TRUE(open(fixture("gis.osm_places_free_1.shp"), -1, [](importfile& w) {
     ASSERT_EQ(w.List1->item(4)->text(), QStringLiteral("name"));
     w.Option1[0]->click();

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <cmath>
 
+#include "support/shared_fixtures.h"
 #include "nav_fixture.h"
 #include "navigation/nmea_parser.h"
 
@@ -170,7 +171,8 @@ TEST_F(NmeaTest, GarminErrorAndBarometricAltitude) {
 // Every log of the fixtures, sentence by sentence, through the serial framer (bad
 // checksums never reach the parser), compared with the reports after each sentence.
 TEST_F(NmeaTest, ReceiverLogsAgreeWithTheirReports) {
-  const QDir dir(QStringLiteral(QLR_FIXTURES_DIR "/nmea"));
+  SKIP_WITHOUT_SHARED_FIXTURE("nmea");
+  const QDir dir(Shared_Fixture("nmea"));
   const QStringList logs = dir.entryList({QStringLiteral("*.log")}, QDir::Files);
   ASSERT_FALSE(logs.isEmpty());
   int checked = 0;

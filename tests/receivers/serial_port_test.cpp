@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "support/shared_fixtures.h"
 #include "platform/serial.h"
 #include "app.h"
 #include "pty.h"
@@ -39,7 +40,8 @@ TEST(SerialPort, SettingsTextIsCheckedBeforeTheOpen) {
 // Replays the receiver logs through a pseudo-terminal into the NMEA framer.
 TEST(SerialPort, NmeaLogsOverAPtyGiveOneReplyPerGoodLine) {
   App();
-  const QDir logs(QStringLiteral(QLR_FIXTURES_DIR "/nmea"));
+  SKIP_WITHOUT_SHARED_FIXTURE("nmea");
+  const QDir logs(Shared_Fixture("nmea"));
   const QStringList files = logs.entryList({QStringLiteral("*.log")});
   ASSERT_FALSE(files.isEmpty());
   for (const QString& name : files) {

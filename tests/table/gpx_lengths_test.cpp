@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
+#include "support/shared_fixtures.h"
 #include "core/data.h"
 #include "core/dates.h"
 #include "fixture.h"
@@ -26,8 +27,9 @@ for t in gpx.tracks:
 )";
 
 TEST_F(GpxLengthsTest, TracklogLengthsAndDatesAgreeWithGpxpy) {
-  const QString file = QStringLiteral(QLR_FIXTURES_DIR "/exchange/gdb-sample.gpx");
-  if (!QFile::exists(QStringLiteral("/usr/bin/python3")) || !QFile::exists(file)) GTEST_SKIP() << "no python3 or fixture";
+  SKIP_WITHOUT_SHARED_FIXTURE("exchange/gdb-sample.gpx");
+  const QString file = Shared_Fixture("exchange/gdb-sample.gpx");
+  if (!QFile::exists(QStringLiteral("/usr/bin/python3"))) GTEST_SKIP() << "no python3";
   QProcess py;
   py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), file, QStringLiteral("180")});
   ASSERT_TRUE(py.waitForFinished(30000));

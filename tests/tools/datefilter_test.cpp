@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <set>
 
+#include "support/shared_fixtures.h"
 #include "core/data.h"
 #include "fixture.h"
 #include "settings/variables.h"
@@ -144,9 +145,9 @@ std::vector<std::vector<GpxPoint>> read_tracks(const QString& path) {
 }
 
 TEST_F(DateFilterTest, WithinAgreesWithGpsbabelsTrackFilter) {
-  const QString sample = QStringLiteral(QLR_FIXTURES_DIR "/exchange/gdb-sample.gpx");
-  if (QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty() || !QFile::exists(sample))
-    GTEST_SKIP() << "gpsbabel or the sample is missing";
+  SKIP_WITHOUT_SHARED_FIXTURE("exchange/gdb-sample.gpx");
+  const QString sample = Shared_Fixture("exchange/gdb-sample.gpx");
+  if (QStandardPaths::findExecutable(QStringLiteral("gpsbabel")).isEmpty()) GTEST_SKIP() << "gpsbabel is missing";
   const auto tracks = read_tracks(sample);
   ASSERT_FALSE(tracks.empty());
   std::vector<QString> keys(1);
