@@ -3,9 +3,21 @@
 #include <exception>
 
 #include "mainwindow/seams.h"
+#include "platform/serial.h"
 #include "tracker/transfers/remote_console.h"
 
 using namespace mwlink;
+
+namespace {
+
+// A receiver may write a whole second of sentences at once, and the port signals once per
+// arrival: after a consumer has taken a frame, the framer goes on while bytes wait.
+bool More_Waiting() {
+  SerialDevice* port = Main_Serial();
+  return !SerialReplyReady && port && port->InBufferCount() > 0;
+}
+
+}  // namespace
 
 void MSComm1_OnComm(int commEvent) {
   if (SerialReceiveMode == 9) return;
@@ -15,29 +27,44 @@ void MSComm1_OnComm(int commEvent) {
     switch (SerialReceiveMode) {
       case 0: call("Assemble_NMEA_Sentence"); break;
       case 1:
-        call("Assemble_NMEA_Sentence");
-        if (SerialFrameDone && SerialReplyReady) call("Parse_NMEA_Sentence");
+        do {
+          call("Assemble_NMEA_Sentence");
+          if (!(SerialFrameDone && SerialReplyReady)) break;
+          call("Parse_NMEA_Sentence");
+        } while (More_Waiting());
         break;
       case 2: call("Assemble_Modem_Line"); break;
       case 3: call("Assemble_Tracker_Frame"); break;
       case 4:
-        call("Assemble_Tracker_Frame");
-        if (SerialReplyReady) call("Receive_Tracker_Data");
+        do {
+          call("Assemble_Tracker_Frame");
+          if (!SerialReplyReady) break;
+          call("Receive_Tracker_Data");
+        } while (More_Waiting());
         break;
       case 5:
-        call("Assemble_Garmin_Packet");
-        if (SerialReplyReady) call("Decode_PVT_Position");
+        do {
+          call("Assemble_Garmin_Packet");
+          if (!SerialReplyReady) break;
+          call("Decode_PVT_Position");
+        } while (More_Waiting());
         break;
       case 7: call("Assemble_DTMF_Packet"); break;
       case 8:
-        call("Assemble_DTMF_Packet");
-        if (RemoteConsoleOpen) call("ProgressDTMF");
-        if (SerialReplyReady) call("Receive_Tracker_Data");
+        do {
+          call("Assemble_DTMF_Packet");
+          if (RemoteConsoleOpen) call("ProgressDTMF");
+          if (!SerialReplyReady) break;
+          call("Receive_Tracker_Data");
+        } while (More_Waiting());
         break;
       case 10: call("Flush_Serial_Input"); break;
       case 11:
-        call("Assemble_Modem_Line");
-        if (SerialReplyReady) call("Receive_Tracker_Data");
+        do {
+          call("Assemble_Modem_Line");
+          if (!SerialReplyReady) break;
+          call("Receive_Tracker_Data");
+        } while (More_Waiting());
         break;
       default: break;  // 6: the USB live mode reads elsewhere
     }

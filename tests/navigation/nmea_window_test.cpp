@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSet>
 
+#include "support/shared_fixtures.h"
 #include "nav_fixture.h"
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,9 @@
 #include "platform/serial.h"
 #include "receivers/app.h"
 #include "receivers/pty.h"
+#include "mainwindow/seams.h"
+#include "mainwindow/serialrelay.h"
+#include "navigation/live_state.h"
 
 namespace {
 
@@ -66,7 +70,8 @@ class NmeaWindowTest : public NavTest {
 };
 
 TEST_F(NmeaWindowTest, ALogStartsNavigationAndBecomesTheLiveTrackInUtc) {
-  QFile log(QStringLiteral(QLR_FIXTURES_DIR "/nmea/garmin-10x.log"));
+  SKIP_WITHOUT_SHARED_FIXTURE("nmea/garmin-10x.log");
+  QFile log(Shared_Fixture("nmea/garmin-10x.log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   QList<QByteArray> lines;
   for (const QByteArray& l : log.readAll().split('\n'))
@@ -187,3 +192,42 @@ TEST_F(NmeaWindowTest, ItsButtonsShowTheirPictures) {
 }
 
 }  // namespace
+
+// A USB receiver writes a whole second of sentences at once and the port signals once for
+// them: the receive event frames and parses every one, so the fix is that second's last
+// position with nothing more arriving.
+TEST_F(NmeaWindowTest, ABurstOfASecondsSentencesMovesTheFixToItsLast) {
+  Reset_Services();  // the real framers behind the receive event
+  QObject::connect(&port, &MSComm::OnComm, [](int event) { MSComm1_OnComm(event); });
+  port.CommPort = 1;
+  ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();
+  auto sentence = [](const QByteArray& body) {
+    std::uint8_t x = 0;
+    for (const char c : body) x ^= std::uint8_t(c);
+    return '$' + body + '*' + QByteArray::number(x, 16).toUpper().rightJustified(2, '0') + "\r\n";
+  };
+  QByteArray burst;
+  for (int k = 0; k < 9; ++k) {
+    const QByteArray at = "45" + QByteArray::number(10 + k) + ".000,N,007" + QByteArray::number(10 + k) + ".000,E";
+    burst += sentence("GPGGA,120000," + at + ",1,08,0.9,100.0,M,,M,,");
+    burst += sentence("GPGSA,A,3,04,05,09,12,,,,,,,,,2.5,1.3,2.1");
+    burst += sentence("GPRMC,120000,A," + at + ",0.0,0.0,281226,,");
+  }
+  burst += sentence("GPGSV,1,1,01,04,40,083,46");
+  burst += sentence("GPGLL,4520.000,N,00720.000,E,120000,A");
+  ASSERT_EQ(burst.count('\n'), 29);
+  SerialReceiveMode = 1;
+  SerialFrameDone = false;
+  SerialReplyReady = false;
+  LiveFixLat = LiveFixLon = 0;
+  pty.Send(burst);
+  // Only the port's own signals drive the framer: wait until they stop.
+  for (int quiet = 0; quiet < 3;) {
+    quiet = port.waitForReadyRead(30) ? 0 : quiet + 1;
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(port.InBufferCount(), 0);
+  EXPECT_NEAR(LiveFixLat, 45 + 20.0 / 60, 1e-9);
+  EXPECT_NEAR(LiveFixLon, 7 + 20.0 / 60, 1e-9);
+  SerialReceiveMode = 9;
+}
