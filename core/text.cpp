@@ -155,6 +155,16 @@ QString Proper_Case_Name(const QString& text) {
   return r;
 }
 
+QString Proper_Case(const QString& text) {
+  QString out = text.toLower();
+  bool start = true;
+  for (QChar& c : out) {
+    if (start && c.isLetter()) c = c.toUpper();
+    start = c.isSpace();
+  }
+  return out;
+}
+
 void Url_Encode(QString& text) {
   QString clean;
   clean.reserve(text.size());

@@ -35,7 +35,10 @@ std::int32_t Split_Text(const QString& text, std::vector<QString>& parts, QChar 
 // Value of a "<X=value>" tag ("-1" when absent); the text is cut before its first "<".
 QString Find_Tag(QChar letter, QString& text);
 
+// Every word capitalised, blanks trimmed, the connectors (" da ", " of "...) in lower case.
 QString Proper_Case_Name(const QString& text);
+// First letter of every word upper case, all others lower case (the receivers' case option).
+QString Proper_Case(const QString& text);
 
 // Percent-encodes a value for a web address: everything but letters, digits and "-._~"
 // goes as %XX of its UTF-8 bytes; control characters are dropped.

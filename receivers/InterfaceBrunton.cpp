@@ -1,5 +1,6 @@
 #include "receivers/InterfaceBrunton.h"
 #include "receivers/receiver_dialog.h"
+#include "core/text.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -518,8 +518,7 @@ void InterfaceGarmin::Show_Garmin_Model() {
 }
 
 void InterfaceGarmin::Report_Garmin_IO_Error(const QString& text) {
-  Show_Message(72, QString());
-  Msg_Box(Ui(542) + CR + text, MsgStyle::OkOnly, Product_Title());
+  Show_Message(72, text);
   QString version = vb::Format(SoftwareVersion, QStringLiteral("#.00"), true);
   version.replace(QChar(','), QChar('.'));
   Set_Label(Label5[0], ModelName + CR + Ui(656) + QStringLiteral(" ") + version);

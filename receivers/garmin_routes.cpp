@@ -100,7 +100,8 @@ void Send(InterfaceGarmin& w) {
   std::int32_t total = n;
   for (std::int32_t p : points)
     if (begins(p)) ++total;
-  if (!garmin::Send_Packet(w, w.PacketIds.Pid_Records, garmin::Word(std::uint16_t(total))) && w.UseUsb) return;
+  const QString failure = QStringLiteral("Routes : IO Error!");
+  if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Records, garmin::Word(std::uint16_t(total)), failure)) return;
   std::int32_t counter = 0;
   for (std::int32_t j = 0; j < n; ++j) {
     const std::int32_t p = points[size_t(j)];
@@ -113,8 +114,8 @@ void Send(InterfaceGarmin& w) {
     if (begins(p)) {
       const std::int32_t number = PointOwner[size_t(p)] - RouteOwnerBase;
       const QString name = stop.RouteName.isEmpty() ? Ui(9) + u' ' + QString::number(number) : stop.RouteName;
-      if (!garmin::Send_Packet(w, w.PacketIds.Pid_Rte_Hdr, garmin::Route_Header(w.RouteType, name, number, ++counter)) &&
-          w.UseUsb)
+      if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Rte_Hdr, garmin::Route_Header(w.RouteType, name, number, ++counter),
+                                      failure))
         return;
     }
     // A display of 0 names no style: it counts as the first.
@@ -123,13 +124,14 @@ void Send(InterfaceGarmin& w) {
                                        stop.Symbol, PointAltitude[size_t(p)], style, PointTime[size_t(p)]};
     QByteArray record = garmin::Encode_Garmin_Waypoint(point, w.WaypointType, w.NameLength);
     if (record.isEmpty()) record = QByteArray(1, 0);
-    if (!garmin::Send_Packet(w, w.PacketIds.Pid_Rte_Wpt_Data, record) && w.UseUsb) return;
+    if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Rte_Wpt_Data, record, failure)) return;
     if (w.RouteType == 10) {
       const QByteArray link = garmin::Word(3) + QByteArray(6, 0) + QByteArray(12, char(0xFF)) + QByteArray(3, 0);
-      if (!garmin::Send_Packet(w, w.PacketIds.Pid_Rte_Link_Data, link) && w.UseUsb) return;
+      if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Rte_Link_Data, link, failure)) return;
     }
   }
-  if (!garmin::Send_Packet(w, w.PacketIds.Pid_Xfer_Cmplt, garmin::Word(w.CommandIds.Cmnd_Transfer_Rte)) && w.UseUsb) return;
+  if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Xfer_Cmplt, garmin::Word(w.CommandIds.Cmnd_Transfer_Rte), failure))
+    return;
   w.Label5[2]->setText(Ui(544));
   if (w.UseUsb) w.Label5[3]->setText(garmin::Progress_Line(346, n, n));
   w.Show_Garmin_Send_Counts();
@@ -183,9 +185,9 @@ void Receive(InterfaceGarmin& w) {
     if (const qsizetype z = comment.indexOf(QChar(0)); z >= 0) comment.truncate(z);
     name.remove(QChar(0));
     if (w.LowercaseNames) {
-      name = Proper_Case_Name(name);
-      comment = Proper_Case_Name(comment);
-      routeName = Proper_Case_Name(routeName);
+      name = Proper_Case(name);
+      comment = Proper_Case(comment);
+      routeName = Proper_Case(routeName);
     }
     // A route number is taken by the first point after its header, so that an empty route
     // leaves no gap in the numbers.

@@ -239,7 +239,8 @@ void Send(InterfaceGarmin& w) {
   std::int32_t total = c;
   for (size_t i = 0; i < points.size(); ++i)
     if (wantsHeader(i)) ++total;
-  if (!garmin::Send_Packet(w, w.PacketIds.Pid_Records, garmin::Word(std::uint16_t(total))) && w.UseUsb) return;
+  const QString failure = QStringLiteral("Track : IO Error!");
+  if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Records, garmin::Word(std::uint16_t(total)), failure)) return;
   if (LinkAbortRequested) return;
   std::uint16_t index = 0;
   for (std::int32_t i = 1; i <= c; ++i) {
@@ -265,15 +266,16 @@ void Send(InterfaceGarmin& w) {
         }
         header += char(0);
       }
-      if (!garmin::Send_Packet(w, w.PacketIds.Pid_Trk_Hdr, header) && w.UseUsb) return;
+      if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Trk_Hdr, header, failure)) return;
     }
     const std::int32_t d = difference(p);
     const std::uint8_t step = std::uint8_t(std::clamp(d, 0, 255));
     const QByteArray record = pointRecord(w.TrackType, garmin::Semicircles(lat), garmin::Semicircles(lon), PointTime[size_t(p)],
                                           PointAltitude[size_t(p)], step);
-    if (!garmin::Send_Packet(w, w.PacketIds.Pid_Trk_Data, record) && w.UseUsb) return;
+    if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Trk_Data, record, failure)) return;
   }
-  if (!garmin::Send_Packet(w, w.PacketIds.Pid_Xfer_Cmplt, garmin::Word(w.CommandIds.Cmnd_Transfer_Trk)) && w.UseUsb) return;
+  if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Xfer_Cmplt, garmin::Word(w.CommandIds.Cmnd_Transfer_Trk), failure))
+    return;
   w.Label5[2]->setText(Ui(538));
   if (w.UseUsb) w.Label5[3]->setText(garmin::Progress_Line(346, c, c));
   w.Show_Garmin_Send_Counts();

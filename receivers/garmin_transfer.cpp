@@ -26,6 +26,15 @@ bool Send_Packet(InterfaceGarmin& w, std::uint8_t id, const QByteArray& data) {
   return answer == Pid_Ack_Byte;
 }
 
+bool Send_Upload_Packet(InterfaceGarmin& w, std::uint8_t id, const QByteArray& data, const QString& failure) {
+  if (Send_Packet(w, id, data)) return true;
+  if (!w.UseUsb && !LinkAbortRequested) {
+    LinkAbortRequested = -1;
+    w.Report_Garmin_IO_Error(failure);
+  }
+  return false;
+}
+
 void Receive_Packet(InterfaceGarmin& w, std::uint8_t& id, QByteArray& data) {
   if (!w.UseUsb) {
     // A late link acknowledgement is no answer of the application.

@@ -16,6 +16,10 @@ namespace garmin {
 
 // Sends one packet; true when the receiver took it (its ACK on serial, the write on USB).
 bool Send_Packet(InterfaceGarmin& w, std::uint8_t id, const QByteArray& data);
+// Sends one packet of an upload; false ends the upload. A failed write on USB ends it
+// silently; a packet the serial receiver refused four times is lost, so the upload ends
+// with `failure` ("Waypoints : IO Error!"...) reported and the abort flag set.
+bool Send_Upload_Packet(InterfaceGarmin& w, std::uint8_t id, const QByteArray& data, const QString& failure);
 // Receives one application packet; id 0 when nothing came in time.
 void Receive_Packet(InterfaceGarmin& w, std::uint8_t& id, QByteArray& data);
 // Empties the serial buffers before a transfer (nothing on USB).

@@ -605,8 +605,8 @@ void Store_Waypoint(InterfaceGarmin& w, garmin::WaypointFields& f) {
   double lat = garmin::Degrees(f.lat), lon = garmin::Degrees(f.lon);
   if (CurrentDatum != 217) qlrlib::ConvDatum(&lat, &lon, 217, CurrentDatum);
   if (w.LowercaseNames) {
-    name = Proper_Case_Name(name);
-    comment = Proper_Case_Name(comment);
+    name = Proper_Case(name);
+    comment = Proper_Case(comment);
   }
   WaypointLat[k] = lat;
   WaypointLon[k] = lon;
@@ -681,7 +681,8 @@ void Upload(InterfaceGarmin& w) {
   }
   w.ProgressBar4->setMinimum(0);
   w.ProgressBar4->setMaximum(100);
-  if (!garmin::Send_Packet(w, w.PacketIds.Pid_Records, garmin::Word(std::uint16_t(count))) && w.UseUsb) return;
+  const QString failure = QStringLiteral("Waypoints : IO Error!");
+  if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Records, garmin::Word(std::uint16_t(count)), failure)) return;
   for (std::int32_t i = 1; i <= count; ++i) {
     w.ProgressBar4->setValue(int(i * 100 / count));
     if (!w.UseUsb || i % 25 == 0) w.Label5[3]->setText(garmin::Progress_Line(12, i, count));
@@ -691,9 +692,10 @@ void Upload(InterfaceGarmin& w) {
                              WaypointIcon[k], WaypointAltitude[k], WaypointStyleIndex[k], WaypointTime[k]};
     QByteArray record = garmin::Encode_Garmin_Waypoint(p, w.WaypointType, w.NameLength);
     if (record.isEmpty()) record = QByteArray(1, 0);
-    if (!garmin::Send_Packet(w, w.PacketIds.Pid_Wpt_Data, record) && w.UseUsb) return;
+    if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Wpt_Data, record, failure)) return;
   }
-  if (!garmin::Send_Packet(w, w.PacketIds.Pid_Xfer_Cmplt, garmin::Word(w.CommandIds.Cmnd_Transfer_Wpt)) && w.UseUsb) return;
+  if (!garmin::Send_Upload_Packet(w, w.PacketIds.Pid_Xfer_Cmplt, garmin::Word(w.CommandIds.Cmnd_Transfer_Wpt), failure))
+    return;
   w.Label5[2]->setText(Ui(534));
   if (w.UseUsb) w.Label5[3]->setText(garmin::Progress_Line(12, count, count));
   w.Show_Garmin_Send_Counts();

@@ -179,12 +179,3 @@ QString Mlr_Text_Out(const QString& text, int width) {
   return Filter_Mlr_Text(t, false);
 }
 
-QString Proper_Case(const QString& text) {
-  QString out = text.toLower();
-  bool start = true;
-  for (QChar& c : out) {
-    if (start && c.isLetter()) c = c.toUpper();
-    start = c.isSpace();
-  }
-  return out;
-}

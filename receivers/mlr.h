@@ -44,5 +44,3 @@ void Read_Mlr_Position(const QString& lat, const QString& ns, const QString& lon
 // A name or comment as the receiver takes it: trimmed, cut, upper case, accents replaced,
 // name-mode filter.
 QString Mlr_Text_Out(const QString& text, int width);
-// First letter of each word upper case, the rest lower case.
-QString Proper_Case(const QString& text);

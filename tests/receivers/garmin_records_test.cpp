@@ -316,6 +316,51 @@ TEST_F(GarminTransfers, NoWaypointsStillReadsTheClosingPacket) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A record the receiver refuses at every try is lost: the upload stops there with one
+// message box, and nothing after it (not the closing packet) goes out as if complete.
+TEST_F(GarminTransfers, AnUploadThatLosesARecordFailsWithItsMessage) {
+  Identify(QStringLiteral("etrex_store"), {QStringLiteral("--faults"), QStringLiteral(R"({"refuse": {"35": 2}})")});
+  for (const char* name : {"ONE", "TWO", "THREE"}) Add_Waypoint(QString::fromLatin1(name), 10, 20);
+  window->sendgps_Click();
+  window->Command4_Click();
+  EXPECT_NE(window->Label5[2]->text(), QStringLiteral("Waypoint Transfer Completed"));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].message.text, QStringLiteral("Communication failed!\rWaypoints : IO Error!"));
+  EXPECT_TRUE(LinkAbortRequested);
+  QStringList records;
+  for (const QString& l : sim->Received())
+    if (l.startsWith(QStringLiteral("35 "))) records << l;
+  EXPECT_EQ(records.size(), 1);
+  EXPECT_FALSE(sim->Received().contains(QStringLiteral("12 07 00")));
+  EXPECT_EQ(sim->Log().count(QStringLiteral("REFUSED 35")), 4);  // the first send and three repeats
+}
+
+// The case option gives every word a capital first letter, connectors too; an answer that
+// never comes is one message box.
+TEST_F(GarminTransfers, ProperCaseNamesAndOneBoxForAnIoError) {
+  Identify(QStringLiteral("etrex_store"),
+           {QStringLiteral("--store"),
+            QStringLiteral(R"({"waypoints": [{"name": "START OF WALK", "lat": 1, "lon": 2, "alt": 0, "comment": "END OF THE DAY"}]})")});
+  ASSERT_TRUE(window->LowercaseNames);
+  window->requestgps_Click();
+  window->Command4_Click();
+  ASSERT_EQ(WaypointCount, 1) << sim->Log().toStdString();
+  EXPECT_EQ(WaypointName[1], QStringLiteral("Start Of Walk"));
+  EXPECT_EQ(WaypointComment[1], QStringLiteral("End Of The Day"));
+  EXPECT_TRUE(dialogs.shown().empty());
+
+  sim.reset();
+  delete window;
+  window = nullptr;
+  Reset_Store();
+  Identify(QStringLiteral("etrex_store"), {QStringLiteral("--faults"), QStringLiteral(R"({"no_transfer": true})")});
+  window->requestgps_Click();
+  window->Command4_Click();
+  EXPECT_EQ(WaypointCount, 0);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].message.text, QStringLiteral("Communication failed!\rWaypoints : IO Error!"));
+}
+
 TEST_F(GarminTransfers, TracksDownloadDropsLonePointsAndKeepsTheRoutes) {
   Add_Route(2, QStringLiteral("Kept"));
   Identify(QStringLiteral("etrex_edges"));

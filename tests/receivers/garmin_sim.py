@@ -13,7 +13,8 @@ Profile (JSON): product_id, version (e.g. 2.60), description, protocols (list su
 ["P000", "L001", "A010", ...] or null for a receiver without a Protocol Array), link
 ("L001"/"L002", default from protocols or L001), command ("A010"/"A011"), store
 {waypoints, tracks, routes, clock}, faults {ignore_first, bad_checksum_packet, noise,
-product_without_ack}.
+product_without_ack, refuse {"<id>": n: the n-th packet of that id is refused (NAK) every time
+it comes}, no_transfer (commands are acknowledged, nothing follows)}.
 """
 
 import argparse
@@ -75,6 +76,7 @@ class Receiver:
         self.cmd = A010 if command == "A010" else A011
         self.faults = profile.get("faults", {})
         self.ignored = 0
+        self.taken = {}  # packets taken so far, by id
         self.sent_count = 0
         self.buf = bytearray()
         self.running = True
@@ -303,7 +305,7 @@ class Receiver:
                 self.send(PID_PROTOCOL_ARRAY, self.protocol_array())
             return
         os.write(self.fd, frame(ACK, bytes([pid, 0])))
-        if pid != self.pid["command"] or len(data) < 1:
+        if pid != self.pid["command"] or len(data) < 1 or self.faults.get("no_transfer"):
             return
         c = data[0]
         if c == self.cmd.get("wpt"):
@@ -346,6 +348,11 @@ class Receiver:
                 self.ignored += 1
                 self.note("IGNORED", pid, data)
                 continue
+            if int(self.faults.get("refuse", {}).get(str(pid), 0)) == self.taken.get(pid, 0) + 1:
+                self.note("REFUSED", pid, data)
+                os.write(self.fd, frame(NAK, bytes([pid, 0])))
+                continue
+            self.taken[pid] = self.taken.get(pid, 0) + 1
             self.note("RX", pid, data)
             self.handle(pid, data)
 
@@ -357,6 +364,7 @@ def main():
     ap.add_argument("--product", type=int)
     ap.add_argument("--log")
     ap.add_argument("--faults", help="JSON object merged into the profile's faults")
+    ap.add_argument("--store", help="JSON object merged into the profile's store")
     args = ap.parse_args()
     with open(args.profile) as f:
         profile = json.load(f)
@@ -366,6 +374,8 @@ def main():
         profile["product_id"] = args.product
     if args.faults:
         profile.setdefault("faults", {}).update(json.loads(args.faults))
+    if args.store:
+        profile.setdefault("store", {}).update(json.loads(args.store))
     master, slave = os.openpty()
     tty.setraw(slave)
     attrs = termios.tcgetattr(slave)
