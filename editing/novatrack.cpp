@@ -93,7 +93,6 @@ bool TrackDialogModel::Load() {
   bringToFront = sendToBack = false;
   name.clear();
   TrackListChanged = -1;
-  DataModified = -1;
   gridFormat = CoordinateFormat == QLatin1String("UTM");
   owner = PointOwner[size_t(t)];
   route = owner > RouteOwnerBase;
@@ -372,6 +371,13 @@ void TrackDialogModel::OK() {
     Cancel();
     return;
   }
+  // Only a value that differs is written, and only then is the document modified.
+  bool changed = false;
+  auto put = [&changed](auto& field, const auto& value) {
+    if (field == value) return;
+    field = value;
+    changed = true;
+  };
   if (!route) {
     if (DialogIndex == 0) {
       const bool areas = (owner >= 1 && owner <= TrackCount && TrackStyle[size_t(owner)] >= 19) || style >= 19;
@@ -382,17 +388,18 @@ void TrackDialogModel::OK() {
     }
     for (int k = 0; k < 2; ++k) {
       const size_t p = size_t(t - 1 + k);
-      PointLat[p] = lat[size_t(k)];
-      PointLon[p] = lon[size_t(k)];
-      PointAltitude[p] = alt[size_t(k)];
+      put(PointLat[p], lat[size_t(k)]);
+      put(PointLon[p], lon[size_t(k)]);
+      put(PointAltitude[p], alt[size_t(k)]);
     }
     if (owner >= 1 && owner <= TrackCount) {
-      TrackName[size_t(owner)] = name;
-      if (style >= 0 && style <= 32) TrackStyle[size_t(owner)] = std::int16_t(style);
-      TrackColour[size_t(owner)] = colour;
-      TrackDisplayLimit[size_t(owner)] = limit;
+      put(TrackName[size_t(owner)], name);
+      if (style >= 0 && style <= 32) put(TrackStyle[size_t(owner)], std::int16_t(style));
+      put(TrackColour[size_t(owner)], colour);
+      put(TrackDisplayLimit[size_t(owner)], limit);
     }
     if (bringToFront || sendToBack) {
+      changed = true;
       std::int32_t f = t;
       while (f > 1 && PointOwner[size_t(f - 1)] == owner) --f;
       if (size_t(PointCount) + 1 < PointOwner.size()) PointOwner[size_t(PointCount) + 1] = 0;
@@ -402,15 +409,16 @@ void TrackDialogModel::OK() {
     if (DialogIndex == 0) Save_Track_Undo(3, t, routePoints);
     for (int k = 0; k < 2; ++k) {
       const std::int32_t p = t - 1 + k;
-      PointLat[size_t(p)] = lat[size_t(k)];
-      PointLon[size_t(p)] = lon[size_t(k)];
-      PointAltitude[size_t(p)] = alt[size_t(k)];
-      if (RouteStopInfo* r = recordOf(p, routePoints)) *r = record[size_t(k)];
+      put(PointLat[size_t(p)], lat[size_t(k)]);
+      put(PointLon[size_t(p)], lon[size_t(k)]);
+      put(PointAltitude[size_t(p)], alt[size_t(k)]);
+      if (RouteStopInfo* r = recordOf(p, routePoints)) put(*r, record[size_t(k)]);
     }
     for (std::int32_t p = first; p <= last; ++p)
-      if (RouteStopInfo* r = recordOf(p, routePoints)) r->RouteName = name;
-    for (int k = 0; k < 2; ++k) PointTime[size_t(t - 1 + k)] = time[size_t(k)];
+      if (RouteStopInfo* r = recordOf(p, routePoints)) put(r->RouteName, name);
+    for (int k = 0; k < 2; ++k) put(PointTime[size_t(t - 1 + k)], time[size_t(k)]);
   }
+  if (changed) DataModified = -1;
   DialogIndex = 0;
 }
 

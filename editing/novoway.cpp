@@ -149,7 +149,6 @@ void WaypointDialogModel::Load() {
   if (DialogStyle == 0) DialogStyle = 1;
   if (!validStyle(DialogStyle)) DialogStyle = WaypointStyleCount >= 3 ? 3 : std::int16_t(std::max<int>(WaypointStyleCount, 1));
   WaypointListChanged = -1;
-  DataModified = -1;
   multiLineComment = Current_Kind() == 3;
   loadLat_ = DialogReal[0];
   loadLon_ = DialogReal[1];
@@ -386,20 +385,29 @@ bool WaypointDialogModel::OK() {
     WaypointTextAngle[i] = angleOk ? angle : 0;
     WaypointAltitude[i] = DialogAltitude;
     WaypointStyleIndex[i] = DialogStyle;
+    DataModified = -1;
   } else if (mode_ == 4 && DialogIndex >= 1 && DialogIndex <= WaypointCount) {
     const std::int32_t idx = DialogIndex;
     const size_t i = size_t(idx);
     Save_Waypoint_Undo(3, idx, idx);
     if (Current_Kind() < 3 && styleOf(WaypointStyleIndex[i]).DisplayMode == 3) DialogComment = Get_First_Line(DialogComment);
-    if (WaypointComment[i] != DialogComment) WaypointComment[i] = DialogComment;
-    if (WaypointLat[i] != DialogReal[0]) WaypointLat[i] = DialogReal[0];
-    if (WaypointLon[i] != DialogReal[1]) WaypointLon[i] = DialogReal[1];
-    if (WaypointName[i] != DialogName) WaypointName[i] = DialogName;
-    if (symbolOk && WaypointIcon[i] != DialogValue2) WaypointIcon[i] = std::int16_t(DialogValue2);
-    if (angleOk && WaypointTextAngle[i] != angle) WaypointTextAngle[i] = angle;
-    if (WaypointTime[i] != DialogValue) WaypointTime[i] = DialogValue;
-    if (WaypointAltitude[i] != DialogAltitude) WaypointAltitude[i] = DialogAltitude;
-    if (WaypointStyleIndex[i] != DialogStyle) WaypointStyleIndex[i] = DialogStyle;
+    // Only a field that differs is written, and only then is the document modified.
+    bool changed = false;
+    auto put = [&changed](auto& field, const auto& value) {
+      if (field == value) return;
+      field = value;
+      changed = true;
+    };
+    put(WaypointComment[i], DialogComment);
+    put(WaypointLat[i], DialogReal[0]);
+    put(WaypointLon[i], DialogReal[1]);
+    put(WaypointName[i], DialogName);
+    if (symbolOk) put(WaypointIcon[i], std::int16_t(DialogValue2));
+    if (angleOk) put(WaypointTextAngle[i], angle);
+    put(WaypointTime[i], DialogValue);
+    put(WaypointAltitude[i], DialogAltitude);
+    put(WaypointStyleIndex[i], DialogStyle);
+    if (changed) DataModified = -1;
   } else if (mode_ == 2 || mode_ == 3) {
     DialogValue = classGrey ? 9999 : DialogStyle;
     if (kindGrey) DialogStyle = 9999;

@@ -106,11 +106,13 @@ void Change_Selected_Waypoints() {
   if (Editing_Hooks().openWaypointDialog) Editing_Hooks().openWaypointDialog(1);
   if (DialogValue2 != 99999) {
     Save_Waypoint_Undo(2, 1, SelectedWaypointCount);
-    DataModified = -1;
     const double angle = vb::Val(DialogText);
+    bool changed = false;
     for (std::int32_t k = 1; k <= SelectedWaypointCount; ++k) {
       const std::int32_t w = SelectedWaypoints[size_t(k)];
       if (w < 1 || w > WaypointCount) continue;
+      const std::int16_t indexBefore = WaypointStyleIndex[size_t(w)], angleBefore = WaypointTextAngle[size_t(w)],
+                         iconBefore = WaypointIcon[size_t(w)];
       std::int16_t& index = WaypointStyleIndex[size_t(w)];
       const std::int16_t own = validStyle(index) ? index : 3;
       if (DialogStyle != 9999) {
@@ -129,7 +131,11 @@ void Change_Selected_Waypoints() {
       if (angle != 99999 && vb::CInt(angle, a)) WaypointTextAngle[size_t(w)] = a;
       if (DialogValue2 != 99998 && DialogValue2 >= 1 && DialogValue2 <= 32767)
         WaypointIcon[size_t(w)] = std::int16_t(DialogValue2);
+      changed = changed || index != indexBefore || WaypointTextAngle[size_t(w)] != angleBefore ||
+                WaypointIcon[size_t(w)] != iconBefore;
     }
+    // OK with the values as they were is no change to save.
+    if (changed) DataModified = -1;
   }
   redraw();
   clearSlots();
@@ -240,14 +246,21 @@ void Change_Track_Style() {
       Save_Track_Undo(2, SelectedPointCount, SelectedPointCount);
       QString name = DialogText;
       while (name.startsWith(u' ')) name.remove(0, 1);
+      bool changed = false;
+      auto put = [&changed](auto& field, const auto& value) {
+        if (field == value) return;
+        field = value;
+        changed = true;
+      };
       for (const std::int32_t p : reduced) {
         const std::int32_t t = ownerOf(p);
-        if (DialogValue2 != -9999 && DialogValue2 >= 0 && DialogValue2 <= 32) TrackStyle[size_t(t)] = std::int16_t(DialogValue2);
-        if (DialogValue != -9999) TrackColour[size_t(t)] = DialogValue;
-        if (!DialogText.isEmpty() && DialogText != common) TrackName[size_t(t)] = name;
-        if (DialogAltitude != -9999) TrackDisplayLimit[size_t(t)] = DialogAltitude;
+        if (DialogValue2 != -9999 && DialogValue2 >= 0 && DialogValue2 <= 32) put(TrackStyle[size_t(t)], std::int16_t(DialogValue2));
+        if (DialogValue != -9999) put(TrackColour[size_t(t)], DialogValue);
+        if (!DialogText.isEmpty() && DialogText != common) put(TrackName[size_t(t)], name);
+        if (DialogAltitude != -9999) put(TrackDisplayLimit[size_t(t)], DialogAltitude);
       }
-      DataModified = -1;
+      // OK with the values as they were is no change to save.
+      if (changed) DataModified = -1;
     }
   }
   // The selection as it was, route points included.

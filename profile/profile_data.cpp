@@ -563,8 +563,10 @@ std::vector<ProfileTrackEntry> Fill_Profile_Track_List() {
   std::vector<ProfileTrackEntry> out;
   if (PointCount < 1) return out;
   // Owners numbered again in the order of the arrays: tracks 1, 2, ..., routes 2500001, ...
+  const std::int32_t tracksBefore = TrackCount;
   std::int32_t previous = PointOwner[1];
   std::int32_t running = previous < RouteOwnerBase ? 1 : RouteOwnerBase + 1;
+  bool renumbered = PointOwner[1] != running;
   PointOwner[1] = running;
   if (TrackCount > 0) TrackCount = 1;
   for (std::int32_t i = 1; i < PointCount; ++i) {
@@ -575,8 +577,11 @@ std::vector<ProfileTrackEntry> Fill_Profile_Track_List() {
       if (running < RouteOwnerBase) TrackCount += 1;
       previous = former;
     }
+    if (former != running) renumbered = true;
     PointOwner[at(i + 1)] = running;
   }
+  // Owners already in order stay as they were; a renumbering is a change to save.
+  if (renumbered || TrackCount != tracksBefore) DataModified = -1;
   const std::int32_t tracks = Track_Point_Count();
   for (std::int32_t i = 1; i <= PointCount; ++i) {
     if (i > 1 && PointOwner[at(i)] == PointOwner[at(i - 1)]) continue;

@@ -10,6 +10,7 @@
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/geodesic.h"
+#include "core/program_state.h"
 #include "core/styles.h"
 #include "core/topo.h"
 #include "core/vb.h"
@@ -533,9 +534,12 @@ void Build_Chooser_Entries(std::vector<ChooserEntry>& tracks, std::vector<Choose
   TrackListStale = RouteListStale = false;
   const std::int32_t limit = pointLimit();
   if (limit < 1) return;
+  const std::int32_t tracksBefore = TrackCount;
+  bool renumbered = false;
   std::int32_t oldCur = PointOwner[1];
   std::int32_t run = oldCur >= RouteOwnerBase ? RouteOwnerBase + 1 : 1;
   if (TrackCount > 0) TrackCount = 1;
+  renumbered = PointOwner[1] != run;
   PointOwner[1] = run;
   std::int32_t trackPoints = run < RouteOwnerBase ? 1 : 0;
   auto open = [&](std::int32_t j) {
@@ -555,10 +559,13 @@ void Build_Chooser_Entries(std::vector<ChooserEntry>& tracks, std::vector<Choose
       if (run < RouteOwnerBase) ++TrackCount;
     }
     oldCur = oldNext;
+    if (oldNext != run) renumbered = true;
     PointOwner[size_t(j + 1)] = run;
     if (run < RouteOwnerBase) ++trackPoints;
     if (PointOwner[size_t(j + 1)] != PointOwner[size_t(j)]) open(j + 1);
   }
   Sort_Chooser_Entries(tracks);
   Sort_Chooser_Entries(routes);
+  // Owners already numbered in order stay as they were; a renumbering is a change to save.
+  if (renumbered || TrackCount != tracksBefore) DataModified = -1;
 }

@@ -206,23 +206,41 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   sheet.arrangeColumnBoxes = [this](std::int32_t last) { Arrange_Column_Boxes(last); };
   sheet.repaint = [this] { MSFlexGrid1->viewport()->repaint(); };
 
+  // The grid's current cell is the anchor of its selection; the view's current index follows
+  // the mouse while a block is dragged, and that only moves the other corner.
   connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& now, const QModelIndex&) {
             if (syncing_ || !now.isValid()) return;
-            sheet.grid.Row = now.row() + 1;
-            sheet.grid.Col = now.column();
-            sheet.grid.RowSel = sheet.grid.Row;
-            sheet.grid.ColSel = sheet.grid.Col;
+            FlexGridModel& g = sheet.grid;
+            const QRect block = selectionBlock();
+            const std::int32_t r = now.row() + 1, c = now.column();
+            if (block.width() * block.height() > 1 && (r == block.top() || r == block.bottom()) &&
+                (c == block.left() || c == block.right()) && g.Row == block.top() + block.bottom() - r &&
+                g.Col == block.left() + block.right() - c) {
+              g.RowSel = r;
+              g.ColSel = c;
+              return;
+            }
+            g.Row = g.RowSel = r;
+            g.Col = g.ColSel = c;
             Grid_EnterCell();
           });
   connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (syncing_) return;
-    const QItemSelection s = MSFlexGrid1->selectionModel()->selection();
-    if (s.isEmpty()) return;
-    const QItemSelectionRange& range = s.first();
+    const QRect block = selectionBlock();
+    if (block.isEmpty()) return;
     FlexGridModel& g = sheet.grid;
-    g.RowSel = g.Row == range.top() + 1 ? range.bottom() + 1 : range.top() + 1;
-    g.ColSel = g.Col == range.left() ? range.right() : range.left();
+    if (block.width() * block.height() == 1) {
+      g.RowSel = block.top();
+      g.ColSel = block.left();
+      if (g.Row == block.top() && g.Col == block.left()) return;
+      g.Row = block.top();
+      g.Col = block.left();
+      Grid_EnterCell();
+      return;
+    }
+    g.RowSel = g.Row == block.top() ? block.bottom() : block.top();
+    g.ColSel = g.Col == block.left() ? block.right() : block.left();
   });
   connect(Text1, &QLineEdit::textChanged, this, [this] { Editor_Change(); });
   connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) { addressDistanceChanged(t); });
@@ -240,8 +258,8 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
     if (TableAddressDistance < 1 || TableAddressDistance > 1000000) TableAddressDistance = 100;
     Combo1->setEditText(QString::number(TableAddressDistance) + unit);
   }
+  // Opening changes nothing: only an edit marks the document modified.
   SelectedWaypointCount = SelectedPointCount = 0;
-  DataModified = -1;
   setMinimumSize(px(6870), px(5760));
   if (TableMaximized) setWindowState(windowState() | Qt::WindowMaximized);
   else resize(std::max(px(TableWidth), px(6870)), std::max(px(TableHeight), px(5760)));
@@ -420,6 +438,14 @@ void TableWindow::syncCurrent() {
     MSFlexGrid1->selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
   }
   syncing_ = false;
+}
+
+QRect TableWindow::selectionBlock() const {
+  // Rows as the grid counts them (1 = first data row); columns as they are.
+  QRect block;
+  for (const QItemSelectionRange& range : MSFlexGrid1->selectionModel()->selection())
+    block |= QRect(QPoint(range.left(), range.top() + 1), QPoint(range.right(), range.bottom() + 1));
+  return block;
 }
 
 void TableWindow::applyWidths() {
@@ -782,7 +808,7 @@ void TableWindow::Editor_Change() {
 }
 
 void TableWindow::Editor_Enter() {
-  Validate_Cell(sheet);
+  if (sheet.grid.Text() != TableCellOldText) Validate_Cell(sheet);
   editorGuard = true;
   MSFlexGrid1->setFocus();
   QApplication::processEvents();
@@ -801,6 +827,11 @@ void TableWindow::Editor_LostFocus() {
   FlexGridModel& g = sheet.grid;
   if (g.Rows() <= 1 || editorGuard || TableEditCol <= 0 || TableEditRow <= 0) return;
   const std::int32_t col = g.Col, row = g.Row;
+  // A cell left as it was is not stored again: its shown text may be rounded.
+  if (g.TextMatrix(TableEditRow, TableEditCol) == TableCellOldText) {
+    TableEditCol = TableEditRow = 0;
+    return;
+  }
   g.SetRedraw(false);
   g.Row = TableEditRow;
   g.Col = TableEditCol;
@@ -812,7 +843,7 @@ void TableWindow::Editor_LostFocus() {
 }
 
 void TableWindow::Accept_Editor() {
-  Validate_Cell(sheet);
+  if (sheet.grid.Text() != TableCellOldText) Validate_Cell(sheet);
   TableEditCol = TableEditRow = 0;
   MSFlexGrid1->setFocus();
 }
@@ -830,6 +861,12 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // The view's own Copy takes only the current cell and its Select All takes the number
+    // column too: the keys go to the window's commands instead.
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+      Action(QLatin1String(key->matches(QKeySequence::Copy) ? "mnucopy" : "mnu_selectall"))->trigger();
+      return true;
+    }
     if (key->key() == Qt::Key_Delete) {
       Grid_KeyPress(QLatin1Char('.'));
       return true;
@@ -891,7 +928,7 @@ void Show_Table_Window(QWidget* owner) {
     w.exec();
   }
   // Positions the table left empty and tracklogs of one point do not outlive it.
-  Remove_Invalid_Points();
+  if (Remove_Invalid_Points()) DataModified = -1;
   // Names may have been edited and owners renumbered: the search lists fill afresh.
   WaypointListChanged = -1;
   TrackListChanged = -1;

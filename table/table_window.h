@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QMap>
+#include <QRect>
 #include <functional>
 
 #include "table/table_state.h"
@@ -140,6 +141,7 @@ class TableWindow : public QDialog {
   void buildToolbar();
   void connectCommands();
   void syncCurrent();
+  QRect selectionBlock() const;
   void applyWidths();
   void applyToolbar();
   void addressDistanceChanged(const QString& text);

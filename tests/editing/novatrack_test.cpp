@@ -55,7 +55,7 @@ TEST_F(TrackDialogTest, LoadingShowsTheSegmentOfItsTracklog) {
   ASSERT_TRUE(Open(6));
   EXPECT_EQ(m.segmentText, "1");
   EXPECT_EQ(SelectedPointCount, 0);
-  EXPECT_NE(DataModified, 0);
+  EXPECT_EQ(DataModified, 0) << "opening is no change";
   ASSERT_TRUE(Open(13));
   EXPECT_TRUE(m.route);
   EXPECT_EQ(m.numberText, "1");

@@ -48,7 +48,7 @@ TEST_F(WaypointDialogTest, NewWaypointTakesTheCommittedFields) {
   Open(1);
   EXPECT_EQ(m.altitudeText, "100.000");
   EXPECT_EQ(m.dateText, "00/00/00 00:00:00");
-  EXPECT_NE(DataModified, 0);
+  EXPECT_EQ(DataModified, 0) << "opening is no change";
   m.Leave_Name(QStringLiteral("A,B,C"));
   m.Leave_Altitude(QStringLiteral("60000"));
   EXPECT_EQ(m.altitudeText, "100.000") << "over 50,000 m refused and refilled";
@@ -62,6 +62,7 @@ TEST_F(WaypointDialogTest, NewWaypointTakesTheCommittedFields) {
   m.Leave_Comment_Line(QStringLiteral("x,y"));
   m.Slider_Moved(-45);
   ASSERT_TRUE(m.OK());
+  EXPECT_NE(DataModified, 0);
   ASSERT_EQ(WaypointCount, 2);
   EXPECT_EQ(WaypointName[2], "ABC");
   EXPECT_EQ(WaypointComment[2], "xy");

@@ -6,7 +6,11 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <functional>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -270,6 +274,71 @@ TEST_F(BlockTest, OneTrackPointRowWithoutTracklogsMakesTwo) {
   EXPECT_EQ(PointOwner[2], 1);
   EXPECT_EQ(PointOwner[3], RouteOwnerBase + 1);
   EXPECT_EQ(RouteStops[1].RouteName, "R");
+}
+
+// A block dragged over the cells with the mouse copies whole, by each of the three commands;
+// so does one made by Shift and a click, dragged from the bottom right or from the top right.
+TEST_F(BlockTest, MouseSelectedBlocksCopyWhole) {
+  Waypoints(5);
+  auto w = Open();
+  QTableView* view = w->MSFlexGrid1;
+  const FlexGridModel& g = w->sheet.grid;
+  auto at = [view](int row, int col) { return view->visualRect(view->model()->index(row - 1, col)).center(); };
+  auto block = [&g](int r0, int c0, int r1, int c1) {
+    QStringList lines;
+    for (int r = r0; r <= r1; ++r) {
+      QStringList cells;
+      for (int c = c0; c <= c1; ++c) cells << g.TextMatrix(r, c);
+      lines << cells.join('\t');
+    }
+    return lines.join("\r\n");
+  };
+  auto drag = [&](int r0, int c0, int r1, int c1) {
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(r0, c0));
+    // Through the cells between, as a hand moves.
+    QTest::mouseMove(view->viewport(), at((r0 + r1) / 2, (c0 + c1) / 2));
+    QTest::mouseMove(view->viewport(), at(r1, c1));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(r1, c1));
+  };
+  struct Case {
+    const char* how;
+    std::function<void()> select;
+    int r0, c0, r1, c1;
+  };
+  const Case cases[] = {
+      {"drag down right", [&] { drag(2, 1, 4, 3); }, 2, 1, 4, 3},
+      {"drag up left", [&] { drag(4, 3, 2, 1); }, 2, 1, 4, 3},
+      {"drag down left", [&] { drag(1, 4, 3, 2); }, 1, 2, 3, 4},
+      {"click, shift click",
+       [&] {
+         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(3, 2));
+         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(5, 4));
+       },
+       3, 2, 5, 4},
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+      {"Ctrl+C", [&] { QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier); }},
+      {"Edit menu", [&] { w->Action("mnucopy")->trigger(); }},
+      {"toolbar", [&] { w->Button("copiar")->trigger(); }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, copy] : commands) {
+      SCOPED_TRACE(std::string(c.how) + ", " + name);
+      QGuiApplication::clipboard()->clear();
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(1, 1));
+      c.select();
+      copy();
+      const QString text = Clip();
+      EXPECT_EQ(text, block(c.r0, c.c0, c.r1, c.c1));
+      EXPECT_EQ(text.count("\r\n"), c.r1 - c.r0);
+      EXPECT_EQ(text.count('\t'), (c.r1 - c.r0 + 1) * (c.c1 - c.c0));
+    }
+  }
+  // The cell where the drag began stays the current one: the editor box shows it.
+  drag(2, 1, 4, 3);
+  EXPECT_EQ(g.Row, 2);
+  EXPECT_EQ(g.Col, 1);
+  EXPECT_EQ(w->Text1->text(), g.TextMatrix(2, 1));
 }
 
 TEST_F(BlockTest, SelectAllTakesEveryDataCell) {

@@ -70,7 +70,7 @@ TEST_F(WindowTest, FirstViewFollowsTheData) {
     EXPECT_EQ(w->Toolbar1->isEnabled(), c.toolbar);
     EXPECT_EQ(w->sheet.grid.Rows() - 1, c.toolbar ? c.rows : 1);
     EXPECT_EQ(w->model->rowCount(), w->sheet.grid.Rows() - 1);
-    EXPECT_EQ(DataModified, -1);
+    EXPECT_EQ(DataModified, 0) << "opening is no change";
     EXPECT_EQ(SelectedWaypointCount, 0);
     if (c.view == 2) {
       EXPECT_EQ(w->List2->item(0)->text(), "Alpha");
