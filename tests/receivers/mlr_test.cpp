@@ -14,6 +14,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
+#include "core/text.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
