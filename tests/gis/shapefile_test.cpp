@@ -7,6 +7,7 @@
 #include "settings/variables.h"
 
 #include <QtEndian>
+#include <array>
 #include <cmath>
 
 class Shapefile : public GisTest {
@@ -230,6 +231,72 @@ TEST_F(Shapefile, ZInFeetAndUnsupportedTypes) {
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("31"))) << shown[0].toStdString();
   EXPECT_EQ(PointCount, 2);
+}
+
+// Points with altitudes as GDAL writes them: X, Y, Z without M (14 words) and with M (18
+// words); what we read is what ogrinfo reads.
+TEST_F(Shapefile, PointZAsOgrinfoReadsIt) {
+  SKIP_WITHOUT("ogr2ogr");
+  SKIP_WITHOUT("ogrinfo");
+  struct Case {
+    const char* shpt;
+    int words;
+  };
+  for (const Case& c : {Case{"POINTZ", 14}, Case{"POINTZM", 18}}) {
+    WaypointCount = 0;
+    const QString file = made(c.shpt,
+                              "\"POINT Z (-46.6 -23.5 812.5)\",A\n\"POINT Z (-46.5 -23.4 -3.25)\",B\n"
+                              "\"POINT Z (-46.4 -23.3 0)\",C\n",
+                              {QStringLiteral("-lco"), QStringLiteral("SHPT=") + QString::fromLatin1(c.shpt)});
+    EXPECT_EQ(bigAt(readFile(file), 104), c.words) << c.shpt;
+    const QStringList seen = ogr({QStringLiteral("-al"), QStringLiteral("-q"), file}).split(u'\n');
+    std::vector<std::array<double, 3>> expected;
+    for (const QString& l : seen) {
+      const QString t = l.trimmed();
+      if (!t.startsWith(QStringLiteral("POINT Z"))) continue;
+      const QStringList xyz = t.mid(t.indexOf(u'(') + 1).chopped(1).split(u' ', Qt::SkipEmptyParts);
+      ASSERT_GE(xyz.size(), 3) << t.toStdString();
+      expected.push_back({xyz[0].toDouble(), xyz[1].toDouble(), xyz[2].toDouble()});
+    }
+    ASSERT_EQ(expected.size(), 3u) << c.shpt;
+    ASSERT_TRUE(open(file)) << c.shpt;
+    ASSERT_EQ(WaypointCount, 3) << c.shpt;
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_DOUBLE_EQ(WaypointLon[k + 1], expected[k][0]) << c.shpt << k;
+      EXPECT_DOUBLE_EQ(WaypointLat[k + 1], expected[k][1]) << c.shpt << k;
+      EXPECT_FLOAT_EQ(WaypointAltitude[k + 1], float(expected[k][2])) << c.shpt << k;
+    }
+    EXPECT_TRUE(messages().isEmpty());
+  }
+}
+
+// The point kinds we do not read are refused with their type number before any question,
+// the data left as it was.
+TEST_F(Shapefile, PointKindsWeDoNotReadGetTheirMessage) {
+  SKIP_WITHOUT("ogr2ogr");
+  struct Case {
+    const char* shpt;
+    const char* wkt;
+    int type;
+  };
+  const Case cases[] = {{"MULTIPOINTZ", "\"MULTIPOINT Z ((1 1 5),(2 2 6))\",M\n", 18},
+                        {"POINTM", "\"POINT M (1 1 5)\",M\n", 21},
+                        {"MULTIPOINTM", "\"MULTIPOINT M ((1 1 5),(2 2 6))\",M\n", 28}};
+  Add_Waypoint(QStringLiteral("Kept"), -23, -46);
+  for (const Case& c : cases) {
+    const QString file = made(c.shpt, c.wkt, {QStringLiteral("-lco"), QStringLiteral("SHPT=") + QString::fromLatin1(c.shpt)});
+    bool asked = false;
+    Set_Import_Window_Runner([&asked](importfile&) { asked = true; });
+    CurrentFileName = file;
+    std::int32_t last = TrackCount;
+    EXPECT_FALSE(Read_Shapefile(last, false)) << c.shpt;
+    EXPECT_FALSE(asked) << c.shpt;
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << c.shpt;
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Data type %1 not supported.").arg(c.type))) << shown[0].toStdString();
+    EXPECT_EQ(WaypointCount, 1);
+    EXPECT_EQ(WaypointName[1], QStringLiteral("Kept"));
+  }
 }
 
 TEST_F(Shapefile, TheFixtureWithItsNameField) {

@@ -205,7 +205,8 @@ std::vector<Shape> Read_Records(const QByteArray& bytes, const Header& h) {
         else if (words == 32 && own == Point) shape.points.push_back({s.f64(48), s.f64(56), 0});
         break;
       case PointZ:
-        if (words > 16 && own == PointZ && s.has(4, 24)) shape.points.push_back({s.f64(4), s.f64(12), s.f64(20)});
+        // X, Y and Z, with or without M after them (14 or 18 words); GDAL leaves M out.
+        if (words >= 14 && own == PointZ && s.has(4, 24)) shape.points.push_back({s.f64(4), s.f64(12), s.f64(20)});
         break;
       case MultiPoint:
         if (own == MultiPoint && s.has(36, 4)) {
