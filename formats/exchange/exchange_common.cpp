@@ -70,6 +70,14 @@ QString General(double value, int digits) {
   return QString::fromLatin1(b);
 }
 
+bool Has_Position(std::int32_t w) { return WaypointLat[size_t(w)] != -9999 && WaypointLon[size_t(w)] != -9999; }
+
+std::int32_t Positioned_Waypoint_Count() {
+  std::int32_t n = 0;
+  for (std::int32_t i = 1; i <= WaypointCount; ++i) n += Has_Position(i) ? 1 : 0;
+  return n;
+}
+
 std::int32_t Route_Point_Count() {
   std::int32_t r = 0;
   while (r < PointCount && PointOwner[size_t(PointCount - r)] > RouteOwnerBase) ++r;

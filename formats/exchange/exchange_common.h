@@ -20,6 +20,16 @@ constexpr std::int16_t Wgs84 = 217;
 void Append_General(QByteArray& out, double value, int digits, bool spaced = false);
 QString General(double value, int digits = 15);
 
+// False for a waypoint without a position (-9999 in either coordinate): formats that cannot
+// say "no position" leave it out.
+bool Has_Position(std::int32_t waypoint);
+// The waypoints from 1 to WaypointCount that have a position.
+std::int32_t Positioned_Waypoint_Count();
+
+// No line of the exchange text files comes near this; a longer one is damage, refused
+// before it is held as text.
+constexpr qsizetype MaxLineBytes = 64 * 1024;
+
 // The route points at the end of the arrays (owner above RouteOwnerBase).
 std::int32_t Route_Point_Count();
 

@@ -139,6 +139,10 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
   for (std::int32_t k = 1; k <= waypoints; ++k) {
     const std::int32_t i = viewer ? SelectedWaypoints[size_t(k)] : k;
     if (i < 1 || i > WaypointCount) continue;
+    if (!exchange::Has_Position(i)) {
+      step();
+      continue;
+    }
     if (written++ == 0) openFolder(w, ui(11));
     const size_t s = size_t(i);
     w.Start(kPlacemark);

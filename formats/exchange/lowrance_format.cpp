@@ -326,7 +326,8 @@ QByteArray Write(Omitted& omitted) {
   w.i16(2);
   w.i16(0);
   std::vector<std::int32_t> waypoints, icons;
-  for (std::int32_t i = 1; i <= WaypointCount; ++i) (isIcon(i) ? icons : waypoints).push_back(i);
+  for (std::int32_t i = 1; i <= WaypointCount; ++i)
+    if (exchange::Has_Position(i)) (isIcon(i) ? icons : waypoints).push_back(i);
   const size_t maxWaypoints = size_t(1000 - r);
   if (waypoints.size() > maxWaypoints) {
     omitted.waypoints = std::int32_t(waypoints.size() - maxWaypoints);

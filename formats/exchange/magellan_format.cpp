@@ -329,10 +329,14 @@ Export Write(std::int32_t mask, const QString& path) {
   const std::int32_t r = exchange::Route_Point_Count();
   const QString folder = exchange::Folder_Of(path), base = exchange::Base_Name_Of(path);
   const QString wpt = size_t(13) < UIText.size() ? UIText[13] : QStringLiteral("Wpt");
-  if ((mask & 1) && WaypointCount > 0) {
+  if ((mask & 1) && exchange::Positioned_Waypoint_Count() > 0) {
     exchange::TextOut out;
     for (std::int32_t i = 1; i <= WaypointCount; ++i) {
       const size_t k = size_t(i);
+      if (!exchange::Has_Position(i)) {
+        progress.Advance(1);
+        continue;
+      }
       QString name = clean(WaypointName[k].trimmed().left(8), true);
       if (name.isEmpty()) name = wpt + vb::Format(i, QStringLiteral("000"), true);
       out.Line(waypointSentence(WaypointLat[k], WaypointLon[k], WaypointAltitude[k], name,

@@ -328,17 +328,22 @@ Export Write(std::int32_t mask, const QString& path, int pixelsPerInch) {
     exchange::To_Wgs84(lat, lon);
     return num(lat) + u',' + num(lon);
   };
-  if ((mask & 1) && WaypointCount > 0) {
+  if ((mask & 1) && exchange::Positioned_Waypoint_Count() > 0) {
     exchange::TextOut out;
     out.Line(QStringLiteral("OziExplorer Waypoint File Version 1.1"));
     out.Line(QStringLiteral("WGS 84"));
     out.Line(QStringLiteral("Reserved 2"));
     out.Line(QStringLiteral("garmin "));
+    std::int32_t number = 0;
     for (std::int32_t i = 1; i <= WaypointCount; ++i) {
       const size_t k = size_t(i);
+      if (!exchange::Has_Position(i)) {
+        progress.Advance(1);
+        continue;
+      }
       const WaypointStyle& st = styleOf(WaypointStyleIndex[k]);
       const StyleFields s = styleFields(st, WaypointComment[k]);
-      out.Line(spaced(i) + u',' + plainName(WaypointName[k], 14) + u',' + wgs(WaypointLat[k], WaypointLon[k]) + u',' +
+      out.Line(spaced(++number) + u',' + plainName(WaypointName[k], 14) + u',' + wgs(WaypointLat[k], WaypointLon[k]) + u',' +
                dayField(WaypointTime[k]) + u',' + QString::number(OziSymbolMap(false, 1, WaypointIcon[k])) + QStringLiteral(",1,") +
                s.kind + u',' + s.text + u',' + s.back + u',' + s.comment + QStringLiteral(",2,") + s.display + QStringLiteral(",0,") +
                num(double(WaypointAltitude[k]) / 0.3048) + u',' + spaced(std::round(std::abs(st.FontHeight) / perPoint)) + u',' +

@@ -363,13 +363,17 @@ QByteArray Write(const QString& version) {
              padded(firstLine(stop.Comment.left(40)), 41) + QStringLiteral("0.00000e+00       18 "));
     progress.Advance(1);
   }
-  if (WaypointCount > 0) {
+  if (exchange::Positioned_Waypoint_Count() > 0) {
     out.Line(QString());
     out.Line(QStringLiteral("H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT   DESCRIPTION                              PROXIMITY") +
              (avd ? QStringLiteral("   NAME                           CITY                     STATE CC CLASS ;waypts")
                   : QStringLiteral("     SYMBOL ;waypts")));
     for (std::int32_t i = 1; i <= WaypointCount; ++i) {
       const size_t k = size_t(i);
+      if (!exchange::Has_Position(i)) {
+        progress.Advance(1);
+        continue;
+      }
       const QDateTime t = Seconds_To_DateTime(WaypointTime[k]);
       out.Line(QStringLiteral("W  ") + padded(WaypointName[k].left(6), 6) + u' ' + position(WaypointLat[k], WaypointLon[k]) + u' ' +
                dateText(t) + u' ' + timeText(t) + u' ' + altitudeText(WaypointAltitude[k]) + u' ' +
