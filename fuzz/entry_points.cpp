@@ -875,8 +875,8 @@ int fmi_store(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   const QString text = ansi::toUnicode(std::string_view(reinterpret_cast<const char*>(data), size));
   for (int number : {0, 3, 4}) {
-    const std::vector<fmi::Record> rows = fmi::Parse_Messages(text, number);
-    const std::vector<fmi::Record> again = fmi::Parse_Messages(fmi::Store_Text(rows, number), number);
+    const std::vector<fmi::Record> rows = fmi::Parse_FMI_Messages(text, number);
+    const std::vector<fmi::Record> again = fmi::Parse_FMI_Messages(fmi::Store_Text(rows, number), number);
     if (again.size() != rows.size()) abort();
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const fmi::Record &a = rows[i], &b = again[i];
@@ -886,7 +886,7 @@ int fmi_store(const std::uint8_t* data, std::size_t size) {
     }
   }
   std::vector<std::int64_t> numbers;
-  for (const fmi::Record& r : fmi::Parse_Messages(text, 4))
+  for (const fmi::Record& r : fmi::Parse_FMI_Messages(text, 4))
     if (std::int64_t n = 0; fmi::Entry_Number(r.eta, n)) numbers.push_back(n);
   fmi::Next_Free_Number(numbers);
   return 0;

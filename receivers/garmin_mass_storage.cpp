@@ -52,6 +52,8 @@ QString folderOf(const QString& f) { return f.endsWith(u'/') || f.endsWith(u'\\'
 
 }  // namespace
 
+std::uint8_t Read_Other_Device_File(std::int32_t&, std::uint8_t) { return 0; }
+
 std::uint8_t Garmin_MassStorage_FileOpen(int fileKind, std::int16_t kind) {
   // Route points in memory wait while the file is read, then follow its routes.
   std::vector<std::int32_t> owner, time;
@@ -75,7 +77,7 @@ std::uint8_t Garmin_MassStorage_FileOpen(int fileKind, std::int16_t kind) {
     PointOwner[size_t(PointCount) + 1] = 0;
   }
   std::int32_t last = TrackCount;
-  const std::uint8_t result = fileKind == 0 ? Read_GPX_File(last, maskOf(kind)) : 0;
+  const std::uint8_t result = fileKind == 0 ? Read_GPX_File(last, maskOf(kind)) : Read_Other_Device_File(last, maskOf(kind));
   if (!owner.empty()) {
     const std::int32_t c = PointOwner[size_t(PointCount)];
     const std::int32_t base = c > RouteOwnerBase ? c + 1 : RouteOwnerBase + 1;

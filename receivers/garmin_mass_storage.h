@@ -9,6 +9,9 @@ class InterfaceGarmin;
 // Reads CurrentFileName (a GPX file for fileKind 0; FIT files are only listed): the kinds met.
 // Routes read come before the routes in memory, which follow renumbered.
 std::uint8_t Garmin_MassStorage_FileOpen(int fileKind, std::int16_t kind);
+// The reader of the units' other file kind, which holds nothing the program takes: it reads
+// nothing, changes nothing and answers 0 (no data kind met).
+std::uint8_t Read_Other_Device_File(std::int32_t& lastTrack, std::uint8_t mask);
 // Kinds: 0 waypoints, 1 tracks, 2 routes, 3 all.
 void Receive_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind);
 void Send_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind);

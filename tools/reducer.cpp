@@ -202,10 +202,10 @@ QString TrackReducer::Value_Meaning(int method) {
 
 bool TrackReducer::Run(int method, const QString& valueText, bool ok, bool reselect) {
   if (firstPoints_.empty()) firstPoints_.assign(1, 0);
-  return method == Cut ? cut(valueText, ok) : reduce(method, valueText, ok, reselect);
+  return method == Cut ? Cut_Long_Tracks(valueText, ok) : Reduce_Tracks(method, valueText, ok, reselect);
 }
 
-bool TrackReducer::reduce(int method, const QString& valueText, bool ok, bool reselect) {
+bool TrackReducer::Reduce_Tracks(int method, const QString& valueText, bool ok, bool reselect) {
   const double typed = std::abs(vb::Val(valueText));
   double value = method == CreateRoute ? typed : typed * 10;
   if (value > (method == CreateRoute ? 210 : 100)) return false;
@@ -323,7 +323,7 @@ bool TrackReducer::reduce(int method, const QString& valueText, bool ok, bool re
   return true;
 }
 
-bool TrackReducer::cut(const QString& valueText, bool ok) {
+bool TrackReducer::Cut_Long_Tracks(const QString& valueText, bool ok) {
   const double n = std::abs(vb::Val(valueText));
   const double step = n - 1;
   if (step <= 0) return false;

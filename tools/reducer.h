@@ -41,8 +41,8 @@ class TrackReducer {
   std::int64_t Cut_Count() const { return cuts_; }
 
  private:
-  bool reduce(int method, const QString& valueText, bool ok, bool reselect);
-  bool cut(const QString& valueText, bool ok);
+  bool Reduce_Tracks(int method, const QString& valueText, bool ok, bool reselect);
+  bool Cut_Long_Tracks(const QString& valueText, bool ok);
 
   std::vector<std::int32_t> firstPoints_;
   QString report_;

@@ -61,16 +61,32 @@ bool Is_Program_Map(const QByteArray& head) {
   return sig == 2882 && std::uint8_t(head[4]) >= 10;
 }
 
-double WinAprsCoordinate_To_Degrees(bool isLongitude, std::int32_t& field) {
-  field = swap(field);
-  return isLongitude ? field / 36000.0 - 180 : 90 - field / 36000.0;
-}
-
-std::int32_t WinAprsCoordinate_To_File(bool isLongitude, double degrees) {
+void WinAprsCoordinate(bool toFile, bool isLongitude, double& degrees, std::int32_t& field) {
+  if (!toFile) {
+    field = swap(field);
+    degrees = isLongitude ? field / 36000.0 - 180 : 90 - field / 36000.0;
+    return;
+  }
   const double v = isLongitude ? (degrees + 180) * 36000 : (90 - degrees) * 36000;
   const double r = vb::RoundEven(std::clamp(v, -2147483648.0, 2147483647.0));
-  return qToBigEndian(std::int32_t(r));
+  field = qToBigEndian(std::int32_t(r));
 }
+
+namespace {
+
+double To_Degrees(bool isLongitude, std::int32_t& field) {
+  double degrees = 0;
+  WinAprsCoordinate(false, isLongitude, degrees, field);
+  return degrees;
+}
+
+std::int32_t To_File(bool isLongitude, double degrees) {
+  std::int32_t field = 0;
+  WinAprsCoordinate(true, isLongitude, degrees, field);
+  return field;
+}
+
+}  // namespace
 
 void WinAprsColorToRgb(bool direction, std::int32_t& value) {
   if (direction) {
@@ -124,7 +140,7 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, const Chooser&
     if (utm) {
       edges[k] = swap(f);
     } else {
-      edges[k] = vb::RoundEven(WinAprsCoordinate_To_Degrees(k < 2, f));
+      edges[k] = vb::RoundEven(To_Degrees(k < 2, f));
     }
   }
   const auto f3 = [](double v) { return vb::Format(v, QStringLiteral("0.000"), true); };
@@ -148,8 +164,8 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, const Chooser&
       lon = ok ? e : 0;
       lat = ok ? n : 0;
     } else {
-      lon = WinAprsCoordinate_To_Degrees(true, lonField);
-      lat = WinAprsCoordinate_To_Degrees(false, latField);
+      lon = To_Degrees(true, lonField);
+      lat = To_Degrees(false, latField);
     }
     if (datum != CurrentDatum) qlrlib::ConvDatum(&lat, &lon, datum, CurrentDatum);
     if (!std::isfinite(lat) || !std::isfinite(lon)) lat = lon = 0;
@@ -247,7 +263,7 @@ QByteArray Write(const QString& name) {
   double east = 0, west = 0, north = 0, south = 0;
   Get_Data_Extents(east, west, north, south);
   for (const auto& [lon, v] : {std::pair{true, west}, {true, east}, {false, north}, {false, south}}) {
-    const std::int32_t f = WinAprsCoordinate_To_File(lon, v);
+    const std::int32_t f = To_File(lon, v);
     out.append(reinterpret_cast<const char*>(&f), 4);
   }
   out += QByteArray(8, '\0');
@@ -292,7 +308,7 @@ QByteArray Write(const QString& name) {
     }
     out.append(char(a));
     out.append(char(b));
-    const std::int32_t x = WinAprsCoordinate_To_File(true, PointLon[size_t(j)]), y = WinAprsCoordinate_To_File(false, PointLat[size_t(j)]);
+    const std::int32_t x = To_File(true, PointLon[size_t(j)]), y = To_File(false, PointLat[size_t(j)]);
     out.append(reinterpret_cast<const char*>(&x), 4);
     out.append(reinterpret_cast<const char*>(&y), 4);
     progress.Advance(1);
@@ -307,7 +323,7 @@ QByteArray Write(const QString& name) {
     WinAprsColorToRgb(true, code);
     out.append(char(std::uint8_t(code + (WaypointIcon[k] == 135 ? 0 : 128))));
     out.append('\0');
-    const std::int32_t x = WinAprsCoordinate_To_File(true, WaypointLon[k]), y = WinAprsCoordinate_To_File(false, WaypointLat[k]);
+    const std::int32_t x = To_File(true, WaypointLon[k]), y = To_File(false, WaypointLat[k]);
     out.append(reinterpret_cast<const char*>(&x), 4);
     out.append(reinterpret_cast<const char*>(&y), 4);
     const double size = std::fabs(vb::RoundEven(double(st.DisplayLimit) * 5));

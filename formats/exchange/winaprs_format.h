@@ -12,10 +12,10 @@ namespace winaprs {
 // The program's own map file: 2882 little-endian and a version byte of 10 or more.
 bool Is_Program_Map(const QByteArray& head);
 
-// To degrees: field as read (file byte order) becomes the swapped number; to the file:
-// the 32-bit field ready to be written.
-double WinAprsCoordinate_To_Degrees(bool isLongitude, std::int32_t& field);
-std::int32_t WinAprsCoordinate_To_File(bool isLongitude, double degrees);
+// One coordinate both ways. toFile false: `field` as read (file byte order) becomes the
+// swapped number and `degrees` its value; toFile true: `field` gets `degrees` as the 32-bit
+// field ready to be written.
+void WinAprsCoordinate(bool toFile, bool isLongitude, double& degrees, std::int32_t& field);
 // direction true: colour to code; false: code to colour (table 1 and table 2).
 void WinAprsColorToRgb(bool direction, std::int32_t& value);
 void WinAprsColorToRgb2(bool direction, std::int32_t& value);

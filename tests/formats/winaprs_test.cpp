@@ -26,11 +26,16 @@ class WinAprsTest : public FormatTest {
 };
 
 TEST(WinAprsTables, CoordinatesAndColours) {
-  std::int32_t f = winaprs::WinAprsCoordinate_To_File(true, -46.625);
+  std::int32_t f = 0;
+  double degrees = -46.625, back = 0;
+  winaprs::WinAprsCoordinate(true, true, degrees, f);
   EXPECT_EQ(qFromBigEndian(f), std::int32_t((180 - 46.625) * 36000));
-  EXPECT_DOUBLE_EQ(winaprs::WinAprsCoordinate_To_Degrees(true, f), -46.625);
-  f = winaprs::WinAprsCoordinate_To_File(false, 38.855);
-  EXPECT_NEAR(winaprs::WinAprsCoordinate_To_Degrees(false, f), 38.855, 1.0 / 36000);
+  winaprs::WinAprsCoordinate(false, true, back, f);
+  EXPECT_DOUBLE_EQ(back, -46.625);
+  degrees = 38.855;
+  winaprs::WinAprsCoordinate(true, false, degrees, f);
+  winaprs::WinAprsCoordinate(false, false, back, f);
+  EXPECT_NEAR(back, 38.855, 1.0 / 36000);
   struct Case {
     std::int32_t colour, one, two, back;
   } cases[] = {{0xFF0000, 9, 133, 0x800000}, {0x00FF00, 10, 132, 0x00FF00}, {0x123456, 16, 128, 0}, {0xFFFFFF, 26, 128, 0xFFFFFF}};

@@ -85,7 +85,7 @@ TEST_F(Dxf, LayerColours) {
   const struct {
     int r, g, b, dxf;
   } cases[] = {{255, 0, 0, 1}, {255, 128, 128, 4}, {0, 0, 255, 5}, {202, 199, 233, 161}, {0, 0, 0, 7}, {255, 255, 255, 7}, {1, 2, 3, 7}};
-  for (const auto& c : cases) EXPECT_EQ(dxf::Layer_Color(Rgb(c.r, c.g, c.b)), c.dxf) << c.r << "," << c.g << "," << c.b;
+  for (const auto& c : cases) EXPECT_EQ(dxf::DxfLayerColor(Rgb(c.r, c.g, c.b)), c.dxf) << c.r << "," << c.g << "," << c.b;
 }
 
 TEST_F(Dxf, FileWithoutLayersAndColours) {

@@ -39,7 +39,7 @@ TEST_F(Store, TextsThatWouldBreakTheTagsReadBackWhole) {
     std::vector<fmi::Record> rows;
     for (int i = 0; i < texts.size(); ++i) rows.push_back(row(texts[i], 100 + i, list == 3 ? QStringLiteral("1.00km") : QString()));
     ASSERT_TRUE(fmi::Write_File(list, rows));
-    const std::vector<fmi::Record> back = fmi::Read_File(list);
+    const std::vector<fmi::Record> back = fmi::Read_FMI_File(list);
     ASSERT_EQ(back.size(), rows.size()) << list;
     for (size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(back[i].text, rows[i].text) << i;
@@ -75,7 +75,7 @@ TEST_F(Store, TextsThatWouldBreakTheTagsReadBackWhole) {
 TEST_F(Store, AFileOfTheOldFormReadsAsBefore) {
   ASSERT_TRUE(QDir().mkpath(fmi::Store_Folder()));
   ASSERT_TRUE(QFile::copy(QStringLiteral(QLR_TEST_DATA_DIR "/fmi/legacy_inbox.xml"), fmi::Store_Path(0)));
-  const std::vector<fmi::Record> rows = fmi::Read_File(0);
+  const std::vector<fmi::Record> rows = fmi::Read_FMI_File(0);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].text, QString::fromUtf8("Fish & chips <b>now</b> \xC3\xA9t\xC3\xA9\r\nsecond line"));
   EXPECT_EQ(rows[0].id, "52004");
@@ -84,7 +84,7 @@ TEST_F(Store, AFileOfTheOldFormReadsAsBefore) {
   EXPECT_EQ(rows[0].bold, 1);
   EXPECT_EQ(rows[1].icon, 7);
   EXPECT_EQ(rows[1].time, 0);
-  EXPECT_TRUE(fmi::Read_File(1).empty());  // no outbox file: nothing
+  EXPECT_TRUE(fmi::Read_FMI_File(1).empty());  // no outbox file: nothing
 }
 
 TEST_F(Store, TagsAreReadOnlyInTheirOrder) {
@@ -94,7 +94,7 @@ TEST_F(Store, TagsAreReadOnlyInTheirOrder) {
       "<message></message>\r\n"                                  // empty: skipped
       "<message>\r\n<icon>-2</icon>\r\n<msgid></msgid>\r\n<time>00000000</time>\r\n<text>u</text>\r\n</message>\r\n"
       "<message>\r\n<icon>4</icon>\r\n");                        // no closing tag: skipped
-  const std::vector<fmi::Record> rows = fmi::Parse_Messages(text, 4);
+  const std::vector<fmi::Record> rows = fmi::Parse_FMI_Messages(text, 4);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].eta, "007");
   EXPECT_EQ(rows[0].icon, 3);
@@ -111,14 +111,14 @@ TEST_F(Store, TheNewestThousandRowsAreKeptInTheirOrder) {
   std::vector<fmi::Record> rows;
   for (int i = 1; i <= 1500; ++i) rows.push_back(row(QString::number(i), i));  // oldest first
   ASSERT_TRUE(fmi::Write_File(1, rows, 1000));
-  const std::vector<fmi::Record> back = fmi::Read_File(1);
+  const std::vector<fmi::Record> back = fmi::Read_FMI_File(1);
   ASSERT_EQ(back.size(), 1000u);
   EXPECT_EQ(back.front().text, "501");
   EXPECT_EQ(back.back().text, "1500");
   std::reverse(rows.begin(), rows.end());  // newest first: the first thousand
   ASSERT_TRUE(fmi::Write_File(1, rows, 1000));
-  EXPECT_EQ(fmi::Read_File(1).front().text, "1500");
-  EXPECT_EQ(fmi::Read_File(1).back().text, "501");
+  EXPECT_EQ(fmi::Read_FMI_File(1).front().text, "1500");
+  EXPECT_EQ(fmi::Read_FMI_File(1).back().text, "501");
   // An emptied list leaves no file.
   ASSERT_TRUE(fmi::Write_File(1, {}));
   EXPECT_FALSE(QFile::exists(fmi::Store_Path(1)));

@@ -113,7 +113,7 @@ QString Unescape(const QString& value) {
   return out;
 }
 
-std::vector<Record> Parse_Messages(const QString& text, int number) {
+std::vector<Record> Parse_FMI_Messages(const QString& text, int number) {
   static const QString open = QStringLiteral("<message>"), close = QStringLiteral("</message>");
   std::vector<Record> rows;
   qsizetype at = 0;
@@ -185,7 +185,7 @@ QString Store_Text(const std::vector<Record>& rows, int number) {
 
 QByteArray Store_Bytes(const std::vector<Record>& rows, int number) { return ansi::fromUnicode(Store_Text(rows, number)); }
 
-std::vector<Record> Read_File(int number) {
+std::vector<Record> Read_FMI_File(int number) {
   const QString path = Store_Path(number);
   if (path.isEmpty()) return {};
   QFile f(path);
@@ -204,12 +204,12 @@ std::vector<Record> Read_File(int number) {
     text += QStringLiteral("\r\n");
     at = end + 1;
   }
-  return Parse_Messages(text, number);
+  return Parse_FMI_Messages(text, number);
 }
 
 bool Read_Driver_Names(QMap<std::int32_t, QString>& names) {
   if (!QFileInfo(Store_Path(kDriverNames)).isFile()) return false;
-  for (const Record& r : Read_File(kDriverNames)) {
+  for (const Record& r : Read_FMI_File(kDriverNames)) {
     std::int32_t key = 0;
     if (!vb::CLng(vb::Int(vb::Val(r.eta)), key)) continue;
     if (!names.contains(key)) names.insert(key, r.text);

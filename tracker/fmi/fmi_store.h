@@ -39,13 +39,13 @@ QString Escape(const QString& value);
 QString Unescape(const QString& value);
 
 // Every record of the text, in the fixed tag order (a tag found out of order is not read).
-std::vector<Record> Parse_Messages(const QString& text, int number);
+std::vector<Record> Parse_FMI_Messages(const QString& text, int number);
 // The records as the file's text (CR LF line ends).
 QString Store_Text(const std::vector<Record>& rows, int number);
 QByteArray Store_Bytes(const std::vector<Record>& rows, int number);  // Windows-1252
 
 // The file's records; empty when it does not exist.
-std::vector<Record> Read_File(int number);
+std::vector<Record> Read_FMI_File(int number);
 // Driver names by number from the drivers file (the first record of a number wins).
 // False when there is no drivers file.
 bool Read_Driver_Names(QMap<std::int32_t, QString>& names);

@@ -127,7 +127,7 @@ tracker2_fmi::tracker2_fmi(QWidget* owner) : QDialog(owner) {
   FMI_Arrange_Window();
   Frame6->hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (int list = 0; list < fmi::kStoreLists; ++list) Add_Lines(list, fmi::Read_File(list));
+  for (int list = 0; list < fmi::kStoreLists; ++list) Add_Lines(list, fmi::Read_FMI_File(list));
   for (bool& d : dirty_) d = false;
   if (Line_Count(0) > 0) {
     quiet_ = true;

@@ -146,7 +146,7 @@ bool Write_DXF_File() {
             colour = Palette_Colour(TrackColourTable[size_t(((owner % 10) + 10) % 10)]);
           else
             colour = owner >= 0 && owner <= TrackCount ? TrackColour[size_t(owner)] : 0;
-          p.colour = dxf::Layer_Color(colour);
+          p.colour = dxf::DxfLayerColor(colour);
         }
         d.polylines.push_back(std::move(p));
       }
@@ -169,7 +169,7 @@ bool Write_DXF_File() {
     m.z = WaypointAltitude[k] * altFactor;
     const std::int16_t style = WaypointStyleIndex[k];
     const bool validStyle = style > 0 && size_t(style) < WaypointStyles.size();
-    m.colour = colours && validStyle ? dxf::Layer_Color(WaypointStyles[size_t(style)].TextColour) : 7;
+    m.colour = colours && validStyle ? dxf::DxfLayerColor(WaypointStyles[size_t(style)].TextColour) : 7;
     float a = float(vb::RoundEven(WaypointTextAngle[k] * 10.0) / 100.0);
     if (a < 0) a += 360;
     m.angle = a;

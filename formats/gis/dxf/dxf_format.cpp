@@ -81,7 +81,7 @@ void Append_Number(QByteArray& out, double value, int digits) {
   }
 }
 
-int Layer_Color(std::int32_t colour) {
+int DxfLayerColor(std::int32_t colour) {
   struct Row {
     int r, g, b, dxf;
   };
@@ -295,9 +295,9 @@ bool isEntity(const Pairs& p) {
   return false;
 }
 
-// Reads pairs until one that stops the scan of the mode.
+// Reads pairs, two lines at a time, until a pair of interest to the mode comes.
 enum class Mode { Header, Entities, Vertices, Coordinates };
-bool scan(Pairs& p, Mode mode) {
+bool ReadDxfPair(Pairs& p, Mode mode) {
   while (p.next()) {
     switch (mode) {
       case Mode::Header:
@@ -329,20 +329,20 @@ QString textOf(std::string_view v) { return ansi::toUnicode(v); }
 Header Read_Header(const QByteArray& bytes) {
   Header h;
   Pairs p(bytes);
-  if (!scan(p, Mode::Header)) return h;
+  if (!ReadDxfPair(p, Mode::Header)) return h;
   for (;;) {
     if (p.is("EOF")) return h;
     if (p.code == 0) break;  // ENDSEC
     if (!p.is("$ACADVER")) {
       const bool minimum = p.is("$EXTMIN");
-      if (!scan(p, Mode::Coordinates) || p.code != 10) return h;
+      if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 10) return h;
       const double x = Pairs::number(p.value);
-      if (!scan(p, Mode::Coordinates) || p.code != 20) return h;
+      if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 20) return h;
       const double y = Pairs::number(p.value);
       (minimum ? h.xmin : h.xmax) = x;
       (minimum ? h.ymin : h.ymax) = y;
     }
-    if (!scan(p, Mode::Header)) return h;
+    if (!ReadDxfPair(p, Mode::Header)) return h;
   }
   h.status = h.xmin == 0 && h.ymin == 0 && h.xmax == 0 && h.ymax == 0 ? HeaderStatus::NoExtents : HeaderStatus::Ok;
   return h;
@@ -362,10 +362,10 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
   };
   // Skip to the ENTITIES section.
   for (;;) {
-    if (!scan(p, Mode::Entities)) return out;
+    if (!ReadDxfPair(p, Mode::Entities)) return out;
     if (p.code == 2) break;
   }
-  if (!scan(p, Mode::Entities)) return out;
+  if (!ReadDxfPair(p, Mode::Entities)) return out;
   auto keepTrack = [&](Item& item) {
     if (!item.points.empty()) out.items.push_back(std::move(item));
   };
@@ -373,12 +373,12 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
   // as the current pair (pending) for the caller.
   auto position = [&](double& x, double& y, float& z, int zCode, bool& pending) -> bool {
     pending = false;
-    if (!scan(p, Mode::Coordinates) || p.code != 10) return false;
+    if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 10) return false;
     x = Pairs::number(p.value);
-    if (!scan(p, Mode::Coordinates) || p.code != 20) return false;
+    if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 20) return false;
     y = Pairs::number(p.value);
     z = 0;
-    if (!scan(p, Mode::Coordinates)) return true;
+    if (!ReadDxfPair(p, Mode::Coordinates)) return true;
     if (p.code == zCode) z = float(Pairs::number(p.value));
     else pending = true;
     return true;
@@ -387,14 +387,14 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
     report();
     if (p.code == 0 && (p.is("EOF") || p.is("ENDSEC"))) return out;
     if (!isEntity(p)) {
-      if (!scan(p, Mode::Entities)) return out;
+      if (!ReadDxfPair(p, Mode::Entities)) return out;
       continue;
     }
     if (p.is("POLYLINE")) {
       Item item;
       bool pending = false;
       for (;;) {
-        if (!pending && !scan(p, Mode::Vertices)) {
+        if (!pending && !ReadDxfPair(p, Mode::Vertices)) {
           keepTrack(item);
           return out;
         }
@@ -416,14 +416,14 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
     if (p.is("LWPOLYLINE")) {
       Item item;
       for (;;) {
-        if (!scan(p, Mode::Coordinates)) {
+        if (!ReadDxfPair(p, Mode::Coordinates)) {
           keepTrack(item);
           return out;
         }
         if (p.code != 10) break;
         Vertex v;
         v.x = Pairs::number(p.value);
-        if (!scan(p, Mode::Coordinates) || p.code != 20) {
+        if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 20) {
           keepTrack(item);
           return out;
         }
@@ -440,12 +440,12 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
       bool more = false;
       if (!position(a.x, a.y, a.z, 30, more)) return out;
       if (!more || p.code != 11) {
-        if (!scan(p, Mode::Coordinates) || p.code != 11) return out;
+        if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 11) return out;
       }
       b.x = Pairs::number(p.value);
-      if (!scan(p, Mode::Coordinates) || p.code != 21) return out;
+      if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 21) return out;
       b.y = Pairs::number(p.value);
-      if (scan(p, Mode::Coordinates) && p.code == 31) b.z = float(Pairs::number(p.value));
+      if (ReadDxfPair(p, Mode::Coordinates) && p.code == 31) b.z = float(Pairs::number(p.value));
       item.points = {a, b};
       out.items.push_back(std::move(item));
       continue;
@@ -454,7 +454,7 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
       Item item;
       bool first = true, pending = false;
       for (;;) {
-        if (!pending && !scan(p, Mode::Coordinates)) {
+        if (!pending && !ReadDxfPair(p, Mode::Coordinates)) {
           if (!item.points.empty()) item.points.pop_back();
           keepTrack(item);
           return out;
@@ -463,13 +463,13 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
         if (p.code != 10) break;
         Vertex v;
         v.x = Pairs::number(p.value);
-        if (!scan(p, Mode::Coordinates) || p.code != 20) {
+        if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 20) {
           if (!item.points.empty()) item.points.pop_back();
           keepTrack(item);
           return out;
         }
         v.y = Pairs::number(p.value);
-        if (scan(p, Mode::Coordinates)) {
+        if (ReadDxfPair(p, Mode::Coordinates)) {
           if (p.code == 30) v.z = float(Pairs::number(p.value));
           else pending = true;
         }

@@ -52,7 +52,7 @@ void Append_Number(QByteArray& out, double value, int digits = 15);
 
 // The DXF colour number of a colour (red + 256 green + 65536 blue); 7 for any colour the
 // table does not hold.
-int Layer_Color(std::int32_t colour);
+int DxfLayerColor(std::int32_t colour);
 
 // Reading.
 enum class HeaderStatus { Ok, NoExtents, Broken };

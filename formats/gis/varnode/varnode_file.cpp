@@ -14,7 +14,7 @@
 #include "platform/app/dialogs.h"
 #include "settings/variables.h"
 
-bool Read_Varnode_File(std::int32_t& lastTrack, bool addTags) {
+bool Read_Varnode_File(std::int32_t& TrackNumber, bool AddTags) {
   textfile::Progress::Report(0);
   std::vector<QString> lines;
   QString error;
@@ -23,7 +23,7 @@ bool Read_Varnode_File(std::int32_t& lastTrack, bool addTags) {
     return false;
   }
   varnode::Staging staged;
-  const bool complete = varnode::Read(lines, addTags, staged);
+  const bool complete = varnode::Read(lines, AddTags, staged);
   textfile::Progress::Report(99);
   if (!complete) {
     Show_Message(10, QString());
@@ -69,7 +69,7 @@ bool Read_Varnode_File(std::int32_t& lastTrack, bool addTags) {
   }
   PointOwner[size_t(PointCount) + 1] = 0;
   Areas_Before_Lines();
-  lastTrack = TrackCount;
+  TrackNumber = TrackCount;
   return true;
 }
 

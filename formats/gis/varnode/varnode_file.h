@@ -5,6 +5,6 @@
 
 #include <cstdint>
 
-// Reads CurrentFileName; with addTags the type codes and zoom levels stay as name tags.
-bool Read_Varnode_File(std::int32_t& lastTrack, bool addTags);
+// Reads CurrentFileName; with AddTags the type codes and zoom levels stay as name tags.
+bool Read_Varnode_File(std::int32_t& TrackNumber, bool AddTags);
 bool Write_Varnode_File();
