@@ -38,7 +38,6 @@ struct NavHooks {
   std::function<void(const QString& text)> setConsoleStatus;  // Label1(5)
   std::function<void(const QString& text)> setAccuracyCaption;  // Label2(4): "HDOP" or "EPE"
   std::function<void()> satelliteBars;
-  std::function<bool(QString& name, QString& detail)> findStreetName;  // the element under the position
   std::function<void()> updateDashboard;
   std::function<void()> showRemoteConsole;
   std::function<void()> closeRemoteConsole;

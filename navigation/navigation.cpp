@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "core/colours.h"
+#include "core/library.h"
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/program_state.h"
@@ -12,10 +14,13 @@
 #include "navigation/live_trail.h"
 #include "navigation/nav_hooks.h"
 #include "navigation/pvt.h"
+#include "platform/ansi.h"
+#include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
+#include "vectormaps/map_values.h"
 
 namespace {
 
@@ -240,6 +245,52 @@ void Turn_Ship_Towards(int k) {
   if (heading > 16) heading = 1;
   if (heading < 1) heading = 16;
   ShipHeading = std::uint8_t(heading);
+}
+
+namespace {
+
+// StartElementSearch answers a refusal with the number of recorded elements (at most 4000)
+// or -1, and a started search with its thread's handle.
+constexpr std::int32_t kElementSearchRefusedMax = 4000;
+
+// A text buffer of the library: nothing when it starts with a zero byte, else its text up to
+// the first zero byte, without the blanks around it.
+QString Buffer_Text(const std::string& buffer) {
+  if (buffer.empty() || buffer[0] == '\0') return QString();
+  const std::size_t end = buffer.find('\0');
+  return ansi::toUnicode(std::string_view(buffer.data(), end == std::string::npos ? buffer.size() : end)).trimmed();
+}
+
+}  // namespace
+
+bool Find_Street_Name() {
+  if (LoadedMapCount == 0) return false;
+  struct Busy {
+    Busy() { StreetSearchBusy = -1; }
+    ~Busy() { StreetSearchBusy = 0; }
+  } busy;
+  const double r = (double(ViewLonMax) - ViewLonMin) * NavAddressDistance / ViewWidthMetres;
+  if (!std::isfinite(r) || r <= 0) return false;
+  const float radius = float(r);
+  // A search the library refuses (a drawing or another search running) would leave the last
+  // search's element to read back: no street this time.
+  if (qlrlib::StartElementSearch(LivePositionLon, LivePositionLat, radius * radius, 2, 1) <= kElementSearchRefusedMax)
+    return false;
+  std::string text(255, ' '), extra(40, ' ');
+  std::uint8_t found = 0;
+  std::int16_t kind = 0;
+  double lon = 0, lat = 0;
+  const double start = Nav_Steady_Seconds();
+  std::int32_t done = 0;
+  while (done == 0) {
+    Link_Clock().Pending_Events();
+    if (Nav_Steady_Seconds() - start > 0.5) break;
+    done = qlrlib::GetCurrentElementEx(&found, &kind, &lon, &lat, text.data(), extra.data());
+  }
+  if (done == 0 || found == 0) return false;
+  StreetName = Buffer_Text(text);
+  StreetDetail = Buffer_Text(extra);
+  return true;
 }
 
 bool Track_Point_Due() {
@@ -508,17 +559,11 @@ void Run_Navigation_Tick() {
   if (LinkAbortRequested || !NavigationRunning) return;
 
   Step([] {
-    if (NavAddressDistance <= 0 || StreetSearchBusy || !H().findStreetName) return;
-    StreetSearchBusy = -1;
-    QString name, detail;
-    const bool found = H().findStreetName(name, detail);
-    StreetSearchBusy = 0;
+    if (NavAddressDistance <= 0 || LoadedMapCount == 0 || StreetSearchBusy) return;
     QString caption = QStringLiteral(":::");
-    if (found) {
-      StreetName = name;
-      StreetDetail = detail;
-      if (!name.isEmpty()) caption += u' ' + name;
-      if (!detail.isEmpty()) caption += QStringLiteral(" (") + detail + u')';
+    if (Find_Street_Name()) {
+      if (!StreetName.isEmpty()) caption += u' ' + StreetName;
+      if (!StreetDetail.isEmpty()) caption += QStringLiteral(" (") + StreetDetail + u')';
     } else {
       StreetName.clear();
       StreetDetail.clear();

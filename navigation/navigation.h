@@ -10,6 +10,9 @@ void Set_Navigation_Layout(bool visible);
 void Run_Navigation_Tick();
 // The first-tick set-up of a run.
 void Init_Navigation_Console();
+// The street of the loaded vector maps nearest the accepted position, within the address
+// distance, into StreetName (its label) and StreetDetail (its map); false when none.
+bool Find_Street_Name();
 // Whether the current fix is due for the live track.
 bool Track_Point_Due();
 // Recentres when the position reaches an edge of the view.
