@@ -129,6 +129,11 @@ std::int32_t First_Live_Track_Number() {
   return number > kRouteBase ? 1 : number;
 }
 
+void Number_Live_Track_After_Tracks() {
+  LiveTrackNumber = First_Live_Track_Number();
+  LiveTrackPointsCommitted = 0;  // nothing is under the new number yet
+}
+
 void Next_Live_Track() {
   if (LiveTrackPointsCommitted > 0) ++LiveTrackNumber;
   LiveTrackPointsCommitted = 0;

@@ -14,5 +14,8 @@ void Zoom_On_Position(bool noCommit);
 // The track number of the live track at the first tick: the number after the last track
 // point's owner (1 with no track points).
 std::int32_t First_Live_Track_Number();
+// After tracks were added behind the live track (a download): the live track goes on under
+// the number after them.
+void Number_Live_Track_After_Tracks();
 // Gives the live track a new number, unless nothing was committed under the current one.
 void Next_Live_Track();

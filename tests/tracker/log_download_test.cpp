@@ -6,9 +6,11 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "settings/variables.h"
 #include "tests/tracker/cable_unit.h"
+#include "tests/tracker/live_track.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/records.h"
 #include "tracker/transfers/log_download.h"
@@ -282,6 +284,67 @@ TEST_F(LogDownloadTest, OtherDatumAgreesWithCs2cs) {
   }
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_DOUBLE_EQ(WaypointLat[1], PointLat[4]);
+}
+
+// During navigation the pending live trail becomes its track first, and the live track goes
+// on after the downloaded tracks: its later points never fall among them.
+TEST_F(LogDownloadTest, TheLiveTrackGoesOnAfterTheDownloadedTracks) {
+  LiveSource = 5;
+  LiveTrackNumber = 2;
+  LiveTrackPointsCommitted = 0;
+  Pending_Live_Trail(3, 40.0);
+  CableUnit unit;
+  const QByteArray records = rec51(1.0, 2.0, kBase + 120) + rec51(1.1, 2.1, kBase + 60) + rec51(1.2, 2.2, kBase);
+  unit.script = [&](const QByteArray& out) -> Answers {
+    if (out != "AT+LOGGER=1,3") return {};
+    return {{0.1, "\r\nOK\r\n"},
+            {0.3, Make_Tracker_Frame(33, QByteArray("\x03\x00\x00\x00", 4))},
+            {0.5, Make_Tracker_Frame(51, records)},
+            {0.7, Make_Tracker_Frame(36)}};
+  };
+  ConsoleFake console;
+  LogDownloadRequest request;
+  request.countText = "3";
+  Download_Tracklogs(console, request);
+  const std::int32_t R = RouteOwnerBase + 1;
+  EXPECT_EQ(Point_Owners(), (std::vector<std::int32_t>{1, 1, 2, 2, 3, 3, 3, R, R}));
+  EXPECT_EQ(LiveTrackNumber, 4);
+  Pending_Live_Trail(3, 41.0);
+  Commit_Live_Trail();
+  EXPECT_EQ(Point_Owners(), (std::vector<std::int32_t>{1, 1, 2, 2, 3, 3, 3, 4, 4, R, R}));
+  EXPECT_EQ(TrackCount, 4);
+  LiveSource = 0;
+}
+
+// A driver outside the fleet's list, and a removed key, in the chosen language.
+TEST_F(LogDownloadTest, DriverNamesInEachLanguage) {
+  const QMap<std::int32_t, QString> drivers{{5, "Ana"}, {0, "Nobody"}};
+  struct Case {
+    std::int32_t number;
+    const char* english;
+    const char* portuguese;
+  } cases[] = {{0, "Driver Key Disconnected!", "Chave do Motorista Desconectada!"},
+               {17, "Driver Key 17", "Chave do Motorista 17"},
+               {-3, "Driver Key-3", "Chave do Motorista-3"},
+               {5, "Ana", "Ana"}};
+  for (const Case& c : cases) {
+    Load_English_Texts();
+    EXPECT_EQ(Get_Driver_Name(drivers, c.number), QString::fromUtf8(c.english)) << c.number;
+    Load_Portuguese_Texts();
+    EXPECT_EQ(Get_Driver_Name(drivers, c.number), QString::fromUtf8(c.portuguese)) << c.number;
+  }
+  // The download names the driver's track so.
+  QString log;
+  LogBuildOptions o = options();
+  o.readDrivers = [&](QMap<std::int32_t, QString>& names) {
+    names = drivers;
+    return true;
+  };
+  Build_Log_Data(rec99(1, 2, kBase + 30, 0, 0) + rec99(1, 2, kBase + 20, 0, 0) + rec99(1, 2, kBase + 10, 7, 17), 99, o,
+                 log);
+  Load_English_Texts();
+  ASSERT_EQ(TrackCount, 2);
+  EXPECT_TRUE(TrackName[2].startsWith(QString::fromUtf8("Chave do Motorista 17 ("))) << TrackName[2].toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editing/dialog_slots.h"
 #include "settings/variables.h"
 #include "tests/tracker/cable_unit.h"
+#include "tests/tracker/live_track.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/modem_tracker.h"
 
@@ -141,6 +142,37 @@ TEST_F(ModemTrackerTest, LogDownloadBlockChecks) {
   EXPECT_EQ(TrackCount, 1);
   for (int i = 2; i <= 6; ++i) EXPECT_GT(PointTime[size_t(i)], PointTime[size_t(i - 1)]);
   EXPECT_EQ(SerialReceiveMode, 4);
+}
+
+// The trail followed live becomes its track before the download, and the live track goes
+// on after the downloaded one.
+TEST_F(ModemTrackerTest, TheLiveTrackGoesOnAfterTheDownloadedTrack) {
+  CableUnit unit;
+  SerialReceiveMode = 4;
+  DialogText = "1";
+  LiveTrackNumber = 1;
+  LiveTrackPointsCommitted = 0;
+  Pending_Live_Trail(3, -10.0);
+  unit.script = [&](const QByteArray& line) -> Answers {
+    if (line != "DOWNLD,1") return {};
+    Answers a;
+    std::uint8_t x = 0;
+    for (int i = 0; i < 3; ++i) {
+      const QByteArray f = Make_Tracker_Frame(35, compact(50 - i, 0));
+      a.push_back({0.1, f});
+      x ^= checkOf(f);
+    }
+    a.push_back({0.1, Make_Tracker_Frame(37, QByteArray(1, char(x)))});
+    a.push_back({0.2, Make_Tracker_Frame(36)});
+    return a;
+  };
+  Download_Modem_Tracklog(0);
+  EXPECT_EQ(Point_Owners(), (std::vector<std::int32_t>{1, 1, 2, 2, 2}));
+  EXPECT_EQ(LiveTrackNumber, 3);
+  Pending_Live_Trail(3, -9.0);
+  Commit_Live_Trail();
+  EXPECT_EQ(Point_Owners(), (std::vector<std::int32_t>{1, 1, 2, 2, 2, 3, 3}));
+  EXPECT_EQ(TrackCount, 3);
 }
 
 TEST_F(ModemTrackerTest, TracksAndWaypointsFromRecords) {

@@ -11,6 +11,7 @@
 #include "core/extents.h"
 #include "core/program_state.h"
 #include "navigation/live_state.h"
+#include "navigation/live_trail.h"
 #include "core/trackops.h"
 #include "core/vb.h"
 #include "core/library.h"
@@ -99,10 +100,10 @@ double Calibrated_Adc_Value(const AdcCalibration& c, double r) {
 }
 
 QString Get_Driver_Name(const QMap<std::int32_t, QString>& drivers, std::int32_t number) {
-  if (number == 0) return QStringLiteral("Driver Key Disconnected!");
+  if (number == 0) return Tx(1474);
   const auto it = drivers.find(number);
   if (it != drivers.end()) return it.value();
-  return QStringLiteral("Driver Key") + QString::number(number);
+  return Tx(1421) + (number < 0 ? QString::number(number) : u' ' + QString::number(number));
 }
 
 QString Stop_Duration_Text(std::int64_t d) {
@@ -330,9 +331,6 @@ std::int32_t Build_Log_Data(const QByteArray& records, std::uint8_t type, const 
 
 LogDownloadHooks Default_Log_Download_Hooks() {
   LogDownloadHooks h;
-  h.commitLiveTrail = [] {
-    if (Services().commitLiveTrail) Services().commitLiveTrail();
-  };
   h.redraw = [] {
     if (mwlink::DrawingInProgress) return;
     Fit_View_To_Data();
@@ -377,7 +375,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
   show(u'\r' + Tx(406) + QStringLiteral("..."));
   if (console.enableControls) console.enableControls(false, false);
   LinkAbortRequested = 0;
-  if (LiveSource >= 1 && LiveSource <= 5 && hooks.commitLiveTrail) hooks.commitLiveTrail();
+  if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
 
   const int kind = console.ConsoleLinkKind;
   const std::uint8_t modeAtStart = SerialReceiveMode;
@@ -500,10 +498,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
     Build_Log_Data(records, type, o, log);
     console.ConsoleEventLog = log;
     records = QByteArray();
-    if (LiveSource >= 1 && LiveSource <= 5 && hooks.setLiveTrackNumber) {
-      const std::int32_t last = Track_Point_Count() >= 1 ? PointOwner[size_t(Track_Point_Count())] : 0;
-      hooks.setLiveTrackNumber(last > RouteOwnerBase ? 1 : last + 1);
-    }
+    if (LiveSource >= 1 && LiveSource <= 5) Number_Live_Track_After_Tracks();
     if (hooks.redraw) hooks.redraw();
     if (!console.ConsoleEventLog.isEmpty()) show(QStringLiteral("Log Available!\r\n") + label);
   }

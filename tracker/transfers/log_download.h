@@ -37,7 +37,8 @@ struct LogBuildOptions {
   std::function<bool(QMap<std::int32_t, QString>& drivers)> readDrivers;
 };
 
-// Drivers: "Driver Key Disconnected!" for 0, the list's name, else "Driver Key" and the number.
+// Drivers: "Driver Key Disconnected!" for 0, the list's name, else "Driver Key" and the number
+// after its sign position ("Driver Key 17", "Driver Key-3"), in the current language.
 QString Get_Driver_Name(const QMap<std::int32_t, QString>& drivers, std::int32_t number);
 
 // The stop duration of a stop point: "hh:mm:ss" up to a day, "dd  hh:mm:ss" above, 0 past
@@ -58,16 +59,14 @@ struct LogDownloadRequest {
   bool eventWaypoints = true, stopPoints = false;
 };
 
-// The program around the download; each does nothing by default.
+// The program around the download; each does nothing by default. While a live source runs
+// the live trail is committed before and the live track numbered after the downloaded tracks.
 struct LogDownloadHooks {
-  std::function<void()> commitLiveTrail;               // before, while a live source runs
-  std::function<void(std::int32_t)> setLiveTrackNumber;  // after, while a live source runs
   std::function<void()> redraw;                        // fit the view and draw, unless drawing
   std::function<void(std::int32_t)> showMessage;       // a numbered message
   std::function<bool(QMap<std::int32_t, QString>&)> readDrivers;  // the fleet store's drivers
 };
-// By default the main window's live-trail commit and, unless a drawing runs, the view fitted
-// to the data and redrawn.
+// By default, unless a drawing runs, the view fitted to the data and redrawn.
 LogDownloadHooks& Log_Download_Hooks();
 LogDownloadHooks Default_Log_Download_Hooks();
 

@@ -11,6 +11,7 @@
 #include "core/program_state.h"
 #include "table/report_text.h"
 #include "navigation/live_state.h"
+#include "navigation/live_trail.h"
 #include "core/trackops.h"
 #include "editing/dialog_slots.h"
 #include "editing/wpassword.h"
@@ -91,9 +92,7 @@ std::function<QString()>& Console_Password_Prompt() {
 ModemConsoleHooks& Modem_Console_Hooks() {
   static ModemConsoleHooks hooks = [] {
     ModemConsoleHooks h;
-    const LogDownloadHooks d = Default_Log_Download_Hooks();
-    h.commitLiveTrail = d.commitLiveTrail;
-    h.redraw = d.redraw;
+    h.redraw = Default_Log_Download_Hooks().redraw;
     return h;
   }();
   return hooks;
@@ -238,7 +237,7 @@ std::int32_t Build_Modem_Log_Data(const std::vector<QByteArray>& records, std::u
 
 void Download_Modem_Tracklog(std::uint8_t options) {
   ModemConsoleHooks& hooks = Modem_Console_Hooks();
-  if (hooks.commitLiveTrail) hooks.commitLiveTrail();
+  Commit_Live_Trail();
   TicksWithoutFix = 0;
   SerialReceiveMode = 3;
   const QChar sizeCode = DialogText.isEmpty() ? QChar(u'1') : DialogText[0];
@@ -314,9 +313,7 @@ void Download_Modem_Tracklog(std::uint8_t options) {
   if (silence) writeRaw("LABORT\r\n");
   if (records.size() >= 2) {
     Build_Modem_Log_Data(records, options);
-    const std::int32_t t = Track_Point_Count();
-    const std::int32_t last = t >= 1 ? PointOwner[size_t(t)] : 0;
-    if (hooks.setLiveTrackNumber) hooks.setLiveTrackNumber(last > RouteOwnerBase ? 1 : last + 1);
+    Number_Live_Track_After_Tracks();
     if (hooks.redraw) hooks.redraw();
   }
   finish();

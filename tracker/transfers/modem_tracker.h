@@ -24,15 +24,14 @@ std::function<QString()>& Console_Password_Prompt();
 struct ModemConsoleHooks {
   std::function<void(const QString&)> status;         // Label1
   std::function<void()> enableDownloadControls;       // Command3, Combo3, Check2(0..2)
-  std::function<void()> commitLiveTrail;
-  std::function<void(std::int32_t)> setLiveTrackNumber;
   std::function<void()> redraw;
 };
 ModemConsoleHooks& Modem_Console_Hooks();
 
 void Send_Console_Command(std::uint8_t code);
 // options: bit 0 start points, bit 1 stop points, bit 2 turn-off points. The size code is
-// the first character of DialogText.
+// the first character of DialogText. The live trail is committed first, and the live track
+// numbered after the downloaded tracks.
 void Download_Modem_Tracklog(std::uint8_t options);
 // Tracks and waypoints from compact records, processed last received first. Returns the
 // number of points kept.

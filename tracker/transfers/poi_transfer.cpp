@@ -8,6 +8,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "navigation/live_state.h"
+#include "navigation/live_trail.h"
 #include "core/text.h"
 #include "core/vb.h"
 #include "receivers/link_clock.h"
@@ -183,8 +184,7 @@ void Download_POIS(TrackerConsoleHost& console) {
     SerialFrameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
-    if (LiveSource >= 1 && LiveSource <= 5 && Log_Download_Hooks().commitLiveTrail)
-      Log_Download_Hooks().commitLiveTrail();
+    if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
     Send_POI_Request_Packet(console.ConsoleSocket);
     Tracker_Serial_Port().setReceiveMode(3);
     SerialReply.clear();
