@@ -53,7 +53,9 @@
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "tracker/transfers/remote_console.h"
+#include "profile/profile_data.h"
 #include "profile/profile_window.h"
+#include "tracker/transfers/receive_handler.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
 #include "maptools/figures.h"
@@ -1033,6 +1035,11 @@ void Install_Main_Window_Hooks() {
   Install_Tool_Windows();
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);
+  // A followed unit that switches its recording: the track list or the live profile.
+  ReportStatusHooks& reportStatus = Live_Report_Status_Hooks();
+  reportStatus.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
+  reportStatus.clearLiveProfile = [] { Zera_Matriz(); };
+  reportStatus.markTrackListDirty = [] { TrackListChanged = -1; };
   Install_Reverse_Reorder_Commands();
   Install_Drawing_Tools();
   Install_Vector_Map_Services();

@@ -21,6 +21,7 @@
 #include "files/save_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "maptools/state.h"
 #include "maptools/window.h"
@@ -113,7 +114,7 @@ void Layout(bool visible) {
     for (const char* name : {"mnuview", "mnuhelp"})
       if (QMenu* m = f->MenuOf(QString::fromLatin1(name))) m->menuAction()->setEnabled(true);
   } else {
-    Outside(QStringLiteral("Enable_Main_Window"), {true});
+    Enable_Main_Window(true);
     for (QToolBar* t : {static_cast<QToolBar*>(f->Toolbar1), static_cast<QToolBar*>(f->Toolbar2),
                         static_cast<QToolBar*>(f->Toolbar3), static_cast<QToolBar*>(f->Toolbar4)})
       if (t) t->setEnabled(true);

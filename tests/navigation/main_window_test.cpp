@@ -1,0 +1,220 @@
+// Navigation on the real main window, offscreen: the receiver and tracker windows switch the
+// main window off while they are open; after navigation started from each of them ends,
+// every main menu and toolbar works again. And what the program's assembly installs for
+// the live reports of a followed unit.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <cstdlib>
+#include <functional>
+
+#include "core/program_state.h"
+#include "lang/texts.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
+#include "navigation/InterfaceNmea.h"
+#include "navigation/live_state.h"
+#include "navigation/navigation.h"
+#include "platform/app/dialogs.h"
+#include "platform/app/registry.h"
+#include "profile/profile_data.h"
+#include "profile/profile_window.h"
+#include "receivers/InterfaceGarmin.h"
+#include "receivers/fake_usb.h"
+#include "receivers/garmin_device.h"
+#include "receivers/link_clock.h"
+#include "receivers/pty.h"
+#include "receivers/simulator.h"
+#include "settings/services.h"
+#include "settings/variables.h"
+#include "tracker/firstgen/tracker1.h"
+#include "tracker/transfers/receive_handler.h"
+
+namespace {
+
+QApplication* App() {
+  static int argc = 1;
+  static char name[] = "test_navigation";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  return static_cast<QApplication*>(QApplication::instance());
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Time moves 0.1 s a turn; each turn may feed the receiver.
+class FeedClock : public LinkClock {
+ public:
+  double now = 100;
+  std::function<void()> onTurn;
+  double Now() override { return now; }
+  void Pending_Events() override {
+    now += 0.1;
+    if (onTurn) onTurn();
+    QCoreApplication::processEvents();
+  }
+};
+
+const char* const kMainMenus[] = {"mnufile", "mnuedit", "mnuview", "mnudraw", "mnutools",
+                                  "mnuTracking", "mnuinter", "mnumap", "mnuhelp"};
+
+class MainWindowNavigation : public ::testing::Test {
+ protected:
+  QTemporaryDir config, home;
+  ScriptedDialogs dialogs;
+  ScopedDialogs scoped{dialogs};
+  FakeUsb usb;
+  MainForm* form = nullptr;
+
+  void SetUp() override {
+    App();
+    setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
+    qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
+    qputenv("QLR_HOME", home.path().toUtf8());
+    registry::closeAll();
+    settings::resetServices();
+    Load_Language();
+    Load_Settings();
+    Reset_Services();
+    Services().openDataFile = [](int16_t) {};
+    Services().saveSettings = [] {};
+    usb.devices.clear();
+    Set_Usb_Backend(&usb);
+    Mass_Storage_Roots() = [] { return QStringList(); };
+    LiveSource = 0;
+    Install_Main_Window_Hooks();  // as the program starts
+    form = Create_Main_Form();
+    Show_Main_Form();
+    Settle();
+  }
+  void TearDown() override {
+    if (LiveSource >= 1 && LiveSource <= 5) Stop_Navigation();
+    Set_Link_Clock(nullptr);
+    delete MainFormRef;
+    Set_Usb_Backend(nullptr);
+    settings::resetServices();
+  }
+  // Every main menu (and the four toolbars) enabled and shown as the normal layout has them.
+  void Expect_Main_Window_On(bool on) {
+    for (const char* name : kMainMenus) {
+      QAction* a = form->Menu(QString::fromLatin1(name));
+      ASSERT_NE(a, nullptr) << name;
+      EXPECT_EQ(a->isEnabled(), on) << name;
+      if (on) EXPECT_TRUE(a->isVisible()) << name;
+    }
+    for (QToolBar* bar : {static_cast<QToolBar*>(form->Toolbar1), static_cast<QToolBar*>(form->Toolbar2),
+                          static_cast<QToolBar*>(form->Toolbar3), static_cast<QToolBar*>(form->Toolbar4)})
+      EXPECT_EQ(bar->isEnabled(), on);
+  }
+};
+
+TEST_F(MainWindowNavigation, EveryMenuWorksAgainAfterNavigationFromEachWindow) {
+  FeedClock feed;
+  Pty nmea, modem;
+  ASSERT_TRUE(nmea.ok());
+  ASSERT_TRUE(modem.ok());
+  std::unique_ptr<Simulator> garmin;
+  struct Case {
+    const char* window;
+    std::function<void()> start;  // opens the window and leaves navigation running
+    std::uint8_t source;
+  } cases[] = {
+      {"NMEA",
+       [&] {
+         nmea.Map_As_Port(1);
+         GpsPort = 1;
+         GpsPortAutoDetect = 0;
+         GpsBaudRate = QStringLiteral("4800  ");
+         Set_Link_Clock(&feed);
+         auto* w = new InterfaceNmea(form);
+         w->show();
+         Settle();
+         Expect_Main_Window_On(false);
+         feed.onTurn = [&] { nmea.Send("$GPGGA,165004,2330.000,S,04636.000,W,1,08,1.0,760.0,M,-5.0,M,,*5E\r\n"); };
+         w->Command1_Click();
+         feed.onTurn = nullptr;
+         Set_Link_Clock(nullptr);
+       },
+       2},
+      {"Garmin",
+       [&] {
+         garmin = std::make_unique<Simulator>(QStringLiteral("etrex"));
+         ASSERT_TRUE(garmin->ok());
+         garmin->Map_As_Port(5);
+         GpsPort = 5;
+         GpsPortAutoDetect = 0;
+         auto* w = new InterfaceGarmin(form);
+         w->show();
+         Settle();
+         Expect_Main_Window_On(false);
+         w->Command10_Click();  // Product ID
+         w->Command1_Click();   // real-time navigation
+         EXPECT_TRUE(garmin->Wait_For("10 31 00"));
+       },
+       1},
+      {"first-generation tracker",
+       [&] {
+         modem.Map_As_Port(3);
+         ModemPort = 3;
+         Show_Tracker1(form, tracker1::kTones);
+         Settle();
+         ASSERT_TRUE(Tracker1_Window());
+         Expect_Main_Window_On(false);
+         // The tracker server starts following a vehicle while the window is open; the
+         // window then leaves the main window to navigation when it closes.
+         LiveSource = 4;
+         Start_Navigation();
+         Set_Navigation_Layout(true);
+         Tracker1_Window()->close();
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    c.start();
+    Settle();
+    ASSERT_EQ(LiveSource, c.source);
+    EXPECT_FALSE(form->Menu(QStringLiteral("mnufile"))->isVisible());  // the navigation layout
+    form->Menu(QStringLiteral("navexit"))->trigger();
+    Settle();
+    EXPECT_EQ(LiveSource, 0);
+    Expect_Main_Window_On(true);
+    EXPECT_FALSE(form->MenuOf(QStringLiteral("mnunavtools"))->menuAction()->isVisible());
+  }
+}
+
+// A unit that switches its recording on makes the track list stale; switching it off
+// empties the live profile in the profile window. Both through what the program installs.
+TEST_F(MainWindowNavigation, ReportStatusBitsReachTheTrackListAndTheLiveProfile) {
+  const ReportStatusHooks& hooks = Live_Report_Status_Hooks();
+  ASSERT_TRUE(hooks.profileWindowOpen);
+  ASSERT_TRUE(hooks.clearLiveProfile);
+  ASSERT_TRUE(hooks.markTrackListDirty);
+  Show_Profile_Window(form);
+  Settle();
+  ASSERT_NE(ProfileWindowOpen, 0);
+  Zera_Matriz();
+  const std::int32_t empty = ProfilePointCount;
+  for (int i = 1; i <= 5; ++i) Acrescenta_Ponto(10, float(700 + i), 0xFF0000);
+  const std::int32_t filled = ProfilePointCount;
+  ASSERT_GT(filled, empty);
+  TrackerReadings live;
+  NavTrackMode = 0;
+  TrackListChanged = 0;
+  Apply_Report_Status_Bits(0x0308, live, hooks);
+  EXPECT_EQ(NavTrackMode, 1);
+  EXPECT_EQ(TrackListChanged, -1);
+  EXPECT_EQ(ProfilePointCount, filled);
+  Apply_Report_Status_Bits(0x0300, live, hooks);
+  EXPECT_EQ(NavTrackMode, 0);
+  EXPECT_EQ(ProfilePointCount, empty);
+}
+
+}  // namespace
