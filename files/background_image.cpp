@@ -22,7 +22,7 @@ bool Add_Background_Image(double west, double north, double east, double south, 
   const QString work = Image_Working_Copy(ImageCount);
   if (QFileInfo(work).absoluteFilePath() != info.absoluteFilePath()) {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly) || !Write_File_Atomically(work, in.readAll())) return false;
+    if (!in.open(QIODevice::ReadOnly) || !Write_File_Atomically(work, in.readAll(), nullptr, OldFile::Drop)) return false;
   }
   ImagePicture[k] = picture;
   ImageFileName[k] = name + QChar(0) + info.fileName();

@@ -44,7 +44,7 @@ void writeLines(const QStringList& lines) {
   for (const QString& l : lines)
     if (!l.isEmpty()) out += ansi::fromUnicode(l) + "\r\n";
   QString why;
-  if (!Write_File_Atomically(Keyed_List_Path(), out, &why)) Show_File_Error(why);
+  if (!Write_File_Atomically(Keyed_List_Path(), out, &why, OldFile::Drop)) Show_File_Error(why);
 }
 
 QString entryPrefix(std::int16_t number) { return QString::number(number) + "|"; }

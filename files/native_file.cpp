@@ -79,7 +79,7 @@ TrackPlan planTracks(std::int32_t trackPoints) {
 }
 
 bool failWrite(const QString& description) {
-  Show_File_Error(description);
+  Show_Save_Error(description);
   return false;
 }
 
@@ -355,7 +355,7 @@ bool addImageBytes(const NativeDocument& d) {
     Grow_Image_Arrays_To(ImageCount + 1);
     ++ImageCount;
     QString why;
-    if (!Write_File_Atomically(Image_Working_Copy(ImageCount), im.bytes, &why)) {
+    if (!Write_File_Atomically(Image_Working_Copy(ImageCount), im.bytes, &why, OldFile::Drop)) {
       --ImageCount;
       Show_File_Error(why);
       return false;

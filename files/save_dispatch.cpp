@@ -29,24 +29,21 @@ const QChar kNul(0);
 
 QString uiText(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
-// A hidden name beside target, for writing the whole file before it replaces the old one.
+// A hidden name beside the file a save onto target replaces (the end of a symbolic link),
+// for writing the whole file before it replaces the old one.
 QString besideName(const QString& target) {
-  const QFileInfo fi(target);
+  const QFileInfo fi(Saved_File_Path(target));
   return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
          QStringLiteral(".saving-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
 // Puts the complete file written at beside in the place of target, with the old file's
-// permissions; the old file goes to the trash first when the user keeps replaced files there.
+// permissions; the old file's bytes go to the trash first when the user keeps replaced
+// files there, while the old file stays in place up to the rename.
 bool replaceTarget(const QString& beside, const QString& target) {
   QString why;
-  const bool moved = Move_File_Into_Place(
-      beside, target,
-      [&] {
-        if (RecycleBinBackup && QFileInfo::exists(target)) Delete_To_Recycle_Bin(target);
-      },
-      &why);
-  if (!moved) Show_File_Error(why);
+  const bool moved = Move_File_Into_Place(beside, target, {}, &why);
+  if (!moved) Show_Save_Error(why);
   return moved;
 }
 
@@ -152,8 +149,8 @@ bool Save_Data_File(bool refresh) {
   // A file the user may not write is not replaced, whatever the writer.
   {
     QString why;
-    if (!File_May_Be_Replaced(CurrentFileName, &why)) {
-      Show_File_Error(why);
+    if (!File_May_Be_Replaced(Saved_File_Path(CurrentFileName), &why)) {
+      Show_Save_Error(why, QFileInfo(Saved_File_Path(CurrentFileName)).isFile());
       return giveUp(false);
     }
   }

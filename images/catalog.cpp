@@ -199,7 +199,7 @@ void AutoLoad() {
     const int n = ImageCount + 1;
     Grow_Image_Arrays_To(n);
     const QString work = Image_Working_Copy(n);
-    if (bytes.size() != CatalogImageLength[at(k)] || !Write_File_Atomically(work, bytes)) continue;
+    if (bytes.size() != CatalogImageLength[at(k)] || !Write_File_Atomically(work, bytes, nullptr, OldFile::Drop)) continue;
     ImageCount = std::int16_t(n);
     const double w = CatalogWest[at(k)], no = CatalogNorth[at(k)];
     if (!Add_Background_Image(w, no, w + CatalogWidth[at(k)], no - CatalogHeight[at(k)], work, QString(), true)) {

@@ -96,7 +96,7 @@ bool storeWorkingCopy(int i, const QImage& picture, const QByteArray& format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  return picture.save(&buffer, format.constData()) && Write_File_Atomically(Image_Working_Copy(i), bytes);
+  return picture.save(&buffer, format.constData()) && Write_File_Atomically(Image_Working_Copy(i), bytes, nullptr, OldFile::Drop);
 }
 
 double cosLat(double lat) { return std::max(0.01, std::cos(lat * kPi / 180)); }
@@ -211,7 +211,7 @@ void Replace_Image() {
   Save_Image_Undo(3, std::int16_t(i));
   const QString work = Image_Working_Copy(i);
   QFile source(path);
-  if (!source.open(QIODevice::ReadOnly) || !Write_File_Atomically(work, source.readAll())) {
+  if (!source.open(QIODevice::ReadOnly) || !Write_File_Atomically(work, source.readAll(), nullptr, OldFile::Drop)) {
     Undo_Last_Edit();
     Clear_Undo();
     Show_Message(90, QString());

@@ -107,7 +107,7 @@ void Rotate_Image(float angle) {
   QByteArray encoded;
   QBuffer buffer(&encoded);
   buffer.open(QIODevice::WriteOnly);
-  if (turned.isNull() || !turned.save(&buffer, formatOf(source).constData()) || !Write_File_Atomically(work, encoded)) {
+  if (turned.isNull() || !turned.save(&buffer, formatOf(source).constData()) || !Write_File_Atomically(work, encoded, nullptr, OldFile::Drop)) {
     Show_Message(90, QString());
     return;
   }

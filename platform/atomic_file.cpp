@@ -1,19 +1,62 @@
 #include "platform/atomic_file.h"
 
+#include "platform/trash.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+thread_local AtomicFileSet* g_currentSet = nullptr;
 
 bool fail(QString* error, const QString& why) {
   if (error) *error = why;
   return false;
+}
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+bool keepsOldInTrash(OldFile old, bool existed) { return old == OldFile::ToTrashWhenAsked && existed && RecycleBinBackup != 0; }
+
+// A hidden name of its own beside target; the file is made at once (0666 less the umask) and
+// its descriptor given back, or -1 with errno set.
+int makeBeside(const QString& target, const char* tag, QString& beside) {
+  const QFileInfo fi(target);
+  // Long names are cut so that the hidden name stays within the file system's limit.
+  const QString stem = fi.fileName().left(60);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    beside = fi.absolutePath() + QStringLiteral("/.") + stem + QLatin1Char('.') + QLatin1String(tag) +
+             QStringLiteral("-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const int fd = ::open(encoded(beside).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Syncs the folder that holds path, so that a rename in it survives a crash.
+void syncFolder(const QString& path) {
+  const int fd = ::open(encoded(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool renameOver(const QString& from, const QString& to, QString* error) {
+  if (std::rename(encoded(from).constData(), encoded(to).constData()) == 0) return true;
+  return fail(error, QStringLiteral("%1\n%2").arg(to, systemError(errno)));
 }
 
 }  // namespace
@@ -31,61 +74,155 @@ bool File_May_Be_Replaced(const QString& path, QString* error) {
   return true;
 }
 
-AtomicFile::AtomicFile(const QString& path) : path_(path), file_(std::make_unique<QSaveFile>(path)) {
-  // A plain write into the target would destroy it on a short write; never fall back to it.
-  file_->setDirectWriteFallback(false);
+QString Saved_File_Path(const QString& path) {
+  QString p = QFileInfo(path).absoluteFilePath();
+  // The kernel gives up after 40 links; so does this.
+  for (int hop = 0; hop < 40; ++hop) {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(encoded(p).constData(), buffer, sizeof buffer);
+    if (n <= 0 || size_t(n) >= sizeof buffer) return p;
+    const QString next = QFile::decodeName(QByteArray(buffer, n));
+    p = QDir::isAbsolutePath(next) ? next : QFileInfo(p).absolutePath() + QLatin1Char('/') + next;
+  }
+  return p;
 }
+
+AtomicFile::AtomicFile(const QString& path, OldFile old) : path_(path), old_(old) {}
 
 AtomicFile::~AtomicFile() { Cancel(); }
 
 bool AtomicFile::Open(QString* error) {
-  if (!File_May_Be_Replaced(path_, error)) return false;
-  const QFileInfo old(path_);
-  existed_ = old.exists();
-  if (existed_) keep_ = old.permissions();
-  if (!file_->open(QIODevice::WriteOnly)) return fail(error, QStringLiteral("%1\n%2").arg(path_, file_->errorString()));
-  return true;
-}
-
-QIODevice& AtomicFile::Device() { return *file_; }
-
-void AtomicFile::Cancel() {
-  if (file_->isOpen()) {
-    file_->cancelWriting();
-    file_->commit();  // with writing cancelled this only removes the file beside the target
+  Cancel();
+  target_ = Saved_File_Path(path_);
+  if (!File_May_Be_Replaced(target_, error)) return false;
+  struct stat st {};
+  existed_ = ::stat(encoded(target_).constData(), &st) == 0;
+  mode_ = existed_ ? unsigned(st.st_mode & 07777) : 0;
+  const int fd = makeBeside(target_, "saving", beside_);
+  if (fd < 0) {
+    const int code = errno;
+    beside_.clear();
+    return fail(error, QStringLiteral("%1\n%2").arg(path_, systemError(code)));
   }
-}
-
-bool AtomicFile::Is_Open() const { return file_->isOpen(); }
-
-bool AtomicFile::Commit(QString* error, const std::function<void()>& beforeReplace) {
-  if (!file_->isOpen()) return fail(error, QStringLiteral("%1\nThe file was not written.").arg(path_));
-  // QSaveFile::commit() alone reports success after a short buffered write (a full disk, a
-  // file-size limit): flush and check the error state first.
-  if (!file_->flush() || file_->error() != QFileDevice::NoError) {
+  file_ = std::make_unique<QFile>();
+  if (!file_->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     const QString reason = file_->errorString();
     Cancel();
     return fail(error, QStringLiteral("%1\n%2").arg(path_, reason));
   }
-  if (beforeReplace) beforeReplace();
-  if (!file_->commit()) return fail(error, QStringLiteral("%1\n%2").arg(path_, file_->errorString()));
-  // The new file is made with the default mode; the replaced one's stays.
-  if (existed_ && QFile::permissions(path_) != keep_) QFile::setPermissions(path_, keep_);
+  set_ = g_currentSet;
+  orphaned_ = false;
+  if (set_) set_->writing_.push_back(this);
   return true;
 }
 
-bool Write_File_Atomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& produce, QString* error) {
-  AtomicFile file(path);
+void AtomicFile::leaveSet() {
+  if (set_) std::erase(set_->writing_, this);
+  set_ = nullptr;
+}
+
+QIODevice& AtomicFile::Device() {
+  // Writes before Open land in a closed device and fail, as they should.
+  if (!file_) file_ = std::make_unique<QFile>();
+  return *file_;
+}
+
+void AtomicFile::Cancel() {
+  // A file of a set given up makes the whole set fail.
+  if (set_) set_->Fail(QStringLiteral("%1\nWriting was cancelled.").arg(path_));
+  leaveSet();
+  if (file_ && file_->isOpen()) file_->close();
+  file_.reset();
+  if (!beside_.isEmpty()) ::unlink(encoded(beside_).constData());
+  beside_.clear();
+}
+
+bool AtomicFile::Is_Open() const { return file_ && file_->isOpen(); }
+
+bool AtomicFile::finish(QString* error) {
+  if (!Is_Open()) return fail(error, QStringLiteral("%1\nThe file was not written.").arg(path_));
+  // Every write is checked here at the end: a short buffered write (a full disk, a
+  // file-size limit) leaves the error state set, and flush, sync and close must all succeed.
+  bool ok = file_->error() == QFileDevice::NoError && file_->flush();
+  QString reason = ok ? QString() : file_->errorString();
+  const int fd = file_->handle();
+  if (ok && existed_ && ::fchmod(fd, mode_) != 0) {
+    // A replaced file keeps its mode; one that cannot is not put in its place.
+    ok = false;
+    reason = systemError(errno);
+  }
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    reason = systemError(errno);
+  }
+  file_->close();
+  if (ok && file_->error() != QFileDevice::NoError) {
+    ok = false;
+    reason = file_->errorString();
+  }
+  file_.reset();
+  if (!ok) {
+    const QString why = QStringLiteral("%1\n%2").arg(path_, reason.isEmpty() ? systemError(EIO) : reason);
+    if (set_) set_->Fail(why);
+    Cancel();
+    return fail(error, why);
+  }
+  return true;
+}
+
+bool AtomicFile::Commit(QString* error, const std::function<void()>& beforeReplace) {
+  if (orphaned_) {
+    Cancel();
+    return fail(error, QStringLiteral("%1\nThe files written with this one were given up.").arg(path_));
+  }
+  if (!finish(error)) return false;
+  if (set_) {
+    AtomicFileSet* set = set_;
+    leaveSet();
+    set->members_.push_back({beside_, target_, existed_, keepsOldInTrash(old_, existed_)});
+    beside_.clear();  // the set owns it now
+    if (beforeReplace) beforeReplace();
+    return true;
+  }
+  // The target may have changed while the file was written.
+  if (!File_May_Be_Replaced(target_, error)) {
+    Cancel();
+    return false;
+  }
+  QString trashed;
+  if (keepsOldInTrash(old_, existed_ && QFileInfo::exists(target_))) {
+    // Without a trash the save still goes ahead: the user asked for it.
+    trashed = Keep_Copy_In_Trash(target_);
+  }
+  if (beforeReplace) beforeReplace();
+  if (!renameOver(beside_, target_, error)) {
+    Remove_Trash_Entry(trashed);
+    Cancel();
+    return false;
+  }
+  beside_.clear();
+  syncFolder(target_);
+  return true;
+}
+
+bool Write_File_Atomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& produce, QString* error,
+                           OldFile old) {
+  AtomicFile file(path, old);
   if (!file.Open(error)) return false;
   QString why;
   if (!produce(file.Device(), &why)) {
+    // A writer that stops on a failed write says nothing of its own: the device knows why.
+    const auto* device = qobject_cast<const QFileDevice*>(&file.Device());
+    if (why.isEmpty() && device && device->error() != QFileDevice::NoError)
+      why = QStringLiteral("%1\n%2").arg(path, device->errorString());
     file.Cancel();
     return fail(error, why.isEmpty() ? QStringLiteral("%1\nWriting was cancelled.").arg(path) : why);
   }
   return file.Commit(error);
 }
 
-bool Write_File_Atomically(const QString& path, const QByteArray& bytes, QString* error) {
+bool Write_File_Atomically(const QString& path, const QByteArray& bytes, QString* error, OldFile old) {
   return Write_File_Atomically(
       path,
       [&](QIODevice& out, QString* why) {
@@ -95,22 +232,113 @@ bool Write_File_Atomically(const QString& path, const QByteArray& bytes, QString
         }
         return true;
       },
-      error);
+      error, old);
+}
+
+AtomicFileSet::AtomicFileSet() : outer_(g_currentSet) { g_currentSet = this; }
+
+AtomicFileSet::~AtomicFileSet() {
+  release();
+  if (!done_) discard();
+  if (g_currentSet == this) g_currentSet = outer_;
+}
+
+void AtomicFileSet::Fail(const QString& why) {
+  if (!failed_) failure_ = why;
+  failed_ = true;
+}
+
+// Files still being written when the set ends can no longer join it.
+void AtomicFileSet::release() {
+  for (AtomicFile* f : writing_) {
+    f->set_ = nullptr;
+    f->orphaned_ = true;
+  }
+  writing_.clear();
+}
+
+void AtomicFileSet::discard() {
+  for (const Member& m : members_) ::unlink(encoded(m.beside).constData());
+  members_.clear();
+}
+
+bool AtomicFileSet::Commit(QString* error) {
+  if (g_currentSet == this) g_currentSet = outer_;
+  done_ = true;
+  if (!writing_.empty() && !failed_) Fail(QStringLiteral("%1\nThe file was not completed.").arg(writing_.front()->path_));
+  release();
+  if (failed_) {
+    discard();
+    return fail(error, failure_);
+  }
+  // Every target must still take its new file before any is touched.
+  for (const Member& m : members_)
+    if (!File_May_Be_Replaced(m.target, error)) {
+      discard();
+      return false;
+    }
+  std::vector<QString> trashed;
+  for (const Member& m : members_)
+    if (m.trash && QFileInfo::exists(m.target)) trashed.push_back(Keep_Copy_In_Trash(m.target));
+  auto forgetTrash = [&] {
+    for (const QString& t : trashed) Remove_Trash_Entry(t);
+  };
+  // Links to the old files beside them let a failed rename put the old set back.
+  std::vector<QString> backups(members_.size());
+  for (size_t i = 0; i < members_.size(); ++i) {
+    if (!QFileInfo::exists(members_[i].target)) continue;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const QFileInfo fi(members_[i].target);
+      const QString name = fi.absolutePath() + QStringLiteral("/.") + fi.fileName().left(60) +
+                           QStringLiteral(".old-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+      if (::link(encoded(members_[i].target).constData(), encoded(name).constData()) == 0) {
+        backups[i] = name;
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+  }
+  auto dropBackups = [&] {
+    for (const QString& b : backups)
+      if (!b.isEmpty()) ::unlink(encoded(b).constData());
+  };
+  for (size_t i = 0; i < members_.size(); ++i) {
+    QString why;
+    if (renameOver(members_[i].beside, members_[i].target, &why)) continue;
+    // Back to the old set: each file already renamed gets its old one again, or goes when
+    // there was none.
+    for (size_t k = 0; k < i; ++k) {
+      const QByteArray target = encoded(members_[k].target);
+      if (!backups[k].isEmpty()) std::rename(encoded(backups[k]).constData(), target.constData());
+      else if (!members_[k].existed) ::unlink(target.constData());
+    }
+    for (size_t k = i; k < members_.size(); ++k) ::unlink(encoded(members_[k].beside).constData());
+    members_.clear();
+    dropBackups();
+    forgetTrash();
+    return fail(error, why);
+  }
+  dropBackups();
+  for (const Member& m : members_) syncFolder(m.target);
+  members_.clear();
+  return true;
 }
 
 bool Move_File_Into_Place(const QString& complete, const QString& target, const std::function<void()>& beforeReplace,
                           QString* error) {
-  if (!File_May_Be_Replaced(target, error)) {
+  const QString real = Saved_File_Path(target);
+  if (!File_May_Be_Replaced(real, error)) {
     QFile::remove(complete);
     return false;
   }
-  const QFileInfo old(target);
+  const QFileInfo old(real);
   if (old.exists()) QFile::setPermissions(complete, old.permissions());
+  const QString trashed = keepsOldInTrash(OldFile::ToTrashWhenAsked, old.exists()) ? Keep_Copy_In_Trash(real) : QString();
   if (beforeReplace) beforeReplace();
-  if (std::rename(QFile::encodeName(complete).constData(), QFile::encodeName(target).constData()) != 0) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+  if (!renameOver(complete, real, error)) {
+    Remove_Trash_Entry(trashed);
     QFile::remove(complete);
-    return fail(error, QStringLiteral("%1\n%2").arg(target, reason));
+    return false;
   }
   return true;
 }

@@ -1,39 +1,57 @@
 #pragma once
 // The one way the program replaces a file: the bytes go to a file beside the target, which
-// is renamed over it only when every byte was written, flushed and no error was seen. On any
-// failure the old file stays byte for byte and the caller gets a reason to show. A file the
-// user may not write is refused, and a replaced file keeps its permissions.
+// is renamed over it only when every byte was written, flushed, synced and no error was
+// seen. On any failure the old file stays byte for byte and the caller gets a reason to
+// show. A file the user may not write is refused; a replaced file keeps its permissions and
+// a new one gets 0666 less the umask. A save onto a symbolic link writes the file at the end
+// of the link (beside it) and leaves the link as it is. With RecycleBinBackup on, the old
+// file's bytes are put into the desktop trash just before the rename (platform/trash.h),
+// so the old file is in its place until the new one takes it.
 
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QFile;
 class QIODevice;
-class QSaveFile;
+
+// What becomes of the bytes a write replaces: the user's documents and exports keep them in
+// the trash when RecycleBinBackup asks for it; the program's own files (settings, lists,
+// working copies, logs) simply drop them.
+enum class OldFile { ToTrashWhenAsked, Drop };
 
 // True when path names no file yet, or a regular file the user may write. False with a
 // reason in *error for a read-only file, a folder or a file in a folder the user may not
 // write in.
 bool File_May_Be_Replaced(const QString& path, QString* error = nullptr);
 
+// The file a save onto path writes: path itself (absolute), or, for a symbolic link, the
+// end of its chain of links.
+QString Saved_File_Path(const QString& path);
+
 // Writes `bytes` as the whole new content of `path`. False with *error set on failure.
-bool Write_File_Atomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool Write_File_Atomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                           OldFile old = OldFile::ToTrashWhenAsked);
 
 // Streaming form for writers that produce their output piece by piece: `produce` writes to
 // the device and returns false to abandon the save (cancel, or its own error, which it may
 // put in *error). Nothing replaces the target unless produce returned true and the device
 // reported no error up to the rename.
 bool Write_File_Atomically(const QString& path, const std::function<bool(QIODevice& out, QString* error)>& produce,
-                           QString* error = nullptr);
+                           QString* error = nullptr, OldFile old = OldFile::ToTrashWhenAsked);
+
+class AtomicFileSet;
 
 // The same for writers that write line by line from several places: Open, write to
 // Device() (seeking back to patch a head is fine), then Commit. Destroyed without a
-// successful Commit, it leaves the old file.
+// successful Commit, it leaves the old file. Opened while an AtomicFileSet is current,
+// Commit only completes the file beside its target; the set puts it in place.
 class AtomicFile {
  public:
-  explicit AtomicFile(const QString& path);
+  explicit AtomicFile(const QString& path, OldFile old = OldFile::ToTrashWhenAsked);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -41,21 +59,61 @@ class AtomicFile {
   bool Open(QString* error = nullptr);
   QIODevice& Device();
   // False, with the old file kept, after any failed write. beforeReplace runs once every
-  // byte is known to be written, just before the rename (it may move the old file to the trash).
+  // byte is known to be written, just before the rename; the old file is still in place.
   bool Commit(QString* error = nullptr, const std::function<void()>& beforeReplace = {});
   void Cancel();
   bool Is_Open() const;
 
  private:
-  QString path_;
-  std::unique_ptr<QSaveFile> file_;
-  QFileDevice::Permissions keep_;
+  friend class AtomicFileSet;
+  bool finish(QString* error);
+  void leaveSet();
+
+  QString path_, target_, beside_;
+  std::unique_ptr<QFile> file_;
+  OldFile old_;
   bool existed_ = false;
+  unsigned mode_ = 0;
+  AtomicFileSet* set_ = nullptr;
+  bool orphaned_ = false;  // its set ended before the file was complete
+};
+
+// Files that belong together (a shapefile's .shp, .shx and .dbf; a .mif and its .mid; the
+// files of one export): while a set lives it is current on its thread, every AtomicFile
+// opened then is written completely beside its target, and Commit puts them all in place
+// only when every one is complete. A failure before or during the renames leaves the whole
+// old set as it was; a set destroyed without Commit removes what was written beside.
+class AtomicFileSet {
+ public:
+  AtomicFileSet();
+  ~AtomicFileSet();
+  AtomicFileSet(const AtomicFileSet&) = delete;
+  AtomicFileSet& operator=(const AtomicFileSet&) = delete;
+
+  // False, with the reason, when a file of the set failed or could not be put in place.
+  bool Commit(QString* error = nullptr);
+  // Makes the set fail: a writer of the set met an error of its own.
+  void Fail(const QString& why);
+
+ private:
+  friend class AtomicFile;
+  struct Member {
+    QString beside, target;
+    bool existed = false, trash = false;
+  };
+  void discard();
+  void release();
+
+  std::vector<Member> members_;
+  std::vector<AtomicFile*> writing_;  // opened in the set and not yet complete
+  AtomicFileSet* outer_;
+  QString failure_;
+  bool failed_ = false, done_ = false;
 };
 
 // Puts a file written completely at `complete` (beside the target, on the same file system)
 // in the place of `target`, which must be replaceable; the new file takes the old one's
-// permissions. `beforeReplace` runs just before the rename (it may move the old file to the
-// trash). On failure `complete` is removed and the target, if still there, is untouched.
+// permissions. `beforeReplace` runs just before the rename, with the old file in place. On
+// failure `complete` is removed and the target, if still there, is untouched.
 bool Move_File_Into_Place(const QString& complete, const QString& target, const std::function<void()>& beforeReplace,
                           QString* error = nullptr);

@@ -470,7 +470,7 @@ void InterfaceGarmin::Write_Capability_Report(bool withIds) {
     text += QStringLiteral("*GPS is not able to send the protocol capability!") + eol;
   }
   QString error;
-  Write_File_Atomically(Protocol_Report_Path(), ansi::fromUnicode(text), &error);
+  Write_File_Atomically(Protocol_Report_Path(), ansi::fromUnicode(text), &error, OldFile::Drop);
 }
 
 bool InterfaceGarmin::Captura_Protocolo(bool& saveProtocol) {

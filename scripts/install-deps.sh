@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libdeflate-dev libexpat1-dev libusb-1.0-0-dev libminiupnpc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin
-  locales xvfb xauth xclip libxml2-utils socat gpsbabel gdal-bin python3 umockdev
+  locales xvfb xauth xclip libxml2-utils socat gpsbabel gdal-bin python3 umockdev strace
   geographiclib-tools
   xdotool
   libwmf-bin gsfonts emf2svg

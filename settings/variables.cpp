@@ -10,7 +10,6 @@ std::int16_t ShowRoutes{};
 std::int16_t ShowTrackLabels{};
 std::int16_t SaveNativeByDefault{};
 std::int16_t WaypointTextScales{};
-std::int16_t RecycleBinBackup{};
 std::int16_t DrawRotate{};
 std::int16_t DrawSnap{};
 std::int16_t AskTrackUnion{};

@@ -4,6 +4,8 @@
 // zero or empty until Load_Settings runs. 16-bit flags hold -1 (true) or 0; byte flags
 // hold 1 or 0; window sizes are in twips; colours are RGB with red in the low byte.
 
+#include "platform/trash.h"  // RecycleBinBackup lives with the atomic writer that reads it
+
 #include <QString>
 #include <cstdint>
 
@@ -17,7 +19,7 @@ extern std::int16_t ShowRoutes;               // "vr"
 extern std::int16_t ShowTrackLabels;          // "Labeling"
 extern std::int16_t SaveNativeByDefault;      // "saveqlr"
 extern std::int16_t WaypointTextScales;       // "wptvariabletext"
-extern std::int16_t RecycleBinBackup;         // "recyclebinbackup"
+// RecycleBinBackup                            // "recyclebinbackup" (platform/trash.h)
 extern std::int16_t DrawRotate;               // "rotpoly"
 extern std::int16_t DrawSnap;                 // "snap1"
 extern std::int16_t AskTrackUnion;            // "atu"

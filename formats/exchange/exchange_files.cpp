@@ -29,7 +29,14 @@ bool Read_Current_File(QByteArray& bytes) {
 bool Write_One_File(const QString& path, const QByteArray& bytes) {
   QString error;
   if (Write_File_Atomically(path, bytes, &error)) return true;
-  Show_File_Error(error);
+  Show_Save_Error(error);
+  return false;
+}
+
+bool Commit_Files(AtomicFileSet& set) {
+  QString error;
+  if (set.Commit(&error)) return true;
+  Show_Save_Error(error);
   return false;
 }
 

@@ -37,6 +37,8 @@ bool Write_KML_File(QString& target, bool viewer, std::int16_t image, QString* e
   if (!viewer) target = CurrentFileName;
   const kml::View view{ViewLatMin, ViewLatMax, ViewLonMin, ViewLonMax, ViewWidthMetres};
   std::vector<kml::ImageCopy> copies;
+  // The document and the pictures it links to are put in place together.
+  AtomicFileSet set;
   const bool ok = Write_File_Atomically(
       target,
       [&](QIODevice& out, QString*) {
@@ -46,10 +48,9 @@ bool Write_KML_File(QString& target, bool viewer, std::int16_t image, QString* e
       },
       error);
   if (!ok) return false;
-  if (copies.empty()) return true;
   const int cut = int(target.lastIndexOf(u'/'));
   const QString folder = cut > 0 ? target.left(cut + 1) : QString();
-  return copyImages(copies, folder, error);
+  return copyImages(copies, folder, error) && set.Commit(error);
 }
 
 bool Write_Realtime_KML(const QString& target, double longitude, double latitude, float altitude, bool link,
@@ -64,7 +65,7 @@ bool Write_Realtime_KML(const QString& target, double longitude, double latitude
         kml::Write_Realtime_Document(w, longitude, latitude, altitude, link, live);
         return w.Ok();
       },
-      error);
+      error, OldFile::Drop);  // rewritten at every position: the old one is worth nothing
 }
 
 bool Read_KML_File(std::int32_t& lastTrack) {

@@ -41,6 +41,6 @@ bool Write_PCX5_File() {
   QCoreApplication::processEvents();
   QString error;
   if (Write_File_Atomically(CurrentFileName, pcx5_codec::Write(Pcx5ExportVersion), &error)) return true;
-  Show_File_Error(error);
+  Show_Save_Error(error);
   return false;
 }

@@ -16,6 +16,7 @@
 namespace {
 
 int g_batchDepth = 0;
+QString g_lastFailure;  // why the settings file could not be written last, if it could not
 
 // Section name -> key -> text; the empty section holds keys written outside any section
 // (the file's [General]). QSettings reads the file; the text is written by this layer,
@@ -51,7 +52,7 @@ OpenFile& openFile(const QString& application) {
     // The next write rewrites the file without the lines that could not be read; keep
     // the damaged original beside it so nothing the user typed is lost.
     QFile in(path);
-    if (in.open(QIODevice::ReadOnly)) Write_File_Atomically(path + ".damaged", in.readAll());
+    if (in.open(QIODevice::ReadOnly)) Write_File_Atomically(path + ".damaged", in.readAll(), nullptr, OldFile::Drop);
   }
   for (const QString& k : s.allKeys()) {
     const qsizetype slash = k.indexOf(QLatin1Char('/'));
@@ -165,9 +166,12 @@ QByteArray iniText(const OpenFile& f) {
 bool flush(OpenFile& f) {
   QDir().mkpath(QFileInfo(f.path).absolutePath());
   QString why;
-  const bool ok = Write_File_Atomically(f.path, iniText(f), &why);
+  const bool ok = Write_File_Atomically(f.path, iniText(f), &why, OldFile::Drop);
   f.dirty = !ok;
-  if (!ok) qWarning("The settings could not be written: %s", qPrintable(why));
+  if (!ok) {
+    g_lastFailure = why;
+    qWarning("The settings could not be written: %s", qPrintable(why));
+  }
   return ok;
 }
 
@@ -254,6 +258,10 @@ Batch::~Batch() {
   for (auto& [path, f] : openFiles())
     if (f.dirty) flush(f);
 }
+
+QString lastWriteFailure() { return g_lastFailure; }
+
+void clearWriteFailure() { g_lastFailure.clear(); }
 
 void closeAll() {
   for (auto& [path, f] : openFiles())

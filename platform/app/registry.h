@@ -44,6 +44,11 @@ class Batch {
   Batch& operator=(const Batch&) = delete;
 };
 
+// Why the settings file could not be written, when a write failed since the last
+// clearWriteFailure (the old file then stays as it was); empty when every write reached it.
+QString lastWriteFailure();
+void clearWriteFailure();
+
 // Forgets every open file, so that the next call reads the file afresh (tests change
 // QLR_CONFIG_DIR between cases).
 void closeAll();

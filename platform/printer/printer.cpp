@@ -186,8 +186,16 @@ bool PrinterObject::EndDoc() {
       } else {
         const QByteArray bytes = in.readAll();
         QString why;
-        if (bytes.isEmpty() || !Write_File_Atomically(outputFile_, bytes, &why)) {
-          error_ = bytes.isEmpty() ? QStringLiteral("The printer wrote no page.") : why;
+        if (bytes.isEmpty()) {
+          error_ = QStringLiteral("The printer wrote no page.");
+          ok = false;
+        } else if (in.error() != QFileDevice::NoError || !bytes.trimmed().endsWith("%%EOF")) {
+          // The PDF engine does not report its own failed writes (a full disk, a file-size
+          // limit): a document without its end mark was cut short.
+          error_ = QStringLiteral("%1\nThe printout could not be written completely.").arg(outputFile_);
+          ok = false;
+        } else if (!Write_File_Atomically(outputFile_, bytes, &why)) {
+          error_ = why;
           ok = false;
         }
       }

@@ -1680,7 +1680,7 @@ void tracker2::Label5_DblClick() {
   if (!DebugLogText.isEmpty() && Status_Text().contains(QLatin1String("Log Available!"))) {
     const QString path = TempFolder + QStringLiteral("debug.txt");
     QString error;
-    if (Write_File_Atomically(path, (DebugLogText + QStringLiteral("\r\n")).toUtf8(), &error)) Open_Document(path);
+    if (Write_File_Atomically(path, (DebugLogText + QStringLiteral("\r\n")).toUtf8(), &error, OldFile::Drop)) Open_Document(path);
     return;
   }
   Service_Entry(Input_Box(QStringLiteral("Secutity InputBox\r\nEnter the Code."), QStringLiteral("Activating Log File")));

@@ -246,7 +246,7 @@ bool Write_File(int number, const std::vector<Record>& rows, int maximum, QStrin
     if (error) *error = QStringLiteral("The folder %1 cannot be made").arg(Store_Folder());
     return false;
   }
-  return Write_File_Atomically(path, Store_Bytes(Newest_Rows(rows, maximum), number), error);
+  return Write_File_Atomically(path, Store_Bytes(Newest_Rows(rows, maximum), number), error, OldFile::Drop);
 }
 
 bool Entry_Number(const QString& text, std::int64_t& number) {

@@ -187,7 +187,7 @@ bool Write_DXF_File() {
   QString error;
   const bool ok = Write_File_Atomically(CurrentFileName, dxf::Write(d), &error);
   dispatch_ui::Progress(100);
-  if (!ok) Show_File_Error(error);
+  if (!ok) Show_Save_Error(error);
   return ok;
 }
 

@@ -272,5 +272,8 @@ bool Write_MIF_File() {
     Show_Message(10, QString());
     return false;
   }
-  return exchange::Write_One_File(CurrentFileName, mifBytes) && exchange::Write_One_File(midPath, midBytes);
+  // The .mif and its .mid replace the old pair together.
+  AtomicFileSet set;
+  return exchange::Write_One_File(CurrentFileName, mifBytes) && exchange::Write_One_File(midPath, midBytes) &&
+         exchange::Commit_Files(set);
 }

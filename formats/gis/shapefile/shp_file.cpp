@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cmath>
 #include <memory>
 
@@ -54,14 +53,6 @@ QString companion(const QString& main, const char* extension) {
   const QFileInfo info(main);
   if (info.suffix().isEmpty()) return QString();
   return info.dir().filePath(info.completeBaseName() + u'.' + QLatin1String(extension));
-}
-
-// A file name of its own beside the target, for a complete file that is renamed later.
-QString scratchBeside(const QString& target) {
-  QTemporaryFile f(QFileInfo(target).dir().filePath(QStringLiteral(".qlr-XXXXXX.") + QFileInfo(target).suffix()));
-  f.setAutoRemove(false);
-  if (!f.open()) return QString();
-  return f.fileName();
 }
 
 }  // namespace
@@ -188,18 +179,13 @@ bool Write_Shapefile() {
   }
   const shp::Files files = shp::Write(shapeType, records, box);
 
-  // The attribute table, built beside its target.
+  // The three files are written beside their targets and replace the old ones together.
   QString error;
-  const QString scratchMain = scratchBeside(main), scratchIndex = scratchBeside(index), scratchTable = scratchBeside(table);
-  auto discard = [&] {
-    for (const QString& f : {scratchMain, scratchIndex, scratchTable})
-      if (!f.isEmpty()) QFile::remove(f);
-  };
-  bool ok = !scratchMain.isEmpty() && !scratchIndex.isEmpty() && !scratchTable.isEmpty() &&
-            Write_File_Atomically(scratchMain, files.shp, &error) && Write_File_Atomically(scratchIndex, files.shx, &error);
+  AtomicFileSet set;
+  bool ok = Write_File_Atomically(main, files.shp, &error) && Write_File_Atomically(index, files.shx, &error);
   if (ok) {
     BulletEngine engine;
-    std::shared_ptr<BulletDatabase> db = engine.CreateDatabase(scratchTable);
+    std::shared_ptr<BulletDatabase> db = engine.CreateDatabase(table);
     const QString alias = kind == 0 ? QStringLiteral("WPTS") : QStringLiteral("TRACKS");
     if (kind == 0) {
       int nameWidth = 0, commentWidth = 0;
@@ -231,7 +217,7 @@ bool Write_Shapefile() {
       db->AddField(columnName(12), 78, 20, 2);
     }
     std::shared_ptr<BulletDatabase> open;
-    ok = db->CreateTable() == 0 && (open = engine.OpenDatabase(scratchTable, alias, TableWriteMode)) != nullptr;
+    ok = db->CreateTable() == 0 && (open = engine.OpenDatabase(table, alias, TableWriteMode)) != nullptr;
     const double total = double(rows.size());
     const std::int64_t step = std::int64_t(total / 30);
     std::int64_t counter = 0, mark = std::int64_t(std::nearbyint(total / 30));
@@ -282,21 +268,10 @@ bool Write_Shapefile() {
       error = engine.LastError;
     }
   }
-  // All three complete: the old ones go and the new ones take their names.
-  if (ok) {
-    for (const auto& [scratch, target] : {std::pair{scratchTable, table}, std::pair{scratchIndex, index}, std::pair{scratchMain, main}}) {
-      const QString old = target;
-      if (!Move_File_Into_Place(scratch, target, [old] {
-            if (RecycleBinBackup && QFileInfo::exists(old)) Delete_To_Recycle_Bin(old);
-          }, &error)) {
-        ok = false;
-        break;
-      }
-    }
-  }
-  discard();
+  // All three complete: the new ones take the old ones' names.
+  if (ok) ok = set.Commit(&error);
   dispatch_ui::Progress(100);
-  if (!ok) Show_File_Error(error);
+  if (!ok) Show_Save_Error(error);
   return ok;
 }
 

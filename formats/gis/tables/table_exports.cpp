@@ -15,6 +15,7 @@
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
+#include "platform/atomic_file.h"
 #include "settings/variables.h"
 
 #include <QFileInfo>
@@ -42,10 +43,6 @@ class QuietReadout {
  private:
   CoordinateReadout saved_;
 };
-
-void trashOldFile(const QString& path) {
-  if (RecycleBinBackup && QFileInfo::exists(path)) Delete_To_Recycle_Bin(path);
-}
 
 struct Column {
   QString name;
@@ -87,7 +84,6 @@ class ExcelSink final : public Sink {
     table_ = table;
     row_ = 1;
     file_ = std::make_unique<ExcelFile>();
-    file_->BeforeReplace = trashOldFile;
     if (file_->CreateFile(path) != 0) return false;
     file_->SetDefaultValues();
     for (size_t c = 0; c < columns.size(); ++c)
@@ -128,7 +124,6 @@ class ExcelSink final : public Sink {
 
 class DbaseSink final : public Sink {
  public:
-  DbaseSink() { engine_.BeforeReplace = trashOldFile; }
   bool Begin(Table, const QString& path, const QString& alias, const std::vector<Column>& columns) override {
     alias_ = alias;
     const std::shared_ptr<BulletDatabase> created = engine_.CreateDatabase(path);
@@ -386,9 +381,11 @@ class DataExport {
   std::int64_t total_ = 0, k_ = 0, step_ = 0;
 };
 
+// The files of one export replace the old ones together, once every one is complete.
 bool runDataExport(Sink& sink, bool dbase, const QString& extension) {
+  AtomicFileSet set;
   DataExport job(sink, dbase, extension);
-  if (job.Run()) return true;
+  if (job.Run() && set.Commit()) return true;
   Show_Message(10, QString());
   return false;
 }
@@ -422,7 +419,6 @@ bool Write_DBF_Tables() {
 bool Write_Grid_To_Excel(const GridSource& grid, const QString& fileName) {
   if (grid.Cols() <= 0) return true;
   ExcelFile file;
-  file.BeforeReplace = trashOldFile;
   if (const std::int16_t e = file.CreateFile(fileName))
     return gridFailure(file.LastError.isEmpty() ? excel::Error_Description(e) : file.LastError);
   file.SetDefaultValues();
@@ -453,7 +449,6 @@ bool Write_Grid_To_DBF(const GridSource& grid, const QString& fileName) {
       widths[n] = std::max<int>(widths[n], int(grid.TextMatrix(r, cols[n]).size()));
 
   BulletEngine engine;
-  engine.BeforeReplace = trashOldFile;
   const std::shared_ptr<BulletDatabase> created = engine.CreateDatabase(fileName);
   if (!created) return gridFailure(QStringLiteral("%1: the table cannot be created").arg(fileName));
   for (size_t n = 0; n < cols.size(); ++n)

@@ -3,10 +3,10 @@
 //
 // Write_Excel_Tables and Write_DBF_Tables write up to three files beside CurrentFileName
 // (its name less the last four characters, plus "_wpt", "_trk" or "_rte" and ".xls" or
-// ".dbf"), one per kind of data present; the file named itself is not written. Each file is
-// built beside its target and replaces it when complete (an old one goes to the trash when
-// RecycleBinBackup is set). True when every file was written or there was nothing to
-// write; a failure shows message 10 and stops.
+// ".dbf"), one per kind of data present; the file named itself is not written. The files
+// are built beside their targets and replace them together once all are complete (old ones
+// go to the trash when RecycleBinBackup is set). True when every file was written or there
+// was nothing to write; a failure shows message 10 and leaves every old file.
 
 #include <QString>
 

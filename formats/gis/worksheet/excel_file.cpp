@@ -179,10 +179,7 @@ std::int16_t ExcelFile::CloseFile() {
     out_->Cancel();
     return e;
   }
-  const QString path = path_;
-  const bool ok = out_->Commit(&LastError, [this, path] {
-    if (BeforeReplace) BeforeReplace(path);
-  });
+  const bool ok = out_->Commit(&LastError);
   return ok ? 0 : ErrDeviceIO;
 }
 

@@ -66,8 +66,6 @@ class ExcelFile {
   // Arial 10, columns 1 to 11 18 characters wide.
   void SetDefaultValues();
 
-  // Run just before the finished file replaces an old one (the exports move it to the trash).
-  std::function<void(const QString& path)> BeforeReplace;
   // The reason of the last failure to open or replace the file.
   QString LastError;
 

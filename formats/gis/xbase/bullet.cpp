@@ -310,11 +310,11 @@ void BulletDatabase::buildNameList() {
   }
 }
 
-std::int32_t BulletDatabase::close(QString* why, const std::function<void()>& beforeReplace) {
+std::int32_t BulletDatabase::close(QString* why) {
   std::int32_t code = 0;
   if (writer_) {
     const bool memo = writer_->Head().version == dbase::TableVersionWithMemo;
-    if (!writer_->Close(why, beforeReplace)) code = dbase::WriteFailed;
+    if (!writer_->Close(why)) code = dbase::WriteFailed;
     if (code == 0 && memo) {
       const QFileInfo fi(filename_);
       const QString memoName = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".dbt");
@@ -403,11 +403,8 @@ std::int32_t BulletEngine::CloseDatabase(const BulletKey& key) {
   const std::shared_ptr<BulletDatabase> db = Databases(key);
   if (!db) return kNoSuchTable;
   while (!db->indexes_.empty()) db->CloseIndex(BulletKey(1));
-  const QString path = absolutePath(db->filename_);
   QString why;
-  const std::int32_t code = db->close(&why, [this, path] {
-    if (BeforeReplace) BeforeReplace(path);
-  });
+  const std::int32_t code = db->close(&why);
   if (code != 0) LastError = why;
   std::erase_if(open_, [&](const auto& entry) { return entry.second == db; });
   return code;

@@ -138,7 +138,7 @@ class BulletDatabase {
   const dbase::Header* head() const;
   void takeRecord(QByteArray bytes);
   void buildNameList();
-  std::int32_t close(QString* why, const std::function<void()>& beforeReplace);
+  std::int32_t close(QString* why);
 
   std::unique_ptr<dbase::Table_Reader> reader_;
   std::shared_ptr<dbase::Table_Writer> writer_;   // open for appending
@@ -176,8 +176,6 @@ class BulletEngine {
   // open table, or a written table could not be put in place (the old file is kept).
   std::int32_t CloseDatabase(const BulletKey& key);
 
-  // Run just before a written table replaces its old file (the exports move it to the trash).
-  std::function<void(const QString& path)> BeforeReplace;
   // The reason of the last failed close of a written table.
   QString LastError;
 

@@ -252,7 +252,7 @@ std::int32_t Table_Writer::Append(QByteArrayView record) {
   return Ok;
 }
 
-bool Table_Writer::Close(QString* why, const std::function<void()>& beforeReplace) {
+bool Table_Writer::Close(QString* why) {
   if (!Is_Open()) return refuse(why, QStringLiteral("the table is not open"));
   QIODevice& d = out_->Device();
   const QByteArray head = Header_Bytes(header_);
@@ -264,7 +264,7 @@ bool Table_Writer::Close(QString* why, const std::function<void()>& beforeReplac
     Cancel();
     return refuse(why, reason.isEmpty() ? QStringLiteral("the table could not be written") : reason);
   }
-  const bool committed = out_->Commit(why, beforeReplace);
+  const bool committed = out_->Commit(why);
   out_.reset();
   return committed;
 }

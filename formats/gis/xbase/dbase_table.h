@@ -115,7 +115,7 @@ class Table_Writer {
   std::int32_t Append(QByteArrayView record);
   std::uint32_t Record_Count() const { return header_.recordCount; }
   const Header& Head() const { return header_; }
-  bool Close(QString* why = nullptr, const std::function<void()>& beforeReplace = {});
+  bool Close(QString* why = nullptr);
   void Cancel();
   bool Is_Open() const;
 
