@@ -19,3 +19,7 @@ FileHooks& File_Hooks();
 
 // A failure of the platform (disk, permissions) in a message box with its description.
 void Show_File_Error(const QString& description);
+
+// A save that did not happen: says in the current language that the file was not written
+// (or, readOnly, that it is read-only) and that the old file is kept, then the description.
+void Show_Save_Error(const QString& description, bool readOnly = false);

@@ -35,14 +35,14 @@ bool readTextFile(std::int32_t& lastTrack) {
 bool writeTextFile() {
   QString error;
   if (Write_Text_File(&error)) return true;
-  Show_File_Error(error);
+  Show_Save_Error(error);
   return false;
 }
 
 bool writeWaypointPlusFile() {
   QString error;
   if (Write_Waypoint_Plus_Text(&error)) return true;
-  Show_File_Error(error);
+  Show_Save_Error(error);
   return false;
 }
 
@@ -53,7 +53,7 @@ DispatchTable::Writer missingWriter(const char* format) {
 bool writeKMLFile() {
   QString error, target = CurrentFileName;
   if (Write_KML_File(target, false, 0, &error)) return true;
-  Show_File_Error(error);
+  Show_Save_Error(error);
   return false;
 }
 
@@ -66,7 +66,7 @@ bool readGPXFile(std::int32_t& lastTrack) {
 bool writeGPXFile() {
   QString error;
   if (Write_GPX_File(7, false, &error)) return true;
-  Show_File_Error(error);
+  Show_Save_Error(error);
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "lang/texts.h"
 
 #include "lang/english_tables.h"
+#include "lang/saving_texts.h"
 
 #include <algorithm>
 
@@ -40,6 +41,7 @@ void Load_English_Texts() {
   SymbolNames.assign(kSymbolCount + 1, QString());
   ColumnNames.assign(13, QString());
   UIText.assign(1527, QString());
+  Load_English_Saving_Texts();
 
   // The language routine sizes the lists first; make sure entries 1 and 2 exist anyway.
   if (LanguageNames.size() < 3) LanguageNames.resize(3);

@@ -2,6 +2,8 @@
 
 #include "core/library.h"
 #include "core/vb.h"
+#include "lang/saving_texts.h"
+#include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/app/secrets.h"
 #include "settings/keys.h"
@@ -382,8 +384,19 @@ void Load_Settings() {
   s.Finish_Load();
 }
 
+void Report_Settings_Not_Saved() {
+  const QString why = registry::lastWriteFailure();
+  if (why.isEmpty()) return;
+  registry::clearWriteFailure();
+  Msg_Box(Saving_Text(SavingText::SettingsNotSaved) + QStringLiteral("\n\n") + why, MsgStyle::OkOnly + MsgStyle::Exclamation,
+          QStringLiteral("GPS Quillorant"));
+}
+
 void Save_Settings() {
   Services& s = services();
+  struct Told {
+    ~Told() { Report_Settings_Not_Saved(); }
+  } tell;  // after the batch below has written the file
   registry::Batch batch;
   for (const char* key : kSaveOrder) {
     const QString k = QString::fromUtf8(key);

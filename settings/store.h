@@ -20,6 +20,10 @@ QString writtenText(const KeyRow& row);
 // Nothing to set on this platform: its embedded browser needs no emulation value.
 void Set_Browser_Emulation();
 
+// When a write of the settings file failed, tells the user once, in the current language,
+// that the settings were not saved (the old file stays); the failure is then forgotten.
+void Report_Settings_Not_Saved();
+
 // Writes "MouseWheel" at once, as the options dialog does when its box changes.
 void Save_Mouse_Wheel_Setting();
 

@@ -1,0 +1,305 @@
+// Every kind of file the program writes, saved by an unprivileged user (a child process
+// that drops to "nobody") under a file-size limit, over a read-only file, into a read-only
+// folder, through symbolic links and with a folder in the way. A first good save in a child
+// of its own names the files of each kind; they are then put in place with old bytes. Every
+// failure is reported and leaves every old file of the set byte for byte with its mode;
+// saves through links keep the links and replace the files they point to.
+
+#include "fixture.h"
+
+#include "files/file_hooks.h"
+#include "formats/exchange/exchange_window.h"
+#include "formats/gis/savedxf.h"
+#include "lang/saving_texts.h"
+#include "platform/printer/printer.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <cstdio>
+#include <grp.h>
+#include <iterator>
+#include <map>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr rlim_t kLimit = 4096;
+
+struct Kind {
+  const char* what;
+  const char* name;  // the name saved under; "pdf" prints instead
+  int fileType = 1;
+};
+const Kind kKinds[] = {
+    {"native", "x.qlr"},          {"compressed", "x.qlz"},       {"program text", "x.txt", 5},
+    {"shapefile", "x.shp"},       {"dBase tables", "x.dbf"},     {"worksheets", "x.xls"},
+    {"MIF and MID", "x.mif"},     {"OziExplorer", "x.wpt", 16},  {"Magellan", "x.upt", 15},
+    {"Lowrance", "x.usr"},        {"GPX", "x.gpx", 8},           {"KML", "x.kml"},
+    {"DXF", "x.dxf"},             {"PCX5", "x.grm"},             {"PDF printout", "x.pdf"},
+};
+
+enum class Condition { None, SizeLimit, ReadOnlyFile, ReadOnlyFolder, SymbolicLinks, FolderInTheWay };
+const Condition kConditions[] = {Condition::SizeLimit, Condition::ReadOnlyFile, Condition::ReadOnlyFolder,
+                                 Condition::SymbolicLinks, Condition::FolderInTheWay};
+const char* nameOf(Condition c) {
+  switch (c) {
+    case Condition::None: return "a good save";
+    case Condition::SizeLimit: return "a file-size limit";
+    case Condition::ReadOnlyFile: return "a read-only file";
+    case Condition::ReadOnlyFolder: return "a read-only folder";
+    case Condition::SymbolicLinks: return "symbolic links";
+    case Condition::FolderInTheWay: return "a folder in the way";
+  }
+  return "";
+}
+
+constexpr unsigned kOldMode = 0640;
+
+class BadSave : public DispatchTest {
+ protected:
+  // A document whose files (the compressed one too) pass the limit, of every kind of data.
+  static void bigDocument() {
+    buildDocument();
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 400; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      Add_Waypoint(QString("P%1").arg(seed % 100000), -20 - (seed % 9973) * 1e-4, -45 + (seed % 7919) * 1e-4);
+    }
+    for (int i = 1; i <= WaypointCount; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      WaypointComment[i] = QString("note %1 %2").arg(seed, 0, 36).arg(seed % 977);
+    }
+  }
+
+  static bool print(const QString& file) {
+    printer::PrinterObject& p = printer::Printer();
+    p.SetOutputFile(file);
+    p.SetFont("DejaVu Sans", 9);
+    bool ok = true;
+    for (int i = 0; ok && i < 400; ++i) ok = p.Print(QString("Line %1 of the printout, with enough text to fill it").arg(i));
+    // As the printing commands do: a job that could not start or go on is not sent.
+    if (ok && p.EndDoc()) return true;
+    Show_File_Error(p.LastError());
+    p.KillDoc();
+    return false;
+  }
+};
+
+// The child: one kind, one condition, the files already laid out by the parent. Prints the
+// answer and the messages on standard output.
+TEST_F(BadSave, OneCaseInAChild) {
+  const QString which = qEnvironmentVariable("QLR_BAD_SAVE_KIND");
+  if (which.isEmpty()) GTEST_SKIP() << "only in the children of EveryKindUnderEveryFault";
+  const Kind& k = kKinds[which.toInt()];
+  const auto condition = Condition(qEnvironmentVariableIntValue("QLR_BAD_SAVE_CONDITION"));
+  const QString folder = qEnvironmentVariable("QLR_BAD_SAVE_FOLDER");
+  if (qEnvironmentVariable("QLR_BAD_SAVE_LANGUAGE") == "pt") Load_Portuguese_Texts();
+
+  bigDocument();
+  // Waypoints in degrees for the shapefile and MIF writers, plain layers for DXF.
+  Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "00000500"; });
+  Dispatch_Table().exportOptions = [](std::int32_t) { return 1 | 4 | 8; };
+  exchange::Modal_Hook() = [](QDialog& w) { w.reject(); };  // the PCX5 version window
+  const QString target = folder + "/" + k.name;
+  CurrentFileName = folder + "/doc.qlr" + QChar(0);  // Save As, so every kind is chosen alike
+  dialogs.Answer_File(chosen({target}, k.fileType));
+  DataModified = -1;
+
+  if (condition == Condition::SizeLimit) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{kLimit, kLimit};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  const bool ok = QByteArray(k.name).endsWith(".pdf") ? print(target) : Save_Data_File(true);
+  std::printf("ANSWER %s%c%d%c%s%c%d\n", ok ? "true" : "false", 0x1F, int(DataModified), 0x1F,
+              messages().join(" | ").replace('\n', ' ').toUtf8().constData(), 0x1F, int(::geteuid()));
+  std::fflush(stdout);
+  Set_Export_Options_Runner(nullptr);
+  exchange::Modal_Hook() = nullptr;
+}
+
+struct Answer {
+  bool ok = false;
+  int modified = 0;
+  QString messages;
+};
+
+// Runs the child for one case as the user nobody.
+Answer runChild(size_t kind, Condition condition, const QString& folder, const QString& root, const char* language = "en") {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QLR_BAD_SAVE_KIND", QString::number(kind));
+  env.insert("QLR_BAD_SAVE_CONDITION", QString::number(int(condition)));
+  env.insert("QLR_BAD_SAVE_FOLDER", folder);
+  env.insert("QLR_BAD_SAVE_LANGUAGE", language);
+  // Every per-user folder of the child is its own, writable by nobody.
+  for (const auto& [name, sub] : std::map<QString, QString>{{"HOME", "home"}, {"QLR_HOME", "data"}, {"QLR_CONFIG_DIR", "config"},
+                                                          {"XDG_DATA_HOME", "xdg-data"}, {"XDG_CONFIG_HOME", "xdg-config"},
+                                                          {"XDG_CACHE_HOME", "xdg-cache"}, {"XDG_STATE_HOME", "xdg-state"},
+                                                          {"XDG_RUNTIME_DIR", "xdg-runtime"}, {"TMPDIR", "tmp"}})
+    env.insert(name, root + "/" + sub);
+  child.setProcessEnvironment(env);
+  const passwd* nobody = getpwnam("nobody");
+  EXPECT_NE(nobody, nullptr);
+  const uid_t uid = nobody ? nobody->pw_uid : 65534;
+  const gid_t gid = nobody ? nobody->pw_gid : 65534;
+  child.setChildProcessModifier([uid, gid] {
+    // Dropped for good before the test program starts: root would pass every check.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(97);
+  });
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BadSave.OneCaseInAChild"});
+  EXPECT_TRUE(child.waitForFinished(120000));
+  const QByteArray out = child.readAllStandardOutput();
+  const qsizetype at = out.indexOf("ANSWER ");
+  EXPECT_GE(at, 0) << out.toStdString() << child.readAllStandardError().toStdString();
+  Answer a;
+  if (at < 0) return a;
+  const QStringList got = QString::fromUtf8(out.mid(at + 7, out.indexOf('\n', at) - at - 7)).split(QChar(0x1F));
+  EXPECT_EQ(got.size(), 4);
+  if (got.size() != 4) return a;
+  EXPECT_NE(got[3], "0") << "the child runs unprivileged";
+  a.ok = got[0] == "true";
+  a.modified = got[1].toInt();
+  a.messages = got[2];
+  return a;
+}
+
+void giveToNobody(const QString& root) {
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+}
+
+void makeUserFolders(const QString& root) {
+  for (const char* d : {"home", "data", "config", "xdg-data", "xdg-config", "xdg-cache", "xdg-state", "xdg-runtime", "tmp"})
+    QDir().mkpath(root + "/" + d);
+  ::chmod(QFile::encodeName(root + "/xdg-runtime").constData(), 0700);
+}
+
+unsigned modeOf(const QString& file) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
+
+QByteArray oldBytes(const QString& name) { return "old bytes of " + name.toUtf8() + "\n"; }
+
+TEST_F(BadSave, EveryKindUnderEveryFault) {
+  for (size_t kind = 0; kind < std::size(kKinds); ++kind) {
+    const Kind& k = kKinds[kind];
+    SCOPED_TRACE(k.what);
+    // The files this kind writes, from a good save.
+    QTemporaryDir probe;
+    ::chmod(QFile::encodeName(probe.path()).constData(), 0755);
+    makeUserFolders(probe.path());
+    QDir().mkpath(probe.filePath("out"));
+    giveToNobody(probe.path());
+    const Answer good = runChild(kind, Condition::None, probe.filePath("out"), probe.path());
+    ASSERT_TRUE(good.ok) << good.messages.toStdString();
+    const QStringList files = QDir(probe.filePath("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    EXPECT_EQ(files.filter(".saving-"), QStringList{});
+    qint64 largest = 0;
+    for (const QString& f : files) largest = std::max(largest, QFileInfo(probe.filePath("out/" + f)).size());
+    EXPECT_GT(largest, qint64(kLimit)) << "a file of the kind passes the limit";
+
+    for (const Condition condition : kConditions) {
+      SCOPED_TRACE(nameOf(condition));
+      QTemporaryDir root;
+      ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+      makeUserFolders(root.path());
+      const QString out = root.filePath("out"), real = root.filePath("real");
+      QDir().mkpath(out);
+      const QString holder = condition == Condition::SymbolicLinks ? real : out;
+      QDir().mkpath(holder);
+      // The file of the set that meets the fault: the last by name, so that in a set written
+      // one by one the others would already be replaced.
+      const QString faulty = files.last();
+      for (const QString& f : files) {
+        if (condition == Condition::FolderInTheWay && f == faulty) {
+          QDir().mkpath(out + "/" + f);
+          continue;
+        }
+        writeBytes(holder + "/" + f, oldBytes(f));
+        ::chmod(QFile::encodeName(holder + "/" + f).constData(), condition == Condition::ReadOnlyFile && f == faulty ? 0440 : kOldMode);
+        if (condition == Condition::SymbolicLinks)
+          ASSERT_EQ(::symlink(QFile::encodeName("../real/" + f).constData(), QFile::encodeName(out + "/" + f).constData()), 0);
+      }
+      giveToNobody(root.path());
+      if (condition == Condition::ReadOnlyFolder) ::chmod(QFile::encodeName(out).constData(), 0555);
+
+      const Answer a = runChild(kind, condition, out, root.path());
+      if (condition == Condition::SymbolicLinks) {
+        EXPECT_TRUE(a.ok) << a.messages.toStdString();
+        for (const QString& f : files) {
+          char stays[4096] = {};
+          EXPECT_GT(::readlink(QFile::encodeName(out + "/" + f).constData(), stays, sizeof stays - 1), 0) << f.toStdString();
+          EXPECT_EQ(QByteArray(stays), QFile::encodeName("../real/" + f)) << "the link stays as it was";
+          EXPECT_NE(bytesOf(real + "/" + f), oldBytes(f)) << f.toStdString() << " is written through its link";
+          EXPECT_EQ(modeOf(real + "/" + f), kOldMode);
+        }
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(".saving-"), QStringList{});
+        continue;
+      }
+      EXPECT_FALSE(a.ok) << "the failure is reported";
+      EXPECT_FALSE(a.messages.isEmpty()) << "a message says why";
+      if (!QByteArray(k.name).endsWith(".pdf")) {
+        EXPECT_EQ(a.modified, -1) << "still unsaved";
+      }
+      for (const QString& f : files) {
+        if (condition == Condition::FolderInTheWay && f == faulty) {
+          EXPECT_TRUE(QFileInfo(out + "/" + f).isDir());
+          continue;
+        }
+        EXPECT_EQ(bytesOf(out + "/" + f), oldBytes(f)) << f.toStdString() << " stays byte for byte";
+        EXPECT_EQ(modeOf(out + "/" + f), condition == Condition::ReadOnlyFile && f == faulty ? 0440u : kOldMode) << f.toStdString();
+      }
+      ::chmod(QFile::encodeName(out).constData(), 0755);
+      EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old)-")),
+                QStringList{})
+          << "nothing left beside the files";
+    }
+  }
+}
+
+// The refusal of a read-only file and a save cut by a full disk say in the chosen language
+// what happened and that the old file is kept.
+TEST_F(BadSave, MessagesInTheChosenLanguage) {
+  struct Case {
+    const char* language;
+    Condition condition;
+    SavingText text;
+  } cases[] = {
+      {"en", Condition::ReadOnlyFile, SavingText::FileReadOnly}, {"pt", Condition::ReadOnlyFile, SavingText::FileReadOnly},
+      {"en", Condition::SizeLimit, SavingText::FileNotWritten},  {"pt", Condition::SizeLimit, SavingText::FileNotWritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + nameOf(c.condition));
+    QTemporaryDir root;
+    ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+    makeUserFolders(root.path());
+    const QString out = root.filePath("out");
+    QDir().mkpath(out);
+    writeBytes(out + "/x.qlr", oldBytes("x.qlr"));
+    ::chmod(QFile::encodeName(out + "/x.qlr").constData(), c.condition == Condition::ReadOnlyFile ? 0440 : kOldMode);
+    giveToNobody(root.path());
+    const Answer a = runChild(0, c.condition, out, root.path(), c.language);
+    EXPECT_FALSE(a.ok);
+    if (QString(c.language) == "pt") Load_Portuguese_Texts();
+    else Load_English_Texts();
+    EXPECT_TRUE(a.messages.contains(Saving_Text(c.text))) << a.messages.toStdString();
+    EXPECT_EQ(bytesOf(out + "/x.qlr"), oldBytes("x.qlr"));
+  }
+  Load_English_Texts();
+}
+
+}  // namespace
