@@ -21,6 +21,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "navigation/live_state.h"
+#include "navigation/navigation.h"
 #include "core/trackops.h"
 #include "core/vb.h"
 #include "lang/messages.h"
@@ -776,8 +777,8 @@ void InterfaceGarmin::Command1_Click() {
   SerialFrameDone = true;
   SerialPacketInfo[0] = 0;
   PvtCommandPacketId = PacketIds.Pid_Command_Data;
-  Outside(QStringLiteral("Start_Navigation"));
-  Outside(QStringLiteral("Set_Navigation_Layout"), {true});
+  Start_Navigation();
+  Set_Navigation_Layout(true);
   unloaded_ = true;  // navigation owns the link and the layout now
   hide();
   deleteLater();
