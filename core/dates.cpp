@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QTime>
 #include <QTimeZone>
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -250,7 +252,17 @@ GpsSeconds Local_Clock_To_Seconds(const QDateTime& local, int utcOffsetMinutes) 
   return GpsSeconds(wall.toSecsSinceEpoch() + std::int64_t(utcOffsetMinutes) * 60 - GpsEpochUnix);
 }
 
-GpsSeconds Get_Now_Seconds() { return Local_Clock_To_Seconds(QDateTime::currentDateTime(), UtcOffsetMinutes); }
+GpsSeconds Get_Now_Seconds() {
+  // Stored times are UTC: the system clock already knows it, whatever zone the user works in.
+  const std::int64_t now = QDateTime::currentSecsSinceEpoch() - GpsEpochUnix;
+  return GpsSeconds(std::clamp<std::int64_t>(now, INT32_MIN, INT32_MAX));
+}
+
+std::int16_t System_Utc_Offset_Minutes() {
+  // UTC = local time + offset, so a zone behind UTC has a positive offset.
+  const int minutes = -QDateTime::currentDateTime().offsetFromUtc() / 60;
+  return std::int16_t(std::clamp(minutes, -32768, 32767));
+}
 
 QString General_Date_Text(const QDateTime& when) {
   // The patterns of the user's locale, worked out once for the many dates of an export.

@@ -42,7 +42,11 @@ QString Format_Month_Date(const QDateTime& when);
 // Rewrites dd-MMM-yy / dd-MMM-yyyy as dd/<locale month abbreviation>/yy(yy).
 void Parse_Month_Date(QString& text);
 
+// Now, in UTC from the system clock.
 GpsSeconds Get_Now_Seconds();
+// The offset of the system's current zone in the form of UtcOffsetMinutes (180 for a zone
+// three hours behind UTC).
+std::int16_t System_Utc_Offset_Minutes();
 // The same for a given local wall-clock time and offset (UTC = local + offset minutes).
 GpsSeconds Local_Clock_To_Seconds(const QDateTime& local, int utcOffsetMinutes);
 

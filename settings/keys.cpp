@@ -93,7 +93,7 @@ const std::array<KeyRow, kKeyRowCount> kKeyRows = {{
     {79, Startup, "klength", "LengthUnitFactor", Read::Single, "1000", From::Literal, 0, Fix::None, Form::Signed, &LengthUnitFactor},
     {80, Startup, "porta", "GpsPort", Read::Byte, "0", From::Literal, 0, Fix::None, Form::Signed, &GpsPort},
     {81, Startup, "Porta_Modem", "ModemPort", Read::Byte, "0", From::Literal, 0, Fix::None, Form::Signed, &ModemPort},
-    {82, Startup, "UTCDiff", "UtcOffsetMinutes", Read::Int16, "180", From::Literal, 0, Fix::None, Form::Signed, &UtcOffsetMinutes},
+    {82, Startup, "UTCDiff", "UtcOffsetMinutes", Read::Int16, "180", From::SystemZone, 0, Fix::None, Form::Signed, &UtcOffsetMinutes},
     {83, Startup, "ndatum", "CurrentDatum", Read::Int16, "217", From::Literal, 0, Fix::DatumMax, Form::Signed, &CurrentDatum},
     {84, Startup, "sub_deg", "CurrentGrid", Read::Int16, "0", From::Literal, 0, Fix::GridNeedsUtm, Form::Signed, &CurrentGrid},
     {85, Default, "semiaxi", "UserDatumSemiMajorAxis", Read::Double, "6378137", From::Literal, 0, Fix::None, Form::Signed, &UserDatumSemiMajorAxis},

@@ -40,6 +40,7 @@ enum class From {
   DefaultFont,    // DefaultFontName
   UIText,         // the entry of the current language's text table
   ProgramFolder,  // the program's data folder
+  SystemZone,     // the offset of the system's current time zone
 };
 
 // What the load does after reading (the corrections and the special steps).

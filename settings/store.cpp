@@ -1,5 +1,6 @@
 #include "settings/store.h"
 
+#include "core/dates.h"
 #include "core/library.h"
 #include "core/vb.h"
 #include "lang/saving_texts.h"
@@ -41,6 +42,7 @@ QString defaultOf(const KeyRow& row) {
       return t.isEmpty() ? QString::fromUtf8(row.defaultText) : t;
     }
     case From::ProgramFolder: return services().ProgramFolder();
+    case From::SystemZone: return QString::number(System_Utc_Offset_Minutes());
     case From::Literal: break;
   }
   return QString::fromUtf8(row.defaultText);

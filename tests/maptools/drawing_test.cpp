@@ -11,6 +11,10 @@
 #include "maptools/tools.h"
 #include "maptools/window.h"
 #include "render/render_state.h"
+#include "core/dates.h"
+
+#include <QDateTime>
+#include <time.h>
 
 namespace {
 
@@ -202,6 +206,27 @@ TEST_F(Drawing, WaypointNamesFollowTheCount) {
   Release(lonOf(400), kLat, {});
   EXPECT_EQ(WaypointComment[3], "one");
   EXPECT_EQ(SelectedPointCount, 0);
+}
+
+TEST_F(Drawing, AWaypointDrawnNowCarriesTheUtcClock) {
+  // The stored time is UTC whatever the zone and the offset shown to the user.
+  const struct { const char* zone; std::int16_t offset; } cases[] = {{"UTC", 0}, {"UTC", 180}, {"<-03>3", 180}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    qputenv("TZ", c.zone);
+    tzset();
+    UtcOffsetMinutes = c.offset;
+    Doc::clear();
+    CurrentTool = 0;
+    Press(lonOf(400), kLat, {});
+    Release(lonOf(400), kLat, {});
+    ASSERT_EQ(WaypointCount, 1);
+    const std::int64_t utc = QDateTime::currentSecsSinceEpoch() - GpsEpochUnix;
+    EXPECT_NEAR(double(WaypointTime[1]), double(utc), 2.0);
+  }
+  qunsetenv("TZ");
+  tzset();
+  UtcOffsetMinutes = 0;
 }
 
 TEST_F(Drawing, LineToolLimitsAndTheInsertedVertex) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 
+#include <time.h>
 #include <variant>
 
 namespace {
@@ -28,6 +29,8 @@ void SettingsTest::SetUp() {
   qputenv("QLR_CONFIG_DIR", dir.path().toUtf8());
   qputenv("QLR_SECRETS", "file");
   qputenv("QLR_HOME", (dir.path() + "/home").toUtf8());
+  // The offset's default follows the system's zone: these tests run three hours behind UTC.
+  Set_Time_Zone("<-03>3");
   registry::closeAll();
   settings::resetServices();
   clearVariables();
@@ -67,6 +70,11 @@ void SettingsTest::SetUp() {
       if (f.compare(face, Qt::CaseInsensitive) == 0) return face;
     return DefaultFontName;
   };
+}
+
+void SettingsTest::Set_Time_Zone(const char* tz) {
+  qputenv("TZ", tz);
+  tzset();
 }
 
 void SettingsTest::TearDown() {

@@ -22,6 +22,8 @@ class SettingsTest : public ::testing::Test {
   // Replaces the settings file with this text.
   void writeIni(const QByteArray& text);
   QByteArray iniText() const;
+  // The system's time zone from now on, as a TZ text.
+  static void Set_Time_Zone(const char* tz);
   // Every settings variable back to zero or empty, as at program start.
   static void clearVariables();
   // The library calls recorded since the last clear, as "name(args)".

@@ -330,3 +330,33 @@ TEST_F(SettingsTest, RealsKeepTheirPointUnderACommaLocale) {
   EXPECT_DOUBLE_EQ(UserDatumSemiMajorAxis, 6378388.25);
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
+
+TEST_F(SettingsTest, UtcOffsetStartsFromTheSystemZoneUnlessStored) {
+  const struct {
+    const char* zone;
+    const char* stored;  // nullptr: no key
+    int offset;
+  } cases[] = {
+      {"UTC", nullptr, 0},      {"<-03>3", nullptr, 180},  {"<+0545>-5:45", nullptr, -345},
+      {"UTC", " 180", 180},     {"<-03>3", "-60", -60},    {"<+0545>-5:45", " 0", 0},
+  };
+  for (const auto& c : cases) {
+    Set_Time_Zone(c.zone);
+    writeIni(c.stored ? QByteArray("[Startup]\nUTCDiff=") + c.stored + "\n" : QByteArray());
+    clearVariables();
+    Load_Settings();
+    EXPECT_EQ(UtcOffsetMinutes, c.offset) << c.zone << " " << (c.stored ? c.stored : "none");
+  }
+  // The default taken from the zone is stored at exit and holds after a move to another zone.
+  Set_Time_Zone("UTC");
+  writeIni(QByteArray());
+  clearVariables();
+  Load_Settings();
+  Save_Settings();
+  registry::closeAll();
+  EXPECT_EQ(stored("Startup", "UTCDiff"), " 0");
+  Set_Time_Zone("<-03>3");
+  clearVariables();
+  Load_Settings();
+  EXPECT_EQ(UtcOffsetMinutes, 0);
+}
