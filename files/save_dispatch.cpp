@@ -141,7 +141,12 @@ bool Save_Data_File(bool refresh) {
     if (!chosen.accepted || chosen.files.isEmpty()) return giveUp(false);
     SaveFilterIndex = std::int16_t(chosen.filterIndex);
     SaveDialogFileType = std::int16_t(chosen.filterIndex);
-    const QString name = chosen.files.front();
+    QString name = chosen.files.front();
+    // A name without an extension is meant in the chosen type, as file dialogs take it.
+    if (QFileInfo(name).suffix().isEmpty() && !name.endsWith(QLatin1Char('.'))) {
+      const QString ext = Filter_Extension(request.filter, chosen.filterIndex);
+      if (!ext.isEmpty()) name += QLatin1Char('.') + ext;
+    }
     if (!Is_Save_Name_Accepted(name)) return giveUp(true);
     CurrentFileName = name;
   }

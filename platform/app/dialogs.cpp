@@ -125,6 +125,15 @@ QStringList Qt_Name_Filters(const QString& filter) {
   return out;
 }
 
+QString Filter_Extension(const QString& filter, int index) {
+  const std::vector<FilterEntry> entries = Parse_Filter(filter);
+  if (index < 1 || size_t(index) > entries.size()) return QString();
+  const QString first = entries[size_t(index - 1)].patterns.value(0);
+  if (!first.startsWith(QLatin1String("*."))) return QString();
+  const QString ext = first.mid(2);
+  return ext.contains(u'*') || ext.contains(u'?') ? QString() : ext;
+}
+
 // ---- Qt
 
 int QtDialogs::Message_Box(const MessageBoxRequest& request) {
@@ -179,8 +188,24 @@ std::optional<QString> QtDialogs::Input_Box(const InputBoxRequest& request) {
   return dlg.textValue();
 }
 
+namespace {
+
+// A file dialog that takes the extension of the type chosen when it is accepted, however
+// the type was chosen.
+class TypedFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  std::function<QString()> typeExtension;
+  void accept() override {
+    if (typeExtension) setDefaultSuffix(typeExtension());
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
+
 FileDialogResult QtDialogs::File_Dialog(const FileDialogRequest& request) {
-  QFileDialog dlg(Dialog_Parent(), request.title, request.folder);
+  TypedFileDialog dlg(Dialog_Parent(), request.title, request.folder);
   // The list shows the descriptions as they stand; the patterns in brackets only filter.
   // Set before the filters, which Qt then lists (and reports) without their patterns.
   dlg.setOption(QFileDialog::HideNameFilterDetails);
@@ -204,6 +229,14 @@ FileDialogResult QtDialogs::File_Dialog(const FileDialogRequest& request) {
       dlg.setAcceptMode(QFileDialog::AcceptSave);
       dlg.setFileMode(QFileDialog::AnyFile);
       dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+      // A name typed without an extension takes the chosen type's, before the overwrite check.
+      dlg.typeExtension = [&] {
+        const QString chosen = dlg.selectedNameFilter();
+        for (size_t i = 0; i < entries.size(); ++i)
+          if (chosen == filters[qsizetype(i)] || chosen == entries[i].description.trimmed())
+            return Filter_Extension(request.filter, int(i) + 1);
+        return QString();
+      };
       break;
   }
   if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);

@@ -125,6 +125,9 @@ QString Input_Box(const QString& prompt, const QString& caption, const QString& 
 // A Windows-style filter as Qt name filters "description (pattern pattern)", one per entry;
 // "*.*" becomes "*", which matches every file here as it does there.
 QStringList Qt_Name_Filters(const QString& filter);
+// The extension of entry index (1-based) of a filter: its first pattern "*.gpx" gives "gpx";
+// empty for a pattern that matches any name and for an index outside the filter.
+QString Filter_Extension(const QString& filter, int index);
 
 // The real dialogs.
 class QtDialogs : public Dialogs {

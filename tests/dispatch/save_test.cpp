@@ -52,6 +52,12 @@ TEST_F(Save, DialogChoicesReachTheirWriters) {
       {"x.map", 19, {"w-winaprs"}, "x.map"},
       {"x.QLR", 1, {"w-native"}, "x.qlr"},
       {"x.gpx", 8, {"w-gpx"}, "x.gpx"},
+      // A name typed without an extension takes the chosen type's.
+      {"bare", 8, {"w-gpx"}, "bare.gpx"},
+      {"bare", 1, {"w-native"}, "bare.qlr"},
+      {"bare", 6, {"w-kml"}, "bare.kml"},
+      {"bare", 14, {"w-lowrance"}, "bare.usr"},
+      {"bare", 18, {"w-waypointplus"}, "bare.txt"},
   };
   for (const Case& c : cases) {
     rec.calls.clear();

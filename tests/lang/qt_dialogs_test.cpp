@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QInputDialog>
@@ -137,6 +138,37 @@ TEST_F(QtDialogsOffscreen, SaveDialogListsTheDescriptionsAndGivesTheChosenType) 
   ASSERT_EQ(shownTypes.size(), 19);
   EXPECT_EQ(shownTypes[0], FileDialogTexts[5]);  // the description as it stands
   EXPECT_EQ(shownTypes[14], FileDialogTexts[59]);
+}
+
+TEST_F(QtDialogsOffscreen, SaveDialogAddsTheChosenTypesExtension) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // Typed without an extension, the name takes the type chosen last, not the preselected one.
+  for (int type : {8, 6}) {
+    When_Shown<QFileDialog>([&](QFileDialog* dlg) {
+      if (type == 6) dlg->selectNameFilter(dlg->nameFilters().at(5));
+      // Typed as a user types it, into the name box.
+      auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      edit->clear();
+      QTest::keyClicks(edit, "trip");
+      QMetaObject::invokeMethod(dlg, "accept");
+    });
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Save;
+    request.folder = dir.path();
+    request.filter = Get_File_Filter(1);
+    request.filterIndex = 8;
+    request.overwritePrompt = true;
+    const FileDialogResult result = Current_Dialogs().File_Dialog(request);
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(result.files, QStringList{dir.filePath(type == 8 ? "trip.gpx" : "trip.kml")});
+    EXPECT_EQ(result.filterIndex, type);
+  }
+  EXPECT_EQ(Filter_Extension(Get_File_Filter(1), 15), "upt");
+  EXPECT_EQ(Filter_Extension(Get_File_Filter(1), 3), "gz");
+  EXPECT_EQ(Filter_Extension(Get_File_Filter(0), 19), "");  // all files
+  EXPECT_EQ(Filter_Extension(Get_File_Filter(1), 20), "");
 }
 
 // With Portuguese chosen, Qt's own texts of a file dialog are Portuguese too; back in
