@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -23,12 +24,6 @@ std::unique_ptr<PrinterObject>& current() {
 SetupDialog& setupDialog() {
   static SetupDialog d;
   return d;
-}
-
-QString defaultPdfFile() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
-  return QDir(folder).filePath(QStringLiteral("qlr-print.pdf"));
 }
 
 // One setting of `from` onto `to`; false when `to` does not take it.
@@ -60,10 +55,18 @@ bool copyStep(QPrinter& to, const QPrinter& from, int step) {
 
 }  // namespace
 
+QString Default_Print_File() {
+  // The documents folder is only a name on a fresh account: a job sent there would fail.
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return QDir(folder).filePath(QStringLiteral("qlr-print.pdf"));
+}
+
 PrinterObject::PrinterObject() : device_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   if (device_->outputFormat() == QPrinter::PdfFormat) {
     outputFile_ = device_->outputFileName();
-    if (outputFile_.isEmpty()) outputFile_ = defaultPdfFile();
+    if (outputFile_.isEmpty()) outputFile_ = Default_Print_File();
+    device_->setOutputFileName(outputFile_);
   }
 }
 
@@ -129,7 +132,7 @@ bool PrinterObject::BeginJob() {
   pages_ = 0;
   pageDrawn_ = false;
   if (device_->outputFormat() == QPrinter::PdfFormat) {
-    if (outputFile_.isEmpty()) outputFile_ = defaultPdfFile();
+    if (outputFile_.isEmpty()) outputFile_ = Default_Print_File();
     QString why;
     if (!File_May_Be_Replaced(outputFile_, &why)) {
       error_ = why;

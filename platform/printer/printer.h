@@ -117,6 +117,10 @@ class PrinterObject {
   int pages_ = 0, pagesSent_ = 0;
 };
 
+// Where a job to a file goes by default: qlr-print.pdf in the documents folder when it
+// exists, else in the home folder.
+QString Default_Print_File();
+
 // The current printer (made on first use; needs a GUI application).
 PrinterObject& Printer();
 // Replaces the current printer by a fresh one (tests start from the defaults).

@@ -1,7 +1,9 @@
 // Printing the map page: layer order and conditions, every failure path, the print scale
 // measured on the printed page, and the printed waypoint layer.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QImage>
 #include <QCoreApplication>
@@ -437,4 +439,51 @@ TEST_F(MapPrintTest, ASymbolIsStoredOnceInThePrintedDocument) {
     if (f.size() > 11 && f[2] == QLatin1String("image")) objects.insert(f[10]);  // the object number
   }
   EXPECT_EQ(objects.size(), 1);
+}
+
+namespace {
+
+// HOME and the XDG config folder moved into a folder of the test's, for one fresh account.
+struct FreshAccount {
+  QTemporaryDir home;
+  QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  FreshAccount() {
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+  }
+  ~FreshAccount() {
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    printer::Reset_Printer();
+  }
+};
+
+}  // namespace
+
+TEST_F(MapPrintTest, PrintToFileGoesToAFolderThatExists) {
+  if (!printer::PrinterObject::PrinterNames().isEmpty()) GTEST_SKIP() << "a print queue is the default here";
+  Add_Waypoint(QStringLiteral("W"), 0, 0);
+  FreshAccount account;
+  const QString home = account.home.path();
+  // No documents folder yet: the home folder. Once it exists: the documents folder. Both
+  // from the preview (no set-up) and from the menu (the set-up dialog starts from it).
+  for (const bool documents : {false, true}) {
+    SCOPED_TRACE(documents ? "documents folder" : "home folder");
+    if (documents) ASSERT_TRUE(QDir(home).mkpath("Documents"));
+    const QString expected = (documents ? home + "/Documents" : home) + "/qlr-print.pdf";
+    EXPECT_EQ(printer::Default_Print_File(), expected);
+    for (const bool menu : {false, true}) {
+      printer::Reset_Printer();
+      QFile::remove(expected);
+      QString offered;
+      printer::Set_Setup_Dialog([&](QPrinter& d) {
+        offered = d.outputFileName();
+        return true;
+      });
+      EXPECT_EQ(printer::Printer().OutputFile(), expected);
+      EXPECT_TRUE(Imprime(menu ? -1 : 0, menu ? -1 : 0)) << printer::Printer().LastError().toStdString();
+      if (menu) EXPECT_EQ(offered, expected);
+      EXPECT_GT(QFileInfo(expected).size(), 0);
+    }
+  }
 }
