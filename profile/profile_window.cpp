@@ -5,12 +5,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QMainWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
@@ -44,6 +47,8 @@ QPointer<ProfileWindow>& instance() {
   return w;
 }
 constexpr int kTwips = 15;  // twips a pixel
+// The stored size of a window the user never sized.
+constexpr std::int32_t kDefaultProfileWidth = 4870, kDefaultProfileHeight = 3760;
 constexpr QRgb kChartBack = 0xFFFFFFFF;  // the 3D highlight colour
 
 // Every call of the chart goes to the chart and, while the export records, to its metafile.
@@ -233,7 +238,29 @@ void Show_Profile_Window(QWidget* owner) {
     return;
   }
   instance() = new ProfileWindow(owner);
+  Place_Profile_Window(instance(), owner);
   instance()->show();
+}
+
+void Place_Profile_Window(QWidget* w, QWidget* owner) {
+  // The map is the owner's central widget: the window goes over its lower part, clear of the
+  // menus and toolbars above it.
+  QRect area;
+  if (auto* main = qobject_cast<QMainWindow*>(owner); main && main->centralWidget())
+    area = QRect(main->centralWidget()->mapToGlobal(QPoint(0, 0)), main->centralWidget()->size());
+  else if (owner)
+    area = owner->geometry();
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  if (area.isEmpty()) area = room;
+  // A size the user never chose: wide enough to read the chart.
+  if (ProfileWidth == kDefaultProfileWidth && ProfileHeight == kDefaultProfileHeight)
+    w->resize(std::max(w->width(), area.width() * 3 / 5), std::max(w->height(), area.height() * 2 / 5));
+  int x = area.left() + (area.width() - w->width()) / 2;
+  int y = std::max(area.top(), area.bottom() - w->height() - 8);
+  x = std::clamp(x, room.left(), std::max(room.left(), room.right() - w->width()));
+  y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() - w->height()));
+  w->move(x, y);
 }
 
 bool ProfileWindow::Mark_Icon_Visible() const { return !Image1->isHidden(); }

@@ -88,6 +88,8 @@ class ProfileWindow : public QWidget {
 ProfileWindow* Open_Profile_Window();
 // Shows the window (one instance), owned by the main window.
 void Show_Profile_Window(QWidget* owner);
+// Places a new profile window over the lower part of its owner's map, clear of the menus.
+void Place_Profile_Window(QWidget* window, QWidget* owner);
 // The buttons' pictures by resource number (set by the main window; none: text faces).
 std::function<QIcon(int)>& Profile_Picture_Source();
 // Installs "Show:profile", "Draw_Trilha_Marcada" and the live feed of navigation, and the

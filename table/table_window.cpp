@@ -6,7 +6,9 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTableView>
@@ -42,6 +45,9 @@ QPointer<TableWindow>& current() {
 
 // COLORREF is blue-green-red from the high byte down.
 QColor colour(std::int32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
+
+// The stored size of a sheet the user never sized.
+const std::int32_t kDefaultWidth = 9400, kDefaultHeight = 5100;
 
 const int kDistances[] = {10, 30, 50, 70, 100, 200, 300, 500, 1000, 2000, 3000, 4000, 5000, 8000};
 
@@ -105,7 +111,7 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   Picture1 = new QWidget(this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setAutoFillBackground(true);
-  Picture1->setFixedWidth(170);
+  Picture1->setFixedWidth(210);
   auto* left = new QVBoxLayout(Picture1);
   for (int i = 0; i < 7; ++i) {
     Check1[i] = new QCheckBox(Picture1);
@@ -127,7 +133,8 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   for (int i = 0; i < 14; ++i) {
     Check2[i] = new QCheckBox(Frame1);
     Check2[i]->setObjectName(QStringLiteral("Check2_%1").arg(i));
-    boxes->addWidget(Check2[i], i / 7, i % 7);
+    // Two columns of labelled boxes, read down the first column and then the second.
+    boxes->addWidget(Check2[i], i % 7, i / 7);
     connect(Check2[i], &QCheckBox::clicked, this, [this, i] { Column_Box_Click(i); });
   }
   left->addWidget(Frame1);
@@ -261,8 +268,17 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   // Opening changes nothing: only an edit marks the document modified.
   SelectedWaypointCount = SelectedPointCount = 0;
   setMinimumSize(px(6870), px(5760));
-  if (TableMaximized) setWindowState(windowState() | Qt::WindowMaximized);
-  else resize(std::max(px(TableWidth), px(6870)), std::max(px(TableHeight), px(5760)));
+  if (TableMaximized) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else if (TableWidth == kDefaultWidth && TableHeight == kDefaultHeight) {
+    // Never sized by the user: most of the screen, so that a dozen columns and rows show.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::max(room.width() * 4 / 5, px(6870)), std::max(room.height() * 3 / 4, px(5760)));
+    move(room.x() + (room.width() - width()) / 2, room.y() + (room.height() - height()) / 2);
+  } else {
+    resize(std::max(px(TableWidth), px(6870)), std::max(px(TableHeight), px(5760)));
+  }
   sizeSaving = true;
   Build_Headers(sheet);
 }
@@ -416,7 +432,13 @@ void TableWindow::connectCommands() {
   // The check marks follow the sort state, not the click.
   for (QAction* a : {Action(QStringLiteral("mnusort")), Button(QStringLiteral("ordena"))})
     connect(a, &QAction::triggered, this, [this] { Set_Sort_Marker(Sort_Marker()); });
-  connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this, [this] { Show_Rows_On_Map(); });
+  // A double click edits the cell in the editor box; showing rows on the map (which restores a
+  // maximised sheet and moves it) stays with its own command.
+  connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+    if (!Toolbar1->isEnabled()) return;
+    Text1->setFocus();
+    Text1->selectAll();
+  });
   MSFlexGrid1->viewport()->installEventFilter(this);
   connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
     if (!wheeling_) sheet.grid.TopRow = v + 1;
@@ -728,7 +750,12 @@ void TableWindow::Arrange_Column_Boxes(std::int32_t last) {
     const bool on = mask & (1u << i);
     Check2[i]->setChecked(on);
     Check2[i]->setVisible(true);
-    Check2[i]->setToolTip(sheet.grid.TextMatrix(0, i));
+    const QString header = sheet.grid.TextMatrix(0, i);
+    Check2[i]->setToolTip(header);
+    // The row-number column has no header of its own.
+    const int room = Picture1->width() / 2 - 36;
+    Check2[i]->setText(header.isEmpty() ? QStringLiteral("#")
+                                        : Check2[i]->fontMetrics().elidedText(header, Qt::ElideRight, std::max(room, 40)));
     if (!on) sheet.grid.SetColWidth(i, 0);
   }
   arranging = false;

@@ -2,6 +2,8 @@
 // map as a placeable metafile checked by outside readers.
 
 #include <QCheckBox>
+#include <QMenuBar>
+#include <QPainter>
 #include <set>
 #include <QFile>
 #include <QProcess>
@@ -53,6 +55,47 @@ class ProfileWindowTest : public MapToolsTest {
   }
   QTemporaryDir temp;
 };
+
+// A window never sized opens wide over the lower part of the map, clear of the main window's
+// menus and toolbars; a stored size is kept and placed alike.
+TEST_F(ProfileWindowTest, OpensOverTheMapClearOfTheMenus) {
+  MainForm* form = start();
+  struct Case {
+    std::int32_t width, height;  // stored, twips
+    bool useful;                 // grown to a useful size
+  };
+  const Case cases[] = {{4870, 3760, true}, {500 * 15, 400 * 15, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    delete Open_Profile_Window();
+    ProfileWidth = c.width, ProfileHeight = c.height;
+    ProfileMaximized = 0;
+    Show_Profile_Window(form);
+    ProfileWindow* w = Open_Profile_Window();
+    ASSERT_TRUE(w);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QWidget* map = form->centralWidget();
+    const QRect mapArea(map->mapToGlobal(QPoint(0, 0)), map->size());
+    const QRect menus(form->menuBar()->mapToGlobal(QPoint(0, 0)), form->menuBar()->size());
+    EXPECT_GE(w->frameGeometry().top(), mapArea.top());
+    EXPECT_FALSE(w->frameGeometry().intersects(menus));
+    EXPECT_GE(w->geometry().bottom(), mapArea.center().y()) << "over the lower part of the map";
+    if (c.useful) {
+      EXPECT_GE(w->width(), mapArea.width() * 3 / 5);
+      EXPECT_GE(w->height(), mapArea.height() * 2 / 5);
+    } else {
+      EXPECT_EQ(w->size(), QSize(500, 400));
+    }
+    const QString file = qEnvironmentVariable("QLR_SCREENSHOT");
+    if (!file.isEmpty() && c.useful) {
+      QImage shot = form->grab().toImage();
+      QPainter p(&shot);
+      p.drawPixmap(w->geometry().topLeft() - form->geometry().topLeft(), w->grab());
+      p.end();
+      EXPECT_TRUE(shot.save(file));
+    }
+  }
+}
 
 TEST_F(ProfileWindowTest, ChartFillsTheCurveUnderItsOutline) {
   ProfileWindow* w = open();

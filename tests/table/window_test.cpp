@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -173,6 +175,15 @@ TEST_F(WindowTest, ColumnBoxesAndMasks) {
     EXPECT_TRUE(w->Check2[12]->isVisibleTo(w.get()));
     EXPECT_FALSE(w->Check2[13]->isVisibleTo(w.get()));
     EXPECT_EQ(w->Check2[3]->toolTip(), "Longitude");
+    // Each box says which column it shows.
+    EXPECT_EQ(w->Check2[0]->text(), "#");
+    for (int c = 1; c <= 12; ++c) {
+      const QString label = w->Check2[c]->text(), header = w->sheet.grid.TextMatrix(0, c);
+      EXPECT_FALSE(label.isEmpty()) << c;
+      EXPECT_TRUE(header.startsWith(label.chopped(label.endsWith(QChar(0x2026)) ? 1 : 0))) << c;
+    }
+    EXPECT_EQ(w->Check2[1]->text(), "Name");
+    EXPECT_LT(w->Check2[6]->geometry().left(), w->Check2[7]->geometry().left()) << "two columns of boxes";
     w->Check2[3]->click();
     EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(3));
     EXPECT_EQ(TableColumnMasks[0] & (1 << 3), 0);
@@ -248,6 +259,51 @@ TEST_F(WindowTest, ClosingRemovesInvalidItemsAndOnePointTracklogs) {
   EXPECT_EQ(WaypointCount, 2);
   EXPECT_EQ(PointCount, 3);
   EXPECT_EQ(Open_Table_Window(), nullptr);
+}
+
+// A sheet never sized opens over most of the screen; a stored size is kept.
+TEST_F(WindowTest, OpensAtAUsefulSize) {
+  Data(true, false, false);
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  TableWidth = 9400, TableHeight = 5100;
+  {
+    auto w = Open();
+    QApplication::processEvents();
+    EXPECT_GE(w->width(), room.width() * 4 / 5 - 1);
+    EXPECT_GE(w->height(), room.height() * 3 / 4 - 1);
+    EXPECT_TRUE(room.contains(w->geometry()));
+  }
+  TableWidth = 500 * 15, TableHeight = 420 * 15;
+  auto w = Open();
+  QApplication::processEvents();
+  EXPECT_EQ(w->size(), QSize(500, 420));
+}
+
+// A double click on a cell edits it; it neither restores a maximised sheet nor moves it nor
+// shows the rows on the map.
+TEST_F(WindowTest, DoubleClickEditsTheCell) {
+  Data(true, false, false);
+  TableMaximized = -1;
+  auto w = Open();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  ASSERT_TRUE(w->isMaximized());
+  const QRect before = w->geometry();
+  QTableView* view = w->MSFlexGrid1;
+  const QPoint cell = view->visualRect(view->model()->index(1, 1)).center();
+  // The events of a double click as the window system gives them.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, cell);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_TRUE(w->isMaximized());
+  EXPECT_EQ(w->geometry(), before);
+  EXPECT_EQ(w->sheet.grid.Row, 2);
+  EXPECT_EQ(w->Text1->text(), "B");
+  EXPECT_TRUE(w->Text1->hasFocus());
+  EXPECT_EQ(w->Text1->selectedText(), "B");
+  TableMaximized = 0;
 }
 
 TEST_F(WindowTest, Screenshot) {
