@@ -1,9 +1,11 @@
 // Every kind of file the program writes, saved by an unprivileged user (a child process
 // that drops to "nobody") under a file-size limit, over a read-only file, into a read-only
-// folder, through symbolic links and with a folder in the way. A first good save in a child
+// folder, through symbolic links, with a folder in the way, and with the trash asked for
+// or not. A first good save in a child
 // of its own names the files of each kind; they are then put in place with old bytes. Every
 // failure is reported and leaves every old file of the set byte for byte with its mode;
-// saves through links keep the links and replace the files they point to.
+// saves through links keep the links and replace the files they point to; with the trash
+// on, every replaced file of the set is there with its old bytes and a valid .trashinfo.
 
 #include "fixture.h"
 
@@ -14,6 +16,7 @@
 #include "platform/printer/printer.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QPainter>
 #include <QProcess>
@@ -46,9 +49,10 @@ const Kind kKinds[] = {
     {"DXF", "x.dxf"},             {"PCX5", "x.grm"},             {"PDF printout", "x.pdf"},
 };
 
-enum class Condition { None, SizeLimit, ReadOnlyFile, ReadOnlyFolder, SymbolicLinks, FolderInTheWay };
-const Condition kConditions[] = {Condition::SizeLimit, Condition::ReadOnlyFile, Condition::ReadOnlyFolder,
-                                 Condition::SymbolicLinks, Condition::FolderInTheWay};
+enum class Condition { None, SizeLimit, ReadOnlyFile, ReadOnlyFolder, SymbolicLinks, FolderInTheWay, TrashOn, TrashOff };
+const Condition kConditions[] = {Condition::SizeLimit,      Condition::ReadOnlyFile,   Condition::ReadOnlyFolder,
+                                 Condition::SymbolicLinks,  Condition::FolderInTheWay, Condition::TrashOn,
+                                 Condition::TrashOff};
 const char* nameOf(Condition c) {
   switch (c) {
     case Condition::None: return "a good save";
@@ -57,6 +61,8 @@ const char* nameOf(Condition c) {
     case Condition::ReadOnlyFolder: return "a read-only folder";
     case Condition::SymbolicLinks: return "symbolic links";
     case Condition::FolderInTheWay: return "a folder in the way";
+    case Condition::TrashOn: return "replaced files kept in the trash";
+    case Condition::TrashOff: return "the trash not asked for";
   }
   return "";
 }
@@ -113,6 +119,7 @@ TEST_F(BadSave, OneCaseInAChild) {
   dialogs.Answer_File(chosen({target}, k.fileType));
   DataModified = -1;
 
+  RecycleBinBackup = condition == Condition::TrashOn ? -1 : 0;
   if (condition == Condition::SizeLimit) {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{kLimit, kLimit};
@@ -194,6 +201,11 @@ unsigned modeOf(const QString& file) {
 QByteArray oldBytes(const QString& name) { return "old bytes of " + name.toUtf8() + "\n"; }
 
 TEST_F(BadSave, EveryKindUnderEveryFault) {
+  const unsigned umaskNow = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return unsigned(m);
+  }();
   for (size_t kind = 0; kind < std::size(kKinds); ++kind) {
     const Kind& k = kKinds[kind];
     SCOPED_TRACE(k.what);
@@ -209,64 +221,95 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
     ASSERT_FALSE(files.isEmpty());
     EXPECT_EQ(files.filter(".saving-"), QStringList{});
     qint64 largest = 0;
-    for (const QString& f : files) largest = std::max(largest, QFileInfo(probe.filePath("out/" + f)).size());
+    for (const QString& f : files) {
+      largest = std::max(largest, QFileInfo(probe.filePath("out/" + f)).size());
+      EXPECT_EQ(modeOf(probe.filePath("out/" + f)), 0666u & ~umaskNow) << f.toStdString() << " is made as every new file";
+    }
     EXPECT_GT(largest, qint64(kLimit)) << "a file of the kind passes the limit";
 
     for (const Condition condition : kConditions) {
       SCOPED_TRACE(nameOf(condition));
-      QTemporaryDir root;
-      ::chmod(QFile::encodeName(root.path()).constData(), 0755);
-      makeUserFolders(root.path());
-      const QString out = root.filePath("out"), real = root.filePath("real");
-      QDir().mkpath(out);
-      const QString holder = condition == Condition::SymbolicLinks ? real : out;
-      QDir().mkpath(holder);
-      // The file of the set that meets the fault: the last by name, so that in a set written
-      // one by one the others would already be replaced.
-      const QString faulty = files.last();
-      for (const QString& f : files) {
-        if (condition == Condition::FolderInTheWay && f == faulty) {
-          QDir().mkpath(out + "/" + f);
-          continue;
-        }
-        writeBytes(holder + "/" + f, oldBytes(f));
-        ::chmod(QFile::encodeName(holder + "/" + f).constData(), condition == Condition::ReadOnlyFile && f == faulty ? 0440 : kOldMode);
-        if (condition == Condition::SymbolicLinks)
-          ASSERT_EQ(::symlink(QFile::encodeName("../real/" + f).constData(), QFile::encodeName(out + "/" + f).constData()), 0);
-      }
-      giveToNobody(root.path());
-      if (condition == Condition::ReadOnlyFolder) ::chmod(QFile::encodeName(out).constData(), 0555);
-
-      const Answer a = runChild(kind, condition, out, root.path());
-      if (condition == Condition::SymbolicLinks) {
-        EXPECT_TRUE(a.ok) << a.messages.toStdString();
+      // A fault of one file of a set is tried on each file in turn, so that in a set written
+      // one by one some others would already be replaced.
+      const bool eachFile = condition == Condition::ReadOnlyFile || condition == Condition::FolderInTheWay;
+      for (const QString& faulty : eachFile ? files : QStringList{files.last()}) {
+        SCOPED_TRACE(faulty.toStdString());
+        QTemporaryDir root;
+        ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+        makeUserFolders(root.path());
+        const QString out = root.filePath("out"), real = root.filePath("real");
+        QDir().mkpath(out);
+        const QString holder = condition == Condition::SymbolicLinks ? real : out;
+        QDir().mkpath(holder);
         for (const QString& f : files) {
-          char stays[4096] = {};
-          EXPECT_GT(::readlink(QFile::encodeName(out + "/" + f).constData(), stays, sizeof stays - 1), 0) << f.toStdString();
-          EXPECT_EQ(QByteArray(stays), QFile::encodeName("../real/" + f)) << "the link stays as it was";
-          EXPECT_NE(bytesOf(real + "/" + f), oldBytes(f)) << f.toStdString() << " is written through its link";
-          EXPECT_EQ(modeOf(real + "/" + f), kOldMode);
+          if (condition == Condition::FolderInTheWay && f == faulty) {
+            QDir().mkpath(out + "/" + f);
+            continue;
+          }
+          writeBytes(holder + "/" + f, oldBytes(f));
+          ::chmod(QFile::encodeName(holder + "/" + f).constData(), condition == Condition::ReadOnlyFile && f == faulty ? 0440 : kOldMode);
+          if (condition == Condition::SymbolicLinks)
+            ASSERT_EQ(::symlink(QFile::encodeName("../real/" + f).constData(), QFile::encodeName(out + "/" + f).constData()), 0);
         }
-        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(".saving-"), QStringList{});
-        continue;
-      }
-      EXPECT_FALSE(a.ok) << "the failure is reported";
-      EXPECT_FALSE(a.messages.isEmpty()) << "a message says why";
-      if (!QByteArray(k.name).endsWith(".pdf")) {
-        EXPECT_EQ(a.modified, -1) << "still unsaved";
-      }
-      for (const QString& f : files) {
-        if (condition == Condition::FolderInTheWay && f == faulty) {
-          EXPECT_TRUE(QFileInfo(out + "/" + f).isDir());
+        giveToNobody(root.path());
+        if (condition == Condition::ReadOnlyFolder) ::chmod(QFile::encodeName(out).constData(), 0555);
+
+        const Answer a = runChild(kind, condition, out, root.path());
+        if (condition == Condition::TrashOn || condition == Condition::TrashOff) {
+          EXPECT_TRUE(a.ok) << a.messages.toStdString();
+          const QString trash = root.filePath("xdg-data/Trash");
+          const QStringList entries = QDir(trash + "/files").entryList(QDir::Files | QDir::Hidden);
+          if (condition == Condition::TrashOff) {
+            EXPECT_EQ(entries, QStringList{}) << "nothing in the trash";
+            continue;
+          }
+          // Each old file of the set, by its own path, with the bytes it had.
+          std::map<QByteArray, QByteArray> byPath;
+          for (const QString& e : entries) {
+            const QList<QByteArray> info = bytesOf(trash + "/info/" + e + ".trashinfo").split('\n');
+            ASSERT_GE(info.size(), 3) << e.toStdString();
+            EXPECT_EQ(info[0], "[Trash Info]");
+            EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(info[2].mid(13)), "yyyy-MM-ddTHH:mm:ss").isValid())
+                << info[2].toStdString();
+            if (info[1].startsWith("Path=")) byPath[QByteArray::fromPercentEncoding(info[1].mid(5))] = bytesOf(trash + "/files/" + e);
+          }
+          EXPECT_EQ(entries.size(), files.size());
+          for (const QString& f : files) {
+            EXPECT_EQ(byPath[QFile::encodeName(out + "/" + f)], oldBytes(f)) << f.toStdString() << " is in the trash";
+            EXPECT_NE(bytesOf(out + "/" + f), oldBytes(f)) << f.toStdString() << " is replaced";
+          }
           continue;
         }
-        EXPECT_EQ(bytesOf(out + "/" + f), oldBytes(f)) << f.toStdString() << " stays byte for byte";
-        EXPECT_EQ(modeOf(out + "/" + f), condition == Condition::ReadOnlyFile && f == faulty ? 0440u : kOldMode) << f.toStdString();
+        if (condition == Condition::SymbolicLinks) {
+          EXPECT_TRUE(a.ok) << a.messages.toStdString();
+          for (const QString& f : files) {
+            char stays[4096] = {};
+            EXPECT_GT(::readlink(QFile::encodeName(out + "/" + f).constData(), stays, sizeof stays - 1), 0) << f.toStdString();
+            EXPECT_EQ(QByteArray(stays), QFile::encodeName("../real/" + f)) << "the link stays as it was";
+            EXPECT_NE(bytesOf(real + "/" + f), oldBytes(f)) << f.toStdString() << " is written through its link";
+            EXPECT_EQ(modeOf(real + "/" + f), kOldMode);
+          }
+          EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(".saving-"), QStringList{});
+          continue;
+        }
+        EXPECT_FALSE(a.ok) << "the failure is reported";
+        EXPECT_FALSE(a.messages.isEmpty()) << "a message says why";
+        if (!QByteArray(k.name).endsWith(".pdf")) {
+          EXPECT_EQ(a.modified, -1) << "still unsaved";
+        }
+        for (const QString& f : files) {
+          if (condition == Condition::FolderInTheWay && f == faulty) {
+            EXPECT_TRUE(QFileInfo(out + "/" + f).isDir());
+            continue;
+          }
+          EXPECT_EQ(bytesOf(out + "/" + f), oldBytes(f)) << f.toStdString() << " stays byte for byte";
+          EXPECT_EQ(modeOf(out + "/" + f), condition == Condition::ReadOnlyFile && f == faulty ? 0440u : kOldMode) << f.toStdString();
+        }
+        ::chmod(QFile::encodeName(out).constData(), 0755);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old)-")),
+                  QStringList{})
+            << "nothing left beside the files";
       }
-      ::chmod(QFile::encodeName(out).constData(), 0755);
-      EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old)-")),
-                QStringList{})
-          << "nothing left beside the files";
     }
   }
 }
