@@ -20,6 +20,8 @@
 #include "core/library.h"
 #include "files/save_dispatch.h"
 #include "formats/exchange/kml_file.h"
+#include "images/catalog.h"
+#include "images/webmap.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
@@ -49,6 +51,7 @@
 #include "tracker/protocol/messages.h"
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
+#include "vectormaps/projects.h"
 
 namespace {
 
@@ -180,7 +183,7 @@ void Install_Hooks() {
     if (MainFormRef && MainFormRef->Map) MainFormRef->Map->update();
   };
   h.zoomIn = [] { ZoomIn(); };
-  h.autoLoad = [] { Outside(QStringLiteral("AutoLoad")); };
+  h.autoLoad = [] { AutoLoad(); };
   h.loadSystemVars = [](std::int16_t index, std::int32_t value) { Services().loadSystemVars(index, value); };
   h.clearDrawingTool = [] {
     ToolPointCount = 0;
@@ -339,10 +342,10 @@ void Install_Navigation() {
   };
   c.checkMoveModeMenu = [](bool on) { maptools::Check_Menu("navmode", on); };
   c.checkAbortMenu = [](bool on) { maptools::Check_Menu("navabort", on); };
-  c.selectMap = [] { Outside(QStringLiteral("Show:ConfProject")); };
+  c.selectMap = [] { Show_ConfProject(); };
   c.gprsConsole = [] { Services().command(QStringLiteral("mnu_gprsconsole")); };
   c.earthView = [] { Services().command(QStringLiteral("mnugoogle")); };
-  c.chooseInternetMap = [] { Outside(QStringLiteral("Show:ConfInternet")); };
+  c.chooseInternetMap = [] { Show_ConfInternet(); };
   c.placeMainWindow = [](const QRect& r) {
     if (!MainFormRef) return;
     MainFormRef->showNormal();
