@@ -9,12 +9,19 @@
 // Each family is one X-macro list X(result, name, (parameters), (arguments)); the
 // declarations below and the program's binder are both generated from the lists.
 
+// Installed as a development file, so it compiles as C too.
+#ifdef __cplusplus
 #include <cstdint>
+#define QLRMAIN_LINKAGE extern "C"
+#else
+#include <stdint.h>
+#define QLRMAIN_LINKAGE extern
+#endif
 
 #if defined(QLRMAIN_BUILDING)
-#define QLRMAIN_API extern "C" __attribute__((visibility("default")))
+#define QLRMAIN_API QLRMAIN_LINKAGE __attribute__((visibility("default")))
 #else
-#define QLRMAIN_API extern "C"
+#define QLRMAIN_API QLRMAIN_LINKAGE
 #endif
 
 // System variables.
@@ -37,7 +44,7 @@
   X(int16_t, GetNumMaxParameters, (int16_t kind), (kind))                                 \
   X(void, LoadUserDatumVars, (int16_t slot, double value), (slot, value))                 \
   X(int16_t, ChangeEllipsoid, (int16_t datum), (datum))                                   \
-  X(void, RestoreEllipsoid, (), ())                                                       \
+  X(void, RestoreEllipsoid, (void), ())                                                       \
   X(void, ConvDatum, (double* latitude, double* longitude, int16_t from, int16_t to),     \
     (latitude, longitude, from, to))                                                      \
   X(void, ConvDatumLong, (int32_t* latitude, int32_t* longitude, int16_t from, int16_t to), \
@@ -52,13 +59,13 @@
     (grid, longitude, latitude, zone))                                                         \
   X(int16_t, DatumForGrid, (int16_t grid, int16_t datum), (grid, datum))                     \
   X(int32_t, DetectGrid, (double x1, double y1, double x2, double y2), (x1, y1, x2, y2))     \
-  X(int16_t, ExtrapolationK, (), ())                                                           \
+  X(int16_t, ExtrapolationK, (void), ())                                                           \
   X(void, GaussKruger, (double* first, double* second, double centralMeridian, double k0),    \
     (first, second, centralMeridian, k0))                                                      \
   X(void, GaussKrugerDeg, (double* first, double* second, double centralMeridian, double k0), \
     (first, second, centralMeridian, k0))                                                      \
   X(void, LoadUserGridVars, (int16_t slot, double value), (slot, value))                     \
-  X(double, GetOriginY, (), ())                                                                \
+  X(double, GetOriginY, (void), ())                                                                \
   X(void, BngDeg, (double* first, double* second, char* reference, uint8_t numeric),          \
     (first, second, reference, numeric))                                                       \
   X(void, IrishDeg, (double* first, double* second, char* reference, uint8_t numeric),        \
