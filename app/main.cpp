@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Names the menu entry, so that a desktop (Wayland's in particular) shows its icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(QLR_APP_ID));
   // The data file named on the command line, with the folder it is relative to.
   Set_Command_Line(app.arguments().mid(1));
   Install_Main_Window_Hooks();

@@ -59,15 +59,16 @@ void* resolve(int slot) {
 
 std::string libraryPath() {
   namespace fs = std::filesystem;
-  fs::path folder;
-  if (const char* dir = std::getenv("QLR_LIBRARY_DIR"); dir && *dir) {
-    folder = dir;
-  } else {
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    folder = error ? fs::current_path(error) : exe.parent_path();
-  }
-  return (folder / "libqlrmain.so").string();
+  if (const char* dir = std::getenv("QLR_LIBRARY_DIR"); dir && *dir) return (fs::path(dir) / "libqlrmain.so").string();
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  const fs::path folder = error ? fs::current_path(error) : exe.parent_path();
+  const fs::path beside = folder / "libqlrmain.so";
+  if (fs::exists(beside, error)) return beside.string();
+  // Installed: the library folder is found from the program's own, so the program runs
+  // from wherever the tree was installed or unpacked.
+  const fs::path installed = (folder / QLR_LIBRARY_FROM_PROGRAM / QLRMAIN_SONAME).lexically_normal();
+  return fs::exists(installed, error) ? installed.string() : beside.string();
 }
 
 void bindAll() {

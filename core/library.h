@@ -1,6 +1,6 @@
 #pragma once
 // The program's binder of libqlrmain.so: one wrapper per export, with the export's own
-// name and arguments. The library is loaded from the program's folder at the first call
+// name and arguments. The library is loaded (see libraryPath) at the first call
 // of any wrapper, and each export is looked up by name at its own first call.
 
 #include "geodesy/qlrmain.h"
@@ -21,7 +21,8 @@ QLRMAIN_ALL_EXPORTS(QLRLIB_DECLARE)
 #undef QLRLIB_DECLARE
 
 // The file the binder loads: libqlrmain.so in $QLR_LIBRARY_DIR when set, else in the
-// folder of the running program.
+// folder of the running program (the build tree), else the library of the installed
+// layout, found from the program's folder (bin/../lib/libqlrmain.so.N).
 std::string libraryPath();
 
 // Binds every export now; throws for the first one missing.
