@@ -68,8 +68,11 @@ bool Ask_Window_To_Close(const QString& display, quint32 window) {
   event.type = atom("WM_PROTOCOLS");
   event.data.data32[0] = atom("WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  const bool sent = xcb_flush(c) > 0 && event.type != xcb_atom_t(XCB_ATOM_NONE);
+  // Checked, so that the request has reached the server before the connection closes.
+  xcb_generic_error_t* error =
+      xcb_request_check(c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event)));
+  const bool sent = !error && event.type != xcb_atom_t(XCB_ATOM_NONE);
+  std::free(error);
   xcb_disconnect(c);
   return sent;
 }
@@ -111,16 +114,19 @@ TEST(InstalledProgram, OpensTheFileOnItsCommandLineAndClosesInOrder) {
 
   QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
   xenv.insert("DISPLAY", x.display());
-  QString window;
+  // While the file is read the caption says so; when it is open, the file comes first.
+  const QString caption = trips.filePath("alps trip.qlr") + " - GPS Quillorant";
+  QString window, seen;
   QElapsedTimer t;
   t.start();
-  while (window.isEmpty() && t.elapsed() < 90000 && qlr.state() == QProcess::Running) {
-    window = Run_Program("xdotool", {"search", "--name", R"(alps trip\.qlr)"}, xenv).out.section('\n', 0, 0).trimmed();
-    if (window.isEmpty()) QThread::msleep(200);
+  while (seen != caption && t.elapsed() < 90000 && qlr.state() == QProcess::Running) {
+    if (window.isEmpty())
+      window = Run_Program("xdotool", {"search", "--name", R"(alps trip\.qlr)"}, xenv).out.section('\n', 0, 0).trimmed();
+    if (!window.isEmpty()) seen = Run_Program("xdotool", {"getwindowname", window}, xenv).out.trimmed();
+    if (seen != caption) QThread::msleep(100);
   }
   ASSERT_FALSE(window.isEmpty()) << "no window names the file: " << qlr.readAllStandardError().toStdString();
-  EXPECT_EQ(Run_Program("xdotool", {"getwindowname", window}, xenv).out.trimmed(),
-            trips.filePath("alps trip.qlr") + " - GPS Quillorant");
+  EXPECT_EQ(seen, caption);
 
   // The libraries it runs on are the installed ones.
   QFile maps(QStringLiteral("/proc/%1/maps").arg(qlr.processId()));
@@ -130,8 +136,13 @@ TEST(InstalledProgram, OpensTheFileOnItsCommandLineAndClosesInOrder) {
   EXPECT_TRUE(mapped.contains(tree.root() + "/usr/" QLR_LIBDIR "/qlr/libqlrgdi.so"));
   EXPECT_FALSE(mapped.contains(QLatin1String(QLR_BUILD_DIR)));
 
-  ASSERT_TRUE(Ask_Window_To_Close(x.display(), window.toUInt()));
-  const bool finished = qlr.waitForFinished(60000);
+  // The window refuses to close while an operation still runs (the redraw after opening),
+  // as it does for a user's click; a user clicks again.
+  bool finished = false;
+  for (int ask = 0; ask < 12 && !finished; ++ask) {
+    ASSERT_TRUE(Ask_Window_To_Close(x.display(), window.toUInt()));
+    finished = qlr.waitForFinished(5000);
+  }
   if (!finished) qlr.kill(), qlr.waitForFinished(10000);
   const std::string err = qlr.readAllStandardError().toStdString();
   ASSERT_TRUE(finished) << err;
