@@ -1,6 +1,9 @@
 #include "core/hooks.h"
 #include "core/program_state.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 QString CurrentFileName;
 std::int16_t DataModified = 0;
 std::int16_t BatchConversionMode = 0;
@@ -26,7 +29,11 @@ std::int16_t CalibrationImage = 0;
 QString VectorMapName;
 
 CoreHooks& Core_Hooks() {
-  static CoreHooks hooks;
+  static CoreHooks hooks = [] {
+    CoreHooks h;
+    h.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return h;
+  }();
   return hooks;
 }
 

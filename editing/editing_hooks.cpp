@@ -8,6 +8,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "maptools/tools.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ EditingHooks Make_Defaults() {
     if (MainFormRef) MainFormRef->Descongela();
   };
   h.drawingInProgress = [] { return mwlink::DrawingInProgress != 0; };
-  h.mostraMouse = [] {};
+  h.mostraMouse = MostraMouse;
   h.setBusyCursor = [](bool busy) {
     if (busy)
       QApplication::setOverrideCursor(Qt::WaitCursor);

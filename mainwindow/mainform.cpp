@@ -45,6 +45,9 @@
 #include "core/extents.h"
 #include "files/file_hooks.h"
 #include "core/hooks.h"
+#include "core/trackops.h"
+#include "navigation/nav_hooks.h"
+#include "navigation/painel.h"
 #include "core/platform_routines.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -994,6 +997,16 @@ void Install_Main_Window_Hooks() {
     form->AjusteStatus(0);
   };
 
+  Track_Ops_Hooks().setDatumPanelTip = [](const QString& tip) {
+    if (MainFormRef) MainFormRef->Panels[2]->setToolTip(tip);
+  };
+  Nav_Hooks().utcNow = [] { return QDateTime::currentDateTimeUtc(); };
+  // The navigation windows are arranged on the screen that shows the main window.
+  Console_Actions().screen = [] {
+    const QScreen* s = MainFormRef && MainFormRef->screen() ? MainFormRef->screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect();
+  };
+
   // The view fitting takes the shape of the map area and the bars shown.
   ViewFitHooks& fit = View_Fit_Hooks();
   fit.windowAspect = [] {
@@ -1041,7 +1054,6 @@ void Install_Main_Window_Hooks() {
   reportStatus.clearLiveProfile = [] { Zera_Matriz(); };
   reportStatus.markTrackListDirty = [] { TrackListChanged = -1; };
   Install_Reverse_Reorder_Commands();
-  Install_Drawing_Tools();
   Install_Vector_Map_Services();
   Install_Tracker_Server();
   Install_Fmi_Terminal();

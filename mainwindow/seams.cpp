@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLocale>
 
+#include "commands/commands.h"
+#include "core/extents.h"
 #include "core/library.h"
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
@@ -28,9 +30,11 @@
 #include "maptools/tools.h"
 #include "maptools/zoom.h"
 #include "platform/ansi.h"
+#include "render/layers.h"
 #include "render/main_window_link.h"
 #include "settings/services.h"
 #include "settings/store.h"
+#include "vectormaps/projects.h"
 
 using namespace mwlink;
 
@@ -74,7 +78,7 @@ void Reset_Services() {
   };
   s.createTempFolder = Create_Temp_Folder;
   s.removeFolder = Remove_Folder;
-  s.fitViewToData = [] {};
+  s.fitViewToData = Fit_View_To_Data;
   s.loadSystemVars = [](int16_t index, int32_t value) {
     try {
       qlrlib::LoadSystemVars(index, value);
@@ -107,8 +111,10 @@ void Reset_Services() {
     form->Panels[2]->setText(name.isEmpty() ? QStringLiteral("GPS Quillorant") : name);
   };
   s.showDataCounts = showCounts;
-  s.fillScaleList = [] {};
-  s.fillMapProjectList = [] {};
+  s.fillScaleList = Fill_Scale_List;
+  s.fillMapProjectList = [] {
+    if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
+  };
   s.abortDrawingTool = Mouse_Caneta_AbortDraw;
   s.stopNavigation = [] { Stop_Navigation(); };
   s.runNavigationTick = [] { Run_Navigation_Tick(); };
@@ -123,7 +129,7 @@ void Reset_Services() {
   s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = Show_Track_Dialog;
   s.hoverTipTick = Tip_Timer_Tick;
-  s.command = [](const QString&) {};
+  s.command = Run_Command;
 }
 
 QString Txt(int number) {

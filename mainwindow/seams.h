@@ -3,8 +3,9 @@
 // joined the program yet live here in namespace mwlink, with the names and widths their owners
 // will give them; the main window's sources pull them in with `using namespace mwlink;`, so a
 // value moves to its owner by deleting it here and including the owner's header instead.
-// Calls into other subsystems go through MainWindowServices: each has a safe default and can
-// be replaced (by its owner when it lands, by tests to script answers and record calls).
+// Calls into other subsystems go through MainWindowServices: each holds the real routine from
+// the start (Reset_Services puts them all back); tests replace them to script answers and
+// record calls.
 
 #include <QString>
 #include <QStringList>
@@ -75,7 +76,7 @@ struct MainWindowServices {
 };
 
 MainWindowServices& Services();
-// Puts every service back to its default.
+// Puts every service back to its real routine.
 void Reset_Services();
 
 // UIText entry of the current language; empty for a number the table does not hold.

@@ -166,6 +166,8 @@ void Install_Hooks() {
   h.setShipVisible = [](bool visible) {
     if (QLabel* l = Ship_Label()) l->setVisible(visible);
   };
+  // The redraw hides the marker; the next tick places and shows it again.
+  render::Hooks().setLiveMarkerVisible = h.setShipVisible;
   h.placeShip = [](double lat, double lon, int picture) {
     QLabel* l = Ship_Label();
     if (!l || !render::MapSurface) return;

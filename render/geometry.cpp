@@ -106,13 +106,6 @@ double Sphere_Distance(double lon1, double lat1, double lon2, double lat2) {
 }
 
 void Geo_To_Grid(double& lat, double& lon, QString& zone) {
-  if (Hooks().geoToGrid) {
-    double n = 0, e = 0;
-    Hooks().geoToGrid(lat, lon, n, e, zone);
-    lat = n;
-    lon = e;
-    return;
-  }
   try {
     Convert_Geo_To_Grid(lat, lon, zone);
   } catch (const std::exception&) {

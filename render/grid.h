@@ -26,12 +26,14 @@ struct GridWindowBars {
   bool toolbar4Visible = false;
   int toolbar4Width = 0, toolbar4Height = 0;
 };
+GridWindowBars Main_Window_Grid_Bars();
+bool Is_Window_Surface(const Surface& s);
+// Tests put other answers in; a fresh table answers for the real window.
 struct GridHooks {
-  std::function<bool(const Surface&)> isMainWindow;  // default: the window surface
-  std::function<GridWindowBars()> windowBars;        // default: Main_Window_Grid_Bars
+  std::function<bool(const Surface&)> isMainWindow = Is_Window_Surface;
+  std::function<GridWindowBars()> windowBars = Main_Window_Grid_Bars;
 };
 GridHooks& Grid_Hooks();
-GridWindowBars Main_Window_Grid_Bars();
 
 // The graticule's spacing for a view (degrees): what the three degree formats choose.
 struct GraticuleSteps {

@@ -18,6 +18,8 @@ void Draw_Graticule(int format, float leftOffset, float bottomOffset, double lat
 
 namespace render {
 
+bool Is_Window_Surface(const Surface& s) { return &s == Window_Surface(); }
+
 GridHooks& Grid_Hooks() {
   static GridHooks hooks;
   return hooks;
@@ -138,7 +140,7 @@ void Grad(std::uint8_t flag) {
   Surface& s = *sp;
   grid::Canvas c(s);
   const GridHooks& hooks = Grid_Hooks();
-  const bool window = hooks.isMainWindow ? hooks.isMainWindow(s) : (&s == Window_Surface());
+  const bool window = hooks.isMainWindow(s);
 
   double points = GridFontSize;
   if (PreviewDrawing) points = std::max(1.0, double(GridFontSize) * PreviewPixelRatio);
@@ -162,7 +164,7 @@ void Grad(std::uint8_t flag) {
   double bottom = 1.1 * std::fabs(c.textHeight(QString()));
   double left = 0;
   if (window) {
-    const GridWindowBars bars = hooks.windowBars ? hooks.windowBars() : Main_Window_Grid_Bars();
+    const GridWindowBars bars = hooks.windowBars();
     bottom += bars.statusBarHeight * unitY;
     if (bars.toolbar4Visible && Toolbar4Align == 2) bottom += bars.toolbar4Height * unitY;
     if (bars.toolbar4Visible && Toolbar4Align == 3) left = bars.toolbar4Width * unitX;

@@ -30,7 +30,7 @@ namespace render {
 
 COLORREF Palette(int number);
 
-// What the redraw asks of the main window; each hook may stay empty.
+// What the redraw asks of the main window, installed where the program is put together.
 struct RenderHooks {
   std::function<void()> processEvents;               // lets pending events run
   std::function<bool()> isMinimized;
@@ -46,14 +46,11 @@ struct RenderHooks {
   std::function<void()> hideHoverTip;
   std::function<void(bool visible)> setLiveMarkerVisible;
   std::function<QString(float level)> displayClass;   // status panel 10
-  std::function<void(double lat, double lon, double& northing, double& easting, QString& zone)> geoToGrid;
   std::function<void(std::int16_t index, std::int32_t value)> loadSystemVars;
   std::function<void()> drawVectorMaps;
-  std::function<void(std::uint8_t flag)> drawGrid;   // the grid overlay
   std::function<void()> showCatalogWindow;           // the image-catalog window, modal
   std::function<void(bool enabled, bool checked)> setCatalogMenus;  // Show Images, Extract Images
   std::function<void()> layoutReadouts;              // coordinate read-outs for the format
-  std::function<void()> refreshWindow;               // lets the drawn picture reach the screen
 };
 RenderHooks& Hooks();
 

@@ -90,10 +90,13 @@ class PaintCounter : public QObject {
 TEST_F(Window, ScaleListAtStartAndAChoiceRedrawsTheWindow) {
   MapBackColor = Rgb(255, 255, 255);
   ShowScaleBar = -1;
-  ViewLatMin = 0; ViewLatMax = 0.1; ViewLonMin = 0; ViewLonMax = 0.1;
   MainForm* form = Create_Main_Form();
   form->resize(900, 700);
   Show_Main_Form();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  // The start fits the view to the (empty) data; this view has room for three steps out.
+  ViewLatMin = 0; ViewLatMax = 0.1; ViewLonMin = 0; ViewLonMax = 0.1;
+  form->Descongela();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
   // The ladder is there from the start, without the options dialog, and shows the scale drawn.

@@ -336,6 +336,7 @@ LogDownloadHooks Default_Log_Download_Hooks() {
     Fit_View_To_Data();
     if (Services().draw) Services().draw(0);
   };
+  h.showMessage = [](std::int32_t number) { Show_Message(number, QString()); };
   return h;
 }
 

@@ -1,0 +1,124 @@
+// After the program's own start-up every service and hook table the running program calls
+// has its implementation installed: a member left empty fails here, named by its table and
+// its place in the table (counted from 1 in declaration order).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "core/coordinates.h"
+#include "core/extents.h"
+#include "core/hooks.h"
+#include "core/startup.h"
+#include "core/trackops.h"
+#include "editing/clipboard.h"
+#include "editing/editing_hooks.h"
+#include "editing/measures.h"
+#include "editing/tracklog_commands.h"
+#include "files/file_hooks.h"
+#include "files/open_dispatch.h"
+#include "files/open_dispatch_table.h"
+#include "images/images.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
+#include "navigation/nav_hooks.h"
+#include "navigation/painel.h"
+#include "print/map_print.h"
+#include "receivers/InterfaceGarmin.h"
+#include "render/grid.h"
+#include "render/render_state.h"
+#include "settings/options_hooks.h"
+#include "settings/services.h"
+#include "table/columns.h"
+#include "table_walk.h"
+#include "tools/find.h"
+#include "tracker/protocol/link.h"
+#include "tracker/transfers/modem_tracker.h"
+#include "tracker/transfers/receive_handler.h"
+#include "tracker/transfers/remote_console.h"
+#include "vectormaps/projects.h"
+
+// The log download's table, walked where its header does not meet the console's.
+QStringList Empty_Log_Download_Members();
+
+namespace {
+
+constexpr const char* kChildFlag = "QLR_STARTUP_WALK_CHILD";
+
+TEST(StartUp, EveryServiceIsInstalledAfterTheProgramStarts) {
+  if (qEnvironmentVariableIsSet(kChildFlag)) GTEST_SKIP() << "the parent of the start-up walk";
+  // A fresh process: nothing an earlier test installed or replaced can hide a gap.
+  QTemporaryDir config, home;
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kChildFlag), QStringLiteral("1"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("QLR_CONFIG_DIR"), config.path());
+  env.insert(QStringLiteral("QLR_HOME"), home.path());
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=StartUpChild.*")});
+  ASSERT_TRUE(child.waitForStarted(5000) && child.waitForFinished(60000));
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+TEST(StartUpChild, WalkTheTables) {
+  if (!qEnvironmentVariableIsSet(kChildFlag)) GTEST_SKIP() << "runs as the child of the start-up walk";
+  static int argc = 1;
+  static char name[] = "qlr";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+  setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
+  // What main() does.
+  Set_Command_Line({});
+  Install_Main_Window_Hooks();
+  Start_Program();
+  ASSERT_NE(MainFormRef, nullptr);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+
+  QStringList empty;
+  empty << table_walk::Empty_Members("MainWindowServices", Services());
+  empty << table_walk::Empty_Members("settings::Services", settings::services());
+  empty << table_walk::Empty_Members("CoreHooks", Core_Hooks());
+  empty << table_walk::Empty_Members("ViewFitHooks", View_Fit_Hooks());
+  empty << table_walk::Empty_Members("TrackOpsHooks", Track_Ops_Hooks());
+  empty << table_walk::Empty_Members("EditingHooks", Editing_Hooks());
+  empty << table_walk::Empty_Members("MeasureHooks", Measure_Hooks());
+  empty << table_walk::Empty_Members("TracklogHooks", Tracklog_Hooks());
+  empty << table_walk::Empty_Members("ClipboardHooks", Clipboard_Hooks());
+  // A test's pause between the native reader's passes.
+  empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
+  empty << table_walk::Empty_Members("DispatchHooks", Dispatch_Hooks());
+  empty << table_walk::Empty_Members("DispatchTable", Dispatch_Table());
+  empty << table_walk::Empty_Members("RenderHooks", render::Hooks());
+  empty << table_walk::Empty_Members("GridHooks", render::Grid_Hooks());
+  empty << table_walk::Empty_Members("OptionsHooks", Options_Hooks());
+  empty << table_walk::Empty_Members("VectorMapHooks", Vector_Map_Hooks());
+  empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());
+  empty << table_walk::Empty_Members("MapTextSearch", Map_Text_Search());
+  empty << table_walk::Empty_Members("AddressLookup", Table_Address_Lookup());
+  // Watchers of the printout: none in the program.
+  empty << table_walk::Empty_Members("PrintWatch", Print_Watch(), {&Print_Watch().step});
+  empty << table_walk::Empty_Members("GarminTransferHooks", Garmin_Transfers());
+  empty << table_walk::Empty_Members("NavHooks", Nav_Hooks());
+  empty << table_walk::Empty_Members("ConsoleActions", Console_Actions());
+  // The remote console sets its two while its window is open.
+  empty << table_walk::Empty_Members("ModemConsoleHooks", Modem_Console_Hooks(),
+                                     {&Modem_Console_Hooks().status, &Modem_Console_Hooks().enableDownloadControls});
+  empty << Empty_Log_Download_Members();
+  empty << table_walk::Empty_Members("ReportStatusHooks", Live_Report_Status_Hooks());
+  empty << table_walk::Empty_Members("RemoteConsoleLink", Remote_Console_Link());
+  empty << table_walk::Empty_Members("TrackerSerialPort", Tracker_Serial_Port());
+  empty << table_walk::Empty_Members("GprsLink", Gprs_Link());
+  EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();
+  delete MainFormRef;
+}
+
+}  // namespace
