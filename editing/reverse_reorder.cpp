@@ -168,8 +168,4 @@ void Install_Reverse_Reorder_Commands() {
     Reverse_Tracks();
     return 0;
   });
-  Set_Outside(QStringLiteral("Reorder_Selected_Tracks"), [](const QVariantList& a) {
-    Reorder_Selected_Tracks(!a.isEmpty() && a[0].toBool());
-    return 0;
-  });
 }

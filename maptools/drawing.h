@@ -36,6 +36,3 @@ void Join_Tracks_End_To_End();
 
 // Owners renumbered densely: tracks 1..n, routes from 2500001.
 void Renumber_Owners();
-
-// Installs Tool_Mouse under its name for the mouse handlers.
-void Install_Drawing_Tools();

@@ -533,12 +533,3 @@ void Tool_Mouse(std::int16_t& button, std::int16_t shift, double x, double y, do
   }
 }
 
-void Install_Drawing_Tools() {
-  Set_Outside(QStringLiteral("Tool_Mouse"), [](const QVariantList& a) {
-    if (a.size() < 7) return 0;
-    std::int16_t button = std::int16_t(a[0].toInt());
-    Tool_Mouse(button, std::int16_t(a[1].toInt()), a[2].toDouble(), a[3].toDouble(), a[4].toDouble(), a[5].toDouble(),
-               std::uint8_t(a[6].toInt()));
-    return std::int32_t(button);
-  });
-}

@@ -13,6 +13,7 @@
 #include "editing/dialog_slots.h"
 #include "mainwindow/seams.h"
 #include "maptools/drag.h"
+#include "maptools/drawing.h"
 #include "maptools/figures.h"
 #include "maptools/finder.h"
 #include "maptools/markers.h"
@@ -39,7 +40,7 @@ std::int32_t owner(std::int32_t i) {
 }
 
 void toolMouse(std::int16_t button, std::int16_t shift, double x, double y, double lon, double lat, int event) {
-  Outside(QStringLiteral("Tool_Mouse"), {button, shift, x, y, lon, lat, event});
+  Tool_Mouse(button, shift, x, y, lon, lat, std::uint8_t(event));
 }
 
 // Geographic position of a form position.

@@ -5,6 +5,7 @@
 #include "commands/outside.h"
 #include "core/coordinates.h"
 #include "core/program_state.h"
+#include "editing/reverse_reorder.h"
 #include "navigation/live_state.h"
 #include "maptools/figures.h"
 #include "maptools/markers.h"
@@ -116,7 +117,7 @@ void Toolbar4_ButtonClick(const QString& key) {
     Sync_Draw_Tool_Buttons(0);
     disarm = true;
   } else if (key == QLatin1String("bt_bringtofront") || key == QLatin1String("bt_sendtoback")) {
-    Outside(QStringLiteral("Reorder_Selected_Tracks"), {key == QLatin1String("bt_bringtofront")});
+    Reorder_Selected_Tracks(key == QLatin1String("bt_bringtofront"));
     return;
   } else if (key == QLatin1String("bt_pencil")) {
     simpleTool(0, 10);

@@ -338,8 +338,9 @@ std::vector<Row> rows() {
        [] { return WaypointCount == 0; }},
       {Menu, "mnuundo", {"draw 0"}},
       {Menu, "mnuspeed", {"message No Tracklogs selected!"}},
-      {Menu, "mnu_draw_bringtofront", {"Reorder_Selected_Tracks(true)"}},
-      {Menu, "mnu_draw_sendtoback", {"Reorder_Selected_Tracks(false)"}},
+      // With nothing selected the reorder says so.
+      {Menu, "mnu_draw_bringtofront", {"message No Tracklogs selected!"}},
+      {Menu, "mnu_draw_sendtoback", {"message No Tracklogs selected!"}},
       {Menu, "mnu_draw_snap", none, {}, [] { return SnapMode == 0 && !MainFormRef->Menu("mnu_draw_snap")->isChecked(); }},
       {Menu, "mnu_draw_snap1", none, [] { DrawSnap = 0; MainFormRef->Menu("mnu_draw_snap1")->setChecked(false); },
        [] { return DrawSnap != 0; }},

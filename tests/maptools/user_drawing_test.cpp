@@ -63,9 +63,6 @@ TEST_F(UserDrawChild, DrawAndUndo) {
   Doc::waypoint("West", -23.5, -46.7);
   Doc::waypoint("East", -23.5, -46.3);
   f_ = start();
-  // The mouse handlers reach the drawing tools by name: no recorder in between.
-  Set_Outside_Recorder(nullptr);
-  Install_Drawing_Tools();
   DrawRotate = 0;  // shapes are stored at the release, without the turning phase
   DrawOpenWindow = 0;
   f_->move(0, 0);
