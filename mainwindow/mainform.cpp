@@ -133,16 +133,46 @@ void MapArea::clearSurface() {
   if (surface_.size() != size) {
     releasePainter(false);
     surface_ = QImage(size, QImage::Format_RGB32);
+    overlay_ = QImage(size, QImage::Format_RGB32);
   }
+  releasePainter(false);
   surface_.fill(colourOf(MapBackColor));
+  overlay_.fill(0);
 }
 
-void MapArea::paintEvent(QPaintEvent*) {
+namespace {
+
+// The map's pixels of a rectangle with the overlay's figures XORed in.
+QImage composed(const QImage& map, const QImage& overlay, const QRect& area) {
+  QImage out = map.copy(area);
+  if (overlay.size() != map.size()) return out;
+  for (int y = 0; y < out.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    const auto* figure = reinterpret_cast<const QRgb*>(overlay.constScanLine(area.top() + y)) + area.left();
+    for (int x = 0; x < out.width(); ++x) row[x] ^= figure[x] & 0x00FFFFFFu;
+  }
+  return out;
+}
+
+}  // namespace
+
+void MapArea::clearFigures() {
+  releasePainter(false);
+  overlay_.fill(0);
+}
+
+QImage MapArea::shown() const { return composed(surface_, overlay_, surface_.rect()); }
+
+void MapArea::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  if (surface_.isNull())
+  if (surface_.isNull()) {
     p.fillRect(rect(), colourOf(MapBackColor));
-  else
-    p.drawImage(0, 0, surface_);
+    return;
+  }
+  // What is drawn so far, figures included, reaches the screen.
+  releasePainter(false);
+  const QRect area = e->rect() & surface_.rect();
+  if (!area.isEmpty()) p.drawImage(area.topLeft(), composed(surface_, overlay_, area));
 }
 
 void MapArea::resizeEvent(QResizeEvent*) { emit resized(); }
@@ -172,16 +202,19 @@ bool mapUnits(const QMouseEvent* e, double& x, double& y) {
 void MapArea::mousePressEvent(QMouseEvent* e) {
   double x = 0, y = 0;
   if (mapUnits(e, x, y)) Map_MouseDown(buttonOf(e->button()), shiftOf(e), x, y);
+  update();
 }
 
 void MapArea::mouseMoveEvent(QMouseEvent* e) {
   double x = 0, y = 0;
   if (mapUnits(e, x, y)) Map_MouseMove(buttonsOf(e->buttons()), shiftOf(e), x, y);
+  update();
 }
 
 void MapArea::mouseReleaseEvent(QMouseEvent* e) {
   double x = 0, y = 0;
   if (mapUnits(e, x, y)) Map_MouseUp(buttonOf(e->button()), shiftOf(e), x, y);
+  update();
 }
 
 void MapArea::mouseDoubleClickEvent(QMouseEvent*) {

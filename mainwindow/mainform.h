@@ -28,7 +28,12 @@ class MapArea : public QWidget {
   explicit MapArea(QWidget* parent);
   ~MapArea() override;
   QImage& surface() { return surface_; }
-  void clearSurface();   // to the map background colour
+  // The figures the tools draw with the XOR pen while a gesture runs (see PainterSurface).
+  QImage& overlay() { return overlay_; }
+  // What the window shows: the map XOR its overlay.
+  QImage shown() const;
+  void clearSurface();   // to the map background colour, without figures
+  void clearFigures();   // the figures only, as the quick redraw paints the map again
 
  signals:
   void resized();
@@ -45,6 +50,7 @@ class MapArea : public QWidget {
   // Ends the window painter's open drawing on surface_ (gone: the painter goes too).
   void releasePainter(bool gone);
   QImage surface_;
+  QImage overlay_;
 };
 
 class MainForm : public QMainWindow {

@@ -177,6 +177,7 @@ void Clear_And_Draw(std::uint8_t flag) {
   MainForm* f = MainFormRef;
   if (!f) return;
   if (flag == 0) f->Map->clearSurface();
+  else f->Map->clearFigures();
   Services().draw(flag);
   f->Map->update();
 }

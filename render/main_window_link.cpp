@@ -120,6 +120,7 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   QImage& image = form->Map->surface();
   if (image.isNull() || image.size() != form->Map->size().expandedTo(QSize(1, 1))) form->Map->clearSurface();
   if (!Window_Surface() || Window_Surface()->image() != &image) Set_Window_Image(&form->Map->surface());
+  Window_Surface()->setXorOverlay(&form->Map->overlay());
   MapSurface = Window_Surface();
   mwlink::DrawingInProgress = -1;
   Draw(flag);

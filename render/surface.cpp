@@ -68,9 +68,17 @@ void PainterSurface::flush() {
   fontSet_ = false;
 }
 
+void PainterSurface::setXorOverlay(QImage* overlay) {
+  if (overlay == overlay_) return;
+  flush();
+  overlay_ = overlay;
+}
+
 QPainter& PainterSurface::painter() {
+  if (painter_.isActive() && painting_ != target()) flush();
   if (!painter_.isActive()) {
-    painter_.begin(image_);
+    painting_ = target();
+    painter_.begin(painting_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     penDirty_ = brushDirty_ = true;
@@ -95,7 +103,8 @@ void PainterSurface::setBackgroundTransparent(bool transparent) {
 }
 void PainterSurface::setRop(int rop) {
   rop_ = rop;
-  if (painter_.isActive())
+  // Switching between the picture and the overlay reopens the painter on the next call.
+  if (painter_.isActive() && painting_ == target())
     painter_.setCompositionMode(rop == R2_XORPEN ? QPainter::RasterOp_SourceXorDestination
                                                  : QPainter::CompositionMode_SourceOver);
 }
@@ -263,11 +272,19 @@ COLORREF PainterSurface::pixel(int x, int y) const {
 }
 
 void PainterSurface::clear(COLORREF colour) {
+  // Clearing the form takes the XOR figures with it.
+  if (overlay_) {
+    if (painting_ == overlay_) flush();
+    overlay_->fill(0);
+  }
+  const int rop = rop_;
+  rop_ = R2_COPYPEN;
   QPainter& p = painter();
   p.save();
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.fillRect(image_->rect(), ToQColor(colour));
   p.restore();
+  setRop(rop);
 }
 
 // ---- recording

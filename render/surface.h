@@ -140,6 +140,12 @@ class PainterSurface : public Surface {
   int pixelWidth() const override { return image_->width(); }
   int pixelHeight() const override { return image_->height(); }
   QImage* image() { return image_; }
+  // Figures drawn with the XOR pen go to this image, of the picture's size, instead of the
+  // picture: it starts black, so drawing a figure twice leaves it black again, and the
+  // window shows the picture XOR the overlay. The picture beneath is never touched. Null:
+  // XOR figures go on the picture itself (bitmaps, pages).
+  void setXorOverlay(QImage* overlay);
+  QImage* xorOverlay() { return overlay_; }
   // Ends painting so that the image may be read or shown; drawing starts it again.
   void flush();
 
@@ -167,7 +173,10 @@ class PainterSurface : public Surface {
   void applyPen();
   void applyBrush();
   void useFont();
+  QImage* target() const { return rop_ == R2_XORPEN && overlay_ ? overlay_ : image_; }
   QImage* image_;
+  QImage* overlay_ = nullptr;
+  QImage* painting_ = nullptr;  // the image the painter is open on
   QPainter painter_;
   bool penDirty_ = true, brushDirty_ = true, fontDirty_ = true;
   QFont qfont_;

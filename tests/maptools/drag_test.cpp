@@ -69,18 +69,19 @@ TEST_F(Drag, PreviewDrawnTwiceLeavesThePictureAsItWas) {
   Doc::selectPoints({2, 3});
   Doc::selectWaypoints({1});
   f->Descongela();
-  const QImage before = f->Map->surface().copy();
+  const QImage before = f->Map->shown(), map = f->Map->surface().copy();
   MouseDownLon = -46.5f, MouseDownLat = -23.5f;
   MouseLon = MouseDownLon, MouseLat = MouseDownLat;
   DragPointSlot = 1;
   DragState = 0;
   Drag_Selection(-46.45f, -23.52f, 1);
   EXPECT_EQ(DragState, 1);
-  EXPECT_NE(f->Map->surface(), before);
+  EXPECT_NE(f->Map->shown(), before);
+  EXPECT_EQ(f->Map->surface(), map) << "the preview lies over the map, not on it";
   EXPECT_TRUE(f->Panels[2]->text().startsWith("DX= "));
   DragState = 0;
   Drag_Selection(-46.45f, -23.52f, 1);
-  EXPECT_EQ(f->Map->surface(), before);
+  EXPECT_EQ(f->Map->shown(), before);
 }
 
 TEST_F(Drag, CoverColourAndMarkers) {

@@ -116,16 +116,17 @@ TEST_F(Finder, HighlightComesAndGoesWithoutATrace) {
   Doc::track({{-23.5, -46.8}, {-23.5, -46.2}}, "A");
   f->Descongela();
   ASSERT_GE(VisiblePointCount, 1);
-  const QImage before = f->Map->surface().copy();
+  const QImage before = f->Map->shown(), map = f->Map->surface().copy();
   Find_Element(0, -46.5f, -23.505f, -46.5, -23.505);
   EXPECT_EQ(SegmentUnder, -1);
   EXPECT_EQ(UnderIndex, 2);
   EXPECT_FLOAT_EQ(HitSegment[0], -46.8f);
-  EXPECT_NE(f->Map->surface(), before) << "the red line is drawn";
+  EXPECT_NE(f->Map->shown(), before) << "the red line is drawn";
+  EXPECT_EQ(f->Map->surface(), map) << "over the map, not on it";
   Find_Element(0, -46.5f, -23.3f, -46.5, -23.3);
   EXPECT_EQ(SegmentUnder, 0);
   EXPECT_EQ(HitSegment[0], 0);
-  EXPECT_EQ(f->Map->surface(), before) << "drawn twice, nothing is left";
+  EXPECT_EQ(f->Map->shown(), before) << "drawn twice, nothing is left";
   // With the view turned nothing is found.
   ViewRotated = 1;
   Find_Element(0, -46.5f, -23.5f, -46.5, -23.5);

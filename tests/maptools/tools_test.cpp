@@ -96,7 +96,7 @@ TEST_F(Tools, ChoosingAToolEndsTheZoomWindowAndTheImageAdjust) {
 TEST_F(Tools, AbortingWithoutAPointChangesNothing) {
   MainForm* f = start();
   f->Descongela();
-  const QImage before = f->Map->surface().copy();
+  const QImage before = f->Map->shown();
   for (int tool : {1, 7}) {
     ToolArmed = -1;
     CurrentTool = uint8_t(tool);
@@ -104,17 +104,17 @@ TEST_F(Tools, AbortingWithoutAPointChangesNothing) {
     Mouse_Caneta_AbortDraw();
     EXPECT_EQ(ToolPointCount, tool == 1 ? 0 : 1);
   }
-  EXPECT_EQ(f->Map->surface(), before);
+  EXPECT_EQ(f->Map->shown(), before);
   // With a point entered the line's band is drawn once more: drawn twice, nothing is left.
   CurrentTool = 1;
   ToolPointCount = 1;
   StartLon = -46.8, StartLat = -23.2;
   MouseLon = -46.3f, MouseLat = -23.7f;
   Mouse_Caneta_AbortDraw();
-  EXPECT_NE(f->Map->surface(), before);
+  EXPECT_NE(f->Map->shown(), before);
   ToolPointCount = 1;
   Mouse_Caneta_AbortDraw();
-  EXPECT_EQ(f->Map->surface(), before);
+  EXPECT_EQ(f->Map->shown(), before);
   EXPECT_EQ(ToolPointCount, 0);
 }
 
