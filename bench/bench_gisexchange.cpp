@@ -1,7 +1,8 @@
 // The GIS exchange formats at size: the areas moved in front of the lines over 5,000
 // alternating area and line tracks of 1,000,000 points, and the MapInfo import of 1,000,000
-// coordinates, with GDAL's ogr2ogr turning the same file into CSV in the same run.
-// Run by hand: build with -DQLR_BENCH=ON, then bin/bench_gisexchange.
+// coordinates (.mif and its .mid) beside GDAL's ogr2ogr reading the same pair into memory
+// (-f Memory: read, nothing written) in the same run, each with its own peak memory.
+// Run by hand: build with -DQLR_BENCH=ON, then QT_QPA_PLATFORM=offscreen bin/bench_gisexchange.
 
 #include "core/data.h"
 #include "core/library.h"
@@ -10,9 +11,10 @@
 #include "core/undo.h"
 #include "formats/gis/areas_first.h"
 #include "formats/gis/mif/mif_file.h"
+#include "formats/importfile.h"
 #include "settings/variables.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -61,23 +63,27 @@ void BM_AreasBeforeLines(benchmark::State& state) {
   state.counters["first_is_area"] = TrackStyle[1] >= 17;
 }
 
-double mifMs = 0, ogrMs = 0;
+double mifMs = 0, ogrMs = 0, mifPeak = 0, ogrPeak = 0;
 
+// 1,000 lines of 1,000 vertices and the attribute file with a name for each.
 QString bigMif() {
   const QString path = folder().filePath("big.mif");
   if (QFile::exists(path)) return path;
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
+  QFile f(path), mid(folder().filePath("big.mid"));
+  if (!f.open(QIODevice::WriteOnly) || !mid.open(QIODevice::WriteOnly)) qFatal("cannot write the MIF pair");
   QByteArray text = "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\nCoordSys Earth Projection 1, 104\n"
                     "Columns 1\n  NAME Char(20)\nData\n\n";
+  QByteArray names;
   for (int o = 0; o < 1000; ++o) {
     text += "Pline 1000\n";
     for (int p = 0; p < 1000; ++p) {
       text += QByteArray::number(-46 + p * 1e-4 + o * 1e-3, 'f', 7) + ' ' + QByteArray::number(-23 - p * 1e-4, 'f', 7) + '\n';
     }
     text += "    Pen (1,2,255)\n";
+    names += "\"Line " + QByteArray::number(o + 1) + "\"\n";
   }
   f.write(text);
+  mid.write(names);
   return path;
 }
 
@@ -92,37 +98,53 @@ void BM_ReadMif(benchmark::State& state) {
     state.ResumeTiming();
     t.start();
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_MIF_File(last));
+    if (!Read_MIF_File(last)) state.SkipWithError("the MIF file was not read");
     mifMs = double(t.elapsed());
   }
+  if (PointCount != 1'000'000) state.SkipWithError("not every vertex was read");
+  mifPeak = peakRssMiB();
   state.counters["points"] = PointCount;
   state.counters["points_per_s"] = mifMs > 0 ? PointCount / (mifMs / 1000) : 0;
-  state.counters["peak_MiB"] = peakRssMiB();
+  state.counters["peak_MiB"] = mifPeak;
   state.counters["peak_before_MiB"] = before;
 }
 
-void BM_Ogr2ogrCsv(benchmark::State& state) {
-  const QString in = bigMif(), out = folder().filePath("big.csv");
+// The peer reads the same pair into GDAL's memory driver; its peak is that of its process.
+void BM_Ogr2ogrMemory(benchmark::State& state) {
+  const QString in = bigMif();
   QElapsedTimer t;
   for (auto _ : state) {
-    QFile::remove(out);
     t.start();
-    QProcess::execute(QStringLiteral("ogr2ogr"), {"-f", "CSV", "-lco", "GEOMETRY=AS_WKT", out, in});
+    QProcess ogr;
+    ogr.start(QStringLiteral("/usr/bin/time"),
+              {QStringLiteral("-f"), QStringLiteral("peak_kB=%M"), QStringLiteral("ogr2ogr"), QStringLiteral("-f"),
+               QStringLiteral("Memory"), QStringLiteral("memory"), in});
+    ogr.waitForFinished(-1);
     ogrMs = double(t.elapsed());
+    if (ogr.exitCode() != 0) state.SkipWithError("ogr2ogr failed");
+    const QString err = QString::fromUtf8(ogr.readAllStandardError());
+    const qsizetype at = err.lastIndexOf(QStringLiteral("peak_kB="));
+    ogrPeak = at >= 0 ? err.mid(at + 8).trimmed().toDouble() / 1024 : 0;
   }
   state.counters["ours_ms"] = mifMs;
   state.counters["ogr2ogr_ms"] = ogrMs;
   state.counters["ratio"] = mifMs > 0 ? ogrMs / mifMs : 0;
+  state.counters["ours_peak_MiB"] = mifPeak;
+  state.counters["ogr2ogr_peak_MiB"] = ogrPeak;
 }
 
-BENCHMARK(BM_AreasBeforeLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The MIF import first, so that its peak is not the areas case's.
 BENCHMARK(BM_ReadMif)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Ogr2ogrCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Ogr2ogrMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AreasBeforeLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The reader asks its import window for the attribute fields and the datum: OK each time.
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  Set_Import_Window_Runner([](importfile& w) { w.Command1_Click(); });
   TempMapPath = folder().filePath("tmp_map");
   CurrentDatum = 217;
   qlrlib::LoadSystemVars(0, 217);

@@ -24,14 +24,14 @@
 
 namespace {
 
-std::vector<QString> Lines(const char* text) { return exchange::Split_Lines(QByteArray(text)); }
+QByteArray Lines(const char* text) { return QByteArray(text); }
 
 const char* kHeader = "Version 300\nCharset \"Neutral\"\nDelimiter \",\"\nCoordSys Earth Projection 1, 104\nColumns 2\n"
                       "  name Char(20)\n  note Char(20)\nData\n\n";
 
 mif::Staging Stage(const std::string& body, const char* mid = nullptr, mif::ReadOptions o = {}) {
   mif::Staging s;
-  const std::vector<QString> attributes = mid ? Lines(mid) : std::vector<QString>();
+  const QByteArray attributes = mid ? Lines(mid) : QByteArray();
   o.attributes = mid != nullptr;
   EXPECT_TRUE(mif::Parse(Lines((std::string(kHeader) + body).c_str()), attributes, o, s)) << body;
   return s;

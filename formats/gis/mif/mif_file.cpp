@@ -18,6 +18,7 @@
 #include "settings/variables.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -25,10 +26,14 @@ namespace {
 
 QString Text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
-bool Read_File_Lines(const QString& path, std::vector<QString>& lines) {
-  QString error;
-  if (textfile::Read_Lines(path, lines, error)) return true;
-  Show_File_Error(error);
+// The whole file as its bytes: the reader walks its lines in place.
+bool Read_File_Bytes(const QString& path, QByteArray& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::ReadOnly)) {
+    bytes = f.readAll();
+    if (f.error() == QFileDevice::NoError) return true;
+  }
+  Show_File_Error(f.errorString());
   return false;
 }
 
@@ -46,15 +51,15 @@ QString Mid_Path(const QString& mifPath) {
 
 bool Read_MIF_File(std::int32_t& lastTrack) {
   textfile::Progress::Report(0);
-  std::vector<QString> lines;
-  if (!Read_File_Lines(CurrentFileName, lines)) return false;
+  QByteArray lines;
+  if (!Read_File_Bytes(CurrentFileName, lines)) return false;
   const mif::FirstKind kind = mif::First_Scan(lines);
   if (kind == mif::FirstKind::None) return true;
   const std::int32_t itemKind = kind == mif::FirstKind::Points ? 0 : 1;
 
   mif::ReadOptions o;
   o.trackStyle = DefaultTrackStyle;
-  std::vector<QString> attributes;
+  QByteArray attributes;
   QString midPath = Mid_Path(CurrentFileName);
   if (!midPath.isEmpty() && !QFileInfo::exists(midPath)) {
     const QString upper = midPath.left(midPath.size() - 3) + QStringLiteral("MID");
@@ -73,7 +78,7 @@ bool Read_MIF_File(std::int32_t& lastTrack) {
     o.nameField = std::max(0, answer.DialogValue);
     o.commentField = std::max(0, answer.DialogSingle);
     if (!answer.DialogFileName.isEmpty()) {
-      if (!Read_File_Lines(answer.DialogFileName, attributes)) return false;
+      if (!Read_File_Bytes(answer.DialogFileName, attributes)) return false;
       o.attributes = true;
     }
   }
@@ -90,12 +95,15 @@ bool Read_MIF_File(std::int32_t& lastTrack) {
     return false;
   }
   textfile::Progress::Report(99);
+  // What was staged is all that is needed of the files from here on.
+  lines = QByteArray();
+  attributes = QByteArray();
   const bool merged = MifCoordSys(staged);
   lastTrack = TrackCount;
   return merged;
 }
 
-bool MifCoordSys(const mif::Staging& staged) {
+bool MifCoordSys(mif::Staging& staged) {
   const std::int16_t savedGrid = CurrentGrid;
   const auto restore = [&] {
     CurrentGrid = savedGrid;
@@ -172,49 +180,40 @@ bool MifCoordSys(const mif::Staging& staged) {
   }
   QCoreApplication::processEvents();
 
-  // Every position to degrees of the file's datum first (one ellipsoid switch), then shifted.
-  const size_t total = [&] {
-    size_t n = staged.waypoints.size();
-    for (const mif::StagedTrack& t : staged.tracks) n += t.x.size();
-    return n;
-  }();
-  std::vector<double> lon(total), lat(total);
-  {
-    size_t k = 0;
-    for (const mif::StagedWaypoint& w : staged.waypoints) lon[k] = w.x, lat[k++] = w.y;
-    for (const mif::StagedTrack& t : staged.tracks)
-      for (size_t j = 0; j < t.x.size(); ++j) lon[k] = t.x[j], lat[k++] = t.y[j];
-  }
+  // Every position to degrees of the file's datum first (one ellipsoid switch), then shifted;
+  // in place, x becoming the longitude and y the latitude, so no second copy is held.
+  size_t trackPoints = 0;
+  for (const mif::StagedTrack& t : staged.tracks) trackPoints += t.x.size();
+  const auto each = [&](const auto& visit) {
+    for (mif::StagedWaypoint& w : staged.waypoints) visit(w.x, w.y);
+    for (mif::StagedTrack& t : staged.tracks)
+      for (size_t j = 0; j < t.x.size(); ++j) visit(t.x[j], t.y[j]);
+  };
   if (mode != Mode::Geographic) {
     qlrlib::ChangeEllipsoid(datum);
-    for (size_t k = 0; k < total; ++k) {
-      double x = lon[k], y = lat[k];
+    each([&](double& x, double& y) {
       if (mode == Mode::Local) {
         x = x - minX + originEast;
         y = y - minY + originNorth;
       }
       Convert_Grid_To_Geo(x, y, zone);
-      lon[k] = x;
-      lat[k] = y;
-    }
+    });
     qlrlib::RestoreEllipsoid();
   }
-  for (size_t k = 0; k < total; ++k) {
-    if (!std::isfinite(lat[k]) || !std::isfinite(lon[k])) lat[k] = lon[k] = 0;
-    if (datum != CurrentDatum) qlrlib::ConvDatum(&lat[k], &lon[k], datum, CurrentDatum);
-    if (!std::isfinite(lat[k]) || !std::isfinite(lon[k])) lat[k] = lon[k] = 0;
-    Clamp_Coordinates(lon[k], lat[k]);
-  }
+  each([&](double& lon, double& lat) {
+    if (!std::isfinite(lat) || !std::isfinite(lon)) lat = lon = 0;
+    if (datum != CurrentDatum) qlrlib::ConvDatum(&lat, &lon, datum, CurrentDatum);
+    if (!std::isfinite(lat) || !std::isfinite(lon)) lat = lon = 0;
+    Clamp_Coordinates(lon, lat);
+  });
 
-  size_t k = 0;
-  Grow_Data_Arrays_To(WaypointCount + std::int32_t(staged.waypoints.size()),
-                      PointCount + std::int32_t(total - staged.waypoints.size()));
+  Grow_Data_Arrays_To(WaypointCount + std::int32_t(staged.waypoints.size()), PointCount + std::int32_t(trackPoints));
   for (const mif::StagedWaypoint& w : staged.waypoints) {
     ++WaypointCount;
     if (WaypointCount > WaypointGrowBound) Grow_Data_Arrays();
     const size_t i = size_t(WaypointCount);
-    WaypointLon[i] = lon[k];
-    WaypointLat[i] = lat[k++];
+    WaypointLon[i] = w.x;
+    WaypointLat[i] = w.y;
     WaypointTime[i] = w.time;
     WaypointName[i] = w.name;
     WaypointComment[i] = w.comment;
@@ -224,18 +223,21 @@ bool MifCoordSys(const mif::Staging& staged) {
     WaypointTextAngle[i] = 0;
   }
   std::int32_t owner = TrackCount;
-  for (const mif::StagedTrack& t : staged.tracks) {
+  for (mif::StagedTrack& t : staged.tracks) {
     ++owner;
     for (size_t j = 0; j < t.x.size(); ++j) {
       ++PointCount;
       if (PointCount > PointGrowBound) Grow_Data_Arrays();
       const size_t p = size_t(PointCount);
-      PointLon[p] = lon[k];
-      PointLat[p] = lat[k++];
+      PointLon[p] = t.x[j];
+      PointLat[p] = t.y[j];
       PointTime[p] = 0;
       PointAltitude[p] = 0;
       PointOwner[p] = owner;
     }
+    // Each track's staging goes as soon as it is in the data.
+    std::vector<double>().swap(t.x);
+    std::vector<double>().swap(t.y);
   }
   PointOwner[size_t(PointCount) + 1] = 0;
   for (const mif::StagedTrack& t : staged.tracks) {

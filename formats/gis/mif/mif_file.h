@@ -10,8 +10,8 @@
 // Reads CurrentFileName and its ".mid" beside it; lastTrack receives the last track number.
 bool Read_MIF_File(std::int32_t& lastTrack);
 // Converts the staged objects from the system their COORDSYS line (or the user) names
-// and appends them; false after a Cancel.
-bool MifCoordSys(const mif::Staging& staged);
+// and appends them; false after a Cancel. The positions are converted in place.
+bool MifCoordSys(mif::Staging& staged);
 // Writes CurrentFileName and its ".mid" with the kind of data the options window gives.
 bool Write_MIF_File();
 

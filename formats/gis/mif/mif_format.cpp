@@ -10,23 +10,94 @@
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/mif/mif_symbols.h"
+#include "platform/ansi.h"
 #include "settings/variables.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
 
 namespace mif {
 
+LineReader::LineReader(const QByteArray& bytes) : pos_(bytes.constData()), end_(bytes.constData() + bytes.size()) {
+  for (const char* p = pos_; p < end_; ++p) {
+    if (*p != '\r' && *p != '\n') continue;
+    ++count_;
+    if (*p == '\r' && p + 1 < end_ && p[1] == '\n') ++p;
+  }
+  if (!bytes.isEmpty() && bytes.back() != '\r' && bytes.back() != '\n') ++count_;
+}
+
+void LineReader::Find_Next() {
+  const char* p = pos_;
+  while (p < end_ && *p != '\r' && *p != '\n') ++p;
+  next_ = std::string_view(pos_, size_t(p - pos_));
+  if (p < end_) p += (*p == '\r' && p + 1 < end_ && p[1] == '\n') ? 2 : 1;
+  after_ = p;
+}
+
+std::string_view LineReader::Peek() {
+  if (At_End()) return {};
+  if (!after_) Find_Next();
+  return next_;
+}
+
+std::string_view LineReader::Take() {
+  const std::string_view line = Peek();
+  if (!At_End()) {
+    pos_ = after_;
+    after_ = nullptr;
+    ++taken_;
+  }
+  return line;
+}
+
 namespace {
 
-// The keyword of a line: up to its first blank, in capitals; an indented line has none.
-QString Keyword(const QString& line) {
-  const qsizetype blank = line.indexOf(u' ');
-  if (blank < 0) return line.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("NONE") : QString();
-  return line.left(blank).toUpper();
+QString Text_Of(std::string_view line) { return ansi::toUnicode(line); }
+
+// The blanks QString::simplified and trimmed take, as Windows-1252 bytes (0xA0 is the
+// no-break space).
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n' || c == '\xA0'; }
+
+// The keyword of a line: up to its first blank, in capitals (object kinds are ASCII words);
+// an indented line has none.
+std::string Keyword_Of(std::string_view line) {
+  const size_t blank = line.find(' ');
+  std::string k(line.substr(0, blank == std::string_view::npos ? line.size() : blank));
+  for (char& c : k)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  if (blank == std::string_view::npos) return k == "NONE" ? k : std::string();
+  return k;
+}
+
+// A number of a coordinate line: read straight from the bytes when the token is a plain
+// decimal number, as Val reads it otherwise.
+double Number_Of(std::string_view token) {
+  double v = 0;
+  const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
+  if (r.ec == std::errc() && r.ptr == token.data() + token.size()) return v;
+  return vb::Val(Text_Of(token));
+}
+
+void Coordinate(std::string_view line, double& x, double& y) {
+  std::string_view tokens[2];
+  int found = 0;
+  size_t k = 0;
+  while (found < 2) {
+    while (k < line.size() && Blank(line[k])) ++k;
+    if (k >= line.size()) break;
+    const size_t start = k;
+    while (k < line.size() && !Blank(line[k])) ++k;
+    tokens[found++] = line.substr(start, k - start);
+  }
+  x = found > 0 ? Number_Of(tokens[0]) : 0;
+  y = found > 1 ? Number_Of(tokens[1]) : 0;
+  if (!std::isfinite(x)) x = 0;
+  if (!std::isfinite(y)) y = 0;
 }
 
 bool Is_Object(const QString& k) {
@@ -59,13 +130,6 @@ bool Clause(const QString& line, const char* name, QStringList& parts) {
   return true;
 }
 
-void Coordinate(const QString& line, double& x, double& y) {
-  const QStringList t = line.simplified().split(u' ', Qt::SkipEmptyParts);
-  x = t.size() > 0 ? vb::Val(t[0]) : 0;
-  y = t.size() > 1 ? vb::Val(t[1]) : 0;
-  if (!std::isfinite(x)) x = 0;
-  if (!std::isfinite(y)) y = 0;
-}
 
 QString Unquote(QString s) {
   if (!s.isEmpty() && s.endsWith(u'"')) s.chop(1);
@@ -117,23 +181,24 @@ void Staging::Extent(double& minX, double& minY, double& maxX, double& maxY) con
     for (size_t k = 0; k < t.x.size(); ++k) take(t.x[k], t.y[k]);
 }
 
-FirstKind First_Scan(const std::vector<QString>& lines) {
-  for (const QString& l : lines) {
-    const QString k = Keyword(l);
-    if (k == QLatin1String("POINT")) return FirstKind::Points;
-    if (k == QLatin1String("REGION") || k == QLatin1String("PLINE") || k == QLatin1String("LINE")) return FirstKind::Tracks;
+FirstKind First_Scan(const QByteArray& mif) {
+  LineReader lines(mif);
+  while (!lines.At_End()) {
+    const std::string k = Keyword_Of(lines.Take());
+    if (k == "POINT") return FirstKind::Points;
+    if (k == "REGION" || k == "PLINE" || k == "LINE") return FirstKind::Tracks;
   }
   return FirstKind::None;
 }
 
-bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, const ReadOptions& o, Staging& staged) {
+bool Parse(const QByteArray& mifBytes, const QByteArray& midBytes, const ReadOptions& o, Staging& staged) {
   staged = Staging();
-  const size_t n = mif.size();
-  size_t i = 0;
+  LineReader mif(mifBytes), mid(midBytes);
+  const size_t n = mif.Count();
   QChar delimiter = u'\t';
   bool data = false;
-  while (i < n) {
-    const QString t = mif[i++].trimmed();
+  while (!mif.At_End()) {
+    const QString t = Text_Of(mif.Take()).trimmed();
     const QString up = t.toUpper();
     if (up.startsWith(QLatin1String("DATA"))) {
       data = true;
@@ -148,7 +213,6 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
   }
   if (!data) return true;
 
-  size_t midLine = 0;
   textfile::Progress progress{double(n)};
   size_t reported = 0;
   const auto newTrack = [&](const QString& comment) {
@@ -161,21 +225,29 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
     t.style = o.trackStyle;
     staged.tracks.push_back(std::move(t));
   };
-  const auto left = [&] { return std::int64_t(n - i); };
+  const auto left = [&] { return std::int64_t(n - mif.Taken()); };
+  // The next line as text, when there is one: the clauses after an object.
+  const auto next = [&](QString& line) {
+    if (mif.At_End()) return false;
+    line = Text_Of(mif.Peek());
+    return true;
+  };
 
-  while (i < n) {
-    progress.Advance(double(i - reported));
-    reported = i;
-    const QString line = mif[i];
-    const QString k = Keyword(line);
-    ++i;
+  while (!mif.At_End()) {
+    progress.Advance(double(mif.Taken() - reported));
+    reported = mif.Taken();
+    const std::string_view view = mif.Take();
+    const std::string kind = Keyword_Of(view);
+    const QString k = QString::fromLatin1(kind.data(), qsizetype(kind.size()));
     if (!Is_Object(k)) continue;
+    const QString line = Text_Of(view);
     QString name, comment;
-    if (o.attributes && midLine < mid.size()) Attributes(mid[midLine++], delimiter, o, name, comment);
+    if (o.attributes && !mid.At_End()) Attributes(Text_Of(mid.Take()), delimiter, o, name, comment);
 
     if (k == QLatin1String("POINT")) {
       StagedWaypoint w;
-      Coordinate(line.mid(line.indexOf(u' ') + 1), w.x, w.y);
+      const size_t blank = view.find(' ');
+      Coordinate(view.substr(blank == std::string_view::npos ? view.size() : blank + 1), w.x, w.y);
       const std::int64_t number = std::int64_t(o.waypointsBefore) + std::int64_t(staged.waypoints.size()) + 1;
       const QString digits = QString::number(number);
       w.name = (name.isEmpty() ? (number > 9999 ? QStringLiteral("Way") : QStringLiteral("Waypt")) + digits : name).left(255);
@@ -185,8 +257,9 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
       w.time = o.now;
       // The symbol clause is optional: a line that is not one stays for the next object.
       QStringList parts;
-      if (i < n && Clause(mif[i], "SYMBOL", parts)) {
-        ++i;
+      QString clause;
+      if (next(clause) && Clause(clause, "SYMBOL", parts)) {
+        mif.Take();
         std::int32_t unused = 0;
         if (parts.size() > 2) w.icon = MifSymbolHelper(1, std::int16_t(std::clamp(Whole(parts[0]), -32768, 32767)), unused);
       }
@@ -210,8 +283,8 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
       // The count stands after the keyword (after "Multiple"), or alone on the next line.
       QString countText = t.size() > (multiple ? 2 : 1) ? t.last() : QString();
       if (countText.isEmpty() && !multiple) {
-        if (i >= n) return false;
-        countText = mif[i++].trimmed();
+        if (mif.At_End()) return false;
+        countText = Text_Of(mif.Take()).trimmed();
       }
       std::int64_t count = 0;
       if (!Count(countText, left(), count)) return false;
@@ -219,8 +292,8 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
       for (std::int64_t s = 0; s < sections; ++s) {
         std::int64_t points = count;
         if (!single) {
-          if (i >= n) return false;
-          const QStringList first = mif[i++].simplified().split(u' ', Qt::SkipEmptyParts);
+          if (mif.At_End()) return false;
+          const QStringList first = Text_Of(mif.Take()).simplified().split(u' ', Qt::SkipEmptyParts);
           if (first.isEmpty() || !Count(first[0], left(), points)) return false;
         }
         newTrack(comment);
@@ -228,7 +301,7 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
         if (region) track.style = 17;
         track.x.resize(size_t(points));
         track.y.resize(size_t(points));
-        for (std::int64_t p = 0; p < points; ++p) Coordinate(mif[i++], track.x[size_t(p)], track.y[size_t(p)]);
+        for (std::int64_t p = 0; p < points; ++p) Coordinate(mif.Take(), track.x[size_t(p)], track.y[size_t(p)]);
       }
     } else {
       continue;  // kinds that take their attribute line and give nothing
@@ -237,8 +310,9 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
     // Pen, and for a region the brush; neither is required.
     int border = 0;
     QStringList parts;
-    if (i < n && Clause(mif[i], "PEN", parts)) {
-      ++i;
+    QString clause;
+    if (next(clause) && Clause(clause, "PEN", parts)) {
+      mif.Take();
       if (parts.size() > 2) {
         const std::int32_t width = Whole(parts[0]), pattern = Whole(parts[1]);
         const std::int32_t colour = Swap_Red_Blue(Whole(parts[2]));
@@ -249,8 +323,8 @@ bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, con
         border = width != 0 && pattern != 1 ? 1 : 0;
       }
     }
-    if (region && i < n && Clause(mif[i], "BRUSH", parts)) {
-      ++i;
+    if (region && next(clause) && Clause(clause, "BRUSH", parts)) {
+      mif.Take();
       if (parts.size() >= 2) {
         const std::int32_t pattern = Whole(parts[0]);
         const std::int32_t colour = Swap_Red_Blue(Whole(parts[1]));

@@ -7,9 +7,30 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace mif {
+
+// The lines of a file's bytes, read in order without holding them: CR LF, CR or LF ends a
+// line, and a last line without an end counts too.
+class LineReader {
+ public:
+  explicit LineReader(const QByteArray& bytes);
+  size_t Count() const { return count_; }  // lines in all
+  size_t Taken() const { return taken_; }
+  bool At_End() const { return taken_ >= count_; }
+  std::string_view Peek();  // the next line (empty at the end)
+  std::string_view Take();  // the next line, moving past it
+
+ private:
+  void Find_Next();
+  const char* pos_;
+  const char* end_;
+  const char* after_ = nullptr;  // past the next line's end, once found
+  std::string_view next_;
+  size_t count_ = 0, taken_ = 0;
+};
 
 struct StagedWaypoint {
   double x = 0, y = 0;  // longitude or easting, latitude or northing, as read
@@ -35,7 +56,7 @@ struct Staging {
 
 // What the first scan found: no object at all, points first, or lines and regions first.
 enum class FirstKind { None, Points, Tracks };
-FirstKind First_Scan(const std::vector<QString>& lines);
+FirstKind First_Scan(const QByteArray& mif);
 
 struct ReadOptions {
   bool attributes = false;        // the attribute lines are given
@@ -48,10 +69,10 @@ struct ReadOptions {
   std::int32_t now = 0;  // the time of the staged waypoints
 };
 
-// Stages the objects. False (nothing staged counts) for a count that is 0, negative, not a
+// Stages the objects of the graphics file's bytes (mid: the attribute file's, read when
+// options.attributes). False (nothing staged counts) for a count that is 0, negative, not a
 // number or more than the lines left: the file is damaged.
-bool Parse(const std::vector<QString>& mif, const std::vector<QString>& mid, const ReadOptions& options,
-           Staging& staged);
+bool Parse(const QByteArray& mif, const QByteArray& mid, const ReadOptions& options, Staging& staged);
 
 // The MapInfo datum number to the library's; 0 when not known.
 std::int16_t Library_Datum(std::int32_t mapInfoDatum);
