@@ -131,7 +131,8 @@ QString BigNmea() {
 }
 
 // Framing (checksums) and parsing every line of the file, with gpsbabel reading the same
-// file in the same run: the counter "ratio" is gpsbabel's time over ours.
+// file into its track in the same run and writing nothing (-t -i nmea -f X): the counter
+// "ratio" is gpsbabel's time over ours.
 void BM_FrameAndParseNmeaFileAgainstGpsbabel(benchmark::State& state) {
   const QString path = BigNmea();
   QFile f(path);
@@ -167,8 +168,9 @@ void BM_FrameAndParseNmeaFileAgainstGpsbabel(benchmark::State& state) {
     state.PauseTiming();
     QElapsedTimer g;
     g.start();
-    QProcess::execute(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("nmea"), QStringLiteral("-f"), path,
-                                                   QStringLiteral("-o"), QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("/dev/null")});
+    if (QProcess::execute(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("nmea"),
+                                                       QStringLiteral("-f"), path}) != 0)
+      state.SkipWithError("gpsbabel failed");
     theirs += g.nsecsElapsed() / 1e9;
     state.ResumeTiming();
   }

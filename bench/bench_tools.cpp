@@ -24,6 +24,8 @@
 #include "core/library.h"
 #include "core/undo.h"
 #include "editing/dialog_slots.h"
+#include "formats/exchange/gpx_file.h"
+#include "core/program_state.h"
 #include "platform/app/dialogs.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
@@ -242,13 +244,27 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
                   tm.tm_min, tm.tm_sec);
     return QString::fromLatin1(text);
   };
-  double ours = 0;
+  // Our side is the whole job gpsbabel does: read the file, select the dates, write the
+  // selected points as GPX.
+  double ours = 0, selecting = 0;
   for (auto _ : state) {
+    reset();
     const auto t0 = std::chrono::steady_clock::now();
+    CurrentFileName = f.fileName();
+    std::int32_t last = 0;
+    bool ok = false;
+    Read_GPX_File(last, 7, &ok);
+    if (!ok || PointCount != 1000000) state.SkipWithError("the GPX file was not read whole");
+    const auto t1 = std::chrono::steady_clock::now();
     Select_By_Date(from, to, false);
+    selecting = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+    CurrentFileName = dir.filePath("ours.gpx");
+    if (!Write_GPX_File(2, true)) state.SkipWithError("the selection was not written");
     ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.counters["selected"] = SelectedPointCount;
   }
+  state.counters["ours_s"] = ours;
+  state.counters["selection_alone_s"] = selecting;
   if (!QStandardPaths::findExecutable("gpsbabel").isEmpty()) {
     const auto t0 = std::chrono::steady_clock::now();
     QProcess p;
