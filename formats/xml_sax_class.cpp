@@ -4,6 +4,51 @@
 
 #include "core/vb.h"
 
+namespace {
+
+bool Ascii(std::string_view utf8) {
+  for (const char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Sets `to` to the UTF-8 text (upper-cased when asked) in the storage it already has: the
+// names and values of every element pass through the same few strings.
+void Assign(QString& to, std::string_view utf8, bool upper) {
+  if (!Ascii(utf8)) {
+    to = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (upper) to = to.toUpper();
+    return;
+  }
+  to.resize(qsizetype(utf8.size()));
+  QChar* out = to.data();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    char c = utf8[i];
+    if (upper && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    out[i] = QChar(static_cast<unsigned char>(c));
+  }
+}
+
+// Appends text with its line feeds and tabs as blanks; the number of characters added.
+qsizetype Append_Text(QString& to, std::string_view utf8) {
+  if (!Ascii(utf8)) {
+    QString t = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    t.replace(QChar('\n'), QChar(' ')).replace(QChar('\t'), QChar(' '));
+    to += t;
+    return t.size();
+  }
+  const qsizetype at = to.size();
+  to.resize(at + qsizetype(utf8.size()));
+  QChar* out = to.data() + at;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    out[i] = QChar(c == '\n' || c == '\t' ? ' ' : static_cast<unsigned char>(c));
+  }
+  return qsizetype(utf8.size());
+}
+
+}  // namespace
+
 void xmlSaxClass::ClearBuffer() {
   for (auto& level : stack_) level = ElementLevel{};
   openCount_ = 0;
@@ -40,20 +85,33 @@ void xmlSaxClass::endDocument() {
 }
 
 bool xmlSaxClass::startElement(const QString& localName, const std::vector<SaxAttribute>& attributes) {
-  elementText_.clear();
+  std::vector<QByteArray> texts;
+  texts.reserve(attributes.size() * 2);
+  for (const SaxAttribute& a : attributes) texts.push_back(a.localName.toUtf8()), texts.push_back(a.value.toUtf8());
+  std::vector<const char*> pairs;
+  for (const QByteArray& t : texts) pairs.push_back(t.constData());
+  pairs.push_back(nullptr);
+  const QByteArray name = localName.toUtf8();
+  return startElementUtf8(std::string_view(name.constData(), size_t(name.size())), pairs.data());
+}
+
+bool xmlSaxClass::startElementUtf8(std::string_view localName, const char* const* attributes) {
+  elementText_.resize(0);
   if (openCount_ >= kMaxOpen) {
     failure_ = QStringLiteral("Elements nested more than %1 deep").arg(kMaxOpen);
     return false;
   }
   ElementLevel& level = stack_[size_t(openCount_)];
-  level.ElementName = localName.toUpper();
+  level.Handled = 0;
+  Assign(level.ElementName, localName, true);
   charsRead_ += level.ElementName.size() + 2;
-  const size_t n = std::min<size_t>(attributes.size(), 4);
-  for (size_t i = 0; i < n; ++i) {
-    level.AttrName[i] = attributes[i].localName.toUpper();
-    level.AttrValue[i] = attributes[i].value;
-    charsRead_ += level.AttrName[i].size() + 5 + level.AttrValue[i].size();
+  size_t n = 0;
+  for (; n < 4 && attributes[2 * n] && attributes[2 * n + 1]; ++n) {
+    Assign(level.AttrName[n], Local_Part(attributes[2 * n]), true);
+    Assign(level.AttrValue[n], attributes[2 * n + 1], false);
+    charsRead_ += level.AttrName[n].size() + 5 + level.AttrValue[n].size();
   }
+  for (; n < 4; ++n) level.AttrName[n].resize(0), level.AttrValue[n].resize(0);
   ++openCount_;
   if (ShowProgressBar && fileLen > 0 && charsRead_ >= nextProgressMark_) {
     if (progress) progress(double(charsRead_) / double(fileLen) * 100.0);
@@ -63,19 +121,27 @@ bool xmlSaxClass::startElement(const QString& localName, const std::vector<SaxAt
 }
 
 void xmlSaxClass::characters(const QString& text) {
-  charsRead_ += text.size();
-  QString t = text;
-  t.replace(QChar('\n'), QChar(' ')).replace(QChar('\t'), QChar(' '));
-  elementText_ += t;
+  const QByteArray bytes = text.toUtf8();
+  charactersUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
+void xmlSaxClass::charactersUtf8(std::string_view text) { charsRead_ += Append_Text(elementText_, text); }
+
 bool xmlSaxClass::endElement(const QString& localName) {
-  charsRead_ += localName.size() + 2;
+  const QByteArray name = localName.toUtf8();
+  return endElementUtf8(std::string_view(name.constData(), size_t(name.size())));
+}
+
+bool xmlSaxClass::endElementUtf8(std::string_view localName) {
+  // The name as the QString event counted it: UTF-16 units.
+  charsRead_ += (Ascii(localName) ? qsizetype(localName.size()) : QString::fromUtf8(localName.data(), qsizetype(localName.size())).size()) + 2;
   if (!elementText_.isEmpty()) {
-    qsizetype b = 0, e = elementText_.size();
-    while (b < e && elementText_[b] == QChar(' ')) ++b;
-    while (e > b && elementText_[e - 1] == QChar(' ')) --e;
-    elementText_ = elementText_.mid(b, e - b);
+    qsizetype e = elementText_.size();
+    while (e > 0 && elementText_[e - 1] == QChar(' ')) --e;
+    elementText_.truncate(e);
+    qsizetype b = 0;
+    while (b < elementText_.size() && elementText_[b] == QChar(' ')) ++b;
+    if (b > 0) elementText_.remove(0, b);
   }
   if (XmlType == 0)
     Handle_Device_Element();
@@ -83,8 +149,12 @@ bool xmlSaxClass::endElement(const QString& localName) {
     kindHandling->End_Element(*this);
   if (openCount_ > 0) {
     --openCount_;
-    stack_[size_t(openCount_)] = ElementLevel{};
-    elementText_.clear();
+    // The level's strings keep their storage for the next element; startElement fills them.
+    ElementLevel& level = stack_[size_t(openCount_)];
+    level.Handled = 0;
+    level.ElementName.resize(0);
+    for (size_t i = 0; i < 4; ++i) level.AttrName[i].resize(0), level.AttrValue[i].resize(0);
+    elementText_.resize(0);
   }
   return true;
 }

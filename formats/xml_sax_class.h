@@ -74,6 +74,10 @@ class xmlSaxClass : public SaxContentHandler {
   bool startElement(const QString& localName, const std::vector<SaxAttribute>& attributes) override;
   bool endElement(const QString& localName) override;
   void characters(const QString& text) override;
+  // The parser's own events: the stack's texts are filled in place from the UTF-8 bytes.
+  bool startElementUtf8(std::string_view localName, const char* const* attributes) override;
+  bool endElementUtf8(std::string_view localName) override;
+  void charactersUtf8(std::string_view text) override;
 
   void Handle_Device_Element();
 

@@ -17,10 +17,8 @@ struct ParseState {
 };
 
 QString Local_Name(const XML_Char* name) {
-  const char* local = name;
-  for (const char* p = name; *p; ++p)
-    if (*p == kNamespaceSeparator) local = p + 1;
-  return QString::fromUtf8(local);
+  const std::string_view local = SaxContentHandler::Local_Part(name);
+  return QString::fromUtf8(local.data(), qsizetype(local.size()));
 }
 
 void Refuse(ParseState& s, const QString& why) {
@@ -33,22 +31,19 @@ void Refuse(ParseState& s, const QString& why) {
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused) return;
-  std::vector<SaxAttribute> attributes;
-  for (int i = 0; atts[i] && atts[i + 1]; i += 2)
-    attributes.push_back({Local_Name(atts[i]), QString::fromUtf8(atts[i + 1])});
-  if (!s.handler->startElement(Local_Name(name), attributes)) Refuse(s, s.handler->failure());
+  if (!s.handler->startElementUtf8(SaxContentHandler::Local_Part(name), atts)) Refuse(s, s.handler->failure());
 }
 
 void XMLCALL On_End(void* data, const XML_Char* name) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused) return;
-  if (!s.handler->endElement(Local_Name(name))) Refuse(s, s.handler->failure());
+  if (!s.handler->endElementUtf8(SaxContentHandler::Local_Part(name))) Refuse(s, s.handler->failure());
 }
 
 void XMLCALL On_Characters(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused || length <= 0) return;
-  s.handler->characters(QString::fromUtf8(text, length));
+  s.handler->charactersUtf8(std::string_view(text, size_t(length)));
 }
 
 void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_Char*, int,
@@ -116,6 +111,28 @@ class Parser {
 };
 
 }  // namespace
+
+std::string_view SaxContentHandler::Local_Part(const char* name) {
+  const char* local = name;
+  const char* p = name;
+  for (; *p; ++p)
+    if (*p == kNamespaceSeparator) local = p + 1;
+  return std::string_view(local, size_t(p - local));
+}
+
+bool SaxContentHandler::startElementUtf8(std::string_view localName, const char* const* atts) {
+  std::vector<SaxAttribute> attributes;
+  for (int i = 0; atts[i] && atts[i + 1]; i += 2) attributes.push_back({Local_Name(atts[i]), QString::fromUtf8(atts[i + 1])});
+  return startElement(QString::fromUtf8(localName.data(), qsizetype(localName.size())), attributes);
+}
+
+bool SaxContentHandler::endElementUtf8(std::string_view localName) {
+  return endElement(QString::fromUtf8(localName.data(), qsizetype(localName.size())));
+}
+
+void SaxContentHandler::charactersUtf8(std::string_view text) {
+  characters(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
 
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler) {
   Parser parser(handler);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 #include <vector>
 
 struct SaxAttribute {
@@ -24,6 +25,16 @@ class SaxContentHandler {
   virtual bool endElement(const QString& localName) { return true; }
   virtual void characters(const QString& text) {}
   QString failure() const { return failure_; }
+
+  // The same events as the parser's UTF-8 bytes, for handlers that want no string per event:
+  // local names and values are views valid during the call; `attributes` is the parser's
+  // list of name/value pairs (full names) ended by a null. By default they become the
+  // QString events above.
+  virtual bool startElementUtf8(std::string_view localName, const char* const* attributes);
+  virtual bool endElementUtf8(std::string_view localName);
+  virtual void charactersUtf8(std::string_view text);
+  // The local part of a parser name (namespace and separator dropped).
+  static std::string_view Local_Part(const char* name);
 
  protected:
   QString failure_;
