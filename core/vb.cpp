@@ -71,6 +71,14 @@ namespace vb {
 
 double RoundEven(double value) { return std::nearbyint(value); }  // default mode: to nearest, ties to even
 
+bool CSng(double value, float& out) {
+  if (!std::isfinite(value)) return false;
+  const float f = static_cast<float>(value);
+  if (!std::isfinite(f)) return false;
+  out = f;
+  return true;
+}
+
 bool CInt(double value, std::int16_t& out) {
   const double r = RoundEven(value);
   if (!std::isfinite(r) || r < -32768.0 || r > 32767.0) return false;

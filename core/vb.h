@@ -20,6 +20,9 @@ namespace vb {
 bool CInt(double value, std::int16_t& out);
 bool CLng(double value, std::int32_t& out);
 std::int32_t CLngClamped(double value);  // saturating form for values known to fit
+// CSng: the nearest single; false for a value beyond its range, infinite or NaN (Basic's
+// overflow), so that no reader stores an infinite altitude.
+bool CSng(double value, float& out);
 // Int rounds down (Int(-2.5) = -3), Fix towards zero (Fix(-2.5) = -2).
 double Int(double value);
 double Fix(double value);

@@ -339,7 +339,7 @@ struct VersionedReader {
       w.lon = lon;
       w.name = Field(f, 3).left(255);
       w.comment = Field(f, 6 + g);
-      w.altitude = float(vb::Val(Field(f, 9 + g)));
+      if (!Altitude_Field(Field(f, 9 + g), w.altitude, problem)) return false;
       const std::int32_t angle = Field_Int(Field(f, 12 + g));
       w.angle = std::abs(angle) > 1800 ? std::int16_t(0) : std::int16_t(angle);
       w.icon = Symbol_Code(Field(f, 11 + g));
@@ -351,19 +351,22 @@ struct VersionedReader {
       stage.waypoints.push_back(std::move(w));
     } else if (key == QLatin1String("T")) {
       if (!position(f, 3, false, lat, lon, g)) return false;
-      StagedPoint p{lat, lon, Read_Date_Time(Field(f, 5 + g), Field(f, 6 + g)), float(vb::Val(Field(f, 7 + g)))};
+      StagedPoint p{lat, lon, Read_Date_Time(Field(f, 5 + g), Field(f, 6 + g)), 0.f};
+      if (!Altitude_Field(Field(f, 7 + g), p.altitude, problem)) return false;
       stage.Add_Track_Point(p, vb::Val(Field(f, 8 + g)));
     } else if (key == QLatin1String("RN")) {
       stage.Start_Route(Field(f, 3));
     } else if (key == QLatin1String("R")) {
       if (!position(f, 4, false, lat, lon, g)) return false;
+      float altitude = 0;
+      if (!Altitude_Field(Field(f, 7 + g), altitude, problem)) return false;
       RouteStopInfo stop;
       stop.Name = Field(f, 3);
       stop.Comment = Field(f, 6 + g);
       stop.Display = std::int16_t(Field_Int(Field(f, 8 + g), -32768, 32767));
       const std::int32_t symbol = Field_Int(Field(f, 9 + g));
       stop.Symbol = symbol >= 0 && symbol <= 273 ? std::int16_t(symbol) : std::int16_t(48);
-      stage.Add_Route_Point(StagedPoint{lat, lon, 0, float(vb::Val(Field(f, 7 + g)))}, std::move(stop));
+      stage.Add_Route_Point(StagedPoint{lat, lon, 0, altitude}, std::move(stop));
     } else if (key == QLatin1String("N")) {
       double colour = 0, style = 0;
       if (!Strict_Integer(Field(f, 3), -2147483648.0, 2147483647.0, colour)) {
@@ -429,7 +432,7 @@ void offerImageDatum(std::int16_t fileDatum, std::int16_t imageGrid) {
 }  // namespace
 
 bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
-  std::vector<QString> lines;
+  Lines lines;
   double total = 0;
   if (!Read_Current_File_Lines(lines, total)) return false;
   Progress progress(total);
@@ -445,14 +448,15 @@ bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
   const qsizetype versionComma = versionLine.indexOf(u',');
   const double version = versionComma >= 0 ? vb::Val(versionLine.mid(versionComma + 1)) : 0;
   if (version > TextFileVersion) return refuse(11);
-  auto nextLine = [&]() -> const QString* {
+  auto nextLine = [&]() -> std::optional<QString> {
     while (at < lines.size() && lines[at].trimmed().isEmpty()) ++at;
-    return at < lines.size() ? &lines[at++] : nullptr;
+    if (at < lines.size()) return lines[at++];
+    return std::nullopt;
   };
 
   VersionedReader reader;
   reader.folder = QFileInfo(CurrentFileName).absolutePath();
-  const QString* datumLine = nextLine();
+  const std::optional<QString> datumLine = nextLine();
   if (!datumLine) return refuse(10);
   const qsizetype c1 = datumLine->indexOf(u','), c2 = c1 >= 0 ? datumLine->indexOf(u',', c1 + 1) : -1;
   double datum = 0;
@@ -470,7 +474,7 @@ bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
     reader.fileDatum = datum >= 1 ? std::int16_t(datum) : std::int16_t(217);
   }
 
-  const QString* gridLine = nextLine();
+  const std::optional<QString> gridLine = nextLine();
   if (!gridLine) return refuse(10);
   {
     const QStringList f = gridLine->split(u',');
@@ -491,7 +495,7 @@ bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
 
   bool ok = true;
   for (; at < lines.size(); ++at) {
-    const QString& text = lines[at];
+    const QString text = lines[at];
     progress.Advance(double(text.size()));
     if (text.isEmpty()) continue;
     const QStringList f = text.split(u',');

@@ -7,6 +7,7 @@
 #include "core/vb.h"
 #include "files/background_image.h"
 #include "files/file_hooks.h"
+#include "lang/messages.h"
 #include "platform/ansi.h"
 #include "settings/variables.h"
 
@@ -183,6 +184,12 @@ void Read_Old_Position(QStringList& f, int p, bool packed, std::int16_t fileDatu
   Settle_Position(lat, lon, fileDatum);
 }
 
+bool Altitude_Field(const QString& field, float& altitude, QString& problem) {
+  if (vb::CSng(vb::Val(field), altitude)) return true;
+  problem = QStringLiteral("The altitude is out of range: ") + field.left(40);
+  return false;
+}
+
 bool Strict_Integer(const QString& field, double low, double high, double& value) {
   const QString t = field.trimmed();
   if (t.isEmpty()) return false;
@@ -273,15 +280,24 @@ bool Read_Lines(const QString& path, std::vector<QString>& lines, QString& error
   return true;
 }
 
-bool Read_Current_File_Lines(std::vector<QString>& lines, double& characters) {
+bool Read_Current_File_Lines(Lines& lines, double& characters) {
   Progress::Report(0);
-  QString error;
-  if (!Read_Lines(CurrentFileName, lines, error)) {
-    Show_File_Error(error);
+  QFile f(CurrentFileName);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Show_File_Error(f.errorString());
+    return false;
+  }
+  const QByteArray all = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    Show_File_Error(f.errorString());
+    return false;
+  }
+  if (!lines.Split(all, MaxTextLineBytes)) {
+    Show_Message(10, QString());
     return false;
   }
   characters = 0;
-  for (const QString& l : lines) characters += double(l.size());
+  for (size_t i = 0; i < lines.size(); ++i) characters += double(lines.Length(i));
   return true;
 }
 

@@ -3,6 +3,7 @@
 // through the atomic writer, the line input, and the staging of what a reader found, which is
 // merged into the data only when the whole file has been read.
 
+#include "files/text_lines.h"
 #include "core/data.h"
 #include "core/dates.h"
 #include "core/styles.h"
@@ -61,6 +62,9 @@ inline QString Field(const QStringList& fields, int n) {
 // A field's number when the field is an integer in range (the Basic conversion that
 // fails on text that is no number); a fraction is rounded half to even.
 bool Strict_Integer(const QString& field, double low, double high, double& value);
+// The altitude of a field (its leading number) as a single; false with a description when
+// it overflows one, a damaged file rather than an infinite altitude.
+bool Altitude_Field(const QString& field, float& altitude, QString& problem);
 // The nearest integer of the leading number of a field, limited to the range.
 std::int32_t Field_Int(const QString& field, std::int32_t low = INT32_MIN, std::int32_t high = INT32_MAX);
 // Symbol codes outside 1..273 are shown as symbol 48.
@@ -89,9 +93,14 @@ class LineWriter {
 // when the file cannot be read.
 bool Read_Lines(const QString& path, std::vector<QString>& lines, QString& error);
 
+// No line of the program's text files comes near this (names hold 255 characters, comments
+// what a native file can hold); a longer one is damage, refused before it is held as text.
+constexpr qsizetype MaxTextLineBytes = 1024 * 1024;
+
 // The lines of CurrentFileName with their length in characters, after the progress bar is
-// started at 0; false after the platform's message when the file cannot be read.
-bool Read_Current_File_Lines(std::vector<QString>& lines, double& characters);
+// started at 0; false after the platform's message when the file cannot be read, or after
+// message 10 when a line is longer than the format can hold.
+bool Read_Current_File_Lines(Lines& lines, double& characters);
 
 // Progress of about 30 steps through the main window's progress bar.
 class Progress {

@@ -46,26 +46,29 @@ class OldLines {
       w.styleIndex = std::int16_t(std::clamp(Field_Int(Field(f, v211 ? 10 : 7), -100000, 100000) + 1, 1, 3));
       w.icon = Symbol_Code(Field(f, v211 ? 11 : 8));
       if (v211) {
-        w.altitude = float(vb::Val(Field(f, 9)));
+        if (!Altitude_Field(Field(f, 9), w.altitude, problem)) return false;
         w.time = Read_Date_Time(Field(f, 7), Field(f, 8));
       }
       stage_.waypoints.push_back(std::move(w));
     } else if (key == QLatin1String("t") || key == QLatin1String("TP")) {
       Read_Old_Position(f, 3, false, fileDatum_, lat, lon);
-      const float altitude = v211 ? float(vb::Val(Field(f, 7))) : 0.0f;
+      float altitude = 0;
+      if (v211 && !Altitude_Field(Field(f, 7), altitude, problem)) return false;
       const double mark = vb::Val(Field(f, v211 ? 8 : 7));
       stage_.Add_Track_Point(StagedPoint{lat, lon, Read_Date_Time(Field(f, 5), Field(f, 6)), altitude}, mark);
     } else if (key == QLatin1String("rn") || key == QLatin1String("RN")) {
       stage_.Start_Route(Field(f, 3));
     } else if (key == QLatin1String("r") || key == QLatin1String("RP")) {
       Read_Old_Position(f, 4, false, fileDatum_, lat, lon);
+      float altitude = 0;
+      if (v211 && !Altitude_Field(Field(f, 7), altitude, problem)) return false;
       RouteStopInfo stop;
       stop.Name = Field(f, 3);
       stop.Comment = Field(f, 6);
       stop.Display = std::int16_t(Field_Int(Field(f, v211 ? 8 : 7), -32768, 32767));
       const std::int32_t symbol = Field_Int(Field(f, v211 ? 9 : 8));
       stop.Symbol = symbol >= 0 && symbol <= 273 ? std::int16_t(symbol) : std::int16_t(48);
-      stage_.Add_Route_Point(StagedPoint{lat, lon, 0, v211 ? float(vb::Val(Field(f, 7))) : 0.0f}, std::move(stop));
+      stage_.Add_Route_Point(StagedPoint{lat, lon, 0, altitude}, std::move(stop));
     } else if (key == QLatin1String("n")) {
       double colour = 0, style = 0;
       if (!Strict_Integer(Field(f, 3), -2147483648.0, 2147483647.0, colour)) {
@@ -90,7 +93,7 @@ class OldLines {
 }  // namespace
 
 bool Read_Text_File(std::int32_t& lastTrack) {
-  std::vector<QString> lines;
+  Lines lines;
   double total = 0;
   if (!Read_Current_File_Lines(lines, total)) return false;
   Progress progress(total);
@@ -156,8 +159,8 @@ bool Read_Text_File(std::int32_t& lastTrack) {
     CurrentGrid = 0;
     qlrlib::LoadSystemVars(10, 0);
     for (; at < lines.size(); ++at) {
-      progress.Advance(double(lines[at].size()));
-      if (lines[at].isEmpty()) continue;
+      progress.Advance(double(lines.Length(at)));
+      if (lines.Length(at) == 0) continue;
       QStringList f = lines[at].split(u',');
       (known.contains(Field(f, 1)) ? anyKnown : anyOther) = true;
       if (f.size() > 12) {

@@ -170,7 +170,22 @@ class KmlHandling : public XmlKindHandling {
     }
   }
 
+  // An altitude that overflows a single ends the reading before its waypoint or point.
+  bool single(double alt, float& out) {
+    if (vb::CSng(alt, out)) return true;
+    error = QStringLiteral("Altitude out of range: ") + QString::number(alt);
+    return false;
+  }
+
   void point() {
+    double lon = 0, lat = 0, alt = 0;
+    float altitude = 0;
+    if (tuple(text().trimmed(), lon, lat, alt)) {
+      if (!single(alt, altitude)) return;
+      exchange::From_Wgs84(lat, lon);
+    } else {
+      lat = lon = 0;
+    }
     ++WaypointCount;
     if (WaypointCount > WaypointGrowBound) Grow_Data_Arrays();
     const size_t k = size_t(WaypointCount);
@@ -181,15 +196,9 @@ class KmlHandling : public XmlKindHandling {
     WaypointComment[k].clear();
     WaypointName[k].clear();
     WaypointStyleIndex[k] = 1;
-    double lon = 0, lat = 0, alt = 0;
-    if (tuple(text().trimmed(), lon, lat, alt)) {
-      exchange::From_Wgs84(lat, lon);
-    } else {
-      lat = lon = alt = 0;
-    }
     WaypointLat[k] = lat;
     WaypointLon[k] = lon;
-    WaypointAltitude[k] = float(alt);
+    WaypointAltitude[k] = altitude;
   }
 
   void geometry(int g) {
@@ -199,6 +208,8 @@ class KmlHandling : public XmlKindHandling {
     if (!line && !area) return;
     bool header = false;
     tuples(text(), [&](double lon, double lat, double alt) {
+      float altitude = 0;
+      if (!error.isEmpty() || !single(alt, altitude)) return;
       // Only a line that yields a point gets a header.
       if (!header) {
         header = true;
@@ -213,7 +224,7 @@ class KmlHandling : public XmlKindHandling {
       const size_t k = size_t(PointCount);
       PointLat[k] = lat;
       PointLon[k] = lon;
-      PointAltitude[k] = float(alt);
+      PointAltitude[k] = altitude;
       PointTime[k] = 0;
       PointOwner[k] = TrackCount;
       PointOwner[k + 1] = 0;

@@ -9,7 +9,12 @@
 bool Read_Magellan_File(std::int32_t& lastTrack, bool routeNameLayout) {
   QByteArray bytes;
   if (!exchange::Read_Current_File(bytes)) return false;
-  magellan::Read(bytes, lastTrack, routeNameLayout);
+  const std::int32_t message = magellan::Read(bytes, lastTrack, routeNameLayout);
+  bytes.clear();
+  if (message != 0) {
+    Show_Message(message, QString());
+    return false;
+  }
   return true;
 }
 

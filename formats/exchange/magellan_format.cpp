@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
+#include "files/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
@@ -76,8 +77,19 @@ GpsSeconds todayStart() {
   return Local_Clock_To_Seconds(midnight, 0);
 }
 
-void readPosition(const QStringList& f, double& lat, double& lon, float& altitude) {
+struct Position {
+  double lat = 0, lon = 0;
+  float altitude = 0;
+};
+
+// False when the altitude does not fit a single (an overflow: the file is damaged).
+bool readPosition(const QStringList& f, Position& out) {
   using exchange::Field;
+  double a = vb::Val(Field(f, 6));
+  if (Field(f, 7) == QLatin1String("F")) a *= 0.3048;
+  if (!vb::CSng(a, out.altitude)) return false;
+  double& lat = out.lat;
+  double& lon = out.lon;
   lat = vb::Val(Field(f, 2)) / 100;
   if (Field(f, 3) == QLatin1String("S")) lat = -lat;
   lon = vb::Val(Field(f, 4)) / 100;
@@ -85,9 +97,7 @@ void readPosition(const QStringList& f, double& lat, double& lon, float& altitud
   lat = fromPacked(lat);
   lon = fromPacked(lon);
   exchange::From_Wgs84(lat, lon);
-  double a = vb::Val(Field(f, 6));
-  if (Field(f, 7) == QLatin1String("F")) a *= 0.3048;
-  altitude = std::isfinite(a) ? float(a) : 0.f;
+  return true;
 }
 
 void removeLastPoint() {
@@ -121,11 +131,13 @@ QString Sentence(const QString& body) {
   return s + u'*' + QStringLiteral("%1").arg(Compute_NMEA_Checksum(s), 2, 16, QLatin1Char('0')).toUpper();
 }
 
-void Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout) {
+std::int32_t Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout) {
   using exchange::Field;
   textfile::Progress::Report(0);
   textfile::Progress progress(double(bytes.size()));
-  const std::vector<QString> lines = exchange::Split_Lines(bytes);
+  textfile::Lines lines;
+  if (!lines.Split(bytes, exchange::MaxLineBytes)) return 10;
+  std::int32_t message = 0;
   const std::int32_t startPoints = PointCount, firstWaypoint = WaypointCount + 1, tracksBefore = TrackCount;
   bool trackOpen = false, trackOpened = false;
   std::vector<QStringList> routeParts;
@@ -133,11 +145,20 @@ void Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout
     progress.Advance(double(line.size()));
     const QStringList f = line.split(u',');
     const QString tag = f.front();
-    if (f.size() > 9 && tag == QLatin1String("$PMGNWPL")) {
+    Position at;
+    const bool waypoint = f.size() > 9 && tag == QLatin1String("$PMGNWPL"), point = f.size() > 8 && tag == QLatin1String("$PMGNTRK");
+    // A record with an overflowing number ends the reading and keeps nothing of itself.
+    if ((waypoint || point) && !readPosition(f, at)) {
+      message = 10;
+      break;
+    }
+    if (waypoint) {
       ++WaypointCount;
       if (WaypointCount > WaypointGrowBound) Grow_Data_Arrays();
       const size_t k = size_t(WaypointCount);
-      readPosition(f, WaypointLat[k], WaypointLon[k], WaypointAltitude[k]);
+      WaypointLat[k] = at.lat;
+      WaypointLon[k] = at.lon;
+      WaypointAltitude[k] = at.altitude;
       WaypointName[k] = Field(f, 8).left(255);
       WaypointComment[k] = Field(f, 9).trimmed().isEmpty() ? WaypointName[k] : Field(f, 9).left(255);
       WaypointTextAngle[k] = 0;
@@ -150,7 +171,7 @@ void Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout
         WaypointIcon[k] = std::int16_t(Convert_Magellan_Symbol(0, code, 5));
       }
       WaypointTime[k] = Get_Now_Seconds();
-    } else if (f.size() > 8 && tag == QLatin1String("$PMGNTRK")) {
+    } else if (point) {
       const std::int32_t n = PointCount;
       if (n - startPoints >= 2 && std::abs(std::int64_t(PointTime[size_t(n)]) - PointTime[size_t(n - 1)]) > 18000) {
         PointOwner[size_t(n)] = lastTrack + 1;
@@ -176,7 +197,9 @@ void Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout
       ++PointCount;
       if (PointCount > PointGrowBound) Grow_Data_Arrays();
       const size_t k = size_t(PointCount);
-      readPosition(f, PointLat[k], PointLon[k], PointAltitude[k]);
+      PointLat[k] = at.lat;
+      PointLon[k] = at.lon;
+      PointAltitude[k] = at.altitude;
       PointOwner[k] = lastTrack;
       PointTime[k] = t;
       PointOwner[k + 1] = 0;
@@ -198,7 +221,7 @@ void Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout
     }
   }
 
-  if (routeParts.empty()) return;
+  if (routeParts.empty()) return message;
   QHash<QString, std::int32_t> byName;  // the first waypoint of this file of each name
   for (std::int32_t i = WaypointCount; i >= firstWaypoint; --i) byName.insert(WaypointName[size_t(i)], i);
   std::vector<QString> routeNames;
@@ -232,7 +255,7 @@ void Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout
   // A file in the other layout (route names in field 6 or not) reads in its own.
   const int asked = parts(routeNameLayout);
   if (parts(!routeNameLayout) <= asked) parts(routeNameLayout);
-  if (routeNumber == 0) return;
+  if (routeNumber == 0) return message;
   const std::int32_t routeStart = PointCount;
   const std::int32_t trackPoints = Track_Point_Count();
   std::int32_t owner = RouteOwnerBase;
@@ -277,6 +300,7 @@ void Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout
     PointOwner[size_t(PointCount)] = 0;
     --PointCount;
   }
+  return message;
 }
 
 namespace {

@@ -17,8 +17,10 @@ std::int32_t Convert_Magellan_Symbol(std::int16_t direction, std::int32_t code, 
 
 // Merges the file into the data: tracks after lastTrack (which then holds the last one),
 // routes from RouteOwnerBase + 1. routeNameLayout: $PMGNRTE carries the route name in
-// field 6.
-void Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout);
+// field 6. Gives the message to show: 0, or 10 for a damaged file: a line longer than
+// the format can hold refuses the whole file before anything is merged, and an
+// overflowing altitude ends the reading before its record (the records before it stay).
+std::int32_t Read(const QByteArray& bytes, std::int32_t& lastTrack, bool routeNameLayout);
 
 // The files of an export by the mask (1 waypoints, 2 one file per track, 4 all tracks in
 // one, 8 routes, 16 routes with names), named after path. message is 10 when a track

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
+#include "files/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
 #include "settings/variables.h"
@@ -32,10 +33,11 @@ constexpr std::array<std::int16_t, 117> kIcons = {
 
 QString ui(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
-float feetToMetres(const QString& field) {
+// False when the altitude does not fit a single (an overflow: the file is damaged).
+bool feetToMetres(const QString& field, float& metres) {
   const double feet = vb::Val(field);
-  if (feet == -777 || !std::isfinite(feet)) return 0;
-  return float(feet * 0.3048);
+  metres = 0;
+  return feet == -777 || vb::CSng(feet * 0.3048, metres);
 }
 
 class Positions {
@@ -96,7 +98,8 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, bool addFileNa
   using exchange::Field;
   ReadResult result;
   textfile::Progress::Report(0);
-  const std::vector<QString> lines = exchange::Split_Lines(bytes);
+  textfile::Lines lines;
+  if (!lines.Split(bytes, exchange::MaxLineBytes)) return {10};
   size_t i = 0;
   QString header;
   while (i < lines.size()) {
@@ -127,7 +130,7 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, bool addFileNa
   textfile::Progress progress(double(bytes.size()));
   const auto next = [&]() -> QString {
     if (i >= lines.size()) return QString();
-    progress.Advance(double(lines[i].size()));
+    progress.Advance(double(lines.Length(i)));
     return lines[i++];
   };
   const std::int32_t startPoints = PointCount;
@@ -138,6 +141,12 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, bool addFileNa
     while (i < lines.size()) {
       const QStringList f = next().split(u',');
       if (f.size() < (kind == Event ? 4 : 11)) continue;
+      // A record with an overflowing number ends the reading and keeps nothing of itself.
+      float altitude = 0;
+      if (kind != Event && f.size() >= 15 && !feetToMetres(Field(f, 15), altitude)) {
+        result.message = 10;
+        break;
+      }
       ++WaypointCount;
       if (WaypointCount > WaypointGrowBound) Grow_Data_Arrays();
       const size_t k = size_t(WaypointCount);
@@ -168,7 +177,7 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, bool addFileNa
         if (v >= 1 && v <= 3) style = std::int16_t(v);
       }
       WaypointStyleIndex[k] = style;
-      WaypointAltitude[k] = f.size() >= 15 ? feetToMetres(Field(f, 15)) : 0;
+      WaypointAltitude[k] = altitude;
     }
   } else if (kind == Track) {
     next();
@@ -200,6 +209,11 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, bool addFileNa
     while (i < lines.size()) {
       const QStringList f = next().split(u',');
       if (f.size() < 3) continue;
+      float altitude = 0;
+      if (f.size() >= 4 && !feetToMetres(Field(f, 4), altitude)) {
+        result.message = 10;
+        break;
+      }
       ++PointCount;
       if (PointCount > PointGrowBound) Grow_Data_Arrays();
       const std::int32_t n = PointCount;
@@ -225,7 +239,7 @@ ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack, bool addFileNa
       positions.settle(lat, lon);
       PointLat[k] = lat;
       PointLon[k] = lon;
-      PointAltitude[k] = f.size() >= 4 ? feetToMetres(Field(f, 4)) : 0;
+      PointAltitude[k] = altitude;
       PointTime[k] = f.size() >= 5 ? Day_To_Seconds(vb::Val(Field(f, 5))) : 0;
       PointOwner[k] = lastTrack;
       PointOwner[k + 1] = 0;

@@ -23,7 +23,10 @@ double Seconds_To_Day(std::int32_t seconds);
 using DatumChooser = std::function<std::int32_t(const QString& datumLine)>;
 
 struct ReadResult {
-  std::int32_t message = 0;  // 10: no header, no known kind, or no datum line
+  // 10: no header, no known kind, no datum line, or a line longer than the format can hold
+  // (nothing merged); also an overflowing altitude, which ends the reading before its
+  // record (the records before it stay).
+  std::int32_t message = 0;
 };
 // Merges the file into the data; fileName is the file's name without folder (for the
 // "<F=...>" mark of addFileName).

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
+#include "files/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "settings/variables.h"
 
@@ -166,13 +167,16 @@ QStringList Split_Fields(const QString& line) {
 
 ReadResult Read(const QByteArray& bytes, std::int32_t& lastTrack) {
   ReadResult result;
-  const std::vector<QString> lines = exchange::Split_Lines(bytes);
+  textfile::Lines lines;
+  if (!lines.Split(bytes, exchange::MaxLineBytes)) {
+    result.message = 10;
+    return result;
+  }
   textfile::Progress progress(double(bytes.size()));
   size_t i = 0;
   const auto find = [&](QChar letter) {
     while (i < lines.size()) {
-      const QString& l = lines[i++];
-      if (l.startsWith(letter)) return true;
+      if (lines[i++].startsWith(letter)) return true;
     }
     return false;
   };

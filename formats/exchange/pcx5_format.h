@@ -24,7 +24,9 @@ bool Coordinate_System(const QString& line, System& system);
 QStringList Split_Fields(const QString& line);
 
 struct ReadResult {
-  std::int32_t message = 0;  // 83: coordinate system not supported (extra: the record's text)
+  // 83: coordinate system not supported (extra: the record's text); 10: a line longer than
+  // the format can hold (nothing merged)
+  std::int32_t message = 0;
   QString extra;
   QString error;             // a failure that ended the reading
 };

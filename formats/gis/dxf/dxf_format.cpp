@@ -235,6 +235,12 @@ QByteArray Write(const Drawing& d) {
 
 namespace {
 
+// A Z (altitude) is a single; one beyond its range is no altitude, never an infinite one.
+float zValue(double v) {
+  const float f = static_cast<float>(v);
+  return std::isfinite(v) && std::isfinite(f) ? f : 0.f;
+}
+
 // Pairs of lines: a group code and its value. Lines end at CR LF, CR or LF.
 class Pairs {
  public:
@@ -379,7 +385,7 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
     y = Pairs::number(p.value);
     z = 0;
     if (!ReadDxfPair(p, Mode::Coordinates)) return true;
-    if (p.code == zCode) z = float(Pairs::number(p.value));
+    if (p.code == zCode) z = zValue(Pairs::number(p.value));
     else pending = true;
     return true;
   };
@@ -445,7 +451,7 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
       b.x = Pairs::number(p.value);
       if (!ReadDxfPair(p, Mode::Coordinates) || p.code != 21) return out;
       b.y = Pairs::number(p.value);
-      if (ReadDxfPair(p, Mode::Coordinates) && p.code == 31) b.z = float(Pairs::number(p.value));
+      if (ReadDxfPair(p, Mode::Coordinates) && p.code == 31) b.z = zValue(Pairs::number(p.value));
       item.points = {a, b};
       out.items.push_back(std::move(item));
       continue;
@@ -470,7 +476,7 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
         }
         v.y = Pairs::number(p.value);
         if (ReadDxfPair(p, Mode::Coordinates)) {
-          if (p.code == 30) v.z = float(Pairs::number(p.value));
+          if (p.code == 30) v.z = zValue(Pairs::number(p.value));
           else pending = true;
         }
         if (!first) item.points.push_back(v);
@@ -497,7 +503,7 @@ Entities Read_Entities(const QByteArray& bytes, const std::function<void(qint64)
         case 0: ended = true; break;
         case 10: if (!haveX) item.x = Pairs::number(p.value), haveX = true; break;
         case 20: if (!haveY) item.y = Pairs::number(p.value), haveY = true; break;
-        case 30: if (!haveZ) item.z = float(Pairs::number(p.value)), haveZ = true; break;
+        case 30: if (!haveZ) item.z = zValue(Pairs::number(p.value)), haveZ = true; break;
         case 50: if (!haveAngle) angle = Pairs::number(p.value), haveAngle = true; break;
         case 1:
           if (!item.hasText && item.kind != Item::Point) {
