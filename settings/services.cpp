@@ -50,7 +50,7 @@ Services makeDefaults() {
   };
   s.Get_Screen_Font = [](const QString& face) { return ::Get_Screen_Font(face); };
   s.Set_Map_Label_Font = [] {};
-  // Without the vector map register the list cannot be taken over: keep it stored.
+  // The vector map register installs the real one where the program is put together.
   s.Migrate_Map_Folders = [](const QString&) { return false; };
   s.Load_Grid_System = [] {
     if (CurrentGrid != 0 && CoordinateFormat != QLatin1String("UTM")) {

@@ -29,8 +29,9 @@ struct Services {
   std::function<QString(const QString& face)> Get_Screen_Font;
   // Hands the label font to the library.
   std::function<void()> Set_Map_Label_Font;
-  // Registers an old "|"-separated map-folder list as vector map projects; false when
-  // it could not, and the list then stays stored for a later start.
+  // Registers an old "|"-separated map-folder list as vector map projects (the folders
+  // under the maps folder that hold a catalog); false when none did. The list is taken
+  // over once either way.
   std::function<bool(const QString& list)> Migrate_Map_Folders;
   // Grid 0 unless the coordinate format is "UTM".
   std::function<void()> Load_Grid_System;

@@ -183,8 +183,10 @@ void readMapTilt() {
   const KeyRow& r = row(152);
   const QString list = GetSetting(kApplication, QString::fromUtf8(r.section), QString::fromUtf8(r.key), QStringLiteral("0"));
   if (!list.contains(QLatin1Char('|'))) return;
-  if (services().Migrate_Map_Folders(list))
-    SaveSetting(kApplication, QString::fromUtf8(r.section), QString::fromUtf8(r.key), QStringLiteral("0"));
+  // Taken over once, whatever it registers: folders without a catalog stay unregistered
+  // rather than being searched at every start.
+  services().Migrate_Map_Folders(list);
+  SaveSetting(kApplication, QString::fromUtf8(r.section), QString::fromUtf8(r.key), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -245,11 +245,17 @@ TEST_F(SettingsTest, OldMapFolderListMigratesOnce) {
   EXPECT_EQ(migrated.size(), 1);
 }
 
-TEST_F(SettingsTest, MapFolderListKeptWhenNoRegisterTakesIt) {
-  services().Migrate_Map_Folders = [](const QString&) { return false; };
+TEST_F(SettingsTest, MapFolderListTakenOnceWhenNoFolderRegisters) {
+  int calls = 0;
+  services().Migrate_Map_Folders = [&calls](const QString&) {
+    ++calls;
+    return false;
+  };
   writeIni("[Maps]\n000MapTilt=\"/maps/a|\"\n");
   Load_Settings();
-  EXPECT_EQ(stored("Maps", "000MapTilt"), "/maps/a|");
+  EXPECT_EQ(stored("Maps", "000MapTilt"), "0");
+  Load_Settings();
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(SettingsTest, LibraryGetsItsValuesInOrder) {
