@@ -7,7 +7,12 @@
 #include <QMessageBox>
 #include <QTextStream>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+  // Under a file-size limit a write past it then fails as on a full disk (the save is
+  // reported and the old file kept) instead of ending the program with its data unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   // Names the menu entry, so that a desktop (Wayland's in particular) shows its icon and name.
   QGuiApplication::setDesktopFileName(QStringLiteral(QLR_APP_ID));

@@ -345,4 +345,33 @@ TEST_F(BadSave, MessagesInTheChosenLanguage) {
   Load_English_Texts();
 }
 
+// The program itself under a file-size limit: a write past the limit must fail like a full
+// disk, not end the program (SIGXFSZ is ignored from the start).
+TEST(Program, AFileSizeLimitDoesNotEndIt) {
+  QTemporaryDir config, home;
+  QProcess qlr;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QLR_CONFIG_DIR", config.path());
+  env.insert("QLR_HOME", home.path());
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  qlr.setProcessEnvironment(env);
+  qlr.setChildProcessModifier([] {
+    std::signal(SIGXFSZ, SIG_DFL);  // an ignored signal would pass through exec
+    rlimit limit{kLimit, kLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  qlr.start(QStringLiteral(QLR_BIN_DIR "/qlr"), {});
+  ASSERT_TRUE(qlr.waitForStarted(30000));
+  EXPECT_FALSE(qlr.waitForFinished(3000)) << qlr.readAllStandardError().toStdString();
+  QFile status(QString("/proc/%1/status").arg(qlr.processId()));
+  ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+  const QByteArray text = status.readAll();
+  const qsizetype at = text.indexOf("SigIgn:");
+  ASSERT_GE(at, 0);
+  const quint64 ignored = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().toULongLong(nullptr, 16);
+  EXPECT_TRUE(ignored & (quint64(1) << (SIGXFSZ - 1))) << text.toStdString();
+  qlr.kill();
+  qlr.waitForFinished(30000);
+}
+
 }  // namespace
