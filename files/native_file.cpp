@@ -772,6 +772,8 @@ void decodeSlice(int fd, const ReadContext& c, bool convert, bool shift, size_t 
     const char* record = buffer.get();
     for (qsizetype i = 0; i < records; ++i, record += NativeTrackPointSize) {
       const NativeTrackPoint p = Native_Track_Point(record);
+      // Our writer never writes an infinite or NaN number: one is damage.
+      if (!std::isfinite(p.lat) || !std::isfinite(p.lon) || !std::isfinite(p.altitude)) return;
       const size_t k = first + size_t(done) + size_t(i);
       double lat = p.lat, lon = p.lon;
       if (convert && hasPosition(lat, lon)) {

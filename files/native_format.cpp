@@ -23,6 +23,13 @@ constexpr qsizetype kLegacyImageMin = 22, kLegacyWaypointSize = 61, kLegacyTrack
 
 struct Damaged {};
 
+// Our writer never writes an infinite or NaN number: one in the data is damage.
+template <class T>
+T finite(T v) {
+  if (!std::isfinite(v)) throw Damaged{};
+  return v;
+}
+
 template <class In>
 void needRecords(const In& in, double count, qsizetype minSize) {
   if (!(count >= 0) || count * double(minSize) > double(in.remaining())) throw Damaged{};
@@ -86,7 +93,7 @@ WaypointStyleRecord readStyle(In& in) {
   s.DisplayMode = in.u8();
   s.TextColour = in.i32();
   s.FontWeight = in.i32();
-  s.DisplayLimit = in.f32();
+  s.DisplayLimit = finite(in.f32());
   s.BoxFlags = in.u8();
   s.BoxOpaque = in.i16();
   s.BoxColour = in.i32();
@@ -101,13 +108,13 @@ template <class In>
 void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
   const NativeHeader& h = d.header;
   d.datum.grid = in.i16();
-  d.datum.gridOrigin = in.f64();
-  d.datum.gridFalseEasting = in.f64();
-  d.datum.gridScale = in.f64();
-  d.datum.gridFalseNorthing = in.f64();
+  d.datum.gridOrigin = finite(in.f64());
+  d.datum.gridFalseEasting = finite(in.f64());
+  d.datum.gridScale = finite(in.f64());
+  d.datum.gridFalseNorthing = finite(in.f64());
   d.datum.datum = in.i16();
-  d.datum.semiMajorAxis = in.f64();
-  d.datum.inverseFlattening = in.f64();
+  d.datum.semiMajorAxis = finite(in.f64());
+  d.datum.inverseFlattening = finite(in.f64());
   d.datum.dx = in.i16();
   d.datum.dy = in.i16();
   d.datum.dz = in.i16();
@@ -116,10 +123,10 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
   for (NativeImage& im : d.images) {
     im.extra = in.string();
     im.name = in.string();
-    im.west = in.f32();
-    im.north = in.f32();
-    im.width = in.f32();
-    im.height = in.f32();
+    im.west = finite(in.f32());
+    im.north = finite(in.f32());
+    im.width = finite(in.f32());
+    im.height = finite(in.f32());
     im.byteCount = in.i32();
     if (im.byteCount < 0) throw Damaged{};
     in.skip(10);
@@ -127,15 +134,15 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
   if (h.waypointCount > 0) {
     d.waypoints.resize(countOf(in, h.waypointCount, kWaypointMin));
     for (NativeWaypoint& w : d.waypoints) {
-      w.lat = in.f64();
-      w.lon = in.f64();
+      w.lat = finite(in.f64());
+      w.lon = finite(in.f64());
       w.name = in.text(10);
       w.comment = in.string();
       w.symbol = in.i16();
       w.styleShort = in.u8();
       w.time = in.i32();
       w.angle = in.i16();
-      w.altitude = in.f32();
+      w.altitude = finite(in.f32());
       w.styleLong = in.i16();
     }
     d.styles.reserve(countOf(in, h.styleCount, kStyleMin));
@@ -163,11 +170,11 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
     } else {
       d.trackPoints.resize(n);
       for (NativeTrackPoint& p : d.trackPoints) {
-        p.lat = in.f64();
-        p.lon = in.f64();
+        p.lat = finite(in.f64());
+        p.lon = finite(in.f64());
         p.time = in.i32();
         p.increment = in.u8();
-        p.altitude = in.f32();
+        p.altitude = finite(in.f32());
       }
     }
     d.trackHeaders.resize(countOf(in, h.trackCount, kTrackHeaderMin));
@@ -175,15 +182,15 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
       t.name = in.string();
       t.style = in.u8();
       t.colour = in.i32();
-      t.limit = in.f32();
+      t.limit = finite(in.f32());
       in.skip(3);
     }
   }
   if (h.routePointCount > 0) {
     d.routePoints.resize(countOf(in, h.routePointCount, kRoutePointMin));
     for (NativeRoutePoint& r : d.routePoints) {
-      r.lat = in.f64();
-      r.lon = in.f64();
+      r.lat = finite(in.f64());
+      r.lon = finite(in.f64());
       r.name = in.text(10);
       r.comment = in.string();
       r.routeName = in.string();
@@ -192,7 +199,7 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
       r.increment = in.u8();
       r.time = in.i32();
       in.skip(2);
-      r.altitude = in.f32();
+      r.altitude = finite(in.f32());
       in.skip(2);
     }
   }
@@ -227,10 +234,10 @@ void readLegacyImages(In& in, NativeDocument& d, std::int32_t count) {
   d.images.resize(countOf(in, count, kLegacyImageMin));
   for (NativeImage& im : d.images) {
     im.name = in.string();
-    im.west = in.f32();
-    im.north = in.f32();
-    im.width = in.f32();
-    im.height = in.f32();
+    im.west = finite(in.f32());
+    im.north = finite(in.f32());
+    im.width = finite(in.f32());
+    im.height = finite(in.f32());
     im.byteCount = in.i32();
     if (im.byteCount < 0) throw Damaged{};
   }

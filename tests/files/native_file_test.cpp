@@ -11,6 +11,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
 
+#include <limits>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
@@ -364,6 +365,38 @@ TEST_F(NativeFile, DamagedFilesAreRefusedAndChangeNothing) {
     ASSERT_EQ(dialogs.shown().size(), 1u) << c.what;
     EXPECT_TRUE(dialogs.shown()[0].message.text.contains(c.message)) << c.what << ": "
                                                                        << dialogs.shown()[0].message.text.toStdString();
+  }
+}
+
+// A value that is no finite number (which only damage or another writer can put there)
+// makes the file damaged: it is refused, and nothing infinite or NaN reaches the data.
+TEST_F(NativeFile, InfiniteOrNaNValuesAreRefusedAsDamaged) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"waypoint altitude", [nan] { WaypointAltitude[1] = nan; }},
+      {"waypoint latitude", [inf] { WaypointLat[1] = double(inf); }},
+      {"track point altitude", [inf] { PointAltitude[2] = -inf; }},
+      {"track point longitude", [nan] { PointLon[1] = double(nan); }},
+      {"route point altitude", [inf] { PointAltitude[size_t(PointCount)] = inf; }},
+      {"track display limit", [inf] { TrackDisplayLimit[1] = inf; }},
+  };
+  for (const Case& c : cases) {
+    buildDocument();
+    c.spoil();
+    writeTo("spoilt.qlr");
+    Reset_Store();
+    Add_Waypoint("kept", 2, 2);
+    Add_Track(2, 3);
+    const QString before = snapshot();
+    dialogs.Clear();
+    EXPECT_FALSE(readFrom("spoilt.qlr", true)) << c.what;
+    EXPECT_EQ(snapshot(), before) << c.what;
+    ASSERT_EQ(dialogs.shown().size(), 1u) << c.what;
+    EXPECT_TRUE(dialogs.shown()[0].message.text.contains("Invalid File!")) << c.what;
   }
 }
 
