@@ -3,6 +3,8 @@
 #include "lang/saving_texts.h"
 #include "platform/app/dialogs.h"
 
+#include <QRegularExpression>
+
 FileHooks& File_Hooks() {
   static FileHooks hooks;
   return hooks;
@@ -12,5 +14,10 @@ void Show_File_Error(const QString& description) { Msg_Box(description, 0, QStri
 
 void Show_Save_Error(const QString& description, bool readOnly) {
   const QString what = Saving_Text(readOnly ? SavingText::FileReadOnly : SavingText::FileNotWritten);
-  Show_File_Error(description.isEmpty() ? what : what + QStringLiteral("\n\n") + description);
+  // The user knows the file by its own name, not by the hidden ones it is written under
+  // first (".name.saving-1a2b3c4d", maybe one within another).
+  static const QRegularExpression beside(QStringLiteral("/\\.([^/\\n]+)\\.saving-[0-9a-f]{8}"));
+  QString shown = description;
+  for (int i = 0; i < 3 && shown.contains(beside); ++i) shown.replace(beside, QStringLiteral("/\\1"));
+  Show_File_Error(shown.isEmpty() ? what : what + QStringLiteral("\n\n") + shown);
 }

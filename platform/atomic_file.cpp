@@ -54,6 +54,41 @@ void syncFolder(const QString& path) {
   ::close(fd);
 }
 
+// A file whose writes are whole or fail: QFile takes a short write (the disk full, a size
+// limit reached within the block) for a success of fewer bytes with no error; the rest is
+// tried again through the descriptor, so that the system says why it cannot go on.
+class CheckedFile final : public QFile {
+ public:
+  QString failure;  // the system's reason of the first write that failed
+
+ protected:
+  qint64 writeData(const char* data, qint64 len) override {
+    qint64 n = QFile::writeData(data, len);
+    if (n < 0) return n;
+    while (n < len) {
+      const ssize_t more = ::write(handle(), data + n, size_t(len - n));
+      if (more < 0 && errno == EINTR) continue;
+      if (more <= 0) {
+        if (failure.isEmpty()) failure = systemError(more < 0 ? errno : EIO);
+        setErrorString(failure);
+        return -1;
+      }
+      n += more;
+    }
+    return n;
+  }
+};
+
+// Why writing to the file failed. A short write inside Qt's buffer leaves no reason of the
+// system's; one more byte at the end of the file, which is thrown away anyway, gets it.
+QString writeFailure(QFile& file) {
+  if (auto* checked = dynamic_cast<CheckedFile*>(&file); checked && !checked->failure.isEmpty()) return checked->failure;
+  if (file.error() != QFileDevice::NoError && file.errorString() != QLatin1String("Unknown error")) return file.errorString();
+  const int fd = file.handle();
+  if (fd >= 0 && ::lseek(fd, 0, SEEK_END) >= 0 && ::write(fd, "", 1) < 0) return systemError(errno);
+  return file.errorString();
+}
+
 bool renameOver(const QString& from, const QString& to, QString* error) {
   if (std::rename(encoded(from).constData(), encoded(to).constData()) == 0) return true;
   return fail(error, QStringLiteral("%1\n%2").arg(to, systemError(errno)));
@@ -104,7 +139,7 @@ bool AtomicFile::Open(QString* error) {
     beside_.clear();
     return fail(error, QStringLiteral("%1\n%2").arg(path_, systemError(code)));
   }
-  file_ = std::make_unique<QFile>();
+  file_ = std::make_unique<CheckedFile>();
   if (!file_->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
     const QString reason = file_->errorString();
@@ -145,7 +180,7 @@ bool AtomicFile::finish(QString* error) {
   // Every write is checked here at the end: a short buffered write (a full disk, a
   // file-size limit) leaves the error state set, and flush, sync and close must all succeed.
   bool ok = file_->error() == QFileDevice::NoError && file_->flush();
-  QString reason = ok ? QString() : file_->errorString();
+  QString reason = ok ? QString() : writeFailure(*file_);
   const int fd = file_->handle();
   if (ok && existed_ && ::fchmod(fd, mode_) != 0) {
     // A replaced file keeps its mode; one that cannot is not put in its place.
@@ -212,10 +247,15 @@ bool Write_File_Atomically(const QString& path, const std::function<bool(QIODevi
   if (!file.Open(error)) return false;
   QString why;
   if (!produce(file.Device(), &why)) {
-    // A writer that stops on a failed write says nothing of its own: the device knows why.
-    const auto* device = qobject_cast<const QFileDevice*>(&file.Device());
-    if (why.isEmpty() && device && device->error() != QFileDevice::NoError)
-      why = QStringLiteral("%1\n%2").arg(path, device->errorString());
+    // A writer that stops on a failed write has nothing better to say than the device; the
+    // device may know no more than "Unknown error" after a short write.
+    auto* device = qobject_cast<QFile*>(&file.Device());
+    if (device) {
+      const auto* checked = dynamic_cast<const CheckedFile*>(device);
+      const bool deviceFailed = device->error() != QFileDevice::NoError || (checked && !checked->failure.isEmpty());
+      const bool saidByDevice = !why.isEmpty() && why == device->errorString();
+      if ((why.isEmpty() && deviceFailed) || saidByDevice) why = QStringLiteral("%1\n%2").arg(path, writeFailure(*device));
+    }
     file.Cancel();
     return fail(error, why.isEmpty() ? QStringLiteral("%1\nWriting was cancelled.").arg(path) : why);
   }

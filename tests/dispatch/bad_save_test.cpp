@@ -22,7 +22,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <grp.h>
 #include <iterator>
@@ -340,6 +342,11 @@ TEST_F(BadSave, MessagesInTheChosenLanguage) {
     if (QString(c.language) == "pt") Load_Portuguese_Texts();
     else Load_English_Texts();
     EXPECT_TRUE(a.messages.contains(Saving_Text(c.text))) << a.messages.toStdString();
+    EXPECT_TRUE(a.messages.contains(out + "/x.qlr")) << "the file by its own name: " << a.messages.toStdString();
+    EXPECT_FALSE(a.messages.contains(".saving-")) << a.messages.toStdString();
+    if (c.condition == Condition::SizeLimit) {
+      EXPECT_TRUE(a.messages.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << "the system's reason: " << a.messages.toStdString();
+    }
     EXPECT_EQ(bytesOf(out + "/x.qlr"), oldBytes("x.qlr"));
   }
   Load_English_Texts();
