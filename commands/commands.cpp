@@ -20,13 +20,14 @@
 #include <utility>
 
 #include "commands/links.h"
-#include "commands/outside.h"
 #include "tracker/console/console_state.h"
 #include "core/file_filters.h"
 #include "core/hooks.h"
 #include "core/vb.h"
+#include "core/windows.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
+#include "core/routines.h"
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "editing/clipboard.h"
@@ -111,12 +112,12 @@ void snapshotAll() {
 void openDataTable() {
   busy();
   snapshotAll();
-  Show_Form("planilha", Show::Modal);
+  Show_Form(Form::planilha, Show::Modal);
   redraw();
   mostraMouse();
 }
 
-void receiverWindow(const char* window) {
+void receiverWindow(Form window) {
   Clear_Undo();
   Show_Form(window, Show::Modal);
   Services().fitViewToData();
@@ -124,7 +125,7 @@ void receiverWindow(const char* window) {
 }
 
 void openOptions() {
-  Show_Form("options", Show::Modal);
+  Show_Form(Form::options, Show::Modal);
   Services().fillScaleList();
   redraw();
   form().AjusteStatus(0);
@@ -133,7 +134,7 @@ void openOptions() {
 // A double click on the coordinate-format or datum panel of the status bar: the options, and
 // the coordinate the dialogs carry is cleared for what was chosen there.
 void statusPanelOptions() {
-  Show_Form("options", Show::Modal);
+  Show_Form(Form::options, Show::Modal);
   DialogReal = {0, 0};
   Services().fillScaleList();
   redraw();
@@ -178,7 +179,7 @@ void mnusaveas() {
 }
 
 void convertFiles() {
-  if (NovoArquivo(false) != MsgAnswer::Cancel) Show_Form("convfiles", Show::Modal);
+  if (NovoArquivo(false) != MsgAnswer::Cancel) Show_Form(Form::convfiles, Show::Modal);
 }
 
 void recentFile(int n) {
@@ -217,13 +218,13 @@ void trackcolor() {
 void profileButton() {
   if (SelectedPointCount <= 0) return noDataSelected();
   busy();
-  Show_Form("profile", Show::Modeless);
+  Show_Form(Form::profile, Show::Modeless);
   mostraMouse();
 }
 
 void reduztrack() {
   if (SelectedPointCount <= 0) return noDataSelected();
-  Show_Form("reduzir", Show::ModalNoOwner);
+  Show_Form(Form::reduzir, Show::ModalNoOwner);
   redraw();
 }
 
@@ -328,14 +329,14 @@ void showmap() {
 
 void garminButton() {
   Clear_Undo();
-  Show_Form("InterfaceGarmin", Show::Modeless);
+  Show_Form(Form::InterfaceGarmin, Show::Modeless);
   if (LiveSource == 0) Services().fitViewToData();
 }
 
 void trackingButton() {
   Clear_Undo();
   ConsoleLinkKind = 1;
-  Show_Form("tracker2", Show::Modal);
+  Show_Form(Form::tracker2, Show::Modal);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,14 +350,14 @@ bool somethingToSearch(bool withImages) {
 void findWindow(bool replace) {
   if (drawing() || !somethingToSearch(!replace)) return;
   DialogValue = replace ? 1 : 0;
-  Show_Form("find", Show::Modeless);
+  Show_Form(Form::find, Show::Modeless);
 }
 
 void altitudeProfile() {
   resetMarker("mnuview");
   if (SelectedPointCount == 0 && !Live_Source_Running()) return noDataSelected();
   if (ProfileWindowOpen && Live_Source_Running()) return;
-  Show_Form("profile", Show::Modeless);
+  Show_Form(Form::profile, Show::Modeless);
 }
 
 void grayscaleMenu() {
@@ -396,7 +397,7 @@ void editProject() {
     const QString lock = GetSetting(settings::kApplication, QStringLiteral("Maps"), key, QStringLiteral("0"));
     if (Val(lock) == 0) {
       DialogValue = 1;
-      Show_Form("bmapcreate", Show::Modeless);
+      Show_Form(Form::bmapcreate, Show::Modeless);
     } else {
       Show_Message(114, QString());
     }
@@ -418,7 +419,7 @@ void openTemporaryMap() {
   if (path.right(4).toUpper() != QLatin1String(".MAP")) return;
   const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
   OpenFolder = path.left(cut + 1);
-  if (Outside(QStringLiteral("Open_Vector_Map_File"), {path}) != 0 && !drawing()) redraw();
+  if (Routines().Open_Vector_Map_File(path) != 0 && !drawing()) redraw();
 }
 
 void snapMap() {
@@ -429,21 +430,21 @@ void snapMap() {
 
 void simulation() {
   Clear_Undo();
-  Outside(QStringLiteral("Set_Navigation_Layout"), {true});
+  Routines().Set_Navigation_Layout(true);
   SimulationMode = -1;
   LiveSource = 1;
   LinkAbortRequested = 0;
-  Outside(QStringLiteral("Start_Navigation"));
+  Routines().Start_Navigation();
 }
 
 void cable() {
   ConsoleLinkKind = 1;
-  Show_Form("tracker2", Show::Modal);
+  Show_Form(Form::tracker2, Show::Modal);
 }
 
 void navMode() {
   NavMoveMode = NavMoveMode ? 0 : -1;
-  if (NavigationConsoleOpen) Outside(QStringLiteral("Press_Console_Button"), {8, NavMoveMode != 0});
+  if (NavigationConsoleOpen) Routines().Press_Console_Button(8, NavMoveMode != 0);
   entry("navmode")->setChecked(NavMoveMode != 0);
 }
 
@@ -451,8 +452,8 @@ void navAbort() {
   LinkAbortRequested = LinkAbortRequested ? 0 : -1;
   entry("navabort")->setChecked(LinkAbortRequested != 0);
   if (ProtocolLogOn) {
-    Outside(QStringLiteral("Write_Protocol_Log"), {QString()});
-    Outside(QStringLiteral("Write_Protocol_Log"), {QStringLiteral("************ Abort Pressed")});
+    Routines().Write_Protocol_Log(QString());
+    Routines().Write_Protocol_Log(QStringLiteral("************ Abort Pressed"));
   }
   if (!SimulationMode && !LinkAbortRequested && form().MSComm1->isOpen()) form().MSComm1->clear(QSerialPort::Input);
 }
@@ -473,13 +474,13 @@ void imageEntry(void (*run)()) {
 
 void imgremove() {
   if (ImageCount <= 0) return;
-  Outside(QStringLiteral("Remove_Image"));
+  Routines().Remove_Image();
   if (!drawing()) redraw();
 }
 
 void imgfront() {
   if (!(ImageCount > 1 && CurrentImage < ImageCount)) return;
-  Outside(QStringLiteral("Bring_Image_To_Front"));
+  Routines().Bring_Image_To_Front();
   if (!drawing()) {
     CurrentImage = 0;
     redraw();
@@ -488,7 +489,7 @@ void imgfront() {
 
 void imgback() {
   if (!(ImageCount >= 2 && CurrentImage >= 2)) return;
-  Outside(QStringLiteral("Send_Image_To_Back"));
+  Routines().Send_Image_To_Back();
   if (!drawing()) {
     CurrentImage = 0;
     redraw();
@@ -498,7 +499,7 @@ void imgback() {
 void imgrestore() {
   if (CurrentImage < 1) return;
   Save_Image_Undo(4, CurrentImage);
-  Outside(QStringLiteral("Restore_Image_Aspect_Ratio"), {0});
+  Routines().Restore_Image_Aspect_Ratio(0);
 }
 
 void imagemixed() {
@@ -521,12 +522,7 @@ struct Row {
   std::function<void()> run;
 };
 
-void outside(const char* name) { Outside(QString::fromLatin1(name)); }
-std::function<void()> call(const char* name) { return [name] { outside(name); }; }
-std::function<void()> window(const char* name, Show mode) { return [name, mode] { Show_Form(name, mode); }; }
-std::function<void()> owned(const QString& entryName) {
-  return [entryName] { Outside(QStringLiteral("Menu:") + entryName); };
-}
+std::function<void()> window(Form name, Show mode) { return [name, mode] { Show_Form(name, mode); }; }
 
 // Runs a toolbar's click as a click on its button would (the menus pass some buttons on).
 void Toolbar_Click(uint8_t toolbar, const QString& key);
@@ -539,8 +535,8 @@ const std::vector<Row>& rows() {
         {1, "abrirarquivo", kNone, [] { NovoArquivo(true); }},
         {1, "mergearquivo", kNone, mergefile},
         {1, "gravararquivo", kNone, gravararquivo},
-        {1, "print", kNone, [] { Outside(QStringLiteral("Imprime"), {true, true}); }},
-        {1, "printpreview", kNone, [] { busy(); Show_Form("printpreview", Show::Modal); mostraMouse(); }},
+        {1, "print", kNone, [] { Routines().Imprime(true, true); }},
+        {1, "printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); mostraMouse(); }},
         {1, "globo", kNone, [] { Services().fitViewToData(); redraw(); }},
         {1, "delimita", kNone, delimita},
         {1, "zoomin", kNone, ZoomIn},
@@ -552,7 +548,7 @@ const std::vector<Row>& rows() {
         {1, "profile", kNone, profileButton},
         {1, "speed", kNone, [] { busy(); Report_Track_Speeds(); mostraMouse(); }},
         {1, "bt_fragment", kNone, fragment},
-        {1, "bt_reversetrk", kNone, call("Reverse_Tracks")},
+        {1, "bt_reversetrk", kNone, [] { Routines().Reverse_Tracks(); }},
         {1, "invert", kNone, [] { Invert_Selection(); redraw(); }},
         {1, "selectwpt", kNone, Select_Waypoints_By_Symbol},
         {1, "selecttrk", kNone, Select_Tracks_By_Style},
@@ -561,12 +557,12 @@ const std::vector<Row>& rows() {
         {1, "samewpt", kNone, Apply_Repeated_Waypoint_Tool},
         {1, "sametrk", kNone, Select_Repeated_Tracks},
         {1, "reduztrack", kNone, reduztrack},
-        {1, "insertmap", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
-        {1, "googlemaps", kNone, window("GoogleForm", Show::Modeless)},
+        {1, "insertmap", kNone, [] { Routines().Insert_Map_Image(true); }},
+        {1, "googlemaps", kNone, window(Form::GoogleForm, Show::Modeless)},
         {1, "google", kNone, googleButton},
         {1, "internet", kNone, internetButton},
         {1, "help", kNone, [] { Open_Reference_Guide(); }},
-        {1, "bt_conf_internet", kNone, window("ConfInternet", Show::Modal)},
+        {1, "bt_conf_internet", kNone, window(Form::ConfInternet, Show::Modal)},
         // Professional toolbar.
         {3, "bt_clipmap", kNone, [] { Toolbar4_ButtonClick(QStringLiteral("bt_clipmap")); }},
         {3, "bt_rotatemap", kNone, [] { Toolbar4_ButtonClick(QStringLiteral("bt_rotatemap")); }},
@@ -586,22 +582,22 @@ const std::vector<Row>& rows() {
         {3, "bt_rotate", kNone, Open_Rotation_Tool},
         {3, "bt_excel", kNone, openDataTable},
         {3, "bt_union", kNone, unite},
-        {3, "bt_union_config", kNone, window("trackunion", Show::Modal)},
+        {3, "bt_union_config", kNone, window(Form::trackunion, Show::Modal)},
         {3, "bt_apply", kNone, Apply_Contour_Altitude},
         {3, "bt_fragment1", kNone, Create_Profile_Track},
-        {3, "gpsmacro", kNone, [] { Show_Form("macro", Show::Modal); redraw(); }},
-        {3, "bt_insertmap", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
-        {3, "bt_mapproperty", kNone, call("Show_Image_Properties")},
+        {3, "gpsmacro", kNone, [] { Show_Form(Form::macro, Show::Modal); redraw(); }},
+        {3, "bt_insertmap", kNone, [] { Routines().Insert_Map_Image(true); }},
+        {3, "bt_mapproperty", kNone, [] { Routines().Show_Image_Properties(); }},
         {3, "bt_modifymap", kNone, modifymap},
         {3, "bt_mapmix", kNone, mapmix},
         {3, "bt_showmap", kNone, showmap},
         {3, "bt_gprs", kNone, mnu_gprsconsole_Click},
         {3, "bt_garmin", kNone, garminButton},
-        {3, "bt_lowrance", kNone, [] { receiverWindow("InterfaceLowrance"); }},
-        {3, "bt_magellan", kNone, [] { receiverWindow("InterfaceMagellan"); }},
-        {3, "bt_mlr", kNone, [] { receiverWindow("InterfaceMlr"); }},
-        {3, "bt_brunton", kNone, [] { receiverWindow("InterfaceBrunton"); }},
-        {3, "bt_nmea", kNone, window("InterfaceNmea", Show::Modeless)},
+        {3, "bt_lowrance", kNone, [] { receiverWindow(Form::InterfaceLowrance); }},
+        {3, "bt_magellan", kNone, [] { receiverWindow(Form::InterfaceMagellan); }},
+        {3, "bt_mlr", kNone, [] { receiverWindow(Form::InterfaceMlr); }},
+        {3, "bt_brunton", kNone, [] { receiverWindow(Form::InterfaceBrunton); }},
+        {3, "bt_nmea", kNone, window(Form::InterfaceNmea, Show::Modeless)},
         {3, "bt_tracking", kNone, trackingButton},
         {3, "bt_options", kNone, openOptions},
         // File menu.
@@ -647,22 +643,22 @@ const std::vector<Row>& rows() {
         {0, "eliminawpt", kNotDrawing, Apply_Repeated_Waypoint_Tool},
         {0, "eliminatrk", kNotDrawing, Select_Repeated_Tracks},
         {0, "mnu_homogenize", kNone, Track_Homogenize},
-        {0, "mnutrkunion_config", kNone, window("trackunion", Show::Modal)},
-        {0, "mnupasteimage", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {false}); }},
+        {0, "mnutrkunion_config", kNone, window(Form::trackunion, Show::Modal)},
+        {0, "mnupasteimage", kNone, [] { Routines().Insert_Map_Image(false); }},
         {0, "selecionatudo", kIdle, Select_All},
         {0, "mnufind", kNone, [] { findWindow(false); }},
         {0, "mnureplace", kNone, [] { findWindow(true); }},
-        {0, "mnureverter", kNone, call("Reverse_Tracks")},
-        {0, "imprime_data", kNone, call("Print_List_Of_Data")},
-        {0, "imprimir", kIdle, [] { Outside(QStringLiteral("Imprime"), {true, true}); }},
-        {0, "mnu_printpreview", kNone, [] { busy(); Show_Form("printpreview", Show::Modal); mostraMouse(); }},
+        {0, "mnureverter", kNone, [] { Routines().Reverse_Tracks(); }},
+        {0, "imprime_data", kNone, [] { Routines().Print_List_Of_Data(); }},
+        {0, "imprimir", kIdle, [] { Routines().Imprime(true, true); }},
+        {0, "mnu_printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); mostraMouse(); }},
         // View menu.
-        {0, "navzoom", kNotDrawing, [] { Outside(QStringLiteral("Zoom_On_Position"), {false}); }},
+        {0, "navzoom", kNotDrawing, [] { Routines().Zoom_On_Position(false); }},
         {0, "mnu_altitude_profile", kNone, altitudeProfile},
-        {0, "mnureport", kNone, window("relatorio", Show::ModalNoOwner)},
-        {0, "mnuselectmap", kProject, [] { DialogValue = 1; Show_Form("ConfProject", Show::Modal); }},
+        {0, "mnureport", kNone, window(Form::relatorio, Show::ModalNoOwner)},
+        {0, "mnuselectmap", kProject, [] { DialogValue = 1; Show_Form(Form::ConfProject, Show::Modal); }},
         {0, "mnugrayscalemap", kNone, grayscaleMenu},
-        {0, "mnu_googlemaps", kNone, window("GoogleForm", Show::Modeless)},
+        {0, "mnu_googlemaps", kNone, window(Form::GoogleForm, Show::Modeless)},
         {0, "mnugoogle", kNone, mnugoogle_Click},
         {0, "mnuview_quit", kNone, [] { resetMarker("mnuview"); }},
         {0, "vwaypoint", kNone, [] { viewSwitch("vwaypoint", ViewSwitch::Waypoints, ShowWaypoints); }},
@@ -683,40 +679,40 @@ const std::vector<Row>& rows() {
         {0, "mnutrackstyle", kNone, Change_Track_Style},
         {0, "mnufragment", kNone, [] { Toolbar_Click(1, QStringLiteral("bt_fragment")); }},
         {0, "mnutrkunion_unite", kNone, [] { Toolbar_Click(3, QStringLiteral("bt_union")); }},
-        {0, "mnu_datefilter", kNone, window("datefilter", Show::Modeless)},
+        {0, "mnu_datefilter", kNone, window(Form::datefilter, Show::Modeless)},
         {0, "mnuexcel", kIdle, openDataTable},
-        {0, "mapimage", kNone, [] { Outside(QStringLiteral("Insert_Map_Image"), {true}); }},
-        {0, "mnu_propmap", kNone, call("Show_Image_Properties")},
-        {0, "mnuautoload1", kNone, call("Show_Catalog_Directory")},
+        {0, "mapimage", kNone, [] { Routines().Insert_Map_Image(true); }},
+        {0, "mnu_propmap", kNone, [] { Routines().Show_Image_Properties(); }},
+        {0, "mnuautoload1", kNone, [] { Routines().Show_Catalog_Directory(); }},
         {0, "mnuautoload2", kNone, catalogOnScreen},
-        {0, "mnuautoload3", kNone, [] { outside("AutoLoad"); redraw(); }},
+        {0, "mnuautoload3", kNone, [] { Routines().AutoLoad(); redraw(); }},
         {0, "mnuclipping", kNone, Start_Rectangular_Clipping},
-        {0, "gpsmacro", kIdle, [] { Show_Form("macro", Show::Modal); redraw(); }},
+        {0, "gpsmacro", kIdle, [] { Show_Form(Form::macro, Show::Modal); redraw(); }},
         {0, "opcao", kNone, openOptions},
         // Maps menu.
-        {0, "mnuregmapcat", kIdle, [] { DialogValue = 0; Show_Form("bmapcreate", Show::Modeless); }},
-        {0, "mnudeleteproject", kProject, [] { DialogValue = 3; Show_Form("ConfProject", Show::Modal); }},
+        {0, "mnuregmapcat", kIdle, [] { DialogValue = 0; Show_Form(Form::bmapcreate, Show::Modeless); }},
+        {0, "mnudeleteproject", kProject, [] { DialogValue = 3; Show_Form(Form::ConfProject, Show::Modal); }},
         {0, "mnueditproject", kIdle, editProject},
-        {0, "mnulockproject", kProject, [] { DialogValue = 0; Show_Form("ConfProject", Show::Modal); }},
+        {0, "mnulockproject", kProject, [] { DialogValue = 0; Show_Form(Form::ConfProject, Show::Modal); }},
         {0, "mnuloadsinglemap", kNone, openTemporaryMap},
         {0, "mnuremovesinglemaps", kNone, Combo2_Click},
-        {0, "mnumapprop", kIdle, window("bmapprop", Show::Modal)},
+        {0, "mnumapprop", kIdle, window(Form::bmapprop, Show::Modal)},
         {0, "mnusnapmap", kNone, snapMap},
         {0, "mnumapoptimize", kIdle, mnumapoptimize_Click},
         // GPS menu and its Telemetry submenu.
-        {0, "mnucomunica", kIdle, [] { Clear_Undo(); Show_Form("InterfaceGarmin", Show::Modeless); }},
-        {0, "mnulowrance", kIdle, [] { receiverWindow("InterfaceLowrance"); }},
-        {0, "mnumagellan", kIdle, [] { receiverWindow("InterfaceMagellan"); }},
-        {0, "mnumlr", kIdle, [] { receiverWindow("InterfaceMlr"); }},
-        {0, "mnubrunton", kIdle, [] { receiverWindow("InterfaceBrunton"); }},
-        {0, "mnunmea", kIdle, window("InterfaceNmea", Show::Modeless)},
+        {0, "mnucomunica", kIdle, [] { Clear_Undo(); Show_Form(Form::InterfaceGarmin, Show::Modeless); }},
+        {0, "mnulowrance", kIdle, [] { receiverWindow(Form::InterfaceLowrance); }},
+        {0, "mnumagellan", kIdle, [] { receiverWindow(Form::InterfaceMagellan); }},
+        {0, "mnumlr", kIdle, [] { receiverWindow(Form::InterfaceMlr); }},
+        {0, "mnubrunton", kIdle, [] { receiverWindow(Form::InterfaceBrunton); }},
+        {0, "mnunmea", kIdle, window(Form::InterfaceNmea, Show::Modeless)},
         {0, "simula", kIdle, simulation},
         {0, "mnu_gprsconsole", kNone, mnu_gprsconsole_Click},
         {0, "mnu_cable", kNone, cable},
         // Navigation tools.
         {0, "navmarkwpt", kNotDrawing, CreateWpt},
         {0, "navmode", kNone, navMode},
-        {0, "navconfig", kNone, window("navigation", Show::Modeless)},
+        {0, "navconfig", kNone, window(Form::navigation, Show::Modeless)},
         {0, "navabort", kNone, navAbort},
         {0, "navexit", kNone, [] { Services().stopNavigation(); }},
         // Help menu.
@@ -724,13 +720,13 @@ const std::vector<Row>& rows() {
         {0, "mnuhomepage", kNone, [] { Open_Document(HomePageAddress); }},
         {0, "mnu_webupgrade", kNone, OpenUpgradePage},
         // Image menu.
-        {0, "imgpropriedades", kNone, [] { imageEntry([] { outside("Show_Image_Properties"); }); }},
+        {0, "imgpropriedades", kNone, [] { imageEntry([] { Routines().Show_Image_Properties(); }); }},
         {0, "imgremove", kNone, [] { imageEntry(imgremove); }},
-        {0, "mnu_rotateimg", kNone, [] { imageEntry([] { Outside(QStringLiteral("Start_Image_Rotation"), {false}); }); }},
+        {0, "mnu_rotateimg", kNone, [] { imageEntry([] { Routines().Start_Image_Rotation(false); }); }},
         {0, "imgfront", kNone, [] { imageEntry(imgfront); }},
         {0, "imgback", kNone, [] { imageEntry(imgback); }},
-        {0, "imgsave", kNotDrawing, [] { imageEntry([] { outside("Save_Image_As"); redraw(); }); }},
-        {0, "imgreplace", kNotDrawing, [] { imageEntry([] { outside("Replace_Image"); redraw(); }); }},
+        {0, "imgsave", kNotDrawing, [] { imageEntry([] { Routines().Save_Image_As(); redraw(); }); }},
+        {0, "imgreplace", kNotDrawing, [] { imageEntry([] { Routines().Replace_Image(); redraw(); }); }},
         {0, "mnu_imgrestore", kNone, [] { imageEntry(imgrestore); }},
         {0, "mnu_imagemixed", kNone, [] { imageEntry(imagemixed); }},
         {0, "mnu_imggoogle", kNone, [] { imageEntry([] { if (CurrentImage > 0) mnugoogle_Click(); }); }},
@@ -750,11 +746,6 @@ const std::vector<Row>& rows() {
     for (int i = 0; i < drawEntries; ++i) {
       const QString name = QString::fromLatin1(draw[i]);
       t.push_back({0, name, kNone, [name] { Draw_Menu_Click(name); }});
-    }
-    // Entries whose commands belong to the subsystems of their tools.
-    for (const QString& name : Outside_Names()) {
-      if (!name.startsWith(QLatin1String("Menu:"))) continue;
-      t.push_back({0, name.mid(5), kNone, owned(name.mid(5))});
     }
     return t;
   }();
@@ -882,7 +873,7 @@ void mnugoogle_Click() {
     return;
   }
   EarthFollowOn = -1;
-  if (NavigationConsoleOpen) Outside(QStringLiteral("Press_Console_Button"), {14, true});
+  if (NavigationConsoleOpen) Routines().Press_Console_Button(14, true);
   if (EarthRefresh < 1 || EarthRefresh > 120) EarthRefresh = 3;
   EarthFollowTime = static_cast<int32_t>(std::lround(QTime::currentTime().msecsSinceStartOfDay() / 1000.0));
   if (Open_Google_Earth()) {
@@ -899,11 +890,11 @@ void mnugoogle_Click() {
     }
   } else {
     EarthFollowOn = 0;
-    if (NavigationConsoleOpen) Outside(QStringLiteral("Press_Console_Button"), {14, false});
+    if (NavigationConsoleOpen) Routines().Press_Console_Button(14, false);
   }
 }
 
-void mnu_gprsconsole_Click() { Show_Form("tracker2_gprs", Show::Modeless); }
+void mnu_gprsconsole_Click() { Show_Form(Form::tracker2_gprs, Show::Modeless); }
 
 void mnumapoptimize_Click() { Change_to_WGS84_Geographic(); }
 
@@ -1069,7 +1060,7 @@ void Install_Measure_Hooks() {
   Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {
     DialogValue = 1;
     DialogSingle = altitude;
-    Show_Form("topographic", Show::Modal);
+    Show_Form(Form::topographic, Show::Modal);
     if (DialogValue == 0) altitude = DialogSingle;
     return std::int16_t(DialogValue);
   };
@@ -1089,10 +1080,6 @@ void Install_Commands(MainForm& f) {
     if (QMenu* m = f.MenuOf(QString::fromLatin1(menu)))
       QObject::connect(m, &QMenu::aboutToShow, &f, [&f] { f.AjusteStatus(-1); });
   Services().command = Run_Command;
-  Set_Outside(QStringLiteral("Show:options"), [](const QVariantList&) {
-    Show_Options(MainFormRef);
-    return 0;
-  });
   Connect_Search_Lists(f);
   Editing_Hooks().mostraMouse = MostraMouse;
   Install_Measure_Hooks();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "commands/outside.h"
+#include "core/routines.h"
 #include "maptools/tools.h"
 #include "core/coordinates.h"
 #include "core/geodesic.h"
@@ -215,9 +215,9 @@ bool Open_Google_Earth() {
   const QString folder = TempFolder.endsWith(QLatin1Char('/')) ? TempFolder : TempFolder + QLatin1Char('/');
   const QString file = folder + (LiveSource != 0 ? QStringLiteral("link.kml") : QStringLiteral("temp.kml"));
   if (LiveSource != 0)
-    Outside(QStringLiteral("Write_Realtime_KML"), {file, true});
+    Routines().Write_Realtime_KML(file, true);
   else
-    Outside(QStringLiteral("Write_KML_File"), {file, true});
+    Routines().Write_KML_File(file, true);
   if (!TempFolder.isEmpty() && QFileInfo(file).isFile()) {
     opened = openOwnFile(file);
     if (!opened && Show_Message(116, QString()) == MsgAnswer::Ok) Open_Document(EarthViewerSite);

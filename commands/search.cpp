@@ -11,7 +11,7 @@
 
 #include "vectormaps/map_values.h"
 #include "commands/commands.h"
-#include "commands/outside.h"
+#include "core/routines.h"
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -243,7 +243,7 @@ void Combo2_Click() {
   if (mwlink::DrawingInProgress) return;
   const int index = f.Combo2->currentIndex();
   if (index >= 0) CurrentMapProject = static_cast<int16_t>(f.Combo2->itemData(index).toInt());
-  Outside(QStringLiteral("Activate_Map_Project"));
+  Routines().Activate_Map_Project();
   f.AjusteStatus(-1);
   if (!mwlink::DrawingInProgress) f.Descongela();
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "commands/outside.h"
 #include "core/data.h"
 #include "core/library.h"
 #include "core/plane.h"

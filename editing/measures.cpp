@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/colours.h"
 #include "core/coordinates.h"
 #include "core/data.h"
@@ -42,7 +42,7 @@ void busy(bool on) {
 void panel(int n, const QString& text) {
   if (Measure_Hooks().showStatusPanel) Measure_Hooks().showStatusPanel(n, text);
 }
-void showReport() { Show_Form("relatorio", Show::Modal); }
+void showReport() { Show_Form(Form::relatorio, Show::Modal); }
 bool metres() { return AltitudeUnitName == QLatin1String("m"); }
 double shownAltitude(double metresValue) { return metres() ? metresValue : metresValue / 0.3048; }
 
@@ -341,7 +341,7 @@ void Convert_To_Topographic() {
   DialogReal = {originLat, originLon};
   DialogSingle = float(sum / double(SelectedPointCount + SelectedWaypointCount + 1));
   DialogValue2 = 0;
-  Show_Form("topographic", Show::Modal);
+  Show_Form(Form::topographic, Show::Modal);
   if (DialogValue != 0 && DialogValue != 1) return;
   const std::int32_t mode = DialogValue;
   originLat = DialogReal[0], originLon = DialogReal[1];
@@ -405,7 +405,7 @@ void Open_Rotation_Tool() {
   if (SelectedPointCount > 0 || SelectedWaypointCount > 1) {
     DialogReal[0] = 1;
     DialogSingle = 0;
-    Show_Form("rotate", Show::Modeless);
+    Show_Form(Form::rotate, Show::Modeless);
   } else {
     Show_Message(5, QString());
   }
@@ -417,6 +417,6 @@ void Open_Track_Reducer() {
     Show_Message(5, QString());
     return;
   }
-  Show_Form("reduzir", Show::Modal);
+  Show_Form(Form::reduzir, Show::Modal);
   redraw();
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/program_state.h"
@@ -118,7 +118,7 @@ void Names_From_Comments(bool tenLetters) {
 void Apply_Repeated_Waypoint_Tool() {
   if (WaypointCount < 2 || !ShowWaypoints) return;
   DialogValue2 = DialogValue = 0;
-  Show_Form("repetidos", Show::Modal);
+  Show_Form(Form::repetidos, Show::Modal);
   const std::int32_t bits = DialogValue2;
   if (bits == -9999 || bits == 2) {
     busy(false);
@@ -189,7 +189,7 @@ void Apply_Repeated_Waypoint_Tool() {
 void Select_Repeated_Tracks() {
   if (PointCount < 3) return;
   DialogValue2 = DialogValue = 0;
-  Show_Form("repetidas", Show::Modal);
+  Show_Form(Form::repetidas, Show::Modal);
   const std::int32_t method = DialogValue2;
   if (method != 1 && method != 2) return;
   const double tolerance = DialogValue;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "commands/outside.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/trackops.h"
@@ -161,11 +160,4 @@ void Sort_Route_Blocks() {
     cur = blockEnd(cur);
   }
   closeEnds();
-}
-
-void Install_Reverse_Reorder_Commands() {
-  Set_Outside(QStringLiteral("Reverse_Tracks"), [](const QVariantList&) {
-    Reverse_Tracks();
-    return 0;
-  });
 }

@@ -9,5 +9,3 @@ void Reorder_Selected_Tracks(bool toFront);
 // Route blocks in ascending number; every block moved is turned end for end (the route
 // drawing relies on that turning when it unites routes).
 void Sort_Route_Blocks();
-// Joins the three to the commands and toolbar buttons that call them by name.
-void Install_Reverse_Reorder_Commands();

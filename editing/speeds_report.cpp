@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <cmath>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/data.h"
 #include "core/dates.h"
 #include "core/geodesic.h"
@@ -235,7 +235,7 @@ void Report_Track_Speeds() {
   block += text(338) + QStringLiteral(": ") + Duration_Text(totalTime) + crlf;
   block += crlf;
   ReportText = block + ReportText;
-  Show_Form("relatorio", Show::Modal);
+  Show_Form(Form::relatorio, Show::Modal);
 }
 
 void mnuspeed_Click() {

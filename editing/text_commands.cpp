@@ -6,7 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/outside.h"
+#include "core/windows.h"
+#include "core/routines.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "vectormaps/clipform.h"
@@ -186,7 +187,7 @@ void Start_Rectangular_Clipping() {
   Extend_Selection_To_Tracks(true);
   DialogValue = 0;
   DialogValue2 = 0;
-  Show_Form("Clipform", Show::Modal);
+  Show_Form(Form::Clipform, Show::Modal);
   if (DialogValue2 == 0) {
     SelectedPointCount = SelectedWaypointCount = 0;
     return;
@@ -197,7 +198,7 @@ void Start_Rectangular_Clipping() {
   if (bits & 8) {
     busy(true);
     Save_Track_Undo(4, 1, PointCount);
-    if (Outside(QStringLiteral("Clip_Selected_Data"), {columns, rows}) != 0)
+    if (Routines().Clip_Selected_Data(columns, rows) != 0)
       Extend_Selection_To_Tracks(false);
     else
       clippingFailed();
@@ -219,7 +220,7 @@ void Start_Rectangular_Clipping() {
     for (std::int32_t c = 0; c < columns; ++c) {
       const double left = w + c * width, right = w + (c + 1) * width;
       if (bits & 1) addFrame(left, bottom, right, top, 17, 0xE6FFFF);
-      if (Outside(QStringLiteral("Clip_Data_To_Rectangle"), {left, bottom, right, top, 0}) == 0) {
+      if (Routines().Clip_Data_To_Rectangle(left, bottom, right, top, 0) == 0) {
         clippingFailed();
         busy(false);
         redraw();

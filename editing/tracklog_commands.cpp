@@ -7,7 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "commands/outside.h"
+#include "core/windows.h"
+#include "core/routines.h"
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/plane.h"
@@ -546,9 +547,9 @@ void Create_Profile_Track() {
   if (SelectedPointCount == 0) SelectedPointCount = 1, SelectedPoints[1] = remembered;
   if (!drawing()) redraw();
   if (Tracklog_Hooks().profileWindowOpen && Tracklog_Hooks().profileWindowOpen())
-    Outside(QStringLiteral("Draw_Trilha_Marcada"));
+    Routines().Draw_Trilha_Marcada();
   else
-    Show_Form("profile", Show::Modeless);
+    Show_Form(Form::profile, Show::Modeless);
 }
 
 void Track_Homogenize() {

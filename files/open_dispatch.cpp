@@ -1,7 +1,6 @@
 #include "files/open_dispatch.h"
 
 #include "commands/commands.h"
-#include "commands/outside.h"
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/file_filters.h"
@@ -547,12 +546,4 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
   dispatch_ui::Progress(100);
   dispatch_ui::Redraw();
   return allRead;
-}
-
-void Install_File_Dispatch() {
-  Install_KML_Routines();
-  Set_Outside(QStringLiteral("Show:convfiles"), [](const QVariantList&) {
-    Show_Batch_Conversion(MainFormRef);
-    return 0;
-  });
 }

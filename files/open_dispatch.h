@@ -60,5 +60,3 @@ void Progress(double percent);
 void Redraw();
 }  // namespace dispatch_ui
 
-// Makes the main window's "Convert files..." show the batch conversion window.
-void Install_File_Dispatch();

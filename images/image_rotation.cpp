@@ -1,6 +1,6 @@
 // Turning a map image, and the two-point calibration window `map`.
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/undo.h"
@@ -76,7 +76,7 @@ void Start_Image_Rotation(bool fromLine) {
   DialogReal[0] = 2;
   DialogValue = image;
   DialogSingle = angle;
-  Show_Form("rotate", Show::Modeless);
+  Show_Form(Form::rotate, Show::Modeless);
 }
 
 void Rotate_Image(float angle) {

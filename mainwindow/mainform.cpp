@@ -1,4 +1,5 @@
 #include "mainwindow/mainform.h"
+#include "mainwindow/assembly.h"
 
 #include "commands/commands.h"
 #include "files/open_dispatch.h"
@@ -74,7 +75,6 @@
 #include "tools/rotate.h"
 #include "tools/find.h"
 #include "settings/services.h"
-#include "tools/install.h"
 #include "table/install.h"
 
 using namespace mwlink;
@@ -269,7 +269,6 @@ MainForm::MainForm() {
   Build_Status_Bar();
   Install_Commands(*this);
   Install_Map_Tools(*this);
-  Install_File_Dispatch();
   Install_Receivers();
   Install_Navigation();
 
@@ -1077,8 +1076,8 @@ void Install_Main_Window_Hooks() {
   };
 
   // Raster images and vector map projects join the dispatch table and the commands.
+  Install_Window_Opener_And_Routines();
   Install_Image_Services();
-  Install_Tool_Windows();
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);
   // A followed unit that switches its recording: the track list or the live profile.
@@ -1086,17 +1085,10 @@ void Install_Main_Window_Hooks() {
   reportStatus.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
   reportStatus.clearLiveProfile = [] { Zera_Matriz(); };
   reportStatus.markTrackListDirty = [] { TrackListChanged = -1; };
-  Install_Reverse_Reorder_Commands();
   Install_Vector_Map_Services();
   Install_Tracker_Server();
   Install_Fmi_Terminal();
   Install_Tracker_Console();
-  Install_Tracker1();
-  Install_Date_Filter_Window();
-  Install_Topographic_Dialog();
-  Install_Print_Commands();
-  Install_Rotation_Tool();
-  Install_Find_Window();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };

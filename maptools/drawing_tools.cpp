@@ -3,7 +3,7 @@
 #include <QVariantList>
 #include <cmath>
 
-#include "commands/outside.h"
+#include "core/routines.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/geodesic.h"
@@ -486,9 +486,9 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     ToolPointCount = 0;
     if (clip) {
       Set_Map_Pointer(Pointer::Hourglass);
-      Outside(QStringLiteral("Crop_Image"));
+      Routines().Crop_Image();
     } else {
-      Outside(QStringLiteral("Start_Image_Rotation"), {true});
+      Routines().Start_Image_Rotation(true);
     }
     Toolbar4_ButtonClick(QStringLiteral("bt_seta"));
   } else if (event == 1 && ToolPointCount >= 1) {

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "commands/outside.h"
+#include "core/windows.h"
+#include "core/routines.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/plane.h"
@@ -174,14 +175,14 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     if (button == 1) {
       if (NavMoveMode) {
         NavMoveMode = 0;
-        if (NavigationConsoleOpen) Outside(QStringLiteral("Press_Console_Button"), {8, false});
+        if (NavigationConsoleOpen) Routines().Press_Console_Button(8, false);
         Check_Menu("navmode", false);
       }
       return;
     }
     if (button == 2 && !NavMoveMode) {
       NavMoveMode = -1;
-      if (NavigationConsoleOpen) Outside(QStringLiteral("Press_Console_Button"), {8, true});
+      if (NavigationConsoleOpen) Routines().Press_Console_Button(8, true);
       Check_Menu("navmode", true);
     }
   }
@@ -562,7 +563,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       std::fabs(MouseDownLon - MouseLon) < std::fabs(ViewLonMax - ViewLonMin) / 70) {
     if (CurrentImage > 0 && (CalibrationImage == 0 || CalibrationImage == CurrentImage)) {
       DialogReal = {LastMoveLat, LastMoveLon};
-      Show_Form("map", Show::Modal);
+      Show_Form(Form::map, Show::Modal);
       CurrentImage = 0;
       clearAndDraw();
       if (DialogReal[0] == 999 && DialogReal[1] == 999) {

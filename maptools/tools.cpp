@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "commands/outside.h"
 #include "core/coordinates.h"
 #include "core/program_state.h"
 #include "editing/reverse_reorder.h"

@@ -9,7 +9,6 @@
 #include <QLabel>
 
 #include "commands/commands.h"
-#include "commands/outside.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/extents.h"
 #include "core/library.h"
 #include "files/save_dispatch.h"
@@ -254,44 +254,36 @@ void Install_Hooks() {
 
 }  // namespace
 
+void Show_InterfaceNmea() {
+  static QPointer<InterfaceNmea> window;
+  if (window) {
+    window->raise();
+    return;
+  }
+  window = new InterfaceNmea(MainFormRef);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+}
+
+void Show_navigation(Show mode) {
+  static QPointer<navigation> window;
+  const bool modal = mode != Show::Modeless;
+  if (window && !modal) {
+    window->raise();
+    return;
+  }
+  if (modal) {
+    navigation w(MainFormRef);
+    w.exec();
+    return;
+  }
+  window = new navigation(MainFormRef);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+}
+
 void Install_Navigation() {
   Install_Hooks();
-  Set_Outside(QStringLiteral("Start_Navigation"), [](const QVariantList&) {
-    Start_Navigation();
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Set_Navigation_Layout"), [](const QVariantList& a) {
-    Set_Navigation_Layout(!a.isEmpty() && a.first().toBool());
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Show:InterfaceNmea"), [](const QVariantList&) {
-    static QPointer<InterfaceNmea> window;
-    if (window) {
-      window->raise();
-      return 0;
-    }
-    window = new InterfaceNmea(MainFormRef);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Show:navigation"), [](const QVariantList& a) {
-    static QPointer<navigation> window;
-    const bool modal = !a.isEmpty() && a.first().toString().startsWith(QStringLiteral("modal"));
-    if (window && !modal) {
-      window->raise();
-      return 0;
-    }
-    if (modal) {
-      navigation w(MainFormRef);
-      w.exec();
-      return 0;
-    }
-    window = new navigation(MainFormRef);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return 0;
-  });
   Options_Hooks().openNavigationSettings = [](QWidget* owner) {
     navigation w(owner);
     w.exec();
@@ -334,7 +326,7 @@ void Install_Navigation() {
     if (MainFormRef) MainFormRef->Descongela();
   };
   c.fitView = [] { Fit_View_To_Data(); };
-  c.showProfile = [] { Show_Form("profile", Show::Modeless); };
+  c.showProfile = [] { Show_Form(Form::profile, Show::Modeless); };
   c.centreProfile = [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
@@ -354,7 +346,7 @@ void Install_Navigation() {
     MainFormRef->setGeometry(r);
   };
   c.showProfileAt = [](const QRect& r) {
-    Show_Form("profile", Show::Modeless);
+    Show_Form(Form::profile, Show::Modeless);
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
         w->setGeometry(r);
@@ -362,10 +354,6 @@ void Install_Navigation() {
       }
     return r.height();
   };
-  Set_Outside(QStringLiteral("Press_Console_Button"), [](const QVariantList& a) {
-    if (painel* w = Console_Window(); w && a.size() >= 2) w->Press_Button(a[0].toInt(), a[1].toBool());
-    return 0;
-  });
   Remote_Console_Link().trackerModel = [] { return std::uint8_t(LiveTrackerModel); };
   Remote_Console_Link().stopNavigation = [] { Stop_Navigation(); };
   Remote_Console_Link().consoleKey = [](QKeyEvent* e) {
@@ -387,8 +375,4 @@ void Install_Navigation() {
     remote->setGeometry(r);
     return remote->height();
   };
-  Set_Outside(QStringLiteral("Zoom_On_Position"), [](const QVariantList& a) {
-    Zoom_On_Position(!a.isEmpty() && a.first().toBool());
-    return 0;
-  });
 }

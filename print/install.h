@@ -1,3 +1,3 @@
 #pragma once
-// Joins the print commands to the routines the commands and other windows call by name.
-void Install_Print_Commands();
+// The print preview, and the map north-up again after it.
+void Show_printpreview();

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/hooks.h"
 #include "core/data.h"
 #include "core/platform_routines.h"
@@ -773,7 +773,7 @@ void ProfileWindow::Command2_Click(int index) {
       if (!ProfileDrawing) Redraw_Profile(true);
       break;
     case 4:
-      if (Copy_Profile_To_Report()) Show_Form("relatorio", Show::Modal);
+      if (Copy_Profile_To_Report()) Show_Form(Form::relatorio, Show::Modal);
       break;
     case 5: Export_Profile_Metafile(); break;
     case 6:
@@ -885,14 +885,6 @@ std::function<QIcon(int)>& Profile_Picture_Source() {
 
 void Install_Profile(std::function<QIcon(int)> picture) {
   if (picture) Profile_Picture_Source() = std::move(picture);
-  Set_Outside(QStringLiteral("Show:profile"), [](const QVariantList&) {
-    Show_Profile_Window(QApplication::activeWindow());
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Draw_Trilha_Marcada"), [](const QVariantList&) {
-    if (ProfileWindow* w = Open_Profile_Window()) w->Draw_Trilha_Marcada();
-    return 0;
-  });
   NavHooks& h = Nav_Hooks();
   h.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
   h.profileAppend = [](double distance, float altitude, std::int32_t colour) { Acrescenta_Ponto(float(distance), altitude, colour); };

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/data.h"
 #include "core/dates.h"
 #include "core/extents.h"
@@ -1097,5 +1097,5 @@ void InterfaceBrunton::Read_Brunton_Barometer() {
   ReportText = QStringLiteral("***") + Ui(556) + QStringLiteral(" ***\r\n") + Ui(555) + QStringLiteral(" = ") + a +
                QStringLiteral("\r\n") + Ui(554) + QStringLiteral(" = ") + p + QStringLiteral("\r\n\r\n") + ReportText;
   Label5[3]->setText(a + QStringLiteral(" / ") + p);
-  Outside(QStringLiteral("Show:relatorio"), {QStringLiteral("modal")});
+  Show_Form(Form::relatorio, Show::Modal);
 }

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
-#include "commands/outside.h"
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/platform_routines.h"

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "commands/outside.h"
 #include "core/program_state.h"
 #include "navigation/live_state.h"
 #include "lang/messages.h"
@@ -32,50 +31,41 @@ QPointer<InterfaceBrunton>& Brunton_Window() {
 }
 }  // namespace
 
+void Show_InterfaceGarmin() {
+  if (Garmin_Window()) {
+    Garmin_Window()->raise();
+    return;
+  }
+  auto* w = new InterfaceGarmin(MainFormRef);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  Garmin_Window() = w;
+  w->show();
+}
+
+void Show_InterfaceMlr() {
+  LiveSource = 6;
+  InterfaceMlr w(MainFormRef);
+  w.exec();
+}
+
+void Show_InterfaceBrunton() {
+  InterfaceBrunton w(MainFormRef);
+  Brunton_Window() = &w;
+  w.exec();
+}
+
+void Show_InterfaceLowrance() {
+  InterfaceLowrance w(MainFormRef);
+  Lowrance_Window() = &w;
+  w.exec();
+}
+
+void Show_InterfaceMagellan() {
+  InterfaceMagellan w(MainFormRef);
+  w.exec();
+}
+
 void Install_Receivers() {
-  Set_Outside(QStringLiteral("Write_Protocol_Log"), [](const QVariantList& args) {
-    Write_Protocol_Log(args.isEmpty() ? QString() : args.first().toString());
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Clear_Serial_Input"), [](const QVariantList&) {
-    Clear_Serial_Input();
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Show:InterfaceGarmin"), [](const QVariantList&) {
-    if (Garmin_Window()) {
-      Garmin_Window()->raise();
-      return 0;
-    }
-    auto* w = new InterfaceGarmin(MainFormRef);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    Garmin_Window() = w;
-    w->show();
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Show:InterfaceMlr"), [](const QVariantList&) {
-    LiveSource = 6;
-    InterfaceMlr w(MainFormRef);
-    w.exec();
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Show:InterfaceBrunton"), [](const QVariantList&) {
-    InterfaceBrunton w(MainFormRef);
-    Brunton_Window() = &w;
-    w.exec();
-    return 0;
-  });
-  for (const char* name : {"InterfaceLowrance", "InterfaceMagellan"})
-    Set_Outside(QStringLiteral("Show:") + QString::fromLatin1(name), [name](const QVariantList&) {
-      if (qstrcmp(name, "InterfaceLowrance") == 0) {
-        InterfaceLowrance w(MainFormRef);
-        Lowrance_Window() = &w;
-        w.exec();
-      } else {
-        InterfaceMagellan w(MainFormRef);
-        w.exec();
-      }
-      return 0;
-    });
   Options_Hooks().openModemSettings = [](QWidget* owner) { Show_Modem_Settings(owner); };
   Set_Protocol_Log_Hook([](const QString& line) { Write_Protocol_Log(line); });
   Set_No_Data_Notice_Hook([](const NoDataNotice& notice) {

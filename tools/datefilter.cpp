@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "commands/outside.h"
 #include "core/data.h"
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
@@ -113,16 +112,13 @@ void DateFilterWindow::Command1_Click() {
   Mostra_Marcados();
 }
 
-void Install_Date_Filter_Window() {
-  Set_Outside(QStringLiteral("Show:datefilter"), [](const QVariantList&) {
-    static QPointer<DateFilterWindow> window;
-    if (window) {
-      window->raise();
-      return 0;
-    }
-    window = new DateFilterWindow(MainFormRef);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return 0;
-  });
+void Show_Date_Filter_Window() {
+  static QPointer<DateFilterWindow> window;
+  if (window) {
+    window->raise();
+    return;
+  }
+  window = new DateFilterWindow(MainFormRef);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
 }

@@ -31,4 +31,4 @@ class DateFilterWindow : public QDialog {
   QPushButton* Command2;
 };
 
-void Install_Date_Filter_Window();
+void Show_Date_Filter_Window();

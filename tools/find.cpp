@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "commands/outside.h"
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/library.h"
@@ -568,16 +567,13 @@ void FindWindow::ListView1_ItemClick(QTreeWidgetItem* item) {
   }
 }
 
-void Install_Find_Window() {
-  Set_Outside(QStringLiteral("Show:find"), [](const QVariantList&) {
-    static QPointer<FindWindow> window;
-    if (window) {
-      window->raise();
-      return 0;
-    }
-    window = new FindWindow(MainFormRef);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return 0;
-  });
+void Show_Find_Window() {
+  static QPointer<FindWindow> window;
+  if (window) {
+    window->raise();
+    return;
+  }
+  window = new FindWindow(MainFormRef);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
 }

@@ -87,4 +87,4 @@ class FindWindow : public QDialog {
   bool finished_ = false;
 };
 
-void Install_Find_Window();
+void Show_Find_Window();

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/outside.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/plane.h"
@@ -25,6 +24,7 @@
 #include "core/undo.h"
 #include "core/vb.h"
 #include "editing/dialog_slots.h"
+#include "images/images.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
@@ -374,7 +374,7 @@ void RotateWindow::applyAngle() {
 
 void RotateWindow::Rotate_Selection() {
   if (imageMode()) {
-    Outside(QStringLiteral("Rotate_Image"), {double(RotationAngle)});
+    Rotate_Image(RotationAngle);
   } else {
     Rotate_Selected_Data(RotationAngle, RotationCentreLon, RotationCentreLat, Check1->isChecked());
     Descongela_Map();
@@ -420,16 +420,13 @@ void RotateWindow::Command2_Click() {
   close();
 }
 
-void Install_Rotation_Tool() {
-  Set_Outside(QStringLiteral("Show:rotate"), [](const QVariantList&) {
-    static QPointer<RotateWindow> window;
-    if (window) {
-      window->raise();
-      return 0;
-    }
-    window = new RotateWindow(MainFormRef);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return 0;
-  });
+void Show_Rotation_Tool() {
+  static QPointer<RotateWindow> window;
+  if (window) {
+    window->raise();
+    return;
+  }
+  window = new RotateWindow(MainFormRef);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
 }

@@ -74,4 +74,4 @@ class RotateWindow : public QDialog {
   bool finished_ = false;
 };
 
-void Install_Rotation_Tool();
+void Show_Rotation_Tool();

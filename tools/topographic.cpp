@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "commands/outside.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/vb.h"
@@ -199,10 +198,7 @@ void TopographicDialog::Command2_Click() {
   done(QDialog::Rejected);
 }
 
-void Install_Topographic_Dialog() {
-  Set_Outside(QStringLiteral("Show:topographic"), [](const QVariantList&) {
-    TopographicDialog dialog(QApplication::activeWindow());
-    dialog.exec();
-    return 0;
-  });
+void Show_Topographic_Dialog() {
+  TopographicDialog dialog(QApplication::activeWindow());
+  dialog.exec();
 }

@@ -41,4 +41,4 @@ class TopographicDialog : public QDialog {
   bool feet_ = false;
 };
 
-void Install_Topographic_Dialog();
+void Show_Topographic_Dialog();

@@ -1,7 +1,6 @@
 // The project list window, the label font and the joins to the dispatch table, the settings
 // and the routines other subsystems call by name.
 
-#include "commands/outside.h"
 #include "core/program_state.h"
 #include "editing/dialog_slots.h"
 #include "files/open_dispatch_table.h"
@@ -95,32 +94,7 @@ void Install_Vector_Map_Services() {
   t.registerMapCatalog = [] { return Register_Map_Catalog(CurrentFileName, true, true, true); };
   t.openVectorMapFile = [] { return Open_Vector_Map_File(CurrentFileName); };
   t.exportVectorMap = [] { return Export_Vector_Map(); };
-  Set_Outside(QStringLiteral("Show:bmapcreate"), [](const QVariantList&) { Show_bmapcreate(); return 0; });
-  Set_Outside(QStringLiteral("Show:bmapprop"), [](const QVariantList&) { Show_bmapprop(); return 0; });
-  Set_Outside(QStringLiteral("Show:Clipform"), [](const QVariantList&) { Show_Clipform(); return 0; });
-  Set_Outside(QStringLiteral("Clip_Selected_Data"), [](const QVariantList& a) {
-    return a.size() >= 2 && Clip_Selected_Data(a[0].toInt(), a[1].toInt()) ? 1 : 0;
-  });
-  Set_Outside(QStringLiteral("Clip_Data_To_Rectangle"), [](const QVariantList& a) {
-    if (a.size() < 4) return 0;
-    std::int16_t clear = std::int16_t(a.value(4).toInt());
-    return Clip_Data_To_Rectangle(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble(), clear);
-  });
   settings::services().Set_Map_Label_Font = [] { Set_Map_Label_Font(); };
   settings::services().Migrate_Map_Folders = [](const QString& list) { return Migrate_Map_Folders(list); };
   render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };
-  Set_Outside(QStringLiteral("Activate_Map_Project"), [](const QVariantList&) {
-    Activate_Map_Project();
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Open_Vector_Map_File"), [](const QVariantList& a) {
-    if (a.isEmpty()) return 0;
-    if (Open_Vector_Map_File(a[0].toString())) return 1;
-    Show_Message(10, QString());
-    return 0;
-  });
-  Set_Outside(QStringLiteral("Show:ConfProject"), [](const QVariantList&) {
-    Show_ConfProject();
-    return 0;
-  });
 }

@@ -1,6 +1,5 @@
 #include "formats/exchange/kml_file.h"
 
-#include "commands/outside.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "files/file_hooks.h"
@@ -86,22 +85,4 @@ bool Read_KML_File(std::int32_t& lastTrack) {
     if (const auto& enable = Core_Hooks().enableImageTools) enable(true);
   }
   return true;
-}
-
-void Install_KML_Routines() {
-  // Write_KML_File(path, viewer): the image is the current one.
-  Set_Outside(QStringLiteral("Write_KML_File"), [](const QVariantList& a) -> std::int32_t {
-    QString path = a.value(0).toString();
-    return Write_KML_File(path, a.value(1).toBool(), CurrentImage) ? 1 : 0;
-  });
-  // Write_Realtime_KML(path, link) from the viewer command, or (path, longitude, latitude,
-  // altitude, link[, street, detail]) from the navigation tick.
-  Set_Outside(QStringLiteral("Write_Realtime_KML"), [](const QVariantList& a) -> std::int32_t {
-    const QString path = a.value(0).toString();
-    if (a.size() <= 2) return Write_Realtime_KML(path, 0, 0, 0, a.value(1).toBool()) ? 1 : 0;
-    return Write_Realtime_KML(path, a.value(1).toDouble(), a.value(2).toDouble(), a.value(3).toFloat(),
-                              a.value(4).toBool(), nullptr, a.value(5).toString(), a.value(6).toString())
-               ? 1
-               : 0;
-  });
 }

@@ -17,6 +17,3 @@ bool Write_Realtime_KML(const QString& target, double longitude, double latitude
 
 // Reads CurrentFileName into the data; false after the message when it could not be read.
 bool Read_KML_File(std::int32_t& lastTrack);
-
-// Puts the KML routines into the routine table of the commands.
-void Install_KML_Routines();

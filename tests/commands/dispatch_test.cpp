@@ -362,13 +362,6 @@ std::vector<Row> rows() {
     r.push_back({Menu, e, none, [] { ToolArmed = 0; Sync_Draw_Tool_Buttons(0); },
                  [e, c] { return ToolArmed == -1 && CurrentTool == c && MainFormRef->Menu(e)->isChecked(); }});
   }
-  // Entries whose commands belong to the subsystems of their tools.
-  for (const QString& name : Outside_Names())
-    if (name.startsWith("Menu:")) {
-      static std::vector<QByteArray> keys;
-      keys.push_back(name.mid(5).toLatin1());
-      r.push_back({Menu, keys.back().constData(), {name + "()"}});
-    }
   return r;
 }
 

@@ -11,7 +11,7 @@
 
 #include "vectormaps/map_values.h"
 #include "commands/commands.h"
-#include "commands/outside.h"
+#include "support/recording_calls.h"
 #include "core/hooks.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
@@ -81,7 +81,7 @@ class CommandsTest : public ::testing::Test {
     s.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
     s.stopNavigation = [this] { calls_ << QStringLiteral("stopNavigation"); };
     s.saveSettings = [] {};
-    Set_Outside_Recorder([this](const QString& name, const QVariantList& args) {
+    recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) {
       if (name == QLatin1String("MostraMouse")) return 0;  // after every busy command; not listed
       QStringList a;
       for (const QVariant& v : args) a << argText(v);
@@ -98,7 +98,7 @@ class CommandsTest : public ::testing::Test {
 
   void TearDown() override {
     delete MainFormRef;
-    Set_Outside_Recorder(nullptr);
+    recording_.reset();
     Core_Hooks().openUrl = nullptr;
     settings::resetServices();
   }
@@ -148,6 +148,7 @@ class CommandsTest : public ::testing::Test {
   bool saveSucceeds_ = true;
   bool urlOpens_ = true;
   int32_t outsideAnswer_ = 0;
+  std::unique_ptr<RecordingCalls> recording_;
 };
 
 // A search list is open while it is enabled and shown.

@@ -2,6 +2,7 @@
 // globe viewer, the reference guide and the download page.
 
 #include <QDir>
+#include "support/recording_calls.h"
 #include <QFile>
 #include <QLocale>
 #include <clocale>
@@ -138,7 +139,7 @@ TEST_F(LinksTest, TheChosenSourceOpensAndOnlyWebAddressesDo) {
 
 TEST_F(LinksTest, GlobeViewerGetsTheKmlFileOrTheDownloadOffer) {
   // The KML writer stands in: it writes the file it is asked for.
-  Set_Outside_Recorder([this](const QString& name, const QVariantList& args) {
+  RecordingCalls recording([this](const QString& name, const QVariantList& args) {
     calls_ << name;
     if (name.startsWith("Write_")) {
       QFile f(args[0].toString());

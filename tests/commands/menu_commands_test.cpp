@@ -2,6 +2,7 @@
 // map's file choice, the globe viewer during navigation, the language switch, hover tips.
 
 #include <QComboBox>
+#include "support/recording_calls.h"
 #include <QPushButton>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -107,7 +108,7 @@ TEST_F(MenuCommandsTest, TemporaryMapTakesOnlyMapFiles) {
 }
 
 TEST_F(MenuCommandsTest, GlobeViewerDuringNavigationFollowsTheVehicle) {
-  Set_Outside_Recorder([this](const QString& name, const QVariantList& args) {
+  RecordingCalls recording([this](const QString& name, const QVariantList& args) {
     calls_ << name + (args.isEmpty() ? QString() : QStringLiteral(" ") + argText(args.value(0)) + " " + argText(args.value(1)));
     if (name == "Write_Realtime_KML") {
       QFile f(args[0].toString());

@@ -267,15 +267,10 @@ TEST_F(ViewDropdownTest, ZoomToolsOfferNoLayerSwitchAndKeepTheMagnifier) {
   EXPECT_EQ(form_->MenuOf("mnuview")->property("Tag").toString(), "0");
   EXPECT_FALSE(form_->Toolbar1->value(13)) << "any choice but Magnify releases the button";
   // The magnifier chosen: the button stays pressed; the next click ends it without a pop-up.
-  Set_Outside(QStringLiteral("DelimitaPress"), [](const QVariantList&) {
-    MagnifyMode = MagnifyMode ? 0 : -1;
-    return 0;
-  });
-  Set_Outside_Recorder(nullptr);
   choice_.clear();
   MagnifyMode = 0;
   form_->Toolbar1->setValue(13, false);
-  Popup_Menu = [](QMenu*, QPoint) { Outside(QStringLiteral("DelimitaPress")); };
+  Popup_Menu = [](QMenu*, QPoint) { MagnifyMode = MagnifyMode ? 0 : -1; };
   clickKey(form_->Toolbar1, "lupatotal");
   EXPECT_TRUE(form_->Toolbar1->value(13));
   const bool button10 = form_->Toolbar1->value(10);
@@ -285,7 +280,6 @@ TEST_F(ViewDropdownTest, ZoomToolsOfferNoLayerSwitchAndKeepTheMagnifier) {
   EXPECT_FALSE(form_->Toolbar1->value(13));
   EXPECT_NE(form_->Toolbar1->value(10), button10);
   EXPECT_FALSE(form_->Menu("lupa")->isChecked());
-  Set_Outside(QStringLiteral("DelimitaPress"), nullptr);
 }
 
 TEST_F(SearchTest, TheMapListAppliesAChoiceButNotItsFilling) {

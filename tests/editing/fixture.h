@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "platform/app/dialogs.h"
+#include "support/recording_calls.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -32,4 +33,10 @@ class EditingTest : public ::testing::Test {
   std::unique_ptr<ScopedDialogs> scoped;
   int redraws = 0;
   size_t seen = 0;
+  // Other subsystems' windows and routines the commands reach, by name, in place of them.
+  QStringList reached;
+  RecordingCalls recorded{[this](const QString& name, const QVariantList&) {
+    reached << name;
+    return 0;
+  }};
 };

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <cmath>
 
-#include "commands/outside.h"
+#include "support/recording_calls.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/library.h"
@@ -37,7 +37,7 @@ class MeasuresTest : public EditingTest {
     AreaUnitName = "hectares";
     Measure_Hooks() = {};
     Measure_Hooks().showStatusPanel = [this](int panel, const QString& text) { panels[panel] = text; };
-    Set_Outside_Recorder([this](const QString& name, const QVariantList& args) -> std::int32_t {
+    recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) -> std::int32_t {
       calls << name;
       if (name == "Show:Clipform") {
         DialogValue2 = clipAnswer;
@@ -53,7 +53,7 @@ class MeasuresTest : public EditingTest {
     });
   }
   void TearDown() override {
-    Set_Outside_Recorder({});
+    recording_.reset();
     Measure_Hooks() = {};
     EditingTest::TearDown();
   }
@@ -70,6 +70,7 @@ class MeasuresTest : public EditingTest {
   QStringList calls;
   QList<QRectF> cells;
   std::map<int, QString> panels;
+  std::unique_ptr<RecordingCalls> recording_;
   std::int32_t clipAnswer = 1;
   std::function<void()> topographic;
 };

@@ -1,6 +1,6 @@
 // Repeated waypoints and tracklogs, with the option dialogs' answers given through their slots.
 
-#include "commands/outside.h"
+#include "support/recording_calls.h"
 #include "core/data.h"
 #include "core/undo.h"
 #include "editing/dialog_slots.h"
@@ -18,13 +18,13 @@ class RepeatsTest : public EditingTest {
     SemiMajorAxis = 6378137;
     InverseFlattening = 298.257223563;
     Measure_Hooks().showStatusPanel = [this](int panel, const QString& text) { panels[panel] = text; };
-    Set_Outside_Recorder([this](const QString& name, const QVariantList&) -> std::int32_t {
+    recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList&) -> std::int32_t {
       if (name.startsWith("Show:repetid")) DialogValue2 = bits, DialogValue = value, DialogText = text;
       return 0;
     });
   }
   void TearDown() override {
-    Set_Outside_Recorder({});
+    recording_.reset();
     Measure_Hooks() = {};
     EditingTest::TearDown();
   }
@@ -40,6 +40,7 @@ class RepeatsTest : public EditingTest {
   std::int32_t bits = 0, value = 0;
   QString text;
   std::map<int, QString> panels;
+  std::unique_ptr<RecordingCalls> recording_;
 };
 
 TEST_F(RepeatsTest, RepeatedAndCloseWaypointsAreSelectedButTheLast) {

@@ -3,7 +3,6 @@
 
 #include "formats_fixture.h"
 
-#include "commands/outside.h"
 #include "formats/exchange/ozi_file.h"
 #include "formats/exchange/ozi_format.h"
 

@@ -5,10 +5,10 @@
 #include <QCryptographicHash>
 
 #include "files/background_image.h"
+#include "support/recording_calls.h"
 #include "images/images.h"
 #include "images/map_adjust.h"
 #include "platform/gdi/gdi.h"
-#include "commands/outside.h"
 #include "tools/rotate.h"
 
 namespace {
@@ -21,6 +21,8 @@ QByteArray digest(const QString& file) {
 
 class ImageCommands : public ImagesTest {
  protected:
+  // The rotation tool's window does not open: the tests drive it themselves.
+  RecordingCalls windows{[](const QString&, const QVariantList&) { return 0; }};
   // Three images side by side at the equator, 2 x 1 degrees, 200 x 100 pixels.
   void SetUp() override {
     ImagesTest::SetUp();
@@ -148,10 +150,6 @@ TEST_F(ImageCommands, RotationTurnsFromTheBackupAndGrowsTheBox) {
 // The rotation tool in image mode: previews turn from the backup, Cancel brings the image
 // back as it was, Rotate keeps the turn and one Undo takes it back.
 TEST_F(ImageCommands, RotationToolTurnsTheImageThroughItsRow) {
-  Set_Outside("Rotate_Image", [](const QVariantList& a) {
-    Rotate_Image(a.value(0).toFloat());
-    return 0;
-  });
   const State start = state();
   CurrentImage = 1;
   for (bool keep : {false, true}) {
@@ -175,7 +173,6 @@ TEST_F(ImageCommands, RotationToolTurnsTheImageThroughItsRow) {
   EXPECT_NEAR(ImageWidth[1], 1, 1e-4);
   Undo_Last_Edit();
   EXPECT_TRUE(state() == start);
-  Set_Outside("Rotate_Image", nullptr);
 }
 
 TEST_F(ImageCommands, RotationOfMetafileOrMissingPictureGivesItsMessage) {

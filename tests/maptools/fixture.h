@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "commands/outside.h"
+#include "support/recording_calls.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "table/report_text.h"
@@ -171,6 +171,7 @@ class MapToolsTest : public ::testing::Test {
   QStringList calls_;
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;
+  std::unique_ptr<RecordingCalls> recording_;
   bool realDraw_ = true;
   std::function<void(QMenu*, QPoint)> savedPopup_;
 
@@ -185,7 +186,7 @@ class MapToolsTest : public ::testing::Test {
     Load_Settings();
     Reset_Services();
     scoped_ = std::make_unique<ScopedDialogs>(dialogs_);
-    Set_Outside_Recorder([this](const QString& name, const QVariantList& args) {
+    recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) {
       QStringList a;
       for (const QVariant& v : args) a << (v.typeId() == QMetaType::Bool ? (v.toBool() ? "true" : "false") : v.toString());
       calls_ << name + "(" + a.join(',') + ")";
@@ -220,7 +221,7 @@ class MapToolsTest : public ::testing::Test {
     delete MainFormRef;
     render::Set_Window_Image(nullptr);
     render::MapSurface = nullptr;
-    Set_Outside_Recorder(nullptr);
+    recording_.reset();
     Popup_Menu = savedPopup_;
     scoped_.reset();
     settings::resetServices();

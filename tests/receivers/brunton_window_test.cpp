@@ -15,7 +15,7 @@
 #include <map>
 
 #include "app.h"
-#include "commands/outside.h"
+#include "support/recording_calls.h"
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
@@ -476,7 +476,7 @@ TEST_F(BruntonDialogTest, TheMenuOpensTheWindowAndTheNoDataNoticeShowsInIt) {
         w->reject();
       }
   });
-  Outside(QStringLiteral("Show:InterfaceBrunton"));
+  Show_InterfaceBrunton();
   EXPECT_TRUE(opened);
   EXPECT_EQ(seen, UIText[317]);
 }
@@ -518,7 +518,7 @@ TEST_F(BruntonDialogTest, ClockAndBarometerAreShown) {
   UtcOffsetMinutes = 0;
 
   QStringList shown;
-  Set_Outside_Recorder([&](const QString& name, const QVariantList&) {
+  auto recording = std::make_unique<RecordingCalls>([&](const QString& name, const QVariantList&) {
     shown << name;
     return 0;
   });
@@ -536,7 +536,7 @@ TEST_F(BruntonDialogTest, ClockAndBarometerAreShown) {
     EXPECT_TRUE(ReportText.startsWith(QStringLiteral("***") + UIText[556] + QStringLiteral(" ***\r\n")));
     EXPECT_TRUE(ReportText.endsWith(QStringLiteral("\r\n\r\nold")));
   }
-  Set_Outside_Recorder(nullptr);
+  recording.reset();
   EXPECT_EQ(shown.count(QStringLiteral("Show:relatorio")), 2);
   AltitudeUnitName = QStringLiteral("m");
   // Nothing comes: the link error.

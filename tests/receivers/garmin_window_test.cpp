@@ -326,7 +326,6 @@ TEST(ReceiverWindows, Screenshots) {
 
 }  // namespace
 
-#include "commands/outside.h"
 #include "lang/messages.h"
 #include "receivers/install.h"
 
@@ -347,7 +346,7 @@ TEST(ReceiverInstall, TheCommandsOpenTheWindowAndTheNoDataNoticeShowsInIt) {
   GpsPort = 250;
   GpsPortAutoDetect = 0;
   Install_Receivers();
-  Outside(QStringLiteral("Show:InterfaceGarmin"), {QStringLiteral("modeless")});
+  Show_InterfaceGarmin();
   InterfaceGarmin* window = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* g = qobject_cast<InterfaceGarmin*>(w)) window = g;

@@ -9,9 +9,8 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
-#include "commands/outside.h"
-#include "lang/texts.h"
 #include "table/install.h"
+#include "lang/texts.h"
 #include "table/report_text.h"
 #include "table/report_window.h"
 
@@ -103,12 +102,12 @@ TEST_F(ReportWindowTest, CopyAndClear) {
 TEST_F(ReportWindowTest, ModelessWindowIsRefreshedWhenShownAgain) {
   Install_Table_Windows(nullptr);
   ReportText = "*** first ***\r\n";
-  Show_Form("relatorio", Show::Modeless);
+  Show_relatorio(Show::Modeless);
   ReportWindow* w = Open_Report_Window();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
   ReportText = "*** second ***\r\n\r\n" + ReportText;
-  Show_Form("relatorio", Show::Modeless);
+  Show_relatorio(Show::Modeless);
   EXPECT_EQ(Open_Report_Window(), w);
   EXPECT_EQ(w->Text1->toPlainText(), "*** second ***\n\n*** first ***\n");
 }

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "commands/outside.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "fixture.h"
@@ -253,7 +252,7 @@ TEST_F(WindowTest, ClosingRemovesInvalidItemsAndOnePointTracklogs) {
     w->Action("mnu_close")->trigger();
   });
   TrackListChanged = WaypointListChanged = 0;
-  Show_Form("planilha", Show::Modal);
+  Show_Table_Window(QApplication::activeWindow());
   EXPECT_EQ(TrackListChanged, -1);
   EXPECT_EQ(WaypointListChanged, -1);
   EXPECT_EQ(WaypointCount, 2);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "commands/outside.h"
+#include "support/recording_calls.h"
 #include "core/program_state.h"
 #include "table/report_text.h"
 #include "navigation/live_state.h"
@@ -26,7 +26,6 @@ class StatusTest : public ::testing::Test {
     Tracker_Simulation_Running() = [] { return false; };
     Open_Tracker_Console() = nullptr;
     Remote_Console_Status() = nullptr;
-    Set_Outside_Recorder(nullptr);
     LiveSource = 0;
   }
   int pauses = 0;
@@ -133,7 +132,7 @@ TEST_F(StatusTest, AcknowledgementsGoToTheOpenConsoleOrTheRemoteConsole) {
 
 TEST_F(StatusTest, UnitMessagesComeFirstInTheReport) {
   std::vector<QString> calls;
-  Set_Outside_Recorder([&](const QString& name, const QVariantList&) {
+  RecordingCalls recording([&](const QString& name, const QVariantList&) {
     calls.push_back(name);
     return 0;
   });

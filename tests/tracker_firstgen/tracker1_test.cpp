@@ -17,7 +17,7 @@
 
 #include "../receivers/fake_port.h"
 #include "app.h"
-#include "commands/outside.h"
+#include "support/recording_calls.h"
 #include "core/scramble.h"
 #include "files/keyed_list.h"
 #include "navigation/live_state.h"
@@ -100,7 +100,6 @@ class Tracker1Test : public ::testing::Test {
   void TearDown() override {
     delete Tracker1_Window();
     Close_Protocol_Log();
-    Set_Outside_Recorder({});
     for (const auto& [name, value] : saved) qputenv(name.c_str(), value);
   }
   tracker1* open(int kind) {
@@ -301,7 +300,7 @@ TEST(ProtocolLogMask, GuardsMaskTheirTextsAndTonesWhileTheyLive) {
 TEST_F(Tracker1Test, ManualConnection) {
   Modem m;
   std::vector<QString> calls;
-  Set_Outside_Recorder([&calls](const QString& name, const QVariantList&) {
+  RecordingCalls recording([&calls](const QString& name, const QVariantList&) {
     calls.push_back(name);
     return 0;
   });
@@ -360,20 +359,19 @@ TEST_F(Tracker1Test, ExitDuringTheCallEndsItWithoutTouchingTheWindow) {
   EXPECT_FALSE(m.port.written.contains("AT#VTS"));
 }
 
-TEST_F(Tracker1Test, TheServerButtonsOpenTheWindowThroughTheRoutineTable) {
-  Install_Tracker1();
-  Outside("Show:tracker1", {1});
+TEST_F(Tracker1Test, TheServerButtonsOpenTheWindowOfTheirKind) {
+  Show_Tracker1(nullptr, tracker1::kSms);
   ASSERT_TRUE(Tracker1_Window());
   EXPECT_EQ(Tracker1_Window()->LinkKind, tracker1::kSms);
   delete Tracker1_Window();
-  Outside("Show:tracker1", {0});
+  Show_Tracker1(nullptr, tracker1::kTones);
   ASSERT_TRUE(Tracker1_Window());
   EXPECT_EQ(Tracker1_Window()->LinkKind, tracker1::kTones);
   delete Tracker1_Window();
   // While navigation runs the user is asked first; No leaves it running and opens nothing.
   LiveSource = 1;
   dialogs.Answer_Message(MsgAnswer::No);
-  Outside("Show:tracker1", {1});
+  Show_Tracker1(nullptr, tracker1::kSms);
   EXPECT_FALSE(Tracker1_Window());
   EXPECT_EQ(LiveSource, 1);
   ASSERT_EQ(dialogs.shown().size(), 1u);

@@ -24,7 +24,6 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "commands/outside.h"
 #include "core/platform_routines.h"
 #include "core/vb.h"
 #include "core/program_state.h"
@@ -1756,10 +1755,6 @@ void Show_Tracker_Console(QWidget* owner) {
 }
 
 void Install_Tracker_Console() {
-  Set_Outside(QStringLiteral("Show:tracker2"), [](const QVariantList&) {
-    Show_Tracker_Console(QApplication::activeWindow());
-    return 0;
-  });
   Remote_Console_Link().openTrackerConsole = [](std::uint8_t linkKind) {
     ConsoleLinkKind = linkKind;
     Show_Tracker_Console(QApplication::activeWindow());

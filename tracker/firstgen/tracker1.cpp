@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/extents.h"
 #include "core/program_state.h"
 #include "core/bytes.h"
@@ -772,7 +772,7 @@ void tracker1::Command9_Click() {
     lines << QString() << *text << QString();
   }
   ReportText = lines.join(CRLF) + CRLF + CRLF;
-  Outside(QStringLiteral("Show:relatorio"), {QStringLiteral("modal")});
+  Show_Form(Form::relatorio, Show::Modal);
 }
 
 void tracker1::Command10_Click() {
@@ -820,12 +820,4 @@ void Show_Tracker1(QWidget* owner, int kind) {
   }
   auto* w = new tracker1(owner ? owner : static_cast<QWidget*>(MainFormRef), kind);
   w->show();
-}
-
-void Install_Tracker1() {
-  Set_Outside(QStringLiteral("Show:tracker1"), [](const QVariantList& a) {
-    const int kind = !a.isEmpty() && a[0].toInt() == 1 ? tracker1::kSms : tracker1::kTones;
-    Show_Tracker1(nullptr, kind);
-    return 0;
-  });
 }

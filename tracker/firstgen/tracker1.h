@@ -112,5 +112,3 @@ class tracker1 : public QDialog {
 void Show_Tracker1(QWidget* owner, int kind);
 // The open window, if any.
 tracker1* Tracker1_Window();
-// "Show:tracker1" (argument 1: SMS, otherwise tones).
-void Install_Tracker1();

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QThread>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/program_state.h"
 #include "table/report_text.h"
 #include "navigation/live_state.h"
@@ -173,7 +173,7 @@ void Show_Tracker_Message(const QString& vehicle, const QString& text) {
   const QString when = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
   ReportText = QStringLiteral("*** ") + T(325) + QStringLiteral(" ***") + kCrLf + vehicle + QStringLiteral(" - ") +
                when + kCrLf + body + kCrLf + kCrLf + ReportText;
-  Show_Form("relatorio", Show::Modeless);
+  Show_Form(Form::relatorio, Show::Modeless);
 }
 
 QString Get_Tracker_Model_Name(int model) {

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "commands/outside.h"
+#include "tracker/firstgen/tracker1.h"
 #include "lang/messages.h"
 #include "platform/app/resource_picture.h"
 #include "platform/app/registry.h"
@@ -127,8 +127,8 @@ void tracker2_gprs::buildAddressRow(QVBoxLayout* top) {
   connect(Command10, &QPushButton::clicked, this, [this] { Get_External_IP(); });
   connect(Command15, &QPushButton::clicked, this, [this] { Test_TCP_Port(); });
   connect(Command12, &QPushButton::clicked, this, [this] { Apply_Port(); });
-  connect(TonesButton, &QPushButton::clicked, this, [] { Outside(QStringLiteral("Show:tracker1"), {0}); });
-  connect(SmsButton, &QPushButton::clicked, this, [] { Outside(QStringLiteral("Show:tracker1"), {1}); });
+  connect(TonesButton, &QPushButton::clicked, this, [] { Show_Tracker1(nullptr, tracker1::kTones); });
+  connect(SmsButton, &QPushButton::clicked, this, [] { Show_Tracker1(nullptr, tracker1::kSms); });
   web_ = new QNetworkAccessManager(this);
 }
 

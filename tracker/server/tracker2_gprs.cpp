@@ -16,7 +16,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "commands/outside.h"
 #include "core/extents.h"
 #include "navigation/live_state.h"
 #include "core/program_state.h"
@@ -463,8 +462,4 @@ void Install_Tracker_Server() {
   Remote_Console_Link().openServerTools = [] {
     if (Window()) Window()->Open_Tool_Window(true);
   };
-  Set_Outside(QStringLiteral("Show:tracker2_gprs"), [](const QVariantList&) {
-    Show_Tracker_Server_Window(nullptr);
-    return 0;
-  });
 }

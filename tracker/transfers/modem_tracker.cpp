@@ -5,7 +5,7 @@
 #include <QTimeZone>
 #include <cmath>
 
-#include "commands/outside.h"
+#include "core/windows.h"
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
@@ -358,6 +358,6 @@ void Show_Tracker_Info_Report(const QByteArray& reply) {
   const QString block = Tracker_Info_Report_Text(reply, SerialReceiveMode);
   if (block.isEmpty()) return;
   ReportText = block + QStringLiteral("\r\n") + ReportText;
-  Show_Form("relatorio", Show::Modeless);
+  Show_Form(Form::relatorio, Show::Modeless);
   if (Modem_Console_Hooks().status) Show_Tracker_Status(15, Modem_Console_Hooks().status);
 }

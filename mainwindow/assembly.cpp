@@ -1,0 +1,150 @@
+#include "mainwindow/assembly.h"
+
+#include <QApplication>
+
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/routines.h"
+#include "core/windows.h"
+#include "editing/reverse_reorder.h"
+#include "files/batch_conversion.h"
+#include "formats/exchange/kml_file.h"
+#include "images/catalog.h"
+#include "images/images.h"
+#include "images/webmap.h"
+#include "lang/messages.h"
+#include "mainwindow/mainform.h"
+#include "navigation/install.h"
+#include "navigation/live_trail.h"
+#include "navigation/navigation.h"
+#include "navigation/painel.h"
+#include "print/data_lists.h"
+#include "print/install.h"
+#include "print/map_print.h"
+#include "profile/profile_window.h"
+#include "receivers/install.h"
+#include "receivers/protocol_log.h"
+#include "render/layers.h"
+#include "settings/options.h"
+#include "table/install.h"
+#include "table/table_window.h"
+#include "tools/datefilter.h"
+#include "tools/far_routes.h"
+#include "tools/find.h"
+#include "tools/option_dialogs.h"
+#include "tools/reducer.h"
+#include "tools/rotate.h"
+#include "tools/topographic.h"
+#include "tracker/console/tracker2.h"
+#include "tracker/server/tracker2_gprs.h"
+#include "vectormaps/builder.h"
+#include "vectormaps/clipform.h"
+#include "vectormaps/clipping.h"
+#include "vectormaps/projects.h"
+
+namespace {
+
+QWidget* active() { return QApplication::activeWindow(); }
+
+class MainWindowOpener final : public WindowOpener {
+ public:
+  void Show_Form(Form form, Show mode) override {
+    switch (form) {
+      case Form::relatorio: return Show_relatorio(mode);
+      case Form::planilha: return Show_Table_Window(active());
+      case Form::options: return Show_Options(MainFormRef);
+      case Form::convfiles: return Show_Batch_Conversion(MainFormRef);
+      case Form::profile: return Show_Profile_Window(active());
+      case Form::reduzir: return Show_Reducer(active());
+      case Form::macro: return Show_Far_From_Routes(active());
+      case Form::trackunion: return Show_Track_Union_Options(active());
+      case Form::repetidos: return Show_Repeated_Waypoint_Options(active());
+      case Form::repetidas: return Show_Repeated_Track_Options(active());
+      case Form::find: return Show_Find_Window();
+      case Form::datefilter: return Show_Date_Filter_Window();
+      case Form::topographic: return Show_Topographic_Dialog();
+      case Form::rotate: return Show_Rotation_Tool();
+      case Form::InterfaceGarmin: return Show_InterfaceGarmin();
+      case Form::InterfaceLowrance: return Show_InterfaceLowrance();
+      case Form::InterfaceMagellan: return Show_InterfaceMagellan();
+      case Form::InterfaceMlr: return Show_InterfaceMlr();
+      case Form::InterfaceBrunton: return Show_InterfaceBrunton();
+      case Form::InterfaceNmea: return Show_InterfaceNmea();
+      case Form::navigation: return Show_navigation(mode);
+      case Form::tracker2: return Show_Tracker_Console(active());
+      case Form::tracker2_gprs: return Show_Tracker_Server_Window(nullptr);
+      case Form::GoogleForm: return Show_GoogleForm();
+      case Form::ConfInternet: return Show_ConfInternet();
+      case Form::map: return Calibrate_Image_Point();
+      case Form::bmapcreate: return Show_bmapcreate();
+      case Form::bmapprop: return Show_bmapprop();
+      case Form::Clipform: return Show_Clipform();
+      case Form::ConfProject: return Show_ConfProject();
+      case Form::printpreview: return Show_printpreview();
+    }
+  }
+};
+
+class MainSubsystemRoutines final : public SubsystemRoutines {
+ public:
+  void Insert_Map_Image(bool fromFile) override { ::Insert_Map_Image(fromFile); }
+  void Show_Image_Properties() override { ::Show_Image_Properties(); }
+  void Remove_Image() override { ::Remove_Image(); }
+  void Bring_Image_To_Front() override { ::Bring_Image_To_Front(); }
+  void Send_Image_To_Back() override { ::Send_Image_To_Back(); }
+  void Save_Image_As() override { ::Save_Image_As(); }
+  void Replace_Image() override { ::Replace_Image(); }
+  void Restore_Image_Aspect_Ratio(std::int16_t index) override { ::Restore_Image_Aspect_Ratio(index); }
+  void Crop_Image() override { ::Crop_Image(); }
+  void Start_Image_Rotation(bool fromLine) override { ::Start_Image_Rotation(fromLine); }
+  void Show_Catalog_Directory() override { ::Show_Catalog_Directory(); }
+  void AutoLoad() override { ::AutoLoad(); }
+
+  void Start_Navigation() override { ::Start_Navigation(); }
+  void Set_Navigation_Layout(bool visible) override { ::Set_Navigation_Layout(visible); }
+  void Press_Console_Button(int button, bool down) override {
+    if (painel* w = Console_Window()) w->Press_Button(button, down);
+  }
+  void Zoom_On_Position(bool noCommit) override { ::Zoom_On_Position(noCommit); }
+  void Write_Protocol_Log(const QString& line) override { ::Write_Protocol_Log(line); }
+
+  bool Open_Vector_Map_File(const QString& path) override {
+    if (::Open_Vector_Map_File(path)) return true;
+    Show_Message(10, QString());
+    return false;
+  }
+  void Activate_Map_Project() override { ::Activate_Map_Project(); }
+  bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows) override {
+    return ::Clip_Selected_Data(columns, rows);
+  }
+  std::int32_t Clip_Data_To_Rectangle(double west, double south, double east, double north,
+                                      std::int16_t clear) override {
+    return ::Clip_Data_To_Rectangle(west, south, east, north, clear);
+  }
+
+  bool Imprime(bool askSetup, bool redrawOnFailure) override {
+    return ::Imprime(askSetup ? -1 : 0, redrawOnFailure ? -1 : 0);
+  }
+  void Print_List_Of_Data() override { ::Print_List_Of_Data(); }
+  void Reverse_Tracks() override { ::Reverse_Tracks(); }
+  void Draw_Trilha_Marcada() override {
+    if (ProfileWindow* w = Open_Profile_Window()) w->Draw_Trilha_Marcada();
+  }
+  // The viewer file carries the current image.
+  bool Write_KML_File(const QString& path, bool viewer) override {
+    QString target = path;
+    return ::Write_KML_File(target, viewer, CurrentImage);
+  }
+  bool Write_Realtime_KML(const QString& path, bool link) override {
+    return ::Write_Realtime_KML(path, 0, 0, 0, link);
+  }
+};
+
+}  // namespace
+
+void Install_Window_Opener_And_Routines() {
+  static MainWindowOpener opener;
+  static MainSubsystemRoutines routines;
+  Install_Window_Opener(&opener);
+  Install_Subsystem_Routines(&routines);
+}

@@ -1,0 +1,56 @@
+// The program's assembly puts in the windows and routines that the lower folders reach up
+// to; without it they throw instead of doing nothing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <stdexcept>
+
+#include "core/routines.h"
+#include "core/windows.h"
+#include "mainwindow/mainform.h"
+#include "tools/datefilter.h"
+
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "test_mainwindow";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!a) a = new QApplication(argc, argv);
+  return *a;
+}
+
+int openDateFilters() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<DateFilterWindow*>(w) && w->isVisible()) ++n;
+  return n;
+}
+
+TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
+  app();
+  WindowOpener* const windows = Install_Window_Opener(nullptr);
+  SubsystemRoutines* const routines = Install_Subsystem_Routines(nullptr);
+  EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
+  EXPECT_THROW(Routines(), std::logic_error);
+
+  Install_Main_Window_Hooks();
+  ASSERT_NE(Installed_Window_Opener(), nullptr);
+  ASSERT_NE(Installed_Subsystem_Routines(), nullptr);
+  EXPECT_NO_THROW(Routines());
+  // The opener reaches the real window: modeless, and raised rather than doubled.
+  Show_Form(Form::datefilter, Show::Modeless);
+  EXPECT_EQ(openDateFilters(), 1);
+  Show_Form(Form::datefilter, Show::Modeless);
+  EXPECT_EQ(openDateFilters(), 1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<DateFilterWindow*>(w)) w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  if (windows) Install_Window_Opener(windows);
+  if (routines) Install_Subsystem_Routines(routines);
+}
+
+}  // namespace
