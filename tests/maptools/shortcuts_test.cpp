@@ -16,11 +16,11 @@ class Shortcuts : public MapToolsTest {
   MainForm* f_ = nullptr;
 
   void open() {
-    // As the program puts itself together: the view fitting sees the window's shape and bars.
+    // As the program puts itself together: the view fitting sees the window's shape and bars,
+    // and the commands reach the real windows and routines, not the recorder.
+    recording_.reset();
     Install_Main_Window_Hooks();
     f_ = start();
-    // Some commands still reach their routines through the table of names: let them run.
-    Set_Outside_Recorder(nullptr);
     f_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f_));
   }

@@ -83,7 +83,7 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   ShowGrid = 0;
   ShowScaleBar = 0;
   f_ = start();
-  Set_Outside_Recorder(nullptr);
+  recording_.reset();
   DrawOpenWindow = 0;
   f_->move(0, 0);
   f_->raise();
