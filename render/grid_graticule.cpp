@@ -55,13 +55,34 @@ double First_Line(float edge, double step) {
   return v;
 }
 
+// Every number of a degree text with at least two integer digits: "-7 0' 5.5''" becomes
+// "-07 00' 05.5''".
+QString Two_Digit_Fields(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size();) {
+    if (!text[i].isDigit()) {
+      out += text[i++];
+      continue;
+    }
+    qsizetype j = i;
+    while (j < text.size() && text[j].isDigit()) ++j;
+    const bool wholePart = i == 0 || text[i - 1] != u'.';
+    if (wholePart && j - i == 1) out += u'0';
+    out += text.mid(i, j - i);
+    i = j;
+  }
+  return out;
+}
+
 QString Sexagesimal_Label(int format, double value, bool latitude, double parallelStep) {
   QString mode = QStringLiteral("2"), zone, lonText, latText;
   // Label texts are no position of the pointer: keep them out of the read-outs.
   CoordinateReadout readout = std::exchange(Coordinate_Readout(), CoordinateReadout{});
   Format_Coordinates(latitude ? 0.0 : value, latitude ? value : 0.0, mode, zone, lonText, latText);
   Coordinate_Readout() = std::move(readout);
-  QString t = latitude ? latText : lonText;
+  // The read-out writes a zero field as one digit ("90 0.00000'"); the labels are cut by
+  // character counts that take every field with two integer digits.
+  QString t = Two_Digit_Fields(latitude ? latText : lonText);
   auto drop = [&t](int n) { t.chop(std::min<qsizetype>(n, t.size())); };
   if (format == 1) {
     if (parallelStep >= 1.0 / 60) drop(7);
@@ -128,6 +149,7 @@ void Draw_Graticule(int format, float leftOffset, float bottomOffset, double lat
   // A value a rounding error off zero is zero (no "-0.000").
   auto clean = [](double v, double step) { return std::fabs(v) < step * 1e-6 ? 0.0 : v; };
   const int kMaxLines = 100000;
+  const double gap = c.textWidth(QStringLiteral("0")) / 3;
 
   for (int i = 0; i < kMaxLines; ++i) {
     const double lat = clean(g.firstParallel + i * g.parallel, g.parallel);
@@ -135,7 +157,9 @@ void Draw_Graticule(int format, float leftOffset, float bottomOffset, double lat
     if (lat < -90 || lat > 90) continue;
     const QString text = label(lat, true);
     const double h = c.textHeight(text);
-    const bool fits = turned ? lat + h < north : lat + h > south;
+    // A parallel's label also stays above the row of the meridians' labels, so that the two
+    // never print over each other in the corner.
+    const bool fits = turned ? lat + h < north - bottomOffset : lat + h > south + bottomOffset;
     if (fits) c.print(turned ? east - leftOffset : west + leftOffset, lat, text);
     c.line(west, lat, east, lat);
   }
@@ -143,8 +167,10 @@ void Draw_Graticule(int format, float leftOffset, float bottomOffset, double lat
     const double lon = clean(g.firstMeridian + i * g.meridian, g.meridian);
     if (!(lon <= east)) break;
     if (lon < -180 || lon > 180) continue;
-    const QString text = grid::Fit_Label(c, label(lon, false), lon, east, west);
-    c.print(lon, turned ? north - bottomOffset : south + bottomOffset, text);
+    // A little right of its line, so that a minus sign is not drawn on the line itself.
+    const double x = lon + gap;
+    const QString text = grid::Fit_Label(c, label(lon, false), x, east, west);
+    c.print(x, turned ? north - bottomOffset : south + bottomOffset, text);
     c.line(lon, south, lon, north);
   }
 }

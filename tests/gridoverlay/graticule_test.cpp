@@ -2,6 +2,8 @@
 
 #include "core/coordinates.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class Graticule : public GridTest {
@@ -112,13 +114,61 @@ TEST_F(Graticule, DegreeMinuteSecondLabels) {
   Grad(0);
   const QStringList labels = Labels(kBlue);
   // Five-second steps give whole seconds.
-  EXPECT_TRUE(labels.contains("47 0' 05''")) << labels.join('|').toStdString();
-  EXPECT_TRUE(labels.contains("08 0' 10''"));
+  EXPECT_TRUE(labels.contains("47 00' 05''")) << labels.join('|').toStdString();
+  EXPECT_TRUE(labels.contains("08 00' 10''"));
   for (const QString& l : labels) {
     if (l.startsWith("47")) {
       EXPECT_TRUE(l.endsWith("''")) << l.toStdString();
     }
   }
+}
+
+// Every field of a sexagesimal label has two integer digits, zero minutes and seconds
+// included ("90 00'", never "90 0" or "07 0'").
+TEST_F(Graticule, SexagesimalLabelsHaveTwoDigitFields) {
+  const QRegularExpression form(QStringLiteral("^-?\\d{2,3} \\d{2}(\\.\\d+)?'( \\d{2}(\\.\\d+)?'')?$"));
+  struct Case {
+    const char* format;
+    double south, west, north, east;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"dd mm'", -90, -180, 90, 180, {"00 00'", "-30 00'", "90 00'", "-180 00'", "-150 00'"}},
+      {"dd mm'ss''", -90, -180, 90, 180, {"00 00'", "60 00'", "-120 00'"}},
+      {"dd mm'", 46.9, 6.9, 47.3, 7.4, {"47 00'", "07 00'", "07 05'"}},
+      {"dd mm'ss''", 46.0, 7.0, 46.005, 7.01, {"46 00' 05''", "07 00' 10''"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.format << " " << c.south << " " << c.west);
+    CoordinateFormat = QString::fromLatin1(c.format);
+    View(c.south, c.west, c.north, c.east);
+    rec->ops.clear();
+    Grad(0);
+    const QStringList labels = Labels(kBlue);
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QString& e : c.expected) EXPECT_TRUE(labels.contains(e)) << e.toStdString() << " in " << labels.join('|').toStdString();
+    for (const QString& l : labels) {
+      // A meridian label cut at the right edge is a beginning of the form.
+      if (!l.endsWith(u'\'')) continue;
+      EXPECT_TRUE(form.match(l).hasMatch()) << l.toStdString();
+    }
+  }
+}
+
+// A meridian's label starts a little right of its line, so a minus sign is not drawn on it.
+TEST_F(Graticule, MeridianLabelsStartRightOfTheirLines) {
+  View(-90, -180, 90, 180, 1440, 720);
+  Grad(0);
+  const auto texts = Texts(kBlue);
+  int meridians = 0;
+  for (const auto& t : texts) {
+    if (!t.text.startsWith(u'-') || t.y < Py(-80)) continue;  // the negative ones along the bottom
+    const double lon = t.text.toDouble();
+    EXPECT_GE(t.x, Px(lon) + 1) << t.text.toStdString();
+    EXPECT_LE(t.x, Px(lon) + 6) << t.text.toStdString();
+    ++meridians;
+  }
+  EXPECT_EQ(meridians, 6);
 }
 
 TEST_F(Graticule, TurnedViewLabelsAtTheScreensLeftAndBottom) {

@@ -100,4 +100,17 @@ TEST_F(GridPicture, DegreeMinuteGraticule) {
   Save(QStringLiteral("graticule.png"));
 }
 
+// A view a little wider than the world: the parallels' labels near the bottom never print
+// over the meridians' row, "-180" and "-90" included, in every degree format.
+TEST_F(GridPicture, WorldGraticuleLabelsStayApart) {
+  for (const char* format : {"dd.ddddd", "dd mm'", "dd mm'ss''"}) {
+    SCOPED_TRACE(format);
+    CoordinateFormat = QString::fromLatin1(format);
+    const auto boxes = Draw(-95, -185, 95, 185);
+    ASSERT_GT(boxes.size(), 12u);
+    Expect_Apart(boxes);
+    if (QString::fromLatin1(format) == QLatin1String("dd mm'")) Save(QStringLiteral("world-graticule.png"));
+  }
+}
+
 }  // namespace
