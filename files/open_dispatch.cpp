@@ -539,7 +539,7 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
   }
   if (!CurrentFileName.isEmpty()) {
     if (Dispatch_Hooks().showRecentFiles) Dispatch_Hooks().showRecentFiles();
-    dispatch_ui::Set_Caption(CurrentFileName + QStringLiteral(" - ") + product);
+    dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
   }
   dispatch_ui::Idle();
   Fit_View_To_Data();

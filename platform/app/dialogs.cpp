@@ -7,7 +7,10 @@
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 namespace {
@@ -45,6 +48,9 @@ class MessageBox : public QMessageBox {
  private:
   bool dismissable_;
 };
+
+// Room a window manager's title bar takes beside the title: icon, close, minimise, maximise.
+constexpr int kTitleBarButtons = 160;
 
 QWidget* Dialog_Parent() { return QApplication::activeWindow(); }
 
@@ -170,6 +176,15 @@ int QtDialogs::Message_Box(const MessageBoxRequest& request) {
     QPushButton* b = box.addButton(standard(buttons[i]));
     if (int(i) == request.defaultButton) box.setDefaultButton(b);
     if (buttons[i] == request.escapeAnswer) box.setEscapeButton(b);
+  }
+  // The box is wide enough for its title beside the title bar's buttons, so that a short text
+  // does not cut the title to "GP...nt".
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int room = QFontMetrics(bold).horizontalAdvance(request.caption) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   }
   box.exec();
   const int answer = answerOf(box.standardButton(box.clickedButton()));

@@ -58,7 +58,7 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   ASSERT_TRUE(form->StartupFinished());
   EXPECT_EQ(Snapshot(), original);
   EXPECT_EQ(CurrentFileName, path("trip.qlr"));
-  EXPECT_EQ(form->windowTitle(), path("trip.qlr") + " - GPS Quillorant");
+  EXPECT_EQ(form->windowTitle(), "GPS Quillorant - " + path("trip.qlr"));
   EXPECT_EQ(form->Menu("file1")->text(), "&1 " + path("trip.qlr"));
   EXPECT_TRUE(form->Menu("file1")->isVisible());
   EXPECT_EQ(DataModified, 0);
@@ -84,7 +84,7 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   CurrentFileName = form->Menu("file2")->text();
   Services().openDataFile(-1);
   EXPECT_EQ(Snapshot(), original);
-  EXPECT_EQ(form->windowTitle(), path("copy.qlz") + " - GPS Quillorant");
+  EXPECT_EQ(form->windowTitle(), "GPS Quillorant - " + path("copy.qlz"));
 }
 
 TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
@@ -100,7 +100,7 @@ TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
   dialogs.Answer_File(chosen({path("menu.qlr")}));
   form->Dispatch("openfile");
   EXPECT_EQ(Snapshot(), original);
-  EXPECT_EQ(form->windowTitle(), path("menu.qlr") + " - GPS Quillorant");
+  EXPECT_EQ(form->windowTitle(), "GPS Quillorant - " + path("menu.qlr"));
 
   // Convert files...: the window converts the folder and leaves a new document.
   QDir().mkpath(path("out"));

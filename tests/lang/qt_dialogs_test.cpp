@@ -54,6 +54,24 @@ class QtDialogsOffscreen : public ::testing::Test {
   }
 };
 
+// A one-word text still gives a box wide enough for the whole title and the title bar's
+// buttons beside it.
+TEST_F(QtDialogsOffscreen, MessageBoxIsWideEnoughForItsTitle) {
+  for (const QString& title : {Product_Title(), QStringLiteral("GPS Quillorant - Waypoint Properties")}) {
+    SCOPED_TRACE(title.toStdString());
+    int width = 0, needed = 0;
+    When_Shown<QMessageBox>([&](QMessageBox* box) {
+      QFont bold = box->font();
+      bold.setBold(true);
+      needed = QFontMetrics(bold).horizontalAdvance(title) + 120;
+      width = box->width();
+      box->button(QMessageBox::Ok)->click();
+    });
+    Msg_Box(QStringLiteral("OK?"), 0, title);
+    EXPECT_GE(width, needed);
+  }
+}
+
 TEST_F(QtDialogsOffscreen, MessageBoxShowsItsTextButtonsAndDefault) {
   QString text, title;
   QList<QMessageBox::StandardButton> buttons;
