@@ -1,4 +1,5 @@
 #include "editing/novatrack.h"
+#include "editing/position_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -446,6 +447,8 @@ novatrack::novatrack(QWidget* parent) : QDialog(parent) {
     Label22[size_t(k)] = new QLabel(txt(30), frame);
     second = new QLineEdit(frame);
     upper = new QLineEdit(frame);
+    // Wide enough for the longest position text, degrees, minutes and seconds with decimals.
+    for (QLineEdit* e : {second, upper}) e->setMinimumWidth(Position_Box_Width(*e));
     altitude = new QLineEdit(frame);
     unit = new QLabel(AltitudeUnitName, frame);
     Command6[size_t(k)] = new QPushButton(QStringLiteral("W"), frame);

@@ -1,4 +1,5 @@
 #include "editing/novoway.h"
+#include "editing/position_box.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -537,6 +538,8 @@ void novoway::build() {
   Text2 = new QLineEdit(Frame2);
   Text3 = new QLineEdit(Frame2);
   Text3->setMaxLength(255);
+  // Wide enough for the longest position text, degrees, minutes and seconds with decimals.
+  for (QLineEdit* e : {Text1, Text2}) e->setMinimumWidth(Position_Box_Width(*e));
   Text6 = new QLineEdit(Frame2);
   Text6->setMaxLength(20);
   Text6->setToolTip(metres() ? txt(758) : txt(759));

@@ -279,6 +279,12 @@ QString signedNumber(std::int64_t n) { return (n < 0 ? QStringLiteral("") : QStr
 
 // Returns the new waypoint's index, or 0.
 std::int32_t newWaypoint(float alt) {
+  // A free position comes from a pixel and carries its arithmetic's fifteen digits: it is kept
+  // to seven decimals (about a centimetre), as positions read from files are.
+  if (StartKind == 0) {
+    StartLat = std::round(StartLat * 1e7) / 1e7;
+    StartLon = std::round(StartLon * 1e7) / 1e7;
+  }
   const std::int32_t n = WaypointCount + 1;
   const QString name = (WaypointCount < 1000 ? QStringLiteral("WAY") : WaypointCount < 10000 ? QStringLiteral("WP")
                                                                                                : QStringLiteral("W")) +

@@ -17,6 +17,7 @@
 #include "editing/trackprop.h"
 #include "fixture.h"
 #include "profile/profile_window.h"
+#include "settings/variables.h"
 #include "table/table_window.h"
 
 namespace {
@@ -254,6 +255,33 @@ TEST_F(UnchangedWindowsTest, RenumberedOwnersMarkTheDocument) {
   Show_Table_Window(nullptr);
   EXPECT_EQ(PointOwner[1], 1);
   EXPECT_EQ(DataModified, -1);
+}
+
+// In degrees, minutes and seconds the position boxes of the waypoint and tracklog dialogs show
+// their whole texts (the far west and south have the longest).
+TEST_F(UnchangedWindowsTest, PositionBoxesHoldTheirWholeTexts) {
+  CoordinateFormat = QStringLiteral("dd mm'ss''");
+  Add_Waypoint(-89.9876543, -179.9876543, 48, 3, QStringLiteral("Far"));
+  Add_Track({{-89.9876543, -179.9876543}, {-89.9765432, -179.9765432}}, 1, 255);
+  auto fits = [](QLineEdit* box) {
+    SCOPED_TRACE(box->text().toStdString());
+    EXPECT_GE(box->text().size(), 17);
+    EXPECT_GE(box->contentsRect().width() - 4, box->fontMetrics().horizontalAdvance(box->text()));
+  };
+  {
+    EditWaypointSlots();
+    novoway w;
+    w.show();
+    QApplication::processEvents();
+    for (QLineEdit* box : {w.Text1, w.Text2}) fits(box);
+    Shot(w, QStringLiteral("novoway-dms"));
+  }
+  DialogValue2 = 2;
+  novatrack w;
+  w.show();
+  QApplication::processEvents();
+  for (QLineEdit* box : {w.Text2, w.Text3, w.Text5, w.Text6}) fits(box);
+  Shot(w, QStringLiteral("novatrack-dms"));
 }
 
 }  // namespace

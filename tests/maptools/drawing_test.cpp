@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include "fixture.h"
+#include "table/columns.h"
+#include "table/table_state.h"
 #include "maptools/drawing.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"
@@ -206,6 +208,28 @@ TEST_F(Drawing, WaypointNamesFollowTheCount) {
   Release(lonOf(400), kLat, {});
   EXPECT_EQ(WaypointComment[3], "one");
   EXPECT_EQ(SelectedPointCount, 0);
+}
+
+// A waypoint drawn on a free spot of the map shows its position in the sheet with the digits of
+// one read from a file, not the fifteen of the pixel's arithmetic; snapped to a point it keeps
+// that point's position exactly.
+TEST_F(Drawing, ADrawnWaypointHasTheDigitsOfAnImportedOne) {
+  Doc::clear();
+  CurrentTool = 0;
+  Press(lonOf(401), kLat + 0.000123456789, {});
+  Release(lonOf(401), kLat + 0.000123456789, {});
+  ASSERT_EQ(WaypointCount, 1);
+  Doc::waypoint("file", -23.5123457, -46.6543211);
+  TableSheet sheet;
+  Fill_Waypoint_Rows(sheet);
+  for (std::int32_t row : {1, 2})
+    for (std::int32_t col : {2, 3}) {
+      const QString text = sheet.grid.TextMatrix(row, col);
+      SCOPED_TRACE(text.toStdString());
+      ASSERT_TRUE(text.contains(u'.'));
+      EXPECT_LE(text.size() - text.indexOf(u'.') - 1, 7);
+    }
+  EXPECT_NEAR(WaypointLat[1], kLat + 0.000123456789, 1e-7);
 }
 
 TEST_F(Drawing, AWaypointDrawnNowCarriesTheUtcClock) {
