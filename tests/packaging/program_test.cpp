@@ -114,8 +114,8 @@ TEST(InstalledProgram, OpensTheFileOnItsCommandLineAndClosesInOrder) {
 
   QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
   xenv.insert("DISPLAY", x.display());
-  // While the file is read the caption says so; when it is open, the file comes first.
-  const QString caption = trips.filePath("alps trip.qlr") + " - GPS Quillorant";
+  // While the file is read the caption says so; when it is open, the program's name and then the file.
+  const QString caption = "GPS Quillorant - " + trips.filePath("alps trip.qlr");
   QString window, seen;
   QElapsedTimer t;
   t.start();
