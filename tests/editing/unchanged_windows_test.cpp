@@ -16,9 +16,14 @@
 #include "editing/selection_commands.h"
 #include "editing/trackprop.h"
 #include "fixture.h"
+#include "mainwindow/seams.h"
 #include "profile/profile_window.h"
 #include "settings/variables.h"
+#include "table/report_window.h"
 #include "table/table_window.h"
+#include "tools/far_routes.h"
+#include "tools/option_dialogs.h"
+#include "tools/reducer.h"
 
 namespace {
 
@@ -61,6 +66,12 @@ class UnchangedWindowsTest : public EditingTest {
  protected:
   // Values with more digits than the windows show: a window that stores what it shows
   // would change them.
+  void SetUp() override {
+    EditingTest::SetUp();
+    // The main window's service behind the multi-waypoint edit, as the program installs it
+    // (other tests of this program put recorders there).
+    Services().showWaypointDialog = Show_Waypoint_Dialog;
+  }
   void Data() {
     Add_Waypoint(-23.123456789012, -46.987654321098, 48, 3, QStringLiteral("Home"));
     WaypointAltitude[1] = 812.3456f;
@@ -78,9 +89,15 @@ class UnchangedWindowsTest : public EditingTest {
   template <class Window>
   static void OnModal(std::function<void(Window*)> act) {
     QTimer::singleShot(0, [act] {
+      Acted() = QApplication::activeModalWidget() != nullptr;
       if (auto* w = dynamic_cast<Window*>(QApplication::activeModalWidget())) act(w);
       else if (QWidget* other = QApplication::activeModalWidget()) other->close();
     });
+  }
+  // The window the case expected was there to act on.
+  static bool& Acted() {
+    static bool acted = false;
+    return acted;
   }
   // The waypoint slots as the map's right click fills them for waypoint 1.
   static void EditWaypointSlots() {
@@ -108,7 +125,8 @@ TEST_F(UnchangedWindowsTest, OpenedAndClosedWithoutAnEdit) {
   struct Case {
     const char* window;
     std::function<void()> run;
-    bool edits;  // the case makes a real change
+    bool edits;         // the case makes a real change
+    bool modal = true;  // shown modally
   };
   const Case cases[] = {
       {"data table, closed",
@@ -149,7 +167,7 @@ TEST_F(UnchangedWindowsTest, OpenedAndClosedWithoutAnEdit) {
            delete w;
          }
        },
-       false},
+       false, false},
       {"waypoint dialog, OK",
        [] {
          EditWaypointSlots();
@@ -214,6 +232,44 @@ TEST_F(UnchangedWindowsTest, OpenedAndClosedWithoutAnEdit) {
          Show_Track_Dialog(QStringLiteral("3"), QStringLiteral("Edit"));
        },
        true},
+      {"tracklog reducer, closed",
+       [] {
+         SelectedPointCount = 1;
+         SelectedPoints[1] = 2;
+         OnModal<QDialog>([](QDialog* w) { w->close(); });
+         Show_Reducer(nullptr);
+       },
+       false},
+      {"waypoints far from routes, closed",
+       [] {
+         OnModal<QDialog>([](QDialog* w) { w->close(); });
+         Show_Far_From_Routes(nullptr);
+       },
+       false},
+      {"repeated waypoints options, closed",
+       [] {
+         OnModal<QDialog>([](QDialog* w) { w->close(); });
+         Show_Repeated_Waypoint_Options(nullptr);
+       },
+       false},
+      {"repeated tracklogs options, closed",
+       [] {
+         OnModal<QDialog>([](QDialog* w) { w->close(); });
+         Show_Repeated_Track_Options(nullptr);
+       },
+       false},
+      {"tracklog union options, closed",
+       [] {
+         OnModal<QDialog>([](QDialog* w) { w->close(); });
+         Show_Track_Union_Options(nullptr);
+       },
+       false},
+      {"report window, closed",
+       [] {
+         OnModal<QDialog>([](QDialog* w) { w->close(); });
+         Show_Report_Window(nullptr, true);
+       },
+       false},
       {"tracklog style of the selection, OK",
        [] {
          SelectedPointCount = 1;
@@ -231,7 +287,10 @@ TEST_F(UnchangedWindowsTest, OpenedAndClosedWithoutAnEdit) {
       Data();
       const Document was = Document::Now();
       DataModified = before;
+      Acted() = false;
       c.run();
+      QApplication::processEvents();
+      EXPECT_EQ(Acted(), c.modal);
       EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
       if (c.edits) {
         EXPECT_EQ(DataModified, -1);
