@@ -376,6 +376,15 @@ class GpxHandling : public XmlKindHandling {
 
   void End_Element(xmlSaxClass& s) override {
     s_ = &s;
+    Handle_GPX_Element();
+  }
+
+  void End_Document(xmlSaxClass&) override { Store_GPX_Routes(); }
+
+ private:
+  // The end tag of an element, while it is still the top of the stack.
+  void Handle_GPX_Element() {
+    xmlSaxClass& s = *s_;
     closing_ = s.OpenCount() - 1;
     ElementLevel& root = s.Level(0);
     if (root.Handled == 0) s.Find_Level(QStringLiteral("GPX"), root.Handled);
@@ -392,9 +401,6 @@ class GpxHandling : public XmlKindHandling {
     }
   }
 
-  void End_Document(xmlSaxClass&) override { storeRoutes(); }
-
- private:
   const QString& name(int k) const {
     static const QString none;
     const int l = g_ + k;
@@ -565,7 +571,7 @@ class GpxHandling : public XmlKindHandling {
   }
 
   // Route points go after all track points, numbered from route 1 without gaps.
-  void storeRoutes() {
+  void Store_GPX_Routes() {
     if (buffer_.size() < 2) return;
     std::int32_t number = 0, last = 0;
     RouteStops.resize(std::max(RouteStops.size(), buffer_.size() + 31));

@@ -39,14 +39,20 @@ class KmlHandling : public XmlKindHandling {
   void Clear(xmlSaxClass&) override {
     styles_.clear();
     byId_.clear();
-    resetPlacemark();
-    resetOverlay();
+    Reset_KML_Fields(3);
   }
   void Start_Document(xmlSaxClass&) override { styles_.reserve(100); }
 
   void End_Element(xmlSaxClass& s) override {
-    if (!error.isEmpty()) return;
     s_ = &s;
+    Handle_KML_Element();
+  }
+
+ private:
+  // The end tag of an element, while it is still the top of the stack.
+  void Handle_KML_Element() {
+    if (!error.isEmpty()) return;
+    xmlSaxClass& s = *s_;
     closing_ = s.OpenCount() - 1;
     // The base level: the innermost Folder (not the root), else the outermost Document,
     // else the outermost kml.
@@ -60,12 +66,16 @@ class KmlHandling : public XmlKindHandling {
     if (base < 0) return;
     b_ = base;
     const QString& l1 = name(1);
-    if (l1 == QLatin1String("PLACEMARK")) placemark();
-    else if (l1 == QLatin1String("GROUNDOVERLAY")) overlay();
+    if (l1 == QLatin1String("PLACEMARK") || l1 == QLatin1String("GROUNDOVERLAY")) Handle_KML_Feature();
     else if (l1 == QLatin1String("STYLE")) sharedStyle();
   }
 
- private:
+  // Placemark and GroundOverlay content.
+  void Handle_KML_Feature() {
+    if (name(1) == QLatin1String("PLACEMARK")) placemark();
+    else overlay();
+  }
+
   // The name of the open element at level base + k (empty when none is open there).
   const QString& name(int k) const {
     static const QString none;
@@ -143,7 +153,7 @@ class KmlHandling : public XmlKindHandling {
   void placemark() {
     if (closingAt(1)) {
       finishPlacemark();
-      resetPlacemark();
+      Reset_KML_Fields(1);
       return;
     }
     const QString& l2 = name(2);
@@ -164,9 +174,9 @@ class KmlHandling : public XmlKindHandling {
     } else if (l2 == QLatin1String("POINT")) {
       if (name(3) == QLatin1String("COORDINATES") && closingAt(3)) point();
     } else if (l2 == QLatin1String("MULTIGEOMETRY")) {
-      geometry(3);
+      Add_KML_Geometry(3);
     } else if (l2 == QLatin1String("LINESTRING") || l2 == QLatin1String("POLYGON")) {
-      geometry(2);
+      Add_KML_Geometry(2);
     }
   }
 
@@ -201,7 +211,8 @@ class KmlHandling : public XmlKindHandling {
     WaypointAltitude[k] = altitude;
   }
 
-  void geometry(int g) {
+  // The LineString or Polygon element at level base + g.
+  void Add_KML_Geometry(int g) {
     const bool line = name(g) == QLatin1String("LINESTRING") && name(g + 1) == QLatin1String("COORDINATES") && closingAt(g + 1);
     const bool area = name(g) == QLatin1String("POLYGON") && name(g + 1) == QLatin1String("OUTERBOUNDARYIS") &&
                       name(g + 3) == QLatin1String("COORDINATES") && closingAt(g + 3);
@@ -323,23 +334,26 @@ class KmlHandling : public XmlKindHandling {
         ImageCount = std::int16_t(std::max(0, ImageCount - 1));
       }
     }
-    resetOverlay();
+    Reset_KML_Fields(2);
   }
 
-  void resetPlacemark() {
-    name_.clear();
-    description_.clear();
-    styleUrl_.clear();
-    lineColor_.clear();
-    polyColor_.clear();
-    time_.clear();
-    width_ = 0;
-    firstWaypoint_ = firstTrack_ = 0;
-  }
-  void resetOverlay() {
-    overlayDescription_.clear();
-    overlayHref_.clear();
-    north_ = south_ = east_ = west_ = 0;
+  // Bit 1 empties the placemark's fields, bit 2 the overlay's.
+  void Reset_KML_Fields(int mode) {
+    if (mode & 1) {
+      name_.clear();
+      description_.clear();
+      styleUrl_.clear();
+      lineColor_.clear();
+      polyColor_.clear();
+      time_.clear();
+      width_ = 0;
+      firstWaypoint_ = firstTrack_ = 0;
+    }
+    if (mode & 2) {
+      overlayDescription_.clear();
+      overlayHref_.clear();
+      north_ = south_ = east_ = west_ = 0;
+    }
   }
 
  public:
