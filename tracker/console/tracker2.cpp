@@ -839,14 +839,7 @@ void tracker2::fillLists() {
   fill(Combo6, numbers({3, 5, 10, 25, 35, 50, 75, 100}, true));
   fill(Combo8, numbers({1, 2, 3}));
   fill(Combo7, numbers({80, 8080}));
-  const std::vector<ReportField> fields = Report_Field_Catalogue();
-  for (QComboBox* c : {Combo4, Combo3}) {
-    c->clear();
-    for (const ReportField& f : fields) c->addItem(f.text, f.code);
-    fieldGuard_ = true;
-    c->setCurrentIndex(0);
-    fieldGuard_ = false;
-  }
+  for (QComboBox* c : {Combo4, Combo3}) Fill_Report_Field_List(c);
   fill(Combo2, numbers({1, 2, 3, 4, 5, 10, 15, 20, 30, 45, 60, 90}, true));
   fill(Combo5, numbers({5, 10, 15, 20, 30, 45, 60, 90, 120, 180, 240, 300, 360, 420, 480, 540, 600}));
   fill(Combo9, numbers({5, 10, 15, 20, 25, 30}, true));
@@ -884,7 +877,7 @@ void tracker2::load() {
   Frame24[1]->hide();
   choose(Option1, 0);
   option1Click();
-  for (QDateEdit* d : DTPicker1) d->setDate(QDate::currentDate());
+  Set_Log_Dates_Today();
   choose(Option3, 0);
   option3Click();
   Text10->setStyleSheet(QStringLiteral("background: transparent"));
@@ -1675,11 +1668,27 @@ bool tracker2::Choose_Firmware_File(const QString& path) {
   return true;
 }
 
+void tracker2::Fill_Report_Field_List(QComboBox* combo) {
+  combo->clear();
+  for (const ReportField& f : Report_Field_Catalogue()) combo->addItem(f.text, f.code);
+  fieldGuard_ = true;
+  combo->setCurrentIndex(0);
+  fieldGuard_ = false;
+}
+
+void tracker2::Set_Log_Dates_Today() {
+  for (QDateEdit* d : DTPicker1) d->setDate(QDate::currentDate());
+}
+
+void tracker2::Show_Debug_Log() {
+  const QString path = TempFolder + QStringLiteral("debug.txt");
+  QString error;
+  if (Write_File_Atomically(path, (DebugLogText + QStringLiteral("\r\n")).toUtf8(), &error, OldFile::Drop)) Open_Document(path);
+}
+
 void tracker2::Label5_DblClick() {
   if (!DebugLogText.isEmpty() && Status_Text().contains(QLatin1String("Log Available!"))) {
-    const QString path = TempFolder + QStringLiteral("debug.txt");
-    QString error;
-    if (Write_File_Atomically(path, (DebugLogText + QStringLiteral("\r\n")).toUtf8(), &error, OldFile::Drop)) Open_Document(path);
+    Show_Debug_Log();
     return;
   }
   Service_Entry(Input_Box(QStringLiteral("Secutity InputBox\r\nEnter the Code."), QStringLiteral("Activating Log File")));

@@ -51,6 +51,11 @@ class tracker2 : public QDialog {
   void Show_Sensor_Event_Byte(int value);
   int Get_Sensor_Event_Byte() const;
   void Fill_Relay_List();
+  // The 78 report fields into a token list; filling it inserts no token.
+  void Fill_Report_Field_List(QComboBox* combo);
+  void Set_Log_Dates_Today();
+  // Writes the unit's debug log to debug.txt in the temporary folder and opens it.
+  void Show_Debug_Log();
   // Brings the page of the tab at index to the front.
   void Select_Page_Tab(int index);
   void Select_Sensor_Tab(int index);

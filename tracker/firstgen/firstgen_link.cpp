@@ -37,7 +37,7 @@ SmsResult aborted() {
 }  // namespace
 
 SmsResult Send_Settings_SMS(const SettingsSms& r) {
-  SerialReceiveMode = 2;
+  Set_Link_Receive_Mode(0);
   const QString dial = Get_Dial_Number(r.phone);
   if (dial.size() < 2) return SmsResult::InvalidPhone;
   if (Has_Non_Digit_Characters(r.password)) return SmsResult::PasswordDigits;
@@ -85,12 +85,12 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
   const double start = clock.Now();
   while (!SerialRxBuffer.contains('>') && clock.Now() - start <= 2 && !LinkAbortRequested) clock.Pending_Events();
   if (LinkAbortRequested) {
-    SerialReceiveMode = 2;
+    Set_Link_Receive_Mode(0);
     return aborted();
   }
   SerialRxBuffer.clear();
   SerialFrameDone = true;
-  SerialReceiveMode = 2;
+  Set_Link_Receive_Mode(0);
   send(pdu->toLatin1() + '\x1A');
 
   // Sent only on "+CMGS:" and then OK; the echoed PDU is skipped.
@@ -118,13 +118,6 @@ bool answered(const QByteArray& command, float seconds, bool logged = true) {
   if (logged && ProtocolLogOn) Write_Protocol_Log(QStringLiteral("->") + QString::fromLatin1(command));
   send(command + "\r\n");
   return Wait_Serial_Reply(seconds, QStringLiteral("OK")) == u"OK";
-}
-
-void playTone(QChar tone) {
-  if (LinkAbortRequested) return;
-  send(Dtmf_Command(tone));
-  Wait_Serial_Reply(3, QStringLiteral("OK"));
-  pauseFor(0.2);
 }
 
 enum class Heard { Nothing, Answer, Accept, Busy, LineDropped };
@@ -165,11 +158,35 @@ Heard waitForUnit(double seconds) {
 
 QByteArray Dtmf_Command(QChar tone) { return "AT#VTS={" + QString(tone).toLatin1() + ",2}\r"; }
 
+void Set_Link_Receive_Mode(std::int16_t stage) {
+  if (stage == 0) SerialReceiveMode = 2;
+}
+
+void Send_DTMF_Digit(QChar tone) {
+  if (LinkAbortRequested) return;
+  send(Dtmf_Command(tone));
+  Wait_Serial_Reply(3, QStringLiteral("OK"));
+  pauseFor(0.2);
+}
+
+bool Prepare_Modem(const ToneCall& c, ToneResult& failure) {
+  const auto fail = [&failure](ToneResult why) {
+    failure = LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : why;
+    return false;
+  };
+  if (c.modemSettings & 2)
+    for (const char* command : {"AT", "ATH", "ATE1", "ATZ"})
+      if (!answered(command, 3, command[2] != 0)) return fail(ToneResult::NoReturnModem);
+  if ((c.modemSettings & 1) && !answered(c.initSentence.toLatin1(), 3)) return fail(ToneResult::NoReturnModem);
+  if (!answered("AT+FCLASS=8", 2) && !answered("AT+FCLASS=8", 2)) return fail(ToneResult::NoDtmf);
+  return true;
+}
+
 ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QString&)>& status) {
   const auto say = [&status](const QString& t) {
     if (status) status(t);
   };
-  SerialReceiveMode = 2;
+  Set_Link_Receive_Mode(0);
   const QString dial = Get_Dial_Number(c.phone);
   if (Has_Non_Digit_Characters(c.password)) return ToneResult::PasswordDigits;
   const QString password = c.password.trimmed();
@@ -178,14 +195,8 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
   const std::optional<QString> code = Build_Server_Tone_Code(c.serverAddress, c.port);
   if (!code) return ToneResult::BadAddress;
 
-  // The modem.
-  if (c.modemSettings & 2)
-    for (const char* command : {"AT", "ATH", "ATE1", "ATZ"})
-      if (!answered(command, 3, command[2] != 0)) return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoReturnModem;
-  if ((c.modemSettings & 1) && !answered(c.initSentence.toLatin1(), 3))
-    return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoReturnModem;
-  if (!answered("AT+FCLASS=8", 2) && !answered("AT+FCLASS=8", 2))
-    return LinkAbortRequested ? (LinkAbortRequested = 0, ToneResult::Aborted) : ToneResult::NoDtmf;
+  ToneResult failure = ToneResult::NoReturnModem;
+  if (!Prepare_Modem(c, failure)) return failure;
 
   // The call.
   pauseFor(1);
@@ -232,7 +243,7 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
     for (int i = 0; i < 6; ++i) {
       if (LinkAbortRequested) return (LinkAbortRequested = 0, ToneResult::Aborted);
       say(QStringLiteral("\rPassword - %1").arg(i + 1));
-      playTone(password[i]);
+      Send_DTMF_Digit(password[i]);
     }
     SerialRxBuffer.clear();
     const Heard h = waitForUnit(60 - (clock.Now() - clockStart));
@@ -256,11 +267,11 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
   // "#65" and the code, three tries.
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (LinkAbortRequested) return (LinkAbortRequested = 0, ToneResult::Aborted);
-    for (QChar t : QStringLiteral("#65")) playTone(t);
+    for (QChar t : QStringLiteral("#65")) Send_DTMF_Digit(t);
     for (int i = 0; i < code->size(); ++i) {
       if (LinkAbortRequested) return (LinkAbortRequested = 0, ToneResult::Aborted);
       say(QStringLiteral("Password - OK\r\nSending Identification: %1").arg(i + 1));
-      playTone((*code)[i]);
+      Send_DTMF_Digit((*code)[i]);
     }
     SerialRxBuffer.clear();
     const Heard h = waitForUnit(10);
@@ -271,7 +282,7 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
     }
     if (h == Heard::LineDropped || h == Heard::Busy) break;
     if (h == Heard::Nothing)
-      for (QChar t : QStringLiteral("###")) playTone(t);
+      for (QChar t : QStringLiteral("###")) Send_DTMF_Digit(t);
   }
   Hang_Off_Modem();
   return ToneResult::NoReturnTracker;

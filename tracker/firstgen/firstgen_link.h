@@ -59,3 +59,10 @@ enum class ToneResult {
 ToneResult Dial_Tone_Call(const ToneCall& call, const std::function<void(const QString&)>& status = {});
 // What the modem is asked to play for one tone.
 QByteArray Dtmf_Command(QChar tone);
+// Readies the modem for the tone call (the reset commands by the settings, the init sentence,
+// voice mode); false with the failure (NoReturnModem, NoDtmf or Aborted) when one is not answered.
+bool Prepare_Modem(const ToneCall& call, ToneResult& failure);
+// Plays one tone ("0".."9", "*", "#") and waits for the modem; nothing after an abort.
+void Send_DTMF_Digit(QChar tone);
+// Stage 0 readies the main serial port for modem lines.
+void Set_Link_Receive_Mode(std::int16_t stage);

@@ -328,13 +328,13 @@ void tracker1::Setup_Modem_Port() {
       ms->InputLen = 1;
       ms->RThreshold = 1;
       ms->DTREnable = (ModemSettings & 4) != 0;
-      SerialReceiveMode = 2;
+      Set_Link_Receive_Mode(0);
       ready = ms->Set_Port_Open(true);
     }
   } else {
     // A port that other code opened (a test's scripted line) serves as it is.
     CommPorts1->hide();
-    SerialReceiveMode = 2;
+    Set_Link_Receive_Mode(0);
     ready = portOpen();
   }
   if (ready) {
@@ -365,7 +365,7 @@ void tracker1::enableLine(bool idle) {
 }
 
 void tracker1::windowReset(bool sms) {
-  SerialReceiveMode = 2;
+  Set_Link_Receive_Mode(0);
   SerialReplyReady = false;
   SerialFrameDone = true;
   if (sms) SerialRxBuffer.clear();
@@ -520,7 +520,7 @@ bool tracker1::confirmServerAddress() {
 void tracker1::Command4_Click() {
   if (!portOpen() || busy_) return;
   if (!confirmServerAddress()) return;
-  SerialReceiveMode = 2;
+  Set_Link_Receive_Mode(0);
   Main_Serial()->Clear_Output();
   Main_Serial()->Clear_Input();
   enableLine(false);
@@ -542,7 +542,7 @@ void tracker1::Command12_Click() {
     return;
   }
   if (!portOpen()) return;
-  SerialReceiveMode = 2;
+  Set_Link_Receive_Mode(0);
   Main_Serial()->Clear_Output();
   Main_Serial()->Clear_Input();
   enableLine(false);

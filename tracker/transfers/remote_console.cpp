@@ -349,7 +349,7 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   };
   connect(Check3, &QCheckBox::toggled, this, keysEnabled);
   settingsEnabled();
-  arrange();
+  Arrange_Console_Controls();
   // A frame whose controls this unit lacks is not shown empty.
   rate->setVisible(!Combo1->isHidden());
   speed->setVisible(!Combo2->isHidden());
@@ -367,7 +367,7 @@ tracker_console::~tracker_console() {
 
 void tracker_console::setStatus(const QString& t) { Label1->setText(t); }
 
-void tracker_console::arrange() {
+void tracker_console::Arrange_Console_Controls() {
   auto relayPairs = [this](int relays) {
     for (int n = 1; n <= relays; ++n) {
       ImageCombo1->addItem(Resource_Picture(2054), Tx(221 + n) + QStringLiteral(" - ") + Tx(318),

@@ -70,5 +70,5 @@ class tracker_console : public QWidget {
 
  private:
   void setStatus(const QString& t);
-  void arrange();
+  void Arrange_Console_Controls();
 };
