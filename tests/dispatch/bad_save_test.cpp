@@ -161,8 +161,9 @@ Answer runChild(size_t kind, Condition condition, const QString& folder, const Q
   const uid_t uid = nobody ? nobody->pw_uid : 65534;
   const gid_t gid = nobody ? nobody->pw_gid : 65534;
   child.setChildProcessModifier([uid, gid] {
-    // Dropped for good before the test program starts: root would pass every check.
-    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(97);
+    // Dropped for good before the test program starts: root would pass every check. A run
+    // that is not root is unprivileged already.
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(97);
   });
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BadSave.OneCaseInAChild"});
   EXPECT_TRUE(child.waitForFinished(120000));
@@ -182,6 +183,7 @@ Answer runChild(size_t kind, Condition condition, const QString& folder, const Q
 }
 
 void giveToNobody(const QString& root) {
+  if (::geteuid() != 0) return;  // the child runs as this user, who owns everything already
   const passwd* nobody = getpwnam("nobody");
   ASSERT_NE(nobody, nullptr);
   ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), nobody->pw_uid, nobody->pw_gid), 0);

@@ -292,6 +292,14 @@ TEST_F(Trash, SetsReplaceAllOrNothing) {
 TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
   const QString strace = QStandardPaths::findExecutable("strace");
   ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at each step";
+  {
+    // A container may forbid tracing altogether; that is the machine's limit, not a fault here.
+    QProcess probe;
+    probe.start(strace, {"-qq", "-o", "/dev/null", "-e", "trace=none", "true"});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    if (probe.exitCode() != 0 && probe.readAllStandardError().contains("Operation not permitted"))
+      GTEST_SKIP() << "this machine does not allow tracing a child process";
+  }
   const QString child = QStringLiteral(QLR_BIN_DIR "/qlr_save_child");
   const int size = 100000;
   const QByteArray fresh(size, 'n');
