@@ -8,6 +8,8 @@
 #include "formats/exchange/magellan_file.h"
 #include "formats/exchange/ozi_file.h"
 
+#include <QFileInfo>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,6 +138,38 @@ TEST_F(LongLineTest, ALongButPossibleLineStillReads) {
   ASSERT_TRUE(Read_Text_File(last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointComment[1].size(), 60000);
+}
+
+// An ordinary large file reads at a peak near its size: its bytes, one offset a line and the
+// data arrays it fills (about 2.6 times a 38 MB file), not a string a line (about 7 times).
+TEST_F(LongLineTest, ALargeTrackFileReadsNearItsSize) {
+  const QString file = path(QStringLiteral("large.plt"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+            "0,2,255,Walk,1,0,0,255\r\n1000000\r\n");
+    QByteArray block;
+    for (int i = 0; i < 1000000; ++i) {
+      block += "-23." + QByteArray::number(100000 + i) + ",-46." + QByteArray::number(200000 + i) + (i == 0 ? ",1," : ",0,") +
+               QByteArray::number(i % 3000) + ",39000.5,,\r\n";
+      if (block.size() > (1 << 20)) {
+        f.write(block);
+        block.clear();
+      }
+    }
+    f.write(block);
+  }
+  const qint64 size = QFileInfo(file).size();
+  CurrentFileName = file;
+  const Outcome o = inChild([] {
+    std::int32_t last = TrackCount;
+    return Read_OziExplorer_File(last, false);
+  });
+  ASSERT_TRUE(o.childRan);
+  EXPECT_TRUE(o.result);
+  EXPECT_EQ(o.points, 1000000);
+  EXPECT_LT(o.peakKiB * 1024, 4 * size) << "peak " << o.peakKiB / 1024 << " MiB for a file of " << (size >> 20) << " MiB";
 }
 
 }  // namespace
