@@ -97,7 +97,7 @@ TEST_F(DebianPackage, HoldsTheInstalledTree) {
 }
 
 TEST_F(DebianPackage, LintianFindsNoError) {
-  const Ran lintian = Run_Program("lintian", {"--no-tag-display-limit", *deb_}, QProcessEnvironment::systemEnvironment(),
+  const Ran lintian = Run_Program("lintian", {"--tag-display-limit", "0", *deb_}, QProcessEnvironment::systemEnvironment(),
                           QString(), 600000);
   ASSERT_GE(lintian.code, 0) << lintian.err.toStdString();
   const QStringList errors = lintian.out.split('\n').filter(QRegularExpression(QStringLiteral("^E: ")));

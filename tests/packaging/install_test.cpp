@@ -202,6 +202,36 @@ TEST_F(Installed, DesktopKnowsOurFileKinds) {
   }
 }
 
+// With the menu entry in the desktop's cache, the file manager opens our kinds and the
+// exchange files with the program, and leaves photos and text to their own programs.
+TEST_F(Installed, FileManagerOpensOurKindsWithTheProgram) {
+  const QString share = dest("usr/share");
+  const Ran update = Run_Program("update-desktop-database", {share + "/applications"});
+  ASSERT_EQ(update.code, 0) << update.err.toStdString();
+  QTemporaryDir user;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_DATA_DIRS", share);
+  env.insert("XDG_DATA_HOME", user.filePath("data"));
+  env.insert("XDG_CONFIG_HOME", user.filePath("config"));
+  env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+  struct Case {
+    const char* type;
+    bool ours;
+  };
+  const std::vector<Case> cases = {
+      {"application/x-qlr", true},       {"application/x-qlr-compressed", true},
+      {"application/x-qlr-map-catalog", true}, {"application/x-qlr-vector-map", true},
+      {"application/gpx+xml", true},     {"application/vnd.google-earth.kml+xml", true},
+      {"application/vnd.shp", true},     {"image/vnd.dxf", true},
+      {"image/jpeg", false},             {"text/plain", false},
+      {"application/gzip", false},
+  };
+  for (const Case& c : cases) {
+    const Ran r = Run_Program("xdg-mime", {"query", "default", c.type}, env);
+    EXPECT_EQ(r.out.trimmed(), c.ours ? kId + ".desktop" : QString()) << c.type;
+  }
+}
+
 // The header and library as another developer gets them: a C program built against the
 // installed tree alone.
 TEST_F(Installed, CProgramBuildsAgainstHeaderAndLibrary) {
