@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <iostream>
@@ -63,6 +64,46 @@ TEST_F(DebianPackage, ControlNamesItsDependenciesAndScripts) {
   for (const char* call : {"update-desktop-database", "update-mime-database", "gtk-update-icon-cache"})
     EXPECT_TRUE(script.contains(call)) << call;
   EXPECT_TRUE(triggers.readAll().contains("activate-noawait ldconfig"));
+  // The scripts parse as the shell dpkg runs them with.
+  for (const char* script : {"postinst", "postrm"}) {
+    const Ran check = Run_Program("sh", {"-n", control.filePath(QLatin1String(script))});
+    EXPECT_EQ(check.code, 0) << script << ": " << check.err.toStdString();
+  }
+}
+
+// The scripts run as dpkg runs them when it installs into another root: the caches of the
+// unpacked tree learn the menu entry, our file types and the icon, and forget the first two
+// once dpkg has removed their files.
+TEST_F(DebianPackage, ScriptsRefreshTheDesktopCaches) {
+  QTemporaryDir root, control;
+  ASSERT_EQ(Run_Program("dpkg-deb", {"-x", *deb_, root.path()}).code, 0);
+  ASSERT_EQ(Run_Program("dpkg-deb", {"--control", *deb_, control.path()}).code, 0);
+  const QDir share(root.filePath("usr/share"));
+  // What the icon theme's own package installs.
+  ASSERT_TRUE(Write_Bytes(share.filePath("icons/hicolor/index.theme"),
+                          "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps,scalable/apps\n\n"
+                          "[48x48/apps]\nSize=48\nType=Fixed\n\n"
+                          "[scalable/apps]\nSize=48\nMinSize=1\nMaxSize=512\nType=Scalable\n"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DPKG_ROOT", root.path());
+  auto text = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const QString menuCache = share.filePath("applications/mimeinfo.cache"), types = share.filePath("mime/types");
+
+  const Ran installed = Run_Program("sh", {control.filePath("postinst"), "configure"}, env);
+  ASSERT_EQ(installed.code, 0) << installed.err.toStdString();
+  EXPECT_TRUE(text(menuCache).contains("\napplication/x-qlr=" + kId + ".desktop;\n")) << text(menuCache).toStdString();
+  EXPECT_TRUE(text(types).split('\n').contains("application/x-qlr-compressed")) << text(types).toStdString();
+  EXPECT_GT(QFileInfo(share.filePath("icons/hicolor/icon-theme.cache")).size(), 0);
+
+  ASSERT_TRUE(QFile::remove(share.filePath("applications/" + kId + ".desktop")));
+  ASSERT_TRUE(QFile::remove(share.filePath("mime/packages/" + kId + ".xml")));
+  const Ran removed = Run_Program("sh", {control.filePath("postrm"), "remove"}, env);
+  ASSERT_EQ(removed.code, 0) << removed.err.toStdString();
+  EXPECT_FALSE(text(menuCache).contains(kId)) << text(menuCache).toStdString();
+  EXPECT_FALSE(text(types).contains("application/x-qlr")) << text(types).toStdString();
 }
 
 TEST_F(DebianPackage, HoldsTheInstalledTree) {
