@@ -384,15 +384,15 @@ int serial_framing(const std::uint8_t* data, std::size_t size) {
   for (std::uint8_t mode : {0, 2, 3, 5, 7, 11}) {
     FakeLine line(data + 1, size - 1);
     SerialReceiveMode = mode;
-    const char* routine = mode == 5 ? "Assemble_Garmin_Packet"
-                        : mode <= 1 ? "Assemble_NMEA_Sentence"
-                        : mode == 2 || mode == 11 ? "Assemble_Modem_Line"
-                        : mode <= 4 ? "Assemble_Tracker_Frame"
-                                    : "Assemble_DTMF_Packet";
+    void (*routine)() = mode == 5 ? Assemble_Garmin_Packet
+                        : mode <= 1 ? Assemble_NMEA_Sentence
+                        : mode == 2 || mode == 11 ? Assemble_Modem_Line
+                        : mode <= 4 ? Assemble_Tracker_Frame
+                                    : Assemble_DTMF_Packet;
     for (qsizetype arrived = 0; arrived < line.port.bytes.size();) {
       arrived = std::min(arrived + piece, line.port.bytes.size());
       line.port.limit = arrived;
-      Run_Serial_Routine(routine);
+      routine();
       if (SerialReplyReady) {
         SerialReply.clear();
         SerialReplyReady = false;

@@ -1,6 +1,5 @@
 #include "mainwindow/seams.h"
 
-#include <cstring>
 
 #include "navigation/live_trail.h"
 #include "navigation/navigation.h"
@@ -120,12 +119,6 @@ void Reset_Services() {
   s.runNavigationTick = [] { Run_Navigation_Tick(); };
   s.commitLiveTrail = [] { Commit_Live_Trail(); };
   s.wheelZoom = Wheel_Turned;
-  s.serialRoutine = [](const char* routine) {
-    if (Run_Serial_Routine(routine) || Run_Tracker_Routine(routine)) return;
-    if (std::strcmp(routine, "Parse_NMEA_Sentence") == 0) Parse_NMEA_Sentence();
-    else if (std::strcmp(routine, "Decode_PVT_Position") == 0) Decode_PVT_Position();
-    else if (std::strcmp(routine, "Receive_Tracker_Data") == 0) Receive_Tracker_Data();
-  };
   s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = Show_Track_Dialog;
   s.hoverTipTick = Tip_Timer_Tick;

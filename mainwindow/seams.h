@@ -63,8 +63,6 @@ struct MainWindowServices {
   std::function<void()> runNavigationTick;
   std::function<void()> commitLiveTrail;
   std::function<void(int16_t rotation)> wheelZoom;              // the map tools' wheel handler
-  // Serial link framers and their consumers, by name ("Assemble_NMEA_Sentence", ...).
-  std::function<void(const char* routine)> serialRoutine;
   // The waypoint and track dialogs, shown modally over the main window with this caption
   // (the track dialog also gets its point as the decimal text of its tag). Throw on failure.
   std::function<void(const QString& caption)> showWaypointDialog;

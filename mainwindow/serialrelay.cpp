@@ -1,9 +1,14 @@
 #include "mainwindow/serialrelay.h"
 
 #include <exception>
+#include <utility>
 
 #include "mainwindow/seams.h"
+#include "navigation/nmea_parser.h"
+#include "navigation/pvt.h"
 #include "platform/serial.h"
+#include "receivers/serial_link.h"
+#include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
 
 using namespace mwlink;
@@ -17,53 +22,81 @@ bool More_Waiting() {
   return !SerialReplyReady && port && port->InBufferCount() > 0;
 }
 
+class LinkRoutines final : public SerialRoutines {
+ public:
+  void Assemble_NMEA_Sentence() override { ::Assemble_NMEA_Sentence(); }
+  void Parse_NMEA_Sentence() override { ::Parse_NMEA_Sentence(); }
+  void Assemble_Modem_Line() override { ::Assemble_Modem_Line(); }
+  void Assemble_Tracker_Frame() override { ::Assemble_Tracker_Frame(); }
+  void Receive_Tracker_Data() override { ::Receive_Tracker_Data(); }
+  void Assemble_Garmin_Packet() override { ::Assemble_Garmin_Packet(); }
+  void Decode_PVT_Position() override { ::Decode_PVT_Position(); }
+  void Assemble_DTMF_Packet() override { ::Assemble_DTMF_Packet(); }
+  void ProgressDTMF() override { Progress_Remote_Console(); }
+  void Flush_Serial_Input() override { ::Flush_Serial_Input(); }
+};
+
+LinkRoutines& linkRoutines() {
+  static LinkRoutines r;
+  return r;
+}
+
+SerialRoutines*& current() {
+  static SerialRoutines* r = &linkRoutines();
+  return r;
+}
+
 }  // namespace
+
+SerialRoutines* Install_Serial_Routines(SerialRoutines* routines) {
+  return std::exchange(current(), routines ? routines : &linkRoutines());
+}
 
 void MSComm1_OnComm(int commEvent) {
   if (SerialReceiveMode == 9) return;
   if (commEvent != 2) return;
-  auto& call = Services().serialRoutine;
+  SerialRoutines& call = *current();
   try {
     switch (SerialReceiveMode) {
-      case 0: call("Assemble_NMEA_Sentence"); break;
+      case 0: call.Assemble_NMEA_Sentence(); break;
       case 1:
         do {
-          call("Assemble_NMEA_Sentence");
+          call.Assemble_NMEA_Sentence();
           if (!(SerialFrameDone && SerialReplyReady)) break;
-          call("Parse_NMEA_Sentence");
+          call.Parse_NMEA_Sentence();
         } while (More_Waiting());
         break;
-      case 2: call("Assemble_Modem_Line"); break;
-      case 3: call("Assemble_Tracker_Frame"); break;
+      case 2: call.Assemble_Modem_Line(); break;
+      case 3: call.Assemble_Tracker_Frame(); break;
       case 4:
         do {
-          call("Assemble_Tracker_Frame");
+          call.Assemble_Tracker_Frame();
           if (!SerialReplyReady) break;
-          call("Receive_Tracker_Data");
+          call.Receive_Tracker_Data();
         } while (More_Waiting());
         break;
       case 5:
         do {
-          call("Assemble_Garmin_Packet");
+          call.Assemble_Garmin_Packet();
           if (!SerialReplyReady) break;
-          call("Decode_PVT_Position");
+          call.Decode_PVT_Position();
         } while (More_Waiting());
         break;
-      case 7: call("Assemble_DTMF_Packet"); break;
+      case 7: call.Assemble_DTMF_Packet(); break;
       case 8:
         do {
-          call("Assemble_DTMF_Packet");
-          if (RemoteConsoleOpen) call("ProgressDTMF");
+          call.Assemble_DTMF_Packet();
+          if (RemoteConsoleOpen) call.ProgressDTMF();
           if (!SerialReplyReady) break;
-          call("Receive_Tracker_Data");
+          call.Receive_Tracker_Data();
         } while (More_Waiting());
         break;
-      case 10: call("Flush_Serial_Input"); break;
+      case 10: call.Flush_Serial_Input(); break;
       case 11:
         do {
-          call("Assemble_Modem_Line");
+          call.Assemble_Modem_Line();
           if (!SerialReplyReady) break;
-          call("Receive_Tracker_Data");
+          call.Receive_Tracker_Data();
         } while (More_Waiting());
         break;
       default: break;  // 6: the USB live mode reads elsewhere

@@ -1,6 +1,5 @@
 #include "receivers/serial_link.h"
 
-#include <cstring>
 
 #include "platform/serial.h"
 #include "receivers/link_clock.h"
@@ -361,22 +360,4 @@ QString Wait_Serial_Reply(float seconds, const QString& expected) {
     }
     if (stop || matched) return QString::fromLatin1(result);
   }
-}
-
-bool Run_Serial_Routine(const char* routine) {
-  struct Entry {
-    const char* name;
-    void (*run)();
-  };
-  static const Entry kRoutines[] = {
-      {"Assemble_Garmin_Packet", Assemble_Garmin_Packet}, {"Assemble_NMEA_Sentence", Assemble_NMEA_Sentence},
-      {"Assemble_Modem_Line", Assemble_Modem_Line},       {"Assemble_DTMF_Packet", Assemble_DTMF_Packet},
-      {"Assemble_Tracker_Frame", Assemble_Tracker_Frame}, {"Flush_Serial_Input", Flush_Serial_Input},
-  };
-  for (const Entry& e : kRoutines)
-    if (std::strcmp(e.name, routine) == 0) {
-      e.run();
-      return true;
-    }
-  return false;
 }

@@ -45,7 +45,3 @@ std::uint8_t Read_Serial_Byte();
 // empty), or the empty text after the time-out or an abort. CR-ended lines left in
 // SerialRxBuffer are taken as further replies.
 QString Wait_Serial_Reply(float seconds, const QString& expected);
-
-// The framer of a routine name, as the main window's receive event calls them; false for a
-// name this subsystem does not own.
-bool Run_Serial_Routine(const char* routine);

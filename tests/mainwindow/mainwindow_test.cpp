@@ -869,6 +869,28 @@ TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
   EXPECT_GE(ticks, 1);
 }
 
+// Records the serial routines the relay runs, by their names, in place of them.
+class RecordedSerialRoutines final : public SerialRoutines {
+ public:
+  explicit RecordedSerialRoutines(std::function<void(const char* name)> seen)
+      : seen_(std::move(seen)), previous_(Install_Serial_Routines(this)) {}
+  ~RecordedSerialRoutines() override { Install_Serial_Routines(previous_); }
+  void Assemble_NMEA_Sentence() override { seen_("Assemble_NMEA_Sentence"); }
+  void Parse_NMEA_Sentence() override { seen_("Parse_NMEA_Sentence"); }
+  void Assemble_Modem_Line() override { seen_("Assemble_Modem_Line"); }
+  void Assemble_Tracker_Frame() override { seen_("Assemble_Tracker_Frame"); }
+  void Receive_Tracker_Data() override { seen_("Receive_Tracker_Data"); }
+  void Assemble_Garmin_Packet() override { seen_("Assemble_Garmin_Packet"); }
+  void Decode_PVT_Position() override { seen_("Decode_PVT_Position"); }
+  void Assemble_DTMF_Packet() override { seen_("Assemble_DTMF_Packet"); }
+  void ProgressDTMF() override { seen_("ProgressDTMF"); }
+  void Flush_Serial_Input() override { seen_("Flush_Serial_Input"); }
+
+ private:
+  std::function<void(const char*)> seen_;
+  SerialRoutines* previous_;
+};
+
 // Bytes arriving on the real serial control, through a pseudo-terminal.
 TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
   MainForm* form = start();
@@ -879,10 +901,10 @@ TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
   form->MSComm1->setPortName(QString::fromLocal8Bit(ptsname(master)));
   ASSERT_TRUE(form->MSComm1->open(QIODevice::ReadWrite)) << form->MSComm1->errorString().toStdString();
   QStringList calls;
-  Services().serialRoutine = [&calls, form](const char* name) {
+  RecordedSerialRoutines recorded([&calls, form](const char* name) {
     calls << QString::fromLatin1(name);
     form->MSComm1->readAll();  // the framer takes what waits
-  };
+  });
   auto send = [master](const char* bytes) {
     ASSERT_EQ(::write(master, bytes, strlen(bytes)), static_cast<ssize_t>(strlen(bytes)));
   };
@@ -1138,7 +1160,7 @@ TEST(SerialRelay, EveryModeReachesItsFramer) {
   app();
   Reset_Services();
   QStringList calls;
-  Services().serialRoutine = [&calls](const char* name) { calls << QString::fromLatin1(name); };
+  RecordedSerialRoutines recorded([&calls](const char* name) { calls << QString::fromLatin1(name); });
   struct Case {
     uint8_t mode;
     bool frameDone, replyReady, consoleOpen;
@@ -1176,9 +1198,11 @@ TEST(SerialRelay, EveryModeReachesItsFramer) {
     EXPECT_TRUE(calls.isEmpty()) << int(c.mode);
   }
   // A failing framer ends the event quietly.
-  Services().serialRoutine = [](const char*) { throw std::runtime_error("broken frame"); };
-  SerialReceiveMode = 0;
-  EXPECT_NO_THROW(MSComm1_OnComm(2));
+  {
+    RecordedSerialRoutines failing([](const char*) { throw std::runtime_error("broken frame"); });
+    SerialReceiveMode = 0;
+    EXPECT_NO_THROW(MSComm1_OnComm(2));
+  }
   SerialReceiveMode = 9;
   RemoteConsoleOpen = 0;
 }

@@ -187,8 +187,12 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   // Each control in its frame, the window shown whole.
   EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("qlr-remote-console.png"))));
   EXPECT_GE(w.width(), w.Label1->width() + w.Command1->width());
-  EXPECT_TRUE(Run_Tracker_Routine("ProgressDTMF"));
-  EXPECT_FALSE(Run_Tracker_Routine("Other"));
+  // The serial relay's DTMF progress reaches the open console's bar.
+  SerialPacketInfo = {0, 2, 0, 0};
+  Progress_Remote_Console();
+  EXPECT_EQ(w.ProgressBar1->maximum(), 32);
+  EXPECT_EQ(w.ProgressBar1->value(), 1);
+  SerialPacketInfo = {};
   // Keys go on to the instrument console.
   std::vector<int> keys;
   Remote_Console_Link().consoleKey = [&](QKeyEvent* e) {

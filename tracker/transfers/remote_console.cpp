@@ -11,7 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <cmath>
-#include <cstring>
 
 #include "core/program_state.h"
 #include "core/vb.h"
@@ -169,10 +168,8 @@ void Dtmf_Progress(int& maximum, int& value) {
   }
 }
 
-bool Run_Tracker_Routine(const char* routine) {
-  if (std::strcmp(routine, "ProgressDTMF") != 0) return false;
+void Progress_Remote_Console() {
   if (g_console) g_console->ProgressDTMF();
-  return true;
 }
 
 tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {

@@ -45,8 +45,8 @@ QString Minimum_Speed_Code(const QString& typed, bool imperial, const QString& l
 // The progress of the DTMF packet being assembled: the bar's maximum and value.
 void Dtmf_Progress(int& maximum, int& value);
 
-// The framer-side routines of this window by name; false for a name it does not own.
-bool Run_Tracker_Routine(const char* routine);
+// The open console's DTMF progress bar follows the packet being assembled.
+void Progress_Remote_Console();
 
 class tracker_console : public QWidget {
  public:
