@@ -1,6 +1,7 @@
 // The built-in Portuguese (Brazil) texts: the same tables and entry numbers as English.
 // Unit names, protocol and product names and most grid names stay as in English.
 
+#include "lang/own_texts.h"
 #include "lang/saving_texts.h"
 #include "lang/texts.h"
 
@@ -517,4 +518,5 @@ void Load_Portuguese_Texts() {
   Store(SymbolNames, kSymbolNames);
   Store(ColumnNames, kColumnNames);
   Fill_Portuguese_Main_Texts(UIText);
+  Fill_Portuguese_Own_Texts(OwnTexts);
 }

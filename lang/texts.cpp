@@ -1,6 +1,7 @@
 #include "lang/texts.h"
 
 #include "lang/english_tables.h"
+#include "lang/own_texts.h"
 #include "lang/saving_texts.h"
 
 #include <algorithm>
@@ -58,4 +59,5 @@ void Load_English_Texts() {
     const auto& e = english::kUIText[i];
     if (e.number < UIText.size()) UIText[e.number] = QString::fromUtf16(e.text);
   }
+  Fill_English_Own_Texts(OwnTexts);
 }

@@ -179,7 +179,8 @@ TEST_F(ServerWindow, FrameLogAndTheFollowedVehiclesFix) {
   LiveFixNew = 0;
   w->Server()->Core().Vehicle(1)->following = true;
   unit.write(report(19, 70315, -23.5, -46.6, 10));
-  ASSERT_TRUE(until([&] { return LiveFixNew != 0; }));
+  // The log box is written once per burst, with the window's next refresh.
+  ASSERT_TRUE(until([&] { return LiveFixNew != 0 && w->txtReceber->toPlainText().startsWith("2:"); }));
   EXPECT_NEAR(LiveFixLat, -23.5, 1e-6);
   EXPECT_NEAR(LiveFixLon, -46.6, 1e-6);
   EXPECT_NEAR(LiveSpeed, 5.144, 0.001);

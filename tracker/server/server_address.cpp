@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -18,6 +17,7 @@
 
 #include "tracker/firstgen/tracker1.h"
 #include "lang/messages.h"
+#include "lang/own_texts.h"
 #include "platform/app/resource_picture.h"
 #include "platform/app/registry.h"
 #include "platform/http.h"
@@ -102,11 +102,19 @@ void tracker2_gprs::buildAddressRow(QVBoxLayout* top) {
   second->addWidget(Check3);
   auto* frame = new QGroupBox(ui(1227, "Change Port"), this);
   auto* frameRow = new QHBoxLayout(frame);
+  // The port is locked until Check1 is ticked: a wrong one cuts every unit off.
+  Check1 = new QCheckBox(frame);
+  Check1->setToolTip(ui(1227, "Change Port"));
   Text1 = new QLineEdit(QString::number(GprsPort), frame);
-  Text1->setValidator(new QIntValidator(1, 65535, Text1));
+  Text1->setMaxLength(5);
+  Command9 = new QPushButton(ui(428, "Default"), frame);
   Command12 = new QPushButton(ui(1264, "Apply"), frame);
+  frameRow->addWidget(Check1);
   frameRow->addWidget(Text1);
+  frameRow->addWidget(Command9);
   frameRow->addWidget(Command12);
+  for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command12)})
+    w->setEnabled(false);
   second->addWidget(frame);
   top->addLayout(second);
   MappingNote = new QLabel(this);
@@ -127,6 +135,18 @@ void tracker2_gprs::buildAddressRow(QVBoxLayout* top) {
   connect(Command10, &QPushButton::clicked, this, [this] { Get_External_IP(); });
   connect(Command15, &QPushButton::clicked, this, [this] { Test_TCP_Port(); });
   connect(Command12, &QPushButton::clicked, this, [this] { Apply_Port(); });
+  connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command12)})
+      w->setEnabled(on);
+    if (on) Show_Message(122, QString());
+  });
+  connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+    QString digits;
+    for (QChar c : text)
+      if (c >= u'0' && c <= u'9') digits += c;
+    if (digits != text) Text1->setText(digits);
+  });
+  connect(Command9, &QPushButton::clicked, this, [this] { Text1->setText(QStringLiteral("56000")); });
   connect(TonesButton, &QPushButton::clicked, this, [] { Show_Tracker1(nullptr, tracker1::kTones); });
   connect(SmsButton, &QPushButton::clicked, this, [] { Show_Tracker1(nullptr, tracker1::kSms); });
   web_ = new QNetworkAccessManager(this);
@@ -168,8 +188,7 @@ void tracker2_gprs::Get_Valid_IP() {
             if (added) self->mappedPort_ = port;
             if (!external.isEmpty()) self->setServerAddress(external);
             if (outcome == MapOutcome::Taken) {
-              self->MappingNote->setText(
-                  QStringLiteral("The router already maps port %1 to %2; that mapping was left alone.").arg(port).arg(holder));
+              self->MappingNote->setText(Own_Text(OwnText::PortMappedElsewhere).arg(port).arg(holder));
               self->MappingNote->show();
             }
           },
@@ -299,7 +318,8 @@ void tracker2_gprs::Apply_Port() {
   bool ok = false;
   const int port = Text1->text().trimmed().toInt(&ok);
   if (!ok || port < 1 || port > 65535) return;
-  releasePortMapping();
-  GprsPort = port;
-  close();
+  // GprsPort takes the new port only when the window closes (the user may refuse);
+  // closing removes the mapping of the old one.
+  appliedPort_ = port;
+  if (!close()) appliedPort_ = 0;
 }

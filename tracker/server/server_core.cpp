@@ -60,6 +60,23 @@ void TrackerServerCore::changed() {
   if (host_.changed) host_.changed();
 }
 
+void TrackerServerCore::rowChanged(std::int16_t key) {
+  if (std::find(dirtyRows_.begin(), dirtyRows_.end(), key) == dirtyRows_.end()) dirtyRows_.push_back(key);
+}
+
+bool TrackerServerCore::Listed(std::int16_t key) const {
+  return std::find(rows_.begin(), rows_.end(), key) != rows_.end();
+}
+
+ListChanges TrackerServerCore::Take_List_Changes() {
+  ListChanges c;
+  c.all = allDirty_;
+  c.pending = pendingDirty_;
+  c.rows.swap(dirtyRows_);
+  allDirty_ = pendingDirty_ = false;
+  return c;
+}
+
 void TrackerServerCore::reindex() {
   byKey_.clear();
   bySerial_.clear();
@@ -91,14 +108,17 @@ void TrackerServerCore::Create_Vehicle_List(const std::vector<VehicleRecord>& re
       v.port = o.port;
       v.silence = o.silence;
       v.disconnectPending = o.disconnectPending;
+      v.claimant = o.claimant;
+      v.claimHolder = o.claimHolder;
+      v.probeTick = o.probeTick;
     }
     table.push_back(v);
   }
   // A vehicle whose line went keeps no session: its unit must identify again.
+  std::unordered_map<std::int16_t, bool> keys;
+  for (const VehicleSlot& v : table) keys.emplace(v.key, true);
   for (const VehicleSlot& o : vehicles_) {
-    bool kept = false;
-    for (const VehicleSlot& v : table) kept = kept || v.key == o.key;
-    if (!kept && o.socket != 0) {
+    if (!keys.count(o.key) && o.socket != 0) {
       auto s = sessions_.find(o.socket);
       if (s != sessions_.end()) s->second.vehicleKey = 0;
       removeRow(o.key);
@@ -116,6 +136,7 @@ void TrackerServerCore::Create_Vehicle_List(const std::vector<VehicleRecord>& re
       s.vehicleKey = 0;
     }
   }
+  allDirty_ = true;
   changed();
 }
 
@@ -166,10 +187,36 @@ QString TrackerServerCore::Vehicle_Model_Text(const VehicleSlot& v) const {
 }
 
 void TrackerServerCore::Open_Session(SessionId id, const QString& address, std::uint16_t port) {
+  // Strangers may hold only part of the connections, so that they never lock out a
+  // registered vehicle: the oldest of them makes room (one claiming a vehicle last).
+  std::size_t unidentified = 1;
+  SessionId oldest = 0, oldestClaim = 0;
+  for (const auto& [sid, s] : sessions_) {
+    if (s.vehicleKey != 0) continue;
+    ++unidentified;
+    SessionId& first = s.claimKey ? oldestClaim : oldest;
+    if (first == 0) first = sid;  // the map runs in the order of the ids, oldest first
+  }
+  if (unidentified > Max_Unidentified() || sessions_.size() + 1 > MaxSessions) {
+    const SessionId victim = oldest ? oldest : oldestClaim;
+    if (victim == 0) {  // every place is an identified vehicle's
+      if (transport_.close) transport_.close(id);
+      return;
+    }
+    note(QStringLiteral("Connection from %1 closed to make room").arg(sessions_[victim].address));
+    dropSession(victim);
+  }
   ServerSession s;
   s.address = address;
   s.port = port;
+  s.lastHeard = Ticks;
   sessions_[id] = s;
+}
+
+void TrackerServerCore::dropSession(SessionId id) {
+  if (transport_.close) transport_.close(id);
+  releaseVehicle(id);
+  sessions_.erase(id);
 }
 
 bool TrackerServerCore::Send(SessionId id, QByteArray& frame, bool computeCheck) {
@@ -184,6 +231,7 @@ void TrackerServerCore::Receive(SessionId id, QByteArrayView bytes) {
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return;
   BytesReceived += bytes.size();
+  it->second.lastHeard = Ticks;
   it->second.buffer.append(bytes);
   std::uint8_t msg = 0;
   QByteArray data;
@@ -268,37 +316,137 @@ void TrackerServerCore::identify(SessionId id, ServerSession& s, const QByteArra
   const std::int32_t index = Find_Vehicle_by_Serial(serial);
   if (index == 0) {
     if (Open_Tracker_Console()) return;
-    auto p = std::find_if(pending_.begin(), pending_.end(), [&](const PendingUnit& u) { return u.serial == serial; });
-    if (p == pending_.end()) {
-      pending_.push_back({serial, s.address, s.port, Ticks, id});
-      note(QStringLiteral("Unknown unit %1 from %2").arg(serial).arg(s.address));
-    } else {
-      *p = {serial, s.address, s.port, Ticks, id};
-    }
-    changed();
+    notePending(id, s, serial);
     return;
   }
   VehicleSlot& v = vehicles_[index - 1];
   if (v.socket != 0 && v.socket != id && sessions_.count(v.socket)) {
+    // Refused while the unit's other connection lives; a claim is kept in case it is dead.
     ++RefusedReports;
     note(QStringLiteral("Unit %1 from %2 refused: it is connected from %3").arg(serial).arg(s.address).arg(v.address));
+    if (v.claimant != 0 && v.claimant != id) {
+      auto c = sessions_.find(v.claimant);
+      if (c != sessions_.end()) c->second.claimKey = 0;
+    }
+    if (v.claimHolder != v.socket) v.probeTick = -1;
+    v.claimant = id;
+    v.claimHolder = v.socket;
+    s.claimKey = v.key;
+    s.claimModel = static_cast<std::uint8_t>(data[0]);
+    s.claimFirmware = static_cast<std::uint8_t>(data[1]);
+    s.unidentifiedTicks = 0;
+    settleClaim(v);
     return;
   }
+  bind(id, s, v, static_cast<std::uint8_t>(data[0]), static_cast<std::uint8_t>(data[1]));
+}
+
+void TrackerServerCore::bind(SessionId id, ServerSession& s, VehicleSlot& v, std::uint8_t model,
+                             std::uint8_t firmware) {
+  if (v.claimant != 0 && v.claimant != id) {
+    auto c = sessions_.find(v.claimant);
+    if (c != sessions_.end()) c->second.claimKey = 0;
+  }
   s.vehicleKey = v.key;
-  s.serial = serial;
-  v.model = static_cast<std::uint8_t>(data[0]);
-  v.firmware = static_cast<std::uint8_t>(data[1]);
+  s.serial = v.serial;
+  s.claimKey = 0;
+  v.model = model;
+  v.firmware = firmware;
   v.socket = id;
   v.silence = 0;
   v.disconnectPending = false;
   v.address = s.address;
   v.port = s.port;
-  if (std::find(rows_.begin(), rows_.end(), v.key) == rows_.end()) rows_.push_back(v.key);
-  std::erase_if(pending_, [&](const PendingUnit& u) { return u.serial == serial; });
-  if (v.following) v.socket = id;
+  v.claimant = v.claimHolder = 0;
+  v.probeTick = -1;
+  if (!Listed(v.key)) rows_.push_back(v.key);
+  rowChanged(v.key);
+  if (std::erase_if(pending_, [&](const PendingUnit& u) { return u.serial == v.serial; }) > 0) pendingDirty_ = true;
   Send_Report_Interval_Packet(id);
   changed();
   if (host_.identified) host_.identified(id, v.key);
+}
+
+void TrackerServerCore::notePending(SessionId id, const ServerSession& s, std::uint32_t serial) {
+  pendingDirty_ = true;
+  auto p = std::find_if(pending_.begin(), pending_.end(), [&](const PendingUnit& u) { return u.serial == serial; });
+  if (p != pending_.end()) {
+    *p = {serial, s.address, s.port, Ticks, id};
+    changed();
+    return;
+  }
+  // One connection keeps a few unknown serials waiting, all of them together a few more:
+  // beyond that the one that tried least recently goes.
+  auto dropOldest = [this](auto belongs) {
+    auto victim = pending_.end();
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+      if (belongs(*it) && (victim == pending_.end() || it->tick < victim->tick)) victim = it;
+    if (victim != pending_.end()) pending_.erase(victim);
+  };
+  const auto own = [id](const PendingUnit& u) { return u.session == id; };
+  if (static_cast<std::size_t>(std::count_if(pending_.begin(), pending_.end(), own)) >= kPendingPerSession)
+    dropOldest(own);
+  if (pending_.size() >= kPendingTotal) dropOldest([](const PendingUnit&) { return true; });
+  pending_.push_back({serial, s.address, s.port, Ticks, id});
+  note(QStringLiteral("Unknown unit %1 from %2").arg(serial).arg(s.address));
+  changed();
+}
+
+void TrackerServerCore::clearClaim(VehicleSlot& v) {
+  auto c = sessions_.find(v.claimant);
+  if (c != sessions_.end() && c->second.claimKey == v.key) c->second.claimKey = 0;
+  v.claimant = v.claimHolder = 0;
+  v.probeTick = -1;
+}
+
+void TrackerServerCore::settleClaim(VehicleSlot& v) {
+  if (v.claimant == 0) return;
+  auto c = sessions_.find(v.claimant);
+  if (c == sessions_.end() || c->second.claimKey != v.key || c->second.vehicleKey != 0) {
+    clearClaim(v);
+    return;
+  }
+  if (v.socket != v.claimHolder) {
+    // The holder's connection ended: the claimant is the unit come back.
+    if (v.socket == 0)
+      bind(v.claimant, c->second, v, c->second.claimModel, c->second.claimFirmware);
+    else
+      clearClaim(v);
+    return;
+  }
+  auto h = sessions_.find(v.claimHolder);
+  if (h == sessions_.end()) {
+    v.socket = 0;
+    bind(v.claimant, c->second, v, c->second.claimModel, c->second.claimFirmware);
+    return;
+  }
+  if (v.probeTick < 0) {
+    if (Ticks - h->second.lastHeard < kKeepAliveTicks) return;
+    if (v.following) Send_Realtime_Ack_Packet(v.claimHolder);
+    else Send_Keep_Alive_Packet(v.claimHolder);
+    v.probeTick = Ticks;
+    return;
+  }
+  if (h->second.lastHeard >= v.probeTick) {
+    note(QStringLiteral("Unit %1 answers from %2: the connection from %3 stays refused")
+             .arg(v.serial)
+             .arg(h->second.address)
+             .arg(c->second.address));
+    clearClaim(v);
+    return;
+  }
+  if (Ticks - v.probeTick < kKeepAliveAnswerTicks) return;
+  // No answer: that link is dead, and the unit's new connection takes the session over.
+  note(QStringLiteral("Unit %1 silent on %2: its connection from %3 takes over")
+           .arg(v.serial)
+           .arg(h->second.address)
+           .arg(c->second.address));
+  const SessionId old = v.claimHolder;
+  Send_Disconnect_Packet(old);
+  if (transport_.close) transport_.close(old);
+  sessions_.erase(old);
+  v.socket = 0;
+  bind(v.claimant, c->second, v, c->second.claimModel, c->second.claimFirmware);
 }
 
 void TrackerServerCore::report(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data) {
@@ -313,6 +461,7 @@ void TrackerServerCore::report(SessionId id, ServerSession& s, std::uint8_t msg,
     note(QStringLiteral("Report for %1 from %2 refused").arg(static_cast<std::uint32_t>(serial)).arg(s.address));
     return;
   }
+  ++StoredReports;
   updatePosition(*v, msg, data, lat, lon, time, altitude, speed, status);
 }
 
@@ -388,18 +537,20 @@ void TrackerServerCore::removeLiveWaypoints(const VehicleSlot& v) {
   WaypointCount = kept;
 }
 
-void TrackerServerCore::removeRow(std::int16_t key) { std::erase(rows_, key); }
+void TrackerServerCore::removeRow(std::int16_t key) {
+  if (std::erase(rows_, key) > 0) rowChanged(key);
+}
 
 void TrackerServerCore::releaseVehicle(SessionId id) {
-  for (VehicleSlot& v : vehicles_) {
-    if (v.socket != id) continue;
-    if (GprsDeleteVehicles) removeLiveWaypoints(v);
-    v.socket = 0;
-    v.liveWaypoint = 0;
-    v.disconnectPending = false;
-    removeRow(v.key);
-    break;
-  }
+  auto s = sessions_.find(id);
+  if (s == sessions_.end() || s->second.vehicleKey == 0) return;
+  VehicleSlot* v = Vehicle(s->second.vehicleKey);
+  if (!v || v->socket != id) return;
+  if (GprsDeleteVehicles) removeLiveWaypoints(*v);
+  v->socket = 0;
+  v->liveWaypoint = 0;
+  v->disconnectPending = false;
+  removeRow(v->key);
 }
 
 void TrackerServerCore::Session_Ended(SessionId id) {
@@ -442,6 +593,7 @@ void TrackerServerCore::Disconnect_Vehicle(std::int16_t key) {
   Send_Disconnect_Packet(v->socket);
   v->silence = static_cast<std::int16_t>(Silence_Limit() - 5);
   v->disconnectPending = true;
+  rowChanged(key);
   changed();
 }
 
@@ -475,6 +627,7 @@ void TrackerServerCore::Admit_Pending(std::uint32_t serial, std::int16_t key) {
   if (p == pending_.end()) return;
   const SessionId id = p->session;
   pending_.erase(p);
+  pendingDirty_ = true;
   Create_Vehicle_List();
   VehicleSlot* v = Vehicle(key);
   auto s = sessions_.find(id);
@@ -491,6 +644,7 @@ void TrackerServerCore::Admit_Pending(std::uint32_t serial, std::int16_t key) {
 
 void TrackerServerCore::Reject_Pending(std::uint32_t serial) {
   std::erase_if(pending_, [&](const PendingUnit& u) { return u.serial == serial; });
+  pendingDirty_ = true;
   changed();
 }
 
@@ -498,13 +652,24 @@ void TrackerServerCore::Tick() {
   ++Ticks;
   // Connections that never identify go after a while.
   std::vector<SessionId> idle;
-  for (auto& [id, s] : sessions_)
-    if (s.vehicleKey == 0 && ++s.unidentifiedTicks >= kUnidentifiedTicks) idle.push_back(id);
+  for (auto& [id, s] : sessions_) {
+    if (s.claimKey != 0) {  // a claim ends with its vehicle's line
+      const VehicleSlot* v = Vehicle(s.claimKey);
+      if (!v || v->claimant != id) s.claimKey = 0;
+    }
+    if (s.vehicleKey == 0 && s.claimKey == 0 && ++s.unidentifiedTicks >= kUnidentifiedTicks) idle.push_back(id);
+  }
   for (SessionId id : idle) {
     if (transport_.close) transport_.close(id);
     sessions_.erase(id);
   }
   if (!idle.empty()) changed();
+  if (std::erase_if(pending_, [this](const PendingUnit& u) { return Ticks - u.tick > kPendingExpiryTicks; }) > 0) {
+    pendingDirty_ = true;
+    changed();
+  }
+  for (VehicleSlot& v : vehicles_)
+    if (v.claimant != 0) settleClaim(v);
   if (rows_.empty()) return;
   if (++KeepAliveTicks >= 30) {
     for (const VehicleSlot& v : vehicles_) {

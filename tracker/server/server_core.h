@@ -6,13 +6,17 @@
 // A session is unidentified until its identification (message 2) names a registered
 // serial; from then on it speaks for that serial alone. Reports count only from an
 // identified session and only for its own serial, nothing rebinds a session, and a second
-// identification of a serial live on another session is refused. An unknown serial joins
-// the pending list and never stops the others.
+// identification of a serial live on another session is refused, until that session has
+// been silent past the keep-alive interval and leaves a keep-alive unanswered: then the
+// unit's new connection takes its place (a link that dropped without a close). An unknown
+// serial joins the bounded pending list and never stops the others. Connections that have
+// not identified may hold only part of the connection cap.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -81,6 +85,18 @@ struct VehicleSlot {
   bool disconnectPending = false;
   QString address;
   std::uint16_t port = 0;
+  // A second connection that identified as this unit while the first one (holder) lives,
+  // and the tick the holder was asked with a keep-alive (-1: not asked yet).
+  SessionId claimant = 0;
+  SessionId claimHolder = 0;
+  std::int64_t probeTick = -1;
+};
+
+// Changes of the list rows and the pending list since the window last looked.
+struct ListChanges {
+  bool all = false;  // the table was rebuilt: every row may have changed
+  bool pending = false;
+  std::vector<std::int16_t> rows;  // keys whose row was added, changed or removed
 };
 
 struct PendingUnit {
@@ -98,9 +114,21 @@ struct ServerSession {
   std::int16_t vehicleKey = 0;  // 0 until identified
   std::uint32_t serial = 0;
   std::int32_t unidentifiedTicks = 0;
+  std::int64_t lastHeard = 0;  // tick of the last bytes received
+  // The vehicle this unidentified session claims (see VehicleSlot::claimant), and the model
+  // and firmware of its identification.
+  std::int16_t claimKey = 0;
+  std::uint8_t claimModel = 0, claimFirmware = 0;
 };
 
 inline constexpr std::int32_t kUnidentifiedTicks = 30;
+inline constexpr std::int64_t kKeepAliveTicks = 30;
+// How long a unit has to answer a keep-alive before its connection counts as dead.
+inline constexpr std::int64_t kKeepAliveAnswerTicks = 10;
+// Unknown serials waiting: per connection, in all, and how long one waits without trying again.
+inline constexpr std::size_t kPendingPerSession = 4;
+inline constexpr std::size_t kPendingTotal = 64;
+inline constexpr std::int64_t kPendingExpiryTicks = 600;
 
 class TrackerServerCore {
  public:
@@ -141,6 +169,9 @@ class TrackerServerCore {
   const std::vector<VehicleSlot>& Vehicles() const { return vehicles_; }
   VehicleSlot* Vehicle(std::int16_t key);
   const std::vector<std::int16_t>& Rows() const { return rows_; }  // keys of listed vehicles
+  bool Listed(std::int16_t key) const;
+  // What changed in the rows and the pending list since the last call.
+  ListChanges Take_List_Changes();
   const std::vector<PendingUnit>& Pending() const { return pending_; }
   std::size_t Session_Count() const { return sessions_.size(); }
   const ServerSession* Session(SessionId id) const;
@@ -151,7 +182,10 @@ class TrackerServerCore {
   std::int32_t KeepAliveTicks = 0;
   std::int64_t Ticks = 0;
   std::int64_t BytesReceived = 0, BytesSent = 0;
-  std::int64_t DroppedFrames = 0, RefusedReports = 0;
+  std::int64_t DroppedFrames = 0, RefusedReports = 0, StoredReports = 0;
+  // The most connections at once; those not identified yet may hold a quarter of them.
+  std::size_t MaxSessions = 2000;
+  std::size_t Max_Unidentified() const { return std::max<std::size_t>(1, MaxSessions / 4); }
 
  private:
   void dispatch(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data);
@@ -160,6 +194,12 @@ class TrackerServerCore {
   void updatePosition(VehicleSlot& v, std::uint8_t msg, const QByteArray& data, double lat, double lon,
                       std::int32_t time, float altitude, std::int16_t speed, std::int16_t status);
   std::int32_t findLiveWaypoint(VehicleSlot& v);
+  void bind(SessionId id, ServerSession& s, VehicleSlot& v, std::uint8_t model, std::uint8_t firmware);
+  void notePending(SessionId id, const ServerSession& s, std::uint32_t serial);
+  void settleClaim(VehicleSlot& v);
+  void clearClaim(VehicleSlot& v);
+  void dropSession(SessionId id);
+  void rowChanged(std::int16_t key);
   void releaseVehicle(SessionId id);
   void removeRow(std::int16_t key);
   void removeLiveWaypoints(const VehicleSlot& v);
@@ -175,6 +215,8 @@ class TrackerServerCore {
   std::map<SessionId, ServerSession> sessions_;
   std::vector<std::int16_t> rows_;
   std::vector<PendingUnit> pending_;
+  std::vector<std::int16_t> dirtyRows_;
+  bool allDirty_ = false, pendingDirty_ = false;
   bool fitPending_ = false;
   bool redrawPending_ = false;
 };

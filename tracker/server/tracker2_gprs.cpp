@@ -1,7 +1,9 @@
 #include "tracker/server/tracker2_gprs.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +18,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/data.h"
 #include "core/extents.h"
+#include "lang/messages.h"
+#include "lang/own_texts.h"
+#include "navigation/live_trail.h"
+#include "platform/app/dialogs.h"
 #include "navigation/live_state.h"
 #include "core/program_state.h"
 #include "images/webmap.h"
@@ -75,8 +82,7 @@ ServerHost windowHost() {
     Descongela_Map();
   };
   h.changed = [] {
-    if (Window()) Window()->Refresh();
-    if (tracker2_fmi* t = Fmi_Terminal()) t->FMI_Update_Vehicles();
+    if (Window()) Window()->Schedule_Refresh();
   };
   h.startNavigation = [] {
     Start_Navigation();
@@ -145,13 +151,14 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   txtReceber->hide();
   top->addWidget(txtReceber);
   // Units with unknown serial numbers wait here; the others keep reporting meanwhile.
-  top->addWidget(new QLabel(tr("Unknown units"), this));
+  PendingLabel = new QLabel(Own_Text(OwnText::UnknownUnits), this);
+  top->addWidget(PendingLabel);
   PendingList = new QListWidget(this);
   PendingList->setMaximumHeight(90);
   top->addWidget(PendingList);
   auto* row = new QHBoxLayout;
-  BindButton = new QPushButton(tr("Register..."), this);
-  DismissButton = new QPushButton(tr("Dismiss"), this);
+  BindButton = new QPushButton(Own_Text(OwnText::RegisterUnit), this);
+  DismissButton = new QPushButton(Own_Text(OwnText::DismissUnit), this);
   Command5 = new QPushButton(ui(171, "Tools"), this);
   Command7 = new QPushButton(QStringLiteral("RTN"), this);
   Command7->setToolTip(ui(654, "Real-Time Navigation"));
@@ -189,6 +196,15 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   grid->addWidget(Command6, 1, 3);
   top->addLayout(grid);
   buildAddressRow(top);
+  auto* options = new QHBoxLayout;
+  Check2 = new QCheckBox(ui(1228, "Hide window when connected"), this);
+  Check2->setChecked(GprsHideWindow != 0);
+  Check4 = new QCheckBox(ui(1337, "Delete disconnected vehicles"), this);
+  Check4->setChecked(GprsDeleteVehicles != 0);
+  options->addWidget(Check2);
+  options->addWidget(Check4);
+  options->addStretch(1);
+  top->addLayout(options);
   auto* bar = new QStatusBar(this);
   for (QLabel*& panel : StatusPanel) {
     panel = new QLabel(this);
@@ -209,6 +225,9 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
     GprsBytesReceived = GprsBytesSent = 0;
     Refresh();
   });
+  connect(Check2, &QCheckBox::toggled, this, [](bool on) { GprsHideWindow = on ? -1 : 0; });
+  connect(Check4, &QCheckBox::toggled, this, [](bool on) { GprsDeleteVehicles = on ? -1 : 0; });
+  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
   connect(Command2, &QPushButton::clicked, this, &QWidget::hide);
   connect(Command6, &QPushButton::clicked, this, &QWidget::close);
   connect(Command14, &QPushButton::clicked, this, [this] {
@@ -230,8 +249,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   const QHostAddress address = qEnvironmentVariableIsSet("QLR_GPRS_LOOPBACK") ? QHostAddress(QHostAddress::LocalHost)
                                                                                : QHostAddress(QHostAddress::AnyIPv4);
   if (!server_->Start(address, static_cast<std::uint16_t>(GprsPort)))
-    QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("Port %1: %2").arg(GprsPort).arg(server_->errorText()));
+    QMessageBox::warning(this, windowTitle(), Own_Text(OwnText::ListenFailed).arg(GprsPort).arg(server_->errorText()));
   Window() = this;
   timer_ = new QTimer(this);
   timer_->setInterval(1000);
@@ -261,26 +279,84 @@ std::int16_t tracker2_gprs::selectedKey() const {
   return item ? static_cast<std::int16_t>(item->data(0, Qt::UserRole).toInt()) : 0;
 }
 
-void tracker2_gprs::Refresh() {
-  if (!server_) return;
+void tracker2_gprs::Schedule_Refresh() {
+  if (refreshQueued_) return;
+  refreshQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (refreshQueued_) Refresh();
+  });
+}
+
+const QIcon& tracker2_gprs::symbolIcon(int code) {
+  auto it = icons_.find(code);
+  if (it == icons_.end()) it = icons_.emplace(code, QIcon(QPixmap::fromImage(render::Symbol_Picture(code, 16)))).first;
+  return it->second;
+}
+
+bool tracker2_gprs::showRow(std::int16_t key) {
   TrackerServerCore& core = server_->Core();
-  const std::int16_t selected = selectedKey();
-  ListView1->clear();
-  for (std::int16_t key : core.Rows()) {
-    const VehicleSlot* v = core.Vehicle(key);
-    if (!v) continue;
-    auto* item = new QTreeWidgetItem(ListView1, {v->name, core.Vehicle_Model_Text(*v), QString::number(v->serial),
-                                                 v->address, QString::number(v->port)});
-    item->setData(0, Qt::UserRole, key);
-    // The vehicle's own symbol; the disconnected one once a disconnect was asked for.
-    item->setIcon(0, QPixmap::fromImage(render::Symbol_Picture(v->disconnectPending ? 216 : v->icon, 16)));
-    if (v->disconnectPending) item->setForeground(0, Qt::gray);
-    if (key == selected) ListView1->setCurrentItem(item);
+  const VehicleSlot* v = core.Listed(key) ? core.Vehicle(key) : nullptr;
+  auto it = rowItems_.find(key);
+  if (!v) {
+    if (it != rowItems_.end()) {
+      delete it->second;
+      rowItems_.erase(it);
+    }
+    return false;
   }
+  const bool added = it == rowItems_.end();
+  QTreeWidgetItem* item = added ? new QTreeWidgetItem(ListView1) : it->second;
+  if (added) {
+    item->setData(0, Qt::UserRole, key);
+    rowItems_.emplace(key, item);
+  }
+  const QString texts[] = {v->name, core.Vehicle_Model_Text(*v), QString::number(v->serial), v->address,
+                           QString::number(v->port)};
+  for (int c = 0; c < 5; ++c)
+    if (item->text(c) != texts[c]) item->setText(c, texts[c]);
+  // The vehicle's own symbol; the disconnected one once a disconnect was asked for.
+  item->setIcon(0, symbolIcon(v->disconnectPending ? 216 : v->icon));
+  item->setForeground(0, v->disconnectPending ? QBrush(Qt::gray) : QBrush());
+  return added;
+}
+
+void tracker2_gprs::fillPendingList() {
+  const QListWidgetItem* current = PendingList->currentItem();
+  const std::uint32_t selected = current ? current->data(Qt::UserRole).toUInt() : 0;
   PendingList->clear();
-  for (const PendingUnit& u : core.Pending()) {
+  for (const PendingUnit& u : server_->Core().Pending()) {
     auto* item = new QListWidgetItem(QStringLiteral("%1  %2:%3").arg(u.serial).arg(u.address).arg(u.port), PendingList);
     item->setData(Qt::UserRole, u.serial);
+    if (u.serial == selected) PendingList->setCurrentItem(item);
+  }
+}
+
+void tracker2_gprs::Refresh() {
+  refreshQueued_ = false;
+  if (!server_) return;
+  TrackerServerCore& core = server_->Core();
+  const ListChanges changes = core.Take_List_Changes();
+  bool listed = false;
+  if (changes.all) {
+    std::vector<std::int16_t> keys;
+    for (const auto& [key, item] : rowItems_) keys.push_back(key);
+    for (std::int16_t key : keys) showRow(key);
+    for (std::int16_t key : core.Rows()) listed = showRow(key) || listed;
+  }
+  for (std::int16_t key : changes.rows) listed = showRow(key) || listed;
+  if (listed) {
+    // A newly listed vehicle shows a hidden window and hides a shown one when asked to.
+    if (isHidden())
+      show();
+    else if (GprsHideWindow)
+      hide();
+  }
+  if (changes.pending) fillPendingList();
+  if ((changes.all || !changes.rows.empty()))
+    if (tracker2_fmi* t = Fmi_Terminal()) t->FMI_Update_Vehicles();
+  if (logDirty_) {
+    logDirty_ = false;
+    txtReceber->setPlainText(logText_);
   }
   GprsBytesReceived = core.BytesReceived;
   GprsBytesSent = core.BytesSent;
@@ -288,6 +364,26 @@ void tracker2_gprs::Refresh() {
   StatusPanel[1]->setText(ui(1193, "Port") + " " + QString::number(server_->Sockets().Port()));
   StatusPanel[2]->setText(ui(1190, "Bytes Received") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesReceived));
   StatusPanel[3]->setText(ui(1191, "Bytes Sent") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesSent));
+}
+
+void tracker2_gprs::ListView1_DblClick() {
+  if (!server_) return;
+  const std::int16_t key = selectedKey();
+  TrackerServerCore& core = server_->Core();
+  const VehicleSlot* v = key ? core.Vehicle(key) : nullptr;
+  if (!v) return;
+  if (v->following) {
+    if (!DrawingInProgress) Zoom_On_Position(false);
+  } else if (LiveSource >= 1 && LiveSource <= 5) {
+    core.Follow_Vehicle(key);
+  } else if (v->liveWaypoint > 0 && v->liveWaypoint <= WaypointCount && WaypointComment[v->liveWaypoint] == v->name &&
+             !DrawingInProgress) {
+    const std::int32_t w = v->liveWaypoint;
+    ViewLatMin = ViewLatMax = static_cast<float>(WaypointLat[w]);
+    ViewLonMin = ViewLonMax = static_cast<float>(WaypointLon[w]);
+    Add_View_Margin();
+    Descongela_Map();
+  }
 }
 
 void tracker2_gprs::Open_Tool_Window(bool followed) {
@@ -331,8 +427,12 @@ void tracker2_gprs::Log_Frame(std::int32_t socket, std::uint8_t id, int size) {
                            .arg(index)
                            .arg(QString::number(id, 16).toUpper())
                            .arg(size);
-  // The box keeps its first 1000 characters: the oldest lines fall off its end.
-  txtReceber->setPlainText((line + txtReceber->toPlainText()).left(1000));
+  // The box keeps its first 1000 characters: the oldest lines fall off its end. It is
+  // written with the next refresh, once for a whole burst of frames.
+  if (!logDirty_) logText_ = txtReceber->toPlainText();
+  logText_ = (QString(line).remove(u'\r') + logText_).left(1000);
+  logDirty_ = true;
+  Schedule_Refresh();
 }
 
 void tracker2_gprs::bindPending() {
@@ -351,13 +451,13 @@ void tracker2_gprs::closeEvent(QCloseEvent* e) {
   bool connected = false;
   for (std::int16_t key : server_->Core().Rows())
     if (const VehicleSlot* v = server_->Core().Vehicle(key); v && !v->disconnectPending) connected = true;
-  if (connected && AskBeforeClosing &&
-      QMessageBox::warning(this, windowTitle(),
-                           QStringLiteral("There are vehicles connected!\nAre you sure you want to close the Internet connection?"),
-                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+  if (connected && AskBeforeClosing && Show_Message(129, QString()) != MsgAnswer::Yes) {
     e->ignore();
     return;
   }
+  // A new port counts only once the server on the old one has stopped.
+  if (appliedPort_ != 0) GprsPort = appliedPort_;
+  appliedPort_ = 0;
   timer_->stop();
   endWebRequest();
   Close_Fmi_Window();
@@ -366,8 +466,9 @@ void tracker2_gprs::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-tracker2_vehicles::tracker2_vehicles(std::uint32_t serial, const QString& address, QWidget* owner)
-    : QDialog(owner), serial_(serial), address_(address) {
+tracker2_vehicles::tracker2_vehicles(std::uint32_t serial, const QString& address, QWidget* owner,
+                                     IconPicker picker)
+    : QDialog(owner), serial_(serial), address_(address), picker_(std::move(picker)) {
   setWindowTitle(ui(1012, "Web Telemetry"));
   auto* top = new QVBoxLayout(this);
   auto* notice = new QLabel(ui(1013, "A vehicle with unknown serial number is trying to connect. Please, choose a "
@@ -403,7 +504,15 @@ tracker2_vehicles::tracker2_vehicles(std::uint32_t serial, const QString& addres
   form->addWidget(Text2, 2, 1);
   form->addWidget(new QLabel(ui(1014, "Serial Number") + ":", this), 3, 0);
   form->addWidget(Label5, 3, 1);
+  auto* frame1 = new QGroupBox(ui(666, "Icon"), this);
+  auto* frameRow = new QHBoxLayout(frame1);
+  Command8 = new QPushButton(frame1);
+  Command8->setIconSize(QSize(32, 32));
+  Command8->setIcon(QPixmap::fromImage(render::Symbol_Picture(Command8Icon, 32)));
+  frameRow->addWidget(Command8);
+  form->addWidget(frame1, 0, 2, 4, 1);
   top->addLayout(form);
+  connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
   auto* add = new QPushButton(ui(1079, "Add"), this);
   top->addWidget(add);
   connect(add, &QPushButton::clicked, this, [this] {
@@ -412,7 +521,7 @@ tracker2_vehicles::tracker2_vehicles(std::uint32_t serial, const QString& addres
   connect(ListView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
     const int row = ListView1->indexOfTopLevelItem(item);
     if (row < 0) return;
-    const QString text = QStringLiteral("Give the unit %1 (from %2) to the vehicle \"%3\"?")
+    const QString text = Own_Text(OwnText::GiveUnitToVehicle)
                              .arg(serial_)
                              .arg(address_.isEmpty() ? QStringLiteral("?") : address_)
                              .arg(records_[row].name);
@@ -427,12 +536,23 @@ bool tracker2_vehicles::Bind_Row(int row) {
   return true;
 }
 
+void tracker2_vehicles::Command8_Click() {
+  const std::int32_t chosen = picker_(this, Command8Icon);
+  // Choosing an icon chooses no vehicle: the result stays as it was.
+  if (chosen >= 1 && chosen <= render::SymbolCount) {
+    Command8Icon = static_cast<std::int16_t>(chosen);
+    Command8->setIcon(QPixmap::fromImage(render::Symbol_Picture(Command8Icon, 32)));
+  }
+  ListView1->setFocus();
+}
+
 bool tracker2_vehicles::Add_Vehicle() {
-  const std::int16_t key = Add_Register_Vehicle(Text0->text(), Text1->text(), Text2->text(), kDefaultVehicleIcon, serial_);
+  const std::int16_t key = Add_Register_Vehicle(Text0->text(), Text1->text(), Text2->text(), Command8Icon, serial_);
   if (key == 0) {
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("A name or phone number may hold neither \"|\" nor line breaks."));
+    QMessageBox::warning(this, windowTitle(), Own_Text(OwnText::FieldRefusesSeparators));
     return false;
   }
+  if (Text0->text().trimmed().isEmpty()) Text0->setText(Unnamed_Vehicle_Name());
   ResultKey = key;
   return true;
 }

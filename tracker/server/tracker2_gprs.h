@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
+#include "tracker/firstgen/tracker_icon.h"
 #include "tracker/server/tracker_server.h"
 
 class QComboBox;
@@ -16,6 +18,8 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QIcon;
 
 class tracker2_gprs : public QDialog {
  public:
@@ -25,7 +29,14 @@ class tracker2_gprs : public QDialog {
   TrackerServer* Server() { return server_.get(); }
   // One server tick (the window's timer calls it every second).
   void Tick();
+  // Brings the rows, the pending list, the frame log and the panels up to date, row by
+  // row: only what changed since the last time is touched.
   void Refresh();
+  // A Refresh once the events now waiting have run: a flood of changes costs one.
+  void Schedule_Refresh();
+  // The double click in the vehicle list: centre on the followed vehicle, follow the
+  // vehicle while a live source runs, or show its live waypoint.
+  void ListView1_DblClick();
   // Tools: the tracker console for the selected vehicle (the followed one when asked) over
   // its session; nothing for a vehicle without a connection.
   void Open_Tool_Window(bool followed = false);
@@ -37,6 +48,9 @@ class tracker2_gprs : public QDialog {
   bool AskBeforeClosing = true;
 
   QTreeWidget* ListView1 = nullptr;
+  class QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check4 = nullptr;
+  QPushButton* Command9 = nullptr;
+  QLabel* PendingLabel = nullptr;
   QListWidget* PendingList = nullptr;
   QLabel* StatusPanel[4] = {};
   QPushButton *Command2 = nullptr, *Command6 = nullptr;  // Hide, Close
@@ -71,6 +85,16 @@ class tracker2_gprs : public QDialog {
 
  private:
   std::int16_t selectedKey() const;
+  // Adds, updates or removes the row of key; true when it was added.
+  bool showRow(std::int16_t key);
+  const QIcon& symbolIcon(int code);
+  void fillPendingList();
+  std::unordered_map<std::int16_t, QTreeWidgetItem*> rowItems_;
+  std::unordered_map<int, QIcon> icons_;
+  QString logText_;
+  bool logDirty_ = false;
+  bool refreshQueued_ = false;
+  int appliedPort_ = 0;  // the port Apply chose, taken only when the window really closes
   void bindPending();
   void buildAddressRow(class QVBoxLayout* top);
   void setServerAddress(const QString& address);
@@ -93,8 +117,13 @@ class tracker2_gprs : public QDialog {
 // Closing it any other way rejects the unit. The result is the vehicle's key, 0 rejected.
 class tracker2_vehicles : public QDialog {
  public:
-  tracker2_vehicles(std::uint32_t serial, const QString& address, QWidget* owner = nullptr);
+  tracker2_vehicles(std::uint32_t serial, const QString& address, QWidget* owner = nullptr,
+                    IconPicker picker = Waypoint_Dialog_Icon_Picker());
   std::int16_t ResultKey = 0;
+  // The icon button: the new vehicle's icon, chosen in the waypoint dialog.
+  void Command8_Click();
+  QPushButton* Command8 = nullptr;
+  std::int16_t Command8Icon = kDefaultVehicleIcon;
   // Binds the serial to the vehicle of the list row (0-based), without asking.
   bool Bind_Row(int row);
   bool Add_Vehicle();
@@ -106,6 +135,7 @@ class tracker2_vehicles : public QDialog {
  private:
   std::uint32_t serial_;
   QString address_;
+  IconPicker picker_;
   std::vector<VehicleRecord> records_;
 };
 

@@ -23,11 +23,15 @@ TrackerServer::TrackerServer(ServerHost host, QObject* parent) : QObject(parent)
   hooks.received = [this](std::int32_t id, QByteArrayView bytes) { core_->Receive(id, bytes); };
   hooks.ended = [this](std::int32_t id) { core_->Session_Ended(id); };
   sockets_ = std::make_unique<TcpSessionServer>(hooks);
-  sockets_->MaxSessions = Gprs_Max_Connections();
+  // The core keeps the cap itself (it closes a stranger to make room for a new
+  // connection); the socket layer's one above it stops a flood the core never sees.
+  const std::size_t cap = Gprs_Max_Connections();
+  sockets_->MaxSessions = cap + 1;
   ServerTransport transport;
   transport.write = [this](SessionId id, QByteArrayView bytes) { return sockets_->Write(id, bytes); };
   transport.close = [this](SessionId id) { sockets_->Close(id); };
   core_ = std::make_unique<TrackerServerCore>(transport, std::move(host));
+  core_->MaxSessions = cap;
 }
 
 TrackerServer::~TrackerServer() {

@@ -4,6 +4,7 @@
 
 #include "core/scramble.h"
 #include "files/keyed_list.h"
+#include "lang/texts.h"
 #include "platform/app/secrets.h"
 
 namespace {
@@ -98,6 +99,12 @@ void Set_Default_Device_Password(const QString& password) {
   secrets::Store(QStringLiteral("DefaultDevicePassword"), password);
 }
 
+QString Unnamed_Vehicle_Name() {
+  const QString name = UIText.size() > 629 ? UIText[629].trimmed() : QString();
+  // A name with the line's separator in it would break the line; the English one serves then.
+  return name.isEmpty() || !Register_Field_Allowed(name) ? QStringLiteral("Unamed") : name;
+}
+
 QString Vehicle_Record_Text(const VehicleRecord& r, bool allFields) {
   QString text = r.name + "|" + r.phone + "|" + r.storedPassword + "|" + QString::number(r.icon) + "|" +
                  QString::number(r.serial);
@@ -109,7 +116,7 @@ std::int16_t Add_Register_Vehicle(QString name, QString phone, QString password,
                                   std::uint32_t serial) {
   if (!Register_Field_Allowed(name) || !Register_Field_Allowed(phone)) return 0;
   name = name.trimmed().left(40);
-  if (name.isEmpty()) name = QStringLiteral("Unamed");
+  if (name.isEmpty()) name = Unnamed_Vehicle_Name();
   if (phone.size() < 2) phone = QStringLiteral("0000");
   if (password.size() < 6) password = Default_Device_Password();
   // The key is chosen from the section as it stands now, not as some list last saw it.

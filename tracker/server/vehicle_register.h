@@ -51,6 +51,9 @@ QString Vehicle_Password(const VehicleRecord& record);
 QString Default_Device_Password();
 void Set_Default_Device_Password(const QString& password);
 
+// The name of a vehicle added without one ("Unamed", UIText 629, in the current language).
+QString Unnamed_Vehicle_Name();
+
 // Adds a vehicle under a key chosen after rereading the section; 0 when a field holds
 // "|" or a line break (nothing written). Blank name "Unamed", short phone "0000", short
 // password the default one.
