@@ -11,8 +11,7 @@
 #include <QThread>
 #include <QTreeWidget>
 
-#include "app.h"
-#include "fixture.h"
+#include "window_fixture.h"
 #include "editing/dialog_slots.h"
 #include "mainwindow/toolbars.h"
 #include "render/layers.h"
@@ -20,35 +19,6 @@
 #include "tracker/server/tracker2_gprs.h"
 
 namespace {
-
-class ServerWindow : public ServerCoreTest {
- protected:
-  void SetUp() override {
-    App();
-    ServerCoreTest::SetUp();
-    qputenv("QLR_GPRS_LOOPBACK", "1");
-    GprsPort = 0;
-    // A machine without a network would ask about it first.
-    Local_Address_Source() = [] { return QStringLiteral("192.0.2.10"); };
-    QDir().mkpath(dir.path());
-    QFile f(Keyed_List_Path());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[QLRTRACKER]\r\n1|Truck|0000||12|70315\r\n");
-    f.close();
-  }
-  void TearDown() override {
-    qunsetenv("QLR_GPRS_LOOPBACK");
-    ServerCoreTest::TearDown();
-  }
-  template <class F>
-  bool until(F done) {
-    for (int i = 0; i < 2500 && !done(); ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(2);
-    }
-    return done();
-  }
-};
 
 TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
   auto* w = new tracker2_gprs;

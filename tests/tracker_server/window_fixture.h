@@ -1,0 +1,38 @@
+#pragma once
+// The server window offscreen on a loopback port, over a register of one vehicle.
+#include <QCoreApplication>
+#include <QThread>
+
+#include "app.h"
+#include "fixture.h"
+#include "tracker/server/server_address.h"
+#include "tracker/server/tracker2_gprs.h"
+
+class ServerWindow : public ServerCoreTest {
+ protected:
+  void SetUp() override {
+    App();
+    ServerCoreTest::SetUp();
+    qputenv("QLR_GPRS_LOOPBACK", "1");
+    GprsPort = 0;
+    // A machine without a network would ask about it first.
+    Local_Address_Source() = [] { return QStringLiteral("192.0.2.10"); };
+    QDir().mkpath(dir.path());
+    QFile f(Keyed_List_Path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[QLRTRACKER]\r\n1|Truck|0000||12|70315\r\n");
+    f.close();
+  }
+  void TearDown() override {
+    qunsetenv("QLR_GPRS_LOOPBACK");
+    ServerCoreTest::TearDown();
+  }
+  template <class F>
+  bool until(F done) {
+    for (int i = 0; i < 2500 && !done(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QThread::msleep(2);
+    }
+    return done();
+  }
+};
