@@ -1,8 +1,8 @@
 // The tracker server end to end on the loopback: 1,000 vehicle sessions send position
 // reports that are extracted, checked, decoded, shifted to another datum and put on their
 // live waypoints, with a million track points in memory. Reports a second, and the worst
-// gap between two turns of the event loop. Run by hand: build with -DQLR_BENCH=ON, then
-// bin/bench_tracker_server.
+// gap between two turns of the event loop. Then the two floods of strangers against the
+// server window. Run by hand: build with -DQLR_BENCH=ON, then bin/bench_tracker_server.
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +18,8 @@
 #include "files/keyed_list.h"
 #include "settings/variables.h"
 #include "tracker/protocol/frame.h"
+#include "tests/tracker_server/units.h"
+#include "tracker/server/tracker2_gprs.h"
 #include "tracker/server/tracker_server.h"
 
 namespace {
@@ -89,6 +91,103 @@ void BM_ServerReportsEndToEnd(benchmark::State& state) {
   for (auto& c : clients) c->abort();
 }
 BENCHMARK(BM_ServerReportsEndToEnd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two floods of strangers against the server window (offscreen), the units in threads
+// of their own: reports a second stored from the fleet, the worst answer time of a probing
+// vehicle and the longest turn of the window's event loop.
+void floodCounters(benchmark::State& state, std::int64_t stored, double seconds, const units::Probe& probe,
+                   double turnMs) {
+  state.counters["reports/s"] = seconds > 0 ? double(stored) / seconds : 0;
+  state.counters["worst_probe_ms"] = probe.worstMs;
+  state.counters["probe_failures"] = probe.failed;
+  state.counters["worst_loop_turn_ms"] = turnMs;
+}
+
+std::unique_ptr<tracker2_gprs> floodWindow(QTemporaryDir& dir) {
+  static int argc = 1;
+  static char name[] = "bench_tracker_server";
+  static char* argv[] = {name, nullptr};
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  qputenv("QLR_HOME", dir.path().toUtf8());
+  qputenv("QLR_CONFIG_DIR", (dir.path() + "/config").toUtf8());
+  qputenv("QLR_SECRETS", "file");
+  qputenv("QLR_GPRS_LOOPBACK", "1");
+  GprsPort = 0;
+  GprsBroadcastRate = 10;
+  Reset_Data_Arrays();
+  CurrentDatum = 217;
+  auto w = std::make_unique<tracker2_gprs>();
+  w->AskBeforeClosing = false;
+  w->show();
+  return w;
+}
+
+// 6,000 identifications of unknown serials (66 KB) in one write while 100 vehicles report.
+void BM_IdentificationFlood(benchmark::State& state) {
+  for (auto _ : state) {
+    QTemporaryDir dir;
+    qputenv("QLR_HOME", dir.path().toUtf8());
+    QDir().mkpath(dir.path());
+    units::Write_Register(1000, 100, "101|Probe|0000||7|9999\r\n");
+    auto w = floodWindow(dir);
+    TrackerServerCore& core = w->Server()->Core();
+    const std::uint16_t port = w->Server()->Sockets().Port();
+    double turn = 0;
+    units::Fleet fleet(port, 1000, 100, 50, 100);  // 10 reports a second each, 5 s
+    units::Run_Events_Until([&] { return fleet.identified == 100 || fleet.failed; }, 60000, turn);
+    units::Probe probe(port, 9999);
+    units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn);
+    turn = 0;
+    QElapsedTimer clock;
+    clock.start();
+    fleet.Go();
+    units::IdentificationFlood flood(port, 6000);
+    units::Run_Events_Until([&] { return fleet.done && core.StoredReports == fleet.sent && flood.done; }, 120000, turn);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    probe.Stop();
+    floodCounters(state, core.StoredReports, seconds, probe, turn);
+    state.counters["pending"] = double(core.Pending().size());
+    fleet.Leave();
+    fleet.Join();
+  }
+}
+BENCHMARK(BM_IdentificationFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 4,000 connections opened and closed in 30 s (half of them identify first) while 1,000
+// listed vehicles report ten times a second.
+void BM_ConnectionFlood(benchmark::State& state) {
+  for (auto _ : state) {
+    QTemporaryDir dir;
+    qputenv("QLR_HOME", dir.path().toUtf8());
+    QDir().mkpath(dir.path());
+    QByteArray spare;
+    for (int i = 0; i < 50; ++i)
+      spare += QByteArray::number(1001 + i) + "|S|0000||7|" + QByteArray::number(5000 + i) + "\r\n";
+    units::Write_Register(1000, 1000, spare + "1051|Probe|0000||7|9999\r\n");
+    auto w = floodWindow(dir);
+    TrackerServerCore& core = w->Server()->Core();
+    const std::uint16_t port = w->Server()->Sockets().Port();
+    double turn = 0;
+    units::Fleet fleet(port, 1000, 1000, 300, 100);  // 10 reports a second each, 30 s
+    units::Run_Events_Until([&] { return fleet.identified == 1000 || fleet.failed; }, 120000, turn);
+    units::Probe probe(port, 9999);
+    units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn);
+    turn = 0;
+    QElapsedTimer clock;
+    clock.start();
+    fleet.Go();
+    units::ConnectionFlood flood(port, 4000, 5000, 50, 7500);
+    units::Run_Events_Until([&] { return flood.done && fleet.done && core.StoredReports == fleet.sent; }, 180000, turn);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    probe.Stop();
+    floodCounters(state, core.StoredReports, seconds, probe, turn);
+    state.counters["cycles_failed"] = flood.failed;
+    fleet.Leave();
+    fleet.Join();
+  }
+}
+BENCHMARK(BM_ConnectionFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

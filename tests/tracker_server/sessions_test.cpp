@@ -101,19 +101,19 @@ TEST_F(Sessions, ReconnectTakesOverASilentConnectionAndNotALiveOne) {
   }
 }
 
-TEST_F(Sessions, StrangersHoldOnlyAQuarterOfTheCap) {
+TEST_F(Sessions, StrangersHoldOnlyHalfTheCap) {
   writeRegister("1|X|0000||7|100\r\n2|Y|0000||7|200\r\n");
-  core->MaxSessions = 8;  // two places for connections that have not identified
+  core->MaxSessions = 6;  // three places for connections that have not identified
   connect(1);
   core->Receive(1, identification(200));
-  for (SessionId id = 2; id <= 6; ++id) connect(id);
-  // Each stranger past the second closed the oldest one.
+  for (SessionId id = 2; id <= 7; ++id) connect(id);
+  // Each stranger past the third closed the oldest one.
   EXPECT_EQ(closed, (std::set<SessionId>{2, 3, 4}));
-  EXPECT_EQ(core->Session_Count(), 3u);
-  connect(7);
-  core->Receive(7, identification(100));
-  EXPECT_EQ(sentTo(7).toHex(), "100303020a000b");
-  EXPECT_EQ(core->Vehicle(1)->socket, 7);
+  EXPECT_EQ(core->Session_Count(), 4u);
+  connect(8);
+  core->Receive(8, identification(100));
+  EXPECT_EQ(sentTo(8).toHex(), "100303020a000b");
+  EXPECT_EQ(core->Vehicle(1)->socket, 8);
   EXPECT_EQ(core->Vehicle(2)->socket, 1);
   EXPECT_EQ(closed.count(1), 0u);
 }

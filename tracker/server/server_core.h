@@ -10,7 +10,7 @@
 // been silent past the keep-alive interval and leaves a keep-alive unanswered: then the
 // unit's new connection takes its place (a link that dropped without a close). An unknown
 // serial joins the bounded pending list and never stops the others. Connections that have
-// not identified may hold only part of the connection cap.
+// not identified may hold only half of the connection cap.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -183,9 +183,10 @@ class TrackerServerCore {
   std::int64_t Ticks = 0;
   std::int64_t BytesReceived = 0, BytesSent = 0;
   std::int64_t DroppedFrames = 0, RefusedReports = 0, StoredReports = 0;
-  // The most connections at once; those not identified yet may hold a quarter of them.
+  // The most connections at once; those not identified yet may hold half of them (a whole
+  // fleet connecting again after an outage identifies within the other half).
   std::size_t MaxSessions = 2000;
-  std::size_t Max_Unidentified() const { return std::max<std::size_t>(1, MaxSessions / 4); }
+  std::size_t Max_Unidentified() const { return std::max<std::size_t>(1, MaxSessions / 2); }
 
  private:
   void dispatch(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data);

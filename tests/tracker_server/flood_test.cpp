@@ -1,0 +1,93 @@
+// Floods of strangers against the server window on loopback sockets, the units in threads
+// of their own: a registered vehicle keeps being answered within 100 ms, and every good
+// report of the fleet is stored.
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include "units.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Floods = ServerWindow;
+
+constexpr double kProbeBoundMs = 100;
+
+TEST_F(Floods, IdentificationsOfUnknownSerialsOnOneConnection) {
+  units::Write_Register(1000, 100, "101|Probe|0000||7|9999\r\n");
+  auto* w = new tracker2_gprs;
+  w->AskBeforeClosing = false;
+  w->show();
+  TrackerServerCore& core = w->Server()->Core();
+  const std::uint16_t port = w->Server()->Sockets().Port();
+  double turn = 0;
+  units::Fleet fleet(port, 1000, 100, 20, 20);
+  ASSERT_TRUE(units::Run_Events_Until([&] { return fleet.identified == 100 || fleet.failed; }, 30000, turn));
+  units::Probe probe(port, 9999);
+  ASSERT_TRUE(units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn));
+  fleet.Go();
+  units::IdentificationFlood flood(port, 6000);
+  const std::uint32_t last = 7000000 + 5999;
+  auto lastPending = [&] {
+    return !core.Pending().empty() && core.Pending().back().serial == last;
+  };
+  EXPECT_TRUE(units::Run_Events_Until(
+      [&] { return lastPending() && fleet.done && core.StoredReports == fleet.sent; }, 60000, turn));
+  const int answered = probe.answered;
+  units::Run_Events_Until([&] { return probe.answered >= answered + 10 || probe.failed; }, 5000, turn);
+  probe.Stop();
+  EXPECT_EQ(flood.failed, 0);
+  EXPECT_EQ(fleet.failed, 0);
+  EXPECT_EQ(probe.failed, 0);
+  EXPECT_LT(probe.worstMs, kProbeBoundMs);
+  RecordProperty("worst_probe_ms", std::to_string(probe.worstMs));
+  EXPECT_EQ(core.StoredReports, 2000);
+  EXPECT_EQ(fleet.sent, 2000);
+  // The flooding connection keeps its last few serials waiting, and the list shows them.
+  EXPECT_EQ(core.Pending().size(), kPendingPerSession);
+  w->Refresh();
+  EXPECT_EQ(w->PendingList->count(), int(kPendingPerSession));
+  EXPECT_EQ(w->ListView1->topLevelItemCount(), 101);
+  fleet.Leave();
+  fleet.Join();
+  w->close();
+}
+
+TEST_F(Floods, ConnectionsOpenedAndClosedInARun) {
+  // A thousand vehicles listed; the flood's identified half uses fifty spare ones.
+  QByteArray spare;
+  for (int i = 0; i < 50; ++i) spare += QByteArray::number(1001 + i) + "|S|0000||7|" + QByteArray::number(5000 + i) + "\r\n";
+  units::Write_Register(1000, 1000, spare + "1051|Probe|0000||7|9999\r\n");
+  auto* w = new tracker2_gprs;
+  w->AskBeforeClosing = false;
+  w->show();
+  TrackerServerCore& core = w->Server()->Core();
+  const std::uint16_t port = w->Server()->Sockets().Port();
+  double turn = 0;
+  units::Fleet fleet(port, 1000, 1000, 5, 100);
+  ASSERT_TRUE(units::Run_Events_Until([&] { return fleet.identified == 1000 || fleet.failed; }, 60000, turn));
+  units::Probe probe(port, 9999);
+  ASSERT_TRUE(units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn));
+  fleet.Go();
+  units::ConnectionFlood flood(port, 1000, 5000, 50, 0);
+  EXPECT_TRUE(units::Run_Events_Until([&] { return flood.done && fleet.done && core.StoredReports == fleet.sent; },
+                                      120000, turn));
+  probe.Stop();
+  EXPECT_EQ(flood.failed, 0);
+  EXPECT_EQ(flood.finished, 1000);
+  EXPECT_EQ(fleet.failed, 0);
+  EXPECT_EQ(probe.failed, 0);
+  EXPECT_GT(probe.answered, 10);
+  EXPECT_LT(probe.worstMs, kProbeBoundMs);
+  RecordProperty("worst_probe_ms", std::to_string(probe.worstMs));
+  EXPECT_EQ(core.StoredReports, 5000);
+  // Every closed connection's row went (the probe's too, since it stopped); the fleet's stay.
+  EXPECT_TRUE(units::Run_Events_Until([&] { return core.Rows().size() == 1000; }, 10000, turn));
+  w->Refresh();
+  EXPECT_EQ(w->ListView1->topLevelItemCount(), 1000);
+  fleet.Leave();
+  fleet.Join();
+  w->close();
+}
+
+}  // namespace
