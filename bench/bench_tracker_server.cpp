@@ -99,7 +99,7 @@ void floodCounters(benchmark::State& state, std::int64_t stored, double seconds,
                    double turnMs) {
   state.counters["reports/s"] = seconds > 0 ? double(stored) / seconds : 0;
   state.counters["worst_probe_ms"] = probe.worstMs;
-  state.counters["probe_failures"] = probe.failed;
+  state.counters["probe_failures"] = double(probe.failed.load());
   state.counters["worst_loop_turn_ms"] = turnMs;
 }
 
@@ -182,7 +182,7 @@ void BM_ConnectionFlood(benchmark::State& state) {
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     probe.Stop();
     floodCounters(state, core.StoredReports, seconds, probe, turn);
-    state.counters["cycles_failed"] = flood.failed;
+    state.counters["cycles_failed"] = double(flood.failed.load());
     fleet.Leave();
     fleet.Join();
   }

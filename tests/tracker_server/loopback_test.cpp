@@ -78,4 +78,67 @@ TEST_F(Loopback, SessionsCappedAndIdsNeverReused) {
   EXPECT_EQ(server->Core().Vehicle(1)->socket, 3);  // 1 and 2 were given before; a refused one takes none
 }
 
+// A unit whose link dropped without a close comes back on a new connection: the old one
+// is asked with a keep-alive once it has been silent the keep-alive interval, and when it
+// leaves that unanswered the new connection's reports count.
+TEST_F(Loopback, AUnitBackOnANewConnectionTakesOverItsSilentOne) {
+  GprsBroadcastRate = 60;  // the silence limit (70 s) stays out of the way
+  TrackerServerCore& core = server->Core();
+  QTcpSocket old, fresh;
+  old.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
+  ASSERT_TRUE(until([&] { return old.state() == QAbstractSocket::ConnectedState; }));
+  old.write(identification(70315) + report(19, 70315, 1, 1));
+  ASSERT_TRUE(until([&] { return core.StoredReports == 1 && old.bytesAvailable() >= 7; }));
+  old.readAll();
+  // From here the old link carries nothing: the unit is on its new connection.
+  fresh.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
+  ASSERT_TRUE(until([&] { return fresh.state() == QAbstractSocket::ConnectedState; }));
+  fresh.write(identification(70315));
+  until([&] { return false; }, 20);
+  EXPECT_EQ(fresh.bytesAvailable(), 0);  // refused while the old one may still live
+  int storedAt = 0;
+  for (int tick = 1; tick <= 60 && !storedAt; ++tick) {
+    core.Tick();
+    fresh.write(report(19, 70315, 2, 2));
+    until([&] { return core.StoredReports == 2; }, 10);
+    if (core.StoredReports == 2) storedAt = tick;
+  }
+  EXPECT_GT(storedAt, 0);
+  EXPECT_LE(storedAt, kKeepAliveTicks + kKeepAliveAnswerTicks + 1);
+  EXPECT_EQ(core.Vehicle(1)->socket, 2);
+  ASSERT_TRUE(until([&] { return fresh.bytesAvailable() >= 7; }));
+  EXPECT_EQ(fresh.read(7).toHex(), "100303023c003d");
+  // The old connection got the keep-alive, then the disconnect, and was closed.
+  ASSERT_TRUE(until([&] { return old.state() == QAbstractSocket::UnconnectedState; }));
+  const QByteArray toOld = old.readAll();
+  EXPECT_TRUE(toOld.contains(hex("1003010001"))) << toOld.toHex().toStdString();
+  EXPECT_TRUE(toOld.endsWith(hex("1003040004"))) << toOld.toHex().toStdString();
+  EXPECT_NEAR(WaypointLat[core.Vehicle(1)->liveWaypoint], 2, 1e-6);
+}
+
+TEST_F(Loopback, IdleStrangersCannotLockOutARegisteredVehicle) {
+  TrackerServerCore& core = server->Core();
+  core.MaxSessions = 8;  // four places for connections that have not identified
+  server->Sockets().MaxSessions = 9;
+  std::vector<std::unique_ptr<QTcpSocket>> strangers;
+  for (int i = 0; i < 12; ++i) {
+    strangers.push_back(std::make_unique<QTcpSocket>());
+    strangers.back()->connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
+  }
+  ASSERT_TRUE(until([&] {
+    int closedByServer = 0;
+    for (auto& s : strangers) closedByServer += s->state() == QAbstractSocket::UnconnectedState;
+    return closedByServer == 8;
+  }));
+  EXPECT_EQ(core.Session_Count(), 4u);
+  QTcpSocket truck;
+  truck.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
+  ASSERT_TRUE(until([&] { return truck.state() == QAbstractSocket::ConnectedState; }));
+  truck.write(identification(70315));
+  ASSERT_TRUE(until([&] { return truck.bytesAvailable() >= 7; }));
+  EXPECT_EQ(truck.readAll().toHex(), "100303020a000b");
+  EXPECT_EQ(core.Rows().size(), 1u);
+  EXPECT_EQ(core.Session_Count(), 4u);
+}
+
 }  // namespace
