@@ -192,6 +192,23 @@ TEST_F(UnchangedWindowsTest, OpenedAndClosedWithoutAnEdit) {
          Show_Waypoint_Dialog(QStringLiteral("Edit"));
        },
        true},
+      {"default waypoint of the options, OK",
+       [] {
+         // The slots as the options dialog's hook fills them.
+         DialogReal = {0, 0};
+         DialogName.clear();
+         DialogComment.clear();
+         DialogAltitude = 0;
+         DialogIndex = 0;
+         DialogValue = 0;
+         DialogValue2 = 48;
+         DialogText = QStringLiteral("0");
+         DialogStyle = 3;
+         DialogMode = 3;
+         OnModal<novoway>([](novoway* w) { w->Command2_Click(); });
+         Run_Waypoint_Dialog(nullptr, QStringLiteral("Default"));
+       },
+       false},
       {"selected waypoints dialog, OK",
        [] {
          SelectedWaypointCount = 2;

@@ -316,6 +316,11 @@ TEST_F(WindowTest, Screenshot) {
   auto w = Open();
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   EXPECT_TRUE(w->grab().save(file));
+  // The points of a tracklog, whose column boxes carry the longest names.
+  w->Check1[1]->click();
+  w->Check1[4]->click();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_TRUE(w->grab().save(QString(file).replace(QStringLiteral(".png"), QStringLiteral("-points.png"))));
   Table_Picture_Source() = nullptr;
 }
 
