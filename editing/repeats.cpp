@@ -26,17 +26,6 @@ namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
-// First letter of each word upper case, the rest lower case.
-QString properCase(const QString& text) {
-  QString out = text.toLower();
-  bool start = true;
-  for (QChar& c : out) {
-    if (start && c.isLetter()) c = c.toUpper();
-    start = c.isSpace();
-  }
-  return out;
-}
-
 void statusText(const QString& text) {
   if (Measure_Hooks().showStatusPanel) Measure_Hooks().showStatusPanel(2, text);
 }
@@ -134,7 +123,7 @@ void Apply_Repeated_Waypoint_Tool() {
   for (std::int32_t i = 1; i <= WaypointCount; ++i) {
     QString& n = WaypointName[size_t(i)];
     QString& c = WaypointComment[size_t(i)];
-    if (bits & 1) n = properCase(n), c = properCase(c);
+    if (bits & 1) n = Proper_Case(n), c = Proper_Case(c);
     else if (bits & 128) n = n.toUpper(), c = c.toUpper();
     if (bits & 256) Remove_Accents(n, false), Remove_Accents(c, false);
   }
