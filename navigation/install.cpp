@@ -52,6 +52,7 @@
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
 #include "vectormaps/projects.h"
+#include "platform/app/single_window.h"
 
 namespace {
 
@@ -256,30 +257,17 @@ void Install_Hooks() {
 
 void Show_InterfaceNmea() {
   static QPointer<InterfaceNmea> window;
-  if (window) {
-    window->raise();
-    return;
-  }
-  window = new InterfaceNmea(MainFormRef);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->show();
+  Show_Single_Window(window, MainFormRef);
 }
 
 void Show_navigation(Show mode) {
   static QPointer<navigation> window;
-  const bool modal = mode != Show::Modeless;
-  if (window && !modal) {
-    window->raise();
+  if (mode == Show::Modeless) {
+    Show_Single_Window(window, MainFormRef);
     return;
   }
-  if (modal) {
-    navigation w(MainFormRef);
-    w.exec();
-    return;
-  }
-  window = new navigation(MainFormRef);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->show();
+  navigation w(MainFormRef);
+  w.exec();
 }
 
 void Install_Navigation() {

@@ -15,6 +15,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "settings/options_hooks.h"
+#include "platform/app/single_window.h"
 
 namespace {
 QPointer<InterfaceGarmin>& Garmin_Window() {
@@ -31,16 +32,7 @@ QPointer<InterfaceBrunton>& Brunton_Window() {
 }
 }  // namespace
 
-void Show_InterfaceGarmin() {
-  if (Garmin_Window()) {
-    Garmin_Window()->raise();
-    return;
-  }
-  auto* w = new InterfaceGarmin(MainFormRef);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  Garmin_Window() = w;
-  w->show();
-}
+void Show_InterfaceGarmin() { Show_Single_Window(Garmin_Window(), MainFormRef); }
 
 void Show_InterfaceMlr() {
   LiveSource = 6;

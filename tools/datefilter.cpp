@@ -13,6 +13,7 @@
 #include "mainwindow/mainform.h"
 #include "platform/app/resource_picture.h"
 #include "settings/variables.h"
+#include "platform/app/single_window.h"
 
 namespace {
 
@@ -114,11 +115,5 @@ void DateFilterWindow::Command1_Click() {
 
 void Show_Date_Filter_Window() {
   static QPointer<DateFilterWindow> window;
-  if (window) {
-    window->raise();
-    return;
-  }
-  window = new DateFilterWindow(MainFormRef);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->show();
+  Show_Single_Window(window, MainFormRef);
 }

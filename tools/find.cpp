@@ -37,6 +37,7 @@
 #include "render/render_state.h"
 #include "settings/variables.h"
 #include "vectormaps/map_values.h"
+#include "platform/app/single_window.h"
 
 QString FindText;
 QString ReplaceText;
@@ -569,11 +570,5 @@ void FindWindow::ListView1_ItemClick(QTreeWidgetItem* item) {
 
 void Show_Find_Window() {
   static QPointer<FindWindow> window;
-  if (window) {
-    window->raise();
-    return;
-  }
-  window = new FindWindow(MainFormRef);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->show();
+  Show_Single_Window(window, MainFormRef);
 }

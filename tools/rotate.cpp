@@ -33,6 +33,7 @@
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "settings/variables.h"
+#include "platform/app/single_window.h"
 
 namespace {
 
@@ -422,11 +423,5 @@ void RotateWindow::Command2_Click() {
 
 void Show_Rotation_Tool() {
   static QPointer<RotateWindow> window;
-  if (window) {
-    window->raise();
-    return;
-  }
-  window = new RotateWindow(MainFormRef);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->show();
+  Show_Single_Window(window, MainFormRef);
 }

@@ -1,5 +1,5 @@
-// The project list window, the label font and the joins to the dispatch table, the settings
-// and the routines other subsystems call by name.
+// The project list window, the label font and the joins to the dispatch table and the
+// settings.
 
 #include "core/program_state.h"
 #include "editing/dialog_slots.h"

@@ -30,6 +30,7 @@
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/server_core.h"
+#include "tracker/server/tracker2_gprs.h"
 #include "tracker/server/tracker_server.h"
 #include "tracker/server/vehicle_register.h"
 
@@ -360,18 +361,19 @@ TEST_F(Tracker1Test, ExitDuringTheCallEndsItWithoutTouchingTheWindow) {
 }
 
 TEST_F(Tracker1Test, TheServerButtonsOpenTheWindowOfTheirKind) {
-  Show_Tracker1(nullptr, tracker1::kSms);
+  tracker2_gprs server;
+  server.SmsButton->click();
   ASSERT_TRUE(Tracker1_Window());
   EXPECT_EQ(Tracker1_Window()->LinkKind, tracker1::kSms);
   delete Tracker1_Window();
-  Show_Tracker1(nullptr, tracker1::kTones);
+  server.TonesButton->click();
   ASSERT_TRUE(Tracker1_Window());
   EXPECT_EQ(Tracker1_Window()->LinkKind, tracker1::kTones);
   delete Tracker1_Window();
   // While navigation runs the user is asked first; No leaves it running and opens nothing.
   LiveSource = 1;
   dialogs.Answer_Message(MsgAnswer::No);
-  Show_Tracker1(nullptr, tracker1::kSms);
+  server.SmsButton->click();
   EXPECT_FALSE(Tracker1_Window());
   EXPECT_EQ(LiveSource, 1);
   ASSERT_EQ(dialogs.shown().size(), 1u);
