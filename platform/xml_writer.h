@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 #include <vector>
 
 class QIODevice;
@@ -32,6 +33,14 @@ class XmlWriter {
   void End();
   // <name>text</name>
   void Element(const QString& name, const QString& text);
+
+  // The same with names, and values, that are plain ASCII needing no escapes (literals,
+  // formatted numbers): no string is made for them. Checked in debug builds.
+  void Start_Ascii(std::string_view name);
+  void Attribute_Ascii(std::string_view name, std::string_view value);
+  void Element_Ascii(std::string_view name, std::string_view text);
+  // <name>text</name> with the text escaped.
+  void Text_Element(std::string_view name, const QString& text);
   // Closes every open element and hands the rest to the device; false when the device
   // refused a write.
   bool Finish();
@@ -47,6 +56,8 @@ class XmlWriter {
   void flushIfLarge();
   QIODevice* device_;
   QByteArray out_;
-  std::vector<QByteArray> open_;
+  // The names of the open elements one after another, and where each begins.
+  QByteArray openNames_;
+  std::vector<qsizetype> openAt_;
   bool startOpen_ = false, hasContent_ = false, ok_ = true;
 };

@@ -11,8 +11,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <cstdio>
+#include <string_view>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -116,20 +117,24 @@ bool hasPosition(std::int32_t w) {
   return WaypointLat[size_t(w)] != -9999 && WaypointLon[size_t(w)] != -9999;
 }
 
-void appendFixed(QByteArray& out, double v, int decimals) {
-  char buf[64];
+// Room for any double in fixed form with up to nine decimals (the largest has 309 digits).
+using NumberBuffer = std::array<char, 336>;
+
+// v with the given decimals; non-finite values as 0.
+std::string_view fixedText(NumberBuffer& buf, double v, int decimals) {
   if (!std::isfinite(v)) v = 0;
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  out.append(buf, qsizetype(r.ptr - buf));
-}
-QString fixed(double v, int decimals) {
-  QByteArray b;
-  appendFixed(b, v, decimals);
-  return QString::fromLatin1(b);
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+  return {buf.data(), size_t(r.ptr - buf.data())};
 }
 
-// Format_ISO_Time without a calendar object per point: civil date from the day count.
-QString isoTime(std::int32_t seconds) {
+void twoDigits(char* p, int v) {
+  p[0] = char('0' + v / 10);
+  p[1] = char('0' + v % 10);
+}
+
+// Format_ISO_Time without a calendar object per point: civil date from the day count,
+// written into b as yyyy-mm-ddThh:mm:ssZ (20 bytes); false for years outside 1..9999.
+bool isoTimeBytes(std::int32_t seconds, char* b) {
   const std::int64_t unix = std::int64_t(seconds) + GpsEpochUnix;
   std::int64_t days = unix / 86400, rest = unix % 86400;
   if (rest < 0) {
@@ -142,10 +147,26 @@ QString isoTime(std::int32_t seconds) {
   const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
   const int d = int(doy - (153 * mp + 2) / 5 + 1), m = int(mp < 10 ? mp + 3 : mp - 9);
   const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-  if (y < 1 || y > 9999) return Format_ISO_Time(seconds);
-  char b[24];
-  std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02dZ", int(y), m, d, int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
-  return QString::fromLatin1(b, 20);
+  if (y < 1 || y > 9999) return false;
+  twoDigits(b, int(y / 100));
+  twoDigits(b + 2, int(y % 100));
+  b[4] = '-';
+  twoDigits(b + 5, m);
+  b[7] = '-';
+  twoDigits(b + 8, d);
+  b[10] = 'T';
+  twoDigits(b + 11, int(rest / 3600));
+  b[13] = ':';
+  twoDigits(b + 14, int(rest / 60 % 60));
+  b[16] = ':';
+  twoDigits(b + 17, int(rest % 60));
+  b[19] = 'Z';
+  return true;
+}
+
+QString isoTime(std::int32_t seconds) {
+  char b[20];
+  return isoTimeBytes(seconds, b) ? QString::fromLatin1(b, 20) : Format_ISO_Time(seconds);
 }
 
 // Parse_ISO_Time, with the common form "yyyy-mm-ddThh:mm:ssZ" read directly.
@@ -175,13 +196,12 @@ class Writer {
   void Run() {
     const std::int32_t routePoints = exchange::Route_Point_Count();
     out_.Processing_Instruction(QStringLiteral("xml"), QStringLiteral(" version='1.0' encoding='UTF-8' standalone='no'"));
-    out_.Start(QStringLiteral("gpx"));
-    out_.Attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace));
-    out_.Attribute(QStringLiteral("creator"), QStringLiteral("GPS Quillorant"));
-    out_.Attribute(QStringLiteral("version"), QStringLiteral("1.1"));
-    out_.Attribute(QStringLiteral("xmlns:xsi"), QString::fromLatin1(SchemaInstance));
-    out_.Attribute(QStringLiteral("xsi:schemaLocation"),
-                   QString::fromLatin1(Namespace) + u' ' + QString::fromLatin1(Namespace) + QStringLiteral("/gpx.xsd"));
+    out_.Start_Ascii("gpx");
+    out_.Attribute_Ascii("xmlns", Namespace);
+    out_.Attribute_Ascii("creator", "GPS Quillorant");
+    out_.Attribute_Ascii("version", "1.1");
+    out_.Attribute_Ascii("xmlns:xsi", SchemaInstance);
+    out_.Attribute_Ascii("xsi:schemaLocation", std::string(Namespace) + ' ' + Namespace + "/gpx.xsd");
     metadata();
     if ((mask_ & Waypoints) && WaypointCount > 0) {
       const std::int32_t n = selected_ ? SelectedWaypointCount : WaypointCount;
@@ -215,26 +235,36 @@ class Writer {
       if (hasPosition(w)) take(WaypointLat[size_t(w)], WaypointLon[size_t(w)]);
     for (std::int32_t p = 1; p <= PointCount; ++p) take(PointLat[size_t(p)], PointLon[size_t(p)]);
     if (!(minLat <= maxLat)) minLat = maxLat = minLon = maxLon = 0;
-    out_.Start(QStringLiteral("metadata"));
-    out_.Start(QStringLiteral("link"));
-    out_.Attribute(QStringLiteral("href"), QString::fromLatin1(MakerAddress));
-    out_.Element(QStringLiteral("text"), QString::fromLatin1(MakerName));
+    out_.Start_Ascii("metadata");
+    out_.Start_Ascii("link");
+    out_.Attribute_Ascii("href", MakerAddress);
+    out_.Element_Ascii("text", MakerName);
     out_.End();
-    out_.Element(QStringLiteral("time"), Format_ISO_Time(now_));
-    out_.Start(QStringLiteral("bounds"));
-    out_.Attribute(QStringLiteral("minlat"), fixed(minLat, 6));
-    out_.Attribute(QStringLiteral("minlon"), fixed(minLon, 6));
-    out_.Attribute(QStringLiteral("maxlat"), fixed(maxLat, 6));
-    out_.Attribute(QStringLiteral("maxlon"), fixed(maxLon, 6));
+    out_.Text_Element("time", Format_ISO_Time(now_));
+    out_.Start_Ascii("bounds");
+    out_.Attribute_Ascii("minlat", fixedText(number_, minLat, 6));
+    out_.Attribute_Ascii("minlon", fixedText(number_, minLon, 6));
+    out_.Attribute_Ascii("maxlat", fixedText(number_, maxLat, 6));
+    out_.Attribute_Ascii("maxlon", fixedText(number_, maxLon, 6));
     out_.End();
     out_.End();
   }
 
   void position(const char* element, double lat, double lon) {
     exchange::To_Wgs84(lat, lon);
-    out_.Start(QLatin1String(element));
-    out_.Attribute(QStringLiteral("lat"), fixed(lat, 9));
-    out_.Attribute(QStringLiteral("lon"), fixed(lon, 9));
+    out_.Start_Ascii(element);
+    out_.Attribute_Ascii("lat", fixedText(number_, lat, 9));
+    out_.Attribute_Ascii("lon", fixedText(number_, lon, 9));
+  }
+
+  void altitude(float metres) { out_.Element_Ascii("ele", fixedText(number_, double(metres), 6)); }
+
+  void time(std::int32_t seconds) {
+    char b[20];
+    if (isoTimeBytes(seconds, b))
+      out_.Element_Ascii("time", std::string_view(b, 20));
+    else
+      out_.Text_Element("time", Format_ISO_Time(seconds));
   }
 
   QString symbol(std::int16_t icon) {
@@ -248,12 +278,12 @@ class Writer {
     if (!hasPosition(w)) return;
     const size_t k = size_t(w);
     position("wpt", WaypointLat[k], WaypointLon[k]);
-    out_.Element(QStringLiteral("ele"), fixed(WaypointAltitude[k], 6));
-    if (WaypointTime[k] != 0) out_.Element(QStringLiteral("time"), isoTime(WaypointTime[k]));
-    out_.Element(QStringLiteral("name"), WaypointName[k]);
-    out_.Element(QStringLiteral("cmt"), WaypointComment[k]);
-    out_.Element(QStringLiteral("desc"), WaypointComment[k]);
-    out_.Element(QStringLiteral("sym"), symbol(WaypointIcon[k]));
+    altitude(WaypointAltitude[k]);
+    if (WaypointTime[k] != 0) time(WaypointTime[k]);
+    out_.Text_Element("name", WaypointName[k]);
+    out_.Text_Element("cmt", WaypointComment[k]);
+    out_.Text_Element("desc", WaypointComment[k]);
+    out_.Text_Element("sym", symbol(WaypointIcon[k]));
     out_.End();
   }
 
@@ -273,14 +303,14 @@ class Writer {
         if (open) closeGroup(route);
         open = true;
         if (route) {
-          out_.Start(QStringLiteral("rte"));
+          out_.Start_Ascii("rte");
           const size_t r = size_t(p - trackPoints);
-          out_.Element(QStringLiteral("name"), r < RouteStops.size() ? RouteStops[r].RouteName.trimmed() : QString());
+          out_.Text_Element("name", r < RouteStops.size() ? RouteStops[r].RouteName.trimmed() : QString());
         } else {
-          out_.Start(QStringLiteral("trk"));
+          out_.Start_Ascii("trk");
           const QString& name = owner >= 0 && owner <= TrackCount ? TrackName[size_t(owner)] : QString();
-          if (!name.trimmed().isEmpty()) out_.Element(QStringLiteral("name"), name);
-          out_.Start(QStringLiteral("trkseg"));
+          if (!name.trimmed().isEmpty()) out_.Text_Element("name", name);
+          out_.Start_Ascii("trkseg");
         }
       }
       if (route) {
@@ -288,17 +318,17 @@ class Writer {
         static const RouteStopInfo none;
         const RouteStopInfo& stop = r < RouteStops.size() ? RouteStops[r] : none;
         position("rtept", PointLat[i], PointLon[i]);
-        out_.Element(QStringLiteral("ele"), fixed(PointAltitude[i], 6));
-        out_.Element(QStringLiteral("name"), stop.Name);
+        altitude(PointAltitude[i]);
+        out_.Text_Element("name", stop.Name);
         const QString comment = stop.Comment.trimmed();
-        out_.Element(QStringLiteral("cmt"), comment);
-        out_.Element(QStringLiteral("desc"), comment);
-        out_.Element(QStringLiteral("sym"), symbol(stop.Symbol));
+        out_.Text_Element("cmt", comment);
+        out_.Text_Element("desc", comment);
+        out_.Text_Element("sym", symbol(stop.Symbol));
         out_.End();
       } else {
         position("trkpt", PointLat[i], PointLon[i]);
-        out_.Element(QStringLiteral("ele"), fixed(PointAltitude[i], 6));
-        if (PointTime[i] != 0) out_.Element(QStringLiteral("time"), isoTime(PointTime[i]));
+        altitude(PointAltitude[i]);
+        if (PointTime[i] != 0) time(PointTime[i]);
         out_.End();
       }
       progress_.Advance(1);
@@ -316,6 +346,7 @@ class Writer {
   }
 
   XmlWriter& out_;
+  NumberBuffer number_;
   std::uint8_t mask_;
   bool selected_;
   std::int32_t now_;

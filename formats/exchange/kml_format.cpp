@@ -13,6 +13,7 @@
 #include "settings/variables.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace kml {
 
@@ -20,14 +21,13 @@ namespace {
 
 QString ui(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
-const QString kFolder = QStringLiteral("Folder"), kName = QStringLiteral("name"), kVisibility = QStringLiteral("visibility"),
-              kPlacemark = QStringLiteral("Placemark"), kCoordinates = QStringLiteral("coordinates"),
-              kAltitudeMode = QStringLiteral("altitudeMode"), kAbsolute = QStringLiteral("absolute");
+constexpr std::string_view kFolder = "Folder", kName = "name", kVisibility = "visibility", kPlacemark = "Placemark",
+                           kCoordinates = "coordinates", kAltitudeMode = "altitudeMode", kAbsolute = "absolute";
 
 void openFolder(XmlWriter& w, const QString& name) {
-  w.Start(kFolder);
-  w.Element(kName, name);
-  w.Element(kVisibility, QStringLiteral("1"));
+  w.Start_Ascii(kFolder);
+  w.Text_Element(kName, name);
+  w.Element_Ascii(kVisibility, "1");
 }
 
 void tuple(QByteArray& out, std::size_t i) {
@@ -52,9 +52,9 @@ QByteArray pointTuple(double lat, double lon, float altitude) {
 }
 
 void point(XmlWriter& w, const QByteArray& coordinates) {
-  w.Start(QStringLiteral("Point"));
-  if (EarthAeroMode) w.Element(kAltitudeMode, kAbsolute);
-  w.Start(kCoordinates);
+  w.Start_Ascii("Point");
+  if (EarthAeroMode) w.Element_Ascii(kAltitudeMode, kAbsolute);
+  w.Start_Ascii(kCoordinates);
   w.Ascii_Text(coordinates);
   w.End();
   w.End();
@@ -107,16 +107,16 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
   };
 
   w.Processing_Instruction(QStringLiteral("xml"), QStringLiteral(" version='1.0' encoding='UTF-8'"));
-  w.Start(QStringLiteral("kml"));
+  w.Start_Ascii("kml");
   w.Attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace));
-  w.Start(QStringLiteral("Document"));
-  w.Element(kName, QStringLiteral("GPS Quillorant"));
-  w.Element(kVisibility, QStringLiteral("1"));
+  w.Start_Ascii("Document");
+  w.Element_Ascii(kName, "GPS Quillorant");
+  w.Element_Ascii(kVisibility, "1");
   const auto iconStyle = [&w](const QString& id, const QString& href) {
-    w.Start(QStringLiteral("Style"));
+    w.Start_Ascii("Style");
     w.Attribute(QStringLiteral("id"), id);
-    w.Start(QStringLiteral("Icon"));
-    w.Element(QStringLiteral("href"), href);
+    w.Start_Ascii("Icon");
+    w.Text_Element("href", href);
     w.End();
     w.End();
   };
@@ -126,10 +126,10 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
   if (SelectedWaypointCount == 0 && SelectedPointCount == 0 && CurrentImage == 0) {
     double lat = (double(view.latMin) + double(view.latMax)) / 2, lon = (double(view.lonMin) + double(view.lonMax)) / 2;
     exchange::To_Wgs84(lat, lon);
-    w.Start(QStringLiteral("LookAt"));
-    w.Element(QStringLiteral("longitude"), exchange::General(double(float(lon)), 7));
-    w.Element(QStringLiteral("latitude"), exchange::General(double(float(lat)), 7));
-    w.Element(QStringLiteral("range"), rangeText(view.widthMetres));
+    w.Start_Ascii("LookAt");
+    w.Text_Element("longitude", exchange::General(double(float(lon)), 7));
+    w.Text_Element("latitude", exchange::General(double(float(lat)), 7));
+    w.Text_Element("range", rangeText(view.widthMetres));
     w.End();
   }
 
@@ -145,10 +145,10 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
     }
     if (written++ == 0) openFolder(w, ui(11));
     const size_t s = size_t(i);
-    w.Start(kPlacemark);
-    if (!WaypointName[s].isEmpty()) w.Element(kName, WaypointName[s]);
-    if (!WaypointComment[s].isEmpty()) w.Element(QStringLiteral("description"), WaypointComment[s]);
-    w.Element(QStringLiteral("styleUrl"), QStringLiteral("#waypoint"));
+    w.Start_Ascii(kPlacemark);
+    if (!WaypointName[s].isEmpty()) w.Text_Element(kName, WaypointName[s]);
+    if (!WaypointComment[s].isEmpty()) w.Text_Element("description", WaypointComment[s]);
+    w.Element_Ascii("styleUrl", "#waypoint");
     point(w, pointTuple(WaypointLat[s], WaypointLon[s], WaypointAltitude[s]));
     w.End();
     step();
@@ -185,22 +185,22 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
         const std::int16_t style = size_t(o) < TrackStyle.size() ? TrackStyle[size_t(o)] : 1;
         const std::int32_t colour = size_t(o) < TrackColour.size() ? TrackColour[size_t(o)] : 0;
         area = style >= 17;
-        w.Start(kPlacemark);
-        w.Element(kName, trackName(o));
-        w.Start(QStringLiteral("Style"));
-        w.Start(area ? QStringLiteral("PolyStyle") : QStringLiteral("LineStyle"));
-        w.Element(QStringLiteral("color"), Colour_Text(area ? "80" : "FF", colour));
-        if (!area) w.Element(QStringLiteral("width"), Line_Width(style));
+        w.Start_Ascii(kPlacemark);
+        w.Text_Element(kName, trackName(o));
+        w.Start_Ascii("Style");
+        w.Start_Ascii(area ? "PolyStyle" : "LineStyle");
+        w.Text_Element("color", Colour_Text(area ? "80" : "FF", colour));
+        if (!area) w.Text_Element("width", Line_Width(style));
         w.End();
         w.End();
         if (area) {
-          w.Start(QStringLiteral("Polygon"));
-          w.Element(kAltitudeMode, EarthAeroMode ? kAbsolute : QStringLiteral("relativeToGround"));
-          w.Start(QStringLiteral("outerBoundaryIs"));
-          w.Start(QStringLiteral("LinearRing"));
+          w.Start_Ascii("Polygon");
+          w.Element_Ascii(kAltitudeMode, EarthAeroMode ? kAbsolute : "relativeToGround");
+          w.Start_Ascii("outerBoundaryIs");
+          w.Start_Ascii("LinearRing");
         } else {
-          w.Start(QStringLiteral("LineString"));
-          if (EarthAeroMode) w.Element(kAltitudeMode, kAbsolute);
+          w.Start_Ascii("LineString");
+          if (EarthAeroMode) w.Element_Ascii(kAltitudeMode, kAbsolute);
         }
         coords.resize(0);
       }
@@ -208,7 +208,7 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
       coords.append(' ');
       step();
       if (o != owner(p + 1) || k + 1 == list.size()) {
-        w.Start(kCoordinates);
+        w.Start_Ascii(kCoordinates);
         w.Ascii_Text(coords);
         w.End();
         if (area) {
@@ -240,33 +240,33 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
       QString name = stop(list[k]).RouteName;
       if (name.isEmpty()) name = ui(9) + u' ' + vb::Format(number, QStringLiteral("0000"), true);
       openFolder(w, name);
-      w.Start(kPlacemark);
-      w.Element(kName, ui(9));
-      w.Start(QStringLiteral("Style"));
-      w.Start(QStringLiteral("LineStyle"));
-      w.Element(QStringLiteral("color"), Colour_Text("80", Palette_Colour(TrackColourTable[size_t(((number % 10) + 10) % 10)])));
-      w.Element(QStringLiteral("width"), QStringLiteral("3"));
+      w.Start_Ascii(kPlacemark);
+      w.Text_Element(kName, ui(9));
+      w.Start_Ascii("Style");
+      w.Start_Ascii("LineStyle");
+      w.Text_Element("color", Colour_Text("80", Palette_Colour(TrackColourTable[size_t(((number % 10) + 10) % 10)])));
+      w.Element_Ascii("width", "3");
       w.End();
       w.End();
-      w.Start(QStringLiteral("LineString"));
-      if (EarthAeroMode) w.Element(kAltitudeMode, kAbsolute);
+      w.Start_Ascii("LineString");
+      if (EarthAeroMode) w.Element_Ascii(kAltitudeMode, kAbsolute);
       QByteArray coords;
       for (size_t j = k; j <= e; ++j) {
         tuple(coords, size_t(list[j]));
         coords.append(' ');
       }
-      w.Start(kCoordinates);
+      w.Start_Ascii(kCoordinates);
       w.Ascii_Text(coords);
       w.End();
       w.End();
       w.End();
       for (size_t j = k; j <= e; ++j) {
         const RouteStopInfo s = stop(list[j]);
-        w.Start(kPlacemark);
-        if (!s.Name.isEmpty()) w.Element(kName, s.Name);
+        w.Start_Ascii(kPlacemark);
+        if (!s.Name.isEmpty()) w.Text_Element(kName, s.Name);
         const QString comment = s.Comment.trimmed();
-        if (!comment.isEmpty()) w.Element(QStringLiteral("description"), comment);
-        w.Element(QStringLiteral("styleUrl"), QStringLiteral("#route"));
+        if (!comment.isEmpty()) w.Text_Element("description", comment);
+        w.Element_Ascii("styleUrl", "#route");
         const size_t i = size_t(list[j]);
         point(w, pointTuple(PointLat[i], PointLon[i], PointAltitude[i]));
         w.End();
@@ -289,10 +289,10 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
       const qsizetype nul = text.indexOf(QChar(0));
       QString name = nul >= 0 ? text.mid(nul + 1) : QStringLiteral("Image") + QString::number(i);
       const QString description = nul >= 0 ? text.left(nul) : QString();
-      w.Start(QStringLiteral("GroundOverlay"));
-      w.Element(kName, name);
-      if (!description.isEmpty()) w.Element(QStringLiteral("description"), description);
-      w.Start(QStringLiteral("Icon"));
+      w.Start_Ascii("GroundOverlay");
+      w.Text_Element(kName, name);
+      if (!description.isEmpty()) w.Text_Element("description", description);
+      w.Start_Ascii("Icon");
       QString href = Image_Working_Copy(i);
       if (!viewer && image == 0) {
         // Copies beside the file carry plain names only.
@@ -302,18 +302,18 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
         copies.push_back({href, plain});
         href = plain;
       }
-      w.Element(QStringLiteral("href"), href);
-      w.Element(QStringLiteral("viewBoundScale"), QStringLiteral("0.75"));
+      w.Text_Element("href", href);
+      w.Element_Ascii("viewBoundScale", "0.75");
       w.End();
       double north = ImageNorth[s], west = ImageWest[s];
       double south = double(ImageNorth[s]) - double(ImageHeight[s]), east = double(ImageWest[s]) + double(ImageWidth[s]);
       exchange::To_Wgs84(north, west);
       exchange::To_Wgs84(south, east);
-      w.Start(QStringLiteral("LatLonBox"));
+      w.Start_Ascii("LatLonBox");
       const auto edge = [&w](const char* tag, double v) {
         QByteArray b;
         exchange::Append_General(b, double(float(v)), 7, true);
-        w.Element(QString::fromLatin1(tag), QString::fromLatin1(b));
+        w.Element_Ascii(tag, std::string_view(b.constData(), size_t(b.size())));
       };
       edge("north", north);
       edge("south", south);
@@ -330,20 +330,20 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
 
 void Write_Realtime_Document(XmlWriter& w, double lon, double lat, float altitude, bool link, const Live& live) {
   w.Processing_Instruction(QStringLiteral("xml"), QStringLiteral(" version='1.0' encoding='UTF-8'"));
-  w.Start(QStringLiteral("Document"));
+  w.Start_Ascii("Document");
   w.Attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace));
   if (link) {
-    w.Element(kName, QStringLiteral("GPS Quillorant"));
-    w.Element(kVisibility, QStringLiteral("1"));
-    w.Start(QStringLiteral("NetworkLink"));
-    w.Element(kName, QStringLiteral("Real-Time Navigation"));
-    w.Element(QStringLiteral("open"), QStringLiteral("1"));
-    w.Element(QStringLiteral("refreshVisibility"), QStringLiteral("1"));
-    w.Element(QStringLiteral("flyToView"), EarthLockZoom ? QStringLiteral("1") : QStringLiteral("0"));
-    w.Start(QStringLiteral("Url"));
-    w.Element(QStringLiteral("href"), live.positionFile);
-    w.Element(QStringLiteral("refreshMode"), QStringLiteral("onInterval"));
-    w.Element(QStringLiteral("refreshInterval"), QString::number(EarthRefresh));
+    w.Element_Ascii(kName, "GPS Quillorant");
+    w.Element_Ascii(kVisibility, "1");
+    w.Start_Ascii("NetworkLink");
+    w.Element_Ascii(kName, "Real-Time Navigation");
+    w.Element_Ascii("open", "1");
+    w.Element_Ascii("refreshVisibility", "1");
+    w.Text_Element("flyToView", EarthLockZoom ? QStringLiteral("1") : QStringLiteral("0"));
+    w.Start_Ascii("Url");
+    w.Text_Element("href", live.positionFile);
+    w.Element_Ascii("refreshMode", "onInterval");
+    w.Text_Element("refreshInterval", QString::number(EarthRefresh));
     w.End();
     w.End();
     w.Finish();
@@ -358,37 +358,37 @@ void Write_Realtime_Document(XmlWriter& w, double lon, double lat, float altitud
                                      {"0.8", "ff00ffff", "/mapfiles/kml/shapes/bus.png"},
                                      {"0.8", "ffffff00", "/mapfiles/kml/shapes/sailing.png"},
                                      {"0.8", "ff0000ff", "/mapfiles/kml/shapes/airports.png"}};
-  w.Start(QStringLiteral("Style"));
+  w.Start_Ascii("Style");
   w.Attribute(QStringLiteral("id"), QStringLiteral("waypoint"));
-  w.Start(QStringLiteral("IconStyle"));
+  w.Start_Ascii("IconStyle");
   QString href;
   if (NavShipType >= 0 && NavShipType <= 4) {
     const Vehicle& v = vehicles[NavShipType];
-    w.Element(QStringLiteral("scale"), QString::fromLatin1(v.scale));
-    if (v.colour) w.Element(QStringLiteral("color"), QString::fromLatin1(v.colour));
+    w.Text_Element("scale", QString::fromLatin1(v.scale));
+    if (v.colour) w.Text_Element("color", QString::fromLatin1(v.colour));
     href = QString::fromLatin1(v.href);
     if (href.startsWith(u'/')) href = QString::fromLatin1(IconServer) + href;
   }
-  w.Start(QStringLiteral("Icon"));
-  w.Element(QStringLiteral("href"), href);
+  w.Start_Ascii("Icon");
+  w.Text_Element("href", href);
   w.End();
   w.End();
   w.End();
-  w.Start(QStringLiteral("LookAt"));
-  w.Element(QStringLiteral("longitude"), exchange::General(lon, 15));
-  w.Element(QStringLiteral("latitude"), exchange::General(lat, 15));
-  if (EarthLockZoom) w.Element(QStringLiteral("range"), rangeText(live.viewWidthMetres));
-  w.Element(QStringLiteral("tilt"), QString::number(EarthTilt));
-  w.Element(QStringLiteral("heading"), QString::number(EarthHeading));
+  w.Start_Ascii("LookAt");
+  w.Text_Element("longitude", exchange::General(lon, 15));
+  w.Text_Element("latitude", exchange::General(lat, 15));
+  if (EarthLockZoom) w.Text_Element("range", rangeText(live.viewWidthMetres));
+  w.Text_Element("tilt", QString::number(EarthTilt));
+  w.Text_Element("heading", QString::number(EarthHeading));
   w.End();
-  w.Start(kPlacemark);
+  w.Start_Ascii(kPlacemark);
   QString name = live.streetName;
   if (!live.streetDetail.isEmpty()) name += QStringLiteral(" (") + live.streetDetail + u')';
-  w.Start(kName);
+  w.Start_Ascii(kName);
   w.Text(name);
   w.End();
-  w.Element(kVisibility, QStringLiteral("1"));
-  w.Element(QStringLiteral("styleUrl"), QStringLiteral("#waypoint"));
+  w.Element_Ascii(kVisibility, "1");
+  w.Element_Ascii("styleUrl", "#waypoint");
   QByteArray c;
   exchange::Append_General(c, lon, 15);
   c.append(',');

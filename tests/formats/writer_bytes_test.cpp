@@ -8,6 +8,8 @@
 #include "formats/exchange/kml_format.h"
 #include "platform/xml_writer.h"
 
+#include <QRegularExpression>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -97,6 +99,23 @@ TEST_F(WriterBytesTest, KmlDocument) {
       "</coordinates></Point></Placemark><Placemark><name> &lt;R\xC3\xB6ute&gt; -2</name><styleUrl>#route"
       "</styleUrl><Point><coordinates>-50,-10.02,2</coordinates></Point></Placemark></Folder></Folder>"
       "</Document></kml>"));
+}
+
+// Coordinates far beyond the earth (damaged data) still come out as whole numbers that
+// read back to the same values, never cut short.
+TEST_F(WriterBytesTest, HugeCoordinatesComeOutWhole) {
+  const double values[] = {1e300, -1.5e200, 1.7976931348623157e308};
+  for (double v : values) {
+    WaypointLat[1] = v;
+    WaypointLon[1] = -v;
+    XmlWriter w;
+    gpx::Write_Document(w, gpx::Waypoints, false, 0);
+    const QRegularExpression wpt(QStringLiteral("<wpt lat=\"(-?[0-9]+\\.[0-9]{9})\" lon=\"(-?[0-9]+\\.[0-9]{9})\">"));
+    const auto m = wpt.match(QString::fromUtf8(w.Bytes()));
+    ASSERT_TRUE(m.hasMatch()) << v;
+    EXPECT_EQ(std::strtod(m.captured(1).toLatin1().constData(), nullptr), v);
+    EXPECT_EQ(std::strtod(m.captured(2).toLatin1().constData(), nullptr), -v);
+  }
 }
 
 }  // namespace
