@@ -9,21 +9,30 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace exchange {
 
-void Append_General(QByteArray& out, double value, int digits, bool spaced) {
-  if (value == 0.0) {
-    out.append(spaced ? " 0" : "0");
-    return;
-  }
-  if (!std::isfinite(value)) {
-    out.append(std::isnan(value) ? "0" : (value < 0 ? "-1E+308" : "1E+308"));
-    return;
-  }
+char* Write_General(char* o, double value, int digits, bool spaced) {
+  const auto put = [o](const char* text) {
+    const size_t length = std::strlen(text);
+    std::memcpy(o, text, length);
+    return o + length;
+  };
+  if (value == 0.0) return put(spaced ? " 0" : "0");
+  if (!std::isfinite(value)) return put(std::isnan(value) ? "0" : (value < 0 ? "-1E+308" : "1E+308"));
   char buf[48];
-  // d.ddddE±x with digits significant digits
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+  // d.ddddE±x: the shortest form that reads back, which is the value rounded to digits
+  // significant digits whenever it has no more than that (decimals of up to 15 digits lie
+  // further apart than doubles); otherwise rounded to digits.
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  const auto mantissaDigits = [&buf](const char* end) {
+    int count = 0;
+    for (const char* c = buf; c < end && *c != 'e'; ++c) count += (*c >= '0' && *c <= '9') ? 1 : 0;
+    return count;
+  };
+  if (digits > 15 || mantissaDigits(r.ptr) > digits)
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
   const char* p = buf;
   const char* end = r.ptr;
   const bool neg = *p == '-';
@@ -38,7 +47,6 @@ void Append_General(QByteArray& out, double value, int digits, bool spaced) {
   int exp = 0;
   std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp);
   while (m > 1 && mant[m - 1] == '0') --m;
-  char o[64];
   int n = 0;
   if (neg) o[n++] = '-';
   else if (spaced) o[n++] = ' ';
@@ -48,7 +56,7 @@ void Append_General(QByteArray& out, double value, int digits, bool spaced) {
       o[n++] = '.';
       for (int k = 1; k < m; ++k) o[n++] = mant[k];
     }
-    n += std::snprintf(o + n, sizeof o - size_t(n), "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+    n += std::snprintf(o + n, size_t(GeneralRoom - n), "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
   } else if (exp >= 0) {
     const int whole = exp + 1;
     for (int k = 0; k < whole; ++k) o[n++] = k < m ? mant[k] : '0';
@@ -61,7 +69,12 @@ void Append_General(QByteArray& out, double value, int digits, bool spaced) {
     for (int k = 0; k < -exp - 1; ++k) o[n++] = '0';
     for (int k = 0; k < m; ++k) o[n++] = mant[k];
   }
-  out.append(o, n);
+  return o + n;
+}
+
+void Append_General(QByteArray& out, double value, int digits, bool spaced) {
+  char o[GeneralRoom];
+  out.append(o, Write_General(o, value, digits, spaced) - o);
 }
 
 QString General(double value, int digits) {

@@ -18,6 +18,9 @@ constexpr std::int16_t Wgs84 = 217;
 // outside 1e-4..10^digits. Appended as ASCII; spaced puts a blank before a value that is
 // not negative.
 void Append_General(QByteArray& out, double value, int digits, bool spaced = false);
+// The same written at o, which has room for GeneralRoom bytes; returns the end.
+constexpr int GeneralRoom = 48;
+char* Write_General(char* o, double value, int digits, bool spaced = false);
 QString General(double value, int digits = 15);
 
 // False for a waypoint without a position (-9999 in either coordinate): formats that cannot

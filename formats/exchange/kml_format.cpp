@@ -30,14 +30,18 @@ void openFolder(XmlWriter& w, const QString& name) {
   w.Element_Ascii(kVisibility, "1");
 }
 
+// lon,lat,altitude of point i and a blank.
 void tuple(QByteArray& out, std::size_t i) {
   double lat = PointLat[i], lon = PointLon[i];
   exchange::To_Wgs84(lat, lon);
-  exchange::Append_General(out, lon, 15);
-  out.append(',');
-  exchange::Append_General(out, lat, 15);
-  out.append(',');
-  exchange::Append_General(out, double(PointAltitude[i]), 7);
+  char b[3 * exchange::GeneralRoom + 3];
+  char* p = exchange::Write_General(b, lon, 15);
+  *p++ = ',';
+  p = exchange::Write_General(p, lat, 15);
+  *p++ = ',';
+  p = exchange::Write_General(p, double(PointAltitude[i]), 7);
+  *p++ = ' ';
+  out.append(b, p - b);
 }
 
 QByteArray pointTuple(double lat, double lon, float altitude) {
@@ -205,7 +209,6 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
         coords.resize(0);
       }
       tuple(coords, size_t(p));
-      coords.append(' ');
       step();
       if (o != owner(p + 1) || k + 1 == list.size()) {
         w.Start_Ascii(kCoordinates);
@@ -253,7 +256,6 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
       QByteArray coords;
       for (size_t j = k; j <= e; ++j) {
         tuple(coords, size_t(list[j]));
-        coords.append(' ');
       }
       w.Start_Ascii(kCoordinates);
       w.Ascii_Text(coords);

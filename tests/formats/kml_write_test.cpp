@@ -12,6 +12,9 @@
 #include "platform/xml_writer.h"
 #include "render/render_state.h"
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 class KmlWriteTest : public FormatTest {
@@ -51,6 +54,24 @@ TEST(ExchangeNumbers, GeneralFormMatchesBasicStr) {
   QByteArray spaced;
   exchange::Append_General(spaced, 0.5, 7, true);
   EXPECT_EQ(spaced, " .5");
+}
+
+// Many values of every size, short and long, as doubles and as floats widened.
+TEST(ExchangeNumbers, GeneralFormMatchesBasicStrOnRandomValues) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-12, 20), decimals(0, 9);
+  for (int k = 0; k < 50000; ++k) {
+    const double raw = mantissa(rng) * std::pow(10.0, exponent(rng));
+    const double scale = std::pow(10.0, decimals(rng));
+    const double values[] = {raw, std::round(raw * scale) / scale, double(float(raw)), double(float(std::round(raw * 100) / 100))};
+    for (double v : values)
+      for (int digits : {7, 15}) {
+        QString expected = vb::Str(v, digits);
+        if (expected.startsWith(u' ')) expected.remove(0, 1);
+        ASSERT_EQ(exchange::General(v, digits), expected) << v << " " << digits;
+      }
+  }
 }
 
 TEST(XmlWriterTest, EscapesAndDropsWhatXmlCannotHold) {
