@@ -1,6 +1,9 @@
 // Writing and reading a GPX file of 1,000,000 track points in 100 tracks (ele and time on
-// every point), with gpsbabel reading it and writing GPX 1.1 in the same run for comparison.
-// Run by hand: build with -DQLR_BENCH=ON, then bin/bench_gpx.
+// every point), with gpsbabel on the same file in the same run: its conversion
+// (gpsbabel -i gpx -f X -o gpx -F Y) against our read plus write, and its writer alone
+// (the conversion less a read with no output) against our document write without the
+// syncs of a save, as gpsbabel writes; the save itself is timed too.
+// Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx.
 
 #include "core/data.h"
 #include "core/library.h"
@@ -8,12 +11,13 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "formats/exchange/gpx_file.h"
+#include "formats/exchange/gpx_format.h"
+#include "platform/xml_writer.h"
 #include "settings/variables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -44,7 +48,7 @@ void buildStore() {
   PointOwner[size_t(kPoints) + 1] = 0;
 }
 
-double writeMs = 0, readMs = 0, babelMs = 0;
+double saveMs = 0, writeMs = 0, readMs = 0;
 
 void BM_WriteGpx(benchmark::State& state) {
   buildStore();
@@ -53,11 +57,28 @@ void BM_WriteGpx(benchmark::State& state) {
   for (auto _ : state) {
     t.start();
     benchmark::DoNotOptimize(Write_GPX_File(7, false));
-    writeMs = double(t.elapsed());
+    saveMs = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
-  state.counters["points_per_s"] = writeMs > 0 ? kPoints / (writeMs / 1000) : 0;
+  state.counters["points_per_s"] = saveMs > 0 ? kPoints / (saveMs / 1000) : 0;
   state.counters["peak_MiB"] = peakRssMiB();
+}
+
+// The document alone into a plain file, without the syncs of a save: what gpsbabel does.
+void BM_WriteGpxDocument(benchmark::State& state) {
+  QFile file(folder().filePath("plain.gpx"));
+  QElapsedTimer t;
+  for (auto _ : state) {
+    t.start();
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    XmlWriter w(&file);
+    gpx::Write_Document(w, 7, false, 0);
+    benchmark::DoNotOptimize(w.Ok());
+    file.close();
+    writeMs = double(t.elapsed());
+  }
+  state.SetBytesProcessed(state.iterations() * file.size());
+  state.counters["points_per_s"] = writeMs > 0 ? kPoints / (writeMs / 1000) : 0;
 }
 
 void BM_ReadGpx(benchmark::State& state) {
@@ -81,21 +102,30 @@ void BM_ReadGpx(benchmark::State& state) {
   state.counters["peak_before_MiB"] = before;
 }
 
-// gpsbabel reading our file and writing it as GPX 1.1 again.
+// gpsbabel reading our file, and reading it and writing it as GPX again.
 void BM_GpsbabelGpx(benchmark::State& state) {
   const QString in = folder().filePath("big.gpx"), out = folder().filePath("out.gpx");
-  QElapsedTimer t;
+  double convertMs = 0, babelReadMs = 0;
   for (auto _ : state) {
-    t.start();
-    QProcess::execute(QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in, "-o", "gpx,gpxver=1.1", "-F", out});
-    babelMs = double(t.elapsed());
+    babelReadMs = Timed_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in});
+    convertMs = Timed_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in, "-o", "gpx", "-F", out});
   }
+  if (babelReadMs < 0 || convertMs < 0) return;
+  const double babelWriteMs = convertMs - babelReadMs;
+  state.counters["ours_save_ms"] = saveMs;
+  state.counters["ours_write_ms"] = writeMs;
+  state.counters["ours_read_ms"] = readMs;
   state.counters["ours_read_plus_write_ms"] = readMs + writeMs;
-  state.counters["gpsbabel_ms"] = babelMs;
-  state.counters["ratio"] = readMs + writeMs > 0 ? babelMs / (readMs + writeMs) : 0;
+  state.counters["gpsbabel_convert_ms"] = convertMs;
+  state.counters["gpsbabel_read_ms"] = babelReadMs;
+  state.counters["gpsbabel_write_ms"] = babelWriteMs;
+  state.counters["convert_ratio"] = readMs + writeMs > 0 ? convertMs / (readMs + writeMs) : 0;
+  state.counters["write_ratio"] = writeMs > 0 ? babelWriteMs / writeMs : 0;
+  state.counters["read_ratio"] = readMs > 0 ? babelReadMs / readMs : 0;
 }
 
 BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
