@@ -38,11 +38,17 @@ QByteArray report(std::uint32_t serial, double lat, double lon) {
   return Make_Tracker_Frame(19, d);
 }
 
-void BM_ServerReportsEndToEnd(benchmark::State& state) {
+// One application object for every benchmark of the program, offscreen unless told otherwise.
+void application() {
   static int argc = 1;
   static char name[] = "bench_tracker_server";
   static char* argv[] = {name, nullptr};
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+void BM_ServerReportsEndToEnd(benchmark::State& state) {
+  application();
   const int vehicles = static_cast<int>(state.range(0));
   QTemporaryDir dir;
   qputenv("QLR_HOME", dir.path().toUtf8());
@@ -104,11 +110,7 @@ void floodCounters(benchmark::State& state, std::int64_t stored, double seconds,
 }
 
 std::unique_ptr<tracker2_gprs> floodWindow(QTemporaryDir& dir) {
-  static int argc = 1;
-  static char name[] = "bench_tracker_server";
-  static char* argv[] = {name, nullptr};
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  application();
   qputenv("QLR_HOME", dir.path().toUtf8());
   qputenv("QLR_CONFIG_DIR", (dir.path() + "/config").toUtf8());
   qputenv("QLR_SECRETS", "file");
