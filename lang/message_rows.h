@@ -2,13 +2,15 @@
 // The rows of the message catalogue: how each numbered message is composed and shown.
 
 #include <cstdint>
+#include "lang/own_texts.h"
 #include <vector>
 
 namespace messages {
 
-enum class PieceKind : std::uint8_t { Text, Extra, Literal };
+enum class PieceKind : std::uint8_t { Text, Extra, Literal, Own };
 
-// One piece of a message text: a UIText entry, the caller's extra text, or a fixed joiner.
+// One piece of a message text: a UIText entry, the caller's extra text, a fixed joiner, or
+// one of the program's own texts (OwnText).
 struct Piece {
   PieceKind kind;
   std::uint16_t entry;
@@ -18,6 +20,7 @@ struct Piece {
 constexpr Piece T(std::uint16_t entry) { return {PieceKind::Text, entry, nullptr}; }
 constexpr Piece L(const char16_t* literal) { return {PieceKind::Literal, 0, literal}; }
 inline constexpr Piece X{PieceKind::Extra, 0, nullptr};
+constexpr Piece O(OwnText own) { return {PieceKind::Own, std::uint16_t(own), nullptr}; }
 
 enum class RowKind : std::uint8_t {
   Box,     // a message box

@@ -2,6 +2,7 @@
 
 #include "core/vb.h"
 #include "lang/message_rows.h"
+#include "lang/own_texts.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 
@@ -31,6 +32,7 @@ QString Compose(const messages::Row& row, const QString& extra) {
       case messages::PieceKind::Text: text += Entry(p.entry); break;
       case messages::PieceKind::Extra: text += extra; break;
       case messages::PieceKind::Literal: text += QString::fromUtf16(p.literal); break;
+      case messages::PieceKind::Own: text += Own_Text(OwnText(p.entry)); break;
     }
   }
   return text;

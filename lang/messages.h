@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <functional>
 
+// Numbers of the program's own messages, beyond the catalogue.
+namespace OwnMessage {
+inline constexpr std::int32_t DamagedFile = 150;     // X: the place of the fault
+inline constexpr std::int32_t ReadInPart = 151;      // X: the place, CR, what came in
+inline constexpr std::int32_t GuideNotFound = 152;   // X: the guide's path
+}  // namespace OwnMessage
+
 // The caption of the boxes.
 QString Product_Title();
 

@@ -21,6 +21,16 @@ const Entry kEnglish[] = {
     {OwnText::FieldRefusesSeparators, u"A name or phone number may hold neither \"|\" nor line breaks."},
     {OwnText::PortMappedElsewhere, u"The router already maps port %1 to %2; that mapping was left alone."},
     {OwnText::ListenFailed, u"Port %1: %2"},
+    {OwnText::DamagedNotRead, u"The file is damaged and was not read."},
+    {OwnText::DamagedReadInPart, u"The file is damaged and was read only in part."},
+    {OwnText::SaveUnderNewName, u"Save the data read under a new name; the damaged file is kept as it is."},
+    {OwnText::Line, u"line"},
+    {OwnText::ReadBeforeFault, u"Read before the fault:"},
+    {OwnText::Points, u"points"},
+    {OwnText::Waypoints, u"waypoints"},
+    {OwnText::AllSupportedFiles, u"All supported files"},
+    {OwnText::GuideNotFound, u"The reference guide was not found:"},
+    {OwnText::ReferenceGuide, u"Reference Guide"},
 };
 
 const Entry kPortuguese[] = {
@@ -31,6 +41,16 @@ const Entry kPortuguese[] = {
     {OwnText::FieldRefusesSeparators, u"Um nome ou número de telefone não pode conter \"|\" nem quebras de linha."},
     {OwnText::PortMappedElsewhere, u"O roteador já mapeia a porta %1 para %2; esse mapeamento foi mantido."},
     {OwnText::ListenFailed, u"Porta %1: %2"},
+    {OwnText::DamagedNotRead, u"O arquivo está danificado e não foi lido."},
+    {OwnText::DamagedReadInPart, u"O arquivo está danificado e foi lido apenas em parte."},
+    {OwnText::SaveUnderNewName, u"Salve os dados lidos com um novo nome; o arquivo danificado é mantido como está."},
+    {OwnText::Line, u"linha"},
+    {OwnText::ReadBeforeFault, u"Lido antes do defeito:"},
+    {OwnText::Points, u"pontos"},
+    {OwnText::Waypoints, u"waypoints"},
+    {OwnText::AllSupportedFiles, u"Todos os arquivos suportados"},
+    {OwnText::GuideNotFound, u"O guia de referência não foi encontrado:"},
+    {OwnText::ReferenceGuide, u"Guia de Referência"},
 };
 
 template <std::size_t N>
@@ -50,4 +70,14 @@ QString Own_Text(OwnText text) {
   for (const Entry& e : kEnglish)
     if (e.number == text) return QString::fromUtf16(e.text);
   return {};
+}
+
+QString Fault_Place_Text(const QString& fileName, long line) {
+  if (line <= 0) return fileName;
+  return fileName + QStringLiteral(", ") + Own_Text(OwnText::Line) + u' ' + QString::number(line);
+}
+
+QString Read_Counts_Text(std::int64_t points, std::int64_t waypoints) {
+  return Own_Text(OwnText::ReadBeforeFault) + u' ' + QString::number(points) + u' ' + Own_Text(OwnText::Points) +
+         QStringLiteral(", ") + QString::number(waypoints) + u' ' + Own_Text(OwnText::Waypoints);
 }

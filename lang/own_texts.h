@@ -1,7 +1,7 @@
 #pragma once
 // Texts of this program's own that the numbered tables of the language files do not hold
-// (the tracker server's list of unknown units, its questions about them), in English and
-// Portuguese. Load_English_Texts and Load_Portuguese_Texts fill OwnTexts with the others;
+// (the tracker server's list of unknown units, its questions about them; damaged files, the
+// filter of every supported kind, the reference guide), in English and Portuguese. Load_English_Texts and Load_Portuguese_Texts fill OwnTexts with the others;
 // a language of the language file keeps the English ones.
 
 #include <cstdint>
@@ -16,7 +16,17 @@ enum class OwnText : std::uint16_t {
   FieldRefusesSeparators,  // a name or phone with "|" or a line break
   PortMappedElsewhere,     // %1 port, %2 the other host
   ListenFailed,            // %1 port, %2 the system's reason
-  Last = ListenFailed,
+  DamagedNotRead,          // a damaged file refused
+  DamagedReadInPart,       // a damaged file kept in part
+  SaveUnderNewName,
+  Line,                    // "line", of a fault
+  ReadBeforeFault,         // what came in before the fault
+  Points,
+  Waypoints,
+  AllSupportedFiles,       // the first filter of the open dialog
+  GuideNotFound,
+  ReferenceGuide,
+  Last = ReferenceGuide,
 };
 
 extern TextTable OwnTexts;  // 0..Last, element 0 empty
@@ -26,3 +36,8 @@ void Fill_Portuguese_Own_Texts(TextTable& texts);
 
 // The text in the current language (English when the table is not loaded).
 QString Own_Text(OwnText text);
+
+// "trip.gpx, line 2137" (the line only when known, above 0).
+QString Fault_Place_Text(const QString& fileName, long line);
+// "Read before the fault: 287 points, 3 waypoints".
+QString Read_Counts_Text(std::int64_t points, std::int64_t waypoints);

@@ -98,6 +98,7 @@ class Parser {
  private:
   void Fail() {
     result_.ok = false;
+    result_.damaged = true;
     result_.line = long(XML_GetCurrentLineNumber(state_.parser));
     result_.column = long(XML_GetCurrentColumnNumber(state_.parser)) + 1;
     if (state_.refused)

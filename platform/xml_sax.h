@@ -45,6 +45,7 @@ struct SaxResult {
   QString message;  // the parser's or the handler's text when not ok
   long line = 0;    // where the parse stopped (1-based), 0 when unknown
   long column = 0;
+  bool damaged = false;  // the document itself is at fault (not well formed, or refused)
 };
 
 // endDocument comes only after a document that parsed to its end.

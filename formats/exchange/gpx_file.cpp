@@ -27,10 +27,13 @@ bool Write_GPX_File(std::uint8_t mask, bool selectedOnly, QString* error) {
 
 std::uint8_t Read_GPX_File(std::int32_t& lastTrack, std::uint8_t mask, bool* ok) {
   (void)lastTrack;
+  const DataCounts before = DataCounts::Now();
   const gpx::ReadResult r = gpx::Read_Document(CurrentFileName, QFileInfo(CurrentFileName).size(), mask);
   if (ok) *ok = r.ok;
   if (!r.ok) {
-    Show_File_Error(r.error);
+    // What was read before a fault stays; the message says so.
+    if (r.damaged) Show_Damaged_File(CurrentFileName, r.line, before);
+    else Show_File_Error(r.error);
     return 0;
   }
   return r.kindsRead;

@@ -683,6 +683,8 @@ ReadResult Read_Document(const QString& path, std::int64_t fileLength, std::uint
   if (!r.ok) {
     result.ok = false;
     result.error = r.line > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(r.message).arg(r.line).arg(r.column) : r.message;
+    result.damaged = r.damaged;
+    result.line = r.line;
     return result;
   }
   result.kindsRead = std::uint8_t(sax.DataTypeRead & 0xFF);

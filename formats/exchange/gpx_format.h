@@ -36,6 +36,8 @@ struct ReadResult {
   bool ok = true;
   QString error;
   std::uint8_t kindsRead = 0;  // the kinds met, among those asked for
+  bool damaged = false;  // the file itself is at fault (not well formed, or refused)
+  long line = 0;         // of the fault, 0 when unknown
 };
 // Merges the file's chosen kinds into the data. Tracks are numbered after TrackCount;
 // route points (the caller holds none) are stored after all track points at the end of

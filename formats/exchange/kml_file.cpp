@@ -69,9 +69,11 @@ bool Write_Realtime_KML(const QString& target, double longitude, double latitude
 
 bool Read_KML_File(std::int32_t& lastTrack) {
   (void)lastTrack;
+  const DataCounts before = DataCounts::Now();
   const kml::ReadResult r = kml::Read_Document(CurrentFileName, QFileInfo(CurrentFileName).size());
   if (!r.ok) {
-    Show_File_Error(r.error);
+    if (r.damaged) Show_Damaged_File(CurrentFileName, r.line, before);
+    else Show_File_Error(r.error);
     return false;
   }
   if (r.imagesAdded && ShowMapImages == 0 && ImageCount > 0) {

@@ -52,6 +52,8 @@ struct ReadResult {
   bool ok = true;
   QString error;
   bool imagesAdded = false;
+  bool damaged = false;  // the file itself is at fault (not well formed, or refused)
+  long line = 0;         // of the fault, 0 when unknown
 };
 ReadResult Read_Document(const QString& path, std::int64_t fileLength);
 

@@ -1,6 +1,7 @@
 #include "formats/exchange/lowrance_file.h"
 
 #include "core/program_state.h"
+#include "files/file_hooks.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/exchange/lowrance_format.h"
 #include "lang/messages.h"
@@ -9,7 +10,13 @@
 bool Read_Lowrance_File(std::int32_t& lastTrack) {
   QByteArray bytes;
   if (!exchange::Read_Current_File(bytes)) return false;
+  const DataCounts before = DataCounts::Now();
   const lowrance::ReadResult r = lowrance::Read(bytes, lastTrack);
+  if (r.message == 10) {
+    // A damaged file: what came before the fault stays, and the message says how much.
+    Show_Damaged_File(CurrentFileName, 0, before);
+    return false;
+  }
   if (r.message != 0) {
     Show_Message(r.message, QString());
     return false;

@@ -1,6 +1,8 @@
 #include "formats/exchange/ozi_file.h"
 
+#include "core/data.h"
 #include "core/program_state.h"
+#include "files/file_hooks.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/exchange/magellan_file.h"
@@ -34,7 +36,13 @@ std::int32_t chooseDatum(const QString& datumLine) {
 bool Read_OziExplorer_File(std::int32_t& lastTrack, bool addFileName) {
   QByteArray bytes;
   if (!exchange::Read_Current_File(bytes)) return false;
+  const DataCounts before = DataCounts::Now();
   const ozi::ReadResult r = ozi::Read(bytes, lastTrack, addFileName, QFileInfo(CurrentFileName).fileName(), chooseDatum);
+  if (r.message == 10 && (PointCount != before.points || WaypointCount != before.waypoints)) {
+    // Damaged after some records: they stay, and the message says the file came in part.
+    Show_Damaged_File(CurrentFileName, 0, before);
+    return false;
+  }
   if (r.message != 0) {
     Show_Message(r.message, QString());
     return false;

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cmath>
 #include <memory>
 
@@ -283,7 +284,13 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
   const QByteArray bytes = f.readAll();
   f.close();
   shp::Header h;
-  if (!shp::Read_Header(bytes, h) || h.fileCode != 9994) return false;
+  if (!shp::Read_Header(bytes, h) || h.fileCode != 9994) {
+    Show_Damaged_File(CurrentFileName, 0, DataCounts::Now());
+    return false;
+  }
+  // A file shorter than its header says was cut: the whole records before the cut come in.
+  const bool cut = qint64(qFromBigEndian<std::int32_t>(bytes.constData() + 24)) * 2 > bytes.size();
+  const DataCounts before = DataCounts::Now();
   // No question about data that cannot be read.
   if (!shp::Supported(h.shapeType)) {
     Show_Message(60, QString::number(h.shapeType));
@@ -405,5 +412,9 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
   }
   gis::Convert_Range(frame, WaypointLon, WaypointLat, size_t(firstWaypoint), size_t(WaypointCount));
   gis::Convert_Range(frame, PointLon, PointLat, size_t(firstPoint), size_t(PointCount));
+  if (cut) {
+    Show_Damaged_File(CurrentFileName, 0, before);
+    return false;
+  }
   return true;
 }
