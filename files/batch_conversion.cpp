@@ -120,7 +120,7 @@ void convfiles::Command3_Click() {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::Open;
   request.title = uiText(291);
-  request.folder = OpenFolder;
+  request.folder = Dialog_Start_Folder(OpenFolder);
   request.filter = Get_File_Filter(0);
   request.filterIndex = 0;
   const FileDialogResult chosen = Current_Dialogs().File_Dialog(request);
@@ -139,7 +139,7 @@ void convfiles::Command4_Click() {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::Save;
   request.title = uiText(293);
-  request.folder = SaveFolder;
+  request.folder = Dialog_Start_Folder(SaveFolder);
   request.filter = Get_File_Filter(1);
   request.filterIndex = 0;
   request.fileName = uiText(130);

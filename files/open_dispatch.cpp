@@ -8,6 +8,7 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/new_project.h"
+#include "core/platform_routines.h"
 #include "files/batch_conversion.h"
 #include "files/compressed.h"
 #include "files/file_hooks.h"
@@ -15,6 +16,7 @@
 #include "files/save_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "lang/messages.h"
+#include "lang/own_texts.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
@@ -25,12 +27,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -207,6 +211,32 @@ const QStringList& Open_Kinds() {
 }
 
 bool Is_Open_Kind(const QString& kind) { return Open_Kinds().contains(kind); }
+
+QString Dialog_Start_Folder(const QString& lastFolder) {
+  auto usable = [](const QString& folder) {
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) return false;
+    const QString own = Program_Folder();
+    return own.isEmpty() || QDir(folder).canonicalPath() != QDir(own).canonicalPath();
+  };
+  QString document = CurrentFileName;
+  if (document.endsWith(kNul)) document.chop(1);
+  const QString left = document.left(2);
+  if (left == QLatin1String("&1") || left == QLatin1String("&2") || left == QLatin1String("&3")) document.remove(0, 3);
+  if (!document.isEmpty()) {
+    const QString folder = QFileInfo(document).absolutePath();
+    if (usable(folder)) return folder;
+  }
+  if (usable(lastFolder)) return lastFolder;
+  return QDir::homePath();
+}
+
+QString Open_Dialog_Filter() {
+  QStringList patterns;
+  for (const QString& kind : Open_Kinds())
+    patterns << (kind.startsWith(u'.') ? QStringLiteral("*") + kind : QStringLiteral("*.") + kind);
+  patterns << QStringLiteral("*.gz");
+  return Own_Text(OwnText::AllSupportedFiles) + u'|' + patterns.join(u';') + u'|' + Get_File_Filter(0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Route points set aside around a read
@@ -403,16 +433,16 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::OpenMultiple;
     request.title = uiText(291);
-    request.folder = OpenFolder;
-    request.filter = Get_File_Filter(0);
-    request.filterIndex = OpenFilterIndex;
+    request.folder = Dialog_Start_Folder(OpenFolder);
+    request.filter = Open_Dialog_Filter();
+    request.filterIndex = OpenFilterIndex + 1;
     request.fileMustExist = true;
     const FileDialogResult chosen = Current_Dialogs().File_Dialog(request);
     if (!chosen.accepted || chosen.files.isEmpty()) {
       finishAfterFailure(Failure::Cancelled, QString());
       return false;
     }
-    OpenFilterIndex = std::int16_t(chosen.filterIndex);
+    OpenFilterIndex = std::int16_t(std::max(0, chosen.filterIndex - 1));
     QString result;
     if (chosen.files.size() == 1) {
       result = chosen.files.front();

@@ -24,6 +24,16 @@ bool Is_Open_Kind(const QString& kind);
 // Every such kind, as Open_File_Kind gives it.
 const QStringList& Open_Kinds();
 
+// Where the open and save dialogs start: the folder of the current document, else the
+// folder used last, else the home folder; never the program's own data folder, where a
+// user keeps no data.
+QString Dialog_Start_Folder(const QString& lastFolder);
+
+// The open dialog's filter: "All supported files" with every kind that has a reader, then
+// the entries of the open filter. Index 1 of the dialog is that entry, index i + 1 entry i
+// of the open filter (OpenFilterIndex; 0 stands for all supported files).
+QString Open_Dialog_Filter();
+
 // The route points at the end of the arrays, set aside before a read and put back after
 // it behind the new ones, renumbered after the routes read.
 struct RouteSetAside {

@@ -132,7 +132,7 @@ bool Save_Data_File(bool refresh) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::Save;
     request.title = uiText(293);
-    request.folder = SaveFolder;
+    request.folder = Dialog_Start_Folder(SaveFolder);
     request.overwritePrompt = true;
     request.filter = Get_File_Filter(1);
     request.filterIndex = SaveNativeByDefault ? 1 : SaveFilterIndex;

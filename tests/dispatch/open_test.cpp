@@ -6,6 +6,11 @@
 #include "files/compressed.h"
 #include "files/native_file.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QListView>
+#include <QTimer>
+
 #include <stdexcept>
 
 namespace {
@@ -108,7 +113,7 @@ TEST_F(Open, DirectOpenPrefixesAndTheDialog) {
   EXPECT_EQ(r.mode, FileDialogRequest::Mode::OpenMultiple);
   EXPECT_EQ(r.title, "Open File");
   EXPECT_EQ(r.folder, OpenFolder);
-  EXPECT_TRUE(r.filter.startsWith(FileDialogTexts[63] + "|*.qlr;*.qlz;*.gz|"));
+  EXPECT_TRUE(r.filter.contains("|" + FileDialogTexts[63] + "|*.qlr;*.qlz;*.gz|"));
   EXPECT_EQ(messages(), QStringList{});
   EXPECT_EQ(WaypointCount, 2);
 }
@@ -346,6 +351,125 @@ TEST_F(Open, NotYetAvailableFormatsSaySo) {
   ASSERT_EQ(messages().size(), 1);
   EXPECT_TRUE(messages()[0].contains("not available yet")) << messages()[0].toStdString();
   EXPECT_EQ(CurrentFileName, QString());
+}
+
+TEST_F(Open, DialogsStartInTheDocumentsFolderElseTheLastElseHome) {
+  const QString docs = path("docs"), last = path("last");
+  QDir().mkpath(docs);
+  QDir().mkpath(last);
+  const QString own = home.path();  // the program's data folder of this run
+  const struct {
+    const char* what;
+    QString document, lastFolder, start;
+  } cases[] = {
+      {"the folder of the document", docs + "/trip.gpx", last, docs},
+      {"a recent-file caption names it too", "&2 " + docs + "/trip.gpx", last, docs},
+      {"no document: the last folder", "", last, last},
+      {"a document whose folder is gone", path("gone/trip.gpx"), last, last},
+      {"never the program's data folder", "", own + "/", QDir::homePath()},
+      {"nothing known: home", "", "", QDir::homePath()},
+      {"a last folder that is gone: home", "", path("gone"), QDir::homePath()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Open and Merge.
+    for (std::int16_t mode : {std::int16_t(-1), std::int16_t(0)}) {
+      dialogs.Clear();
+      CurrentFileName = c.document;
+      EXPECT_EQ(QDir(Dialog_Start_Folder(c.lastFolder)), QDir(c.start));
+      if (c.document.startsWith("&")) CurrentFileName = c.document.mid(3);
+      OpenFolder = c.lastFolder;
+      Open_Data_File(mode, false);  // cancelled
+      ASSERT_EQ(fileDialogs(), 1);
+      EXPECT_EQ(QDir(dialogs.shown().front().file.folder), QDir(c.start)) << dialogs.shown().front().file.folder;
+    }
+    // Save As.
+    Reset_Store();
+    buildDocument();
+    dialogs.Clear();
+    CurrentFileName = c.document.startsWith("&") ? c.document.mid(3) : c.document;
+    if (!CurrentFileName.isEmpty()) CurrentFileName += QChar(0);
+    SaveFolder = c.lastFolder;
+    Save_Data_File(true);  // cancelled
+    ASSERT_EQ(fileDialogs(), 1);
+    EXPECT_EQ(QDir(dialogs.shown().front().file.folder), QDir(c.start)) << dialogs.shown().front().file.folder;
+  }
+}
+
+TEST_F(Open, AllSupportedFilesComeFirstAndTheTypeChosenStays) {
+  for (bool portuguese : {false, true}) {
+    SCOPED_TRACE(portuguese ? "pt" : "en");
+    portuguese ? Load_Portuguese_Texts() : Load_English_Texts();
+    OpenFilterIndex = 0;  // as stored on a fresh account
+    dialogs.Clear();
+    Open_Data_File(-1, false);
+    ASSERT_EQ(fileDialogs(), 1);
+    const FileDialogRequest first = dialogs.shown().front().file;
+    const QStringList parts = first.filter.split('|');
+    ASSERT_GE(parts.size(), 40);
+    EXPECT_EQ(parts[0], portuguese ? QString::fromUtf8("Todos os arquivos suportados") : QString("All supported files"));
+    const QStringList all = parts[1].split(';');
+    for (const char* p : {"*.qlr", "*.qlz", "*.gz", "*.txt", "*.gpx", "*.kml", "*.shp", "*.usr", "*.plt", "*.wpt",
+                          "*.dxf", "*.mif", "*.e00", "*.tiff", "*.pjc", "*.mgl", "*.upt", "*.log"})
+      EXPECT_TRUE(all.contains(p)) << p;
+    EXPECT_FALSE(all.contains("*.*"));
+    EXPECT_EQ(first.filterIndex, 1);
+    EXPECT_TRUE(first.filter.endsWith("|*.*"));  // the open filter follows whole, all files last
+
+    // GPX chosen in Open: Merge starts with GPX again.
+    writeBytes(path("a.gpx"), "<gpx version=\"1.1\"></gpx>");
+    dialogs.Clear();
+    dialogs.Answer_File(chosen({path("a.gpx")}, 6));
+    Open_Data_File(-1, false);
+    EXPECT_EQ(OpenFilterIndex, 5);  // the open filter's own numbering
+    dialogs.Clear();
+    Open_Data_File(0, false);
+    ASSERT_EQ(fileDialogs(), 1);
+    const FileDialogRequest merge = dialogs.shown().front().file;
+    EXPECT_EQ(merge.filterIndex, 6);
+    EXPECT_EQ(merge.filter.split('|')[11], "*.gpx");
+    // Back to all supported files.
+    dialogs.Clear();
+    dialogs.Answer_File(chosen({path("a.gpx")}, 1));
+    Open_Data_File(-1, false);
+    EXPECT_EQ(OpenFilterIndex, 0);
+  }
+  Load_English_Texts();
+}
+
+// The real file dialog of Merge, offscreen: a GPX file of the folder is listed as it opens.
+TEST_F(Open, TheRealMergeDialogListsGpxFiles) {
+  writeBytes(path("walk.gpx"), "<gpx version=\"1.1\"></gpx>");
+  writeBytes(path("notes.odt"), "x");
+  OpenFilterIndex = 0;
+  CurrentFileName.clear();
+  Install_Dialogs(nullptr);  // Qt's own
+  QStringList listed;
+  QString filter;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    auto* view = dlg->findChild<QListView*>("listView");
+    if (!view || !view->model()) return;
+    const QModelIndex root = view->rootIndex();
+    QStringList names;
+    for (int r = 0; r < view->model()->rowCount(root); ++r) names << view->model()->index(r, 0, root).data().toString();
+    if (!names.contains("walk.gpx") && !poll.property("waited").toBool()) {
+      poll.setProperty("waited", poll.property("ticks").toInt() > 100);
+      poll.setProperty("ticks", poll.property("ticks").toInt() + 1);
+      return;
+    }
+    poll.stop();
+    listed = names;
+    filter = dlg->selectedNameFilter();
+    dlg->reject();
+  });
+  poll.start(20);
+  Open_Data_File(0, false);
+  EXPECT_TRUE(listed.contains("walk.gpx")) << listed.join(",");
+  EXPECT_FALSE(listed.contains("notes.odt")) << listed.join(",");
+  EXPECT_TRUE(filter.startsWith("All supported files")) << filter;
 }
 
 }  // namespace

@@ -126,6 +126,45 @@ TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
   EXPECT_EQ(CurrentFileName, QString());
 }
 
+// Convert Files on changed data asks first, as Open does: Cancel keeps everything and shows
+// no window; No goes on to the window and the data make way for the conversion.
+TEST_F(Window, ConvertFilesAsksBeforeChangedDataAreLost) {
+  MainForm* form = Create_Main_Form();
+  Show_Main_Form();
+  settle();
+  for (int answer : {MsgAnswer::Cancel, MsgAnswer::No}) {
+    SCOPED_TRACE(answer);
+    Reset_Store();
+    buildDocument();
+    CurrentFileName = path("changed.qlr");
+    DataModified = -1;
+    const QString data = Snapshot();
+    dialogs.Clear();
+    dialogs.Answer_Message(answer);
+    bool windowShown = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<convfiles*>(w); c && c->isVisible()) {
+          windowShown = true;
+          c->close();
+        }
+    });
+    form->Dispatch("mnu_convertfiles");
+    settle();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], path("changed.qlr") + "\rSave current File?");
+    EXPECT_EQ(windowShown, answer == MsgAnswer::No);
+    if (answer == MsgAnswer::Cancel) {
+      EXPECT_EQ(Snapshot(), data);
+      EXPECT_EQ(DataModified, -1);
+      EXPECT_EQ(CurrentFileName, path("changed.qlr"));
+    } else {
+      EXPECT_EQ(WaypointCount, 0);
+      EXPECT_EQ(PointCount, 0);
+    }
+  }
+}
+
 // Bad input through the real window: each case gives its message and leaves the data, the
 // files and the caption as they were.
 TEST_F(Window, BadInputIsSaidAndChangesNothing) {
