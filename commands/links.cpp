@@ -226,25 +226,47 @@ bool Open_Google_Earth() {
   return opened;
 }
 
-bool Open_Reference_Guide() {
-  QString folder = Services().programFolder();
-  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  // Only documents: a program placed under that name is never started.
-  QString guide;
-  const QStringList matches = QDir(folder).entryList({QStringLiteral("ref_guide_*.*")}, QDir::Files, QDir::Name);
-  for (const QString& name : matches) {
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
-      guide = name;
-      break;
+QStringList Reference_Guide_Folders() {
+  // The program folder first (a guide the user put there), then the guide that comes with
+  // the program: beside it, or in the data folder of the installed tree.
+  QStringList folders;
+  const QString own = Services().programFolder();
+  if (!own.isEmpty()) folders << own;
+  const QString shipped = QString::fromLocal8Bit(qgetenv("QLR_GUIDE_DIR"));
+  if (!shipped.isEmpty()) {
+    folders << shipped;
+  } else {
+    const QString program = QCoreApplication::applicationDirPath();
+    folders << program << QDir::cleanPath(program + QStringLiteral("/../share/qlr"));
+  }
+  return folders;
+}
+
+QString Find_Reference_Guide(const QStringList& folders) {
+  for (const QString& folder : folders) {
+    const QDir dir(folder);
+    // Only documents: a program placed under that name is never started.
+    for (const QString& name : dir.entryList({QStringLiteral("ref_guide_*.*")}, QDir::Files, QDir::Name)) {
+      const QString suffix = QFileInfo(name).suffix().toLower();
+      if (suffix == QLatin1String("pdf") || suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return dir.filePath(name);
     }
   }
-  if (folder.isEmpty() || guide.isEmpty()) {
+  return QString();
+}
+
+bool Open_Reference_Guide() {
+  const QStringList folders = Reference_Guide_Folders();
+  const QString guide = Find_Reference_Guide(folders);
+  if (guide.isEmpty()) {
     toolPointer(false);
+    // Said, not silent: F1 must never just do nothing. The place named is where the
+    // program's own guide belongs.
+    Show_Message(OwnMessage::GuideNotFound, QDir::toNativeSeparators(QDir(folders.back()).filePath(QStringLiteral("ref_guide_en.html"))));
     return false;
   }
   hourglass();
-  const bool opened = openOwnFile(folder + guide);
+  const bool opened = openOwnFile(guide);
   if (!opened && Show_Message(134, QString()) == MsgAnswer::Ok) Open_Document(GuideReaderSite);
   toolPointer(true);
   return opened;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The address of the chosen internet map source filled for the position (degrees of the
@@ -17,6 +18,11 @@ QString Fill_Map_Template(const QString& address, double latitude, double longit
 void Open_Internet_Map(double latitude, double longitude);
 
 bool Open_Google_Earth();
+// The reference guide: the first "ref_guide_" document (PDF or HTML) of the folders, in
+// their order; empty when there is none.
+QStringList Reference_Guide_Folders();
+QString Find_Reference_Guide(const QStringList& folders);
+// Opens it; when there is none, says so and gives false.
 bool Open_Reference_Guide();
 
 // The download page's address at a moment (the check value is a public constant the

@@ -1,10 +1,19 @@
 // Internet map addresses from the templates of the keyed list file, in every locale; the
 // globe viewer, the reference guide and the download page.
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include "support/recording_calls.h"
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeySequence>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 #include <clocale>
 
 #include "navigation/live_state.h"
@@ -166,9 +175,13 @@ TEST_F(LinksTest, GlobeViewerGetsTheKmlFileOrTheDownloadOffer) {
 }
 
 TEST_F(LinksTest, ReferenceGuideIsADocumentOfTheProgramFolder) {
+  // No guide anywhere: said, with the place the program's guide belongs.
+  QTemporaryDir nowhere;
+  qputenv("QLR_GUIDE_DIR", nowhere.path().toUtf8());
   EXPECT_FALSE(Open_Reference_Guide()) << "no guide";
   EXPECT_EQ(calls_.filter("url").size(), 0);
-  EXPECT_EQ(calls_.filter("message").size(), 0);
+  EXPECT_EQ(calls_.filter("message"), QStringList{"message " + nowhere.path() + "/ref_guide_en.html"});
+  qunsetenv("QLR_GUIDE_DIR");
   // A program under the guide's name is never started; the document is.
   for (const char* name : {"ref_guide_a.desktop", "ref_guide_b.sh", "ref_guide_en.pdf"}) {
     QFile f(home_.filePath(name));
@@ -184,6 +197,35 @@ TEST_F(LinksTest, ReferenceGuideIsADocumentOfTheProgramFolder) {
   EXPECT_FALSE(Open_Reference_Guide());
   EXPECT_EQ(calls_.filter("message"), QStringList{"message Press OK to visit the website of the program."});
   EXPECT_EQ(calls_.filter("url").size(), 1) << "Cancel opens no site";
+}
+
+// The guide built with the program lies where an installed program finds it, and F1 on
+// the real window opens it: every menu has its part, every picture is there.
+TEST_F(LinksTest, F1OpensTheGuideThatComesWithTheProgram) {
+  const QString guide = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/qlr/ref_guide_en.html");
+  ASSERT_TRUE(QFileInfo(guide).isFile()) << guide.toStdString();
+  EXPECT_EQ(Find_Reference_Guide(Reference_Guide_Folders()), guide) << "none in the program folder";
+  QFile f(guide);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(f.readAll());
+  for (const char* part : {"The main window", "File", "Edit", "View", "Draw", "Tools", "GPS", "Maps", "NavTools", "Help",
+                           "Map tools", "Windows", "File kinds", "Receivers"})
+    EXPECT_TRUE(html.contains(QStringLiteral(">%1<").arg(part))) << part;
+  const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+  int pictures = 0;
+  for (auto m = img.globalMatch(html); m.hasNext();) {
+    const QImage picture(QFileInfo(guide).dir().filePath(m.next().captured(1)));
+    EXPECT_GE(picture.width(), 300) << "a picture of a window";
+    ++pictures;
+  }
+  EXPECT_GE(pictures, 4);
+
+  MainForm* form = start();
+  ASSERT_EQ(form->Menu("helpcontents")->shortcut(), QKeySequence(Qt::Key_F1));
+  form->activateWindow();
+  QApplication::setActiveWindow(form);
+  QTest::keyClick(form, Qt::Key_F1);
+  EXPECT_EQ(calls_.filter("url"), QStringList{"url " + QUrl::fromLocalFile(guide).toString(QUrl::FullyEncoded)});
 }
 
 TEST_F(LinksTest, UpgradePageNamesLanguageTimeAndVersion) {
