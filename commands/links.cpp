@@ -242,27 +242,34 @@ QStringList Reference_Guide_Folders() {
   return folders;
 }
 
-QString Find_Reference_Guide(const QStringList& folders) {
+QString Find_Reference_Guide(const QStringList& folders, const QString& language) {
+  const QString own = QStringLiteral("ref_guide_") + language + u'.';
   for (const QString& folder : folders) {
     const QDir dir(folder);
+    QString first;
     // Only documents: a program placed under that name is never started.
     for (const QString& name : dir.entryList({QStringLiteral("ref_guide_*.*")}, QDir::Files, QDir::Name)) {
       const QString suffix = QFileInfo(name).suffix().toLower();
-      if (suffix == QLatin1String("pdf") || suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-        return dir.filePath(name);
+      if (suffix != QLatin1String("pdf") && suffix != QLatin1String("html") && suffix != QLatin1String("htm")) continue;
+      if (name.startsWith(own, Qt::CaseInsensitive)) return dir.filePath(name);
+      if (first.isEmpty()) first = dir.filePath(name);
     }
+    if (!first.isEmpty()) return first;
   }
   return QString();
 }
 
+QString Reference_Guide_Language() { return CurrentLanguage == 2 ? QStringLiteral("pt") : QStringLiteral("en"); }
+
 bool Open_Reference_Guide() {
   const QStringList folders = Reference_Guide_Folders();
-  const QString guide = Find_Reference_Guide(folders);
+  const QString guide = Find_Reference_Guide(folders, Reference_Guide_Language());
   if (guide.isEmpty()) {
     toolPointer(false);
     // Said, not silent: F1 must never just do nothing. The place named is where the
     // program's own guide belongs.
-    Show_Message(OwnMessage::GuideNotFound, QDir::toNativeSeparators(QDir(folders.back()).filePath(QStringLiteral("ref_guide_en.html"))));
+    const QString expected = QStringLiteral("ref_guide_") + Reference_Guide_Language() + QStringLiteral(".html");
+    Show_Message(OwnMessage::GuideNotFound, QDir::toNativeSeparators(QDir(folders.back()).filePath(expected)));
     return false;
   }
   hourglass();

@@ -18,10 +18,13 @@ QString Fill_Map_Template(const QString& address, double latitude, double longit
 void Open_Internet_Map(double latitude, double longitude);
 
 bool Open_Google_Earth();
-// The reference guide: the first "ref_guide_" document (PDF or HTML) of the folders, in
-// their order; empty when there is none.
+// The reference guide: in the first folder that holds a "ref_guide_" document (PDF or
+// HTML), the one of the language ("en", "pt") when there is one, else the first; empty
+// when there is none.
 QStringList Reference_Guide_Folders();
-QString Find_Reference_Guide(const QStringList& folders);
+QString Find_Reference_Guide(const QStringList& folders, const QString& language);
+// The guide's language: Portuguese when the program runs in Portuguese, else English.
+QString Reference_Guide_Language();
 // Opens it; when there is none, says so and gives false.
 bool Open_Reference_Guide();
 

@@ -3,11 +3,15 @@
 // document. Every per-user folder points into a private temporary folder, so the user's
 // own settings and files are never read or written.
 //
-//   qlr_make_guide <guide.md> <sample.gpx> <output folder>
+//   qlr_make_guide <en|pt> <guide.md> <sample.gpx> <output folder>
+//
+// The pictures show the program in the guide's language and are named after it
+// (ref_guide_images/pt_main_window.png), the guide ref_guide_<language>.html.
 
 #include "core/startup.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "platform/app/registry.h"
 #include "platform/atomic_file.h"
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -98,8 +103,8 @@ bool writeHtml(const QString& source, const QString& target) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: qlr_make_guide <guide.md> <sample.gpx> <output folder>\n");
+  if (argc != 5 || (std::strcmp(argv[1], "en") != 0 && std::strcmp(argv[1], "pt") != 0)) {
+    std::fprintf(stderr, "usage: qlr_make_guide <en|pt> <guide.md> <sample.gpx> <output folder>\n");
     return 2;
   }
   QTemporaryDir home;
@@ -119,11 +124,16 @@ int main(int argc, char** argv) {
   qputenv("TZ", "UTC");
 
   QApplication app(argc, argv);
-  const QString source = QString::fromLocal8Bit(argv[1]);
-  const QString sample = QString::fromLocal8Bit(argv[2]);
-  const QString out = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
-  const QString pictures = out + QStringLiteral("/ref_guide_images");
-  if (!QDir().mkpath(pictures)) return 1;
+  const QString language = QString::fromLatin1(argv[1]);
+  const QString source = QString::fromLocal8Bit(argv[2]);
+  const QString sample = QString::fromLocal8Bit(argv[3]);
+  const QString out = QDir(QString::fromLocal8Bit(argv[4])).absolutePath();
+  const QString pictures = out + QStringLiteral("/ref_guide_images/") + language + u'_';
+  if (!QDir().mkpath(out + QStringLiteral("/ref_guide_images"))) return 1;
+  // The language the program starts in, as the language menu stores it.
+  SaveSetting(QStringLiteral("Quillorant"), QStringLiteral("Startup"), QStringLiteral("Current_Language"),
+              language == QLatin1String("pt") ? QStringLiteral("2") : QStringLiteral("1"));
+  registry::closeAll();
 
   Set_Command_Line({sample});
   Install_Main_Window_Hooks();
@@ -136,12 +146,12 @@ int main(int argc, char** argv) {
   while (!form->StartupFinished() && started.elapsed() < 20000) settle(50);
   settle(2500);  // the start-up picture goes after two seconds
 
-  bool ok = savePicture(form, pictures + QStringLiteral("/main_window.png"));
-  ok = pictureModal(form, QStringLiteral("mnuexcel"), pictures + QStringLiteral("/data_table.png")) && ok;
-  ok = pictureModal(form, QStringLiteral("opcao"), pictures + QStringLiteral("/options.png")) && ok;
+  bool ok = savePicture(form, pictures + QStringLiteral("main_window.png"));
+  ok = pictureModal(form, QStringLiteral("mnuexcel"), pictures + QStringLiteral("data_table.png")) && ok;
+  ok = pictureModal(form, QStringLiteral("opcao"), pictures + QStringLiteral("options.png")) && ok;
   DataModified = 0;  // the sample is as it came: Convert Files asks nothing
-  ok = pictureModal(form, QStringLiteral("mnu_convertfiles"), pictures + QStringLiteral("/convert_files.png")) && ok;
-  ok = writeHtml(source, out + QStringLiteral("/ref_guide_en.html")) && ok;
+  ok = pictureModal(form, QStringLiteral("mnu_convertfiles"), pictures + QStringLiteral("convert_files.png")) && ok;
+  ok = writeHtml(source, out + QStringLiteral("/ref_guide_") + language + QStringLiteral(".html")) && ok;
 
   DataModified = 0;
   delete form;

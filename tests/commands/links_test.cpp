@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 #include <clocale>
+#include <vector>
 
 #include "navigation/live_state.h"
 #include "commands/links.h"
@@ -202,23 +203,37 @@ TEST_F(LinksTest, ReferenceGuideIsADocumentOfTheProgramFolder) {
 // The guide built with the program lies where an installed program finds it, and F1 on
 // the real window opens it: every menu has its part, every picture is there.
 TEST_F(LinksTest, F1OpensTheGuideThatComesWithTheProgram) {
-  const QString guide = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/qlr/ref_guide_en.html");
-  ASSERT_TRUE(QFileInfo(guide).isFile()) << guide.toStdString();
-  EXPECT_EQ(Find_Reference_Guide(Reference_Guide_Folders()), guide) << "none in the program folder";
-  QFile f(guide);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QString html = QString::fromUtf8(f.readAll());
-  for (const char* part : {"The main window", "File", "Edit", "View", "Draw", "Tools", "GPS", "Maps", "NavTools", "Help",
-                           "Map tools", "Windows", "File kinds", "Receivers"})
-    EXPECT_TRUE(html.contains(QStringLiteral(">%1<").arg(part))) << part;
-  const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
-  int pictures = 0;
-  for (auto m = img.globalMatch(html); m.hasNext();) {
-    const QImage picture(QFileInfo(guide).dir().filePath(m.next().captured(1)));
-    EXPECT_GE(picture.width(), 300) << "a picture of a window";
-    ++pictures;
+  const QString shipped = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/qlr");
+  const QString guide = shipped + "/ref_guide_en.html";
+  const struct {
+    const char* language;
+    std::vector<const char*> parts;  // every menu, and the parts on tools, windows, files, receivers
+  } guides[] = {
+      {"en", {"The main window", "File", "Edit", "View", "Draw", "Tools", "GPS", "Maps", "NavTools", "Help",
+              "Map tools", "Windows", "File kinds", "Receivers"}},
+      {"pt", {"A janela principal", "Arquivo", "Editar", "Exibir", "Desenhar", "Ferramentas", "GPS", "Mapas",
+              "Ferramentas de Navegação", "Ajuda", "Ferramentas do mapa", "Janelas", "Tipos de arquivo", "Receptores"}},
+  };
+  for (const auto& g : guides) {
+    SCOPED_TRACE(g.language);
+    const QString file = shipped + "/ref_guide_" + g.language + ".html";
+    ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    EXPECT_EQ(Find_Reference_Guide(Reference_Guide_Folders(), g.language), file) << "none in the program folder";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    for (const char* part : g.parts) EXPECT_TRUE(html.contains(QStringLiteral(">%1<").arg(QString::fromUtf8(part)))) << part;
+    const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+    int pictures = 0;
+    for (auto m = img.globalMatch(html); m.hasNext();) {
+      const QString name = m.next().captured(1);
+      EXPECT_TRUE(name.contains(QStringLiteral("/%1_").arg(g.language))) << name.toStdString();
+      const QImage picture(QFileInfo(file).dir().filePath(name));
+      EXPECT_GE(picture.width(), 300) << "a picture of a window: " << name.toStdString();
+      ++pictures;
+    }
+    EXPECT_GE(pictures, 4);
   }
-  EXPECT_GE(pictures, 4);
 
   MainForm* form = start();
   ASSERT_EQ(form->Menu("helpcontents")->shortcut(), QKeySequence(Qt::Key_F1));
@@ -226,6 +241,14 @@ TEST_F(LinksTest, F1OpensTheGuideThatComesWithTheProgram) {
   QApplication::setActiveWindow(form);
   QTest::keyClick(form, Qt::Key_F1);
   EXPECT_EQ(calls_.filter("url"), QStringList{"url " + QUrl::fromLocalFile(guide).toString(QUrl::FullyEncoded)});
+  // In Portuguese, the Portuguese guide.
+  const std::uint8_t language = CurrentLanguage;
+  CurrentLanguage = 2;
+  calls_.clear();
+  QTest::keyClick(form, Qt::Key_F1);
+  CurrentLanguage = language;
+  EXPECT_EQ(calls_.filter("url"),
+            QStringList{"url " + QUrl::fromLocalFile(shipped + "/ref_guide_pt.html").toString(QUrl::FullyEncoded)});
 }
 
 TEST_F(LinksTest, UpgradePageNamesLanguageTimeAndVersion) {
