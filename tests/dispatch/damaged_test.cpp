@@ -96,6 +96,8 @@ TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
       {"cut.gpx", gpxCut, long(gpxCut.count('\n')) + 1, 3, 2},
       {"noise.gpx", randomBytes(), 1, 0, 0},
       {"cut.kml", kmlCut, long(kmlCut.count('\n')) + 1, 0, 2},
+      // Well formed, but with a line width no KML file may hold, after two placemarks.
+      {"width.kml", QByteArray(kml).replace("<Placemark><name>P2", "<Style id=\"s\"><LineStyle><width>99999</width></LineStyle></Style>\n<Placemark><name>P2"), 0, 0, 2},
       {"noise.kml", randomBytes(), 1, 0, 0},
       {"cut.shp", shp.left(shp.size() - 10), 0, 0, 4},
       {"noise.shp", randomBytes(), 0, 0, 0},
