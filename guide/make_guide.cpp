@@ -143,7 +143,12 @@ int main(int argc, char** argv) {
   form->resize(1000, 680);
   QElapsedTimer started;
   started.start();
-  while (!form->StartupFinished() && started.elapsed() < 20000) settle(50);
+  // A loaded machine may take its time; a window that never finishes starting is a fault.
+  while (!form->StartupFinished() && started.elapsed() < 120000) settle(50);
+  if (!form->StartupFinished()) {
+    err() << "qlr_make_guide: the main window did not finish starting\n";
+    return 1;
+  }
   settle(2500);  // the start-up picture goes after two seconds
 
   bool ok = savePicture(form, pictures + QStringLiteral("main_window.png"));
