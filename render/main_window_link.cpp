@@ -25,6 +25,17 @@ namespace {
 
 bool inEvents = false;
 
+// The map's back buffer: a refresh (after a track or waypoint drawn alone, or a redraw)
+// lets what is drawn reach the screen.
+class MapWindowSurface : public PainterSurface {
+ public:
+  using PainterSurface::PainterSurface;
+  void refresh() override {
+    flush();
+    if (MainFormRef && MainFormRef->Map && image() == &MainFormRef->Map->surface()) MainFormRef->Map->update();
+  }
+};
+
 void Install_Window_Hooks() {
   RenderHooks& h = Hooks();
   h.processEvents = [] {
@@ -119,7 +130,8 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   }
   QImage& image = form->Map->surface();
   if (image.isNull() || image.size() != form->Map->size().expandedTo(QSize(1, 1))) form->Map->clearSurface();
-  if (!Window_Surface() || Window_Surface()->image() != &image) Set_Window_Image(&form->Map->surface());
+  if (!Window_Surface() || Window_Surface()->image() != &image)
+    Set_Window_Surface(std::make_unique<MapWindowSurface>(&form->Map->surface()));
   Window_Surface()->setXorOverlay(&form->Map->overlay());
   MapSurface = Window_Surface();
   mwlink::DrawingInProgress = -1;

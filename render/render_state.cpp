@@ -29,8 +29,12 @@ std::unique_ptr<PainterSurface> windowSurface;
 }
 
 void Set_Window_Image(QImage* image) {
+  Set_Window_Surface(image ? std::make_unique<PainterSurface>(image) : nullptr);
+}
+
+void Set_Window_Surface(std::unique_ptr<PainterSurface> surface) {
   if (windowSurface && MapSurface == windowSurface.get()) MapSurface = nullptr;
-  windowSurface.reset(image ? new PainterSurface(image) : nullptr);
+  windowSurface = std::move(surface);
   if (!MapSurface) MapSurface = windowSurface.get();
 }
 

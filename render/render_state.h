@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/program_state.h"
@@ -57,8 +58,10 @@ RenderHooks& Hooks();
 // The current drawing surface of the layers (the main window's map, or a page).
 extern Surface* MapSurface;
 
-// The window surface: an image the main window shows.
+// The window surface: an image the main window shows. The main window hands over its own
+// surface, whose refresh lets the drawing reach the screen.
 void Set_Window_Image(QImage* image);
+void Set_Window_Surface(std::unique_ptr<PainterSurface> surface);
 PainterSurface* Window_Surface();
 
 

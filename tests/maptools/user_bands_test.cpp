@@ -1,7 +1,8 @@
 // What a user sees while drawing: the real window on an X display (Xvfb), gestures made with
 // xdotool, and the window's pixels taken from the X server during and after each drag. The
-// rubber band follows the pointer and leaves nothing behind, the drawn track shows at once,
-// and the zoom window's rectangle leaves no trail of the rectangles before it.
+// rubber bands of the pencil and the continuous line follow the pointer and leave nothing
+// behind, the drawn track shows at once, and the zoom window's rectangle leaves no trail of
+// the rectangles before it.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -10,6 +11,7 @@
 
 #include "fixture.h"
 #include "maptools/figures.h"
+#include "render/redraw.h"
 
 namespace {
 
@@ -116,6 +118,23 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   // The zoom window: press at P, drag through Q1 and Q2 to Q3. Only the last rectangle shows.
   xdo({"key", "ctrl+z"});
   ASSERT_TRUE(until([] { return PointCount == 0; }));
+
+  // The continuous line: a click at A, then the band follows the pointer past B to C; the
+  // right button ends the line and takes the band away.
+  const QImage undone = shown();
+  tool("bt_line");
+  moveTo(a.x(), a.y());
+  xdo({"click", "1"});
+  ASSERT_TRUE(until([] { return ToolPointCount > 0; })) << "the line's first vertex";
+  moveTo(b.x(), b.y());
+  moveTo(c.x(), c.y());
+  const QImage lineBand = shown();
+  EXPECT_GE(changedAlong(lineBand, undone, a, c), 15) << "the line's band";
+  EXPECT_EQ(changedAlong(lineBand, undone, a, b), 0) << "the line's earlier band is gone";
+  xdo({"click", "3"});
+  ASSERT_TRUE(until([] { return ToolPointCount == 0; })) << "the line ended";
+  EXPECT_EQ(changedAlong(shown(), undone, a, c), 0) << "no band is left";
+  EXPECT_EQ(PointCount, 0);
   tool("bt_seta");
   f_->Menu("lupa")->trigger();
   ASSERT_NE(MagnifyMode, 0);
@@ -135,6 +154,15 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   EXPECT_GE(changedAlong(dragging, clean, QPointF(p.x(), q3.y()), q3), 15) << "the last rectangle's bottom edge";
   xdo({"mouseup", "1"});
   ASSERT_TRUE(until([&] { return ViewLonMin > p.x() - 0.05 && ViewLonMax < q3.x() + 0.3; })) << "zoomed to the window";
+
+  // A track drawn alone, away from any gesture (as after a dialog), reaches the screen.
+  f_->Menu("lupa")->trigger();
+  const QImage before = shown();
+  const double w = ViewLonMin, e = ViewLonMax, s = ViewLatMin, n = ViewLatMax;
+  const QPointF from(w + (e - w) * 0.2, s + (n - s) * 0.3), to(w + (e - w) * 0.8, s + (n - s) * 0.6);
+  const std::int32_t track = Doc::track({{from.y(), from.x()}, {to.y(), to.x()}});
+  Draw_One_Track(track);
+  EXPECT_GE(changedAlong(shown(), before, from, to), 15) << "the track drawn alone";
 }
 
 }  // namespace
