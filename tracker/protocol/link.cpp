@@ -76,7 +76,7 @@ TrackerSerialPort& Tracker_Serial_Port() {
 void Reset_Tracker_Serial_Port() { Tracker_Serial_Port() = mainPort(); }
 
 std::function<void()>& Reset_Poll_Silence() {
-  static std::function<void()> f = [] {};
+  static std::function<void()> f;  // navigation installs it
   return f;
 }
 
