@@ -1,8 +1,8 @@
 // What a user sees while drawing: the real window on an X display (Xvfb), gestures made with
 // xdotool, and the window's pixels taken from the X server during and after each drag. The
 // rubber bands of the pencil and the continuous line follow the pointer and leave nothing
-// behind, the drawn track shows at once, and the zoom window's rectangle leaves no trail of
-// the rectangles before it.
+// behind, the drawn track shows at once, and the rectangle tool's outline and the zoom
+// window's rectangle leave no trail of the ones before them.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -87,6 +87,7 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   f_ = start();
   recording_.reset();
   DrawOpenWindow = 0;
+  DrawRotate = 0;  // shapes are stored at the release, without the turning phase
   f_->move(0, 0);
   f_->raise();
   f_->activateWindow();
@@ -115,7 +116,6 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   EXPECT_GE(changedAlong(f_->Map->surface(), empty, a, c), 15) << "the track is drawn on the map itself";
   EXPECT_EQ(f_->Map->shown(), f_->Map->surface()) << "no band is left over the map";
 
-  // The zoom window: press at P, drag through Q1 and Q2 to Q3. Only the last rectangle shows.
   xdo({"key", "ctrl+z"});
   ASSERT_TRUE(until([] { return PointCount == 0; }));
 
@@ -135,23 +135,38 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   ASSERT_TRUE(until([] { return ToolPointCount == 0; })) << "the line ended";
   EXPECT_EQ(changedAlong(shown(), undone, a, c), 0) << "no band is left";
   EXPECT_EQ(PointCount, 0);
+
+  // The rectangle tool and the zoom window: press at P, drag through Q1 and Q2 to Q3. Only
+  // the last outline shows.
+  const QPointF p(-46.9, -23.25), q1(-46.7, -23.35), q2(-46.5, -23.5), q3(-46.3, -23.65);
+  auto onlyTheLast = [&](const QImage& now, const QImage& clean, const char* what) {
+    for (const QPointF& q : {q1, q2}) {
+      // The right and bottom edges of an earlier outline, away from the last one's edges.
+      EXPECT_EQ(changedAlong(now, clean, QPointF(q.x(), p.y() - 0.05), q), 0) << what << ": right edge at " << q.x();
+      EXPECT_EQ(changedAlong(now, clean, QPointF(p.x() + 0.05, q.y()), q), 0) << what << ": bottom edge at " << q.y();
+    }
+    EXPECT_GE(changedAlong(now, clean, QPointF(q3.x(), p.y()), q3), 15) << what << ": the last right edge";
+    EXPECT_GE(changedAlong(now, clean, QPointF(p.x(), q3.y()), q3), 15) << what << ": the last bottom edge";
+  };
+  tool("bt_rect");
+  moveTo(p.x(), p.y());
+  xdo({"mousedown", "1"});
+  for (const QPointF& q : {q1, q2, q3}) moveTo(q.x(), q.y());
+  onlyTheLast(shown(), undone, "rectangle");
+  xdo({"mouseup", "1"});
+  ASSERT_TRUE(until([] { return TrackCount == 1 && PointCount == 5; })) << "the rectangle " << PointCount;
+  EXPECT_EQ(f_->Map->shown(), f_->Map->surface()) << "no outline is left over the map";
+  xdo({"key", "ctrl+z"});
+  ASSERT_TRUE(until([] { return PointCount == 0; }));
   tool("bt_seta");
   f_->Menu("lupa")->trigger();
   ASSERT_NE(MagnifyMode, 0);
   f_->Descongela();
   const QImage clean = shown();
-  const QPointF p(-46.9, -23.25), q1(-46.7, -23.35), q2(-46.5, -23.5), q3(-46.3, -23.65);
   moveTo(p.x(), p.y());
   xdo({"mousedown", "1"});
   for (const QPointF& q : {q1, q2, q3}) moveTo(q.x(), q.y());
-  const QImage dragging = shown();
-  for (const QPointF& q : {q1, q2}) {
-    // The right and bottom edges of an earlier rectangle, away from the last one's edges.
-    EXPECT_EQ(changedAlong(dragging, clean, QPointF(q.x(), p.y() - 0.05), q), 0) << "right edge at " << q.x();
-    EXPECT_EQ(changedAlong(dragging, clean, QPointF(p.x() + 0.05, q.y()), q), 0) << "bottom edge at " << q.y();
-  }
-  EXPECT_GE(changedAlong(dragging, clean, QPointF(q3.x(), p.y()), q3), 15) << "the last rectangle's right edge";
-  EXPECT_GE(changedAlong(dragging, clean, QPointF(p.x(), q3.y()), q3), 15) << "the last rectangle's bottom edge";
+  onlyTheLast(shown(), clean, "zoom window");
   xdo({"mouseup", "1"});
   ASSERT_TRUE(until([&] { return ViewLonMin > p.x() - 0.05 && ViewLonMax < q3.x() + 0.3; })) << "zoomed to the window";
 
