@@ -1,6 +1,5 @@
 // Tool_Mouse: the gesture of the armed drawing tool, from the press to the commit.
 
-#include <QVariantList>
 #include <cmath>
 
 #include "core/routines.h"
@@ -9,6 +8,7 @@
 #include "core/geodesic.h"
 #include "core/plane.h"
 #include "core/program_state.h"
+#include "images/images.h"
 #include "lang/texts.h"
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
@@ -484,6 +484,8 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     }
     DragState = 0;
     ToolPointCount = 0;
+    // The image commands take the line or rectangle from here.
+    Image_Tool_Line() = {StartLon, StartLat, EndLon, EndLat};
     if (clip) {
       Set_Map_Pointer(Pointer::Hourglass);
       Routines().Crop_Image();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "fixture.h"
+#include "images/images.h"
 #include "table/columns.h"
 #include "table/table_state.h"
 #include "maptools/drawing.h"
@@ -512,6 +513,12 @@ TEST_F(Drawing, RotateAndClipMapCallTheImagesAndDisarm) {
     EXPECT_EQ(ToolPointCount, 1);
     Press(lonOf(350), kLat + 0.05, {});
     EXPECT_TRUE(calls_.contains(tool == 13 ? "Start_Image_Rotation(true)" : "Crop_Image()")) << calls_.join(';').toStdString();
+    // The image command gets the line or rectangle from the first click to the second.
+    const ImageToolLine& l = Image_Tool_Line();
+    EXPECT_NEAR(l.startLon, lonOf(300), 1e-3);
+    EXPECT_NEAR(l.startLat, kLat, 1e-3);
+    EXPECT_NEAR(l.endLon, lonOf(350), 1e-3);
+    EXPECT_NEAR(l.endLat, kLat + 0.05, 1e-3);
     EXPECT_EQ(ToolArmed, 0) << "the arrow button disarms the tool";
   }
 }
