@@ -21,6 +21,7 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "settings/variables.h"
+#include "support/recording_calls.h"
 
 namespace fuzz {
 namespace {
@@ -51,6 +52,9 @@ struct State {
   QString input, home, temp;
   AnsweringDialogs dialogs;
   QStringList written;
+  // A reader or link that would open another subsystem's window or run its routine (the
+  // report, the profile) does nothing there: only the code under the input runs.
+  std::unique_ptr<RecordingCalls> elsewhere;
 };
 
 State& state() {
@@ -118,6 +122,7 @@ void Init() {
     new QApplication(argc, argv);
   }
   Install_Dialogs(&s.dialogs);
+  s.elsewhere = std::make_unique<RecordingCalls>([](const QString&, const QVariantList&) { return 0; });
   // A window of the program's own shown modally (a writer's options, a datum question) is
   // cancelled as soon as its event loop runs: nothing waits for a person.
   auto* closer = new QTimer(QCoreApplication::instance());
