@@ -80,7 +80,7 @@ std::function<std::unique_ptr<PortMapper>()>& Port_Mapper_Factory() {
 
 QString Own_Mapping_Description(std::uint16_t port) { return QStringLiteral("GPSQL ") + QString::number(port); }
 
-MapOutcome Map_Server_Port(PortMapper& mapper, const QString& local, std::uint16_t port, QString& external,
+MapOutcome Add_Port_Mapping(PortMapper& mapper, const QString& local, std::uint16_t port, QString& external,
                            QString& holder) {
   if (!mapper.Discover()) return MapOutcome::Failed;
   if (const std::optional<PortMappingEntry> e = mapper.Specific_Entry(port)) {
@@ -97,7 +97,7 @@ MapOutcome Map_Server_Port(PortMapper& mapper, const QString& local, std::uint16
   return MapOutcome::Added;
 }
 
-bool Unmap_Server_Port(PortMapper& mapper, const QString& local, std::uint16_t port) {
+bool Remove_Port_Mapping(PortMapper& mapper, const QString& local, std::uint16_t port) {
   if (!mapper.Discover()) return false;
   const std::optional<PortMappingEntry> e = mapper.Specific_Entry(port);
   if (!e || !isOurs(*e, local, port)) return false;

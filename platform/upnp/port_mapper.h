@@ -38,7 +38,7 @@ enum class MapOutcome { Added, Taken, Failed };
 // Maps TCP port to local unless the router maps it to another host or to something that is
 // not ours (Taken, left alone; holder tells who). A mapping of ours is renewed. On Added,
 // external holds the address the gateway reports.
-MapOutcome Map_Server_Port(PortMapper& mapper, const QString& local, std::uint16_t port, QString& external,
+MapOutcome Add_Port_Mapping(PortMapper& mapper, const QString& local, std::uint16_t port, QString& external,
                            QString& holder);
 // Removes the mapping of port only when it is ours (this host, our description).
-bool Unmap_Server_Port(PortMapper& mapper, const QString& local, std::uint16_t port);
+bool Remove_Port_Mapping(PortMapper& mapper, const QString& local, std::uint16_t port);

@@ -176,7 +176,7 @@ void tracker2_gprs::Get_Valid_IP() {
       bool added = false;
       for (int attempt = 0; attempt < 3 && mapper; ++attempt) {
         external.clear();
-        outcome = Map_Server_Port(*mapper, local, port, external, holder);
+        outcome = Add_Port_Mapping(*mapper, local, port, external, holder);
         added = added || outcome == MapOutcome::Added;
         if (outcome == MapOutcome::Taken || (outcome == MapOutcome::Added && Is_Public_IPv4(external))) break;
       }
@@ -311,7 +311,7 @@ void tracker2_gprs::releasePortMapping() {
   if (mappedPort_ == 0) return;
   const std::uint16_t port = mappedPort_;
   mappedPort_ = 0;
-  if (std::unique_ptr<PortMapper> mapper = Port_Mapper_Factory()()) Unmap_Server_Port(*mapper, localAddress_, port);
+  if (std::unique_ptr<PortMapper> mapper = Port_Mapper_Factory()()) Remove_Port_Mapping(*mapper, localAddress_, port);
 }
 
 void tracker2_gprs::Apply_Port() {

@@ -247,12 +247,12 @@ void TrackerServerCore::Receive(SessionId id, QByteArrayView bytes) {
       note(QStringLiteral("Frame 0x%1 from %2 dropped: wrong check byte").arg(msg, 2, 16, QChar('0')).arg(it->second.address));
       continue;
     }
-    dispatch(id, it->second, msg, data);
+    Parse_GPRS_Packet(id, it->second, msg, data);
     if (host_.frameTaken) host_.frameTaken(id, msg, size);
   }
 }
 
-void TrackerServerCore::dispatch(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data) {
+void TrackerServerCore::Parse_GPRS_Packet(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data) {
   VehicleSlot* own = s.vehicleKey ? Vehicle(s.vehicleKey) : nullptr;
   const bool consoleSession = ConsoleVehicle != 0 && own && own->key == ConsoleVehicle;
   const bool transferSession = TransferSocket != 0 && TransferSocket == id;
@@ -462,10 +462,10 @@ void TrackerServerCore::report(SessionId id, ServerSession& s, std::uint8_t msg,
     return;
   }
   ++StoredReports;
-  updatePosition(*v, msg, data, lat, lon, time, altitude, speed, status);
+  Update_Vehicle_Position(*v, msg, data, lat, lon, time, altitude, speed, status);
 }
 
-void TrackerServerCore::updatePosition(VehicleSlot& v, std::uint8_t msg, const QByteArray& data, double lat,
+void TrackerServerCore::Update_Vehicle_Position(VehicleSlot& v, std::uint8_t msg, const QByteArray& data, double lat,
                                        double lon, std::int32_t time, float altitude, std::int16_t speed,
                                        std::int16_t status) {
   if (!v.disconnectPending) v.silence = 0;
@@ -482,7 +482,7 @@ void TrackerServerCore::updatePosition(VehicleSlot& v, std::uint8_t msg, const Q
   if (v.liveWaypoint <= 0 || v.liveWaypoint > WaypointCount || WaypointName[v.liveWaypoint] != name) {
     created = v.liveWaypoint <= 0 || v.liveWaypoint > WaypointCount;
     const std::int32_t before = WaypointCount;
-    v.liveWaypoint = findLiveWaypoint(v);
+    v.liveWaypoint = Find_Live_Waypoint(v);
     created = created || WaypointCount != before;
   }
   const std::int32_t w = v.liveWaypoint;
@@ -494,7 +494,7 @@ void TrackerServerCore::updatePosition(VehicleSlot& v, std::uint8_t msg, const Q
   if (created) fitPending_ = true;
 }
 
-std::int32_t TrackerServerCore::findLiveWaypoint(VehicleSlot& v) {
+std::int32_t TrackerServerCore::Find_Live_Waypoint(VehicleSlot& v) {
   const QString name = Live_Waypoint_Name(v.key);
   for (std::int32_t i = 1; i <= WaypointCount; ++i)
     if (WaypointName[i] == name) return i;
@@ -514,7 +514,7 @@ std::int32_t TrackerServerCore::findLiveWaypoint(VehicleSlot& v) {
   return w;
 }
 
-void TrackerServerCore::removeLiveWaypoints(const VehicleSlot& v) {
+void TrackerServerCore::Remove_Live_Waypoints(const VehicleSlot& v) {
   if (WaypointCount <= 0) return;
   const QString name = Live_Waypoint_Name(v.key);
   std::int32_t kept = 0;
@@ -546,7 +546,7 @@ void TrackerServerCore::releaseVehicle(SessionId id) {
   if (s == sessions_.end() || s->second.vehicleKey == 0) return;
   VehicleSlot* v = Vehicle(s->second.vehicleKey);
   if (!v || v->socket != id) return;
-  if (GprsDeleteVehicles) removeLiveWaypoints(*v);
+  if (GprsDeleteVehicles) Remove_Live_Waypoints(*v);
   v->socket = 0;
   v->liveWaypoint = 0;
   v->disconnectPending = false;
@@ -614,7 +614,7 @@ void TrackerServerCore::Follow_Vehicle(std::int16_t key) {
   Send_Realtime_Ack_Packet(v->socket);
   SerialReceiveMode = 9;  // the serial port ignores its input meanwhile
   LinkAbortRequested = 0;
-  removeLiveWaypoints(*v);
+  Remove_Live_Waypoints(*v);
   v->liveWaypoint = 0;
   if (!switching && host_.startNavigation) host_.startNavigation();
   if (switching && Remote_Console_Status())

@@ -189,12 +189,12 @@ class TrackerServerCore {
   std::size_t Max_Unidentified() const { return std::max<std::size_t>(1, MaxSessions / 2); }
 
  private:
-  void dispatch(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data);
+  void Parse_GPRS_Packet(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data);
   void identify(SessionId id, ServerSession& s, const QByteArray& data);
   void report(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data);
-  void updatePosition(VehicleSlot& v, std::uint8_t msg, const QByteArray& data, double lat, double lon,
+  void Update_Vehicle_Position(VehicleSlot& v, std::uint8_t msg, const QByteArray& data, double lat, double lon,
                       std::int32_t time, float altitude, std::int16_t speed, std::int16_t status);
-  std::int32_t findLiveWaypoint(VehicleSlot& v);
+  std::int32_t Find_Live_Waypoint(VehicleSlot& v);
   void bind(SessionId id, ServerSession& s, VehicleSlot& v, std::uint8_t model, std::uint8_t firmware);
   void notePending(SessionId id, const ServerSession& s, std::uint32_t serial);
   void settleClaim(VehicleSlot& v);
@@ -203,7 +203,7 @@ class TrackerServerCore {
   void rowChanged(std::int16_t key);
   void releaseVehicle(SessionId id);
   void removeRow(std::int16_t key);
-  void removeLiveWaypoints(const VehicleSlot& v);
+  void Remove_Live_Waypoints(const VehicleSlot& v);
   void note(const QString& line);
   void changed();
   void reindex();

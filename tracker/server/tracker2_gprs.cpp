@@ -231,11 +231,11 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   connect(Command2, &QPushButton::clicked, this, &QWidget::hide);
   connect(Command6, &QPushButton::clicked, this, &QWidget::close);
   connect(Command14, &QPushButton::clicked, this, [this] {
-    if (const std::int16_t key = selectedKey()) server_->Core().Disconnect_Vehicle(key);
+    if (const std::int16_t key = Selected_Vehicle()) server_->Core().Disconnect_Vehicle(key);
   });
   connect(Command3, &QPushButton::clicked, this, [this] { Open_Fmi_Window(this); });
   connect(Command7, &QPushButton::clicked, this, [this] {
-    if (const std::int16_t key = selectedKey()) server_->Core().Follow_Vehicle(key);
+    if (const std::int16_t key = Selected_Vehicle()) server_->Core().Follow_Vehicle(key);
   });
   connect(Command5, &QPushButton::clicked, this, [this] { Open_Tool_Window(); });
   connect(Command11, &QPushButton::clicked, this, [this] { txtReceber->setVisible(!txtReceber->isVisible()); });
@@ -274,7 +274,7 @@ void tracker2_gprs::Tick() {
   Refresh();
 }
 
-std::int16_t tracker2_gprs::selectedKey() const {
+std::int16_t tracker2_gprs::Selected_Vehicle() const {
   QTreeWidgetItem* item = ListView1->currentItem();
   return item ? static_cast<std::int16_t>(item->data(0, Qt::UserRole).toInt()) : 0;
 }
@@ -293,7 +293,7 @@ const QIcon& tracker2_gprs::symbolIcon(int code) {
   return it->second;
 }
 
-bool tracker2_gprs::showRow(std::int16_t key) {
+bool tracker2_gprs::Show_Vehicle_In_List(std::int16_t key) {
   TrackerServerCore& core = server_->Core();
   const VehicleSlot* v = core.Listed(key) ? core.Vehicle(key) : nullptr;
   auto it = rowItems_.find(key);
@@ -340,10 +340,10 @@ void tracker2_gprs::Refresh() {
   if (changes.all) {
     std::vector<std::int16_t> keys;
     for (const auto& [key, item] : rowItems_) keys.push_back(key);
-    for (std::int16_t key : keys) showRow(key);
-    for (std::int16_t key : core.Rows()) listed = showRow(key) || listed;
+    for (std::int16_t key : keys) Show_Vehicle_In_List(key);
+    for (std::int16_t key : core.Rows()) listed = Show_Vehicle_In_List(key) || listed;
   }
-  for (std::int16_t key : changes.rows) listed = showRow(key) || listed;
+  for (std::int16_t key : changes.rows) listed = Show_Vehicle_In_List(key) || listed;
   if (listed) {
     // A newly listed vehicle shows a hidden window and hides a shown one when asked to.
     if (isHidden())
@@ -368,7 +368,7 @@ void tracker2_gprs::Refresh() {
 
 void tracker2_gprs::ListView1_DblClick() {
   if (!server_) return;
-  const std::int16_t key = selectedKey();
+  const std::int16_t key = Selected_Vehicle();
   TrackerServerCore& core = server_->Core();
   const VehicleSlot* v = key ? core.Vehicle(key) : nullptr;
   if (!v) return;
@@ -389,7 +389,7 @@ void tracker2_gprs::ListView1_DblClick() {
 void tracker2_gprs::Open_Tool_Window(bool followed) {
   if (!server_) return;
   TrackerServerCore& core = server_->Core();
-  std::int16_t key = followed ? 0 : selectedKey();
+  std::int16_t key = followed ? 0 : Selected_Vehicle();
   if (followed)
     for (const VehicleSlot& v : core.Vehicles())
       if (v.following) key = v.key;

@@ -84,9 +84,9 @@ class tracker2_gprs : public QDialog {
   void reject() override { hide(); }  // Esc hides
 
  private:
-  std::int16_t selectedKey() const;
+  std::int16_t Selected_Vehicle() const;
   // Adds, updates or removes the row of key; true when it was added.
-  bool showRow(std::int16_t key);
+  bool Show_Vehicle_In_List(std::int16_t key);
   const QIcon& symbolIcon(int code);
   void fillPendingList();
   std::unordered_map<std::int16_t, QTreeWidgetItem*> rowItems_;
