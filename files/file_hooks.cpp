@@ -3,7 +3,7 @@
 #include "core/data.h"
 #include "lang/messages.h"
 #include "lang/own_texts.h"
-#include "lang/saving_texts.h"
+#include "lang/own_texts.h"
 #include "platform/app/dialogs.h"
 
 #include <QFileInfo>
@@ -18,7 +18,7 @@ FileHooks& File_Hooks() {
 void Show_File_Error(const QString& description) { Msg_Box(description, 0, QStringLiteral("GPS Quillorant")); }
 
 void Show_Save_Error(const QString& description, bool readOnly) {
-  const QString what = Saving_Text(readOnly ? SavingText::FileReadOnly : SavingText::FileNotWritten);
+  const QString what = Own_Text(readOnly ? OwnText::FileReadOnly : OwnText::FileNotWritten);
   // The user knows the file by its own name, not by the hidden ones it is written under
   // first (".name.saving-1a2b3c4d", maybe one within another).
   static const QRegularExpression beside(QStringLiteral("/\\.([^/\\n]+)\\.saving-[0-9a-f]{8}"));

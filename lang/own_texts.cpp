@@ -31,6 +31,9 @@ const Entry kEnglish[] = {
     {OwnText::AllSupportedFiles, u"All supported files"},
     {OwnText::GuideNotFound, u"The reference guide was not found:"},
     {OwnText::ReferenceGuide, u"Reference Guide"},
+    {OwnText::FileNotWritten, u"The file could not be written. The old file is kept unchanged."},
+    {OwnText::FileReadOnly, u"The file is read-only and was not replaced. The old file is kept unchanged."},
+    {OwnText::SettingsNotSaved, u"The settings could not be saved. The settings file was left as it was."},
 };
 
 const Entry kPortuguese[] = {
@@ -51,6 +54,9 @@ const Entry kPortuguese[] = {
     {OwnText::AllSupportedFiles, u"Todos os arquivos suportados"},
     {OwnText::GuideNotFound, u"O guia de referência não foi encontrado:"},
     {OwnText::ReferenceGuide, u"Guia de Referência"},
+    {OwnText::FileNotWritten, u"Não foi possível gravar o arquivo. O arquivo antigo foi mantido sem alterações."},
+    {OwnText::FileReadOnly, u"O arquivo é somente leitura e não foi substituído. O arquivo antigo foi mantido sem alterações."},
+    {OwnText::SettingsNotSaved, u"Não foi possível salvar as configurações. O arquivo de configurações ficou como estava."},
 };
 
 template <std::size_t N>

@@ -2,7 +2,6 @@
 // Unit names, protocol and product names and most grid names stay as in English.
 
 #include "lang/own_texts.h"
-#include "lang/saving_texts.h"
 #include "lang/texts.h"
 
 #include <cstddef>
@@ -501,7 +500,6 @@ void Load_Portuguese_Texts() {
   SymbolNames.assign(274, QString());
   ColumnNames.assign(13, QString());
   UIText.assign(1527, QString());
-  Load_Portuguese_Saving_Texts();
 
   // The language routine sizes the lists first; make sure entries 1 and 2 exist anyway.
   if (LanguageNames.size() < 3) LanguageNames.resize(3);

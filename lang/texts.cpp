@@ -2,7 +2,6 @@
 
 #include "lang/english_tables.h"
 #include "lang/own_texts.h"
-#include "lang/saving_texts.h"
 
 #include <algorithm>
 
@@ -42,7 +41,6 @@ void Load_English_Texts() {
   SymbolNames.assign(kSymbolCount + 1, QString());
   ColumnNames.assign(13, QString());
   UIText.assign(1527, QString());
-  Load_English_Saving_Texts();
 
   // The language routine sizes the lists first; make sure entries 1 and 2 exist anyway.
   if (LanguageNames.size() < 3) LanguageNames.resize(3);

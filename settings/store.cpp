@@ -3,7 +3,7 @@
 #include "core/dates.h"
 #include "core/library.h"
 #include "core/vb.h"
-#include "lang/saving_texts.h"
+#include "lang/own_texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/app/secrets.h"
@@ -392,7 +392,7 @@ void Report_Settings_Not_Saved() {
   const QString why = registry::lastWriteFailure();
   if (why.isEmpty()) return;
   registry::clearWriteFailure();
-  Msg_Box(Saving_Text(SavingText::SettingsNotSaved) + QStringLiteral("\n\n") + why, MsgStyle::OkOnly + MsgStyle::Exclamation,
+  Msg_Box(Own_Text(OwnText::SettingsNotSaved) + QStringLiteral("\n\n") + why, MsgStyle::OkOnly + MsgStyle::Exclamation,
           QStringLiteral("GPS Quillorant"));
 }
 

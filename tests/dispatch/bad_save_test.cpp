@@ -12,7 +12,7 @@
 #include "files/file_hooks.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/savedxf.h"
-#include "lang/saving_texts.h"
+#include "lang/own_texts.h"
 #include "platform/printer/printer.h"
 
 #include <QApplication>
@@ -324,10 +324,10 @@ TEST_F(BadSave, MessagesInTheChosenLanguage) {
   struct Case {
     const char* language;
     Condition condition;
-    SavingText text;
+    OwnText text;
   } cases[] = {
-      {"en", Condition::ReadOnlyFile, SavingText::FileReadOnly}, {"pt", Condition::ReadOnlyFile, SavingText::FileReadOnly},
-      {"en", Condition::SizeLimit, SavingText::FileNotWritten},  {"pt", Condition::SizeLimit, SavingText::FileNotWritten},
+      {"en", Condition::ReadOnlyFile, OwnText::FileReadOnly}, {"pt", Condition::ReadOnlyFile, OwnText::FileReadOnly},
+      {"en", Condition::SizeLimit, OwnText::FileNotWritten},  {"pt", Condition::SizeLimit, OwnText::FileNotWritten},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + nameOf(c.condition));
@@ -343,7 +343,7 @@ TEST_F(BadSave, MessagesInTheChosenLanguage) {
     EXPECT_FALSE(a.ok);
     if (QString(c.language) == "pt") Load_Portuguese_Texts();
     else Load_English_Texts();
-    EXPECT_TRUE(a.messages.contains(Saving_Text(c.text))) << a.messages.toStdString();
+    EXPECT_TRUE(a.messages.contains(Own_Text(c.text))) << a.messages.toStdString();
     EXPECT_TRUE(a.messages.contains(out + "/x.qlr")) << "the file by its own name: " << a.messages.toStdString();
     EXPECT_FALSE(a.messages.contains(".saving-")) << a.messages.toStdString();
     if (c.condition == Condition::SizeLimit) {

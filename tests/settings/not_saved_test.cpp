@@ -3,7 +3,7 @@
 
 #include "fixture.h"
 
-#include "lang/saving_texts.h"
+#include "lang/own_texts.h"
 #include "platform/app/dialogs.h"
 
 #include <sys/stat.h>
@@ -36,7 +36,7 @@ TEST_F(SettingsTest, AnUnwritableFileIsToldOnceInTheCurrentLanguage) {
       EXPECT_NE(iniText(), "[Startup]\nUTCDiff=60\n");
     } else {
       ASSERT_EQ(shown.size(), 1) << "once, not once a key";
-      EXPECT_TRUE(shown[0].startsWith(Saving_Text(SavingText::SettingsNotSaved))) << shown[0].toStdString();
+      EXPECT_TRUE(shown[0].startsWith(Own_Text(OwnText::SettingsNotSaved))) << shown[0].toStdString();
       EXPECT_EQ(c.portuguese, shown[0].contains(QString::fromUtf8("configurações")));
       EXPECT_EQ(iniText(), "[Startup]\nUTCDiff=60\n");
     }
