@@ -10,21 +10,68 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace exchange {
 
-char* Write_General(char* o, double value, int digits, bool spaced) {
-  const auto put = [o](const char* text) {
-    const size_t length = std::strlen(text);
-    std::memcpy(o, text, length);
-    return o + length;
-  };
-  if (value == 0.0) return put(spaced ? " 0" : "0");
-  if (!std::isfinite(value)) return put(std::isnan(value) ? "0" : (value < 0 ? "-1E+308" : "1E+308"));
+namespace {
+
+// Powers of ten, exact in extended precision up to 10^27.
+constexpr long double kTens[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// a (positive) times 10^k rounded to the nearest whole number, from one product in extended
+// precision (64-bit mantissa, so off by under 6e-5 below 10^15); false when the product
+// lies too near a half to be sure of the rounding, where the exact conversion decides.
+bool roundedScaled(double a, int k, long double& product, std::uint64_t& n) {
+  static_assert(std::numeric_limits<long double>::digits >= 64);
+  product = static_cast<long double>(a) * kTens[k];
+  if (!(product < 1e15L)) return false;
+  const long double whole = std::floor(product), fraction = product - whole;
+  if (std::fabs(fraction - 0.5L) < 1e-4L) return false;
+  n = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+  return true;
+}
+
+// The digits significant digits (at most 15) of a positive a and its decimal exponent.
+bool quickDigits(double a, int digits, char* mant, int& exp) {
+  if (digits < 1 || digits > 15 || !(a >= 1e-12 && a < 1e15)) return false;
+  int e = int(std::floor(std::ilogb(a) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = digits - 1 - e;
+    if (k < 0 || k > 27) return false;
+    long double product = 0;
+    std::uint64_t n = 0;
+    if (static_cast<long double>(a) * kTens[k] < kTens[digits - 1]) {
+      --e;
+      continue;
+    }
+    if (!roundedScaled(a, k, product, n)) return false;
+    if (product >= kTens[digits]) {
+      ++e;
+      continue;
+    }
+    if (n == static_cast<std::uint64_t>(kTens[digits])) {
+      n /= 10;
+      ++e;
+    }
+    for (int i = digits - 1; i >= 0; --i) {
+      mant[i] = char('0' + n % 10);
+      n /= 10;
+    }
+    exp = e;
+    return true;
+  }
+  return false;
+}
+
+// The digits significant digits of value and its decimal exponent, exactly: the shortest
+// form that reads back, which is the value rounded to digits significant digits whenever
+// it has no more than that (decimals of up to 15 digits lie further apart than doubles);
+// otherwise the value rounded to digits.
+void exactDigits(double value, int digits, char* mant, int& m, int& exp) {
   char buf[48];
-  // d.ddddE±x: the shortest form that reads back, which is the value rounded to digits
-  // significant digits whenever it has no more than that (decimals of up to 15 digits lie
-  // further apart than doubles); otherwise rounded to digits.
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   const auto mantissaDigits = [&buf](const char* end) {
     int count = 0;
@@ -35,17 +82,55 @@ char* Write_General(char* o, double value, int digits, bool spaced) {
     r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
   const char* p = buf;
   const char* end = r.ptr;
-  const bool neg = *p == '-';
-  if (neg) ++p;
-  char mant[24];
-  int m = 0;
+  if (*p == '-') ++p;
+  m = 0;
   const char* e = p;
   while (e < end && *e != 'e') {
     if (*e != '.') mant[m++] = *e;
     ++e;
   }
-  int exp = 0;
   std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp);
+}
+
+}  // namespace
+
+char* Write_Fixed(char* o, double value, int decimals) {
+  if (!std::isfinite(value)) value = 0;
+  long double product = 0;
+  std::uint64_t n = 0;
+  if (decimals >= 1 && decimals <= 9 && std::fabs(value) < 1e4 && roundedScaled(std::fabs(value), decimals, product, n)) {
+    if (std::signbit(value)) *o++ = '-';
+    const auto scale = static_cast<std::uint64_t>(kTens[decimals]);
+    const auto [end, error] = std::to_chars(o, o + 24, n / scale);
+    (void)error;
+    o = end;
+    *o++ = '.';
+    std::uint64_t fraction = n % scale;
+    for (int i = decimals - 1; i >= 0; --i) {
+      o[i] = char('0' + fraction % 10);
+      fraction /= 10;
+    }
+    return o + decimals;
+  }
+  return std::to_chars(o, o + FixedRoom, value, std::chars_format::fixed, decimals).ptr;
+}
+
+char* Write_General(char* o, double value, int digits, bool spaced) {
+  const auto put = [o](const char* text) {
+    const size_t length = std::strlen(text);
+    std::memcpy(o, text, length);
+    return o + length;
+  };
+  if (value == 0.0) return put(spaced ? " 0" : "0");
+  if (!std::isfinite(value)) return put(std::isnan(value) ? "0" : (value < 0 ? "-1E+308" : "1E+308"));
+  const bool neg = value < 0;
+  char mant[24];
+  int m = 0, exp = 0;
+  if (quickDigits(std::fabs(value), digits, mant, exp)) {
+    m = digits;
+  } else {
+    exactDigits(value, digits, mant, m, exp);
+  }
   while (m > 1 && mant[m - 1] == '0') --m;
   int n = 0;
   if (neg) o[n++] = '-';

@@ -21,6 +21,10 @@ void Append_General(QByteArray& out, double value, int digits, bool spaced = fal
 // The same written at o, which has room for GeneralRoom bytes; returns the end.
 constexpr int GeneralRoom = 48;
 char* Write_General(char* o, double value, int digits, bool spaced = false);
+// value with the given decimals (at most 9) as std::to_chars writes it (a sign on every negative
+// value, non-finite values as 0) at o, which has room for FixedRoom bytes; returns the end.
+constexpr int FixedRoom = 336;
+char* Write_Fixed(char* o, double value, int decimals);
 QString General(double value, int digits = 15);
 
 // False for a waypoint without a position (-9999 in either coordinate): formats that cannot

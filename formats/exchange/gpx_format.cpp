@@ -117,14 +117,11 @@ bool hasPosition(std::int32_t w) {
   return WaypointLat[size_t(w)] != -9999 && WaypointLon[size_t(w)] != -9999;
 }
 
-// Room for any double in fixed form with up to nine decimals (the largest has 309 digits).
-using NumberBuffer = std::array<char, 336>;
+using NumberBuffer = std::array<char, exchange::FixedRoom>;
 
 // v with the given decimals; non-finite values as 0.
 std::string_view fixedText(NumberBuffer& buf, double v, int decimals) {
-  if (!std::isfinite(v)) v = 0;
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
-  return {buf.data(), size_t(r.ptr - buf.data())};
+  return {buf.data(), size_t(exchange::Write_Fixed(buf.data(), v, decimals) - buf.data())};
 }
 
 void twoDigits(char* p, int v) {

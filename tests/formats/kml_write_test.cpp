@@ -12,8 +12,10 @@
 #include "platform/xml_writer.h"
 #include "render/render_state.h"
 
+#include <charconv>
 #include <cmath>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -64,7 +66,10 @@ TEST(ExchangeNumbers, GeneralFormMatchesBasicStrOnRandomValues) {
   for (int k = 0; k < 50000; ++k) {
     const double raw = mantissa(rng) * std::pow(10.0, exponent(rng));
     const double scale = std::pow(10.0, decimals(rng));
-    const double values[] = {raw, std::round(raw * scale) / scale, double(float(raw)), double(float(std::round(raw * 100) / 100))};
+    // Odd multiples of a power of two end in 5: some are halves at the last digit kept.
+    const double half = (2 * (k % 4096) + 1) / std::pow(2.0, 1 + k % 40);
+    const double values[] = {raw, std::round(raw * scale) / scale, double(float(raw)), double(float(std::round(raw * 100) / 100)),
+                             half, -half * 1000};
     for (double v : values)
       for (int digits : {7, 15}) {
         QString expected = vb::Str(v, digits);
@@ -72,6 +77,32 @@ TEST(ExchangeNumbers, GeneralFormMatchesBasicStrOnRandomValues) {
         ASSERT_EQ(exchange::General(v, digits), expected) << v << " " << digits;
       }
   }
+}
+
+// Fixed decimals as the exact conversion gives them, halves and near halves included.
+TEST(ExchangeNumbers, FixedFormMatchesTheExactConversion) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-12, 6), odd(0, 5000);
+  const auto exact = [](double v, int decimals) {
+    char b[400];
+    return std::string(b, std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, decimals).ptr);
+  };
+  const auto ours = [](double v, int decimals) {
+    char b[exchange::FixedRoom];
+    return std::string(b, exchange::Write_Fixed(b, v, decimals));
+  };
+  for (int k = 0; k < 50000; ++k) {
+    const double raw = mantissa(rng) * std::pow(10.0, exponent(rng));
+    // Exact halves at the last decimal (k / 1024 and the like) and their neighbours.
+    const double half = (2 * odd(rng) + 1) / 1024.0;
+    const double values[] = {raw, double(float(raw)), half, -half, std::nextafter(half, 1.0), std::nextafter(half, 0.0),
+                             std::round(raw * 1e9) / 1e9 + 5e-10};
+    for (double v : values)
+      for (int decimals : {6, 9}) ASSERT_EQ(ours(v, decimals), exact(v, decimals)) << v << " " << decimals;
+  }
+  for (double v : {-0.0, -1e-12, 1e300, -1.7976931348623157e308, 9999.9999999995, 0.0000000005})
+    EXPECT_EQ(ours(v, 9), exact(v, 9)) << v;
 }
 
 TEST(XmlWriterTest, EscapesAndDropsWhatXmlCannotHold) {
