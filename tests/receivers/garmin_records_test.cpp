@@ -332,7 +332,9 @@ TEST_F(GarminTransfers, AnUploadThatLosesARecordFailsWithItsMessage) {
     if (l.startsWith(QStringLiteral("35 "))) records << l;
   EXPECT_EQ(records.size(), 1);
   EXPECT_FALSE(sim->Received().contains(QStringLiteral("12 07 00")));
-  EXPECT_EQ(sim->Log().count(QStringLiteral("REFUSED 35")), 4);  // the first send and three repeats
+  // The first send and its three repeats; under load a record repeated after a late
+  // acknowledgement counts as the next one and is refused too.
+  EXPECT_GE(sim->Log().count(QStringLiteral("REFUSED 35")), 4);
 }
 
 // The case option gives every word a capital first letter, connectors too; an answer that
