@@ -31,21 +31,7 @@ namespace {
 constexpr std::int32_t kPoints = 1'000'000, kTracks = 10, kPlacemarks = 100'000;
 
 void buildStore() {
-  emptyStore();
-  PointCount = kPoints;
-  PointGrowBound = kPoints - 1;
-  Grow_Data_Arrays();
-  for (std::int32_t t = 1; t <= kTracks; ++t) {
-    std::int32_t pos = 0;
-    Add_Track_Header(pos);
-  }
-  for (std::int32_t i = 1; i <= kPoints; ++i) {
-    PointLat[size_t(i)] = -23 + i * 1e-7;
-    PointLon[size_t(i)] = -46 + i * 1.3e-7;
-    PointAltitude[size_t(i)] = float(i % 1000) + 0.5f;
-    PointOwner[size_t(i)] = 1 + (i - 1) / (kPoints / kTracks);
-  }
-  PointOwner[size_t(kPoints) + 1] = 0;
+  Fill_Line_Tracks(kPoints, kTracks, false);
 }
 
 double oursMs = 0, saveMs = 0, writeMs = 0;

@@ -56,6 +56,27 @@ inline void emptyStore() {
   Create_Default_Styles();
 }
 
+// `points` track points on a straight line in `tracks` equal tracks, altitudes 0.5..999.5,
+// and with `timed` one second apart; the same every run.
+inline void Fill_Line_Tracks(std::int32_t points, std::int32_t tracks, bool timed) {
+  emptyStore();
+  PointCount = points;
+  PointGrowBound = points - 1;
+  Grow_Data_Arrays();
+  for (std::int32_t t = 1; t <= tracks; ++t) {
+    std::int32_t pos = 0;
+    Add_Track_Header(pos);
+  }
+  for (std::int32_t i = 1; i <= points; ++i) {
+    PointLat[size_t(i)] = -23 + i * 1e-7;
+    PointLon[size_t(i)] = -46 + i * 1.3e-7;
+    PointAltitude[size_t(i)] = float(i % 1000) + 0.5f;
+    if (timed) PointTime[size_t(i)] = 500000000 + i;
+    PointOwner[size_t(i)] = 1 + (i - 1) / (points / tracks);
+  }
+  PointOwner[size_t(points) + 1] = 0;
+}
+
 // `tracks` random walks of `perTrack` points in styles 1..9 and `waypoints` scattered
 // waypoints, all inside the unit view (0..1 east, 0..0.5625 north); the same every run.
 inline void Fill_Random_Map(int tracks, int perTrack, int waypoints) {
