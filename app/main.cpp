@@ -1,3 +1,4 @@
+#include "app/assembly.h"
 #include "core/library.h"
 #include "core/startup.h"
 #include "mainwindow/mainform.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(QLR_APP_ID));
   // The data file named on the command line, with the folder it is relative to.
   Set_Command_Line(app.arguments().mid(1));
-  Install_Main_Window_Hooks();
+  Assemble_Program();
   try {
     Start_Program();
   } catch (const qlrlib::LibraryError& error) {

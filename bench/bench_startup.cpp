@@ -5,6 +5,7 @@
 // points were loaded and drawn. Run by hand under an X server: build with -DQLR_BENCH=ON
 // (Release), then xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_startup.
 
+#include "app/assembly.h"
 #include "core/data.h"
 #include "core/library.h"
 #include "core/startup.h"
@@ -72,7 +73,7 @@ class FirstPicture : public QObject {
 int startOnce(int argc, char** argv, const QString& file) {
   QApplication app(argc, argv);
   Set_Command_Line({file});
-  Install_Main_Window_Hooks();
+  Assemble_Program();
   Start_Program();
   if (!MainFormRef || !MainFormRef->Map) return 2;
   FirstPicture watch;

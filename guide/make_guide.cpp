@@ -8,6 +8,7 @@
 // The pictures show the program in the guide's language and are named after it
 // (ref_guide_images/pt_main_window.png), the guide ref_guide_<language>.html.
 
+#include "app/assembly.h"
 #include "core/startup.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
   registry::closeAll();
 
   Set_Command_Line({sample});
-  Install_Main_Window_Hooks();
+  Assemble_Program();
   Start_Program();
   MainForm* form = MainFormRef;
   if (!form) return 1;

@@ -160,9 +160,6 @@ double Pixels_To_Twips(double pixels);
 double Screen_Width_Twips();
 void Set_Screen_Width_Twips(double twips);
 
-// Lets the settings load bring the main window into being at its place in the load, and
-// hand it the recent files and the background colour.
-void Install_Main_Window_Hooks();
 
 // Creates the main window (its load handler runs) and shows it (its first activation
 // follows). The start routine calls these two in its order.

@@ -1,6 +1,7 @@
 // Vector map projects and geocoded pictures opened through the dispatcher behind the real
 // main window, offscreen: the project joins the search bar's map list and is chosen there.
 
+#include "app/assembly.h"
 #include "fixture.h"
 
 #include "commands/commands.h"
@@ -29,7 +30,7 @@ class MapsWindow : public DispatchTest {
     Load_Language();
     Load_Settings();
     Reset_Services();
-    Install_Main_Window_Hooks();
+    Assemble_Program();
     Set_Command_Line({});
   }
   void TearDown() override {

@@ -1,6 +1,7 @@
 // The dispatchers behind the real main window, offscreen: the command line opens a native
 // file, the caption and the recent files follow, Save As writes a compressed copy.
 
+#include "app/assembly.h"
 #include "fixture.h"
 
 #include "files/native_file.h"
@@ -29,7 +30,7 @@ class Window : public DispatchTest {
     Load_Language();
     Load_Settings();
     Reset_Services();  // the program's own seams: the real dispatchers
-    Install_Main_Window_Hooks();
+    Assemble_Program();
     Set_Command_Line({});
   }
   void TearDown() override {

@@ -3,6 +3,7 @@
 // ignored, reports the failure, and leaves the old file byte for byte, the unsaved mark and
 // the caption as they were.
 
+#include "app/assembly.h"
 #include "fixture.h"
 
 #include "core/platform_routines.h"
@@ -78,7 +79,7 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   Load_Language();
   Load_Settings();
   Reset_Services();
-  Install_Main_Window_Hooks();
+  Assemble_Program();
   Set_Command_Line({});
   MainForm* form = Create_Main_Form();
   Show_Main_Form();

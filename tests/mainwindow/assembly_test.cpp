@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <stdexcept>
 
+#include "app/assembly.h"
 #include "core/routines.h"
+#include "core/window_link.h"
 #include "core/windows.h"
 #include "mainwindow/mainform.h"
 #include "tools/datefilter.h"
@@ -33,13 +35,18 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   app();
   WindowOpener* const windows = Install_Window_Opener(nullptr);
   SubsystemRoutines* const routines = Install_Subsystem_Routines(nullptr);
+  MainWindowLink* const window = Install_Main_Window_Link(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
+  EXPECT_THROW(Main_Window(), std::logic_error);
 
-  Install_Main_Window_Hooks();
+  Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
   ASSERT_NE(Installed_Subsystem_Routines(), nullptr);
+  ASSERT_NE(Installed_Main_Window_Link(), nullptr);
   EXPECT_NO_THROW(Routines());
+  // The link answers for the real window, or as an absent one before it exists.
+  EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
   // The opener reaches the real window: modeless, and raised rather than doubled.
   Show_Form(Form::datefilter, Show::Modeless);
   EXPECT_EQ(openDateFilters(), 1);
@@ -51,6 +58,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
 
   if (windows) Install_Window_Opener(windows);
   if (routines) Install_Subsystem_Routines(routines);
+  if (window) Install_Main_Window_Link(window);
 }
 
 }  // namespace

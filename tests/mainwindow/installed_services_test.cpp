@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "app/assembly.h"
 #include "core/coordinates.h"
 #include "core/extents.h"
 #include "core/hooks.h"
@@ -78,7 +79,7 @@ TEST(StartUpChild, WalkTheTables) {
   setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
   // What main() does.
   Set_Command_Line({});
-  Install_Main_Window_Hooks();
+  Assemble_Program();
   Start_Program();
   ASSERT_NE(MainFormRef, nullptr);
   for (int i = 0; i < 20; ++i) QApplication::processEvents();

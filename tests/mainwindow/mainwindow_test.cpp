@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/assembly.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
 
@@ -374,7 +375,7 @@ TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
   // A new start: the settings load brings the window into being.
   Toolbar4Align = 3;
   registry::closeAll();
-  Install_Main_Window_Hooks();
+  Assemble_Program();
   Load_Settings();
   EXPECT_EQ(Toolbar4Align, 4);
   form = MainFormRef;
@@ -1244,7 +1245,7 @@ TEST_F(MainWindowTest, Screenshot) {
 namespace {
 
 TEST_F(MainWindowTest, HooksGiveTheViewFittingTheMapShapeAndFollowAFilesGrid) {
-  Install_Main_Window_Hooks();
+  Assemble_Program();
   MainForm* form = start();
   form->resize(1200, 600);
   settle();

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app/assembly.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -67,7 +68,7 @@ class MapFolderList : public ::testing::Test {
   // The start as the program makes it: the services installed, then the settings read
   // (which bring the main window into being), then the window shown.
   void start() {
-    Install_Main_Window_Hooks();
+    Assemble_Program();
     Load_Language();
     Load_Settings();
     ASSERT_NE(MainFormRef, nullptr);

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/assembly.h"
 #include "fixture.h"
 #include "maptools/drawing.h"
 #include "maptools/window.h"
@@ -19,7 +20,7 @@ class Shortcuts : public MapToolsTest {
     // As the program puts itself together: the view fitting sees the window's shape and bars,
     // and the commands reach the real windows and routines, not the recorder.
     recording_.reset();
-    Install_Main_Window_Hooks();
+    Assemble_Program();
     f_ = start();
     f_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f_));

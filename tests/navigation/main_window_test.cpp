@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/assembly.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -89,7 +90,7 @@ class MainWindowNavigation : public ::testing::Test {
     Set_Usb_Backend(&usb);
     Mass_Storage_Roots() = [] { return QStringList(); };
     LiveSource = 0;
-    Install_Main_Window_Hooks();  // as the program starts
+    Assemble_Program();  // as the program starts
     form = Create_Main_Form();
     Show_Main_Form();
     Settle();

@@ -1,0 +1,339 @@
+#include "app/assembly.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSerialPort>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QWindow>
+#include <cmath>
+
+#include "commands/commands.h"
+#include "core/coordinates.h"
+#include "core/data.h"
+#include "core/extents.h"
+#include "core/hooks.h"
+#include "core/library.h"
+#include "core/platform_routines.h"
+#include "core/program_state.h"
+#include "core/routines.h"
+#include "core/trackops.h"
+#include "core/window_link.h"
+#include "core/windows.h"
+#include "editing/reverse_reorder.h"
+#include "files/batch_conversion.h"
+#include "files/file_hooks.h"
+#include "files/open_dispatch.h"
+#include "formats/exchange/kml_file.h"
+#include "images/catalog.h"
+#include "images/images.h"
+#include "images/webmap.h"
+#include "lang/messages.h"
+#include "lang/texts.h"
+#include "mainwindow/about.h"
+#include "mainwindow/main_window_link.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/mwheel.h"
+#include "mainwindow/screen.h"
+#include "mainwindow/seams.h"
+#include "mainwindow/serialrelay.h"
+#include "mainwindow/toolbars.h"
+#include "maptools/drawing.h"
+#include "maptools/figures.h"
+#include "maptools/mouse.h"
+#include "maptools/setup.h"
+#include "maptools/state.h"
+#include "maptools/zoom.h"
+#include "navigation/install.h"
+#include "navigation/live_trail.h"
+#include "navigation/nav_hooks.h"
+#include "navigation/navigation.h"
+#include "navigation/painel.h"
+#include "platform/app/dialogs.h"
+#include "platform/serial.h"
+#include "print/data_lists.h"
+#include "print/install.h"
+#include "print/map_print.h"
+#include "profile/profile_data.h"
+#include "profile/profile_window.h"
+#include "receivers/install.h"
+#include "receivers/protocol_log.h"
+#include "receivers/serial_link.h"
+#include "render/layers.h"
+#include "settings/options.h"
+#include "settings/services.h"
+#include "table/install.h"
+#include "table/table_window.h"
+#include "tools/datefilter.h"
+#include "tools/far_routes.h"
+#include "tools/find.h"
+#include "tools/option_dialogs.h"
+#include "tools/reducer.h"
+#include "tools/rotate.h"
+#include "tools/topographic.h"
+#include "tracker/console/tracker2.h"
+#include "tracker/firstgen/tracker1.h"
+#include "tracker/fmi/tracker2_fmi.h"
+#include "tracker/protocol/status.h"
+#include "tracker/server/tracker2_gprs.h"
+#include "tracker/transfers/receive_handler.h"
+#include "tracker/transfers/remote_console.h"
+#include "vectormaps/builder.h"
+#include "vectormaps/clipform.h"
+#include "vectormaps/clipping.h"
+#include "vectormaps/projects.h"
+
+namespace {
+
+QWidget* active() { return QApplication::activeWindow(); }
+
+class MainWindowOpener final : public WindowOpener {
+ public:
+  void Show_Form(Form form, Show mode) override {
+    switch (form) {
+      case Form::relatorio: return Show_relatorio(mode);
+      case Form::planilha: return Show_Table_Window(active());
+      case Form::options: return Show_Options(MainFormRef);
+      case Form::convfiles: return Show_Batch_Conversion(MainFormRef);
+      case Form::profile: return Show_Profile_Window(active());
+      case Form::reduzir: return Show_Reducer(active());
+      case Form::macro: return Show_Far_From_Routes(active());
+      case Form::trackunion: return Show_Track_Union_Options(active());
+      case Form::repetidos: return Show_Repeated_Waypoint_Options(active());
+      case Form::repetidas: return Show_Repeated_Track_Options(active());
+      case Form::find: return Show_Find_Window();
+      case Form::datefilter: return Show_Date_Filter_Window();
+      case Form::topographic: return Show_Topographic_Dialog();
+      case Form::rotate: return Show_Rotation_Tool();
+      case Form::InterfaceGarmin: return Show_InterfaceGarmin();
+      case Form::InterfaceLowrance: return Show_InterfaceLowrance();
+      case Form::InterfaceMagellan: return Show_InterfaceMagellan();
+      case Form::InterfaceMlr: return Show_InterfaceMlr();
+      case Form::InterfaceBrunton: return Show_InterfaceBrunton();
+      case Form::InterfaceNmea: return Show_InterfaceNmea();
+      case Form::navigation: return Show_navigation(mode);
+      case Form::tracker2: return Show_Tracker_Console(active());
+      case Form::tracker2_gprs: return Show_Tracker_Server_Window(nullptr);
+      case Form::GoogleForm: return Show_GoogleForm();
+      case Form::ConfInternet: return Show_ConfInternet();
+      case Form::map: return Calibrate_Image_Point();
+      case Form::bmapcreate: return Show_bmapcreate();
+      case Form::bmapprop: return Show_bmapprop();
+      case Form::Clipform: return Show_Clipform();
+      case Form::ConfProject: return Show_ConfProject();
+      case Form::printpreview: return Show_printpreview();
+    }
+  }
+};
+
+class MainSubsystemRoutines final : public SubsystemRoutines {
+ public:
+  void Insert_Map_Image(bool fromFile) override { ::Insert_Map_Image(fromFile); }
+  void Show_Image_Properties() override { ::Show_Image_Properties(); }
+  void Remove_Image() override { ::Remove_Image(); }
+  void Bring_Image_To_Front() override { ::Bring_Image_To_Front(); }
+  void Send_Image_To_Back() override { ::Send_Image_To_Back(); }
+  void Save_Image_As() override { ::Save_Image_As(); }
+  void Replace_Image() override { ::Replace_Image(); }
+  void Restore_Image_Aspect_Ratio(std::int16_t index) override { ::Restore_Image_Aspect_Ratio(index); }
+  void Crop_Image() override { ::Crop_Image(); }
+  void Start_Image_Rotation(bool fromLine) override { ::Start_Image_Rotation(fromLine); }
+  void Show_Catalog_Directory() override { ::Show_Catalog_Directory(); }
+  void AutoLoad() override { ::AutoLoad(); }
+
+  void Start_Navigation() override { ::Start_Navigation(); }
+  void Set_Navigation_Layout(bool visible) override { ::Set_Navigation_Layout(visible); }
+  void Press_Console_Button(int button, bool down) override {
+    if (painel* w = Console_Window()) w->Press_Button(button, down);
+  }
+  void Zoom_On_Position(bool noCommit) override { ::Zoom_On_Position(noCommit); }
+  void Write_Protocol_Log(const QString& line) override { ::Write_Protocol_Log(line); }
+
+  bool Open_Vector_Map_File(const QString& path) override {
+    if (::Open_Vector_Map_File(path)) return true;
+    Show_Message(10, QString());
+    return false;
+  }
+  void Activate_Map_Project() override { ::Activate_Map_Project(); }
+  bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows) override {
+    return ::Clip_Selected_Data(columns, rows);
+  }
+  std::int32_t Clip_Data_To_Rectangle(double west, double south, double east, double north,
+                                      std::int16_t clear) override {
+    return ::Clip_Data_To_Rectangle(west, south, east, north, clear);
+  }
+
+  bool Imprime(bool askSetup, bool redrawOnFailure) override {
+    return ::Imprime(askSetup ? -1 : 0, redrawOnFailure ? -1 : 0);
+  }
+  void Print_List_Of_Data() override { ::Print_List_Of_Data(); }
+  void Reverse_Tracks() override { ::Reverse_Tracks(); }
+  void Draw_Trilha_Marcada() override {
+    if (ProfileWindow* w = Open_Profile_Window()) w->Draw_Trilha_Marcada();
+  }
+  // The viewer file carries the current image.
+  bool Write_KML_File(const QString& path, bool viewer) override {
+    QString target = path;
+    return ::Write_KML_File(target, viewer, CurrentImage);
+  }
+  bool Write_Realtime_KML(const QString& path, bool link) override {
+    return ::Write_Realtime_KML(path, 0, 0, 0, link);
+  }
+};
+
+// The hook tables still filled one by one, until each is an interface of its own.
+void Install_Hook_Tables() {
+  CoreHooks& core = Core_Hooks();
+  core.showMainWindow = [] {
+    Create_Main_Form();
+    Show_Main_Form();
+  };
+  core.setMainCaption = [](const QString& caption) {
+    if (MainFormRef) MainFormRef->setWindowTitle(caption);
+  };
+  core.setMainBackColor = [](int32_t colour) {
+    MapBackColor = colour;
+    if (MainFormRef) MainFormRef->Map->update();
+  };
+  core.setCatalogPanelVisible = [](bool visible) {
+    if (MainFormRef) MainFormRef->Panels[3]->setVisible(visible);
+  };
+  core.enableImageTools = [](bool enabled) { Enable_Image_Tools(enabled ? -1 : 0); };
+  core.showInsertImageMenu = [] {
+    if (!MainFormRef) return;
+    MainFormRef->Menu(QStringLiteral("mnu_propmap"))->setVisible(false);
+    MainFormRef->Menu(QStringLiteral("mapimage"))->setVisible(true);
+  };
+  core.releaseImageModifyButton = [] {
+    if (MainFormRef) MainFormRef->Toolbar3->setValue(25, false);
+  };
+  core.screenDpiY = [] {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
+  };
+
+  // A file that brought its grid: the grid buttons and the read-outs follow.
+  File_Hooks().gridDisplayChanged = [] {
+    MainForm* form = MainFormRef;
+    if (!form) return;
+    const bool grid = CoordinateFormat == QLatin1String("UTM");
+    form->Toolbar1->setButtonVisible(15, grid);
+    form->Toolbar1->setButtonVisible(16, grid);
+    form->Toolbar1->setValue(15, TrueGridOption != 0);
+    form->AjusteStatus(0);
+  };
+
+  Track_Ops_Hooks().setDatumPanelTip = [](const QString& tip) {
+    if (MainFormRef) MainFormRef->Panels[2]->setToolTip(tip);
+  };
+  Nav_Hooks().utcNow = [] { return QDateTime::currentDateTimeUtc(); };
+  // The navigation windows are arranged on the screen that shows the main window.
+  Console_Actions().screen = [] {
+    const QScreen* s = MainFormRef && MainFormRef->screen() ? MainFormRef->screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect();
+  };
+
+  // The view fitting takes the shape of the map area and the bars shown.
+  ViewFitHooks& fit = View_Fit_Hooks();
+  fit.windowAspect = [] {
+    const MainForm* form = MainFormRef;
+    if (!form || form->Map->height() <= 0) return 1.0;
+    return double(form->Map->width()) / double(form->Map->height());
+  };
+  fit.visibleBars = [] {
+    const MainForm* form = MainFormRef;
+    if (!form) return 0;
+    return int(form->Toolbar1->isVisible()) + int(form->StatusBar1->isVisible()) + int(form->Toolbar2->isVisible());
+  };
+  fit.vectorMapCount = [] { return int(LoadedMapCount); };
+  fit.vectorMapLimits = [](double& east, double& north, double& west, double& south) {
+    try {
+      return qlrlib::GetMapLimits(0, &east, &north, &west, &south) != 0;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  fit.catalogMenuChecked = [] {
+    const QAction* a = MainFormRef ? MainFormRef->Menu(QStringLiteral("mnuautoload2")) : nullptr;
+    return a && a->isChecked();
+  };
+
+  // The live read-out of the search toolbar, while its button is pressed and the main
+  // toolbar shows.
+  Coordinate_Readout() = [](const QString& longitudeText, const QString& latitudeText, const QString& zone) {
+    MainForm* form = MainFormRef;
+    if (!form || !form->Toolbar2->value(26) || !form->Toolbar1->isVisible()) return;
+    auto value = [](QGroupBox* g) { return g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value")); };
+    value(form->Frame1)->setText(longitudeText);
+    value(form->Frame2)->setText(latitudeText);
+    value(form->Frame3)->setText(zone);
+  };
+
+  // Raster images and vector map projects join the dispatch table and the commands.
+  Install_Image_Services();
+  Install_Table_Windows(Resource_Picture);
+  Install_Profile(Resource_Picture);
+  // A followed unit that switches its recording: the track list or the live profile.
+  ReportStatusHooks& reportStatus = Live_Report_Status_Hooks();
+  reportStatus.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
+  reportStatus.clearLiveProfile = [] { Zera_Matriz(); };
+  reportStatus.markTrackListDirty = [] { TrackListChanged = -1; };
+  Install_Vector_Map_Services();
+  Install_Tracker_Server();
+  Install_Fmi_Terminal();
+  Install_Tracker_Console();
+  Vector_Map_Hooks().fillList = [] {
+    if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
+  };
+  Vector_Map_Hooks().redraw = [] {
+    if (MainFormRef) MainFormRef->Descongela();
+  };
+  Services().fillMapProjectList = Vector_Map_Hooks().fillList;
+
+  settings::Services& s = settings::services();
+  s.Create_Main_Window = [] { Create_Main_Form(); };
+  s.SetRecentFile = [](int entry, const QString& caption) {
+    MainForm* form = MainFormRef;
+    if (!form || entry < 1 || entry > 3) return;
+    QAction* a = form->Menu(QStringLiteral("file%1").arg(entry));
+    a->setText(caption);
+    if (!caption.isEmpty()) {
+      a->setVisible(true);
+      if (entry == 1) form->Menu(QStringLiteral("s1"))->setVisible(true);
+    }
+  };
+  s.RecentFileCaption = [](int entry) {
+    MainForm* form = MainFormRef;
+    if (!form || entry < 1 || entry > 3) return QString();
+    return form->Menu(QStringLiteral("file%1").arg(entry))->text();
+  };
+  s.SetWindowBackColor = [](int32_t colour) { Core_Hooks().setMainBackColor(colour); };
+}
+
+}  // namespace
+
+void Assemble_Program() {
+  // The interfaces the lower layers declare, each given its one implementation.
+  static MainWindowOpener opener;
+  static MainSubsystemRoutines routines;
+  Install_Main_Window_Link(&Main_Form_Link());
+  Install_Window_Opener(&opener);
+  Install_Subsystem_Routines(&routines);
+  Install_Hook_Tables();
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Puts the program together: every interface a lower layer declares gets its implementation
+// here, in one sequence, before the program starts (tests install fakes through the same
+// interfaces afterwards).
+
+void Assemble_Program();

@@ -1,0 +1,42 @@
+#pragma once
+// What the subsystems below the main window need of it: the few services of every long
+// operation and the window's own state. The main window implements it and the assembly
+// installs it once; tests install a fake. Main_Window() throws when nothing is installed,
+// so a missing implementation shows at once instead of doing nothing.
+
+#include <QString>
+
+class QWidget;
+
+class MainWindowLink {
+ public:
+  virtual ~MainWindowLink() = default;
+
+  // What a long operation needs of the window.
+  virtual void Redraw() = 0;                     // clears the map and draws it again (not while minimised)
+  virtual void Progress(double percent) = 0;     // the status bar's progress: <= 0 shows it, >= 100 hides it
+  virtual void Set_Busy(bool busy) = 0;          // the wait cursor, nested
+  virtual void Enable(bool enabled) = 0;         // the toolbars and the top-level menus
+  // A run the user may stop with Esc: the window off with the abort hint in the status bar
+  // (on), then back with the request cleared (off).
+  virtual void Long_Run(bool on) = 0;
+  virtual bool Abort_Requested() = 0;            // Esc was pressed since the run began
+  virtual bool Drawing_In_Progress() = 0;        // a redraw or a long run is going on
+
+  // The window itself; while it does not exist yet (or any more) each of these does nothing
+  // and answers as an absent window would.
+  virtual QWidget* Owner() = 0;                  // the parent of dialogs; null without a window
+  virtual bool Is_Minimized() = 0;
+  virtual void Restore() = 0;                    // shown normal again when minimised
+  virtual double Dpi_Y() = 0;                    // 96 without a window
+  virtual QString Caption() = 0;
+  virtual void Set_Caption(const QString& caption) = 0;
+  virtual QString Panel_Text(int panel) = 0;     // status panels 1 to 10; empty for another number
+  virtual void Set_Panel_Text(int panel, const QString& text) = 0;
+  virtual void Set_Panel_Picture(int panel, int resource) = 0;  // resource 0 takes it away
+};
+
+// Gives the one installed before, so that a test can put it back.
+MainWindowLink* Install_Main_Window_Link(MainWindowLink* link);
+MainWindowLink* Installed_Main_Window_Link();
+MainWindowLink& Main_Window();

@@ -1,0 +1,77 @@
+#include "mainwindow/main_window_link.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "mainwindow/mainform.h"
+#include "mainwindow/screen.h"
+#include "mainwindow/seams.h"
+
+namespace {
+
+QLabel* panel(int n) {
+  MainForm* f = MainFormRef;
+  if (!f || n < 1 || std::size_t(n) >= f->Panels.size()) return nullptr;
+  return f->Panels[std::size_t(n)];
+}
+
+class MainFormLink final : public MainWindowLink {
+ public:
+  void Redraw() override {
+    if (MainFormRef) MainFormRef->Descongela();
+  }
+  void Progress(double percent) override {
+    if (MainFormRef) MainFormRef->Progresso(percent);
+  }
+  void Set_Busy(bool busy) override {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+      QApplication::restoreOverrideCursor();
+  }
+  void Enable(bool enabled) override { Enable_Main_Window(enabled); }
+  void Long_Run(bool on) override {
+    if (!MainFormRef) return;
+    if (on) {
+      Enable_Main_Window(false);
+      if (QLabel* p = panel(2)) p->setText(Txt(288) + QStringLiteral("..."));
+      MainFormRef->Set_Panel_Picture(2, 2002);
+      mwlink::DrawingInProgress = -1;
+    } else {
+      mwlink::AbortRequested = 0;
+      mwlink::DrawingInProgress = 0;
+      MainFormRef->Set_Panel_Picture(2, 0);
+      Enable_Main_Window(true);
+    }
+  }
+  bool Abort_Requested() override { return mwlink::AbortRequested != 0; }
+  bool Drawing_In_Progress() override { return mwlink::DrawingInProgress != 0; }
+
+  QWidget* Owner() override { return MainFormRef; }
+  bool Is_Minimized() override { return MainFormRef && MainFormRef->isMinimized(); }
+  void Restore() override {
+    if (MainFormRef && MainFormRef->isMinimized()) MainFormRef->showNormal();
+  }
+  double Dpi_Y() override { return MainFormRef ? double(MainFormRef->logicalDpiY()) : 96.0; }
+  QString Caption() override { return MainFormRef ? MainFormRef->windowTitle() : QString(); }
+  void Set_Caption(const QString& caption) override {
+    if (MainFormRef) MainFormRef->setWindowTitle(caption);
+  }
+  QString Panel_Text(int n) override {
+    const QLabel* p = panel(n);
+    return p ? p->text() : QString();
+  }
+  void Set_Panel_Text(int n, const QString& text) override {
+    if (QLabel* p = panel(n)) p->setText(text);
+  }
+  void Set_Panel_Picture(int n, int resource) override {
+    if (MainFormRef) MainFormRef->Set_Panel_Picture(n, resource);
+  }
+};
+
+}  // namespace
+
+MainWindowLink& Main_Form_Link() {
+  static MainFormLink link;
+  return link;
+}

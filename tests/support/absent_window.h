@@ -1,0 +1,56 @@
+#pragma once
+// The main window link of a test that has no main window: every call is counted and answers
+// as a window that is not there would. It stays installed while it lives and puts back what
+// was installed before.
+
+#include <QString>
+#include <map>
+#include <utility>
+
+#include "core/window_link.h"
+
+class AbsentWindow final : public MainWindowLink {
+ public:
+  AbsentWindow() : previous_(Install_Main_Window_Link(this)) {}
+  ~AbsentWindow() override { Install_Main_Window_Link(previous_); }
+  AbsentWindow(const AbsentWindow&) = delete;
+  AbsentWindow& operator=(const AbsentWindow&) = delete;
+
+  int redraws = 0;
+  double lastProgress = -1;
+  int busy = 0;             // depth of the wait cursor
+  bool enabled = true;
+  bool longRun = false;
+  bool abort = false;       // what Abort_Requested answers
+  bool drawing = false;     // what Drawing_In_Progress answers
+  QString caption;
+  std::map<int, QString> panels;
+  std::map<int, int> pictures;
+
+  void Redraw() override { ++redraws; }
+  void Progress(double percent) override { lastProgress = percent; }
+  void Set_Busy(bool on) override { busy += on ? 1 : -1; }
+  void Enable(bool on) override { enabled = on; }
+  void Long_Run(bool on) override {
+    longRun = on;
+    enabled = !on;
+    if (!on) abort = false;
+  }
+  bool Abort_Requested() override { return abort; }
+  bool Drawing_In_Progress() override { return drawing; }
+  QWidget* Owner() override { return nullptr; }
+  bool Is_Minimized() override { return false; }
+  void Restore() override {}
+  double Dpi_Y() override { return 96.0; }
+  QString Caption() override { return caption; }
+  void Set_Caption(const QString& text) override { caption = text; }
+  QString Panel_Text(int panel) override {
+    auto it = panels.find(panel);
+    return it == panels.end() ? QString() : it->second;
+  }
+  void Set_Panel_Text(int panel, const QString& text) override { panels[panel] = text; }
+  void Set_Panel_Picture(int panel, int resource) override { pictures[panel] = resource; }
+
+ private:
+  MainWindowLink* previous_;
+};
