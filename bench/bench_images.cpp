@@ -12,7 +12,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/undo.h"
-#include "files/background_image.h"
+#include "formats/common/background_image.h"
 #include "lang/texts.h"
 #include "render/redraw.h"
 #include "render/render_state.h"

@@ -1,7 +1,7 @@
 #include "files/keyed_list.h"
 
 #include "core/platform_routines.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "platform/ansi.h"
 #include "platform/atomic_file.h"
 

@@ -12,6 +12,7 @@
 #include "core/extents.h"
 #include "core/plane.h"
 #include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/native_format.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

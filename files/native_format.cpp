@@ -1,6 +1,6 @@
 #include "files/native_format.h"
 
-#include "files/binary_io.h"
+#include "formats/common/binary_io.h"
 #include "files/stream_reader.h"
 #include "platform/ansi.h"
 

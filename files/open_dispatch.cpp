@@ -11,7 +11,7 @@
 #include "core/platform_routines.h"
 #include "files/batch_conversion.h"
 #include "files/compressed.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/open_dispatch_table.h"
 #include "files/save_dispatch.h"
 #include "formats/exchange/kml_file.h"

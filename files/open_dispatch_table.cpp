@@ -1,7 +1,7 @@
 #include "files/open_dispatch_table.h"
 
 #include "core/program_state.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/native_file.h"
 #include "files/open_dispatch.h"
 #include "files/text_format.h"

@@ -5,7 +5,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "files/compressed.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
 #include "files/open_dispatch_table.h"
 #include "lang/messages.h"

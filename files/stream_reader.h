@@ -4,7 +4,7 @@
 // not the file. Counts are still checked against the file's size before anything is sized
 // from them; a read past the end, or one the device refuses, throws binio::Truncated.
 
-#include "files/binary_io.h"
+#include "formats/common/binary_io.h"
 
 #include <QIODevice>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "core/undo.h"
 #include "core/vb.h"
 #include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/text_format_common.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

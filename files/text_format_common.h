@@ -3,7 +3,7 @@
 // through the atomic writer, the line input, and the staging of what a reader found, which is
 // merged into the data only when the whole file has been read.
 
-#include "files/text_lines.h"
+#include "formats/common/text_lines.h"
 #include "core/data.h"
 #include "core/dates.h"
 #include "core/styles.h"

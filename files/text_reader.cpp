@@ -3,7 +3,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/vb.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/text_format.h"
 #include "files/text_format_common.h"
 #include "files/waypoint_plus.h"

@@ -5,7 +5,7 @@
 #include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/undo.h"
-#include "files/background_image.h"
+#include "formats/common/background_image.h"
 #include "files/native_format.h"
 #include "lang/messages.h"
 #include "platform/ansi.h"

@@ -7,7 +7,7 @@
 #include "core/plane.h"
 #include "core/undo.h"
 #include "editing/dialog_slots.h"
-#include "files/background_image.h"
+#include "formats/common/background_image.h"
 #include "formats/importfile.h"
 #include "images/images.h"
 #include "images/world_file.h"

@@ -8,7 +8,7 @@
 #include "core/plane.h"
 #include "core/undo.h"
 #include "editing/dialog_slots.h"
-#include "files/background_image.h"
+#include "formats/common/background_image.h"
 #include "images/images.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

@@ -44,6 +44,7 @@
 #include "core/library.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "core/hooks.h"
 #include "core/trackops.h"
 #include "navigation/nav_hooks.h"

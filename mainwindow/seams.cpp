@@ -21,6 +21,7 @@
 #include "editing/novatrack.h"
 #include "editing/novoway.h"
 #include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
 #include "lang/texts.h"

@@ -2,7 +2,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "formats/exchange/gpx_file.h"
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_device.h"

@@ -1,7 +1,7 @@
 #include "formats/exchange/exchange_files.h"
 
 #include "core/program_state.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/text_format_common.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"

@@ -3,7 +3,7 @@
 #include "core/data.h"
 #include "core/dates.h"
 #include "core/program_state.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "formats/exchange/gpx_format.h"
 #include "platform/atomic_file.h"
 #include "platform/xml_writer.h"

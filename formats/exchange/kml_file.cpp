@@ -3,6 +3,7 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "formats/exchange/kml_format.h"
 #include "core/hooks.h"
 #include "core/library.h"

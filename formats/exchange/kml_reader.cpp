@@ -8,7 +8,7 @@
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/vb.h"
-#include "files/background_image.h"
+#include "formats/common/background_image.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"

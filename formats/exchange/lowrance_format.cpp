@@ -5,7 +5,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/vb.h"
-#include "files/binary_io.h"
+#include "formats/common/binary_io.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"

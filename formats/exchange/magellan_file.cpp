@@ -1,7 +1,7 @@
 #include "formats/exchange/magellan_file.h"
 
 #include "core/program_state.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/exchange/magellan_format.h"
 #include "lang/messages.h"

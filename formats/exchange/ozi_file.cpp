@@ -2,7 +2,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/exchange/magellan_file.h"

@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
-#include "files/text_lines.h"
+#include "formats/common/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
 #include "settings/variables.h"

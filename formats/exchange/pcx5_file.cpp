@@ -1,7 +1,7 @@
 #include "formats/exchange/pcx5_file.h"
 
 #include "core/program_state.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/exchange/pcx5.h"

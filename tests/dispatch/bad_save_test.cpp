@@ -9,7 +9,7 @@
 
 #include "fixture.h"
 
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/savedxf.h"
 #include "lang/own_texts.h"

@@ -3,7 +3,7 @@
 
 #include "core/library.h"
 #include "core/store_fixture.h"
-#include "files/binary_io.h"
+#include "formats/common/binary_io.h"
 #include "files/file_hooks.h"
 #include "files/native_file.h"
 #include "files/native_format.h"

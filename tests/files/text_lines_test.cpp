@@ -1,7 +1,7 @@
 // The lines of a text file's bytes: every kind of line end, the last line without one,
 // and the line length limit.
 
-#include "files/text_lines.h"
+#include "formats/common/text_lines.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "formats_fixture.h"
 
 #include "core/styles.h"
-#include "files/binary_io.h"
+#include "formats/common/binary_io.h"
 #include "formats/exchange/lowrance_file.h"
 #include "formats/exchange/lowrance_format.h"
 

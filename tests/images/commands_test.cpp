@@ -4,7 +4,7 @@
 
 #include <QCryptographicHash>
 
-#include "files/background_image.h"
+#include "formats/common/background_image.h"
 #include "support/recording_calls.h"
 #include "images/images.h"
 #include "images/map_adjust.h"

@@ -5,6 +5,7 @@
 #include "app/assembly.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/vb.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
 #include "formats/gis/dxf/dxf_format.h"
 #include "formats/gis/gis_common.h"

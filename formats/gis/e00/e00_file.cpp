@@ -7,7 +7,7 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/vb.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/text_format_common.h"
 #include "formats/gis/areas_first.h"
 #include "formats/gis/e00/e00_format.h"

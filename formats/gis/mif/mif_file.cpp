@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/vb.h"
 #include "files/text_format.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/gis/savedxf.h"

@@ -4,7 +4,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/trackops.h"
-#include "files/file_hooks.h"
+#include "formats/common/file_messages.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_files.h"

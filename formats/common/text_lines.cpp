@@ -1,4 +1,4 @@
-#include "files/text_lines.h"
+#include "formats/common/text_lines.h"
 
 #include "platform/ansi.h"
 

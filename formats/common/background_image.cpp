@@ -1,4 +1,4 @@
-#include "files/background_image.h"
+#include "formats/common/background_image.h"
 
 #include "core/data.h"
 #include "core/plane.h"
