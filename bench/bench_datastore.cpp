@@ -3,7 +3,7 @@
 
 #include "core/data.h"
 #include "core/undo.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "core/trackops.h"
 #include "table/columns.h"
 #include "table/table_rows.h"

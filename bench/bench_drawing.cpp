@@ -7,9 +7,9 @@
 
 #include "core/data.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "maptools/drawing.h"
 #include "maptools/state.h"
-#include "settings/variables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,10 +10,10 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/clipboard.h"
 #include "editing/tracklog_commands.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
+#include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 #include "tracker/fmi/fmi_store.h"
 #include "tracker/fmi/tracker2_fmi.h"
 

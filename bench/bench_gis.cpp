@@ -10,13 +10,13 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "formats/gis/dxf/dxf_file.h"
 #include "formats/gis/gis_import.h"
 #include "formats/gis/savedxf.h"
 #include "formats/gis/shapefile/shp_file.h"
 #include "formats/importfile.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,10 +9,10 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "formats/gis/areas_first.h"
 #include "formats/gis/mif/mif_file.h"
 #include "formats/importfile.h"
-#include "settings/variables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,10 +10,10 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
 #include "platform/xml_writer.h"
-#include "settings/variables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,11 +12,11 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "formats/common/background_image.h"
 #include "lang/texts.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 #include "vectormaps/export.h"
 #include "vectormaps/projects.h"
 

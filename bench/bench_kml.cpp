@@ -10,11 +10,11 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/kml_file.h"
 #include "formats/exchange/kml_format.h"
 #include "platform/xml_writer.h"
-#include "settings/variables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,13 +10,13 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "editing/delete.h"
 #include "editing/speeds_report.h"
 #include "lang/texts.h"
 #include "maptools/finder.h"
 #include "maptools/state.h"
 #include "maptools/tip.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "files/compressed.h"
 #include "files/native_file.h"
-#include "settings/variables.h"
 
 #include <QCoreApplication>
 #include <QFile>

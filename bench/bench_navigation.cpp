@@ -11,6 +11,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "navigation/live_trail.h"
@@ -18,7 +19,6 @@
 #include "navigation/nmea_parser.h"
 #include "platform/serial.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/printer/printer.h"
@@ -21,7 +22,6 @@
 #include "print/printpreview.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "core/data.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "profile/profile_data.h"
 #include "profile/profile_window.h"
-#include "settings/variables.h"
 
 namespace {
 

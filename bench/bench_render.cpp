@@ -12,12 +12,12 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/gdi/gdi.h"
 #include "render/gdi_surface.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "core/data.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "editing/selection_commands.h"
-#include "settings/variables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,11 +9,11 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/startup.h"
+#include "core/variables.h"
 #include "formats/exchange/gpx_file.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 #include <QApplication>
 #include <QDir>

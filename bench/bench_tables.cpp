@@ -7,10 +7,10 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/xbase/bullet.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -28,7 +28,7 @@
 #include "core/program_state.h"
 #include "platform/app/dialogs.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tools/datefilter.h"
 #include "tools/far_routes.h"
 #include "tools/find.h"

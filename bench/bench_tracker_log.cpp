@@ -9,8 +9,8 @@
 
 #include "core/data.h"
 #include "core/library.h"
+#include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 #include "tracker/transfers/log_download.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "files/keyed_list.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/frame.h"
 #include "tests/tracker_server/units.h"
 #include "tracker/server/tracker2_gprs.h"

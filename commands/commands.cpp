@@ -60,7 +60,7 @@
 #include "settings/options.h"
 #include "settings/options_hooks.h"
 #include "settings/store.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using namespace mwlink;
 using namespace vb;

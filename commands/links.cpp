@@ -27,7 +27,7 @@
 #include "mainwindow/seams.h"
 #include "platform/app/dialogs.h"
 #include "settings/internet_sources.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using namespace mwlink;
 using namespace vb;

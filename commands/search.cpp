@@ -18,7 +18,7 @@
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using namespace mwlink;
 

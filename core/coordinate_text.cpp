@@ -2,9 +2,9 @@
 
 #include "core/data.h"
 #include "core/geodesic.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 #include <QLocale>
 #include <cmath>

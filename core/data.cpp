@@ -2,9 +2,9 @@
 
 #include "core/colours.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/zero_pages.h"
-#include "settings/variables.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "core/dates.h"
 
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QDate>
 #include <QTime>

@@ -6,7 +6,7 @@
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/program_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QString>
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "core/coordinates.h"
 #include "core/library.h"
 #include "core/plane.h"
+#include "core/variables.h"
 #include "lang/messages.h"
-#include "settings/variables.h"
 
 #include <QString>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "core/data.h"
 #include "core/library.h"
+#include "core/variables.h"
 #include "core/vb.h"
-#include "settings/variables.h"
 
 #include <algorithm>
 #include <cmath>

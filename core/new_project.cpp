@@ -6,8 +6,8 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "lang/messages.h"
-#include "settings/variables.h"
 
 #include <QDir>
 #include <QFileInfo>

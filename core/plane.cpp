@@ -1,6 +1,6 @@
 #include "core/plane.h"
 
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <cmath>
 

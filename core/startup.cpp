@@ -8,10 +8,10 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
-#include "settings/variables.h"
 
 #include <QLocale>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "core/data.h"
 #include "core/hooks.h"
 #include "core/platform_routines.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "core/gridzones.h"
 #include "core/library.h"
 #include "core/plane.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QString>
 #include <cmath>

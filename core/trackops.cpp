@@ -8,10 +8,10 @@
 #include "core/text.h"
 #include "core/topo.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
 
 #include <QByteArray>
 #include <algorithm>

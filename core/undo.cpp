@@ -4,7 +4,7 @@
 
 #include "core/hooks.h"
 #include "core/program_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QFile>
 #include <algorithm>

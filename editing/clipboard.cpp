@@ -16,7 +16,7 @@
 #include "editing/delete.h"
 #include "editing/editing_hooks.h"
 #include "editing/selection_commands.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
@@ -21,7 +22,6 @@
 #include "maptools/window.h"
 #include "render/render_state.h"
 #include "render/surface.h"
-#include "settings/variables.h"
 
 std::int32_t BulkDeleteThreshold = 100;
 std::function<void(deletebox&)> Deletebox_Shown;

@@ -26,7 +26,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

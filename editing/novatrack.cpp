@@ -21,6 +21,7 @@
 #include "core/text.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
@@ -30,7 +31,6 @@
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 
 namespace {
 

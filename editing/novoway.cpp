@@ -32,6 +32,7 @@
 #include "core/text.h"
 #include "core/topo.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
@@ -43,7 +44,6 @@
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
 #include "render/layers.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "editing/measures.h"
 #include "editing/tracklog_commands.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "editing/long_run.h"
 
 using namespace editing_run;

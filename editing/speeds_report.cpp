@@ -13,7 +13,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "maptools/tools.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

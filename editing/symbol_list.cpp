@@ -8,10 +8,10 @@
 #include "core/colours.h"
 #include "core/data.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "render/layers.h"
-#include "settings/variables.h"
 
 namespace {
 

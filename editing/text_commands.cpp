@@ -19,7 +19,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/undo.h"
 #include "editing/editing_hooks.h"
 #include "lang/messages.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "editing/long_run.h"
 
 using namespace editing_run;

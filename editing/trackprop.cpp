@@ -11,12 +11,12 @@
 
 #include "core/colours.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/trackview.h"
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 
 namespace {
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }

@@ -14,11 +14,11 @@
 
 #include "core/colours.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "lang/texts.h"
 #include "render/layers.h"
-#include "settings/variables.h"
 
 namespace {
 

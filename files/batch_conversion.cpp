@@ -10,7 +10,7 @@
 #include "mainwindow/seams.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -19,7 +19,7 @@
 #include "platform/ansi.h"
 #include "platform/app/file_identity.h"
 #include "platform/atomic_file.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -22,7 +22,7 @@
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QCoreApplication>
 #include <QFile>

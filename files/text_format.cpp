@@ -18,7 +18,7 @@
 #include "platform/atomic_file.h"
 #include "platform/ansi.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QCryptographicHash>
 #include <QDir>

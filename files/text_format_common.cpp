@@ -10,7 +10,7 @@
 #include "formats/common/file_messages.h"
 #include "lang/messages.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QFile>
 #include <algorithm>

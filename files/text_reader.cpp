@@ -9,7 +9,7 @@
 #include "files/waypoint_plus.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "core/vb.h"
-#include "settings/variables.h"
 
 #include <cmath>
 

@@ -4,6 +4,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/platform_routines.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "formats/exchange/exchange_window.h"
@@ -14,7 +15,6 @@
 #include "mainwindow/screen.h"
 #include "platform/ansi.h"
 #include "settings/options_hooks.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -34,7 +34,7 @@
 #include "navigation/navigation.h"
 #include "navigation/nmea_parser.h"
 #include "navigation/pvt.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "platform/ansi.h"
 #include "table/table_state.h"
 #include "table/table_window.h"

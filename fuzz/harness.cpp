@@ -17,10 +17,10 @@
 #include "core/store_check.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "files/open_dispatch.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 #include "support/recording_calls.h"
 
 namespace fuzz {

@@ -12,7 +12,7 @@
 #include "images/images.h"
 #include "images/world_file.h"
 #include "lang/messages.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QFile>
 #include <QFileInfo>

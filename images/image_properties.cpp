@@ -2,10 +2,10 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "images/images.h"
 #include "lang/texts.h"
 #include "render/redraw.h"
-#include "settings/variables.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

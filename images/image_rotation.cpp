@@ -13,7 +13,7 @@
 #include "platform/app/picture.h"
 #include "platform/atomic_file.h"
 #include "render/redraw.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QBuffer>
 #include <QDialogButtonBox>

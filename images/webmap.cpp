@@ -2,10 +2,10 @@
 
 #include "core/data.h"
 #include "core/library.h"
+#include "core/variables.h"
 #include "platform/app/registry.h"
 #include "settings/internet_sources.h"
 #include "settings/store.h"
-#include "settings/variables.h"
 #include "tracker/fmi/tracker2_fmi.h"
 
 #include <QBuffer>

@@ -20,7 +20,7 @@
 #include "editing/dialog_slots.h"
 #include "navigation/live_state.h"
 #include "print/print_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace mwlink {
 

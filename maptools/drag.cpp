@@ -7,6 +7,7 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "maptools/figures.h"
 #include "maptools/finder.h"
@@ -15,7 +16,6 @@
 #include "maptools/window.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using namespace maptools;
 

@@ -27,7 +27,7 @@
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "maptools/point_runs.h"
 
 using namespace maptools;

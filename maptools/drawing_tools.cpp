@@ -18,7 +18,7 @@
 #include "maptools/window.h"
 #include "render/layers.h"
 #include "render/surface.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 std::vector<StrokePoint> StrokePoints(106);
 std::int32_t StrokeCount = 0;

@@ -22,7 +22,7 @@
 #include "render/render_state.h"
 #include "vectormaps/map_values.h"
 #include "render/surface.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using namespace maptools;
 

@@ -16,7 +16,7 @@
 #include "maptools/drawing.h"
 #include "maptools/state.h"
 #include "maptools/window.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "maptools/point_runs.h"
 
 using namespace point_runs;

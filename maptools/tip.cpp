@@ -15,6 +15,7 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/speeds_report.h"
 #include "lang/texts.h"
@@ -23,7 +24,6 @@
 #include "maptools/window.h"
 #include "render/render_state.h"
 #include "settings/hovertip_dialog.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "maptools/window.h"
 #include "render/layers.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using namespace maptools;
 

@@ -23,7 +23,7 @@
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

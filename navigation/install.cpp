@@ -45,7 +45,7 @@
 #include "render/main_window_link.h"
 #include "render/render_state.h"
 #include "render/surface.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "settings/options_hooks.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"

@@ -6,9 +6,9 @@
 #include "core/colours.h"
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "navigation/nav_hooks.h"
 
 #include "core/dates.h"
+#include "core/variables.h"
 #include "receivers/link_clock.h"
-#include "settings/variables.h"
 
 NavHooks& Nav_Hooks() {
   static NavHooks hooks;

@@ -19,7 +19,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "vectormaps/map_values.h"
 
 namespace {

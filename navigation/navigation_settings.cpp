@@ -22,7 +22,7 @@
 #include "platform/app/resource_picture.h"
 #include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

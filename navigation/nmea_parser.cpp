@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/dates.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/transfers/adc_dialog.h"
 
 namespace {

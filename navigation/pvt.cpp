@@ -7,12 +7,12 @@
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/library.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 
 namespace {
 

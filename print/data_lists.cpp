@@ -15,7 +15,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/printer/printer.h"
 #include "print/printdata.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/library.h"
+#include "core/variables.h"
 #include "mainwindow/seams.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
@@ -23,7 +24,6 @@
 #include "render/layers.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 #include "vectormaps/map_values.h"
 #include "vectormaps/projects.h"
 

@@ -8,13 +8,13 @@
 #include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "print/map_print.h"
 #include "print/print_state.h"
 #include "render/geometry.h"
 #include "render/layers.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using namespace render;
 

@@ -20,6 +20,7 @@
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
@@ -30,7 +31,6 @@
 #include "render/grid.h"
 #include "render/layers.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 #include "vectormaps/map_values.h"
 #include "vectormaps/projects.h"
 

@@ -10,12 +10,12 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "profile/profile_statistics.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 std::int32_t ProfilePointCount = 0;
 std::vector<float> ProfileDistance(1), ProfileAltitude(1);

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "profile/profile_data.h"
-#include "settings/variables.h"
 #include "table/report_text.h"
 
 QString ProfileText1, ProfileText2;

@@ -34,7 +34,7 @@
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 std::int16_t ProfileWindowOpen = 0;
 gdi::Handle ProfileMetafileDC = 0;

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 namespace {
 

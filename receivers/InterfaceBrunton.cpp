@@ -36,7 +36,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "settings/store.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "table/report_text.h"
 
 using namespace brunton;

@@ -41,7 +41,7 @@
 #include "receivers/garmin_transfer.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 std::uint8_t PvtCommandPacketId = 0;
 

@@ -35,7 +35,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "settings/store.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

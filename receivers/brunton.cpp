@@ -8,12 +8,12 @@
 
 #include "core/plane.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "platform/ansi.h"
 #include "platform/serial.h"
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 
 using namespace brunton;
 

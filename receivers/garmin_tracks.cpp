@@ -5,13 +5,13 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "platform/ansi.h"
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_transfer.h"
 #include "receivers/garmin_waypoints.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "platform/ansi.h"
 #include "receivers/protocol_log.h"
-#include "settings/variables.h"
 
 #include <QDate>
 #include <QLocale>
@@ -581,7 +581,7 @@ std::int32_t Comment_Time(const QString& comment, std::int32_t utcOffsetMinutes)
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_transfer.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QApplication>
 #include <QCheckBox>

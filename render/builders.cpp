@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/variables.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 namespace render {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/coordinates.h"
+#include "core/variables.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 namespace render {
 

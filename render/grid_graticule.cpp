@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "core/coordinates.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "render/grid.h"
 #include "render/grid_draw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using namespace render;
 

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "core/library.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "render/grid.h"
 #include "render/grid_draw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using namespace render;
 using namespace render::grid;

@@ -12,7 +12,7 @@
 #include "render/grid_draw.h"
 #include "render/render_state.h"
 #include "render/geometry.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 void Draw_Graticule(int format, float leftOffset, float bottomOffset, double latSpan, double lonSpan);
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/variables.h"
 #include "render/grid.h"
 #include "render/grid_draw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using namespace render;
 using namespace render::grid;

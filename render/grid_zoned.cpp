@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
 #include "render/grid.h"
 #include "render/grid_draw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using namespace render;
 using namespace render::grid;

@@ -8,7 +8,7 @@
 #include "render/layers.h"
 #include "images/image_values.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using namespace render;
 

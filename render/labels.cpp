@@ -5,10 +5,10 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "render/builders.h"
 #include "render/layers.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using namespace render;
 

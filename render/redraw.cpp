@@ -18,7 +18,7 @@
 #include "render/layers.h"
 #include "images/image_values.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/server/server_state.h"
 
 using namespace render;

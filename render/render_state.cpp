@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/colours.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 float ViewWidthMetres = 0;
 std::int32_t ScaleFigure = 0;

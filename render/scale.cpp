@@ -9,7 +9,7 @@
 #include "render/layers.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using namespace render;
 

@@ -7,10 +7,10 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "render/builders.h"
 #include "render/layers.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using namespace render;
 

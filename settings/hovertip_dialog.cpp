@@ -1,8 +1,8 @@
 #include "settings/hovertip_dialog.h"
 
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "settings/options_hooks.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "settings/keys.h"
 
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace settings {
 

@@ -3,11 +3,11 @@
 #include "settings/options.h"
 
 #include "core/library.h"
+#include "core/variables.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "settings/options_hooks.h"
 #include "settings/options_internal.h"
-#include "settings/variables.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

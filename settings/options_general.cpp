@@ -6,6 +6,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -13,7 +14,6 @@
 #include "settings/options_internal.h"
 #include "settings/services.h"
 #include "settings/store.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

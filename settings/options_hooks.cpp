@@ -6,10 +6,10 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "mainwindow/keyedtoolbar.h"
 #include "mainwindow/mainform.h"
 #include "settings/hovertip_dialog.h"
-#include "settings/variables.h"
 
 #include <QLabel>
 

@@ -2,10 +2,10 @@
 
 #include "settings/options.h"
 
+#include "core/variables.h"
 #include "core/vb.h"
 #include "platform/app/dialogs.h"
 #include "settings/options_internal.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

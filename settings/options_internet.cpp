@@ -13,7 +13,7 @@
 #include "settings/internet_sources.h"
 #include "settings/options_internal.h"
 #include "settings/store.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 

@@ -4,10 +4,10 @@
 #include "settings/options.h"
 
 #include "core/library.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "settings/options_hooks.h"
 #include "settings/options_internal.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

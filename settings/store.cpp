@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/library.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/own_texts.h"
 #include "platform/app/dialogs.h"
@@ -9,7 +10,6 @@
 #include "platform/app/secrets.h"
 #include "settings/keys.h"
 #include "settings/services.h"
-#include "settings/variables.h"
 
 #include <cmath>
 #include <cstdio>

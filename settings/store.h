@@ -1,6 +1,6 @@
 #pragma once
 // The settings store's routines besides Load_Settings and Save_Settings
-// (settings/variables.h).
+// (core/variables.h).
 
 #include <QString>
 

@@ -17,7 +17,7 @@
 #include "core/library.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 std::uint8_t TableView = 0;
 std::int32_t TableFirstPoint = 0;

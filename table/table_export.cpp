@@ -14,6 +14,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/trackops.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/selection_commands.h"
 #include "formats/gis/tables/table_exports.h"
@@ -22,7 +23,6 @@
 #include "platform/app/dialogs.h"
 #include "platform/printer/printer.h"
 #include "print/printer_setup.h"
-#include "settings/variables.h"
 #include "table/table_window.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "core/data.h"
 #include "core/dates.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 #include "table/table_state.h"
 
 namespace {

@@ -28,9 +28,9 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/trackops.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 #include "table/columns.h"
 #include "table/validate.h"
 

@@ -12,9 +12,9 @@
 #include "core/geodesic.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 #include "table/columns.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <QTimeEdit>
 
 #include "core/data.h"
+#include "core/variables.h"
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "platform/app/resource_picture.h"
-#include "settings/variables.h"
 #include "platform/app/single_window.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/data.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 namespace {
 

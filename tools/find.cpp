@@ -35,7 +35,7 @@
 #include "render/layers.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "vectormaps/map_values.h"
 #include "platform/app/single_window.h"
 

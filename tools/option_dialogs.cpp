@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "navigation/live_state.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "platform/app/single_window.h"
 
 namespace {

@@ -14,12 +14,12 @@
 
 #include "core/coordinates.h"
 #include "core/data.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
-#include "settings/variables.h"
 
 namespace {
 

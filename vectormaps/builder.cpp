@@ -1,12 +1,12 @@
 #include "vectormaps/builder.h"
 
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
-#include "settings/variables.h"
 #include "vectormaps/projects.h"
 
 #include <QCheckBox>

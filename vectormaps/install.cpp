@@ -12,7 +12,7 @@
 #include "core/library.h"
 #include "render/render_state.h"
 #include "settings/services.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "vectormaps/builder.h"
 #include "vectormaps/clipform.h"
 #include "vectormaps/clipping.h"

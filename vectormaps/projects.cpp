@@ -4,6 +4,7 @@
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -14,7 +15,6 @@
 #include "render/gdi_surface.h"
 #include "render/render_state.h"
 #include "settings/store.h"
-#include "settings/variables.h"
 
 #include <QComboBox>
 #include <QDir>

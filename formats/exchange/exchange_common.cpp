@@ -3,8 +3,8 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/plane.h"
+#include "core/variables.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
 
 #include <charconv>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "platform/atomic_file.h"
 #include "platform/xml_writer.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,12 +5,12 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
 #include "platform/xml_writer.h"
-#include "settings/variables.h"
 
 #include <cmath>
 #include <string_view>

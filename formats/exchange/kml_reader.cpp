@@ -13,7 +13,7 @@
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QFileInfo>
 #include <charconv>

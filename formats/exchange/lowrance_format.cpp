@@ -10,7 +10,7 @@
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <cmath>
 

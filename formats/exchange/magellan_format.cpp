@@ -6,12 +6,12 @@
 #include "core/dates.h"
 #include "core/plane.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/common/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -2,6 +2,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "formats/common/file_messages.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_files.h"
@@ -12,7 +13,6 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "settings/variables.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include "formats/common/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QHash>
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/common/text_lines.h"
 #include "formats/exchange/exchange_common.h"
-#include "settings/variables.h"
 
 #include <QDateTime>
 #include <cmath>

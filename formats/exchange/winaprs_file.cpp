@@ -1,12 +1,12 @@
 #include "formats/exchange/winaprs_file.h"
 
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/exchange/winaprs_format.h"
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -9,11 +9,11 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -2,9 +2,9 @@
 
 #include "core/coordinates.h"
 #include "core/library.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "core/dates.h"
 #include "core/library.h"
 #include "core/plane.h"
+#include "core/variables.h"
 #include "formats/gis/gis_common.h"
 #include "formats/importfile.h"
-#include "settings/variables.h"
 
 namespace gis {
 

@@ -1,12 +1,12 @@
 #include "formats/gis/savedxf.h"
 
 #include "core/data.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/gis_common.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

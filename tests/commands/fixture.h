@@ -22,7 +22,7 @@
 #include "platform/app/registry.h"
 #include "settings/services.h"
 #include "settings/store.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -2,7 +2,7 @@
 // A WGS 84 geographic display over the real libqlrmain.so, put back after each test.
 
 #include "core/library.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <gtest/gtest.h>
 

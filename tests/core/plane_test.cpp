@@ -2,7 +2,7 @@
 // screen angles and rotation.
 
 #include "core/plane.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <gtest/gtest.h>
 

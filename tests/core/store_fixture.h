@@ -7,7 +7,7 @@
 #include "core/store_check.h"
 #include "core/styles.h"
 #include "core/undo.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "core/library.h"
 #include "core/store_fixture.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "files/open_dispatch.h"
 #include "files/open_dispatch_table.h"
 #include "files/save_dispatch.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 
 #include <QDir>
 #include <QFile>

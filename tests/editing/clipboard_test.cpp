@@ -20,7 +20,7 @@
 #include "editing/clipboard.h"
 #include "editing/clipboard_block.h"
 #include "fixture.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 namespace {
 

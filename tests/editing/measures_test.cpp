@@ -19,7 +19,7 @@
 #include "editing/measures.h"
 #include "editing/text_commands.h"
 #include "fixture.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "core/geodesic.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "editing/novatrack.h"
 #include "editing/trackview.h"
 #include "fixture.h"
-#include "settings/variables.h"
 
 namespace {
 

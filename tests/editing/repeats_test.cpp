@@ -7,7 +7,7 @@
 #include "editing/measures.h"
 #include "editing/repeats.h"
 #include "fixture.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 namespace {
 

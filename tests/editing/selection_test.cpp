@@ -5,11 +5,11 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "editing/selection_commands.h"
 #include "fixture.h"
-#include "settings/variables.h"
 
 namespace {
 

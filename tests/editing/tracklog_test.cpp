@@ -9,9 +9,9 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/tracklog_commands.h"
 #include "fixture.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "core/colours.h"
 #include "core/data.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "editing/selection_commands.h"
 #include "editing/trackprop.h"
 #include "editing/trackview.h"
 #include "fixture.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/novatrack.h"
 #include "editing/novoway.h"
@@ -18,7 +19,6 @@
 #include "fixture.h"
 #include "mainwindow/seams.h"
 #include "profile/profile_window.h"
-#include "settings/variables.h"
 #include "table/report_window.h"
 #include "table/table_window.h"
 #include "tools/far_routes.h"

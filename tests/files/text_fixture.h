@@ -10,7 +10,7 @@
 #include "lang/texts.h"
 #include "platform/ansi.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "core/store_fixture.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 #include "formats/gis/xbase/bullet.h"
 #include "editing/dialog_slots.h"
 #include "settings/options_hooks.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using ImportWindow = GisTest;
 

@@ -12,11 +12,11 @@
 
 #include "core/colours.h"
 #include "core/library.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "render/grid.h"
 #include "render/render_state.h"
 #include "render/surface.h"
-#include "settings/variables.h"
 
 inline void Ensure_Grid_App() {
   static int argc = 1;

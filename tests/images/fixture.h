@@ -16,11 +16,11 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "formats/importfile.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 
 inline void Ensure_App() {
   static int argc = 1;

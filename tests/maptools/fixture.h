@@ -35,7 +35,7 @@
 #include "render/render_state.h"
 #include "settings/services.h"
 #include "settings/store.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -6,12 +6,12 @@
 
 #include "core/dates.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "nav_fixture.h"
 #include "navigation/live_trail.h"
 #include "navigation/painel.h"
 #include "platform/app/dialogs.h"
 #include "receivers/app.h"
-#include "settings/variables.h"
 #include "tracker/transfers/adc_dialog.h"
 
 #include <QMenu>

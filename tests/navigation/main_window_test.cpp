@@ -15,6 +15,7 @@
 
 #include "app/assembly.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
@@ -32,7 +33,6 @@
 #include "receivers/pty.h"
 #include "receivers/simulator.h"
 #include "settings/services.h"
-#include "settings/variables.h"
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/transfers/receive_handler.h"
 

@@ -13,6 +13,7 @@
 #include "core/library.h"
 #include <cstdlib>
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
@@ -20,7 +21,6 @@
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 class StepClock : public LinkClock {
  public:

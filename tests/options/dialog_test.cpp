@@ -5,9 +5,9 @@
 
 #include "core/library.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

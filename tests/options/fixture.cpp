@@ -1,10 +1,10 @@
 #include "fixture.h"
 
 #include "core/library.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
 #include "settings/services.h"
-#include "settings/variables.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "fixture.h"
 
+#include "core/variables.h"
 #include "settings/hovertip_dialog.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,9 +2,9 @@
 
 #include "fixture.h"
 
+#include "core/variables.h"
 #include "platform/app/registry.h"
 #include "settings/internet_sources.h"
-#include "settings/variables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

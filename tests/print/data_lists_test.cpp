@@ -9,12 +9,12 @@
 #include <QRadioButton>
 
 #include "core/data.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "platform/printer/printer.h"
 #include "print/data_lists.h"
 #include "print/printdata.h"
-#include "settings/variables.h"
 
 using printer::Printer;
 

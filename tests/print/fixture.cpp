@@ -7,11 +7,11 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/printer/printer.h"
 #include "print/printdata.h"
-#include "settings/variables.h"
 
 namespace {
 

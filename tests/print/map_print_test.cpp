@@ -23,7 +23,7 @@
 #include "mainwindow/seams.h"
 #include "render/layers.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using printer::Printer;
 

@@ -11,13 +11,13 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "fixture.h"
 #include "platform/printer/printer.h"
 #include "print/map_print.h"
 #include "print/print_state.h"
 #include "print/printpreview.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
 
 using printer::Printer;
 

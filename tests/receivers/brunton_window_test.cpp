@@ -29,9 +29,9 @@
 #include "receivers/install.h"
 #include "lang/messages.h"
 #include <QTimer>
+#include "core/variables.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 #include "table/report_text.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/store_fixture.h"
+#include "core/variables.h"
 #include "fake_usb.h"
 #include "platform/app/dialogs.h"
 #include "platform/serial.h"
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_device.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 
 namespace {
 

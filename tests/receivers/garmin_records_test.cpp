@@ -26,7 +26,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "platform/serial.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "simulator.h"
 
 namespace {

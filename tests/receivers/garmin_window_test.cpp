@@ -21,7 +21,7 @@
 #include "receivers/garmin_device.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "simulator.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -23,7 +24,6 @@
 #include "receivers/link_clock.h"
 #include "receivers/mlr.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 
 namespace {
 

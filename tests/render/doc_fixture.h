@@ -19,7 +19,7 @@
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 using LatLon = std::pair<double, double>;
 

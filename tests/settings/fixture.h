@@ -2,11 +2,11 @@
 // A private settings folder per test, the secret store in its file, and a recording
 // stand-in for the library.
 
+#include "core/variables.h"
 #include "platform/app/registry.h"
 #include "settings/keys.h"
 #include "settings/services.h"
 #include "settings/store.h"
-#include "settings/variables.h"
 
 #include <QFile>
 #include <QStringList>

@@ -18,9 +18,9 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 #include "table/table_rows.h"
 #include "table/table_window.h"
 

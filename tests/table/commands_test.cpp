@@ -9,11 +9,11 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 #include "table/table_window.h"
 
 namespace {

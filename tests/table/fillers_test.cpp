@@ -4,8 +4,8 @@
 
 #include "core/data.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "fixture.h"
-#include "settings/variables.h"
 #include "table/columns.h"
 
 namespace {

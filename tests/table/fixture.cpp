@@ -8,8 +8,8 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/data.h"
 #include "core/dates.h"
 #include "fixture.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "table/columns.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "fixture.h"
-#include "settings/variables.h"
 #include "table/columns.h"
 #include "table/validate.h"
 

@@ -15,9 +15,9 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "fixture.h"
 #include "mainwindow/toolbars.h"
-#include "settings/variables.h"
 #include "table/install.h"
 #include "table/table_window.h"
 

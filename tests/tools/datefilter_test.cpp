@@ -15,7 +15,7 @@
 #include "support/shared_fixtures.h"
 #include "core/data.h"
 #include "fixture.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tools/datefilter.h"
 
 namespace {

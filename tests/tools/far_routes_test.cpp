@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/variables.h"
 #include "fixture.h"
-#include "settings/variables.h"
 #include "tools/far_routes.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 #include "tools/find.h"
 #include "vectormaps/map_values.h"
 

@@ -5,9 +5,9 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 
 namespace {
 

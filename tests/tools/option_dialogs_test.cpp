@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "fixture.h"
-#include "settings/variables.h"
 #include "tools/option_dialogs.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "navigation/live_state.h"
-#include "settings/variables.h"
 #include "tools/rotate.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "core/coordinates.h"
 #include "core/data.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 #include "tools/topographic.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 #include "tracker/transfers/adc_dialog.h"
 #include "tracker/transfers/log_download.h"
 

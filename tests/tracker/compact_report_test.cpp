@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tests/tracker/fixture.h"
 #include "tracker/protocol/compact_report.h"
 #include "tracker/protocol/records.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "navigation/live_state.h"
-#include "settings/variables.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/config_read.h"

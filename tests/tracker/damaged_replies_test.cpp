@@ -6,8 +6,8 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 #include "tracker/transfers/config_read.h"
 #include "tracker/transfers/firmware.h"
 #include "tracker/transfers/log_download.h"

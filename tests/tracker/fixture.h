@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "navigation/live_state.h"
 #include "receivers/protocol_log.h"
-#include "settings/variables.h"
 #include "tracker/protocol/link.h"
 
 inline QByteArray fromHex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/data.h"
+#include "core/variables.h"
 #include "navigation/live_state.h"
 #include "navigation/live_trail.h"
-#include "settings/variables.h"
 
 // n trail entries from (lat, 30) northwards, the vehicle standing on the last.
 inline void Pending_Live_Trail(int n, double lat) {

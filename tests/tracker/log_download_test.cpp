@@ -6,9 +6,9 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
-#include "settings/variables.h"
 #include "tests/tracker/cable_unit.h"
 #include "tests/tracker/live_track.h"
 #include "tracker/protocol/frame.h"

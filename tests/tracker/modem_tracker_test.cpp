@@ -6,7 +6,7 @@
 #include "core/program_state.h"
 #include "navigation/live_state.h"
 #include "editing/dialog_slots.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tests/tracker/cable_unit.h"
 #include "tests/tracker/live_track.h"
 #include "tracker/protocol/frame.h"

@@ -4,8 +4,8 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "navigation/live_state.h"
-#include "settings/variables.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/poi_transfer.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
 #include "tests/tracker/fixture.h"
 #include "tracker/protocol/records.h"
 

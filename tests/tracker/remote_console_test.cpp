@@ -13,11 +13,11 @@
 #include <QProgressBar>
 
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/toolbars.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/remote_console.h"

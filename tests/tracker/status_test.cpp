@@ -7,7 +7,7 @@
 #include "table/report_text.h"
 #include "navigation/live_state.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
 

@@ -2,7 +2,7 @@
 // and the reading of the modem's answers.
 #include <gtest/gtest.h>
 
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/firstgen/firstgen_codec.h"
 
 namespace {

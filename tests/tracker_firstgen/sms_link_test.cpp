@@ -4,7 +4,7 @@
 #include <map>
 
 #include "../receivers/fake_port.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/firstgen/firstgen_link.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <QThread>
 
 #include "app.h"
+#include "core/variables.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/serial.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 #include "tracker/firstgen/firstgen_codec.h"
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/server/server_address.h"

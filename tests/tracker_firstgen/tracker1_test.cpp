@@ -23,7 +23,7 @@
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "receivers/protocol_log.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "table/report_text.h"
 #include "tracker/firstgen/firstgen_codec.h"
 #include "platform/app/resource_picture.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app.h"
+#include "core/variables.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
 #include "tracker/fmi/fmi_packets.h"
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/protocol/frame.h"

@@ -15,7 +15,7 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "files/keyed_list.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"
 #include "tracker/server/server_core.h"

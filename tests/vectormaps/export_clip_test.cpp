@@ -15,7 +15,7 @@
 #include "platform/app/dialogs.h"
 #include "render/render_state.h"
 #include "render/surface.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "core/undo.h"
 #include "vectormaps/clipform.h"
 #include "vectormaps/clipping.h"

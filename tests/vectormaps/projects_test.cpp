@@ -19,7 +19,7 @@
 #include "render/redraw.h"
 #include "render/surface.h"
 #include "settings/store.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "vectormap/map_writer.h"
 #include "vectormaps/projects.h"
 

@@ -40,7 +40,7 @@
 #include "receivers/CommPorts.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/console/console_fields.h"
 #include "tracker/console/console_state.h"
 #include "tracker/console/console_wait.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/variables.h"
 #include "platform/upnp/ipv4.h"
-#include "settings/variables.h"
 #include "tracker/protocol/messages.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "render/layers.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "table/report_text.h"
 #include "tracker/firstgen/firstgen_codec.h"
 #include "tracker/firstgen/firstgen_link.h"

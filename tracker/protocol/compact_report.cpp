@@ -5,8 +5,8 @@
 
 #include "core/coordinates.h"
 #include "core/dates.h"
+#include "core/variables.h"
 #include "receivers/protocol_log.h"
-#include "settings/variables.h"
 #include "tracker/protocol/link.h"
 
 namespace {

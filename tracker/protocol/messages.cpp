@@ -3,8 +3,8 @@
 #include <QByteArray>
 
 #include "core/platform_routines.h"
+#include "core/variables.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/plane.h"
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
 #include "tracker/protocol/status.h"
 
 namespace {

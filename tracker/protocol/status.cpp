@@ -12,7 +12,7 @@
 #include "navigation/live_state.h"
 #include "lang/texts.h"
 #include "platform/app/events.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/link.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/http.h"
 #include "platform/upnp/ipv4.h"
 #include "platform/upnp/port_mapper.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/status.h"
 #include "tracker/server/tracker2_gprs.h"
 

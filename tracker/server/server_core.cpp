@@ -7,7 +7,7 @@
 #include "navigation/live_state.h"
 #include "core/program_state.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"

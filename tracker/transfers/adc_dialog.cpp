@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "core/variables.h"
 #include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
-#include "settings/variables.h"
 #include "tracker/protocol/status.h"
 
 std::int16_t AdcParametersChanged = 0;

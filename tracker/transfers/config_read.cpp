@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "core/program_state.h"
+#include "core/variables.h"
 #include "navigation/live_state.h"
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 #include "tracker/protocol/messages.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/at_commands.h"

@@ -19,7 +19,7 @@
 #include "mainwindow/seams.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/firmware_events.h"
 #include "tracker/protocol/messages.h"
 #include "tracker/protocol/records.h"

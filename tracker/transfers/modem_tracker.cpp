@@ -17,7 +17,7 @@
 #include "editing/wpassword.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/compact_report.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"

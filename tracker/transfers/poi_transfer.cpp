@@ -13,7 +13,7 @@
 #include "core/vb.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/messages.h"
 #include "tracker/protocol/records.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/library.h"
+#include "core/variables.h"
 #include "navigation/live_state.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/variables.h"
 #include "tracker/protocol/compact_report.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"

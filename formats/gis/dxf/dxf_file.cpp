@@ -19,7 +19,7 @@
 #include "lang/messages.h"
 #include "platform/atomic_file.h"
 #include "render/render_state.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "formats/gis/e00/e00_format.h"
 #include "formats/importfile.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QCoreApplication>
 #include <cmath>

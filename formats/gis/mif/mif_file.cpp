@@ -15,7 +15,7 @@
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QCoreApplication>
 #include <QFile>

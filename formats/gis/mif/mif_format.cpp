@@ -6,12 +6,12 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/mif/mif_symbols.h"
 #include "platform/ansi.h"
-#include "settings/variables.h"
 
 #include <QStringList>
 #include <algorithm>

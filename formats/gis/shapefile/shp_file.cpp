@@ -21,7 +21,7 @@
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
 #include "platform/atomic_file.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "files/open_dispatch.h"
 #include "formats/gis/worksheet/excel_file.h"
@@ -16,7 +17,6 @@
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
-#include "settings/variables.h"
 
 #include <QFileInfo>
 #include <QTimeZone>

@@ -12,7 +12,7 @@
 #include "formats/gis/varnode/varnode_format.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
-#include "settings/variables.h"
+#include "core/variables.h"
 
 bool Read_Varnode_File(std::int32_t& TrackNumber, bool AddTags) {
   textfile::Progress::Report(0);

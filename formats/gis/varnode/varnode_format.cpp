@@ -4,11 +4,11 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
+#include "core/variables.h"
 #include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/varnode/varnode_sym.h"
-#include "settings/variables.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "settings/variables.h"
+#include "core/variables.h"
 
 // All zero or empty until Load_Settings gives them their values.
 QString DefaultFontName{};
