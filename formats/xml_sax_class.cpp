@@ -1,6 +1,7 @@
 #include "formats/xml_sax_class.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/vb.h"
 
@@ -12,42 +13,85 @@ bool Ascii(std::string_view utf8) {
   return true;
 }
 
-// Sets `to` to the UTF-8 text (upper-cased when asked) in the storage it already has: the
-// names and values of every element pass through the same few strings.
-void Assign(QString& to, std::string_view utf8, bool upper) {
-  if (!Ascii(utf8)) {
-    to = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    if (upper) to = to.toUpper();
-    return;
+// The length in UTF-16 units, as progress counts characters: one per lead or ASCII byte,
+// two for a character beyond the basic plane.
+std::int64_t Utf16_Length(std::string_view utf8) {
+  std::int64_t n = 0;
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    n += (b & 0xC0) != 0x80;
+    n += b >= 0xF0;
   }
-  to.resize(qsizetype(utf8.size()));
-  QChar* out = to.data();
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    char c = utf8[i];
-    if (upper && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    out[i] = QChar(static_cast<unsigned char>(c));
-  }
+  return n;
 }
 
-// Appends text with its line feeds and tabs as blanks; the number of characters added.
-qsizetype Append_Text(QString& to, std::string_view utf8) {
+// Sets `to` to the upper-cased UTF-8 name in the storage it already has; its length in
+// UTF-16 units. Beyond ASCII the case mapping is Unicode's, which may change the length.
+std::int64_t Assign_Upper(XmlText& to, std::string_view utf8) {
+  std::string& s = to.bytes();
   if (!Ascii(utf8)) {
-    QString t = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    t.replace(QChar('\n'), QChar(' ')).replace(QChar('\t'), QChar(' '));
-    to += t;
-    return t.size();
+    const QString upper = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUpper();
+    const QByteArray bytes = upper.toUtf8();
+    s.assign(bytes.constData(), size_t(bytes.size()));
+    return upper.size();
   }
-  const qsizetype at = to.size();
-  to.resize(at + qsizetype(utf8.size()));
-  QChar* out = to.data() + at;
+  s.resize(utf8.size());
   for (size_t i = 0; i < utf8.size(); ++i) {
     const char c = utf8[i];
-    out[i] = QChar(c == '\n' || c == '\t' ? ' ' : static_cast<unsigned char>(c));
+    s[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
   }
-  return qsizetype(utf8.size());
+  return std::int64_t(utf8.size());
 }
 
 }  // namespace
+
+XmlName Xml_Name(std::string_view n) {
+  struct Entry {
+    std::string_view text;
+    XmlName name;
+  };
+  using enum XmlName;
+  static constexpr Entry k2[] = {{"ID", Id}};
+  static constexpr Entry k3[] = {{"GPX", Gpx}, {"WPT", Wpt}, {"TRK", Trk}, {"RTE", Rte}, {"ELE", Ele},
+                                 {"CMT", Cmt}, {"SYM", Sym}, {"LAT", Lat}, {"LON", Lon}, {"KML", Kml}};
+  static constexpr Entry k4[] = {{"TIME", Time}, {"NAME", Name}, {"DESC", Desc}, {"ICON", Icon}, {"HREF", Href},
+                                 {"EAST", East}, {"WEST", West}, {"FILE", File}, {"PATH", Path}};
+  static constexpr Entry k5[] = {{"TRKPT", Trkpt}, {"RTEPT", Rtept}, {"STYLE", Style}, {"COLOR", Color}, {"WIDTH", Width},
+                                 {"POINT", Point}, {"NORTH", North}, {"SOUTH", South}, {"MODEL", Model}};
+  static constexpr Entry k6[] = {{"TRKSEG", Trkseg}, {"FOLDER", Folder}};
+  static constexpr Entry k7[] = {{"POLYGON", Polygon}};
+  static constexpr Entry k8[] = {{"DOCUMENT", Document}, {"STYLEURL", StyleUrl}, {"DATATYPE", DataType}, {"LOCATION", Location}};
+  static constexpr Entry k9[] = {{"PLACEMARK", Placemark}, {"LINESTYLE", LineStyle}, {"POLYSTYLE", PolyStyle}, {"LATLONBOX", LatLonBox}};
+  static constexpr Entry k10[] = {{"LINESTRING", LineString}};
+  static constexpr Entry k11[] = {{"DESCRIPTION", Description}, {"TIMEINSTANT", TimeInstant}, {"COORDINATES", Coordinates}};
+  static constexpr Entry k12[] = {{"TIMEPOSITION", TimePosition}};
+  static constexpr Entry k13[] = {{"GROUNDOVERLAY", GroundOverlay}, {"MULTIGEOMETRY", MultiGeometry}};
+  static constexpr Entry k15[] = {{"OUTERBOUNDARYIS", OuterBoundaryIs}, {"SOFTWAREVERSION", SoftwareVersion},
+                                  {"MASSSTORAGEMODE", MassStorageMode}};
+  static constexpr Entry k17[] = {{"TRANSFERDIRECTION", TransferDirection}};
+  auto find = [n](const auto& table) {
+    for (const Entry& e : table)
+      if (std::memcmp(e.text.data(), n.data(), n.size()) == 0) return e.name;
+    return Other;
+  };
+  switch (n.size()) {
+    case 2: return find(k2);
+    case 3: return find(k3);
+    case 4: return find(k4);
+    case 5: return find(k5);
+    case 6: return find(k6);
+    case 7: return find(k7);
+    case 8: return find(k8);
+    case 9: return find(k9);
+    case 10: return find(k10);
+    case 11: return find(k11);
+    case 12: return find(k12);
+    case 13: return find(k13);
+    case 15: return find(k15);
+    case 17: return find(k17);
+    default: return Other;
+  }
+}
 
 void xmlSaxClass::ClearBuffer() {
   for (auto& level : stack_) level = ElementLevel{};
@@ -55,13 +99,13 @@ void xmlSaxClass::ClearBuffer() {
   GarminFound = 0;
   DataTypeRead = 0;
   charsRead_ = 0;
-  elementText_.clear();
+  elementText_.bytes().clear();
   AuxText.clear();
   LocationPath.clear();
   if (kindHandling) kindHandling->Clear(*this);
 }
 
-void xmlSaxClass::Find_Level(const QString& name, std::int16_t& found) {
+void xmlSaxClass::Find_Level(std::string_view name, std::int16_t& found) {
   for (int k = 0; k < openCount_; ++k) {
     if (stack_[size_t(k)].ElementName == name) {
       for (int i = 0; i <= 10; ++i) levelIndex_[size_t(i)] = std::int16_t(k + i);
@@ -84,34 +128,29 @@ void xmlSaxClass::endDocument() {
   if (kindHandling) kindHandling->End_Document(*this);
 }
 
-bool xmlSaxClass::startElement(const QString& localName, const std::vector<SaxAttribute>& attributes) {
-  std::vector<QByteArray> texts;
-  texts.reserve(attributes.size() * 2);
-  for (const SaxAttribute& a : attributes) texts.push_back(a.localName.toUtf8()), texts.push_back(a.value.toUtf8());
-  std::vector<const char*> pairs;
-  for (const QByteArray& t : texts) pairs.push_back(t.constData());
-  pairs.push_back(nullptr);
-  const QByteArray name = localName.toUtf8();
-  return startElementUtf8(std::string_view(name.constData(), size_t(name.size())), pairs.data());
-}
-
-bool xmlSaxClass::startElementUtf8(std::string_view localName, const char* const* attributes) {
-  elementText_.resize(0);
+bool xmlSaxClass::startElement(std::string_view localName, const char* const* attributes) {
+  elementText_.bytes().clear();
   if (openCount_ >= kMaxOpen) {
     failure_ = QStringLiteral("Elements nested more than %1 deep").arg(kMaxOpen);
     return false;
   }
   ElementLevel& level = stack_[size_t(openCount_)];
   level.Handled = 0;
-  Assign(level.ElementName, localName, true);
-  charsRead_ += level.ElementName.size() + 2;
+  charsRead_ += Assign_Upper(level.ElementName, localName) + 2;
+  level.Name = Xml_Name(level.ElementName.view());
   size_t n = 0;
   for (; n < 4 && attributes[2 * n] && attributes[2 * n + 1]; ++n) {
-    Assign(level.AttrName[n], Local_Part(attributes[2 * n]), true);
-    Assign(level.AttrValue[n], attributes[2 * n + 1], false);
-    charsRead_ += level.AttrName[n].size() + 5 + level.AttrValue[n].size();
+    const std::int64_t name = Assign_Upper(level.AttrName[n], Local_Part(attributes[2 * n]));
+    level.AttrCode[n] = Xml_Name(level.AttrName[n].view());
+    const std::string_view value(attributes[2 * n + 1]);
+    level.AttrValue[n].bytes().assign(value);
+    charsRead_ += name + 5 + Utf16_Length(value);
   }
-  for (; n < 4; ++n) level.AttrName[n].resize(0), level.AttrValue[n].resize(0);
+  for (; n < 4; ++n) {
+    level.AttrCode[n] = XmlName::Other;
+    level.AttrName[n].bytes().clear();
+    level.AttrValue[n].bytes().clear();
+  }
   ++openCount_;
   if (ShowProgressBar && fileLen > 0 && charsRead_ >= nextProgressMark_) {
     if (progress) progress(double(charsRead_) / double(fileLen) * 100.0);
@@ -120,28 +159,30 @@ bool xmlSaxClass::startElementUtf8(std::string_view localName, const char* const
   return true;
 }
 
-void xmlSaxClass::characters(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  charactersUtf8(std::string_view(bytes.constData(), size_t(bytes.size())));
+// Line feeds and tabs become blanks as the text is collected.
+void xmlSaxClass::characters(std::string_view text) {
+  std::string& s = elementText_.bytes();
+  const size_t at = s.size();
+  s.append(text);
+  std::int64_t units = 0;
+  for (size_t i = at; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b == '\n' || b == '\t') s[i] = ' ';
+    units += (b & 0xC0) != 0x80;
+    units += b >= 0xF0;
+  }
+  charsRead_ += units;
 }
 
-void xmlSaxClass::charactersUtf8(std::string_view text) { charsRead_ += Append_Text(elementText_, text); }
-
-bool xmlSaxClass::endElement(const QString& localName) {
-  const QByteArray name = localName.toUtf8();
-  return endElementUtf8(std::string_view(name.constData(), size_t(name.size())));
-}
-
-bool xmlSaxClass::endElementUtf8(std::string_view localName) {
-  // The name as the QString event counted it: UTF-16 units.
-  charsRead_ += (Ascii(localName) ? qsizetype(localName.size()) : QString::fromUtf8(localName.data(), qsizetype(localName.size())).size()) + 2;
-  if (!elementText_.isEmpty()) {
-    qsizetype e = elementText_.size();
-    while (e > 0 && elementText_[e - 1] == QChar(' ')) --e;
-    elementText_.truncate(e);
-    qsizetype b = 0;
-    while (b < elementText_.size() && elementText_[b] == QChar(' ')) ++b;
-    if (b > 0) elementText_.remove(0, b);
+bool xmlSaxClass::endElement(std::string_view localName) {
+  charsRead_ += Utf16_Length(localName) + 2;
+  std::string& text = elementText_.bytes();
+  if (!text.empty()) {
+    size_t e = text.size();
+    while (e > 0 && text[e - 1] == ' ') --e;
+    size_t b = 0;
+    while (b < e && text[b] == ' ') ++b;
+    if (b > 0 || e < text.size()) text.assign(text, b, e - b);
   }
   if (XmlType == 0)
     Handle_Device_Element();
@@ -152,47 +193,50 @@ bool xmlSaxClass::endElementUtf8(std::string_view localName) {
     // The level's strings keep their storage for the next element; startElement fills them.
     ElementLevel& level = stack_[size_t(openCount_)];
     level.Handled = 0;
-    level.ElementName.resize(0);
-    for (size_t i = 0; i < 4; ++i) level.AttrName[i].resize(0), level.AttrValue[i].resize(0);
-    elementText_.resize(0);
+    level.Name = XmlName::Other;
+    level.ElementName.bytes().clear();
+    for (size_t i = 0; i < 4; ++i) {
+      level.AttrCode[i] = XmlName::Other;
+      level.AttrName[i].bytes().clear();
+      level.AttrValue[i].bytes().clear();
+    }
+    text.clear();
   }
   return true;
 }
 
-bool xmlSaxClass::Is(int k, const char* name) const {
-  return k < openCount_ && stack_[size_t(k)].ElementName == QLatin1String(name);
-}
+bool xmlSaxClass::Is(int k, XmlName name) const { return k < openCount_ && stack_[size_t(k)].Name == name; }
 
 void xmlSaxClass::Handle_Device_Element() {
   if ((GarminFound & 15) == 15) return;
   const int closing = openCount_ - 1;
-  const QString& text = elementText_;
-  if (Is(1, "MODEL") && closing >= 2) {
-    if (Is(2, "SOFTWAREVERSION")) {
-      GarmingVersion = vb::CLngClamped(vb::Val(text));
+  using enum XmlName;
+  if (Is(1, Model) && closing >= 2) {
+    if (Is(2, SoftwareVersion)) {
+      GarmingVersion = vb::CLngClamped(vb::Val(elementText_));
       GarminFound |= 1;
-    } else if (Is(2, "DESCRIPTION")) {
-      GarmingName = text;
+    } else if (Is(2, Description)) {
+      GarmingName = elementText_;
       GarminFound |= 2;
     }
     return;
   }
-  if (Is(1, "MASSSTORAGEMODE") && closing >= 3 && Is(2, "DATATYPE")) {
-    if (Is(3, "NAME")) {
-      AuxText = text;
-    } else if (Is(3, "FILE")) {
+  if (Is(1, MassStorageMode) && closing >= 3 && Is(2, DataType)) {
+    if (Is(3, Name)) {
+      AuxText = elementText_;
+    } else if (Is(3, File)) {
       const QString kind = AuxText.toUpper();
       if (kind == QLatin1String("FITBINARY")) {
-        if (closing >= 5 && Is(4, "LOCATION") && Is(5, "PATH")) {
-          GarmingPathToLoad = text;
+        if (closing >= 5 && Is(4, Location) && Is(5, Path)) {
+          GarmingPathToLoad = elementText_;
           GarminFound |= 8;
           GarmingFitSupport = 1;
         }
       } else if (kind == QLatin1String("GPSDATA") && closing >= 4) {
-        if (Is(4, "LOCATION")) {
-          if (closing >= 5 && Is(5, "PATH")) LocationPath = text;
-        } else if (Is(4, "TRANSFERDIRECTION")) {
-          if (text.toUpper() == QLatin1String("INPUTTOUNIT")) {
+        if (Is(4, Location)) {
+          if (closing >= 5 && Is(5, Path)) LocationPath = elementText_;
+        } else if (Is(4, TransferDirection)) {
+          if (elementText_.toString().toUpper() == QLatin1String("INPUTTOUNIT")) {
             GarmingPathToSave = LocationPath;
             GarminFound |= 4;
           } else {

@@ -5,15 +5,54 @@
 // reports progress, and at each end tag hands over to the handling of the document kind
 // while the closing element is still on the stack. The device description is handled here;
 // GPX and KML plug their handling in through XmlKindHandling.
+//
+// Everything on the stack stays in the parser's UTF-8, in storage kept from element to
+// element, and every name is resolved once to an XmlName: the handlings compare small
+// numbers and make a QString only of the text they store.
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/xml_sax.h"
 
 class xmlSaxClass;
+
+// The upper-cased element and attribute names that some handling compares; every other
+// name is Other.
+enum class XmlName : std::uint8_t {
+  Other,
+  // GPX
+  Gpx, Wpt, Trk, Rte, Trkseg, Trkpt, Rtept, Ele, Time, Name, Cmt, Desc, Sym, Lat, Lon,
+  // KML
+  Kml, Document, Folder, Placemark, GroundOverlay, Style, LineStyle, PolyStyle, Color, Width, StyleUrl,
+  Description, TimeInstant, TimePosition, Point, Coordinates, MultiGeometry, LineString, Polygon,
+  OuterBoundaryIs, Icon, Href, LatLonBox, North, South, West, East, Id,
+  // The device description
+  Model, SoftwareVersion, MassStorageMode, DataType, File, Location, Path, TransferDirection,
+};
+
+// The XmlName of an upper-cased name.
+XmlName Xml_Name(std::string_view upper);
+
+// A UTF-8 text of the handler. Compares with ASCII literals as bytes; becomes a QString
+// where it is kept.
+class XmlText {
+ public:
+  std::string_view view() const { return text_; }
+  bool isEmpty() const { return text_.empty(); }
+  QString toString() const { return QString::fromUtf8(text_.data(), qsizetype(text_.size())); }
+  operator QString() const { return toString(); }
+  friend bool operator==(const XmlText& a, std::string_view b) { return a.view() == b; }
+
+  std::string& bytes() { return text_; }
+
+ private:
+  std::string text_;
+};
 
 // Element handling of one document kind, owned by its reader.
 class XmlKindHandling {
@@ -27,9 +66,11 @@ class XmlKindHandling {
 
 struct ElementLevel {
   std::int16_t Handled = 0;  // 0 or -1
-  QString ElementName;       // local name, upper case
-  std::array<QString, 4> AttrName;
-  std::array<QString, 4> AttrValue;
+  XmlName Name = XmlName::Other;  // of ElementName
+  XmlText ElementName;       // local name, upper case
+  std::array<XmlName, 4> AttrCode{};  // of AttrName
+  std::array<XmlText, 4> AttrName;
+  std::array<XmlText, 4> AttrValue;
 };
 
 class xmlSaxClass : public SaxContentHandler {
@@ -56,14 +97,14 @@ class xmlSaxClass : public SaxContentHandler {
   XmlKindHandling* kindHandling = nullptr;
 
   void ClearBuffer();
-  void Find_Level(const QString& name, std::int16_t& found);
+  void Find_Level(std::string_view name, std::int16_t& found);
 
   // The stack and the text, for the kind handlings.
   ElementLevel& Level(int k) { return stack_[size_t(k)]; }
   const ElementLevel& Level(int k) const { return stack_[size_t(k)]; }
   std::int16_t OpenCount() const { return openCount_; }
   std::int16_t LevelIndex(int k) const { return levelIndex_[size_t(k)]; }
-  const QString& ElementText() const { return elementText_; }
+  const XmlText& ElementText() const { return elementText_; }
   QString AuxText;
   QString LocationPath;
   std::int64_t CharsRead() const { return charsRead_; }
@@ -71,23 +112,19 @@ class xmlSaxClass : public SaxContentHandler {
   // Content-handler methods.
   void startDocument() override;
   void endDocument() override;
-  bool startElement(const QString& localName, const std::vector<SaxAttribute>& attributes) override;
-  bool endElement(const QString& localName) override;
-  void characters(const QString& text) override;
-  // The parser's own events: the stack's texts are filled in place from the UTF-8 bytes.
-  bool startElementUtf8(std::string_view localName, const char* const* attributes) override;
-  bool endElementUtf8(std::string_view localName) override;
-  void charactersUtf8(std::string_view text) override;
+  bool startElement(std::string_view localName, const char* const* attributes) override;
+  bool endElement(std::string_view localName) override;
+  void characters(std::string_view text) override;
 
   void Handle_Device_Element();
 
  private:
-  bool Is(int k, const char* name) const;
+  bool Is(int k, XmlName name) const;
 
   std::array<ElementLevel, kLevels> stack_{};
   std::int16_t openCount_ = 0;
   std::array<std::int16_t, 11> levelIndex_{};
-  QString elementText_;
+  XmlText elementText_;
   std::int64_t charsRead_ = 0;
   std::int64_t nextProgressMark_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "platform/xml_sax.h"
 
 #include <QFile>
+#include <cstdint>
+#include <cstring>
 #include <expat.h>
+#include <vector>
 
 #include "platform/ansi.h"
 
@@ -14,12 +17,13 @@ struct ParseState {
   SaxContentHandler* handler = nullptr;
   bool refused = false;
   QString refusal;
+  // Where the local name lies in the parser's name of each open element: an end tag names
+  // its element exactly as the start tag did, so it is not searched again.
+  struct Local {
+    std::uint32_t offset, length;
+  };
+  std::vector<Local> open;
 };
-
-QString Local_Name(const XML_Char* name) {
-  const std::string_view local = SaxContentHandler::Local_Part(name);
-  return QString::fromUtf8(local.data(), qsizetype(local.size()));
-}
 
 void Refuse(ParseState& s, const QString& why) {
   if (s.refused) return;
@@ -31,19 +35,28 @@ void Refuse(ParseState& s, const QString& why) {
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused) return;
-  if (!s.handler->startElementUtf8(SaxContentHandler::Local_Part(name), atts)) Refuse(s, s.handler->failure());
+  const std::string_view local = SaxContentHandler::Local_Part(name);
+  s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
+  if (!s.handler->startElement(local, atts)) Refuse(s, s.handler->failure());
 }
 
 void XMLCALL On_End(void* data, const XML_Char* name) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused) return;
-  if (!s.handler->endElementUtf8(SaxContentHandler::Local_Part(name))) Refuse(s, s.handler->failure());
+  std::string_view local;
+  if (s.open.empty()) {
+    local = SaxContentHandler::Local_Part(name);
+  } else {
+    local = std::string_view(name + s.open.back().offset, s.open.back().length);
+    s.open.pop_back();
+  }
+  if (!s.handler->endElement(local)) Refuse(s, s.handler->failure());
 }
 
 void XMLCALL On_Characters(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused || length <= 0) return;
-  s.handler->charactersUtf8(std::string_view(text, size_t(length)));
+  s.handler->characters(std::string_view(text, size_t(length)));
 }
 
 void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_Char*, int,
@@ -114,25 +127,9 @@ class Parser {
 }  // namespace
 
 std::string_view SaxContentHandler::Local_Part(const char* name) {
-  const char* local = name;
-  const char* p = name;
-  for (; *p; ++p)
-    if (*p == kNamespaceSeparator) local = p + 1;
-  return std::string_view(local, size_t(p - local));
-}
-
-bool SaxContentHandler::startElementUtf8(std::string_view localName, const char* const* atts) {
-  std::vector<SaxAttribute> attributes;
-  for (int i = 0; atts[i] && atts[i + 1]; i += 2) attributes.push_back({Local_Name(atts[i]), QString::fromUtf8(atts[i + 1])});
-  return startElement(QString::fromUtf8(localName.data(), qsizetype(localName.size())), attributes);
-}
-
-bool SaxContentHandler::endElementUtf8(std::string_view localName) {
-  return endElement(QString::fromUtf8(localName.data(), qsizetype(localName.size())));
-}
-
-void SaxContentHandler::charactersUtf8(std::string_view text) {
-  characters(QString::fromUtf8(text.data(), qsizetype(text.size())));
+  const char* separator = std::strrchr(name, kNamespaceSeparator);
+  const char* local = separator ? separator + 1 : name;
+  return std::string_view(local, std::strlen(local));
 }
 
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler) {

@@ -3,36 +3,27 @@
 // Elements and attributes arrive under their local names (prefix and namespace dropped);
 // namespace declarations are not attributes. No external entity, external DTD or entity
 // declaration is ever loaded: a document declaring entities is refused.
+//
+// Events carry the parser's UTF-8 bytes, views valid during the call only: no string is
+// made per event, a handler converts what it keeps.
 
 #include <QByteArray>
 #include <QString>
 #include <string_view>
-#include <vector>
-
-struct SaxAttribute {
-  QString localName;
-  QString value;
-};
 
 class SaxContentHandler {
  public:
   virtual ~SaxContentHandler() = default;
   virtual void startDocument() {}
   virtual void endDocument() {}
-  // A handler refuses an element by returning false and leaving a text in failure():
-  // the parse stops there with that text as its error.
-  virtual bool startElement(const QString& localName, const std::vector<SaxAttribute>& attributes) { return true; }
-  virtual bool endElement(const QString& localName) { return true; }
-  virtual void characters(const QString& text) {}
+  // `attributes` is the parser's list of name/value pairs (full names, see Local_Part)
+  // ended by a null. A handler refuses an element by returning false and leaving a text in
+  // failure(): the parse stops there with that text as its error.
+  virtual bool startElement(std::string_view localName, const char* const* attributes) { return true; }
+  virtual bool endElement(std::string_view localName) { return true; }
+  virtual void characters(std::string_view text) {}
   QString failure() const { return failure_; }
 
-  // The same events as the parser's UTF-8 bytes, for handlers that want no string per event:
-  // local names and values are views valid during the call; `attributes` is the parser's
-  // list of name/value pairs (full names) ended by a null. By default they become the
-  // QString events above.
-  virtual bool startElementUtf8(std::string_view localName, const char* const* attributes);
-  virtual bool endElementUtf8(std::string_view localName);
-  virtual void charactersUtf8(std::string_view text);
   // The local part of a parser name (namespace and separator dropped).
   static std::string_view Local_Part(const char* name);
 

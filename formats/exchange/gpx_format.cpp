@@ -129,8 +129,32 @@ void twoDigits(char* p, int v) {
   p[1] = char('0' + v % 10);
 }
 
-// Format_ISO_Time without a calendar object per point: civil date from the day count,
-// written into b as yyyy-mm-ddThh:mm:ssZ (20 bytes); false for years outside 1..9999.
+// Days since 1970-01-01 to year, month, day (proleptic Gregorian).
+void civilFromDays(std::int64_t days, std::int64_t& y, int& m, int& d) {
+  const std::int64_t z = days + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097, yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+  d = int(doy - (153 * mp + 2) / 5 + 1);
+  m = int(mp < 10 ? mp + 3 : mp - 9);
+  y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
+// Year, month, day to days since 1970-01-01.
+std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400, yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+int daysInMonth(int y, int m) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+// Format_ISO_Time without a calendar object per point, written into b as
+// yyyy-mm-ddThh:mm:ssZ (20 bytes); false for years outside 1..9999.
 bool isoTimeBytes(std::int32_t seconds, char* b) {
   const std::int64_t unix = std::int64_t(seconds) + GpsEpochUnix;
   std::int64_t days = unix / 86400, rest = unix % 86400;
@@ -138,12 +162,9 @@ bool isoTimeBytes(std::int32_t seconds, char* b) {
     rest += 86400;
     --days;
   }
-  // Days since 1970-01-01 to year, month, day (proleptic Gregorian).
-  const std::int64_t z = days + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097, yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
-  const int d = int(doy - (153 * mp + 2) / 5 + 1), m = int(mp < 10 ? mp + 3 : mp - 9);
-  const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  std::int64_t y = 0;
+  int m = 0, d = 0;
+  civilFromDays(days, y, m, d);
   if (y < 1 || y > 9999) return false;
   twoDigits(b, int(y / 100));
   twoDigits(b + 2, int(y % 100));
@@ -166,20 +187,52 @@ QString isoTime(std::int32_t seconds) {
   return isoTimeBytes(seconds, b) ? QString::fromLatin1(b, 20) : Format_ISO_Time(seconds);
 }
 
-// Parse_ISO_Time, with the common form "yyyy-mm-ddThh:mm:ssZ" read directly.
-std::int32_t parseTime(const QString& t) {
-  if (t.size() == 20 && t[4] == u'-' && t[7] == u'-' && t[10] == u'T' && t[13] == u':' && t[16] == u':' && t[19] == u'Z') {
-    int v[6] = {0, 0, 0, 0, 0, 0};
-    static const int at[6] = {0, 5, 8, 11, 14, 17}, width[6] = {4, 2, 2, 2, 2, 2};
-    for (int f = 0; f < 6; ++f)
-      for (int k = 0; k < width[f]; ++k) {
-        const char16_t c = t[at[f] + k].unicode();
-        if (c < u'0' || c > u'9') return Parse_ISO_Time(t);
-        v[f] = v[f] * 10 + int(c - u'0');
-      }
-    return Calendar_To_Seconds(v[0], v[1], v[2], v[3], v[4], v[5]);
+// Parse_ISO_Time of the layout GPS files use, yyyy-mm-ddThh:mm:ss[.fraction][Z|±hh[[:]mm]],
+// read from the bytes with every check of the general reader: fields in range, a real
+// date, the fraction cut, the offset applied, the GPS window on the UTC date. Any other text
+// goes to the general reader.
+std::int32_t parseTime(std::string_view t) {
+  auto general = [t] { return Parse_ISO_Time(QString::fromUtf8(t.data(), qsizetype(t.size()))); };
+  auto digits = [t](size_t at, size_t n, int& v) {
+    v = 0;
+    for (size_t k = at; k < at + n; ++k) {
+      if (t[k] < '0' || t[k] > '9') return false;
+      v = v * 10 + (t[k] - '0');
+    }
+    return true;
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (t.size() < 19 || !digits(0, 4, y) || t[4] != '-' || !digits(5, 2, mo) || t[7] != '-' || !digits(8, 2, d) ||
+      t[10] != 'T' || !digits(11, 2, h) || t[13] != ':' || !digits(14, 2, mi) || t[16] != ':' || !digits(17, 2, s))
+    return general();
+  size_t i = 19;
+  if (i < t.size() && t[i] == '.') {
+    size_t k = i + 1;
+    while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+    if (k == i + 1) return general();
+    i = k;
   }
-  return Parse_ISO_Time(t);
+  const std::string_view zone = t.substr(i);
+  int offset = 0;
+  if (!zone.empty() && zone != "Z" && zone != "z") {
+    const size_t n = zone.size();
+    if ((zone[0] != '+' && zone[0] != '-') || !(n == 3 || n == 5 || (n == 6 && zone[3] == ':'))) return general();
+    int hh = 0, mm = 0;
+    if (!digits(i + 1, 2, hh) || (n > 3 && !digits(i + n - 2, 2, mm))) return general();
+    if (hh > 23 || mm > 59) return 0;
+    offset = (zone[0] == '-' ? -1 : 1) * (hh * 3600 + mm * 60);
+  }
+  if (h > 23 || mi > 59 || s > 59 || y < 1 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo)) return 0;
+  const std::int64_t unix = daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s - offset;
+  std::int64_t uy = y;
+  int um = mo;
+  if (offset != 0) {
+    int ud = 0;
+    const std::int64_t days = unix >= 0 ? unix / 86400 : -((-unix + 86399) / 86400);
+    civilFromDays(days, uy, um, ud);
+  }
+  if (!In_Gps_Window(int(uy), um)) return 0;
+  return std::int32_t(unix - GpsEpochUnix);
 }
 
 class Writer {
@@ -364,30 +417,29 @@ struct GpxRoutePoint {
   float Altitude = 0;
 };
 
+bool ascii(std::string_view t) {
+  for (const char c : t)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+QString qstring(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
+
 // The leading number of a text: the plain decimal form directly, anything else as Basic reads it.
-double number(const QString& t) {
-  char buf[64];
-  const qsizetype n = t.size();
-  if (n > 0 && n < qsizetype(sizeof buf)) {
-    qsizetype k = 0;
-    for (; k < n; ++k) {
-      const char16_t c = t[k].unicode();
-      if (c > 127) break;
-      buf[k] = char(c);
-    }
-    if (k == n) {
-      const char* b = buf;
-      if (*b == '+') ++b;
-      double v = 0;
-      const auto r = std::from_chars(b, buf + n, v);
-      if (r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v)) return v;
-    }
+double number(std::string_view t) {
+  if (!t.empty() && t.size() < 64 && ascii(t)) {
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (*b == '+') ++b;
+    double v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (r.ec == std::errc() && r.ptr == e && std::isfinite(v)) return v;
   }
-  const double v = vb::Val(t);
+  const double v = vb::Val(qstring(t));
   return std::isfinite(v) ? v : 0;
 }
 
-float altitude(const QString& t) {
+float altitude(std::string_view t) {
   const double v = number(t);
   return std::fabs(v) > 50000 ? 0.0f : float(v);
 }
@@ -410,40 +462,48 @@ class GpxHandling : public XmlKindHandling {
   void End_Document(xmlSaxClass&) override { Store_GPX_Routes(); }
 
  private:
+  using N = XmlName;
+
   // The end tag of an element, while it is still the top of the stack.
   void Handle_GPX_Element() {
     xmlSaxClass& s = *s_;
     closing_ = s.OpenCount() - 1;
     ElementLevel& root = s.Level(0);
-    if (root.Handled == 0) s.Find_Level(QStringLiteral("GPX"), root.Handled);
+    if (root.Handled == 0) s.Find_Level("GPX", root.Handled);
     if (root.Handled == 0) return;
     g_ = s.LevelIndex(0);
     if (closing_ <= g_) return;
-    const QString& kind = name(1);
-    if (kind == QLatin1String("WPT")) {
-      if (mask_ & Waypoints) waypoint();
-    } else if (kind == QLatin1String("TRK")) {
-      if (mask_ & Tracks) track();
-    } else if (kind == QLatin1String("RTE")) {
-      if (mask_ & Routes) route();
+    switch (name(1)) {
+      case N::Wpt:
+        if (mask_ & Waypoints) waypoint();
+        break;
+      case N::Trk:
+        if (mask_ & Tracks) track();
+        break;
+      case N::Rte:
+        if (mask_ & Routes) route();
+        break;
+      default:
+        break;
     }
   }
 
-  const QString& name(int k) const {
-    static const QString none;
+  XmlName name(int k) const {
     const int l = g_ + k;
-    return l >= 0 && l <= closing_ ? s_->Level(l).ElementName : none;
+    return l >= 0 && l <= closing_ ? s_->Level(l).Name : N::Other;
   }
   bool closingAt(int k) const { return closing_ == g_ + k; }
-  const QString& text() const { return s_->ElementText(); }
+  std::string_view text() const { return s_->ElementText().view(); }
+  // The text as it is kept: at most 255 characters.
+  QString kept() const { return qstring(text()).left(255); }
 
   // LAT and LON among the first two attributes of the element at level k, made current.
   void place(int k, double& lat, double& lon) const {
     const ElementLevel& e = s_->Level(g_ + k);
     lat = lon = 0;
     for (size_t a = 0; a < 2; ++a) {
-      if (e.AttrName[a] == QLatin1String("LAT")) lat = number(e.AttrValue[a]);
-      else if (e.AttrName[a] == QLatin1String("LON")) lon = number(e.AttrValue[a]);
+      if (e.AttrCode[a] == N::Lat) lat = number(e.AttrValue[a].view());
+      else if (e.AttrCode[a] == N::Lon) lon = number(e.AttrValue[a].view());
     }
     exchange::From_Wgs84(lat, lon);
   }
@@ -473,14 +533,17 @@ class GpxHandling : public XmlKindHandling {
     }
     if (!closingAt(2)) return;
     const size_t k = size_t(WaypointCount);
-    const QString& child = name(2);
-    if (child == QLatin1String("ELE")) WaypointAltitude[k] = altitude(text());
-    else if (child == QLatin1String("TIME")) WaypointTime[k] = parseTime(text());
-    else if (child == QLatin1String("NAME")) WaypointName[k] = text().left(255).trimmed();
-    else if (child == QLatin1String("CMT")) WaypointComment[k] = text().left(255);
-    else if (child == QLatin1String("DESC")) {
-      if (WaypointComment[k].isEmpty()) WaypointComment[k] = text().left(255);
-    } else if (child == QLatin1String("SYM")) WaypointIcon[k] = lookup_->Icon(text());
+    switch (name(2)) {
+      case N::Ele: WaypointAltitude[k] = altitude(text()); break;
+      case N::Time: WaypointTime[k] = parseTime(text()); break;
+      case N::Name: WaypointName[k] = kept().trimmed(); break;
+      case N::Cmt: WaypointComment[k] = kept(); break;
+      case N::Desc:
+        if (WaypointComment[k].isEmpty()) WaypointComment[k] = kept();
+        break;
+      case N::Sym: WaypointIcon[k] = lookup_->Icon(qstring(text())); break;
+      default: break;
+    }
   }
 
   void track() {
@@ -499,14 +562,14 @@ class GpxHandling : public XmlKindHandling {
       return;
     }
     if (closingAt(2)) {
-      const QString& child = name(2);
+      const XmlName child = name(2);
       QString& trackName = TrackName[size_t(track_)];
-      if (child == QLatin1String("NAME")) trackName = text();
-      else if ((child == QLatin1String("CMT") || child == QLatin1String("DESC")) && trackName.isEmpty())
-        trackName = text().left(255);
+      if (child == N::Name) trackName = qstring(text());
+      else if ((child == N::Cmt || child == N::Desc) && trackName.isEmpty())
+        trackName = kept();
       return;
     }
-    if (name(2) != QLatin1String("TRKSEG") || closing_ < g_ + 3 || name(3) != QLatin1String("TRKPT")) return;
+    if (name(2) != N::Trkseg || closing_ < g_ + 3 || name(3) != N::Trkpt) return;
     ElementLevel& pt = s_->Level(g_ + 3);
     if (pt.Handled == 0) {
       pt.Handled = -1;
@@ -524,9 +587,9 @@ class GpxHandling : public XmlKindHandling {
     }
     if (!closingAt(4)) return;
     const size_t k = size_t(PointCount);
-    const QString& child = name(4);
-    if (child == QLatin1String("ELE")) PointAltitude[k] = altitude(text());
-    else if (child == QLatin1String("TIME")) PointTime[k] = parseTime(text());
+    const XmlName child = name(4);
+    if (child == N::Ele) PointAltitude[k] = altitude(text());
+    else if (child == N::Time) PointTime[k] = parseTime(text());
   }
 
   void endTrack(bool begun) {
@@ -559,14 +622,14 @@ class GpxHandling : public XmlKindHandling {
       endRoute();
       return;
     }
-    const QString& child = name(2);
-    if (closingAt(2) && child != QLatin1String("RTEPT")) {
-      if (child == QLatin1String("NAME")) s_->AuxText = text();
-      else if ((child == QLatin1String("CMT") || child == QLatin1String("DESC")) && s_->AuxText.isEmpty())
-        s_->AuxText = text().left(255);
+    const XmlName child = name(2);
+    if (closingAt(2) && child != N::Rtept) {
+      if (child == N::Name) s_->AuxText = qstring(text());
+      else if ((child == N::Cmt || child == N::Desc) && s_->AuxText.isEmpty())
+        s_->AuxText = kept();
       return;
     }
-    if (child != QLatin1String("RTEPT")) return;
+    if (child != N::Rtept) return;
     // A route point comes at the end tag of its first child, or at its own when it has none.
     ElementLevel& pt = s_->Level(g_ + 2);
     if (pt.Handled == 0 && (closingAt(3) || closingAt(2))) {
@@ -579,14 +642,17 @@ class GpxHandling : public XmlKindHandling {
     }
     if (!closingAt(3) || buffer_.empty()) return;
     GpxRoutePoint& p = buffer_.back();
-    const QString& field = name(3);
-    if (field == QLatin1String("ELE")) p.Altitude = altitude(text());
-    else if (field == QLatin1String("NAME")) p.Name = text().left(255).trimmed().left(10);
-    else if (field == QLatin1String("CMT")) p.Comment = text().left(255);
-    else if (field == QLatin1String("DESC")) {
-      if (p.Comment.isEmpty()) p.Comment = text().left(255);
-    } else if (field == QLatin1String("SYM")) p.Symbol = lookup_->Icon(text());
-    else if (field == QLatin1String("TIME")) p.Time = parseTime(text());
+    switch (name(3)) {
+      case N::Ele: p.Altitude = altitude(text()); break;
+      case N::Name: p.Name = kept().trimmed().left(10); break;
+      case N::Cmt: p.Comment = kept(); break;
+      case N::Desc:
+        if (p.Comment.isEmpty()) p.Comment = kept();
+        break;
+      case N::Sym: p.Symbol = lookup_->Icon(qstring(text())); break;
+      case N::Time: p.Time = parseTime(text()); break;
+      default: break;
+    }
   }
 
   void endRoute() {
@@ -639,7 +705,10 @@ class GpxHandling : public XmlKindHandling {
 }  // namespace
 
 QString Iso_Time_Text(std::int32_t seconds) { return isoTime(seconds); }
-std::int32_t Iso_Time_Value(const QString& text) { return parseTime(text); }
+std::int32_t Iso_Time_Value(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  return parseTime(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
 
 std::int16_t GpxSymbolName(const TextTable& names, std::int16_t icon, QString& text) {
   if (icon != 0) {

@@ -49,6 +49,8 @@ class KmlHandling : public XmlKindHandling {
   }
 
  private:
+  using N = XmlName;
+
   // The end tag of an element, while it is still the top of the stack.
   void Handle_KML_Element() {
     if (!error.isEmpty()) return;
@@ -58,39 +60,39 @@ class KmlHandling : public XmlKindHandling {
     // else the outermost kml.
     int base = -1;
     for (int k = closing_; k >= 1 && base < 0; --k)
-      if (s.Level(k).ElementName == QLatin1String("FOLDER")) base = k;
+      if (s.Level(k).Name == N::Folder) base = k;
     for (int k = 0; k <= closing_ && base < 0; ++k)
-      if (s.Level(k).ElementName == QLatin1String("DOCUMENT")) base = k;
+      if (s.Level(k).Name == N::Document) base = k;
     for (int k = 0; k <= closing_ && base < 0; ++k)
-      if (s.Level(k).ElementName == QLatin1String("KML")) base = k;
+      if (s.Level(k).Name == N::Kml) base = k;
     if (base < 0) return;
     b_ = base;
-    const QString& l1 = name(1);
-    if (l1 == QLatin1String("PLACEMARK") || l1 == QLatin1String("GROUNDOVERLAY")) Handle_KML_Feature();
-    else if (l1 == QLatin1String("STYLE")) sharedStyle();
+    const XmlName l1 = name(1);
+    if (l1 == N::Placemark || l1 == N::GroundOverlay) Handle_KML_Feature();
+    else if (l1 == N::Style) sharedStyle();
   }
 
   // Placemark and GroundOverlay content.
   void Handle_KML_Feature() {
-    if (name(1) == QLatin1String("PLACEMARK")) placemark();
+    if (name(1) == N::Placemark) placemark();
     else overlay();
   }
 
-  // The name of the open element at level base + k (empty when none is open there).
-  const QString& name(int k) const {
-    static const QString none;
+  // The name of the open element at level base + k (Other when none is open there).
+  XmlName name(int k) const {
     const int l = b_ + k;
-    return l >= 0 && l <= closing_ ? s_->Level(l).ElementName : none;
+    return l >= 0 && l <= closing_ ? s_->Level(l).Name : N::Other;
   }
   bool closingAt(int k) const { return closing_ == b_ + k; }
-  const QString& text() const { return s_->ElementText(); }
+  std::string_view bytes() const { return s_->ElementText().view(); }
+  QString text() const { return s_->ElementText().toString(); }
 
   void sharedStyle() {
     ElementLevel& level = s_->Level(b_ + 1);
     if (!level.Handled) {
       for (int a = 0; a < 4; ++a)
-        if (level.AttrName[size_t(a)] == QLatin1String("ID")) {
-          styles_.push_back(KmlStyle{0, {}, {}, level.AttrValue[size_t(a)]});
+        if (level.AttrCode[size_t(a)] == N::Id) {
+          styles_.push_back(KmlStyle{0, {}, {}, level.AttrValue[size_t(a)].toString()});
           // The first style registered under an id is the one used.
           if (!byId_.contains(styles_.back().StyleId)) byId_.insert(styles_.back().StyleId, int(styles_.size()) - 1);
           level.Handled = -1;
@@ -98,12 +100,12 @@ class KmlHandling : public XmlKindHandling {
         }
     }
     if (!closingAt(3) || styles_.empty()) return;
-    const QString& l2 = name(2);
-    const bool line = l2 == QLatin1String("LINESTYLE"), poly = l2 == QLatin1String("POLYSTYLE");
+    const XmlName l2 = name(2);
+    const bool line = l2 == N::LineStyle, poly = l2 == N::PolyStyle;
     if (!line && !poly) return;
     KmlStyle& st = styles_.back();
-    if (name(3) == QLatin1String("COLOR")) (line ? st.LineColor : st.PolyColor) = text();
-    else if (name(3) == QLatin1String("WIDTH")) st.Width = width(text());
+    if (name(3) == N::Color) (line ? st.LineColor : st.PolyColor) = text();
+    else if (name(3) == N::Width) st.Width = width(text());
   }
 
   std::int16_t width(const QString& t) {
@@ -123,10 +125,9 @@ class KmlHandling : public XmlKindHandling {
   }
   // The tuples of a coordinates text, separated by blanks: "lon,lat[,alt]"; others skipped.
   template <class F>
-  static void tuples(const QString& text, F&& each) {
-    const QByteArray t = text.toUtf8();
-    const char* p = t.constData();
-    const char* end = p + t.size();
+  static void tuples(std::string_view text, F&& each) {
+    const char* p = text.data();
+    const char* end = p + text.size();
     while (p < end) {
       while (p < end && (*p == ' ' || *p == '\r' || *p == '\n' || *p == '\t')) ++p;
       const char* b = p;
@@ -156,27 +157,39 @@ class KmlHandling : public XmlKindHandling {
       Reset_KML_Fields(1);
       return;
     }
-    const QString& l2 = name(2);
-    if (l2 == QLatin1String("NAME")) {
-      if (closingAt(2)) name_ = text();
-    } else if (l2 == QLatin1String("DESCRIPTION")) {
-      if (closingAt(2)) description_ = text();
-    } else if (l2 == QLatin1String("STYLEURL")) {
-      if (closingAt(2)) styleUrl_ = text();
-    } else if (l2 == QLatin1String("STYLE")) {
-      const bool line = name(3) == QLatin1String("LINESTYLE"), poly = name(3) == QLatin1String("POLYSTYLE");
-      if ((line || poly) && closingAt(4)) {
-        if (name(4) == QLatin1String("COLOR")) (line ? lineColor_ : polyColor_) = text();
-        else if (name(4) == QLatin1String("WIDTH")) width_ = width(text());
+    switch (name(2)) {
+      case N::Name:
+        if (closingAt(2)) name_ = text();
+        break;
+      case N::Description:
+        if (closingAt(2)) description_ = text();
+        break;
+      case N::StyleUrl:
+        if (closingAt(2)) styleUrl_ = text();
+        break;
+      case N::Style: {
+        const bool line = name(3) == N::LineStyle, poly = name(3) == N::PolyStyle;
+        if ((line || poly) && closingAt(4)) {
+          if (name(4) == N::Color) (line ? lineColor_ : polyColor_) = text();
+          else if (name(4) == N::Width) width_ = width(text());
+        }
+        break;
       }
-    } else if (l2 == QLatin1String("TIMEINSTANT")) {
-      if (name(3) == QLatin1String("TIMEPOSITION") && closingAt(3)) time_ = text();
-    } else if (l2 == QLatin1String("POINT")) {
-      if (name(3) == QLatin1String("COORDINATES") && closingAt(3)) point();
-    } else if (l2 == QLatin1String("MULTIGEOMETRY")) {
-      Add_KML_Geometry(3);
-    } else if (l2 == QLatin1String("LINESTRING") || l2 == QLatin1String("POLYGON")) {
-      Add_KML_Geometry(2);
+      case N::TimeInstant:
+        if (name(3) == N::TimePosition && closingAt(3)) time_ = text();
+        break;
+      case N::Point:
+        if (name(3) == N::Coordinates && closingAt(3)) point();
+        break;
+      case N::MultiGeometry:
+        Add_KML_Geometry(3);
+        break;
+      case N::LineString:
+      case N::Polygon:
+        Add_KML_Geometry(2);
+        break;
+      default:
+        break;
     }
   }
 
@@ -213,12 +226,12 @@ class KmlHandling : public XmlKindHandling {
 
   // The LineString or Polygon element at level base + g.
   void Add_KML_Geometry(int g) {
-    const bool line = name(g) == QLatin1String("LINESTRING") && name(g + 1) == QLatin1String("COORDINATES") && closingAt(g + 1);
-    const bool area = name(g) == QLatin1String("POLYGON") && name(g + 1) == QLatin1String("OUTERBOUNDARYIS") &&
-                      name(g + 3) == QLatin1String("COORDINATES") && closingAt(g + 3);
+    const bool line = name(g) == N::LineString && name(g + 1) == N::Coordinates && closingAt(g + 1);
+    const bool area = name(g) == N::Polygon && name(g + 1) == N::OuterBoundaryIs && name(g + 3) == N::Coordinates &&
+                      closingAt(g + 3);
     if (!line && !area) return;
     bool header = false;
-    tuples(text(), [&](double lon, double lat, double alt) {
+    tuples(bytes(), [&](double lon, double lat, double alt) {
       float altitude = 0;
       if (!error.isEmpty() || !single(alt, altitude)) return;
       // Only a line that yields a point gets a header.
@@ -299,18 +312,18 @@ class KmlHandling : public XmlKindHandling {
   }
 
   void overlay() {
-    const QString& l2 = name(2);
-    if (l2 == QLatin1String("DESCRIPTION")) {
-      if (closingAt(2) && !text().isEmpty()) overlayDescription_ = text();
-    } else if (l2 == QLatin1String("ICON")) {
-      if (name(3) == QLatin1String("HREF") && closingAt(3)) overlayHref_ = text();
-    } else if (l2 == QLatin1String("LATLONBOX") && closingAt(3)) {
-      const QString& l3 = name(3);
+    const XmlName l2 = name(2);
+    if (l2 == N::Description) {
+      if (closingAt(2) && !bytes().empty()) overlayDescription_ = text();
+    } else if (l2 == N::Icon) {
+      if (name(3) == N::Href && closingAt(3)) overlayHref_ = text();
+    } else if (l2 == N::LatLonBox && closingAt(3)) {
+      const XmlName l3 = name(3);
       const double v = vb::Val(text());
-      if (l3 == QLatin1String("NORTH")) north_ = v;
-      else if (l3 == QLatin1String("SOUTH")) south_ = v;
-      else if (l3 == QLatin1String("WEST")) west_ = v;
-      else if (l3 == QLatin1String("EAST")) east_ = v;
+      if (l3 == N::North) north_ = v;
+      else if (l3 == N::South) south_ = v;
+      else if (l3 == N::West) west_ = v;
+      else if (l3 == N::East) east_ = v;
     }
     if (!closingAt(1) || overlayHref_.isEmpty()) return;
     // Only a plain file name beside the KML file is opened: no folders, no addresses.

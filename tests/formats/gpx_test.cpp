@@ -67,8 +67,54 @@ TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
   for (std::int64_t t = -86400LL * 400; t <= 2147483647LL; t += 86400LL * 37 + 3541)
     ASSERT_EQ(gpx::Iso_Time_Text(std::int32_t(t)), Format_ISO_Time(std::int32_t(t))) << t;
   for (const char* text : {"2005-06-24T00:50:24Z", "1989-12-31T00:00:00Z", "2000-02-29T23:59:59Z", "2000-02-30T00:00:00Z",
-                           "2100-01-01T00:00:00Z", "2005-06-24T00:50:24+02:00", "2005-06-24T0a:50:24Z", "2005-06-24 00:50:24Z"})
-    EXPECT_EQ(gpx::Iso_Time_Value(QString::fromLatin1(text)), Parse_ISO_Time(QString::fromLatin1(text))) << text;
+                           "2100-01-01T00:00:00Z", "2005-06-24T00:50:24+02:00", "2005-06-24T0a:50:24Z", "2005-06-24 00:50:24Z",
+                           // fractions, zones and fields out of range
+                           "2005-06-24T00:50:24.999Z", "2005-06-24T00:50:24.5", "2005-06-24T00:50:24.Z", "2005-06-24T00:50:24z",
+                           "2005-06-24T00:50:24+0530", "2005-06-24T00:50:24-03", "2005-06-24T00:50:24+05:", "2005-06-24T00:50:24+24:00",
+                           "2005-06-24T00:50:24+05:60", "2005-06-24T00:50:24+02:00Z", "2005-06-24T00:50:24Zz", "2005-06-24T00:50:24+5",
+                           "2005-06-24T24:00:00Z", "2005-06-24T23:60:00Z", "2005-06-24T23:59:60Z", "2001-02-29T00:00:00Z",
+                           "2000-13-01T00:00:00Z", "2000-00-10T00:00:00Z", "2000-01-00T00:00:00Z", "2000-04-31T00:00:00Z",
+                           "0000-01-01T00:00:00Z", "2005-6-24T00:50:24Z", "2005-06-24T00:50Z", "\xd9\xa2" "005-06-24T00:50:24Z",
+                           // the edges of the window, also reached through an offset
+                           "1940-01-01T00:00:00Z", "1939-12-31T23:59:59Z", "2039-11-30T23:59:59Z", "2039-12-01T00:00:00Z",
+                           "1940-01-01T00:30:00+01:00", "2039-11-30T23:00:00-02:00", "2039-12-01T00:30:00+01:00"})
+    EXPECT_EQ(gpx::Iso_Time_Value(QString::fromUtf8(text)), Parse_ISO_Time(QString::fromUtf8(text))) << text;
+  // Every day of the window in every zone form, across day, month and year ends.
+  for (std::int64_t t = -86400LL * 18300; t <= 86400LL * 18300; t += 86400LL * 3 + 3541) {
+    const QString base = Format_ISO_Time(std::int32_t(t)).chopped(1);
+    for (const char* zone : {"Z", "", ".250Z", "+05:30", "-0800", "+14", "-23:59"}) {
+      const QString text = base + QLatin1String(zone);
+      ASSERT_EQ(gpx::Iso_Time_Value(text), Parse_ISO_Time(text)) << text.toStdString();
+    }
+  }
+}
+
+// Numbers as Basic reads them, texts beyond ASCII and the 255-character cut.
+TEST_F(GpxTest, NumbersAndTextsAsRead) {
+  struct Number {
+    const char* text;
+    float altitude;
+  };
+  const Number numbers[] = {{"12.5", 12.5f}, {"+5", 5},        {"1e3", 1000},   {"1E+3", 1000}, {"1d3", 1000},
+                            {"&amp;H10", 16},    {"12abc", 12},    {"abc", 0},      {"-.5", -0.5f}, {"1 5", 15},
+                            {"inf", 0},      {"nan", 0},       {"1e400", 0},    {"60000", 0},   {"-49999.5", -49999.5f},
+                            {"\xd9\xa1", 0}, {"  7.25\t", 7.25f}, {"0x10", 0}};
+  QByteArray body = "<trk><trkseg>";
+  for (const Number& n : numbers) body += QByteArray("<trkpt lat=' 1.5' lon='+2'><ele>") + n.text + "</ele></trkpt>";
+  body += "</trkseg></trk>";
+  const QString long300 = QString(300, QChar(0xE9));
+  body += "<wpt lat='1' lon='1'><name>Caf\xc3\xa9 \xc3\xbc</name><cmt>" + long300.toUtf8() + "</cmt></wpt>";
+  Reset_Store();
+  bool ok = false;
+  read(body, false, &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(PointCount, std::int32_t(std::size(numbers)));
+  for (size_t i = 0; i < std::size(numbers); ++i) EXPECT_EQ(PointAltitude[i + 1], numbers[i].altitude) << numbers[i].text;
+  EXPECT_DOUBLE_EQ(PointLat[1], 1.5);
+  EXPECT_DOUBLE_EQ(PointLon[1], 2);
+  EXPECT_EQ(WaypointName[1], QString::fromUtf8("Caf\u00e9 \u00fc"));
+  EXPECT_EQ(WaypointComment[1], long300.left(255));
+  EXPECT_TRUE(messages().isEmpty());
 }
 
 // Data of every kind with a waypoint without position, in another datum, under a comma

@@ -73,6 +73,22 @@ TEST(XmlSaxClass, LocalNamesUpperCasedFirstFourAttributesWithoutNamespaceDeclara
   EXPECT_TRUE(rec.Find("GPX")->stacked.AttrName[0].isEmpty());
 }
 
+TEST(XmlSaxClass, NamesBeyondAsciiAreUpperCasedByUnicodeRules) {
+  Recorder rec;
+  xmlSaxClass h;
+  const auto r = Parse_Gpx("<r><stra\xc3\x9f" "e \xc3\xa9t\xc3\xa9='\xc3\xa9'/><t\xc4\xb1me>caf\xc3\xa9\t\xf0\x9f\x98\x80 </t\xc4\xb1me></r>", rec, h);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  ASSERT_EQ(rec.seen.size(), 3u);
+  EXPECT_EQ(rec.seen[0].name, QString::fromUtf8("STRASSE"));
+  EXPECT_EQ(rec.seen[0].stacked.AttrName[0], "\xc3\x89T\xc3\x89");
+  EXPECT_EQ(rec.seen[0].stacked.AttrValue[0], "\xc3\xa9");
+  EXPECT_EQ(rec.seen[1].stacked.Name, XmlName::Time);  // the dotless i upper-cases to I
+  EXPECT_EQ(rec.seen[1].text, QString::fromUtf8("caf\u00e9 \U0001F600"));
+  // Counted in UTF-16 units: a start tag its upper-cased name + 2, an end tag its own
+  // name + 2, an attribute name + 5 + value, and the text as received.
+  EXPECT_EQ(h.CharsRead(), (1 + 2) * 2 + (7 + 2) + (6 + 2) + (3 + 5 + 1) + (4 + 2) * 2 + 8);
+}
+
 TEST(XmlSaxClass, ThirtyLevelsAreTakenTheThirtyFirstStopsTheParse) {
   auto nested = [](int depth) {
     QByteArray xml;
