@@ -1,8 +1,9 @@
 // Writing (with and without the final sync) and reading a native data file of 5,000,000
 // track points and 100,000 waypoints, plain and gzip, and the memory a load takes per track
 // point. Rates are on the wall clock (a sync waits without using the processor); the CPU
-// column shows the processor time beside it. Run by hand: build with
-// -DQLR_BENCH=ON, then bin/bench_native --benchmark_repetitions=3.
+// column shows the processor time beside it. One read() and one write() of the same bytes
+// run in the same program, and the end prints our best times beside theirs with the ratio.
+// Run by hand: build with -DQLR_BENCH=ON, then bin/bench_native --benchmark_repetitions=3.
 
 #include "core/data.h"
 #include "core/library.h"
@@ -22,12 +23,18 @@
 #include "bench/fixture.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -80,6 +87,23 @@ void buildStore() {
 
 qint64 fileSize(const QString& path) { return QFile(path).size(); }
 
+// The best wall time of each row's timed part, for the ratios printed at the end.
+std::map<std::string, double> best;
+
+class Stopwatch {
+ public:
+  explicit Stopwatch(const char* row) : row_(row), start_(std::chrono::steady_clock::now()) {}
+  ~Stopwatch() {
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    auto [at, fresh] = best.try_emplace(row_, s);
+    if (!fresh) at->second = std::min(at->second, s);
+  }
+
+ private:
+  std::string row_;
+  std::chrono::steady_clock::time_point start_;
+};
+
 double residentBytes() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -115,7 +139,10 @@ void BM_WriteNativeWithoutSync(benchmark::State& state) {
   buildStore();
   CurrentFileName = folder().filePath("bench.qlr");
   skipSync = true;
-  for (auto _ : state) benchmark::DoNotOptimize(Write_Native_File());
+  for (auto _ : state) {
+    Stopwatch w("write");
+    benchmark::DoNotOptimize(Write_Native_File());
+  }
   skipSync = false;
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
 }
@@ -126,11 +153,47 @@ void BM_ReadNative(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
+    Stopwatch w("read");
     std::int32_t last = 0;
     benchmark::DoNotOptimize(Read_Native_File(last, true));
   }
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.counters["peak_MiB"] = peakRssMiB();
+}
+
+// The system alone on the same bytes: one read() of the whole native file into memory that is
+// already the program's (no page faults timed, which the load of the machine would colour).
+void BM_ReadSystem(benchmark::State& state) {
+  const QByteArray path = QFile::encodeName(folder().filePath("bench.qlr"));
+  const size_t size = size_t(fileSize(folder().filePath("bench.qlr")));
+  std::unique_ptr<char[]> bytes(new char[size]);
+  std::memset(bytes.get(), 1, size);
+  for (auto _ : state) {
+    Stopwatch w("read()");
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::read(fd, bytes.get(), size) != ssize_t(size)) state.SkipWithError("read() failed");
+    benchmark::DoNotOptimize(bytes.get());
+    ::close(fd);
+  }
+  state.SetBytesProcessed(state.iterations() * qint64(size));
+}
+
+// And one write() of them to a new file that then replaces the old one, as the saved file
+// does (without the sync).
+void BM_WriteSystem(benchmark::State& state) {
+  QFile in(folder().filePath("bench.qlr"));
+  in.open(QIODevice::ReadOnly);
+  const QByteArray bytes = in.readAll();
+  const QByteArray target = QFile::encodeName(folder().filePath("system.bin")), beside = target + ".new";
+  for (auto _ : state) {
+    Stopwatch w("write()");
+    const int fd = ::open(beside.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != ssize_t(bytes.size()))
+      state.SkipWithError("write() failed");
+    ::close(fd);
+    std::rename(beside.constData(), target.constData());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 void BM_WriteCompressed(benchmark::State& state) {
@@ -146,6 +209,7 @@ void BM_ReadCompressed(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
+    Stopwatch w(".qlz open");
     QString dest = folder().path();
     Decompress_File(packed, dest);
     CurrentFileName = dest + "tmp_qlr.qlr";
@@ -186,7 +250,9 @@ void BM_ReadMemory(benchmark::State& state) {
 
 BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_WriteNativeWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WriteSystem)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadSystem)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -206,5 +272,15 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  // Ours against the system's on the same bytes, best times of the run (a ratio of 1 would
+  // be as fast as the system call alone).
+  const auto ratio = [](const char* ours, const char* system, const char* what) {
+    if (!best.count(ours) || !best.count(system)) return;
+    std::printf("%-34s %8.1f ms, %-8s %7.1f ms, ratio %.2f\n", what, best[ours] * 1e3, system, best[system] * 1e3,
+                best[system] / best[ours]);
+  };
+  ratio("read", "read()", "native read");
+  ratio("write", "write()", "native write without the syncs");
+  ratio(".qlz open", "read()", ".qlz open (unpack and read)");
   return 0;
 }
