@@ -361,7 +361,10 @@ TEST_F(Tracker1Test, ExitDuringTheCallEndsItWithoutTouchingTheWindow) {
 }
 
 TEST_F(Tracker1Test, TheServerButtonsOpenTheWindowOfTheirKind) {
+  // Any free port: another test run on this machine may hold the configured one.
+  GprsPort = 0;
   tracker2_gprs server;
+  GprsPort = 56000;
   server.SmsButton->click();
   ASSERT_TRUE(Tracker1_Window());
   EXPECT_EQ(Tracker1_Window()->LinkKind, tracker1::kSms);

@@ -249,7 +249,8 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   const QHostAddress address = qEnvironmentVariableIsSet("QLR_GPRS_LOOPBACK") ? QHostAddress(QHostAddress::LocalHost)
                                                                                : QHostAddress(QHostAddress::AnyIPv4);
   if (!server_->Start(address, static_cast<std::uint16_t>(GprsPort)))
-    QMessageBox::warning(this, windowTitle(), Own_Text(OwnText::ListenFailed).arg(GprsPort).arg(server_->errorText()));
+    Msg_Box(Own_Text(OwnText::ListenFailed).arg(GprsPort).arg(server_->errorText()), MsgStyle::OkOnly + MsgStyle::Exclamation,
+            windowTitle());
   Window() = this;
   timer_ = new QTimer(this);
   timer_->setInterval(1000);
