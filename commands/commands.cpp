@@ -23,7 +23,7 @@
 #include "tracker/console/console_state.h"
 #include "core/file_filters.h"
 #include "core/hooks.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "core/windows.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"

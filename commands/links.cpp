@@ -20,7 +20,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/text.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"

@@ -3,8 +3,8 @@
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 
 #include <QLocale>
 #include <cmath>

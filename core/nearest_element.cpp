@@ -3,7 +3,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/variables.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 
 #include <algorithm>
 #include <cmath>

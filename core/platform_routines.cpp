@@ -3,10 +3,10 @@
 #include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/messages.h"
 #include "platform/atomic_file.h"
 #include "platform/gdi/gdi.h"
+#include "platform/vb.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

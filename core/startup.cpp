@@ -9,9 +9,9 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
+#include "platform/vb.h"
 
 #include <QLocale>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "core/hooks.h"
 #include "core/platform_routines.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "platform/ansi.h"
+#include "platform/vb.h"
 
 #include <cmath>
 #include <cstring>

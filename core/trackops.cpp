@@ -9,9 +9,9 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
+#include "platform/vb.h"
 
 #include <QByteArray>
 #include <algorithm>

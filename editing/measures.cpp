@@ -18,7 +18,7 @@
 #include "core/topo.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "render/render_state.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"

@@ -22,7 +22,6 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "editing/novoway.h"
@@ -31,6 +30,7 @@
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
+#include "platform/vb.h"
 
 namespace {
 

@@ -33,7 +33,6 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "editing/symbol_list.h"
@@ -43,6 +42,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
+#include "platform/vb.h"
 #include "render/layers.h"
 
 namespace {

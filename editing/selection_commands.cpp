@@ -11,10 +11,10 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "editing/editing_hooks.h"
 #include "lang/messages.h"
+#include "platform/vb.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/geodesic.h"
 #include "core/program_state.h"
 #include "table/report_text.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "maptools/tools.h"

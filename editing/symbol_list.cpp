@@ -9,8 +9,8 @@
 #include "core/data.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "render/layers.h"
 
 namespace {

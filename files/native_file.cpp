@@ -8,7 +8,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/undo.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "core/extents.h"
 #include "core/plane.h"
 #include "files/file_hooks.h"

@@ -9,7 +9,7 @@
 #include "core/topo.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "files/file_hooks.h"
 #include "formats/common/file_messages.h"
 #include "files/text_format_common.h"

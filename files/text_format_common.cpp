@@ -4,7 +4,7 @@
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/program_state.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "formats/common/background_image.h"
 #include "files/file_hooks.h"
 #include "formats/common/file_messages.h"

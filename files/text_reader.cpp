@@ -2,7 +2,7 @@
 
 #include "core/library.h"
 #include "core/program_state.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "formats/common/file_messages.h"
 #include "files/text_format.h"
 #include "files/text_format_common.h"

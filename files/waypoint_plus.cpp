@@ -5,7 +5,7 @@
 #include "core/program_state.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 
 #include <cmath>
 

@@ -5,7 +5,6 @@
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/gis_common.h"
@@ -14,6 +13,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "platform/ansi.h"
+#include "platform/vb.h"
 #include "settings/options_hooks.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/vb.h"
+#include "platform/vb.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/library.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "core/program_state.h"
 #include "core/data.h"
 #include "core/text.h"

@@ -4,7 +4,7 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/undo.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "editing/dialog_slots.h"
 #include "images/images.h"
 #include "images/map_adjust.h"

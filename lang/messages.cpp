@@ -1,10 +1,10 @@
 #include "lang/messages.h"
 
-#include "core/vb.h"
 #include "lang/message_rows.h"
 #include "lang/own_texts.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "platform/vb.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,12 +8,12 @@
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "maptools/figures.h"
 #include "maptools/finder.h"
 #include "maptools/markers.h"
 #include "maptools/state.h"
 #include "maptools/window.h"
+#include "platform/vb.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 

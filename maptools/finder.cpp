@@ -10,7 +10,7 @@
 #include "core/program_state.h"
 #include "navigation/live_state.h"
 #include "core/styles.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "mainwindow/seams.h"
 #include "maptools/drawing.h"
 #include "maptools/figures.h"

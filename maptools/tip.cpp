@@ -16,12 +16,12 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/speeds_report.h"
 #include "lang/texts.h"
 #include "mainwindow/seams.h"
 #include "maptools/figures.h"
 #include "maptools/window.h"
+#include "platform/vb.h"
 #include "render/render_state.h"
 #include "settings/hovertip_dialog.h"
 

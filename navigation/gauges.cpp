@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/vb.h"
 #include "navigation/live_state.h"
+#include "platform/vb.h"
 
 namespace {
 

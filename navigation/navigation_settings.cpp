@@ -16,7 +16,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "platform/app/resource_picture.h"

@@ -6,10 +6,10 @@
 
 #include "core/dates.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
+#include "platform/vb.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 

@@ -13,7 +13,7 @@
 
 #include "core/coordinates.h"
 #include "core/dates.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

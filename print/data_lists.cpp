@@ -8,7 +8,7 @@
 #include "core/dates.h"
 #include "core/geodesic.h"
 #include "core/platform_routines.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "core/styles.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"

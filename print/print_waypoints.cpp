@@ -9,7 +9,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "print/map_print.h"
 #include "print/print_state.h"
 #include "render/geometry.h"

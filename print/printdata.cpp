@@ -13,9 +13,9 @@
 #include <cmath>
 
 #include "core/data.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "print/printer_setup.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
+#include "platform/vb.h"
 #include "profile/profile_statistics.h"
 #include "render/render_state.h"
 

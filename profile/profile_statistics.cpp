@@ -4,9 +4,9 @@
 
 #include "core/data.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
 #include "navigation/live_state.h"
+#include "platform/vb.h"
 #include "profile/profile_data.h"
 #include "table/report_text.h"
 

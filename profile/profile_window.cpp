@@ -24,7 +24,7 @@
 #include "core/data.h"
 #include "core/platform_routines.h"
 #include "core/undo.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "navigation/nav_hooks.h"

@@ -23,7 +23,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/trackops.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "lang/messages.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"

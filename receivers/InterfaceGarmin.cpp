@@ -22,7 +22,7 @@
 #include "navigation/live_state.h"
 #include "navigation/navigation.h"
 #include "core/trackops.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"

@@ -4,9 +4,9 @@
 
 #include "core/plane.h"
 #include "core/text.h"
-#include "core/vb.h"
 #include "platform/ansi.h"
 #include "platform/serial.h"
+#include "platform/vb.h"
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"

@@ -7,7 +7,7 @@
 
 #include "core/coordinates.h"
 #include "core/variables.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "render/grid.h"
 #include "render/grid_draw.h"
 #include "render/render_state.h"

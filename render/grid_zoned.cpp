@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "render/grid.h"
 #include "render/grid_draw.h"
 #include "render/render_state.h"

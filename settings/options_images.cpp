@@ -3,8 +3,8 @@
 #include "settings/options.h"
 
 #include "core/variables.h"
-#include "core/vb.h"
 #include "platform/app/dialogs.h"
+#include "platform/vb.h"
 #include "settings/options_internal.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "core/library.h"
 #include "core/text.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "files/keyed_list.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

@@ -3,11 +3,11 @@
 #include "core/dates.h"
 #include "core/library.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/own_texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/app/secrets.h"
+#include "platform/vb.h"
 #include "settings/keys.h"
 #include "settings/services.h"
 

@@ -13,7 +13,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/topo.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "core/library.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"

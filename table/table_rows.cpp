@@ -6,8 +6,8 @@
 #include "core/dates.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "table/table_state.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "table/columns.h"
 #include "table/validate.h"
 

@@ -13,8 +13,8 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "table/columns.h"
 
 namespace {

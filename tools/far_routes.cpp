@@ -14,8 +14,8 @@
 
 #include "core/data.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <cmath>
 
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 
 namespace {
 

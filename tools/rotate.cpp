@@ -22,7 +22,7 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "editing/dialog_slots.h"
 #include "images/images.h"
 #include "lang/texts.h"

@@ -15,11 +15,11 @@
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
+#include "platform/vb.h"
 
 namespace {
 

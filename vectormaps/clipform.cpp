@@ -1,8 +1,8 @@
 #include "vectormaps/clipform.h"
 
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
+#include "platform/vb.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,11 +2,11 @@
 
 #include "core/data.h"
 #include "core/dates.h"
-#include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "platform/xml_writer.h"
 
 #include <QHash>

@@ -6,10 +6,10 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "platform/xml_writer.h"
 
 #include <cmath>

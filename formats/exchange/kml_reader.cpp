@@ -7,7 +7,7 @@
 #include "core/dates.h"
 #include "core/library.h"
 #include "core/plane.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "formats/common/background_image.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"

@@ -4,7 +4,7 @@
 #include "core/plane.h"
 #include "core/styles.h"
 #include "core/text.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "formats/common/binary_io.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"

@@ -7,11 +7,11 @@
 #include "core/plane.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/common/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "core/library.h"
 #include "core/styles.h"
 #include "core/text.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "files/text_format_common.h"
 #include "formats/common/text_lines.h"
 #include "formats/exchange/exchange_common.h"

@@ -10,10 +10,10 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "files/text_format_common.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
+#include "platform/vb.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -2,11 +2,11 @@
 
 #include "core/data.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/gis_common.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
+#include "platform/vb.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 
 #include "core/coordinates.h"
 #include "core/geodesic.h"
-#include "core/vb.h"
 #include "geometry_fixture.h"
 #include "lang/texts.h"
+#include "platform/vb.h"
 #include "store_fixture.h"
 
 #include <QLocale>

@@ -8,7 +8,7 @@
 
 #include "core/hooks.h"
 #include "core/topo.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "text_fixture.h"
 
 #include <QRandomGenerator>

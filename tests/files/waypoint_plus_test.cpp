@@ -4,7 +4,7 @@
 #include "files/waypoint_plus.h"
 #include "files/text_reader.h"
 
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "text_fixture.h"
 
 #include <cmath>

@@ -5,10 +5,10 @@
 
 #include "core/colours.h"
 #include "core/program_state.h"
-#include "core/vb.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/kml_file.h"
 #include "formats/exchange/kml_format.h"
+#include "platform/vb.h"
 #include "platform/xml_writer.h"
 #include "render/render_state.h"
 

@@ -1,9 +1,9 @@
 #include "gis/gis_fixture.h"
 
 #include "core/colours.h"
-#include "core/vb.h"
 #include "formats/gis/dxf/dxf_file.h"
 #include "formats/gis/dxf/dxf_format.h"
+#include "platform/vb.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "gis/gis_fixture.h"
 
-#include "core/vb.h"
+#include "platform/vb.h"
 
 #include <QCheckBox>
 #include <QComboBox>

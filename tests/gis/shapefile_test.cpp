@@ -1,10 +1,10 @@
 #include "gis/gis_fixture.h"
 
 #include "core/variables.h"
-#include "core/vb.h"
 #include "formats/gis/shapefile/shp_file.h"
 #include "formats/gis/shapefile/shp_format.h"
 #include "formats/gis/xbase/bullet.h"
+#include "platform/vb.h"
 
 #include <QtEndian>
 #include <array>

@@ -16,8 +16,8 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "core/vb.h"
 #include "fixture.h"
+#include "platform/vb.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "receivers/link_clock.h"
 #include "tracker/console/console_fields.h"
 #include "tracker/console/console_wait.h"

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "tracker/protocol/status.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 #include "core/platform_routines.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "core/program_state.h"
 #include "editing/dialog_slots.h"
 #include "editing/wpassword.h"

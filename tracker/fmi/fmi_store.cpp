@@ -9,9 +9,9 @@
 #include <numeric>
 
 #include "core/platform_routines.h"
-#include "core/vb.h"
 #include "platform/ansi.h"
 #include "platform/atomic_file.h"
+#include "platform/vb.h"
 
 namespace fmi {
 

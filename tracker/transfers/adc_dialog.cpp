@@ -8,9 +8,9 @@
 #include <QStringList>
 
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
+#include "platform/vb.h"
 #include "tracker/protocol/status.h"
 
 std::int16_t AdcParametersChanged = 0;

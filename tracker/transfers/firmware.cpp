@@ -6,7 +6,7 @@
 #include "core/bytes.h"
 #include "core/program_state.h"
 #include "navigation/live_state.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "receivers/link_clock.h"

@@ -13,7 +13,7 @@
 #include "navigation/live_state.h"
 #include "navigation/live_trail.h"
 #include "core/trackops.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "core/library.h"
 #include "lang/messages.h"
 #include "mainwindow/seams.h"

@@ -10,7 +10,7 @@
 #include "navigation/live_state.h"
 #include "navigation/live_trail.h"
 #include "core/text.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
 #include "core/variables.h"

@@ -14,11 +14,11 @@
 
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "mainwindow/seams.h"
 #include "platform/app/resource_picture.h"
+#include "platform/vb.h"
 #include "receivers/serial_link.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"

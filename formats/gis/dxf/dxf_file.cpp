@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
 #include "formats/gis/dxf/dxf_format.h"

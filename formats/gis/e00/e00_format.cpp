@@ -1,7 +1,7 @@
 #include "formats/gis/e00/e00_format.h"
 
-#include "core/vb.h"
 #include "files/text_format_common.h"
+#include "platform/vb.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/program_state.h"
-#include "core/vb.h"
+#include "platform/vb.h"
 #include "files/text_format.h"
 #include "formats/common/file_messages.h"
 #include "files/text_format_common.h"

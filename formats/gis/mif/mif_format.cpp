@@ -7,11 +7,11 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/mif/mif_symbols.h"
 #include "platform/ansi.h"
+#include "platform/vb.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -8,7 +8,6 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "files/open_dispatch.h"
 #include "formats/gis/worksheet/excel_file.h"
 #include "formats/gis/xbase/bullet.h"
@@ -17,6 +16,7 @@
 #include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
+#include "platform/vb.h"
 
 #include <QFileInfo>
 #include <QTimeZone>

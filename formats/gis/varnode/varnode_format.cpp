@@ -5,10 +5,10 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "core/vb.h"
 #include "files/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/varnode/varnode_sym.h"
+#include "platform/vb.h"
 
 #include <QFileInfo>
 #include <QStringList>

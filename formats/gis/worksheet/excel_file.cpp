@@ -1,8 +1,8 @@
 #include "formats/gis/worksheet/excel_file.h"
 
-#include "core/vb.h"
 #include "platform/ansi.h"
 #include "platform/atomic_file.h"
+#include "platform/vb.h"
 
 #include <QFileInfo>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 #include "formats/gis/xbase/bullet.h"
 
-#include "core/vb.h"
 #include "platform/ansi.h"
 #include "platform/atomic_file.h"
+#include "platform/vb.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/vb.h"
+#include "platform/vb.h"
 
 #include <cmath>
 #include <cctype>
