@@ -34,6 +34,10 @@ class MainWindowLink {
   virtual QString Panel_Text(int panel) = 0;     // status panels 1 to 10; empty for another number
   virtual void Set_Panel_Text(int panel, const QString& text) = 0;
   virtual void Set_Panel_Picture(int panel, int resource) = 0;  // resource 0 takes it away
+  // After navigation from a receiver's or tracker's window: the window on again, its
+  // navigation zoom entry hidden, restored when minimised, the view fitted to the data and
+  // drawn; nothing without a window.
+  virtual void Navigation_Ended() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

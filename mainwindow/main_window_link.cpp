@@ -1,8 +1,10 @@
 #include "mainwindow/main_window_link.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 
+#include "core/extents.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
@@ -66,6 +68,15 @@ class MainFormLink final : public MainWindowLink {
   }
   void Set_Panel_Picture(int n, int resource) override {
     if (MainFormRef) MainFormRef->Set_Panel_Picture(n, resource);
+  }
+  void Navigation_Ended() override {
+    MainForm* f = MainFormRef;
+    if (!f) return;
+    Enable_Main_Window(true);
+    if (QAction* zoom = f->Menu(QStringLiteral("navzoom"))) zoom->setVisible(false);
+    if (f->isMinimized()) f->showNormal();
+    Fit_View_To_Data();
+    f->Descongela();
   }
 };
 

@@ -12,8 +12,7 @@
 #include "core/extents.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
+#include "core/window_link.h"
 #include "platform/app/resource_picture.h"
 #include "navigation/live_state.h"
 #include "navigation/navigation.h"
@@ -98,7 +97,7 @@ void InterfaceNmea::showEvent(QShowEvent* e) {
 void InterfaceNmea::Form_Activate() {
   if (activated_) return;
   activated_ = true;
-  if (MainFormRef) Enable_Main_Window(false);
+  Main_Window().Enable(false);
   if (GpsPort == 0) GpsPort = 1;
   CommPorts1->setEnabledState(true);
   CommPorts1->setBaudRateVisible(true);
@@ -221,13 +220,7 @@ void InterfaceNmea::Form_Unload() {
   if (MSComm* port = Port())
     if (port->isOpen()) port->Set_Port_Open(false);
   LiveSource = 0;
-  if (MainFormRef) {
-    Enable_Main_Window(true);
-    if (QAction* zoom = MainFormRef->Menu(QStringLiteral("navzoom"))) zoom->setVisible(false);
-    if (MainFormRef->isMinimized()) MainFormRef->showNormal();
-    Fit_View_To_Data();
-    MainFormRef->Descongela();
-  }
+  Main_Window().Navigation_Ended();
 }
 
 void InterfaceNmea::Switch_Protocol_Log(const QString& answer) {

@@ -25,8 +25,7 @@
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
+#include "core/window_link.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/events.h"
 #include "platform/ansi.h"
@@ -262,7 +261,7 @@ void InterfaceGarmin::showEvent(QShowEvent* e) {
 void InterfaceGarmin::Form_Activate() {
   if (activated_) return;
   activated_ = true;
-  if (MainFormRef) Enable_Main_Window(false);
+  Main_Window().Enable(false);
   if (GpsPort == 0) GpsPort = 1;
   CommPorts1->setEnabledState(true);
   CommPorts1->setBaudRateVisible(false);
@@ -923,14 +922,6 @@ void InterfaceGarmin::Form_Unload() {
   LinkAbortRequested = -1;
   if (MSComm* port = Serial_Control())
     if (port->isOpen()) port->Set_Port_Open(false);
-  if (MainFormRef) {
-    Enable_Main_Window(true);
-    if (QAction* zoom = MainFormRef->Menu(QStringLiteral("navzoom"))) zoom->setVisible(false);
-    if (MainFormRef->isMinimized()) MainFormRef->showNormal();
-  }
   LiveSource = 0;
-  if (MainFormRef) {
-    Fit_View_To_Data();
-    MainFormRef->Descongela();
-  }
+  Main_Window().Navigation_Ended();
 }

@@ -4,9 +4,9 @@
 #include <QPointer>
 
 #include "core/program_state.h"
+#include "core/window_link.h"
 #include "navigation/live_state.h"
 #include "lang/messages.h"
-#include "mainwindow/mainform.h"
 #include "receivers/ConfModem.h"
 #include "receivers/InterfaceBrunton.h"
 #include "receivers/InterfaceGarmin.h"
@@ -32,28 +32,28 @@ QPointer<InterfaceBrunton>& Brunton_Window() {
 }
 }  // namespace
 
-void Show_InterfaceGarmin() { Show_Single_Window(Garmin_Window(), MainFormRef); }
+void Show_InterfaceGarmin() { Show_Single_Window(Garmin_Window(), Main_Window().Owner()); }
 
 void Show_InterfaceMlr() {
   LiveSource = 6;
-  InterfaceMlr w(MainFormRef);
+  InterfaceMlr w(Main_Window().Owner());
   w.exec();
 }
 
 void Show_InterfaceBrunton() {
-  InterfaceBrunton w(MainFormRef);
+  InterfaceBrunton w(Main_Window().Owner());
   Brunton_Window() = &w;
   w.exec();
 }
 
 void Show_InterfaceLowrance() {
-  InterfaceLowrance w(MainFormRef);
+  InterfaceLowrance w(Main_Window().Owner());
   Lowrance_Window() = &w;
   w.exec();
 }
 
 void Show_InterfaceMagellan() {
-  InterfaceMagellan w(MainFormRef);
+  InterfaceMagellan w(Main_Window().Owner());
   w.exec();
 }
 

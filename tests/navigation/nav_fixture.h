@@ -21,6 +21,7 @@
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
+#include "support/absent_window.h"
 
 class StepClock : public LinkClock {
  public:
@@ -31,6 +32,7 @@ class StepClock : public LinkClock {
 
 class NavTest : public ::testing::Test {
  protected:
+  AbsentWindow window;
   StepClock clock;
   QStringList calls;
   QDateTime utc = QDateTime(QDate(2024, 3, 23), QTime(12, 0, 0), Qt::UTC);

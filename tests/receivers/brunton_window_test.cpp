@@ -14,6 +14,7 @@
 #include <QThread>
 #include <map>
 
+#include "support/absent_window.h"
 #include "app.h"
 #include "support/recording_calls.h"
 #include "core/data.h"
@@ -99,6 +100,7 @@ QByteArray Waypoint_Bytes(const char* name, double lat, double lon) {
 
 struct BruntonDialogTest : ::testing::Test {
   ScriptedDialogs dialogs;
+  AbsentWindow absentWindow;
   FakeClock clock;
   void SetUp() override {
     App();

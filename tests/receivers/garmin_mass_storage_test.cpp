@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "support/absent_window.h"
 #include "app.h"
 #include "core/data.h"
 #include "core/program_state.h"
@@ -29,6 +30,7 @@ struct MassStorageUnit : ::testing::Test {
   MSComm* port = nullptr;
   InterfaceGarmin* window = nullptr;
   ScriptedDialogs dialogs;
+  AbsentWindow absentWindow;
   QTemporaryDir dir;
   QString load, save;
 

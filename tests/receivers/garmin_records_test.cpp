@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 
+#include "support/absent_window.h"
 #include "app.h"
 #include "core/data.h"
 #include "core/dates.h"
@@ -224,6 +225,7 @@ struct GarminTransfers : ::testing::Test {
   InterfaceGarmin* window = nullptr;
   std::unique_ptr<Simulator> sim;
   ScriptedDialogs dialogs;
+  AbsentWindow absentWindow;
 
   void SetUp() override {
     App();

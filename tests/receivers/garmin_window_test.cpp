@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <termios.h>
 
+#include "support/absent_window.h"
 #include "app.h"
 #include "fake_usb.h"
 #include "platform/app/dialogs.h"
@@ -33,6 +34,7 @@ struct GarminWindowTest : ::testing::Test {
   InterfaceGarmin* window = nullptr;
   std::unique_ptr<Simulator> sim;
   ScriptedDialogs dialogs;
+  AbsentWindow absentWindow;
 
   void SetUp() override {
     App();
@@ -336,6 +338,7 @@ namespace {
 TEST(ReceiverInstall, TheCommandsOpenTheWindowAndTheNoDataNoticeShowsInIt) {
   App();
   ScriptedDialogs dialogs;
+  AbsentWindow absentWindow;
   Install_Dialogs(&dialogs);
   FakeUsb usb;
   usb.devices.clear();

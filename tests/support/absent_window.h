@@ -26,6 +26,7 @@ class AbsentWindow final : public MainWindowLink {
   QString caption;
   std::map<int, QString> panels;
   std::map<int, int> pictures;
+  int navigationEnds = 0;
 
   void Redraw() override { ++redraws; }
   void Progress(double percent) override { lastProgress = percent; }
@@ -50,6 +51,7 @@ class AbsentWindow final : public MainWindowLink {
   }
   void Set_Panel_Text(int panel, const QString& text) override { panels[panel] = text; }
   void Set_Panel_Picture(int panel, int resource) override { pictures[panel] = resource; }
+  void Navigation_Ended() override { ++navigationEnds; }
 
  private:
   MainWindowLink* previous_;

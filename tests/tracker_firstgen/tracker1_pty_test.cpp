@@ -14,6 +14,7 @@
 
 #include "app.h"
 #include "core/variables.h"
+#include "support/absent_window.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -51,6 +52,7 @@ TEST(Tracker1Pty, ServerSmsInPduModeOverARealPort) {
   SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
   ScriptedDialogs dialogs;
   ScopedDialogs scoped(dialogs);
+  AbsentWindow window;
   ModemPort = kPort;
   ModemAutoDetect = 0;
   ModemBaudRate = "9600  ";

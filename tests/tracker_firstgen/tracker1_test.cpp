@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <optional>
 
+#include "support/absent_window.h"
 #include "../receivers/fake_port.h"
 #include "app.h"
 #include "support/recording_calls.h"
@@ -126,6 +127,7 @@ class Tracker1Test : public ::testing::Test {
   QTemporaryDir dir;
   std::map<std::string, QByteArray> saved;
   ScriptedDialogs dialogs;
+  AbsentWindow window;
   ScopedDialogs scoped{dialogs};
 };
 

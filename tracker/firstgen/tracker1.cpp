@@ -22,8 +22,7 @@
 #include "core/program_state.h"
 #include "core/bytes.h"
 #include "lang/messages.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
+#include "core/window_link.h"
 #include "navigation/live_state.h"
 #include "navigation/navigation.h"
 #include "platform/app/dialogs.h"
@@ -296,7 +295,7 @@ void tracker1::Form_Activate() {
   // Once per opening: later activations change nothing.
   if (activated_) return;
   activated_ = true;
-  if (MainFormRef) Enable_Main_Window(false);
+  Main_Window().Enable(false);
   if (ModemPort == 0) ModemPort = 1;
   Setup_Modem_Port();
 }
@@ -711,16 +710,8 @@ void tracker1::unload() {
   if (LiveSource != 6) return;  // a live source started meanwhile keeps the port
   LinkAbortRequested = -1;
   if (auto* ms = dynamic_cast<MSComm*>(Main_Serial()); ms && ms->isOpen()) ms->Set_Port_Open(false);
-  if (MainFormRef) {
-    Enable_Main_Window(true);
-    if (QAction* zoom = MainFormRef->Menu(QStringLiteral("navzoom"))) zoom->setVisible(false);
-    if (MainFormRef->isMinimized()) MainFormRef->showNormal();
-  }
   LiveSource = 0;
-  if (MainFormRef) {
-    Fit_View_To_Data();
-    MainFormRef->Descongela();
-  }
+  Main_Window().Navigation_Ended();
   if (GprsServerRunning && RegisterChanged)
     if (TrackerServerCore* core = Running_Tracker_Server()) {
       core->Create_Vehicle_List();
@@ -818,6 +809,6 @@ void Show_Tracker1(QWidget* owner, int kind) {
     if (Show_Message(59, QString()) != MsgAnswer::Yes) return;
     Stop_Navigation();
   }
-  auto* w = new tracker1(owner ? owner : static_cast<QWidget*>(MainFormRef), kind);
+  auto* w = new tracker1(owner ? owner : Main_Window().Owner(), kind);
   w->show();
 }
