@@ -62,7 +62,6 @@
 #include "settings/store.h"
 #include "core/variables.h"
 
-using namespace mwlink;
 using namespace vb;
 
 QString HomePageAddress = QStringLiteral("https://www.quillorant.example/");
@@ -78,7 +77,7 @@ namespace {
 
 MainForm& form() { return *MainFormRef; }
 bool idle() { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
-bool drawing() { return mwlink::DrawingInProgress != 0; }
+bool drawing() { return WindowDrawingInProgress != 0; }
 QAction* entry(const char* name) { return form().Menu(QString::fromLatin1(name)); }
 void redraw() { form().Descongela(); }
 
@@ -879,14 +878,14 @@ void mnugoogle_Click() {
   if (Open_Google_Earth()) {
     if (!drawing() && NavArrangeEarth) {
       EarthWindowPlaced = 0;
-      mwlink::DrawingInProgress = -1;
+      WindowDrawingInProgress = -1;
       MainForm& f = form();
       f.showNormal();
       const QScreen* screen = f.screen() ? f.screen() : QGuiApplication::primaryScreen();
       const int half = screen ? screen->geometry().width() / 2 : f.width();
       f.move(0, f.y());
       f.resize(half, f.height());
-      mwlink::DrawingInProgress = 0;
+      WindowDrawingInProgress = 0;
     }
   } else {
     EarthFollowOn = 0;
@@ -1037,7 +1036,7 @@ void Install_Measure_Hooks() {
   };
   TracklogHooks& t = Tracklog_Hooks();
   t.pendingEvents = [] { Process_Pending_Events(); };
-  t.abortRequested = [] { return mwlink::AbortRequested != 0; };
+  t.abortRequested = [] { return WindowAbortRequested != 0; };
   t.longRun = [](bool on) {
     if (!MainFormRef) return;
     if (on) {
@@ -1045,10 +1044,10 @@ void Install_Measure_Hooks() {
       if (size_t(2) < MainFormRef->Panels.size() && MainFormRef->Panels[2])
         MainFormRef->Panels[2]->setText(Txt(288) + QStringLiteral("..."));
       MainFormRef->Set_Panel_Picture(2, 2002);
-      mwlink::DrawingInProgress = -1;
+      WindowDrawingInProgress = -1;
     } else {
-      mwlink::AbortRequested = 0;
-      mwlink::DrawingInProgress = 0;
+      WindowAbortRequested = 0;
+      WindowDrawingInProgress = 0;
       MainFormRef->Set_Panel_Picture(2, 0);
       Enable_Main_Window(true);
     }

@@ -29,7 +29,6 @@
 #include "settings/internet_sources.h"
 #include "core/variables.h"
 
-using namespace mwlink;
 using namespace vb;
 
 std::uint32_t UpgradeCheckConstant = 0x51A7C0DEu;

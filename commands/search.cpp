@@ -20,7 +20,6 @@
 #include "render/render_state.h"
 #include "core/variables.h"
 
-using namespace mwlink;
 
 namespace {
 
@@ -104,7 +103,7 @@ void Toolbar2_Click(const QString& key) {
     if (shown(f.Combo3)) return f.AjusteStatus(-1);
     openList(f.Combo3);
     showList(f.Combo3);
-    if (mwlink::DrawingInProgress) return;
+    if (WindowDrawingInProgress) return;
     int found = -1;
     for (int i = 0; i < f.Combo3->count(); ++i)
       if (f.Combo3->itemData(i).toDouble() == double(::ScaleFigure)) {
@@ -115,9 +114,9 @@ void Toolbar2_Click(const QString& key) {
     // With imperial units the yard steps come first; a miles scale sits two entries down.
     if (ImperialUnits && ::ScaleLevel > 1 && (found == 11 || found == 12) && found + 2 < f.Combo3->count()) found += 2;
     // Both the window's and the map's flags: whoever handles the list's choice stays still.
-    mwlink::DrawingInProgress = ::DrawingInProgress = -1;
+    WindowDrawingInProgress = ::DrawingInProgress = -1;
     f.Combo3->setCurrentIndex(found);
-    mwlink::DrawingInProgress = ::DrawingInProgress = 0;
+    WindowDrawingInProgress = ::DrawingInProgress = 0;
   } else if (key == QLatin1String("ShowCoord")) {
     f.AjusteStatus(-1);
     if (!f.Toolbar2->value(26)) {
@@ -196,7 +195,7 @@ void Show_Name_List() {
 
 void Combo1_DblClick() {
   MainForm& f = form();
-  if (mwlink::DrawingInProgress) return;
+  if (WindowDrawingInProgress) return;
   const int index = f.Combo1->currentIndex();
   if (index < 0) return;
   const int32_t data = f.Combo1->itemData(index).toInt();
@@ -240,12 +239,12 @@ void Mostra_CaixaMapas() {
 
 void Combo2_Click() {
   MainForm& f = form();
-  if (mwlink::DrawingInProgress) return;
+  if (WindowDrawingInProgress) return;
   const int index = f.Combo2->currentIndex();
   if (index >= 0) CurrentMapProject = static_cast<int16_t>(f.Combo2->itemData(index).toInt());
   Routines().Activate_Map_Project();
   f.AjusteStatus(-1);
-  if (!mwlink::DrawingInProgress) f.Descongela();
+  if (!WindowDrawingInProgress) f.Descongela();
 }
 
 void Connect_Search_Lists(MainForm& f) {

@@ -18,6 +18,13 @@ extern QString TempFolder;   // this instance's temporary folder, with a final s
 extern QString TempMapPath;  // stem of the images' working copies: <folder>/tmp_map
 extern std::int16_t WaypointListChanged;
 extern std::int16_t TrackListChanged;
+// The window's own busy state: a redraw of the whole window or a long run is going on, and
+// Esc was pressed during it. Apart from the renderer's DrawingInProgress and AbortRequested,
+// which cover one drawing pass only.
+extern std::int16_t WindowDrawingInProgress;
+extern std::int16_t WindowAbortRequested;
+extern std::int32_t PickedPointIndex;  // the point a search or a dialog picked in its list
+extern std::uint8_t CommandToolbar;    // the toolbar (1 to 4) whose button runs the command in progress; 0 for a menu entry
 
 // Map rendering.
 extern std::uint8_t ViewRotated;  // 0 north up, 1 turned by 180 degrees

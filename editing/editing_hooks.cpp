@@ -17,7 +17,7 @@ EditingHooks Make_Defaults() {
   h.redraw = [] {
     if (MainFormRef) MainFormRef->Descongela();
   };
-  h.drawingInProgress = [] { return mwlink::DrawingInProgress != 0; };
+  h.drawingInProgress = [] { return WindowDrawingInProgress != 0; };
   h.mostraMouse = MostraMouse;
   h.setBusyCursor = [](bool busy) {
     if (busy)

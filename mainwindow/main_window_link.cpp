@@ -38,16 +38,16 @@ class MainFormLink final : public MainWindowLink {
       Enable_Main_Window(false);
       if (QLabel* p = panel(2)) p->setText(Txt(288) + QStringLiteral("..."));
       MainFormRef->Set_Panel_Picture(2, 2002);
-      mwlink::DrawingInProgress = -1;
+      WindowDrawingInProgress = -1;
     } else {
-      mwlink::AbortRequested = 0;
-      mwlink::DrawingInProgress = 0;
+      WindowAbortRequested = 0;
+      WindowDrawingInProgress = 0;
       MainFormRef->Set_Panel_Picture(2, 0);
       Enable_Main_Window(true);
     }
   }
-  bool Abort_Requested() override { return mwlink::AbortRequested != 0; }
-  bool Drawing_In_Progress() override { return mwlink::DrawingInProgress != 0; }
+  bool Abort_Requested() override { return WindowAbortRequested != 0; }
+  bool Drawing_In_Progress() override { return WindowDrawingInProgress != 0; }
 
   QWidget* Owner() override { return MainFormRef; }
   bool Is_Minimized() override { return MainFormRef && MainFormRef->isMinimized(); }

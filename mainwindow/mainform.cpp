@@ -77,7 +77,6 @@
 #include "settings/services.h"
 #include "table/install.h"
 
-using namespace mwlink;
 
 MainForm* MainFormRef = nullptr;
 
@@ -305,7 +304,7 @@ MainForm::MainForm() {
 
   MWheel1 = new MWheel(this);
   connect(MWheel1, &MWheel::WheelScroll, this, [](int16_t, int16_t rotation, float, float) {
-    if (DrawingInProgress) return;
+    if (WindowDrawingInProgress) return;
     Services().wheelZoom(rotation);
   });
   MSComm1 = new MSComm(this);
@@ -645,16 +644,16 @@ void MainForm::Form_Resize() {
     }
   } else if (ProgressBar1->isHidden() && LiveSource == 0 && minimised) {
     setWindowState(Qt::WindowMaximized);
-    AbortRequested = -1;
+    WindowAbortRequested = -1;
   } else if (!minimised && LiveSource != 0) {
-    AbortRequested = 0;
-    if (!DrawingInProgress && !MouseIsDown) {
+    WindowAbortRequested = 0;
+    if (!WindowDrawingInProgress && !MouseIsDown) {
       Map->clearSurface();
       Services().draw(0);
       Map->update();
     }
   } else if (ProgressBar1->isHidden() && minimised) {
-    AbortRequested = -1;
+    WindowAbortRequested = -1;
   }
   if (ProgressBar1->isVisible()) ProgressBar1->setGeometry(Panels[3]->rect().adjusted(1, 1, -1, -1));
 }

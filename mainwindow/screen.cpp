@@ -14,7 +14,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 
-using namespace mwlink;
 
 namespace {
 
@@ -152,7 +151,7 @@ void Pan_View(uint8_t direction, bool& redraw) {
     ViewLonMin = west;
     ViewLonMax = east;
   }
-  if (redraw && !DrawingInProgress) {
+  if (redraw && !WindowDrawingInProgress) {
     if (LiveSource >= 1 && LiveSource <= 5) Services().commitLiveTrail();
     if (MainFormRef) MainFormRef->Descongela();
   }

@@ -36,7 +36,6 @@
 #include "settings/store.h"
 #include "vectormaps/projects.h"
 
-using namespace mwlink;
 
 namespace {
 

@@ -1,11 +1,7 @@
 #pragma once
-// What the main window uses of other subsystems. Program-wide values whose owners have not
-// joined the program yet live here in namespace mwlink, with the names and widths their owners
-// will give them; the main window's sources pull them in with `using namespace mwlink;`, so a
-// value moves to its owner by deleting it here and including the owner's header instead.
-// Calls into other subsystems go through MainWindowServices: each holds the real routine from
-// the start (Reset_Services puts them all back); tests replace them to script answers and
-// record calls.
+// What the main window uses of other subsystems. Calls into other subsystems go through
+// MainWindowServices: each holds the real routine from the start (Reset_Services puts them
+// all back); tests replace them to script answers and record calls.
 
 #include <QString>
 #include <QStringList>
@@ -21,18 +17,6 @@
 #include "navigation/live_state.h"
 #include "print/print_state.h"
 #include "core/variables.h"
-
-namespace mwlink {
-
-// Map rendering, tools, images, navigation, serial link.
-inline int16_t DrawingInProgress = 0;
-inline int16_t AbortRequested = 0;
-// Display switches, map state and dialog exchange slots of the commands.
-inline int32_t PickedPointIndex = 0;
-// The toolbar (1 to 4) whose button runs the command in progress; 0 for a menu entry.
-inline uint8_t CommandToolbar = 0;
-
-}  // namespace mwlink
 
 struct MainWindowServices {
   // Localisation: the English name of the user's language.

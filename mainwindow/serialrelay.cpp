@@ -11,7 +11,6 @@
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
 
-using namespace mwlink;
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 
-using namespace mwlink;
 
 namespace {
 

@@ -34,7 +34,7 @@ namespace {
 constexpr Colour kWhite = render::RGBc(255, 255, 255);
 constexpr Colour kCross = render::RGBc(255, 10, 0);
 
-bool drawing() { return mwlink::DrawingInProgress != 0 || ::DrawingInProgress != 0; }
+bool drawing() { return WindowDrawingInProgress != 0 || ::DrawingInProgress != 0; }
 
 std::int32_t owner(std::int32_t i) {
   return i >= 0 && std::size_t(i) < PointOwner.size() ? PointOwner[std::size_t(i)] : 0;

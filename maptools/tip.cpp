@@ -18,7 +18,7 @@
 #include "core/variables.h"
 #include "editing/speeds_report.h"
 #include "lang/texts.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
 #include "maptools/figures.h"
 #include "maptools/window.h"
 #include "platform/vb.h"
@@ -175,7 +175,7 @@ QString Element_Info(std::int32_t index, std::uint8_t kind, double& angle) {
 int Tip_Arrow_Direction(int angle) { return 360 - int(std::floor((angle + 7) / 15.0)) * 15; }
 
 void Draw_Tip(std::int16_t mode, double left, double top, const QString& rawText, std::int16_t angle) {
-  if (mwlink::DrawingInProgress || ::DrawingInProgress) return;
+  if (WindowDrawingInProgress || ::DrawingInProgress) return;
   TipBox* b = box();
   if (mode == 0) {
     if (b) b->hide();

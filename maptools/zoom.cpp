@@ -34,7 +34,7 @@ void clearUnder() {
   MapElemUnder = 0;
 }
 
-bool drawing() { return mwlink::DrawingInProgress != 0 || ::DrawingInProgress != 0; }
+bool drawing() { return WindowDrawingInProgress != 0 || ::DrawingInProgress != 0; }
 
 void commitLiveTrail() { Services().commitLiveTrail(); }
 
@@ -143,7 +143,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
       }
       if (drawing()) {
         AbortRequested = -1;
-        mwlink::AbortRequested = -1;
+        WindowAbortRequested = -1;
         return;
       }
       if (LiveSource != 0) {

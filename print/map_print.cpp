@@ -10,8 +10,8 @@
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/library.h"
+#include "core/program_state.h"
 #include "core/variables.h"
-#include "mainwindow/seams.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
@@ -97,14 +97,14 @@ struct KeptView {
 // reaches the program, so nothing can start a redraw or a command on the printer's page.
 class TrackLayerEvents : public QObject {
  public:
-  TrackLayerEvents() : drawing(::DrawingInProgress), windowDrawing(mwlink::DrawingInProgress) {
-    ::DrawingInProgress = mwlink::DrawingInProgress = -1;
+  TrackLayerEvents() : drawing(::DrawingInProgress), windowDrawing(WindowDrawingInProgress) {
+    ::DrawingInProgress = WindowDrawingInProgress = -1;
     if (qApp) qApp->installEventFilter(this);
   }
   ~TrackLayerEvents() override {
     if (qApp) qApp->removeEventFilter(this);
     ::DrawingInProgress = drawing;
-    mwlink::DrawingInProgress = windowDrawing;
+    WindowDrawingInProgress = windowDrawing;
   }
   TrackLayerEvents(const TrackLayerEvents&) = delete;
   TrackLayerEvents& operator=(const TrackLayerEvents&) = delete;

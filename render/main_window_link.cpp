@@ -50,9 +50,9 @@ void Install_Window_Hooks() {
     }
     QCoreApplication::processEvents();
     // ESC and a resize reach the main window's own flag.
-    if (mwlink::AbortRequested) {
+    if (WindowAbortRequested) {
       AbortRequested = -1;
-      mwlink::AbortRequested = 0;
+      WindowAbortRequested = 0;
     }
     inEvents = false;
   };
@@ -134,9 +134,9 @@ void Draw_On_Main_Window(std::uint8_t flag) {
     Set_Window_Surface(std::make_unique<MapWindowSurface>(&form->Map->surface()));
   Window_Surface()->setXorOverlay(&form->Map->overlay());
   MapSurface = Window_Surface();
-  mwlink::DrawingInProgress = -1;
+  WindowDrawingInProgress = -1;
   Draw(flag);
-  mwlink::DrawingInProgress = 0;
+  WindowDrawingInProgress = 0;
   Window_Surface()->flush();
   form->Map->update();
 }

@@ -20,7 +20,6 @@
 #include "editing/dialog_slots.h"
 #include "table/report_text.h"
 
-using namespace mwlink;
 
 namespace {
 
@@ -76,7 +75,7 @@ std::vector<Row> rows() {
       {Bar1, "speed", {"message No Tracklogs selected!"}},
       {Bar1, "speed", {"Show:relatorio(modal)"}, onePointSelected, [] { return ReportText.startsWith("** "); }},
       {Bar1, "bt_fragment", {"message No Tracklogs selected!", "draw 0"}},
-      {Bar1, "bt_fragment", {"message No Tracklogs selected!"}, [] { mwlink::DrawingInProgress = -1; }},
+      {Bar1, "bt_fragment", {"message No Tracklogs selected!"}, [] { WindowDrawingInProgress = -1; }},
       {Bar1, "bt_reversetrk", {"Reverse_Tracks()"}},
       {Bar1, "invert", {"draw 0"}, [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 2; },
        [] { return SelectedWaypointCount == 1 && SelectedWaypoints[1] == 1; }},
@@ -88,7 +87,7 @@ std::vector<Row> rows() {
       {Bar1, "samewpt", {"Show:repetidos(modal)", "draw 0"}, someWaypoints, [] { return DialogValue2 == 0; }},
       {Bar1, "sametrk", none},
       {Menu, "eliminawpt", {"Show:repetidos(modal)", "draw 0"}, someWaypoints},
-      {Menu, "eliminawpt", none, [] { someWaypoints(); mwlink::DrawingInProgress = -1; }},
+      {Menu, "eliminawpt", none, [] { someWaypoints(); WindowDrawingInProgress = -1; }},
       {Menu, "eliminatrk", none},
       {Bar1, "reduztrack", {"message No data selected!"}},
       {Bar1, "reduztrack", {"Show:reduzir(modal, no owner)", "draw 0"}, onePointSelected},
@@ -129,7 +128,7 @@ std::vector<Row> rows() {
       {Bar3, "bt_media", none},
       {Bar3, "bt_media", {"message Select at least one Tracklog/Route or two Waypoints."}, someWaypoints},
       {Bar3, "bt_media", none, [] { someWaypoints(); ShowWaypoints = ShowTracks = 0; }},
-      {Bar3, "bt_media", none, [] { someWaypoints(); mwlink::DrawingInProgress = -1; }},
+      {Bar3, "bt_media", none, [] { someWaypoints(); WindowDrawingInProgress = -1; }},
       {Bar3, "bt_rotate", {"message No data selected!"}},
       {Bar3, "bt_rotate", {"Show:rotate(modeless)"}, onePointSelected, [] { return DialogReal[0] == 1; }},
       {Bar3, "bt_excel", {"Show:planilha(modal)", "draw 0"}},
@@ -492,13 +491,13 @@ TEST_F(DispatchTest, FailedTestsMakeNoCallAtAll) {
   }
   EXPECT_TRUE(form->isVisible());
   form->Toolbar1->setEnabled(true);
-  mwlink::DrawingInProgress = -1;
+  WindowDrawingInProgress = -1;
   LoadedMapCount = 1;
   for (const char* key : {"navzoom", "navmarkwpt", "imgsave", "imgreplace", "mnufind", "mnureplace"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(run(form, Menu, key), QStringList());
   }
-  mwlink::DrawingInProgress = 0;
+  WindowDrawingInProgress = 0;
   MapProjectCount = 0;
   for (const char* key : {"mnuselectmap", "mnudeleteproject", "mnulockproject"}) {
     SCOPED_TRACE(key);

@@ -116,10 +116,9 @@ class CommandsTest : public ::testing::Test {
     SelectedPointCount = SelectedWaypointCount = 0;
     ImageCount = CurrentImage = 0;
     CatalogCount = 0;
-    using namespace mwlink;
     LiveSource = 0;
     SimulationMode = 0;
-    mwlink::DrawingInProgress = ::DrawingInProgress = 0;
+    WindowDrawingInProgress = ::DrawingInProgress = 0;
     ToolArmed = 0;
     LoadedMapCount = 0;
     MapProjectCount = 0;

@@ -21,7 +21,6 @@
 #include "maptools/state.h"
 #include "settings/options_hooks.h"
 
-using namespace mwlink;
 
 namespace {
 
@@ -129,7 +128,7 @@ TEST_F(MenuCommandsTest, GlobeViewerDuringNavigationFollowsTheVehicle) {
     EXPECT_EQ(EarthRefresh, refresh == 60 ? 60 : 3);
     EXPECT_NE(EarthFollowOn, 0);
     EXPECT_EQ(calls_.first(), "Press_Console_Button 14 true");
-    EXPECT_EQ(mwlink::DrawingInProgress, 0);
+    EXPECT_EQ(WindowDrawingInProgress, 0);
   }
   EXPECT_EQ(form_->x(), 0);
   // No viewer: the follow mode ends and the console button comes up again.

@@ -7,7 +7,6 @@
 
 #include "fixture.h"
 
-using namespace mwlink;
 
 namespace {
 
@@ -154,11 +153,11 @@ TEST_F(SearchTest, ChoosingAWaypointAddsItOnce) {
   EXPECT_EQ(SelectedWaypoints[2], 3);
   EXPECT_EQ(calls_, QStringList{"draw 0"});
   // Enter in the text field chooses too; nothing happens during a redraw.
-  mwlink::DrawingInProgress = -1;
+  WindowDrawingInProgress = -1;
   calls_.clear();
   choose("Alpha");
   EXPECT_EQ(SelectedWaypointCount, 2);
-  mwlink::DrawingInProgress = 0;
+  WindowDrawingInProgress = 0;
   form_->Combo1->setCurrentIndex(form_->Combo1->findText("Alpha"));
   emit form_->Combo1->lineEdit()->returnPressed();
   EXPECT_EQ(SelectedWaypointCount, 3);
@@ -170,15 +169,15 @@ TEST_F(SearchTest, TheScaleListShowsTheCurrentScaleUnlessARedrawRuns) {
   form_->Combo3->setCurrentIndex(-1);
   ::ScaleFigure = 1000;
   std::vector<int> chosenWhileDrawing;
-  QObject::connect(form_->Combo3, &QComboBox::currentIndexChanged, [&](int) { chosenWhileDrawing.push_back(mwlink::DrawingInProgress); });
+  QObject::connect(form_->Combo3, &QComboBox::currentIndexChanged, [&](int) { chosenWhileDrawing.push_back(WindowDrawingInProgress); });
   clickKey(form_->Toolbar2, "Scale");
   EXPECT_EQ(form_->Combo3->currentIndex(), 1);
   EXPECT_EQ(chosenWhileDrawing, std::vector<int>{-1}) << "the list's handler is held still";
-  EXPECT_EQ(mwlink::DrawingInProgress, 0);
+  EXPECT_EQ(WindowDrawingInProgress, 0);
   clickKey(form_->Toolbar2, "Scale");
   EXPECT_TRUE(!isOpen(form_->Combo3));
   form_->Combo3->setCurrentIndex(-1);
-  mwlink::DrawingInProgress = -1;
+  WindowDrawingInProgress = -1;
   clickKey(form_->Toolbar2, "Scale");
   EXPECT_EQ(form_->Combo3->currentIndex(), -1);
 }
@@ -301,12 +300,12 @@ TEST_F(SearchTest, TheMapListAppliesAChoiceButNotItsFilling) {
   EXPECT_EQ(calls_, QStringList({"Activate_Map_Project()", "draw 0"}));
   EXPECT_FALSE(isOpen(form_->Combo2)) << "a choice closes the list";
   // During a redraw a choice is ignored.
-  mwlink::DrawingInProgress = -1;
+  WindowDrawingInProgress = -1;
   calls_.clear();
   emit form_->Combo2->activated(0);
   EXPECT_TRUE(calls_.isEmpty());
   // The search-mode entries do not abort a drawing in progress; the buttons do.
-  mwlink::DrawingInProgress = 0;
+  WindowDrawingInProgress = 0;
   ToolArmed = -1;
   calls_.clear();
   clickKey(form_->Toolbar2, "WptComment");

@@ -54,7 +54,6 @@
 #include "platform/app/registry.h"
 #include "settings/services.h"
 
-using namespace mwlink;
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -137,7 +136,7 @@ class MainWindowTest : public ::testing::Test {
     CatalogCount = 0;
     LiveSource = 0;
     SimulationMode = 0;
-    DrawingInProgress = 0;
+    WindowDrawingInProgress = 0;
     WheelZoom = -1;
     AutoSaveFile.clear();
     ViewLatMin = -60;
@@ -762,7 +761,7 @@ TEST_F(MainWindowTest, MinimisingWhileBusy) {
     settle();
     Enable_Main_Window(!c.busy);
     LiveSource = c.live;
-    AbortRequested = c.minimise ? 0 : -1;
+    WindowAbortRequested = c.minimise ? 0 : -1;
     calls_.clear();
     const int32_t width = MainWindowWidth;
     if (c.minimise) {
@@ -771,7 +770,7 @@ TEST_F(MainWindowTest, MinimisingWhileBusy) {
       form->resize(form->width() - 10, form->height());
     }
     settle();
-    EXPECT_EQ(AbortRequested, c.abort);
+    EXPECT_EQ(WindowAbortRequested, c.abort);
     EXPECT_EQ(!calls_.filter("draw").isEmpty(), c.redraw) << calls_.join(", ").toStdString();
     EXPECT_EQ(form->isMaximized(), c.maximisedAfter);
     if (c.minimise && !c.maximisedAfter) {
@@ -781,7 +780,7 @@ TEST_F(MainWindowTest, MinimisingWhileBusy) {
   }
   Enable_Main_Window(true);
   LiveSource = 0;
-  AbortRequested = 0;
+  WindowAbortRequested = 0;
 }
 
 TEST_F(MainWindowTest, KeysButtonsAndPanelsReachTheirRoutines) {
@@ -1152,9 +1151,9 @@ TEST_F(MainWindowTest, WheelOnTheMapReachesTheZoom) {
   QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
   QApplication::sendEvent(form->Map, &e);
-  DrawingInProgress = -1;
+  WindowDrawingInProgress = -1;
   QApplication::sendEvent(form->Map, &e);
-  DrawingInProgress = 0;
+  WindowDrawingInProgress = 0;
   EXPECT_EQ(zooms, QList<int>({-120}));
 }
 

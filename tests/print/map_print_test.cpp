@@ -20,7 +20,7 @@
 #include "platform/printer/printer.h"
 #include "print/map_print.h"
 #include "print/print_state.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
 #include "render/layers.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -237,7 +237,7 @@ TEST_F(MapPrintTest, EscapeDuringTheTrackLayerStopsThePageOtherInputWaits) {
     EXPECT_EQ(window.input, 0) << "no input reaches the program while the page is drawn";
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(DrawingInProgress, 0);
-    EXPECT_EQ(mwlink::DrawingInProgress, 0);
+    EXPECT_EQ(WindowDrawingInProgress, 0);
     EXPECT_EQ(AbortRequested, 0);
     EXPECT_EQ(SelectedPointCount, c.sent ? 1 : 0);
     EXPECT_EQ(QFile::exists(pdf()), c.sent);

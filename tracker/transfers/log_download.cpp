@@ -332,7 +332,7 @@ std::int32_t Build_Log_Data(const QByteArray& records, std::uint8_t type, const 
 LogDownloadHooks Default_Log_Download_Hooks() {
   LogDownloadHooks h;
   h.redraw = [] {
-    if (mwlink::DrawingInProgress) return;
+    if (WindowDrawingInProgress) return;
     Fit_View_To_Data();
     if (Services().draw) Services().draw(0);
   };
