@@ -15,7 +15,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 #include "core/variables.h"
 #include "tracker/protocol/frame.h"
 #include "tests/tracker_server/units.h"

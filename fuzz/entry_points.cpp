@@ -22,7 +22,7 @@
 #include "editing/clipboard.h"
 #include "editing/clipboard_block.h"
 #include "files/compressed.h"
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 #include "files/open_dispatch_table.h"
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/xbase/bullet.h"

@@ -1,8 +1,8 @@
 #include "settings/internet_sources.h"
 
 #include "core/text.h"
-#include "files/keyed_list.h"
 #include "platform/vb.h"
+#include "settings/keyed_list.h"
 
 #include <QRegularExpression>
 #include <QStringList>

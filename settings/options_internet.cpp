@@ -6,7 +6,7 @@
 #include "core/library.h"
 #include "core/text.h"
 #include "platform/vb.h"
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"

@@ -8,7 +8,7 @@
 
 #include "core/platform_routines.h"
 #include "files/batch_conversion.h"
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 #include "files/native_file.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"

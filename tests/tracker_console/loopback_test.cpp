@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "editing/dialog_slots.h"
-#include "files/keyed_list.h"
 #include "fixture.h"
 #include "receivers/link_clock.h"
+#include "settings/keyed_list.h"
 #include "tracker/console/tracker2.h"
 #include "tracker/server/tracker_server.h"
 

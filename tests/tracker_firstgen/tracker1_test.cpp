@@ -20,7 +20,7 @@
 #include "app.h"
 #include "support/recording_calls.h"
 #include "core/scramble.h"
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 #include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "receivers/protocol_log.h"

@@ -6,8 +6,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
-#include "files/keyed_list.h"
 #include "fixture.h"
+#include "settings/keyed_list.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
 

@@ -14,7 +14,7 @@
 #include "navigation/live_state.h"
 #include "core/data.h"
 #include "core/program_state.h"
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 #include "core/variables.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"

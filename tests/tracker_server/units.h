@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/server/tracker2_gprs.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/scramble.h"
-#include "files/keyed_list.h"
 #include "lang/texts.h"
 #include "platform/app/secrets.h"
+#include "settings/keyed_list.h"
 
 namespace {
 

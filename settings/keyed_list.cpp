@@ -1,8 +1,9 @@
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 
 #include "core/platform_routines.h"
-#include "formats/common/file_messages.h"
+#include "lang/messages.h"
 #include "platform/ansi.h"
+#include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ void writeLines(const QStringList& lines) {
   for (const QString& l : lines)
     if (!l.isEmpty()) out += ansi::fromUnicode(l) + "\r\n";
   QString why;
-  if (!Write_File_Atomically(Keyed_List_Path(), out, &why, OldFile::Drop)) Show_File_Error(why);
+  if (!Write_File_Atomically(Keyed_List_Path(), out, &why, OldFile::Drop)) Msg_Box(why, 0, Product_Title());
 }
 
 QString entryPrefix(std::int16_t number) { return QString::number(number) + "|"; }

@@ -1,4 +1,4 @@
-#include "files/keyed_list.h"
+#include "settings/keyed_list.h"
 
 #include <QFile>
 #include <QTemporaryDir>
