@@ -9,9 +9,9 @@
 
 #include "core/data.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
 #include "platform/app/resource_picture.h"
 #include "platform/app/single_window.h"
 
@@ -115,5 +115,5 @@ void DateFilterWindow::Command1_Click() {
 
 void Show_Date_Filter_Window() {
   static QPointer<DateFilterWindow> window;
-  Show_Single_Window(window, MainFormRef);
+  Show_Single_Window(window, Main_Window().Owner());
 }

@@ -22,13 +22,12 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "core/window_link.h"
 #include "platform/vb.h"
 #include "editing/dialog_slots.h"
 #include "editing/selection_commands.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
 #include "navigation/live_state.h"
 #include "platform/ansi.h"
 #include "platform/app/dialogs.h"
@@ -180,7 +179,7 @@ FindWindow::FindWindow(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowTit
   ListView1->setColumnWidth(2, w * 45 / 100);
 
   Set_Find_Mode();
-  Enable_Main_Window(false);
+  Main_Window().Enable(false);
   // A running navigation keeps its own source; only an idle one is marked as a tool window.
   liveSourceAtOpening_ = LiveSource;
   if (LiveSource == 0) LiveSource = 6;
@@ -240,7 +239,7 @@ void FindWindow::closeEvent(QCloseEvent* e) {
 void FindWindow::finish() {
   if (finished_) return;
   finished_ = true;
-  Enable_Main_Window(true);
+  Main_Window().Enable(true);
   hide();
   if (liveSourceAtOpening_ == 0 && LiveSource == 6) LiveSource = 0;
   if (!DrawingInProgress) Descongela_Map();
@@ -570,5 +569,5 @@ void FindWindow::ListView1_ItemClick(QTreeWidgetItem* item) {
 
 void Show_Find_Window() {
   static QPointer<FindWindow> window;
-  Show_Single_Window(window, MainFormRef);
+  Show_Single_Window(window, Main_Window().Owner());
 }

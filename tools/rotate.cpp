@@ -22,12 +22,11 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "core/window_link.h"
 #include "platform/vb.h"
 #include "editing/dialog_slots.h"
 #include "images/images.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
 #include "maptools/tools.h"
 #include "navigation/live_state.h"
 #include "render/redraw.h"
@@ -235,7 +234,7 @@ RotateWindow::RotateWindow(QWidget* owner)
   v->addWidget(Check1);
   v->addLayout(buttons);
 
-  Enable_Main_Window(false);
+  Main_Window().Enable(false);
   // A running navigation keeps its own source; only an idle one is marked as a tool window.
   liveSourceAtOpening_ = LiveSource;
   if (LiveSource == 0) LiveSource = 6;
@@ -304,7 +303,7 @@ void RotateWindow::closeEvent(QCloseEvent* e) {
 void RotateWindow::finish() {
   if (finished_) return;
   finished_ = true;
-  Enable_Main_Window(true);
+  Main_Window().Enable(true);
   if (liveSourceAtOpening_ == 0 && LiveSource == 6) LiveSource = 0;
 }
 
@@ -423,5 +422,5 @@ void RotateWindow::Command2_Click() {
 
 void Show_Rotation_Tool() {
   static QPointer<RotateWindow> window;
-  Show_Single_Window(window, MainFormRef);
+  Show_Single_Window(window, Main_Window().Owner());
 }

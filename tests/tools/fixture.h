@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/absent_window.h"
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class ToolsTest : public ::testing::Test {
@@ -20,4 +22,7 @@ class ToolsTest : public ::testing::Test {
   void Add_Waypoint(double lat, double lon, const QString& name = QString());
   // Selects every point of the points' owner from the given point on.
   void Select_Points(const std::vector<int>& points);
+
+  // The tool windows open without a main window.
+  AbsentWindow window;
 };
