@@ -145,10 +145,12 @@ namespace {
 QImage composed(const QImage& map, const QImage& overlay, const QRect& area) {
   QImage out = map.copy(area);
   if (overlay.size() != map.size()) return out;
-  for (int y = 0; y < out.height(); ++y) {
+  // Every paint of the map passes here: the sizes are taken once, not at every pixel.
+  const int width = out.width(), height = out.height();
+  for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
     const auto* figure = reinterpret_cast<const QRgb*>(overlay.constScanLine(area.top() + y)) + area.left();
-    for (int x = 0; x < out.width(); ++x) row[x] ^= figure[x] & 0x00FFFFFFu;
+    for (int x = 0; x < width; ++x) row[x] ^= figure[x] & 0x00FFFFFFu;
   }
   return out;
 }
