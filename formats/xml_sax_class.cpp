@@ -7,15 +7,12 @@
 
 namespace {
 
-bool Ascii(std::string_view utf8) {
-  for (const char c : utf8)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // The length in UTF-16 units, as progress counts characters: one per lead or ASCII byte,
 // two for a character beyond the basic plane.
 std::int64_t Utf16_Length(std::string_view utf8) {
+  unsigned char high = 0;
+  for (const char c : utf8) high |= static_cast<unsigned char>(c);
+  if (high < 0x80) return std::int64_t(utf8.size());
   std::int64_t n = 0;
   for (const char c : utf8) {
     const auto b = static_cast<unsigned char>(c);
@@ -29,18 +26,18 @@ std::int64_t Utf16_Length(std::string_view utf8) {
 // UTF-16 units. Beyond ASCII the case mapping is Unicode's, which may change the length.
 std::int64_t Assign_Upper(XmlText& to, std::string_view utf8) {
   std::string& s = to.bytes();
-  if (!Ascii(utf8)) {
-    const QString upper = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUpper();
-    const QByteArray bytes = upper.toUtf8();
-    s.assign(bytes.constData(), size_t(bytes.size()));
-    return upper.size();
-  }
   s.resize(utf8.size());
+  unsigned char high = 0;
   for (size_t i = 0; i < utf8.size(); ++i) {
-    const char c = utf8[i];
-    s[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    high |= c;
+    s[i] = char(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
   }
-  return std::int64_t(utf8.size());
+  if (high < 0x80) return std::int64_t(utf8.size());
+  const QString upper = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUpper();
+  const QByteArray bytes = upper.toUtf8();
+  s.assign(bytes.constData(), size_t(bytes.size()));
+  return upper.size();
 }
 
 }  // namespace
@@ -128,6 +125,19 @@ void xmlSaxClass::endDocument() {
   if (kindHandling) kindHandling->End_Document(*this);
 }
 
+std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code) {
+  if (memo.given != given) {
+    memo.given.assign(given);
+    memo.units = Assign_Upper(to, given);
+    memo.upper = to.view();
+    memo.code = Xml_Name(memo.upper);
+  } else {
+    to.bytes().assign(memo.upper);
+  }
+  code = memo.code;
+  return memo.units;
+}
+
 bool xmlSaxClass::startElement(std::string_view localName, const char* const* attributes) {
   elementText_.bytes().clear();
   if (openCount_ >= kMaxOpen) {
@@ -136,17 +146,17 @@ bool xmlSaxClass::startElement(std::string_view localName, const char* const* at
   }
   ElementLevel& level = stack_[size_t(openCount_)];
   level.Handled = 0;
-  charsRead_ += Assign_Upper(level.ElementName, localName) + 2;
-  level.Name = Xml_Name(level.ElementName.view());
+  auto& memo = memo_[size_t(openCount_)];
+  charsRead_ += Take_Name(memo[0], localName, level.ElementName, level.Name) + 2;
   size_t n = 0;
   for (; n < 4 && attributes[2 * n] && attributes[2 * n + 1]; ++n) {
-    const std::int64_t name = Assign_Upper(level.AttrName[n], Local_Part(attributes[2 * n]));
-    level.AttrCode[n] = Xml_Name(level.AttrName[n].view());
+    const std::int64_t name = Take_Name(memo[n + 1], Local_Part(attributes[2 * n]), level.AttrName[n], level.AttrCode[n]);
     const std::string_view value(attributes[2 * n + 1]);
     level.AttrValue[n].bytes().assign(value);
     charsRead_ += name + 5 + Utf16_Length(value);
   }
-  for (; n < 4; ++n) {
+  // The slots after them are empty unless a parse before stopped halfway.
+  for (; n < 4 && !level.AttrName[n].isEmpty(); ++n) {
     level.AttrCode[n] = XmlName::Other;
     level.AttrName[n].bytes().clear();
     level.AttrValue[n].bytes().clear();
@@ -164,12 +174,20 @@ void xmlSaxClass::characters(std::string_view text) {
   std::string& s = elementText_.bytes();
   const size_t at = s.size();
   s.append(text);
+  // Mostly nothing to change: no byte beyond ASCII and none under 0x0B, where XML text
+  // holds only the tab and the line feed.
+  bool plain = true;
+  for (const char c : text) plain &= static_cast<unsigned char>(c - 0x0B) < 0x75;
+  if (plain) {
+    charsRead_ += std::int64_t(text.size());
+    return;
+  }
   std::int64_t units = 0;
+  char* p = s.data();
   for (size_t i = at; i < s.size(); ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b == '\n' || b == '\t') s[i] = ' ';
-    units += (b & 0xC0) != 0x80;
-    units += b >= 0xF0;
+    const auto b = static_cast<unsigned char>(p[i]);
+    p[i] = b == '\n' || b == '\t' ? ' ' : char(b);
+    units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
   }
   charsRead_ += units;
 }
@@ -195,7 +213,7 @@ bool xmlSaxClass::endElement(std::string_view localName) {
     level.Handled = 0;
     level.Name = XmlName::Other;
     level.ElementName.bytes().clear();
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4 && !level.AttrName[i].isEmpty(); ++i) {
       level.AttrCode[i] = XmlName::Other;
       level.AttrName[i].bytes().clear();
       level.AttrValue[i].bytes().clear();

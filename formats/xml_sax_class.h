@@ -120,6 +120,16 @@ class xmlSaxClass : public SaxContentHandler {
 
  private:
   bool Is(int k, XmlName name) const;
+  // The last name given in each slot of each level (the element, its four attributes) and
+  // what it resolved to: an element mostly follows one of the same name, whose name is then
+  // copied, not resolved again.
+  struct NameMemo {
+    std::string given, upper;
+    XmlName code = XmlName::Other;
+    std::int64_t units = 0;  // of upper, in UTF-16
+  };
+  static std::int64_t Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code);
+  std::array<std::array<NameMemo, 5>, kLevels> memo_{};
 
   std::array<ElementLevel, kLevels> stack_{};
   std::int16_t openCount_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <expat.h>
+#include <string>
 #include <vector>
 
 #include "platform/ansi.h"
@@ -23,6 +24,9 @@ struct ParseState {
     std::uint32_t offset, length;
   };
   std::vector<Local> open;
+  // The parser's namespace part, separator included, of the last element name: a
+  // document's elements mostly share one, so it is compared rather than searched.
+  std::string uri;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -35,7 +39,10 @@ void Refuse(ParseState& s, const QString& why) {
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused) return;
-  const std::string_view local = SaxContentHandler::Local_Part(name);
+  const char* from = name;
+  if (!s.uri.empty() && std::strncmp(name, s.uri.data(), s.uri.size()) == 0) from = name + s.uri.size();
+  const std::string_view local = SaxContentHandler::Local_Part(from);
+  if (from == name || local.data() != from) s.uri.assign(name, size_t(local.data() - name));
   s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
   if (!s.handler->startElement(local, atts)) Refuse(s, s.handler->failure());
 }
@@ -99,6 +106,19 @@ class Parser {
     Fail();
     return false;
   }
+  // Room for the next piece in the parser's own buffer, so that the bytes are not copied
+  // again; null (the parse failed) when there is none.
+  char* Buffer(int length) {
+    if (void* room = XML_GetBuffer(state_.parser, length)) return static_cast<char*>(room);
+    Fail(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(state_.parser))));
+    return nullptr;
+  }
+  // Parses the piece put into Buffer; false once the parse has failed.
+  bool Parse_Buffer(int length, bool last) {
+    if (XML_ParseBuffer(state_.parser, length, last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) return true;
+    Fail();
+    return false;
+  }
   SaxResult Finish() {
     if (result_.ok) state_.handler->endDocument();
     return result_;
@@ -127,9 +147,11 @@ class Parser {
 }  // namespace
 
 std::string_view SaxContentHandler::Local_Part(const char* name) {
-  const char* separator = std::strrchr(name, kNamespaceSeparator);
-  const char* local = separator ? separator + 1 : name;
-  return std::string_view(local, std::strlen(local));
+  const char* local = name;
+  const char* p = name;
+  for (; *p; ++p)
+    if (*p == kNamespaceSeparator) local = p + 1;
+  return std::string_view(local, size_t(p - local));
 }
 
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler) {
@@ -150,19 +172,21 @@ SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler) {
   Parser parser(handler);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     parser.Fail(file.errorString());
     return parser.Finish();
   }
   parser.Begin();
-  QByteArray buffer(1 << 16, Qt::Uninitialized);
+  constexpr int kPiece = 1 << 18;
   for (;;) {
-    const qint64 n = file.read(buffer.data(), buffer.size());
+    char* room = parser.Buffer(kPiece);
+    if (!room) break;
+    const qint64 n = file.read(room, kPiece);
     if (n < 0) {
       parser.Fail(file.errorString());
       break;
     }
-    if (!parser.Feed(buffer.constData(), int(n), n == 0)) break;
+    if (!parser.Parse_Buffer(int(n), n == 0)) break;
     if (n == 0) break;
   }
   return parser.Finish();

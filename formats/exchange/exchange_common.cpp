@@ -94,6 +94,49 @@ void exactDigits(double value, int digits, char* mant, int& m, int& exp) {
 
 }  // namespace
 
+namespace {
+
+// Appends the decimal digits from p on to `digits`, eight at a time where it can; the end
+// of the run.
+const char* digitRun(const char* p, const char* e, std::uint64_t& digits) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kSix = 0x0606060606060606u, kThrees = 0x3333333333333333u;
+  while (e - p >= 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);  // the first character in the low byte
+    if (((w & kHigh) | (((w + kSix) & kHigh) >> 4)) != kThrees) break;
+    w = ((w & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+    w = ((w & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+    digits = digits * 100000000 + (((w & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
+    p += 8;
+  }
+  for (; p < e && *p >= '0' && *p <= '9'; ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+  return p;
+}
+
+}  // namespace
+
+// [-]digits[.digits] with at most 15 digits: the digits as a whole number divided by a power
+// of ten, both exact in a double, so that the one rounding of the division gives what
+// from_chars gives.
+bool Short_Decimal(const char* b, const char* e, double& v) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = b < e && *b == '-';
+  const char* p = b + (negative ? 1 : 0);
+  std::uint64_t digits = 0;
+  const char* q = digitRun(p, e, digits);
+  std::ptrdiff_t count = q - p, decimals = 0;
+  if (q < e && *q == '.') {
+    const char* f = q + 1;
+    q = digitRun(f, e, digits);
+    decimals = q - f;
+    count += decimals;
+  }
+  if (q != e || count == 0 || count > 15) return false;
+  v = double(digits) / kTens[decimals];
+  if (negative) v = -v;
+  return true;
+}
+
 char* Write_Fixed(char* o, double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
   long double product = 0;

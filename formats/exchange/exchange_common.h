@@ -26,6 +26,9 @@ char* Write_General(char* o, double value, int digits, bool spaced = false);
 constexpr int FixedRoom = 336;
 char* Write_Fixed(char* o, double value, int decimals);
 QString General(double value, int digits = 15);
+// A number of the plain form [-]digits[.digits] with at most 15 digits, between b and e,
+// exactly as std::from_chars reads it but sooner; false for any other text.
+bool Short_Decimal(const char* b, const char* e, double& v);
 
 // False for a waypoint without a position (-9999 in either coordinate): formats that cannot
 // say "no position" leave it out.

@@ -427,6 +427,12 @@ QString qstring(std::string_view t) { return QString::fromUtf8(t.data(), qsizety
 
 // The leading number of a text: the plain decimal form directly, anything else as Basic reads it.
 double number(std::string_view t) {
+  if (!t.empty()) {
+    // The common form first; it holds only ASCII and is short, as the general test asks.
+    const char* b = t.data() + (t[0] == '+' ? 1 : 0);
+    double v = 0;
+    if (exchange::Short_Decimal(b, t.data() + t.size(), v)) return v;
+  }
   if (!t.empty() && t.size() < 64 && ascii(t)) {
     const char* b = t.data();
     const char* e = b + t.size();

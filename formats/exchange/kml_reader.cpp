@@ -119,6 +119,7 @@ class KmlHandling : public XmlKindHandling {
     const char* s = b;
     if (s < e && *s == '+') ++s;
     double v = 0;
+    if (exchange::Short_Decimal(s, e, v)) return v;
     const auto r = std::from_chars(s, e, v);
     if (r.ec == std::errc() && r.ptr == e) return v;
     return vb::Val(QString::fromLatin1(b, qsizetype(e - b)));

@@ -11,8 +11,11 @@
 #include "formats/exchange/gpx_format.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <clocale>
+#include <cstring>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -86,6 +89,32 @@ TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
       const QString text = base + QLatin1String(zone);
       ASSERT_EQ(gpx::Iso_Time_Value(text), Parse_ISO_Time(text)) << text.toStdString();
     }
+  }
+}
+
+// The short decimals read directly are the doubles from_chars gives, to the last bit.
+TEST(ShortDecimal, AgreesWithFromChars) {
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> length(1, 17), digit(0, 9), coin(0, 1);
+  for (int k = 0; k < 200000; ++k) {
+    std::string t = coin(rng) ? "-" : "";
+    const int n = length(rng), point = std::uniform_int_distribution<int>(-1, n)(rng);
+    for (int i = 0; i < n; ++i) {
+      if (i == point) t += '.';
+      t += char('0' + digit(rng));
+    }
+    if (point == n) t += '.';
+    double ours = 0, theirs = 0;
+    const bool taken = exchange::Short_Decimal(t.data(), t.data() + t.size(), ours);
+    ASSERT_EQ(taken, n <= 15) << t;
+    ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), theirs).ec, std::errc()) << t;
+    if (taken) {
+      ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << t << " " << ours << " " << theirs;
+    }
+  }
+  for (const char* bad : {"", "-", ".", "-.", "1e5", "+1", "1.2.3", " 1", "1 ", "0x1"}) {
+    double v = 0;
+    EXPECT_FALSE(exchange::Short_Decimal(bad, bad + std::strlen(bad), v)) << bad;
   }
 }
 
