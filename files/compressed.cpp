@@ -1,6 +1,6 @@
 #include "files/compressed.h"
 
-#include "files/file_hooks.h"
+#include "core/window_link.h"
 #include "platform/atomic_file.h"
 
 #include <QDir>
@@ -116,7 +116,7 @@ bool expandMembers(const char* packed, const std::vector<Member>& members, std::
 }
 
 void progress(qint64 done, qint64 total) {
-  if (File_Hooks().progress && total > 0) File_Hooks().progress(double(done) * 100.0 / double(total));
+  if (total > 0) Main_Window().Progress(double(done) * 100.0 / double(total));
 }
 
 // The whole of `in`, read in chunks so the progress bar moves; false when it is larger than

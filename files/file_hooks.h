@@ -7,7 +7,6 @@
 #include <functional>
 
 struct FileHooks {
-  std::function<void(double percent)> progress;  // the main window's progress bar
   std::function<void()> gridDisplayChanged;      // grid buttons and read-outs after a file's grid
   // Tests only: runs between the native reader's check pass and its decode pass.
   std::function<void()> betweenNativeReadPasses;

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/undo.h"
 #include "platform/vb.h"
+#include "core/window_link.h"
 #include "core/extents.h"
 #include "core/plane.h"
 #include "files/file_hooks.h"
@@ -41,9 +42,7 @@ QString textOf(const QByteArray& b) { return ansi::toUnicode(b); }
 
 std::int16_t roundEven(double v) { return std::int16_t(std::clamp(vb::RoundEven(v), -32768.0, 32767.0)); }
 
-void progress(double percent) {
-  if (File_Hooks().progress) File_Hooks().progress(percent);
-}
+void progress(double percent) { Main_Window().Progress(percent); }
 
 bool hasPosition(double lat, double lon) { return lat != kNoPosition && lon != kNoPosition; }
 

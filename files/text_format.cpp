@@ -12,7 +12,7 @@
 #include "platform/vb.h"
 #include "files/file_hooks.h"
 #include "formats/common/file_messages.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/atomic_file.h"
@@ -109,31 +109,6 @@ std::optional<QString> imageTarget(std::int32_t image, const QString& folder) {
 }
 
 }  // namespace
-
-QString Datum_Name_Text(std::int16_t datum) {
-  QByteArray buffer(50, ' ');
-  const QByteArray word1 = ansi::fromUnicode(UIText.size() > 41 ? UIText[40] : QString());
-  const QByteArray word2 = ansi::fromUnicode(UIText.size() > 41 ? UIText[41] : QString());
-  std::int16_t length = 0;
-  qlrlib::GetDatumName(datum, buffer.data(), word1.constData(), word2.constData(), &length);
-  QString text = ansi::toUnicode(buffer.left(std::clamp<int>(length, 0, 50)));
-  const qsizetype bar = text.indexOf(u'|');
-  if (bar >= 0) text.truncate(bar);
-  return text.trimmed();
-}
-
-QString Plain_File_Name(const QString& stored) {
-  QString name = stored;
-  const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
-  name = name.mid(cut + 1);
-  if (name.size() >= 2 && name[1] == u':' && name[0].isLetter()) name.remove(0, 2);
-  QString clean;
-  for (QChar c : name)
-    if (c.unicode() >= 32 && c != QChar(0x7F)) clean += c;
-  clean = clean.trimmed();
-  if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String("..")) return QString();
-  return clean;
-}
 
 bool Write_Text_File(QString* error) {
   auto fail = [&](const QString& why) {

@@ -18,10 +18,3 @@ bool Write_Text_File(QString* error = nullptr);
 // lastTrack, which then holds the last one read. A refused or damaged file gets its
 // message and changes nothing; false then.
 bool Read_Versioned_Text_File(std::int32_t& lastTrack);
-
-// The text of the name of a datum, the part before the bar of the library's "Name|Region".
-QString Datum_Name_Text(std::int16_t datum);
-
-// A file name read from a data file, as the plain name of a file in folder: every folder,
-// drive and ".." part is dropped. Empty when nothing usable is left.
-QString Plain_File_Name(const QString& stored);

@@ -5,7 +5,7 @@
 #include "platform/vb.h"
 #include "formats/common/file_messages.h"
 #include "files/text_format.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "files/waypoint_plus.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

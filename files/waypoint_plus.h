@@ -3,7 +3,7 @@
 // in degrees or UTM. They are read through Read_Text_File, which knows them by their
 // datum line.
 
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 
 #include <QString>
 #include <QStringList>

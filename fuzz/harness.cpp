@@ -21,6 +21,7 @@
 #include "files/open_dispatch.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "support/absent_window.h"
 #include "support/recording_calls.h"
 
 namespace fuzz {
@@ -55,6 +56,8 @@ struct State {
   // A reader or link that would open another subsystem's window or run its routine (the
   // report, the profile) does nothing there: only the code under the input runs.
   std::unique_ptr<RecordingCalls> elsewhere;
+  // No main window: a long read's progress and the dispatcher's caption go nowhere.
+  std::unique_ptr<AbsentWindow> window;
 };
 
 State& state() {
@@ -123,6 +126,7 @@ void Init() {
   }
   Install_Dialogs(&s.dialogs);
   s.elsewhere = std::make_unique<RecordingCalls>([](const QString&, const QVariantList&) { return 0; });
+  s.window = std::make_unique<AbsentWindow>();
   // A window of the program's own shown modally (a writer's options, a datum question) is
   // cancelled as soon as its event loop runs: nothing waits for a person.
   auto* closer = new QTimer(QCoreApplication::instance());

@@ -87,9 +87,6 @@ void Reset_Services() {
   };
   s.openDataFile = [](int16_t mode) { Open_Data_File(mode, true); };
   s.saveDataFile = [] { return Save_Data_File(true); };
-  File_Hooks().progress = [](double percent) {
-    if (MainFormRef) MainFormRef->Progresso(percent);
-  };
   s.draw = Draw_On_Main_Window;
   s.showCoordinatePanels = [] {
     MainForm* form = MainFormRef;

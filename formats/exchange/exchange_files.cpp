@@ -2,7 +2,7 @@
 
 #include "core/program_state.h"
 #include "formats/common/file_messages.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"

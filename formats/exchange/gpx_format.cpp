@@ -2,7 +2,7 @@
 
 #include "core/data.h"
 #include "core/dates.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
 #include "lang/texts.h"

@@ -6,7 +6,7 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
 #include "platform/vb.h"

@@ -9,7 +9,7 @@
 #include "core/plane.h"
 #include "platform/vb.h"
 #include "formats/common/background_image.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
 #include "lang/texts.h"

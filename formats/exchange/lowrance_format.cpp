@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "platform/vb.h"
 #include "formats/common/binary_io.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"

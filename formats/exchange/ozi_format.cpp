@@ -9,7 +9,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "platform/vb.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/common/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "lang/texts.h"

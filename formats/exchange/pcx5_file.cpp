@@ -2,7 +2,7 @@
 
 #include "core/program_state.h"
 #include "formats/common/file_messages.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/exchange/pcx5.h"
 #include "formats/exchange/pcx5_format.h"

@@ -7,7 +7,7 @@
 #include "core/plane.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/common/text_lines.h"
 #include "formats/exchange/exchange_common.h"
 #include "platform/vb.h"

@@ -10,7 +10,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
 #include "platform/vb.h"

@@ -9,6 +9,7 @@
 #include "files/open_dispatch.h"
 #include "files/open_dispatch_table.h"
 #include "files/save_dispatch.h"
+#include "support/absent_window.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 
@@ -123,6 +124,7 @@ class DispatchTest : public testing::Test {
   QTemporaryDir dir, temp, home;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scope;
+  AbsentWindow window;  // replaced by the real one where a test assembles the program
 };
 
 // A table whose every entry records its name and the file; readers answer `answer`.

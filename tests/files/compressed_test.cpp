@@ -1,4 +1,5 @@
 #include "files/compressed.h"
+#include "support/absent_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,13 @@ void writeAll(const QString& path, const QByteArray& b) {
   f.write(b);
 }
 
-TEST(Compressed, RoundTripUnderTheFixedNameAndReadableByGzip) {
+// Without a main window: the progress of a long read goes nowhere.
+class Compressed : public ::testing::Test {
+ protected:
+  AbsentWindow window_;
+};
+
+TEST_F(Compressed, RoundTripUnderTheFixedNameAndReadableByGzip) {
   QTemporaryDir dir;
   QByteArray data;
   QRandomGenerator rng(7);
@@ -50,7 +57,7 @@ TEST(Compressed, RoundTripUnderTheFixedNameAndReadableByGzip) {
   EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), "native bytes");
 }
 
-TEST(Compressed, DamagedStreamsAreRefusedAndLeaveNoFile) {
+TEST_F(Compressed, DamagedStreamsAreRefusedAndLeaveNoFile) {
   QTemporaryDir dir;
   writeAll(dir.filePath("a.qlr"), QByteArray(100000, 'a'));
   ASSERT_TRUE(Compress_File(dir.filePath("a.qlr"), dir.filePath("a.qlz")));
@@ -115,7 +122,7 @@ void expectRefused(const QTemporaryDir& dir, std::initializer_list<Damage> cases
   }
 }
 
-TEST(Compressed, GzipToolsTakeOurFileAndWeReadTheirsAtEitherEnd) {
+TEST_F(Compressed, GzipToolsTakeOurFileAndWeReadTheirsAtEitherEnd) {
   QTemporaryDir dir;
   const QByteArray data = nativeLike();
   writeAll(dir.filePath("n.qlr"), data);
@@ -147,7 +154,7 @@ TEST(Compressed, GzipToolsTakeOurFileAndWeReadTheirsAtEitherEnd) {
   EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), data);
 }
 
-TEST(Compressed, DamagedFileChangesNothingOnDisk) {
+TEST_F(Compressed, DamagedFileChangesNothingOnDisk) {
   QTemporaryDir dir;
   const QByteArray data = nativeLike();
   writeAll(dir.filePath("n.qlr"), data);
@@ -167,7 +174,7 @@ TEST(Compressed, DamagedFileChangesNothingOnDisk) {
 
 // A file past the member size is packed as several gzip members, expanded side by side; gzip
 // takes them as one file, and damage in any member refuses the whole.
-TEST(Compressed, LargeFilesPackAsMembersThatGzipReadsAsOne) {
+TEST_F(Compressed, LargeFilesPackAsMembersThatGzipReadsAsOne) {
   QTemporaryDir dir;
   QByteArray data;
   while (data.size() < (9 << 20)) data += nativeLike();

@@ -10,6 +10,7 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
+#include "support/absent_window.h"
 
 #include <limits>
 #include <QBuffer>
@@ -69,6 +70,7 @@ QString snapshot() {
 
 class NativeFile : public testing::Test {
  protected:
+  AbsentWindow window_;  // no main window: the readers' progress goes nowhere
   void SetUp() override {
     Reset_Store();
     Load_English_Texts();

@@ -7,6 +7,7 @@
 #include "files/native_file.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "support/absent_window.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -132,6 +133,7 @@ void longTrack() {
 
 class NativeGolden : public testing::Test {
  protected:
+  AbsentWindow window_;  // no main window: the readers' progress goes nowhere
   void SetUp() override {
     Reset_Store();
     Load_English_Texts();

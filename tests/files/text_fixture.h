@@ -12,6 +12,7 @@
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
 #include "core/store_fixture.h"
+#include "support/absent_window.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -159,4 +160,5 @@ class TextFileTest : public ::testing::Test {
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;
   QTemporaryDir dir_;
+  AbsentWindow window_;  // no main window: progress goes nowhere
 };

@@ -2,7 +2,7 @@
 // documented losses, refusals that leave the data alone, images beside the file.
 
 #include "files/text_format.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "files/text_reader.h"
 #include "files/waypoint_plus.h"
 

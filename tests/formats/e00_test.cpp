@@ -6,6 +6,7 @@
 
 #include "formats/gis/e00/e00_file.h"
 #include "formats/gis/e00/e00_format.h"
+#include "support/absent_window.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -243,7 +244,13 @@ TEST_F(E00Test, CancelAndDamagedFilesLeaveTheDataAlone) {
   }
 }
 
-TEST(E00Format, AnnotationsOfTx7Sections) {
+// Without a main window: the reader's progress goes nowhere.
+class E00Format : public ::testing::Test {
+ protected:
+  AbsentWindow window_;
+};
+
+TEST_F(E00Format, AnnotationsOfTx7Sections) {
   // Header (two line vertices, no arrow), 8 lines, the first vertex, one more vertex, the text.
   std::vector<QString> lines = {QStringLiteral("EXP  0 /T.E00"), QStringLiteral("TX7  2"), QStringLiteral("TEXTS"),
                                 QString::fromLatin1(Cover::ints({1, 1, 2, 0, 0, 0, 5}).c_str())};

@@ -13,6 +13,7 @@
 #include "formats/gis/mif/mif_format.h"
 #include "formats/gis/mif/mif_symbols.h"
 #include "formats/importfile.h"
+#include "support/absent_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -66,7 +67,13 @@ TEST(MifSymbols, BothDirections) {
     EXPECT_EQ([&] { std::int32_t c = 0; return MifSymbolHelper(1, shape, c); }(), 48);
 }
 
-TEST(MifReader, PensAndBrushes) {
+// Without a main window: the reader's progress goes nowhere.
+class MifReader : public ::testing::Test {
+ protected:
+  AbsentWindow window_;
+};
+
+TEST_F(MifReader, PensAndBrushes) {
   struct Case {
     const char* body;
     std::int16_t style;
@@ -100,7 +107,7 @@ TEST(MifReader, PensAndBrushes) {
   EXPECT_EQ(multi.tracks[0].name, multi.tracks[1].name);
 }
 
-TEST(MifReader, ObjectsKeepTheirAttributeLines) {
+TEST_F(MifReader, ObjectsKeepTheirAttributeLines) {
   // A point on the last line, points without symbols, skipped kinds: each takes its line.
   const mif::Staging s = Stage(
       "Point 1 2\nPoint 3 4\n    Symbol (52,0,12)\nText \"x\"\n  1 1 2 2\nPline 2\n5 6\n7 8\nPoint 9 10",
@@ -123,7 +130,7 @@ TEST(MifReader, ObjectsKeepTheirAttributeLines) {
   EXPECT_EQ(s.coordSys, "CoordSys Earth Projection 1, 104");
 }
 
-TEST(MifReader, DamagedCountsAreRefused) {
+TEST_F(MifReader, DamagedCountsAreRefused) {
   const char* bodies[] = {"Pline 12345\n1 1\n2 2\n", "Pline 0\n", "Pline -3\n1 1\n", "Pline x\n1 1\n",
                           "Region 2\n  2\n1 1\n2 2\n", "Region 1\n  0\n", "Pline Multiple 1\n  9\n1 1\n", "Pline 2\n1 1"};
   for (const char* b : bodies) {

@@ -10,6 +10,7 @@
 #include "navigation/install.h"
 #include "navigation/live_trail.h"
 #include "platform/app/dialogs.h"
+#include "support/absent_window.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ ToolRun tool(const QString& program, const QStringList& args, const QByteArray& 
 
 class OutputsTest : public NavTest {
  protected:
+  AbsentWindow window_;  // no main window: the readers' progress goes nowhere
   QTemporaryDir dir;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scoped;

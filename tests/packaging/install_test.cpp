@@ -11,6 +11,7 @@
 #include "images/catalog.h"
 #include "vectormaps/builder.h"
 #include "vectormaps/map_writer.h"
+#include "support/absent_window.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ const QString kSoname = QStringLiteral("libqlrmain.so." QLRMAIN_SOVERSION);
 
 class Installed : public ::testing::Test {
  protected:
+  AbsentWindow window_;  // no main window: the readers' progress goes nowhere
   static void SetUpTestSuite() { tree_ = new InstalledTree(); }
   static void TearDownTestSuite() {
     delete tree_;

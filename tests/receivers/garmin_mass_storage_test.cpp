@@ -20,12 +20,14 @@
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/garmin_device.h"
 #include "receivers/serial_link.h"
+#include "support/absent_window.h"
 
 namespace {
 
 const char* const kHead = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>";
 
 struct MassStorageUnit : ::testing::Test {
+  AbsentWindow mainWindow;  // no main window: the readers' progress goes nowhere
   FakeUsb usb;
   MSComm* port = nullptr;
   InterfaceGarmin* window = nullptr;

@@ -29,6 +29,7 @@
 #include "platform/serial.h"
 #include "core/variables.h"
 #include "simulator.h"
+#include "support/absent_window.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ TEST(GarminRecords, CommentTimes) {
 
 // The window over the simulator on serial port 5.
 struct GarminTransfers : ::testing::Test {
+  AbsentWindow mainWindow;  // no main window: the readers' progress goes nowhere
   FakeUsb usb;
   MSComm* port = nullptr;
   InterfaceGarmin* window = nullptr;

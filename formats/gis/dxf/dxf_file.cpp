@@ -9,6 +9,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "platform/vb.h"
+#include "core/window_link.h"
 #include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
 #include "formats/gis/dxf/dxf_format.h"
@@ -130,7 +131,7 @@ bool Write_DXF_File() {
   auto progress = [&] {
     ++counter;
     if (counter >= mark) {
-      dispatch_ui::Progress(double(counter) * 100 / total);
+      Main_Window().Progress(double(counter) * 100 / total);
       mark = counter + std::max<std::int64_t>(step, 1);
     }
   };
@@ -186,14 +187,14 @@ bool Write_DXF_File() {
   }
   QString error;
   const bool ok = Write_File_Atomically(CurrentFileName, dxf::Write(d), &error);
-  dispatch_ui::Progress(100);
+  Main_Window().Progress(100);
   if (!ok) Show_Save_Error(error);
   return ok;
 }
 
 bool Read_DXF_File(std::int32_t& lastTrack, bool) {
   gis::GridRestore keepGrid;
-  dispatch_ui::Progress(0);
+  Main_Window().Progress(0);
   QFile f(CurrentFileName);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = f.readAll();
@@ -222,7 +223,7 @@ bool Read_DXF_File(std::int32_t& lastTrack, bool) {
   const float altFactor = answer.DialogText2 == gis::Ui(62) ? float(kFoot) : 1.f;
 
   const qint64 length = bytes.size();
-  const dxf::Entities e = dxf::Read_Entities(bytes, [length](qint64 at) { dispatch_ui::Progress(double(at) * 100 / double(length)); });
+  const dxf::Entities e = dxf::Read_Entities(bytes, [length](qint64 at) { Main_Window().Progress(double(at) * 100 / double(length)); });
   std::int32_t waypoints = 0, points = 0;
   for (const dxf::Item& item : e.items) {
     if (item.kind == dxf::Item::Track) points += std::int32_t(item.points.size());

@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "platform/vb.h"
 #include "formats/common/file_messages.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/gis/areas_first.h"
 #include "formats/gis/e00/e00_format.h"
 #include "formats/importfile.h"

@@ -1,6 +1,6 @@
 #include "formats/gis/e00/e00_format.h"
 
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "platform/vb.h"
 
 #include <QRegularExpression>

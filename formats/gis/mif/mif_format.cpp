@@ -7,7 +7,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/mif/mif_symbols.h"
 #include "platform/ansi.h"

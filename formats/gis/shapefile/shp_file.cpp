@@ -9,8 +9,8 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "platform/vb.h"
+#include "core/window_link.h"
 #include "formats/common/file_messages.h"
-#include "files/open_dispatch.h"
 #include "formats/gis/gis_common.h"
 #include "formats/gis/gis_import.h"
 #include "formats/gis/savedxf.h"
@@ -260,7 +260,7 @@ bool Write_Shapefile() {
       }
       ok = open->Append() == 0;
       if (++counter >= mark) {
-        dispatch_ui::Progress(double(counter) * 100 / total);
+        Main_Window().Progress(double(counter) * 100 / total);
         mark = counter + std::max<std::int64_t>(step, 1);
       }
     }
@@ -271,14 +271,14 @@ bool Write_Shapefile() {
   }
   // All three complete: the new ones take the old ones' names.
   if (ok) ok = set.Commit(&error);
-  dispatch_ui::Progress(100);
+  Main_Window().Progress(100);
   if (!ok) Show_Save_Error(error);
   return ok;
 }
 
 bool Read_Shapefile(std::int32_t& lastTrack, bool) {
   gis::GridRestore keepGrid;
-  dispatch_ui::Progress(0);
+  Main_Window().Progress(0);
   QFile f(CurrentFileName);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = f.readAll();
@@ -401,7 +401,7 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
     }
     position += 8;
     if (position >= mark && length > 0) {
-      dispatch_ui::Progress(double(position) * 100 / double(length));
+      Main_Window().Progress(double(position) * 100 / double(length));
       mark = position + progressStep;
     }
   }

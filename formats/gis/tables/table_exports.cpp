@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "files/open_dispatch.h"
+#include "core/window_link.h"
 #include "formats/gis/worksheet/excel_file.h"
 #include "formats/gis/xbase/bullet.h"
 #include "lang/messages.h"
@@ -187,7 +187,7 @@ class DataExport {
   void tick() {
     ++k_;
     if (k_ == step_ && total_ > 0) {
-      dispatch_ui::Progress(double(k_) / double(total_) * 100.0);
+      Main_Window().Progress(double(k_) / double(total_) * 100.0);
       step_ = k_ + total_ / 30;
     }
   }

@@ -5,7 +5,7 @@
 #include "core/styles.h"
 #include "core/trackops.h"
 #include "formats/common/file_messages.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_files.h"
 #include "formats/gis/areas_first.h"

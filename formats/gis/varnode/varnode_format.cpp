@@ -5,7 +5,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/gis/varnode/varnode_sym.h"
 #include "platform/vb.h"

@@ -194,3 +194,10 @@ class TextStage {
 };
 
 }  // namespace textfile
+
+// The text of the name of a datum, the part before the bar of the library's "Name|Region".
+QString Datum_Name_Text(std::int16_t datum);
+
+// A file name read from a data file, as the plain name of a file in folder: every folder,
+// drive and ".." part is dropped. Empty when nothing usable is left.
+QString Plain_File_Name(const QString& stored);

@@ -1,14 +1,15 @@
-#include "files/text_format_common.h"
+#include "formats/common/text_format_common.h"
 
 #include "core/coordinates.h"
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "platform/vb.h"
+#include "core/window_link.h"
 #include "formats/common/background_image.h"
-#include "files/file_hooks.h"
 #include "formats/common/file_messages.h"
 #include "lang/messages.h"
+#include "lang/texts.h"
 #include "platform/ansi.h"
 #include "core/variables.h"
 
@@ -311,9 +312,7 @@ void Progress::Advance(double amount) {
   while (mark_ <= done_) mark_ += step_;
 }
 
-void Progress::Report(double percent) {
-  if (const auto& hook = File_Hooks().progress) hook(percent);
-}
+void Progress::Report(double percent) { Main_Window().Progress(percent); }
 
 GridScope::GridScope() : format_(CoordinateFormat), grid_(CurrentGrid) {}
 
@@ -504,3 +503,28 @@ void TextStage::Apply(std::int32_t& lastTrack) {
 }
 
 }  // namespace textfile
+
+QString Datum_Name_Text(std::int16_t datum) {
+  QByteArray buffer(50, ' ');
+  const QByteArray word1 = ansi::fromUnicode(UIText.size() > 41 ? UIText[40] : QString());
+  const QByteArray word2 = ansi::fromUnicode(UIText.size() > 41 ? UIText[41] : QString());
+  std::int16_t length = 0;
+  qlrlib::GetDatumName(datum, buffer.data(), word1.constData(), word2.constData(), &length);
+  QString text = ansi::toUnicode(buffer.left(std::clamp<int>(length, 0, 50)));
+  const qsizetype bar = text.indexOf(u'|');
+  if (bar >= 0) text.truncate(bar);
+  return text.trimmed();
+}
+
+QString Plain_File_Name(const QString& stored) {
+  QString name = stored;
+  const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+  name = name.mid(cut + 1);
+  if (name.size() >= 2 && name[1] == u':' && name[0].isLetter()) name.remove(0, 2);
+  QString clean;
+  for (QChar c : name)
+    if (c.unicode() >= 32 && c != QChar(0x7F)) clean += c;
+  clean = clean.trimmed();
+  if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String("..")) return QString();
+  return clean;
+}
