@@ -36,6 +36,7 @@
 #include "core/trackops.h"
 #include "core/window_link.h"
 #include "core/windows.h"
+#include "editing/editing_window.h"
 #include "editing/reverse_reorder.h"
 #include "files/batch_conversion.h"
 #include "files/file_hooks.h"
@@ -47,6 +48,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
+#include "mainwindow/editing_link.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
@@ -333,6 +335,7 @@ void Assemble_Program() {
   static MainWindowOpener opener;
   static MainSubsystemRoutines routines;
   Install_Main_Window_Link(&Main_Form_Link());
+  Install_Editing_Window(&Main_Form_Editing());
   Install_Window_Opener(&opener);
   Install_Subsystem_Routines(&routines);
   Install_Hook_Tables();

@@ -6,8 +6,9 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "editing/selection_commands.h"
+#include "tests/support/absent_window.h"
+#include "tests/support/fake_editing_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,13 +42,10 @@ void makeData() {
     TrackColour[size_t(t)] = 255;
   }
   ShowTracks = ShowRoutes = ShowWaypoints = -1;
-  EditingHooks& h = Editing_Hooks();
-  h.redraw = [] {};
-  h.drawingInProgress = [] { return false; };
-  h.setBusyCursor = [](bool) {};
-  h.owner = []() -> QWidget* { return nullptr; };
+  static AbsentWindow window;
+  static FakeEditingWindow editing;
   // The properties dialog in its choice mode, answered at once: style 2, no colour.
-  h.showTrackProperties = [](QWidget*) {
+  editing.trackProperties = [](QWidget*) {
     DialogValue2 = 2;
     DialogValue = -9999;
   };

@@ -35,7 +35,6 @@
 #include "editing/repeats.h"
 #include "editing/tracklog_commands.h"
 #include "editing/text_commands.h"
-#include "editing/editing_hooks.h"
 #include "editing/novoway.h"
 #include "editing/selection_commands.h"
 #include "editing/trackprop.h"
@@ -1002,69 +1001,6 @@ class ToolbarMouse : public QObject {
 
 }  // namespace
 
-// What the measures need of the main window: the status panels, the hatch of a measured
-// area, the View menu's waypoint check, the true-grid buttons, the topographic dialog.
-void Install_Measure_Hooks() {
-  MeasureHooks& h = Measure_Hooks();
-  h.showStatusPanel = [](int panel, const QString& text) {
-    if (!MainFormRef || panel < 1 || size_t(panel) >= MainFormRef->Panels.size() || !MainFormRef->Panels[size_t(panel)]) return;
-    MainFormRef->Panels[size_t(panel)]->setVisible(true);
-    MainFormRef->Panels[size_t(panel)]->setText(text);
-  };
-  h.hatchPolygon = [](const QPolygonF& degrees, std::int32_t colour) {
-    if (!MainFormRef || !MainFormRef->Map) return;
-    QImage& image = MainFormRef->Map->surface();
-    const double spanX = double(ViewLonMax) - ViewLonMin, spanY = double(ViewLatMax) - ViewLatMin;
-    if (image.isNull() || spanX <= 0 || spanY <= 0) return;
-    QPolygon pixels;
-    for (const QPointF& p : degrees)
-      pixels << QPoint(int((p.x() - ViewLonMin) / spanX * image.width()), int((ViewLatMax - p.y()) / spanY * image.height()));
-    QPainter painter(&image);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF), Qt::DiagCrossPattern));
-    painter.drawPolygon(pixels);
-    MainFormRef->Map->update();
-  };
-  h.showWaypointsChecked = [] {
-    if (QAction* a = entry("vwaypoint")) a->setChecked(true);
-  };
-  h.showUtmButtons = [] {
-    if (!MainFormRef) return;
-    MainFormRef->Toolbar1->setButtonVisible(15, true);
-    MainFormRef->Toolbar1->setButtonVisible(16, true);
-    if (TrueGridOption) MainFormRef->Toolbar1->setValue(15, true);
-  };
-  TracklogHooks& t = Tracklog_Hooks();
-  t.pendingEvents = [] { Process_Pending_Events(); };
-  t.abortRequested = [] { return WindowAbortRequested != 0; };
-  t.longRun = [](bool on) {
-    if (!MainFormRef) return;
-    if (on) {
-      Enable_Main_Window(false);
-      if (size_t(2) < MainFormRef->Panels.size() && MainFormRef->Panels[2])
-        MainFormRef->Panels[2]->setText(Txt(288) + QStringLiteral("..."));
-      MainFormRef->Set_Panel_Picture(2, 2002);
-      WindowDrawingInProgress = -1;
-    } else {
-      WindowAbortRequested = 0;
-      WindowDrawingInProgress = 0;
-      MainFormRef->Set_Panel_Picture(2, 0);
-      Enable_Main_Window(true);
-    }
-  };
-  t.progress = [](double percent) {
-    if (MainFormRef) MainFormRef->Progresso(percent);
-  };
-  t.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
-  Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {
-    DialogValue = 1;
-    DialogSingle = altitude;
-    Show_Form(Form::topographic, Show::Modal);
-    if (DialogValue == 0) altitude = DialogSingle;
-    return std::int16_t(DialogValue);
-  };
-}
-
 void Install_Commands(MainForm& f) {
   // The console's button for the live position in the chosen internet map.
   Console_Actions().openInternetMap = [](double lat, double lon) { Open_Internet_Map(lat, lon); };
@@ -1080,9 +1016,14 @@ void Install_Commands(MainForm& f) {
       QObject::connect(m, &QMenu::aboutToShow, &f, [&f] { f.AjusteStatus(-1); });
   Services().command = Run_Command;
   Connect_Search_Lists(f);
-  Editing_Hooks().mostraMouse = MostraMouse;
-  Install_Measure_Hooks();
-  Clipboard_Hooks().mapPicture = [] { return MainFormRef && MainFormRef->Map ? MainFormRef->Map->surface() : QImage(); };
+  // The topographic conversion's parameters come from the topographic dialog.
+  Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {
+    DialogValue = 1;
+    DialogSingle = altitude;
+    Show_Form(Form::topographic, Show::Modal);
+    if (DialogValue == 0) altitude = DialogSingle;
+    return std::int16_t(DialogValue);
+  };
   // The options dialog's default waypoint: the waypoint dialog in its multi-edit mode.
   Options_Hooks().openDefaultWaypoint = [](QWidget* owner, const DefaultWaypointSlots& in) {
     DialogReal = {0, 0};

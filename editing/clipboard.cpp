@@ -13,17 +13,16 @@
 #include "core/styles.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "core/window_link.h"
 #include "editing/delete.h"
-#include "editing/editing_hooks.h"
+#include "editing/editing_window.h"
 #include "editing/selection_commands.h"
 #include "core/variables.h"
 
 namespace {
 
-bool drawing() { return Editing_Hooks().drawingInProgress && Editing_Hooks().drawingInProgress(); }
-void redraw() {
-  if (Editing_Hooks().redraw) Editing_Hooks().redraw();
-}
+bool drawing() { return Main_Window().Drawing_In_Progress(); }
+void redraw() { Main_Window().Redraw(); }
 
 bool hasPosition(double lat, double lon) { return lat != -9999 && lon != -9999; }
 
@@ -48,11 +47,6 @@ void convert(double& lat, double& lon, std::int16_t from) {
 }
 
 }  // namespace
-
-ClipboardHooks& Clipboard_Hooks() {
-  static ClipboardHooks h;
-  return h;
-}
 
 ClipboardContents Selected_Contents() {
   ClipboardContents c;
@@ -119,7 +113,7 @@ ClipboardContents Selected_Contents() {
 void Copy_Data(bool cut) {
   if (QClipboard* cb = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr) {
     cb->clear();
-    if (Clipboard_Hooks().mapPicture) cb->setImage(Clipboard_Hooks().mapPicture());
+    cb->setImage(Editing_Window().Map_Picture());
   }
   // A live source keeps running: the copy does not touch LiveSource.
   if (SelectedPointCount <= 0 && SelectedWaypointCount <= 0) return;

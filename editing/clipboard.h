@@ -2,9 +2,6 @@
 // Cut, copy and paste of the selection through the program's own clipboard block (the
 // library moves its bytes), with a picture of the map beside it for other programs.
 
-#include <QImage>
-#include <functional>
-
 #include "editing/clipboard_block.h"
 
 // The selection as a block: whole tracks and routes of the selected points, the selected
@@ -22,8 +19,3 @@ bool Apply_Clipboard_Contents(const ClipboardContents& contents);
 // Reads the block from the clipboard, pastes it and shows it; a missing, foreign or
 // damaged block changes nothing.
 void Paste_Data();
-
-struct ClipboardHooks {
-  std::function<QImage()> mapPicture;  // the map window as it is shown
-};
-ClipboardHooks& Clipboard_Hooks();

@@ -15,7 +15,6 @@
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
-#include "mainwindow/seams.h"
 #include "maptools/state.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/window_link.h"
 #include "core/windows.h"
 #include "core/colours.h"
 #include "core/coordinates.h"
@@ -21,7 +22,7 @@
 #include "platform/vb.h"
 #include "render/render_state.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
+#include "editing/editing_window.h"
 #include "editing/selection_commands.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -31,17 +32,13 @@
 namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-bool drawing() { return Editing_Hooks().drawingInProgress && Editing_Hooks().drawingInProgress(); }
-void redraw() {
-  if (Editing_Hooks().redraw) Editing_Hooks().redraw();
-}
+bool drawing() { return Main_Window().Drawing_In_Progress(); }
+void redraw() { Main_Window().Redraw(); }
 void busy(bool on) {
-  if (on && Editing_Hooks().setBusyCursor) Editing_Hooks().setBusyCursor(true);
-  if (!on && Editing_Hooks().mostraMouse) Editing_Hooks().mostraMouse();
+  if (on) Main_Window().Set_Busy(true);
+  else Editing_Window().Show_Tool_Pointer();
 }
-void panel(int n, const QString& text) {
-  if (Measure_Hooks().showStatusPanel) Measure_Hooks().showStatusPanel(n, text);
-}
+void panel(int n, const QString& text) { Editing_Window().Show_Status_Panel(n, text); }
 void showReport() { Show_Form(Form::relatorio, Show::Modal); }
 bool metres() { return AltitudeUnitName == QLatin1String("m"); }
 double shownAltitude(double metresValue) { return metres() ? metresValue : metresValue / 0.3048; }
@@ -102,11 +99,6 @@ void topographicValue(std::uint8_t quantity, int title) {
 
 }  // namespace
 
-MeasureHooks& Measure_Hooks() {
-  static MeasureHooks h;
-  return h;
-}
-
 void Prepend_Report(const QStringList& lines) {
   QString block;
   for (const QString& l : lines) block += l + QStringLiteral("\r\n");
@@ -135,7 +127,7 @@ void Calc_Average() {
   double lon = 0, lat = 0;
   Compute_Selection_Centre(lon, lat, true);
   ShowWaypoints = -1;
-  if (Measure_Hooks().showWaypointsChecked) Measure_Hooks().showWaypointsChecked();
+  Editing_Window().Check_Show_Waypoints();
   redraw();
   const size_t w = size_t(WaypointCount);
   QString mode = QStringLiteral("1"), zone, first, second;
@@ -276,12 +268,12 @@ void Calc_Area(bool topographic) {
   }
   SelectedWaypointCount = 0;
   Mostra_Marcados();
-  if (Measure_Hooks().hatchPolygon) {
+  {
     QPolygonF polygon;
     for (std::int32_t p : vertices) polygon << QPointF(PointLon[size_t(p)], PointLat[size_t(p)]);
     std::int32_t colour = owner >= 1 && owner <= TrackCount ? TrackColour[size_t(owner)] : 0;
     if (Is_Route_Owner(owner) || ColourTracksByNumber) colour = Palette_Colour(TrackColourTable[size_t(owner % 10)]);
-    Measure_Hooks().hatchPolygon(polygon, colour);
+    Editing_Window().Hatch_Polygon(polygon, colour);
   }
   const double factor = AreaUnitFactor != 0 ? double(AreaUnitFactor) : 1.0;
   const QString value = vb::Format(area / factor, QStringLiteral("0.0000")) + u' ' + AreaUnitName;
@@ -304,7 +296,7 @@ void Convert_To_Topographic() {
       qlrlib::LoadSystemVars(10, 0);
     } catch (const qlrlib::LibraryError&) {
     }
-    if (Measure_Hooks().showUtmButtons) Measure_Hooks().showUtmButtons();
+    Editing_Window().Show_Utm_Buttons();
   }
   double originLat = 0, originLon = 0, originAltitude = 0;
   if (SelectedPointCount > 0) {

@@ -3,10 +3,8 @@
 // altitude differences, meridian convergence, scale factor) and the topographic conversion
 // of the selected data.
 
-#include <QPolygonF>
 #include <QString>
-#include <cstdint>
-#include <functional>
+#include <QStringList>
 
 void Calc_Length(bool withAltitude, bool topographic);
 void Calc_Average();
@@ -22,11 +20,3 @@ void Open_Track_Reducer();
 // Puts the lines, each ending CR LF, and an empty line in front of the report text.
 void Prepend_Report(const QStringList& lines);
 
-struct MeasureHooks {
-  std::function<void(int panel, const QString& text)> showStatusPanel;  // made visible
-  // The measured polygon hatched in the colour until the next redraw (degrees, x longitude).
-  std::function<void(const QPolygonF& vertices, std::int32_t colour)> hatchPolygon;
-  std::function<void()> showWaypointsChecked;  // ShowWaypoints on with its View menu check
-  std::function<void()> showUtmButtons;        // the true-grid buttons of the main toolbar
-};
-MeasureHooks& Measure_Hooks();

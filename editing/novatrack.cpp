@@ -22,8 +22,9 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
+#include "editing/editing_window.h"
 #include "editing/novoway.h"
 #include "editing/trackview.h"
 #include "lang/messages.h"
@@ -352,7 +353,7 @@ void TrackDialogModel::Edit_Route_Point(int k) {
   DialogIndex = 0;
   DialogMode = 5;
   DialogText = QStringLiteral("0");
-  if (Editing_Hooks().openWaypointDialog) Editing_Hooks().openWaypointDialog(4);
+  Editing_Window().Open_Waypoint_Dialog(4);
   if (DialogValue2 != 99999) {
     r.Name = DialogName;
     r.Comment = Get_First_Line(DialogComment);
@@ -700,7 +701,7 @@ void novatrack::reject() {
 }
 
 void Show_Track_Dialog(const QString& tag, const QString& caption) {
-  QWidget* owner = Editing_Hooks().owner ? Editing_Hooks().owner() : nullptr;
+  QWidget* owner = Main_Window().Owner();
   novatrack dialog(owner);
   if (!dialog.loaded) {
     DialogIndex = 0;

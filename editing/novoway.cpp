@@ -33,8 +33,8 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "editing/symbol_list.h"
 #include "editing/westilos.h"
 #include "lang/messages.h"
@@ -199,8 +199,7 @@ void WaypointDialogModel::fillTexts() {
   offer(txt(12).toUpper() + u' ' + QString::number(WaypointCount + 1));
   offer(QString(oneLine.trimmed()).replace(u',', u'.'));
   offer(dateText);
-  if (Editing_Hooks().statusPanelText)
-    for (int panel : {4, 5}) offer(Editing_Hooks().statusPanelText(panel).replace(u',', u'.'));
+  for (int panel : {4, 5}) offer(Main_Window().Panel_Text(panel).replace(u',', u'.'));
   offer(QString(altitudeText + u' ' + AltitudeUnitName).replace(u',', u'.'));
 }
 
@@ -822,7 +821,7 @@ bool novoway::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Show_Waypoint_Dialog(const QString& caption) {
-  Run_Waypoint_Dialog(Editing_Hooks().owner ? Editing_Hooks().owner() : nullptr, caption);
+  Run_Waypoint_Dialog(Main_Window().Owner(), caption);
 }
 
 void Run_Waypoint_Dialog(QWidget* owner, const QString& caption) {

@@ -13,7 +13,6 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "editing/measures.h"
 #include "editing/tracklog_commands.h"
 #include "lang/texts.h"
@@ -26,9 +25,7 @@ namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
-void statusText(const QString& text) {
-  if (Measure_Hooks().showStatusPanel) Measure_Hooks().showStatusPanel(2, text);
-}
+void statusText(const QString& text) { Editing_Window().Show_Status_Panel(2, text); }
 
 }  // namespace
 

@@ -8,7 +8,8 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "editing/editing_hooks.h"
+#include "core/window_link.h"
+#include "editing/editing_window.h"
 #include "lang/messages.h"
 
 namespace {
@@ -51,13 +52,11 @@ std::int32_t lastOf(std::int32_t i) {
   return i;
 }
 
-void busy(bool on) {
-  if (Editing_Hooks().setBusyCursor) Editing_Hooks().setBusyCursor(on);
-}
+void busy(bool on) { Main_Window().Set_Busy(on); }
 void finish() {
   busy(false);
-  if (Editing_Hooks().mostraMouse) Editing_Hooks().mostraMouse();
-  if (Editing_Hooks().redraw) Editing_Hooks().redraw();
+  Editing_Window().Show_Tool_Pointer();
+  Main_Window().Redraw();
 }
 
 void closeEnds() {

@@ -11,8 +11,9 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
+#include "editing/editing_window.h"
 #include "lang/messages.h"
 #include "platform/vb.h"
 
@@ -68,10 +69,8 @@ void prepareSlots(std::uint8_t mode) {
 
 bool validStyle(std::int32_t n) { return n >= 1 && n <= WaypointStyleCount && size_t(n) < WaypointStyles.size(); }
 
-void redraw() {
-  if (Editing_Hooks().redraw) Editing_Hooks().redraw();
-}
-bool drawing() { return Editing_Hooks().drawingInProgress && Editing_Hooks().drawingInProgress(); }
+void redraw() { Main_Window().Redraw(); }
+bool drawing() { return Main_Window().Drawing_In_Progress(); }
 
 }  // namespace
 
@@ -103,7 +102,7 @@ void Change_Selected_Waypoints() {
     return;
   }
   prepareSlots(3);
-  if (Editing_Hooks().openWaypointDialog) Editing_Hooks().openWaypointDialog(1);
+  Editing_Window().Open_Waypoint_Dialog(1);
   if (DialogValue2 != 99999) {
     Save_Waypoint_Undo(2, 1, SelectedWaypointCount);
     const double angle = vb::Val(DialogText);
@@ -145,7 +144,7 @@ void Select_Waypoints_By_Symbol() {
   if (WaypointCount <= 0 || !ShowWaypoints) return;
   SelectedWaypointCount = 0;
   prepareSlots(2);
-  if (Editing_Hooks().openWaypointDialog) Editing_Hooks().openWaypointDialog(2);
+  Editing_Window().Open_Waypoint_Dialog(2);
   if (DialogValue2 == 99999) return;
   ensureSize(SelectedWaypoints, WaypointCount);
   std::int32_t n = 0;
@@ -169,8 +168,7 @@ void Select_Tracks_By_Style() {
   DialogValue2 = 9999;
   DialogValue = -9999;
   DialogStyle = 0;
-  if (Editing_Hooks().showTrackProperties)
-    Editing_Hooks().showTrackProperties(Editing_Hooks().owner ? Editing_Hooks().owner() : nullptr);
+  Editing_Window().Show_Track_Properties(Main_Window().Owner());
   if (DialogValue2 != 9999) {
     const std::int32_t colour = DialogValue != -9999 ? DialogValue : refColour;
     const std::int32_t style = DialogValue2 != -9999 ? DialogValue2 : refStyle;
@@ -190,8 +188,8 @@ void Select_Tracks_By_Style() {
 }
 
 void Change_Track_Style() {
-  EditingHooks& h = Editing_Hooks();
-  if (h.setBusyCursor) h.setBusyCursor(true);
+  MainWindowLink& window = Main_Window();
+  window.Set_Busy(true);
   const std::vector<std::int32_t> kept(SelectedPoints.begin(),
                                        SelectedPoints.begin() + std::min<size_t>(SelectedPoints.size(), size_t(SelectedPointCount) + 1));
   const std::int32_t keptCount = SelectedPointCount;
@@ -239,9 +237,9 @@ void Change_Track_Style() {
     const QString common = DialogText;
     DialogText.clear();
     DialogStyle = 1;
-    if (h.setBusyCursor) h.setBusyCursor(false);
-    if (h.showTrackProperties) h.showTrackProperties(h.owner ? h.owner() : nullptr);
-    if (h.setBusyCursor) h.setBusyCursor(true);
+    window.Set_Busy(false);
+    Editing_Window().Show_Track_Properties(window.Owner());
+    window.Set_Busy(true);
     if (DialogValue2 != 9999) {
       Save_Track_Undo(2, SelectedPointCount, SelectedPointCount);
       QString name = DialogText;
@@ -267,8 +265,8 @@ void Change_Track_Style() {
   ensureSize(SelectedPoints, keptCount);
   for (std::int32_t k = 1; k <= keptCount && size_t(k) < kept.size(); ++k) SelectedPoints[size_t(k)] = kept[size_t(k)];
   SelectedPointCount = keptCount;
-  if (h.setBusyCursor) h.setBusyCursor(false);
-  if (h.mostraMouse) h.mostraMouse();
+  window.Set_Busy(false);
+  Editing_Window().Show_Tool_Pointer();
   redraw();
 }
 

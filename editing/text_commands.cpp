@@ -14,8 +14,8 @@
 #include "core/text.h"
 #include "core/trackops.h"
 #include "core/undo.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
@@ -24,13 +24,9 @@
 namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-bool drawing() { return Editing_Hooks().drawingInProgress && Editing_Hooks().drawingInProgress(); }
-void redraw() {
-  if (Editing_Hooks().redraw) Editing_Hooks().redraw();
-}
-void busy(bool on) {
-  if (Editing_Hooks().setBusyCursor) Editing_Hooks().setBusyCursor(on);
-}
+bool drawing() { return Main_Window().Drawing_In_Progress(); }
+void redraw() { Main_Window().Redraw(); }
+void busy(bool on) { Main_Window().Set_Busy(on); }
 
 QString converted(const QString& text, std::int16_t to) {
   switch (to) {

@@ -15,7 +15,6 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "editing/editing_hooks.h"
 #include "lang/messages.h"
 #include "core/variables.h"
 #include "editing/long_run.h"
@@ -24,7 +23,7 @@ using namespace editing_run;
 
 namespace {
 
-bool drawing() { return Editing_Hooks().drawingInProgress && Editing_Hooks().drawingInProgress(); }
+bool drawing() { return Main_Window().Drawing_In_Progress(); }
 
 
 struct SavedPoint {
@@ -312,11 +311,6 @@ std::vector<std::int32_t> endsOf(const std::set<std::int32_t>& eligible, const d
 
 }  // namespace
 
-TracklogHooks& Tracklog_Hooks() {
-  static TracklogHooks h;
-  return h;
-}
-
 bool Unite_Tracks() {
   double maxDistance = TrackUnionMaxDistance;
   if (ImperialUnits) maxDistance *= 0.9144;
@@ -546,7 +540,7 @@ void Create_Profile_Track() {
   Fragment_Tracks(true);
   if (SelectedPointCount == 0) SelectedPointCount = 1, SelectedPoints[1] = remembered;
   if (!drawing()) redraw();
-  if (Tracklog_Hooks().profileWindowOpen && Tracklog_Hooks().profileWindowOpen())
+  if (Editing_Window().Profile_Window_Open())
     Routines().Draw_Trilha_Marcada();
   else
     Show_Form(Form::profile, Show::Modeless);

@@ -15,8 +15,8 @@
 #include "core/colours.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "lang/texts.h"
 #include "render/layers.h"
 
@@ -35,7 +35,7 @@ T get(const std::array<std::uint8_t, 64>& b, size_t at) {
   return v;
 }
 
-double dpi() { return Editing_Hooks().dpiY ? Editing_Hooks().dpiY() : 96.0; }
+double dpi() { return Main_Window().Dpi_Y(); }
 
 }  // namespace
 

@@ -15,8 +15,9 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
+#include "editing/editing_window.h"
 #include "lang/messages.h"
 #include "platform/vb.h"
 #include "table/columns.h"
@@ -465,7 +466,7 @@ void TableWindow::Edit_Track_Styles() {
   }
   const QString passed = DialogText;
   DialogValue3 = 1;
-  if (Editing_Hooks().showTrackProperties) Editing_Hooks().showTrackProperties(Editing_Hooks().owner ? Editing_Hooks().owner() : this);
+  Editing_Window().Show_Track_Properties(Main_Window().Owner());
   if (DialogValue2 == 9999) return;
   const bool guard = editorGuard;
   editorGuard = true;

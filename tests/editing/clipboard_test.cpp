@@ -43,11 +43,8 @@ class ClipboardTest : public EditingTest {
   void SetUp() override {
     EditingTest::SetUp();
     CurrentDatum = 217;
-    Clipboard_Hooks().mapPicture = [] {
-      QImage i(40, 30, QImage::Format_RGB32);
-      i.fill(Qt::green);
-      return i;
-    };
+    editing.picture = QImage(40, 30, QImage::Format_RGB32);
+    editing.picture.fill(Qt::green);
   }
   // The two-point track, the two-stop route and a waypoint of style 3.
   void Sample() {

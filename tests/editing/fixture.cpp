@@ -10,7 +10,6 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "lang/texts.h"
 
 namespace {
@@ -66,20 +65,11 @@ void EditingTest::SetUp() {
   DialogAltitude = 0;
   DialogMode = 0;
   DialogReal = {0, 0};
-  Reset_Editing_Hooks();
-  EditingHooks& h = Editing_Hooks();
-  h.redraw = [this] { ++redraws; };
-  h.drawingInProgress = [] { return false; };
-  h.statusPanelText = [](int) { return QString(); };
-  h.owner = []() -> QWidget* { return nullptr; };
-  h.dpiY = [] { return 96.0; };
-  h.setBusyCursor = [](bool) {};
   scoped = std::make_unique<ScopedDialogs>(dialogs);
 }
 
 void EditingTest::TearDown() {
   scoped.reset();
-  Reset_Editing_Hooks();
 }
 
 void EditingTest::Add_Waypoint(double lat, double lon, int symbol, int style, const QString& name) {

@@ -1,6 +1,6 @@
 #pragma once
 // Data, settings and texts at known values for the editing commands and dialogs, scripted
-// message boxes, and recorders in place of the main window's redraw.
+// message boxes, and fakes in place of the main window.
 
 #include <QImage>
 #include <QStringList>
@@ -10,6 +10,8 @@
 #include <ostream>
 
 #include "platform/app/dialogs.h"
+#include "support/absent_window.h"
+#include "support/fake_editing_window.h"
 #include "support/recording_calls.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -31,7 +33,9 @@ class EditingTest : public ::testing::Test {
 
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scoped;
-  int redraws = 0;
+  AbsentWindow window;
+  FakeEditingWindow editing;
+  int& redraws = window.redraws;
   size_t seen = 0;
   // Other subsystems' windows and routines the commands reach, by name, in place of them.
   QStringList reached;

@@ -35,8 +35,6 @@ class MeasuresTest : public EditingTest {
     ReportText.clear();
     AreaUnitFactor = 10000;
     AreaUnitName = "hectares";
-    Measure_Hooks() = {};
-    Measure_Hooks().showStatusPanel = [this](int panel, const QString& text) { panels[panel] = text; };
     recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) -> std::int32_t {
       calls << name;
       if (name == "Show:Clipform") {
@@ -54,7 +52,6 @@ class MeasuresTest : public EditingTest {
   }
   void TearDown() override {
     recording_.reset();
-    Measure_Hooks() = {};
     EditingTest::TearDown();
   }
   void SelectSegments(std::initializer_list<std::int32_t> points) {
@@ -69,7 +66,7 @@ class MeasuresTest : public EditingTest {
   }
   QStringList calls;
   QList<QRectF> cells;
-  std::map<int, QString> panels;
+  std::map<int, QString>& panels = editing.panels;
   std::unique_ptr<RecordingCalls> recording_;
   std::int32_t clipAnswer = 1;
   std::function<void()> topographic;

@@ -15,7 +15,6 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "editing/novatrack.h"
 #include "editing/trackview.h"
 #include "fixture.h"
@@ -218,7 +217,7 @@ TEST_F(TrackDialogTest, SpeedUnitsIntervalsAndUntimedEnds) {
 
 TEST_F(TrackDialogTest, RoutePointEditedInTheWaypointDialogComesBackOnOk) {
   std::vector<int> modes;
-  Editing_Hooks().openWaypointDialog = [&modes](std::uint8_t caption) {
+  editing.waypointDialog = [&modes](std::uint8_t caption) {
     modes.push_back(DialogMode * 10 + caption);
     DialogName = QStringLiteral("NEW");
     DialogComment = QStringLiteral("one\r\ntwo");

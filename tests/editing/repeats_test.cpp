@@ -17,7 +17,6 @@ class RepeatsTest : public EditingTest {
     EditingTest::SetUp();
     SemiMajorAxis = 6378137;
     InverseFlattening = 298.257223563;
-    Measure_Hooks().showStatusPanel = [this](int panel, const QString& text) { panels[panel] = text; };
     recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList&) -> std::int32_t {
       if (name.startsWith("Show:repetid")) DialogValue2 = bits, DialogValue = value, DialogText = text;
       return 0;
@@ -25,7 +24,6 @@ class RepeatsTest : public EditingTest {
   }
   void TearDown() override {
     recording_.reset();
-    Measure_Hooks() = {};
     EditingTest::TearDown();
   }
   void Run(std::int32_t b, std::int32_t v = 0, const QString& t = QString()) {
@@ -39,7 +37,7 @@ class RepeatsTest : public EditingTest {
   }
   std::int32_t bits = 0, value = 0;
   QString text;
-  std::map<int, QString> panels;
+  std::map<int, QString>& panels = editing.panels;
   std::unique_ptr<RecordingCalls> recording_;
 };
 

@@ -7,7 +7,6 @@
 #include "core/styles.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "editing/selection_commands.h"
 #include "fixture.h"
 
@@ -28,7 +27,7 @@ class SelectionTest : public EditingTest {
   }
   // Plays the waypoint dialog: the opener's slots in, the given ones out.
   void Answer(std::function<void()> dialog) {
-    Editing_Hooks().openWaypointDialog = [this, dialog](std::uint8_t caption) {
+    editing.waypointDialog = [this, dialog](std::uint8_t caption) {
       captions.push_back(caption);
       modes.push_back(DialogMode);
       dialog();
@@ -134,7 +133,7 @@ TEST_F(SelectionTest, SelectBySymbolSelectsInIndexOrderAndFitsTheView) {
 
 TEST_F(SelectionTest, ASingleWaypointIsCentredInAViewOfTheDataSpanOverForty) {
   // Data latitudes 0 .. 14 (points and waypoints); longitudes 0 .. 24.
-  Editing_Hooks().drawingInProgress = [] { return true; };  // stops before margins and redraw
+  window.drawing = true;  // stops before margins and redraw
   SelectedWaypointCount = 1;
   SelectedWaypoints[1] = 3;  // (12, 22)
   Mostra_Marcados();
@@ -154,7 +153,7 @@ TEST_F(SelectionTest, ASingleWaypointIsCentredInAViewOfTheDataSpanOverForty) {
   EXPECT_NEAR(ViewLonMax - ViewLonMin, 1, 1e-5);
   EXPECT_NEAR(ViewLatMax - ViewLatMin, 1 / 1.4f, 1e-5);
 
-  Editing_Hooks().drawingInProgress = [] { return false; };
+  window.drawing = false;
   Mostra_Marcados();
   EXPECT_EQ(redraws, 1);
   EXPECT_GT(ViewLonMax - ViewLonMin, 1.2f) << "margins are added";
@@ -162,7 +161,7 @@ TEST_F(SelectionTest, ASingleWaypointIsCentredInAViewOfTheDataSpanOverForty) {
 
 TEST_F(SelectionTest, WaypointsWithoutAPositionDoNotWidenTheView) {
   Add_Waypoint(-9999, -9999);
-  Editing_Hooks().drawingInProgress = [] { return true; };
+  window.drawing = true;
   SelectedWaypointCount = 2;
   SelectedWaypoints[1] = 1, SelectedWaypoints[2] = 6;
   Mostra_Marcados();

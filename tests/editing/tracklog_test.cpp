@@ -90,11 +90,8 @@ TEST_F(TracklogTest, BandsOfManyEndsUniteOnlyTheSelectedAndTheirOwn) {
   std::int32_t selected = SelectedPointCount;
   for (int i = 0; i < pairs; i += 10) Add_Track({{0, i * 0.01 + 0.002}, {1, i * 0.01 + 0.002}});
   SelectedPointCount = selected;
-  int runs = 0;
-  Tracklog_Hooks().longRun = [&](bool on) { runs += on; };
   ASSERT_TRUE(Unite_Tracks());
-  Tracklog_Hooks() = {};
-  EXPECT_EQ(runs, 1) << "above 3000 ends the union runs in bands";
+  EXPECT_EQ(window.longRuns, 1) << "above 3000 ends the union runs in bands";
   ASSERT_EQ(TrackCount, pairs + pairs / 10);
   // The unselected ones keep their place and their points; each pair became one of three points.
   EXPECT_EQ(Track(1), (Line{{0, 0.002}, {1, 0.002}}));

@@ -11,7 +11,6 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "editing/selection_commands.h"
 #include "editing/trackprop.h"
 #include "editing/trackview.h"
@@ -30,7 +29,7 @@ class TrackPropTest : public EditingTest {
   }
   // Runs the real window on the slots; the action plays the user.
   void Play(std::function<void(trackprop&)> action) {
-    Editing_Hooks().showTrackProperties = [this, action](QWidget*) {
+    editing.trackProperties = [this, action](QWidget*) {
       trackprop w;
       titles << w.windowTitle();
       choice.push_back(w.model.choiceMode);

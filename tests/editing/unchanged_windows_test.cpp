@@ -17,6 +17,7 @@
 #include "editing/selection_commands.h"
 #include "editing/trackprop.h"
 #include "fixture.h"
+#include "mainwindow/editing_link.h"
 #include "mainwindow/seams.h"
 #include "profile/profile_window.h"
 #include "table/report_window.h"
@@ -71,6 +72,9 @@ class UnchangedWindowsTest : public EditingTest {
     // The main window's service behind the multi-waypoint edit, as the program installs it
     // (other tests of this program put recorders there).
     Services().showWaypointDialog = Show_Waypoint_Dialog;
+    // The window's own openers of the two dialogs.
+    editing.waypointDialog = [](std::uint8_t caption) { Main_Form_Editing().Open_Waypoint_Dialog(caption); };
+    editing.trackProperties = [](QWidget* owner) { Show_Track_Properties(owner); };
   }
   void Data() {
     Add_Waypoint(-23.123456789012, -46.987654321098, 48, 3, QStringLiteral("Home"));

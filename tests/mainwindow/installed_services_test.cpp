@@ -16,10 +16,6 @@
 #include "core/hooks.h"
 #include "core/startup.h"
 #include "core/trackops.h"
-#include "editing/clipboard.h"
-#include "editing/editing_hooks.h"
-#include "editing/measures.h"
-#include "editing/tracklog_commands.h"
 #include "files/file_hooks.h"
 #include "files/open_dispatch.h"
 #include "files/open_dispatch_table.h"
@@ -90,10 +86,6 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("CoreHooks", Core_Hooks());
   empty << table_walk::Empty_Members("ViewFitHooks", View_Fit_Hooks());
   empty << table_walk::Empty_Members("TrackOpsHooks", Track_Ops_Hooks());
-  empty << table_walk::Empty_Members("EditingHooks", Editing_Hooks());
-  empty << table_walk::Empty_Members("MeasureHooks", Measure_Hooks());
-  empty << table_walk::Empty_Members("TracklogHooks", Tracklog_Hooks());
-  empty << table_walk::Empty_Members("ClipboardHooks", Clipboard_Hooks());
   // A test's pause between the native reader's passes.
   empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
   empty << table_walk::Empty_Members("DispatchHooks", Dispatch_Hooks());

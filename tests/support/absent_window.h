@@ -4,6 +4,7 @@
 // was installed before.
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -21,19 +22,25 @@ class AbsentWindow final : public MainWindowLink {
   int busy = 0;             // depth of the wait cursor
   bool enabled = true;
   bool longRun = false;
+  int longRuns = 0;         // runs begun
   bool abort = false;       // what Abort_Requested answers
   bool drawing = false;     // what Drawing_In_Progress answers
   QString caption;
   std::map<int, QString> panels;
   std::map<int, int> pictures;
   int navigationEnds = 0;
+  std::function<void()> redrawn;  // runs at each redraw when a test sets it
 
-  void Redraw() override { ++redraws; }
+  void Redraw() override {
+    ++redraws;
+    if (redrawn) redrawn();
+  }
   void Progress(double percent) override { lastProgress = percent; }
   void Set_Busy(bool on) override { busy += on ? 1 : -1; }
   void Enable(bool on) override { enabled = on; }
   void Long_Run(bool on) override {
     longRun = on;
+    longRuns += on;
     enabled = !on;
     if (!on) abort = false;
   }

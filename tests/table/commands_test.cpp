@@ -11,7 +11,6 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
-#include "editing/editing_hooks.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
 #include "table/table_window.h"
@@ -20,11 +19,6 @@ namespace {
 
 class CommandsTest : public TableTest {
  protected:
-  void SetUp() override {
-    TableTest::SetUp();
-    Reset_Editing_Hooks();
-  }
-  void TearDown() override { Reset_Editing_Hooks(); }
   std::unique_ptr<TableWindow> Open() {
     auto w = std::make_unique<TableWindow>(nullptr);
     w->show();
@@ -209,7 +203,7 @@ TEST_F(CommandsTest, TrackStylesMarkOnlyTheDifferingFields) {
     std::int32_t colour, style, title;
     float limit;
   } seen{};
-  Editing_Hooks().showTrackProperties = [&seen](QWidget*) {
+  editing.trackProperties = [&seen](QWidget*) {
     seen = {DialogText, DialogValue, DialogValue2, DialogValue3, DialogSingle};
     DialogValue = 0x0000FF;  // the user picks a colour only
     DialogValue2 = -9999;
@@ -228,7 +222,7 @@ TEST_F(CommandsTest, TrackStylesMarkOnlyTheDifferingFields) {
   EXPECT_EQ(TrackStyle[2], 5);
   EXPECT_EQ(w->sheet.grid.ColSel, 4);
   // Cancel changes nothing.
-  Editing_Hooks().showTrackProperties = [](QWidget*) { DialogValue2 = 9999; };
+  editing.trackProperties = [](QWidget*) { DialogValue2 = 9999; };
   w->Edit_Track_Styles();
   EXPECT_EQ(TrackColour[1], 0x0000FF);
 }

@@ -16,7 +16,6 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "editing/editing_hooks.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
 #include "platform/printer/printer.h"
@@ -38,11 +37,9 @@ class ExportTest : public TableTest {
  protected:
   void SetUp() override {
     TableTest::SetUp();
-    Reset_Editing_Hooks();
     ShowWaypoints = ShowTracks = ShowRoutes = -1;
   }
   void TearDown() override {
-    Reset_Editing_Hooks();
     printer::Printer().KillDoc();
     printer::Set_Setup_Dialog(nullptr);
   }
@@ -148,7 +145,7 @@ TEST_F(ExportTest, ShowOnMapSelectsTheRowsPoints) {
   Add_Points(3, {{2, 0}, {2, 1}}, "C");
   Add_Points(RouteOwnerBase + 1, {{5, 0}, {5, 1}}, "R1");
   std::vector<std::int32_t> seen;
-  Editing_Hooks().redraw = [&seen] {
+  window.redrawn = [&seen] {
     seen.assign(SelectedPoints.begin() + 1, SelectedPoints.begin() + 1 + SelectedPointCount);
   };
   auto w = Open();
@@ -189,7 +186,7 @@ TEST_F(ExportTest, ShowOnMapOffersToDropBlankPositions) {
   Add_Waypoint(1, 1, "A");
   Add_Waypoint(-9999, -9999, "Blank");
   bool drawn = false;
-  Editing_Hooks().redraw = [&drawn] { drawn = true; };
+  window.redrawn = [&drawn] { drawn = true; };
   auto w = Open();
   ScriptedDialogs d;
   ScopedDialogs scope(d);

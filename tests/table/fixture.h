@@ -7,6 +7,8 @@
 #include <ostream>
 #include <vector>
 
+#include "support/absent_window.h"
+#include "support/fake_editing_window.h"
 #include "table/table_state.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -29,4 +31,7 @@ class TableTest : public ::testing::Test {
   // The cells of a grid row, up to the last non-empty one.
   static QStringList Row_Cells(const FlexGridModel& g, std::int32_t row);
   TableSheet sheet;
+  // The sheet's commands reach the editing, without a main window.
+  AbsentWindow window;
+  FakeEditingWindow editing;
 };

@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "fixture.h"
+#include "support/absent_window.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
 
@@ -35,4 +36,6 @@ class ServerWindow : public ServerCoreTest {
     }
     return done();
   }
+  // The waypoint dialog opens without a main window.
+  AbsentWindow mainWindow;
 };

@@ -1,0 +1,54 @@
+#pragma once
+// The editing commands' window services for a test without a main window: every call is
+// counted or kept, the two dialogs do nothing unless the test plays them. It stays installed
+// while it lives and puts back what was installed before.
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "editing/editing_window.h"
+
+class FakeEditingWindow final : public EditingWindow {
+ public:
+  FakeEditingWindow() : previous_(Install_Editing_Window(this)) {}
+  ~FakeEditingWindow() override { Install_Editing_Window(previous_); }
+  FakeEditingWindow(const FakeEditingWindow&) = delete;
+  FakeEditingWindow& operator=(const FakeEditingWindow&) = delete;
+
+  // What a test plays in place of the dialogs.
+  std::function<void(std::uint8_t caption)> waypointDialog;
+  std::function<void(QWidget* owner)> trackProperties;
+  bool profileOpen = false;  // what Profile_Window_Open answers
+  QImage picture;            // what Map_Picture answers
+
+  int pointers = 0;
+  std::vector<std::uint8_t> waypointDialogs;
+  int trackDialogs = 0;
+  std::map<int, QString> panels;
+  int hatches = 0;
+  int waypointChecks = 0;
+  int utmButtons = 0;
+
+  void Show_Tool_Pointer() override { ++pointers; }
+  void Open_Waypoint_Dialog(std::uint8_t caption) override {
+    waypointDialogs.push_back(caption);
+    if (waypointDialog) waypointDialog(caption);
+  }
+  void Show_Track_Properties(QWidget* owner) override {
+    ++trackDialogs;
+    if (trackProperties) trackProperties(owner);
+  }
+  bool Profile_Window_Open() override { return profileOpen; }
+  void Show_Status_Panel(int panel, const QString& text) override { panels[panel] = text; }
+  void Hatch_Polygon(const QPolygonF&, std::int32_t) override { ++hatches; }
+  void Check_Show_Waypoints() override { ++waypointChecks; }
+  void Show_Utm_Buttons() override { ++utmButtons; }
+  QImage Map_Picture() override { return picture; }
+
+ private:
+  EditingWindow* previous_;
+};
