@@ -7,6 +7,10 @@
 #include "platform/app/zero_pages.h"
 
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 std::int32_t WaypointCount = 0, WaypointGrowBound = 0;
 std::vector<double> WaypointLat, WaypointLon;
@@ -74,10 +78,54 @@ void resizeWaypoints(size_t n) {
   releaseZeroedListSlots(SelectedWaypoints, selected, VisibleWaypoints);
 }
 
+// Growth by this many slots or more fills each array on a thread of its own: zeroing a few
+// hundred megabytes of new pages is most of the time a large file takes to load.
+constexpr size_t kGrowSideBySide = size_t(1) << 20;
+
+// An array about to be filled, grown to n: its new room may get large pages.
+template <typename T>
+void growFilled(std::vector<T>& v, size_t n) {
+  if (n <= v.size()) return;
+  v.reserve(n);
+  Advise_Large_Pages(v.data() + v.size(), (n - v.size()) * sizeof(T));
+  v.resize(n);
+}
+
+// Each job on its own thread, the first on this one; a job whose thread cannot be had runs
+// here, and a failure (no memory) comes out here after all have ended.
+void sideBySide(const std::vector<std::function<void()>>& jobs) {
+  std::vector<std::exception_ptr> failed(jobs.size());
+  std::vector<std::thread> threads;
+  auto run = [&](size_t i) {
+    try {
+      jobs[i]();
+    } catch (...) {
+      failed[i] = std::current_exception();
+    }
+  };
+  for (size_t i = 1; i < jobs.size(); ++i) {
+    try {
+      threads.emplace_back(run, i);
+    } catch (const std::system_error&) {
+      run(i);
+    }
+  }
+  if (!jobs.empty()) run(0);
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+}
+
 void resizePoints(size_t n) {
   const size_t selected = SelectedPoints.size();
-  resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, SelectedPoints, PointTime);
-  VisiblePoints.assign(n, 0);
+  VisiblePoints.clear();  // all zeros again (the next redraw refills it), nothing copied
+  if (n >= PointLat.size() + kGrowSideBySide)
+    sideBySide({[n] { growFilled(PointLat, n); }, [n] { growFilled(PointLon, n); }, [n] { growFilled(PointOwner, n); },
+                [n] { growFilled(PointTime, n); }, [n] { growFilled(PointAltitude, n); },
+                // The lists too, though their zeroed rest goes back below at once.
+                [n] { growFilled(SelectedPoints, n); }, [n] { growFilled(VisiblePoints, n); }});
+  else
+    resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, SelectedPoints, PointTime, VisiblePoints);
   releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
 }
 

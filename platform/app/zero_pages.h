@@ -6,3 +6,7 @@
 
 // Ranges under a MiB are left as they are (not worth the call).
 void Release_Zero_Pages(void* data, std::size_t bytes);
+
+// A range of many megabytes about to be filled: the system may back it with large pages, so
+// that filling it takes a small part of the page faults. Smaller ranges are left alone.
+void Advise_Large_Pages(void* data, std::size_t bytes);
