@@ -210,11 +210,11 @@ void BM_ReadCompressed(benchmark::State& state) {
     emptyStore();
     state.ResumeTiming();
     Stopwatch w(".qlz open");
-    QString dest = folder().path();
-    Decompress_File(packed, dest);
-    CurrentFileName = dest + "tmp_qlr.qlr";
+    QByteArray plain;
+    Expand_Compressed_File(packed, plain);
+    CurrentFileName = folder().filePath("tmp_qlr.qlr");
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_Native_File(last, true));
+    benchmark::DoNotOptimize(Read_Native_Bytes(plain, last, true));
   }
   state.SetBytesProcessed(state.iterations() * fileSize(folder().filePath("bench.qlr")));
   state.counters["peak_MiB"] = peakRssMiB();

@@ -93,13 +93,8 @@ bool ourMembers(const char* p, qint64 size, std::vector<Member>& members) {
 
 // Expands our members into one buffer side by side; each must fill exactly its size and match
 // its checksum.
-bool expandMembers(const char* packed, const std::vector<Member>& members, std::unique_ptr<char[]>& plain,
-                   size_t& plainSize) {
-  const qint64 total = members.back().out + members.back().size;
-  plain.reset(new (std::nothrow) char[size_t(std::max<qint64>(total, 1))]);
-  if (!plain) return false;
+bool expandMembers(const char* packed, const std::vector<Member>& members, char* out) {
   std::atomic<bool> ok{true};
-  char* out = plain.get();
   sideBySide(members.size(), [&](std::size_t i) {
     if (!ok) return;
     const Member& m = members[i];
@@ -111,7 +106,6 @@ bool expandMembers(const char* packed, const std::vector<Member>& members, std::
     if (d) libdeflate_free_decompressor(d);
     if (!good) ok = false;
   });
-  plainSize = size_t(total);
   return ok;
 }
 
@@ -138,50 +132,76 @@ bool readWhole(QFile& in, qint64 limit, std::unique_ptr<char[]>& bytes, qint64& 
 
 }  // namespace
 
-bool Decompress_File(const QString& source, QString& destinationFolder) {
-  if (!destinationFolder.endsWith('/') && !destinationFolder.endsWith('\\')) destinationFolder += '/';
+namespace {
+
+// The whole expansion of source in `plain`, expanding to at most `limit` bytes.
+bool expand(const QString& source, qint64 limit, QByteArray& plain) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
-  const qint64 room = std::min(kMaxExpanded, QStorageInfo(destinationFolder).bytesAvailable());
   std::unique_ptr<char[]> packed;
   qint64 packedSize = 0;
   if (!readWhole(in, kMaxExpanded + kMaxExpanded / 1000 + 64, packed, packedSize) || packedSize < 18) return false;
+  in.close();
 
-  std::unique_ptr<char[]> plain;
-  size_t plainSize = 0;
-  bool ok = false;
   std::vector<Member> members;
   if (!ourMembers(packed.get(), packedSize, members)) return false;
-  if (!members.empty()) {
-    if (members.back().out + members.back().size > room) return false;
-    ok = expandMembers(packed.get(), members, plain, plainSize);
-  } else {
+  try {
+    if (!members.empty()) {
+      const qint64 total = members.back().out + members.back().size;
+      if (total > limit) return false;
+      // Left unfilled here: the members fill it side by side (and fault its pages in so).
+      plain = QByteArray(qsizetype(total), Qt::Uninitialized);
+      if (!expandMembers(packed.get(), members, plain.data())) {
+        plain.clear();
+        return false;
+      }
+      return true;
+    }
     // Another writer's stream. The trailer's size field (modulo 4 GiB) is the first guess
-    // for the output; the buffer doubles while the stream needs more, up to the free room.
+    // for the output; the buffer doubles while the stream needs more, up to the limit.
     qint64 guess = le32(packed.get() + packedSize - 4);
     guess = std::clamp<qint64>(guess, 1, packedSize * kMaxInflateRatio);
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(libdeflate_alloc_decompressor(),
+                                                                                  libdeflate_free_decompressor);
     if (!d) return false;
-    for (qint64 capacity = std::min(guess, room); capacity > 0;) {
-      plain.reset(new (std::nothrow) char[size_t(capacity)]);
-      if (!plain) break;
-      size_t used = 0;
-      const libdeflate_result rc = libdeflate_gzip_decompress_ex(d, packed.get(), size_t(packedSize), plain.get(),
+    for (qint64 capacity = std::min(guess, limit); capacity > 0;) {
+      plain = QByteArray(qsizetype(capacity), Qt::Uninitialized);
+      size_t used = 0, plainSize = 0;
+      const libdeflate_result rc = libdeflate_gzip_decompress_ex(d.get(), packed.get(), size_t(packedSize), plain.data(),
                                                                  size_t(capacity), &used, &plainSize);
-      if (rc == LIBDEFLATE_SUCCESS) { ok = true; break; }
-      if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= room) break;
-      capacity = std::min(capacity * 2, room);
+      if (rc == LIBDEFLATE_SUCCESS) {
+        plain.truncate(qsizetype(plainSize));
+        return true;
+      }
+      if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= limit) break;
+      capacity = std::min(capacity * 2, limit);
     }
-    libdeflate_free_decompressor(d);
+  } catch (const std::bad_alloc&) {
   }
-  packed.reset();
-  if (!ok) return false;
+  plain.clear();
+  return false;
+}
+
+}  // namespace
+
+bool Expand_Compressed_File(const QString& source, QByteArray& plain) {
+  plain.clear();
+  const bool ok = expand(source, kMaxExpanded, plain);
+  progress(1, 1);
+  return ok;
+}
+
+bool Decompress_File(const QString& source, QString& destinationFolder) {
+  if (!destinationFolder.endsWith('/') && !destinationFolder.endsWith('\\')) destinationFolder += '/';
+  const qint64 room = std::min(kMaxExpanded, QStorageInfo(destinationFolder).bytesAvailable());
+  QByteArray plain;
+  if (!expand(source, room, plain)) return false;
 
   // A scratch copy in the private temporary folder: written beside and renamed into place,
   // so a failed write leaves any earlier copy, but not synced to disk.
   const QString target = QDir(destinationFolder).filePath("tmp_qlr.qlr");
   QTemporaryFile out(target + ".XXXXXX");
-  if (!out.open() || out.write(plain.get(), qint64(plainSize)) != qint64(plainSize) || !out.flush()) return false;
+  if (!out.open() || out.write(plain) != plain.size() || !out.flush()) return false;
   out.close();
   if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
     return false;

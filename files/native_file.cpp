@@ -36,6 +36,8 @@
 namespace {
 
 constexpr double kNoPosition = -9999.0;
+// Threads that decode a large track-point block side by side.
+constexpr unsigned kDecodeThreads = 4;
 
 QByteArray ansiOf(const QString& s) { return ansi::fromUnicode(s); }
 QString textOf(const QByteArray& b) { return ansi::toUnicode(b); }
@@ -735,20 +737,119 @@ void emptyPointSlots(size_t first, std::int32_t count) {
   }
 }
 
-// The decode pass: the track-point records, read again from the same open file, go straight
-// into the slots after PointCount (the counts stay as they are). A large block is split into
-// slices that threads read (each through its own buffer) and decode side by side; their owners
-// are counted from 0 and moved onto the running track number afterwards. False when the file
-// no longer holds what the check pass saw; the slots are then emptied again.
+// Runs job(i) for i in [0, count), each on a thread of its own but the first, which runs here;
+// when no thread is to be had, this one takes the job.
+template <class Job>
+void sideBySide(int count, Job job) {
+  std::vector<std::thread> workers;
+  for (int i = 1; i < count; ++i) {
+    try {
+      workers.emplace_back(job, i);
+    } catch (const std::system_error&) {
+      job(i);
+    }
+  }
+  if (count > 0) job(0);
+  for (std::thread& w : workers) w.join();
+}
+
+// The decode pass: the track-point records go straight into the slots after PointCount (the
+// counts stay as they are). A large block is split into slices that threads decode side by
+// side; their owners are counted from 0 and moved onto the running track number afterwards.
 struct TrackSlice {
   std::int32_t begin = 0, end = 0;  // records of the block
   std::int64_t increments = 0;      // the sum of their owner increments
   bool ok = false;
 };
 
-void decodeSlice(int fd, const ReadContext& c, bool convert, bool shift, size_t first, qsizetype perChunk,
-                 const std::vector<NativeByteRange>& samples, const std::vector<qint64>& sampleAt, char* sampled,
-                 TrackSlice& slice) {
+struct PointDecoder {
+  size_t first = 0;  // the slot of the block's first record
+  bool convert = false, shift = false;
+  std::int16_t fileDatum = 217;
+
+  // `count` records from `record` on into the slots of records `done`...; false at a number
+  // our writer never writes (infinite or NaN), which is damage.
+  bool decode(const char* record, qsizetype count, std::int32_t done, std::int64_t& owner) const {
+    double* lat = PointLat.data() + first + size_t(done);
+    double* lon = PointLon.data() + first + size_t(done);
+    std::int32_t* time = PointTime.data() + first + size_t(done);
+    std::int32_t* own = PointOwner.data() + first + size_t(done);
+    float* altitude = PointAltitude.data() + first + size_t(done);
+    for (qsizetype i = 0; i < count; ++i, record += NativeTrackPointSize) {
+      const NativeTrackPoint p = Native_Track_Point(record);
+      if (!std::isfinite(p.lat) || !std::isfinite(p.lon) || !std::isfinite(p.altitude)) return false;
+      double y = p.lat, x = p.lon;
+      if (convert && hasPosition(y, x)) {
+        Clamp_Coordinates(x, y);
+        if (shift) qlrlib::ConvDatum(&y, &x, fileDatum, CurrentDatum);
+      }
+      lat[i] = y;
+      lon[i] = x;
+      time[i] = p.time;
+      owner += p.increment;
+      own[i] = std::int32_t(std::min<std::int64_t>(owner, RouteOwnerBase + 1));
+      altitude[i] = p.altitude;
+    }
+    return true;
+  }
+};
+
+// The slices of a block of n records: one per thread where the datum library need not be
+// called (it keeps state of its own, so a shift between datums runs on this thread only).
+std::vector<TrackSlice> slicesFor(std::int32_t n, const PointDecoder& decoder) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::int64_t slicePoints = std::max<std::int32_t>(1, File_Hooks().nativeSlicePoints);
+  const int parts = decoder.shift && decoder.convert
+                        ? 1
+                        : int(std::clamp<std::int64_t>(n / slicePoints, 1, std::min(kDecodeThreads, cores)));
+  std::vector<TrackSlice> slices(static_cast<size_t>(parts));
+  for (int i = 0; i < parts; ++i) {
+    slices[size_t(i)].begin = std::int32_t(std::int64_t(n) * i / parts);
+    slices[size_t(i)].end = std::int32_t(std::int64_t(n) * (i + 1) / parts);
+  }
+  return slices;
+}
+
+PointDecoder decoderFor(ReadContext& c) {
+  // Converted here unless the datum changes first (then once it has, at the commit).
+  c.decodedConverted = !c.takeDatum;
+  PointDecoder d;
+  d.first = size_t(PointCount) + 1;
+  d.convert = c.decodedConverted;
+  d.shift = c.fileDatum != CurrentDatum;
+  d.fileDatum = c.fileDatum;
+  return d;
+}
+
+// Track numbers: the running number plus each point's increments (a block that starts at 0
+// with an increment of 0 starts at track 1), each slice moved on side by side. False when
+// owners would pass the track numbers into the routes: no file written holds them.
+bool numberTracks(ReadContext& c, const PointDecoder& decoder, std::vector<TrackSlice>& slices, std::int32_t lastTrack) {
+  const std::int32_t n = c.doc.deferredTrackPoints;
+  std::int64_t base = lastTrack;
+  if (n > 0 && base == 0 && PointOwner[decoder.first] == 0) base = 1;
+  std::vector<std::int64_t> bases(slices.size());
+  for (size_t i = 0; i < slices.size(); ++i) {
+    if (base + slices[i].increments > RouteOwnerBase) return false;
+    bases[i] = base;
+    base += slices[i].increments;
+  }
+  sideBySide(int(slices.size()), [&](int i) {
+    const std::int32_t by = std::int32_t(bases[size_t(i)]);
+    if (by == 0) return;
+    std::int32_t* own = PointOwner.data() + decoder.first;
+    for (std::int32_t k = slices[size_t(i)].begin; k < slices[size_t(i)].end; ++k) own[k] += by;
+  });
+  c.decodedTrackPoints = n;
+  c.decodedLastTrack = std::int32_t(base);
+  return true;
+}
+
+// From the open file: each slice reads its records again through a buffer of its own; the
+// bytes of the sampled ranges go where the check pass's CRC met them.
+void decodeFileSlice(int fd, const ReadContext& c, const PointDecoder& decoder, qsizetype perChunk,
+                     const std::vector<NativeByteRange>& samples, const std::vector<qint64>& sampleAt, char* sampled,
+                     TrackSlice& slice) {
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(perChunk * NativeTrackPointSize)]);
   if (!buffer) return;
   std::int64_t owner = 0;
@@ -761,7 +862,6 @@ void decodeSlice(int fd, const ReadContext& c, bool convert, bool shift, size_t 
       if (r <= 0) return;  // shorter than it was, or a read error
       got += qsizetype(r);
     }
-    // The bytes of the sampled ranges go where the check pass's CRC met them.
     auto s = std::lower_bound(samples.begin(), samples.end(), from,
                               [](const NativeByteRange& r, qint64 at) { return r.end <= at; });
     for (; s != samples.end() && s->begin < to; ++s) {
@@ -769,37 +869,19 @@ void decodeSlice(int fd, const ReadContext& c, bool convert, bool shift, size_t 
       std::memcpy(sampled + sampleAt[size_t(s - samples.begin())] + (b - s->begin), buffer.get() + (b - from),
                   size_t(e - b));
     }
-    const char* record = buffer.get();
-    for (qsizetype i = 0; i < records; ++i, record += NativeTrackPointSize) {
-      const NativeTrackPoint p = Native_Track_Point(record);
-      // Our writer never writes an infinite or NaN number: one is damage.
-      if (!std::isfinite(p.lat) || !std::isfinite(p.lon) || !std::isfinite(p.altitude)) return;
-      const size_t k = first + size_t(done) + size_t(i);
-      double lat = p.lat, lon = p.lon;
-      if (convert && hasPosition(lat, lon)) {
-        Clamp_Coordinates(lon, lat);
-        if (shift) qlrlib::ConvDatum(&lat, &lon, c.fileDatum, CurrentDatum);
-      }
-      PointLat[k] = lat;
-      PointLon[k] = lon;
-      PointTime[k] = p.time;
-      owner += p.increment;
-      PointOwner[k] = std::int32_t(std::min<std::int64_t>(owner, RouteOwnerBase + 1));
-      PointAltitude[k] = p.altitude;
-    }
+    if (!decoder.decode(buffer.get(), records, done, owner)) return;
     done += std::int32_t(records);
   }
   slice.increments = owner;
   slice.ok = true;
 }
 
+// False when the file no longer holds what the check pass saw or a record is damaged; the
+// slots are then emptied again.
 bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
   const NativeDocument& d = c.doc;
   const std::int32_t n = d.deferredTrackPoints;
-  const size_t first = size_t(PointCount) + 1;
-  // Converted here unless the datum changes first (then once it has, at the commit).
-  c.decodedConverted = !c.takeDatum;
-  const bool convert = c.decodedConverted, shift = c.fileDatum != CurrentDatum;
+  const PointDecoder decoder = decoderFor(c);
   const qsizetype perChunk = std::max<qsizetype>(1, File_Hooks().nativeReadBuffer / NativeTrackPointSize);
 
   const std::vector<NativeByteRange> samples = Native_Track_Samples(qint64(n) * NativeTrackPointSize);
@@ -807,51 +889,73 @@ bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
   for (size_t i = 0; i < samples.size(); ++i) sampleAt[i + 1] = sampleAt[i] + (samples[i].end - samples[i].begin);
   std::vector<char> sampled(size_t(sampleAt.back()));
 
-  // The datum library keeps state of its own: a shift between datums runs on this thread only.
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::int64_t slicePoints = std::max<std::int32_t>(1, File_Hooks().nativeSlicePoints);
-  const int parts = shift && convert ? 1 : int(std::clamp<std::int64_t>(n / slicePoints, 1, std::min(4u, cores)));
-  std::vector<TrackSlice> slices(static_cast<size_t>(parts));
-  for (int i = 0; i < parts; ++i) {
-    slices[size_t(i)].begin = std::int32_t(std::int64_t(n) * i / parts);
-    slices[size_t(i)].end = std::int32_t(std::int64_t(n) * (i + 1) / parts);
-  }
+  std::vector<TrackSlice> slices = slicesFor(n, decoder);
   const int fd = file.handle();
-  std::vector<std::thread> workers;
-  for (int i = 1; i < parts; ++i) {
-    try {
-      workers.emplace_back(decodeSlice, fd, std::cref(c), convert, shift, first, perChunk, std::cref(samples),
-                           std::cref(sampleAt), sampled.data(), std::ref(slices[size_t(i)]));
-    } catch (const std::system_error&) {  // no thread to be had: this one takes the slice
-      decodeSlice(fd, c, convert, shift, first, perChunk, samples, sampleAt, sampled.data(), slices[size_t(i)]);
-    }
-  }
-  decodeSlice(fd, c, convert, shift, first, perChunk, samples, sampleAt, sampled.data(), slices[0]);
-  for (std::thread& w : workers) w.join();
+  sideBySide(int(slices.size()), [&](int i) {
+    decodeFileSlice(fd, c, decoder, perChunk, samples, sampleAt, sampled.data(), slices[size_t(i)]);
+  });
+  const bool ok = std::all_of(slices.begin(), slices.end(), [](const TrackSlice& s) { return s.ok; }) &&
+                  libdeflate_crc32(0, sampled.data(), sampled.size()) == d.trackPointCrc &&
+                  numberTracks(c, decoder, slices, lastTrack);
+  if (!ok) emptyPointSlots(decoder.first, n);
+  return ok;
+}
 
-  bool ok = std::all_of(slices.begin(), slices.end(), [](const TrackSlice& s) { return s.ok; }) &&
-            libdeflate_crc32(0, sampled.data(), sampled.size()) == d.trackPointCrc;
-  // Track numbers: the running number plus each point's increments; a block that starts at 0
-  // with an increment of 0 starts at track 1.
-  std::int64_t base = lastTrack;
-  if (ok && n > 0 && base == 0 && PointOwner[first] == 0) base = 1;
-  for (const TrackSlice& s : slices) {
-    if (!ok) break;
-    if (base + s.increments > RouteOwnerBase) {
-      ok = false;  // owners past the track numbers would be routes: no file written holds them
-      break;
+// From the bytes in memory, which the check pass has seen whole: false at a damaged record.
+bool decodeTrackPoints(const QByteArray& bytes, ReadContext& c, std::int32_t lastTrack) {
+  const std::int32_t n = c.doc.deferredTrackPoints;
+  const PointDecoder decoder = decoderFor(c);
+  std::vector<TrackSlice> slices = slicesFor(n, decoder);
+  const char* block = bytes.constData() + c.doc.trackPointOffset;
+  sideBySide(int(slices.size()), [&](int i) {
+    TrackSlice& s = slices[size_t(i)];
+    std::int64_t owner = 0;
+    s.ok = decoder.decode(block + qsizetype(s.begin) * NativeTrackPointSize, s.end - s.begin, s.begin, owner);
+    s.increments = owner;
+  });
+  const bool ok = std::all_of(slices.begin(), slices.end(), [](const TrackSlice& s) { return s.ok; }) &&
+                  numberTracks(c, decoder, slices, lastTrack);
+  if (!ok) emptyPointSlots(decoder.first, n);
+  return ok;
+}
+
+// After the check pass: the file's datum, the decode pass of its deferred track points
+// (`decode`, false when they are damaged), then everything into the data.
+template <class Decode>
+bool takeDocument(ReadContext& c, NativeParse parsed, std::int32_t& lastTrack, Decode decode) {
+  if (parsed != NativeParse::Ok) {
+    progress(100);
+    showFailure(parsed);
+    return false;
+  }
+  if (!trackOwnersFit(c.doc.trackPoints, lastTrack)) {
+    progress(100);
+    showFailure(NativeParse::Damaged);
+    return false;
+  }
+  if (c.doc.header.version == NativeFileVersion) {
+    prepareDatum(c);
+    if (c.doc.deferredTrackPoints > 0 && !decode()) {
+      progress(100);
+      showFailure(NativeParse::Damaged);
+      return false;
     }
-    if (base != 0)
-      for (size_t k = first + size_t(s.begin); k < first + size_t(s.end); ++k) PointOwner[k] += std::int32_t(base);
-    base += s.increments;
   }
-  if (ok) {
-    c.decodedTrackPoints = n;
-    c.decodedLastTrack = std::int32_t(base);
-    return true;
+
+  // Only the current version holds the map attributes; in older ones those header bytes
+  // hold other values (the label size, for one).
+  if (c.doc.header.version == NativeFileVersion) {
+    if (c.newDocument || BatchConversionMode) takeMapAttributes(c.doc.header);
+    readVersion211(c, lastTrack);
+  } else {
+    readLegacy(c, lastTrack);
   }
-  emptyPointSlots(first, n);
-  return false;
+
+  progress(100);
+  if (c.newDocument) takeDisplaySettings(c.doc.header);
+  for (std::int32_t t = 1; t <= TrackCount; ++t)
+    if (TrackStyle[size_t(t)] > 32) TrackStyle[size_t(t)] = 1;
+  return true;
 }
 
 }  // namespace
@@ -877,46 +981,26 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
   c.waypointsBefore = WaypointCount;
   const NativeParse parsed =
       Parse_Native_Stream(file, known ? opened.size : file.size(), c.doc, File_Hooks().nativeReadBuffer);
-  if (parsed != NativeParse::Ok) {
-    progress(100);
-    showFailure(parsed);
+  return takeDocument(c, parsed, lastTrack, [&] {
+    if (File_Hooks().betweenNativeReadPasses) File_Hooks().betweenNativeReadPasses();
+    Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
+    File_Identity now;
+    const bool decoded = decodeTrackPoints(file, c, lastTrack);
+    if (decoded && known && Identity_Of_Open_File(file.handle(), now) && now == opened) return true;
+    if (decoded) emptyPointSlots(size_t(PointCount) + 1, c.doc.deferredTrackPoints);
     return false;
-  }
+  });
+}
 
-  if (!trackOwnersFit(c.doc.trackPoints, lastTrack)) {
-    progress(100);
-    showFailure(NativeParse::Damaged);
-    return false;
-  }
-  if (c.doc.header.version == NativeFileVersion) {
-    prepareDatum(c);
-    if (c.doc.deferredTrackPoints > 0) {
-      if (File_Hooks().betweenNativeReadPasses) File_Hooks().betweenNativeReadPasses();
-      Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
-      File_Identity now;
-      const bool decoded = decodeTrackPoints(file, c, lastTrack);
-      if (!decoded || !known || !Identity_Of_Open_File(file.handle(), now) || !(now == opened)) {
-        if (decoded) emptyPointSlots(size_t(PointCount) + 1, c.doc.deferredTrackPoints);
-        progress(100);
-        showFailure(NativeParse::Damaged);
-        return false;
-      }
-    }
-  }
-  file.close();
-
-  // Only the current version holds the map attributes; in older ones those header bytes
-  // hold other values (the label size, for one).
-  if (c.doc.header.version == NativeFileVersion) {
-    if (c.newDocument || BatchConversionMode) takeMapAttributes(c.doc.header);
-    readVersion211(c, lastTrack);
-  } else {
-    readLegacy(c, lastTrack);
-  }
-
-  progress(100);
-  if (c.newDocument) takeDisplaySettings(c.doc.header);
-  for (std::int32_t t = 1; t <= TrackCount; ++t)
-    if (TrackStyle[size_t(t)] > 32) TrackStyle[size_t(t)] = 1;
-  return true;
+bool Read_Native_Bytes(const QByteArray& bytes, std::int32_t& lastTrack, bool newDocument) {
+  if (BatchConversionMode) newDocument = false;
+  progress(0);
+  ReadContext c;
+  c.newDocument = newDocument;
+  c.waypointsBefore = WaypointCount;
+  const NativeParse parsed = Parse_Native_File(bytes, c.doc, true);
+  return takeDocument(c, parsed, lastTrack, [&] {
+    Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
+    return decodeTrackPoints(bytes, c, lastTrack);
+  });
 }

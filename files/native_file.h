@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the native data file of CurrentFileName.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -13,3 +14,7 @@ bool Write_Native_File();
 // a new document also takes the file's datum, grid and display settings. The file is
 // checked whole first: false (after its message) means nothing in memory changed.
 bool Read_Native_File(std::int32_t& lastTrack, bool newDocument);
+
+// The same for a native file already in memory, as a compressed file expands (named by
+// CurrentFileName where the reader needs a name).
+bool Read_Native_Bytes(const QByteArray& bytes, std::int32_t& lastTrack, bool newDocument);

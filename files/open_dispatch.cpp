@@ -320,6 +320,7 @@ struct OpenCall {
   QString documentName;
   bool addFileName = false, askedAddFileName = false;
   bool varnodeAnswer = false, askedVarnode = false;
+  const QByteArray* expansion = nullptr;  // a compressed file's native bytes, while they are read
 };
 
 // Calls the reader of the kind; true when the file was read whole.
@@ -330,6 +331,7 @@ bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
   };
   if (kind == QLatin1String(".qlr")) {
     status(3);
+    if (call.expansion) return t.readNativeBytes(*call.expansion, lastTrack, call.newDocument);
     return t.readNative(lastTrack, call.newDocument);
   }
   if (kind == QLatin1String(".txt")) {
@@ -504,11 +506,14 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
     }
     if (!CurrentFileName.isEmpty()) dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
 
+    // A compressed file expands into memory and is read from there, named as its expanded
+    // copy in the temporary folder would be (none is written); without that folder it is
+    // refused as before.
+    QByteArray expansion;
     bool expanded = false;
     if (isCompressedKind(kind)) {
-      QString folder = TempFolder;
-      // Without the temporary folder there is nowhere safe to expand to.
-      if (folder.isEmpty() || !Decompress_File(CurrentFileName, folder)) {
+      const QString folder = TempFolder;
+      if (folder.isEmpty() || !Expand_Compressed_File(CurrentFileName, expansion)) {
         Show_Message(71, QString());
         CurrentFileName = CurrentFileName == call.documentName ? QString() : call.documentName;
         finishAfterFailure(Failure::Refused, QString());
@@ -517,6 +522,7 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
       CurrentFileName = withSeparator(folder) + QStringLiteral("tmp_qlr.qlr");
       kind = QStringLiteral(".qlr");
       expanded = true;
+      call.expansion = &expansion;
     }
 
     dispatch_ui::Busy();
@@ -538,7 +544,8 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
       if (error.isEmpty()) error = QStringLiteral("Error");
     }
     if (expanded) {
-      QFile::remove(CurrentFileName);
+      call.expansion = nullptr;
+      expansion.clear();
       CurrentFileName = call.documentName;
     }
     if (!error.isEmpty()) {

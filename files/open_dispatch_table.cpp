@@ -73,6 +73,9 @@ bool writeGPXFile() {
 DispatchTable makeTable() {
   DispatchTable t;
   t.readNative = [](std::int32_t& lastTrack, bool newDocument) { return Read_Native_File(lastTrack, newDocument); };
+  t.readNativeBytes = [](const QByteArray& bytes, std::int32_t& lastTrack, bool newDocument) {
+    return Read_Native_Bytes(bytes, lastTrack, newDocument);
+  };
   t.readText = readTextFile;
   t.readKML = Read_KML_File;
   t.registerMapCatalog = [] { return Format_Not_Available(QStringLiteral("Map catalog (*.pjc)")); };

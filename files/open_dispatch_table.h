@@ -5,6 +5,7 @@
 // The formats that have not joined the program yet are entries that say so; their owners
 // fill the entries in when they join, and tests put recorders in their place.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,9 @@ struct DispatchTable {
   using Writer = std::function<bool()>;
 
   // Readers.
-  DocumentReader readNative;       // .qlr (and the expanded .qlz / .gz)
+  DocumentReader readNative;       // .qlr
+  // The expanded .qlz / .gz, from memory (CurrentFileName names the expanded copy).
+  std::function<bool(const QByteArray& bytes, std::int32_t& lastTrack, bool newDocument)> readNativeBytes;
   Reader readText;                 // .txt: program text of any version, or Waypoint+
   Reader readKML;
   std::function<bool()> registerMapCatalog;  // .pjc

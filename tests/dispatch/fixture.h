@@ -159,6 +159,9 @@ struct Recorder {
       };
     };
     t.readNative = docReader("native");
+    t.readNativeBytes = [docReader](const QByteArray&, std::int32_t& lastTrack, bool newDocument) {
+      return docReader("native")(lastTrack, newDocument);
+    };
     t.readText = reader("text");
     t.readKML = reader("kml");
     t.registerMapCatalog = [this, note] {

@@ -7,6 +7,7 @@
 #include "files/native_file.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QListView>
 #include <QTimer>
@@ -57,6 +58,31 @@ TEST_F(Open, EveryKindReachesItsReader) {
   EXPECT_FALSE(QFileInfo::exists(TempFolder + "tmp_qlr.qlr"));  // the expansion is gone after reading
   EXPECT_EQ(Open_File_Kind("/x/map.GZ"), "p.gz");
   EXPECT_EQ(Open_File_Kind("/x/b.tiff"), "tiff");
+}
+
+// A compressed file is read from its expansion in memory: nothing appears in the temporary
+// folder while it is read.
+TEST_F(Open, CompressedFilesAreReadWithoutAScratchFile) {
+  Recorder rec;
+  rec.Install();
+  CurrentFileName = path("plain.qlr");
+  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Compress_File(path("plain.qlr"), path("b.qlz")));
+  QFile plain(path("plain.qlr"));
+  ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+  const QStringList before = QDir(TempFolder).entryList(QDir::Files | QDir::Hidden);
+  QStringList during;
+  QByteArray given;
+  Dispatch_Table().readNativeBytes = [&](const QByteArray& bytes, std::int32_t&, bool) {
+    during = QDir(TempFolder).entryList(QDir::Files | QDir::Hidden);
+    given = bytes;
+    return true;
+  };
+  CurrentFileName = "&1 " + path("b.qlz");
+  EXPECT_TRUE(Open_Data_File(-1, true));
+  EXPECT_EQ(during, before);
+  EXPECT_TRUE(given == plain.readAll());
+  EXPECT_EQ(CurrentFileName, path("b.qlz"));
 }
 
 TEST_F(Open, RefusedNamesShowInvalidFile) {

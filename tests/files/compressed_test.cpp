@@ -207,4 +207,34 @@ TEST_F(Compressed, LargeFilesPackAsMembersThatGzipReadsAsOne) {
                      });
 }
 
+// Expanded into memory, a stream gives the bytes the expanded file holds, and each damaged
+// stream is refused there too, with nothing kept.
+TEST_F(Compressed, ExpansionInMemoryMatchesTheFile) {
+  QTemporaryDir dir;
+  QByteArray big;
+  while (big.size() < (9 << 20)) big += nativeLike();
+  writeAll(dir.filePath("big.qlr"), big);
+  ASSERT_TRUE(Compress_File(dir.filePath("big.qlr"), dir.filePath("big.qlz")));
+  const QByteArray ours = readAll(dir.filePath("big.qlz"));
+  QByteArray theirs;
+  ASSERT_EQ(runTool("gzip", {"-c", dir.filePath("big.qlr")}, &theirs), 0);
+  for (const QByteArray& packed : {ours, theirs, ours + "trailing bytes"}) {
+    writeAll(dir.filePath("x.qlz"), packed);
+    QByteArray plain = "left over";
+    ASSERT_TRUE(Expand_Compressed_File(dir.filePath("x.qlz"), plain));
+    EXPECT_TRUE(plain == big);
+  }
+  const QByteArray damaged[] = {flipped(ours, ours.size() / 2, 0x10), flipped(ours, ours.size() - 6, 0x01),
+                                flipped(theirs, theirs.size() - 6, 0x01), ours.left(ours.size() - 3),
+                                theirs.left(theirs.size() / 2), "not gzip", QByteArray()};
+  for (const QByteArray& bad : damaged) {
+    writeAll(dir.filePath("bad.qlz"), bad);
+    QByteArray plain = "left over";
+    EXPECT_FALSE(Expand_Compressed_File(dir.filePath("bad.qlz"), plain));
+    EXPECT_TRUE(plain.isEmpty());
+  }
+  QByteArray plain;
+  EXPECT_FALSE(Expand_Compressed_File(dir.filePath("missing.qlz"), plain));
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -543,6 +544,50 @@ TEST_F(NativeFile, FileChangedBetweenTheTwoPassesChangesNothing) {
     ASSERT_EQ(dialogs.shown().size(), 1u) << c.what;
     EXPECT_TRUE(dialogs.shown()[0].message.text.contains("Invalid File!")) << c.what;
   }
+}
+
+// A file's bytes read from memory, as a compressed file expands, give what the file gives: the
+// same data, or the same refusal and message with the data as they were, in one slice or in
+// several.
+TEST_F(NativeFile, BytesInMemoryReadAsTheFileReads) {
+  buildDocument();
+  Add_Track(40, 5);
+  const QByteArray a = writeTo("doc.qlr");
+  NativeDocument parsed;
+  ASSERT_EQ(Parse_Native_File(a, parsed, true), NativeParse::Ok);
+  const qsizetype points = parsed.trackPointOffset;
+  std::vector<QByteArray> cases = {a, a.left(points + 7 * NativeTrackPointSize + 3), a.left(points - 1), a.left(40)};
+  QByteArray nan = a;
+  const double notANumber = std::numeric_limits<double>::quiet_NaN();
+  std::memcpy(nan.data() + points + 30 * NativeTrackPointSize + 8, &notANumber, 8);
+  cases.push_back(nan);
+  QRandomGenerator rng(5);
+  for (int n = 0; n < 20; ++n) {
+    QByteArray m = a;
+    for (int k = 0; k < 4; ++k) m[qsizetype(rng.bounded(int(m.size() - 12))) + 12] = char(rng.bounded(256));
+    cases.push_back(m);
+  }
+  const std::int32_t usual = File_Hooks().nativeSlicePoints;
+  auto readOnce = [&](bool fromMemory, const QByteArray& bytes) {
+    Reset_Store();
+    Add_Waypoint("kept", 2, 2);
+    Add_Track(2, 3);
+    dialogs.Clear();
+    CurrentFileName = dir.filePath("case.qlr");
+    std::int32_t last = 1;
+    const bool ok = fromMemory ? Read_Native_Bytes(bytes, last, true) : Read_Native_File(last, true);
+    QString seen = QString("%1 %2\n").arg(ok).arg(last) + snapshot();
+    for (const auto& d : dialogs.shown()) seen += "\n" + d.message.text;
+    return seen;
+  };
+  for (std::int32_t slice : {1000000, 7}) {
+    File_Hooks().nativeSlicePoints = slice;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      put("case.qlr", cases[i]);
+      EXPECT_EQ(readOnce(true, cases[i]), readOnce(false, cases[i])) << "case " << i << ", slices of " << slice;
+    }
+  }
+  File_Hooks().nativeSlicePoints = usual;
 }
 
 // Owners from the stored increments, with lastTrack 0 and a first increment of 0, whether
