@@ -26,12 +26,12 @@ std::int64_t Utf16_Length(std::string_view utf8) {
 // UTF-16 units. Beyond ASCII the case mapping is Unicode's, which may change the length.
 std::int64_t Assign_Upper(XmlText& to, std::string_view utf8) {
   std::string& s = to.bytes();
-  s.resize(utf8.size());
+  s.assign(utf8);
   unsigned char high = 0;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    high |= c;
-    s[i] = char(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  for (char& c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    high |= b;
+    c = char(b >= 'a' && b <= 'z' ? b - ('a' - 'A') : b);
   }
   if (high < 0x80) return std::int64_t(utf8.size());
   const QString upper = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toUpper();
@@ -126,16 +126,21 @@ void xmlSaxClass::endDocument() {
 }
 
 std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code) {
-  if (memo.given != given) {
-    memo.given.assign(given);
-    memo.units = Assign_Upper(to, given);
-    memo.upper = to.view();
-    memo.code = Xml_Name(memo.upper);
-  } else {
-    to.bytes().assign(memo.upper);
+  for (const Resolved& r : memo.names) {
+    if (r.given == given) {
+      to.bytes().assign(r.upper);
+      code = r.code;
+      return r.units;
+    }
   }
-  code = memo.code;
-  return memo.units;
+  Resolved& r = memo.names[memo.next];
+  memo.next ^= 1;
+  r.given.assign(given);
+  r.units = Assign_Upper(to, given);
+  r.upper = to.view();
+  r.code = Xml_Name(r.upper);
+  code = r.code;
+  return r.units;
 }
 
 bool xmlSaxClass::startElement(std::string_view localName, const char* const* attributes) {
@@ -146,6 +151,7 @@ bool xmlSaxClass::startElement(std::string_view localName, const char* const* at
   }
   ElementLevel& level = stack_[size_t(openCount_)];
   level.Handled = 0;
+  endUnits_[size_t(openCount_)] = Utf16_Length(localName);
   auto& memo = memo_[size_t(openCount_)];
   charsRead_ += Take_Name(memo[0], localName, level.ElementName, level.Name) + 2;
   size_t n = 0;
@@ -193,7 +199,8 @@ void xmlSaxClass::characters(std::string_view text) {
 }
 
 bool xmlSaxClass::endElement(std::string_view localName) {
-  charsRead_ += Utf16_Length(localName) + 2;
+  // An end tag names its element as the start tag did.
+  charsRead_ += (openCount_ > 0 ? endUnits_[size_t(openCount_ - 1)] : Utf16_Length(localName)) + 2;
   std::string& text = elementText_.bytes();
   if (!text.empty()) {
     size_t e = text.size();

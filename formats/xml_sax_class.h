@@ -120,16 +120,21 @@ class xmlSaxClass : public SaxContentHandler {
 
  private:
   bool Is(int k, XmlName name) const;
-  // The last name given in each slot of each level (the element, its four attributes) and
-  // what it resolved to: an element mostly follows one of the same name, whose name is then
-  // copied, not resolved again.
-  struct NameMemo {
+  // The last two names given in each slot of each level (the element, its four attributes)
+  // and what they resolved to: an element mostly follows one or two of the same names at
+  // its level, whose names are then copied, not resolved again.
+  struct Resolved {
     std::string given, upper;
     XmlName code = XmlName::Other;
     std::int64_t units = 0;  // of upper, in UTF-16
   };
+  struct NameMemo {
+    std::array<Resolved, 2> names;
+    std::uint8_t next = 0;  // the one a new name replaces
+  };
   static std::int64_t Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code);
   std::array<std::array<NameMemo, 5>, kLevels> memo_{};
+  std::array<std::int64_t, kLevels> endUnits_{};  // of each open element's local name, in UTF-16
 
   std::array<ElementLevel, kLevels> stack_{};
   std::int16_t openCount_ = 0;
