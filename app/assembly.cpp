@@ -49,6 +49,7 @@
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/editing_link.h"
+#include "mainwindow/form_commands.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
@@ -338,5 +339,6 @@ void Assemble_Program() {
   Install_Editing_Window(&Main_Form_Editing());
   Install_Window_Opener(&opener);
   Install_Subsystem_Routines(&routines);
+  Install_Form_Commands(&Command_Registry());
   Install_Hook_Tables();
 }

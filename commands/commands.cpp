@@ -43,6 +43,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "navigation/painel.h"
+#include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
@@ -1000,6 +1001,21 @@ class ToolbarMouse : public QObject {
 };
 
 }  // namespace
+
+namespace {
+
+class CommandRegistry final : public FormCommands {
+ public:
+  void Attach(MainForm& form) override { Install_Commands(form); }
+  void Run(const QString& key) override { Run_Command(key); }
+};
+
+}  // namespace
+
+FormCommands& Command_Registry() {
+  static CommandRegistry registry;
+  return registry;
+}
 
 void Install_Commands(MainForm& f) {
   // The console's button for the live position in the chosen internet map.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class FormCommands;
 class MainForm;
 class QMenu;
 
@@ -17,6 +18,8 @@ class QMenu;
 void Run_Command(const QString& key);
 // Connects the search lists of a new main window and installs the registry.
 void Install_Commands(MainForm& form);
+// The registry as the main window reaches it, for the assembly to install.
+FormCommands& Command_Registry();
 
 // The keys that have a row, by source (0 menus, 1 to 3 the toolbars).
 std::vector<QString> Command_Keys(uint8_t source);

@@ -1,8 +1,8 @@
 #include "mainwindow/mainform.h"
 
-#include "commands/commands.h"
 #include "files/open_dispatch.h"
 #include "editing/reverse_reorder.h"
+#include "mainwindow/form_commands.h"
 #include "maptools/drawing.h"
 #include "images/images.h"
 #include "vectormaps/projects.h"
@@ -268,7 +268,7 @@ MainForm::MainForm() {
     if (QToolButton* w = Toolbar4->button(i).widget) w->installEventFilter(this);
   Build_Search_Widgets();
   Build_Status_Bar();
-  Install_Commands(*this);
+  Form_Commands().Attach(*this);
   Install_Map_Tools(*this);
   Install_Receivers();
   Install_Navigation();

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QLocale>
 
-#include "commands/commands.h"
 #include "core/extents.h"
+#include "mainwindow/form_commands.h"
 #include "core/library.h"
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
@@ -119,7 +119,7 @@ void Reset_Services() {
   s.showWaypointDialog = Show_Waypoint_Dialog;
   s.showTrackDialog = Show_Track_Dialog;
   s.hoverTipTick = Tip_Timer_Tick;
-  s.command = Run_Command;
+  s.command = [](const QString& key) { Form_Commands().Run(key); };
 }
 
 QString Txt(int number) {

@@ -11,6 +11,7 @@
 
 #include "vectormaps/map_values.h"
 #include "commands/commands.h"
+#include "support/installed_commands.h"
 #include "support/recording_calls.h"
 #include "core/hooks.h"
 #include "core/program_state.h"
@@ -147,6 +148,7 @@ class CommandsTest : public ::testing::Test {
 
   QTemporaryDir config_;
   QTemporaryDir home_;
+  InstalledCommands commands_;
   QStringList calls_;
   RecordingDialogs dialogs_{calls_};
   ScopedDialogs scripted_{dialogs_};

@@ -11,6 +11,7 @@
 #include "core/window_link.h"
 #include "core/windows.h"
 #include "editing/editing_window.h"
+#include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "tools/datefilter.h"
 
@@ -38,16 +39,19 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   SubsystemRoutines* const routines = Install_Subsystem_Routines(nullptr);
   MainWindowLink* const window = Install_Main_Window_Link(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
+  FormCommands* const commands = Install_Form_Commands(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
   EXPECT_THROW(Editing_Window(), std::logic_error);
+  EXPECT_THROW(Form_Commands(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
   ASSERT_NE(Installed_Subsystem_Routines(), nullptr);
   ASSERT_NE(Installed_Main_Window_Link(), nullptr);
   ASSERT_NE(Installed_Editing_Window(), nullptr);
+  ASSERT_NE(Installed_Form_Commands(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -64,6 +68,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (routines) Install_Subsystem_Routines(routines);
   if (window) Install_Main_Window_Link(window);
   if (editing) Install_Editing_Window(editing);
+  if (commands) Install_Form_Commands(commands);
 }
 
 }  // namespace

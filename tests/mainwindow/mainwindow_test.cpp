@@ -47,6 +47,7 @@
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "support/installed_commands.h"
 #include "tracker/transfers/remote_console.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
@@ -79,6 +80,7 @@ void settle() {
 
 class MainWindowTest : public ::testing::Test {
  protected:
+  InstalledCommands commands_;
   void SetUp() override {
     app();
     ASSERT_TRUE(config_.isValid());

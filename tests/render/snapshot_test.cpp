@@ -12,6 +12,7 @@
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
 #include "settings/services.h"
+#include "support/installed_commands.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -30,7 +31,10 @@ class ImageWindow : public QWidget {
   QImage* image_;
 };
 
-class Snapshot : public RenderDoc {};
+class Snapshot : public RenderDoc {
+ protected:
+  InstalledCommands commands_;
+};
 
 void Build_Sample_Document() {
   // A lake, a forest, a railway, roads and paths around a small town.
