@@ -60,6 +60,7 @@ struct TrackPlan {
 
 TrackPlan planTracks(std::int32_t trackPoints) {
   TrackPlan plan;
+  plan.pointIncrements.reserve(size_t(std::max(trackPoints, 0)));
   std::int32_t previous = 0;
   for (std::int32_t i = 1; i <= trackPoints; ++i) {
     const std::int32_t owner = PointOwner[size_t(i)];
@@ -144,6 +145,17 @@ bool Write_Native_File() {
       mark = done + step;
     }
   };
+  // The same as n counts one by one, in a few steps: the progress reports fall where they
+  // would (all the figures are whole numbers).
+  auto countMany = [&](double n) {
+    const double end = done + n;
+    while (total > 0 && std::max(mark, done + 1) <= end) {
+      done = std::max(mark, done + 1);
+      progress(done / total * 100.0);
+      mark = done + step;
+    }
+    done = end;
+  };
 
   for (int i = 1; i <= ImageCount; ++i) {
     NativeImage im;
@@ -194,7 +206,7 @@ bool Write_Native_File() {
     columns = {PointLat.data() + 1, PointLon.data() + 1, PointTime.data() + 1, PointAltitude.data() + 1,
                plan.pointIncrements.data(), trackPoints};
   }
-  for (std::int32_t i = 1; i <= trackPoints; ++i) count();
+  countMany(std::max(trackPoints, 0));
   if (trackPoints > 0) {
     for (std::int32_t t : plan.headers) {
       if (t < 1 || t > TrackCount) {

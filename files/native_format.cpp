@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -432,14 +436,86 @@ class BufferWriter {
   char* at_;
 };
 
-// The writer of a stream: the fields of BufferWriter into a buffer of fixed size that goes
-// to the device whenever the next field would not fit.
+// Blocks handed to the device by a thread of their own, one at a time, while the next one is
+// encoded; without a thread to be had they are written at once. A block must stay as it is
+// until the next write() or finish() returns.
+class BackgroundWrites {
+ public:
+  explicit BackgroundWrites(QIODevice& device) : device_(device) {
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~BackgroundWrites() { finish(); }
+  BackgroundWrites(const BackgroundWrites&) = delete;
+  BackgroundWrites& operator=(const BackgroundWrites&) = delete;
+
+  void write(const char* p, qsizetype n) {
+    if (!thread_.joinable()) {
+      if (ok_ && device_.write(p, n) != n) ok_ = false;
+      return;
+    }
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !pending_; });
+    block_ = p;
+    size_ = n;
+    pending_ = true;
+    work_.notify_one();
+  }
+  // Every block written (or the first failure): whether all went to the device.
+  bool finish() {
+    if (thread_.joinable()) {
+      {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return !pending_; });
+        stop_ = true;
+      }
+      work_.notify_one();
+      thread_.join();
+    }
+    return ok_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return pending_ || stop_; });
+      if (!pending_) return;
+      const char* p = block_;
+      const qsizetype n = size_;
+      const bool skip = !ok_;  // after a failure the rest is not tried
+      lock.unlock();
+      const bool good = skip || device_.write(p, n) == n;
+      lock.lock();
+      if (!good) ok_ = false;
+      pending_ = false;
+      done_.notify_one();
+    }
+  }
+
+  QIODevice& device_;
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  const char* block_ = nullptr;
+  qsizetype size_ = 0;
+  bool pending_ = false, stop_ = false, ok_ = true;
+  std::thread thread_;  // last: it starts once the rest is in place
+};
+
+// The writer of a stream: the fields of BufferWriter into one of two buffers of fixed size;
+// a full buffer goes to the device in the background while the other fills.
 class ChunkWriter {
  public:
   ChunkWriter(QIODevice& device, qsizetype bytes)
-      : device_(device), capacity_(std::max<qsizetype>(bytes, 64)), buffer_(new char[size_t(capacity_)]) {}
-  bool ok() const { return ok_; }
-  bool finish() { return flush() && ok_; }
+      : capacity_(std::max<qsizetype>(bytes, 64)),
+        buffers_{std::make_unique<char[]>(size_t(capacity_)), std::make_unique<char[]>(size_t(capacity_))},
+        writes_(device) {}
+  bool finish() {
+    flush();
+    return writes_.finish();
+  }
   void u8(std::uint8_t v) { room(1).u8(v); }
   void i16(std::int16_t v) { room(2).i16(v); }
   void i32(std::int32_t v) { room(4).i32(v); }
@@ -464,32 +540,35 @@ class ChunkWriter {
   }
 
  private:
+  char* buffer() { return buffers_[current_].get(); }
   // A BufferWriter at the end of what the buffer holds, with room for n more bytes.
   BufferWriter room(qsizetype n) {
     if (used_ + n > capacity_) flush();
-    char* at = buffer_.get() + used_;
+    char* at = buffer() + used_;
     used_ += n;
     return BufferWriter(at);
   }
+  // A large block goes as it is: the document that holds it outlives the writer.
   void bytes(const char* p, qsizetype n) {
     if (used_ + n <= capacity_) {
-      std::memcpy(buffer_.get() + used_, p, size_t(n));
+      std::memcpy(buffer() + used_, p, size_t(n));
       used_ += n;
       return;
     }
     flush();
-    if (n > 0 && ok_ && device_.write(p, n) != n) ok_ = false;  // a large block goes as it is
+    if (n > 0) writes_.write(p, n);
   }
-  bool flush() {
-    if (used_ > 0 && ok_ && device_.write(buffer_.get(), used_) != used_) ok_ = false;
+  void flush() {
+    if (used_ == 0) return;
+    writes_.write(buffer(), used_);
+    current_ ^= 1;
     used_ = 0;
-    return ok_;
   }
-  QIODevice& device_;
   qsizetype capacity_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> buffers_[2];
+  int current_ = 0;
   qsizetype used_ = 0;
-  bool ok_ = true;
+  BackgroundWrites writes_;
 };
 
 template <class W>
