@@ -6,10 +6,10 @@
 #include <sys/resource.h>
 
 #include "core/data.h"
+#include "core/map_tools_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
 #include "maptools/drawing.h"
-#include "maptools/state.h"
 
 #include <benchmark/benchmark.h>
 

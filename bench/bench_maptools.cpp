@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/data.h"
+#include "core/map_tools_state.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
@@ -15,7 +16,6 @@
 #include "editing/speeds_report.h"
 #include "lang/texts.h"
 #include "maptools/finder.h"
-#include "maptools/state.h"
 #include "maptools/tip.h"
 
 namespace {

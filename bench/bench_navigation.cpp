@@ -10,10 +10,10 @@
 #include <QProcess>
 
 #include "core/data.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/navigation.h"
 #include "navigation/nmea_parser.h"

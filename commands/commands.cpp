@@ -1,5 +1,5 @@
-#include "vectormaps/map_values.h"
 #include "commands/commands.h"
+#include "core/map_values.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +52,7 @@
 #include "maptools/tools.h"
 #include "maptools/zoom.h"
 #include "render/layers.h"
-#include "images/image_values.h"
+#include "core/image_values.h"
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/events.h"

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "vectormaps/map_values.h"
+#include "core/map_values.h"
 #include "commands/commands.h"
 #include "core/routines.h"
 #include "editing/selection_commands.h"

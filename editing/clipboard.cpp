@@ -9,7 +9,7 @@
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "core/styles.h"
 #include "core/trackops.h"
 #include "core/undo.h"

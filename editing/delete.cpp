@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/data.h"
+#include "core/map_tools_state.h"
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
-#include "maptools/state.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"
 #include "platform/vb.h"

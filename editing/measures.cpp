@@ -15,7 +15,7 @@
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/program_state.h"
-#include "table/report_text.h"
+#include "core/report_text.h"
 #include "core/topo.h"
 #include "core/trackops.h"
 #include "core/undo.h"

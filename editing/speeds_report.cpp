@@ -8,7 +8,7 @@
 #include "core/dates.h"
 #include "core/geodesic.h"
 #include "core/program_state.h"
-#include "table/report_text.h"
+#include "core/report_text.h"
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

@@ -10,7 +10,7 @@
 #include "core/routines.h"
 #include "core/data.h"
 #include "core/program_state.h"
-#include "vectormaps/clipform.h"
+#include "core/map_values.h"
 #include "core/text.h"
 #include "core/trackops.h"
 #include "core/undo.h"

@@ -30,7 +30,7 @@
 #include "images/catalog.h"
 #include "images/webmap.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/navigation.h"
 #include "navigation/nmea_parser.h"
 #include "navigation/pvt.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "images/image_values.h"
+#include "core/image_values.h"
 
 // Opens the picture named by CurrentFileName (or the picture of the world file named) and
 // places it by its world file, after the data import window has given datum and grid.

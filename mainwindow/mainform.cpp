@@ -65,7 +65,7 @@
 #include "maptools/figures.h"
 #include "maptools/mouse.h"
 #include "maptools/setup.h"
-#include "maptools/state.h"
+#include "core/map_tools_state.h"
 #include "maptools/zoom.h"
 #include "platform/app/dialogs.h"
 #include "tracker/protocol/status.h"

@@ -14,8 +14,8 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "editing/dialog_slots.h"
-#include "navigation/live_state.h"
-#include "print/print_state.h"
+#include "core/live_state.h"
+#include "core/print_state.h"
 #include "core/variables.h"
 
 struct MainWindowServices {

@@ -4,6 +4,7 @@
 
 #include "core/data.h"
 #include "core/geodesic.h"
+#include "core/map_tools_state.h"
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/undo.h"
@@ -11,7 +12,6 @@
 #include "maptools/figures.h"
 #include "maptools/finder.h"
 #include "maptools/markers.h"
-#include "maptools/state.h"
 #include "maptools/window.h"
 #include "platform/vb.h"
 #include "render/redraw.h"

@@ -2,7 +2,7 @@
 // The drawing tools: Tool_Mouse follows a gesture of the armed tool (rubber bands and
 // outlines in XOR over the picture, read-outs in status panel 2) and hands the finished
 // gesture to a commit, which changes the data as one undo step and renumbers the owners.
-// The gesture fields live in maptools/state.h.
+// The gesture fields live in core/map_tools_state.h.
 
 #include <QString>
 #include <cstdint>

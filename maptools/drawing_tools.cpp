@@ -13,7 +13,7 @@
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
 #include "maptools/markers.h"
-#include "maptools/state.h"
+#include "core/map_tools_state.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"
 #include "render/layers.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The element under the pointer: a vertex or a point of a segment to snap to, a segment to
 // highlight, a waypoint, or an element of the vector background map. The hover variables of
-// maptools/state.h hold what was found until the pointer leaves it.
+// core/map_tools_state.h hold what was found until the pointer leaves it.
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "maptools/drawing.h"
-#include "maptools/state.h"
+#include "core/map_tools_state.h"
 #include "maptools/window.h"
 #include "core/variables.h"
 #include "maptools/point_runs.h"

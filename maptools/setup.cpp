@@ -1,10 +1,10 @@
 #include "maptools/setup.h"
 
+#include "core/map_tools_state.h"
 #include "editing/speeds_report.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "maptools/markers.h"
-#include "maptools/state.h"
 #include "maptools/tip.h"
 #include "maptools/tools.h"
 #include "render/render_state.h"

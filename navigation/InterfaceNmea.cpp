@@ -14,7 +14,7 @@
 #include "lang/texts.h"
 #include "core/window_link.h"
 #include "platform/app/resource_picture.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/navigation.h"
 #include "platform/app/registry.h"
 #include "platform/serial.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "platform/vb.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "core/colours.h"
 #include "core/data.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
 
 namespace {

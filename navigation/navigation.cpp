@@ -10,7 +10,7 @@
 #include "core/geodesic.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/nav_hooks.h"
 #include "navigation/pvt.h"
@@ -20,7 +20,7 @@
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "vectormaps/map_values.h"
+#include "core/map_values.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "platform/app/resource_picture.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/nav_hooks.h"
 #include "core/variables.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/dates.h"
+#include "core/live_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
 #include "platform/vb.h"
 #include "receivers/protocol_log.h"

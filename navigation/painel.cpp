@@ -19,7 +19,7 @@
 #include "lang/texts.h"
 #include "mainwindow/screen.h"
 #include "platform/app/resource_picture.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/nav_hooks.h"
 #include "navigation/navigation.h"
@@ -29,7 +29,6 @@
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "tracker/transfers/adc_dialog.h"
 
 namespace {
 

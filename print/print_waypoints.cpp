@@ -6,12 +6,12 @@
 
 #include "core/data.h"
 #include "core/hooks.h"
+#include "core/print_state.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
 #include "platform/vb.h"
 #include "print/map_print.h"
-#include "print/print_state.h"
 #include "render/geometry.h"
 #include "render/layers.h"
 #include "render/render_state.h"

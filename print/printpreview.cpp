@@ -19,6 +19,8 @@
 
 #include "core/data.h"
 #include "core/extents.h"
+#include "core/map_values.h"
+#include "core/print_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
@@ -26,12 +28,10 @@
 #include "platform/app/dialogs.h"
 #include "platform/printer/printer.h"
 #include "print/map_print.h"
-#include "print/print_state.h"
 #include "print/printer_setup.h"
 #include "render/grid.h"
 #include "render/layers.h"
 #include "render/render_state.h"
-#include "vectormaps/map_values.h"
 #include "vectormaps/projects.h"
 
 using namespace render;

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/live_state.h"
+#include "core/report_text.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
 #include "platform/vb.h"
 #include "profile/profile_data.h"
-#include "table/report_text.h"
 
 QString ProfileText1, ProfileText2;
 

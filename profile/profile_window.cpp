@@ -28,7 +28,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "navigation/nav_hooks.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "profile/profile_data.h"
 #include "profile/profile_statistics.h"
 #include "render/redraw.h"

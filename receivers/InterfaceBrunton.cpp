@@ -25,7 +25,7 @@
 #include "core/trackops.h"
 #include "platform/vb.h"
 #include "lang/messages.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/serial.h"
@@ -37,7 +37,7 @@
 #include "receivers/serial_link.h"
 #include "settings/store.h"
 #include "core/variables.h"
-#include "table/report_text.h"
+#include "core/report_text.h"
 
 using namespace brunton;
 

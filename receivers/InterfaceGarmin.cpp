@@ -19,7 +19,7 @@
 #include "core/extents.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/navigation.h"
 #include "core/trackops.h"
 #include "platform/vb.h"

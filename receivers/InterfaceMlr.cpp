@@ -23,7 +23,7 @@
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/serial.h"

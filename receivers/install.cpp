@@ -5,7 +5,7 @@
 
 #include "core/program_state.h"
 #include "core/window_link.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "lang/messages.h"
 #include "receivers/ConfModem.h"
 #include "receivers/InterfaceBrunton.h"

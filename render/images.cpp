@@ -6,7 +6,7 @@
 #include "core/program_state.h"
 #include "render/geometry.h"
 #include "render/layers.h"
-#include "images/image_values.h"
+#include "core/image_values.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 

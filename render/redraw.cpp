@@ -1,4 +1,4 @@
-#include "vectormaps/map_values.h"
+#include "core/map_values.h"
 #include "render/redraw.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "core/extents.h"
 #include "core/hooks.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "core/styles.h"
 #include "lang/texts.h"
 #include "render/builders.h"
@@ -16,10 +16,10 @@
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
-#include "images/image_values.h"
+#include "core/image_values.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "tracker/server/server_state.h"
+#include "core/server_state.h"
 
 using namespace render;
 

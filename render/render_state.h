@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/map_tools_state.h"
+#include "core/print_state.h"
 #include "core/program_state.h"
-#include "maptools/state.h"
-#include "print/print_state.h"
 #include "render/surface.h"
 
 // Map view state (the view edges themselves are settings).

@@ -1,6 +1,6 @@
 // Status read-outs of the map (format, datum, counts) and the View-menu layer switches.
 
-#include "images/image_values.h"
+#include "core/image_values.h"
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/gridzones.h"

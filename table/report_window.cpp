@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTextBlock>
 
+#include "core/report_text.h"
 #include "lang/texts.h"
-#include "table/report_text.h"
 
 QString ReportText;
 

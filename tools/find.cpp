@@ -28,14 +28,14 @@
 #include "editing/selection_commands.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "platform/ansi.h"
 #include "platform/app/dialogs.h"
 #include "render/layers.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "vectormaps/map_values.h"
+#include "core/map_values.h"
 #include "platform/app/single_window.h"
 
 QString FindText;

@@ -28,7 +28,7 @@
 #include "images/images.h"
 #include "lang/texts.h"
 #include "maptools/tools.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"

@@ -1,5 +1,6 @@
 #include "vectormaps/clipform.h"
 
+#include "core/map_values.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "platform/vb.h"

@@ -10,10 +10,6 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// East, north, west, south in degrees of the current datum; the tool starts from it and
-// leaves the corners typed.
-extern std::array<double, 4> ClipRectangle;
-
 class Clipform : public QDialog {
  public:
   explicit Clipform(QWidget* parent = nullptr);

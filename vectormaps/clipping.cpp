@@ -1,8 +1,8 @@
 // Cutting the data to a rectangle, from the undo snapshot that the clipping command took.
 
 #include "core/data.h"
+#include "core/map_values.h"
 #include "core/undo.h"
-#include "vectormaps/clipform.h"
 #include "vectormaps/clipping.h"
 
 #include <algorithm>

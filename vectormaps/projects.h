@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "vectormaps/map_values.h"
+#include "core/map_values.h"
 
 class QComboBox;
 

@@ -9,16 +9,16 @@
 
 #include "profile/profile_window.h"
 
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "tracker/console/console_state.h"
-#include "vectormaps/map_values.h"
-#include "images/image_values.h"
+#include "core/map_values.h"
+#include "core/image_values.h"
 #include "fixture.h"
 #include "render/render_state.h"
-#include "maptools/state.h"
+#include "core/map_tools_state.h"
 #include "maptools/tools.h"
 #include "editing/dialog_slots.h"
-#include "table/report_text.h"
+#include "core/report_text.h"
 
 
 namespace {

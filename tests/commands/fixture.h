@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "vectormaps/map_values.h"
+#include "core/map_values.h"
 #include "commands/commands.h"
 #include "support/installed_commands.h"
 #include "support/recording_calls.h"

@@ -17,7 +17,7 @@
 #include <clocale>
 #include <vector>
 
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "commands/links.h"
 #include "mainwindow/about.h"
 #include "core/library.h"

@@ -13,12 +13,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "navigation/live_state.h"
+#include "core/live_state.h"
+#include "core/map_tools_state.h"
 #include "editing/novoway.h"
 #include "editing/trackprop.h"
 #include "editing/trackview.h"
 #include "fixture.h"
-#include "maptools/state.h"
 #include "settings/options_hooks.h"
 
 

@@ -14,7 +14,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
 #include "editing/clipboard.h"

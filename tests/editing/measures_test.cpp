@@ -7,12 +7,13 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "core/map_values.h"
 #include "support/recording_calls.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
-#include "table/report_text.h"
+#include "core/report_text.h"
 #include "vectormaps/clipform.h"
 #include "core/undo.h"
 #include "editing/dialog_slots.h"

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "core/dates.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "nav_fixture.h"

@@ -14,13 +14,13 @@
 #include <functional>
 
 #include "app/assembly.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "navigation/InterfaceNmea.h"
-#include "navigation/live_state.h"
 #include "navigation/navigation.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"

@@ -12,10 +12,10 @@
 #include "core/data.h"
 #include "core/library.h"
 #include <cstdlib>
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
 #include "navigation/nav_hooks.h"
 #include "navigation/navigation.h"
 #include "receivers/link_clock.h"

@@ -19,7 +19,7 @@
 #include "receivers/pty.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 
 namespace {
 

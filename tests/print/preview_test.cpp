@@ -9,13 +9,13 @@
 #include <QSlider>
 
 #include "core/data.h"
+#include "core/print_state.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
 #include "fixture.h"
 #include "platform/printer/printer.h"
 #include "print/map_print.h"
-#include "print/print_state.h"
 #include "print/printpreview.h"
 #include "render/render_state.h"
 

@@ -30,10 +30,10 @@
 #include "receivers/install.h"
 #include "lang/messages.h"
 #include <QTimer>
+#include "core/report_text.h"
 #include "core/variables.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "table/report_text.h"
 
 namespace {
 

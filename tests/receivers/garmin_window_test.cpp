@@ -15,7 +15,7 @@
 #include "platform/serial.h"
 #include "pty.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "receivers/CommPorts.h"
 #include "receivers/ConfModem.h"
 #include "receivers/InterfaceGarmin.h"

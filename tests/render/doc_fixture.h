@@ -11,7 +11,7 @@
 #include "core/colours.h"
 #include "core/data.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "core/styles.h"
 #include "lang/texts.h"
 #include "render/builders.h"

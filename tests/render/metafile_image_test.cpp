@@ -3,8 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include "core/image_values.h"
 #include "doc_fixture.h"
-#include "images/image_values.h"
 #include "platform/app/picture.h"
 #include "platform/gdi/gdi.h"
 #include "render/gdi_surface.h"

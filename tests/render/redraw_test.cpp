@@ -1,4 +1,4 @@
-#include "images/image_values.h"
+#include "core/image_values.h"
 #include "doc_fixture.h"
 
 namespace {

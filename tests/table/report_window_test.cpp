@@ -11,7 +11,7 @@
 
 #include "table/install.h"
 #include "lang/texts.h"
-#include "table/report_text.h"
+#include "core/report_text.h"
 #include "table/report_window.h"
 
 namespace {

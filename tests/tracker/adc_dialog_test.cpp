@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "core/live_state.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "core/live_state.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "receivers/protocol_log.h"
 #include "tests/tracker/cable_unit.h"

@@ -2,9 +2,9 @@
 // each configuration block shows.
 #include <gtest/gtest.h>
 
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "navigation/live_state.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/config_read.h"

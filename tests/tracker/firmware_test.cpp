@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "core/live_state.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "navigation/live_state.h"
 #include "receivers/protocol_log.h"
 #include "tracker/protocol/link.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <random>
 
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "tests/tracker/fixture.h"
 #include "receivers/serial_link.h"
 #include "tracker/protocol/frame.h"

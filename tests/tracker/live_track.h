@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/data.h"
+#include "core/live_state.h"
 #include "core/variables.h"
-#include "navigation/live_state.h"
 #include "navigation/live_trail.h"
 
 // n trail entries from (lat, 30) northwards, the vehicle standing on the last.

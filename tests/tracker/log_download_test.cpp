@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
 #include "tests/tracker/cable_unit.h"
 #include "tests/tracker/live_track.h"
 #include "tracker/protocol/frame.h"

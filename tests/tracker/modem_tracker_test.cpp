@@ -4,7 +4,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "editing/dialog_slots.h"
 #include "core/variables.h"
 #include "tests/tracker/cable_unit.h"

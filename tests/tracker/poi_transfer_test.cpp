@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/data.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "navigation/live_state.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/poi_transfer.h"

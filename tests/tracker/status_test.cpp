@@ -4,8 +4,8 @@
 
 #include "support/recording_calls.h"
 #include "core/program_state.h"
-#include "table/report_text.h"
-#include "navigation/live_state.h"
+#include "core/report_text.h"
+#include "core/live_state.h"
 #include "lang/texts.h"
 #include "core/variables.h"
 #include "tracker/protocol/link.h"

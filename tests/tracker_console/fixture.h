@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/live_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/live_state.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/console/console_state.h"
 #include "tracker/protocol/frame.h"

@@ -15,7 +15,7 @@
 #include "app.h"
 #include "core/variables.h"
 #include "support/absent_window.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/serial.h"

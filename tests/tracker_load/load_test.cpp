@@ -15,7 +15,7 @@
 #include <memory>
 #include <sys/socket.h>
 
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "settings/keyed_list.h"

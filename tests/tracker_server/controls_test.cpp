@@ -13,9 +13,9 @@
 #include <QTreeWidget>
 
 #include "core/extents.h"
+#include "core/live_state.h"
 #include "editing/novoway.h"
 #include "lang/own_texts.h"
-#include "navigation/live_state.h"
 #include "platform/app/dialogs.h"
 #include "receivers/serial_link.h"
 #include "render/layers.h"

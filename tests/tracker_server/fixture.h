@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "settings/keyed_list.h"
@@ -19,7 +19,7 @@
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"
 #include "tracker/server/server_core.h"
-#include "tracker/server/server_state.h"
+#include "core/server_state.h"
 #include "tracker/transfers/transfer_state.h"
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }

@@ -9,6 +9,7 @@
 
 #include "core/data.h"
 #include "core/library.h"
+#include "core/map_values.h"
 #include "core/program_state.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"

@@ -31,7 +31,7 @@
 #include "editing/wpassword.h"
 #include "lang/messages.h"
 #include "platform/app/resource_picture.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/navigation.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"

@@ -1,7 +1,7 @@
 #include "tracker/protocol/link.h"
 
+#include "core/live_state.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
 #include "platform/serial.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"

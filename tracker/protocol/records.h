@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/live_state.h"  // SatelliteSlot, TrackerReadings
+
 // Seconds from 1989-12-31 to 2004-01-01: a record time plus this is GpsSeconds.
 inline constexpr std::int32_t kTrackerTimeOffset = 441849600;
 // Degrees per unit of a record coordinate.
@@ -39,29 +41,6 @@ bool Decode_Tracker_Record(std::uint8_t id, QByteArrayView data, double& latitud
 // stops at its first character that is not a hex digit; a missing field reads as 0.
 void Decode_Hex_Report(const QString& text, double& latitude, double& longitude, std::int32_t& time,
                        float& altitude, float& speed);
-
-struct SatelliteSlot {
-  std::uint8_t signal = 0;  // 0 none, 1 tracked without a figure, else the figure
-  std::uint8_t used = 0;    // in the fix
-};
-
-// The live readings a tracker report fills; 16-bit flags hold -1 or 0, arrays are 1-based.
-struct TrackerReadings {
-  float LiveAccuracy = 0;
-  QString LiveFixStatusText;
-  std::array<SatelliteSlot, 33> SatelliteTable{};  // satellites 1..32
-  std::uint8_t GsmSignalLevel = 0;
-  std::array<std::int16_t, 3> InputFlags{};
-  std::array<std::int16_t, 9> SensorFlags{};
-  std::array<std::int16_t, 5> RelayFlags{};
-  std::array<float, 3> AdcVolts{};
-  std::array<float, 4> AccelerometerAxes{};
-  std::int16_t EngineRpm = 0;
-  float BackupBatteryVolts = 0;
-  QString GsmOperatorText;
-  QString GsmBandText;
-  std::uint8_t ConsoleLampBits = 0;
-};
 
 // The tails of messages 20 and 41 (any other id does nothing). False, nothing changed,
 // for a report under 20 bytes.

@@ -8,8 +8,8 @@
 
 #include "core/windows.h"
 #include "core/program_state.h"
-#include "table/report_text.h"
-#include "navigation/live_state.h"
+#include "core/report_text.h"
+#include "core/live_state.h"
 #include "lang/texts.h"
 #include "platform/app/events.h"
 #include "core/variables.h"

@@ -4,7 +4,7 @@
 
 #include "core/data.h"
 #include "core/library.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "receivers/serial_link.h"
 #include "core/variables.h"
@@ -14,7 +14,7 @@
 #include "tracker/protocol/records.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/transfer_state.h"
-#include "tracker/server/server_state.h"
+#include "core/server_state.h"
 
 std::int16_t ServerRedrawTicks = 0;
 

@@ -24,7 +24,7 @@
 #include "lang/own_texts.h"
 #include "navigation/live_trail.h"
 #include "platform/app/dialogs.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "images/webmap.h"
 #include "navigation/nav_hooks.h"

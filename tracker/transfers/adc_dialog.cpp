@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "core/live_state.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"

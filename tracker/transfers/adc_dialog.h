@@ -11,9 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Set whenever a calibration is stored; the instrument console reads them again.
-extern std::int16_t AdcParametersChanged;
-
 // A number as the calibration texts hold it: "." as separator, no leading zero under 1.
 QString Adc_Invariant_Number(double value);
 

@@ -1,7 +1,7 @@
 #include "tracker/transfers/at_commands.h"
 
+#include "core/live_state.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
 #include "lang/messages.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "navigation/live_state.h"
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"

@@ -5,7 +5,7 @@
 
 #include "core/bytes.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"

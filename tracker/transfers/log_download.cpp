@@ -10,7 +10,7 @@
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/live_trail.h"
 #include "core/trackops.h"
 #include "platform/vb.h"

@@ -7,7 +7,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 #include "navigation/live_trail.h"
 #include "core/text.h"
 #include "platform/vb.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/library.h"
+#include "core/live_state.h"
 #include "core/variables.h"
-#include "navigation/live_state.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "tracker/protocol/compact_report.h"

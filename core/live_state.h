@@ -8,7 +8,28 @@
 #include <cstdint>
 #include <vector>
 
-#include "tracker/protocol/records.h"  // SatelliteSlot, TrackerReadings
+struct SatelliteSlot {
+  std::uint8_t signal = 0;  // 0 none, 1 tracked without a figure, else the figure
+  std::uint8_t used = 0;    // in the fix
+};
+
+// The live readings a tracker report fills; 16-bit flags hold -1 or 0, arrays are 1-based.
+struct TrackerReadings {
+  float LiveAccuracy = 0;
+  QString LiveFixStatusText;
+  std::array<SatelliteSlot, 33> SatelliteTable{};  // satellites 1..32
+  std::uint8_t GsmSignalLevel = 0;
+  std::array<std::int16_t, 3> InputFlags{};
+  std::array<std::int16_t, 9> SensorFlags{};
+  std::array<std::int16_t, 5> RelayFlags{};
+  std::array<float, 3> AdcVolts{};
+  std::array<float, 4> AccelerometerAxes{};
+  std::int16_t EngineRpm = 0;
+  float BackupBatteryVolts = 0;
+  QString GsmOperatorText;
+  QString GsmBandText;
+  std::uint8_t ConsoleLampBits = 0;
+};
 
 // 0 none, 1 Garmin or simulation, 2 NMEA, 3 modem tracker, 4 tracker server, 5 tracker on
 // the cable, 6 a receiver or tool dialog is open.
@@ -66,6 +87,8 @@ extern float BackupBatteryVolts;
 extern QString GsmOperatorText, GsmBandText;
 extern std::int16_t LiveTrackerModel, LiveTrackerFirmware;
 extern std::uint8_t ConsoleLampBits;  // bit 0 barometric altitude, bit 1 ignition
+// Set whenever an analogue input's calibration is stored; the console reads them again.
+extern std::int16_t AdcParametersChanged;
 
 // Navigation flags.
 extern std::int16_t SimulationMode;         // the simulation runs (with LiveSource 1)

@@ -1,4 +1,4 @@
-#include "print/print_state.h"
+#include "core/print_state.h"
 
 std::int16_t PrintingInProgress = 0;
 std::int16_t PreviewDrawing = 0;

@@ -1,4 +1,4 @@
-#include "navigation/live_state.h"
+#include "core/live_state.h"
 
 std::uint8_t LiveSource = 0;
 

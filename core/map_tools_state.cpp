@@ -1,4 +1,4 @@
-#include "maptools/state.h"
+#include "core/map_tools_state.h"
 
 std::int16_t ToolArmed = 0;
 std::uint8_t CurrentTool = 0;
