@@ -1,6 +1,7 @@
 #include "files/compressed.h"
 
 #include "core/window_link.h"
+#include "platform/app/zero_pages.h"
 #include "platform/atomic_file.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,6 +25,7 @@ namespace {
 // refused rather than filling the disk.
 constexpr qint64 kMaxExpanded = qint64(2) << 30;
 constexpr qsizetype kChunk = 1 << 20;
+constexpr qint64 kReadPart = qint64(8) << 20;  // bytes a reading thread takes at least
 // Level 2 of this deflater packs native files as tightly as zlib's default level, many
 // times faster; the stream stays plain gzip.
 constexpr int kLevel = 2;
@@ -113,21 +116,28 @@ void progress(qint64 done, qint64 total) {
   if (total > 0) Main_Window().Progress(double(done) * 100.0 / double(total));
 }
 
-// The whole of `in`, read in chunks so the progress bar moves; false when it is larger than
-// `limit` or a read fails.
+// The whole of `in`, read in parts side by side (the copies out of the system's cache are
+// most of the time a read takes); false when it is larger than `limit` or a read fails.
 bool readWhole(QFile& in, qint64 limit, std::unique_ptr<char[]>& bytes, qint64& size) {
   const qint64 total = in.size();
   if (total < 0 || total > limit) return false;
   bytes.reset(new (std::nothrow) char[size_t(std::max<qint64>(total, 1))]);
   if (!bytes) return false;
-  size = 0;
-  while (size < total) {
-    const qint64 n = in.read(bytes.get() + size, std::min<qint64>(kChunk, total - size));
-    if (n <= 0) return false;
-    size += n;
-    progress(size / 2, total);
-  }
-  return true;
+  Advise_Large_Pages(bytes.get(), size_t(total));
+  const int fd = in.handle();
+  const std::size_t parts = std::size_t(std::max<qint64>(1, total / kReadPart));
+  std::atomic<bool> ok{fd >= 0};
+  sideBySide(parts, [&](std::size_t i) {
+    const qint64 from = total * qint64(i) / qint64(parts), to = total * qint64(i + 1) / qint64(parts);
+    for (qint64 at = from; at < to && ok;) {
+      const ssize_t n = ::pread(fd, bytes.get() + at, size_t(std::min<qint64>(kChunk, to - at)), off_t(at));
+      if (n <= 0) ok = false;  // shorter than it was, or a read error
+      else at += n;
+    }
+  });
+  size = total;
+  progress(total / 2, total);
+  return ok;
 }
 
 }  // namespace
@@ -151,6 +161,7 @@ bool expand(const QString& source, qint64 limit, QByteArray& plain) {
       if (total > limit) return false;
       // Left unfilled here: the members fill it side by side (and fault its pages in so).
       plain = QByteArray(qsizetype(total), Qt::Uninitialized);
+      Advise_Large_Pages(plain.data(), size_t(total));
       if (!expandMembers(packed.get(), members, plain.data())) {
         plain.clear();
         return false;
