@@ -10,7 +10,7 @@
 #include "formats/gis/gis_common.h"
 #include "formats/gis/xbase/bullet.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
+#include "core/window_link.h"
 #include "mainwindow/screen.h"
 #include "platform/ansi.h"
 #include "platform/vb.h"
@@ -519,7 +519,7 @@ void importfile::closeEvent(QCloseEvent* e) {
 void Set_Import_Window_Runner(ImportWindowRunner r) { runner() = std::move(r); }
 
 ImportResult Show_Import_Window(const ImportRequest& request) {
-  importfile window(request, MainFormRef);
+  importfile window(request, Main_Window().Owner());
   if (runner()) {
     runner()(window);
     return window.result;

@@ -12,7 +12,7 @@
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
+#include "core/window_link.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,7 +65,7 @@ bool Sniff_WPT_RTE_File(std::int32_t& lastTrack) {
 }
 
 bool Write_OziExplorer_Files(std::int32_t mask) {
-  const int dpi = MainFormRef ? MainFormRef->logicalDpiY() : 96;
+  const int dpi = int(Main_Window().Dpi_Y());
   const ozi::Export e = ozi::Write(mask, CurrentFileName, dpi);
   if (!exchange::Write_Files(e.files, e.refusedNames)) return false;
   if (e.message != 0) {

@@ -5,7 +5,7 @@
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_window.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
+#include "core/window_link.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -112,7 +112,7 @@ void oziexport::Check1_Click(int index) {
 ExportChoiceMask Show_Export_Options(std::int32_t mode) {
   DialogValue3 = mode;
   DialogValue2 = 0;
-  oziexport window(MainFormRef);
+  oziexport window(Main_Window().Owner());
   exchange::Show_Modal(window);
   return DialogValue2;
 }

@@ -7,7 +7,7 @@
 #include "formats/exchange/pcx5.h"
 #include "formats/exchange/pcx5_format.h"
 #include "lang/messages.h"
-#include "mainwindow/mainform.h"
+#include "core/window_link.h"
 #include "platform/atomic_file.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ bool Read_PCX5_File(std::int32_t& lastTrack) {
 
 bool Write_PCX5_File() {
   {
-    pcx5 window(MainFormRef);
+    pcx5 window(Main_Window().Owner());
     exchange::Show_Modal(window);
   }
   QCoreApplication::processEvents();

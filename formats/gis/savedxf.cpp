@@ -5,7 +5,7 @@
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/gis_common.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
+#include "core/window_link.h"
 #include "platform/vb.h"
 
 #include <QCheckBox>
@@ -282,7 +282,7 @@ bool savedxf::eventFilter(QObject* watched, QEvent* e) {
 void Set_Export_Options_Runner(ExportOptionsRunner r) { runner() = std::move(r); }
 
 ExportOptionsResult Show_Export_Options_Window(const ExportOptionsRequest& request) {
-  savedxf window(request, MainFormRef);
+  savedxf window(request, Main_Window().Owner());
   if (runner()) {
     runner()(window);
     return window.result;

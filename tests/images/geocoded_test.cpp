@@ -10,6 +10,7 @@
 #include "images/images.h"
 #include "images/world_file.h"
 #include "platform/app/picture.h"
+#include "support/absent_window.h"
 
 namespace {
 
@@ -40,7 +41,11 @@ TEST(WorldFile, ParsesSixNumbersAndRefusesTheRest) {
   EXPECT_NEAR(e.south, 19, 1e-12);
 }
 
-class Geocoded : public ImagesTest {};
+// The import window of a picture's placement has no main window to sit over.
+class Geocoded : public ImagesTest {
+ protected:
+  AbsentWindow window_;
+};
 
 // A JPEG and a TIFF with degree world files lie at their extent; either file may be opened.
 TEST_F(Geocoded, DegreePicturesLieAtTheirExtent) {
