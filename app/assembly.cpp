@@ -40,7 +40,6 @@
 #include "editing/editing_window.h"
 #include "editing/reverse_reorder.h"
 #include "files/batch_conversion.h"
-#include "files/file_hooks.h"
 #include "files/open_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "images/catalog.h"
@@ -229,17 +228,6 @@ void Install_Hook_Tables() {
   core.screenDpiY = [] {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
-  };
-
-  // A file that brought its grid: the grid buttons and the read-outs follow.
-  File_Hooks().gridDisplayChanged = [] {
-    MainForm* form = MainFormRef;
-    if (!form) return;
-    const bool grid = CoordinateFormat == QLatin1String("UTM");
-    form->Toolbar1->setButtonVisible(15, grid);
-    form->Toolbar1->setButtonVisible(16, grid);
-    form->Toolbar1->setValue(15, TrueGridOption != 0);
-    form->AjusteStatus(0);
   };
 
   Track_Ops_Hooks().setDatumPanelTip = [](const QString& tip) {

@@ -38,6 +38,9 @@ class MainWindowLink {
   // navigation zoom entry hidden, restored when minimised, the view fitted to the data and
   // drawn; nothing without a window.
   virtual void Navigation_Ended() = 0;
+  // A file brought its own coordinate format or grid: the grid buttons and the coordinate
+  // read-outs follow; nothing without a window.
+  virtual void Coordinate_Format_Changed() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -326,7 +326,7 @@ void takeDisplaySettings(const NativeHeader& h) {
   qlrlib::LoadSystemVars(7, DarkBackground);
   WideMapLines = h.wideMapLines != 0 ? -1 : 0;
   if (CoordinateFormat == "UTM" && h.trueGrid) TrueGridOption = -1;
-  if (File_Hooks().gridDisplayChanged) File_Hooks().gridDisplayChanged();
+  Main_Window().Coordinate_Format_Changed();
 }
 
 void ensureRouteStops(std::int32_t k) {

@@ -10,7 +10,7 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "platform/vb.h"
-#include "files/file_hooks.h"
+#include "core/window_link.h"
 #include "formats/common/file_messages.h"
 #include "formats/common/text_format_common.h"
 #include "lang/messages.h"
@@ -524,6 +524,6 @@ bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
   if (ShowMapImages == 0 && ImageCount > 0)
     if (const auto& enable = Core_Hooks().enableImageTools) enable(true);
   if (gridChanged)
-    if (const auto& hook = File_Hooks().gridDisplayChanged) hook();
+    Main_Window().Coordinate_Format_Changed();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "core/extents.h"
+#include "core/variables.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
@@ -77,6 +78,15 @@ class MainFormLink final : public MainWindowLink {
     if (f->isMinimized()) f->showNormal();
     Fit_View_To_Data();
     f->Descongela();
+  }
+  void Coordinate_Format_Changed() override {
+    MainForm* f = MainFormRef;
+    if (!f) return;
+    const bool grid = CoordinateFormat == QLatin1String("UTM");
+    f->Toolbar1->setButtonVisible(15, grid);
+    f->Toolbar1->setButtonVisible(16, grid);
+    f->Toolbar1->setValue(15, TrueGridOption != 0);
+    f->AjusteStatus(0);
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "files/file_hooks.h"
+#include "core/window_link.h"
 #include "formats/common/file_messages.h"
 #include "formats/exchange/kml_format.h"
 #include "core/hooks.h"
@@ -84,7 +84,7 @@ bool Read_KML_File(std::int32_t& lastTrack) {
       CurrentGrid = 0;
       qlrlib::LoadSystemVars(10, 0);
     }
-    if (const auto& hook = File_Hooks().gridDisplayChanged) hook();
+    Main_Window().Coordinate_Format_Changed();
     if (const auto& enable = Core_Hooks().enableImageTools) enable(true);
   }
   return true;

@@ -4,7 +4,7 @@
 
 #include "app/assembly.h"
 #include "core/extents.h"
-#include "files/file_hooks.h"
+#include "core/window_link.h"
 #include "formats/common/file_messages.h"
 
 #include <QAction>
@@ -1257,12 +1257,11 @@ TEST_F(MainWindowTest, HooksGiveTheViewFittingTheMapShapeAndFollowAFilesGrid) {
 
   CoordinateFormat = QStringLiteral("UTM");
   TrueGridOption = 0;
-  File_Hooks().gridDisplayChanged();
+  Main_Window().Coordinate_Format_Changed();
   EXPECT_TRUE(form->Toolbar1->buttonVisible(15));
   EXPECT_TRUE(form->Toolbar1->buttonVisible(16));
   EXPECT_FALSE(form->Toolbar1->value(15));
   View_Fit_Hooks() = {};
-  File_Hooks().gridDisplayChanged = nullptr;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ class AbsentWindow final : public MainWindowLink {
   std::map<int, QString> panels;
   std::map<int, int> pictures;
   int navigationEnds = 0;
+  int formatChanges = 0;   // Coordinate_Format_Changed calls
   std::function<void()> redrawn;  // runs at each redraw when a test sets it
 
   void Redraw() override {
@@ -59,6 +60,7 @@ class AbsentWindow final : public MainWindowLink {
   void Set_Panel_Text(int panel, const QString& text) override { panels[panel] = text; }
   void Set_Panel_Picture(int panel, int resource) override { pictures[panel] = resource; }
   void Navigation_Ended() override { ++navigationEnds; }
+  void Coordinate_Format_Changed() override { ++formatChanges; }
 
  private:
   MainWindowLink* previous_;
