@@ -51,6 +51,7 @@
 #include "mainwindow/editing_link.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/main_window_link.h"
+#include "mainwindow/map_tools_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
@@ -328,5 +329,6 @@ void Assemble_Program() {
   Install_Window_Opener(&opener);
   Install_Subsystem_Routines(&routines);
   Install_Form_Commands(&Command_Registry());
+  maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
   Install_Hook_Tables();
 }

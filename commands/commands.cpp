@@ -69,10 +69,6 @@ QString UpgradePageAddress = QStringLiteral("https://www.quillorant.example/upda
 QString EarthViewerSite = QStringLiteral("https://www.google.com/earth/");
 QString GuideReaderSite = QStringLiteral("https://get.adobe.com/reader/");
 
-std::function<void(QMenu*, QPoint)> Popup_Menu = [](QMenu* menu, QPoint at) {
-  if (MainFormRef) menu->exec(MainFormRef->mapToGlobal(at));
-};
-
 namespace {
 
 MainForm& form() { return *MainFormRef; }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "mainwindow/popup_menu.h"
+
 class FormCommands;
 class MainForm;
 class QMenu;
@@ -45,9 +47,6 @@ void Combo1_DblClick();
 void Show_View_Dropdown(uint8_t position);
 void Toolbar2_Click(const QString& key);
 void Connect_Search_Lists(MainForm& form);
-
-// Pops a menu up at a point of the main window and returns when it closes; tests replace it.
-extern std::function<void(QMenu* menu, QPoint at)> Popup_Menu;
 
 // Web addresses of the maker and of the viewers' makers.
 extern QString HomePageAddress;

@@ -11,13 +11,11 @@
 
 #include "core/map_values.h"
 #include "commands/commands.h"
-#include "support/installed_commands.h"
+#include "support/real_window_parts.h"
 #include "support/recording_calls.h"
 #include "core/hooks.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
-#include "mainwindow/editing_link.h"
-#include "mainwindow/main_window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "render/render_state.h"
@@ -84,8 +82,6 @@ class CommandsTest : public ::testing::Test {
     s.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
     s.stopNavigation = [this] { calls_ << QStringLiteral("stopNavigation"); };
     s.saveSettings = [] {};
-    previousWindow_ = Install_Main_Window_Link(&Main_Form_Link());
-    previousEditing_ = Install_Editing_Window(&Main_Form_Editing());
     recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) {
       if (name == QLatin1String("MostraMouse")) return 0;  // after every busy command; not listed
       QStringList a;
@@ -104,8 +100,6 @@ class CommandsTest : public ::testing::Test {
   void TearDown() override {
     delete MainFormRef;
     recording_.reset();
-    Install_Main_Window_Link(previousWindow_);
-    Install_Editing_Window(previousEditing_);
     Core_Hooks().openUrl = nullptr;
     settings::resetServices();
   }
@@ -148,7 +142,7 @@ class CommandsTest : public ::testing::Test {
 
   QTemporaryDir config_;
   QTemporaryDir home_;
-  InstalledCommands commands_;
+  RealWindowParts window_;
   QStringList calls_;
   RecordingDialogs dialogs_{calls_};
   ScopedDialogs scripted_{dialogs_};
@@ -156,8 +150,6 @@ class CommandsTest : public ::testing::Test {
   bool urlOpens_ = true;
   int32_t outsideAnswer_ = 0;
   std::unique_ptr<RecordingCalls> recording_;
-  MainWindowLink* previousWindow_ = nullptr;
-  EditingWindow* previousEditing_ = nullptr;
 };
 
 // A search list is open while it is enabled and shown.

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 
 #include "formats/common/background_image.h"
+#include "support/absent_map_tools.h"
 #include "support/absent_window.h"
 #include "support/recording_calls.h"
 #include "images/images.h"
@@ -25,6 +26,7 @@ class ImageCommands : public ImagesTest {
   // The rotation tool's window does not open: the tests drive it themselves.
   RecordingCalls windows{[](const QString&, const QVariantList&) { return 0; }};
   AbsentWindow mainWindow;
+  AbsentMapTools mapTools;
   // Three images side by side at the equator, 2 x 1 degrees, 200 x 100 pixels.
   void SetUp() override {
     ImagesTest::SetUp();

@@ -13,6 +13,7 @@
 #include "editing/editing_window.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
+#include "maptools/window.h"
 #include "tools/datefilter.h"
 
 namespace {
@@ -40,11 +41,13 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   MainWindowLink* const window = Install_Main_Window_Link(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
   FormCommands* const commands = Install_Form_Commands(nullptr);
+  maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
   EXPECT_THROW(Editing_Window(), std::logic_error);
   EXPECT_THROW(Form_Commands(), std::logic_error);
+  EXPECT_THROW(maptools::Map_Tools_Window(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -52,6 +55,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Main_Window_Link(), nullptr);
   ASSERT_NE(Installed_Editing_Window(), nullptr);
   ASSERT_NE(Installed_Form_Commands(), nullptr);
+  ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -69,6 +73,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (window) Install_Main_Window_Link(window);
   if (editing) Install_Editing_Window(editing);
   if (commands) Install_Form_Commands(commands);
+  if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
-#include "support/installed_commands.h"
+#include "support/real_window_parts.h"
 #include "tracker/transfers/remote_console.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
@@ -80,7 +80,7 @@ void settle() {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  InstalledCommands commands_;
+  RealWindowParts window_;
   void SetUp() override {
     app();
     ASSERT_TRUE(config_.isValid());

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "support/installed_commands.h"
+#include "support/real_window_parts.h"
 #include "support/recording_calls.h"
 #include "core/data.h"
 #include "core/program_state.h"
@@ -169,7 +169,7 @@ inline QString Invariants() {
 class MapToolsTest : public ::testing::Test {
  protected:
   QTemporaryDir config_, home_;
-  InstalledCommands commands_;
+  RealWindowParts window_;
   QStringList calls_;
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;

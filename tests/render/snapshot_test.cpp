@@ -12,7 +12,7 @@
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
 #include "settings/services.h"
-#include "support/installed_commands.h"
+#include "support/real_window_parts.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -33,7 +33,7 @@ class ImageWindow : public QWidget {
 
 class Snapshot : public RenderDoc {
  protected:
-  InstalledCommands commands_;
+  RealWindowParts window_;
 };
 
 void Build_Sample_Document() {

@@ -16,14 +16,14 @@
 #include "render/layers.h"
 #include "platform/app/registry.h"
 #include "settings/services.h"
-#include "support/installed_commands.h"
+#include "support/real_window_parts.h"
 
 namespace {
 
 class Window : public ::testing::Test {
  protected:
   QTemporaryDir config_, home_;
-  InstalledCommands commands_;
+  RealWindowParts window_;
   void SetUp() override {
     Ensure_App();
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());

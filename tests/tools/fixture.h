@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/absent_map_tools.h"
 #include "support/absent_window.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -25,4 +26,5 @@ class ToolsTest : public ::testing::Test {
 
   // The tool windows open without a main window.
   AbsentWindow window;
+  AbsentMapTools mapTools;
 };
