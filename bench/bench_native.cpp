@@ -185,6 +185,11 @@ void BM_WriteSystem(benchmark::State& state) {
   in.open(QIODevice::ReadOnly);
   const QByteArray bytes = in.readAll();
   const QByteArray target = QFile::encodeName(folder().filePath("system.bin")), beside = target + ".new";
+  // The native rows replace a file there already, and so does every timed write here: the
+  // file system's work for the replaced file is in both.
+  QFile first(QFile::decodeName(target));
+  if (!first.open(QIODevice::WriteOnly) || first.write(bytes) != bytes.size()) state.SkipWithError("no first copy");
+  first.close();
   for (auto _ : state) {
     Stopwatch w("write()");
     const int fd = ::open(beside.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
