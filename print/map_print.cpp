@@ -18,7 +18,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
 #include "platform/printer/printer.h"
-#include "print/printer_setup.h"
+#include "platform/printer/printer_setup.h"
 #include "render/gdi_surface.h"
 #include "render/geometry.h"
 #include "render/grid.h"

@@ -15,8 +15,8 @@
 #include "core/data.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
+#include "platform/printer/printer_setup.h"
 #include "platform/vb.h"
-#include "print/printer_setup.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/printer/printer.h"
+#include "platform/printer/printer_setup.h"
 #include "platform/vb.h"
-#include "print/printer_setup.h"
 #include "table/table_window.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "fixture.h"
 #include "platform/printer/printer.h"
-#include "print/printer_setup.h"
+#include "platform/printer/printer_setup.h"
 
 using printer::Printer;
 

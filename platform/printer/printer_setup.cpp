@@ -1,4 +1,4 @@
-#include "print/printer_setup.h"
+#include "platform/printer/printer_setup.h"
 
 #include <QPrinterInfo>
 
