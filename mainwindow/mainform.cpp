@@ -269,7 +269,7 @@ MainForm::MainForm() {
   Build_Search_Widgets();
   Build_Status_Bar();
   Form_Commands().Attach(*this);
-  Install_Map_Tools(*this);
+  Install_Map_Tools();
   Install_Receivers();
   Install_Navigation();
 

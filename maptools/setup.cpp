@@ -2,14 +2,12 @@
 
 #include "core/map_tools_state.h"
 #include "editing/speeds_report.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
 #include "maptools/markers.h"
 #include "maptools/tip.h"
 #include "maptools/tools.h"
 #include "render/render_state.h"
 
-void Install_Map_Tools(MainForm& form) {
+void Install_Map_Tools() {
   Reset_Map_Tools_State();
   render::RenderHooks& h = render::Hooks();
   h.restoreMouse = MostraMouse;

@@ -1,6 +1,4 @@
 #pragma once
-// Joins the map tools to a new main window: the map's mouse, the redraw's hooks, the tip timer.
+// Joins the map tools to a new main window: their state reset and the redraw's hooks.
 
-class MainForm;
-
-void Install_Map_Tools(MainForm& form);
+void Install_Map_Tools();
