@@ -1,4 +1,5 @@
 #include "app/assembly.h"
+#include "app/navigation_link.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,9 +64,9 @@
 #include "maptools/mouse.h"
 #include "maptools/setup.h"
 #include "maptools/zoom.h"
-#include "navigation/install.h"
+#include "navigation/navigation_settings.h"
+#include "navigation/InterfaceNmea.h"
 #include "navigation/live_trail.h"
-#include "navigation/nav_hooks.h"
 #include "navigation/navigation.h"
 #include "navigation/painel.h"
 #include "platform/app/dialogs.h"
@@ -234,12 +235,6 @@ void Install_Hook_Tables() {
   Track_Ops_Hooks().setDatumPanelTip = [](const QString& tip) {
     if (MainFormRef) MainFormRef->Panels[2]->setToolTip(tip);
   };
-  Nav_Hooks().utcNow = [] { return QDateTime::currentDateTimeUtc(); };
-  // The navigation windows are arranged on the screen that shows the main window.
-  Console_Actions().screen = [] {
-    const QScreen* s = MainFormRef && MainFormRef->screen() ? MainFormRef->screen() : QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect();
-  };
 
   // The view fitting takes the shape of the map area and the bars shown.
   ViewFitHooks& fit = View_Fit_Hooks();
@@ -330,5 +325,7 @@ void Assemble_Program() {
   Install_Subsystem_Routines(&routines);
   Install_Form_Commands(&Command_Registry());
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
+  Install_Navigation_Link(&Program_Navigation_Link());
+  Install_Navigation_Services();
   Install_Hook_Tables();
 }

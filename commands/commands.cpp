@@ -1015,7 +1015,6 @@ FormCommands& Command_Registry() {
 
 void Install_Commands(MainForm& f) {
   // The console's button for the live position in the chosen internet map.
-  Console_Actions().openInternetMap = [](double lat, double lon) { Open_Internet_Map(lat, lon); };
   auto* mouse = new ToolbarMouse(&f);
   for (KeyedToolBar* bar : {f.Toolbar1, f.Toolbar2, f.Toolbar3}) {
     bar->installEventFilter(mouse);

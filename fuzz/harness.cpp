@@ -23,6 +23,7 @@
 #include "platform/app/dialogs.h"
 #include "support/absent_window.h"
 #include "support/recording_calls.h"
+#include "support/scripted_navigation.h"
 
 namespace fuzz {
 namespace {
@@ -58,6 +59,7 @@ struct State {
   std::unique_ptr<RecordingCalls> elsewhere;
   // No main window: a long read's progress and the dispatcher's caption go nowhere.
   std::unique_ptr<AbsentWindow> window;
+  std::unique_ptr<ScriptedNavigation> navigation;
 };
 
 State& state() {
@@ -127,6 +129,7 @@ void Init() {
   Install_Dialogs(&s.dialogs);
   s.elsewhere = std::make_unique<RecordingCalls>([](const QString&, const QVariantList&) { return 0; });
   s.window = std::make_unique<AbsentWindow>();
+  s.navigation = std::make_unique<ScriptedNavigation>();
   // A window of the program's own shown modally (a writer's options, a datum question) is
   // cancelled as soon as its event loop runs: nothing waits for a person.
   auto* closer = new QTimer(QCoreApplication::instance());

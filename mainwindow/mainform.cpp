@@ -27,7 +27,6 @@
 #include <QSerialPort>
 
 #include "platform/serial.h"
-#include "navigation/install.h"
 #include "receivers/install.h"
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/console/tracker2.h"
@@ -47,7 +46,6 @@
 #include "formats/common/file_messages.h"
 #include "core/hooks.h"
 #include "core/trackops.h"
-#include "navigation/nav_hooks.h"
 #include "navigation/painel.h"
 #include "core/platform_routines.h"
 #include "lang/messages.h"
@@ -271,7 +269,6 @@ MainForm::MainForm() {
   Form_Commands().Attach(*this);
   Install_Map_Tools();
   Install_Receivers();
-  Install_Navigation();
 
   PictOutdoor = new QLabel(Map);
   PictOutdoor->setObjectName(QStringLiteral("PictOutdoor"));

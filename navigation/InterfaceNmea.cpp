@@ -11,6 +11,7 @@
 
 #include "core/extents.h"
 #include "core/program_state.h"
+#include "platform/app/single_window.h"
 #include "lang/texts.h"
 #include "core/window_link.h"
 #include "platform/app/resource_picture.h"
@@ -243,4 +244,9 @@ bool InterfaceNmea::eventFilter(QObject* watched, QEvent* e) {
     return true;
   }
   return QDialog::eventFilter(watched, e);
+}
+
+void Show_InterfaceNmea() {
+  static QPointer<InterfaceNmea> window;
+  Show_Single_Window(window, Main_Window().Owner());
 }

@@ -48,3 +48,6 @@ class InterfaceNmea : public QDialog {
 
 // The access code of the protocol-log switch, from the settings.
 QString Protocol_Log_Code();
+
+// The NMEA window, raised when already open.
+void Show_InterfaceNmea();

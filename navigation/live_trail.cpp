@@ -8,7 +8,7 @@
 #include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "navigation/nav_hooks.h"
+#include "navigation/navigation_link.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ void Zoom_On_Position(bool noCommit) {
   ViewLatMax = lat + halfLat;
   ViewLonMin = lon - halfLon;
   ViewLonMax = lon + halfLon;
-  if (Nav_Hooks().zoomIn) Nav_Hooks().zoomIn();
+  Navigation_Link().Zoom_In();
 }
 
 std::int32_t First_Live_Track_Number() {

@@ -9,10 +9,11 @@
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/program_state.h"
+#include "core/window_link.h"
 #include "lang/texts.h"
 #include "core/live_state.h"
 #include "navigation/live_trail.h"
-#include "navigation/nav_hooks.h"
+#include "navigation/navigation_link.h"
 #include "navigation/pvt.h"
 #include "platform/ansi.h"
 #include "receivers/link_clock.h"
@@ -28,7 +29,7 @@ QString Text(int number) {
   return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
 }
 
-NavHooks& H() { return Nav_Hooks(); }
+NavigationLink& N() { return Navigation_Link(); }
 
 // Interval clocks on the monotonic clock; negative = not started.
 double g_autoSaveStart = -1;
@@ -47,26 +48,18 @@ void Step(F&& f) {
 
 bool Walking_Selection() { return SimulationMode && SelectedPointCount > 2; }
 bool Drawing() { return DrawingInProgress != 0; }
-bool Button_Down() { return H().mapButtonDown && H().mapButtonDown(); }
-bool Port_Open() { return H().portOpen && H().portOpen(); }
-void Redraw() {
-  if (H().fullRedraw) H().fullRedraw();
-}
-void No_Data() {
-  if (H().setConsoleStatus) H().setConsoleStatus(Text(1016));
-}
+bool Button_Down() { return N().Map_Button_Down(); }
+bool Port_Open() { return N().Port_Open(); }
+void Redraw() { N().Full_Redraw(); }
+void No_Data() { N().Set_Console_Status(Text(1016)); }
 std::int32_t Live_Track_Colour() { return Palette_Colour(TrackColourTable[size_t(LiveTrackNumber % 10)]); }
 double Distance(double lon1, double lat1, double lon2, double lat2) {
   double d = 0;
   Point_Distance(lon1, lat1, lon2, lat2, d);
   return d;
 }
-void Load_Orientation() {
-  if (H().loadSystemVars) H().loadSystemVars(3, ViewRotated);
-}
-void Wait(double seconds, bool events) {
-  if (H().wait) H().wait(seconds, events);
-}
+void Load_Orientation() { N().Load_System_Vars(3, ViewRotated); }
+void Wait(double seconds, bool events) { N().Wait(seconds, events); }
 
 void Recentre(double h, double w) {
   ViewLatMax = float(LivePositionLat + h / 2);
@@ -92,7 +85,7 @@ void Latch() {
 }
 
 void Satellite_Bars() {
-  if (H().satelliteBars) H().satelliteBars();
+  N().Satellite_Bars();
 }
 
 // Step 6: takes the fix of the running source; false ends the tick.
@@ -111,7 +104,7 @@ bool Take_Fix() {
     case 2:
       Satellite_Bars();
       if (++TicksWithoutData > 7 && Port_Open()) {
-        if (H().reopenPort) H().reopenPort();
+        N().Reopen_Port();
         TicksWithoutData = 0;
       }
       if (LiveFixNew) return Latch(), true;
@@ -124,9 +117,9 @@ bool Take_Fix() {
         if (++TicksWithoutFix > 10) No_Data();
         if (TicksWithoutFix > 20) {
           if (LiveTrackerModel == 1) {
-            if (H().writePort && Port_Open()) H().writePort("LACK\r\n");
-          } else if (LiveTrackerModel == 2 && H().sendRealtimeAck) {
-            H().sendRealtimeAck(3);
+            if (Port_Open()) N().Write_Port("LACK\r\n");
+          } else if (LiveTrackerModel == 2) {
+            N().Send_Realtime_Ack(3);
           }
           TicksWithoutData = 0;
           if (ProtocolLogOn) Write_Protocol_Log(QStringLiteral("--->Excess of time: LACK Sent!"));
@@ -138,9 +131,9 @@ bool Take_Fix() {
     case 4:
     case 5:
       if (LiveSource == 5) {
-        const int divisor = H().trackerConsoleOpen && H().trackerConsoleOpen() ? 6 : 2;
+        const int divisor = N().Tracker_Console_Open() ? 6 : 2;
         if (++TicksWithoutData >= divisor) {
-          if (H().sendGetPosition) H().sendGetPosition();
+          N().Send_Get_Position();
           TicksWithoutData = 0;
         }
       }
@@ -165,8 +158,8 @@ void Map_Steps() {
   if (Drawing() || Button_Down()) return;
   const bool outside = float(LivePositionLat) > ViewLatMax || float(LivePositionLat) < ViewLatMin ||
                        float(LivePositionLon) > ViewLonMax || float(LivePositionLon) < ViewLonMin;
-  if ((H().isMinimized && H().isMinimized()) || outside) {
-    if (H().setShipVisible) H().setShipVisible(false);
+  if (Main_Window().Is_Minimized() || outside) {
+    N().Set_Ship_Visible(false);
   } else {
     if (LinkAbortRequested) return;
     if (LivePositionLat != PreviousLiveLat || LivePositionLon != PreviousLiveLon) {
@@ -195,13 +188,13 @@ void Map_Steps() {
       }
     }
     if (ShipHeading == 0) ShipHeading = 8;
-    if (H().placeShip) H().placeShip(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
-    if (H().setShipVisible) H().setShipVisible(true);
+    N().Place_Ship(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
+    N().Set_Ship_Visible(true);
   }
-  if (LiveTrailCount > 1 && ShowTracks && H().drawTrailSegment) {
+  if (LiveTrailCount > 1 && ShowTracks) {
     const LiveTrailPoint& a = LiveTrailPoints[size_t(LiveTrailCount - 1)];
     const LiveTrailPoint& b = LiveTrailPoints[size_t(LiveTrailCount)];
-    H().drawTrailSegment(a.lat, a.lon, b.lat, b.lon, Live_Track_Colour());
+    N().Draw_Trail_Segment(a.lat, a.lon, b.lat, b.lon, Live_Track_Colour());
   }
 }
 
@@ -338,9 +331,7 @@ bool Track_Point_Due() {
 
 void Follow_Live_Position() {
   const double h = std::fabs(ViewLatMax - ViewLatMin), w = std::fabs(ViewLonMax - ViewLonMin);
-  const double s = H().statusBarVisible && H().statusBarVisible() && H().statusBarHeightDegrees
-                       ? std::fabs(H().statusBarHeightDegrees())
-                       : 0;
+  const double s = N().Status_Bar_Visible() ? std::fabs(N().Status_Bar_Height_Degrees()) : 0;
   const double lat = LivePositionLat, lon = LivePositionLon;
   bool edge = false;
   if (!ViewRotated)
@@ -359,12 +350,12 @@ void Follow_Live_Position() {
 }
 
 void Set_Navigation_Layout(bool visible) {
-  if (H().setNavigationLayout) H().setNavigationLayout(visible);
+  N().Set_Navigation_Layout(visible);
 }
 
 void Start_Navigation() {
   TicksWithoutFix = 0;
-  if (H().clearDrawingTool) H().clearDrawingTool();
+  N().Clear_Drawing_Tool();
   EarthFollowOn = 0;
   EarthFollowTime = 0;
   EarthWindowPlaced = 0;
@@ -372,28 +363,26 @@ void Start_Navigation() {
   LiveShownTime = 0;
   NmeaPositionSeen = false;
   Reset_Navigation_Clocks();
-  if (H().showConsole) H().showConsole();
+  N().Show_Console();
   if (LiveSource == 2) SerialReceiveMode = 1;
-  if (LiveSource >= 3 && LiveSource <= 5 && H().showRemoteConsole) H().showRemoteConsole();
+  if (LiveSource >= 3 && LiveSource <= 5) N().Show_Remote_Console();
   NavigationRunning = false;
-  if (H().setTimer) H().setTimer(true);
+  N().Set_Timer(true);
 }
 
 void Send_Modem_Hang_Up() {
-  if (!Port_Open() || !H().writePort) return;
+  if (!Port_Open()) return;
   Wait(1.1, false);
-  H().writePort("+++");
+  N().Write_Port("+++");
   Wait(1.1, false);
-  H().writePort("ATH\r\n");
+  N().Write_Port("ATH\r\n");
   Wait(0.5, false);
 }
 
 void Hang_Off_Modem() {
-  if (H().reopenPort) {
-    if (Port_Open() && H().closePort) H().closePort();
-    Wait(0.5, true);
-    H().reopenPort();
-  }
+  if (Port_Open()) N().Close_Port();
+  Wait(0.5, true);
+  N().Reopen_Port();
   if (ProtocolLogOn) Write_Protocol_Log(QStringLiteral("Hang Off Modem"));
 }
 
@@ -403,46 +392,46 @@ void Stop_Navigation() {
     Write_Protocol_Log(QStringLiteral("Exit Pressed"));
     Close_Protocol_Log();
   }
-  if (H().setTimer) H().setTimer(false);
-  if (H().setShipVisible) H().setShipVisible(false);
+  N().Set_Timer(false);
+  N().Set_Ship_Visible(false);
   NavMoveMode = 0;
   switch (LiveSource) {
     case 1:
-      if (NavigationConsoleOpen && H().setConsoleCaption) H().setConsoleCaption(Text(328) + QStringLiteral("..."));
+      if (NavigationConsoleOpen) N().Set_Console_Caption(Text(328) + QStringLiteral("..."));
       if (SimulationMode) {
         SimulationMode = 0;
       } else {
         LinkAbortRequested = 0;
-        if (H().sendGarminStop) H().sendGarminStop(LiveCommandPacketId);
-        if (Port_Open() && H().closePort) H().closePort();
+        N().Send_Garmin_Stop(LiveCommandPacketId);
+        if (Port_Open()) N().Close_Port();
       }
       break;
     case 3:
       if (Port_Open()) {
-        if (H().clearPortOutput) H().clearPortOutput();
+        N().Clear_Port_Output();
         if (LiveTrackerModel == 1) {
-          if (H().writePort) H().writePort("TERMINATE\r\n");
-        } else if (H().sendDisconnect) {
-          H().sendDisconnect();
+          N().Write_Port("TERMINATE\r\n");
+        } else {
+          N().Send_Disconnect();
         }
         Wait(0.5, false);
       }
       Send_Modem_Hang_Up();
       Hang_Off_Modem();
-      if (H().closeRemoteConsole) H().closeRemoteConsole();
+      N().Close_Remote_Console();
       break;
     case 4:
-      if (H().deactivateServerFollowing) H().deactivateServerFollowing();
-      if (H().closeRemoteConsole) H().closeRemoteConsole();
+      N().Deactivate_Server_Following();
+      N().Close_Remote_Console();
       break;
     case 5:
-      if (Port_Open() && H().closePort) H().closePort();
-      if (H().closeRemoteConsole) H().closeRemoteConsole();
+      if (Port_Open()) N().Close_Port();
+      N().Close_Remote_Console();
       break;
     default:
       break;
   }
-  if (H().closeConsole) H().closeConsole();
+  N().Close_Console();
   Set_Navigation_Layout(false);
   const std::int16_t pending = LiveTrailCount;
   LiveSource = 0;
@@ -450,13 +439,13 @@ void Stop_Navigation() {
   if (pending > 2) Commit_Live_Trail();
   LiveTrailCount = 0;
   ViewRotated = 0;
-  if (H().loadSystemVars) H().loadSystemVars(3, 0);
+  N().Load_System_Vars(3, 0);
   SelectedPointCount = 0;
   SelectedWaypointCount = 0;
-  if (H().clearDrawingTool) H().clearDrawingTool();
-  if (H().afterStop) H().afterStop();
+  N().Clear_Drawing_Tool();
+  N().After_Stop();
   if (Port_Open()) {
-    if (H().closePort) H().closePort();
+    N().Close_Port();
     LinkAbortRequested = -1;
   }
   LiveTrackerModel = 0;
@@ -486,9 +475,9 @@ void Init_Navigation_Console() {
   PgrmeSeen = 0;
   ConsoleLampBits = 0;
   StreetSearchBusy = 0;
-  if (H().profileWindowOpen && H().profileWindowOpen() && H().profileClear) H().profileClear();
+  if (N().Profile_Window_Open()) N().Profile_Clear();
   if (SimulationMode) {
-    if (H().setTimerInterval) H().setTimerInterval(NavSimulationSpeed);
+    N().Set_Timer_Interval(NavSimulationSpeed);
     SimulationCursor = 0;
     if (SelectedPointCount > 2 && size_t(SelectedPoints.size()) > 1 && SelectedPoints[1] >= 1 &&
         SelectedPoints[1] <= PointCount) {
@@ -516,7 +505,7 @@ void Init_Navigation_Console() {
     LiveTrackerModel = 0;
     LiveTrackerFirmware = 0;
   } else {
-    if (H().setTimerInterval) H().setTimerInterval(500);
+    N().Set_Timer_Interval(500);
     ViewLatMax = float(LivePositionLat + dLat / 2);
     ViewLatMin = float(LivePositionLat - dLat / 2);
     ViewLonMax = float(LivePositionLon + dLon / 2);
@@ -524,8 +513,8 @@ void Init_Navigation_Console() {
   }
   ShipHeading = 5;
   SouthUpVotes = 0;
-  if (H().placeShip) H().placeShip(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
-  if (H().setShipVisible) H().setShipVisible(true);
+  N().Place_Ship(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
+  N().Set_Ship_Visible(true);
   // The user's last track stays as it is, lone point or not: the live track takes the next number.
   LiveTrackNumber = First_Live_Track_Number();
   LiveTrackPointsCommitted = 0;
@@ -568,7 +557,7 @@ void Run_Navigation_Tick() {
       StreetName.clear();
       StreetDetail.clear();
     }
-    if (H().setConsoleCaption) H().setConsoleCaption(caption);
+    N().Set_Console_Caption(caption);
   });
 
   bool due = false;
@@ -593,7 +582,7 @@ void Run_Navigation_Tick() {
       }
       Recentre(h, w);
       if (!Drawing()) Redraw();
-      if (H().profileWindowOpen && H().profileWindowOpen() && H().profileClear) H().profileClear();
+      if (N().Profile_Window_Open()) N().Profile_Clear();
       due = false;
     }
   });
@@ -606,8 +595,8 @@ void Run_Navigation_Tick() {
     ++LiveTrailCount;
     ++LiveTrailSinceCommit;
     LiveTrailPoints[size_t(LiveTrailCount)] = {LivePositionLat, LivePositionLon, LiveShownTime, LiveShownAltitude};
-    if (H().profileWindowOpen && H().profileWindowOpen() && H().profileAppend)
-      H().profileAppend(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
+    if (N().Profile_Window_Open())
+      N().Profile_Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
                         LiveShownAltitude, Live_Track_Colour());
   });
 
@@ -628,7 +617,7 @@ void Run_Navigation_Tick() {
       Next_Live_Track();
       LiveTrailSinceCommit = 1;
       if (!Drawing()) Redraw();
-      if (H().profileWindowOpen && H().profileWindowOpen() && H().profileClear) H().profileClear();
+      if (N().Profile_Window_Open()) N().Profile_Clear();
     }
   });
 
@@ -640,14 +629,14 @@ void Run_Navigation_Tick() {
     if (g_autoSaveStart < 0) g_autoSaveStart = now;
     if (now <= g_autoSaveStart + AutoSaveInterval) return;
     g_autoSaveStart = now;
-    if (AutoSaveFile.trimmed().isEmpty() || !H().saveDataFile) return;  // no file chosen: nothing saved
+    if (AutoSaveFile.trimmed().isEmpty()) return;  // no file chosen: nothing saved
     const QString kept = CurrentFileName;
     struct Restore {
       const QString& name;
       ~Restore() { CurrentFileName = name; }
     } restore{kept};
     CurrentFileName = AutoSaveFile;
-    H().saveDataFile();
+    N().Save_Data_File();
   });
 
   Step([] {
@@ -663,9 +652,8 @@ void Run_Navigation_Tick() {
     const int refresh = EarthRefresh >= 1 && EarthRefresh <= 120 ? EarthRefresh : 3;
     if (now <= g_earthLast + refresh) return;
     g_earthLast = now;
-    EarthFollowTime = std::int32_t(Nav_Utc_Now().time().msecsSinceStartOfDay() / 1000);
-    if (H().writeRealtimeKml)
-      H().writeRealtimeKml(TempFolder + QStringLiteral("temp.kml"), LivePositionLon, LivePositionLat, LiveShownAltitude);
+    EarthFollowTime = std::int32_t(N().Utc_Now().time().msecsSinceStartOfDay() / 1000);
+    N().Write_Realtime_Kml(TempFolder + QStringLiteral("temp.kml"), LivePositionLon, LivePositionLat, LiveShownAltitude);
   });
 
   Step([] {
@@ -681,18 +669,18 @@ void Run_Navigation_Tick() {
   });
 
   Step([] {
-    if (H().updateDashboard) H().updateDashboard();
+    N().Update_Dashboard();
   });
 
   Step([] {
-    if (NavTrackMode == 0 && H().profileWindowOpen && H().profileWindowOpen() && H().profileAppend)
-      H().profileAppend(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
+    if (NavTrackMode == 0 && N().Profile_Window_Open())
+      N().Profile_Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
                         LiveShownAltitude, 0xFF0000);
   });
 
   if (LinkAbortRequested || LiveSource == 0) return;
   Step([] {
-    if (CatalogCount > 0 && NavAutoLoad && H().autoLoad) H().autoLoad();
+    if (CatalogCount > 0 && NavAutoLoad) N().Auto_Load();
   });
   Step([] { Map_Steps(); });
 }

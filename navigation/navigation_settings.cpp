@@ -16,12 +16,13 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/window_link.h"
+#include "platform/app/single_window.h"
 #include "platform/vb.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
 #include "platform/app/resource_picture.h"
 #include "core/live_state.h"
-#include "navigation/nav_hooks.h"
+#include "navigation/navigation_link.h"
 #include "core/variables.h"
 
 namespace {
@@ -220,7 +221,7 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
   connect(group3, &QButtonGroup::idClicked, this, [](int i) {
     static const int kSpeeds[] = {1000, 600, 200};
     NavSimulationSpeed = std::int16_t(kSpeeds[i]);
-    if (Nav_Hooks().setTimerInterval) Nav_Hooks().setTimerInterval(NavSimulationSpeed);
+    Navigation_Link().Set_Timer_Interval(NavSimulationSpeed);
   });
   connect(Combo2, &QComboBox::activated, this, [this](int) {
     const int minutesPicked = Rounded(vb::Val(Combo2->currentText()));
@@ -259,7 +260,7 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
     if (NavAddressDistance == 0 && NavigationConsoleOpen) {
       StreetName.clear();
       StreetDetail.clear();
-      if (Nav_Hooks().setConsoleCaption) Nav_Hooks().setConsoleCaption(QStringLiteral(":::"));
+      Navigation_Link().Set_Console_Caption(QStringLiteral(":::"));
     }
   });
   connect(Command2, &QPushButton::clicked, this, [this] { Combo5->setCurrentText(QStringLiteral("50")); });
@@ -317,8 +318,7 @@ void navigation::Command1_Click() {
   }
   NavInterval = interval;
   const bool switched = (FormMode == 0) != (NavTrackMode == 0);
-  if (switched && Nav_Hooks().profileWindowOpen && Nav_Hooks().profileWindowOpen() && Nav_Hooks().profileClear)
-    Nav_Hooks().profileClear();
+  if (switched && Navigation_Link().Profile_Window_Open()) Navigation_Link().Profile_Clear();
   NavTrackMode = FormMode;
   if (NavTrackMode != 0) {
     DataModified = -1;
@@ -341,4 +341,14 @@ void navigation::Show_Autosave_File() {
   Label2->setToolTip(AutoSaveFile);
   Command3->setEnabled(AutoSaveInterval != 0);
   Label2->setEnabled(AutoSaveInterval != 0);
+}
+
+void Show_navigation(Show mode) {
+  static QPointer<navigation> window;
+  if (mode == Show::Modeless) {
+    Show_Single_Window(window, Main_Window().Owner());
+    return;
+  }
+  navigation w(Main_Window().Owner());
+  w.exec();
 }

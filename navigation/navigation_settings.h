@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/windows.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -59,3 +61,6 @@ class navigation : public QDialog {
 
 // The list of autosave minutes and the address distances as the window offers them.
 QStringList Autosave_Minutes_List();
+
+// The navigation settings, a modeless window raised when already open.
+void Show_navigation(Show mode);

@@ -8,7 +8,7 @@
 #include "core/live_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/nav_hooks.h"
+#include "navigation/navigation_link.h"
 #include "platform/vb.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
@@ -53,7 +53,7 @@ bool Time_Of_Day(QByteArray field, int& h, int& m, int& s) {
 std::int32_t Time_On_Today(const QByteArray& field) {
   int h = 0, m = 0, s = 0;
   if (!Time_Of_Day(field, h, m, s)) return 0;
-  const QDate today = Nav_Utc_Now().date();
+  const QDate today = Navigation_Link().Utc_Now().date();
   const GpsSeconds t = Calendar_To_Seconds(today.year(), today.month(), today.day(), h, m, s);
   return t == 0 ? 0 : t - UtcOffsetMinutes * 60;
 }
@@ -72,7 +72,7 @@ std::int32_t Time_With_Date(const QByteArray& timeField, const QByteArray& date)
 // A fix the receiver itself marks void: nothing of the position changes.
 void Void_Fix() {
   LiveFixStatusText = Text(311);
-  if (NavigationConsoleOpen && Nav_Hooks().setConsoleStatus) Nav_Hooks().setConsoleStatus(LiveFixStatusText);
+  if (NavigationConsoleOpen) Navigation_Link().Set_Console_Status(LiveFixStatusText);
 }
 
 void Take_Position(double lat, double lon, std::int32_t time) {
@@ -181,7 +181,7 @@ void Parse_NMEA_Line(const QByteArray& line) {
   } else if (type == "PGRME") {
     if (NavigationConsoleOpen && !PgrmeSeen) {
       PgrmeSeen = -1;
-      if (Nav_Hooks().setAccuracyCaption) Nav_Hooks().setAccuracyCaption(Text(127));
+      Navigation_Link().Set_Accuracy_Caption(Text(127));
     }
     LiveAccuracy = float(Nmea_Number(Field(f, 6)));
   } else {  // PGRMZ

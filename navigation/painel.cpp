@@ -14,6 +14,7 @@
 #include "core/coordinates.h"
 #include "core/dates.h"
 #include "platform/vb.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -21,7 +22,7 @@
 #include "platform/app/resource_picture.h"
 #include "core/live_state.h"
 #include "navigation/live_trail.h"
-#include "navigation/nav_hooks.h"
+#include "navigation/navigation_link.h"
 #include "navigation/navigation.h"
 #include "navigation/navigation_settings.h"
 #include "platform/serial.h"
@@ -80,11 +81,6 @@ QLabel* label(QWidget* parent, int x, int y, int w, int h, const QString& text =
 }  // namespace
 
 painel* Console_Window() { return Window(); }
-
-ConsoleActions& Console_Actions() {
-  static ConsoleActions a;
-  return a;
-}
 
 DashboardTexts Dashboard_Texts(bool accuracyIsEpe) {
   DashboardTexts t;
@@ -272,7 +268,7 @@ painel::painel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHi
   QAction* provider = internet->addAction(Ui(1084));
   provider->setObjectName(QStringLiteral("bt_rtn_internet"));
   connect(provider, &QAction::triggered, this, [this] {
-    if (Console_Actions().chooseInternetMap) Console_Actions().chooseInternetMap();
+    Navigation_Link().Choose_Internet_Map();
     Layout_Instrument_Console();
   });
   Buttons[15]->setMenu(internet);
@@ -422,33 +418,33 @@ void painel::Choose_Instrument_Entry(const QString& key) {
 }
 
 void painel::Click_Button(int i) {
-  ConsoleActions& a = Console_Actions();
+  NavigationLink& a = Navigation_Link();
   const bool idle = !Drawing();
-  auto call = [](const std::function<void()>& f) {
-    if (f) f();
-  };
   switch (i) {
     case 1:
       PanelItems = std::uint8_t(PanelItems ^ 0x80);
       Layout_Instrument_Console();
       break;
     case 2:
-      if (idle) call(a.markWaypoint);
+      if (idle) a.Mark_Waypoint();
       break;
     case 3:
     case 4:
       if (!idle) break;
       if (LiveSource != 0) Commit_Live_Trail();
-      call(i == 3 ? a.zoomIn : a.zoomOut);
-      call(a.refresh);
+      if (i == 3)
+        a.Zoom_In();
+      else
+        a.Zoom_Out();
+      a.Refresh_Map();
       break;
     case 5:
       if (!idle) break;
       Commit_Live_Trail();
-      call(a.fitView);
+      a.Fit_View();
       if (!Drawing()) {
-        call(a.thaw);
-        call(a.refresh);
+        Main_Window().Redraw();
+        a.Refresh_Map();
       }
       break;
     case 6:
@@ -457,12 +453,12 @@ void painel::Click_Button(int i) {
       Zoom_On_Position(false);
       break;
     case 7:
-      if (!(Nav_Hooks().profileWindowOpen && Nav_Hooks().profileWindowOpen())) call(a.showProfile);
-      if (LiveSource == 3) call(a.centreProfile);
+      if (!a.Profile_Window_Open()) a.Show_Profile();
+      if (LiveSource == 3) a.Centre_Profile();
       break;
     case 8:
       NavMoveMode = Buttons[8]->isChecked() ? -1 : 0;
-      if (a.checkMoveModeMenu) a.checkMoveModeMenu(NavMoveMode != 0);
+      a.Check_Move_Mode_Menu(NavMoveMode != 0);
       break;
     case 9: {
       navigation settings(this);
@@ -471,7 +467,7 @@ void painel::Click_Button(int i) {
     }
     case 10:
       LinkAbortRequested = LinkAbortRequested ? 0 : -1;
-      if (a.checkAbortMenu) a.checkAbortMenu(LinkAbortRequested != 0);
+      a.Check_Abort_Menu(LinkAbortRequested != 0);
       if (ProtocolLogOn) {
         Write_Protocol_Log(QString());
         Write_Protocol_Log(QStringLiteral("************ Abort Pressed"));
@@ -480,22 +476,22 @@ void painel::Click_Button(int i) {
         if (SerialDevice* port = Main_Serial()) port->Clear_Input();
       break;
     case 11:
-      if (Nav_Hooks().showRemoteConsole) Nav_Hooks().showRemoteConsole();
+      a.Show_Remote_Console();
       break;
     case 12:
       if (!idle) break;
       DialogValue = 1;
-      call(a.selectMap);
+      a.Select_Map();
       break;
     case 13:
-      call(a.gprsConsole);
+      a.Gprs_Console();
       break;
     case 14:
       EarthFollowOn = Buttons[14]->isChecked() ? -1 : 0;
-      if (EarthFollowOn) call(a.earthView);
+      if (EarthFollowOn) a.Earth_View();
       break;
     case 15:
-      if (a.openInternetMap) a.openInternetMap(LivePositionLat, LivePositionLon);
+      a.Open_Internet_Map(LivePositionLat, LivePositionLon);
       break;
     case 16:
       Arrange_Navigation_Windows();
@@ -509,12 +505,8 @@ void painel::Click_Button(int i) {
 }
 
 void painel::Arrange_Navigation_Windows() {
-  ConsoleActions& a = Console_Actions();
-  QRect screen;
-  if (a.screen)
-    screen = a.screen();
-  else if (QScreen* s = QGuiApplication::primaryScreen())
-    screen = s->geometry();
+  NavigationLink& a = Navigation_Link();
+  const QRect screen = a.Screen();
   const int p = screen.width();
   const std::uint8_t preset = Arrangement_Preset(p, LiveSource);
   if (!preset) {
@@ -527,17 +519,16 @@ void painel::Arrange_Navigation_Windows() {
   const QRect beside(screen.left() + width(), screen.top(), screen.width() - width(), height());
   int h = height();
   if (LiveSource >= 3 && LiveSource <= 5) {
-    if (a.showRemoteConsoleAt) h = a.showRemoteConsoleAt(beside);
-  } else if (!(Nav_Hooks().profileWindowOpen && Nav_Hooks().profileWindowOpen())) {
+    h = a.Show_Remote_Console_At(beside);
+  } else if (!a.Profile_Window_Open()) {
     ProfileMaximized = 0;
-    if (a.showProfileAt) h = a.showProfileAt(beside);
+    h = a.Show_Profile_At(beside);
   }
   if (Drawing()) return;
   DrawingInProgress = -1;
   const bool half = EarthFollowOn && NavArrangeEarth;
   if (half) EarthWindowPlaced = 0;
-  if (a.placeMainWindow)
-    a.placeMainWindow(QRect(screen.left(), screen.top() + h, half ? screen.width() / 2 : screen.width(), screen.height() - h));
+  a.Place_Main_Window(QRect(screen.left(), screen.top() + h, half ? screen.width() / 2 : screen.width(), screen.height() - h));
   DrawingInProgress = 0;
 }
 

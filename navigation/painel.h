@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "navigation/gauges.h"
@@ -48,28 +47,6 @@ ConsoleLayout Layout_Console(std::uint8_t items, QSize lcdHorizontal, QSize lcdV
 // The arrangement preset for a screen width in pixels and a live source; 0 when the screen
 // is too narrow (under 800 pixels).
 std::uint8_t Arrangement_Preset(int screenWidth, std::uint8_t liveSource);
-
-// What the console's buttons ask of the main window and the other windows; each may stay
-// empty (its step is then skipped). The navigation install fills them for the program.
-struct ConsoleActions {
-  std::function<void()> markWaypoint;  // a waypoint at the live position
-  std::function<void()> zoomIn, zoomOut, refresh, thaw;
-  std::function<void()> fitView;
-  std::function<void()> showProfile;  // the altitude profile, modeless
-  std::function<void()> centreProfile;
-  std::function<void(bool checked)> checkMoveModeMenu, checkAbortMenu;
-  std::function<void()> selectMap;  // the map-project list, modal
-  std::function<void()> gprsConsole;
-  std::function<void()> earthView;
-  std::function<void(double lat, double lon)> openInternetMap;
-  std::function<void()> chooseInternetMap;
-  std::function<QRect()> screen;  // the screen's geometry in pixels
-  // Show a window beside the console (remote tracker console or profile); its height.
-  std::function<int(const QRect& place)> showRemoteConsoleAt;
-  std::function<int(const QRect& place)> showProfileAt;
-  std::function<void(const QRect& place)> placeMainWindow;
-};
-ConsoleActions& Console_Actions();
 
 // The LCD panel (its background, bars and lamps); the read-outs are its child labels.
 class LcdPanel : public QWidget {

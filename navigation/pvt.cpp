@@ -10,7 +10,7 @@
 #include "core/live_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/nav_hooks.h"
+#include "navigation/navigation_link.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 
@@ -71,15 +71,15 @@ void Decode_PVT_Position() {
   const std::uint8_t id = SerialPacketInfo[3];
   SerialReplyReady = false;
   if (id != 51) return;
-  const char marker = Nav_Hooks().fixTypeMarker ? Nav_Hooks().fixTypeMarker() : 0;
+  const char marker = Navigation_Link().Fix_Type_Marker();
   Decode_PVT_Record(reply.left(64), marker);
 }
 
 void Fetch_USB_PVT() {
-  if (!Nav_Hooks().usbDeviceOpen || !Nav_Hooks().usbDeviceOpen() || !Nav_Hooks().readUsbPacket) return;
+  if (!Navigation_Link().Usb_Device_Open()) return;
   std::uint8_t id = 0;
   QByteArray data;
-  if (!Nav_Hooks().readUsbPacket(id, data) || data.isEmpty()) return;
+  if (!Navigation_Link().Read_Usb_Packet(id, data) || data.isEmpty()) return;
   SerialPacketInfo[3] = id;
   SerialReply = data;
   SerialReplyReady = true;

@@ -27,7 +27,6 @@
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "navigation/nav_hooks.h"
 #include "core/live_state.h"
 #include "profile/profile_data.h"
 #include "profile/profile_statistics.h"
@@ -885,11 +884,4 @@ std::function<QIcon(int)>& Profile_Picture_Source() {
 
 void Install_Profile(std::function<QIcon(int)> picture) {
   if (picture) Profile_Picture_Source() = std::move(picture);
-  NavHooks& h = Nav_Hooks();
-  h.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
-  h.profileAppend = [](double distance, float altitude, std::int32_t colour) { Acrescenta_Ponto(float(distance), altitude, colour); };
-  h.profileClear = [] { Zera_Matriz(); };
-  h.closeProfile = [] {
-    if (ProfileWindow* w = Open_Profile_Window()) w->close();
-  };
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "maptools/window.h"
+#include "navigation/navigation_link.h"
 #include "tools/datefilter.h"
 
 namespace {
@@ -42,12 +43,14 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EditingWindow* const editing = Install_Editing_Window(nullptr);
   FormCommands* const commands = Install_Form_Commands(nullptr);
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
+  NavigationLink* const navigation = Install_Navigation_Link(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
   EXPECT_THROW(Editing_Window(), std::logic_error);
   EXPECT_THROW(Form_Commands(), std::logic_error);
   EXPECT_THROW(maptools::Map_Tools_Window(), std::logic_error);
+  EXPECT_THROW(Navigation_Link(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -56,6 +59,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Editing_Window(), nullptr);
   ASSERT_NE(Installed_Form_Commands(), nullptr);
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
+  ASSERT_NE(Installed_Navigation_Link(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -74,6 +78,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (editing) Install_Editing_Window(editing);
   if (commands) Install_Form_Commands(commands);
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
+  if (navigation) Install_Navigation_Link(navigation);
 }
 
 }  // namespace

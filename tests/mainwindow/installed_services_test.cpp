@@ -22,8 +22,6 @@
 #include "images/images.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
-#include "navigation/nav_hooks.h"
-#include "navigation/painel.h"
 #include "print/map_print.h"
 #include "receivers/InterfaceGarmin.h"
 #include "render/grid.h"
@@ -100,8 +98,6 @@ TEST(StartUpChild, WalkTheTables) {
   // Watchers of the printout: none in the program.
   empty << table_walk::Empty_Members("PrintWatch", Print_Watch(), {&Print_Watch().step});
   empty << table_walk::Empty_Members("GarminTransferHooks", Garmin_Transfers());
-  empty << table_walk::Empty_Members("NavHooks", Nav_Hooks());
-  empty << table_walk::Empty_Members("ConsoleActions", Console_Actions());
   // The remote console sets its two while its window is open.
   empty << table_walk::Empty_Members("ModemConsoleHooks", Modem_Console_Hooks(),
                                      {&Modem_Console_Hooks().status, &Modem_Console_Hooks().enableDownloadControls});

@@ -286,9 +286,7 @@ TEST_F(ConsoleTest, MenuKeysAndButtons) {
   ScriptedDialogs dialogs;
   ScopedDialogs scoped(dialogs);
   QStringList done;
-  ConsoleActions& a = Console_Actions();
-  const ConsoleActions kept = a;
-  a = ConsoleActions{};
+  ScriptedNavigation& a = nav;
   a.zoomIn = [&] { done << QStringLiteral("in"); };
   a.zoomOut = [&] { done << QStringLiteral("out"); };
   a.markWaypoint = [&] { done << QStringLiteral("wpt"); };
@@ -358,13 +356,10 @@ TEST_F(ConsoleTest, MenuKeysAndButtons) {
   w.stopping = true;
   NavMoveMode = 0;
   LiveSource = 0;
-  a = kept;
 }
 
 TEST_F(ConsoleTest, TrackerSourcesArrangeBesideTheRemoteConsole) {
-  ConsoleActions& a = Console_Actions();
-  const ConsoleActions kept = a;
-  a = ConsoleActions{};
+  ScriptedNavigation& a = nav;
   QRect remote, main;
   a.screen = [] { return QRect(0, 0, 800, 600); };
   a.showRemoteConsoleAt = [&](const QRect& r) {
@@ -385,7 +380,6 @@ TEST_F(ConsoleTest, TrackerSourcesArrangeBesideTheRemoteConsole) {
   w.stopping = true;
   LiveSource = 0;
   PanelItems = 158;
-  a = kept;
 }
 
 }  // namespace

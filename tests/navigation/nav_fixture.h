@@ -1,6 +1,7 @@
 #pragma once
 // The live state at rest, the texts loaded, a fixed wall clock and a clock for intervals
-// that moves only when the test says; the hooks record what navigation asks of the windows.
+// that moves only when the test says; the navigation link records what navigation asks of the
+// windows.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,12 @@
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "navigation/nav_hooks.h"
 #include "navigation/navigation.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
 #include "support/absent_window.h"
+#include "support/scripted_navigation.h"
 
 class StepClock : public LinkClock {
  public:
@@ -33,6 +34,7 @@ class StepClock : public LinkClock {
 class NavTest : public ::testing::Test {
  protected:
   AbsentWindow window;
+  ScriptedNavigation nav;
   StepClock clock;
   QStringList calls;
   QDateTime utc = QDateTime(QDate(2024, 3, 23), QTime(12, 0, 0), Qt::UTC);
@@ -47,10 +49,9 @@ class NavTest : public ::testing::Test {
     CurrentGrid = 0;
     CoordinateFormat = QStringLiteral("dd.ddddd");
     Set_Link_Clock(&clock);
-    Nav_Hooks() = NavHooks{};
-    Nav_Hooks().utcNow = [this] { return utc; };
-    Nav_Hooks().fullRedraw = [this] { calls << QStringLiteral("redraw"); };
-    Nav_Hooks().setConsoleStatus = [this](const QString& t) { calls << QStringLiteral("status ") + t; };
+    nav.utcNow = [this] { return utc; };
+    nav.fullRedraw = [this] { calls << QStringLiteral("redraw"); };
+    nav.setConsoleStatus = [this](const QString& t) { calls << QStringLiteral("status ") + t; };
     Reset_Data_Arrays();
     PointCount = WaypointCount = TrackCount = 0;
     TrackCount = 0;
@@ -98,7 +99,6 @@ class NavTest : public ::testing::Test {
   }
   void TearDown() override {
     Set_Link_Clock(nullptr);
-    Nav_Hooks() = NavHooks{};
   }
 };
 

@@ -150,7 +150,7 @@ TEST_F(NmeaTest, GarminErrorAndBarometricAltitude) {
   EXPECT_FLOAT_EQ(LiveAccuracy, 0.9f);  // console closed: HDOP again
   NavigationConsoleOpen = -1;
   QString caption;
-  Nav_Hooks().setAccuracyCaption = [&](const QString& t) { caption = t; };
+  nav.setAccuracyCaption = [&](const QString& t) { caption = t; };
   Parse_NMEA_Line(Line("PGRME,15.0,M,45.0,M,25.0,M"));
   Parse_NMEA_Line(Line("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
   EXPECT_FLOAT_EQ(LiveAccuracy, 25.0f);

@@ -7,7 +7,7 @@
 
 #include "files/open_dispatch.h"
 #include "nav_fixture.h"
-#include "navigation/install.h"
+#include "app/navigation_link.h"
 #include "navigation/live_trail.h"
 #include "platform/app/dialogs.h"
 #include "support/absent_window.h"
@@ -46,12 +46,10 @@ class OutputsTest : public NavTest {
     NavTest::SetUp();
     scoped = std::make_unique<ScopedDialogs>(dialogs);
     // The real writers, under the test's clocks and windows.
-    const NavHooks test = Nav_Hooks();
-    Install_Navigation();
-    const NavHooks real = Nav_Hooks();
-    Nav_Hooks() = test;
-    Nav_Hooks().saveDataFile = real.saveDataFile;
-    Nav_Hooks().writeRealtimeKml = real.writeRealtimeKml;
+    nav.saveDataFile = [] { return Program_Navigation_Link().Save_Data_File(); };
+    nav.writeRealtimeKml = [](const QString& path, double lon, double lat, float altitude) {
+      Program_Navigation_Link().Write_Realtime_Kml(path, lon, lat, altitude);
+    };
     TempFolder = dir.path() + u'/';
   }
   void Fix(double lat, double lon, float altitude = 0) {
@@ -101,8 +99,8 @@ TEST_F(OutputsTest, AGzipAutosaveIsAGzipFileOurReaderTakesBack) {
 TEST_F(OutputsTest, TheLivePositionForTheGlobeIsKmlThatOthersRead) {
   EarthRefresh = 1;
   double keptLat = 0, keptLon = 0;
-  const auto write = Nav_Hooks().writeRealtimeKml;
-  Nav_Hooks().writeRealtimeKml = [&](const QString& path, double lon, double lat, float alt) {
+  const auto write = nav.writeRealtimeKml;
+  nav.writeRealtimeKml = [&](const QString& path, double lon, double lat, float alt) {
     keptLat = lat, keptLon = lon;
     write(path, lon, lat, alt);
   };

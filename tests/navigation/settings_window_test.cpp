@@ -107,7 +107,7 @@ TEST_F(SettingsWindowTest, OnlyFilesOfTheThreeKindsBecomeTheAutosaveFile) {
 TEST_F(SettingsWindowTest, TheSimulationSpeedChangesTheTimerAtOnce) {
   SimulationMode = -1;
   int interval = 0;
-  Nav_Hooks().setTimerInterval = [&](int ms) { interval = ms; };
+  nav.setTimerInterval = [&](int ms) { interval = ms; };
   navigation w;
   w.Option3[2]->click();
   EXPECT_EQ(NavSimulationSpeed, 200);

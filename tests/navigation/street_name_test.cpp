@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "nav_fixture.h"
-#include "navigation/install.h"
+#include "app/navigation_link.h"
 #include "render/redraw.h"
 #include "render/surface.h"
 #include "vectormap/map_writer.h"
@@ -54,12 +54,10 @@ class StreetNameTest : public NavTest {
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
     NavTest::SetUp();
     // The real live KML writer; the caption recorded.
-    const NavHooks test = Nav_Hooks();
-    Install_Navigation();
-    const NavHooks real = Nav_Hooks();
-    Nav_Hooks() = test;
-    Nav_Hooks().writeRealtimeKml = real.writeRealtimeKml;
-    Nav_Hooks().setConsoleCaption = [this](const QString& t) { captions << t; };
+    nav.writeRealtimeKml = [](const QString& path, double lon, double lat, float altitude) {
+      Program_Navigation_Link().Write_Realtime_Kml(path, lon, lat, altitude);
+    };
+    nav.setConsoleCaption = [this](const QString& t) { captions << t; };
     TempFolder = dir.path() + u'/';
     char none[] = "";
     qlrlib::LoadBackMapCatalog(none);
@@ -74,8 +72,8 @@ class StreetNameTest : public NavTest {
     render::Set_Window_Image(&picture);
     render::MapSurface = render::Window_Surface();
     render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };
-    Nav_Hooks().fullRedraw = [] { Draw(0); };
-    Nav_Hooks().zoomIn = [] { Draw(0); };
+    nav.fullRedraw = [] { Draw(0); };
+    nav.zoomIn = [] { Draw(0); };
     ShowWaypoints = ShowTracks = ShowRoutes = ShowGrid = ShowScaleBar = ShowMapImages = 0;
     ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
     Draw(0);

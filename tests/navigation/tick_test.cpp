@@ -32,8 +32,8 @@ class TickTest : public NavTest {
 
 TEST_F(TickTest, NothingMovesBeforeTheFirstAcceptedFix) {
   int redraws = 0, ships = 0;
-  Nav_Hooks().fullRedraw = [&] { ++redraws; };
-  Nav_Hooks().placeShip = [&](double, double, int) { ++ships; };
+  nav.fullRedraw = [&] { ++redraws; };
+  nav.placeShip = [&](double, double, int) { ++ships; };
   Start();
   Tick();
   Tick();
@@ -50,8 +50,8 @@ TEST_F(TickTest, NothingMovesBeforeTheFirstAcceptedFix) {
 
 TEST_F(TickTest, ASilentNmeaSourceCyclesThePortAndShowsNoData) {
   int reopened = 0;
-  Nav_Hooks().portOpen = [] { return true; };
-  Nav_Hooks().reopenPort = [&] { ++reopened; };
+  nav.portOpen = [] { return true; };
+  nav.reopenPort = [&] { ++reopened; };
   SatelliteTable[3] = {40, 1};
   Start();
   for (int i = 0; i < 21; ++i) Tick();
@@ -83,7 +83,7 @@ TEST_F(TickTest, HeadingSectorsAndTheTurnOfTheShip) {
 TEST_F(TickTest, AutoOrientationTurnsSouthUpOnTheFifthSouthwardTick) {
   NavHeadingMode = 2;
   std::vector<std::int32_t> orientation;
-  Nav_Hooks().loadSystemVars = [&](std::int16_t i, std::int32_t v) {
+  nav.loadSystemVars = [&](std::int16_t i, std::int32_t v) {
     if (i == 3) orientation.push_back(v);
   };
   Start();
@@ -114,11 +114,11 @@ TEST_F(TickTest, IntervalsKeepTheirPaceAcrossMidnight) {
   EarthRefresh = 3;
   QStringList saves;
   std::vector<double> kmlTimes;
-  Nav_Hooks().saveDataFile = [&] {
+  nav.saveDataFile = [&] {
     saves << CurrentFileName;
     return true;
   };
-  Nav_Hooks().writeRealtimeKml = [&](const QString& path, double, double, float) {
+  nav.writeRealtimeKml = [&](const QString& path, double, double, float) {
     EXPECT_EQ(path, TempFolder + QStringLiteral("temp.kml"));
     kmlTimes.push_back(clock.now);
   };
@@ -164,7 +164,7 @@ struct Recorder {
   QStringList events;
   double t = 0;
   bool open = true;
-  void Install(NavHooks& h) {
+  void Install(ScriptedNavigation& h) {
     h.portOpen = [this] { return open; };
     h.closePort = [this] {
       events << QStringLiteral("close");
@@ -200,7 +200,7 @@ TEST_F(TickTest, StoppingEachSourceSendsWhatItsPeerNeeds) {
   for (const Case& c : cases) {
     Recorder r;
     r.open = !c.simulation;
-    r.Install(Nav_Hooks());
+    r.Install(nav);
     SimulationMode = c.simulation ? -1 : 0;
     LiveTrackerModel = std::int16_t(c.model);
     Start(c.source);

@@ -9,6 +9,7 @@
 #include <termios.h>
 
 #include "support/absent_window.h"
+#include "support/scripted_navigation.h"
 #include "app.h"
 #include "fake_usb.h"
 #include "platform/app/dialogs.h"
@@ -35,6 +36,7 @@ struct GarminWindowTest : ::testing::Test {
   std::unique_ptr<Simulator> sim;
   ScriptedDialogs dialogs;
   AbsentWindow absentWindow;
+  ScriptedNavigation navigation;
 
   void SetUp() override {
     App();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../receivers/fake_port.h"
+#include "support/scripted_navigation.h"
 #include "tracker/firstgen/firstgen_codec.h"
 #include "tracker/firstgen/firstgen_link.h"
 
@@ -65,6 +66,7 @@ ToneCall call() {
 }
 
 TEST(ToneCall, PasswordThenServerCode) {
+  ScriptedNavigation navigation;  // the hang-up reopens the port through it
   VoiceModem m;
   EXPECT_EQ(Dial_Tone_Call(call()), ToneResult::Accepted);
   EXPECT_EQ(m.tones, "123456#65010000000007560005");
@@ -73,6 +75,7 @@ TEST(ToneCall, PasswordThenServerCode) {
 }
 
 TEST(ToneCall, PasswordRefusedTwiceThenAccepted) {
+  ScriptedNavigation navigation;  // the hang-up reopens the port through it
   VoiceModem m;
   m.afterPassword = {kAnswer, kAnswer, kAccept};
   EXPECT_EQ(Dial_Tone_Call(call()), ToneResult::Accepted);
@@ -80,6 +83,7 @@ TEST(ToneCall, PasswordRefusedTwiceThenAccepted) {
 }
 
 TEST(ToneCall, Outcomes) {
+  ScriptedNavigation navigation;  // the hang-up reopens the port through it
   const struct {
     const char* name;
     QByteArray dial;
@@ -106,6 +110,7 @@ TEST(ToneCall, Outcomes) {
 }
 
 TEST(ToneCall, CodeNeverAccepted) {
+  ScriptedNavigation navigation;  // the hang-up reopens the port through it
   VoiceModem m;
   m.afterCode = "";
   EXPECT_EQ(Dial_Tone_Call(call()), ToneResult::NoReturnTracker);
@@ -113,6 +118,7 @@ TEST(ToneCall, CodeNeverAccepted) {
 }
 
 TEST(ToneCall, FieldsCheckedFirstAndAbortDuringTheCall) {
+  ScriptedNavigation navigation;  // the hang-up reopens the port through it
   {
     VoiceModem m;
     ToneCall c = call();

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "support/absent_window.h"
+#include "support/scripted_navigation.h"
 #include "../receivers/fake_port.h"
 #include "app.h"
 #include "support/recording_calls.h"
@@ -128,6 +129,7 @@ class Tracker1Test : public ::testing::Test {
   std::map<std::string, QByteArray> saved;
   ScriptedDialogs dialogs;
   AbsentWindow window;
+  ScriptedNavigation navigation;
   ScopedDialogs scoped{dialogs};
 };
 

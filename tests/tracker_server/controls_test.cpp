@@ -20,12 +20,14 @@
 #include "receivers/serial_link.h"
 #include "render/layers.h"
 #include "render/render_state.h"
+#include "support/scripted_navigation.h"
 #include "window_fixture.h"
 
 namespace {
 
 class ServerControls : public ServerWindow {
  protected:
+  ScriptedNavigation navigation;  // following a unit starts navigation
   void SetUp() override {
     ServerWindow::SetUp();
     GprsHideWindow = 0;

@@ -27,7 +27,6 @@
 #include "core/live_state.h"
 #include "core/program_state.h"
 #include "images/webmap.h"
-#include "navigation/nav_hooks.h"
 #include "navigation/navigation.h"
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/protocol/records.h"
@@ -576,10 +575,6 @@ void Install_Tracker_Server() {
         if (v.following) return static_cast<std::int16_t>(v.socket);
     return 0;
   };
-  Nav_Hooks().deactivateServerFollowing = [] {
-    if (TrackerServerCore* core = Running_Tracker_Server()) core->Deactivate_RTN_Mode();
-  };
-  Nav_Hooks().trackerConsoleOpen = [] { return ConsoleOpen != 0; };
   Remote_Console_Link().openServerTools = [] {
     if (Window()) Window()->Open_Tool_Window(true);
   };

@@ -1,4 +1,4 @@
-#include "navigation/install.h"
+#include "app/navigation_link.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "commands/links.h"
 #include "core/windows.h"
 #include "core/extents.h"
 #include "core/library.h"
@@ -33,8 +34,9 @@
 #include "navigation/painel.h"
 #include "core/live_state.h"
 #include "navigation/live_trail.h"
-#include "navigation/nav_hooks.h"
 #include "navigation/navigation.h"
+#include "profile/profile_data.h"
+#include "profile/profile_window.h"
 #include "navigation/nmea_parser.h"
 #include "navigation/pvt.h"
 #include "receivers/InterfaceGarmin.h"
@@ -48,7 +50,9 @@
 #include "core/variables.h"
 #include "settings/options_hooks.h"
 #include "tracker/protocol/link.h"
+#include "tracker/console/console_state.h"
 #include "tracker/protocol/messages.h"
+#include "tracker/server/server_core.h"
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
 #include "vectormaps/projects.h"
@@ -140,71 +144,165 @@ void Wait_Seconds(double seconds, bool events) {
   }
 }
 
-void Install_Hooks() {
-  NavHooks& h = Nav_Hooks();
-  h.fullRedraw = [] {
+class ProgramNavigationLink final : public NavigationLink {
+ public:
+  QDateTime Utc_Now() override { return QDateTime::currentDateTimeUtc(); }
+
+  void Full_Redraw() override {
     if (MainFormRef && MainFormRef->Map) MainFormRef->Map->clearSurface();
     Services().draw(0);
-  };
-  h.mapButtonDown = [] { return MouseIsDown != 0; };
-  h.isMinimized = [] { return MainFormRef && MainFormRef->isMinimized(); };
-  h.statusBarVisible = [] { return MainFormRef && MainFormRef->StatusBar1 && MainFormRef->StatusBar1->isVisible(); };
-  h.statusBarHeightDegrees = [] {
+  }
+  bool Map_Button_Down() override { return MouseIsDown != 0; }
+  bool Status_Bar_Visible() override {
+    return MainFormRef && MainFormRef->StatusBar1 && MainFormRef->StatusBar1->isVisible();
+  }
+  double Status_Bar_Height_Degrees() override {
     if (!MainFormRef || !MainFormRef->Map || MainFormRef->Map->height() <= 0) return 0.0;
     return double(MainFormRef->StatusBar1->height()) * std::fabs(ViewLatMax - ViewLatMin) / MainFormRef->Map->height();
-  };
-  h.setTimer = [](bool on) {
+  }
+  void Set_Timer(bool on) override {
     if (!MainFormRef) return;
     if (on)
       MainFormRef->Timer1.start();
     else
       MainFormRef->Timer1.stop();
-  };
-  h.setTimerInterval = [](int ms) {
+  }
+  void Set_Timer_Interval(int ms) override {
     if (MainFormRef) MainFormRef->Timer1.setInterval(std::max(ms, 1));
-  };
-  h.setNavigationLayout = Layout;
-  h.setShipVisible = [](bool visible) {
+  }
+  void Set_Navigation_Layout(bool visible) override { Layout(visible); }
+  void Set_Ship_Visible(bool visible) override {
     if (QLabel* l = Ship_Label()) l->setVisible(visible);
-  };
-  // The redraw hides the marker; the next tick places and shows it again.
-  render::Hooks().setLiveMarkerVisible = h.setShipVisible;
-  h.placeShip = [](double lat, double lon, int picture) {
+  }
+  void Place_Ship(double lat, double lon, int picture) override {
     QLabel* l = Ship_Label();
     if (!l || !render::MapSurface) return;
     l->setPixmap(Ship_Picture(picture));
     const int x = int(std::lround(render::MapSurface->toPixelX(lon))), y = int(std::lround(render::MapSurface->toPixelY(lat)));
     l->move(x - l->width() / 2, y - l->height() / 2);
     l->raise();
-  };
-  h.drawTrailSegment = [](double lat1, double lon1, double lat2, double lon2, std::int32_t colour) {
+  }
+  void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) override {
     if (!render::MapSurface) return;
     render::MapSurface->setPen({render::PS_SOLID, 2, render::COLORREF(colour)});
     render::MapSurface->line(int(std::lround(render::MapSurface->toPixelX(lon1))), int(std::lround(render::MapSurface->toPixelY(lat1))),
                      int(std::lround(render::MapSurface->toPixelX(lon2))), int(std::lround(render::MapSurface->toPixelY(lat2))));
     render::MapSurface->refresh();
     if (MainFormRef && MainFormRef->Map) MainFormRef->Map->update();
-  };
-  h.zoomIn = [] { ZoomIn(); };
-  h.autoLoad = [] { AutoLoad(); };
-  h.loadSystemVars = [](std::int16_t index, std::int32_t value) { Services().loadSystemVars(index, value); };
-  h.clearDrawingTool = [] {
+  }
+  void Zoom_In() override { ZoomIn(); }
+  void Zoom_Out() override { ZoomOut(); }
+  void Refresh_Map() override { maptools::Refresh_Map(); }
+  void Fit_View() override { Fit_View_To_Data(); }
+  void Auto_Load() override { AutoLoad(); }
+  void Load_System_Vars(std::int16_t index, std::int32_t value) override { Services().loadSystemVars(index, value); }
+  void Clear_Drawing_Tool() override {
     ToolPointCount = 0;
     Services().abortDrawingTool();
-  };
-  h.afterStop = [] {
+  }
+  void After_Stop() override {
     if (!NavArrangeWindows && MainFormRef) MainFormRef->Descongela();
     if (NavArrangeWindows && MainFormRef) MainFormRef->showMaximized();
     QCoreApplication::processEvents();
-  };
-  h.saveDataFile = [] { return Save_Data_File(false); };
-  h.writeRealtimeKml = [](const QString& path, double lon, double lat, float alt) {
+  }
+  void Mark_Waypoint() override { CreateWpt(); }
+  void Check_Move_Mode_Menu(bool on) override { maptools::Check_Menu("navmode", on); }
+  void Check_Abort_Menu(bool on) override { maptools::Check_Menu("navabort", on); }
+  // The navigation windows are arranged on the screen that shows the main window.
+  QRect Screen() override {
+    const QScreen* s = MainFormRef && MainFormRef->screen() ? MainFormRef->screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect();
+  }
+  void Place_Main_Window(const QRect& r) override {
+    if (!MainFormRef) return;
+    MainFormRef->showNormal();
+    MainFormRef->setGeometry(r);
+  }
+
+  bool Save_Data_File() override { return ::Save_Data_File(false); }
+  void Write_Realtime_Kml(const QString& path, double lon, double lat, float alt) override {
     Write_Realtime_KML(path, lon, lat, alt, false, nullptr, StreetName, StreetDetail);
-  };
-  h.sendRealtimeAck = [](std::uint8_t) { Send_Realtime_Ack_Packet(0); };
-  h.sendDisconnect = [] { Send_Disconnect_Packet(0); };
-  h.sendGetPosition = [] { Send_Get_Position_AT_Command(); };
-  h.sendGarminStop = [](std::uint8_t) {
+  }
+
+  void Show_Console() override {
+    if (Console_Window()) return;
+    auto* w = new painel(MainFormRef);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+  }
+  void Close_Console() override {
+    if (painel* w = Console_Window()) {
+      w->stopping = true;
+      w->close();
+    }
+  }
+  void Set_Console_Caption(const QString& t) override {
+    if (painel* w = Console_Window()) w->setWindowTitle(t);
+  }
+  void Set_Console_Status(const QString& t) override {
+    if (painel* w = Console_Window()) w->Label1[5]->setText(t);
+  }
+  void Set_Accuracy_Caption(const QString& t) override {
+    if (painel* w = Console_Window()) w->Label2[4]->setText(t);
+  }
+  void Satellite_Bars() override {
+    if (painel* w = Console_Window()) w->Satellite_Bars();
+  }
+  void Update_Dashboard() override {
+    if (painel* w = Console_Window()) w->Update_Dashboard();
+  }
+  void Show_Remote_Console() override {
+    if (remote_) return;
+    remote_ = new tracker_console(MainFormRef);
+    remote_->setAttribute(Qt::WA_DeleteOnClose);
+    remote_->show();
+  }
+  void Close_Remote_Console() override {
+    if (remote_) remote_->close();
+  }
+  int Show_Remote_Console_At(const QRect& r) override {
+    Show_Remote_Console();
+    if (!remote_) return r.height();
+    remote_->setGeometry(r);
+    return remote_->height();
+  }
+  int Show_Profile_At(const QRect& r) override {
+    Show_Form(Form::profile, Show::Modeless);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
+        w->setGeometry(r);
+        return w->height();
+      }
+    return r.height();
+  }
+  void Show_Profile() override { Show_Form(Form::profile, Show::Modeless); }
+  void Centre_Profile() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
+        if (QScreen* s = w->screen()) w->move(s->geometry().center() - w->rect().center());
+        w->raise();
+      }
+  }
+  bool Profile_Window_Open() override { return ProfileWindowOpen != 0; }
+  void Profile_Append(double distance, float altitude, std::int32_t colour) override {
+    Acrescenta_Ponto(float(distance), altitude, colour);
+  }
+  void Profile_Clear() override { Zera_Matriz(); }
+  void Select_Map() override { Show_ConfProject(); }
+  void Gprs_Console() override { Services().command(QStringLiteral("mnu_gprsconsole")); }
+  void Earth_View() override { Services().command(QStringLiteral("mnugoogle")); }
+  void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
+  void Choose_Internet_Map() override { Show_ConfInternet(); }
+  bool Tracker_Console_Open() override { return ConsoleOpen != 0; }
+  void Deactivate_Server_Following() override {
+    if (TrackerServerCore* core = Running_Tracker_Server()) core->Deactivate_RTN_Mode();
+  }
+
+  void Send_Get_Position() override { Send_Get_Position_AT_Command(); }
+  void Send_Realtime_Ack(std::uint8_t) override { Send_Realtime_Ack_Packet(0); }
+  void Send_Disconnect() override { Send_Disconnect_Packet(0); }
+
+  void Send_Garmin_Stop(std::uint8_t) override {
     QByteArray data("\x32\x00", 2);  // Stop PVT Data
     std::uint8_t id = PvtCommandPacketId;
     if (SerialReceiveMode == 6) {
@@ -217,12 +315,8 @@ void Install_Hooks() {
       LinkAbortRequested = -1;
       Send_Garmin_Packet(id, data);
     }
-  };
-  h.usbDeviceOpen = [] {
-    const auto& r = UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)];
-    return r.Handle != 0 && r.Handle != -1;
-  };
-  h.readUsbPacket = [](std::uint8_t& id, QByteArray& data) {
+  }
+  bool Read_Usb_Packet(std::uint8_t& id, QByteArray& data) override {
     std::uint8_t type = 0;
     std::int16_t pid = 0;
     std::int32_t size = 0;
@@ -230,137 +324,56 @@ void Install_Hooks() {
     id = std::uint8_t(pid & 0xFF);
     if (data.size() > size) data.truncate(size);
     return true;
-  };
-  h.fixTypeMarker = [] { return char(UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].PvtFixOffset); };
-  h.portOpen = [] { return Port() && Port()->isOpen(); };
-  h.closePort = [] {
+  }
+  bool Usb_Device_Open() override {
+    const auto& r = UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)];
+    return r.Handle != 0 && r.Handle != -1;
+  }
+  char Fix_Type_Marker() override { return char(UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].PvtFixOffset); }
+
+  bool Port_Open() override { return Port() && Port()->isOpen(); }
+  void Close_Port() override {
     if (Port() && Port()->isOpen()) Port()->Set_Port_Open(false);
-  };
-  h.reopenPort = [] {
+  }
+  void Reopen_Port() override {
     if (!Port()) return;
     Port()->Set_Port_Open(false);
     Port()->Set_Port_Open(true);
-  };
-  h.writePort = [](const QByteArray& bytes) {
+  }
+  void Write_Port(const QByteArray& bytes) override {
     if (!Port() || !Port()->isOpen()) return;
     Port()->Output(bytes);
     Port()->waitForBytesWritten(2000);  // on the wire before any wait is timed
     Port()->flush();
-  };
-  h.clearPortOutput = [] {
+  }
+  void Clear_Port_Output() override {
     if (Port()) Port()->Clear_Output();
-  };
-  h.wait = Wait_Seconds;
-}
+  }
+
+  void Wait(double seconds, bool events) override { Wait_Seconds(seconds, events); }
+
+ private:
+  QPointer<tracker_console> remote_;
+};
 
 }  // namespace
 
-void Show_InterfaceNmea() {
-  static QPointer<InterfaceNmea> window;
-  Show_Single_Window(window, MainFormRef);
+NavigationLink& Program_Navigation_Link() {
+  static ProgramNavigationLink link;
+  return link;
 }
 
-void Show_navigation(Show mode) {
-  static QPointer<navigation> window;
-  if (mode == Show::Modeless) {
-    Show_Single_Window(window, MainFormRef);
-    return;
-  }
-  navigation w(MainFormRef);
-  w.exec();
-}
-
-void Install_Navigation() {
-  Install_Hooks();
+void Install_Navigation_Services() {
   Options_Hooks().openNavigationSettings = [](QWidget* owner) {
     navigation w(owner);
     w.exec();
   };
   Reset_Poll_Silence() = [] { TicksWithoutData = 0; };
-  NavHooks& h = Nav_Hooks();
-  h.showConsole = [] {
-    if (Console_Window()) return;
-    auto* w = new painel(MainFormRef);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-  };
-  h.closeConsole = [] {
-    if (painel* w = Console_Window()) {
-      w->stopping = true;
-      w->close();
-    }
-  };
-  h.updateDashboard = [] {
-    if (painel* w = Console_Window()) w->Update_Dashboard();
-  };
-  h.setConsoleStatus = [](const QString& t) {
-    if (painel* w = Console_Window()) w->Label1[5]->setText(t);
-  };
-  h.setConsoleCaption = [](const QString& t) {
-    if (painel* w = Console_Window()) w->setWindowTitle(t);
-  };
-  h.setAccuracyCaption = [](const QString& t) {
-    if (painel* w = Console_Window()) w->Label2[4]->setText(t);
-  };
-  h.satelliteBars = [] {
-    if (painel* w = Console_Window()) w->Satellite_Bars();
-  };
-  ConsoleActions& c = Console_Actions();
-  c.markWaypoint = [] { CreateWpt(); };
-  c.zoomIn = [] { ZoomIn(); };
-  c.zoomOut = [] { ZoomOut(); };
-  c.refresh = [] { maptools::Refresh_Map(); };
-  c.thaw = [] {
-    if (MainFormRef) MainFormRef->Descongela();
-  };
-  c.fitView = [] { Fit_View_To_Data(); };
-  c.showProfile = [] { Show_Form(Form::profile, Show::Modeless); };
-  c.centreProfile = [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
-        if (QScreen* s = w->screen()) w->move(s->geometry().center() - w->rect().center());
-        w->raise();
-      }
-  };
-  c.checkMoveModeMenu = [](bool on) { maptools::Check_Menu("navmode", on); };
-  c.checkAbortMenu = [](bool on) { maptools::Check_Menu("navabort", on); };
-  c.selectMap = [] { Show_ConfProject(); };
-  c.gprsConsole = [] { Services().command(QStringLiteral("mnu_gprsconsole")); };
-  c.earthView = [] { Services().command(QStringLiteral("mnugoogle")); };
-  c.chooseInternetMap = [] { Show_ConfInternet(); };
-  c.placeMainWindow = [](const QRect& r) {
-    if (!MainFormRef) return;
-    MainFormRef->showNormal();
-    MainFormRef->setGeometry(r);
-  };
-  c.showProfileAt = [](const QRect& r) {
-    Show_Form(Form::profile, Show::Modeless);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
-        w->setGeometry(r);
-        return w->height();
-      }
-    return r.height();
-  };
+  // The redraw hides the marker; the next tick places and shows it again.
+  render::Hooks().setLiveMarkerVisible = [](bool visible) { Navigation_Link().Set_Ship_Visible(visible); };
   Remote_Console_Link().trackerModel = [] { return std::uint8_t(LiveTrackerModel); };
   Remote_Console_Link().stopNavigation = [] { Stop_Navigation(); };
   Remote_Console_Link().consoleKey = [](QKeyEvent* e) {
     if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
-  };
-  static QPointer<tracker_console> remote;
-  Nav_Hooks().showRemoteConsole = [] {
-    if (remote) return;
-    remote = new tracker_console(MainFormRef);
-    remote->setAttribute(Qt::WA_DeleteOnClose);
-    remote->show();
-  };
-  Nav_Hooks().closeRemoteConsole = [] {
-    if (remote) remote->close();
-  };
-  Console_Actions().showRemoteConsoleAt = [](const QRect& r) {
-    if (Nav_Hooks().showRemoteConsole) Nav_Hooks().showRemoteConsole();
-    if (!remote) return r.height();
-    remote->setGeometry(r);
-    return remote->height();
   };
 }

@@ -1,0 +1,140 @@
+#pragma once
+// The navigation link of a test: each call runs what the test scripted for it, or does what
+// no window, no port and no other window would (nothing; false; the primary screen). It
+// stays installed while it lives and puts back what was installed before.
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <functional>
+
+#include "navigation/navigation_link.h"
+
+class ScriptedNavigation final : public NavigationLink {
+ public:
+  ScriptedNavigation() : previous_(Install_Navigation_Link(this)) {}
+  ~ScriptedNavigation() override { Install_Navigation_Link(previous_); }
+  ScriptedNavigation(const ScriptedNavigation&) = delete;
+  ScriptedNavigation& operator=(const ScriptedNavigation&) = delete;
+
+  std::function<QDateTime()> utcNow;
+  std::function<void()> fullRedraw, zoomIn, zoomOut, refresh, fitView, markWaypoint, showProfile, centreProfile,
+      selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole;
+  std::function<void(bool)> setTimer, checkMoveModeMenu, checkAbortMenu;
+  std::function<void(int)> setTimerInterval;
+  std::function<void(double, double, int)> placeShip;
+  std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
+  std::function<bool()> saveDataFile, portOpen;
+  std::function<void(const QString&, double, double, float)> writeRealtimeKml;
+  std::function<void(const QString&)> setConsoleCaption, setConsoleStatus, setAccuracyCaption;
+  std::function<void(double, double)> openInternetMap;
+  std::function<QRect()> screen;
+  std::function<int(const QRect&)> showRemoteConsoleAt, showProfileAt;
+  std::function<void(const QRect&)> placeMainWindow;
+  std::function<void(std::uint8_t)> sendGarminStop;
+  std::function<void()> sendDisconnect, closePort, reopenPort;
+  std::function<void(const QByteArray&)> writePort;
+  std::function<void(double, bool)> wait;
+
+  QDateTime Utc_Now() override { return utcNow ? utcNow() : QDateTime::currentDateTimeUtc(); }
+  void Full_Redraw() override { run(fullRedraw); }
+  bool Map_Button_Down() override { return false; }
+  bool Status_Bar_Visible() override { return false; }
+  double Status_Bar_Height_Degrees() override { return 0; }
+  void Set_Timer(bool on) override {
+    if (setTimer) setTimer(on);
+  }
+  void Set_Timer_Interval(int ms) override {
+    if (setTimerInterval) setTimerInterval(ms);
+  }
+  void Set_Navigation_Layout(bool) override {}
+  void Set_Ship_Visible(bool) override {}
+  void Place_Ship(double lat, double lon, int picture) override {
+    if (placeShip) placeShip(lat, lon, picture);
+  }
+  void Draw_Trail_Segment(double, double, double, double, std::int32_t) override {}
+  void Zoom_In() override { run(zoomIn); }
+  void Zoom_Out() override { run(zoomOut); }
+  void Refresh_Map() override { run(refresh); }
+  void Fit_View() override { run(fitView); }
+  void Auto_Load() override {}
+  void Load_System_Vars(std::int16_t index, std::int32_t value) override {
+    if (loadSystemVars) loadSystemVars(index, value);
+  }
+  void Clear_Drawing_Tool() override {}
+  void After_Stop() override {}
+  void Mark_Waypoint() override { run(markWaypoint); }
+  void Check_Move_Mode_Menu(bool on) override {
+    if (checkMoveModeMenu) checkMoveModeMenu(on);
+  }
+  void Check_Abort_Menu(bool on) override {
+    if (checkAbortMenu) checkAbortMenu(on);
+  }
+  QRect Screen() override {
+    if (screen) return screen();
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect();
+  }
+  void Place_Main_Window(const QRect& r) override {
+    if (placeMainWindow) placeMainWindow(r);
+  }
+  bool Save_Data_File() override { return saveDataFile && saveDataFile(); }
+  void Write_Realtime_Kml(const QString& path, double lon, double lat, float altitude) override {
+    if (writeRealtimeKml) writeRealtimeKml(path, lon, lat, altitude);
+  }
+  void Show_Console() override {}
+  void Close_Console() override {}
+  void Set_Console_Caption(const QString& t) override {
+    if (setConsoleCaption) setConsoleCaption(t);
+  }
+  void Set_Console_Status(const QString& t) override {
+    if (setConsoleStatus) setConsoleStatus(t);
+  }
+  void Set_Accuracy_Caption(const QString& t) override {
+    if (setAccuracyCaption) setAccuracyCaption(t);
+  }
+  void Satellite_Bars() override {}
+  void Update_Dashboard() override {}
+  void Show_Remote_Console() override { run(showRemoteConsole); }
+  void Close_Remote_Console() override {}
+  int Show_Remote_Console_At(const QRect& r) override { return showRemoteConsoleAt ? showRemoteConsoleAt(r) : r.height(); }
+  int Show_Profile_At(const QRect& r) override { return showProfileAt ? showProfileAt(r) : r.height(); }
+  void Show_Profile() override { run(showProfile); }
+  void Centre_Profile() override { run(centreProfile); }
+  bool Profile_Window_Open() override { return false; }
+  void Profile_Append(double, float, std::int32_t) override {}
+  void Profile_Clear() override {}
+  void Select_Map() override { run(selectMap); }
+  void Gprs_Console() override { run(gprsConsole); }
+  void Earth_View() override { run(earthView); }
+  void Open_Internet_Map(double lat, double lon) override {
+    if (openInternetMap) openInternetMap(lat, lon);
+  }
+  void Choose_Internet_Map() override { run(chooseInternetMap); }
+  bool Tracker_Console_Open() override { return false; }
+  void Deactivate_Server_Following() override {}
+  void Send_Get_Position() override {}
+  void Send_Realtime_Ack(std::uint8_t) override {}
+  void Send_Disconnect() override { run(sendDisconnect); }
+  void Send_Garmin_Stop(std::uint8_t id) override {
+    if (sendGarminStop) sendGarminStop(id);
+  }
+  bool Read_Usb_Packet(std::uint8_t&, QByteArray&) override { return false; }
+  bool Usb_Device_Open() override { return false; }
+  char Fix_Type_Marker() override { return 0; }
+  bool Port_Open() override { return portOpen && portOpen(); }
+  void Close_Port() override { run(closePort); }
+  void Reopen_Port() override { run(reopenPort); }
+  void Write_Port(const QByteArray& bytes) override {
+    if (writePort) writePort(bytes);
+  }
+  void Clear_Port_Output() override {}
+  void Wait(double seconds, bool events) override {
+    if (wait) wait(seconds, events);
+  }
+
+ private:
+  static void run(const std::function<void()>& f) {
+    if (f) f();
+  }
+  NavigationLink* previous_;
+};
