@@ -11,7 +11,6 @@
 #include "core/live_state.h"
 #include "core/styles.h"
 #include "platform/vb.h"
-#include "mainwindow/seams.h"
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
 #include "maptools/markers.h"
