@@ -24,6 +24,8 @@ std::array<std::uint8_t, 13> TrackColourTable{};
 std::int32_t CachedMetafile = 0;
 std::int16_t GridMode = 0;
 QString GridZoneText;
+float ViewWidthMetres = 0;
+std::int16_t ColourTracksByNumber = 0;
 
 std::int16_t ShowMapImages = 0;
 std::int16_t ImageModifyMode = 0;

@@ -33,6 +33,8 @@ extern std::array<std::uint8_t, 13> TrackColourTable;  // colour numbers of the 
 extern std::int32_t CachedMetafile;                    // drawing-layer handle, 0 = none
 extern std::int16_t GridMode;    // true-grid drawing in use; library system variable 2
 extern QString GridZoneText;     // the zone the whole view lies in while GridMode is on
+extern float ViewWidthMetres;    // the width of the view on the ground
+extern std::int16_t ColourTracksByNumber;  // tracks take the colour of their number, not their own
 
 // Raster images.
 extern std::int16_t ShowMapImages;

@@ -5,14 +5,12 @@
 #include "core/colours.h"
 #include "core/variables.h"
 
-float ViewWidthMetres = 0;
 std::int32_t ScaleFigure = 0;
 std::uint8_t ScaleUnit = 1;
 float ScaleLevel = 0;
 std::int16_t DrawingInProgress = 0;
 std::int16_t AbortRequested = 0;
 std::int32_t RecordingMetafile = 0;
-std::int16_t ColourTracksByNumber = 0;
 std::vector<render::Px> TrackPixels(1);
 
 namespace render {

@@ -16,14 +16,12 @@
 #include "render/surface.h"
 
 // Map view state (the view edges themselves are settings).
-extern float ViewWidthMetres;
 extern std::int32_t ScaleFigure;
 extern std::uint8_t ScaleUnit;
 extern float ScaleLevel;
 extern std::int16_t DrawingInProgress;
 extern std::int16_t AbortRequested;
 extern std::int32_t RecordingMetafile;  // handle of the metafile being recorded, 0 = none
-extern std::int16_t ColourTracksByNumber;
 extern std::vector<render::Px> TrackPixels;
 
 

@@ -9,7 +9,6 @@
 #include "core/library.h"
 #include "platform/atomic_file.h"
 #include "platform/xml_writer.h"
-#include "render/render_state.h"
 #include "core/variables.h"
 
 #include <QFile>

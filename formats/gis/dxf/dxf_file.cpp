@@ -19,7 +19,6 @@
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "platform/atomic_file.h"
-#include "render/render_state.h"
 #include "core/variables.h"
 
 #include <QCoreApplication>
