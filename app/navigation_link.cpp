@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "commands/links.h"
+#include "core/window_link.h"
 #include "core/windows.h"
 #include "core/extents.h"
 #include "core/library.h"
@@ -24,7 +25,6 @@
 #include "images/catalog.h"
 #include "images/webmap.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "core/map_tools_state.h"
 #include "maptools/window.h"
@@ -122,7 +122,7 @@ void Layout(bool visible) {
     for (const char* name : {"mnuview", "mnuhelp"})
       if (QMenu* m = f->MenuOf(QString::fromLatin1(name))) m->menuAction()->setEnabled(true);
   } else {
-    Enable_Main_Window(true);
+    Main_Window().Enable(true);
     for (QToolBar* t : {static_cast<QToolBar*>(f->Toolbar1), static_cast<QToolBar*>(f->Toolbar2),
                         static_cast<QToolBar*>(f->Toolbar3), static_cast<QToolBar*>(f->Toolbar4)})
       if (t) t->setEnabled(true);

@@ -45,7 +45,6 @@
 #include "navigation/painel.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "profile/profile_window.h"
 #include "maptools/tip.h"

@@ -15,9 +15,9 @@
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "render/render_state.h"
+#include "settings/coordinate_fields.h"
 #include "core/variables.h"
 
 

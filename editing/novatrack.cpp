@@ -29,9 +29,10 @@
 #include "editing/trackview.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
 #include "platform/vb.h"
+#include "render/display_class.h"
+#include "settings/coordinate_fields.h"
 
 namespace {
 

@@ -40,10 +40,11 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
 #include "platform/vb.h"
+#include "render/display_class.h"
 #include "render/layers.h"
+#include "settings/coordinate_fields.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "editing/dialog_slots.h"
 #include "editing/trackview.h"
 #include "lang/texts.h"
-#include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
+#include "render/display_class.h"
 
 namespace {
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }

@@ -9,6 +9,7 @@
 #include "core/undo.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
+#include "core/window_link.h"
 #include "files/batch_conversion.h"
 #include "files/compressed.h"
 #include "formats/common/file_messages.h"
@@ -19,7 +20,6 @@
 #include "lang/own_texts.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
@@ -71,7 +71,7 @@ void finishAfterFailure(Failure failure, const QString& description) {
   Fit_View_To_Data();
   dispatch_ui::Progress(100);
   dispatch_ui::Redraw();
-  Enable_Main_Window(true);
+  Main_Window().Enable(true);
 }
 
 bool hasData() { return PointCount > 0 || WaypointCount > 0 || ImageCount > 0; }

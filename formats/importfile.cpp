@@ -11,9 +11,9 @@
 #include "formats/gis/xbase/bullet.h"
 #include "lang/texts.h"
 #include "core/window_link.h"
-#include "mainwindow/screen.h"
 #include "platform/ansi.h"
 #include "platform/vb.h"
+#include "settings/coordinate_fields.h"
 #include "settings/options_hooks.h"
 
 #include <QCheckBox>
@@ -160,7 +160,7 @@ importfile::importfile(const ImportRequest& request, QWidget* parent)
   place(Check1, 120, 1500, 1300, 255);
   auto* chooser = new WaypointCombo(Frame3);
   Combo3 = chooser;
-  chooser->onPopup = [this] { Fill_Waypoint_Combo(0, this, Combo3, Check1, Text4, Text1, Text2); };
+  chooser->onPopup = [this] { Fill_Waypoint_Combo(0, this, Combo3, Check1, Text4, Text1, Text2, DialogReal); };
   place(Combo3, 1500, 1500, 2500, 315);
   Label8 = new QLabel(QStringLiteral("(0,0)"), Frame3);
   place(Label8, 120, 1950, 800, 255);
@@ -169,10 +169,10 @@ importfile::importfile(const ImportRequest& request, QWidget* parent)
   place(Label9, 120, 2250, 3950, 600);
   for (QLineEdit* box : {Text4, Text1, Text2})
     connect(box, &QLineEdit::editingFinished, this, [this] { Origin_Left(); });
-  connect(Check1, &QCheckBox::clicked, this, [this] { Fill_Waypoint_Combo(2, this, Combo3, Check1, Text4, Text1, Text2); });
+  connect(Check1, &QCheckBox::clicked, this, [this] { Fill_Waypoint_Combo(2, this, Combo3, Check1, Text4, Text1, Text2, DialogReal); });
   connect(Combo3, &QComboBox::activated, this, [this] {
     const std::array<double, 2> kept = DialogReal;
-    Fill_Waypoint_Combo(1, this, Combo3, Check1, Text4, Text1, Text2);
+    Fill_Waypoint_Combo(1, this, Combo3, Check1, Text4, Text1, Text2, DialogReal);
     result.DialogReal = DialogReal;
     DialogReal = kept;
   });
@@ -456,7 +456,7 @@ void importfile::Local_Click() {
   const bool waypoints = WaypointCount > 0;
   Check1->setVisible(waypoints);
   Combo3->setVisible(waypoints);
-  if (waypoints) Fill_Waypoint_Combo(2, this, Combo3, Check1, Text4, Text1, Text2);
+  if (waypoints) Fill_Waypoint_Combo(2, this, Combo3, Check1, Text4, Text1, Text2, DialogReal);
   result.DialogText = QStringLiteral("USERGRID");
 }
 

@@ -5,6 +5,7 @@
 #include "mainwindow/form_commands.h"
 #include "maptools/drawing.h"
 #include "images/images.h"
+#include "settings/coordinate_fields.h"
 #include "vectormaps/projects.h"
 
 #include <QAction>
@@ -52,7 +53,6 @@
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mwheel.h"
-#include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "tracker/transfers/remote_console.h"
 #include "profile/profile_data.h"

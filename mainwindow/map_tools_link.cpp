@@ -12,6 +12,7 @@
 #include "mainwindow/popup_menu.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "maptools/pan.h"
 #include "render/render_state.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "mainwindow/screen.h"
 #include "platform/app/resource_picture.h"
 #include "core/live_state.h"
 #include "navigation/live_trail.h"
@@ -30,6 +29,7 @@
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
 #include "core/variables.h"
+#include "settings/coordinate_fields.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "mainwindow/screen.h"
+#include "maptools/pan.h"
 #include "platform/app/dialogs.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/printer_setup.h"

@@ -11,9 +11,10 @@
 #include <map>
 
 #include "core/library.h"
+#include "core/window_link.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "render/display_class.h"
 #include "render/layers.h"
 #include "render/main_window_link.h"
 #include "render/redraw.h"
@@ -57,7 +58,7 @@ void Install_Window_Hooks() {
     inEvents = false;
   };
   h.isMinimized = [] { return MainFormRef && MainFormRef->isMinimized(); };
-  h.enableMainWindow = [](bool on) { Enable_Main_Window(on); };
+  h.enableMainWindow = [](bool on) { Main_Window().Enable(on); };
   h.setPanelText = [](int n, const QString& text) {
     MainForm* f = MainFormRef;
     if (f && n >= 1 && std::size_t(n) < f->Panels.size() && f->Panels[std::size_t(n)])

@@ -18,8 +18,8 @@
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "mainwindow/screen.h"
 #include "platform/vb.h"
+#include "settings/coordinate_fields.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ TopographicDialog::TopographicDialog(QWidget* owner) : QDialog(owner, Qt::Tool |
   if (!full) {
     Frame1->hide();
   } else {
-    Fill_Waypoint_Combo(2, this, Combo1, Check1, Text4, Text1, Text2);
+    Fill_Waypoint_Combo(2, this, Combo1, Check1, Text4, Text1, Text2, DialogReal);
     QString mode = QStringLiteral("2"), zone, east, north;
     Format_Coordinates(DialogReal[1], DialogReal[0], mode, zone, east, north);
     Text4->setText(zone);
@@ -149,13 +149,13 @@ TopographicDialog::TopographicDialog(QWidget* owner) : QDialog(owner, Qt::Tool |
       Check1->setEnabled(false);
       Combo1->setEnabled(false);
     }
-    connect(Check1, &QCheckBox::clicked, this, [this] { Fill_Waypoint_Combo(2, this, Combo1, Check1, Text4, Text1, Text2); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Fill_Waypoint_Combo(2, this, Combo1, Check1, Text4, Text1, Text2, DialogReal); });
     connect(Combo1, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int) { Fill_Waypoint_Combo(1, this, Combo1, Check1, Text4, Text1, Text2); });
+            [this](int) { Fill_Waypoint_Combo(1, this, Combo1, Check1, Text4, Text1, Text2, DialogReal); });
     Text1->installEventFilter(new FocusOut(Text1, [this] { parseOrigin(true, false); }));
     Text2->installEventFilter(new FocusOut(Text2, [this] { parseOrigin(false, true); }));
     Text4->installEventFilter(new FocusOut(Text4, [this] { parseOrigin(true, true); }));
-    Fill_Waypoint_Combo(0, this, Combo1, Check1, Text4, Text1, Text2);
+    Fill_Waypoint_Combo(0, this, Combo1, Check1, Text4, Text1, Text2, DialogReal);
   }
   connect(command1, &QPushButton::clicked, this, [this] { command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

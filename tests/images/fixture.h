@@ -21,6 +21,7 @@
 #include "formats/importfile.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "support/absent_window.h"
 
 inline void Ensure_App() {
   static int argc = 1;
@@ -31,6 +32,7 @@ inline void Ensure_App() {
 
 class ImagesTest : public testing::Test {
  protected:
+  AbsentWindow window;
   QTemporaryDir dir, temp;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scope;

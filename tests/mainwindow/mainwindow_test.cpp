@@ -44,9 +44,13 @@
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/main_window_link.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "maptools/pan.h"
+#include "render/display_class.h"
+#include "settings/coordinate_fields.h"
 #include "support/real_window_parts.h"
 #include "tracker/transfers/remote_console.h"
 #include "mainwindow/serialrelay.h"
@@ -91,6 +95,7 @@ class MainWindowTest : public ::testing::Test {
     Load_Language();
     Load_Settings();  // every setting at its default; no window yet
     Reset_Services();
+    savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
     calls_.clear();
     Services().openDataFile = [this](int16_t mode) {
       calls_ << QStringLiteral("open %1 %2").arg(mode).arg(CurrentFileName);
@@ -119,7 +124,10 @@ class MainWindowTest : public ::testing::Test {
     delete MainFormRef;
     settings::resetServices();
     Set_Screen_Width_Twips(0);
+    Install_Main_Window_Link(savedLink_);
   }
+
+  MainWindowLink* savedLink_ = nullptr;
 
   static void resetState() {
     MainWindowMaximized = 0;
@@ -1043,31 +1051,31 @@ TEST(ScreenRoutines, WaypointChooser) {
   QComboBox combo;
   QCheckBox comments;
   QLineEdit zone, north, east;
-  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east);
+  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east, DialogReal);
   ASSERT_EQ(combo.count(), 3);
   EXPECT_EQ(combo.itemText(1).size(), 255);
   EXPECT_EQ(combo.property("tag").toString(), " 0");
   // The same list asked again is not rebuilt.
   combo.addItem("marker", 0);
-  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east);
+  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east, DialogReal);
   EXPECT_EQ(combo.count(), 4);
   comments.setChecked(true);
-  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east);
+  Fill_Waypoint_Combo(0, &form, &combo, &comments, &zone, &north, &east, DialogReal);
   ASSERT_EQ(combo.count(), 3);
   EXPECT_EQ(combo.itemText(0), longComment.left(30));
-  Fill_Waypoint_Combo(2, &form, &combo, &comments, &zone, &north, &east);
+  Fill_Waypoint_Combo(2, &form, &combo, &comments, &zone, &north, &east, DialogReal);
   EXPECT_EQ(combo.placeholderText(), "Waypoint Comments");
   // No choice: nothing taken.
   DialogReal = {1, 2};
-  Fill_Waypoint_Combo(1, &form, &combo, &comments, &zone, &north, &east);
+  Fill_Waypoint_Combo(1, &form, &combo, &comments, &zone, &north, &east, DialogReal);
   EXPECT_EQ(DialogReal[0], 1);
   combo.setCurrentIndex(1);
-  Fill_Waypoint_Combo(3, &form, &combo, &comments, &zone, &north, &east);
+  Fill_Waypoint_Combo(3, &form, &combo, &comments, &zone, &north, &east, DialogReal);
   EXPECT_EQ(DialogReal[0], -23.5);
   EXPECT_EQ(DialogReal[1], -46.625);
   EXPECT_TRUE(north.text().isEmpty());
   CoordinateFormat = QStringLiteral("dd.ddddd");
-  Fill_Waypoint_Combo(1, &form, &combo, &comments, &zone, &north, &east);
+  Fill_Waypoint_Combo(1, &form, &combo, &comments, &zone, &north, &east, DialogReal);
   EXPECT_TRUE(north.text().contains("23.5")) << north.text().toStdString();
   EXPECT_TRUE(east.text().contains("46.625")) << east.text().toStdString();
   EXPECT_TRUE(zone.text().isEmpty());

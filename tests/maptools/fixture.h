@@ -28,6 +28,8 @@
 #include "core/undo.h"
 #include "editing/dialog_slots.h"
 #include "lang/texts.h"
+#include "core/window_link.h"
+#include "mainwindow/main_window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "core/map_tools_state.h"
@@ -176,9 +178,11 @@ class MapToolsTest : public ::testing::Test {
   std::unique_ptr<RecordingCalls> recording_;
   bool realDraw_ = true;
   std::function<void(QMenu*, QPoint)> savedPopup_;
+  MainWindowLink* savedLink_ = nullptr;
 
   void SetUp() override {
     toolsApp();
+    savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
     qputenv("QLR_HOME", home_.path().toUtf8());
     setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
@@ -227,6 +231,7 @@ class MapToolsTest : public ::testing::Test {
     Popup_Menu = savedPopup_;
     scoped_.reset();
     settings::resetServices();
+    Install_Main_Window_Link(savedLink_);
   }
 
   static void setView() {

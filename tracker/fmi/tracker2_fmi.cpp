@@ -24,12 +24,13 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "editing/dialog_slots.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
-#include "mainwindow/screen.h"
 #include "platform/app/events.h"
 #include "platform/vb.h"
 #include "render/layers.h"
+#include "settings/coordinate_fields.h"
 #include "tracker/fmi/fmi_packets.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"
@@ -139,7 +140,7 @@ tracker2_fmi::tracker2_fmi(QWidget* owner) : QDialog(owner) {
   const bool grid = Set_Coordinate_Captions(Label4, Label5);
   Label3->setVisible(grid);
   Text4->setVisible(grid);
-  Fill_Waypoint_Combo(2, this, Combo1, Check2, Text4, Text2, Text3);
+  Fill_Waypoint_Combo(2, this, Combo1, Check2, Text4, Text2, Text3, DialogReal);
   QApplication::restoreOverrideCursor();
   Frame6->show();
   loading_ = false;
@@ -314,17 +315,17 @@ void tracker2_fmi::buildWindow() {
   Label5->setGeometry(4, 86, 80, 20);
   Text3 = new QLineEdit(Frame3);
   Text3->setGeometry(86, 84, 170, 22);
-  connect(Check2, &QCheckBox::clicked, this, [this] { Fill_Waypoint_Combo(2, this, Combo1, Check2, Text4, Text2, Text3); });
+  connect(Check2, &QCheckBox::clicked, this, [this] { Fill_Waypoint_Combo(2, this, Combo1, Check2, Text4, Text2, Text3, DialogReal); });
   // The chooser fills when it drops down: after a change of the box or of the waypoints.
   chooser->dropDown = [this] {
     if (WaypointListChanged) Combo1->setProperty("tag", QStringLiteral("255"));
-    Fill_Waypoint_Combo(0, this, Combo1, Check2, Text4, Text2, Text3);
+    Fill_Waypoint_Combo(0, this, Combo1, Check2, Text4, Text2, Text3, DialogReal);
     Combo1->model()->sort(0);
     WaypointListChanged = 0;
   };
   connect(Combo1, &QComboBox::activated, this, [this] {
     if (Combo1->currentIndex() < 0) return;
-    Fill_Waypoint_Combo(1, this, Combo1, Check2, Text4, Text2, Text3);
+    Fill_Waypoint_Combo(1, this, Combo1, Check2, Text4, Text2, Text3, DialogReal);
     const std::int32_t i = Combo1->currentData().toInt();
     if (i >= 1 && i <= WaypointCount && size_t(i) < WaypointComment.size()) Text1->setPlainText(WaypointComment[size_t(i)]);
   });
@@ -1207,8 +1208,8 @@ void tracker2_fmi::FMI_Show_Compose_Page() {
   for (int i = 0; i < 4; ++i) groups[i]->setVisible(i == ComposeMode - 1);
   Command14->setVisible(ComposeMode == 2);
   if (ComposeMode == 2) {
-    Fill_Waypoint_Combo(0, this, Combo1, Check2, Text4, Text2, Text3);
-    Fill_Waypoint_Combo(2, this, Combo1, Check2, Text4, Text2, Text3);
+    Fill_Waypoint_Combo(0, this, Combo1, Check2, Text4, Text2, Text3, DialogReal);
+    Fill_Waypoint_Combo(2, this, Combo1, Check2, Text4, Text2, Text3, DialogReal);
   } else if (ComposeMode == 3) {
     if (Option2[0]->isChecked()) Text5->setText(FMI_Next_Free_Number(4));
     else Option2[0]->setChecked(true);

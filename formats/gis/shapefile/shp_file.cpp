@@ -19,9 +19,9 @@
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "mainwindow/screen.h"
 #include "platform/atomic_file.h"
 #include "core/variables.h"
+#include "settings/coordinate_fields.h"
 
 #include <QCoreApplication>
 #include <QDir>

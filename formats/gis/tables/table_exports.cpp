@@ -13,10 +13,10 @@
 #include "formats/gis/xbase/bullet.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "mainwindow/screen.h"
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
 #include "platform/vb.h"
+#include "settings/coordinate_fields.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
