@@ -276,11 +276,6 @@ void Install_Hook_Tables() {
   Install_Image_Services();
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);
-  // A followed unit that switches its recording: the track list or the live profile.
-  ReportStatusHooks& reportStatus = Live_Report_Status_Hooks();
-  reportStatus.profileWindowOpen = [] { return ProfileWindowOpen != 0; };
-  reportStatus.clearLiveProfile = [] { Zera_Matriz(); };
-  reportStatus.markTrackListDirty = [] { TrackListChanged = -1; };
   Install_Vector_Map_Services();
   Install_Tracker_Server();
   Install_Fmi_Terminal();

@@ -194,7 +194,7 @@ TEST_F(MainWindowNavigation, EveryMenuWorksAgainAfterNavigationFromEachWindow) {
 // A unit that switches its recording on makes the track list stale; switching it off
 // empties the live profile in the profile window. Both through what the program installs.
 TEST_F(MainWindowNavigation, ReportStatusBitsReachTheTrackListAndTheLiveProfile) {
-  const ReportStatusHooks& hooks = Live_Report_Status_Hooks();
+  const ReportStatusHooks hooks = Live_Report_Status_Hooks();
   ASSERT_TRUE(hooks.profileWindowOpen);
   ASSERT_TRUE(hooks.clearLiveProfile);
   ASSERT_TRUE(hooks.markTrackListDirty);

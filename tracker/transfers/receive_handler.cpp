@@ -4,7 +4,9 @@
 
 #include "core/library.h"
 #include "core/live_state.h"
+#include "core/program_state.h"
 #include "core/variables.h"
+#include "navigation/navigation_link.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "tracker/protocol/compact_report.h"
@@ -34,11 +36,6 @@ void Remote_Status(int code, const QString& extra = QString()) {
   if (Remote_Console_Status()) Show_Tracker_Status(code, Remote_Console_Status(), extra);
 }
 
-ReportStatusHooks& Status_Hooks() {
-  static ReportStatusHooks hooks;
-  return hooks;
-}
-
 // Decodes a report of id 19, 20, 41 or 90 into the live state; false for a record the
 // decoder refuses.
 bool Take_Record(std::uint8_t id, const QByteArray& data, std::int16_t& status, std::int32_t& speed) {
@@ -63,7 +60,7 @@ bool Take_Record(std::uint8_t id, const QByteArray& data, std::int16_t& status, 
 
 void Apply_Status(std::int16_t status) {
   TrackerReadings r = Live_Readings();
-  Apply_Report_Status_Bits(status, r, Status_Hooks());
+  Apply_Report_Status_Bits(status, r, Live_Report_Status_Hooks());
   Take_Live_Readings(r);
 }
 
@@ -183,7 +180,10 @@ void Dtmf(const QByteArray& digits) {
 
 }  // namespace
 
-ReportStatusHooks& Live_Report_Status_Hooks() { return Status_Hooks(); }
+ReportStatusHooks Live_Report_Status_Hooks() {
+  return {[] { return Navigation_Link().Profile_Window_Open(); }, [] { Navigation_Link().Profile_Clear(); },
+          [] { TrackListChanged = -1; }};
+}
 
 void Receive_Tracker_Data() {
   if (!SerialReplyReady) return;
