@@ -277,9 +277,7 @@ void Install_Hook_Tables() {
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);
   Install_Vector_Map_Services();
-  Install_Tracker_Server();
   Install_Fmi_Terminal();
-  Install_Tracker_Console();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };
@@ -321,6 +319,7 @@ void Assemble_Program() {
   Install_Form_Commands(&Command_Registry());
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
   Install_Navigation_Link(&Program_Navigation_Link());
+  Install_Remote_Console_Link(&Program_Remote_Console_Link());
   Install_Navigation_Services();
   Install_Hook_Tables();
 }

@@ -52,7 +52,10 @@
 #include "tracker/protocol/link.h"
 #include "tracker/console/console_state.h"
 #include "tracker/protocol/messages.h"
+#include "tracker/console/tracker2.h"
 #include "tracker/server/server_core.h"
+#include "tracker/server/tracker2_gprs.h"
+#include "tracker/server/tracker_server.h"
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
 #include "vectormaps/projects.h"
@@ -356,7 +359,35 @@ class ProgramNavigationLink final : public NavigationLink {
   QPointer<tracker_console> remote_;
 };
 
+class ProgramRemoteConsoleLink final : public RemoteConsoleLink {
+ public:
+  std::uint8_t Tracker_Model() override { return std::uint8_t(LiveTrackerModel); }
+  std::int16_t Vehicle_Socket() override {
+    if (TrackerServerCore* core = Running_Tracker_Server())
+      for (const VehicleSlot& v : core->Vehicles())
+        if (v.following) return static_cast<std::int16_t>(v.socket);
+    return 0;
+  }
+  bool Server_Running() override { return GprsServerRunning != 0; }
+  void Open_Server_Tools() override {
+    if (tracker2_gprs* w = Tracker_Server_Window()) w->Open_Tool_Window(true);
+  }
+  void Open_Tracker_Console(std::uint8_t linkKind) override {
+    ConsoleLinkKind = linkKind;
+    Show_Tracker_Console(QApplication::activeWindow());
+  }
+  void Stop_Navigation() override { ::Stop_Navigation(); }
+  void Console_Key(QKeyEvent* e) override {
+    if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
+  }
+};
+
 }  // namespace
+
+RemoteConsoleLink& Program_Remote_Console_Link() {
+  static ProgramRemoteConsoleLink link;
+  return link;
+}
 
 NavigationLink& Program_Navigation_Link() {
   static ProgramNavigationLink link;
@@ -371,9 +402,4 @@ void Install_Navigation_Services() {
   Reset_Poll_Silence() = [] { TicksWithoutData = 0; };
   // The redraw hides the marker; the next tick places and shows it again.
   render::Hooks().setLiveMarkerVisible = [](bool visible) { Navigation_Link().Set_Ship_Visible(visible); };
-  Remote_Console_Link().trackerModel = [] { return std::uint8_t(LiveTrackerModel); };
-  Remote_Console_Link().stopNavigation = [] { Stop_Navigation(); };
-  Remote_Console_Link().consoleKey = [](QKeyEvent* e) {
-    if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
-  };
 }

@@ -15,6 +15,7 @@
 #include "mainwindow/mainform.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
+#include "tracker/transfers/remote_console.h"
 #include "tools/datefilter.h"
 
 namespace {
@@ -44,6 +45,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   FormCommands* const commands = Install_Form_Commands(nullptr);
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
   NavigationLink* const navigation = Install_Navigation_Link(nullptr);
+  RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -51,6 +53,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Form_Commands(), std::logic_error);
   EXPECT_THROW(maptools::Map_Tools_Window(), std::logic_error);
   EXPECT_THROW(Navigation_Link(), std::logic_error);
+  EXPECT_THROW(Remote_Console_Link(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -60,6 +63,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Form_Commands(), nullptr);
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
   ASSERT_NE(Installed_Navigation_Link(), nullptr);
+  ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -79,6 +83,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (commands) Install_Form_Commands(commands);
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
   if (navigation) Install_Navigation_Link(navigation);
+  if (remote) Install_Remote_Console_Link(remote);
 }
 
 }  // namespace

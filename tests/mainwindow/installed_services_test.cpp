@@ -102,7 +102,6 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("ModemConsoleHooks", Modem_Console_Hooks(),
                                      {&Modem_Console_Hooks().status, &Modem_Console_Hooks().enableDownloadControls});
   empty << Empty_Log_Download_Members();
-  empty << table_walk::Empty_Members("RemoteConsoleLink", Remote_Console_Link());
   empty << table_walk::Empty_Members("TrackerSerialPort", Tracker_Serial_Port());
   empty << table_walk::Empty_Members("GprsLink", Gprs_Link());
   // Single routines of their own.

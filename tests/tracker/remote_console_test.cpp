@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <functional>
 
 #include "core/program_state.h"
 #include "core/variables.h"
@@ -33,26 +34,43 @@ void app() {
   if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
+// The followed unit's model, the server state and the keys handed on, as the test sets them.
+class FakeRemoteLink final : public RemoteConsoleLink {
+ public:
+  FakeRemoteLink() : previous_(Install_Remote_Console_Link(this)) {}
+  ~FakeRemoteLink() override { Install_Remote_Console_Link(previous_); }
+  std::uint8_t model = 1;
+  bool server = true;
+  std::function<void(QKeyEvent*)> key;
+  std::uint8_t Tracker_Model() override { return model; }
+  std::int16_t Vehicle_Socket() override { return 7; }
+  bool Server_Running() override { return server; }
+  void Open_Server_Tools() override {}
+  void Open_Tracker_Console(std::uint8_t) override {}
+  void Stop_Navigation() override {}
+  void Console_Key(QKeyEvent* e) override {
+    if (key) key(e);
+  }
+
+ private:
+  RemoteConsoleLink* previous_;
+};
+
 class RemoteConsoleTest : public ::testing::Test {
  protected:
+  FakeRemoteLink link;
   void SetUp() override {
     app();
     Load_English_Texts();
     PendingDtmfCommand = 0;
     LiveSource = 3;
     GenericRelays = 0;
-    Remote_Console_Link().trackerModel = [this] { return model; };
-    Remote_Console_Link().vehicleSocket = [] { return std::int16_t(7); };
-    Remote_Console_Link().serverRunning = [this] { return server; };
   }
   void TearDown() override {
-    Remote_Console_Link() = {};
     Reset_Gprs_Link();
     PendingDtmfCommand = 0;
     LiveSource = 0;
   }
-  std::uint8_t model = 1;
-  bool server = true;
 };
 
 TEST_F(RemoteConsoleTest, RoutingTable) {
@@ -98,7 +116,7 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
       sent.push_back({s, f});
       return true;
     };
-    model = c.model;
+    link.model = c.model;
     SerialReceiveMode = c.mode;
     Remote_Console_Command(c.control, c.key, {});
     EXPECT_EQ(unit.link.port.written, c.serial);
@@ -112,7 +130,7 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
   }
   {  // the server not running: nothing
     CableUnit unit;
-    server = false;
+    link.server = false;
     SerialReceiveMode = 9;
     bool any = false;
     Gprs_Link().isRunning = [] { return true; };
@@ -171,7 +189,7 @@ TEST_F(RemoteConsoleTest, DtmfProgress) {
 
 TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   CableUnit unit;
-  model = 1;
+  link.model = 1;
   SerialReceiveMode = 4;
   tracker_console w;
   w.show();
@@ -195,14 +213,14 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   SerialPacketInfo = {};
   // Keys go on to the instrument console.
   std::vector<int> keys;
-  Remote_Console_Link().consoleKey = [&](QKeyEvent* e) {
+  link.key = [&](QKeyEvent* e) {
     keys.push_back(e->key());
     e->accept();
   };
   QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
   QCoreApplication::sendEvent(&w, &f2);
   EXPECT_EQ(keys, std::vector<int>{Qt::Key_F2});
-  Remote_Console_Link().consoleKey = nullptr;
+  link.key = nullptr;
 }
 
 TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
@@ -224,7 +242,7 @@ TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CableUnit unit;
-    model = c.model;
+    link.model = c.model;
     SerialReceiveMode = c.mode;
     GenericRelays = c.generic;
     tracker_console w;

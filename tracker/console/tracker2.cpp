@@ -1762,10 +1762,3 @@ void Show_Tracker_Console(QWidget* owner) {
   tracker2 w(owner);
   w.exec();
 }
-
-void Install_Tracker_Console() {
-  Remote_Console_Link().openTrackerConsole = [](std::uint8_t linkKind) {
-    ConsoleLinkKind = linkKind;
-    Show_Tracker_Console(QApplication::activeWindow());
-  };
-}

@@ -246,4 +246,3 @@ class tracker2 : public QDialog {
 // Shows the console modally for ConsoleLinkKind over owner.
 void Show_Tracker_Console(QWidget* owner);
 // Installs "Show:tracker2" and the remote console's and the server's openers.
-void Install_Tracker_Console();

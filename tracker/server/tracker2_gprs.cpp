@@ -566,16 +566,3 @@ void Show_Tracker_Server_Window(QWidget* owner) {
   auto* w = new tracker2_gprs(owner);
   w->show();
 }
-
-void Install_Tracker_Server() {
-  Remote_Console_Link().serverRunning = [] { return GprsServerRunning != 0; };
-  Remote_Console_Link().vehicleSocket = []() -> std::int16_t {
-    if (TrackerServerCore* core = Running_Tracker_Server())
-      for (const VehicleSlot& v : core->Vehicles())
-        if (v.following) return static_cast<std::int16_t>(v.socket);
-    return 0;
-  };
-  Remote_Console_Link().openServerTools = [] {
-    if (Window()) Window()->Open_Tool_Window(true);
-  };
-}

@@ -143,4 +143,3 @@ class tracker2_vehicles : public QDialog {
 tracker2_gprs* Tracker_Server_Window();
 // Opens (or shows) the window; installed as the main window's "GPRS Console".
 void Show_Tracker_Server_Window(QWidget* owner);
-void Install_Tracker_Server();

@@ -1,5 +1,7 @@
 #include "tracker/transfers/remote_console.h"
 
+#include <stdexcept>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,11 +14,11 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "editing/dialog_slots.h"
 #include "lang/messages.h"
-#include "mainwindow/seams.h"
 #include "platform/app/resource_picture.h"
 #include "platform/vb.h"
 #include "receivers/serial_link.h"
@@ -36,12 +38,10 @@ tracker_console* g_console = nullptr;
 
 bool simulation() { return Tracker_Simulation_Running() && Tracker_Simulation_Running()(); }
 
-std::uint8_t model() {
-  return Remote_Console_Link().trackerModel ? Remote_Console_Link().trackerModel() : 0;
-}
+std::uint8_t model() { return Remote_Console_Link().Tracker_Model(); }
 
-bool server() { return Remote_Console_Link().serverRunning && Remote_Console_Link().serverRunning(); }
-std::int16_t vehicle() { return Remote_Console_Link().vehicleSocket ? Remote_Console_Link().vehicleSocket() : 0; }
+bool server() { return Remote_Console_Link().Server_Running(); }
+std::int16_t vehicle() { return Remote_Console_Link().Vehicle_Socket(); }
 
 void pending(int n, const std::function<void(const QString&)>& label) {
   if (PendingDtmfCommand != 0) {
@@ -54,9 +54,20 @@ void pending(int n, const std::function<void(const QString&)>& label) {
 
 }  // namespace
 
-RemoteConsoleLink& Remote_Console_Link() {
-  static RemoteConsoleLink link;
+namespace {
+RemoteConsoleLink*& installed() {
+  static RemoteConsoleLink* link = nullptr;
   return link;
+}
+}  // namespace
+
+RemoteConsoleLink* Install_Remote_Console_Link(RemoteConsoleLink* link) { return std::exchange(installed(), link); }
+
+RemoteConsoleLink* Installed_Remote_Console_Link() { return installed(); }
+
+RemoteConsoleLink& Remote_Console_Link() {
+  if (!installed()) throw std::logic_error("no remote console link is installed");
+  return *installed();
 }
 
 void Remote_Console_Command(RemoteControl control, int key, const std::function<void(const QString&)>& label) {
@@ -83,7 +94,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
         if (m == 2) Send_Plain_Command_Packet(0, 74);
         break;
       case RemoteControl::Tools:
-        if (Remote_Console_Link().openTrackerConsole) Remote_Console_Link().openTrackerConsole(2);
+        Remote_Console_Link().Open_Tracker_Console(2);
         break;
     }
     return;
@@ -113,7 +124,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
       case RemoteControl::Status: Send_Plain_Command_Packet(s, 78); break;
       case RemoteControl::GpsOn: Send_Plain_Command_Packet(s, 74); break;
       case RemoteControl::Tools:
-        if (Remote_Console_Link().openServerTools) Remote_Console_Link().openServerTools();
+        Remote_Console_Link().Open_Server_Tools();
         break;
     }
     return;
@@ -128,7 +139,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
       case RemoteControl::Status: Send_Buzzer_AT_Command(2); break;
       case RemoteControl::GpsOn: Send_GPS_On_AT_Command(); break;
       case RemoteControl::Tools:
-        if (Remote_Console_Link().openTrackerConsole) Remote_Console_Link().openTrackerConsole(1);
+        Remote_Console_Link().Open_Tracker_Console(1);
         break;
     }
   }
@@ -325,12 +336,7 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
     Send_Console_Command(8);
     Modem_Console_Hooks().enableDownloadControls();
   });
-  connect(Command6, &QPushButton::clicked, this, [] {
-    if (Remote_Console_Link().stopNavigation)
-      Remote_Console_Link().stopNavigation();
-    else if (Services().stopNavigation)
-      Services().stopNavigation();
-  });
+  connect(Command6, &QPushButton::clicked, this, [] { Remote_Console_Link().Stop_Navigation(); });
   auto settingsEnabled = [this] {
     const bool on = Check1->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command1),
@@ -424,6 +430,6 @@ void tracker_console::ProgressDTMF() {
 }
 
 void tracker_console::keyPressEvent(QKeyEvent* e) {
-  if (Remote_Console_Link().consoleKey) Remote_Console_Link().consoleKey(e);
+  Remote_Console_Link().Console_Key(e);
   if (!e->isAccepted()) QWidget::keyPressEvent(e);
 }

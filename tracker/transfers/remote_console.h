@@ -18,17 +18,26 @@ class QPushButton;
 
 enum class RemoteControl { Key, SafeStop, Reactivate, Status, GpsOn, Tools };
 
-// What the console needs of the live side and the server; each a seam until they exist.
-struct RemoteConsoleLink {
-  std::function<std::uint8_t()> trackerModel;           // LiveTrackerModel
-  std::function<std::int16_t()> vehicleSocket;          // LiveVehicleSocket
-  std::function<bool()> serverRunning;                  // GprsServerRunning
-  std::function<void()> openServerTools;                // the server's Open_Tool_Window
-  std::function<void(std::uint8_t linkKind)> openTrackerConsole;  // tracker2, modal
-  std::function<void()> stopNavigation;                 // Stop_Navigation
+class QKeyEvent;
+
+// What the console needs of the live side, the tracker server and the tracker console. The
+// assembly installs the program's implementation once; tests install a fake.
+// Remote_Console_Link() throws when nothing is installed.
+class RemoteConsoleLink {
+ public:
+  virtual ~RemoteConsoleLink() = default;
+  virtual std::uint8_t Tracker_Model() = 0;      // of the followed unit
+  virtual std::int16_t Vehicle_Socket() = 0;     // the followed vehicle's on the server; 0 none
+  virtual bool Server_Running() = 0;
+  virtual void Open_Server_Tools() = 0;          // the server window's tool window
+  virtual void Open_Tracker_Console(std::uint8_t linkKind) = 0;  // modal
+  virtual void Stop_Navigation() = 0;
   // Hands a key to the instrument console (its keyboard commands work here too).
-  std::function<void(class QKeyEvent* event)> consoleKey;
+  virtual void Console_Key(QKeyEvent* event) = 0;
 };
+// Gives the one installed before, so that a test can put it back.
+RemoteConsoleLink* Install_Remote_Console_Link(RemoteConsoleLink* link);
+RemoteConsoleLink* Installed_Remote_Console_Link();
 RemoteConsoleLink& Remote_Console_Link();
 // The voice-call command waiting for the next DTMF packet (0 none).
 extern std::int16_t PendingDtmfCommand;
