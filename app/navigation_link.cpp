@@ -399,7 +399,6 @@ void Install_Navigation_Services() {
     navigation w(owner);
     w.exec();
   };
-  Reset_Poll_Silence() = [] { TicksWithoutData = 0; };
   // The redraw hides the marker; the next tick places and shows it again.
   render::Hooks().setLiveMarkerVisible = [](bool visible) { Navigation_Link().Set_Ship_Visible(visible); };
 }

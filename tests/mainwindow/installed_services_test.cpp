@@ -105,7 +105,6 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("TrackerSerialPort", Tracker_Serial_Port());
   empty << table_walk::Empty_Members("GprsLink", Gprs_Link());
   // Single routines of their own.
-  if (!Reset_Poll_Silence()) empty << QStringLiteral("Reset_Poll_Silence");
   if (!Coordinate_Readout()) empty << QStringLiteral("Coordinate_Readout");
   EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();
   delete MainFormRef;

@@ -270,23 +270,24 @@ TEST_F(FrameTest, EndOfTransferOnAModemCallResumesReportHandling) {
 }
 
 TEST_F(FrameTest, PrepareTrackerPort) {
-  int silenced = 0;
-  Reset_Poll_Silence() = [&] { ++silenced; };
+  // The navigation tick's silent ticks start again when the cable is prepared for a polled unit.
+  TicksWithoutData = 5;
   receiveMode = 4;
   portOpen = false;
   LiveSource = 5;
   EXPECT_FALSE(Prepare_Tracker_Port());
   EXPECT_EQ(receiveMode, 4);
   EXPECT_EQ(discards, 0);
-  EXPECT_EQ(silenced, 0);
+  EXPECT_EQ(TicksWithoutData, 5);
   portOpen = true;
   EXPECT_TRUE(Prepare_Tracker_Port());
   EXPECT_EQ(receiveMode, 2);
   EXPECT_EQ(discards, 1);
-  EXPECT_EQ(silenced, 1);
+  EXPECT_EQ(TicksWithoutData, 0);
+  TicksWithoutData = 5;
   LiveSource = 3;
   EXPECT_TRUE(Prepare_Tracker_Port());
-  EXPECT_EQ(silenced, 1);
+  EXPECT_EQ(TicksWithoutData, 5);
 }
 
 TEST_F(FrameTest, ProtocolLogMasksPasswordsAndCredentials) {

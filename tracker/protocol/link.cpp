@@ -75,10 +75,7 @@ TrackerSerialPort& Tracker_Serial_Port() {
 
 void Reset_Tracker_Serial_Port() { Tracker_Serial_Port() = mainPort(); }
 
-std::function<void()>& Reset_Poll_Silence() {
-  static std::function<void()> f;  // navigation installs it
-  return f;
-}
+void Reset_Poll_Silence() { TicksWithoutData = 0; }
 
 GprsLink& Gprs_Link() {
   static GprsLink link = stoppedServer();
@@ -143,7 +140,7 @@ bool Send_By_Link_Kind(const TrackerConsoleHost& console, QByteArray& frame) {
 bool Prepare_Tracker_Port() {
   TrackerSerialPort& port = Tracker_Serial_Port();
   if (!port.isOpen || !port.isOpen()) return false;
-  if (LiveSource == 5 && Reset_Poll_Silence()) Reset_Poll_Silence()();
+  if (LiveSource == 5) Reset_Poll_Silence();
   if (port.setReceiveMode) port.setReceiveMode(2);
   if (port.discardBuffers) port.discardBuffers();
   return true;

@@ -27,8 +27,8 @@ TrackerSerialPort& Tracker_Serial_Port();
 void Reset_Tracker_Serial_Port();
 
 // Called before an exchange on the cable while the navigation tick polls a cable tracker,
-// so that no position poll interrupts it (TicksWithoutData = 0). Nothing by default.
-std::function<void()>& Reset_Poll_Silence();
+// so that no position poll interrupts it: the tick's count of silent ticks starts again.
+void Reset_Poll_Silence();
 
 // The tracker server, as seen by the frame senders.
 struct GprsLink {

@@ -265,7 +265,7 @@ void Download_Configurations(TrackerConsoleHost& console, ConsoleConfigView& vie
     const int number = std::uint8_t(data[0]);
     lastReceived = number;
     if (kind != 1) show(T(671) + QStringLiteral("\r\n") + QString::number(number));
-    if (kind == 1 && LiveSource == 5 && Reset_Poll_Silence()) Reset_Poll_Silence()();
+    if (kind == 1 && LiveSource == 5) Reset_Poll_Silence();
     QByteArray block = data;
     if (number == 1 && block.size() < 112) block.append(QByteArray(112 - block.size(), '\0'));
     if (number == 2 && block.size() < 12) block.append(QByteArray(12 - block.size(), '\0'));

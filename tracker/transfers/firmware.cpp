@@ -196,7 +196,7 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
       }
     };
     first.onPass = [](double) {
-      if (LiveSource == 5 && Reset_Poll_Silence()) Reset_Poll_Silence()();
+      if (LiveSource == 5) Reset_Poll_Silence();
     };
     const bool ok = Wait_Transfer_Frame(first, got);
     if (first.modeLeft) return cleanUp();
@@ -208,7 +208,7 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
   } else if (kind == 2) {
     if (!Send_Serial_Frame(start, false)) return failure();
     first.onPass = [](double) {
-      if (LiveSource == 3 && Reset_Poll_Silence()) Reset_Poll_Silence()();
+      if (LiveSource == 3) Reset_Poll_Silence();
     };
     if (!Wait_Transfer_Frame(first, got)) return first.modeLeft ? cleanUp() : failure();
   } else if (kind == 3) {
@@ -237,7 +237,7 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
     if (LinkAbortRequested) break;
     if (slower) pause(0.3);
     if ((kind == 1 && LiveSource == 5) || (kind == 2 && LiveSource == 3))
-      if (Reset_Poll_Silence()) Reset_Poll_Silence()();
+      Reset_Poll_Silence();
     QByteArray send;
     if (kind == 3) {
       QByteArray n(2, '\0');

@@ -438,7 +438,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
   for (;;) {
     clock.Pending_Events();
     if (LinkAbortRequested) break;
-    if (kind == 1 && LiveSource == 5 && Reset_Poll_Silence()) Reset_Poll_Silence()();
+    if (kind == 1 && LiveSource == 5) Reset_Poll_Silence();
     QByteArray data;
     std::uint8_t id = 0;
     if (Take_Transfer_Frame(data, id)) {

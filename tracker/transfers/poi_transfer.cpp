@@ -199,7 +199,7 @@ void Download_POIS(TrackerConsoleHost& console) {
     clock.Pending_Events();
     if (LinkAbortRequested) break;
     if (SerialReceiveMode != 3) return end();
-    if (kind == 1 && LiveSource == 5 && Reset_Poll_Silence()) Reset_Poll_Silence()();
+    if (kind == 1 && LiveSource == 5) Reset_Poll_Silence();
     QByteArray data;
     std::uint8_t id = 0;
     bool finished = false;
@@ -342,7 +342,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
     if (!Send_Serial_Frame(start, false)) return fail();
     FrameWait w;
     w.onPass = [](double) {
-      if (LiveSource == 3 && Reset_Poll_Silence()) Reset_Poll_Silence()();
+      if (LiveSource == 3) Reset_Poll_Silence();
     };
     if (!waitFor(37, 10, reply, w)) return modeLeft ? finish() : fail();
   } else if (kind == 3) {
@@ -381,7 +381,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
       uploading();
       if (LinkAbortRequested) return 1;
       if ((kind == 1 && LiveSource == 5) || (kind == 2 && LiveSource == 3))
-        if (Reset_Poll_Silence()) Reset_Poll_Silence()();
+        Reset_Poll_Silence();
       QByteArray send;
       if (kind == 3) {
         QByteArray header(2, '\0');
