@@ -20,7 +20,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/live_state.h"
-#include "navigation/navigation.h"
+#include "core/routines.h"
 #include "core/trackops.h"
 #include "platform/vb.h"
 #include "lang/messages.h"
@@ -775,8 +775,8 @@ void InterfaceGarmin::Command1_Click() {
   SerialFrameDone = true;
   SerialPacketInfo[0] = 0;
   PvtCommandPacketId = PacketIds.Pid_Command_Data;
-  Start_Navigation();
-  Set_Navigation_Layout(true);
+  Routines().Start_Navigation();
+  Routines().Set_Navigation_Layout(true);
   unloaded_ = true;  // navigation owns the link and the layout now
   hide();
   deleteLater();

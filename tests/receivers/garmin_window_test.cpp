@@ -10,6 +10,7 @@
 
 #include "support/absent_window.h"
 #include "support/scripted_navigation.h"
+#include "support/recording_calls.h"
 #include "app.h"
 #include "fake_usb.h"
 #include "platform/app/dialogs.h"
@@ -17,6 +18,7 @@
 #include "pty.h"
 #include "core/program_state.h"
 #include "core/live_state.h"
+#include "navigation/navigation.h"
 #include "receivers/CommPorts.h"
 #include "receivers/ConfModem.h"
 #include "receivers/InterfaceGarmin.h"
@@ -37,6 +39,12 @@ struct GarminWindowTest : ::testing::Test {
   ScriptedDialogs dialogs;
   AbsentWindow absentWindow;
   ScriptedNavigation navigation;
+  // The window hands the link over to navigation through the routines the program installs.
+  RecordingCalls routines{[](const QString& name, const QVariantList& args) -> std::int32_t {
+    if (name == "Start_Navigation") Start_Navigation();
+    if (name == "Set_Navigation_Layout") Set_Navigation_Layout(args.value(0).toBool());
+    return 0;
+  }};
 
   void SetUp() override {
     App();
