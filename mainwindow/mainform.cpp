@@ -84,12 +84,6 @@ const QString kTitle = QStringLiteral("GPS Quillorant");
 const QString kVersion = QStringLiteral("1.0");
 double g_screenWidthTwips = 0;
 
-double logicalDpi() {
-  const QScreen* s = QGuiApplication::primaryScreen();
-  const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-  return dpi > 0 ? dpi : 96.0;
-}
-
 QColor colourOf(int32_t colorref) {
   return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
 }
@@ -105,8 +99,6 @@ QPixmap splashPicture() {
 
 }  // namespace
 
-int Twips_To_Pixels(double twips) { return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0)); }
-double Pixels_To_Twips(double pixels) { return pixels * 1440.0 / logicalDpi(); }
 
 double Screen_Width_Twips() {
   if (g_screenWidthTwips > 0) return g_screenWidthTwips;

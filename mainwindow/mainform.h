@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mainwindow/keyedtoolbar.h"
+#include "platform/app/twips.h"
 #include "platform/serial.h"
 
 class QAction;
@@ -153,9 +154,6 @@ class MainForm : public QMainWindow {
 // The window set by the load handler; null before it and after the window is gone.
 extern MainForm* MainFormRef;
 
-// Twips (1/1440 inch) and pixels at the screen's logical resolution.
-int Twips_To_Pixels(double twips);
-double Pixels_To_Twips(double pixels);
 // Screen width in twips; tests may set another value (0 = the real screen).
 double Screen_Width_Twips();
 void Set_Screen_Width_Twips(double twips);
