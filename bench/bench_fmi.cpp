@@ -64,7 +64,7 @@ void BM_StoreLoadSix(benchmark::State& state) {
   Home home;
   for (int l = 0; l < 6; ++l) fmi::Write_File(l, rows(l, 1000));
   for (auto _ : state)
-    for (int l = 0; l < 6; ++l) benchmark::DoNotOptimize(fmi::Read_File(l));
+    for (int l = 0; l < 6; ++l) benchmark::DoNotOptimize(fmi::Read_FMI_File(l));
 }
 BENCHMARK(BM_StoreLoadSix)->Unit(benchmark::kMillisecond);
 
