@@ -9,10 +9,10 @@
 #include "core/geodesic.h"
 #include "core/program_state.h"
 #include "core/report_text.h"
+#include "editing/editing_window.h"
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "maptools/tools.h"
 #include "core/variables.h"
 
 namespace {
@@ -242,5 +242,5 @@ void mnuspeed_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Report_Track_Speeds();
   QApplication::restoreOverrideCursor();
-  MostraMouse();
+  Editing_Window().Show_Tool_Pointer();
 }
