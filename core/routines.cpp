@@ -1,20 +1,9 @@
 #include "core/routines.h"
 
-#include <stdexcept>
-#include <utility>
+#include "core/installed.h"
 
-namespace {
-SubsystemRoutines*& installed() {
-  static SubsystemRoutines* r = nullptr;
-  return r;
-}
-}  // namespace
+SubsystemRoutines* Install_Subsystem_Routines(SubsystemRoutines* r) { return Installed<SubsystemRoutines>::Install(r); }
 
-SubsystemRoutines* Install_Subsystem_Routines(SubsystemRoutines* r) { return std::exchange(installed(), r); }
+SubsystemRoutines* Installed_Subsystem_Routines() { return Installed<SubsystemRoutines>::Get(); }
 
-SubsystemRoutines* Installed_Subsystem_Routines() { return installed(); }
-
-SubsystemRoutines& Routines() {
-  if (!installed()) throw std::logic_error("no subsystem routines are installed");
-  return *installed();
-}
+SubsystemRoutines& Routines() { return Installed<SubsystemRoutines>::Required("subsystem routines are"); }

@@ -1,20 +1,9 @@
 #include "core/window_link.h"
 
-#include <stdexcept>
-#include <utility>
+#include "core/installed.h"
 
-namespace {
-MainWindowLink*& installed() {
-  static MainWindowLink* link = nullptr;
-  return link;
-}
-}  // namespace
+MainWindowLink* Install_Main_Window_Link(MainWindowLink* link) { return Installed<MainWindowLink>::Install(link); }
 
-MainWindowLink* Install_Main_Window_Link(MainWindowLink* link) { return std::exchange(installed(), link); }
+MainWindowLink* Installed_Main_Window_Link() { return Installed<MainWindowLink>::Get(); }
 
-MainWindowLink* Installed_Main_Window_Link() { return installed(); }
-
-MainWindowLink& Main_Window() {
-  if (!installed()) throw std::logic_error("no main window link is installed");
-  return *installed();
-}
+MainWindowLink& Main_Window() { return Installed<MainWindowLink>::Required("main window link is"); }

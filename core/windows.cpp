@@ -1,23 +1,18 @@
 #include "core/windows.h"
 
+#include "core/installed.h"
+
 #include <stdexcept>
 #include <string>
-#include <utility>
 
-namespace {
-WindowOpener*& opener() {
-  static WindowOpener* o = nullptr;
-  return o;
-}
-}  // namespace
+WindowOpener* Install_Window_Opener(WindowOpener* o) { return Installed<WindowOpener>::Install(o); }
 
-WindowOpener* Install_Window_Opener(WindowOpener* o) { return std::exchange(opener(), o); }
-
-WindowOpener* Installed_Window_Opener() { return opener(); }
+WindowOpener* Installed_Window_Opener() { return Installed<WindowOpener>::Get(); }
 
 void Show_Form(Form form, Show mode) {
-  if (!opener()) throw std::logic_error(std::string("no window opener is installed to show ") + Form_Name(form));
-  opener()->Show_Form(form, mode);
+  WindowOpener* const opener = Installed<WindowOpener>::Get();
+  if (!opener) throw std::logic_error(std::string("no window opener is installed to show ") + Form_Name(form));
+  opener->Show_Form(form, mode);
 }
 
 const char* Form_Name(Form form) {

@@ -1,20 +1,9 @@
 #include "editing/editing_window.h"
 
-#include <stdexcept>
-#include <utility>
+#include "core/installed.h"
 
-namespace {
-EditingWindow*& installed() {
-  static EditingWindow* window = nullptr;
-  return window;
-}
-}  // namespace
+EditingWindow* Install_Editing_Window(EditingWindow* window) { return Installed<EditingWindow>::Install(window); }
 
-EditingWindow* Install_Editing_Window(EditingWindow* window) { return std::exchange(installed(), window); }
+EditingWindow* Installed_Editing_Window() { return Installed<EditingWindow>::Get(); }
 
-EditingWindow* Installed_Editing_Window() { return installed(); }
-
-EditingWindow& Editing_Window() {
-  if (!installed()) throw std::logic_error("no editing window is installed");
-  return *installed();
-}
+EditingWindow& Editing_Window() { return Installed<EditingWindow>::Required("editing window is"); }

@@ -1,20 +1,9 @@
 #include "mainwindow/form_commands.h"
 
-#include <stdexcept>
-#include <utility>
+#include "core/installed.h"
 
-namespace {
-FormCommands*& installed() {
-  static FormCommands* commands = nullptr;
-  return commands;
-}
-}  // namespace
+FormCommands* Install_Form_Commands(FormCommands* commands) { return Installed<FormCommands>::Install(commands); }
 
-FormCommands* Install_Form_Commands(FormCommands* commands) { return std::exchange(installed(), commands); }
+FormCommands* Installed_Form_Commands() { return Installed<FormCommands>::Get(); }
 
-FormCommands* Installed_Form_Commands() { return installed(); }
-
-FormCommands& Form_Commands() {
-  if (!installed()) throw std::logic_error("no form commands are installed");
-  return *installed();
-}
+FormCommands& Form_Commands() { return Installed<FormCommands>::Required("form commands are"); }

@@ -1,24 +1,13 @@
 #include "maptools/window.h"
 
-#include <stdexcept>
-#include <utility>
+#include "core/installed.h"
 
 namespace maptools {
 
-namespace {
-MapToolsWindow*& installed() {
-  static MapToolsWindow* window = nullptr;
-  return window;
-}
-}  // namespace
+MapToolsWindow* Install_Map_Tools_Window(MapToolsWindow* window) { return Installed<MapToolsWindow>::Install(window); }
 
-MapToolsWindow* Install_Map_Tools_Window(MapToolsWindow* window) { return std::exchange(installed(), window); }
+MapToolsWindow* Installed_Map_Tools_Window() { return Installed<MapToolsWindow>::Get(); }
 
-MapToolsWindow* Installed_Map_Tools_Window() { return installed(); }
-
-MapToolsWindow& Map_Tools_Window() {
-  if (!installed()) throw std::logic_error("no map tools window is installed");
-  return *installed();
-}
+MapToolsWindow& Map_Tools_Window() { return Installed<MapToolsWindow>::Required("map tools window is"); }
 
 }  // namespace maptools

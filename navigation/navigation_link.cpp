@@ -1,27 +1,16 @@
 #include "navigation/navigation_link.h"
 
-#include <stdexcept>
-#include <utility>
+#include "core/installed.h"
 
 #include "core/dates.h"
 #include "core/variables.h"
 #include "receivers/link_clock.h"
 
-namespace {
-NavigationLink*& installed() {
-  static NavigationLink* link = nullptr;
-  return link;
-}
-}  // namespace
+NavigationLink* Install_Navigation_Link(NavigationLink* link) { return Installed<NavigationLink>::Install(link); }
 
-NavigationLink* Install_Navigation_Link(NavigationLink* link) { return std::exchange(installed(), link); }
+NavigationLink* Installed_Navigation_Link() { return Installed<NavigationLink>::Get(); }
 
-NavigationLink* Installed_Navigation_Link() { return installed(); }
-
-NavigationLink& Navigation_Link() {
-  if (!installed()) throw std::logic_error("no navigation link is installed");
-  return *installed();
-}
+NavigationLink& Navigation_Link() { return Installed<NavigationLink>::Required("navigation link is"); }
 
 std::int32_t Nav_Local_Clock_Seconds() {
   const std::int64_t unix = Navigation_Link().Utc_Now().toSecsSinceEpoch() - std::int64_t(UtcOffsetMinutes) * 60;

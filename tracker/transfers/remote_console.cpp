@@ -1,7 +1,7 @@
 #include "tracker/transfers/remote_console.h"
 
-#include <stdexcept>
-#include <utility>
+#include "core/installed.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,21 +54,11 @@ void pending(int n, const std::function<void(const QString&)>& label) {
 
 }  // namespace
 
-namespace {
-RemoteConsoleLink*& installed() {
-  static RemoteConsoleLink* link = nullptr;
-  return link;
-}
-}  // namespace
+RemoteConsoleLink* Install_Remote_Console_Link(RemoteConsoleLink* link) { return Installed<RemoteConsoleLink>::Install(link); }
 
-RemoteConsoleLink* Install_Remote_Console_Link(RemoteConsoleLink* link) { return std::exchange(installed(), link); }
+RemoteConsoleLink* Installed_Remote_Console_Link() { return Installed<RemoteConsoleLink>::Get(); }
 
-RemoteConsoleLink* Installed_Remote_Console_Link() { return installed(); }
-
-RemoteConsoleLink& Remote_Console_Link() {
-  if (!installed()) throw std::logic_error("no remote console link is installed");
-  return *installed();
-}
+RemoteConsoleLink& Remote_Console_Link() { return Installed<RemoteConsoleLink>::Required("remote console link is"); }
 
 void Remote_Console_Command(RemoteControl control, int key, const std::function<void(const QString&)>& label) {
   const std::uint8_t mode = SerialReceiveMode;
