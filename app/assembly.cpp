@@ -29,7 +29,6 @@
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/extents.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/map_tools_state.h"
 #include "core/platform_routines.h"
@@ -80,6 +79,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "render/layers.h"
+#include "render/surface.h"
 #include "settings/options.h"
 #include "settings/services.h"
 #include "table/install.h"
@@ -199,39 +199,11 @@ class MainSubsystemRoutines final : public SubsystemRoutines {
   bool Write_Realtime_KML(const QString& path, bool link) override {
     return ::Write_Realtime_KML(path, 0, 0, 0, link);
   }
+  void Delete_Metafile(std::int32_t handle) override { render::Delete_Metafile(handle); }
 };
 
 // The hook tables still filled one by one, until each is an interface of its own.
 void Install_Hook_Tables() {
-  CoreHooks& core = Core_Hooks();
-  core.showMainWindow = [] {
-    Create_Main_Form();
-    Show_Main_Form();
-  };
-  core.setMainCaption = [](const QString& caption) {
-    if (MainFormRef) MainFormRef->setWindowTitle(caption);
-  };
-  core.setMainBackColor = [](int32_t colour) {
-    MapBackColor = colour;
-    if (MainFormRef) MainFormRef->Map->update();
-  };
-  core.setCatalogPanelVisible = [](bool visible) {
-    if (MainFormRef) MainFormRef->Panels[3]->setVisible(visible);
-  };
-  core.enableImageTools = [](bool enabled) { Enable_Image_Tools(enabled ? -1 : 0); };
-  core.showInsertImageMenu = [] {
-    if (!MainFormRef) return;
-    MainFormRef->Menu(QStringLiteral("mnu_propmap"))->setVisible(false);
-    MainFormRef->Menu(QStringLiteral("mapimage"))->setVisible(true);
-  };
-  core.releaseImageModifyButton = [] {
-    if (MainFormRef) MainFormRef->Toolbar3->setValue(25, false);
-  };
-  core.screenDpiY = [] {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s && s->logicalDotsPerInchY() > 0 ? s->logicalDotsPerInchY() : 96.0;
-  };
-
   Track_Ops_Hooks().setDatumPanelTip = [](const QString& tip) {
     if (MainFormRef) MainFormRef->Panels[2]->setToolTip(tip);
   };
@@ -303,7 +275,7 @@ void Install_Hook_Tables() {
     if (!form || entry < 1 || entry > 3) return QString();
     return form->Menu(QStringLiteral("file%1").arg(entry))->text();
   };
-  s.SetWindowBackColor = [](int32_t colour) { Core_Hooks().setMainBackColor(colour); };
+  s.SetWindowBackColor = [](int32_t colour) { Main_Window().Set_Back_Colour(colour); };
 }
 
 }  // namespace

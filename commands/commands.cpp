@@ -22,7 +22,6 @@
 #include "commands/links.h"
 #include "tracker/console/console_state.h"
 #include "core/file_filters.h"
-#include "core/hooks.h"
 #include "platform/vb.h"
 #include "core/windows.h"
 #include "core/new_project.h"
@@ -253,7 +252,7 @@ void googleButton() {
 
 void cut() {
   if (CachedMetafile) {
-    if (Core_Hooks().deleteMetafile) Core_Hooks().deleteMetafile(CachedMetafile);
+    Routines().Delete_Metafile(CachedMetafile);
     CachedMetafile = 0;
   }
   Copy_Data(true);

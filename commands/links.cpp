@@ -14,12 +14,12 @@
 #include "maptools/tools.h"
 #include "core/coordinates.h"
 #include "core/geodesic.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/text.h"
+#include "platform/app/desktop.h"
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -117,7 +117,7 @@ bool openOwnFile(const QString& path) {
   const QFileInfo fi(path);
   if (!fi.isFile()) return false;
   const QUrl url = QUrl::fromLocalFile(fi.canonicalFilePath());
-  return Core_Hooks().openUrl ? Core_Hooks().openUrl(url) : QDesktopServices::openUrl(url);
+  return Current_Desktop().Open_Url(url);
 }
 
 void hourglass() {

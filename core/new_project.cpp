@@ -1,12 +1,13 @@
 #include "core/new_project.h"
 
 #include "core/data.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/program_state.h"
+#include "core/routines.h"
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "lang/messages.h"
 
 #include <QDir>
@@ -27,32 +28,31 @@ bool Empty_Temp_Folder() {
 }
 
 void Clear_All_Data() {
-  auto& hooks = Core_Hooks();
   WaypointCount = PointCount = SelectedPointCount = SelectedWaypointCount = TrackCount = 0;
   VisibleWaypointCount = VisiblePointCount = 0;
   CurrentFileName.clear();
-  if (hooks.setMainCaption) hooks.setMainCaption(Product_Title());
-  if (CatalogCount == 0 && hooks.setCatalogPanelVisible) hooks.setCatalogPanelVisible(false);
+  Main_Window().Set_Caption(Product_Title());
+  if (CatalogCount == 0) Main_Window().Set_Panel_Visible(3, false);
   WaypointListChanged = -1;
   TrackListChanged = -1;
   DataModified = 0;
   ImageCalibration.fill(0);
   VectorMapName.clear();
   if (!MapLockParameters) MapZoomToShow = MapZoomToHide = 0;
-  if (hooks.enableImageTools) hooks.enableImageTools(false);
+  Main_Window().Enable_Image_Tools(false);
   if (CachedMetafile != 0) {
-    if (hooks.deleteMetafile) hooks.deleteMetafile(CachedMetafile);
+    Routines().Delete_Metafile(CachedMetafile);
     CachedMetafile = 0;
   }
   ImageCount = CurrentImage = CalibrationImage = 0;
-  if (hooks.showInsertImageMenu) hooks.showInsertImageMenu();
+  Main_Window().Show_Insert_Image_Menu();
   Reset_Image_Arrays(13);
   Reset_Data_Arrays();
   Clear_Undo();
 
   MapBackColor = 0xFFFFFF;
   TrackColourTable[8] = 5;
-  if (hooks.setMainBackColor) hooks.setMainBackColor(MapBackColor);
+  Main_Window().Set_Back_Colour(MapBackColor);
   GridColor = 0;
   GridFontName = DefaultFontName;
   GridFontSize = 8;

@@ -1,9 +1,9 @@
 #include "core/platform_routines.h"
 
-#include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/messages.h"
+#include "platform/app/desktop.h"
 #include "platform/atomic_file.h"
 #include "platform/gdi/gdi.h"
 #include "platform/vb.h"
@@ -227,8 +227,7 @@ bool Delete_To_Recycle_Bin(const QString& fileName) {
 }
 
 void Open_Recycle_Bin() {
-  if (Core_Hooks().openUrl) Core_Hooks().openUrl(QUrl(QStringLiteral("trash:///")));
-  else QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")));
+  Current_Desktop().Open_Url(QUrl(QStringLiteral("trash:///")));
 }
 
 bool Open_Document(const QString& target) {
@@ -246,7 +245,7 @@ bool Open_Document(const QString& target) {
   }
   bool opened = false;
   if (url.isValid() && !url.isEmpty())
-    opened = Core_Hooks().openUrl ? Core_Hooks().openUrl(url) : QDesktopServices::openUrl(url);
+    opened = Current_Desktop().Open_Url(url);
   if (!opened) showMessage(51);
   return opened;
 }

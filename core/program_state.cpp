@@ -1,8 +1,5 @@
-#include "core/hooks.h"
 #include "core/program_state.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 QString CurrentFileName;
 std::int16_t DataModified = 0;
@@ -33,13 +30,3 @@ std::array<float, 8> ImageCalibration{};
 std::int16_t CalibrationImage = 0;
 
 QString VectorMapName;
-
-CoreHooks& Core_Hooks() {
-  static CoreHooks hooks = [] {
-    CoreHooks h;
-    h.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return h;
-  }();
-  return hooks;
-}
-

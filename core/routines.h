@@ -41,6 +41,8 @@ class SubsystemRoutines {
   virtual void Draw_Trilha_Marcada() = 0;
   virtual bool Write_KML_File(const QString& path, bool viewer) = 0;
   virtual bool Write_Realtime_KML(const QString& path, bool link) = 0;
+  // The drawing layer: a recorded metafile that is no longer wanted.
+  virtual void Delete_Metafile(std::int32_t handle) = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

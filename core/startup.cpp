@@ -2,13 +2,13 @@
 
 #include "core/data.h"
 #include "core/dates.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
 #include "platform/vb.h"
@@ -51,5 +51,5 @@ void Start_Program() {
   Load_Language();
   Load_Settings();
   if (WaypointStyleCount == 0) Create_Default_Styles();
-  if (Core_Hooks().showMainWindow) Core_Hooks().showMainWindow();
+  Main_Window().Open();
 }

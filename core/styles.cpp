@@ -1,10 +1,10 @@
 #include "core/styles.h"
 
 #include "core/data.h"
-#include "core/hooks.h"
 #include "core/platform_routines.h"
 #include "core/variables.h"
 #include "platform/ansi.h"
+#include "platform/app/desktop.h"
 #include "platform/vb.h"
 
 #include <cmath>
@@ -21,7 +21,7 @@ QString faceText(const WaypointStyle& s) {
 }
 
 std::int32_t defaultFontHeight() {
-  const double dpi = Core_Hooks().screenDpiY ? Core_Hooks().screenDpiY() : 96.0;
+  const double dpi = Current_Desktop().Screen_Dpi_Y();
   return -std::int32_t(vb::RoundEven(8.0 * dpi / 72.0));
 }
 

@@ -1,8 +1,8 @@
 #include "core/undo.h"
 
+#include "core/window_link.h"
 #include "platform/app/picture.h"
 
-#include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 
@@ -179,7 +179,7 @@ void swapImageEdges(std::int16_t i) {
 }
 
 void enableImageTools(bool on) {
-  if (Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(on);
+  Main_Window().Enable_Image_Tools(on);
 }
 
 void saveTrackKind4(std::int32_t first, std::int32_t last) {
@@ -322,7 +322,7 @@ void undoImages() {
           ImageModifyMode = 0;
           CurrentImage = 0;
           CalibrationImage = 0;
-          if (Core_Hooks().releaseImageModifyButton) Core_Hooks().releaseImageModifyButton();
+          Main_Window().Release_Image_Modify_Button();
         }
       }
       break;

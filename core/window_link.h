@@ -5,6 +5,7 @@
 // so a missing implementation shows at once instead of doing nothing.
 
 #include <QString>
+#include <cstdint>
 
 class QWidget;
 
@@ -41,6 +42,17 @@ class MainWindowLink {
   // A file brought its own coordinate format or grid: the grid buttons and the coordinate
   // read-outs follow; nothing without a window.
   virtual void Coordinate_Format_Changed() = 0;
+  // The parts of the window that the data core and the images switch.
+  virtual void Open() = 0;  // made when missing and shown, once at start-up
+  virtual void Set_Panel_Visible(int panel, bool visible) = 0;
+  // The map's background colour: MapBackColor takes it and the map is painted again.
+  virtual void Set_Back_Colour(std::int32_t colour) = 0;
+  // The image buttons and menu entries follow whether there are images; after the document
+  // is cleared the image menu offers "insert" instead of "properties"; the image modify
+  // button springs back when the image being modified goes.
+  virtual void Enable_Image_Tools(bool enabled) = 0;
+  virtual void Show_Insert_Image_Menu() = 0;
+  virtual void Release_Image_Modify_Button() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

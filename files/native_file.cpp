@@ -1,13 +1,13 @@
 #include "files/native_file.h"
 
 #include "core/data.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/undo.h"
+#include "platform/app/desktop.h"
 #include "platform/vb.h"
 #include "core/window_link.h"
 #include "core/extents.h"
@@ -319,7 +319,7 @@ void takeMapAttributes(const NativeHeader& h) {
 void takeDisplaySettings(const NativeHeader& h) {
   GridFontName = Get_Screen_Font(textOf(h.gridFont));
   MapBackColor = h.mapBackColor;
-  if (Core_Hooks().setMainBackColor) Core_Hooks().setMainBackColor(MapBackColor);
+  Main_Window().Set_Back_Colour(MapBackColor);
   GridColor = h.gridColor;
   GridFontSize = h.gridFontSize;
   DarkBackground = h.darkBackground;
@@ -378,7 +378,7 @@ bool addImageBytes(const NativeDocument& d) {
     // saving again keeps it.
     ImagePicture[size_t(ImageCount)] = Load_Picture_Bytes(im.bytes);
   }
-  if (ImageCount > 0 && !ShowMapImages && Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(true);
+  if (ImageCount > 0 && !ShowMapImages) Main_Window().Enable_Image_Tools(true);
   return true;
 }
 
@@ -711,7 +711,7 @@ void readLegacy(ReadContext& c, std::int32_t& lastTrack) {
 
   if (c.newDocument) {
     const QString face = Get_Screen_Font(textOf(h.labelFont));
-    const double dpi = Core_Hooks().screenDpiY ? Core_Hooks().screenDpiY() : 96.0;
+    const double dpi = Current_Desktop().Screen_Dpi_Y();
     Ensure_Size_Styles();
     for (std::int16_t n = 1; n <= 4 && n <= WaypointStyleCount; ++n) {
       WaypointStyle& s = WaypointStyles[size_t(n)];

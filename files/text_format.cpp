@@ -1,7 +1,6 @@
 #include "files/text_format.h"
 
 #include "core/coordinates.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/plane.h"
 #include "core/program_state.h"
@@ -522,7 +521,7 @@ bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
     }
   }
   if (ShowMapImages == 0 && ImageCount > 0)
-    if (const auto& enable = Core_Hooks().enableImageTools) enable(true);
+    Main_Window().Enable_Image_Tools(true);
   if (gridChanged)
     Main_Window().Coordinate_Format_Changed();
   return true;

@@ -2,9 +2,9 @@
 
 #include "core/data.h"
 #include "core/file_filters.h"
-#include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/undo.h"
+#include "core/window_link.h"
 #include "formats/common/background_image.h"
 #include "files/native_format.h"
 #include "lang/messages.h"
@@ -214,7 +214,7 @@ void AutoLoad() {
   }
   if (changed) {
     Clear_Undo();
-    if (Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(true);
+    Main_Window().Enable_Image_Tools(true);
     ShowMapImages = -1;
   }
 }

@@ -1,11 +1,11 @@
 // Pictures placed by their world files.
 
 #include "core/data.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/plane.h"
 #include "core/undo.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
 #include "formats/common/background_image.h"
 #include "formats/importfile.h"
@@ -103,7 +103,7 @@ bool Open_Geocoded_Image(bool /*newDocument*/) {
     Show_Message(94, QString());
     return false;
   }
-  if (ImageCount == 1 && Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(true);
+  if (ImageCount == 1) Main_Window().Enable_Image_Tools(true);
   ShowMapImages = -1;
   CurrentImage = ImageCount;
   return true;

@@ -3,10 +3,10 @@
 
 #include "core/data.h"
 #include "core/file_filters.h"
-#include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/plane.h"
 #include "core/undo.h"
+#include "core/window_link.h"
 #include "editing/dialog_slots.h"
 #include "formats/common/background_image.h"
 #include "images/images.h"
@@ -47,7 +47,7 @@ bool valid(int i) { return i >= 1 && i <= ImageCount && at(i) < ImagePicture.siz
 void redraw() { Descongela_Map(); }
 
 void enableTools(bool on) {
-  if (Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(on);
+  Main_Window().Enable_Image_Tools(on);
   ShowMapImages = on ? -1 : 0;
 }
 

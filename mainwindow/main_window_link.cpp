@@ -9,6 +9,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
+#include "mainwindow/toolbars.h"
 
 namespace {
 
@@ -87,6 +88,27 @@ class MainFormLink final : public MainWindowLink {
     f->Toolbar1->setButtonVisible(16, grid);
     f->Toolbar1->setValue(15, TrueGridOption != 0);
     f->AjusteStatus(0);
+  }
+
+  void Open() override {
+    Create_Main_Form();
+    Show_Main_Form();
+  }
+  void Set_Panel_Visible(int n, bool visible) override {
+    if (QLabel* p = panel(n)) p->setVisible(visible);
+  }
+  void Set_Back_Colour(std::int32_t colour) override {
+    MapBackColor = colour;
+    if (MainFormRef) MainFormRef->Map->update();
+  }
+  void Enable_Image_Tools(bool enabled) override { ::Enable_Image_Tools(enabled ? -1 : 0); }
+  void Show_Insert_Image_Menu() override {
+    if (!MainFormRef) return;
+    MainFormRef->Menu(QStringLiteral("mnu_propmap"))->setVisible(false);
+    MainFormRef->Menu(QStringLiteral("mapimage"))->setVisible(true);
+  }
+  void Release_Image_Modify_Button() override {
+    if (MainFormRef) MainFormRef->Toolbar3->setValue(25, false);
   }
 };
 

@@ -45,7 +45,6 @@
 #include "core/extents.h"
 #include "files/file_hooks.h"
 #include "formats/common/file_messages.h"
-#include "core/hooks.h"
 #include "core/trackops.h"
 #include "navigation/painel.h"
 #include "core/platform_routines.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "core/data.h"
-#include "core/hooks.h"
 #include "core/print_state.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
+#include "platform/app/desktop.h"
 #include "platform/vb.h"
 #include "print/map_print.h"
 #include "render/geometry.h"
@@ -70,7 +70,7 @@ void Imprime_Waypoints() {
   if (preview) {
     k = PreviewPictureWidth / (PrinterAvailable && PrinterPageWidth > 0 ? PrinterPageWidth : 11904.0);
   } else {
-    const double screen = Core_Hooks().screenDpiY ? Core_Hooks().screenDpiY() : 96.0;
+    const double screen = Current_Desktop().Screen_Dpi_Y();
     k = PrinterDpiY / (screen > 0 ? screen : 96.0);
   }
   if (!(k > 0) || !std::isfinite(k)) k = 1;

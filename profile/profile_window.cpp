@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/window_link.h"
 #include "core/windows.h"
-#include "core/hooks.h"
 #include "core/data.h"
 #include "core/platform_routines.h"
 #include "core/undo.h"
@@ -864,7 +864,7 @@ void ProfileWindow::Export_Profile_Metafile() {
   ImageFileName[size_t(n)] = text(454) + QChar(0) + QStringLiteral("profile.wmf");
   ImagePicture[size_t(n)] = Load_Picture(file);
   if (n == 1) {
-    if (Core_Hooks().enableImageTools) Core_Hooks().enableImageTools(true);
+    Main_Window().Enable_Image_Tools(true);
     ShowMapImages = -1;
   }
   const double hd = std::fabs(double(ViewLatMax) - ViewLatMin), wd = std::fabs(double(ViewLonMax) - ViewLonMin);

@@ -6,7 +6,6 @@
 
 #include "core/data.h"
 #include "core/extents.h"
-#include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/live_state.h"
 #include "core/styles.h"
@@ -46,17 +45,6 @@ void Set_View_Scale(Surface& s) {
   if (s.scale.height == 0) s.scale.height = -1e-9;
 }
 
-void Install_Metafile_Deleter() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  auto previous = Core_Hooks().deleteMetafile;
-  Core_Hooks().deleteMetafile = [previous](std::int32_t h) {
-    Delete_Metafile(h);
-    if (previous) previous(h);
-  };
-}
-
 void Close_Recording() {
   if (!RecordingMetafile) return;
   CachedMetafile = RecordingMetafile;
@@ -71,7 +59,6 @@ std::int32_t New_Recording() {
 }  // namespace
 
 void Draw(std::uint8_t flag) {
-  Install_Metafile_Deleter();
   Hooks().hideRubberBands ? Hooks().hideRubberBands() : void();
   if (HoverTipFlags & 1) Hooks().hideHoverTip ? Hooks().hideHoverTip() : void();
   if (ToolArmed && ToolPointCount > 0) ToolPointCount = 0;
@@ -243,7 +230,6 @@ void Play_Cache() {
 }
 
 void Draw_One_Track(std::int32_t n) {
-  Install_Metafile_Deleter();
   if (!MapSurface) return;
   const std::uint8_t savedWidth = PrinterLineWidth;
   PrinterLineWidth = ((LoadedMapCount || ShowMapImages) && ColourTracksByNumber && WideMapLines) ? 2 : 1;
@@ -279,7 +265,6 @@ void Draw_One_Track(std::int32_t n) {
 }
 
 void Fast_Waypoints(std::int32_t index, std::int16_t formOnly) {
-  Install_Metafile_Deleter();
   if (!MapSurface || index < 1 || index > WaypointCount) return;
   if (Hooks().hideRubberBands) Hooks().hideRubberBands();
   MapSurface->setRop(R2_COPYPEN);

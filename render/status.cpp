@@ -6,7 +6,6 @@
 #include "core/gridzones.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "lang/texts.h"

@@ -2,11 +2,11 @@
 
 #include "core/coordinates.h"
 #include "core/data.h"
-#include "core/hooks.h"
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "mainwindow/keyedtoolbar.h"
 #include "mainwindow/mainform.h"
 #include "settings/hovertip_dialog.h"
@@ -84,7 +84,7 @@ OptionsHooks Make_Defaults() {
     MainFormRef->Toolbar1->setValue(15, pressed);
   };
   h.setMapBackColor = [](std::int32_t colour) {
-    if (Core_Hooks().setMainBackColor) Core_Hooks().setMainBackColor(colour);
+    Main_Window().Set_Back_Colour(colour);
   };
   h.setHoverTipTimer = [](bool on) {
     if (!MainFormRef) return;

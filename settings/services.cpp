@@ -1,10 +1,10 @@
 #include "settings/services.h"
 
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/styles.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "lang/texts.h"
 
 #include <QCoreApplication>
@@ -74,7 +74,7 @@ Services makeDefaults() {
     if (entry >= 1 && entry <= 3) g_recentFiles[entry] = caption;
   };
   s.SetWindowBackColor = [](std::int32_t colour) {
-    if (Core_Hooks().setMainBackColor) Core_Hooks().setMainBackColor(colour);
+    Main_Window().Set_Back_Colour(colour);
   };
   s.Finish_Load = [] { Create_Default_Styles(); };
   return s;

@@ -1,14 +1,15 @@
 #include "vectormaps/projects.h"
 
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
+#include "platform/app/desktop.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/gdi/gdi.h"
@@ -167,7 +168,7 @@ void Activate_Map_Project() {
   LoadedMapCount = std::int16_t(r & 0xFFFF);
   if (CurrentMapProject > 0 && LoadedMapCount == 0) Show_Message(10, QString());
   put(QStringLiteral("000CurrentIndex"), QString::number(CurrentMapProject));
-  if (Core_Hooks().setMainBackColor) Core_Hooks().setMainBackColor(MapBackColor);
+  Main_Window().Set_Back_Colour(MapBackColor);
 }
 
 bool Open_Vector_Map_File(const QString& path) {
@@ -221,7 +222,7 @@ void Draw_Vector_Maps() {
     factor = PrinterAvailable && PrinterPageWidth > 0 ? PreviewPictureWidth / PrinterPageWidth
                                                              : PreviewPictureWidth / 11904;
   else if (PrintingInProgress)
-    factor = double(PrinterDpiY) / (Core_Hooks().screenDpiY ? Core_Hooks().screenDpiY() : 96.0);
+    factor = double(PrinterDpiY) / (Current_Desktop().Screen_Dpi_Y());
   if (!(factor > 0) || factor > 1000) factor = 1;
   try {
     qlrlib::LoadSystemVars(9, PrinterLineWidth);

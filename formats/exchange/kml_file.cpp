@@ -5,7 +5,6 @@
 #include "core/window_link.h"
 #include "formats/common/file_messages.h"
 #include "formats/exchange/kml_format.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "platform/atomic_file.h"
 #include "platform/xml_writer.h"
@@ -84,7 +83,7 @@ bool Read_KML_File(std::int32_t& lastTrack) {
       qlrlib::LoadSystemVars(10, 0);
     }
     Main_Window().Coordinate_Format_Changed();
-    if (const auto& enable = Core_Hooks().enableImageTools) enable(true);
+    Main_Window().Enable_Image_Tools(true);
   }
   return true;
 }

@@ -411,14 +411,14 @@ class DispatchTest : public CommandsTest {
 
 TEST_F(DispatchTest, EveryKeyAndEntryReachesItsRoutine) {
   MainForm* form = start();
-  for (int p = 23; p <= 29; ++p) form->Toolbar3->setButtonEnabled(p, true);
   for (const Row& row : rows()) {
     SCOPED_TRACE(std::string(row.key) + " from source " + std::to_string(row.source));
     resetState();
     for (int p = 1; p <= form->Toolbar1->count(); ++p)
       if (p == 13 || p == 17) form->Toolbar1->setValue(p, false);
     form->MenuOf("mnuview")->setProperty("Tag", "0");
-    form->Toolbar3->setButtonEnabled(25, true);
+    // A row before may have cleared the document, which switches the image buttons off.
+    for (int p = 23; p <= 29; ++p) form->Toolbar3->setButtonEnabled(p, true);
     if (row.setup) row.setup();
     const QStringList got = run(form, row.source, QString::fromLatin1(row.key));
     EXPECT_TRUE(matches(got, row.expected)) << "got: " << got.join(" | ").toStdString();

@@ -11,9 +11,9 @@
 
 #include "core/map_values.h"
 #include "commands/commands.h"
+#include "support/fake_desktop.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
-#include "core/hooks.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -84,12 +84,14 @@ class CommandsTest : public ::testing::Test {
     s.saveSettings = [] {};
     recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) {
       if (name == QLatin1String("MostraMouse")) return 0;  // after every busy command; not listed
+      if (name == QLatin1String("Delete_Metafile")) return 0;  // the drawing layer's own bookkeeping; not listed
       QStringList a;
       for (const QVariant& v : args) a << argText(v);
       calls_ << name + QStringLiteral("(") + a.join(QLatin1Char(',')) + QStringLiteral(")");
       return outsideAnswer_;
     });
-    Core_Hooks().openUrl = [this](const QUrl& url) {
+    desktop_ = std::make_unique<FakeDesktop>();
+    desktop_->open = [this](const QUrl& url) {
       calls_ << QStringLiteral("url ") + url.toString(QUrl::FullyEncoded);
       return urlOpens_;
     };
@@ -100,7 +102,7 @@ class CommandsTest : public ::testing::Test {
   void TearDown() override {
     delete MainFormRef;
     recording_.reset();
-    Core_Hooks().openUrl = nullptr;
+    desktop_.reset();
     settings::resetServices();
   }
 
@@ -150,6 +152,7 @@ class CommandsTest : public ::testing::Test {
   bool urlOpens_ = true;
   int32_t outsideAnswer_ = 0;
   std::unique_ptr<RecordingCalls> recording_;
+  std::unique_ptr<FakeDesktop> desktop_;
 };
 
 // A search list is open while it is enabled and shown.

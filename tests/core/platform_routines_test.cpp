@@ -1,10 +1,10 @@
-#include "core/hooks.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
 #include "store_fixture.h"
+#include "support/fake_desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +190,11 @@ TEST(OpenDocument, OnlyWebAddressesAndOurOwnFiles) {
   writeFile(elsewhere.path() + "/evil.desktop");
   QFile::link(elsewhere.path() + "/evil.desktop", home.path() + "/sneaky.kml");
   QList<QUrl> opened;
-  Core_Hooks().openUrl = [&](const QUrl& u) { opened << u; return true; };
+  FakeDesktop desktop;
+  desktop.open = [&](const QUrl& u) {
+    opened << u;
+    return true;
+  };
   ScriptedDialogs dialogs;
   ScopedDialogs scope(dialogs);
   struct Case { QString target; bool ok; } cases[] = {
@@ -206,7 +210,6 @@ TEST(OpenDocument, OnlyWebAddressesAndOurOwnFiles) {
     EXPECT_EQ(opened.size(), c.ok ? 1 : 0) << c.target.toStdString();
     EXPECT_EQ(dialogs.shown().size(), c.ok ? 0u : 1u) << c.target.toStdString();  // message 51
   }
-  Core_Hooks().openUrl = nullptr;
   qunsetenv("QLR_HOME");
 }
 

@@ -1,4 +1,3 @@
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/new_project.h"
 #include "core/startup.h"
@@ -6,6 +5,8 @@
 #include "lang/texts.h"
 #include "platform/app/registry.h"
 #include "store_fixture.h"
+#include "support/absent_window.h"
+#include "support/recording_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,29 @@
 #include <QTemporaryDir>
 
 namespace {
+
+// The window of the start-up test: what is loaded when it opens.
+class OpeningWindow final : public AbsentWindow {
+ public:
+  std::vector<QString> calls;
+  void Open() override {
+    calls.push_back(QString("window styles=%1 text6=%2").arg(WaypointStyleCount).arg(UIText.size() > 6 ? UIText[6] : ""));
+  }
+};
+
+// What clearing the document asks of the window and of the drawing layer, in order.
+class ClearingWindow final : public AbsentWindow {
+ public:
+  std::vector<QString> calls;
+  RecordingCalls drawing{[this](const QString& name, const QVariantList& args) {
+    if (name == QLatin1String("Delete_Metafile")) calls.push_back(QString("delete %1").arg(args.value(0).toInt()));
+    return 0;
+  }};
+  void Set_Caption(const QString& c) override { calls.push_back("caption " + c); }
+  void Set_Panel_Visible(int, bool v) override { calls.push_back(QString("panel %1").arg(v)); }
+  void Enable_Image_Tools(bool on) override { calls.push_back(QString("tools %1").arg(on)); }
+  void Set_Back_Colour(std::int32_t c) override { calls.push_back(QString("back %1").arg(c)); }
+};
 
 class StartUp : public testing::Test {
  protected:
@@ -25,7 +49,6 @@ class StartUp : public testing::Test {
     registry::closeAll();
   }
   void TearDown() override {
-    Core_Hooks().showMainWindow = nullptr;
     registry::closeAll();
     qunsetenv("QLR_CONFIG_DIR");
     qunsetenv("QLR_HOME");
@@ -33,10 +56,8 @@ class StartUp : public testing::Test {
 };
 
 TEST_F(StartUp, StartStateAndOrder) {
-  std::vector<QString> calls;
-  Core_Hooks().showMainWindow = [&] {
-    calls.push_back(QString("window styles=%1 text6=%2").arg(WaypointStyleCount).arg(UIText.size() > 6 ? UIText[6] : ""));
-  };
+  OpeningWindow window;
+  std::vector<QString>& calls = window.calls;
   WaypointCount = 9;
   ViewRotated = 1;
   Start_Program();
@@ -86,7 +107,6 @@ class NewProject : public testing::Test {
   void TearDown() override {
     TempFolder.clear();
     TempMapPath.clear();
-    Core_Hooks() = CoreHooks();
   }
 };
 
@@ -117,13 +137,8 @@ TEST_F(NewProject, EmptiesTheStoreAndResetsTheLook) {
   QFile lock(temp.path() + "/instance.lock");
   ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
   lock.close();
-  std::vector<QString> calls;
-  auto& h = Core_Hooks();
-  h.setMainCaption = [&](const QString& c) { calls.push_back("caption " + c); };
-  h.setCatalogPanelVisible = [&](bool v) { calls.push_back(QString("panel %1").arg(v)); };
-  h.deleteMetafile = [&](std::int32_t m) { calls.push_back(QString("delete %1").arg(m)); };
-  h.enableImageTools = [&](bool on) { calls.push_back(QString("tools %1").arg(on)); };
-  h.setMainBackColor = [&](std::int32_t c) { calls.push_back(QString("back %1").arg(c)); };
+  ClearingWindow window;
+  std::vector<QString>& calls = window.calls;
 
   Clear_All_Data();
   EXPECT_EQ(WaypointCount, 0);
@@ -171,6 +186,7 @@ TEST_F(NewProject, WithoutATemporaryFolderNothingElseIsDeleted) {
   QFile f(cwd.path() + "/keep.txt");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
+  AbsentWindow window;
   Clear_All_Data();
   EXPECT_TRUE(QFile::exists(cwd.path() + "/keep.txt"));
   QDir::setCurrent(old);

@@ -1,6 +1,6 @@
-#include "core/hooks.h"
 #include "core/styles.h"
 #include "store_fixture.h"
+#include "support/fake_desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +28,21 @@ class Styles : public testing::Test {
 };
 
 TEST_F(Styles, DefaultsFollowTheScreen) {
-  Core_Hooks().screenDpiY = [] { return 120.0; };
+  FakeDesktop desktop;
+  desktop.dpi = 120;
   WaypointStyle s;
   Default_Text_Style(1, s);
   EXPECT_EQ(s.FontHeight, -13);
   EXPECT_EQ(s.DisplayMode, 0);
   Default_Text_Style(9, s);
   EXPECT_EQ(s.DisplayMode, 2);
-  Core_Hooks().screenDpiY = [] { return 96.0; };
+  desktop.dpi = 96;
   Default_Text_Style(4, s);
   EXPECT_EQ(s.FontHeight, -11);
   EXPECT_EQ(s.DisplayMode, 3);
   EXPECT_EQ(s.BoxFlags, 155);
   EXPECT_EQ(s.BoxColour, 0x00FFFF);
   EXPECT_EQ(Get_Style_Face_Name(4), installed);
-  Core_Hooks().screenDpiY = nullptr;
 }
 
 TEST_F(Styles, FindOrAddReusesEqualStyles) {

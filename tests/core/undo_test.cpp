@@ -1,5 +1,6 @@
 #include "core/undo.h"
 #include "store_fixture.h"
+#include "support/absent_window.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,7 @@ TEST_F(Undo, ClearUndoLeavesNothingToUndo) {
 
 class ImageUndo : public testing::Test {
  protected:
+  AbsentWindow absentWindow_;  // undoing an image switches the window's image button
   QTemporaryDir dir;
   void SetUp() override {
     Reset_Store();

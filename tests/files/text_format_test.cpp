@@ -6,9 +6,9 @@
 #include "files/text_reader.h"
 #include "files/waypoint_plus.h"
 
-#include "core/hooks.h"
 #include "core/topo.h"
 #include "platform/vb.h"
+#include "support/absent_window.h"
 #include "text_fixture.h"
 
 #include <QRandomGenerator>
@@ -481,11 +481,10 @@ TEST_F(TextFormat, ImagesTravelBesideTheFile) {
   file.replace(path("evil.png").toUtf8(), "..\\..\\evil.png");
   writeFile(CurrentFileName, file);
   Reset_Store();
-  bool enabled = false;
-  Core_Hooks().enableImageTools = [&](bool on) { enabled = on; };
+  AbsentWindow window;
   ShowMapImages = 0;
   ASSERT_TRUE(read());
-  Core_Hooks().enableImageTools = nullptr;
+  const bool enabled = window.imageTools;
   ASSERT_EQ(ImageCount, 4);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(ImageFileName[1], QStringLiteral("One") + QChar(0) + "sheet.png");

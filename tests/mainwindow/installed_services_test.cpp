@@ -13,7 +13,6 @@
 #include "app/assembly.h"
 #include "core/coordinates.h"
 #include "core/extents.h"
-#include "core/hooks.h"
 #include "core/startup.h"
 #include "core/trackops.h"
 #include "files/file_hooks.h"
@@ -81,7 +80,6 @@ TEST(StartUpChild, WalkTheTables) {
   QStringList empty;
   empty << table_walk::Empty_Members("MainWindowServices", Services());
   empty << table_walk::Empty_Members("settings::Services", settings::services());
-  empty << table_walk::Empty_Members("CoreHooks", Core_Hooks());
   empty << table_walk::Empty_Members("ViewFitHooks", View_Fit_Hooks());
   empty << table_walk::Empty_Members("TrackOpsHooks", Track_Ops_Hooks());
   // A test's pause between the native reader's passes.

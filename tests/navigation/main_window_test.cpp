@@ -35,6 +35,7 @@
 #include "settings/services.h"
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/transfers/receive_handler.h"
+#include "support/absent_window.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ const char* const kMainMenus[] = {"mnufile", "mnuedit", "mnuview", "mnudraw", "m
 
 class MainWindowNavigation : public ::testing::Test {
  protected:
+  AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
   QTemporaryDir config, home;
   ScriptedDialogs dialogs;
   ScopedDialogs scoped{dialogs};

@@ -6,6 +6,7 @@
 #include "platform/app/dialogs.h"
 #include "settings/options.h"
 #include "settings/options_hooks.h"
+#include "support/absent_window.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ struct TestWaypoint {
 
 class OptionsTest : public ::testing::Test {
  protected:
+  AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
   void SetUp() override;
   void TearDown() override;
 

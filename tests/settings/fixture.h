@@ -7,6 +7,7 @@
 #include "settings/keys.h"
 #include "settings/services.h"
 #include "settings/store.h"
+#include "support/absent_window.h"
 
 #include <QFile>
 #include <QStringList>
@@ -16,6 +17,7 @@
 
 class SettingsTest : public ::testing::Test {
  protected:
+  AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
   void SetUp() override;
   void TearDown() override;
 

@@ -5,12 +5,13 @@
 
 #include <QString>
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <utility>
 
 #include "core/window_link.h"
 
-class AbsentWindow final : public MainWindowLink {
+class AbsentWindow : public MainWindowLink {
  public:
   AbsentWindow() : previous_(Install_Main_Window_Link(this)) {}
   ~AbsentWindow() override { Install_Main_Window_Link(previous_); }
@@ -61,6 +62,19 @@ class AbsentWindow final : public MainWindowLink {
   void Set_Panel_Picture(int panel, int resource) override { pictures[panel] = resource; }
   void Navigation_Ended() override { ++navigationEnds; }
   void Coordinate_Format_Changed() override { ++formatChanges; }
+
+  int opens = 0;
+  std::map<int, bool> panelsVisible;
+  std::int32_t backColour = -1;  // the last colour given, -1 before any
+  bool imageTools = false;
+  int insertMenus = 0;
+  int modifyReleases = 0;
+  void Open() override { ++opens; }
+  void Set_Panel_Visible(int panel, bool visible) override { panelsVisible[panel] = visible; }
+  void Set_Back_Colour(std::int32_t colour) override { backColour = colour; }
+  void Enable_Image_Tools(bool on) override { imageTools = on; }
+  void Show_Insert_Image_Menu() override { ++insertMenus; }
+  void Release_Image_Modify_Button() override { ++modifyReleases; }
 
  private:
   MainWindowLink* previous_;

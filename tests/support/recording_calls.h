@@ -67,6 +67,7 @@ class RecordingCalls final : public WindowOpener, public SubsystemRoutines {
   bool Write_Realtime_KML(const QString& path, bool link) override {
     return call("Write_Realtime_KML", {path, link}) != 0;
   }
+  void Delete_Metafile(std::int32_t handle) override { call("Delete_Metafile", {handle}); }
 
  private:
   std::int32_t call(const QString& name, const QVariantList& args = {}) { return record_ ? record_(name, args) : 0; }

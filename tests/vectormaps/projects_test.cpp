@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "core/data.h"
-#include "core/hooks.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "formats/exchange/winaprs_file.h"
@@ -20,8 +19,10 @@
 #include "render/surface.h"
 #include "settings/store.h"
 #include "core/variables.h"
+#include "support/fake_desktop.h"
 #include "vectormap/map_writer.h"
 #include "vectormaps/projects.h"
+#include "support/absent_window.h"
 
 using namespace testmap;
 
@@ -49,6 +50,7 @@ QByteArray areaMap(const std::string& name) {
 
 class Projects : public testing::Test {
  protected:
+  AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
   QTemporaryDir dir, home, config;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scope;
@@ -277,7 +279,7 @@ TEST_F(Projects, DrawingHandsTheLibraryItsSystemVariables) {
   QImage image(50, 50, QImage::Format_RGB32);
   render::PainterSurface surface(&image);
   render::MapSurface = &surface;
-  Core_Hooks().screenDpiY = [] { return 96.0; };
+  FakeDesktop desktop;  // 96 dpi
   struct Case {
     std::int16_t preview, printing, printer;
     double pictureWidth, pageWidth;
@@ -302,7 +304,6 @@ TEST_F(Projects, DrawingHandsTheLibraryItsSystemVariables) {
   PreviewDrawing = PrintingInProgress = 0;
   MapGrayScale = 0;
   PrinterLineWidth = 1;
-  Core_Hooks().screenDpiY = nullptr;
   render::MapSurface = nullptr;
 }
 
