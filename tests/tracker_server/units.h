@@ -179,7 +179,11 @@ class Fleet {
  public:
   Fleet(std::uint16_t port, std::uint32_t first, int count, int rounds, int pauseMs)
       : thread_([=, this] { run(port, first, count, rounds, pauseMs); }) {}
-  ~Fleet() { Join(); }
+  // A test that ends early lets the fleet go rather than wait for it forever.
+  ~Fleet() {
+    leave_ = true;
+    Join();
+  }
   void Go() { go_ = true; }
   void Join() {
     go_ = true;
@@ -193,7 +197,7 @@ class Fleet {
  private:
   void run(std::uint16_t port, std::uint32_t first, int count, int rounds, int pauseMs) {
     std::vector<std::unique_ptr<Socket>> units;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !leave_; ++i) {
       auto s = std::make_unique<Socket>();
       if (!s->Connect(port) || !s->Send(identification(first + std::uint32_t(i))) || !s->Await(3, 20000)) {
         ++failed;
@@ -204,7 +208,7 @@ class Fleet {
       ++identified;
     }
     while (!go_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < rounds && !leave_; ++r) {
       for (int i = 0; i < count; ++i) {
         if (!units[size_t(i)]->Send(report(first + std::uint32_t(i), -23.5 + r * 1e-4, -46.6 + i * 1e-4))) ++failed;
         else ++sent;
@@ -252,7 +256,7 @@ class ConnectionFlood {
  public:
   ConnectionFlood(std::uint16_t port, int cycles, std::uint32_t first, int spare, int pauseUs) : thread_([=, this] {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < cycles; ++i) {
+    for (int i = 0; i < cycles && !stop_; ++i) {
       std::this_thread::sleep_until(start + std::chrono::microseconds(std::int64_t(pauseUs) * i));
       Socket s;
       if (!s.Connect(port)) {
@@ -265,13 +269,17 @@ class ConnectionFlood {
     }
     done = true;
   }) {}
+  // A test that ends early stops the run: with no event loop left to answer, every
+  // remaining cycle would wait out its answer.
   ~ConnectionFlood() {
+    stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
   std::atomic<bool> done{false};
   std::atomic<int> failed{0}, finished{0};
 
  private:
+  std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 
