@@ -52,6 +52,7 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/map_tools_link.h"
+#include "mainwindow/map_window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
@@ -286,6 +287,7 @@ void Assemble_Program() {
   static MainSubsystemRoutines routines;
   Install_Main_Window_Link(&Main_Form_Link());
   Install_Editing_Window(&Main_Form_Editing());
+  render::Install_Map_Window(&Main_Form_Map());
   Install_Window_Opener(&opener);
   Install_Subsystem_Routines(&routines);
   Install_Form_Commands(&Command_Registry());

@@ -44,7 +44,6 @@
 #include "receivers/garmin_link.h"
 #include "receivers/garmin_usb.h"
 #include "receivers/serial_link.h"
-#include "render/main_window_link.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
@@ -399,6 +398,4 @@ void Install_Navigation_Services() {
     navigation w(owner);
     w.exec();
   };
-  // The redraw hides the marker; the next tick places and shows it again.
-  render::Hooks().setLiveMarkerVisible = [](bool visible) { Navigation_Link().Set_Ship_Visible(visible); };
 }

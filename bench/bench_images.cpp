@@ -17,6 +17,7 @@
 #include "lang/texts.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
+#include "tests/support/absent_map.h"
 #include "vectormaps/export.h"
 #include "vectormaps/projects.h"
 
@@ -63,7 +64,8 @@ void Prepare() {
   Export_Vector_Map();
   WaypointCount = PointCount = TrackCount = 0;
   Open_Vector_Map_File(CurrentFileName);
-  render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };
+  // No main window: the vector maps drawn into the redraw.
+  static MapWithVectorMaps map;
   g_window = new QImage(1920, 1080, QImage::Format_RGB32);
   render::Set_Window_Image(g_window);
   render::MapSurface = render::Window_Surface();

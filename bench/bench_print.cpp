@@ -22,6 +22,7 @@
 #include "print/printpreview.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
+#include "tests/support/absent_map.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void Build_Document() {
   static bool built = false;
   if (built) return;
   built = true;
+  // No main window around the map.
+  static AbsentMap map;
   Load_English_Texts();
   DefaultFontName = QStringLiteral("DejaVu Sans");
   Reset_Data_Arrays();

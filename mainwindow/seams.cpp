@@ -31,7 +31,7 @@
 #include "maptools/zoom.h"
 #include "platform/ansi.h"
 #include "render/layers.h"
-#include "render/main_window_link.h"
+#include "mainwindow/map_window_link.h"
 #include "settings/services.h"
 #include "settings/store.h"
 #include "vectormaps/projects.h"

@@ -1,4 +1,7 @@
 #pragma once
-// Joins the map tools to a new main window: their state reset and the redraw's hooks.
+// Joins the map tools to a new main window, and what they do before each redraw.
 
 void Install_Map_Tools();
+
+// The rubber bands and the segment highlight go before a redraw paints over them.
+void Before_Map_Redraw();

@@ -14,6 +14,7 @@
 #include "core/map_values.h"
 #include "core/print_state.h"
 #include "core/program_state.h"
+#include "core/window_link.h"
 #include "core/variables.h"
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
@@ -23,6 +24,7 @@
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
+#include "render/map_window.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "vectormaps/projects.h"
@@ -162,8 +164,8 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
     PrintingInProgress = -1;
     Print_Library_Var(5, 1);
     if (askSetup && !Config_Impressora()) throw PrintFailure(32755, QString());
-    if (Hooks().setBusyCursor) Hooks().setBusyCursor(true);
-    if (Hooks().setPanelPicture) Hooks().setPanelPicture(2, 1004);
+    Main_Window().Set_Busy(true);
+    Main_Window().Set_Panel_Picture(2, 1004);
 
     if (!p.ReportsPage()) throw PrintFailure(482, QStringLiteral("The printer reports no page size."));
     if (!p.BeginJob()) throw PrintFailure(482, p.LastError());
@@ -270,8 +272,8 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
       Grad(0);
     }
 
-    if (Hooks().setBusyCursor) Hooks().setBusyCursor(false);
-    if (Hooks().restoreMouse) Hooks().restoreMouse();
+    Main_Window().Set_Busy(false);
+    Map_Window().Restore_Mouse();
     page.reset();
     gdi::EndDoc(dc);
     p.MarkDrawn();
@@ -293,14 +295,14 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
     if (dc && p.device().outputFormat() == QPrinter::NativeFormat && p.InJob()) p.device().abort();
     if (dc) gdi::EndDoc(dc);
     p.KillDoc();
-    if (Hooks().setBusyCursor) Hooks().setBusyCursor(false);
-    if (Hooks().restoreMouse) Hooks().restoreMouse();
+    Main_Window().Set_Busy(false);
+    Map_Window().Restore_Mouse();
   }
   if (dc) gdi::DeleteDC(dc);
   kept.restore(!sent);
   MapSurface = screen;
   Print_Library_Var(6, screenDc);
-  if (Hooks().setPanelPicture) Hooks().setPanelPicture(2, 0);
+  Main_Window().Set_Panel_Picture(2, 0);
   PrintingInProgress = 0;
   Print_Library_Var(5, 0);
   if (sent) p.SetOrientation(orientation);

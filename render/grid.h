@@ -4,8 +4,8 @@
 // drawn (the main window, a printer page, the print preview).
 
 #include <cstdint>
-#include <functional>
 
+#include "render/map_window.h"
 #include "render/surface.h"
 
 // flag: the redraw's mode (0 full, 1 quick); printing passes 0.
@@ -18,22 +18,6 @@ void Grad_Zoned(float leftOffset, float bottomOffset, double latSpan, double lon
 void Grad_National(float leftOffset, float bottomOffset, double latSpan, double lonSpan, std::uint8_t flag);
 
 namespace render {
-
-// What the grid needs of the main window: whether a surface is the window's own, and how
-// many pixels of the map area the status bar and the drawing toolbar cover.
-struct GridWindowBars {
-  int statusBarHeight = 0;  // 0 when hidden
-  bool toolbar4Visible = false;
-  int toolbar4Width = 0, toolbar4Height = 0;
-};
-GridWindowBars Main_Window_Grid_Bars();
-bool Is_Window_Surface(const Surface& s);
-// Tests put other answers in; a fresh table answers for the real window.
-struct GridHooks {
-  std::function<bool(const Surface&)> isMainWindow = Is_Window_Surface;
-  std::function<GridWindowBars()> windowBars = Main_Window_Grid_Bars;
-};
-GridHooks& Grid_Hooks();
 
 // The graticule's spacing for a view (degrees): what the three degree formats choose.
 struct GraticuleSteps {

@@ -18,13 +18,6 @@ void Draw_Graticule(int format, float leftOffset, float bottomOffset, double lat
 
 namespace render {
 
-bool Is_Window_Surface(const Surface& s) { return &s == Window_Surface(); }
-
-GridHooks& Grid_Hooks() {
-  static GridHooks hooks;
-  return hooks;
-}
-
 double Metric_Grid_Step(double northingExtent, double eastingExtent) {
   double stepN = 0, stepE = 0;
   for (int p = 10; p >= 1; --p) {
@@ -139,8 +132,8 @@ void Grad(std::uint8_t flag) {
   if (!sp) return;
   Surface& s = *sp;
   grid::Canvas c(s);
-  const GridHooks& hooks = Grid_Hooks();
-  const bool window = hooks.isMainWindow(s);
+  MapWindow& map = Map_Window();
+  const bool window = map.Is_Window_Surface(s);
 
   double points = GridFontSize;
   if (PreviewDrawing) points = std::max(1.0, double(GridFontSize) * PreviewPixelRatio);
@@ -164,7 +157,7 @@ void Grad(std::uint8_t flag) {
   double bottom = 1.1 * std::fabs(c.textHeight(QString()));
   double left = 0;
   if (window) {
-    const GridWindowBars bars = hooks.windowBars();
+    const GridWindowBars bars = map.Bars_Over_Map();
     bottom += bars.statusBarHeight * unitY;
     if (bars.toolbar4Visible && Toolbar4Align == 2) bottom += bars.toolbar4Height * unitY;
     if (bars.toolbar4Visible && Toolbar4Align == 3) left = bars.toolbar4Width * unitX;

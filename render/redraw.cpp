@@ -9,12 +9,13 @@
 #include "core/program_state.h"
 #include "core/live_state.h"
 #include "core/styles.h"
+#include "core/window_link.h"
 #include "lang/texts.h"
 #include "render/builders.h"
-#include "render/main_window_link.h"
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
+#include "render/map_window.h"
 #include "core/image_values.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -24,7 +25,7 @@ using namespace render;
 
 namespace {
 
-bool Minimized() { return Hooks().isMinimized && Hooks().isMinimized(); }
+bool Minimized() { return Main_Window().Is_Minimized(); }
 
 // Sets the surface's user scale from the view (geographic or grid, north-up or turned).
 void Set_View_Scale(Surface& s) {
@@ -59,8 +60,8 @@ std::int32_t New_Recording() {
 }  // namespace
 
 void Draw(std::uint8_t flag) {
-  Hooks().hideRubberBands ? Hooks().hideRubberBands() : void();
-  if (HoverTipFlags & 1) Hooks().hideHoverTip ? Hooks().hideHoverTip() : void();
+  Map_Window().Hide_Rubber_Bands();
+  if (HoverTipFlags & 1) Map_Window().Hide_Hover_Tip();
   if (ToolArmed && ToolPointCount > 0) ToolPointCount = 0;
   const bool full = flag == 0;
   const bool minimized = Minimized() || !MapSurface;
@@ -69,14 +70,14 @@ void Draw(std::uint8_t flag) {
     const std::uint8_t savedWidth = PrinterLineWidth;
     PrinterLineWidth = 1;
     DrawingInProgress = -1;
-    if (LiveSource && Hooks().setLiveMarkerVisible) Hooks().setLiveMarkerVisible(false);
+    if (LiveSource) Map_Window().Set_Live_Marker_Visible(false);
     if (full) {
-      if (Hooks().setBusyCursor) Hooks().setBusyCursor(true);
+      Main_Window().Set_Busy(true);
       if ((WaypointCount > 500 || PointCount > 10000) && !LiveSource) {
-        if (Hooks().enableMainWindow) Hooks().enableMainWindow(false);
+        Main_Window().Enable(false);
         QString hint = std::size_t(288) < UIText.size() ? UIText[288] : QString();
-        if (Hooks().setPanelText) Hooks().setPanelText(2, hint + QStringLiteral("..."));
-        if (Hooks().setPanelPicture) Hooks().setPanelPicture(2, 2001);
+        Main_Window().Set_Panel_Text(2, hint + QStringLiteral("..."));
+        Main_Window().Set_Panel_Picture(2, 2001);
       }
     }
     VisibleWaypointCount = 0;
@@ -117,8 +118,8 @@ void Draw(std::uint8_t flag) {
       RecordingMetafile = New_Recording();
       // The vector maps hand the library a recording device context of their own and keep
       // its picture in this recording.
-      if (Hooks().loadSystemVars) Hooks().loadSystemVars(13, 0);
-      if (LoadedMapCount && Hooks().drawVectorMaps) Hooks().drawVectorMaps();
+      Map_Window().Load_System_Vars(13, 0);
+      if (LoadedMapCount) Map_Window().Draw_Vector_Maps();
       if (CatalogCount > 0 && CatalogShowImages) Draw_Catalog_Frames();
     }
     if (ShowMapImages) {
@@ -163,15 +164,14 @@ void Draw(std::uint8_t flag) {
   }
   if (full) {
     Close_Recording();
-    if (Hooks().loadSystemVars) Hooks().loadSystemVars(13, 0);  // never into a closed metafile
-    if ((WaypointCount > 199 || PointCount > 499) && !LiveSource && Hooks().enableMainWindow)
-      Hooks().enableMainWindow(true);
+    Map_Window().Load_System_Vars(13, 0);  // never into a closed metafile
+    if ((WaypointCount > 199 || PointCount > 499) && !LiveSource) Main_Window().Enable(true);
     Show_Coordinate_Panels();
     Mostra_Dados_StatusBar();
     // The abort hint's picture goes with the hint; the map tool's pointer gives panel 2 its own.
-    if (Hooks().setPanelPicture) Hooks().setPanelPicture(2, 0);
-    if (Hooks().setBusyCursor) Hooks().setBusyCursor(false);
-    if (Hooks().restoreMouse) Hooks().restoreMouse();
+    Main_Window().Set_Panel_Picture(2, 0);
+    Main_Window().Set_Busy(false);
+    Map_Window().Restore_Mouse();
   }
   AbortRequested = 0;
   if (!minimized) {
@@ -266,7 +266,7 @@ void Draw_One_Track(std::int32_t n) {
 
 void Fast_Waypoints(std::int32_t index, std::int16_t formOnly) {
   if (!MapSurface || index < 1 || index > WaypointCount) return;
-  if (Hooks().hideRubberBands) Hooks().hideRubberBands();
+  Map_Window().Hide_Rubber_Bands();
   MapSurface->setRop(R2_COPYPEN);
   if (formOnly) {
     Draw_Waypoints(index, 0);
@@ -288,5 +288,5 @@ void Descongela_Map() {
   if (MapSurface) MapSurface->clear(COLORREF(MapBackColor));
   Draw(0);
   // The picture drawn on the window's back buffer must reach the screen too.
-  if (MapSurface == Window_Surface()) Show_Window_Picture();
+  if (MapSurface == Window_Surface()) Map_Window().Show_Picture();
 }

@@ -1,9 +1,8 @@
 #include "render/render_state.h"
 
-#include <QCoreApplication>
-
 #include "core/colours.h"
 #include "core/variables.h"
+#include "render/map_window.h"
 
 std::int32_t ScaleFigure = 0;
 std::uint8_t ScaleUnit = 1;
@@ -16,11 +15,6 @@ std::vector<render::Px> TrackPixels(1);
 namespace render {
 
 Surface* MapSurface = nullptr;
-
-RenderHooks& Hooks() {
-  static RenderHooks hooks;
-  return hooks;
-}
 
 namespace {
 std::unique_ptr<PainterSurface> windowSurface;
@@ -43,7 +37,7 @@ COLORREF Palette(int number) { return COLORREF(Palette_Colour(number)); }
 COLORREF Default_Ink() { return DarkBackground ? RGBc(255, 255, 255) : RGBc(0, 0, 0); }
 
 void Let_Events_Run() {
-  if (Hooks().processEvents) Hooks().processEvents();
+  Map_Window().Let_Events_Run();
 }
 
 }  // namespace render

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,30 +27,6 @@ extern std::vector<render::Px> TrackPixels;
 namespace render {
 
 COLORREF Palette(int number);
-
-// What the redraw asks of the main window, installed where the program is put together.
-struct RenderHooks {
-  std::function<void()> processEvents;               // lets pending events run
-  std::function<bool()> isMinimized;
-  std::function<void(bool enable)> enableMainWindow;
-  std::function<void(int panel, const QString& text)> setPanelText;
-  std::function<void(int panel, int picture)> setPanelPicture;  // 0 clears
-  std::function<void(bool visible, const QString& tip)> setCatalogPanel;
-  std::function<void(bool busy)> setBusyCursor;
-  std::function<void()> restoreMouse;                 // the map tool's pointer again
-  std::function<void(const QString& text)> setScaleText;       // Combo3 and Combo3_back
-  std::function<void(const QStringList& texts, const std::vector<double>& values)> fillScaleList;
-  std::function<void()> hideRubberBands;
-  std::function<void()> hideHoverTip;
-  std::function<void(bool visible)> setLiveMarkerVisible;
-  std::function<QString(float level)> displayClass;   // status panel 10
-  std::function<void(std::int16_t index, std::int32_t value)> loadSystemVars;
-  std::function<void()> drawVectorMaps;
-  std::function<void()> showCatalogWindow;           // the image-catalog window, modal
-  std::function<void(bool enabled, bool checked)> setCatalogMenus;  // Show Images, Extract Images
-  std::function<void()> layoutReadouts;              // coordinate read-outs for the format
-};
-RenderHooks& Hooks();
 
 // The current drawing surface of the layers (the main window's map, or a page).
 extern Surface* MapSurface;
@@ -90,6 +65,7 @@ COLORREF Palette(int number);
 // Pen colour of default lines: black, or white over a dark background.
 COLORREF Default_Ink();
 
+// Pending events run (the installed map window's Let_Events_Run).
 void Let_Events_Run();
 
 }  // namespace render

@@ -5,8 +5,10 @@
 
 #include "lang/texts.h"
 #include "core/program_state.h"
+#include "core/window_link.h"
 #include "render/geometry.h"
 #include "render/layers.h"
+#include "render/map_window.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -76,7 +78,7 @@ void Fill_Scale_List() {
   QStringList texts;
   std::vector<double> values;
   Scale_List(texts, values);
-  if (Hooks().fillScaleList) Hooks().fillScaleList(texts, values);
+  Map_Window().Fill_Scale_List(texts, values);
 }
 
 void Calc_Scale(std::int16_t forScreen) {
@@ -112,8 +114,8 @@ void Calc_Scale(std::int16_t forScreen) {
     QStringList texts;
     std::vector<double> values;
     Scale_List(texts, values);
-    if (Hooks().setScaleText && ScaleListIndex < texts.size()) Hooks().setScaleText(texts[ScaleListIndex]);
-    if (Hooks().setPanelText && Hooks().displayClass) Hooks().setPanelText(10, Hooks().displayClass(ScaleLevel));
+    if (ScaleListIndex < texts.size()) Map_Window().Set_Scale_Text(texts[ScaleListIndex]);
+    Main_Window().Set_Panel_Text(10, Map_Window().Display_Class(ScaleLevel));
   }
 }
 

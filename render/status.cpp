@@ -8,8 +8,10 @@
 #include "core/undo.h"
 #include "core/library.h"
 #include "core/program_state.h"
+#include "core/window_link.h"
 #include "lang/texts.h"
 #include "render/layers.h"
+#include "render/map_window.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -21,7 +23,7 @@ namespace {
 QString T(const TextTable& t, int n) { return n >= 0 && std::size_t(n) < t.size() ? t[std::size_t(n)] : QString(); }
 
 void Panel(int n, const QString& text) {
-  if (Hooks().setPanelText) Hooks().setPanelText(n, text);
+  Main_Window().Set_Panel_Text(n, text);
 }
 
 }  // namespace
@@ -52,10 +54,10 @@ void Show_Coordinate_Panels() {
   }
   if (GridMode && CoordinateFormat == QLatin1String("UTM")) {
     Panel(1, T(UIText, 42) + QLatin1Char(' ') + format);
-    if (Hooks().setPanelPicture) Hooks().setPanelPicture(1, 2006);
+    Main_Window().Set_Panel_Picture(1, 2006);
   } else {
     Panel(1, format);
-    if (Hooks().setPanelPicture) Hooks().setPanelPicture(1, 0);
+    Main_Window().Set_Panel_Picture(1, 0);
   }
 }
 
@@ -102,7 +104,7 @@ void View_Switch_Click(ViewSwitch which) {
 void Change_to_WGS84_Geographic() {
   if (CurrentDatum != 217) {
     Clear_Undo();
-    if (Hooks().setBusyCursor) Hooks().setBusyCursor(true);
+    Main_Window().Set_Busy(true);
     Convert_Data_Datum(CurrentDatum, 217);
     CurrentDatum = 217;
     try {
@@ -110,7 +112,7 @@ void Change_to_WGS84_Geographic() {
       CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
     } catch (const std::exception&) {
     }
-    if (Hooks().setBusyCursor) Hooks().setBusyCursor(false);
+    Main_Window().Set_Busy(false);
   }
   if (CoordinateFormat != QLatin1String("dd mm'") && CoordinateFormat != QLatin1String("dd.ddddd") &&
       CoordinateFormat != QLatin1String("dd mm'ss''")) {
@@ -121,7 +123,7 @@ void Change_to_WGS84_Geographic() {
     } catch (const std::exception&) {
     }
   }
-  if (Hooks().layoutReadouts) Hooks().layoutReadouts();
+  Map_Window().Layout_Readouts();
   if (!DrawingInProgress) Descongela_Map();
 }
 
@@ -135,15 +137,14 @@ void Expand_Zone_Click(float lastMoveLon, float lastMoveLat) {
 }
 
 void Show_Catalog_Directory() {
-  if (Hooks().showCatalogWindow) Hooks().showCatalogWindow();
+  Map_Window().Show_Catalog_Window();
   if (CatalogCount <= 0) {
-    if (Hooks().setCatalogPanel) Hooks().setCatalogPanel(false, QString());
-    if (Hooks().setCatalogMenus) Hooks().setCatalogMenus(false, false);
+    Map_Window().Set_Catalog_Panel(false, QString());
+    Map_Window().Set_Catalog_Menus(false, false);
     CatalogShowImages = false;
   } else {
-    if (Hooks().setCatalogPanel)
-      Hooks().setCatalogPanel(true, QString::number(CatalogCount) + QLatin1Char(' ') + T(UIText, 335));
-    if (Hooks().setCatalogMenus) Hooks().setCatalogMenus(true, true);
+    Map_Window().Set_Catalog_Panel(true, QString::number(CatalogCount) + QLatin1Char(' ') + T(UIText, 335));
+    Map_Window().Set_Catalog_Menus(true, true);
     CatalogShowImages = true;
     try {
       Fit_View_To_Data();

@@ -5,6 +5,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "core/window_link.h"
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"
@@ -163,7 +164,7 @@ void Draw_Waypoints(std::int32_t index, std::uint8_t style) {
     meta->setTextColour(Default_Ink());
     meta->setBackgroundTransparent(true);
   }
-  const bool minimized = Hooks().isMinimized && Hooks().isMinimized();
+  const bool minimized = Main_Window().Is_Minimized();
   bool aborted = false;
   const std::int32_t last = index ? index : WaypointCount;
   for (std::int32_t b = first; b <= last; ++b) {

@@ -96,5 +96,4 @@ void Install_Vector_Map_Services() {
   t.exportVectorMap = [] { return Export_Vector_Map(); };
   settings::services().Set_Map_Label_Font = [] { Set_Map_Label_Font(); };
   settings::services().Migrate_Map_Folders = [](const QString& list) { return Migrate_Map_Folders(list); };
-  render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };
 }

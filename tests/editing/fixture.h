@@ -13,11 +13,14 @@
 #include "support/absent_window.h"
 #include "support/fake_editing_window.h"
 #include "support/recording_calls.h"
+#include "support/absent_map.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class EditingTest : public ::testing::Test {
  protected:
+  // No main window around the map.
+  AbsentMap map_;
   void SetUp() override;
   void TearDown() override;
 

@@ -203,7 +203,7 @@ TEST_F(Graticule, MeridianLabelNearTheRightEdgeIsCut) {
 
 TEST_F(Graticule, PrinterTurnsWhiteIntoBlackAndUsesItsLineWidth) {
   GridColor = Rgb(255, 255, 255);
-  render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return false; };
+  map->windowSurface = false;
   PrinterLineWidth = 3;
   View(-90, -180, 90, 180);
   Grad(0);
@@ -212,7 +212,7 @@ TEST_F(Graticule, PrinterTurnsWhiteIntoBlackAndUsesItsLineWidth) {
   EXPECT_EQ(Lines(0)[0].width, 3);
   EXPECT_FALSE(Texts(0).empty());
   // The window keeps white.
-  render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return true; };
+  map->windowSurface = true;
   View(-90, -180, 90, 180);
   Grad(0);
   ASSERT_FALSE(Lines(render::RGBc(255, 255, 255)).empty());
@@ -220,7 +220,7 @@ TEST_F(Graticule, PrinterTurnsWhiteIntoBlackAndUsesItsLineWidth) {
 }
 
 TEST_F(Graticule, PreviewFontIsAtLeastOnePoint) {
-  render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return false; };
+  map->windowSurface = false;
   PreviewDrawing = -1;
   PreviewPixelRatio = 0.01f;
   View(-90, -180, 90, 180);
@@ -251,7 +251,7 @@ TEST_F(Graticule, BarsOverTheMapMoveTheLabels) {
   } cases[] = {{2, 20 + 30, 0}, {3, 20, 40}, {1, 20, 0}, {4, 20, 0}};
   for (const Case& c : cases) {
     Toolbar4Align = std::int16_t(c.align);
-    render::Grid_Hooks().windowBars = [] { return render::GridWindowBars{20, true, 40, 30}; };
+    map->bars = render::GridWindowBars{20, true, 40, 30};
     View(45.0, 7.0, 45.2, 7.3);
     Grad(0);
     SCOPED_TRACE(c.align);

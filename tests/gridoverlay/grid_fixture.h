@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/colours.h"
@@ -17,6 +18,8 @@
 #include "render/grid.h"
 #include "render/render_state.h"
 #include "render/surface.h"
+#include "support/absent_map.h"
+#include "support/absent_window.h"
 
 inline void Ensure_Grid_App() {
   static int argc = 1;
@@ -40,9 +43,22 @@ struct DrawnText {
 constexpr render::COLORREF kBlue = render::RGBc(0, 0, 255);
 constexpr render::COLORREF kRed = render::RGBc(255, 0, 0);
 
+// The map of the grid tests: a surface is the window's as told (or, untold, when it is the
+// window surface), under the bars given.
+struct GridMap : AbsentMap {
+  std::optional<bool> windowSurface = true;
+  render::GridWindowBars bars;
+  bool Is_Window_Surface(const render::Surface& s) override {
+    return windowSurface ? *windowSurface : AbsentMap::Is_Window_Surface(s);
+  }
+  render::GridWindowBars Bars_Over_Map() override { return bars; }
+};
+
 class GridTest : public testing::Test {
  protected:
   std::unique_ptr<render::RecordingSurface> rec;
+  AbsentWindow window;
+  std::optional<GridMap> map;
   int W = 1000, H = 800;
 
   void SetUp() override {
@@ -64,13 +80,11 @@ class GridTest : public testing::Test {
     UserGridOriginY = 0;
     PreviewDrawing = 0;
     PreviewPixelRatio = 0.2666667f;
-    render::Grid_Hooks() = render::GridHooks{};
-    render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return true; };
-    render::Grid_Hooks().windowBars = [] { return render::GridWindowBars{}; };
+    map.reset();
+    map.emplace();
   }
   void TearDown() override {
     if (render::MapSurface == rec.get()) render::MapSurface = nullptr;
-    render::Grid_Hooks() = render::GridHooks{};
     ViewRotated = 0;
     GridMode = 0;
     Use_Datum(217);

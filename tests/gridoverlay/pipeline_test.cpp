@@ -15,7 +15,7 @@ class GridInRedraw : public GridTest {
 
   void SetUp() override {
     GridTest::SetUp();
-    render::Grid_Hooks() = render::GridHooks{};  // the real window test
+    map->windowSurface.reset();  // the real window test
     WaypointCount = PointCount = TrackCount = 0;
     ShowScaleBar = 0;
     TrueGridOption = 0;

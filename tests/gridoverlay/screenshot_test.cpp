@@ -67,12 +67,8 @@ TEST_F(GridPicture, UtmAcrossAZoneBoundary) {
 // another (the lowest row against the first column) or cut at the toolbar's edge.
 TEST_F(GridPicture, UtmTrueGridLabelsStayApartAndRightOfTheToolbar) {
   constexpr int toolbar = 30;
-  render::Grid_Hooks().windowBars = [] {
-    render::GridWindowBars bars;
-    bars.toolbar4Visible = true;
-    bars.toolbar4Width = toolbar;
-    return bars;
-  };
+  map->bars.toolbar4Visible = true;
+  map->bars.toolbar4Width = toolbar;
   Toolbar4Align = 3;
   struct Case {
     double south, west, north, east;

@@ -86,7 +86,7 @@ TEST_F(Zoned, QuickRedrawOutsideGridModeHasNoGridLines) {
 
 TEST_F(Zoned, PrinterDrawsAWhiteGridWhiteAndTheBoundariesRed) {
   GridColor = Rgb(255, 255, 255);
-  render::Grid_Hooks().isMainWindow = [](const render::Surface&) { return false; };
+  map->windowSurface = false;
   View(49, 6, 50.5, 9);
   Grad(0);
   EXPECT_FALSE(Lines(kRed).empty());

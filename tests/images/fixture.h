@@ -21,6 +21,7 @@
 #include "formats/importfile.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "support/absent_map.h"
 #include "support/absent_window.h"
 
 inline void Ensure_App() {
@@ -33,6 +34,7 @@ inline void Ensure_App() {
 class ImagesTest : public testing::Test {
  protected:
   AbsentWindow window;
+  AbsentMap map_;  // no main window around the map
   QTemporaryDir dir, temp;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scope;

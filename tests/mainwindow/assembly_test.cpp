@@ -16,6 +16,7 @@
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
 #include "tracker/transfers/remote_console.h"
+#include "render/map_window.h"
 #include "tools/datefilter.h"
 
 namespace {
@@ -46,6 +47,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
   NavigationLink* const navigation = Install_Navigation_Link(nullptr);
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
+  render::MapWindow* const map = render::Install_Map_Window(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -54,6 +56,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(maptools::Map_Tools_Window(), std::logic_error);
   EXPECT_THROW(Navigation_Link(), std::logic_error);
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
+  EXPECT_THROW(render::Map_Window(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -64,6 +67,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
   ASSERT_NE(Installed_Navigation_Link(), nullptr);
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
+  ASSERT_NE(render::Installed_Map_Window(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -84,6 +88,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
   if (navigation) Install_Navigation_Link(navigation);
   if (remote) Install_Remote_Console_Link(remote);
+  if (map) render::Install_Map_Window(map);
 }
 
 }  // namespace

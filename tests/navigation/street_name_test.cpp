@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "nav_fixture.h"
 #include "app/navigation_link.h"
 #include "render/redraw.h"
 #include "render/surface.h"
+#include "support/absent_map.h"
 #include "vectormap/map_writer.h"
 #include "vectormaps/projects.h"
 
@@ -46,6 +48,7 @@ class StreetNameTest : public NavTest {
   QImage picture{400, 400, QImage::Format_RGB32};
   QStringList captions;
   int ticks = 0;
+  std::optional<MapWithVectorMaps> map;
 
   void SetUp() override {
     static int argc = 1;
@@ -71,7 +74,7 @@ class StreetNameTest : public NavTest {
     picture.fill(Qt::white);
     render::Set_Window_Image(&picture);
     render::MapSurface = render::Window_Surface();
-    render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };
+    map.emplace();
     nav.fullRedraw = [] { Draw(0); };
     nav.zoomIn = [] { Draw(0); };
     ShowWaypoints = ShowTracks = ShowRoutes = ShowGrid = ShowScaleBar = ShowMapImages = 0;
@@ -81,7 +84,7 @@ class StreetNameTest : public NavTest {
     StreetName = StreetDetail = QStringLiteral("old");
   }
   void TearDown() override {
-    render::Hooks().drawVectorMaps = nullptr;
+    map.reset();
     render::MapSurface = nullptr;
     render::Set_Window_Image(nullptr);
     char none[] = "";

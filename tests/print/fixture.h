@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "platform/app/dialogs.h"
+#include "support/absent_map.h"
+#include "support/absent_window.h"
 
 class PrintTest : public testing::Test {
  public:
+  // No main window around the map.
+  AbsentWindow window_;
+  AbsentMap map_;
   QTemporaryDir dir;
   ScriptedDialogs dialogs;
   Dialogs* before = nullptr;

@@ -24,6 +24,7 @@
 #include "render/layers.h"
 #include "render/render_state.h"
 #include "core/variables.h"
+#include "support/absent_map.h"
 
 using printer::Printer;
 
@@ -215,7 +216,9 @@ TEST_F(MapPrintTest, EscapeDuringTheTrackLayerStopsThePageOtherInputWaits) {
   for (int i = 0; i < 30000; ++i) walk.push_back({-0.05 + (i % 7) * 0.001, -0.09 + i * 0.000006});
   Add_Track(QStringLiteral("T"), 1, walk);
   InputCounter window;
-  render::Hooks().processEvents = [] { QCoreApplication::processEvents(); };
+  struct EventsRun : AbsentMap {
+    void Let_Events_Run() override { QCoreApplication::processEvents(); }
+  } events;
   struct Case {
     Qt::Key key;
     bool sent;
@@ -246,7 +249,6 @@ TEST_F(MapPrintTest, EscapeDuringTheTrackLayerStopsThePageOtherInputWaits) {
     }
     QFile::remove(pdf());
   }
-  render::Hooks().processEvents = nullptr;
 }
 
 TEST_F(MapPrintTest, AStoredLineWidthZeroPrintsAsOne) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
+#include "support/absent_map.h"
+#include "support/absent_window.h"
 
 using LatLon = std::pair<double, double>;
 
@@ -30,9 +33,31 @@ inline void Ensure_App() {
   if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
+// The window of these tests: it may be minimised, and keeps every enabling in turn.
+struct TestWindow : AbsentWindow {
+  bool minimized = false;
+  std::vector<bool> enables;
+  bool Is_Minimized() override { return minimized; }
+  void Enable(bool on) override {
+    enables.push_back(on);
+    AbsentWindow::Enable(on);
+  }
+};
+
+// The map of these tests: Esc may be pressed at every pass of the events.
+struct TestMap : AbsentMap {
+  bool escOnEvents = false;
+  void Let_Events_Run() override {
+    AbsentMap::Let_Events_Run();
+    if (escOnEvents) AbortRequested = -1;
+  }
+};
+
 class RenderDoc : public testing::Test {
  public:
   std::unique_ptr<render::RecordingSurface> rec;
+  std::optional<TestWindow> window;
+  std::optional<TestMap> map;
 
   void SetUp() override {
     Ensure_App();
@@ -79,7 +104,10 @@ class RenderDoc : public testing::Test {
     LiveSource = 0;
     AbortRequested = 0;
     if (CachedMetafile) { render::Delete_Metafile(CachedMetafile); CachedMetafile = 0; }
-    render::Hooks() = render::RenderHooks{};
+    map.reset();
+    window.reset();
+    window.emplace();
+    map.emplace();
     Set_View(0, 0, 1, 1, 1000, 1000);
   }
 

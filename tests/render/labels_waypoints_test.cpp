@@ -169,7 +169,7 @@ TEST_F(Waypoints, TextBoxBorderWidthAndAbort) {
   for (int i = 0; i < 1200; ++i) Add_Wpt("w", 0.5, 0.5);
   SelectedWaypointCount = 3;
   SelectedPointCount = 2;
-  render::Hooks().processEvents = [] { AbortRequested = -1; };
+  map->escOnEvents = true;
   Draw_Waypoints(0, 1);
   EXPECT_EQ(VisibleWaypointCount, 500);
   EXPECT_EQ(SelectedWaypointCount, 0);
@@ -177,8 +177,8 @@ TEST_F(Waypoints, TextBoxBorderWidthAndAbort) {
   // Minimised, the request is not looked at.
   SetUp();
   for (int i = 0; i < 1200; ++i) Add_Wpt("w", 0.5, 0.5);
-  render::Hooks().processEvents = [] { AbortRequested = -1; };
-  render::Hooks().isMinimized = [] { return true; };
+  map->escOnEvents = true;
+  window->minimized = true;
   Draw_Waypoints(0, 1);
   EXPECT_EQ(VisibleWaypointCount, 1200);
   AbortRequested = 0;
@@ -222,8 +222,8 @@ TEST_F(Printing, TrackAndRouteLayersLetEventsRunWhilePrinting) {
   std::vector<LatLon> route;
   for (int i = 0; i < 3000; ++i) route.push_back({0.6 + (i % 2) * 0.01, 0.1 + i * 0.0002});
   Add_Route(route, 1);
-  int checks = 0;
-  render::Hooks().processEvents = [&] { ++checks; };
+  int& checks = map->events;
+  checks = 0;
   PrintingInProgress = -1;
   std::int32_t start = 1;
   Draw_Lines(start, 0);

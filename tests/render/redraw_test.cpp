@@ -7,12 +7,6 @@ using render::RecordedOp;
 
 class Redraw : public RenderDoc {
  protected:
-  std::vector<bool> enables;
-  void SetUp() override {
-    RenderDoc::SetUp();
-    enables.clear();
-    render::Hooks().enableMainWindow = [this](bool on) { enables.push_back(on); };
-  }
 };
 
 TEST_F(Redraw, LargeDataDisablesTheWindowWhileDrawing) {
@@ -26,7 +20,7 @@ TEST_F(Redraw, LargeDataDisablesTheWindowWhileDrawing) {
       Add_Track(pts);
     }
     Draw(0);
-    EXPECT_EQ(enables, c.calls) << c.waypoints << " " << c.points;
+    EXPECT_EQ(window->enables, c.calls) << c.waypoints << " " << c.points;
   }
 }
 
@@ -93,7 +87,7 @@ TEST_F(Redraw, QuickRedrawReplaysTheCacheShiftedOrDrawsOnlyOverlays) {
 }
 
 TEST_F(Redraw, MinimisedWindowStillClearsItsFlags) {
-  render::Hooks().isMinimized = [] { return true; };
+  window->minimized = true;
   Add_Track({{0.5, 0.1}, {0.5, 0.9}});
   PrinterLineWidth = 3;
   AbortRequested = -1;
@@ -111,7 +105,7 @@ TEST_F(Redraw, AbortInTheTrackLayerSkipsTheRest) {
   Add_Wpt("W", 0.5, 0.5);
   SelectedPointCount = 1;
   SelectedPoints[1] = 5;
-  render::Hooks().processEvents = [] { AbortRequested = -1; };
+  map->escOnEvents = true;
   Draw(0);
   EXPECT_EQ(SelectedPointCount, 0);
   EXPECT_EQ(VisibleWaypointCount, 0);  // the waypoint layer did not run
@@ -140,33 +134,30 @@ TEST_F(Redraw, OneTrackAddedKeepsTheVisibleListAscending) {
 }
 
 TEST_F(Redraw, StatusPanels) {
-  std::map<int, QString> panels;
-  render::Hooks().setPanelText = [&](int n, const QString& t) { panels[n] = t; };
   for (int i = 0; i < 12; ++i) Add_Wpt("w", 0.5, 0.5);
   Add_Track({{0.2, 0.1}, {0.2, 0.5}});
   for (int r = 1; r <= 5; ++r) Add_Route({{0.7, 0.1}, {0.7, 0.5}}, r);
   Mostra_Dados_StatusBar();
-  EXPECT_EQ(panels[6], "12 Wpts");
-  EXPECT_EQ(panels[7], "1 Tracks");
-  EXPECT_EQ(panels[8], "12 Points");
-  EXPECT_EQ(panels[9], "5 Routes");
+  EXPECT_EQ(window->panels[6], "12 Wpts");
+  EXPECT_EQ(window->panels[7], "1 Tracks");
+  EXPECT_EQ(window->panels[8], "12 Points");
+  EXPECT_EQ(window->panels[9], "5 Routes");
   SetUp();
-  render::Hooks().setPanelText = [&](int n, const QString& t) { panels[n] = t; };
   Add_Track({{0.2, 0.1}, {0.2, 0.5}});
   Mostra_Dados_StatusBar();
-  EXPECT_EQ(panels[9], "0 Routes");
+  EXPECT_EQ(window->panels[9], "0 Routes");
   CoordinateFormat = "UTM";
   CurrentGrid = 5;
   GridMode = -1;
   Show_Coordinate_Panels();
-  EXPECT_EQ(panels[1], "True British Grid");
+  EXPECT_EQ(window->panels[1], "True British Grid");
   GridMode = 0;
   CurrentGrid = 20;
   Show_Coordinate_Panels();
-  EXPECT_EQ(panels[1], "??????");
+  EXPECT_EQ(window->panels[1], "??????");
   CoordinateFormat = "dd mm'";
   Show_Coordinate_Panels();
-  EXPECT_EQ(panels[1], "dd mm'");
+  EXPECT_EQ(window->panels[1], "dd mm'");
   CurrentGrid = 0;
 }
 
@@ -394,20 +385,24 @@ namespace {
 class Catalog : public RenderDoc {};
 
 TEST_F(Catalog, WindowThenPanelMenusAndRedraw) {
-  bool shown = false, visible = false, enabled = true;
-  QString tip;
-  render::Hooks().showCatalogWindow = [&] { shown = true; CatalogCount = 12; };
-  render::Hooks().setCatalogPanel = [&](bool v, const QString& t) { visible = v; tip = t; };
-  render::Hooks().setCatalogMenus = [&](bool e, bool) { enabled = e; };
+  // The catalog window leaves this many images in the catalog.
+  struct CatalogMap : AbsentMap {
+    int count = 12;
+    void Show_Catalog_Window() override {
+      AbsentMap::Show_Catalog_Window();
+      CatalogCount = count;
+    }
+  } catalog;
+  catalog.catalogMenusEnabled = true;
   Show_Catalog_Directory();
-  EXPECT_TRUE(shown);
-  EXPECT_TRUE(visible);
-  EXPECT_EQ(tip, "12 Images in Catalog");
+  EXPECT_EQ(catalog.catalogWindows, 1);
+  EXPECT_TRUE(catalog.catalogPanel);
+  EXPECT_EQ(catalog.catalogTip, "12 Images in Catalog");
   EXPECT_TRUE(CatalogShowImages);
-  render::Hooks().showCatalogWindow = [&] { CatalogCount = 0; };
+  catalog.count = 0;
   Show_Catalog_Directory();
-  EXPECT_FALSE(visible);
-  EXPECT_FALSE(enabled);
+  EXPECT_FALSE(catalog.catalogPanel);
+  EXPECT_FALSE(catalog.catalogMenusEnabled);
   EXPECT_FALSE(CatalogShowImages);
 }
 

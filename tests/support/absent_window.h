@@ -1,7 +1,7 @@
 #pragma once
 // The main window link of a test that has no main window: every call is counted and answers
 // as a window that is not there would. It stays installed while it lives and puts back what
-// was installed before.
+// was installed before. A test that scripts an answer overrides the method in a subclass.
 
 #include <QString>
 #include <functional>

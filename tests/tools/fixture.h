@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "support/absent_map_tools.h"
+#include "support/absent_map.h"
 #include "support/absent_window.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class ToolsTest : public ::testing::Test {
  protected:
+  // No main window around the map.
+  AbsentMap map_;
   void SetUp() override;
 
  public:

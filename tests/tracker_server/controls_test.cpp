@@ -22,12 +22,17 @@
 #include "render/render_state.h"
 #include "support/scripted_navigation.h"
 #include "window_fixture.h"
+#include "support/absent_map.h"
+#include "support/absent_window.h"
 
 namespace {
 
 class ServerControls : public ServerWindow {
  protected:
   ScriptedNavigation navigation;  // following a unit starts navigation
+  // No main window around the map.
+  AbsentWindow window_;
+  AbsentMap map_;
   void SetUp() override {
     ServerWindow::SetUp();
     GprsHideWindow = 0;

@@ -17,6 +17,8 @@
 #include "render/render_state.h"
 #include "render/redraw.h"
 #include "render/surface.h"
+#include "support/absent_map.h"
+#include "support/absent_window.h"
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/fake_desktop.h"
@@ -224,7 +226,8 @@ namespace {
 TEST_F(Projects, QuickRedrawShowsTheAreasMovedWithTheDrag) {
   ASSERT_TRUE(Register_Map_Catalog(project("p", 1), false, false, true));
   ASSERT_EQ(LoadedMapCount, 1);
-  render::Hooks().drawVectorMaps = [] { Draw_Vector_Maps(); };
+  AbsentWindow window;
+  MapWithVectorMaps map;
   QImage image(128, 128, QImage::Format_RGB32);
   render::Set_Window_Image(&image);
   render::MapSurface = render::Window_Surface();
@@ -260,7 +263,6 @@ TEST_F(Projects, QuickRedrawShowsTheAreasMovedWithTheDrag) {
   clear();
   Draw(1);
   EXPECT_EQ(leftEdge(), edge + 1);
-  render::Hooks().drawVectorMaps = nullptr;
   render::MapSurface = nullptr;
   render::Set_Window_Image(nullptr);
 }
