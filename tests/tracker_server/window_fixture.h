@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "fixture.h"
+#include "support/absent_map.h"
 #include "support/absent_window.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
@@ -36,6 +37,7 @@ class ServerWindow : public ServerCoreTest {
     }
     return done();
   }
-  // The waypoint dialog opens without a main window.
+  // The waypoint dialog opens without a main window, and the reports redraw no map.
   AbsentWindow mainWindow;
+  AbsentMap map;
 };
