@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+QString UI_Text(int number) {
+  return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
+}
+
 TextTable UIText;
 TextTable SymbolNames;
 TextTable StyleNames;

@@ -19,6 +19,9 @@ extern TextTable LanguageMenuNames;  // 0..LanguageCount, names in the current l
 extern std::uint8_t LanguageCount;   // 2..10
 extern std::uint8_t CurrentLanguage;  // 1-based; 0 = choose automatically
 
+// The UIText entry of the current language; empty for a number the table does not hold.
+QString UI_Text(int number);
+
 void Load_English_Texts();
 void Fill_English_Symbol_Names(TextTable& names);
 void Load_Portuguese_Texts();

@@ -122,9 +122,7 @@ void Reset_Services() {
   s.command = [](const QString& key) { Form_Commands().Run(key); };
 }
 
-QString Txt(int number) {
-  return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
-}
+QString Txt(int number) { return UI_Text(number); }
 
 void Set_Command_Line(const QStringList& arguments) {
   g_commandLine = arguments.join(QLatin1Char(' '));

@@ -11,14 +11,6 @@
 #include "core/variables.h"
 #include "lang/texts.h"
 
-namespace {
-
-QString text(int number) {
-  return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
-}
-
-}  // namespace
-
 void Fill_Waypoint_Combo(uint8_t operation, QWidget* form, QComboBox* combo, QCheckBox* comments,
                          QLineEdit* zoneBox, QLineEdit* northBox, QLineEdit* eastBox,
                          std::array<double, 2>& position) {
@@ -38,7 +30,7 @@ void Fill_Waypoint_Combo(uint8_t operation, QWidget* form, QComboBox* combo, QCh
       return;
     }
     case 2: {
-      const QString prompt = text(byComment ? 878 : 296);
+      const QString prompt = UI_Text(byComment ? 878 : 296);
       if (combo->isEditable()) {
         combo->setEditText(prompt);
       } else {
@@ -70,22 +62,22 @@ void Fill_Waypoint_Combo(uint8_t operation, QWidget* form, QComboBox* combo, QCh
 
 bool Set_Coordinate_Captions(QLabel* northLabel, QLabel* eastLabel) {
   if (CoordinateFormat != QLatin1String("UTM")) {
-    if (northLabel) northLabel->setText(text(26));
-    if (eastLabel) eastLabel->setText(text(27));
+    if (northLabel) northLabel->setText(UI_Text(26));
+    if (eastLabel) eastLabel->setText(UI_Text(27));
     return false;
   }
   if (CurrentGrid == 3) {
     if (northLabel) northLabel->setText(QStringLiteral("    x    "));
     if (eastLabel) eastLabel->setText(QStringLiteral("    y    "));
   } else {
-    if (northLabel) northLabel->setText(text(33));
-    if (eastLabel) eastLabel->setText(text(32));
+    if (northLabel) northLabel->setText(UI_Text(33));
+    if (eastLabel) eastLabel->setText(UI_Text(32));
   }
   return true;
 }
 
 QString Get_Axis_Caption(bool north) {
-  if (CoordinateFormat != QLatin1String("UTM")) return text(north ? 26 : 27);
+  if (CoordinateFormat != QLatin1String("UTM")) return UI_Text(north ? 26 : 27);
   if (CurrentGrid == 3) return north ? QStringLiteral("X") : QStringLiteral("Y");
-  return text(north ? 33 : 32);
+  return UI_Text(north ? 33 : 32);
 }
