@@ -3,9 +3,9 @@
 // hand: build with -DQLR_BENCH=ON, then bin/bench_selection.
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "editing/selection_commands.h"
 #include "tests/support/absent_window.h"
 #include "tests/support/fake_editing_window.h"

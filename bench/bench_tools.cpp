@@ -23,7 +23,7 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/undo.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "formats/exchange/gpx_file.h"
 #include "core/program_state.h"
 #include "platform/app/dialogs.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/map_tools_state.h"
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/texts.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"

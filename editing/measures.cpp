@@ -21,7 +21,7 @@
 #include "core/undo.h"
 #include "platform/vb.h"
 #include "render/render_state.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/editing_window.h"
 #include "editing/selection_commands.h"
 #include "lang/messages.h"

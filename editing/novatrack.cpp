@@ -16,6 +16,7 @@
 
 #include "core/coordinates.h"
 #include "core/dates.h"
+#include "core/dialog_slots.h"
 #include "core/geodesic.h"
 #include "core/program_state.h"
 #include "core/text.h"
@@ -23,7 +24,6 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "core/window_link.h"
-#include "editing/dialog_slots.h"
 #include "editing/editing_window.h"
 #include "editing/novoway.h"
 #include "editing/trackview.h"

@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/measures.h"
 #include "editing/tracklog_commands.h"
 #include "lang/texts.h"

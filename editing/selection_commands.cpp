@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/extents.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
 #include "core/window_link.h"
-#include "editing/dialog_slots.h"
 #include "editing/editing_window.h"
 #include "lang/messages.h"
 #include "platform/vb.h"

@@ -15,7 +15,7 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/window_link.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"

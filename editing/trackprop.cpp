@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/colours.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "editing/trackview.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"

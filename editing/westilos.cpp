@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "core/colours.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "core/window_link.h"
-#include "editing/dialog_slots.h"
 #include "lang/texts.h"
 #include "render/layers.h"
 

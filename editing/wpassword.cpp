@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 

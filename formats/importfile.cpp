@@ -5,7 +5,7 @@
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/gis_common.h"
 #include "formats/gis/xbase/bullet.h"

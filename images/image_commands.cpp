@@ -7,7 +7,7 @@
 #include "core/plane.h"
 #include "core/undo.h"
 #include "core/window_link.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "formats/common/background_image.h"
 #include "images/images.h"
 #include "lang/messages.h"

@@ -5,7 +5,7 @@
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "platform/vb.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "images/images.h"
 #include "images/map_adjust.h"
 #include "lang/messages.h"

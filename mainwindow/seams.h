@@ -13,7 +13,7 @@
 #include "core/program_state.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "core/live_state.h"
 #include "core/print_state.h"
 #include "core/variables.h"

@@ -12,7 +12,7 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/reverse_reorder.h"
 #include "editing/trackprop.h"
 #include "lang/messages.h"

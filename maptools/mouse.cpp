@@ -11,7 +11,7 @@
 #include "core/server_state.h"
 #include "core/live_state.h"
 #include "core/undo.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "mainwindow/seams.h"
 #include "maptools/drag.h"
 #include "maptools/drawing.h"

@@ -9,7 +9,7 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/reverse_reorder.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

@@ -9,7 +9,7 @@
 #include "core/program_state.h"
 #include "core/live_state.h"
 #include "editing/delete.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "lang/texts.h"

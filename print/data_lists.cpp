@@ -10,7 +10,7 @@
 #include "core/platform_routines.h"
 #include "platform/vb.h"
 #include "core/styles.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/printer/printer.h"

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "core/data.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/printer/printer_setup.h"
 #include "platform/vb.h"

@@ -11,12 +11,12 @@
 #include <algorithm>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
 #include "core/window_link.h"
-#include "editing/dialog_slots.h"
 #include "editing/editing_window.h"
 #include "lang/messages.h"
 #include "platform/vb.h"

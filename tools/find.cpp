@@ -24,7 +24,7 @@
 #include "core/undo.h"
 #include "core/window_link.h"
 #include "platform/vb.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/selection_commands.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/dialog_slots.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/vb.h"
 

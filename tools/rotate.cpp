@@ -24,7 +24,7 @@
 #include "core/undo.h"
 #include "core/window_link.h"
 #include "platform/vb.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "images/images.h"
 #include "lang/texts.h"
 #include "maptools/tools.h"

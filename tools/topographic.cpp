@@ -14,8 +14,8 @@
 
 #include "core/coordinates.h"
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/vb.h"

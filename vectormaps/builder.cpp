@@ -1,8 +1,8 @@
 #include "vectormaps/builder.h"
 
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"

@@ -1,7 +1,7 @@
 #include "vectormaps/clipform.h"
 
+#include "core/dialog_slots.h"
 #include "core/map_values.h"
-#include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "platform/vb.h"
 

@@ -2,7 +2,7 @@
 // settings.
 
 #include "core/program_state.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "files/open_dispatch_table.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"

@@ -1,7 +1,7 @@
 #include "formats/exchange/oziexport.h"
 
 #include "core/data.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_window.h"
 #include "lang/texts.h"

@@ -17,7 +17,7 @@
 #include "render/render_state.h"
 #include "core/map_tools_state.h"
 #include "maptools/tools.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "core/report_text.h"
 
 

@@ -5,11 +5,11 @@
 #include <QScreen>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/texts.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "core/report_text.h"
 #include "vectormaps/clipform.h"
 #include "core/undo.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/measures.h"
 #include "editing/text_commands.h"
 #include "fixture.h"

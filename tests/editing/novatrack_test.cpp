@@ -10,11 +10,11 @@
 
 #include "core/colours.h"
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/geodesic.h"
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "editing/novatrack.h"
 #include "editing/trackview.h"
 #include "fixture.h"

@@ -12,11 +12,11 @@
 #include <QTimer>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "editing/novoway.h"
 #include "editing/symbol_list.h"
 #include "fixture.h"

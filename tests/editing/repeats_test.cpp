@@ -3,7 +3,7 @@
 #include "support/recording_calls.h"
 #include "core/data.h"
 #include "core/undo.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/measures.h"
 #include "editing/repeats.h"
 #include "fixture.h"

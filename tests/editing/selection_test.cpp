@@ -3,10 +3,10 @@
 #include <set>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "editing/selection_commands.h"
 #include "fixture.h"
 

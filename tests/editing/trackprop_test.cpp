@@ -8,9 +8,9 @@
 
 #include "core/colours.h"
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "editing/selection_commands.h"
 #include "editing/trackprop.h"
 #include "editing/trackview.h"

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "editing/novatrack.h"
 #include "editing/novoway.h"
 #include "editing/selection_commands.h"

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/dialog_slots.h"
 #include "core/styles.h"
-#include "editing/dialog_slots.h"
 #include "editing/westilos.h"
 #include "fixture.h"
 

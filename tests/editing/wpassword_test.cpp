@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/wpassword.h"
 #include "fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "formats/gis/gis_common.h"
 #include "formats/gis/xbase/bullet.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "settings/options_hooks.h"
 #include "core/variables.h"
 

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "formats/importfile.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"

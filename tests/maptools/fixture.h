@@ -26,7 +26,7 @@
 #include "core/store_check.h"
 #include "core/styles.h"
 #include "core/undo.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "lang/texts.h"
 #include "core/window_link.h"
 #include "mainwindow/main_window_link.h"

@@ -9,8 +9,8 @@
 #include <QRadioButton>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "platform/printer/printer.h"
 #include "print/data_lists.h"

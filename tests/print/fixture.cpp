@@ -4,11 +4,11 @@
 #include <QLocale>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/printer/printer.h"
 #include "print/printdata.h"

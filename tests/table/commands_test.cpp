@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
 #include "table/table_window.h"

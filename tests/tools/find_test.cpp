@@ -6,12 +6,12 @@
 #include <QTreeWidget>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/live_state.h"
 #include "core/map_values.h"
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
 #include "tools/find.h"

@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/texts.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/dialog_slots.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "tools/option_dialogs.h"
 

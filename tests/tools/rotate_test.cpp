@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/library.h"
 #include "core/live_state.h"
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "tools/rotate.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/coordinates.h"
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
 #include "tools/topographic.h"

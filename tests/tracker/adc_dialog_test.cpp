@@ -6,9 +6,9 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "core/dialog_slots.h"
 #include "core/live_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "tracker/transfers/adc_dialog.h"

@@ -5,7 +5,7 @@
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/live_state.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "core/variables.h"
 #include "tests/tracker/cable_unit.h"
 #include "tests/tracker/live_track.h"

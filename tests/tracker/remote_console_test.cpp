@@ -13,9 +13,9 @@
 #include <QProgressBar>
 #include <functional>
 
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/toolbars.h"
 #include "platform/app/dialogs.h"

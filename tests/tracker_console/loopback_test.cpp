@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "fixture.h"
 #include "receivers/link_clock.h"
 #include "settings/keyed_list.h"

@@ -17,8 +17,8 @@
 #include <QTextCursor>
 #include <memory>
 
+#include "core/dialog_slots.h"
 #include "core/program_state.h"
-#include "editing/dialog_slots.h"
 #include "fixture.h"
 #include "mainwindow/toolbars.h"
 #include "platform/app/dialogs.h"

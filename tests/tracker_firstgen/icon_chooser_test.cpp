@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "tracker/firstgen/tracker_icon.h"
 
 namespace {

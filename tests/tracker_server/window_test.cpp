@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 
 #include "window_fixture.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "mainwindow/toolbars.h"
 #include "render/layers.h"
 #include "tracker/server/server_address.h"

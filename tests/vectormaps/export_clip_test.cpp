@@ -11,7 +11,7 @@
 #include "core/library.h"
 #include "core/map_values.h"
 #include "core/program_state.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "render/render_state.h"

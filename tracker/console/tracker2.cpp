@@ -27,7 +27,7 @@
 #include "core/platform_routines.h"
 #include "platform/vb.h"
 #include "core/program_state.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/wpassword.h"
 #include "lang/messages.h"
 #include "platform/app/resource_picture.h"

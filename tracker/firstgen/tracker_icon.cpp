@@ -10,7 +10,7 @@
 #include "platform/app/resource_picture.h"
 #include <QVBoxLayout>
 
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/novoway.h"
 #include "render/layers.h"
 #include "tracker/protocol/status.h"

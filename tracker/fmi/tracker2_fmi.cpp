@@ -20,11 +20,11 @@
 
 #include "core/coordinates.h"
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/geodesic.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
 #include "platform/app/events.h"

@@ -36,7 +36,7 @@
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "tracker/console/console_state.h"
 #include "tracker/console/tracker2.h"
 #include "tracker/protocol/messages.h"

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "core/dialog_slots.h"
 #include "core/live_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "platform/vb.h"
 #include "tracker/protocol/status.h"

@@ -13,7 +13,7 @@
 #include "core/live_state.h"
 #include "navigation/live_trail.h"
 #include "core/trackops.h"
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 #include "editing/wpassword.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"

@@ -14,10 +14,10 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "core/dialog_slots.h"
 #include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "editing/dialog_slots.h"
 #include "lang/messages.h"
 #include "platform/app/resource_picture.h"
 #include "platform/vb.h"

@@ -1,4 +1,4 @@
-#include "editing/dialog_slots.h"
+#include "core/dialog_slots.h"
 
 QString DialogText = QStringLiteral("0");
 QString DialogName;
