@@ -201,6 +201,7 @@ class MainFormMapTools final : public MapToolsWindow {
     bool redraw = true;
     Pan_View(direction, redraw);
   }
+  void Fit_View() override { Services().fitViewToData(); }
 };
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "core/live_state.h"
 #include "core/undo.h"
 #include "core/dialog_slots.h"
-#include "mainwindow/seams.h"
 #include "maptools/drag.h"
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
@@ -22,6 +21,7 @@
 #include "maptools/tip.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"
+#include "navigation/live_trail.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
@@ -384,7 +384,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
   }
   if (button == 1 && !ToolArmed && (MagnifyMode || SnapMode)) {
     if (dragged()) {
-      if (LiveSource) Services().commitLiveTrail();
+      if (LiveSource) Commit_Live_Trail();
       if (!MagnifyMode && !NavMoveMode) {
         rectangleSelection(shift);
         MostraMouse();
@@ -464,7 +464,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
         ViewLonMin = ViewLonMax - lonSpan;
       }
       CurrentImage = 0;
-      if (LiveSource) Services().commitLiveTrail();
+      if (LiveSource) Commit_Live_Trail();
       DragState = 0;
       clearAndDraw();
       resetAfterDrag();

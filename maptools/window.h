@@ -55,6 +55,8 @@ class MapToolsWindow {
   virtual void Open_Waypoint(std::uint8_t mode) = 0;
   virtual void Open_Track(std::int32_t point) = 0;
   virtual void Pan(std::uint8_t direction) = 0;
+  // The view fitted to the data, to the shape of the map area.
+  virtual void Fit_View() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.
@@ -92,5 +94,6 @@ inline QWidget* Map_Widget() { return Map_Tools_Window().Map_Widget(); }
 inline void Open_Waypoint(std::uint8_t mode) { Map_Tools_Window().Open_Waypoint(mode); }
 inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }
 inline void Pan(std::uint8_t direction) { Map_Tools_Window().Pan(direction); }
+inline void Fit_View() { Map_Tools_Window().Fit_View(); }
 
 }  // namespace maptools

@@ -13,11 +13,12 @@
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "lang/texts.h"
-#include "mainwindow/seams.h"
 #include "maptools/markers.h"
 #include "core/map_tools_state.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"
+#include "navigation/live_trail.h"
+#include "navigation/navigation.h"
 #include "render/layers.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
@@ -36,7 +37,7 @@ void clearUnder() {
 
 bool drawing() { return WindowDrawingInProgress != 0 || ::DrawingInProgress != 0; }
 
-void commitLiveTrail() { Services().commitLiveTrail(); }
+void commitLiveTrail() { Commit_Live_Trail(); }
 
 }  // namespace
 
@@ -86,11 +87,11 @@ void zo_Click() { zoomClick(ZoomOut); }
 void gview_Click() {
   Set_Menu_Tag("mnuview", QStringLiteral("0"));
   if (Toolbar1_Enabled()) {
-    Services().fitViewToData();
+    Fit_View();
     Clear_And_Draw(0);
   } else if (!drawing() && LiveSource != 0) {
     commitLiveTrail();
-    Services().fitViewToData();
+    Fit_View();
     if (!drawing()) {
       Clear_And_Draw(0);
       Refresh_Map();
@@ -148,7 +149,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
       }
       if (LiveSource != 0) {
         if (Show_Message(59, QString()) == MsgAnswer::Yes) {
-          Services().stopNavigation();
+          Stop_Navigation();
           return;
         }
       }
@@ -237,6 +238,6 @@ void CreateWpt() {
   }
   Open_Waypoint(0);
   DialogReal = {0, 0};
-  Services().commitLiveTrail();
+  Commit_Live_Trail();
   if (DialogValue2 != 99999 && !drawing() && WaypointCount > 0) Fast_Waypoints(WaypointCount, 0);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/extents.h"
 #include "maptools/window.h"
 
 class AbsentMapTools final : public maptools::MapToolsWindow {
@@ -42,6 +43,8 @@ class AbsentMapTools final : public maptools::MapToolsWindow {
   void Open_Waypoint(std::uint8_t) override {}
   void Open_Track(std::int32_t) override {}
   void Pan(std::uint8_t) override {}
+  // Fitting the view needs only the data.
+  void Fit_View() override { Fit_View_To_Data(); }
 
  private:
   maptools::MapToolsWindow* previous_;
