@@ -15,9 +15,9 @@
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
+#include "editing/editing_window.h"
 #include "lang/texts.h"
-#include "maptools/tools.h"
-#include "maptools/window.h"
 #include "platform/vb.h"
 #include "render/render_state.h"
 #include "render/surface.h"
@@ -198,7 +198,7 @@ void DeletaTrack() {
 }
 
 void Delete_Selected(bool takeUndo, bool interactive) {
-  using namespace maptools;
+  EditingWindow& window = Editing_Window();
   if (SelectedPointCount > 0 && SelectedWaypointCount > 0) {
     if (AskBeforeDelete) {
       deletebox box(QApplication::activeWindow());
@@ -213,7 +213,7 @@ void Delete_Selected(bool takeUndo, bool interactive) {
   } else if (SelectedWaypointCount > 0) {
     DialogText = QStringLiteral("1");
   }
-  if (interactive) Set_Map_Pointer(Pointer::Hourglass);
+  if (interactive) window.Show_Busy_Pointer();
   if (DialogText == QLatin1String("3")) UndoState = 4;
   const int N = int(vb::Val(DialogText));
   std::int32_t removedPoints = 0;
@@ -233,8 +233,8 @@ void Delete_Selected(bool takeUndo, bool interactive) {
       TrackCount = 0;
     } else if (!list.empty()) {
       if (interactive) {
-        Set_Panel_Text(2, text(289) + QStringLiteral("..."));
-        Set_Panel_Picture(2, 1102);
+        Main_Window().Set_Panel_Text(2, text(289) + QStringLiteral("..."));
+        window.Set_Panel_Picture(2, 1102);
       }
       if (takeUndo) Save_Track_Undo(4, list.front() - 1, PointCount);
       setSelection(SelectedPoints, SelectedPointCount, list);
@@ -259,8 +259,8 @@ void Delete_Selected(bool takeUndo, bool interactive) {
       WaypointCount = 0;
     } else if (!list.empty()) {
       if (interactive) {
-        Set_Panel_Text(2, text(290) + QStringLiteral("..."));
-        Set_Panel_Picture(2, 1102);
+        Main_Window().Set_Panel_Text(2, text(290) + QStringLiteral("..."));
+        window.Set_Panel_Picture(2, 1102);
       }
       setSelection(SelectedWaypoints, SelectedWaypointCount, list);
       if (takeUndo) Save_Waypoint_Undo(1, 1, SelectedWaypointCount);
@@ -304,27 +304,28 @@ void Delete_Selected(bool takeUndo, bool interactive) {
       render::Delete_Metafile(CachedMetafile);
       CachedMetafile = 0;
     }
-    Clear_And_Draw(0);
-    MostraMouse();
+    window.Clear_And_Redraw();
+    window.Show_Tool_Pointer();
   }
 }
 
 void del_Click() {
-  if (!maptools::Toolbar1_Enabled()) return;
-  maptools::Close_Search_Combos();
+  EditingWindow& window = Editing_Window();
+  if (!window.Main_Toolbar_Enabled()) return;
+  window.Close_Search_Lists();
   Delete_Selected(true, true);
 }
 
 void mnuundo_Click() {
-  using namespace maptools;
-  if (!Toolbar1_Enabled() || MouseIsDown) return;
-  Set_Map_Pointer(Pointer::Hourglass);
+  EditingWindow& window = Editing_Window();
+  if (!window.Main_Toolbar_Enabled() || MouseIsDown) return;
+  window.Show_Busy_Pointer();
   Undo_Last_Edit();
   WptUnder = SegmentUnder = PointUnder = MapElemUnder = 0;
   SnapLat = SnapLon = 0;
   UnderKind = 0;
-  Clear_And_Draw(0);
-  MostraMouse();
+  window.Clear_And_Redraw();
+  window.Show_Tool_Pointer();
 }
 
 deletebox::deletebox(QWidget* parent) : QDialog(parent, Qt::Tool) {

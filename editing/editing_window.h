@@ -25,6 +25,14 @@ class EditingWindow {
   virtual void Check_Show_Waypoints() = 0;  // the View menu's waypoint check, after ShowWaypoints went on
   virtual void Show_Utm_Buttons() = 0;      // the true-grid buttons of the main toolbar
   virtual QImage Map_Picture() = 0;         // the map as it is shown; null without a window
+  // The delete and undo commands: they run only while the main toolbar is enabled, close the
+  // search lists, show the hourglass on the map and a picture in a status panel, and clear
+  // and draw the map again when done.
+  virtual bool Main_Toolbar_Enabled() = 0;
+  virtual void Close_Search_Lists() = 0;
+  virtual void Show_Busy_Pointer() = 0;
+  virtual void Set_Panel_Picture(int panel, int resource) = 0;
+  virtual void Clear_And_Redraw() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -12,6 +12,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "maptools/tools.h"
+#include "maptools/window.h"
 #include "profile/profile_window.h"
 
 namespace {
@@ -53,6 +54,11 @@ class MainFormEditing final : public EditingWindow {
     if (TrueGridOption) MainFormRef->Toolbar1->setValue(15, true);
   }
   QImage Map_Picture() override { return MainFormRef && MainFormRef->Map ? MainFormRef->Map->surface() : QImage(); }
+  bool Main_Toolbar_Enabled() override { return maptools::Toolbar1_Enabled(); }
+  void Close_Search_Lists() override { maptools::Close_Search_Combos(); }
+  void Show_Busy_Pointer() override { maptools::Set_Map_Pointer(maptools::Pointer::Hourglass); }
+  void Set_Panel_Picture(int panel, int resource) override { maptools::Set_Panel_Picture(panel, resource); }
+  void Clear_And_Redraw() override { maptools::Clear_And_Draw(0); }
 };
 
 }  // namespace

@@ -49,6 +49,17 @@ class FakeEditingWindow final : public EditingWindow {
   void Show_Utm_Buttons() override { ++utmButtons; }
   QImage Map_Picture() override { return picture; }
 
+  bool toolbarEnabled = true;  // what Main_Toolbar_Enabled answers
+  int searchCloses = 0;
+  int busyPointers = 0;
+  std::map<int, int> pictures;
+  int clearRedraws = 0;
+  bool Main_Toolbar_Enabled() override { return toolbarEnabled; }
+  void Close_Search_Lists() override { ++searchCloses; }
+  void Show_Busy_Pointer() override { ++busyPointers; }
+  void Set_Panel_Picture(int panel, int resource) override { pictures[panel] = resource; }
+  void Clear_And_Redraw() override { ++clearRedraws; }
+
  private:
   EditingWindow* previous_;
 };
