@@ -55,6 +55,7 @@
 #include "mainwindow/map_window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
+#include "mainwindow/options_link.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
@@ -294,6 +295,6 @@ void Assemble_Program() {
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
   Install_Navigation_Link(&Program_Navigation_Link());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
-  Install_Navigation_Services();
+  Install_Options_Link(&Main_Form_Options());
   Install_Hook_Tables();
 }

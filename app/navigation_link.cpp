@@ -30,7 +30,6 @@
 #include "maptools/window.h"
 #include "maptools/zoom.h"
 #include "navigation/InterfaceNmea.h"
-#include "navigation/navigation_settings.h"
 #include "navigation/painel.h"
 #include "core/live_state.h"
 #include "navigation/live_trail.h"
@@ -47,7 +46,6 @@
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
-#include "settings/options_hooks.h"
 #include "tracker/protocol/link.h"
 #include "tracker/console/console_state.h"
 #include "tracker/protocol/messages.h"
@@ -391,11 +389,4 @@ RemoteConsoleLink& Program_Remote_Console_Link() {
 NavigationLink& Program_Navigation_Link() {
   static ProgramNavigationLink link;
   return link;
-}
-
-void Install_Navigation_Services() {
-  Options_Hooks().openNavigationSettings = [](QWidget* owner) {
-    navigation w(owner);
-    w.exec();
-  };
 }

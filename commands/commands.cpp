@@ -56,7 +56,6 @@
 #include "platform/app/events.h"
 #include "platform/app/registry.h"
 #include "settings/options.h"
-#include "settings/options_hooks.h"
 #include "settings/store.h"
 #include "core/variables.h"
 
@@ -1032,36 +1031,5 @@ void Install_Commands(MainForm& f) {
     Show_Form(Form::topographic, Show::Modal);
     if (DialogValue == 0) altitude = DialogSingle;
     return std::int16_t(DialogValue);
-  };
-  // The options dialog's default waypoint: the waypoint dialog in its multi-edit mode.
-  Options_Hooks().openDefaultWaypoint = [](QWidget* owner, const DefaultWaypointSlots& in) {
-    DialogReal = {0, 0};
-    DialogName.clear();
-    DialogComment.clear();
-    DialogAltitude = 0;
-    DialogIndex = 0;
-    DialogValue = 0;
-    DialogValue2 = in.icon;
-    DialogText = in.rotation;
-    DialogStyle = in.style;
-    DialogMode = 3;
-    Run_Waypoint_Dialog(owner, Txt(752));
-    DefaultWaypointSlots out;
-    out.icon = DialogValue2;
-    out.rotation = DialogText;
-    out.style = DialogStyle;
-    return out;
-  };
-  // Its default tracklog style: the tracklog properties dialog in its choice mode.
-  Options_Hooks().openDefaultTrack = [](QWidget* owner, const DefaultTrackSlots& in) {
-    DialogText.clear();
-    DialogValue2 = 9999;
-    DialogValue = in.colour;
-    DialogStyle = 0;
-    Show_Track_Properties(owner);
-    DefaultTrackSlots out;
-    out.colour = DialogValue;
-    out.style = DialogValue2;
-    return out;
   };
 }

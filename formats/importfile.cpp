@@ -14,7 +14,7 @@
 #include "platform/ansi.h"
 #include "platform/vb.h"
 #include "settings/coordinate_fields.h"
-#include "settings/options_hooks.h"
+#include "settings/options_link.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -472,8 +472,7 @@ void importfile::Origin_Left() {
 
 void importfile::trackStyle() {
   SavedSlots keep;
-  const DefaultTrackSlots out = Options_Hooks().openDefaultTrack ? Options_Hooks().openDefaultTrack(this, DefaultTrackSlots{})
-                                                                 : DefaultTrackSlots{};
+  const DefaultTrackSlots out = Options_Link().Open_Default_Track(this, DefaultTrackSlots{});
   if (out.style == 9999) return;
   if (out.colour != -9999) DefaultTrackColor = out.colour;
   if (out.style != -9999) DefaultTrackStyle = std::int16_t(out.style);
@@ -485,9 +484,7 @@ void importfile::waypointStyle() {
   in.icon = DefaultWaypointIcon;
   in.rotation = vb::Trim(vb::Str(DefaultWaypointRotation / 10.0));
   in.style = DefaultWaypointDisplay;
-  DefaultWaypointSlots out;
-  out.icon = 99999;
-  if (Options_Hooks().openDefaultWaypoint) out = Options_Hooks().openDefaultWaypoint(this, in);
+  const DefaultWaypointSlots out = Options_Link().Open_Default_Waypoint(this, in);
   if (out.icon == 99999) return;
   DefaultWaypointIcon = std::int16_t(out.icon);
   const double tenths = std::floor(vb::Val(out.rotation) * 10);

@@ -7,14 +7,12 @@
 #include "core/window_link.h"
 #include "core/live_state.h"
 #include "lang/messages.h"
-#include "receivers/ConfModem.h"
 #include "receivers/InterfaceBrunton.h"
 #include "receivers/InterfaceGarmin.h"
 #include "receivers/InterfaceMlr.h"
 #include "receivers/unavailable_receivers.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
-#include "settings/options_hooks.h"
 #include "platform/app/single_window.h"
 
 namespace {
@@ -58,7 +56,6 @@ void Show_InterfaceMagellan() {
 }
 
 void Install_Receivers() {
-  Options_Hooks().openModemSettings = [](QWidget* owner) { Show_Modem_Settings(owner); };
   Set_Protocol_Log_Hook([](const QString& line) { Write_Protocol_Log(line); });
   Set_No_Data_Notice_Hook([](const NoDataNotice& notice) {
     // Message 2 goes to the open Lowrance (or Brunton/Silva) window's status line.

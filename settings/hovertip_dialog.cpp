@@ -2,7 +2,7 @@
 
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/options_hooks.h"
+#include "settings/options_link.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -81,7 +81,7 @@ void confdica::Check1_Click(int index) {
     const bool on = flags & 1u;
     for (int i = 1; i < 29; ++i)
       if (Check1[size_t(i)]) Check1[size_t(i)]->setEnabled(on);
-    if (Options_Hooks().setHoverTipTimer) Options_Hooks().setHoverTipTimer(on);
+    Options_Link().Set_Hover_Tip_Timer(on);
   }
 }
 

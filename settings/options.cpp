@@ -6,7 +6,7 @@
 #include "core/variables.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
-#include "settings/options_hooks.h"
+#include "settings/options_link.h"
 #include "settings/options_internal.h"
 
 #include <QDateTime>
@@ -151,18 +151,17 @@ void options::Command1_Click() {
 }
 
 bool options::Run_Ok_Steps() {
-  auto& hooks = Options_Hooks();
   if (!Tracker_Server_Step()) return false;
   // 1, 2: units; the result panels of the status bar go blank in the old unit.
   if (!PendingAreaUnit.isEmpty()) {
     AreaUnitName = PendingAreaUnit;
     AreaUnitFactor = PendingAreaFactor;
-    hooks.clearStatusPanel(4);
+    Options_Link().Clear_Status_Panel(4);
   }
   if (!PendingLengthUnit.isEmpty()) {
     LengthUnitName = PendingLengthUnit;
     LengthUnitFactor = PendingLengthFactor;
-    hooks.clearStatusPanel(5);
+    Options_Link().Clear_Status_Panel(5);
   }
   // 3: coordinate format and grid, with the datum the grid requires.
   if (!PendingCoordinateFormat.isEmpty()) {
@@ -181,7 +180,7 @@ bool options::Run_Ok_Steps() {
     ZoneExtrapolation = float(qlrlib::ExtrapolationK());
   }
   // 4: the true grid button follows the format.
-  hooks.setTrueGridButton(CoordinateFormat == QLatin1String("UTM"), TrueGridOption != 0);
+  Options_Link().Set_True_Grid_Button(CoordinateFormat == QLatin1String("UTM"), TrueGridOption != 0);
   // 5: printer.
   PrinterLineWidth = PendingLineWidth;
   qlrlib::LoadSystemVars(9, PrinterLineWidth);

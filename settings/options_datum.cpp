@@ -3,10 +3,11 @@
 
 #include "settings/options.h"
 
+#include "core/data.h"
 #include "core/library.h"
 #include "core/variables.h"
 #include "lang/messages.h"
-#include "settings/options_hooks.h"
+#include "settings/options_link.h"
 #include "settings/options_internal.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ namespace {
 
 // Every point and waypoint from one datum to the other.
 void Convert_Loaded_Data(std::int16_t from, std::int16_t to) {
-  Options_Hooks().Convert_Data_Datum(from, to);
+  Options_Link().Convert_Data_Datum(from, to);
 }
 
 class BusyPointer {
@@ -191,11 +192,10 @@ void options::Enable_User_Datum(bool isUserDatum) {
 }
 
 bool options::Pergunta_Datum(bool forced) {
-  auto& hooks = Options_Hooks();
   int answer = 6;
   if (!forced) {
     answer = 7;
-    if (hooks.waypointCount() > 0 || hooks.pointCount() > 0) answer = Show_Message(30, QString());
+    if (WaypointCount > 0 || PointCount > 0) answer = Show_Message(30, QString());
   }
   if (answer == 2) {
     CurrentDatum = DatumAtActivation;
@@ -239,7 +239,7 @@ bool options::Pergunta_Datum(bool forced) {
     }
   }
   if (answer == 6) {
-    hooks.Clear_Undo();
+    Options_Link().Clear_Undo();
     const BusyPointer busy;
     Convert_Loaded_Data(DatumAtActivation, CurrentDatum);
   }

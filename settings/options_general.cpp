@@ -6,11 +6,12 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/window_link.h"
 #include "core/variables.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
-#include "settings/options_hooks.h"
+#include "settings/options_link.h"
 #include "settings/options_internal.h"
 #include "settings/services.h"
 #include "settings/store.h"
@@ -169,15 +170,15 @@ QWidget* options::Build_General() {
   QGroupBox* reset = makeConfigure(483, Command11);
   Command11->setText(T(384));
   connect(Command13, &QPushButton::clicked, this, [this] {
-    Options_Hooks().openHoverTipSettings(nullptr);
+    Options_Link().Open_Hover_Tip_Settings(nullptr);
     Form_Activate();
   });
   connect(Command18, &QPushButton::clicked, this, [this] {
-    Options_Hooks().openModemSettings(nullptr);
+    Options_Link().Open_Modem_Settings(nullptr);
     Form_Activate();
   });
   connect(Command19, &QPushButton::clicked, this, [this] {
-    Options_Hooks().openNavigationSettings(this);
+    Options_Link().Open_Navigation_Settings(this);
     Form_Activate();
   });
   connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
@@ -234,7 +235,6 @@ void options::Background_Colour() {
   request.fullOpen = true;
   const auto chosen = Current_Dialogs().Colour_Dialog(request);
   if (!chosen) return;
-  auto& hooks = Options_Hooks();
   MapBackColor = std::int32_t(*chosen);
   DarkBackground = Is_Dark(MapBackColor) ? 1 : 0;
   qlrlib::LoadSystemVars(7, DarkBackground);
@@ -248,9 +248,8 @@ void options::Background_Colour() {
     style.TextColour = text;
   }
   if (GridColor == MapBackColor) GridColor = std::int32_t(DarkBackground ? Rgb(255, 255, 255) : 0);
-  if (std::uint8_t* table = hooks.trackColourTable())
-    Background_Track_Colours(table, MapBackColor, DarkBackground != 0);
-  hooks.setMapBackColor(MapBackColor);
+  Background_Track_Colours(TrackColourTable.data(), MapBackColor, DarkBackground != 0);
+  Main_Window().Set_Back_Colour(MapBackColor);
 }
 
 void options::Grid_Font() {
@@ -286,7 +285,7 @@ void options::Label_Font() {
   LabelBold = chosen->bold ? -1 : 0;
   LabelFontName = settings::services().Get_Screen_Font(LabelFontName);
   settings::services().Set_Map_Label_Font();
-  Options_Hooks().setDataModified();
+  DataModified = -1;
 }
 
 void options::Default_Waypoint() {
@@ -294,7 +293,7 @@ void options::Default_Waypoint() {
   in.icon = DefaultWaypointIcon;
   in.rotation = optionsdlg::Number_Text(DefaultWaypointRotation / 10.0);
   in.style = DefaultWaypointDisplay;
-  const DefaultWaypointSlots out = Options_Hooks().openDefaultWaypoint(this, in);
+  const DefaultWaypointSlots out = Options_Link().Open_Default_Waypoint(this, in);
   Form_Activate();
   if (out.icon == 99999) return;
   DefaultWaypointIcon = std::int16_t(out.icon);
@@ -310,7 +309,7 @@ void options::Default_Waypoint() {
 }
 
 void options::Default_Track() {
-  const DefaultTrackSlots out = Options_Hooks().openDefaultTrack(this, DefaultTrackSlots{});
+  const DefaultTrackSlots out = Options_Link().Open_Default_Track(this, DefaultTrackSlots{});
   Form_Activate();
   if (out.style == 9999) return;
   if (out.colour != -9999) DefaultTrackColor = out.colour;

@@ -6,7 +6,7 @@
 #include "core/library.h"
 #include "core/variables.h"
 #include "lang/texts.h"
-#include "settings/options_hooks.h"
+#include "settings/options_link.h"
 #include "settings/options_internal.h"
 
 #include <QCheckBox>
@@ -127,7 +127,7 @@ QWidget* options::Build_Coordinates() {
   connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
   connect(Check4, &QCheckBox::toggled, this, [](bool on) {
     TrueGridOption = on ? -1 : 0;
-    Options_Hooks().setTrueGridPressed(TrueGridOption != 0);
+    Options_Link().Set_True_Grid_Pressed(TrueGridOption != 0);
   });
   return page;
 }

@@ -3,10 +3,11 @@
 
 #include "settings/options.h"
 
+#include "core/coordinates.h"
+#include "core/data.h"
 #include "core/library.h"
 #include "core/variables.h"
 #include "lang/messages.h"
-#include "settings/options_hooks.h"
 #include "settings/options_internal.h"
 
 #include <QApplication>
@@ -18,9 +19,52 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 using optionsdlg::Format_Digits;
 using optionsdlg::T;
+
+namespace {
+
+// The coordinate texts of one degree format: CoordinateFormat is that format for the
+// call only.
+class FormatFor {
+ public:
+  explicit FormatFor(const QString& format) : kept_(CoordinateFormat) { CoordinateFormat = format; }
+  ~FormatFor() { CoordinateFormat = kept_; }
+  FormatFor(const FormatFor&) = delete;
+  FormatFor& operator=(const FormatFor&) = delete;
+
+ private:
+  QString kept_;
+};
+
+QString Longitude_Text(double longitude, const QString& format) {
+  const FormatFor scope(format);
+  QString mode = QStringLiteral("2"), zone, first, second;
+  Format_Coordinates(longitude, 0, mode, zone, first, second);
+  return first;
+}
+
+// nullopt when the text cannot be read in the format.
+std::optional<double> Read_Longitude(const QString& text, const QString& format) {
+  const FormatFor scope(format);
+  double lat = 0, lon = 0;
+  if (!Parse_Coordinates(QString(), QStringLiteral("0"), text, lat, lon)) return std::nullopt;
+  return lon;
+}
+
+// Waypoint i of the data (1-based), when the arrays hold it.
+bool Held(std::int32_t i, size_t size) { return i >= 1 && i <= WaypointCount && size_t(i) < size; }
+QString Waypoint_Text(const std::vector<QString>& texts, std::int32_t i) {
+  return Held(i, texts.size()) ? texts[size_t(i)] : QString();
+}
+double Waypoint_Degrees(const std::vector<double>& degrees, std::int32_t i) {
+  return Held(i, degrees.size()) ? degrees[size_t(i)] : 0.0;
+}
+
+}  // namespace
 
 QWidget* options::Build_User_Grid() {
   auto* page = new QWidget;
@@ -55,7 +99,7 @@ QWidget* options::Build_User_Grid() {
 QString options::Origin_Text(double longitude) const {
   QString format = PendingCoordinateFormat;
   if (format.isEmpty() || format == QLatin1String("UTM")) format = QStringLiteral("dd.ddddd");
-  return Options_Hooks().formatLongitude(longitude, format);
+  return Longitude_Text(longitude, format);
 }
 
 void options::Refresh_User_Grid_Fields() {
@@ -73,12 +117,11 @@ void options::Fill_Waypoint_Combo(bool fill) {
   const int mode = Check8->isChecked() ? 1 : 0;
   if (fill && mode != waypointComboMode_) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto& hooks = Options_Hooks();
-    const std::int32_t count = hooks.waypointCount();
+    const std::int32_t count = WaypointCount;
     std::vector<std::pair<QString, std::int32_t>> rows;
     rows.reserve(size_t(std::max(count, 0)));
     for (std::int32_t i = 1; i <= count; ++i)
-      rows.emplace_back(mode ? hooks.waypointComment(i).left(30) : hooks.waypointName(i).left(255), i);
+      rows.emplace_back(mode ? Waypoint_Text(WaypointComment, i).left(30) : Waypoint_Text(WaypointName, i).left(255), i);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) {
       return QString::compare(x.first, y.first, Qt::CaseInsensitive) < 0;
     });
@@ -102,10 +145,9 @@ void options::Combo8_Click() {
   const int row = Combo8->currentIndex();
   if (row < 0) return;
   const std::int32_t n = Combo8->itemData(row).toInt();
-  auto& hooks = Options_Hooks();
-  if (n < 1 || n > hooks.waypointCount()) return;
-  double lat = hooks.waypointLat(n);
-  double lon = hooks.waypointLon(n);
+  if (n < 1 || n > WaypointCount) return;
+  double lat = Waypoint_Degrees(WaypointLat, n);
+  double lon = Waypoint_Degrees(WaypointLon, n);
   Text4[0]->setText(Origin_Text(lon));
   Text4[1]->setText(Format_Digits(0, QStringLiteral("00000000")));
   Text4[3]->setText(Format_Digits(UserGridScale, QStringLiteral("0.000000")));
@@ -125,7 +167,7 @@ bool options::User_Grid_Step() {
   }
   QString format = CoordinateFormat;
   if (format == QLatin1String("UTM")) format = QStringLiteral("dd.ddddd");
-  const std::optional<double> origin = Options_Hooks().parseLongitude(Text4[0]->text(), format);
+  const std::optional<double> origin = Read_Longitude(Text4[0]->text(), format);
   if (!origin || *origin < -180 || *origin > 180) {
     Show_Message(7, QString());
     return false;

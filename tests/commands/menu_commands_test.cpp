@@ -19,7 +19,7 @@
 #include "editing/trackprop.h"
 #include "editing/trackview.h"
 #include "fixture.h"
-#include "settings/options_hooks.h"
+#include "mainwindow/options_link.h"
 
 
 namespace {
@@ -207,7 +207,7 @@ TEST_F(MenuCommandsTest, OptionsDefaultsOpenTheWaypointAndTrackDialogs) {
     mode = w->model.mode();
     w->Command2_Click();
   });
-  const DefaultWaypointSlots out = Options_Hooks().openDefaultWaypoint(form_, in);
+  const DefaultWaypointSlots out = Main_Form_Options().Open_Default_Waypoint(form_, in);
   EXPECT_EQ(mode, 3);
   EXPECT_EQ(out.icon, 18);
   EXPECT_EQ(out.rotation, "450");
@@ -221,7 +221,7 @@ TEST_F(MenuCommandsTest, OptionsDefaultsOpenTheWaypointAndTrackDialogs) {
     w->TrackView1->Command1_Click(20);
     w->Command1->click();
   });
-  const DefaultTrackSlots track = Options_Hooks().openDefaultTrack(form_, DefaultTrackSlots{});
+  const DefaultTrackSlots track = Main_Form_Options().Open_Default_Track(form_, DefaultTrackSlots{});
   EXPECT_TRUE(choice);
   EXPECT_EQ(track.colour, 0xFF0000) << "blue";
   EXPECT_EQ(track.style, -9999) << "no style chosen";

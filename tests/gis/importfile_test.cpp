@@ -3,7 +3,7 @@
 #include "formats/gis/gis_common.h"
 #include "formats/gis/xbase/bullet.h"
 #include "core/dialog_slots.h"
-#include "settings/options_hooks.h"
+#include "support/fake_options_link.h"
 #include "core/variables.h"
 
 using ImportWindow = GisTest;
@@ -165,14 +165,14 @@ TEST_F(ImportWindow, SamplesAMidFile) {
 TEST_F(ImportWindow, StyleButtonsSetTheDefaultsOfNewItems) {
   const QString file = path("attr.dbf");
   makeTable(file, 2, 1);
-  const OptionsHooks kept = Options_Hooks();
+  FakeOptionsLink options;
   DialogValue2 = 1234;
-  Options_Hooks().openDefaultTrack = [](QWidget*, const DefaultTrackSlots& in) {
+  options.defaultTrack = [](QWidget*, const DefaultTrackSlots& in) {
     EXPECT_EQ(in.colour, -9999);
     DialogValue2 = 0;  // the window's own use of the slots
     return DefaultTrackSlots{255, 21};
   };
-  Options_Hooks().openDefaultWaypoint = [](QWidget*, const DefaultWaypointSlots&) { return DefaultWaypointSlots{77, QStringLiteral("12.5"), 9999}; };
+  options.defaultWaypoint = [](QWidget*, const DefaultWaypointSlots&) { return DefaultWaypointSlots{77, QStringLiteral("12.5"), 9999}; };
   ImportRequest r;
   r.DialogSingle = 1;
   r.DialogFileName = file;
@@ -194,5 +194,4 @@ TEST_F(ImportWindow, StyleButtonsSetTheDefaultsOfNewItems) {
   EXPECT_EQ(DefaultWaypointIcon, 77);
   EXPECT_EQ(DefaultWaypointRotation, 125);
   EXPECT_EQ(DefaultWaypointDisplay, 2);
-  Options_Hooks() = kept;
 }

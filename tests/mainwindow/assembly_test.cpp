@@ -17,6 +17,7 @@
 #include "navigation/navigation_link.h"
 #include "tracker/transfers/remote_console.h"
 #include "render/map_window.h"
+#include "settings/options_link.h"
 #include "tools/datefilter.h"
 
 namespace {
@@ -48,6 +49,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   NavigationLink* const navigation = Install_Navigation_Link(nullptr);
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   render::MapWindow* const map = render::Install_Map_Window(nullptr);
+  OptionsLink* const options = Install_Options_Link(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -57,6 +59,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Navigation_Link(), std::logic_error);
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(render::Map_Window(), std::logic_error);
+  EXPECT_THROW(Options_Link(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -68,6 +71,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Navigation_Link(), nullptr);
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_NE(render::Installed_Map_Window(), nullptr);
+  ASSERT_NE(Installed_Options_Link(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -89,6 +93,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (navigation) Install_Navigation_Link(navigation);
   if (remote) Install_Remote_Console_Link(remote);
   if (map) render::Install_Map_Window(map);
+  if (options) Install_Options_Link(options);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "mainwindow/seams.h"
 #include "print/map_print.h"
 #include "receivers/InterfaceGarmin.h"
-#include "settings/options_hooks.h"
 #include "settings/services.h"
 #include "table/columns.h"
 #include "table_walk.h"
@@ -84,7 +83,6 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
   empty << table_walk::Empty_Members("DispatchHooks", Dispatch_Hooks());
   empty << table_walk::Empty_Members("DispatchTable", Dispatch_Table());
-  empty << table_walk::Empty_Members("OptionsHooks", Options_Hooks());
   empty << table_walk::Empty_Members("VectorMapHooks", Vector_Map_Hooks());
   empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());
   empty << table_walk::Empty_Members("MapTextSearch", Map_Text_Search());

@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "core/library.h"
+#include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
 #include "lang/texts.h"
@@ -549,9 +550,9 @@ TEST_F(OptionsTest, BackgroundColours) {
   for (const Case c : {Case{0x000000, 1, 6, 5}, Case{0xFFFFFF, 0, 8, 5}, Case{0x800000, 1, 6, 13},
                        Case{0x808080, 0, 6, 1}}) {
     SCOPED_TRACE(c.colour);
-    std::uint8_t table[13] = {0};
+    auto& table = TrackColourTable;
+    table.fill(0);
     table[11] = 77;
-    Options_Hooks().trackColourTable = [&table] { return table; };
     GridColor = std::int32_t(c.colour);
     // Styles whose text is in the new background colour change it, unless an opaque
     // text box of another colour holds the text.
@@ -664,7 +665,7 @@ TEST_F(OptionsTest, TrueGridSwitchActsAtOnce) {
   CoordinateFormat = QStringLiteral("UTM");
   TrueGridOption = 0;
   bool pressed = false;
-  Options_Hooks().setTrueGridPressed = [&pressed](bool on) { pressed = on; };
+  options_.trueGridPressed = [&pressed](bool on) { pressed = on; };
   options& d = Open();
   d.Check4->click();
   EXPECT_EQ(TrueGridOption, -1);

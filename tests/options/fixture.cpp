@@ -1,6 +1,8 @@
 #include "fixture.h"
 
+#include "core/data.h"
 #include "core/library.h"
+#include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
@@ -32,6 +34,29 @@ const Known kKnown[] = {{7, 894}, {8, 895}, {9, 896}, {27, 922}, {28, 923}, {30,
 
 }  // namespace
 
+DataWaypoints& DataWaypoints::operator=(std::initializer_list<TestWaypoint> list) {
+  const size_t size = list.size() + 1;
+  for (auto* v : {&WaypointName, &WaypointComment})
+    if (v->size() < size) v->resize(size);
+  for (auto* v : {&WaypointLat, &WaypointLon})
+    if (v->size() < size) v->resize(size);
+  std::int32_t i = 0;
+  for (const TestWaypoint& w : list) {
+    ++i;
+    WaypointName[size_t(i)] = w.name;
+    WaypointComment[size_t(i)] = w.comment;
+    WaypointLat[size_t(i)] = w.lat;
+    WaypointLon[size_t(i)] = w.lon;
+  }
+  WaypointCount = i;
+  return *this;
+}
+
+DataPoints& DataPoints::operator=(std::int32_t count) {
+  PointCount = count;
+  return *this;
+}
+
 void OptionsTest::SetUp() {
   ASSERT_TRUE(config.isValid());
   ASSERT_TRUE(home.isValid());
@@ -40,7 +65,9 @@ void OptionsTest::SetUp() {
   qputenv("QLR_SECRETS", "file");
   registry::closeAll();
   settings::resetServices();
-  Reset_Options_Hooks();
+  keptTrackColours_ = TrackColourTable;
+  waypoints = {};
+  points = 0;
   Load_English_Texts();
   Load_Settings();
   // The user grid as the settings left it, in the library too.
@@ -49,31 +76,15 @@ void OptionsTest::SetUp() {
   qlrlib::LoadUserGridVars(3, UserGridFalseNorthing);
   qlrlib::LoadUserGridVars(4, UserGridScale);
   scoped = std::make_unique<ScopedDialogs>(dialogs);
-
-  auto& h = Options_Hooks();
-  h.waypointCount = [this] { return std::int32_t(waypoints.size()); };
-  h.pointCount = [this] { return points; };
-  h.waypointName = [this](std::int32_t i) { return waypoints.at(size_t(i - 1)).name; };
-  h.waypointComment = [this](std::int32_t i) { return waypoints.at(size_t(i - 1)).comment; };
-  h.waypointLat = [this](std::int32_t i) { return waypoints.at(size_t(i - 1)).lat; };
-  h.waypointLon = [this](std::int32_t i) { return waypoints.at(size_t(i - 1)).lon; };
-  h.Convert_Data_Datum = [this](std::int16_t from, std::int16_t to) {
-    calls << QStringLiteral("Convert_Data_Datum(%1,%2)").arg(from).arg(to);
-  };
-  h.Clear_Undo = [this] { calls << QStringLiteral("Clear_Undo"); };
-  h.clearStatusPanel = [this](int panel) { calls << QStringLiteral("clearStatusPanel(%1)").arg(panel); };
-  h.setTrueGridButton = [this](bool visible, bool pressed) {
-    calls << QStringLiteral("setTrueGridButton(%1,%2)").arg(visible).arg(pressed);
-  };
-  h.setHoverTipTimer = [this](bool on) { calls << QStringLiteral("setHoverTipTimer(%1)").arg(on); };
-  h.openHoverTipSettings = [this](QWidget*) { calls << QStringLiteral("openHoverTipSettings"); };
 }
 
 void OptionsTest::TearDown() {
   if (dialog) dialog->hide();
   dialog.reset();
   scoped.reset();
-  Reset_Options_Hooks();
+  waypoints = {};
+  points = 0;
+  TrackColourTable = keptTrackColours_;
   registry::closeAll();
   qunsetenv("QLR_HOME");
 }

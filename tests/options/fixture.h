@@ -5,8 +5,9 @@
 
 #include "platform/app/dialogs.h"
 #include "settings/options.h"
-#include "settings/options_hooks.h"
+#include "settings/options_link.h"
 #include "support/absent_window.h"
+#include "support/fake_options_link.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +19,9 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(" ; ")).toStdString(); }
 
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -26,6 +30,18 @@ struct TestWaypoint {
   QString comment;
   double lat = 0;
   double lon = 0;
+};
+
+// The waypoints of the data in memory: an assignment puts them in the data's arrays.
+class DataWaypoints {
+ public:
+  DataWaypoints& operator=(std::initializer_list<TestWaypoint> list);
+};
+
+// The point count of the data in memory (the dialog only counts them).
+class DataPoints {
+ public:
+  DataPoints& operator=(std::int32_t count);
 };
 
 class OptionsTest : public ::testing::Test {
@@ -47,8 +63,10 @@ class OptionsTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scoped;
   std::unique_ptr<options> dialog;
-  std::vector<TestWaypoint> waypoints;
-  std::int32_t points = 0;
+  DataWaypoints waypoints;
+  DataPoints points;
   QStringList calls;  // what the dialog asked of its neighbours
+  FakeOptionsLink options_{calls};
+  std::array<std::uint8_t, 13> keptTrackColours_{};
   size_t seen = 0;
 };
