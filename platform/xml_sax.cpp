@@ -1,10 +1,16 @@
 #include "platform/xml_sax.h"
 
 #include <QFile>
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <expat.h>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/ansi.h"
@@ -18,6 +24,10 @@ struct ParseState {
   SaxContentHandler* handler = nullptr;
   bool refused = false;
   QString refusal;
+  // While true, start tags are taken without telling the handler: the open elements a
+  // parse that resumes inside a document is given first.
+  bool quiet = false;
+  std::int64_t events = 0;  // start and end tags handed to the handler
   // Where the local name lies in the parser's name of each open element: an end tag names
   // its element exactly as the start tag did, so it is not searched again.
   struct Local {
@@ -44,6 +54,8 @@ void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   const std::string_view local = SaxContentHandler::Local_Part(from);
   if (from == name || local.data() != from) s.uri.assign(name, size_t(local.data() - name));
   s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
+  if (s.quiet) return;
+  ++s.events;
   if (!s.handler->startElement(local, atts)) Refuse(s, s.handler->failure());
 }
 
@@ -57,6 +69,7 @@ void XMLCALL On_End(void* data, const XML_Char* name) {
     local = std::string_view(name + s.open.back().offset, s.open.back().length);
     s.open.pop_back();
   }
+  ++s.events;
   if (!s.handler->endElement(local)) Refuse(s, s.handler->failure());
 }
 
@@ -127,6 +140,10 @@ class Parser {
     result_.ok = false;
     result_.message = message;
   }
+  void Set_Quiet(bool quiet) { state_.quiet = quiet; }
+  std::int64_t Events() const { return state_.events; }
+  bool Refused() const { return state_.refused; }
+  const SaxResult& Result() const { return result_; }
 
  private:
   void Fail() {
@@ -142,6 +159,549 @@ class Parser {
 
   ParseState state_;
   SaxResult result_;
+};
+
+
+// Feeds a file from `from` to its end into a parser, piece by piece into the parser's own
+// buffer.
+void Feed_File(Parser& parser, QFile& file, qint64 from) {
+  if (from > 0 && !file.seek(from)) {
+    parser.Fail(file.errorString());
+    return;
+  }
+  constexpr int kPiece = 1 << 18;
+  for (;;) {
+    char* room = parser.Buffer(kPiece);
+    if (!room) return;
+    const qint64 n = file.read(room, kPiece);
+    if (n < 0) {
+      parser.Fail(file.errorString());
+      return;
+    }
+    if (!parser.Parse_Buffer(int(n), n == 0) || n == 0) return;
+  }
+}
+
+// ---- Reading a large document in parts side by side ----
+//
+// The document is cut after chosen closing tags. The head (up to the first cut) is parsed
+// as it is; every later part is parsed by a parser of its own that is first given the
+// start tags open at the first cut, as written in the head, and after the part their
+// closing tags: a part parses only when the elements open at its end are those same
+// elements, so a cut inside a comment, a section or a value, or between parts whose open
+// elements differ, makes the part fail. Each part records its events on a tape; the
+// tapes are handed to the handler in document order on the calling thread. When a part
+// fails, everything before it has been handed over and the rest is parsed in one run from
+// that cut, as a resumed parse; a position in a fault is found by a plain parse of the
+// file up to it, so messages, lines and columns are those of reading in one run.
+
+// Tape records: 'S' u32 length, local name, u32 count, count × (name NUL value NUL);
+// 'E' u32 length, local name; 'C' u32 length, text (runs merged).
+struct Tape {
+  std::string bytes;
+  size_t begin = 0, end = 0;  // the part's own events, after the open elements given first
+  size_t lastText = std::string::npos;  // where the last record's length is, when it is text
+
+  void Put_Length(size_t n) {
+    const std::uint32_t v = std::uint32_t(n);
+    bytes.append(reinterpret_cast<const char*>(&v), 4);
+  }
+  void Start(std::string_view local, const XML_Char** atts) {
+    bytes.push_back('S');
+    Put_Length(local.size());
+    bytes.append(local);
+    const size_t countAt = bytes.size();
+    Put_Length(0);
+    std::uint32_t count = 0;
+    for (; atts[2 * count]; ++count) {
+      bytes.append(atts[2 * count], std::strlen(atts[2 * count]) + 1);
+      bytes.append(atts[2 * count + 1], std::strlen(atts[2 * count + 1]) + 1);
+    }
+    std::memcpy(bytes.data() + countAt, &count, 4);
+    lastText = std::string::npos;
+  }
+  void End(std::string_view local) {
+    bytes.push_back('E');
+    Put_Length(local.size());
+    bytes.append(local);
+    lastText = std::string::npos;
+  }
+  void Text(const char* text, int length) {
+    if (lastText != std::string::npos) {
+      std::uint32_t n;
+      std::memcpy(&n, bytes.data() + lastText, 4);
+      n += std::uint32_t(length);
+      std::memcpy(bytes.data() + lastText, &n, 4);
+    } else {
+      bytes.push_back('C');
+      lastText = bytes.size();
+      Put_Length(size_t(length));
+    }
+    bytes.append(text, size_t(length));
+  }
+};
+
+std::uint32_t Read_Length(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// One record of a tape, read from `at`; `at` moves past it.
+struct Record {
+  char kind;
+  std::string_view name;  // or the text
+};
+Record Next_Record(const std::string& bytes, size_t& at, std::vector<const char*>* atts) {
+  const char* p = bytes.data() + at;
+  Record r{p[0], std::string_view(p + 5, Read_Length(p + 1))};
+  p += 5 + r.name.size();
+  if (r.kind == 'S') {
+    const std::uint32_t count = Read_Length(p);
+    p += 4;
+    if (atts) atts->clear();
+    for (std::uint32_t i = 0; i < 2 * count; ++i) {
+      if (atts) atts->push_back(p);
+      p += std::strlen(p) + 1;
+    }
+    if (atts) atts->push_back(nullptr);
+  }
+  at = size_t(p - bytes.data());
+  return r;
+}
+
+struct TapeState {
+  XML_Parser parser = nullptr;
+  Tape* tape = nullptr;
+  bool failed = false;  // a declaration refused, or a document that can't be taken in parts
+  std::string uri;      // as ParseState's
+  struct Open {
+    std::uint32_t offset, length;
+    bool declares;       // carries namespace declarations
+    std::int64_t tagAt;  // the start tag in the input (the head only)
+    int tagLength;
+  };
+  std::vector<Open> open;
+  int pendingDeclarations = 0;
+  bool head = false;
+  std::int64_t lastEventEnd = 0;  // the head: where the last tag read ends
+};
+
+void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts) {
+  auto& s = *static_cast<TapeState*>(data);
+  const char* from = name;
+  if (!s.uri.empty() && std::strncmp(name, s.uri.data(), s.uri.size()) == 0) from = name + s.uri.size();
+  const std::string_view local = SaxContentHandler::Local_Part(from);
+  if (from == name || local.data() != from) s.uri.assign(name, size_t(local.data() - name));
+  TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), s.pendingDeclarations > 0, 0, 0};
+  s.pendingDeclarations = 0;
+  if (s.head) {
+    o.tagAt = std::int64_t(XML_GetCurrentByteIndex(s.parser));
+    o.tagLength = XML_GetCurrentByteCount(s.parser);
+    s.lastEventEnd = o.tagAt + o.tagLength;
+  }
+  s.open.push_back(o);
+  s.tape->Start(local, atts);
+}
+
+void XMLCALL Tape_End(void* data, const XML_Char* name) {
+  auto& s = *static_cast<TapeState*>(data);
+  if (s.open.empty()) {
+    s.tape->End(SaxContentHandler::Local_Part(name));
+    return;
+  }
+  s.tape->End(std::string_view(name + s.open.back().offset, s.open.back().length));
+  s.open.pop_back();
+  if (s.head) s.lastEventEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+}
+
+void XMLCALL Tape_Text(void* data, const XML_Char* text, int length) {
+  if (length > 0) static_cast<TapeState*>(data)->tape->Text(text, length);
+}
+
+void XMLCALL Tape_Declaration(void* data, const XML_Char*, const XML_Char*) {
+  ++static_cast<TapeState*>(data)->pendingDeclarations;
+}
+
+void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                         const XML_Char*, const XML_Char*) {
+  auto& s = *static_cast<TapeState*>(data);
+  s.failed = true;
+  XML_StopParser(s.parser, XML_FALSE);
+}
+
+// A document type (its declarations could add attributes) or an encoding other than UTF-8
+// keeps the document in one run.
+void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  auto& s = *static_cast<TapeState*>(data);
+  s.failed = true;
+  XML_StopParser(s.parser, XML_FALSE);
+}
+
+void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
+  if (!encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0) return;
+  auto& s = *static_cast<TapeState*>(data);
+  s.failed = true;
+  XML_StopParser(s.parser, XML_FALSE);
+}
+
+class TapeParser {
+ public:
+  TapeParser(Tape& tape, bool head) {
+    state_.tape = &tape;
+    state_.head = head;
+    state_.parser = XML_ParserCreateNS(head ? nullptr : "UTF-8", kNamespaceSeparator);
+    XML_SetUserData(state_.parser, &state_);
+    XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
+    XML_SetCharacterDataHandler(state_.parser, Tape_Text);
+    XML_SetStartNamespaceDeclHandler(state_.parser, Tape_Declaration);
+    XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
+    XML_SetStartDoctypeDeclHandler(state_.parser, Tape_Doctype);
+    XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
+    XML_SetParamEntityParsing(state_.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  }
+  ~TapeParser() { XML_ParserFree(state_.parser); }
+  TapeParser(const TapeParser&) = delete;
+  TapeParser& operator=(const TapeParser&) = delete;
+
+  bool Feed(const char* data, qint64 length, bool last) {
+    constexpr qint64 kMost = qint64(1) << 30;
+    do {
+      const qint64 n = std::min(length, kMost);
+      length -= n;
+      if (XML_Parse(state_.parser, data, int(n), last && length == 0 ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) return false;
+      data += n;
+    } while (length > 0);
+    return !state_.failed;
+  }
+  const TapeState& State() const { return state_; }
+
+ private:
+  TapeState state_;
+};
+
+// The open elements at the first cut: their start tags, as the head wrote them, and their
+// closing tags.
+struct Wrapper {
+  std::string opening, closing;
+  std::vector<std::string> locals;  // outermost first
+};
+
+bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
+  into.resize(size_t(length));
+  if (!file.seek(from)) return false;
+  qint64 got = 0;
+  while (got < length) {
+    const qint64 n = file.read(into.data() + got, length - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  into.resize(size_t(got));
+  return got == length;
+}
+
+// The cuts: just after `after`, the first at least `head` bytes in, then one at least
+// every `part` bytes. The file's size is the last.
+std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part) {
+  std::vector<qint64> cuts{0};
+  std::string window;
+  constexpr qint64 kWindow = 1 << 16;
+  qint64 target = std::max<qint64>(head, 1);
+  while (target < size) {
+    qint64 at = target, found = -1;
+    while (found < 0 && at < size) {
+      if (!Read_Range(file, at, std::min(kWindow + qint64(after.size()), size - at), window)) return {0, size};
+      const size_t hit = std::string_view(window).find(after);
+      if (hit != std::string_view::npos) found = at + qint64(hit + after.size());
+      at += kWindow;
+    }
+    if (found < 0 || found >= size) break;
+    cuts.push_back(found);
+    target = found + std::max<qint64>(part, 1);
+  }
+  cuts.push_back(size);
+  return cuts;
+}
+
+// A parse of the whole file in one run with a handler that only counts, to find where a
+// fault lies: the `stopAt`-th start or end tag is refused with `why`, or (stopAt 0) the
+// parser's own fault is found.
+SaxResult Locate(const QString& path, std::int64_t stopAt, const QString& why) {
+  struct Counting : SaxContentHandler {
+    std::int64_t stopAt = 0, seen = 0;
+    bool startElement(std::string_view, const char* const*) override { return ++seen != stopAt; }
+    bool endElement(std::string_view) override { return ++seen != stopAt; }
+  } counting;
+  counting.stopAt = stopAt;
+  Parser parser(counting);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    parser.Fail(file.errorString());
+    return parser.Result();
+  }
+  Feed_File(parser, file, 0);
+  SaxResult r = parser.Result();
+  if (parser.Refused()) r.message = why;
+  if (r.ok) {  // the file changed under the read
+    r.ok = false;
+    r.message = why.isEmpty() ? QStringLiteral("The file changed while it was read") : why;
+  }
+  return r;
+}
+
+class PartedRead {
+ public:
+  PartedRead(const QString& path, SaxContentHandler& handler, std::vector<qint64> cuts)
+      : path_(path), handler_(handler), cuts_(std::move(cuts)), slots_(cuts_.size() - 1) {}
+
+  // Empty when the head does not allow parts: the caller reads in one run.
+  std::optional<SaxResult> Run(const SaxParts& settings) {
+    if (!Read_Head()) return std::nullopt;
+    const int cores = settings.Threads();
+    window_ = size_t(cores + 2);
+    std::vector<std::thread> workers;
+    for (int i = 1; i < cores && size_t(i) < slots_.size(); ++i) {
+      try {
+        workers.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // the calling thread parses what no worker takes
+      }
+    }
+    auto end = [&] {
+      Stop();
+      for (std::thread& t : workers) t.join();
+    };
+    try {
+      const SaxResult r = Hand_Over();
+      end();
+      return r;
+    } catch (...) {
+      end();
+      throw;
+    }
+  }
+
+ private:
+  struct Slot {
+    bool claimed = false, done = false, ok = false;
+    Tape tape;
+  };
+
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+  }
+
+  bool Read_Head() {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    std::string bytes;
+    if (!Read_Range(file, 0, cuts_[1], bytes) || bytes.size() < 2) return false;
+    // UTF-16 (a byte order mark or zero bytes) is read in one run.
+    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    if (b0 == 0xFE || b0 == 0xFF || b0 == 0 || b1 == 0) return false;
+    Slot& slot = slots_[0];
+    TapeParser parser(slot.tape, true);
+    if (!parser.Feed(bytes.data(), qint64(bytes.size()), false)) return false;
+    const TapeState& s = parser.State();
+    if (s.open.empty() || s.lastEventEnd != cuts_[1]) return false;
+    for (size_t i = 0; i < s.open.size(); ++i) {
+      const TapeState::Open& o = s.open[i];
+      if (i > 0 && o.declares) return false;
+      if (o.tagAt < 0 || o.tagLength < 2 || o.tagAt + o.tagLength > qint64(bytes.size())) return false;
+      const std::string_view tag(bytes.data() + o.tagAt, size_t(o.tagLength));
+      const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
+      if (tag[0] != '<' || nameEnd == std::string_view::npos) return false;
+      wrapper_.opening.append(tag);
+      wrapper_.closing.insert(0, "</" + std::string(tag.substr(1, nameEnd - 1)) + ">");
+    }
+    // Local names of the open elements, from the tape's start records still open.
+    std::vector<std::string> stack;
+    for (size_t at = 0; at < slot.tape.bytes.size();) {
+      const Record r = Next_Record(slot.tape.bytes, at, nullptr);
+      if (r.kind == 'S') stack.emplace_back(r.name);
+      else if (r.kind == 'E' && !stack.empty()) stack.pop_back();
+    }
+    if (stack.size() != s.open.size()) return false;
+    wrapper_.locals = std::move(stack);
+    slot.tape.begin = 0;
+    slot.tape.end = slot.tape.bytes.size();
+    slot.claimed = slot.done = slot.ok = true;
+    return true;
+  }
+
+  // Parses part k (1 and on) onto its tape; false when it can't be taken as a part.
+  bool Parse_Part(size_t k, Tape& tape) {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    const bool last = k + 1 == slots_.size();
+    std::string bytes;
+    if (!Read_Range(file, cuts_[k], cuts_[k + 1] - cuts_[k], bytes)) return false;
+    if (last) {
+      // Whatever the file holds beyond the size first seen belongs to the last part.
+      for (char buffer[1 << 16];;) {
+        const qint64 n = file.read(buffer, sizeof buffer);
+        if (n < 0) return false;
+        if (n == 0) break;
+        bytes.append(buffer, size_t(n));
+      }
+    }
+    tape.bytes.reserve(bytes.size() + bytes.size() / 2 + 4096);
+    TapeParser parser(tape, false);
+    const size_t depth = wrapper_.locals.size();
+    // Each given tag is one record, in order; anything else and the part is not taken.
+    auto given = [&](size_t from, char kind) {
+      size_t at = from;
+      for (size_t i = 0; i < depth; ++i) {
+        if (at >= tape.bytes.size()) return false;
+        const Record r = Next_Record(tape.bytes, at, nullptr);
+        if (r.kind != kind || r.name != wrapper_.locals[kind == 'S' ? i : depth - 1 - i]) return false;
+      }
+      return at == tape.bytes.size();
+    };
+    if (!parser.Feed(wrapper_.opening.data(), qint64(wrapper_.opening.size()), false) || !given(0, 'S')) return false;
+    tape.begin = tape.bytes.size();
+    if (!parser.Feed(bytes.data(), qint64(bytes.size()), last)) return false;
+    tape.end = tape.bytes.size();
+    if (last) return true;
+    const TapeState& s = parser.State();
+    if (s.open.size() != depth) return false;
+    for (size_t i = 1; i < depth; ++i)
+      if (s.open[i].declares) return false;
+    return parser.Feed(wrapper_.closing.data(), qint64(wrapper_.closing.size()), true) && given(tape.end, 'E');
+  }
+
+  void Work() {
+    for (;;) {
+      size_t k;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return stop_ || next_ >= slots_.size() || next_ < handed_ + window_; });
+        if (stop_ || next_ >= slots_.size()) return;
+        k = next_++;
+        slots_[k].claimed = true;
+      }
+      Finish_Part(k);
+    }
+  }
+
+  void Finish_Part(size_t k) {
+    Tape tape;
+    bool ok = false;
+    try {
+      ok = Parse_Part(k, tape);
+    } catch (const std::bad_alloc&) {
+      ok = false;  // the rest is read in one run, from here
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      slots_[k].tape = std::move(tape);
+      slots_[k].ok = ok;
+      slots_[k].done = true;
+    }
+    changed_.notify_all();
+  }
+
+  // Hands the tapes to the handler in order; resumes in one run from the first part that
+  // failed.
+  SaxResult Hand_Over() {
+    handler_.startDocument();
+    std::int64_t events = 0;
+    std::vector<const char*> atts;
+    for (size_t k = 0; k < slots_.size(); ++k) {
+      bool ok;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!slots_[k].claimed && next_ == k) {
+          slots_[k].claimed = true;
+          ++next_;
+          lock.unlock();
+          Finish_Part(k);
+          lock.lock();
+        }
+        changed_.wait(lock, [&] { return slots_[k].done; });
+        ok = slots_[k].ok;
+      }
+      if (!ok) return Resume(k, events);
+      Tape& tape = slots_[k].tape;
+      for (size_t at = tape.begin; at < tape.end;) {
+        const Record r = Next_Record(tape.bytes, at, &atts);
+        bool taken = true;
+        if (r.kind == 'S') {
+          ++events;
+          taken = handler_.startElement(r.name, atts.data());
+        } else if (r.kind == 'E') {
+          ++events;
+          taken = handler_.endElement(r.name);
+        } else {
+          handler_.characters(r.name);
+        }
+        if (!taken) {
+          Stop();
+          SaxResult r = Locate(path_, events, handler_.failure());
+          r.parts = int(k);
+          return r;
+        }
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Tape gone = std::move(tape);  // assigning an empty one would keep the room
+        handed_ = k + 1;
+      }
+      changed_.notify_all();
+    }
+    handler_.endDocument();
+    SaxResult done;
+    done.parts = int(slots_.size());
+    return done;
+  }
+
+  // The rest of the document from cut k, in one run, after the open elements given quietly.
+  SaxResult Resume(size_t k, std::int64_t events) {
+    SaxResult r = Resume_Run(k, events);
+    r.parts = int(k);
+    return r;
+  }
+  SaxResult Resume_Run(size_t k, std::int64_t events) {
+    Stop();
+    Parser parser(handler_);
+    parser.Set_Quiet(true);
+    const bool opened = parser.Feed(wrapper_.opening.data(), int(wrapper_.opening.size()), false);
+    parser.Set_Quiet(false);
+    QFile file(path_);
+    if (!opened) {
+      // Cannot happen: the head parsed with these tags. Read it all again, to say why.
+      return Locate(path_, 0, QString());
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+      parser.Fail(file.errorString());
+      return parser.Result();
+    }
+    Feed_File(parser, file, cuts_[k]);
+    const SaxResult r = parser.Result();
+    if (r.ok) {
+      handler_.endDocument();
+      return r;
+    }
+    if (!r.damaged) return r;  // the file could not be read
+    if (parser.Refused()) return Locate(path_, events + parser.Events(), r.message);
+    return Locate(path_, 0, QString());
+  }
+
+  QString path_;
+  SaxContentHandler& handler_;
+  std::vector<qint64> cuts_;
+  std::vector<Slot> slots_;  // one per part; the head is the first
+  Wrapper wrapper_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t next_ = 1;    // the next part to claim
+  size_t handed_ = 1;  // parts handed to the handler
+  size_t window_ = 2;  // parts parsed ahead at most
+  bool stop_ = false;
 };
 
 }  // namespace
@@ -169,25 +729,37 @@ SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler
   return parser.Finish();
 }
 
-SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler) {
-  Parser parser(handler);
+int SaxParts::Threads() const {
+  // Beyond eight the handler on the calling thread is what sets the pace.
+  return threads > 0 ? threads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+SaxParts& Sax_Parts() {
+  static SaxParts parts;
+  return parts;
+}
+
+SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter) {
   QFile file(path);
+  if (!cutAfter.empty()) {
+    const SaxParts& settings = Sax_Parts();
+    if (settings.Threads() > 1 && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+        file.size() >= settings.smallestFile) {
+      std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes);
+      file.close();
+      if (cuts.size() > 2) {
+        PartedRead parted(path, handler, std::move(cuts));
+        if (std::optional<SaxResult> r = parted.Run(settings)) return *r;
+      }
+    }
+    file.close();
+  }
+  Parser parser(handler);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     parser.Fail(file.errorString());
     return parser.Finish();
   }
   parser.Begin();
-  constexpr int kPiece = 1 << 18;
-  for (;;) {
-    char* room = parser.Buffer(kPiece);
-    if (!room) break;
-    const qint64 n = file.read(room, kPiece);
-    if (n < 0) {
-      parser.Fail(file.errorString());
-      break;
-    }
-    if (!parser.Parse_Buffer(int(n), n == 0)) break;
-    if (n == 0) break;
-  }
+  Feed_File(parser, file, 0);
   return parser.Finish();
 }

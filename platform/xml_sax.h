@@ -37,8 +37,23 @@ struct SaxResult {
   long line = 0;    // where the parse stopped (1-based), 0 when unknown
   long column = 0;
   bool damaged = false;  // the document itself is at fault (not well formed, or refused)
+  int parts = 0;  // parts read side by side and handed over (0: read in one run)
 };
 
+// How a large document is read in parts side by side (tests make the parts small).
+struct SaxParts {
+  qint64 smallestFile = qint64(16) << 20;  // smaller files are read in one run
+  qint64 headBytes = qint64(256) << 10;    // the first part, read before the others start
+  qint64 partBytes = qint64(1) << 20;
+  int threads = 0;  // 0: one per core, eight at most; one reads in one run
+  int Threads() const;
+};
+SaxParts& Sax_Parts();
+
 // endDocument comes only after a document that parsed to its end.
-SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler);
+// `cutAfter`, a closing tag that repeats through the document (GPX's "</trkpt>"), lets a
+// large file be parsed in parts side by side, cut after it: the handler gets the same
+// events in the same order on the calling thread, and a fault the same message and
+// position, as in one run.
+SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter = {});
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler);

@@ -751,7 +751,7 @@ ReadResult Read_Document(const QString& path, std::int64_t fileLength, std::uint
   sax.ClearBuffer();
   sax.XmlDataType = mask;
   sax.nrt = TrackCount;
-  const SaxResult r = Sax_Parse_File(path, sax);
+  const SaxResult r = Sax_Parse_File(path, sax, "</trkpt>");
   if (!r.ok) {
     result.ok = false;
     result.error = r.line > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(r.message).arg(r.line).arg(r.column) : r.message;

@@ -9,6 +9,7 @@
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
+#include "platform/xml_sax.h"
 
 #include <QRegularExpression>
 #include <charconv>
@@ -425,8 +426,18 @@ TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
   if (!have("gpsbabel")) GTEST_SKIP() << "gpsbabel not installed";
   SKIP_WITHOUT_FIXTURE("expertgps.gpx");
   SKIP_WITHOUT_FIXTURE("gdb-sample.gpx");
+  // In one run, and in parts side by side cut after every track point.
+  const SaxParts saved = Sax_Parts();
+  for (const bool inParts : {false, true})
   for (const char* name : {"expertgps.gpx", "gdb-sample.gpx"}) {
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(std::string(name) + (inParts ? " in parts" : " in one run"));
+    Sax_Parts() = saved;
+    if (inParts) {
+      Sax_Parts().smallestFile = 0;
+      Sax_Parts().headBytes = 1;
+      Sax_Parts().partBytes = 1;
+      Sax_Parts().threads = 4;
+    }
     Reset_Store();
     CurrentFileName = fixture(name);
     std::int32_t last = 0;
@@ -460,6 +471,7 @@ TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
       EXPECT_NEAR(PointLat[size_t(trackPoints + k)], cell(r, size_t(k), "Latitude").toDouble(), 1e-9);
     }
   }
+  Sax_Parts() = saved;
   EXPECT_EQ(Track_Point_Count(), 744);
   EXPECT_EQ(TrackCount, 6);
 }

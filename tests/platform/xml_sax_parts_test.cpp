@@ -1,0 +1,185 @@
+// A large document read in parts side by side gives the handler what one run gives: the
+// same events in the same order, and for a fault the same message, line and column.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "platform/xml_sax.h"
+
+namespace {
+
+// Every event as a line of text; runs of text merged, since a parser may cut them anywhere.
+struct Log : SaxContentHandler {
+  std::vector<std::string> lines;
+  int starts = 0, ends = 0;
+  void startDocument() override { lines.push_back("begin"); }
+  void endDocument() override { lines.push_back("end"); }
+  bool startElement(std::string_view name, const char* const* atts) override {
+    ++starts;
+    std::string line = "<" + std::string(name);
+    for (; *atts; atts += 2) line += " [" + std::string(atts[0]) + "]=" + atts[1];
+    lines.push_back(line);
+    if (name == "refuse") {
+      failure_ = QStringLiteral("refused here");
+      return false;
+    }
+    return true;
+  }
+  bool endElement(std::string_view name) override {
+    ++ends;
+    lines.push_back("</" + std::string(name));
+    return true;
+  }
+  void characters(std::string_view text) override {
+    if (lines.empty() || lines.back()[0] != '#') lines.push_back("#");
+    lines.back().append(text);
+  }
+};
+
+struct Read {
+  SaxResult result;
+  Log log;
+};
+
+class SaxParts_ : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = Sax_Parts(); }
+  void TearDown() override { Sax_Parts() = saved_; }
+
+  QString write(const QByteArray& bytes) {
+    const QString path = dir_.filePath(QStringLiteral("doc%1.xml").arg(++files_));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  // One run, then parts cut after every track point (four threads).
+  std::pair<Read, Read> both(const QByteArray& bytes) {
+    const QString path = write(bytes);
+    std::pair<Read, Read> r;
+    Sax_Parts() = saved_;
+    Sax_Parts().threads = 1;
+    r.first.result = Sax_Parse_File(path, r.first.log, "</trkpt>");
+    Sax_Parts().smallestFile = 0;
+    Sax_Parts().headBytes = 1;
+    Sax_Parts().partBytes = 1;
+    Sax_Parts().threads = 4;
+    r.second.result = Sax_Parse_File(path, r.second.log, "</trkpt>");
+    return r;
+  }
+  static void expectSame(const Read& one, const Read& parts) {
+    EXPECT_EQ(one.result.ok, parts.result.ok);
+    EXPECT_EQ(one.result.message.toStdString(), parts.result.message.toStdString());
+    EXPECT_EQ(one.result.line, parts.result.line);
+    EXPECT_EQ(one.result.column, parts.result.column);
+    EXPECT_EQ(one.result.damaged, parts.result.damaged);
+    ASSERT_EQ(one.log.lines.size(), parts.log.lines.size());
+    for (size_t i = 0; i < one.log.lines.size(); ++i) ASSERT_EQ(one.log.lines[i], parts.log.lines[i]) << "event " << i;
+  }
+
+  QTemporaryDir dir_;
+  int files_ = 0;
+  SaxParts saved_;
+};
+
+QByteArray points(int from, int count, const char* extra = "") {
+  QByteArray out;
+  for (int i = from; i < from + count; ++i)
+    out += QByteArray("\n   <trkpt lat=\"") + QByteArray::number(i) + "\" lon=\"-" + QByteArray::number(i) + "\" " +
+           extra + "><ele>" + QByteArray::number(i * 2) + "</ele><time>t" + QByteArray::number(i) + "</time></trkpt>";
+  return out;
+}
+
+const char kRoot[] =
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"\n"
+    "     xmlns:x=\"urn:ext\" creator=\"a &amp; b\">";
+
+TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
+  struct Case {
+    const char* what;
+    QByteArray body;  // inside the root
+    bool inParts;     // read as parts to its end
+  };
+  const Case cases[] = {
+      {"tracks, segments, prefixed attributes, references, sections and comments",
+       "<trk><name>caf\xC3\xA9 &lt;1&gt; &#x263A;</name><trkseg>" + points(1, 20, "x:q=\"v&amp;w\"") +
+           "<!-- a comment --><trkpt lat=\"0\" lon=\"0\"><name><![CDATA[<raw>]]></name><x:e>1</x:e></trkpt>" +
+           points(21, 5) + "</trkseg><trkseg>" + points(30, 7) + "</trkseg></trk>\n<trk><trkseg>" + points(40, 9) +
+           "</trkseg></trk><wpt lat=\"1\" lon=\"2\"/>\n",
+       true},
+      {"a cut inside a comment and inside a section",
+       "<trk><trkseg>" + points(1, 4) + "<!-- </trkpt> --><trkpt lat=\"1\" lon=\"1\"><name><![CDATA[</trkpt>]]></name></trkpt>" +
+           points(5, 4) + "</trkseg></trk>",
+       false},
+      {"a namespace declared on a track, used in its points",
+       "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><trk xmlns:y=\"urn:y\"><trkseg>" + points(4, 6, "y:z=\"1\"") +
+           "</trkseg></trk>",
+       false},
+      {"points at another depth",
+       "<trk><trkseg>" + points(1, 3) + "<extensions>" + points(4, 3) + "</extensions>" + points(7, 3) +
+           "</trkseg></trk>",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [one, parts] = both(kRoot + c.body + "</gpx>\n");
+    ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+    expectSame(one, parts);
+    if (c.inParts) EXPECT_GT(parts.result.parts, 40);
+    else EXPECT_GT(parts.result.parts, 0);
+  }
+}
+
+QByteArray utf16(const QByteArray& utf8) {
+  const QString text = QString::fromUtf8(utf8);
+  return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
+  const QByteArray body = "<trk><trkseg>" + points(1, 10) + "</trkseg></trk></gpx>";
+  const QByteArray docs[] = {
+      // Declared attribute defaults would be missing from a part.
+      "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"dtd\">]><gpx>" + body,
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?><gpx><trk><name>caf\xE9</name><trkseg>" + points(1, 10) +
+          "</trkseg></trk></gpx>",
+      utf16("<gpx>" + body),
+  };
+  for (const QByteArray& doc : docs) {
+    SCOPED_TRACE(doc.left(60).toStdString());
+    const auto [one, parts] = both(doc);
+    ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+    expectSame(one, parts);
+    EXPECT_EQ(parts.result.parts, 0);
+  }
+}
+
+// What was read before a fault reaches the handler, and the fault is told where one run
+// tells it, whichever part it lies in.
+TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
+  const QByteArray head = QByteArray(kRoot) + "<trk><trkseg>" + points(1, 30);
+  const QByteArray tail = points(31, 30) + "</trkseg></trk></gpx>";
+  const QByteArray docs[] = {
+      head + "<trkpt lat=\"1\" lon=\"2\"></trkseg>" + tail,      // mismatched tag
+      head + "<trkpt lat=\"1\" lat=\"2\"></trkpt>" + tail,       // attribute given twice
+      head + "<trkpt lat=\"1\" lon=\"2\">\n&undefined;</trkpt>" + tail,
+      head + "<trkpt lat=\"1\" lon=\"2\"><y:e/></trkpt>" + tail,  // prefix never declared
+      head + tail + "<trk/>",                                    // after the root
+      head + points(31, 30),                                     // ends too early
+      head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail,
+      QByteArray(kRoot) + "<trk><trkseg>" + points(1, 2) + "\n <refuse/>" + tail,
+  };
+  for (const QByteArray& doc : docs) {
+    SCOPED_TRACE(doc.mid(head.size() - 40, 120).toStdString());
+    const auto [one, parts] = both(doc);
+    EXPECT_FALSE(one.result.ok);
+    EXPECT_GT(one.result.line, 1);
+    expectSame(one, parts);
+  }
+}
+
+}  // namespace
