@@ -251,7 +251,6 @@ void Install_Hook_Tables() {
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);
   Install_Vector_Map_Services();
-  Install_Fmi_Terminal();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };

@@ -28,13 +28,9 @@
 #include "table_walk.h"
 #include "tools/find.h"
 #include "tracker/protocol/link.h"
-#include "tracker/transfers/modem_tracker.h"
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
 #include "vectormaps/projects.h"
-
-// The log download's table, walked where its header does not meet the console's.
-QStringList Empty_Log_Download_Members();
 
 namespace {
 
@@ -90,10 +86,6 @@ TEST(StartUpChild, WalkTheTables) {
   // Watchers of the printout: none in the program.
   empty << table_walk::Empty_Members("PrintWatch", Print_Watch(), {&Print_Watch().step});
   empty << table_walk::Empty_Members("GarminTransferHooks", Garmin_Transfers());
-  // The remote console sets its two while its window is open.
-  empty << table_walk::Empty_Members("ModemConsoleHooks", Modem_Console_Hooks(),
-                                     {&Modem_Console_Hooks().status, &Modem_Console_Hooks().enableDownloadControls});
-  empty << Empty_Log_Download_Members();
   empty << table_walk::Empty_Members("TrackerSerialPort", Tracker_Serial_Port());
   empty << table_walk::Empty_Members("GprsLink", Gprs_Link());
   // Single routines of their own.

@@ -9,6 +9,9 @@
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
+#include "lang/messages.h"
+#include "platform/app/dialogs.h"
+#include "tests/support/scripted_remote_console.h"
 #include "tests/tracker/cable_unit.h"
 #include "tests/tracker/live_track.h"
 #include "tracker/protocol/frame.h"
@@ -78,8 +81,8 @@ class LogDownloadTest : public ::testing::Test {
     Reset_Data_Arrays();
     CurrentDatum = 217;
     ImperialUnits = 0;
-    Log_Download_Hooks() = {};
   }
+  ScriptedRemoteConsole link;
   LogBuildOptions options() {
     LogBuildOptions o;
     o.modelName = "M7";
@@ -123,6 +126,7 @@ TEST_F(LogDownloadTest, ThreeRecordsOverTheCable) {
   EXPECT_EQ(DataModified, -1);
   EXPECT_EQ(SerialReceiveMode, 2);
   EXPECT_EQ(console.enables.back(), std::make_pair(true, false));
+  EXPECT_EQ(link.newData, 1);  // the map shows the new tracks
 }
 
 TEST_F(LogDownloadTest, SilenceAndRefusedCounts) {
@@ -141,13 +145,19 @@ TEST_F(LogDownloadTest, SilenceAndRefusedCounts) {
   for (const char* count : {"500016", "-1", "x1e9"}) {
     CableUnit unit;
     ConsoleFake console;
-    std::vector<int> messages;
-    Log_Download_Hooks().showMessage = [&](std::int32_t m) { messages.push_back(m); };
+    ScriptedDialogs shown, seven;
+    {
+      ScopedDialogs scoped(seven);
+      Show_Message(7, QString());
+    }
+    ScopedDialogs scoped(shown);
     LogDownloadRequest request;
     request.countText = count;
     Download_Tracklogs(console, request);
     if (std::string(count) != "x1e9") {
-      EXPECT_EQ(messages, std::vector<int>{7});
+      // Message 7 and no other.
+      ASSERT_EQ(shown.shown().size(), 1u);
+      EXPECT_EQ(shown.shown()[0].message.text, seven.shown().at(0).message.text);
       EXPECT_TRUE(unit.lines.empty());
     }
   }

@@ -7,7 +7,9 @@
 #include "core/live_state.h"
 #include "core/dialog_slots.h"
 #include "core/variables.h"
+#include "tests/support/scripted_remote_console.h"
 #include "tests/tracker/cable_unit.h"
+#include "tracker/protocol/link.h"
 #include "tests/tracker/live_track.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/modem_tracker.h"
@@ -46,15 +48,16 @@ class ModemTrackerTest : public ::testing::Test {
     CurrentDatum = 217;
     UtcOffsetMinutes = 0;
     LiveSource = 3;
-    Modem_Console_Hooks().status = [this](const QString& t) { label = t; };
+    Remote_Console_Status() = [this](const QString& t) { label = t; };
   }
   void TearDown() override {
-    Modem_Console_Hooks() = {};
+    Remote_Console_Status() = nullptr;
     LiveSource = 0;
     Reset_Data_Arrays();
     WaypointCount = PointCount = TrackCount = 0;
   }
   QString label;
+  ScriptedRemoteConsole link;
 };
 
 TEST_F(ModemTrackerTest, CommandLinesDigitsAndSizes) {

@@ -6,6 +6,7 @@
 #include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "tests/support/scripted_remote_console.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/poi_transfer.h"
@@ -66,6 +67,7 @@ class PoiTest : public ::testing::Test {
       WaypointIcon[s] = 5;
     }
   }
+  ScriptedRemoteConsole link;
 };
 
 TEST_F(PoiTest, CommentTagsBothWays) {

@@ -21,6 +21,7 @@
 #include "platform/app/dialogs.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
+#include "tests/support/scripted_remote_console.h"
 #include "tracker/transfers/remote_console.h"
 
 namespace {
@@ -34,27 +35,7 @@ void app() {
   if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
-// The followed unit's model, the server state and the keys handed on, as the test sets them.
-class FakeRemoteLink final : public RemoteConsoleLink {
- public:
-  FakeRemoteLink() : previous_(Install_Remote_Console_Link(this)) {}
-  ~FakeRemoteLink() override { Install_Remote_Console_Link(previous_); }
-  std::uint8_t model = 1;
-  bool server = true;
-  std::function<void(QKeyEvent*)> key;
-  std::uint8_t Tracker_Model() override { return model; }
-  std::int16_t Vehicle_Socket() override { return 7; }
-  bool Server_Running() override { return server; }
-  void Open_Server_Tools() override {}
-  void Open_Tracker_Console(std::uint8_t) override {}
-  void Stop_Navigation() override {}
-  void Console_Key(QKeyEvent* e) override {
-    if (key) key(e);
-  }
-
- private:
-  RemoteConsoleLink* previous_;
-};
+using FakeRemoteLink = ScriptedRemoteConsole;
 
 class RemoteConsoleTest : public ::testing::Test {
  protected:

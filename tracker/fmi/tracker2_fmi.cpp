@@ -1297,6 +1297,3 @@ void FMI_Show_Coordinates(const QString& place, double longitude, double latitud
   if (tracker2_fmi* w = Window()) w->FMI_Show_Coordinates(place, longitude, latitude);
 }
 
-void Install_Fmi_Terminal() {
-  Log_Download_Hooks().readDrivers = [](QMap<std::int32_t, QString>& names) { return fmi::Read_Driver_Names(names); };
-}

@@ -186,7 +186,6 @@ void Close_Fmi_Window();
 // A place found by the address search, while the terminal is loaded.
 void FMI_Show_Coordinates(const QString& place, double longitude, double latitude);
 // The drivers' names for the tracker console's log download.
-void Install_Fmi_Terminal();
 
 // The picture of an image number of the terminal's image list (1..22); null for others.
 QIcon Fmi_Picture(int number);

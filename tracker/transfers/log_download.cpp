@@ -16,7 +16,6 @@
 #include "platform/vb.h"
 #include "core/library.h"
 #include "lang/messages.h"
-#include "mainwindow/seams.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
 #include "core/variables.h"
@@ -25,6 +24,7 @@
 #include "tracker/protocol/records.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/at_commands.h"
+#include "tracker/transfers/remote_console.h"
 #include "tracker/transfers/transfer_state.h"
 
 namespace {
@@ -329,24 +329,7 @@ std::int32_t Build_Log_Data(const QByteArray& records, std::uint8_t type, const 
   return std::max<std::int32_t>(0, k - P0);
 }
 
-LogDownloadHooks Default_Log_Download_Hooks() {
-  LogDownloadHooks h;
-  h.redraw = [] {
-    if (WindowDrawingInProgress) return;
-    Fit_View_To_Data();
-    if (Services().draw) Services().draw(0);
-  };
-  h.showMessage = [](std::int32_t number) { Show_Message(number, QString()); };
-  return h;
-}
-
-LogDownloadHooks& Log_Download_Hooks() {
-  static LogDownloadHooks hooks = Default_Log_Download_Hooks();
-  return hooks;
-}
-
 void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request) {
-  LogDownloadHooks& hooks = Log_Download_Hooks();
   auto status = [&](const QString& t) {
     if (console.setStatusText) console.setStatusText(t);
   };
@@ -363,10 +346,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
   console.ConsoleEventLog.clear();
   const double wanted = vb::RoundEven(vb::Val(request.countText));
   if (!(wanted >= 0 && wanted <= 500015)) {
-    if (hooks.showMessage)
-      hooks.showMessage(7);
-    else
-      Show_Message(7, QString());
+    Show_Message(7, QString());
     return;
   }
   const auto N = std::int32_t(wanted);
@@ -494,13 +474,13 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
     o.datum = CurrentDatum;
     o.imperial = ImperialUnits != 0;
     o.utcOffsetMinutes = UtcOffsetMinutes;
-    o.readDrivers = hooks.readDrivers;
+    o.readDrivers = [](QMap<std::int32_t, QString>& drivers) { return Remote_Console_Link().Read_Drivers(drivers); };
     QString log;
     Build_Log_Data(records, type, o, log);
     console.ConsoleEventLog = log;
     records = QByteArray();
     if (LiveSource >= 1 && LiveSource <= 5) Number_Live_Track_After_Tracks();
-    if (hooks.redraw) hooks.redraw();
+    Remote_Console_Link().Show_New_Data();
     if (!console.ConsoleEventLog.isEmpty()) show(QStringLiteral("Log Available!\r\n") + label);
   }
   end();

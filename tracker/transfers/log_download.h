@@ -59,15 +59,7 @@ struct LogDownloadRequest {
   bool eventWaypoints = true, stopPoints = false;
 };
 
-// The program around the download; each does nothing by default. While a live source runs
-// the live trail is committed before and the live track numbered after the downloaded tracks.
-struct LogDownloadHooks {
-  std::function<void()> redraw;                        // fit the view and draw, unless drawing
-  std::function<void(std::int32_t)> showMessage;       // a numbered message
-  std::function<bool(QMap<std::int32_t, QString>&)> readDrivers;  // the fleet store's drivers
-};
-// By default, unless a drawing runs, the view fitted to the data and redrawn.
-LogDownloadHooks& Log_Download_Hooks();
-LogDownloadHooks Default_Log_Download_Hooks();
-
+// While a live source runs the live trail is committed before and the live track numbered
+// after the downloaded tracks; the drivers come from the fleet store, and the map shows the
+// new tracks (RemoteConsoleLink).
 void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request);

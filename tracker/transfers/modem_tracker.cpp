@@ -23,14 +23,24 @@
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/at_commands.h"
 #include "tracker/transfers/log_download.h"
+#include "tracker/transfers/remote_console.h"
 #include "tracker/transfers/transfer_state.h"
 
 namespace {
 
 QString Tx(int n) { return Tracker_UIText(n); }
 
+// The open console's label.
 void status(const QString& t) {
-  if (Modem_Console_Hooks().status) Modem_Console_Hooks().status(t);
+  if (Remote_Console_Status()) Remote_Console_Status()(t);
+}
+
+// The new unit password (code 4), six digits; empty when cancelled.
+QString askPassword() {
+  DialogValue2 = 6;
+  DialogValue = 0;
+  Show_Password_Dialog(nullptr);
+  return DialogText;
 }
 
 bool simulation() { return Tracker_Simulation_Running() && Tracker_Simulation_Running()(); }
@@ -79,30 +89,11 @@ std::int32_t Modem_Log_Expected_Points(QChar c) {
   return 100;
 }
 
-std::function<QString()>& Console_Password_Prompt() {
-  static std::function<QString()> ask = [] {
-    DialogValue2 = 6;
-    DialogValue = 0;
-    Show_Password_Dialog(nullptr);
-    return DialogText;
-  };
-  return ask;
-}
-
-ModemConsoleHooks& Modem_Console_Hooks() {
-  static ModemConsoleHooks hooks = [] {
-    ModemConsoleHooks h;
-    h.redraw = Default_Log_Download_Hooks().redraw;
-    return h;
-  }();
-  return hooks;
-}
-
 void Send_Console_Command(std::uint8_t code) {
   if (code > 11) return;
   if (simulation()) {
-    if (code == 4 && (!Console_Password_Prompt() || Console_Password_Prompt()().isEmpty())) return;
-    if (Modem_Console_Hooks().status) Show_Tracker_Status(code, Modem_Console_Hooks().status);
+    if (code == 4 && askPassword().isEmpty()) return;
+    if (Remote_Console_Status()) Show_Tracker_Status(code, Remote_Console_Status());
     return;
   }
   if (LiveSource != 3) return;
@@ -110,7 +101,7 @@ void Send_Console_Command(std::uint8_t code) {
   if (mode == 3 || mode == 4) {
     if (mode == 3 && code != 7 && code != 8) return;
     QString parameter = DialogText;
-    if (code == 4) parameter = Console_Password_Prompt() ? Console_Password_Prompt()() : QString();
+    if (code == 4) parameter = askPassword();
     const QByteArray line = Console_Command_Line(code, parameter);
     if (line.isEmpty()) return;
     writeRaw(line + "\r\n");
@@ -236,7 +227,6 @@ std::int32_t Build_Modem_Log_Data(const std::vector<QByteArray>& records, std::u
 }
 
 void Download_Modem_Tracklog(std::uint8_t options) {
-  ModemConsoleHooks& hooks = Modem_Console_Hooks();
   Commit_Live_Trail();
   TicksWithoutFix = 0;
   SerialReceiveMode = 3;
@@ -247,7 +237,7 @@ void Download_Modem_Tracklog(std::uint8_t options) {
   Send_Console_Command(7);
   auto finish = [&] {
     SerialReceiveMode = 4;
-    if (hooks.enableDownloadControls) hooks.enableDownloadControls();
+    Enable_Console_Download_Controls();
   };
   if (simulation()) return finish();
   LinkClock& clock = Link_Clock();
@@ -314,7 +304,7 @@ void Download_Modem_Tracklog(std::uint8_t options) {
   if (records.size() >= 2) {
     Build_Modem_Log_Data(records, options);
     Number_Live_Track_After_Tracks();
-    if (hooks.redraw) hooks.redraw();
+    Remote_Console_Link().Show_New_Data();
   }
   finish();
 }
@@ -359,5 +349,5 @@ void Show_Tracker_Info_Report(const QByteArray& reply) {
   if (block.isEmpty()) return;
   ReportText = block + QStringLiteral("\r\n") + ReportText;
   Show_Form(Form::relatorio, Show::Modeless);
-  if (Modem_Console_Hooks().status) Show_Tracker_Status(15, Modem_Console_Hooks().status);
+  if (Remote_Console_Status()) Show_Tracker_Status(15, Remote_Console_Status());
 }

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // The line of a data-call command (without CR LF); empty when the code has none or its
@@ -17,16 +16,6 @@ QByteArray Console_Command_Digits(std::uint8_t code);
 // Points a size code stands for: "1".."9" 100 each, "A".."Z" 1000 each, else 100.
 std::int32_t Modem_Log_Expected_Points(QChar sizeCode);
 
-// Asks for the new unit password (code 4); empty when cancelled. By default the password
-// dialog with six digits.
-std::function<QString()>& Console_Password_Prompt();
-// The remote console's status label and its download controls.
-struct ModemConsoleHooks {
-  std::function<void(const QString&)> status;         // Label1
-  std::function<void()> enableDownloadControls;       // Command3, Combo3, Check2(0..2)
-  std::function<void()> redraw;
-};
-ModemConsoleHooks& Modem_Console_Hooks();
 
 void Send_Console_Command(std::uint8_t code);
 // options: bit 0 start points, bit 1 stop points, bit 2 turn-off points. The size code is

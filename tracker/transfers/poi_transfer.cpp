@@ -20,6 +20,7 @@
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/at_commands.h"
 #include "tracker/transfers/log_download.h"
+#include "tracker/transfers/remote_console.h"
 #include "tracker/transfers/transfer_state.h"
 
 namespace {
@@ -156,7 +157,7 @@ void Download_POIS(TrackerConsoleHost& console) {
     }
     LinkAbortRequested = 0;
     enable(true);
-    if (modified && Log_Download_Hooks().redraw) Log_Download_Hooks().redraw();
+    if (modified) Remote_Console_Link().Show_New_Data();
   };
   if (kind == 1) {
     if (!Prepare_Tracker_Port()) return end();

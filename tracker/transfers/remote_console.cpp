@@ -173,16 +173,17 @@ void Progress_Remote_Console() {
   if (g_console) g_console->ProgressDTMF();
 }
 
+void Enable_Console_Download_Controls() {
+  if (!g_console) return;
+  g_console->Command3->setEnabled(true);
+  g_console->Combo3->setEnabled(true);
+  for (QCheckBox* c : g_console->Check2) c->setEnabled(true);
+}
+
 tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   g_console = this;
   RemoteConsoleOpen = -1;
   Remote_Console_Status() = [this](const QString& t) { setStatus(t); };
-  Modem_Console_Hooks().status = [this](const QString& t) { setStatus(t); };
-  Modem_Console_Hooks().enableDownloadControls = [this] {
-    Command3->setEnabled(true);
-    Combo3->setEnabled(true);
-    for (QCheckBox* c : Check2) c->setEnabled(true);
-  };
   setWindowTitle(Tx(1065));
   auto* grid = new QGridLayout(this);
   Label1 = new QLabel(this);
@@ -324,7 +325,7 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   });
   connect(Command4, &QPushButton::clicked, this, [this] {
     Send_Console_Command(8);
-    Modem_Console_Hooks().enableDownloadControls();
+    Enable_Console_Download_Controls();
   });
   connect(Command6, &QPushButton::clicked, this, [] { Remote_Console_Link().Stop_Navigation(); });
   auto settingsEnabled = [this] {
@@ -354,8 +355,6 @@ tracker_console::~tracker_console() {
   if (g_console == this) g_console = nullptr;
   RemoteConsoleOpen = 0;
   Remote_Console_Status() = nullptr;
-  Modem_Console_Hooks().status = nullptr;
-  Modem_Console_Hooks().enableDownloadControls = nullptr;
 }
 
 void tracker_console::setStatus(const QString& t) { Label1->setText(t); }

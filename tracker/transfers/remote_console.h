@@ -4,6 +4,7 @@
 // tracker server, the cable), and for first-generation units the logger settings and the
 // log download.
 
+#include <QMap>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -20,7 +21,8 @@ enum class RemoteControl { Key, SafeStop, Reactivate, Status, GpsOn, Tools };
 
 class QKeyEvent;
 
-// What the console needs of the live side, the tracker server and the tracker console. The
+// What the console and its transfers need of the live side, the tracker server, the tracker
+// console, the fleet store and the map. The
 // assembly installs the program's implementation once; tests install a fake.
 // Remote_Console_Link() throws when nothing is installed.
 class RemoteConsoleLink {
@@ -34,6 +36,11 @@ class RemoteConsoleLink {
   virtual void Stop_Navigation() = 0;
   // Hands a key to the instrument console (its keyboard commands work here too).
   virtual void Console_Key(QKeyEvent* event) = 0;
+  // After a transfer brought new data: unless a drawing runs, the view fitted to the data
+  // and the map redrawn.
+  virtual void Show_New_Data() = 0;
+  // The drivers of the fleet store; false when there is no list.
+  virtual bool Read_Drivers(QMap<std::int32_t, QString>& drivers) = 0;
 };
 // Gives the one installed before, so that a test can put it back.
 RemoteConsoleLink* Install_Remote_Console_Link(RemoteConsoleLink* link);
@@ -56,6 +63,8 @@ void Dtmf_Progress(int& maximum, int& value);
 
 // The open console's DTMF progress bar follows the packet being assembled.
 void Progress_Remote_Console();
+// The open console's log download controls (Command3, Combo3, Check2(0..2)) enabled again.
+void Enable_Console_Download_Controls();
 
 class tracker_console : public QWidget {
  public:
