@@ -1,4 +1,5 @@
 #include "app/assembly.h"
+#include "app/dispatch_link.h"
 #include "app/navigation_link.h"
 
 #include <QAction>
@@ -295,5 +296,6 @@ void Assemble_Program() {
   Install_Navigation_Link(&Program_Navigation_Link());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
   Install_Options_Link(&Main_Form_Options());
+  Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Hook_Tables();
 }

@@ -12,6 +12,7 @@ std::int16_t WaypointListChanged = 0;
 std::int16_t TrackListChanged = 0;
 std::int16_t WindowDrawingInProgress = 0;
 std::int16_t WindowAbortRequested = 0;
+std::int16_t LinkAbortRequested = 0;
 std::int32_t PickedPointIndex = 0;
 std::uint8_t CommandToolbar = 0;
 

@@ -12,6 +12,9 @@ extern QString CurrentFileName;
 extern std::int16_t DataModified;  // -1 / 0
 extern std::int16_t BatchConversionMode;
 extern std::int16_t BatchConversionAnswer;
+// Set by the Abort buttons of the receiver, tracker and batch conversion windows; every
+// wait polls it.
+extern std::int16_t LinkAbortRequested;
 
 // Main window.
 extern QString TempFolder;   // this instance's temporary folder, with a final separator

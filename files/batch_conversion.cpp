@@ -1,16 +1,15 @@
 #include "files/batch_conversion.h"
 
-#include "commands/commands.h"
 #include "core/file_filters.h"
 #include "core/new_project.h"
 #include "core/program_state.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
+#include "core/window_link.h"
+#include "files/dispatch_link.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -198,9 +197,9 @@ void convfiles::Convert_Files() {
     QCoreApplication::processEvents();
     if (LinkAbortRequested) break;
   }
-  // A new document after the batch.
-  if (MainFormRef) {
-    NovoArquivo(false);
+  // A new document after the batch; with no window to ask in, the data simply go.
+  if (Main_Window().Owner()) {
+    Dispatch_Link().New_Document();
   } else {
     Clear_All_Data();
     DataModified = 0;

@@ -1,6 +1,5 @@
 #include "files/open_dispatch.h"
 
-#include "commands/commands.h"
 #include "core/data.h"
 #include "core/extents.h"
 #include "core/file_filters.h"
@@ -12,6 +11,8 @@
 #include "core/window_link.h"
 #include "files/batch_conversion.h"
 #include "files/compressed.h"
+#include "files/dispatch_link.h"
+#include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
 #include "files/open_dispatch_table.h"
 #include "files/save_dispatch.h"
@@ -19,21 +20,13 @@
 #include "lang/messages.h"
 #include "lang/own_texts.h"
 #include "lang/texts.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QMenu>
-#include <QStatusBar>
 #include <algorithm>
 #include <exception>
 
@@ -56,21 +49,16 @@ QString withSeparator(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-void resetBackgroundMapList() {
-  MainForm* form = MainFormRef;
-  if (form && form->Combo2 && form->Combo2->count() > 0) form->Combo2->setCurrentIndex(0);
-}
-
 // The error path of one call.
 enum class Failure { None, Cancelled, Refused, Error };
 
 void finishAfterFailure(Failure failure, const QString& description) {
   if (failure == Failure::Refused) Show_Message(10, QString());
   else if (failure == Failure::Error) Show_File_Error(description);
-  dispatch_ui::Idle();
+  End_File_Busy();
   Fit_View_To_Data();
-  dispatch_ui::Progress(100);
-  dispatch_ui::Redraw();
+  Main_Window().Progress(100);
+  Main_Window().Redraw();
   Main_Window().Enable(true);
 }
 
@@ -150,55 +138,6 @@ bool isCompressedKind(const QString& kind) { return kind == QLatin1String(".qlz"
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-
-namespace dispatch_ui {
-
-namespace {
-bool busy = false;
-}
-
-void Set_Caption(const QString& caption) {
-  if (MainFormRef) MainFormRef->setWindowTitle(caption);
-}
-
-QString Caption() { return MainFormRef ? MainFormRef->windowTitle() : QString(); }
-
-void Set_Status(const QString& text) {
-  MainForm* form = MainFormRef;
-  if (!form || form->Panels.size() < 3 || !form->Panels[2]) return;
-  form->Panels[2]->setText(text);
-  form->StatusBar1->repaint();
-}
-
-void Busy() {
-  // The disk picture in panel 2 while a file is read or written.
-  if (MainFormRef) MainFormRef->Set_Panel_Picture(2, 2000);
-  if (!busy && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    busy = true;
-  }
-}
-
-void Idle() {
-  if (MainFormRef) MainFormRef->Set_Panel_Picture(2, 0);
-  if (busy) QGuiApplication::restoreOverrideCursor();
-  busy = false;
-}
-
-void Progress(double percent) {
-  if (MainFormRef) MainFormRef->Progresso(percent);
-}
-
-void Redraw() {
-  if (MainFormRef) MainFormRef->Descongela();
-}
-
-}  // namespace dispatch_ui
-
-DispatchHooks& Dispatch_Hooks() {
-  static DispatchHooks hooks{MostraFiles, resetBackgroundMapList};
-  return hooks;
-}
 
 QString Open_File_Kind(const QString& path) { return path.right(4).toLower(); }
 
@@ -327,7 +266,7 @@ struct OpenCall {
 bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
   DispatchTable& t = Dispatch_Table();
   auto status = [](int n, bool dots = true) {
-    dispatch_ui::Set_Status(fdt(n) + (dots ? QStringLiteral("...") : QString()));
+    Dispatch_Link().Show_Status(fdt(n) + (dots ? QStringLiteral("...") : QString()));
   };
   if (kind == QLatin1String(".qlr")) {
     status(3);
@@ -359,7 +298,7 @@ bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
   if (kind == QLatin1String(".map")) {
     if (t.isProgramMapFile()) {
       status(55);
-      if (Dispatch_Hooks().resetBackgroundMapList) Dispatch_Hooks().resetBackgroundMapList();
+      Dispatch_Link().Reset_Background_Map_List();
       const bool ok = t.openVectorMapFile();
       if (!ok) Show_Message(10, QString());
       call.documentName.clear();  // a background map, not a document
@@ -504,7 +443,7 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
         return false;
       }
     }
-    if (!CurrentFileName.isEmpty()) dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+    if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
 
     // A compressed file expands into memory and is read from there, named as its expanded
     // copy in the temporary folder would be (none is written); without that folder it is
@@ -525,7 +464,7 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
       call.expansion = &expansion;
     }
 
-    dispatch_ui::Busy();
+    Show_File_Busy();
     QCoreApplication::processEvents();
     WaypointListChanged = TrackListChanged = -1;
     SelectedPointCount = SelectedWaypointCount = VisibleWaypointCount = VisiblePointCount = 0;
@@ -569,18 +508,18 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
     call.newDocument = false;
   }
 
-  dispatch_ui::Set_Caption(product);
+  Main_Window().Set_Caption(product);
   if (!refresh) {
-    dispatch_ui::Idle();
+    End_File_Busy();
     return allRead;
   }
   if (!CurrentFileName.isEmpty()) {
-    if (Dispatch_Hooks().showRecentFiles) Dispatch_Hooks().showRecentFiles();
-    dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+    Dispatch_Link().Show_Recent_Files();
+    Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
   }
-  dispatch_ui::Idle();
+  End_File_Busy();
   Fit_View_To_Data();
-  dispatch_ui::Progress(100);
-  dispatch_ui::Redraw();
+  Main_Window().Progress(100);
+  Main_Window().Redraw();
   return allRead;
 }

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "core/data.h"
@@ -50,23 +49,3 @@ struct RouteSetAside {
 // behind them (textFile), invalid points removed, trailing one-point tracks and routes
 // dropped, the waypoint styles clamped.
 void Tidy_After_Read(bool textFile);
-
-// What the dispatchers ask of the main window; each has a default that uses the window.
-struct DispatchHooks {
-  std::function<void()> showRecentFiles;         // CurrentFileName to the top of the entries (MostraFiles)
-  std::function<void()> resetBackgroundMapList;  // the list of vector maps to its first entry
-};
-DispatchHooks& Dispatch_Hooks();
-
-// The caption, status panel, busy pointer, progress and redraw of the main window, when
-// there is one.
-namespace dispatch_ui {
-void Set_Caption(const QString& caption);
-QString Caption();
-void Set_Status(const QString& text);
-void Busy();
-void Idle();
-void Progress(double percent);
-void Redraw();
-}  // namespace dispatch_ui
-

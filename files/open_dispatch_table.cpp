@@ -2,6 +2,7 @@
 
 #include "core/program_state.h"
 #include "formats/common/file_messages.h"
+#include "files/dispatch_link.h"
 #include "files/native_file.h"
 #include "files/open_dispatch.h"
 #include "files/text_format.h"
@@ -27,7 +28,7 @@
 namespace {
 
 bool readTextFile(std::int32_t& lastTrack) {
-  if (!Text_Reader_Status()) Text_Reader_Status() = dispatch_ui::Set_Status;
+  if (!Text_Reader_Status()) Text_Reader_Status() = [](const QString& text) { Dispatch_Link().Show_Status(text); };
   return Read_Text_File(lastTrack);
 }
 

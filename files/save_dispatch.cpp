@@ -5,6 +5,8 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "files/compressed.h"
+#include "files/dispatch_link.h"
+#include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
 #include "files/open_dispatch_table.h"
@@ -13,6 +15,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,8 +126,8 @@ bool Save_Data_File(bool refresh) {
   auto giveUp = [&](bool refused) {
     if (refused) Show_Message(10, QString());
     CurrentFileName = earlier;
-    dispatch_ui::Idle();
-    dispatch_ui::Redraw();
+    End_File_Busy();
+    Main_Window().Redraw();
     return false;
   };
 
@@ -160,9 +163,9 @@ bool Save_Data_File(bool refresh) {
     }
   }
 
-  dispatch_ui::Progress(0);
+  Main_Window().Progress(0);
   const bool waypointPlus = SaveDialogFileType == 18;
-  dispatch_ui::Busy();
+  Show_File_Busy();
   QCoreApplication::processEvents();
   SelectedPointCount = SelectedWaypointCount = 0;
   CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + CurrentFileName.right(3).toLower();
@@ -170,7 +173,7 @@ bool Save_Data_File(bool refresh) {
     const int cut = CurrentFileName.lastIndexOf(QLatin1Char('/'));
     SaveFolder = cut > 0 ? CurrentFileName.left(cut + 1).trimmed() : QString();
   }
-  dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+  Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
   if (CurrentFileName.endsWith(QLatin1String("rte")) && SaveDialogFileType == 15)
     CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + QStringLiteral("upt");
 
@@ -205,7 +208,7 @@ bool Save_Data_File(bool refresh) {
       if (options > 0) written = magellan ? t.writeMagellan(options) : t.writeOziExplorer(options);
       // An export leaves the document's name as it was.
       CurrentFileName = earlier;
-      if (!CurrentFileName.isEmpty()) dispatch_ui::Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+      if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
     } else if (writer == QLatin1String("text")) {
       written = writeReplacing(t.writeText);
     } else if (writer == QLatin1String("waypointplus")) {
@@ -224,19 +227,19 @@ bool Save_Data_File(bool refresh) {
     written = false;
   }
 
-  dispatch_ui::Progress(100);
-  dispatch_ui::Idle();
+  Main_Window().Progress(100);
+  End_File_Busy();
   if (!written) {
     // The data are not on disk under the new name: the document keeps its old one.
     CurrentFileName = earlier;
-    dispatch_ui::Set_Caption(earlier.isEmpty() ? product : product + QStringLiteral(" - ") + earlier);
-    if (refresh) dispatch_ui::Redraw();
+    Main_Window().Set_Caption(earlier.isEmpty() ? product : product + QStringLiteral(" - ") + earlier);
+    if (refresh) Main_Window().Redraw();
     return false;
   }
   if (refresh) {
     DataModified = 0;
-    if (Dispatch_Hooks().showRecentFiles) Dispatch_Hooks().showRecentFiles();
-    dispatch_ui::Redraw();
+    Dispatch_Link().Show_Recent_Files();
+    Main_Window().Redraw();
   }
   return true;
 }

@@ -12,7 +12,6 @@ QByteArray SerialRxBuffer;
 std::uint8_t SerialRxChecksum = 0;
 std::array<std::uint8_t, 4> SerialPacketInfo{};
 QByteArray SerialReply;
-std::int16_t LinkAbortRequested = 0;
 
 namespace {
 

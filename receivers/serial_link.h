@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/program_state.h"  // LinkAbortRequested
+
 class SerialDevice;
 
 // 0/1 NMEA, 2 modem lines, 3/4 tracker frames, 5 Garmin packets, 6 Garmin over USB,
@@ -22,8 +24,6 @@ extern std::uint8_t SerialRxChecksum;
 // [0] id being assembled, [1] framer state, [2] checksum of the reply, [3] id of the reply.
 extern std::array<std::uint8_t, 4> SerialPacketInfo;
 extern QByteArray SerialReply;
-// Set by the Abort buttons of the receiver and tracker windows; every wait polls it.
-extern std::int16_t LinkAbortRequested;
 
 // The main window's serial control (MSComm1), or a test's port; none until set.
 SerialDevice* Main_Serial();

@@ -10,6 +10,7 @@
 #include "files/open_dispatch_table.h"
 #include "files/save_dispatch.h"
 #include "support/absent_window.h"
+#include "support/fake_dispatch_link.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 
@@ -124,7 +125,8 @@ class DispatchTest : public testing::Test {
   QTemporaryDir dir, temp, home;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scope;
-  AbsentWindow window;  // replaced by the real one where a test assembles the program
+  AbsentWindow window;  // replaced by the real ones where a test assembles the program
+  FakeDispatchLink link;
 };
 
 // A table whose every entry records its name and the file; readers answer `answer`.

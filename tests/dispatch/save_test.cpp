@@ -291,7 +291,7 @@ TEST_F(Save, ReadOnlyFilesAreRefusedAndReplacedFilesKeepTheirMode) {
     ASSERT_TRUE(QFile::setPermissions(path(c.name), c.mode));
     CurrentFileName = c.saveAs ? path("doc.qlr") + QChar(0) : path(c.name);
     if (c.saveAs) dialogs.Answer_File(chosen({path(c.name)}, 5));
-    dispatch_ui::Set_Caption("before");
+    Main_Window().Set_Caption("before");
     DataModified = -1;
     EXPECT_EQ(Save_Data_File(true), c.written);
     EXPECT_EQ(QFile::permissions(path(c.name)) & ~userBits, c.mode);

@@ -206,7 +206,7 @@ TEST_F(Window, BadInputIsSaidAndChangesNothing) {
       CurrentFileName = path("doc.qlr");
       ASSERT_TRUE(Write_Native_File());
       DataModified = -1;
-      dispatch_ui::Set_Caption(Product_Title() + " - " + CurrentFileName);
+      Main_Window().Set_Caption(Product_Title() + " - " + CurrentFileName);
     }
     const QString data = Snapshot(), name = CurrentFileName;
     const QByteArray docBytes = bytesOf(path("doc.qlr"));

@@ -95,7 +95,7 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   registry::closeAll();
   CurrentFileName = at(c.documentName);
   DataModified = -1;
-  dispatch_ui::Set_Caption(Product_Title() + " - " + CurrentFileName);
+  Main_Window().Set_Caption(Product_Title() + " - " + CurrentFileName);
   const QString caption = form->windowTitle();
   if (c.kind == Kind::SaveAs) {
     CurrentFileName += QChar(0);
@@ -128,7 +128,7 @@ TEST_F(WriteLimit, OneCaseInAChild) {
       // The batch ends with a new document; what counts here is the target file.
       CurrentFileName = at(c.documentName);
       DataModified = -1;
-      dispatch_ui::Set_Caption(Product_Title() + " - " + CurrentFileName);
+      Main_Window().Set_Caption(Product_Title() + " - " + CurrentFileName);
       break;
     }
   }

@@ -13,6 +13,7 @@
 #include "core/variables.h"
 #include "core/store_fixture.h"
 #include "support/absent_window.h"
+#include "support/fake_dispatch_link.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -161,4 +162,5 @@ class TextFileTest : public ::testing::Test {
   std::unique_ptr<ScopedDialogs> scoped_;
   QTemporaryDir dir_;
   AbsentWindow window_;  // no main window: progress goes nowhere
+  FakeDispatchLink link_;
 };

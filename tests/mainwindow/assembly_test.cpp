@@ -11,6 +11,7 @@
 #include "core/window_link.h"
 #include "core/windows.h"
 #include "editing/editing_window.h"
+#include "files/dispatch_link.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "maptools/window.h"
@@ -50,6 +51,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   render::MapWindow* const map = render::Install_Map_Window(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
+  DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -60,6 +62,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(render::Map_Window(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
+  EXPECT_THROW(Dispatch_Link(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -72,6 +75,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_NE(render::Installed_Map_Window(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
+  ASSERT_NE(Installed_Dispatch_Link(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -94,6 +98,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (remote) Install_Remote_Console_Link(remote);
   if (map) render::Install_Map_Window(map);
   if (options) Install_Options_Link(options);
+  if (dispatch) Install_Dispatch_Link(dispatch);
 }
 
 }  // namespace

@@ -77,7 +77,6 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("TrackOpsHooks", Track_Ops_Hooks());
   // A test's pause between the native reader's passes.
   empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
-  empty << table_walk::Empty_Members("DispatchHooks", Dispatch_Hooks());
   empty << table_walk::Empty_Members("DispatchTable", Dispatch_Table());
   empty << table_walk::Empty_Members("VectorMapHooks", Vector_Map_Hooks());
   empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());

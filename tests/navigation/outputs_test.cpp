@@ -11,6 +11,7 @@
 #include "navigation/live_trail.h"
 #include "platform/app/dialogs.h"
 #include "support/absent_window.h"
+#include "support/fake_dispatch_link.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ ToolRun tool(const QString& program, const QStringList& args, const QByteArray& 
 class OutputsTest : public NavTest {
  protected:
   AbsentWindow window_;  // no main window: the readers' progress goes nowhere
+  FakeDispatchLink link_;
   QTemporaryDir dir;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scoped;

@@ -10,8 +10,8 @@
 #include "core/text.h"
 #include "platform/vb.h"
 #include "core/window_link.h"
+#include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
-#include "files/open_dispatch.h"
 #include "formats/gis/dxf/dxf_format.h"
 #include "formats/gis/gis_common.h"
 #include "formats/gis/gis_import.h"
@@ -213,7 +213,7 @@ bool Read_DXF_File(std::int32_t& lastTrack, bool) {
   request.DialogValue3 = 2;
   request.DialogSingle = std::uint32_t(qlrlib::DetectGrid(h.xmin, h.ymin, h.xmax, h.ymax));
   const ImportResult answer = Show_Import_Window(request);
-  dispatch_ui::Busy();
+  Show_File_Busy();
   QCoreApplication::processEvents();
   // Imported lines take a line style, whatever the default; the setting itself stays.
   const std::int16_t trackStyle = DefaultTrackStyle > 9 ? 1 : DefaultTrackStyle;

@@ -1,0 +1,33 @@
+#include "app/dispatch_link.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "commands/commands.h"
+#include "mainwindow/mainform.h"
+
+namespace {
+
+class ProgramDispatchLink final : public DispatchLink {
+ public:
+  void Show_Status(const QString& text) override {
+    MainForm* form = MainFormRef;
+    if (!form || form->Panels.size() < 3 || !form->Panels[2]) return;
+    form->Panels[2]->setText(text);
+    form->StatusBar1->repaint();
+  }
+  void Show_Recent_Files() override { MostraFiles(); }
+  void Reset_Background_Map_List() override {
+    MainForm* form = MainFormRef;
+    if (form && form->Combo2 && form->Combo2->count() > 0) form->Combo2->setCurrentIndex(0);
+  }
+  void New_Document() override { NovoArquivo(false); }
+};
+
+}  // namespace
+
+DispatchLink& Program_Dispatch_Link() {
+  static ProgramDispatchLink link;
+  return link;
+}

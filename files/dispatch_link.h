@@ -1,0 +1,27 @@
+#pragma once
+// What the open and save dispatchers need of the layers above them that is theirs alone:
+// the status of a read, the recent-file entries, the background-map list, a new document.
+// The assembly installs the program's; tests install a fake. Dispatch_Link() throws when
+// none is installed.
+
+#include <QString>
+
+class DispatchLink {
+ public:
+  virtual ~DispatchLink() = default;
+
+  // The step under way in the status bar's panel 2, painted at once: the read that follows
+  // keeps the event loop waiting.
+  virtual void Show_Status(const QString& text) = 0;
+  // CurrentFileName to the top of the recent-file entries.
+  virtual void Show_Recent_Files() = 0;
+  // The list of background vector maps back to its first entry, before a map file opens.
+  virtual void Reset_Background_Map_List() = 0;
+  // A new document as the File menu's New makes it, asking first about changed data.
+  virtual void New_Document() = 0;
+};
+
+// Gives the one installed before, so that a test can put it back.
+DispatchLink* Install_Dispatch_Link(DispatchLink* link);
+DispatchLink* Installed_Dispatch_Link();
+DispatchLink& Dispatch_Link();

@@ -1,0 +1,30 @@
+#pragma once
+// The dispatchers' link for a test without a main window: every call is counted and the
+// status texts kept. It stays installed while it lives and puts back what was installed
+// before.
+
+#include <QString>
+#include <QStringList>
+
+#include "files/dispatch_link.h"
+
+class FakeDispatchLink : public DispatchLink {
+ public:
+  FakeDispatchLink() : previous_(Install_Dispatch_Link(this)) {}
+  ~FakeDispatchLink() override { Install_Dispatch_Link(previous_); }
+  FakeDispatchLink(const FakeDispatchLink&) = delete;
+  FakeDispatchLink& operator=(const FakeDispatchLink&) = delete;
+
+  QStringList statuses;
+  int recentFiles = 0;
+  int backgroundResets = 0;
+  int newDocuments = 0;
+
+  void Show_Status(const QString& text) override { statuses << text; }
+  void Show_Recent_Files() override { ++recentFiles; }
+  void Reset_Background_Map_List() override { ++backgroundResets; }
+  void New_Document() override { ++newDocuments; }
+
+ private:
+  DispatchLink* previous_;
+};
