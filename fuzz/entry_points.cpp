@@ -9,12 +9,14 @@
 #include <QImage>
 #include <QTreeWidget>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/library.h"
 #include "platform/vb.h"
+#include "platform/xml_sax.h"
 #include "core/program_state.h"
 #include "core/data.h"
 #include "core/text.h"
@@ -99,6 +101,58 @@ QLR_FILE_TARGET(image, ".tif", ".tfw")
 QLR_FILE_TARGET(world_file, ".jgw", ".jpg")
 QLR_FILE_TARGET(magellan, ".upt")
 QLR_FILE_TARGET(map_catalog, ".pjc", ".map")
+
+// A document read in one run and in parts cut after every track point: the handler must
+// get the same events and the same result both ways.
+int xml_parts(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  struct Log : SaxContentHandler {
+    std::vector<std::string> lines;
+    int depth = 0;
+    void startDocument() override { lines.push_back("begin"); }
+    void endDocument() override { lines.push_back("end"); }
+    bool startElement(std::string_view name, const char* const* atts) override {
+      std::string line = "<" + std::string(name);
+      for (; *atts; atts += 2) line += " [" + std::string(atts[0]) + "]=" + atts[1];
+      lines.push_back(line);
+      if (++depth > 12) {  // a refusal, as the readers refuse deep nesting
+        failure_ = QStringLiteral("too deep");
+        return false;
+      }
+      return true;
+    }
+    bool endElement(std::string_view name) override {
+      --depth;
+      lines.push_back("</" + std::string(name));
+      return true;
+    }
+    void characters(std::string_view text) override {
+      if (lines.empty() || lines.back()[0] != '#') lines.push_back("#");
+      lines.back().append(text);
+    }
+  };
+  const QString path =
+      fuzz::Write_Input({QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))}, {QStringLiteral(".gpx")});
+  if (path.isEmpty()) return 0;
+  const SaxParts saved = Sax_Parts();
+  Log one, parts;
+  Sax_Parts().threads = 1;
+  const SaxResult a = Sax_Parse_File(path, one, "</trkpt>");
+  Sax_Parts().smallestFile = 0;
+  Sax_Parts().headBytes = 1;
+  Sax_Parts().partBytes = 1;
+  Sax_Parts().threads = 3;
+  const SaxResult b = Sax_Parse_File(path, parts, "</trkpt>");
+  Sax_Parts() = saved;
+  if (a.ok != b.ok || a.message != b.message || a.line != b.line || a.column != b.column || a.damaged != b.damaged ||
+      one.lines != parts.lines) {
+    std::fprintf(stderr, "xml_parts: one run and parts differ (%s at %ld:%ld / %s at %ld:%ld, %zu / %zu events)\n",
+                 qPrintable(a.message), a.line, a.column, qPrintable(b.message), b.line, b.column, one.lines.size(),
+                 parts.lines.size());
+    std::abort();
+  }
+  return 0;
+}
 
 // The keyed list file beside the program, every section the program reads.
 int keyed_list(const std::uint8_t* data, std::size_t size) {
@@ -921,6 +975,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"varnode", varnode, {".dbx"}, varnodeSeed},
       {"kml", kml, {".kml"}, kmlSeed},
       {"gpx", gpx, {".gpx"}, gpxSeed},
+      {"xml_parts", xml_parts, {}, gpxSeed},
       {"lowrance", lowrance, {".usr"}, lowranceSeed},
       {"image", image, {".tif", "tiff", ".jpg", ".gif", ".bmp"}},
       {"world_file", world_file, {".tfw", ".jgw", ".gfw", ".bpw"}},
