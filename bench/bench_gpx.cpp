@@ -13,6 +13,7 @@
 #include "core/variables.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
+#include "platform/xml_sax.h"
 #include "platform/xml_writer.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,7 @@ void BM_WriteGpxDocument(benchmark::State& state) {
   state.counters["points_per_s"] = writeMs > 0 ? kPoints / (writeMs / 1000) : 0;
 }
 
+// In parts side by side, as the program reads it.
 void BM_ReadGpx(benchmark::State& state) {
   CurrentFileName = folder().filePath("big.gpx");
   emptyStore();
@@ -81,10 +83,49 @@ void BM_ReadGpx(benchmark::State& state) {
     benchmark::DoNotOptimize(Read_GPX_File(last, 7));
     readMs = double(t.elapsed());
   }
+  state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
   state.counters["points"] = PointCount;
   state.counters["points_per_s"] = readMs > 0 ? kPoints / (readMs / 1000) : 0;
   state.counters["peak_MiB"] = peakRssMiB();
   state.counters["peak_before_MiB"] = before;
+}
+
+// The same read in one run on one core, and the parser alone on the same file with a
+// handler that does nothing: the most one core gives with expat.
+double oneCoreMs = 0, parserMs = 0;
+void BM_ReadGpxOneCore(benchmark::State& state) {
+  CurrentFileName = folder().filePath("big.gpx");
+  const SaxParts saved = Sax_Parts();
+  Sax_Parts().threads = 1;
+  QElapsedTimer t;
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    t.start();
+    std::int32_t last = 0;
+    benchmark::DoNotOptimize(Read_GPX_File(last, 7));
+    oneCoreMs = double(t.elapsed());
+  }
+  Sax_Parts() = saved;
+  state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
+}
+
+void BM_ParserAloneOneCore(benchmark::State& state) {
+  struct Nothing : SaxContentHandler {} nothing;
+  const SaxParts saved = Sax_Parts();
+  Sax_Parts().threads = 1;
+  QElapsedTimer t;
+  for (auto _ : state) {
+    t.start();
+    benchmark::DoNotOptimize(Sax_Parse_File(folder().filePath("big.gpx"), nothing, "</trkpt>").ok);
+    parserMs = double(t.elapsed());
+  }
+  Sax_Parts() = saved;
+  state.SetBytesProcessed(state.iterations() * QFile(folder().filePath("big.gpx")).size());
+  state.counters["ours_one_core_ms"] = oneCoreMs;
+  state.counters["ours_in_parts_ms"] = readMs;
+  state.counters["one_core_vs_parser"] = oneCoreMs > 0 ? parserMs / oneCoreMs : 0;
 }
 
 // gpsbabel reading our file, and reading it and writing it as GPX again.
@@ -112,6 +153,8 @@ void BM_GpsbabelGpx(benchmark::State& state) {
 BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadGpxOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParserAloneOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
