@@ -297,5 +297,6 @@ void Assemble_Program() {
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
   Install_Options_Link(&Main_Form_Options());
   Install_Dispatch_Link(&Program_Dispatch_Link());
+  Install_Picked_Place_Taker(&Fmi_Place_Taker());
   Install_Hook_Tables();
 }

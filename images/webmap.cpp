@@ -1,12 +1,12 @@
 #include "images/webmap.h"
 
 #include "core/data.h"
+#include "core/installed.h"
 #include "core/library.h"
 #include "core/variables.h"
 #include "platform/app/registry.h"
 #include "settings/internet_sources.h"
 #include "settings/store.h"
-#include "tracker/fmi/tracker2_fmi.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -267,8 +267,12 @@ void GoogleSearch::pick(int row) {
   if (!item) return;
   const double lat = item->data(Qt::UserRole).toDouble(), lon = item->data(Qt::UserRole + 1).toDouble();
   if (WebMapOpen && webWindow()) webWindow()->centreOn(lat, lon, 17);
-  if (FmiTerminalOpen) FMI_Show_Coordinates(item->text(), lon, lat);
+  Picked_Place_Taker().Take_Place(item->text(), lon, lat);
 }
+
+PickedPlaceTaker* Install_Picked_Place_Taker(PickedPlaceTaker* taker) { return Installed<PickedPlaceTaker>::Install(taker); }
+PickedPlaceTaker* Installed_Picked_Place_Taker() { return Installed<PickedPlaceTaker>::Get(); }
+PickedPlaceTaker& Picked_Place_Taker() { return Installed<PickedPlaceTaker>::Required("picked place taker"); }
 
 void Show_GoogleSearch() {
   auto* s = new GoogleSearch(Web_Map_Window());

@@ -19,6 +19,19 @@ class QPushButton;
 // -1 while the web map window is open.
 extern std::int16_t WebMapOpen;
 
+// Who else takes a place picked in the address search: the tracker's message terminal, which
+// offers it as a stop while it composes one. The tracker implements it and the assembly
+// installs it once; Picked_Place_Taker() throws when nothing is installed.
+class PickedPlaceTaker {
+ public:
+  virtual ~PickedPlaceTaker() = default;
+  virtual void Take_Place(const QString& place, double longitude, double latitude) = 0;
+};
+// Gives the one installed before, so that a test can put it back.
+PickedPlaceTaker* Install_Picked_Place_Taker(PickedPlaceTaker* taker);
+PickedPlaceTaker* Installed_Picked_Place_Taker();
+PickedPlaceTaker& Picked_Place_Taker();
+
 // Settings (section "Default"): the tile address with {z}, {x} and {y}, the search address
 // (a Nominatim-style service, the query goes in "q"), and the name the requests go out under.
 QString Web_Map_Tile_Template();

@@ -70,8 +70,10 @@ class WebMap : public ImagesTest {
   // Made after the application, so that its sockets join the event loop.
   std::unique_ptr<LoopbackServer> loopback;
   QTemporaryDir config, cache;
+  PickedPlaceTaker* places = nullptr;  // the one before the terminal's
   void SetUp() override {
     ImagesTest::SetUp();
+    places = Install_Picked_Place_Taker(&Fmi_Place_Taker());
     loopback = std::make_unique<LoopbackServer>();
     LoopbackServer& server = *loopback;
     qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
@@ -84,6 +86,7 @@ class WebMap : public ImagesTest {
     Reset_Data_Arrays();
   }
   void TearDown() override {
+    Install_Picked_Place_Taker(places);
     registry::closeAll();
     loopback.reset();
     ImagesTest::TearDown();

@@ -12,6 +12,7 @@
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "files/dispatch_link.h"
+#include "images/webmap.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "maptools/window.h"
@@ -52,6 +53,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   render::MapWindow* const map = render::Install_Map_Window(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
+  PickedPlaceTaker* const places = Install_Picked_Place_Taker(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -63,6 +65,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(render::Map_Window(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
+  EXPECT_THROW(Picked_Place_Taker(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -76,6 +79,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(render::Installed_Map_Window(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
+  ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -99,6 +103,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (map) render::Install_Map_Window(map);
   if (options) Install_Options_Link(options);
   if (dispatch) Install_Dispatch_Link(dispatch);
+  if (places) Install_Picked_Place_Taker(places);
 }
 
 }  // namespace

@@ -1297,3 +1297,12 @@ void FMI_Show_Coordinates(const QString& place, double longitude, double latitud
   if (tracker2_fmi* w = Window()) w->FMI_Show_Coordinates(place, longitude, latitude);
 }
 
+PickedPlaceTaker& Fmi_Place_Taker() {
+  class TerminalTaker final : public PickedPlaceTaker {
+    void Take_Place(const QString& place, double longitude, double latitude) override {
+      if (FmiTerminalOpen) FMI_Show_Coordinates(place, longitude, latitude);
+    }
+  };
+  static TerminalTaker taker;
+  return taker;
+}

@@ -15,6 +15,7 @@
 #include "core/dates.h"
 #include "tracker/fmi/fmi_store.h"
 
+class PickedPlaceTaker;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -185,6 +186,8 @@ tracker2_fmi* Open_Fmi_Window(QWidget* owner);
 void Close_Fmi_Window();
 // A place found by the address search, while the terminal is loaded.
 void FMI_Show_Coordinates(const QString& place, double longitude, double latitude);
+// The address search's picked places, offered to the terminal while it is open.
+PickedPlaceTaker& Fmi_Place_Taker();
 // The drivers' names for the tracker console's log download.
 
 // The picture of an image number of the terminal's image list (1..22); null for others.
