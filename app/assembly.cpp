@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 #include "app/dispatch_link.h"
 #include "app/navigation_link.h"
+#include "app/store_link.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,7 +85,6 @@
 #include "render/layers.h"
 #include "render/surface.h"
 #include "settings/options.h"
-#include "settings/services.h"
 #include "table/install.h"
 #include "table/table_window.h"
 #include "tools/datefilter.h"
@@ -259,25 +259,6 @@ void Install_Hook_Tables() {
     if (MainFormRef) MainFormRef->Descongela();
   };
   Services().fillMapProjectList = Vector_Map_Hooks().fillList;
-
-  settings::Services& s = settings::services();
-  s.Create_Main_Window = [] { Create_Main_Form(); };
-  s.SetRecentFile = [](int entry, const QString& caption) {
-    MainForm* form = MainFormRef;
-    if (!form || entry < 1 || entry > 3) return;
-    QAction* a = form->Menu(QStringLiteral("file%1").arg(entry));
-    a->setText(caption);
-    if (!caption.isEmpty()) {
-      a->setVisible(true);
-      if (entry == 1) form->Menu(QStringLiteral("s1"))->setVisible(true);
-    }
-  };
-  s.RecentFileCaption = [](int entry) {
-    MainForm* form = MainFormRef;
-    if (!form || entry < 1 || entry > 3) return QString();
-    return form->Menu(QStringLiteral("file%1").arg(entry))->text();
-  };
-  s.SetWindowBackColor = [](int32_t colour) { Main_Window().Set_Back_Colour(colour); };
 }
 
 }  // namespace
@@ -298,5 +279,6 @@ void Assemble_Program() {
   Install_Options_Link(&Main_Form_Options());
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
+  settings::Install_Store_Link(&Program_Store_Link());
   Install_Hook_Tables();
 }

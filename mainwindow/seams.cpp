@@ -32,7 +32,6 @@
 #include "platform/ansi.h"
 #include "render/layers.h"
 #include "mainwindow/map_window_link.h"
-#include "settings/services.h"
 #include "settings/store.h"
 #include "vectormaps/projects.h"
 
@@ -72,7 +71,7 @@ void Reset_Services() {
   s.saveSettings = Save_Settings;
   s.deleteSettingsSections = Reset_Settings_At_Exit;
   s.programFolder = [] {
-    QString dir = settings::services().ProgramFolder();
+    QString dir = Program_Folder();
     return dir.isEmpty() || dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
   };
   s.createTempFolder = Create_Temp_Folder;

@@ -15,6 +15,7 @@
 #include "settings/options_internal.h"
 #include "settings/services.h"
 #include "settings/store.h"
+#include "settings/store_link.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -284,7 +285,7 @@ void options::Label_Font() {
   LabelItalic = chosen->italic ? -1 : 0;
   LabelBold = chosen->bold ? -1 : 0;
   LabelFontName = settings::services().Get_Screen_Font(LabelFontName);
-  settings::services().Set_Map_Label_Font();
+  settings::Store_Link().Set_Map_Label_Font();
   DataModified = -1;
 }
 

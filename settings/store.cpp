@@ -2,7 +2,11 @@
 
 #include "core/dates.h"
 #include "core/library.h"
+#include "core/platform_routines.h"
+#include "core/styles.h"
 #include "core/variables.h"
+#include "core/window_link.h"
+#include "lang/texts.h"
 #include "lang/own_texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -10,6 +14,7 @@
 #include "platform/vb.h"
 #include "settings/keys.h"
 #include "settings/services.h"
+#include "settings/store_link.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,6 +36,30 @@ bool fitsIn(double v) {
          v <= double(std::numeric_limits<T>::max());
 }
 
+// An entry of the current language's text table; the unit names the load needs come in
+// English when no language has been loaded (tests, a broken language file).
+QString Unit_Text(int number) {
+  if (number > 0 && size_t(number) < UIText.size() && !UIText[size_t(number)].isEmpty()) return UIText[size_t(number)];
+  switch (number) {
+    case 60: return QStringLiteral("m");
+    case 61: return QStringLiteral("km");
+    case 62: return QStringLiteral("ft");
+    case 63: return QStringLiteral("yd");
+    case 64: return QStringLiteral("mi");
+    case 65: return QStringLiteral("nmi");
+    case 72: return QStringLiteral("hectares");
+    default: return QString();
+  }
+}
+
+// Grid 0 unless the coordinate format is "UTM".
+void Load_Grid_System() {
+  if (CurrentGrid != 0 && CoordinateFormat != QLatin1String("UTM")) {
+    CurrentGrid = 0;
+    services().LoadSystemVars(10, 0);
+  }
+}
+
 bool isTrueText(const QString& t) { return t.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
 bool isFalseText(const QString& t) { return t.trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0; }
 
@@ -38,10 +67,10 @@ QString defaultOf(const KeyRow& row) {
   switch (row.from) {
     case From::DefaultFont: return DefaultFontName;
     case From::UIText: {
-      const QString t = services().Text(row.textNumber);
+      const QString t = Unit_Text(row.textNumber);
       return t.isEmpty() ? QString::fromUtf8(row.defaultText) : t;
     }
-    case From::ProgramFolder: return services().ProgramFolder();
+    case From::ProgramFolder: return Program_Folder();
     case From::SystemZone: return QString::number(System_Utc_Offset_Minutes());
     case From::Literal: break;
   }
@@ -185,7 +214,7 @@ void readMapTilt() {
   if (!list.contains(QLatin1Char('|'))) return;
   // Taken over once, whatever it registers: folders without a catalog stay unregistered
   // rather than being searched at every start.
-  services().Migrate_Map_Folders(list);
+  Store_Link().Migrate_Map_Folders(list);
   SaveSetting(kApplication, QString::fromUtf8(r.section), QString::fromUtf8(r.key), QStringLiteral("0"));
 }
 
@@ -296,7 +325,7 @@ void Load_Settings() {
   readRow(row(48));                                              // 5
   LabelFontName = s.Get_Screen_Font(LabelFontName);
   readRows(49, 52);
-  toLibrary([&] { s.Set_Map_Label_Font(); });
+  toLibrary([] { Store_Link().Set_Map_Label_Font(); });
   MapBackColor = 16777215;
   GridColor = 0;
   GridFontName = DefaultFontName;
@@ -314,7 +343,7 @@ void Load_Settings() {
   readRows(75, 82);                                              // 9
   ImperialUnits = 0;
   for (int t = 62; t <= 65; ++t)
-    if (LengthUnitName == s.Text(t)) ImperialUnits = -1;
+    if (LengthUnitName == Unit_Text(t)) ImperialUnits = -1;
 
   toLibrary([&] {                                                // 10
     MaxDatumIndex = s.GetNumMaxParameters(0);
@@ -333,7 +362,7 @@ void Load_Settings() {
   readRow(row(84));                                              // 12
   if (CurrentGrid < 0 || (MaxGridIndex > 0 && CurrentGrid > MaxGridIndex)) CurrentGrid = 0;
   toLibrary([&] {
-    s.Load_Grid_System();
+    Load_Grid_System();
     s.LoadSystemVars(10, CurrentGrid);
     ZoneExtrapolation = float(s.ExtrapolationK());
   });
@@ -375,17 +404,17 @@ void Load_Settings() {
 
   readRows(166, 168);                                            // 21
 
-  s.Create_Main_Window();                                        // 22
+  Store_Link().Create_Main_Window();                             // 22
   for (int entry = 1; entry <= 3; ++entry) {
     const KeyRow& r = row(168 + entry);
-    s.SetRecentFile(entry, GetSetting(kApplication, QString::fromUtf8(r.section), QString::fromUtf8(r.key)));
+    Store_Link().Set_Recent_File(entry, GetSetting(kApplication, QString::fromUtf8(r.section), QString::fromUtf8(r.key)));
   }
 
   readRow(row(172));                                             // 23
   readRows(173, 174);                                            // the tracker protocol's own
 
-  s.SetWindowBackColor(MapBackColor);                            // 24
-  s.Finish_Load();
+  Main_Window().Set_Back_Colour(MapBackColor);                   // 24
+  Create_Default_Styles();
 }
 
 void Report_Settings_Not_Saved() {
@@ -397,7 +426,6 @@ void Report_Settings_Not_Saved() {
 }
 
 void Save_Settings() {
-  Services& s = services();
   struct Told {
     ~Told() { Report_Settings_Not_Saved(); }
   } tell;  // after the batch below has written the file
@@ -405,7 +433,7 @@ void Save_Settings() {
   for (const char* key : kSaveOrder) {
     const QString k = QString::fromUtf8(key);
     if (k == QLatin1String("Current_Language")) {
-      SaveSetting(kApplication, QStringLiteral("Startup"), k, signedText(s.CurrentLanguage(), false));
+      SaveSetting(kApplication, QStringLiteral("Startup"), k, signedText(CurrentLanguage, false));
       continue;
     }
     const KeyRow* r = findRow(k);
@@ -413,7 +441,7 @@ void Save_Settings() {
     const QString section = QString::fromUtf8(r->section);
     if (r->fix == Fix::OnlyWhenLocked && MapLockParameters == 0) continue;
     if (r->fix == Fix::RecentFile) {
-      SaveSetting(kApplication, section, k, s.RecentFileCaption(r->row - 168));
+      SaveSetting(kApplication, section, k, Store_Link().Recent_File_Caption(r->row - 168));
       continue;
     }
     if (r->form == Form::Secret) {

@@ -11,7 +11,6 @@
 #include "platform/gdi/gdi.h"
 #include "core/library.h"
 #include "render/render_state.h"
-#include "settings/services.h"
 #include "core/variables.h"
 #include "vectormaps/builder.h"
 #include "vectormaps/clipform.h"
@@ -94,6 +93,4 @@ void Install_Vector_Map_Services() {
   t.registerMapCatalog = [] { return Register_Map_Catalog(CurrentFileName, true, true, true); };
   t.openVectorMapFile = [] { return Open_Vector_Map_File(CurrentFileName); };
   t.exportVectorMap = [] { return Export_Vector_Map(); };
-  settings::services().Set_Map_Label_Font = [] { Set_Map_Label_Font(); };
-  settings::services().Migrate_Map_Folders = [](const QString& list) { return Migrate_Map_Folders(list); };
 }

@@ -24,6 +24,7 @@
 #include "settings/services.h"
 #include "settings/store.h"
 #include "core/variables.h"
+#include "support/absent_store.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -145,6 +146,7 @@ class CommandsTest : public ::testing::Test {
   QTemporaryDir config_;
   QTemporaryDir home_;
   RealWindowParts window_;
+  AbsentStore store_;  // the settings load makes no window; start() does
   QStringList calls_;
   RecordingDialogs dialogs_{calls_};
   ScopedDialogs scripted_{dialogs_};

@@ -7,6 +7,7 @@
 #include "store_fixture.h"
 #include "support/absent_window.h"
 #include "support/recording_calls.h"
+#include "support/absent_store.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ class ClearingWindow final : public AbsentWindow {
 class StartUp : public testing::Test {
  protected:
   QTemporaryDir config, home;
+  AbsentStore store_;  // no main window is made
   void SetUp() override {
     Ensure_App();
     qputenv("QLR_CONFIG_DIR", config.path().toUtf8());

@@ -13,6 +13,7 @@
 #include "settings/services.h"
 #include "vectormap/map_writer.h"
 #include "vectormaps/projects.h"
+#include "support/absent_store.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +29,10 @@ class MapsWindow : public DispatchTest {
     registry::closeAll();
     settings::resetServices();
     Load_Language();
-    Load_Settings();
+    {
+      const AbsentStore noWindowYet;  // the assembly comes after the settings
+      Load_Settings();
+    }
     Reset_Services();
     Assemble_Program();
     Set_Command_Line({});

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "files/batch_conversion.h"
+#include "support/absent_store.h"
 
 namespace {
 
@@ -28,7 +29,10 @@ class Window : public DispatchTest {
     registry::closeAll();
     settings::resetServices();
     Load_Language();
-    Load_Settings();
+    {
+      const AbsentStore noWindowYet;  // the assembly comes after the settings
+      Load_Settings();
+    }
     Reset_Services();  // the program's own seams: the real dispatchers
     Assemble_Program();
     Set_Command_Line({});

@@ -16,6 +16,7 @@
 #include "lang/messages.h"
 #include "settings/services.h"
 #include "settings/store.h"
+#include "support/absent_store.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -77,6 +78,7 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   registry::closeAll();
   settings::resetServices();
   Load_Language();
+  const AbsentStore noWindowYet;  // the assembly comes after the settings
   Load_Settings();
   Reset_Services();
   Assemble_Program();

@@ -20,6 +20,7 @@
 #include "tracker/transfers/remote_console.h"
 #include "render/map_window.h"
 #include "settings/options_link.h"
+#include "settings/store_link.h"
 #include "tools/datefilter.h"
 
 namespace {
@@ -54,6 +55,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   OptionsLink* const options = Install_Options_Link(nullptr);
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
   PickedPlaceTaker* const places = Install_Picked_Place_Taker(nullptr);
+  settings::StoreLink* const store = settings::Install_Store_Link(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -66,6 +68,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Options_Link(), std::logic_error);
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
   EXPECT_THROW(Picked_Place_Taker(), std::logic_error);
+  EXPECT_THROW(settings::Store_Link(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -80,6 +83,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Options_Link(), nullptr);
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
   ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
+  ASSERT_NE(settings::Installed_Store_Link(), nullptr);
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -104,6 +108,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (options) Install_Options_Link(options);
   if (dispatch) Install_Dispatch_Link(dispatch);
   if (places) Install_Picked_Place_Taker(places);
+  if (store) settings::Install_Store_Link(store);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "settings/services.h"
+#include "support/absent_store.h"
 
 
 QT_BEGIN_NAMESPACE
@@ -85,6 +86,7 @@ void settle() {
 class MainWindowTest : public ::testing::Test {
  protected:
   RealWindowParts window_;
+  AbsentStore store_;  // the settings load makes no window until the assembly is in place
   void SetUp() override {
     app();
     ASSERT_TRUE(config_.isValid());

@@ -39,6 +39,7 @@
 #include "settings/services.h"
 #include "settings/store.h"
 #include "core/variables.h"
+#include "support/absent_store.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -172,6 +173,7 @@ class MapToolsTest : public ::testing::Test {
  protected:
   QTemporaryDir config_, home_;
   RealWindowParts window_;
+  AbsentStore store_;  // the settings load makes no window; the fixture does
   QStringList calls_;
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;

@@ -36,6 +36,7 @@
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/transfers/receive_handler.h"
 #include "support/absent_window.h"
+#include "support/absent_store.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ const char* const kMainMenus[] = {"mnufile", "mnuedit", "mnuview", "mnudraw", "m
 class MainWindowNavigation : public ::testing::Test {
  protected:
   AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
+  AbsentStore store_;          // the settings load makes no window; the assembly comes after it
   QTemporaryDir config, home;
   ScriptedDialogs dialogs;
   ScopedDialogs scoped{dialogs};

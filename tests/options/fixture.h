@@ -6,6 +6,7 @@
 #include "platform/app/dialogs.h"
 #include "settings/options.h"
 #include "settings/options_link.h"
+#include "support/absent_store.h"
 #include "support/absent_window.h"
 #include "support/fake_options_link.h"
 
@@ -47,6 +48,7 @@ class DataPoints {
 class OptionsTest : public ::testing::Test {
  protected:
   AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
+  AbsentStore store_;          // no main window: the recent files stay here
   void SetUp() override;
   void TearDown() override;
 

@@ -13,6 +13,7 @@
 #include "platform/app/registry.h"
 #include "settings/services.h"
 #include "support/real_window_parts.h"
+#include "support/absent_store.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -102,6 +103,7 @@ TEST_F(Snapshot, DocumentInTheMainWindow) {
   registry::closeAll();
   settings::resetServices();
   Load_Language();
+  const AbsentStore store;  // the settings load makes no window; the test does
   Load_Settings();
   Reset_Services();
   WaypointCount = PointCount = TrackCount = 0;

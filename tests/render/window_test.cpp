@@ -17,6 +17,7 @@
 #include "platform/app/registry.h"
 #include "settings/services.h"
 #include "support/real_window_parts.h"
+#include "support/absent_store.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class Window : public ::testing::Test {
  protected:
   QTemporaryDir config_, home_;
   RealWindowParts window_;
+  AbsentStore store_;  // the settings load makes no window; the test does
   void SetUp() override {
     Ensure_App();
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());

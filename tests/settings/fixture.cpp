@@ -33,6 +33,9 @@ void SettingsTest::SetUp() {
   Set_Time_Zone("<-03>3");
   registry::closeAll();
   settings::resetServices();
+  store_.Forget_Recent_Files();
+  store_.migrate = nullptr;
+  store_.labelFont = [this] { calls << QStringLiteral("Set_Map_Label_Font(%1)").arg(ProfileTextAngle); };
   clearVariables();
   auto& s = settings::services();
   s.LoadSystemVars = [this](std::int16_t n, std::int32_t v) {
@@ -63,7 +66,6 @@ void SettingsTest::SetUp() {
     calls << QStringLiteral("GetOriginY()");
     return 0.0;
   };
-  s.Set_Map_Label_Font = [this] { calls << QStringLiteral("Set_Map_Label_Font(%1)").arg(ProfileTextAngle); };
   s.ScreenFonts = [] { return QStringList{"Bitstream", "DejaVu Sans", "Arial", "Liberation Serif"}; };
   s.Get_Screen_Font = [](const QString& face) {
     for (const QString& f : settings::services().ScreenFonts())

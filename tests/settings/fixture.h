@@ -7,6 +7,7 @@
 #include "settings/keys.h"
 #include "settings/services.h"
 #include "settings/store.h"
+#include "support/absent_store.h"
 #include "support/absent_window.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 class SettingsTest : public ::testing::Test {
  protected:
   AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
+  AbsentStore store_;          // no main window: the recent files stay here
   void SetUp() override;
   void TearDown() override;
 
@@ -30,6 +32,8 @@ class SettingsTest : public ::testing::Test {
   static void clearVariables();
   // The library calls recorded since the last clear, as "name(args)".
   QStringList calls;
+  // The recent-file caption of entry 1..3, kept without a main window.
+  QString storedRecentFile(int entry) const { return store_.Recent_File(entry); }
 
   QTemporaryDir dir;
 };

@@ -161,7 +161,7 @@ TEST_F(SettingsTest, EveryRowReadsBackWhatWasSaved) {
   WebMapKey = "k3y-for-the-map";
   std::vector<Value> values;
   for (const KeyRow& r : kKeyRows) values.push_back(valueOf(r));
-  for (int i = 1; i <= 3; ++i) services().SetRecentFile(i, QStringLiteral("&%1 /data/trip %1.qlr").arg(i));
+  for (int i = 1; i <= 3; ++i) store_.Set_Recent_File(i, QStringLiteral("&%1 /data/trip %1.qlr").arg(i));
 
   Save_Settings();
   registry::closeAll();
@@ -233,7 +233,7 @@ TEST_F(SettingsTest, NoResetWithoutTheRequest) {
 
 TEST_F(SettingsTest, OldMapFolderListMigratesOnce) {
   QStringList migrated;
-  services().Migrate_Map_Folders = [&](const QString& list) {
+  store_.migrate = [&](const QString& list) {
     migrated << list;
     return true;
   };
@@ -247,7 +247,7 @@ TEST_F(SettingsTest, OldMapFolderListMigratesOnce) {
 
 TEST_F(SettingsTest, MapFolderListTakenOnceWhenNoFolderRegisters) {
   int calls = 0;
-  services().Migrate_Map_Folders = [&calls](const QString&) {
+  store_.migrate = [&calls](const QString&) {
     ++calls;
     return false;
   };
