@@ -1,5 +1,6 @@
 #include "app/assembly.h"
 #include "app/dispatch_link.h"
+#include "app/main_window_services.h"
 #include "app/navigation_link.h"
 #include "app/store_link.h"
 
@@ -258,7 +259,6 @@ void Install_Hook_Tables() {
   Vector_Map_Hooks().redraw = [] {
     if (MainFormRef) MainFormRef->Descongela();
   };
-  Services().fillMapProjectList = Vector_Map_Hooks().fillList;
 }
 
 }  // namespace
@@ -276,6 +276,7 @@ void Assemble_Program() {
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
   Install_Navigation_Link(&Program_Navigation_Link());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
+  Install_Main_Window_Services(&Program_Services());
   Install_Options_Link(&Main_Form_Options());
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());

@@ -1022,7 +1022,6 @@ void Install_Commands(MainForm& f) {
   for (const char* menu : {"mnuTracking", "imgoptions"})
     if (QMenu* m = f.MenuOf(QString::fromLatin1(menu)))
       QObject::connect(m, &QMenu::aboutToShow, &f, [&f] { f.AjusteStatus(-1); });
-  Services().command = Run_Command;
   Connect_Search_Lists(f);
   // The topographic conversion's parameters come from the topographic dialog.
   Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {

@@ -155,7 +155,6 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   static QPointer<MainForm> preparedFor;
   if (preparedFor != form) {
     preparedFor = form;
-    Services().fillScaleList = Fill_Scale_List;
     if (form->Combo3)
       QObject::connect(form->Combo3, qOverload<int>(&QComboBox::activated), form, [](int index) { Combo3_Click(index); });
     Fill_Scale_List();

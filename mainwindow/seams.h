@@ -1,13 +1,12 @@
 #pragma once
-// What the main window uses of other subsystems. Calls into other subsystems go through
-// MainWindowServices: each holds the real routine from the start (Reset_Services puts them
-// all back); tests replace them to script answers and record calls.
+// What the main window uses of other subsystems: its calls down go through MainWindowServices,
+// one method per routine. The assembly installs the program's implementation once; tests
+// install one that scripts answers and records calls. Services() throws when nothing is
+// installed.
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
-#include <functional>
 
 #include "core/data.h"
 #include "core/program_state.h"
@@ -18,48 +17,51 @@
 #include "core/print_state.h"
 #include "core/variables.h"
 
-struct MainWindowServices {
+class MainWindowServices {
+ public:
+  virtual ~MainWindowServices() = default;
   // Localisation: the English name of the user's language.
-  std::function<QString()> systemLanguageName;
+  virtual QString systemLanguageName() = 0;
   // Settings store.
-  std::function<void()> saveSettings;
-  std::function<void()> deleteSettingsSections;                  // "Default" and "Startup"
+  virtual void saveSettings() = 0;
+  virtual void deleteSettingsSections() = 0;                  // "Default" and "Startup"
   // Data core.
-  std::function<QString()> programFolder;                         // with its trailing separator
-  std::function<QString()> createTempFolder;                      // without one
-  std::function<bool(const QString& folder)> removeFolder;
-  std::function<void()> fitViewToData;
+  virtual QString programFolder() = 0;                        // with its trailing separator
+  virtual QString createTempFolder() = 0;                     // without one
+  virtual bool removeFolder(const QString& folder) = 0;
+  virtual void fitViewToData() = 0;
   // Geodesy library.
-  std::function<void(int16_t index, int32_t value)> loadSystemVars;
+  virtual void loadSystemVars(std::int16_t index, std::int32_t value) = 0;
   // File dispatch: open by CurrentFileName ("&1 " prefix opens without the dialog); save
   // returns true only when the data were written.
-  std::function<void(int16_t mode)> openDataFile;
-  std::function<bool()> saveDataFile;
+  virtual void openDataFile(std::int16_t mode) = 0;
+  virtual bool saveDataFile() = 0;
   // Map rendering: full redraw (0) or quick replay (1) onto the map surface, status panels.
-  std::function<void(uint8_t flag)> draw;
-  std::function<void()> showCoordinatePanels;
-  std::function<void()> showDataCounts;                          // status panels 6 to 9
-  std::function<void()> fillScaleList;
-  std::function<void()> fillMapProjectList;
+  virtual void draw(std::uint8_t flag) = 0;
+  virtual void showCoordinatePanels() = 0;
+  virtual void showDataCounts() = 0;                          // status panels 6 to 9
+  virtual void fillScaleList() = 0;
+  virtual void fillMapProjectList() = 0;
   // Map tools and navigation.
-  std::function<void()> abortDrawingTool;
-  std::function<void()> stopNavigation;
-  std::function<void()> runNavigationTick;
-  std::function<void()> commitLiveTrail;
-  std::function<void(int16_t rotation)> wheelZoom;              // the map tools' wheel handler
+  virtual void abortDrawingTool() = 0;
+  virtual void stopNavigation() = 0;
+  virtual void runNavigationTick() = 0;
+  virtual void commitLiveTrail() = 0;
+  virtual void wheelZoom(std::int16_t rotation) = 0;          // the map tools' wheel handler
   // The waypoint and track dialogs, shown modally over the main window with this caption
   // (the track dialog also gets its point as the decimal text of its tag). Throw on failure.
-  std::function<void(const QString& caption)> showWaypointDialog;
-  std::function<void(const QString& tag, const QString& caption)> showTrackDialog;
+  virtual void showWaypointDialog(const QString& caption) = 0;
+  virtual void showTrackDialog(const QString& tag, const QString& caption) = 0;
   // One tick of the hover-tip timer (the tip of the element under the mouse).
-  std::function<void()> hoverTipTick;
+  virtual void hoverTipTick() = 0;
   // Commands of the toolbars and menus not handled by the main window itself.
-  std::function<void(const QString& key)> command;
+  virtual void command(const QString& key) = 0;
 };
 
+// Gives the one installed before, so that a test can put it back.
+MainWindowServices* Install_Main_Window_Services(MainWindowServices* services);
+MainWindowServices* Installed_Main_Window_Services();
 MainWindowServices& Services();
-// Puts every service back to its real routine.
-void Reset_Services();
 
 // UIText entry of the current language; empty for a number the table does not hold.
 QString Txt(int number);

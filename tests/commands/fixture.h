@@ -14,6 +14,7 @@
 #include "support/fake_desktop.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
+#include "support/scripted_services.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
@@ -68,8 +69,7 @@ class CommandsTest : public ::testing::Test {
     settings::resetServices();
     Load_Language();
     Load_Settings();
-    Reset_Services();
-    MainWindowServices& s = Services();
+    ScriptedServices::Scripts& s = services_.script;
     s.openDataFile = [this](int16_t mode) { calls_ << QStringLiteral("open %1 %2").arg(mode).arg(CurrentFileName); };
     s.saveDataFile = [this] {
       calls_ << QStringLiteral("save ") + QString(CurrentFileName).replace(QChar(0), QStringLiteral("<NUL>"));
@@ -147,6 +147,7 @@ class CommandsTest : public ::testing::Test {
   QTemporaryDir home_;
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; start() does
+  ScriptedServices services_;
   QStringList calls_;
   RecordingDialogs dialogs_{calls_};
   ScopedDialogs scripted_{dialogs_};

@@ -258,7 +258,7 @@ TEST_F(LinksTest, UpgradePageNamesLanguageTimeAndVersion) {
             QStringLiteral("https://www.quillorant.example/update.php?lang=eng&id=1767000000&pos=%1&sid=2&ver=1.0.%2;")
                 .arg(pos)
                 .arg(Program_Revision()));
-  Services().systemLanguageName = [] { return QStringLiteral("Portuguese"); };
+  services_.script.systemLanguageName = [] { return QStringLiteral("Portuguese"); };
   EXPECT_TRUE(Upgrade_Page_Address(moment).contains("lang=port&"));
 }
 

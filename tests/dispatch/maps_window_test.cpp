@@ -33,7 +33,6 @@ class MapsWindow : public DispatchTest {
       const AbsentStore noWindowYet;  // the assembly comes after the settings
       Load_Settings();
     }
-    Reset_Services();
     Assemble_Program();
     Set_Command_Line({});
   }

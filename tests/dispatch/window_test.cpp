@@ -33,7 +33,6 @@ class Window : public DispatchTest {
       const AbsentStore noWindowYet;  // the assembly comes after the settings
       Load_Settings();
     }
-    Reset_Services();  // the program's own seams: the real dispatchers
     Assemble_Program();
     Set_Command_Line({});
   }

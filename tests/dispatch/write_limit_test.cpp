@@ -80,7 +80,6 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   Load_Language();
   const AbsentStore noWindowYet;  // the assembly comes after the settings
   Load_Settings();
-  Reset_Services();
   Assemble_Program();
   Set_Command_Line({});
   MainForm* form = Create_Main_Form();

@@ -18,7 +18,7 @@
 #include "editing/trackprop.h"
 #include "fixture.h"
 #include "mainwindow/editing_link.h"
-#include "mainwindow/seams.h"
+#include "tests/support/scripted_services.h"
 #include "profile/profile_window.h"
 #include "table/report_window.h"
 #include "table/table_window.h"
@@ -69,13 +69,12 @@ class UnchangedWindowsTest : public EditingTest {
   // would change them.
   void SetUp() override {
     EditingTest::SetUp();
-    // The main window's service behind the multi-waypoint edit, as the program installs it
-    // (other tests of this program put recorders there).
-    Services().showWaypointDialog = Show_Waypoint_Dialog;
     // The window's own openers of the two dialogs.
     editing.waypointDialog = [](std::uint8_t caption) { Main_Form_Editing().Open_Waypoint_Dialog(caption); };
     editing.trackProperties = [](QWidget* owner) { Show_Track_Properties(owner); };
   }
+  // The main window's services behind the multi-waypoint edit, as the program has them.
+  ScriptedServices services;
   void Data() {
     Add_Waypoint(-23.123456789012, -46.987654321098, 48, 3, QStringLiteral("Home"));
     WaypointAltitude[1] = 812.3456f;

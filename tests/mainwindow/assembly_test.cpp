@@ -15,6 +15,7 @@
 #include "images/webmap.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/seams.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
 #include "tracker/transfers/remote_console.h"
@@ -52,6 +53,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   NavigationLink* const navigation = Install_Navigation_Link(nullptr);
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   render::MapWindow* const map = render::Install_Map_Window(nullptr);
+  MainWindowServices* const services = Install_Main_Window_Services(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
   PickedPlaceTaker* const places = Install_Picked_Place_Taker(nullptr);
@@ -65,6 +67,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Navigation_Link(), std::logic_error);
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(render::Map_Window(), std::logic_error);
+  EXPECT_THROW(Services(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
   EXPECT_THROW(Picked_Place_Taker(), std::logic_error);
@@ -80,6 +83,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Navigation_Link(), nullptr);
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_NE(render::Installed_Map_Window(), nullptr);
+  ASSERT_NE(Installed_Main_Window_Services(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
   ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
@@ -105,6 +109,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (navigation) Install_Navigation_Link(navigation);
   if (remote) Install_Remote_Console_Link(remote);
   if (map) render::Install_Map_Window(map);
+  if (services) Install_Main_Window_Services(services);
   if (options) Install_Options_Link(options);
   if (dispatch) Install_Dispatch_Link(dispatch);
   if (places) Install_Picked_Place_Taker(places);

@@ -71,7 +71,6 @@ TEST(StartUpChild, WalkTheTables) {
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
 
   QStringList empty;
-  empty << table_walk::Empty_Members("MainWindowServices", Services());
   empty << table_walk::Empty_Members("settings::Services", settings::services());
   empty << table_walk::Empty_Members("ViewFitHooks", View_Fit_Hooks());
   empty << table_walk::Empty_Members("TrackOpsHooks", Track_Ops_Hooks());

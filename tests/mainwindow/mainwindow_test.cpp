@@ -52,6 +52,7 @@
 #include "render/display_class.h"
 #include "settings/coordinate_fields.h"
 #include "support/real_window_parts.h"
+#include "support/scripted_services.h"
 #include "tracker/transfers/remote_console.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
@@ -87,6 +88,7 @@ class MainWindowTest : public ::testing::Test {
  protected:
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window until the assembly is in place
+  ScriptedServices services_;
   void SetUp() override {
     app();
     ASSERT_TRUE(config_.isValid());
@@ -96,24 +98,22 @@ class MainWindowTest : public ::testing::Test {
     settings::resetServices();
     Load_Language();
     Load_Settings();  // every setting at its default; no window yet
-    Reset_Services();
     savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
     calls_.clear();
-    Services().openDataFile = [this](int16_t mode) {
+    services_.script.openDataFile = [this](int16_t mode) {
       calls_ << QStringLiteral("open %1 %2").arg(mode).arg(CurrentFileName);
     };
-    Services().draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
-    Services().saveSettings = [this] {
+    services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+    services_.script.saveSettings = [this] {
       calls_ << QStringLiteral("saveSettings");
       Save_Settings();
     };
-    Services().deleteSettingsSections = [this] { calls_ << QStringLiteral("deleteSections"); };
-    auto removeFolder = Services().removeFolder;
-    Services().removeFolder = [this, removeFolder](const QString& f) {
+    services_.script.deleteSettingsSections = [this] { calls_ << QStringLiteral("deleteSections"); };
+    services_.script.removeFolder = [this](const QString& f) {
       calls_ << QStringLiteral("removeFolder");
-      return removeFolder(f);
+      return services_.ProgramServices::removeFolder(f);
     };
-    Services().saveDataFile = [this] {
+    services_.script.saveDataFile = [this] {
       calls_ << QStringLiteral("save");
       return saveSucceeds_;
     };
@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, ChoiceDropDownsShowTheirLastChoice) {
   EXPECT_EQ(form->Toolbar3->button(9).key, "bt_hlength_top");
   // Choosing an entry makes it the face and runs its command.
   QStringList commands;
-  Services().command = [&commands](const QString& key) { commands << key; };
+  services_.script.command = [&commands](const QString& key) { commands << key; };
   form->Toolbar3->button(9).menu->actions()[1]->trigger();
   EXPECT_EQ(LastLengthChoice, 2);
   EXPECT_EQ(form->Toolbar3->button(9).key, "bt_length_top");
@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
   MainForm* form = start();
   ASSERT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
   QStringList commands;
-  Services().command = [&commands](const QString& key) { commands << key; };
+  services_.script.command = [&commands](const QString& key) { commands << key; };
   const QSize map = form->Map->size();
   dragToolbar4(form, {QPoint(map.width() / 2, map.height() / 2), QPoint(map.width() * 97 / 100, map.height() / 2)});
   EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::RightToolBarArea);
@@ -388,6 +388,7 @@ TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
   Toolbar4Align = 3;
   registry::closeAll();
   Assemble_Program();
+  Install_Main_Window_Services(&services_);  // the test's recorders stay
   Load_Settings();
   EXPECT_EQ(Toolbar4Align, 4);
   form = MainFormRef;
@@ -627,7 +628,7 @@ TEST_F(MainWindowTest, ClosingIsRefusedDuringNavigationAndLongOperations) {
   LiveSource = 1;
   SimulationMode = -1;
   bool stopped = false;
-  Services().stopNavigation = [&stopped] {
+  services_.script.stopNavigation = [&stopped] {
     stopped = true;
     LiveSource = 0;
     SimulationMode = 0;
@@ -667,7 +668,7 @@ TEST_F(MainWindowTest, ProgressBarOverThePanel) {
   EXPECT_EQ(form->ProgressBar1->value(), 0);
   EXPECT_TRUE(form->Panels[3]->rect().contains(form->ProgressBar1->geometry()));
   int counts = 0;
-  Services().showDataCounts = [&counts] { ++counts; };
+  services_.script.showDataCounts = [&counts] { ++counts; };
   form->Progresso(37.5);
   EXPECT_EQ(form->ProgressBar1->value(), 37);
   EXPECT_EQ(counts, 1);
@@ -798,7 +799,7 @@ TEST_F(MainWindowTest, MinimisingWhileBusy) {
 TEST_F(MainWindowTest, KeysButtonsAndPanelsReachTheirRoutines) {
   MainForm* form = start();
   QStringList commands;
-  Services().command = [&commands](const QString& key) { commands << key; };
+  services_.script.command = [&commands](const QString& key) { commands << key; };
   // Arrow keys pan the view and redraw.
   ViewLonMin = 0;
   ViewLonMax = 14;
@@ -870,7 +871,7 @@ TEST_F(MainWindowTest, UnitsAndGridButtonsAtStart) {
 TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
   MainForm* form = start();
   int ticks = 0;
-  Services().runNavigationTick = [&ticks] { ++ticks; };
+  services_.script.runNavigationTick = [&ticks] { ++ticks; };
   EXPECT_FALSE(form->Timer1.isActive());
   EXPECT_EQ(form->Timer1.interval(), 300);
   form->Timer1.setInterval(1);
@@ -973,7 +974,7 @@ TEST(ScreenRoutines, AxisCaptions) {
 
 TEST(ScreenRoutines, PanViewStaysInsideTheWorld) {
   app();
-  Reset_Services();
+  ScriptedServices services;
   int redraws = 0;
   ViewLonMin = 192;
   ViewLonMax = 206;  // 14 degrees wide, centre 199
@@ -1005,7 +1006,7 @@ TEST(ScreenRoutines, PanViewStaysInsideTheWorld) {
 
 TEST(ScreenRoutines, DisplayClasses) {
   app();
-  Reset_Services();
+  ScriptedServices services;
   QComboBox combo;
   float figure = 0;
   Select_Display_Class(0, figure, &combo);
@@ -1037,7 +1038,7 @@ TEST(ScreenRoutines, DisplayClasses) {
 
 TEST(ScreenRoutines, WaypointChooser) {
   app();
-  Reset_Services();
+  ScriptedServices services;
   Reset_Data_Arrays();
   WaypointCount = 3;
   Grow_Data_Arrays();
@@ -1087,9 +1088,9 @@ TEST(ScreenRoutines, WaypointChooser) {
 
 TEST(ScreenRoutines, DialogCaptions) {
   app();
-  Reset_Services();
+  ScriptedServices services;
   QStringList shown;
-  Services().showWaypointDialog = [&shown](const QString& caption) { shown << caption; };
+  services.script.showWaypointDialog = [&shown](const QString& caption) { shown << caption; };
   for (uint8_t mode : {0, 1, 2, 3, 4, 5, 7}) Open_Waypoint_Dialog(mode);
   EXPECT_EQ(shown, QStringList({"Create a New Waypoint", "Change Waypoints", "Select Waypoints by Symbols",
                                 "Edit Waypoint", "Edit RoutePoint", "Waypoint Default", ""}));
@@ -1099,14 +1100,14 @@ TEST(ScreenRoutines, DialogCaptions) {
   PointOwner[1] = 3;
   PointOwner[2] = 2500001;
   QStringList tracks;
-  Services().showTrackDialog = [&tracks](const QString& tag, const QString& caption) { tracks << tag + " " + caption; };
+  services.script.showTrackDialog = [&tracks](const QString& tag, const QString& caption) { tracks << tag + " " + caption; };
   Open_Track_Dialog(2);
   Open_Track_Dialog(1);
   EXPECT_EQ(tracks, QStringList({"2 Edit Route", "1 Edit Track"}));
   // A dialog that cannot be opened gives message 0.
   ScriptedDialogs dialogs;
   ScopedDialogs scripted(dialogs);
-  Services().showTrackDialog = [](const QString&, const QString&) { throw std::runtime_error("no dialog"); };
+  services.script.showTrackDialog = [](const QString&, const QString&) { throw std::runtime_error("no dialog"); };
   Open_Track_Dialog(1);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_TRUE(dialogs.shown()[0].message.text.contains("General Fail when opening the Waypoint window!"));
@@ -1115,7 +1116,7 @@ TEST(ScreenRoutines, DialogCaptions) {
 }
 
 TEST_F(MainWindowTest, SplashForCyrillicUsers) {
-  Services().systemLanguageName = [] { return QStringLiteral("Russian"); };
+  services_.script.systemLanguageName = [] { return QStringLiteral("Russian"); };
   MainForm* form = start();
   const QStringList families = QFontDatabase::families();
   const QString expected = families.contains("MS Sans Serif") ? QStringLiteral("MS Sans Serif") : families.value(0);
@@ -1159,7 +1160,7 @@ TEST(MouseWheel, RaisesOneEventPerNotch) {
 TEST_F(MainWindowTest, WheelOnTheMapReachesTheZoom) {
   MainForm* form = start();
   QList<int> zooms;
-  Services().wheelZoom = [&zooms](int16_t r) { zooms << r; };
+  services_.script.wheelZoom = [&zooms](int16_t r) { zooms << r; };
   QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
   QApplication::sendEvent(form->Map, &e);
@@ -1171,7 +1172,7 @@ TEST_F(MainWindowTest, WheelOnTheMapReachesTheZoom) {
 
 TEST(SerialRelay, EveryModeReachesItsFramer) {
   app();
-  Reset_Services();
+  ScriptedServices services;
   QStringList calls;
   RecordedSerialRoutines recorded([&calls](const char* name) { calls << QString::fromLatin1(name); });
   struct Case {
@@ -1236,7 +1237,7 @@ TEST_F(MainWindowTest, AboutBoxTexts) {
 TEST_F(MainWindowTest, Screenshot) {
   const QString file = qEnvironmentVariable("QLR_SCREENSHOT");
   if (file.isEmpty()) GTEST_SKIP() << "QLR_SCREENSHOT not set";
-  Reset_Services();
+  services_.script = {};
   MainWindowMaximized = 0;
   MainWindowWidth = 1500 * 15;
   MainWindowHeight = 900 * 15;
@@ -1258,6 +1259,7 @@ namespace {
 
 TEST_F(MainWindowTest, HooksGiveTheViewFittingTheMapShapeAndFollowAFilesGrid) {
   Assemble_Program();
+  Install_Main_Window_Services(&services_);  // the test's recorders stay
   MainForm* form = start();
   form->resize(1200, 600);
   settle();

@@ -19,6 +19,7 @@
 #include "commands/commands.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
+#include "support/scripted_services.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/report_text.h"
@@ -174,6 +175,7 @@ class MapToolsTest : public ::testing::Test {
   QTemporaryDir config_, home_;
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; the fixture does
+  ScriptedServices services_;
   QStringList calls_;
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;
@@ -192,7 +194,6 @@ class MapToolsTest : public ::testing::Test {
     settings::resetServices();
     Load_Language();
     Load_Settings();
-    Reset_Services();
     scoped_ = std::make_unique<ScopedDialogs>(dialogs_);
     recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) {
       QStringList a;
@@ -249,14 +250,14 @@ class MapToolsTest : public ::testing::Test {
     form->Map->setFixedSize(700, 500);
     Show_Main_Form();
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    Services().showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
-    Services().showTrackDialog = [this](const QString& tag, const QString& caption) {
+    services_.script.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
+    services_.script.showTrackDialog = [this](const QString& tag, const QString& caption) {
       calls_ << QStringLiteral("trackDialog ") + tag + QLatin1Char(' ') + caption;
     };
     if (recordDraw) {
       realDraw_ = false;
-      Services().draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
-      Services().fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
+      services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+      services_.script.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     }
     setView();
     calls_.clear();

@@ -21,6 +21,7 @@ class Shortcuts : public MapToolsTest {
     // and the commands reach the real windows and routines, not the recorder.
     recording_.reset();
     Assemble_Program();
+    Install_Main_Window_Services(&services_);  // the fixture's scripts stay
     f_ = start();
     f_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f_));

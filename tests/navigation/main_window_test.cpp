@@ -19,7 +19,7 @@
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "tests/support/scripted_services.h"
 #include "navigation/InterfaceNmea.h"
 #include "navigation/navigation.h"
 #include "platform/app/dialogs.h"
@@ -75,6 +75,7 @@ class MainWindowNavigation : public ::testing::Test {
   QTemporaryDir config, home;
   ScriptedDialogs dialogs;
   ScopedDialogs scoped{dialogs};
+  ScriptedServices services;
   FakeUsb usb;
   MainForm* form = nullptr;
 
@@ -87,14 +88,14 @@ class MainWindowNavigation : public ::testing::Test {
     settings::resetServices();
     Load_Language();
     Load_Settings();
-    Reset_Services();
-    Services().openDataFile = [](int16_t) {};
-    Services().saveSettings = [] {};
+    services.script.openDataFile = [](int16_t) {};
+    services.script.saveSettings = [] {};
     usb.devices.clear();
     Set_Usb_Backend(&usb);
     Mass_Storage_Roots() = [] { return QStringList(); };
     LiveSource = 0;
     Assemble_Program();  // as the program starts
+    Install_Main_Window_Services(&services);
     form = Create_Main_Form();
     Show_Main_Form();
     Settle();

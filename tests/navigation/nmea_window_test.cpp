@@ -17,7 +17,7 @@
 #include "platform/serial.h"
 #include "receivers/app.h"
 #include "receivers/pty.h"
-#include "mainwindow/seams.h"
+#include "tests/support/scripted_services.h"
 #include "mainwindow/serialrelay.h"
 #include "core/live_state.h"
 
@@ -197,7 +197,7 @@ TEST_F(NmeaWindowTest, ItsButtonsShowTheirPictures) {
 // them: the receive event frames and parses every one, so the fix is that second's last
 // position with nothing more arriving.
 TEST_F(NmeaWindowTest, ABurstOfASecondsSentencesMovesTheFixToItsLast) {
-  Reset_Services();  // the real framers behind the receive event
+  ScriptedServices services;  // the program's own routines behind the receive event
   QObject::connect(&port, &MSComm::OnComm, [](int event) { MSComm1_OnComm(event); });
   port.CommPort = 1;
   ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();

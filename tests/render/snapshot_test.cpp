@@ -14,6 +14,7 @@
 #include "settings/services.h"
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
+#include "support/scripted_services.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(Snapshot, DocumentInTheMainWindow) {
   Load_Language();
   const AbsentStore store;  // the settings load makes no window; the test does
   Load_Settings();
-  Reset_Services();
+  ScriptedServices services;  // the program's own
   WaypointCount = PointCount = TrackCount = 0;
   Reset_Data_Arrays();
   Create_Default_Styles();

@@ -18,6 +18,7 @@
 #include "settings/services.h"
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
+#include "support/scripted_services.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class Window : public ::testing::Test {
   QTemporaryDir config_, home_;
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; the test does
+  ScriptedServices services_;  // the program's own
   void SetUp() override {
     Ensure_App();
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
@@ -34,7 +36,6 @@ class Window : public ::testing::Test {
     settings::resetServices();
     Load_Language();
     Load_Settings();
-    Reset_Services();
     WaypointCount = PointCount = TrackCount = 0;
     Reset_Data_Arrays();
     Create_Default_Styles();

@@ -1,0 +1,36 @@
+#pragma once
+// The program's main window services: each method calls the subsystem's routine by its name.
+// Tests derive from it to script a few answers and keep the real routine for the rest.
+
+#include "mainwindow/seams.h"
+
+class ProgramServices : public MainWindowServices {
+ public:
+  QString systemLanguageName() override;
+  void saveSettings() override;
+  void deleteSettingsSections() override;
+  QString programFolder() override;
+  QString createTempFolder() override;
+  bool removeFolder(const QString& folder) override;
+  void fitViewToData() override;
+  void loadSystemVars(std::int16_t index, std::int32_t value) override;
+  void openDataFile(std::int16_t mode) override;
+  bool saveDataFile() override;
+  void draw(std::uint8_t flag) override;
+  void showCoordinatePanels() override;
+  void showDataCounts() override;
+  void fillScaleList() override;
+  void fillMapProjectList() override;
+  void abortDrawingTool() override;
+  void stopNavigation() override;
+  void runNavigationTick() override;
+  void commitLiveTrail() override;
+  void wheelZoom(std::int16_t rotation) override;
+  void showWaypointDialog(const QString& caption) override;
+  void showTrackDialog(const QString& tag, const QString& caption) override;
+  void hoverTipTick() override;
+  void command(const QString& key) override;
+};
+
+// The one the assembly installs.
+MainWindowServices& Program_Services();

@@ -1,0 +1,95 @@
+#pragma once
+// The main window's services for a test: a call the test scripted runs the script, every
+// other call the program's own routine. It stays installed while it lives and puts back what
+// was installed before.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "app/main_window_services.h"
+
+class ScriptedServices final : public ProgramServices {
+ public:
+  ScriptedServices() : previous_(Install_Main_Window_Services(this)) {}
+  ~ScriptedServices() override { Install_Main_Window_Services(previous_); }
+  ScriptedServices(const ScriptedServices&) = delete;
+  ScriptedServices& operator=(const ScriptedServices&) = delete;
+
+  // The scripts, named as the calls; an empty one leaves the call to the program.
+  struct Scripts {
+    std::function<QString()> systemLanguageName;
+    std::function<void()> saveSettings, deleteSettingsSections;
+    std::function<QString()> programFolder, createTempFolder;
+    std::function<bool(const QString&)> removeFolder;
+    std::function<void()> fitViewToData;
+    std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
+    std::function<void(std::int16_t)> openDataFile;
+    std::function<bool()> saveDataFile;
+    std::function<void(std::uint8_t)> draw;
+    std::function<void()> showCoordinatePanels, showDataCounts, fillScaleList, fillMapProjectList;
+    std::function<void()> abortDrawingTool, stopNavigation, runNavigationTick, commitLiveTrail;
+    std::function<void(std::int16_t)> wheelZoom;
+    std::function<void(const QString&)> showWaypointDialog;
+    std::function<void(const QString&, const QString&)> showTrackDialog;
+    std::function<void()> hoverTipTick;
+    std::function<void(const QString&)> command;
+  };
+  Scripts script;
+
+  QString systemLanguageName() override {
+    return script.systemLanguageName ? script.systemLanguageName() : ProgramServices::systemLanguageName();
+  }
+  void saveSettings() override { script.saveSettings ? script.saveSettings() : ProgramServices::saveSettings(); }
+  void deleteSettingsSections() override {
+    script.deleteSettingsSections ? script.deleteSettingsSections() : ProgramServices::deleteSettingsSections();
+  }
+  QString programFolder() override { return script.programFolder ? script.programFolder() : ProgramServices::programFolder(); }
+  QString createTempFolder() override {
+    return script.createTempFolder ? script.createTempFolder() : ProgramServices::createTempFolder();
+  }
+  bool removeFolder(const QString& folder) override {
+    return script.removeFolder ? script.removeFolder(folder) : ProgramServices::removeFolder(folder);
+  }
+  void fitViewToData() override { script.fitViewToData ? script.fitViewToData() : ProgramServices::fitViewToData(); }
+  void loadSystemVars(std::int16_t index, std::int32_t value) override {
+    script.loadSystemVars ? script.loadSystemVars(index, value) : ProgramServices::loadSystemVars(index, value);
+  }
+  void openDataFile(std::int16_t mode) override {
+    script.openDataFile ? script.openDataFile(mode) : ProgramServices::openDataFile(mode);
+  }
+  bool saveDataFile() override { return script.saveDataFile ? script.saveDataFile() : ProgramServices::saveDataFile(); }
+  void draw(std::uint8_t flag) override { script.draw ? script.draw(flag) : ProgramServices::draw(flag); }
+  void showCoordinatePanels() override {
+    script.showCoordinatePanels ? script.showCoordinatePanels() : ProgramServices::showCoordinatePanels();
+  }
+  void showDataCounts() override { script.showDataCounts ? script.showDataCounts() : ProgramServices::showDataCounts(); }
+  void fillScaleList() override { script.fillScaleList ? script.fillScaleList() : ProgramServices::fillScaleList(); }
+  void fillMapProjectList() override {
+    script.fillMapProjectList ? script.fillMapProjectList() : ProgramServices::fillMapProjectList();
+  }
+  void abortDrawingTool() override {
+    script.abortDrawingTool ? script.abortDrawingTool() : ProgramServices::abortDrawingTool();
+  }
+  void stopNavigation() override { script.stopNavigation ? script.stopNavigation() : ProgramServices::stopNavigation(); }
+  void runNavigationTick() override {
+    script.runNavigationTick ? script.runNavigationTick() : ProgramServices::runNavigationTick();
+  }
+  void commitLiveTrail() override {
+    script.commitLiveTrail ? script.commitLiveTrail() : ProgramServices::commitLiveTrail();
+  }
+  void wheelZoom(std::int16_t rotation) override {
+    script.wheelZoom ? script.wheelZoom(rotation) : ProgramServices::wheelZoom(rotation);
+  }
+  void showWaypointDialog(const QString& caption) override {
+    script.showWaypointDialog ? script.showWaypointDialog(caption) : ProgramServices::showWaypointDialog(caption);
+  }
+  void showTrackDialog(const QString& tag, const QString& caption) override {
+    script.showTrackDialog ? script.showTrackDialog(tag, caption) : ProgramServices::showTrackDialog(tag, caption);
+  }
+  void hoverTipTick() override { script.hoverTipTick ? script.hoverTipTick() : ProgramServices::hoverTipTick(); }
+  void command(const QString& key) override { script.command ? script.command(key) : ProgramServices::command(key); }
+
+ private:
+  MainWindowServices* previous_;
+};
