@@ -43,6 +43,7 @@
 #include "editing/editing_window.h"
 #include "editing/reverse_reorder.h"
 #include "files/batch_conversion.h"
+#include "files/file_formats.h"
 #include "files/open_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "images/catalog.h"
@@ -248,11 +249,9 @@ void Install_Hook_Tables() {
     value(form->Frame3)->setText(zone);
   };
 
-  // Raster images and vector map projects join the dispatch table and the commands.
-  Install_Image_Services();
+  // The table and profile windows join in; the vector map projects follow the window.
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);
-  Install_Vector_Map_Services();
   Vector_Map_Hooks().fillList = [] {
     if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
   };
@@ -281,5 +280,6 @@ void Assemble_Program() {
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
+  Install_File_Formats(&Program_File_Formats());
   Install_Hook_Tables();
 }

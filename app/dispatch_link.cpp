@@ -5,7 +5,11 @@
 #include <QStatusBar>
 
 #include "commands/commands.h"
+#include "core/program_state.h"
+#include "images/images.h"
 #include "mainwindow/mainform.h"
+#include "vectormaps/export.h"
+#include "vectormaps/projects.h"
 
 namespace {
 
@@ -23,6 +27,11 @@ class ProgramDispatchLink final : public DispatchLink {
     if (form && form->Combo2 && form->Combo2->count() > 0) form->Combo2->setCurrentIndex(0);
   }
   void New_Document() override { NovoArquivo(false); }
+
+  bool Register_Map_Catalog() override { return ::Register_Map_Catalog(CurrentFileName, true, true, true); }
+  bool Open_Geocoded_Image(bool newDocument) override { return ::Open_Geocoded_Image(newDocument); }
+  bool Open_Vector_Map_File() override { return ::Open_Vector_Map_File(CurrentFileName); }
+  bool Export_Vector_Map() override { return ::Export_Vector_Map(); }
 };
 
 }  // namespace

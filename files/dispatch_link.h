@@ -1,6 +1,7 @@
 #pragma once
 // What the open and save dispatchers need of the layers above them that is theirs alone:
-// the status of a read, the recent-file entries, the background-map list, a new document.
+// the status of a read, the recent-file entries, the background-map list, a new document,
+// and the readers and writers of vector maps and images.
 // The assembly installs the program's; tests install a fake. Dispatch_Link() throws when
 // none is installed.
 
@@ -19,6 +20,13 @@ class DispatchLink {
   virtual void Reset_Background_Map_List() = 0;
   // A new document as the File menu's New makes it, asking first about changed data.
   virtual void New_Document() = 0;
+
+  // The files named by CurrentFileName; true when read or written whole, false after a
+  // message of their own.
+  virtual bool Register_Map_Catalog() = 0;  // a .pjc project of vector maps
+  virtual bool Open_Geocoded_Image(bool newDocument) = 0;
+  virtual bool Open_Vector_Map_File() = 0;  // the program's own .map
+  virtual bool Export_Vector_Map() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

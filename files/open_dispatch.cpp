@@ -14,7 +14,7 @@
 #include "files/dispatch_link.h"
 #include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
-#include "files/open_dispatch_table.h"
+#include "files/file_formats.h"
 #include "files/save_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "lang/messages.h"
@@ -264,56 +264,56 @@ struct OpenCall {
 
 // Calls the reader of the kind; true when the file was read whole.
 bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
-  DispatchTable& t = Dispatch_Table();
+  FileFormats& t = File_Formats();
   auto status = [](int n, bool dots = true) {
     Dispatch_Link().Show_Status(fdt(n) + (dots ? QStringLiteral("...") : QString()));
   };
   if (kind == QLatin1String(".qlr")) {
     status(3);
-    if (call.expansion) return t.readNativeBytes(*call.expansion, lastTrack, call.newDocument);
-    return t.readNative(lastTrack, call.newDocument);
+    if (call.expansion) return t.Read_Native_Bytes(*call.expansion, lastTrack, call.newDocument);
+    return t.Read_Native(lastTrack, call.newDocument);
   }
   if (kind == QLatin1String(".txt")) {
     status(8);
-    return t.readText(lastTrack);
+    return t.Read_Text(lastTrack);
   }
   if (kind == QLatin1String(".kml")) {
     status(61, false);
-    return t.readKML(lastTrack);
+    return t.Read_KML(lastTrack);
   }
-  if (kind == QLatin1String(".pjc")) return t.registerMapCatalog();
+  if (kind == QLatin1String(".pjc")) return t.Register_Map_Catalog();
   if (kind == QLatin1String(".shp")) {
     status(18);
-    return t.readShapefile(lastTrack, call.newDocument);
+    return t.Read_Shapefile(lastTrack, call.newDocument);
   }
   if (kind == QLatin1String(".dxf")) {
     status(12);
-    return t.readDXF(lastTrack, call.newDocument);
+    return t.Read_DXF(lastTrack, call.newDocument);
   }
   static const QStringList images = {".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw", ".bmp", ".bpw"};
   if (images.contains(kind)) {
     status(52);
-    return t.openGeocodedImage(call.newDocument);
+    return t.Open_Geocoded_Image(call.newDocument);
   }
   if (kind == QLatin1String(".map")) {
-    if (t.isProgramMapFile()) {
+    if (t.Is_Program_Map_File()) {
       status(55);
       Dispatch_Link().Reset_Background_Map_List();
-      const bool ok = t.openVectorMapFile();
+      const bool ok = t.Open_Vector_Map_File();
       if (!ok) Show_Message(10, QString());
       call.documentName.clear();  // a background map, not a document
       return ok;
     }
     status(33);
-    return t.readWinAPRSMap(lastTrack);
+    return t.Read_WinAPRS_Map(lastTrack);
   }
   if (kind == QLatin1String(".mif")) {
     status(14);
-    return t.readMIF(lastTrack);
+    return t.Read_MIF(lastTrack);
   }
   if (kind == QLatin1String(".e00")) {
     status(16);
-    return t.readE00(lastTrack);
+    return t.Read_E00(lastTrack);
   }
   if (kind == QLatin1String(".dbx")) {
     status(30);
@@ -325,11 +325,11 @@ bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
       call.askedVarnode = true;
       call.varnodeAnswer = Show_Message(40, name) == MsgAnswer::Yes;
     }
-    return t.readVarnode(lastTrack, call.varnodeAnswer);
+    return t.Read_Varnode(lastTrack, call.varnodeAnswer);
   }
   if (kind == QLatin1String(".gpx")) {
     status(58);
-    return t.readGPX(lastTrack);
+    return t.Read_GPX(lastTrack);
   }
   if (kind == QLatin1String(".evt") || kind == QLatin1String(".plt")) {
     status(27);
@@ -337,23 +337,23 @@ bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
       call.askedAddFileName = true;
       call.addFileName = BatchConversionMode ? true : Show_Message(38, QString()) == MsgAnswer::Yes;
     }
-    return t.readOziExplorer(lastTrack, call.addFileName);
+    return t.Read_OziExplorer(lastTrack, call.addFileName);
   }
   if (kind == QLatin1String(".grm") || kind == QLatin1String(".trk")) {
     status(20);
-    return t.readPCX5(lastTrack);
+    return t.Read_PCX5(lastTrack);
   }
   if (kind == QLatin1String(".usr")) {
     status(23);
-    return t.readLowrance(lastTrack);
+    return t.Read_Lowrance(lastTrack);
   }
   if (kind == QLatin1String(".mgl") || kind == QLatin1String(".upt") || kind == QLatin1String(".log")) {
     status(25);
-    return t.readMagellan(lastTrack);
+    return t.Read_Magellan(lastTrack);
   }
   if (kind == QLatin1String(".wpt") || kind == QLatin1String(".rte")) {
     status(2);
-    return t.sniffWptRte(lastTrack);
+    return t.Sniff_WPT_RTE(lastTrack);
   }
   return false;
 }

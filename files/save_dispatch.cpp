@@ -9,7 +9,7 @@
 #include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
-#include "files/open_dispatch_table.h"
+#include "files/file_formats.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
@@ -177,18 +177,18 @@ bool Save_Data_File(bool refresh) {
   if (CurrentFileName.endsWith(QLatin1String("rte")) && SaveDialogFileType == 15)
     CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + QStringLiteral("upt");
 
-  DispatchTable& t = Dispatch_Table();
+  FileFormats& t = File_Formats();
   const QString writer = Save_Writer_Kind(CurrentFileName, waypointPlus ? 18 : SaveDialogFileType);
   bool written = false;
   try {
     if (writer == QLatin1String("native")) {
-      written = writeReplacing(t.writeNative);
+      written = writeReplacing([&t] { return t.Write_Native(); });
     } else if (writer == QLatin1String("compressed")) {
       const QString target = CurrentFileName;
       const QString native = TempFolder + base + QStringLiteral(".qlr");
       CurrentFileName = native;
       // Without the temporary folder the native file would land in the current folder.
-      written = !TempFolder.isEmpty() && t.writeNative();
+      written = !TempFolder.isEmpty() && t.Write_Native();
       if (TempFolder.isEmpty()) Show_Message(71, QString());
       CurrentFileName = target;
       if (written) {
@@ -204,23 +204,25 @@ bool Save_Data_File(bool refresh) {
       if (QFileInfo::exists(native)) QFile::remove(native);
     } else if (writer == QLatin1String("magellan") || writer == QLatin1String("ozi")) {
       const bool magellan = writer == QLatin1String("magellan");
-      const std::int32_t options = t.exportOptions(magellan ? 1 : 0);
-      if (options > 0) written = magellan ? t.writeMagellan(options) : t.writeOziExplorer(options);
+      const std::int32_t options = t.Export_Options(magellan ? 1 : 0);
+      if (options > 0) written = magellan ? t.Write_Magellan(options) : t.Write_OziExplorer(options);
       // An export leaves the document's name as it was.
       CurrentFileName = earlier;
       if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
     } else if (writer == QLatin1String("text")) {
-      written = writeReplacing(t.writeText);
+      written = writeReplacing([&t] { return t.Write_Text(); });
     } else if (writer == QLatin1String("waypointplus")) {
-      written = writeReplacing(t.writeWaypointPlus);
+      written = writeReplacing([&t] { return t.Write_Waypoint_Plus(); });
     } else {
-      const std::pair<const char*, DispatchTable::Writer*> others[] = {
-          {"vectormap", &t.exportVectorMap}, {"winaprs", &t.writeWinAPRSMap}, {"kml", &t.writeKML},
-          {"varnode", &t.writeVarnode},      {"gpx", &t.writeGPX},             {"pcx5", &t.writePCX5},
-          {"dxf", &t.writeDXF},              {"shapefile", &t.writeShapefile}, {"mif", &t.writeMIF},
-          {"excel", &t.writeExcel},          {"dbf", &t.writeDBF},             {"lowrance", &t.writeLowrance}};
+      const std::pair<const char*, bool (FileFormats::*)()> others[] = {
+          {"vectormap", &FileFormats::Export_Vector_Map}, {"winaprs", &FileFormats::Write_WinAPRS_Map},
+          {"kml", &FileFormats::Write_KML},               {"varnode", &FileFormats::Write_Varnode},
+          {"gpx", &FileFormats::Write_GPX},               {"pcx5", &FileFormats::Write_PCX5},
+          {"dxf", &FileFormats::Write_DXF},               {"shapefile", &FileFormats::Write_Shapefile},
+          {"mif", &FileFormats::Write_MIF},               {"excel", &FileFormats::Write_Excel},
+          {"dbf", &FileFormats::Write_DBF},               {"lowrance", &FileFormats::Write_Lowrance}};
       for (const auto& [name, entry] : others)
-        if (writer == QLatin1String(name)) written = (*entry)();
+        if (writer == QLatin1String(name)) written = (t.*entry)();
     }
   } catch (const std::exception& e) {
     Show_File_Error(QString::fromLocal8Bit(e.what()));

@@ -25,7 +25,7 @@
 #include "editing/clipboard_block.h"
 #include "files/compressed.h"
 #include "settings/keyed_list.h"
-#include "files/open_dispatch_table.h"
+#include "files/file_formats.h"
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/xbase/bullet.h"
 #include "fuzz/harness.h"
@@ -634,19 +634,19 @@ QByteArray tablePasteSeed() { return QByteArrayLiteral("\x10" "Alpha\t1.5\t2.5\t
 
 // Seeds: the program's own writers.
 #define QLR_SEED(fn, entry, ...) \
-  QByteArray fn() { return fuzz::Written_By([] { return Dispatch_Table().entry(); }, {__VA_ARGS__}); }
+  QByteArray fn() { return fuzz::Written_By([] { return Program_File_Formats().entry(); }, {__VA_ARGS__}); }
 
-QLR_SEED(nativeSeed, writeNative, ".qlr")
-QLR_SEED(textSeed, writeText, ".txt")
-QLR_SEED(mifSeed, writeMIF, ".mif", ".mid")
-QLR_SEED(pcx5Seed, writePCX5, ".grm")
-QLR_SEED(shapefileSeed, writeShapefile, ".shp", ".shx", ".dbf", ".prj")
-QLR_SEED(dxfSeed, writeDXF, ".dxf")
-QLR_SEED(varnodeSeed, writeVarnode, ".dbx")
-QLR_SEED(kmlSeed, writeKML, ".kml")
-QLR_SEED(gpxSeed, writeGPX, ".gpx")
-QLR_SEED(lowranceSeed, writeLowrance, ".usr")
-QLR_SEED(mapFileSeed, exportVectorMap, ".map")
+QLR_SEED(nativeSeed, Write_Native, ".qlr")
+QLR_SEED(textSeed, Write_Text, ".txt")
+QLR_SEED(mifSeed, Write_MIF, ".mif", ".mid")
+QLR_SEED(pcx5Seed, Write_PCX5, ".grm")
+QLR_SEED(shapefileSeed, Write_Shapefile, ".shp", ".shx", ".dbf", ".prj")
+QLR_SEED(dxfSeed, Write_DXF, ".dxf")
+QLR_SEED(varnodeSeed, Write_Varnode, ".dbx")
+QLR_SEED(kmlSeed, Write_KML, ".kml")
+QLR_SEED(gpxSeed, Write_GPX, ".gpx")
+QLR_SEED(lowranceSeed, Write_Lowrance, ".usr")
+QLR_SEED(mapFileSeed, Export_Vector_Map, ".map")
 
 // The waypoint table of the dBase export, with the .cpg a reader may find beside it.
 QByteArray firmwareSeed() {

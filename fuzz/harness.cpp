@@ -23,6 +23,7 @@
 #include "platform/app/dialogs.h"
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
+#include "support/installed_formats.h"
 #include "support/recording_calls.h"
 #include "support/scripted_navigation.h"
 
@@ -61,6 +62,7 @@ struct State {
   // No main window: a long read's progress and the dispatcher's caption go nowhere.
   std::unique_ptr<AbsentWindow> window;
   std::unique_ptr<FakeDispatchLink> link;
+  std::unique_ptr<InstalledFormats> formats;
   std::unique_ptr<ScriptedNavigation> navigation;
 };
 
@@ -132,6 +134,7 @@ void Init() {
   s.elsewhere = std::make_unique<RecordingCalls>([](const QString&, const QVariantList&) { return 0; });
   s.window = std::make_unique<AbsentWindow>();
   s.link = std::make_unique<FakeDispatchLink>();
+  s.formats = std::make_unique<InstalledFormats>();
   s.navigation = std::make_unique<ScriptedNavigation>();
   // A window of the program's own shown modally (a writer's options, a datum question) is
   // cancelled as soon as its event loop runs: nothing waits for a person.

@@ -35,5 +35,3 @@ struct ImageToolLine {
 };
 ImageToolLine& Image_Tool_Line();
 
-// Joins the commands, the dispatch table and the redraw.
-void Install_Image_Services();

@@ -1,9 +1,7 @@
-// The project list window, the label font and the joins to the dispatch table and the
-// settings.
+// The project list window and the label font.
 
 #include "core/program_state.h"
 #include "core/dialog_slots.h"
-#include "files/open_dispatch_table.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -86,11 +84,4 @@ void Show_ConfProject() {
   QObject::connect(close, &QPushButton::clicked, &window, &QDialog::reject);
   window.setObjectName(QStringLiteral("ConfProject"));
   window.exec();
-}
-
-void Install_Vector_Map_Services() {
-  DispatchTable& t = Dispatch_Table();
-  t.registerMapCatalog = [] { return Register_Map_Catalog(CurrentFileName, true, true, true); };
-  t.openVectorMapFile = [] { return Open_Vector_Map_File(CurrentFileName); };
-  t.exportVectorMap = [] { return Export_Vector_Map(); };
 }

@@ -59,5 +59,3 @@ void Set_Map_Label_Font();
 
 // The project list window "Maps": DialogValue 0 lock mode, 1 select mode, 3 remove mode.
 void Show_ConfProject();
-
-void Install_Vector_Map_Services();

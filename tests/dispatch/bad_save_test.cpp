@@ -114,7 +114,7 @@ TEST_F(BadSave, OneCaseInAChild) {
   bigDocument();
   // Waypoints in degrees for the shapefile and MIF writers, plain layers for DXF.
   Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "00000500"; });
-  Dispatch_Table().exportOptions = [](std::int32_t) { return 1 | 4 | 8; };
+  Scripted_Formats().exportOptions = [](std::int32_t) { return 1 | 4 | 8; };
   exchange::Modal_Hook() = [](QDialog& w) { w.reject(); };  // the PCX5 version window
   const QString target = folder + "/" + k.name;
   CurrentFileName = folder + "/doc.qlr" + QChar(0);  // Save As, so every kind is chosen alike

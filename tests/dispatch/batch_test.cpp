@@ -103,7 +103,7 @@ TEST_F(Batch, AbortStopsAfterTheFileInProgress) {
   w.TargetFolder = target();
   w.TargetExtension = "qlz";
   int reads = 0;
-  Dispatch_Table().readNative = [&](std::int32_t& last, bool fresh) {
+  Scripted_Formats().readNative = [&](std::int32_t& last, bool fresh) {
     if (++reads == 2) w.Command5_Click();  // Abort while b is being read
     return Read_Native_File(last, fresh);
   };

@@ -1,16 +1,17 @@
 #pragma once
 // The open and save dispatchers over real files in a temporary folder, with scripted
-// dialogs; a recording table stands in for the readers and writers where a test asks.
+// dialogs; the program's readers and writers, any of which a test may replace.
 
 #include "core/library.h"
 #include "core/store_fixture.h"
 #include "core/styles.h"
 #include "core/variables.h"
 #include "files/open_dispatch.h"
-#include "files/open_dispatch_table.h"
+#include "files/file_formats.h"
 #include "files/save_dispatch.h"
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
+#include "support/installed_formats.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,6 +47,60 @@ inline QString Snapshot() {
   return s;
 }
 
+// The program's readers and writers, where a test may put its own in place of any of them.
+struct ScriptedFormats : ProgramFileFormats {
+  using Reader = std::function<bool(std::int32_t& lastTrack)>;
+  using DocumentReader = std::function<bool(std::int32_t& lastTrack, bool newDocument)>;
+  using Writer = std::function<bool()>;
+  void Reset() { *this = ScriptedFormats(); }
+
+#define QLR_SCRIPTED(member, Method, Result, Params, Args) \
+  std::function<Result Params> member;                    \
+  Result Method Params override { return member ? member Args : ProgramFileFormats::Method Args; }
+  QLR_SCRIPTED(readNative, Read_Native, bool, (std::int32_t & l, bool n), (l, n))
+  QLR_SCRIPTED(readNativeBytes, Read_Native_Bytes, bool, (const QByteArray& b, std::int32_t& l, bool n), (b, l, n))
+  QLR_SCRIPTED(readText, Read_Text, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(readKML, Read_KML, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(registerMapCatalog, Register_Map_Catalog, bool, (), ())
+  QLR_SCRIPTED(readShapefile, Read_Shapefile, bool, (std::int32_t & l, bool n), (l, n))
+  QLR_SCRIPTED(readDXF, Read_DXF, bool, (std::int32_t & l, bool n), (l, n))
+  QLR_SCRIPTED(openGeocodedImage, Open_Geocoded_Image, bool, (bool n), (n))
+  QLR_SCRIPTED(isProgramMapFile, Is_Program_Map_File, bool, (), ())
+  QLR_SCRIPTED(openVectorMapFile, Open_Vector_Map_File, bool, (), ())
+  QLR_SCRIPTED(readWinAPRSMap, Read_WinAPRS_Map, bool, (std::int32_t l), (l))
+  QLR_SCRIPTED(readMIF, Read_MIF, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(readE00, Read_E00, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(readVarnode, Read_Varnode, bool, (std::int32_t & l, bool add), (l, add))
+  QLR_SCRIPTED(readGPX, Read_GPX, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(readOziExplorer, Read_OziExplorer, bool, (std::int32_t & l, bool& add), (l, add))
+  QLR_SCRIPTED(readPCX5, Read_PCX5, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(readLowrance, Read_Lowrance, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(readMagellan, Read_Magellan, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(sniffWptRte, Sniff_WPT_RTE, bool, (std::int32_t & l), (l))
+  QLR_SCRIPTED(writeNative, Write_Native, bool, (), ())
+  QLR_SCRIPTED(writeText, Write_Text, bool, (), ())
+  QLR_SCRIPTED(writeWaypointPlus, Write_Waypoint_Plus, bool, (), ())
+  QLR_SCRIPTED(exportVectorMap, Export_Vector_Map, bool, (), ())
+  QLR_SCRIPTED(writeWinAPRSMap, Write_WinAPRS_Map, bool, (), ())
+  QLR_SCRIPTED(writeKML, Write_KML, bool, (), ())
+  QLR_SCRIPTED(writeVarnode, Write_Varnode, bool, (), ())
+  QLR_SCRIPTED(writeGPX, Write_GPX, bool, (), ())
+  QLR_SCRIPTED(writePCX5, Write_PCX5, bool, (), ())
+  QLR_SCRIPTED(writeDXF, Write_DXF, bool, (), ())
+  QLR_SCRIPTED(writeShapefile, Write_Shapefile, bool, (), ())
+  QLR_SCRIPTED(writeMIF, Write_MIF, bool, (), ())
+  QLR_SCRIPTED(writeExcel, Write_Excel, bool, (), ())
+  QLR_SCRIPTED(writeDBF, Write_DBF, bool, (), ())
+  QLR_SCRIPTED(writeLowrance, Write_Lowrance, bool, (), ())
+  QLR_SCRIPTED(exportOptions, Export_Options, std::int32_t, (std::int32_t format), (format))
+  QLR_SCRIPTED(writeMagellan, Write_Magellan, bool, (std::int32_t options), (options))
+  QLR_SCRIPTED(writeOziExplorer, Write_OziExplorer, bool, (std::int32_t options), (options))
+#undef QLR_SCRIPTED
+};
+
+// The formats of the test under way, while the program is not assembled.
+inline ScriptedFormats& Scripted_Formats() { return dynamic_cast<ScriptedFormats&>(File_Formats()); }
+
 class DispatchTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -71,12 +127,12 @@ class DispatchTest : public testing::Test {
     OpenFolder = SaveFolder = dir.path() + "/";
     CurrentFileName.clear();
     DataModified = 0;
-    Reset_Dispatch_Table();
+    formats.Reset();
     scope = std::make_unique<ScopedDialogs>(dialogs);
   }
   void TearDown() override {
     scope.reset();
-    Reset_Dispatch_Table();
+    formats.Reset();
     BatchConversionMode = 0;
     qunsetenv("QLR_HOME");
   }
@@ -127,6 +183,8 @@ class DispatchTest : public testing::Test {
   std::unique_ptr<ScopedDialogs> scope;
   AbsentWindow window;  // replaced by the real ones where a test assembles the program
   FakeDispatchLink link;
+  ScriptedFormats formats;
+  InstalledFormats installedFormats{formats};
 };
 
 // A table whose every entry records its name and the file; readers answer `answer`.
@@ -136,7 +194,7 @@ struct Recorder {
   QString programMap;  // the name of a ".map" file that is the program's own vector map
 
   void Install() {
-    DispatchTable& t = Dispatch_Table();
+    ScriptedFormats& t = Scripted_Formats();
     auto note = [this](const char* name) { calls << QString::fromLatin1(name) + " " + QFileInfo(CurrentFileName).fileName(); };
     auto reader = [this, note](const char* name) {
       return [this, note, name](std::int32_t&) {

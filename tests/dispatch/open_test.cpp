@@ -73,7 +73,7 @@ TEST_F(Open, CompressedFilesAreReadWithoutAScratchFile) {
   const QStringList before = QDir(TempFolder).entryList(QDir::Files | QDir::Hidden);
   QStringList during;
   QByteArray given;
-  Dispatch_Table().readNativeBytes = [&](const QByteArray& bytes, std::int32_t&, bool) {
+  Scripted_Formats().readNativeBytes = [&](const QByteArray& bytes, std::int32_t&, bool) {
     during = QDir(TempFolder).entryList(QDir::Files | QDir::Hidden);
     given = bytes;
     return true;
@@ -188,7 +188,7 @@ TEST_F(Open, MergeNaming) {
 }
 
 // A reader that brings one track of 2 points and `routes` routes of 2 points each.
-DispatchTable::DocumentReader fileWithRoutes(int routes) {
+ScriptedFormats::DocumentReader fileWithRoutes(int routes) {
   return [routes](std::int32_t& lastTrack, bool) {
     Add_Track(2, 40);
     PointOwner[size_t(Track_Point_Count())] = lastTrack + 1;
@@ -206,7 +206,7 @@ TEST_F(Open, RoutesOfTheDocumentFollowTheFilesRoutesRenumbered) {
     Add_Track(3, -20);
     Add_Route(2, "old 1");
     Add_Route(3, "old 2");
-    Dispatch_Table().readNative = fileWithRoutes(fileRoutes);
+    Scripted_Formats().readNative = fileWithRoutes(fileRoutes);
     CurrentFileName = path("doc.qlr");
     dialogs.Answer_File(chosen({path("m.qlr")}));
     Open_Data_File(0, true);
@@ -227,7 +227,7 @@ TEST_F(Open, RoutesOfTheDocumentFollowTheFilesRoutesRenumbered) {
 
 // A text reader that brings points of these owners (i-th point at i degrees, time 100 i,
 // altitude 10 i) and a header per track.
-DispatchTable::Reader textPoints(std::vector<std::int32_t> owners, int tracks) {
+ScriptedFormats::Reader textPoints(std::vector<std::int32_t> owners, int tracks) {
   return [owners, tracks](std::int32_t&) {
     const std::int32_t n = std::int32_t(owners.size());
     Grow_Data_Arrays_To(WaypointCount, n);
@@ -253,7 +253,7 @@ DispatchTable::Reader textPoints(std::vector<std::int32_t> owners, int tracks) {
 TEST_F(Open, TextRoutesBeforeTracksMoveBehindThem) {
   writeBytes(path("t.txt"), "x");
   const std::int32_t R = RouteOwnerBase + 1;
-  Dispatch_Table().readText = textPoints({R, R, 1, 1, 1}, 1);
+  Scripted_Formats().readText = textPoints({R, R, 1, 1, 1}, 1);
   CurrentFileName = "&1 " + path("t.txt");
   Open_Data_File(-1, true);
   ASSERT_TRUE(Store_Invariants());
@@ -271,7 +271,7 @@ TEST_F(Open, TextRoutesBeforeTracksMoveBehindThem) {
 TEST_F(Open, RouteNumbersFromAFileCloseTheirGaps) {
   writeBytes(path("t.txt"), "x");
   const std::int32_t R = RouteOwnerBase;
-  Dispatch_Table().readText = textPoints({1, 1, R + 1, R + 1, R + 4, R + 4, R + 255, R + 255}, 1);
+  Scripted_Formats().readText = textPoints({1, 1, R + 1, R + 1, R + 4, R + 4, R + 255, R + 255}, 1);
   CurrentFileName = "&1 " + path("t.txt");
   Open_Data_File(-1, true);
   ASSERT_TRUE(Store_Invariants());
@@ -282,7 +282,7 @@ TEST_F(Open, RouteNumbersFromAFileCloseTheirGaps) {
 
 TEST_F(Open, TrailingOnePointTrackIsDropped) {
   writeBytes(path("t.txt"), "x");
-  Dispatch_Table().readText = textPoints({1, 1, 2}, 2);
+  Scripted_Formats().readText = textPoints({1, 1, 2}, 2);
   CurrentFileName = "&1 " + path("t.txt");
   Open_Data_File(-1, true);
   ASSERT_TRUE(Store_Invariants());
@@ -326,7 +326,7 @@ TEST_F(Open, FailedReadsKeepTheRoutesAndNeverLookLikeTheCleanFile) {
     Reset_Store();
     buildDocument();
     const QString before = Snapshot();
-    Dispatch_Table().readNative = [how](std::int32_t&, bool) -> bool {
+    Scripted_Formats().readNative = [how](std::int32_t&, bool) -> bool {
       if (how == How::Partial) Add_Track(2, 50);
       if (how == How::Throws) throw std::runtime_error("disk gone");
       return false;
@@ -370,7 +370,7 @@ TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
 }
 
 TEST_F(Open, NotYetAvailableFormatsSaySo) {
-  Dispatch_Table().readE00 = [](std::int32_t&) { return Format_Not_Available(QStringLiteral("Arc/Info export (*.e00)")); };
+  Scripted_Formats().readE00 = [](std::int32_t&) { return Format_Not_Available(QStringLiteral("Arc/Info export (*.e00)")); };
   writeBytes(path("a.e00"), "x");
   CurrentFileName = "&1 " + path("a.e00");
   EXPECT_FALSE(Open_Data_File(-1, true));

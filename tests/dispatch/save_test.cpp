@@ -199,11 +199,11 @@ TEST_F(Save, FailuresKeepTheOldFileAndTheUnsavedMark) {
       {How::ExportCancelled, "old.wpt", ""},
   };
   for (const Case& c : cases) {
-    Reset_Dispatch_Table();
+    Scripted_Formats().Reset();
     Recorder rec;
     rec.Install();
     rec.exportChoice = 0;
-    DispatchTable& t = Dispatch_Table();
+    ScriptedFormats& t = Scripted_Formats();
     t.writeNative = [&c] {
       QFile f(CurrentFileName);
       if (f.open(QIODevice::WriteOnly)) f.write("half");  // a partial file, then the failure

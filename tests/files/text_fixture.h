@@ -14,6 +14,7 @@
 #include "core/store_fixture.h"
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
+#include "support/installed_formats.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -163,4 +164,5 @@ class TextFileTest : public ::testing::Test {
   QTemporaryDir dir_;
   AbsentWindow window_;  // no main window: progress goes nowhere
   FakeDispatchLink link_;
+  InstalledFormats formats_;
 };

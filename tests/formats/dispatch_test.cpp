@@ -4,7 +4,7 @@
 #include "formats_fixture.h"
 
 #include "files/open_dispatch.h"
-#include "files/open_dispatch_table.h"
+#include "files/file_formats.h"
 #include "formats/exchange/exchange_window.h"
 
 #include <QDialog>
@@ -31,16 +31,16 @@ TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
     std::function<bool()> write;
     std::int32_t waypoints, points;
   };
-  DispatchTable& t = Dispatch_Table();
+  FileFormats& t = Program_File_Formats();
   const Case cases[] = {
-      {"d.kml", [&t] { return t.writeKML(); }, 1 + 3, 3 + 3},
-      {"d.grm", [&t] { return t.writePCX5(); }, 1, 3 + 3},
-      {"d.usr", [&t] { return t.writeLowrance(); }, 1, 3 + 3},
-      {"d.map", [&t] { return t.writeWinAPRSMap(); }, 1, 3 + 3},
-      {"d_w.upt", [&t] { CurrentFileName = CurrentFileName.replace("_w.upt", ".upt"); return t.writeMagellan(1); }, 1, 0},
-      {"d.rte", [&t] { CurrentFileName = CurrentFileName.replace(".rte", ".upt"); return t.writeMagellan(16); }, 3, 3},
-      {"d.wpt", [&t] { return t.writeOziExplorer(1); }, 1, 0},
-      {"d.plt", [&t] { return t.writeOziExplorer(4); }, 0, 3},
+      {"d.kml", [&t] { return t.Write_KML(); }, 1 + 3, 3 + 3},
+      {"d.grm", [&t] { return t.Write_PCX5(); }, 1, 3 + 3},
+      {"d.usr", [&t] { return t.Write_Lowrance(); }, 1, 3 + 3},
+      {"d.map", [&t] { return t.Write_WinAPRS_Map(); }, 1, 3 + 3},
+      {"d_w.upt", [&t] { CurrentFileName = CurrentFileName.replace("_w.upt", ".upt"); return t.Write_Magellan(1); }, 1, 0},
+      {"d.rte", [&t] { CurrentFileName = CurrentFileName.replace(".rte", ".upt"); return t.Write_Magellan(16); }, 3, 3},
+      {"d.wpt", [&t] { return t.Write_OziExplorer(1); }, 1, 0},
+      {"d.plt", [&t] { return t.Write_OziExplorer(4); }, 0, 3},
   };
   exchange::Modal_Hook() = [](QDialog& w) { w.accept(); };
   for (const Case& c : cases) {

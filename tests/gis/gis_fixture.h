@@ -4,7 +4,6 @@
 
 #include "formats/formats_fixture.h"
 
-#include "files/open_dispatch_table.h"
 #include "formats/gis/savedxf.h"
 #include "formats/importfile.h"
 

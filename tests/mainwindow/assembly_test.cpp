@@ -12,6 +12,7 @@
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "files/dispatch_link.h"
+#include "files/file_formats.h"
 #include "images/webmap.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
@@ -58,6 +59,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
   PickedPlaceTaker* const places = Install_Picked_Place_Taker(nullptr);
   settings::StoreLink* const store = settings::Install_Store_Link(nullptr);
+  FileFormats* const formats = Install_File_Formats(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -72,6 +74,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
   EXPECT_THROW(Picked_Place_Taker(), std::logic_error);
   EXPECT_THROW(settings::Store_Link(), std::logic_error);
+  EXPECT_THROW(File_Formats(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -88,6 +91,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
   ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
   ASSERT_NE(settings::Installed_Store_Link(), nullptr);
+  EXPECT_EQ(Installed_File_Formats(), &Program_File_Formats());
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -114,6 +118,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (dispatch) Install_Dispatch_Link(dispatch);
   if (places) Install_Picked_Place_Taker(places);
   if (store) settings::Install_Store_Link(store);
+  if (formats) Install_File_Formats(formats);
 }
 
 }  // namespace

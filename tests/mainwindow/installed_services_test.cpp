@@ -17,7 +17,6 @@
 #include "core/trackops.h"
 #include "files/file_hooks.h"
 #include "files/open_dispatch.h"
-#include "files/open_dispatch_table.h"
 #include "images/images.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
@@ -76,7 +75,6 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("TrackOpsHooks", Track_Ops_Hooks());
   // A test's pause between the native reader's passes.
   empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
-  empty << table_walk::Empty_Members("DispatchTable", Dispatch_Table());
   empty << table_walk::Empty_Members("VectorMapHooks", Vector_Map_Hooks());
   empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());
   empty << table_walk::Empty_Members("MapTextSearch", Map_Text_Search());

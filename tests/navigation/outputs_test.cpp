@@ -12,6 +12,7 @@
 #include "platform/app/dialogs.h"
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
+#include "support/installed_formats.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class OutputsTest : public NavTest {
  protected:
   AbsentWindow window_;  // no main window: the readers' progress goes nowhere
   FakeDispatchLink link_;
+  InstalledFormats formats_;
   QTemporaryDir dir;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scoped;

@@ -1,11 +1,12 @@
 #pragma once
 // The dispatchers' link for a test without a main window: every call is counted and the
-// status texts kept. It stays installed while it lives and puts back what was installed
+// status texts kept; the vector map and image files it is given are noted and not read. It stays installed while it lives and puts back what was installed
 // before.
 
 #include <QString>
 #include <QStringList>
 
+#include "core/program_state.h"
 #include "files/dispatch_link.h"
 
 class FakeDispatchLink : public DispatchLink {
@@ -25,6 +26,17 @@ class FakeDispatchLink : public DispatchLink {
   void Reset_Background_Map_List() override { ++backgroundResets; }
   void New_Document() override { ++newDocuments; }
 
+  QStringList files;  // "catalog", "image", "vectormap" or "export", with CurrentFileName
+  bool answer = false;
+  bool Register_Map_Catalog() override { return note("catalog"); }
+  bool Open_Geocoded_Image(bool) override { return note("image"); }
+  bool Open_Vector_Map_File() override { return note("vectormap"); }
+  bool Export_Vector_Map() override { return note("export"); }
+
  private:
+  bool note(const char* what) {
+    files << QString::fromLatin1(what) + u' ' + CurrentFileName;
+    return answer;
+  }
   DispatchLink* previous_;
 };
