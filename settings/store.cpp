@@ -56,7 +56,7 @@ QString Unit_Text(int number) {
 void Load_Grid_System() {
   if (CurrentGrid != 0 && CoordinateFormat != QLatin1String("UTM")) {
     CurrentGrid = 0;
-    services().LoadSystemVars(10, 0);
+    qlrlib::LoadSystemVars(10, 0);
   }
 }
 
@@ -312,18 +312,17 @@ void toLibrary(F&& call) {
 using namespace settings;
 
 void Load_Settings() {
-  Services& s = services();
   registry::Batch batch;
 
   readDefaultFont();                                             // 1
   readRows(2, 25);                                               // 2
   readRows(26, 34);                                              // 3
   readRows(35, 36);                                              // 4
-  toLibrary([&] { s.LoadSystemVars(9, PrinterLineWidth); });
+  toLibrary([&] { qlrlib::LoadSystemVars(9, PrinterLineWidth); });
   readRows(37, 47);
 
   readRow(row(48));                                              // 5
-  LabelFontName = s.Get_Screen_Font(LabelFontName);
+  LabelFontName = services().Get_Screen_Font(LabelFontName);
   readRows(49, 52);
   toLibrary([] { Store_Link().Set_Map_Label_Font(); });
   MapBackColor = 16777215;
@@ -331,7 +330,7 @@ void Load_Settings() {
   GridFontName = DefaultFontName;
   GridFontSize = 8;
   DarkBackground = 0;
-  toLibrary([&] { s.LoadSystemVars(7, 0); });
+  toLibrary([&] { qlrlib::LoadSystemVars(7, 0); });
 
   readRows(53, 72);                                              // 6
   checkSpeed(ModemBaudRate);                                     // 7
@@ -346,34 +345,34 @@ void Load_Settings() {
     if (LengthUnitName == Unit_Text(t)) ImperialUnits = -1;
 
   toLibrary([&] {                                                // 10
-    MaxDatumIndex = s.GetNumMaxParameters(0);
-    MaxEllipsoidIndex = s.GetNumMaxParameters(1);
-    MaxGridIndex = s.GetNumMaxParameters(2);
+    MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+    MaxEllipsoidIndex = qlrlib::GetNumMaxParameters(1);
+    MaxGridIndex = qlrlib::GetNumMaxParameters(2);
   });
 
   readRow(row(83));                                              // 11
   if (CurrentDatum < 0) CurrentDatum = 217;
   if (MaxDatumIndex > 0 && CurrentDatum > MaxDatumIndex) CurrentDatum = MaxDatumIndex;
   toLibrary([&] {
-    s.LoadSystemVars(0, CurrentDatum);
-    CurrentEllipsoid = s.GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
+    qlrlib::LoadSystemVars(0, CurrentDatum);
+    CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
   });
 
   readRow(row(84));                                              // 12
   if (CurrentGrid < 0 || (MaxGridIndex > 0 && CurrentGrid > MaxGridIndex)) CurrentGrid = 0;
   toLibrary([&] {
     Load_Grid_System();
-    s.LoadSystemVars(10, CurrentGrid);
-    ZoneExtrapolation = float(s.ExtrapolationK());
+    qlrlib::LoadSystemVars(10, CurrentGrid);
+    ZoneExtrapolation = float(qlrlib::ExtrapolationK());
   });
 
   readRows(85, 89);                                              // 13
   toLibrary([&] {
-    s.LoadUserDatumVars(3, UserDatumSemiMajorAxis);
-    s.LoadUserDatumVars(4, UserDatumInverseFlattening);
-    s.LoadUserDatumVars(0, double(UserDatumDx));
-    s.LoadUserDatumVars(1, double(UserDatumDy));
-    s.LoadUserDatumVars(2, double(UserDatumDz));
+    qlrlib::LoadUserDatumVars(3, UserDatumSemiMajorAxis);
+    qlrlib::LoadUserDatumVars(4, UserDatumInverseFlattening);
+    qlrlib::LoadUserDatumVars(0, double(UserDatumDx));
+    qlrlib::LoadUserDatumVars(1, double(UserDatumDy));
+    qlrlib::LoadUserDatumVars(2, double(UserDatumDz));
   });
 
   readRows(90, 100);                                             // 14
@@ -386,11 +385,11 @@ void Load_Settings() {
 
   readRows(121, 124);                                            // 17
   toLibrary([&] {
-    s.LoadUserGridVars(0, UserGridOrigin);
-    s.LoadUserGridVars(2, UserGridFalseEasting);
-    s.LoadUserGridVars(3, UserGridFalseNorthing);
-    s.LoadUserGridVars(4, UserGridScale);
-    UserGridOriginY = s.GetOriginY();
+    qlrlib::LoadUserGridVars(0, UserGridOrigin);
+    qlrlib::LoadUserGridVars(2, UserGridFalseEasting);
+    qlrlib::LoadUserGridVars(3, UserGridFalseNorthing);
+    qlrlib::LoadUserGridVars(4, UserGridScale);
+    UserGridOriginY = qlrlib::GetOriginY();
   });
 
   readRows(125, 148);                                            // 18

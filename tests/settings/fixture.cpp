@@ -3,8 +3,12 @@
 #include <QDateTime>
 #include <QGuiApplication>
 
+#include <dlfcn.h>
+#include <stdlib.h>
 #include <time.h>
 #include <variant>
+
+#include "core/library.h"
 
 namespace {
 
@@ -22,7 +26,50 @@ class AppEnvironment : public ::testing::Environment {
 
 [[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
+// The calls the recording library tells, as "name(args)", go to the running test's list.
+QStringList* g_calls = nullptr;
+void* g_recording = nullptr;
+
+void Record(const char* name, int count, const double* args) {
+  if (!g_calls) return;
+  const QString n = QString::fromLatin1(name);
+  if (n == QLatin1String("LoadUserDatumVars") || n == QLatin1String("LoadUserGridVars")) {
+    *g_calls << QStringLiteral("%1(%2,%3)").arg(n).arg(int(args[0])).arg(args[1], 0, 'g', 12);
+    return;
+  }
+  QStringList a;
+  for (int i = 0; i < count; ++i) a << QString::number(qint64(args[i]));
+  *g_calls << n + QLatin1Char('(') + a.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+using Sink = void (*)(const char*, int, const double*);
+
+void Set_Sink(Sink sink) {
+  if (!g_recording) return;
+  if (auto set = reinterpret_cast<void (*)(Sink)>(dlsym(g_recording, "Recording_Set_Sink"))) set(sink);
+}
+
 }  // namespace
+
+void SettingsTest::Use_Library(const char* dir) {
+  Set_Sink(nullptr);
+  if (g_recording) dlclose(g_recording);
+  g_recording = nullptr;
+  g_calls = nullptr;
+  qlrlib::unload();
+  static const QByteArray kept = qgetenv("QLR_LIBRARY_DIR");
+  static const bool wasSet = qEnvironmentVariableIsSet("QLR_LIBRARY_DIR");
+  if (!dir) {
+    if (wasSet) qputenv("QLR_LIBRARY_DIR", kept);
+    else qunsetenv("QLR_LIBRARY_DIR");
+    return;
+  }
+  qputenv("QLR_LIBRARY_DIR", dir);
+  g_recording = dlopen(qlrlib::libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(g_recording, nullptr) << dlerror();
+  g_calls = &calls;
+  Set_Sink(&Record);
+}
 
 void SettingsTest::SetUp() {
   ASSERT_TRUE(dir.isValid());
@@ -37,35 +84,8 @@ void SettingsTest::SetUp() {
   store_.migrate = nullptr;
   store_.labelFont = [this] { calls << QStringLiteral("Set_Map_Label_Font(%1)").arg(ProfileTextAngle); };
   clearVariables();
+  Use_Library(QLR_RECORDING_LIBRARY_DIR);
   auto& s = settings::services();
-  s.LoadSystemVars = [this](std::int16_t n, std::int32_t v) {
-    calls << QStringLiteral("LoadSystemVars(%1,%2)").arg(n).arg(v);
-    return 0;
-  };
-  s.GetNumMaxParameters = [this](std::int16_t k) -> std::int16_t {
-    calls << QStringLiteral("GetNumMaxParameters(%1)").arg(k);
-    return k == 0 ? 304 : k == 1 ? 28 : 14;
-  };
-  s.GetEllipsoidParameters = [this](std::int16_t e, double* a, double* f) -> std::int16_t {
-    calls << QStringLiteral("GetEllipsoidParameters(%1)").arg(e);
-    *a = 6378137;
-    *f = 298.257223563;
-    return 23;
-  };
-  s.LoadUserDatumVars = [this](std::int16_t slot, double v) {
-    calls << QStringLiteral("LoadUserDatumVars(%1,%2)").arg(slot).arg(v, 0, 'g', 12);
-  };
-  s.LoadUserGridVars = [this](std::int16_t slot, double v) {
-    calls << QStringLiteral("LoadUserGridVars(%1,%2)").arg(slot).arg(v, 0, 'g', 12);
-  };
-  s.ExtrapolationK = [this] {
-    calls << QStringLiteral("ExtrapolationK()");
-    return 30.0;
-  };
-  s.GetOriginY = [this] {
-    calls << QStringLiteral("GetOriginY()");
-    return 0.0;
-  };
   s.ScreenFonts = [] { return QStringList{"Bitstream", "DejaVu Sans", "Arial", "Liberation Serif"}; };
   s.Get_Screen_Font = [](const QString& face) {
     for (const QString& f : settings::services().ScreenFonts())
@@ -80,6 +100,7 @@ void SettingsTest::Set_Time_Zone(const char* tz) {
 }
 
 void SettingsTest::TearDown() {
+  Use_Library(nullptr);
   registry::closeAll();
   settings::resetServices();
   qunsetenv("QLR_CONFIG_DIR");

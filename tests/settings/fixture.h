@@ -1,6 +1,6 @@
 #pragma once
-// A private settings folder per test, the secret store in its file, and a recording
-// stand-in for the library.
+// A private settings folder per test, the secret store in its file, and a library of the
+// tests' own that tells each call.
 
 #include "core/variables.h"
 #include "platform/app/registry.h"
@@ -32,6 +32,8 @@ class SettingsTest : public ::testing::Test {
   static void clearVariables();
   // The library calls recorded since the last clear, as "name(args)".
   QStringList calls;
+  // The binder loads the library in dir from its next call on; null: the real library.
+  void Use_Library(const char* dir);
   // The recent-file caption of entry 1..3, kept without a main window.
   QString storedRecentFile(int entry) const { return store_.Recent_File(entry); }
 

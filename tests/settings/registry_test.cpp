@@ -121,6 +121,7 @@ TEST_F(SettingsTest, KeyringOrItsFallbackKeepsTheSecret) {
 
 TEST_F(SettingsTest, RealLibraryLimitsTheDatum) {
   settings::resetServices();
+  Use_Library(nullptr);
   services().ScreenFonts = [] { return QStringList{"A", "Arial"}; };
   writeIni("[Startup]\nndatum=400\n");
   try {
@@ -139,6 +140,7 @@ TEST_F(SettingsTest, RealLibraryLimitsTheDatum) {
 
 TEST_F(SettingsTest, RealLibraryTakesTheUserGrid) {
   settings::resetServices();
+  Use_Library(nullptr);
   services().ScreenFonts = [] { return QStringList{"A", "Arial"}; };
   writeIni("[Default]\ngrid_scale=0\ngrid_origin=-45\ngrid_east=400000\n");
   Load_Settings();
