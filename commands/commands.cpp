@@ -401,7 +401,7 @@ void editProject() {
 void openTemporaryMap() {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::Open;
-  request.title = Txt(1121);
+  request.title = UI_Text(1121);
   request.folder = OpenFolder;
   request.filter = Get_File_Filter(3);
   request.fileMustExist = true;

@@ -280,7 +280,7 @@ bool Open_Reference_Guide() {
 
 QString Upgrade_Page_Address(const QDateTime& now) {
   const bool portuguese = Services().systemLanguageName() == QLatin1String("Portuguese") ||
-                          Txt(3) == QString::fromUtf8("Portugu\u00eas");
+                          UI_Text(3) == QString::fromUtf8("Portugu\u00eas");
   // Seconds since 1970 in UTC, from the clock's own zone rather than the offset setting.
   const auto id = static_cast<int32_t>(now.toSecsSinceEpoch());
   const auto pos = static_cast<int32_t>(static_cast<uint32_t>(id) ^ UpgradeCheckConstant);

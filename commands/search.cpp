@@ -70,7 +70,7 @@ void buildElementItems(std::vector<Item>& items) {
     if (c > RouteOwnerBase) {
       const int32_t stop = k - trackPoints;
       QString name = stop >= 1 && size_t(stop) < RouteStops.size() ? RouteStops[size_t(stop)].RouteName.trimmed() : QString();
-      if (name.isEmpty()) name = Txt(9);
+      if (name.isEmpty()) name = UI_Text(9);
       items.push_back({QStringLiteral("(") + name + QStringLiteral(")"), k});
     } else if (items.size() < size_t(kListLimit) && c >= 1 && c <= TrackCount && size_t(c) < TrackName.size()) {
       const QString name = TrackName[size_t(c)].trimmed();
@@ -122,7 +122,7 @@ void Toolbar2_Click(const QString& key) {
     if (!f.Toolbar2->value(26)) {
       f.Frame1->setTitle(Get_Axis_Caption(false));
       f.Frame2->setTitle(Get_Axis_Caption(true));
-      f.Frame3->setTitle(Txt(49));
+      f.Frame3->setTitle(UI_Text(49));
     }
   } else if (key == QLatin1String("FindData")) {
     Show_Name_List();

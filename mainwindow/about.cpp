@@ -6,7 +6,7 @@
 #include <QSvgRenderer>
 
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "lang/texts.h"
 
 int Program_Revision() {
 #ifdef QLR_REVISION
@@ -23,7 +23,7 @@ about::about(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeD
   auto at = [](QWidget* w, int x, int y, int width, int height) {
     w->setGeometry(Twips_To_Pixels(x), Twips_To_Pixels(y), Twips_To_Pixels(width), Twips_To_Pixels(height));
   };
-  Command1 = new QPushButton(Txt(22), this);
+  Command1 = new QPushButton(UI_Text(22), this);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setDefault(true);
   at(Command1, 4320, 3840, 1575, 375);
@@ -52,21 +52,21 @@ about::about(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeD
   const QString version = QStringLiteral("1.0");
   const QStringList title = {
       QStringLiteral("GPS Quillorant\u00AE"),
-      Txt(501),
-      (Txt(504).isEmpty() ? Txt(20) : Txt(504)) + QLatin1Char(' ') + version,
+      UI_Text(501),
+      (UI_Text(504).isEmpty() ? UI_Text(20) : UI_Text(504)) + QLatin1Char(' ') + version,
       QStringLiteral("Quillorant GPS Software"),
       QStringLiteral("Free software for GPS data"),
       QStringLiteral("Built with Qt for Linux"),
       QStringLiteral("All rights reserved"),
       QString(),
-      Txt(502),
-      Txt(505),
+      UI_Text(502),
+      UI_Text(505),
   };
   Label2->setText(title.join(QLatin1Char('\n')));
-  Label1->setText(Txt(1002) + QLatin1Char(' ') + Txt(1003) + QLatin1Char(' ') + Txt(1004));
+  Label1->setText(UI_Text(1002) + QLatin1Char(' ') + UI_Text(1003) + QLatin1Char(' ') + UI_Text(1004));
   // A language without a legal notice shows no empty frame.
   Label1->setVisible(!Label1->text().trimmed().isEmpty());
-  Label3->setText(Txt(503) + QLatin1Char(' ') + version + QLatin1Char('.') + QString::number(Program_Revision()));
+  Label3->setText(UI_Text(503) + QLatin1Char(' ') + version + QLatin1Char('.') + QString::number(Program_Revision()));
 }
 
 void about::paintEvent(QPaintEvent*) {

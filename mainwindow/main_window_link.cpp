@@ -8,7 +8,8 @@
 #include "core/variables.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
+#include "lang/texts.h"
 #include "mainwindow/toolbars.h"
 
 namespace {
@@ -38,7 +39,7 @@ class MainFormLink final : public MainWindowLink {
     if (!MainFormRef) return;
     if (on) {
       Enable_Main_Window(false);
-      if (QLabel* p = panel(2)) p->setText(Txt(288) + QStringLiteral("..."));
+      if (QLabel* p = panel(2)) p->setText(UI_Text(288) + QStringLiteral("..."));
       MainFormRef->Set_Panel_Picture(2, 2002);
       WindowDrawingInProgress = -1;
     } else {

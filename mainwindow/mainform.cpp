@@ -434,7 +434,7 @@ void MainForm::Form_Load() {
   Set_Menu_Captions();
   const int panelTips[10] = {0, 279, 0, 280, 281, 282, 283, 284, 285, 286};
   for (int i = 1; i <= 9; ++i)
-    if (panelTips[i]) Panels[i]->setToolTip(Txt(panelTips[i]));
+    if (panelTips[i]) Panels[i]->setToolTip(UI_Text(panelTips[i]));
   Set_Toolbar_Texts(*this);
 
   DataModified = 0;
@@ -514,7 +514,7 @@ void MainForm::Form_Load() {
   started_ = false;
   ImperialUnits = 0;
   for (int n : {62, 63, 64, 65})
-    if (LengthUnitName == Txt(n)) ImperialUnits = -1;
+    if (LengthUnitName == UI_Text(n)) ImperialUnits = -1;
   Services().fillScaleList();
   Services().fillMapProjectList();
   Panels[2]->setToolTip(Panels[2]->text());
@@ -657,7 +657,7 @@ void MainForm::Show_Splash() {
   const QPoint centre = Map->mapFrom(this, rect().center());
   PictOutdoor->move(std::max(0, centre.x() - pic.width() / 2),
                     std::max(0, centre.y() - pic.height() / 2 - Twips_To_Pixels(1000)));
-  const QString caption = Txt(20) + QStringLiteral(" #") + kVersion;
+  const QString caption = UI_Text(20) + QStringLiteral(" #") + kVersion;
   PictLabel1->setText(caption);
   PictLabel2->setText(caption);
   const int left = std::min(Twips_To_Pixels(3700), std::max(0, pic.width() - 200));
@@ -763,8 +763,8 @@ void MainForm::AjusteStatus(int16_t flag) {
     Combo2_back->setText(Combo2->itemText(Combo2->currentIndex()));
     static const int texts[3][2] = {{296, 255}, {295, 256}, {294, 258}};
     if (NameListMode <= 2) {
-      Combo1_back->setText(Txt(texts[NameListMode][0]));
-      Toolbar2->setTip(17, Txt(texts[NameListMode][1]));
+      Combo1_back->setText(UI_Text(texts[NameListMode][0]));
+      Toolbar2->setTip(17, UI_Text(texts[NameListMode][1]));
     }
     for (QComboBox* c : {Combo3, Combo2, Combo1}) {
       if (c->isEnabled()) {

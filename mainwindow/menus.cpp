@@ -7,7 +7,6 @@
 
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
 
 namespace {
 
@@ -247,7 +246,7 @@ const MenuRow kMenus[] = {
 };
 
 QString captionOf(const MenuRow& r) {
-  QString text = r.text == -3 ? (StyleNames.size() > 3 ? StyleNames[3] : QString()) : Txt(r.text);
+  QString text = r.text == -3 ? (StyleNames.size() > 3 ? StyleNames[3] : QString()) : UI_Text(r.text);
   if (r.mark == Dots) text += QStringLiteral("...");
   if (r.mark == Amp) text.prepend(QLatin1Char('&'));
   return text;

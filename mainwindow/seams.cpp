@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include "core/installed.h"
-#include "lang/texts.h"
 
 namespace {
 
@@ -17,8 +16,6 @@ MainWindowServices* Install_Main_Window_Services(MainWindowServices* services) {
 }
 MainWindowServices* Installed_Main_Window_Services() { return Installed<MainWindowServices>::Get(); }
 MainWindowServices& Services() { return Installed<MainWindowServices>::Required("main window services are"); }
-
-QString Txt(int number) { return UI_Text(number); }
 
 void Set_Command_Line(const QStringList& arguments) {
   g_commandLine = arguments.join(QLatin1Char(' '));

@@ -63,9 +63,6 @@ MainWindowServices* Install_Main_Window_Services(MainWindowServices* services);
 MainWindowServices* Installed_Main_Window_Services();
 MainWindowServices& Services();
 
-// UIText entry of the current language; empty for a number the table does not hold.
-QString Txt(int number);
-
 // Command line of the process: recorded once at start together with the folder it was
 // started in, so a relative path keeps its meaning whatever the current folder becomes.
 void Set_Command_Line(const QStringList& arguments);

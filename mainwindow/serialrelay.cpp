@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "mainwindow/seams.h"
+#include "lang/texts.h"
 #include "navigation/nmea_parser.h"
 #include "navigation/pvt.h"
 #include "platform/serial.h"

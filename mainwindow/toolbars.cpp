@@ -12,7 +12,9 @@
 #include <map>
 
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
+#include "core/variables.h"
+#include "lang/texts.h"
 
 
 namespace {
@@ -157,7 +159,7 @@ void setTips(KeyedToolBar* bar, const ButtonRow (&rows)[N]) {
   int position = 0;
   for (const auto& r : rows) {
     ++position;
-    if (r.tip) bar->setTip(position, Txt(r.tip) + (r.dots ? QStringLiteral("...") : QString()));
+    if (r.tip) bar->setTip(position, UI_Text(r.tip) + (r.dots ? QStringLiteral("...") : QString()));
   }
 }
 
@@ -166,7 +168,7 @@ void setEntryTexts(KeyedToolBar* bar, const EntryRow (&rows)[N], const QString& 
   std::map<int, int> counter;
   for (const auto& e : rows) {
     const int entry = ++counter[e.position];
-    QString text = Txt(e.text) + (e.dots ? QStringLiteral("...") : QString());
+    QString text = UI_Text(e.text) + (e.dots ? QStringLiteral("...") : QString());
     if (QLatin1String(e.key) == QLatin1String("bt_tracking")) text = seventh;
     bar->setEntryText(e.position, entry, text);
   }
@@ -210,7 +212,7 @@ void Create_Toolbar_Buttons(MainForm& form) {
   addEntries(form.Toolbar3, kToolbar3Entries);
   addRows(form.Toolbar4, kToolbar4);
   // Until the status routine sets it from the list mode, the search button reads as created.
-  form.Toolbar2->setTip(17, Txt(258));
+  form.Toolbar2->setTip(17, UI_Text(258));
   // Image tools wait for an image; some buttons are never shown.
   for (int i : {36, 37, 38, 39}) form.Toolbar1->setButtonEnabled(i, false);
   for (int i = 24; i <= 29; ++i) form.Toolbar3->setButtonEnabled(i, false);
@@ -226,21 +228,21 @@ void Load_Toolbar_Images(MainForm& form) {
 }
 
 void Set_Toolbar_Texts(MainForm& form) {
-  QString seventh = Txt(212);
+  QString seventh = UI_Text(212);
   seventh.replace(QStringLiteral("Garmin"), QStringLiteral("Quillorant"));
   seventh += QStringLiteral("...");
   setTips(form.Toolbar1, kToolbar1);
   setTips(form.Toolbar2, kToolbar2);
   setTips(form.Toolbar3, kToolbar3);
   setTips(form.Toolbar4, kToolbar4);
-  form.Toolbar2->setTip(17, Txt(258));
+  form.Toolbar2->setTip(17, UI_Text(258));
   setEntryTexts(form.Toolbar1, kToolbar1Entries);
   setEntryTexts(form.Toolbar2, kToolbar2Entries);
   setEntryTexts(form.Toolbar3, kToolbar3Entries, seventh);
-  if (form.Frame3) form.Frame3->setTitle(Txt(49));
-  if (form.Combo1) form.Combo1->setToolTip(Txt(254));
-  if (form.Combo2) form.Combo2->setToolTip(Txt(1106));
-  if (form.Combo3) form.Combo3->setToolTip(Txt(160));
+  if (form.Frame3) form.Frame3->setTitle(UI_Text(49));
+  if (form.Combo1) form.Combo1->setToolTip(UI_Text(254));
+  if (form.Combo2) form.Combo2->setToolTip(UI_Text(1106));
+  if (form.Combo3) form.Combo3->setToolTip(UI_Text(160));
 }
 
 void Apply_Toolbar_Choices(MainForm& form) {

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "lang/texts.h"
 #include "core/live_state.h"
 #include "core/map_tools_state.h"
 #include "editing/novoway.h"
@@ -90,7 +91,7 @@ TEST_F(MenuCommandsTest, TemporaryMapTakesOnlyMapFiles) {
     form_->Menu("mnuloadsinglemap")->trigger();
     ASSERT_EQ(dialogs_.shown().size(), 1u);
     EXPECT_EQ(dialogs_.shown()[0].file.folder, "/start/");
-    EXPECT_EQ(dialogs_.shown()[0].file.title, Txt(1121));
+    EXPECT_EQ(dialogs_.shown()[0].file.title, UI_Text(1121));
     if (c.accepted) {
       EXPECT_EQ(calls_, QStringList({QStringLiteral("Open_Vector_Map_File(%1)").arg(c.chosen), "draw 0"}));
       EXPECT_EQ(OpenFolder, QStringLiteral("/maps/"));
