@@ -41,10 +41,7 @@ bool ProgramFileFormats::Read_Native(std::int32_t& lastTrack, bool newDocument) 
 bool ProgramFileFormats::Read_Native_Bytes(const QByteArray& bytes, std::int32_t& lastTrack, bool newDocument) {
   return ::Read_Native_Bytes(bytes, lastTrack, newDocument);
 }
-bool ProgramFileFormats::Read_Text(std::int32_t& lastTrack) {
-  if (!Text_Reader_Status()) Text_Reader_Status() = [](const QString& text) { Dispatch_Link().Show_Status(text); };
-  return ::Read_Text_File(lastTrack);
-}
+bool ProgramFileFormats::Read_Text(std::int32_t& lastTrack) { return ::Read_Text_File(lastTrack); }
 bool ProgramFileFormats::Read_KML(std::int32_t& lastTrack) { return ::Read_KML_File(lastTrack); }
 bool ProgramFileFormats::Register_Map_Catalog() { return Dispatch_Link().Register_Map_Catalog(); }
 bool ProgramFileFormats::Read_Shapefile(std::int32_t& lastTrack, bool newDocument) {

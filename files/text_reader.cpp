@@ -3,6 +3,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "platform/vb.h"
+#include "files/dispatch_link.h"
 #include "formats/common/file_messages.h"
 #include "files/text_format.h"
 #include "formats/common/text_format_common.h"
@@ -15,11 +16,6 @@
 #include <cmath>
 
 using namespace textfile;
-
-std::function<void(const QString& text)>& Text_Reader_Status() {
-  static std::function<void(const QString&)> hook;
-  return hook;
-}
 
 namespace {
 
@@ -127,8 +123,7 @@ bool Read_Text_File(std::int32_t& lastTrack) {
   const bool waypointPlus = c1 >= 0 && c2 > c1 && c2 - c1 > 5;
   std::int16_t fileDatum = 217;
   if (waypointPlus) {
-    if (const auto& status = Text_Reader_Status())
-      status((FileDialogTexts.size() > 44 ? FileDialogTexts[44] : QString()) + QStringLiteral("..."));
+    Dispatch_Link().Show_Status((FileDialogTexts.size() > 44 ? FileDialogTexts[44] : QString()) + QStringLiteral("..."));
     plus.Datum(datumLine.split(u','));
     fileDatum = plus.File_Datum();
   } else {

@@ -5,12 +5,8 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 // Reads CurrentFileName and merges it into the data; new tracks are numbered after
 // lastTrack, which then holds the last one read. A refused or damaged file gets its
-// message and changes nothing; false then.
+// message and changes nothing; false then. A Waypoint+ file says so in the status bar.
 bool Read_Text_File(std::int32_t& lastTrack);
-
-// Where the reader says in the status bar that it reads a Waypoint+ file; empty by default.
-std::function<void(const QString& text)>& Text_Reader_Status();

@@ -101,11 +101,9 @@ TEST_F(WaypointPlus, ReadingBackKeepsWhatTheFormatCarries) {
   WaypointIcon[1] = 7;
   Add_Route(2, QStringLiteral("Two"));
   ASSERT_TRUE(Write_Waypoint_Plus_Text());
-  std::vector<QString> statusTexts;
-  Text_Reader_Status() = [&](const QString& t) { statusTexts.push_back(t); };
   ASSERT_TRUE(readBack());
-  Text_Reader_Status() = nullptr;
-  ASSERT_EQ(statusTexts.size(), 1u);
+  const QStringList& statusTexts = link_.statuses;
+  ASSERT_EQ(statusTexts.size(), 1);
   EXPECT_EQ(statusTexts[0], "Opening WPT+ Text File...");
   EXPECT_STORE_OK();
   ASSERT_EQ(WaypointCount, 1);
