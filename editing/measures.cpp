@@ -31,7 +31,6 @@
 
 namespace {
 
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
 void redraw() { Main_Window().Redraw(); }
 void busy(bool on) {
@@ -45,7 +44,7 @@ double shownAltitude(double metresValue) { return metres() ? metresValue : metre
 
 // "**  name **" for a tracklog, "** Route **" for a route.
 QString nameLine(std::int32_t owner) {
-  if (Is_Route_Owner(owner) || owner == RouteOwnerBase) return QStringLiteral("** ") + txt(9) + QStringLiteral(" **");
+  if (Is_Route_Owner(owner) || owner == RouteOwnerBase) return QStringLiteral("** ") + UI_Text(9) + QStringLiteral(" **");
   const QString name = owner >= 1 && owner <= TrackCount ? TrackName[size_t(owner)] : QString();
   return QStringLiteral("**  ") + name + QStringLiteral(" **");
 }
@@ -77,7 +76,7 @@ void topographicValue(std::uint8_t quantity, int title) {
     const double lat = WaypointLat[size_t(i)], lon = WaypointLon[size_t(i)];
     QString value;
     if (lat < -80 || lat > 84 || lon < -180 || lon > 180) {
-      value = txt(45);
+      value = UI_Text(45);
     } else {
       const double q = Compute_UTM(lat, lon, quantity, kAutoMeridian, 0.9996);
       if (quantity == 2) {
@@ -92,7 +91,7 @@ void topographicValue(std::uint8_t quantity, int title) {
     }
     ReportText.prepend(WaypointName[size_t(i)] + QStringLiteral(" : ") + value + QStringLiteral("\r\n"));
   }
-  ReportText.prepend(QStringLiteral("*** ") + txt(title) + QStringLiteral(" ***\r\n"));
+  ReportText.prepend(QStringLiteral("*** ") + UI_Text(title) + QStringLiteral(" ***\r\n"));
   showReport();
   CoordinateFormat = kept;
 }
@@ -114,7 +113,7 @@ void Calc_Length(bool withAltitude, bool topographic) {
   const QString value = vb::Format(stretch, QStringLiteral("0.000")) + u' ' + LengthUnitName;
   panel(5, value);
   const int title = topographic ? (withAltitude ? 302 : 303) : (withAltitude ? 300 : 301);
-  Prepend_Report({nameLine(PointOwner[size_t(SelectedPoints[1])]), txt(title) + QStringLiteral(" = ") + value});
+  Prepend_Report({nameLine(PointOwner[size_t(SelectedPoints[1])]), UI_Text(title) + QStringLiteral(" = ") + value});
   showReport();
 }
 
@@ -132,8 +131,8 @@ void Calc_Average() {
   const size_t w = size_t(WaypointCount);
   QString mode = QStringLiteral("1"), zone, first, second;
   Format_Coordinates(WaypointLon[w], WaypointLat[w], mode, zone, first, second);
-  Prepend_Report({QStringLiteral("** ") + txt(305) + QStringLiteral(" **"), mode.trimmed(),
-                  txt(304) + QStringLiteral(" = ") + vb::Format(shownAltitude(WaypointAltitude[w]), QStringLiteral("0.000")) +
+  Prepend_Report({QStringLiteral("** ") + UI_Text(305) + QStringLiteral(" **"), mode.trimmed(),
+                  UI_Text(304) + QStringLiteral(" = ") + vb::Format(shownAltitude(WaypointAltitude[w]), QStringLiteral("0.000")) +
                       u' ' + AltitudeUnitName});
   showReport();
 }
@@ -159,9 +158,9 @@ void Calc_Altitude_Difference() {
   if (!started) return;
   high = shownAltitude(high), low = shownAltitude(low);
   auto line = [](int title, double v) {
-    return txt(title) + QStringLiteral(" = ") + vb::Format(v, QStringLiteral("0.000")) + u' ' + AltitudeUnitName;
+    return UI_Text(title) + QStringLiteral(" = ") + vb::Format(v, QStringLiteral("0.000")) + u' ' + AltitudeUnitName;
   };
-  Prepend_Report({QStringLiteral("*** ") + txt(309) + QStringLiteral(" ***"), line(308, high), line(307, low),
+  Prepend_Report({QStringLiteral("*** ") + UI_Text(309) + QStringLiteral(" ***"), line(308, high), line(307, low),
                   line(306, high - low)});
   showReport();
 }
@@ -263,7 +262,7 @@ void Calc_Area(bool topographic) {
   }
   const double area = std::fabs(sum) / 2;
   if (overflow || !std::isfinite(area)) {
-    panel(4, txt(45));
+    panel(4, UI_Text(45));
     return;
   }
   SelectedWaypointCount = 0;
@@ -279,7 +278,7 @@ void Calc_Area(bool topographic) {
   const QString value = vb::Format(area / factor, QStringLiteral("0.0000")) + u' ' + AreaUnitName;
   panel(4, value);
   const int title = topographic ? 297 : oneZone ? 299 : 298;
-  Prepend_Report({nameLine(owner), txt(title) + QStringLiteral(" = ") + value});
+  Prepend_Report({nameLine(owner), UI_Text(title) + QStringLiteral(" = ") + value});
   showReport();
 }
 

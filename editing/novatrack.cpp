@@ -36,8 +36,7 @@
 
 namespace {
 
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-bool metres() { return AltitudeUnitName == txt(60); }
+bool metres() { return AltitudeUnitName == UI_Text(60); }
 
 bool readNumber(const QString& text, double& value) {
   bool ok = false;
@@ -112,7 +111,7 @@ bool TrackDialogModel::Load() {
       name = TrackName[size_t(owner)];
     } else {
       style = 1, colour = 0, limit = 0;
-      name = AlwaysNameTracks ? txt(6) : QString();
+      name = AlwaysNameTracks ? UI_Text(6) : QString();
     }
     name = name.trimmed();
     const std::int32_t when = PointTime[size_t(t)];
@@ -172,7 +171,7 @@ void TrackDialogModel::Refresh() {
   std::uint8_t gridFlag = 0;
   double distance = 0;
   Distance_And_Azimuth(lon[0], lat[0], lon[1], lat[1], gridFlag, distance);
-  azimuthCaption = txt(gridFlag ? 747 : 730);
+  azimuthCaption = UI_Text(gridFlag ? 747 : 730);
   if (route) {
     for (int k = 0; k < 2; ++k) {
       zoneText[size_t(k)].clear();
@@ -210,15 +209,15 @@ void TrackDialogModel::Velocidade(double segmentLength) {
   intervalText = Interval_Text(seconds);
   const double v = seconds >= 1 ? segmentLength / double(seconds) : 0;
   double shown = v * 3.6;
-  QString unit = txt(59);
-  if (ImperialUnits && LengthUnitName == txt(65)) {
+  QString unit = UI_Text(59);
+  if (ImperialUnits && LengthUnitName == UI_Text(65)) {
     shown = v * 3.6 / 1.852;
-    unit = txt(57);
+    unit = UI_Text(57);
   } else if (ImperialUnits) {
     shown = v * 3.6 / 1.609344;
-    unit = txt(58);
+    unit = UI_Text(58);
   }
-  speedText = shown > 2.5e6 ? txt(45) : vb::Format(shown, QStringLiteral("0.0")) + u' ' + unit;
+  speedText = shown > 2.5e6 ? UI_Text(45) : vb::Format(shown, QStringLiteral("0.0")) + u' ' + unit;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,14 +438,14 @@ novatrack::novatrack(QWidget* parent) : QDialog(parent) {
 
   auto pointFrame = [this, route](int k, QLineEdit*& zone, QLineEdit*& second, QLineEdit*& upper, QLineEdit*& altitude,
                                   QLabel*& unit) {
-    auto* frame = new QGroupBox(txt(route ? 737 + k : 741 + k), this);
+    auto* frame = new QGroupBox(UI_Text(route ? 737 + k : 741 + k), this);
     auto* g = new QGridLayout(frame);
-    ZoneLabel[size_t(k)] = new QLabel(txt(49), frame);
+    ZoneLabel[size_t(k)] = new QLabel(UI_Text(49), frame);
     zone = new QLineEdit(frame);
     zone->setMaxLength(4);
-    Label23[size_t(k)] = new QLabel(txt(26), frame);
-    Label24[size_t(k)] = new QLabel(txt(27), frame);
-    Label22[size_t(k)] = new QLabel(txt(30), frame);
+    Label23[size_t(k)] = new QLabel(UI_Text(26), frame);
+    Label24[size_t(k)] = new QLabel(UI_Text(27), frame);
+    Label22[size_t(k)] = new QLabel(UI_Text(30), frame);
     second = new QLineEdit(frame);
     upper = new QLineEdit(frame);
     // Wide enough for the longest position text, degrees, minutes and seconds with decimals.
@@ -470,8 +469,8 @@ novatrack::novatrack(QWidget* parent) : QDialog(parent) {
     g->addWidget(unit, 3, 2);
     g->addWidget(Command6[size_t(k)], 4, 2);
     if (route) {
-      Label23[size_t(k)]->setText(txt(756));
-      Label24[size_t(k)]->setText(txt(755));
+      Label23[size_t(k)]->setText(UI_Text(756));
+      Label24[size_t(k)]->setText(UI_Text(755));
       for (QLineEdit* e : {zone, second, upper, altitude}) e->setEnabled(false);
     } else {
       Command6[size_t(k)]->hide();
@@ -486,7 +485,7 @@ novatrack::novatrack(QWidget* parent) : QDialog(parent) {
   Text8 = new QLineEdit(this);
   Text7 = new QLineEdit(this);
   Label1 = new QLabel(LengthUnitName, this);
-  measures->addWidget(new QLabel(txt(282), this), 0, 0);
+  measures->addWidget(new QLabel(UI_Text(282), this), 0, 0);
   measures->addWidget(Text7, 0, 1);
   measures->addWidget(Label1, 0, 2);
   measures->addWidget(Label4, 1, 0);
@@ -498,48 +497,48 @@ novatrack::novatrack(QWidget* parent) : QDialog(parent) {
     measures->addWidget(caption, row, 0);
     measures->addWidget(value, row, 1, 1, 2);
   };
-  pair(2, Label7, Label10, txt(36));
-  pair(3, Label8, Label11, txt(600));
-  pair(4, Label5, Label12, txt(route ? 9 : 6) + QStringLiteral(" #"));
-  pair(5, Label6, Label13, txt(731));
-  pair(6, Label18, Label17, txt(15));
-  pair(7, Label20, Label14, txt(route ? 735 : 706));
-  pair(8, Label16, Label19, txt(route ? 734 : 338));
+  pair(2, Label7, Label10, UI_Text(36));
+  pair(3, Label8, Label11, UI_Text(600));
+  pair(4, Label5, Label12, UI_Text(route ? 9 : 6) + QStringLiteral(" #"));
+  pair(5, Label6, Label13, UI_Text(731));
+  pair(6, Label18, Label17, UI_Text(15));
+  pair(7, Label20, Label14, UI_Text(route ? 735 : 706));
+  pair(8, Label16, Label19, UI_Text(route ? 734 : 338));
   if (route) {
     for (QLabel* l : {Label7, Label10, Label8, Label11}) l->hide();
   }
 
-  Frame5 = new QGroupBox(txt(route ? 736 : 740), this);
+  Frame5 = new QGroupBox(UI_Text(route ? 736 : 740), this);
   auto* nameBox = new QHBoxLayout(Frame5);
   Text11 = new QLineEdit(Frame5);
   Text11->setMaxLength(route ? 20 : 255);
   nameBox->addWidget(Text11);
 
-  Frame3 = new QGroupBox(txt(739), this);
+  Frame3 = new QGroupBox(UI_Text(739), this);
   auto* styleBox = new QGridLayout(Frame3);
-  Check1 = new QCheckBox(txt(1425), Frame3);
-  Check1->setToolTip(txt(1426));
+  Check1 = new QCheckBox(UI_Text(1425), Frame3);
+  Check1->setToolTip(UI_Text(1426));
   Combo2 = new QComboBox(Frame3);
   float limit = model.limit;
   Select_Display_Class(0, limit, Combo2);
   Select_Display_Class(1, limit, Combo2);
   Command5 = new QPushButton(Frame3);
-  Command5->setToolTip(txt(494));
+  Command5->setToolTip(UI_Text(494));
   Command5->setIconSize(QSize(TrackSampleWidth, TrackSampleHeight));
-  Command4 = new QPushButton(txt(751), Frame3);
-  Command4->setToolTip(txt(732));
+  Command4 = new QPushButton(UI_Text(751), Frame3);
+  Command4->setToolTip(UI_Text(732));
   styleBox->addWidget(Combo2, 0, 0, 1, 3);
   styleBox->addWidget(Check1, 1, 0);
   styleBox->addWidget(Command5, 1, 1);
   styleBox->addWidget(Command4, 1, 2);
   TrackView1 = new TrackView(this);
-  Command7 = new QPushButton(txt(743), this);
-  Command7->setToolTip(txt(743));
-  Command8 = new QPushButton(txt(744), this);
-  Command8->setToolTip(txt(744));
-  Command1 = new QPushButton(txt(22), this);
+  Command7 = new QPushButton(UI_Text(743), this);
+  Command7->setToolTip(UI_Text(743));
+  Command8 = new QPushButton(UI_Text(744), this);
+  Command8->setToolTip(UI_Text(744));
+  Command1 = new QPushButton(UI_Text(22), this);
   Command1->setDefault(true);
-  Command2 = new QPushButton(txt(23), this);
+  Command2 = new QPushButton(UI_Text(23), this);
 
   auto* left = new QVBoxLayout;
   left->addWidget(Frame1);
@@ -592,7 +591,7 @@ novatrack::novatrack(QWidget* parent) : QDialog(parent) {
   connect(TrackView1, &TrackView::ColorButtonClick, this, [this] { model.Color_Button(TrackView1->Tcor()); });
   connect(TrackView1, &TrackView::OpenColorWindow, this, [this] {
     ColourDialogRequest request;
-    request.title = txt(733);
+    request.title = UI_Text(733);
     request.colour = std::uint32_t(model.colour);
     request.fullOpen = true;
     request.preventFullOpen = true;

@@ -48,8 +48,6 @@
 
 namespace {
 
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-
 bool validStyle(std::int32_t n) { return n >= 1 && n <= WaypointStyleCount && size_t(n) < WaypointStyles.size(); }
 
 const WaypointStyle& styleOf(std::int32_t n) {
@@ -57,7 +55,7 @@ const WaypointStyle& styleOf(std::int32_t n) {
   return validStyle(n) ? WaypointStyles[size_t(n)] : none;
 }
 
-bool metres() { return AltitudeUnitName == txt(60); }
+bool metres() { return AltitudeUnitName == UI_Text(60); }
 
 bool readNumber(const QString& text, double& value) {
   bool ok = false;
@@ -197,7 +195,7 @@ void WaypointDialogModel::fillTexts() {
   auto offer = [this](const QString& s) {
     if (!s.isEmpty() && s != DialogComment) suggestions << s;
   };
-  offer(txt(12).toUpper() + u' ' + QString::number(WaypointCount + 1));
+  offer(UI_Text(12).toUpper() + u' ' + QString::number(WaypointCount + 1));
   offer(QString(oneLine.trimmed()).replace(u',', u'.'));
   offer(dateText);
   for (int panel : {4, 5}) offer(Main_Window().Panel_Text(panel).replace(u',', u'.'));
@@ -254,7 +252,7 @@ void WaypointDialogModel::Leave_Date(const QString& text) {
     const qint64 value = local + qint64(UtcOffsetMinutes) * 60;
     if (value < 0 || value > std::numeric_limits<std::int32_t>::max()) {
       // The time count starts at 1989-12-31: a date outside it cannot be stored.
-      Msg_Box(txt(600) + QStringLiteral(": ") + text.trimmed() + u'\r' + (value < 0 ? u'>' : u'<') + u' ' +
+      Msg_Box(UI_Text(600) + QStringLiteral(": ") + text.trimmed() + u'\r' + (value < 0 ? u'>' : u'<') + u' ' +
                   Dialog_Date_Text(value < 0 ? std::int32_t(UtcOffsetMinutes * 60 == 0 ? 1 : UtcOffsetMinutes * 60)
                                              : std::numeric_limits<std::int32_t>::max()),
               MsgStyle::Exclamation, Product_Title());
@@ -357,7 +355,7 @@ bool WaypointDialogModel::OK() {
     for (std::int32_t j = 1; j <= WaypointCount && size_t(j) < WaypointName.size(); ++j) {
       if (mode_ == 4 && j == DialogIndex) continue;
       if (WaypointName[size_t(j)].trimmed().compare(DialogName.trimmed(), Qt::CaseInsensitive) == 0) {
-        Msg_Box(txt(663) + u'\r' + txt(1018) + QStringLiteral(": ") + DialogName.trimmed(), MsgStyle::Exclamation,
+        Msg_Box(UI_Text(663) + u'\r' + UI_Text(1018) + QStringLiteral(": ") + DialogName.trimmed(), MsgStyle::Exclamation,
                 Product_Title());
         return false;
       }
@@ -485,7 +483,7 @@ void novoway::build() {
   listBox->addWidget(ListView1, 1);
 
   // Angle, display kind and display class.
-  Frame1 = new QGroupBox(txt(783), this);
+  Frame1 = new QGroupBox(UI_Text(783), this);
   auto* angle = new QGridLayout(Frame1);
   Text8 = new QLineEdit(Frame1);
   Text8->setMaxLength(4);
@@ -497,18 +495,18 @@ void novoway::build() {
   angle->addWidget(Slider1, 1, 0);
   angle->addWidget(Picture1, 0, 1, 2, 1);
 
-  Frame4 = new QGroupBox(txt(782), this);
+  Frame4 = new QGroupBox(UI_Text(782), this);
   auto* style = new QHBoxLayout(Frame4);
   Combo1 = new QComboBox(Frame4);
   Combo1->setObjectName(QStringLiteral("Combo1"));
-  for (int n = 760; n <= 763; ++n) Combo1->addItem(txt(n));
+  for (int n = 760; n <= 763; ++n) Combo1->addItem(UI_Text(n));
   Command5 = new QPushButton(QStringLiteral("..."), Frame4);
   Command5->setFixedWidth(Command5->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-  Command5->setToolTip(txt(750));
+  Command5->setToolTip(UI_Text(750));
   style->addWidget(Combo1, 1);
   style->addWidget(Command5);
 
-  Frame3 = new QGroupBox(txt(862) + QStringLiteral("..."), this);
+  Frame3 = new QGroupBox(UI_Text(862) + QStringLiteral("..."), this);
   auto* cls = new QHBoxLayout(Frame3);
   Combo2 = new QComboBox(Frame3);
   Combo2->setObjectName(QStringLiteral("Combo2"));
@@ -517,10 +515,10 @@ void novoway::build() {
   cls->addWidget(Combo2);
 
   Command1 = new QPushButton(this);
-  Command1->setToolTip(txt(752));
+  Command1->setToolTip(UI_Text(752));
   Command1->setIconSize(QSize(16, 16));
-  Command4 = new QPushButton(txt(751), this);
-  Command4->setToolTip(txt(751));
+  Command4 = new QPushButton(UI_Text(751), this);
+  Command4->setToolTip(UI_Text(751));
   auto* defaults = new QHBoxLayout;
   defaults->addWidget(Command1);
   defaults->addWidget(Command4);
@@ -529,9 +527,9 @@ void novoway::build() {
   // The field panel.
   Frame2 = new QGroupBox(this);
   auto* fields = new QGridLayout(Frame2);
-  LabelZone = new QLabel(txt(49), Frame2);
-  LabelLatitude = new QLabel(txt(26), Frame2);
-  LabelLongitude = new QLabel(txt(27), Frame2);
+  LabelZone = new QLabel(UI_Text(49), Frame2);
+  LabelLatitude = new QLabel(UI_Text(26), Frame2);
+  LabelLongitude = new QLabel(UI_Text(27), Frame2);
   Text4 = new QLineEdit(Frame2);
   Text4->setMaxLength(4);
   Text1 = new QLineEdit(Frame2);
@@ -542,14 +540,14 @@ void novoway::build() {
   for (QLineEdit* e : {Text1, Text2}) e->setMinimumWidth(Position_Box_Width(*e));
   Text6 = new QLineEdit(Frame2);
   Text6->setMaxLength(20);
-  Text6->setToolTip(metres() ? txt(758) : txt(759));
+  Text6->setToolTip(metres() ? UI_Text(758) : UI_Text(759));
   Text7 = new QLineEdit(Frame2);
   Text5 = new QComboBox(Frame2);
   Text5->setEditable(true);
   Text5->setInsertPolicy(QComboBox::NoInsert);
   Text9 = new QPlainTextEdit(Frame2);
   Text9->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Label7 = new QLabel(txt(749), Frame2);
+  Label7 = new QLabel(UI_Text(749), Frame2);
   Label7->setAlignment(Qt::AlignCenter);
   Label7->setStyleSheet(QStringLiteral("color: red"));
   Label7->setWordWrap(true);
@@ -571,22 +569,22 @@ void novoway::build() {
     fields->addWidget(LabelLatitude, row, 0);
     fields->addWidget(Text1, row++, 1);
   }
-  fields->addWidget(new QLabel(txt(756), Frame2), row, 0);
+  fields->addWidget(new QLabel(UI_Text(756), Frame2), row, 0);
   fields->addWidget(Text3, row++, 1);
-  fields->addWidget(new QLabel(txt(30), Frame2), row, 0);
+  fields->addWidget(new QLabel(UI_Text(30), Frame2), row, 0);
   fields->addWidget(Text6, row++, 1);
-  fields->addWidget(new QLabel(txt(600), Frame2), row, 0);
+  fields->addWidget(new QLabel(UI_Text(600), Frame2), row, 0);
   fields->addWidget(Text7, row++, 1);
-  fields->addWidget(new QLabel(txt(755), Frame2), row, 0, Qt::AlignTop);
+  fields->addWidget(new QLabel(UI_Text(755), Frame2), row, 0, Qt::AlignTop);
   fields->addWidget(Text5, row, 1);
   fields->addWidget(Text9, row++, 1);
   fields->addWidget(Label7, row++, 0, 1, 2);
   fields->setRowStretch(row, 1);
   setTabOrder(Text4, CoordinateFormat != QLatin1String("UTM") ? Text1 : Text2);
 
-  Command2 = new QPushButton(txt(22), this);
+  Command2 = new QPushButton(UI_Text(22), this);
   Command2->setDefault(true);
-  Command3 = new QPushButton(txt(23), this);
+  Command3 = new QPushButton(UI_Text(23), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Command2);

@@ -23,8 +23,6 @@ using namespace editing_run;
 
 namespace {
 
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-
 void statusText(const QString& text) { Editing_Window().Show_Status_Panel(2, text); }
 
 }  // namespace
@@ -155,7 +153,7 @@ void Apply_Repeated_Waypoint_Tool() {
         }
       }
     }
-    if (!stopped) statusText(txt(329) + u' ' + QString::number(SelectedWaypointCount));
+    if (!stopped) statusText(UI_Text(329) + u' ' + QString::number(SelectedWaypointCount));
     if (N >= 51) progress(100);
   } else if (bits & 8) {
     Modify_Repeated_Names();
@@ -265,7 +263,7 @@ void Select_Repeated_Tracks() {
     }
   }
   const std::int32_t added = SelectedPointCount;
-  if (!stopped) statusText(txt(330) + u' ' + QString::number(added));
+  if (!stopped) statusText(UI_Text(330) + u' ' + QString::number(added));
   for (std::int32_t p = 1; p <= PointCount; ++p) PointOwner[size_t(p)] = std::abs(PointOwner[size_t(p)]);
   if (method == 1 && SelectedPointCount > 0) {
     std::sort(SelectedPoints.begin() + 1, SelectedPoints.begin() + 1 + SelectedPointCount);

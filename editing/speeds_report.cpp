@@ -17,8 +17,6 @@
 
 namespace {
 
-QString text(int n) { return std::size_t(n) < UIText.size() ? UIText[std::size_t(n)] : QString(); }
-
 std::int32_t owner(std::int32_t i) {
   return i >= 0 && std::size_t(i) < PointOwner.size() ? PointOwner[std::size_t(i)] : 0;
 }
@@ -70,7 +68,7 @@ void trackOf(std::int32_t a, std::int32_t& first, std::int32_t& last) {
 QString speedText(double mps) {
   QString unit;
   const double v = Speed_In_Unit(mps, unit);
-  if (v > 2500000) return QLatin1Char(' ') + text(45) + QLatin1Char(' ');
+  if (v > 2500000) return QLatin1Char(' ') + UI_Text(45) + QLatin1Char(' ');
   return vb::Format(v, QStringLiteral("0.0")) + QLatin1Char(' ') + unit;
 }
 
@@ -102,15 +100,15 @@ QString Duration_Text(std::int64_t s) {
 }
 
 double Speed_In_Unit(double mps, QString& unit) {
-  if (ImperialUnits && LengthUnitName == text(65)) {
-    unit = text(57);
+  if (ImperialUnits && LengthUnitName == UI_Text(65)) {
+    unit = UI_Text(57);
     return mps * 3.6 / 1.852;
   }
   if (ImperialUnits) {
-    unit = text(58);
+    unit = UI_Text(58);
     return mps * 3.6 / 1.609344;
   }
-  unit = text(59);
+  unit = UI_Text(59);
   return mps * 3.6;
 }
 
@@ -222,17 +220,17 @@ void Report_Track_Speeds() {
   }
   const double average = totalTime > 0 ? total / double(totalTime) : 0;
   const QString crlf = QStringLiteral("\r\n");
-  QString block = QStringLiteral("** ") + text(344) + QLatin1Char(' ') +
+  QString block = QStringLiteral("** ") + UI_Text(344) + QLatin1Char(' ') +
                   (std::size_t(o) < TrackName.size() ? TrackName[std::size_t(o)] : QString()) + QStringLiteral(" **") + crlf;
-  block += text(343) + QStringLiteral(": ") + speedText(average) + crlf;
+  block += UI_Text(343) + QStringLiteral(": ") + speedText(average) + crlf;
   if (count < 2) {
-    block += text(340) + QStringLiteral(": ") + speedText(segSpeed) + crlf;
-    block += text(339) + QStringLiteral(": ") + Duration_Text(segTime) + crlf;
+    block += UI_Text(340) + QStringLiteral(": ") + speedText(segSpeed) + crlf;
+    block += UI_Text(339) + QStringLiteral(": ") + Duration_Text(segTime) + crlf;
   } else {
-    block += text(342) + QStringLiteral(": ") + speedText(maximum) + crlf;
-    block += text(341) + QStringLiteral(": ") + speedText(minimum) + crlf;
+    block += UI_Text(342) + QStringLiteral(": ") + speedText(maximum) + crlf;
+    block += UI_Text(341) + QStringLiteral(": ") + speedText(minimum) + crlf;
   }
-  block += text(338) + QStringLiteral(": ") + Duration_Text(totalTime) + crlf;
+  block += UI_Text(338) + QStringLiteral(": ") + Duration_Text(totalTime) + crlf;
   block += crlf;
   ReportText = block + ReportText;
   Show_Form(Form::relatorio, Show::Modal);

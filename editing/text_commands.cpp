@@ -23,7 +23,6 @@
 
 namespace {
 
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
 void redraw() { Main_Window().Redraw(); }
 void busy(bool on) { Main_Window().Set_Busy(on); }
@@ -129,7 +128,7 @@ void Apply_Contour_Altitude() {
     return;
   }
   const QString answer =
-      Input_Box(txt(337) + u' ' + u'"' + AltitudeUnitName + u'"', txt(336)).trimmed();
+      Input_Box(UI_Text(337) + u' ' + u'"' + AltitudeUnitName + u'"', UI_Text(336)).trimmed();
   if (answer.isEmpty()) return;
   bool ok = false;
   float value = QLocale().toFloat(answer, &ok);

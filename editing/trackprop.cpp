@@ -19,12 +19,11 @@
 #include "render/display_class.h"
 
 namespace {
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 constexpr std::int32_t kGrey = Rgb(192, 192, 192);
 }  // namespace
 
 void TrackPropModel::Load() {
-  title = txt(DialogStyle == 1 ? 496 : 497);
+  title = UI_Text(DialogStyle == 1 ? 496 : 497);
   DialogText = DialogText.trimmed();
   name = DialogText;
   choiceMode = DialogValue2 == 9999;
@@ -90,31 +89,31 @@ trackprop::trackprop(QWidget* parent) : QDialog(parent) {
   model.Load();
   setWindowTitle(model.title);
   auto* top = new QVBoxLayout(this);
-  Frame5 = new QGroupBox(txt(740), this);
+  Frame5 = new QGroupBox(UI_Text(740), this);
   auto* nameBox = new QHBoxLayout(Frame5);
   Text11 = new QLineEdit(model.name, Frame5);
   Text11->setMaxLength(255);
   nameBox->addWidget(Text11);
-  Frame3 = new QGroupBox(txt(739), this);
+  Frame3 = new QGroupBox(UI_Text(739), this);
   auto* styleBox = new QGridLayout(Frame3);
-  Check1 = new QCheckBox(txt(1425), Frame3);
-  Check1->setToolTip(txt(1426));
+  Check1 = new QCheckBox(UI_Text(1425), Frame3);
+  Check1->setToolTip(UI_Text(1426));
   Combo1 = new QComboBox(Frame3);
   float limit = DialogAltitude;
   Select_Display_Class(0, limit, Combo1);
   Command5 = new QPushButton(Frame3);
-  Command5->setToolTip(txt(494));
+  Command5->setToolTip(UI_Text(494));
   Command5->setIconSize(QSize(TrackSampleWidth, TrackSampleHeight));
-  Command4 = new QPushButton(txt(751), Frame3);
-  Command4->setToolTip(txt(732));
+  Command4 = new QPushButton(UI_Text(751), Frame3);
+  Command4->setToolTip(UI_Text(732));
   styleBox->addWidget(Combo1, 0, 0, 1, 3);
   styleBox->addWidget(Check1, 1, 0);
   styleBox->addWidget(Command5, 1, 1);
   styleBox->addWidget(Command4, 1, 2);
   TrackView1 = new TrackView(this);
-  Command1 = new QPushButton(txt(22), this);
+  Command1 = new QPushButton(UI_Text(22), this);
   Command1->setDefault(true);
-  Command2 = new QPushButton(txt(23), this);
+  Command2 = new QPushButton(UI_Text(23), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Command1);
@@ -152,7 +151,7 @@ trackprop::trackprop(QWidget* parent) : QDialog(parent) {
   connect(TrackView1, &TrackView::ColorButtonClick, this, [this] { model.Color_Button(TrackView1->Tcor()); });
   connect(TrackView1, &TrackView::OpenColorWindow, this, [this] {
     ColourDialogRequest request;
-    request.title = txt(495);
+    request.title = UI_Text(495);
     request.colour = std::uint32_t(model.Color_Dialog_Start());
     request.fullOpen = true;
     request.preventFullOpen = true;

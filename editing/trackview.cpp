@@ -17,7 +17,6 @@
 namespace {
 
 QString styleName(int n) { return n >= 0 && size_t(n) < StyleNames.size() ? StyleNames[size_t(n)] : QString(); }
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
 constexpr std::int32_t kGrey = Rgb(192, 192, 192);
 
@@ -255,7 +254,7 @@ void TrackView::loadTable(int table) {
       styles_[size_t(2 * i + 1)] = a.bordered;
       colours_[size_t(2 * i)] = colours_[size_t(2 * i + 1)] = a.colour;
       names_[size_t(2 * i)] = styleName(a.name);
-      names_[size_t(2 * i + 1)] = styleName(a.name) + QStringLiteral(" (") + txt(116) + u')';
+      names_[size_t(2 * i + 1)] = styleName(a.name) + QStringLiteral(" (") + UI_Text(116) + u')';
     }
   }
 }

@@ -22,8 +22,6 @@
 
 namespace {
 
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-
 template <typename T>
 void put(std::array<std::uint8_t, 64>& b, size_t at, T v) {
   std::memcpy(b.data() + at, &v, sizeof(T));
@@ -193,7 +191,7 @@ class StylePreview : public QWidget {
     font.setStrikeOut(fc.strikeOut);
     const QImage& mark = render::Symbol_Picture(48, 16);
     const int kind = s.DisplayMode;
-    QString text = kind == 0 ? txt(864) : kind == 1 ? QString() : txt(865);
+    QString text = kind == 0 ? UI_Text(864) : kind == 1 ? QString() : UI_Text(865);
     if (kind == 3) {
       const int a = owner_->editor.alignment();
       text = a == 0 ? text + QStringLiteral("  ") : a == 1 ? u' ' + text + u' ' : QStringLiteral("  ") + text;
@@ -238,14 +236,14 @@ class StylePreview : public QWidget {
 
 westilos::westilos(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("westilos"));
-  setWindowTitle(txt(856));
+  setWindowTitle(UI_Text(856));
   editor.Load();
   auto* top = new QGridLayout(this);
 
-  Frame2 = new QGroupBox(txt(863), this);
+  Frame2 = new QGroupBox(UI_Text(863), this);
   auto* kinds = new QVBoxLayout(Frame2);
   for (int i = 0; i < 4; ++i) {
-    Option1[size_t(i)] = new QRadioButton(txt(760 + i), Frame2);
+    Option1[size_t(i)] = new QRadioButton(UI_Text(760 + i), Frame2);
     kinds->addWidget(Option1[size_t(i)]);
     connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
       if (!on || refreshing_) return;
@@ -256,7 +254,7 @@ westilos::westilos(QWidget* parent) : QDialog(parent) {
   }
   Picture1 = new StylePreview(this);
 
-  Frame3 = new QGroupBox(txt(763), this);
+  Frame3 = new QGroupBox(UI_Text(763), this);
   auto* box = new QGridLayout(Frame3);
   auto* align = new QHBoxLayout;
   static const char* const arrows[] = {"|<", "|", ">|"};
@@ -269,12 +267,12 @@ westilos::westilos(QWidget* parent) : QDialog(parent) {
       Picture1->update();
     });
   }
-  Check1 = new QCheckBox(txt(857), Frame3);
-  Command5 = new QPushButton(txt(868) + QStringLiteral("..."), Frame3);
-  Check3 = new QCheckBox(txt(858), Frame3);
+  Check1 = new QCheckBox(UI_Text(857), Frame3);
+  Command5 = new QPushButton(UI_Text(868) + QStringLiteral("..."), Frame3);
+  Check3 = new QCheckBox(UI_Text(858), Frame3);
   Frame4 = new QGroupBox(Frame3);
   auto* borderBox = new QGridLayout(Frame4);
-  Check2 = new QCheckBox(txt(116), Frame4);
+  Check2 = new QCheckBox(UI_Text(116), Frame4);
   borderBox->addWidget(Check2, 0, 0, 1, 3);
   for (int i = 0; i < 3; ++i) {
     Option2[size_t(i)] = new QRadioButton(QString::number(i + 1), Frame4);
@@ -285,7 +283,7 @@ westilos::westilos(QWidget* parent) : QDialog(parent) {
       Picture1->update();
     });
   }
-  Command6 = new QPushButton(txt(126) + QStringLiteral("..."), Frame4);
+  Command6 = new QPushButton(UI_Text(126) + QStringLiteral("..."), Frame4);
   borderBox->addWidget(Command6, 2, 0, 1, 3);
   Frame6 = new QGroupBox(Frame4);
   auto* palette = new QGridLayout(Frame6);
@@ -309,9 +307,9 @@ westilos::westilos(QWidget* parent) : QDialog(parent) {
   box->addWidget(Check3, 2, 0);
   box->addWidget(Frame4, 3, 0, 1, 2);
 
-  Command1 = new QPushButton(txt(859) + QStringLiteral("..."), this);
-  CommandColour = new QPushButton(txt(126) + QStringLiteral("..."), this);
-  Command2 = new QPushButton(txt(22), this);
+  Command1 = new QPushButton(UI_Text(859) + QStringLiteral("..."), this);
+  CommandColour = new QPushButton(UI_Text(126) + QStringLiteral("..."), this);
+  Command2 = new QPushButton(UI_Text(22), this);
   Command2->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Command1);
@@ -349,7 +347,7 @@ westilos::westilos(QWidget* parent) : QDialog(parent) {
   });
   connect(Command1, &QPushButton::clicked, this, [this] {
     FontDialogRequest request;
-    request.title = txt(866);
+    request.title = UI_Text(866);
     request.initial = editor.Current_Font(dpi());
     request.effects = true;
     if (const std::optional<FontChoice> chosen = Current_Dialogs().Font_Dialog(request)) {
@@ -361,7 +359,7 @@ westilos::westilos(QWidget* parent) : QDialog(parent) {
   });
   connect(CommandColour, &QPushButton::clicked, this, [this] {
     ColourDialogRequest request;
-    request.title = txt(866);
+    request.title = UI_Text(866);
     request.colour = std::uint32_t(editor.copy.TextColour);
     if (const std::optional<std::uint32_t> c = Current_Dialogs().Colour_Dialog(request)) {
       editor.Apply_Text_Colour(*c);
@@ -370,7 +368,7 @@ westilos::westilos(QWidget* parent) : QDialog(parent) {
   });
   connect(Command5, &QPushButton::clicked, this, [this] {
     ColourDialogRequest request;
-    request.title = txt(867);
+    request.title = UI_Text(867);
     request.colour = std::uint32_t(editor.copy.BoxColour);
     if (const std::optional<std::uint32_t> c = Current_Dialogs().Colour_Dialog(request)) {
       editor.Apply_Background(*c);

@@ -11,10 +11,6 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 
-namespace {
-QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-}  // namespace
-
 void PasswordModel::Load() {
   DialogValue2 = std::clamp(DialogValue2, 6, 16);
   length_ = DialogValue2;
@@ -43,11 +39,11 @@ PasswordModel::Answer PasswordModel::OK(const QString& password, const QString& 
 
 WPassword::WPassword(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("WPassword"));
-  setWindowTitle(txt(871));
+  setWindowTitle(UI_Text(871));
   model.Load();
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 2; ++i) {
-    Label1[size_t(i)] = new QLabel(txt(869 + i), this);
+    Label1[size_t(i)] = new QLabel(UI_Text(869 + i), this);
     QLineEdit* e = new QLineEdit(this);
     e->setEchoMode(QLineEdit::Password);
     e->setMaxLength(model.length());
@@ -59,9 +55,9 @@ WPassword::WPassword(QWidget* parent) : QDialog(parent) {
       if (digits != t) e->setText(digits);
     });
   }
-  Command2 = new QPushButton(txt(22), this);
+  Command2 = new QPushButton(UI_Text(22), this);
   Command2->setDefault(true);
-  Command1 = new QPushButton(txt(23), this);
+  Command1 = new QPushButton(UI_Text(23), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Command2);

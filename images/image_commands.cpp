@@ -40,7 +40,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-QString text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 size_t at(int i) { return size_t(i); }
 bool valid(int i) { return i >= 1 && i <= ImageCount && at(i) < ImagePicture.size(); }
 
@@ -143,7 +142,7 @@ QString askPicture(const QString& title) {
 
 void Insert_Map_Image(bool fromFile) {
   if (fromFile) {
-    const QString path = askPicture(text(35));
+    const QString path = askPicture(UI_Text(35));
     if (path.isEmpty()) return;
     const Map_Picture picture = Load_Picture(path);
     if (picture.isNull() || !addPicture(path, picture)) {
@@ -201,7 +200,7 @@ void Send_Image_To_Back() {
 void Replace_Image() {
   const int i = CurrentImage;
   if (!valid(i)) return;
-  const QString path = askPicture(text(35));
+  const QString path = askPicture(UI_Text(35));
   if (path.isEmpty()) return;
   const Map_Picture picture = Load_Picture(path);
   if (picture.isNull()) {
@@ -247,7 +246,7 @@ void Save_Image_As() {
     QFile copy(Image_Working_Copy(i));
     QString error;
     if (!copy.open(QIODevice::ReadOnly) || !Write_File_Atomically(path, copy.readAll(), &error)) {
-      Msg_Box(error.isEmpty() ? text(1045) : error, 48, QString());
+      Msg_Box(error.isEmpty() ? UI_Text(1045) : error, 48, QString());
       return;
     }
     SaveFolder = QFileInfo(path).path() + QLatin1Char('/');
@@ -271,7 +270,7 @@ void Save_Image_As() {
   buffer.open(QIODevice::WriteOnly);
   QString error;
   if (!ImagePicture[at(i)].save(&buffer, format.constData()) || !Write_File_Atomically(path, bytes, &error)) {
-    Msg_Box(error.isEmpty() ? text(1045) : error, 48, QString());
+    Msg_Box(error.isEmpty() ? UI_Text(1045) : error, 48, QString());
     return;
   }
   SaveFolder = QFileInfo(path).path() + QLatin1Char('/');

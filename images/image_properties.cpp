@@ -13,10 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-}  // namespace
-
 void Show_Image_Properties() {
   const int i = CurrentImage;
   if (i < 1 || i > ImageCount || size_t(i) >= ImagePicture.size()) return;

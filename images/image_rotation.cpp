@@ -31,7 +31,6 @@ constexpr double kPi = 3.14159265358979323846;
 size_t at(int i) { return size_t(i); }
 bool valid(int i) { return i >= 1 && i <= ImageCount && at(i) < ImagePicture.size(); }
 double cosLat(double lat) { return std::max(0.01, std::cos(lat * kPi / 180)); }
-QString text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
 QByteArray formatOf(const QString& path) {
   const QByteArray f = QImageReader(path).format();
@@ -125,12 +124,12 @@ void Rotate_Image(float angle) {
 }
 
 map::map(double latitude, double longitude, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(text(628));
+  setWindowTitle(UI_Text(628));
   auto* form = new QFormLayout(this);
   Text1 = new QLineEdit(QString::number(latitude, 'f', 6), this);
   Text2 = new QLineEdit(QString::number(longitude, 'f', 6), this);
-  form->addRow(text(29).isEmpty() ? QStringLiteral("Latitude") : text(29), Text1);
-  form->addRow(text(28).isEmpty() ? QStringLiteral("Longitude") : text(28), Text2);
+  form->addRow(UI_Text(29).isEmpty() ? QStringLiteral("Latitude") : UI_Text(29), Text1);
+  form->addRow(UI_Text(28).isEmpty() ? QStringLiteral("Longitude") : UI_Text(28), Text2);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

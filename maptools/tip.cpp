@@ -33,8 +33,6 @@ double monotonicSeconds() {
   return 1.0 + clock.nsecsElapsed() / 1e9;  // never 0: 0 means nothing pending
 }
 
-QString text(int n) { return std::size_t(n) < UIText.size() ? UIText[std::size_t(n)] : QString(); }
-
 constexpr int kMaxTip = 70;
 const QString kSep = QStringLiteral(" | ");
 
@@ -107,7 +105,7 @@ QString Element_Info(std::int32_t index, std::uint8_t kind, double& angle) {
     Get_Point_Info(index, info);
     angle = bit(1) ? info.Bearing : -1;
     const bool route = index >= 1 && PointOwner[std::size_t(index)] >= RouteOwnerBase;
-    const bool metres = AltitudeUnitName == text(60);
+    const bool metres = AltitudeUnitName == UI_Text(60);
     for (int n = 2; n <= 16; ++n) {
       if (bit(n)) {
         switch (n) {
@@ -118,11 +116,11 @@ QString Element_Info(std::int32_t index, std::uint8_t kind, double& angle) {
           case 6: add(QStringLiteral("Tl=") + vb::Format(info.TrackLength / LengthUnitFactor, "0.000") + LengthUnitName); break;
           case 7: add(QStringLiteral("Sl=") + vb::Format(info.SegmentLength / LengthUnitFactor, "0.000") + LengthUnitName); break;
           case 8:
-            add(text(31) + QStringLiteral("=") +
+            add(UI_Text(31) + QStringLiteral("=") +
                 (metres ? vb::Format(info.MeanAltitude, "0.00") : vb::Format(info.MeanAltitude / 0.3048, "0.0")) +
                 AltitudeUnitName);
             break;
-          case 9: add(text(37) + QStringLiteral("=") + speed(info.SegmentSpeed)); break;
+          case 9: add(UI_Text(37) + QStringLiteral("=") + speed(info.SegmentSpeed)); break;
           case 10: add(QStringLiteral("Asp=") + speed(info.AverageSpeed)); break;
           case 11: add(QStringLiteral("Ts=") + Duration_Text(info.Interval)); break;
           case 12: add(QStringLiteral("Tt=") + Duration_Text(info.Duration)); break;
@@ -142,7 +140,7 @@ QString Element_Info(std::int32_t index, std::uint8_t kind, double& angle) {
   const int styleKind = si >= 1 && si <= WaypointStyleCount && std::size_t(si) < WaypointStyles.size()
                             ? WaypointStyles[std::size_t(si)].DisplayMode
                             : -1;
-  const bool metres = AltitudeUnitName == text(60);
+  const bool metres = AltitudeUnitName == UI_Text(60);
   for (int n = 22; n <= 28; ++n) {
     if (t.size() > kMaxTip) break;
     if (!bit(n)) continue;

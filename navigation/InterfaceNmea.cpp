@@ -27,7 +27,6 @@
 
 namespace {
 
-QString Ui(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 const QString CR = QStringLiteral("\n");
 MSComm* Port() { return dynamic_cast<MSComm*>(Main_Serial()); }
 void Log(const QString& line) {
@@ -43,7 +42,7 @@ QString Protocol_Log_Code() {
 
 InterfaceNmea::InterfaceNmea(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("InterfaceNmea"));
-  setWindowTitle(Ui(725));
+  setWindowTitle(UI_Text(725));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);
   Label5 = new QLabel(this);
@@ -55,15 +54,15 @@ InterfaceNmea::InterfaceNmea(QWidget* owner) : QDialog(owner) {
   layout->addWidget(Label5);
   CommPorts1 = new CommPorts(this);
   layout->addWidget(CommPorts1);
-  Label2 = new QLabel(Ui(726), this);
+  Label2 = new QLabel(UI_Text(726), this);
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setWordWrap(true);
   Label2->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
   layout->addWidget(Label2);
   auto* buttons = new QHBoxLayout;
-  Command1 = new QPushButton(Resource_Picture(2040), Ui(727), this);
-  Command2 = new QPushButton(Resource_Picture(2041), Ui(728), this);
-  Command3 = new QPushButton(Resource_Picture(2005), Ui(24), this);
+  Command1 = new QPushButton(Resource_Picture(2040), UI_Text(727), this);
+  Command2 = new QPushButton(Resource_Picture(2041), UI_Text(728), this);
+  Command3 = new QPushButton(Resource_Picture(2005), UI_Text(24), this);
   Command2->setEnabled(false);
   for (QPushButton* b : {Command1, Command2, Command3}) {
     b->setAutoDefault(false);
@@ -77,7 +76,7 @@ InterfaceNmea::InterfaceNmea(QWidget* owner) : QDialog(owner) {
     if (changed)
       GpsPort = CommPorts1->CommPort;
     else
-      Status(Ui(528) + QStringLiteral(" %1 ").arg(CommPorts1->CommPort) + Ui(529));
+      Status(UI_Text(528) + QStringLiteral(" %1 ").arg(CommPorts1->CommPort) + UI_Text(529));
   });
   connect(CommPorts1, &CommPorts::BaudRateChanged, this,
           [this] { GpsBaudRate = CommPorts1->CommBaudRate().trimmed().leftJustified(6, u' ', true); });
@@ -107,7 +106,7 @@ void InterfaceNmea::Form_Activate() {
   CommPorts1->setCommBaudRate(GpsBaudRate.trimmed().isEmpty() ? QStringLiteral("4800") : GpsBaudRate.trimmed());
   CommPorts1->CommAutoDetect = GpsPortAutoDetect != 0;
   if (CommPorts1->CommAutoDetect) {
-    Status(Ui(523) + CR + Ui(524) + QStringLiteral("..."));
+    Status(UI_Text(523) + CR + UI_Text(524) + QStringLiteral("..."));
     QCoreApplication::processEvents();
   }
   if (CommPorts1->SearchPorts()) {
@@ -122,11 +121,11 @@ void InterfaceNmea::Form_Activate() {
       port->Set_Port_Open(true);
       port->Clear_Input();
     }
-    Status(Ui(722) + CR + Ui(723) + CR + Ui(724));
+    Status(UI_Text(722) + CR + UI_Text(723) + CR + UI_Text(724));
   } else {
     CommPorts1->setBaudRateEnabled(false);
     CommPorts1->setEnabledState(false);
-    Status(CR + Ui(527));
+    Status(CR + UI_Text(527));
   }
 }
 
@@ -141,7 +140,7 @@ void InterfaceNmea::Command1_Click() {
   }
   SerialReplyReady = false;
   SerialRxBuffer.clear();
-  Status(Ui(719) + CR + Ui(720) + CR + Ui(721) + QStringLiteral("..."));
+  Status(UI_Text(719) + CR + UI_Text(720) + CR + UI_Text(721) + QStringLiteral("..."));
   CommPorts1->setEnabledState(false);
   Start_NMEA_Navigation();
 }
@@ -181,14 +180,14 @@ void InterfaceNmea::Start_NMEA_Navigation() {
   Command2->setEnabled(false);
   CommPorts1->setEnabledState(true);
   Command3->setEnabled(true);
-  Status(CR + Ui(550) + CR + Ui(551));
+  Status(CR + UI_Text(550) + CR + UI_Text(551));
 }
 
 void InterfaceNmea::Command2_Click() {
   Log(QStringLiteral("Abort Button Pressed (NMEA windows)"));
   LinkAbortRequested = -1;
   QCoreApplication::processEvents();
-  Status(CR + Ui(521));
+  Status(CR + UI_Text(521));
   if (MSComm* port = Port()) port->Clear_Output();
   Command3->setEnabled(true);
   Command2->setEnabled(false);

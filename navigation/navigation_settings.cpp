@@ -27,7 +27,6 @@
 
 namespace {
 
-QString Ui(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 QString Dialog_Text(int n) { return n >= 0 && size_t(n) < FileDialogTexts.size() ? FileDialogTexts[size_t(n)] : QString(); }
 int Rounded(double v) {
   const double r = vb::RoundEven(v);
@@ -37,20 +36,20 @@ int Rounded(double v) {
 }  // namespace
 
 QStringList Autosave_Minutes_List() {
-  return {Ui(44), "1", "3", "5", "10", "15", "20", "25", "30", "40", "50", "60", "90", "120"};
+  return {UI_Text(44), "1", "3", "5", "10", "15", "20", "25", "30", "40", "50", "60", "90", "120"};
 }
 
 navigation::navigation(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("navigation"));
-  setWindowTitle(Ui(654));
+  setWindowTitle(UI_Text(654));
   auto* top = new QGridLayout(this);
 
-  auto* frame1 = new QGroupBox(Ui(699), this);
+  auto* frame1 = new QGroupBox(UI_Text(699), this);
   auto* g1 = new QGridLayout(frame1);
-  Check1 = new QCheckBox(Ui(713), frame1);
+  Check1 = new QCheckBox(UI_Text(713), frame1);
   g1->addWidget(Check1, 0, 0, 1, 2);
-  const QString m = Ui(60);
-  const QString captions[3] = {Ui(705) + " (" + m + ")", Ui(706), Ui(707) + " (" + m + ")"};
+  const QString m = UI_Text(60);
+  const QString captions[3] = {UI_Text(705) + " (" + m + ")", UI_Text(706), UI_Text(707) + " (" + m + ")"};
   auto* group1 = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
     Option1[size_t(i)] = new QRadioButton(captions[i], frame1);
@@ -62,7 +61,7 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
   Label1 = new QLabel(frame1);
   g1->addWidget(Combo1, 4, 0);
   g1->addWidget(Label1, 4, 1);
-  auto* label4 = new QLabel(Ui(718), frame1);
+  auto* label4 = new QLabel(UI_Text(718), frame1);
   Combo3 = new QComboBox(frame1);
   Combo3->setEditable(true);
   Combo3->addItems({"50", "100", "250", "500", "1000", "2000", "3000", "4000", "5000"});
@@ -70,10 +69,10 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
   g1->addWidget(Combo3, 5, 1);
   top->addWidget(frame1, 0, 0, 2, 1);
 
-  auto* frame3 = new QGroupBox(Ui(701), this);
+  auto* frame3 = new QGroupBox(UI_Text(701), this);
   auto* g3 = new QVBoxLayout(frame3);
   auto* group2 = new QButtonGroup(this);
-  const QString orient[3] = {Ui(708), Ui(709), QStringLiteral("Auto")};
+  const QString orient[3] = {UI_Text(708), UI_Text(709), QStringLiteral("Auto")};
   for (int i = 0; i < 3; ++i) {
     Option2[size_t(i)] = new QRadioButton(orient[i], frame3);
     group2->addButton(Option2[size_t(i)], i);
@@ -81,40 +80,40 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
   }
   top->addWidget(frame3, 0, 1);
 
-  auto* frame2 = new QGroupBox(Ui(700), this);
+  auto* frame2 = new QGroupBox(UI_Text(700), this);
   auto* g2 = new QVBoxLayout(frame2);
   auto* group3 = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
-    Option3[size_t(i)] = new QRadioButton(Ui(710 + i), frame2);
+    Option3[size_t(i)] = new QRadioButton(UI_Text(710 + i), frame2);
     group3->addButton(Option3[size_t(i)], i);
     g2->addWidget(Option3[size_t(i)]);
   }
   top->addWidget(frame2, 1, 1);
 
-  auto* frame5 = new QGroupBox(Ui(703), this);
+  auto* frame5 = new QGroupBox(UI_Text(703), this);
   auto* g5 = new QGridLayout(frame5);
   Combo2 = new QComboBox(frame5);
   Combo2->addItems(Autosave_Minutes_List());
   Command3 = new QPushButton(QStringLiteral("File..."), frame5);
   Label2 = new QLabel(frame5);
   g5->addWidget(Combo2, 0, 0);
-  g5->addWidget(new QLabel(Ui(717), frame5), 0, 1);
+  g5->addWidget(new QLabel(UI_Text(717), frame5), 0, 1);
   g5->addWidget(Command3, 0, 2);
   g5->addWidget(Label2, 1, 0, 1, 3);
   top->addWidget(frame5, 2, 0);
 
-  auto* frame4 = new QGroupBox(Ui(702), this);
+  auto* frame4 = new QGroupBox(UI_Text(702), this);
   auto* g4 = new QVBoxLayout(frame4);
-  Check3 = new QCheckBox(Ui(715), frame4);
+  Check3 = new QCheckBox(UI_Text(715), frame4);
   g4->addWidget(Check3);
   top->addWidget(frame4, 2, 1);
 
   auto* frameOther = new QGroupBox(this);
   auto* go = new QVBoxLayout(frameOther);
-  Check2 = new QCheckBox(Ui(714), frameOther);
-  Check4 = new QCheckBox(Ui(704), frameOther);
-  Check7 = new QCheckBox(Ui(1314), frameOther);
-  Check5 = new QCheckBox(Ui(1088), frameOther);
+  Check2 = new QCheckBox(UI_Text(714), frameOther);
+  Check4 = new QCheckBox(UI_Text(704), frameOther);
+  Check7 = new QCheckBox(UI_Text(1314), frameOther);
+  Check5 = new QCheckBox(UI_Text(1088), frameOther);
   for (QCheckBox* c : {Check2, Check4, Check7, Check5}) go->addWidget(c);
   top->addWidget(frameOther, 3, 0);
 
@@ -127,13 +126,13 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
   Text1->setMaxLength(3);
   Text2 = new QLineEdit(frame9);
   Text2->setMaxLength(3);
-  Check6 = new QCheckBox(Ui(1313), frame9);
-  Check8 = new QCheckBox(Ui(1338), frame9);
-  g9->addWidget(new QLabel(Ui(1185), frame9), 0, 0);
+  Check6 = new QCheckBox(UI_Text(1313), frame9);
+  Check8 = new QCheckBox(UI_Text(1338), frame9);
+  g9->addWidget(new QLabel(UI_Text(1185), frame9), 0, 0);
   g9->addWidget(Combo4, 0, 1);
-  g9->addWidget(new QLabel(Ui(1311), frame9), 1, 0);
+  g9->addWidget(new QLabel(UI_Text(1311), frame9), 1, 0);
   g9->addWidget(Text1, 1, 1);
-  g9->addWidget(new QLabel(Ui(1312), frame9), 2, 0);
+  g9->addWidget(new QLabel(UI_Text(1312), frame9), 2, 0);
   g9->addWidget(Text2, 2, 1);
   g9->addWidget(Check6, 3, 0, 1, 2);
   g9->addWidget(Check8, 4, 0, 1, 2);
@@ -149,15 +148,15 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
   }
   top->addWidget(frame10, 4, 0);
 
-  auto* frame11 = new QGroupBox(Ui(1315), this);
+  auto* frame11 = new QGroupBox(UI_Text(1315), this);
   auto* g11 = new QGridLayout(frame11);
   Combo5 = new QComboBox(frame11);
   Combo5->setEditable(true);
   Combo5->addItems({"Off", "5", "20", "30", "50", "70", "100", "200", "300", "500", "1000", "2000", "3000", "4000", "5000"});
-  Command2 = new QPushButton(Ui(166), frame11);
-  g11->addWidget(new QLabel(Ui(1316), frame11), 0, 0, 1, 3);
+  Command2 = new QPushButton(UI_Text(166), frame11);
+  g11->addWidget(new QLabel(UI_Text(1316), frame11), 0, 0, 1, 3);
   g11->addWidget(Combo5, 1, 0);
-  g11->addWidget(new QLabel(Ui(81), frame11), 1, 1);
+  g11->addWidget(new QLabel(UI_Text(81), frame11), 1, 1);
   g11->addWidget(Command2, 1, 2);
   top->addWidget(frame11, 4, 1);
 
@@ -232,7 +231,7 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
   connect(Command3, &QPushButton::clicked, this, [this] {
     const QString filters = Dialog_Text(5) + QStringLiteral(" (*.qlr);;") + Dialog_Text(6) + QStringLiteral(" (*.gz);;") +
                             Dialog_Text(10) + QStringLiteral(" (*.txt)");
-    Choose_Autosave_File(QFileDialog::getSaveFileName(this, Ui(698), AutoSaveFile, filters));
+    Choose_Autosave_File(QFileDialog::getSaveFileName(this, UI_Text(698), AutoSaveFile, filters));
   });
   auto check = [](QCheckBox* c, std::int16_t& setting) {
     QObject::connect(c, &QCheckBox::clicked, c, [&setting](bool on) { setting = on ? -1 : 0; });
@@ -288,23 +287,23 @@ void navigation::Check1_Click() {
 void navigation::Fill_Interval_Lists() {
   Combo1->clear();
   if (FormMode == 2) {
-    Combo1->addItems({Ui(43), "00:00:10", "00:00:30", "00:01:00", "00:02:00", "00:05:00", "00:10:00", "00:15:00",
+    Combo1->addItems({UI_Text(43), "00:00:10", "00:00:30", "00:01:00", "00:02:00", "00:05:00", "00:10:00", "00:15:00",
                       "00:20:00", "00:30:00", "00:45:00", "01:00:00", "02:00:00", "03:00:00", "04:00:00"});
     Label1->setText(QStringLiteral("<hh:mm:ss>"));
     Combo1->setCurrentText(FormInterval != 0 && NavTrackMode == 2
                                ? QTime(0, 0).addSecs(FormInterval).toString(QStringLiteral("hh:mm:ss"))
-                               : Ui(43));
+                               : UI_Text(43));
   } else {
-    Combo1->addItems({Ui(43), "10", "25", "50", "75", "100", "200", "500", "1000", "2000", "3000", "5000", "10000"});
-    Label1->setText(QStringLiteral("< ") + (ImperialUnits ? Ui(63) : Ui(60)) + QStringLiteral(" >"));
-    Combo1->setCurrentText(FormInterval != 0 && NavTrackMode != 2 ? QString::number(FormInterval) : Ui(43));
+    Combo1->addItems({UI_Text(43), "10", "25", "50", "75", "100", "200", "500", "1000", "2000", "3000", "5000", "10000"});
+    Label1->setText(QStringLiteral("< ") + (ImperialUnits ? UI_Text(63) : UI_Text(60)) + QStringLiteral(" >"));
+    Combo1->setCurrentText(FormInterval != 0 && NavTrackMode != 2 ? QString::number(FormInterval) : UI_Text(43));
   }
 }
 
 void navigation::Command1_Click() {
   const QString text = Combo1->currentText();
   std::int32_t interval = 0;
-  if (text.left(4) != Ui(43).left(4)) {
+  if (text.left(4) != UI_Text(43).left(4)) {
     if (FormMode == 2) {
       const QTime t = QTime::fromString(text.trimmed(), QStringLiteral("hh:mm:ss"));
       if (!t.isValid()) {

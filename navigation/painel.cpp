@@ -33,7 +33,6 @@
 
 namespace {
 
-QString Ui(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 int Round(double v) {
   const double r = vb::RoundEven(v);
   return r > 1e9 ? 1000000000 : r < -1e9 ? -1000000000 : int(r);
@@ -90,30 +89,30 @@ DashboardTexts Dashboard_Texts(bool accuracyIsEpe) {
   const double s = LiveShownSpeed;
   double dial = 0;
   QString unit;
-  if (ImperialUnits && LengthUnitName == Ui(65)) {
+  if (ImperialUnits && LengthUnitName == UI_Text(65)) {
     dial = s * 3.6 / 1.852;
-    unit = Ui(57);
+    unit = UI_Text(57);
   } else if (ImperialUnits) {
     dial = s * 3.6 / 1.609;
-    unit = Ui(58);
+    unit = UI_Text(58);
   } else {
     dial = s * 3.6;
-    unit = Ui(59);
+    unit = UI_Text(59);
   }
   t.speed = s >= 700 ? QStringLiteral("---- ") + unit : vb::Format(dial, QStringLiteral("0.00")) + u' ' + unit;
   t.speedDial = Round(dial);
   const double acc = ImperialUnits ? LiveShownAccuracy / 0.3048 : LiveShownAccuracy;
   t.accuracy = vb::Format(acc, QStringLiteral("0.0"));
-  if (accuracyIsEpe) t.accuracy += u' ' + (ImperialUnits ? Ui(62) : Ui(60));
+  if (accuracyIsEpe) t.accuracy += u' ' + (ImperialUnits ? UI_Text(62) : UI_Text(60));
   const double a = LiveShownAltitude;
-  if (AltitudeUnitName == Ui(60)) {
-    t.altitude = vb::Format(a, QStringLiteral("0.00")) + u' ' + Ui(60);
+  if (AltitudeUnitName == UI_Text(60)) {
+    t.altitude = vb::Format(a, QStringLiteral("0.00")) + u' ' + UI_Text(60);
     t.altitudeDial = Round(a);
   } else {
-    t.altitude = vb::Format(a / 0.3048, QStringLiteral("0.0")) + u' ' + Ui(62);
+    t.altitude = vb::Format(a / 0.3048, QStringLiteral("0.0")) + u' ' + UI_Text(62);
     t.altitudeDial = Round(a / 0.3048);
   }
-  if (r) t.caption = Ui(37) + QStringLiteral("= ") + t.speed + QStringLiteral("  ") + Ui(31) + QStringLiteral("= ") + t.altitude;
+  if (r) t.caption = UI_Text(37) + QStringLiteral("= ") + t.speed + QStringLiteral("  ") + UI_Text(31) + QStringLiteral("= ") + t.altitude;
   t.status = LiveFixStatusText;
   const QDateTime when = Seconds_To_DateTime(LiveShownTime);
   t.time = when.toString(DayBeforeMonth ? QStringLiteral("dd/MM/yy HH:mm:ss") : QStringLiteral("MM/dd/yy HH:mm:ss"));
@@ -240,7 +239,7 @@ painel::painel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHi
   Window() = this;
   NavigationConsoleOpen = -1;
   setObjectName(QStringLiteral("painel"));
-  setWindowTitle(Ui(362));
+  setWindowTitle(UI_Text(362));
   if (owner) move(owner->x() + 4, owner->y() + 41);  // 60 and 620 twips
 
   Toolbar1 = new QToolBar(this);
@@ -249,7 +248,7 @@ painel::painel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHi
   for (int i = 1; i <= 17; ++i) {
     auto* b = new QToolButton(Toolbar1);
     b->setIcon(Resource_Picture(kButtons[i].picture));
-    b->setToolTip(kButtons[i].tip ? Ui(kButtons[i].tip) : QStringLiteral("GPRS"));
+    b->setToolTip(kButtons[i].tip ? UI_Text(kButtons[i].tip) : QStringLiteral("GPRS"));
     b->setAutoRaise(true);
     b->setCheckable(i == 8 || i == 14);
     Toolbar1->addWidget(b);
@@ -265,7 +264,7 @@ painel::painel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHi
   Buttons[1]->setMenu(InstrumentMenu);
   Buttons[1]->setPopupMode(QToolButton::MenuButtonPopup);
   auto* internet = new QMenu(Buttons[15]);
-  QAction* provider = internet->addAction(Ui(1084));
+  QAction* provider = internet->addAction(UI_Text(1084));
   provider->setObjectName(QStringLiteral("bt_rtn_internet"));
   connect(provider, &QAction::triggered, this, [this] {
     Navigation_Link().Choose_Internet_Map();
@@ -333,17 +332,17 @@ painel::painel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHi
   Buttons[11]->setVisible(!receiverButtons);
   Buttons[10]->setVisible(!(LiveSource >= 3 && LiveSource <= 5));
   Buttons[13]->setVisible(LiveSource == 4);
-  Label2[0]->setText(Ui(29));
-  Label2[1]->setText(Ui(28));
-  Label2[2]->setText(Ui(31));
-  Label2[3]->setText(Ui(37));
-  Label1[8]->setText(Ui(1071));
-  Label1[9]->setText(Ui(1295));
-  Label1[10]->setText(Ui(1428));
-  Label1[11]->setText(Ui(1471) + u'1');
-  Label1[12]->setText(Ui(1471) + u'2');
-  Label1[15]->setText(Ui(1494));
-  Label2[4]->setText(LiveSource == 1 || SimulationMode ? Ui(127) : Ui(124));
+  Label2[0]->setText(UI_Text(29));
+  Label2[1]->setText(UI_Text(28));
+  Label2[2]->setText(UI_Text(31));
+  Label2[3]->setText(UI_Text(37));
+  Label1[8]->setText(UI_Text(1071));
+  Label1[9]->setText(UI_Text(1295));
+  Label1[10]->setText(UI_Text(1428));
+  Label1[11]->setText(UI_Text(1471) + u'1');
+  Label1[12]->setText(UI_Text(1471) + u'2');
+  Label1[15]->setText(UI_Text(1494));
+  Label2[4]->setText(LiveSource == 1 || SimulationMode ? UI_Text(127) : UI_Text(124));
   Extract_Adc_Parameters();
   Layout_Instrument_Console();
   Picture1->satellites = {};
@@ -351,7 +350,7 @@ painel::painel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHi
   for (int j = 0; j < 12; ++j) Label3[size_t(j)]->clear();
   Reset_Satellite_Table();
   Reset_Tracker_Telemetry();
-  Label1[5]->setText(Ui(649));
+  Label1[5]->setText(UI_Text(649));
   if (NavArrangeWindows) Arrange_Navigation_Windows();
 }
 
@@ -366,7 +365,7 @@ void painel::Update_Instrument_Menu() {
   const auto actions = InstrumentMenu->actions();
   for (int i = 0; i < 5 && i < actions.size(); ++i) {
     const MenuRow& m = kInstrumentMenu[i];
-    actions[i]->setText(Ui((PanelItems >> m.bit) & 1 ? m.set : m.clear));
+    actions[i]->setText(UI_Text((PanelItems >> m.bit) & 1 ? m.set : m.clear));
   }
 }
 
@@ -398,11 +397,11 @@ void painel::Layout_Instrument_Console() {
     g->setVisible(L.dialVisible[size_t(d - 1)]);
     if (L.dialVisible[size_t(d - 1)]) g->move(L.dialAt[size_t(d - 1)]);
   }
-  RoundGauge_[1]->Caption = !ImperialUnits ? Ui(59) : LengthUnitName == Ui(65) ? Ui(57) : Ui(58);
-  RoundGauge_[2]->Caption = AltitudeUnitName == Ui(60) ? Ui(361) : Ui(360);
+  RoundGauge_[1]->Caption = !ImperialUnits ? UI_Text(59) : LengthUnitName == UI_Text(65) ? UI_Text(57) : UI_Text(58);
+  RoundGauge_[2]->Caption = AltitudeUnitName == UI_Text(60) ? UI_Text(361) : UI_Text(360);
   Toolbar1->setGeometry(0, 0, L.window.width(), toolbar);
   setFixedSize(L.window);
-  if (L.resetCaption) setWindowTitle(Ui(362));
+  if (L.resetCaption) setWindowTitle(UI_Text(362));
 }
 
 void painel::Choose_Instrument_Entry(const QString& key) {
@@ -615,7 +614,7 @@ void painel::Gauge_Speed(std::int32_t speed) {
 void painel::Gauge_Altitude(std::int32_t altitude) {
   if (!dialReady(2)) return;
   RoundGauge* g = RoundGauge_[2];
-  const AltitudeReading r = Altitude_Scale(altitude, AltitudeUnitName != Ui(60));
+  const AltitudeReading r = Altitude_Scale(altitude, AltitudeUnitName != UI_Text(60));
   if (g->Maximum != r.scale.maximum) {
     g->Minimum = r.scale.maximum - r.scale.span;
     g->Maximum = r.scale.maximum;
@@ -677,7 +676,7 @@ void painel::Update_Console_Lamps() {
 }
 
 void painel::Update_Dashboard() {
-  const DashboardTexts t = Dashboard_Texts(Label2[4]->text() == Ui(127));
+  const DashboardTexts t = Dashboard_Texts(Label2[4]->text() == UI_Text(127));
   Label1[0]->setText(t.longitude);
   Label1[1]->setText(t.latitude);
   Label1[6]->setText(t.zone);

@@ -38,7 +38,6 @@ void (*Profile_Redraw_Hook)(bool flag) = nullptr;
 
 namespace {
 
-QString text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 size_t at(std::int32_t i) { return size_t(i); }
 void redraw(bool flag) {
   if (!ProfileDrawing && Profile_Redraw_Hook) Profile_Redraw_Hook(flag);
@@ -505,8 +504,8 @@ bool Profile_Readout(double x, bool reversed, double& distance, double& altitude
 }
 
 QString Profile_Readout_Caption(double distance, double displayAltitude) {
-  return text(392) + QStringLiteral(" = ") + vb::Format(distance / LengthUnitFactor, QStringLiteral("0.000")) +
-         QLatin1Char(' ') + LengthUnitName + QStringLiteral("   ") + text(30) + QStringLiteral(" = ") +
+  return UI_Text(392) + QStringLiteral(" = ") + vb::Format(distance / LengthUnitFactor, QStringLiteral("0.000")) +
+         QLatin1Char(' ') + LengthUnitName + QStringLiteral("   ") + UI_Text(30) + QStringLiteral(" = ") +
          QLatin1Char(' ') + vb::Format(displayAltitude, QStringLiteral("0.000")) + AltitudeUnitName;
 }
 
@@ -544,10 +543,10 @@ bool Mark_Profile_Waypoint() {
   WaypointCount += 1;
   Grow_Data_Arrays();
   const std::int32_t w = WaypointCount;
-  const bool feet = AltitudeUnitName != text(60);
+  const bool feet = AltitudeUnitName != UI_Text(60);
   WaypointLat[at(w)] = lat, WaypointLon[at(w)] = lon;
   WaypointTime[at(w)] = Get_Now_Seconds();
-  WaypointComment[at(w)] = text(30) + QLatin1Char(' ') + vb::Str(vb::RoundEven(double(ProfileReadoutAltitude) * 100) / 100, 7) + AltitudeUnitName;
+  WaypointComment[at(w)] = UI_Text(30) + QLatin1Char(' ') + vb::Str(vb::RoundEven(double(ProfileReadoutAltitude) * 100) / 100, 7) + AltitudeUnitName;
   WaypointIcon[at(w)] = 101;
   WaypointAltitude[at(w)] = feet ? ProfileReadoutAltitude * 0.3048f : ProfileReadoutAltitude;
   WaypointTextAngle[at(w)] = 0;
@@ -589,11 +588,11 @@ std::vector<ProfileTrackEntry> Fill_Profile_Track_List() {
     QString entry;
     if (o < RouteOwnerBase) {
       entry = o >= 1 && at(o) < TrackName.size() ? vb::Trim(TrackName[at(o)]) : QString();
-      if (entry.isEmpty()) entry = QLatin1Char('<') + text(629) + QLatin1Char('>');
+      if (entry.isEmpty()) entry = QLatin1Char('<') + UI_Text(629) + QLatin1Char('>');
     } else {
       const std::int32_t r = i - tracks;
       QString name = r >= 0 && at(r) < RouteStops.size() ? RouteStops[at(r)].RouteName : QString();
-      if (name.isEmpty()) name = text(9);
+      if (name.isEmpty()) name = UI_Text(9);
       entry = QLatin1Char('(') + vb::Trim(name) + QLatin1Char(')');
     }
     out.push_back({entry, i});

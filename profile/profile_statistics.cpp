@@ -14,8 +14,6 @@ QString ProfileText1, ProfileText2;
 
 namespace {
 
-QString text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-
 // Basic's Round(value, digits) on a single: half to even.
 float roundTo(float value, int digits) {
   const double k = std::pow(10.0, digits);
@@ -26,7 +24,7 @@ float roundTo(float value, int digits) {
 QString single(float value) { return vb::CStr(QString::number(double(value), 'g', 7).toDouble()); }
 
 QString line(int label, float value, const QString& unit, bool last = false) {
-  return text(label) + QStringLiteral(": ") + single(value) + QLatin1Char(' ') + unit + (last ? QString() : QStringLiteral("\r\n"));
+  return UI_Text(label) + QStringLiteral(": ") + single(value) + QLatin1Char(' ') + unit + (last ? QString() : QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -80,27 +78,27 @@ void Calc_Profile_Statistics() {
   float descentSpeed = descentTime >= 1 ? descent / float(descentTime) : 0;
   float average = ProfileTimeSpan != 0 && n >= 1 ? (ProfileAltitude[size_t(n)] - ProfileAltitude[1]) / float(ProfileTimeSpan) : 0;
   QString speedUnit;
-  if (ImperialUnits && LengthUnitName == text(65)) {
-    ascentSpeed = ascentSpeed * 3.6f / 1.852f, descentSpeed = descentSpeed * 3.6f / 1.852f, speedUnit = text(57);
+  if (ImperialUnits && LengthUnitName == UI_Text(65)) {
+    ascentSpeed = ascentSpeed * 3.6f / 1.852f, descentSpeed = descentSpeed * 3.6f / 1.852f, speedUnit = UI_Text(57);
   } else if (ImperialUnits) {
-    ascentSpeed = ascentSpeed * 3.6f / 1.609344f, descentSpeed = descentSpeed * 3.6f / 1.609344f, speedUnit = text(58);
+    ascentSpeed = ascentSpeed * 3.6f / 1.609344f, descentSpeed = descentSpeed * 3.6f / 1.609344f, speedUnit = UI_Text(58);
   } else {
-    ascentSpeed *= 3.6f, descentSpeed *= 3.6f, speedUnit = text(59);
+    ascentSpeed *= 3.6f, descentSpeed *= 3.6f, speedUnit = UI_Text(59);
   }
   largest *= 60, average *= 60;
   total = roundTo(total / LengthUnitFactor, 3);
   ascent = roundTo(ascent / LengthUnitFactor, 3);
   descent = roundTo(descent / LengthUnitFactor, 3);
-  QString verticalUnit = text(129);
-  if (AltitudeUnitName != text(60)) {
+  QString verticalUnit = UI_Text(129);
+  if (AltitudeUnitName != UI_Text(60)) {
     low /= 0.3048f, high /= 0.3048f, gained /= 0.3048f, lost /= 0.3048f, largest /= 0.3048f, average /= 0.3048f;
-    verticalUnit = text(128);
+    verticalUnit = UI_Text(128);
   }
   low = roundTo(low, 3), high = roundTo(high, 3), gained = roundTo(gained, 3), lost = roundTo(lost, 3);
   ascentSpeed = roundTo(ascentSpeed, 2), descentSpeed = roundTo(descentSpeed, 2);
   largest = roundTo(largest, 2), average = roundTo(average, 2);
-  if (Live_Source_Running()) speedUnit = verticalUnit = QLatin1Char(' ') + text(393);
-  ProfileText1 = line(394, total, LengthUnitName) + text(338) + QStringLiteral(": ") + Profile_Time_Text(ProfileTimeSpan) +
+  if (Live_Source_Running()) speedUnit = verticalUnit = QLatin1Char(' ') + UI_Text(393);
+  ProfileText1 = line(394, total, LengthUnitName) + UI_Text(338) + QStringLiteral(": ") + Profile_Time_Text(ProfileTimeSpan) +
                  QStringLiteral("\r\n") + line(395, low, AltitudeUnitName) + line(396, high, AltitudeUnitName) +
                  line(397, ascent, LengthUnitName) + line(398, descent, LengthUnitName, true);
   ProfileText2 = line(399, gained, AltitudeUnitName) + line(400, lost, AltitudeUnitName) + line(401, ascentSpeed, speedUnit) +
@@ -116,9 +114,9 @@ bool Copy_Profile_To_Report() {
     const std::int32_t o = PointOwner[size_t(ProfileFirstPoint)];
     header = QStringLiteral("**  ") + (o >= 1 && size_t(o) < TrackName.size() ? TrackName[size_t(o)] : QString()) + QStringLiteral(" **");
   } else if (ProfileFromPoints) {
-    header = QStringLiteral("** ") + text(9) + QStringLiteral(" **");
+    header = QStringLiteral("** ") + UI_Text(9) + QStringLiteral(" **");
   } else {
-    header = QStringLiteral("** ") + text(405) + QStringLiteral(" **");
+    header = QStringLiteral("** ") + UI_Text(405) + QStringLiteral(" **");
   }
   ReportText = header + QStringLiteral("\r\n") + ProfileText1 + QStringLiteral("\r\n") + ProfileText2 + QStringLiteral("\r\n") +
                QStringLiteral("\r\n") + ReportText;

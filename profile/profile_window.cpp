@@ -40,7 +40,6 @@ gdi::Handle ProfileMetafileDC = 0;
 
 namespace {
 
-QString text(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 QPointer<ProfileWindow>& instance() {
   static QPointer<ProfileWindow> w;
   return w;
@@ -156,7 +155,7 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   Check1 = new QToolButton(Frame1);
   Check1->setCheckable(true);
   face(Check1, 2107, "<>");
-  Check1->setToolTip(text(391));
+  Check1->setToolTip(UI_Text(391));
   connect(Check1, &QToolButton::clicked, this, [this] { Check1_Click(); });
   static const int kTips[11] = {155, 153, 154, 159, 386, 387, 388, 389, 24, 390, 354};
   static const int kPictures[11] = {1006, 1008, 1009, 2100, 2101, 2102, 2103, 2104, 2005, 2105, 2106};
@@ -164,7 +163,7 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   for (int i = 0; i < 11; ++i) {
     Command2[size_t(i)] = new QToolButton(Frame1);
     face(Command2[size_t(i)], kPictures[i], kFaces[i]);
-    Command2[size_t(i)]->setToolTip(text(kTips[i]));
+    Command2[size_t(i)]->setToolTip(UI_Text(kTips[i]));
     connect(Command2[size_t(i)], &QToolButton::clicked, this, [this, i] { Command2_Click(i); });
   }
   Frame2 = new QFrame(this);
@@ -188,7 +187,7 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
     p.fillRect(3, 1, 2, 15, QColor(0, 0, 0));
   }
   Image1->setPixmap(QPixmap::fromImage(flag));
-  Image1->setToolTip(text(385));
+  Image1->setToolTip(UI_Text(385));
   Image1->resize(16, 16);
   Image1->hide();
   Image1->installEventFilter(this);
@@ -618,7 +617,7 @@ void ProfileWindow::Draw_Profile_Axes() {
   const gdi::Handle font = gdi::CreateFontIndirect(profileFont(0));
   if (!font) return;
   const gdi::Handle pen = gdi::CreatePen(gdi::PS_DOT, 1, gdi::COLORREF(GridColor));
-  const double u = AltitudeUnitName == text(60) ? 1 : 0.3048, lf = LengthUnitFactor;
+  const double u = AltitudeUnitName == UI_Text(60) ? 1 : 0.3048, lf = LengthUnitFactor;
   const double L = ProfileViewLeft, R = ProfileViewRight, T = ProfileViewTop, B = ProfileViewBottom;
   const double px = ProfileChartWidth / ((R - L) / lf), py = ProfileChartHeight / ((T - B) / u);
   double altStep = Profile_Base_Step((T - B) / u), distStep = Profile_Base_Step((R - L) / lf);
@@ -742,7 +741,7 @@ void ProfileWindow::Show_Profile_Readout(double x) {
     lineY_ = -1;
     Image1->hide();
   }
-  const double shown = AltitudeUnitName != text(60) ? A / 0.3048 : A;
+  const double shown = AltitudeUnitName != UI_Text(60) ? A / 0.3048 : A;
   setWindowTitle(Profile_Readout_Caption(D, shown));
   ProfileReadoutDistance = float(D);
   ProfileReadoutAltitude = float(shown);
@@ -861,7 +860,7 @@ void ProfileWindow::Export_Profile_Metafile() {
   const std::int16_t n = ImageCount;
   const QString file = Image_Working_Copy(n);
   Save_Placeable_Metafile(file, mf, W, H);
-  ImageFileName[size_t(n)] = text(454) + QChar(0) + QStringLiteral("profile.wmf");
+  ImageFileName[size_t(n)] = UI_Text(454) + QChar(0) + QStringLiteral("profile.wmf");
   ImagePicture[size_t(n)] = Load_Picture(file);
   if (n == 1) {
     Main_Window().Enable_Image_Tools(true);

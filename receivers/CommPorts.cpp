@@ -13,13 +13,12 @@
 #include "platform/serial.h"
 
 namespace {
-QString Ui(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 constexpr const char* kBauds[] = {"1200", "2400", "4800", "9600", "19200", "28800", "38400", "57600", "115200"};
 }  // namespace
 
 CommPorts::CommPorts(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("CommPorts1"));
-  Frame1 = new QGroupBox(Ui(509), this);
+  Frame1 = new QGroupBox(UI_Text(509), this);
   grid_ = new QGridLayout(Frame1);
   grid_->setHorizontalSpacing(2);
   auto* group = new QButtonGroup(this);
@@ -35,7 +34,7 @@ CommPorts::CommPorts(QWidget* parent) : QWidget(parent) {
   Combo1 = new QComboBox(Frame1);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   for (const char* b : kBauds) Combo1->addItem(QString::fromLatin1(b));
-  Combo1->setToolTip(Ui(662));
+  Combo1->setToolTip(UI_Text(662));
   Combo1->setCurrentText(baudText_);
   connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
   auto* outer = new QVBoxLayout(this);

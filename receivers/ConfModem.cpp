@@ -16,8 +16,6 @@
 
 namespace {
 
-QString Ui(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-
 class SentenceValidator : public QValidator {
  public:
   using QValidator::QValidator;
@@ -46,23 +44,23 @@ void ConfModem::Set_Bit(int bit, bool on) {
 ConfModem::ConfModem(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ConfModem"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-  setWindowTitle(Ui(1080));
-  Check3 = new QCheckBox(Ui(1166), this);
-  Check4 = new QCheckBox(Ui(1187), this);
-  Check2 = new QCheckBox(Ui(1167), this);
-  Check5 = new QCheckBox(Ui(1459), this);
+  setWindowTitle(UI_Text(1080));
+  Check3 = new QCheckBox(UI_Text(1166), this);
+  Check4 = new QCheckBox(UI_Text(1187), this);
+  Check2 = new QCheckBox(UI_Text(1167), this);
+  Check5 = new QCheckBox(UI_Text(1459), this);
   Combo2 = new QComboBox(this);
   Combo2->setEditable(true);
   Combo2->addItem(QStringLiteral("AT&F &C1 &D2 E1 X3"));
   Combo2->lineEdit()->setValidator(new SentenceValidator(Combo2));
-  Frame1 = new QGroupBox(Ui(444), this);
-  Check1 = new QCheckBox(Ui(460), Frame1);
+  Frame1 = new QGroupBox(UI_Text(444), this);
+  Check1 = new QCheckBox(UI_Text(460), Frame1);
   Combo1 = new QComboBox(Frame1);
   for (int i = 1; i <= 256; ++i) Combo1->addItem(QString::number(i));
   auto* fl = new QHBoxLayout(Frame1);
   fl->addWidget(Check1);
   fl->addWidget(Combo1);
-  Command1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), Ui(22), this);
+  Command1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), UI_Text(22), this);
   Command1->setDefault(true);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(Frame1, 1);
