@@ -264,7 +264,7 @@ void options::Grid_Font() {
   if (!(size >= 0 && size <= 255)) return;
   GridFontName = chosen->face;
   GridFontSize = size < 6 ? 8 : std::uint8_t(size);
-  GridFontName = settings::services().Get_Screen_Font(GridFontName);
+  GridFontName = settings::Screen_Font(GridFontName);
 }
 
 void options::Label_Font() {
@@ -284,7 +284,7 @@ void options::Label_Font() {
   LabelFontSize = pixels < 2 || pixels > 100 ? 12 : std::int32_t(pixels);
   LabelItalic = chosen->italic ? -1 : 0;
   LabelBold = chosen->bold ? -1 : 0;
-  LabelFontName = settings::services().Get_Screen_Font(LabelFontName);
+  LabelFontName = settings::Screen_Font(LabelFontName);
   settings::Store_Link().Set_Map_Label_Font();
   DataModified = -1;
 }

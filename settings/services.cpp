@@ -1,6 +1,6 @@
 #include "settings/services.h"
 
-#include "core/platform_routines.h"
+#include "core/variables.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -16,7 +16,6 @@ Services makeDefaults() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
     return QFontDatabase::families();
   };
-  s.Get_Screen_Font = [](const QString& face) { return ::Get_Screen_Font(face); };
   return s;
 }
 
@@ -28,5 +27,12 @@ Services& services() {
 }
 
 void resetServices() { services() = makeDefaults(); }
+
+QString Screen_Font(const QString& face) {
+  if (face.isEmpty() || face == DefaultFontName) return DefaultFontName;
+  for (const QString& family : services().ScreenFonts())
+    if (family.compare(face, Qt::CaseInsensitive) == 0) return face;
+  return DefaultFontName;
+}
 
 }  // namespace settings

@@ -13,9 +13,6 @@ namespace settings {
 struct Services {
   // Fonts of the screen, in the order the system lists them.
   std::function<QStringList()> ScreenFonts;
-  // The stored face when it names an installed screen font (any letter case), else
-  // DefaultFontName.
-  std::function<QString(const QString& face)> Get_Screen_Font;
 };
 
 // The calls in force (the defaults until something replaces them).
@@ -23,5 +20,8 @@ Services& services();
 
 // Puts every default back.
 void resetServices();
+
+// The face when it names a font of the screen (any letter case), else DefaultFontName.
+QString Screen_Font(const QString& face);
 
 }  // namespace settings

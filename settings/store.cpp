@@ -322,7 +322,7 @@ void Load_Settings() {
   readRows(37, 47);
 
   readRow(row(48));                                              // 5
-  LabelFontName = services().Get_Screen_Font(LabelFontName);
+  LabelFontName = Screen_Font(LabelFontName);
   readRows(49, 52);
   toLibrary([] { Store_Link().Set_Map_Label_Font(); });
   MapBackColor = 16777215;

@@ -87,11 +87,6 @@ void SettingsTest::SetUp() {
   Use_Library(QLR_RECORDING_LIBRARY_DIR);
   auto& s = settings::services();
   s.ScreenFonts = [] { return QStringList{"Bitstream", "DejaVu Sans", "Arial", "Liberation Serif"}; };
-  s.Get_Screen_Font = [](const QString& face) {
-    for (const QString& f : settings::services().ScreenFonts())
-      if (f.compare(face, Qt::CaseInsensitive) == 0) return face;
-    return DefaultFontName;
-  };
 }
 
 void SettingsTest::Set_Time_Zone(const char* tz) {
