@@ -1,5 +1,5 @@
 // One entry point per way outside bytes come in. A file kind goes through the open
-// dispatcher exactly as the File menu opens it, so a reader that joins the dispatch table is
+// dispatcher exactly as the File menu opens it, so a reader that joins the file formats is
 // fuzzed by its kind's target without further work.
 
 #include <QBuffer>

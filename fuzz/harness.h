@@ -35,7 +35,7 @@ QString Write_Input(const std::vector<QByteArray>& parts, const std::vector<QStr
 bool Open_Through_Dispatcher(const QString& path);
 
 // Saves the small data set through the save dispatcher's writer for `extensions[0]` (the
-// dispatch table's entry `writer`) and reads back the files it made, joined at the marker.
+// program's file format `writer`) and reads back the files it made, joined at the marker.
 QByteArray Written_By(bool (*write)(), const std::vector<QString>& extensions);
 
 // The folder inputs are written to, and the program's data folder (QLR_HOME).
