@@ -16,15 +16,11 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/map_window_link.h"
-#include "maptools/tip.h"
 #include "maptools/tools.h"
 #include "maptools/zoom.h"
-#include "navigation/live_trail.h"
 #include "navigation/navigation.h"
-#include "platform/ansi.h"
 #include "render/layers.h"
 #include "settings/store.h"
-#include "vectormaps/projects.h"
 
 QString ProgramServices::systemLanguageName() { return Get_System_Language_Name(); }
 void ProgramServices::saveSettings() { Save_Settings(); }
@@ -33,7 +29,6 @@ QString ProgramServices::programFolder() {
   const QString dir = Program_Folder();
   return dir.isEmpty() || dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
-QString ProgramServices::createTempFolder() { return Create_Temp_Folder(); }
 bool ProgramServices::removeFolder(const QString& folder) { return Remove_Folder(folder); }
 void ProgramServices::fitViewToData() { Fit_View_To_Data(); }
 void ProgramServices::loadSystemVars(std::int16_t index, std::int32_t value) {
@@ -47,25 +42,6 @@ void ProgramServices::openDataFile(std::int16_t mode) { Open_Data_File(mode, tru
 bool ProgramServices::saveDataFile() { return Save_Data_File(true); }
 void ProgramServices::draw(std::uint8_t flag) { Draw_On_Main_Window(flag); }
 
-void ProgramServices::showCoordinatePanels() {
-  MainForm* form = MainFormRef;
-  if (!form) return;
-  form->Panels[1]->setText(CoordinateFormat == QLatin1String("UTM") ? QStringLiteral("UTM") : CoordinateFormat);
-  QString name;
-  try {
-    std::string buffer(200, ' ');
-    std::int16_t length = 0;
-    const std::int16_t before = qlrlib::GetDatumName(CurrentDatum, buffer.data(), "Mean", "Mean for", &length);
-    if (length > 0 && length <= static_cast<std::int16_t>(buffer.size())) buffer.resize(static_cast<size_t>(length));
-    name = ansi::toUnicode(std::string_view(buffer));
-    if (before >= 0 && before < name.size()) name.truncate(before);
-    name = name.trimmed();
-  } catch (const qlrlib::LibraryError&) {
-  }
-  if (name.size() > 30) name = name.left(25) + QStringLiteral("...");
-  form->Panels[2]->setText(name.isEmpty() ? QStringLiteral("GPS Quillorant") : name);
-}
-
 void ProgramServices::showDataCounts() {
   MainForm* form = MainFormRef;
   if (!form) return;
@@ -76,17 +52,12 @@ void ProgramServices::showDataCounts() {
 }
 
 void ProgramServices::fillScaleList() { Fill_Scale_List(); }
-void ProgramServices::fillMapProjectList() {
-  if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
-}
 void ProgramServices::abortDrawingTool() { Mouse_Caneta_AbortDraw(); }
 void ProgramServices::stopNavigation() { Stop_Navigation(); }
 void ProgramServices::runNavigationTick() { Run_Navigation_Tick(); }
-void ProgramServices::commitLiveTrail() { Commit_Live_Trail(); }
 void ProgramServices::wheelZoom(std::int16_t rotation) { Wheel_Turned(rotation); }
 void ProgramServices::showWaypointDialog(const QString& caption) { Show_Waypoint_Dialog(caption); }
 void ProgramServices::showTrackDialog(const QString& tag, const QString& caption) { Show_Track_Dialog(tag, caption); }
-void ProgramServices::hoverTipTick() { Tip_Timer_Tick(); }
 void ProgramServices::command(const QString& key) { Form_Commands().Run(key); }
 
 MainWindowServices& Program_Services() {

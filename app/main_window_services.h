@@ -10,25 +10,20 @@ class ProgramServices : public MainWindowServices {
   void saveSettings() override;
   void deleteSettingsSections() override;
   QString programFolder() override;
-  QString createTempFolder() override;
   bool removeFolder(const QString& folder) override;
   void fitViewToData() override;
   void loadSystemVars(std::int16_t index, std::int32_t value) override;
   void openDataFile(std::int16_t mode) override;
   bool saveDataFile() override;
   void draw(std::uint8_t flag) override;
-  void showCoordinatePanels() override;
   void showDataCounts() override;
   void fillScaleList() override;
-  void fillMapProjectList() override;
   void abortDrawingTool() override;
   void stopNavigation() override;
   void runNavigationTick() override;
-  void commitLiveTrail() override;
   void wheelZoom(std::int16_t rotation) override;
   void showWaypointDialog(const QString& caption) override;
   void showTrackDialog(const QString& tag, const QString& caption) override;
-  void hoverTipTick() override;
   void command(const QString& key) override;
 };
 

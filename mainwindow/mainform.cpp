@@ -62,6 +62,8 @@
 #include "maptools/figures.h"
 #include "maptools/mouse.h"
 #include "maptools/setup.h"
+#include "maptools/tip.h"
+#include "platform/ansi.h"
 #include "core/map_tools_state.h"
 #include "maptools/zoom.h"
 #include "platform/app/dialogs.h"
@@ -94,6 +96,26 @@ QPixmap splashPicture() {
   QPixmap fallback(480, 300);
   fallback.fill(QColor(0x1f, 0x4e, 0x79));
   return fallback;
+}
+
+// Panels 1 and 2: the coordinate format and the datum's name.
+void showCoordinatePanels() {
+  MainForm* form = MainFormRef;
+  if (!form) return;
+  form->Panels[1]->setText(CoordinateFormat == QLatin1String("UTM") ? QStringLiteral("UTM") : CoordinateFormat);
+  QString name;
+  try {
+    std::string buffer(200, ' ');
+    int16_t length = 0;
+    const int16_t before = qlrlib::GetDatumName(CurrentDatum, buffer.data(), "Mean", "Mean for", &length);
+    if (length > 0 && length <= static_cast<int16_t>(buffer.size())) buffer.resize(static_cast<size_t>(length));
+    name = ansi::toUnicode(std::string_view(buffer));
+    if (before >= 0 && before < name.size()) name.truncate(before);
+    name = name.trimmed();
+  } catch (const qlrlib::LibraryError&) {
+  }
+  if (name.size() > 30) name = name.left(25) + QStringLiteral("...");
+  form->Panels[2]->setText(name.isEmpty() ? QStringLiteral("GPS Quillorant") : name);
 }
 
 }  // namespace
@@ -288,7 +310,7 @@ MainForm::MainForm() {
   Timer3.setInterval(2000);
   Timer3.setSingleShot(true);
   connect(&Timer1, &QTimer::timeout, this, [] { Services().runNavigationTick(); });
-  connect(&Timer2, &QTimer::timeout, this, [] { Services().hoverTipTick(); });
+  connect(&Timer2, &QTimer::timeout, this, [] { Tip_Timer_Tick(); });
   connect(&Timer3, &QTimer::timeout, this, [this] { Hide_Splash(); });
   Timer3.start();  // counts from the window's creation
 
@@ -460,7 +482,7 @@ void MainForm::Form_Load() {
   // Paths. The current folder is left alone: a relative path on the command line keeps
   // meaning the folder the program was started in.
   if (AutoSaveFile.isEmpty()) AutoSaveFile = Services().programFolder() + QStringLiteral("autosave.qlr");
-  QString folder = Services().createTempFolder();
+  QString folder = Create_Temp_Folder();
   TempMapPath = folder + QStringLiteral("/tmp_map");
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   TempFolder = folder;
@@ -509,14 +531,14 @@ void MainForm::Form_Load() {
     if (on) Menu(QString::fromLatin1(name))->setChecked(true);
 
   StatusBar1->setVisible(Menu(QStringLiteral("vstatusbar"))->isChecked());
-  Services().showCoordinatePanels();
+  showCoordinatePanels();
   setWindowTitle(QString());
   started_ = false;
   ImperialUnits = 0;
   for (int n : {62, 63, 64, 65})
     if (LengthUnitName == UI_Text(n)) ImperialUnits = -1;
   Services().fillScaleList();
-  Services().fillMapProjectList();
+  Fill_Map_Project_List(*Combo2);
   Panels[2]->setToolTip(Panels[2]->text());
   if (HoverTipFlags & 1) Timer2.start();
   ProfileWindowOpen = 0;

@@ -27,7 +27,6 @@ class MainWindowServices {
   virtual void deleteSettingsSections() = 0;                  // "Default" and "Startup"
   // Data core.
   virtual QString programFolder() = 0;                        // with its trailing separator
-  virtual QString createTempFolder() = 0;                     // without one
   virtual bool removeFolder(const QString& folder) = 0;
   virtual void fitViewToData() = 0;
   // Geodesy library.
@@ -36,24 +35,19 @@ class MainWindowServices {
   // returns true only when the data were written.
   virtual void openDataFile(std::int16_t mode) = 0;
   virtual bool saveDataFile() = 0;
-  // Map rendering: full redraw (0) or quick replay (1) onto the map surface, status panels.
+  // Map rendering: full redraw (0) or quick replay (1) onto the map surface, the counts' panels.
   virtual void draw(std::uint8_t flag) = 0;
-  virtual void showCoordinatePanels() = 0;
   virtual void showDataCounts() = 0;                          // status panels 6 to 9
   virtual void fillScaleList() = 0;
-  virtual void fillMapProjectList() = 0;
   // Map tools and navigation.
   virtual void abortDrawingTool() = 0;
   virtual void stopNavigation() = 0;
   virtual void runNavigationTick() = 0;
-  virtual void commitLiveTrail() = 0;
   virtual void wheelZoom(std::int16_t rotation) = 0;          // the map tools' wheel handler
   // The waypoint and track dialogs, shown modally over the main window with this caption
   // (the track dialog also gets its point as the decimal text of its tag). Throw on failure.
   virtual void showWaypointDialog(const QString& caption) = 0;
   virtual void showTrackDialog(const QString& tag, const QString& caption) = 0;
-  // One tick of the hover-tip timer (the tip of the element under the mouse).
-  virtual void hoverTipTick() = 0;
   // Commands of the toolbars and menus not handled by the main window itself.
   virtual void command(const QString& key) = 0;
 };

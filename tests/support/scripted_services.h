@@ -20,19 +20,18 @@ class ScriptedServices final : public ProgramServices {
   struct Scripts {
     std::function<QString()> systemLanguageName;
     std::function<void()> saveSettings, deleteSettingsSections;
-    std::function<QString()> programFolder, createTempFolder;
+    std::function<QString()> programFolder;
     std::function<bool(const QString&)> removeFolder;
     std::function<void()> fitViewToData;
     std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
     std::function<void(std::int16_t)> openDataFile;
     std::function<bool()> saveDataFile;
     std::function<void(std::uint8_t)> draw;
-    std::function<void()> showCoordinatePanels, showDataCounts, fillScaleList, fillMapProjectList;
-    std::function<void()> abortDrawingTool, stopNavigation, runNavigationTick, commitLiveTrail;
+    std::function<void()> showDataCounts, fillScaleList;
+    std::function<void()> abortDrawingTool, stopNavigation, runNavigationTick;
     std::function<void(std::int16_t)> wheelZoom;
     std::function<void(const QString&)> showWaypointDialog;
     std::function<void(const QString&, const QString&)> showTrackDialog;
-    std::function<void()> hoverTipTick;
     std::function<void(const QString&)> command;
   };
   Scripts script;
@@ -45,9 +44,6 @@ class ScriptedServices final : public ProgramServices {
     script.deleteSettingsSections ? script.deleteSettingsSections() : ProgramServices::deleteSettingsSections();
   }
   QString programFolder() override { return script.programFolder ? script.programFolder() : ProgramServices::programFolder(); }
-  QString createTempFolder() override {
-    return script.createTempFolder ? script.createTempFolder() : ProgramServices::createTempFolder();
-  }
   bool removeFolder(const QString& folder) override {
     return script.removeFolder ? script.removeFolder(folder) : ProgramServices::removeFolder(folder);
   }
@@ -60,23 +56,14 @@ class ScriptedServices final : public ProgramServices {
   }
   bool saveDataFile() override { return script.saveDataFile ? script.saveDataFile() : ProgramServices::saveDataFile(); }
   void draw(std::uint8_t flag) override { script.draw ? script.draw(flag) : ProgramServices::draw(flag); }
-  void showCoordinatePanels() override {
-    script.showCoordinatePanels ? script.showCoordinatePanels() : ProgramServices::showCoordinatePanels();
-  }
   void showDataCounts() override { script.showDataCounts ? script.showDataCounts() : ProgramServices::showDataCounts(); }
   void fillScaleList() override { script.fillScaleList ? script.fillScaleList() : ProgramServices::fillScaleList(); }
-  void fillMapProjectList() override {
-    script.fillMapProjectList ? script.fillMapProjectList() : ProgramServices::fillMapProjectList();
-  }
   void abortDrawingTool() override {
     script.abortDrawingTool ? script.abortDrawingTool() : ProgramServices::abortDrawingTool();
   }
   void stopNavigation() override { script.stopNavigation ? script.stopNavigation() : ProgramServices::stopNavigation(); }
   void runNavigationTick() override {
     script.runNavigationTick ? script.runNavigationTick() : ProgramServices::runNavigationTick();
-  }
-  void commitLiveTrail() override {
-    script.commitLiveTrail ? script.commitLiveTrail() : ProgramServices::commitLiveTrail();
   }
   void wheelZoom(std::int16_t rotation) override {
     script.wheelZoom ? script.wheelZoom(rotation) : ProgramServices::wheelZoom(rotation);
@@ -87,7 +74,6 @@ class ScriptedServices final : public ProgramServices {
   void showTrackDialog(const QString& tag, const QString& caption) override {
     script.showTrackDialog ? script.showTrackDialog(tag, caption) : ProgramServices::showTrackDialog(tag, caption);
   }
-  void hoverTipTick() override { script.hoverTipTick ? script.hoverTipTick() : ProgramServices::hoverTipTick(); }
   void command(const QString& key) override { script.command ? script.command(key) : ProgramServices::command(key); }
 
  private:
