@@ -75,16 +75,15 @@ std::vector<int> Tab_Codes(int tab) {
 }
 
 QString Tab_Caption(int tab) {
-  auto text = [](int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); };
   switch (Valid_Tab(tab)) {
-    case 1: return text(53);
-    case 2: return text(754);
+    case 1: return UI_Text(53);
+    case 2: return UI_Text(754);
     case 3: return QStringLiteral("Quillorant");
     case 4: return QStringLiteral("Garmin");
     case 5: return QStringLiteral("Lowrance");
     case 6: return QStringLiteral("Magellan");
     case 7: return QStringLiteral("MLR");
-    default: return text(1361);
+    default: return UI_Text(1361);
   }
 }
 

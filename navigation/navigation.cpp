@@ -25,10 +25,6 @@
 
 namespace {
 
-QString Text(int number) {
-  return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
-}
-
 NavigationLink& N() { return Navigation_Link(); }
 
 // Interval clocks on the monotonic clock; negative = not started.
@@ -51,7 +47,7 @@ bool Drawing() { return DrawingInProgress != 0; }
 bool Button_Down() { return N().Map_Button_Down(); }
 bool Port_Open() { return N().Port_Open(); }
 void Redraw() { N().Full_Redraw(); }
-void No_Data() { N().Set_Console_Status(Text(1016)); }
+void No_Data() { N().Set_Console_Status(UI_Text(1016)); }
 std::int32_t Live_Track_Colour() { return Palette_Colour(TrackColourTable[size_t(LiveTrackNumber % 10)]); }
 double Distance(double lon1, double lat1, double lon2, double lat2) {
   double d = 0;
@@ -397,7 +393,7 @@ void Stop_Navigation() {
   NavMoveMode = 0;
   switch (LiveSource) {
     case 1:
-      if (NavigationConsoleOpen) N().Set_Console_Caption(Text(328) + QStringLiteral("..."));
+      if (NavigationConsoleOpen) N().Set_Console_Caption(UI_Text(328) + QStringLiteral("..."));
       if (SimulationMode) {
         SimulationMode = 0;
       } else {
@@ -495,7 +491,7 @@ void Init_Navigation_Console() {
     static const int kDemo[][2] = {{2, 1},   {4, 25},  {8, 35},  {10, 1},  {13, 39}, {19, 29},
                                    {20, 30}, {23, 32}, {24, 28}, {27, 40}, {28, 36}};
     for (const auto& d : kDemo) SatelliteTable[size_t(d[0])] = {std::uint8_t(d[1]), 1};
-    if (Text(3) == QStringLiteral("Português")) {
+    if (UI_Text(3) == QStringLiteral("Português")) {
       GsmOperatorText = QStringLiteral("TIM");
       GsmBandText = QStringLiteral("1800MHz Roaming");
     } else {

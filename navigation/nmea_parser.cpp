@@ -15,10 +15,6 @@
 
 namespace {
 
-QString Text(int number) {
-  return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
-}
-
 QByteArray Field(const std::vector<QByteArray>& f, int i) {
   return i >= 1 && static_cast<size_t>(i) <= f.size() ? f[static_cast<size_t>(i) - 1] : QByteArray();
 }
@@ -71,7 +67,7 @@ std::int32_t Time_With_Date(const QByteArray& timeField, const QByteArray& date)
 
 // A fix the receiver itself marks void: nothing of the position changes.
 void Void_Fix() {
-  LiveFixStatusText = Text(311);
+  LiveFixStatusText = UI_Text(311);
   if (NavigationConsoleOpen) Navigation_Link().Set_Console_Status(LiveFixStatusText);
 }
 
@@ -170,7 +166,7 @@ void Parse_NMEA_Line(const QByteArray& line) {
   } else if (type == "GPGSA") {
     static const int kStatus[] = {311, 719, 312, 313, 314, 315};
     const double fix = Nmea_Number(Field(f, 3));
-    if (fix >= 0 && fix <= 5 && fix == std::floor(fix)) LiveFixStatusText = Text(kStatus[int(fix)]);
+    if (fix >= 0 && fix <= 5 && fix == std::floor(fix)) LiveFixStatusText = UI_Text(kStatus[int(fix)]);
     for (auto& s : SatelliteScratch) s.used = 0;
     for (int i = 4; i < n && i < 16; ++i) {
       const int prn = Round_Int(Nmea_Number(Field(f, i)));
@@ -181,7 +177,7 @@ void Parse_NMEA_Line(const QByteArray& line) {
   } else if (type == "PGRME") {
     if (NavigationConsoleOpen && !PgrmeSeen) {
       PgrmeSeen = -1;
-      Navigation_Link().Set_Accuracy_Caption(Text(127));
+      Navigation_Link().Set_Accuracy_Caption(UI_Text(127));
     }
     LiveAccuracy = float(Nmea_Number(Field(f, 6)));
   } else {  // PGRMZ

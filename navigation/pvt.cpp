@@ -16,10 +16,6 @@
 
 namespace {
 
-QString Text(int number) {
-  return number >= 0 && static_cast<size_t>(number) < UIText.size() ? UIText[static_cast<size_t>(number)] : QString();
-}
-
 template <typename T>
 T Get(const QByteArray& d, int offset) {
   T v{};
@@ -56,7 +52,7 @@ bool Decode_PVT_Record(const QByteArray& data, char marker) {
   int fix = std::uint8_t(fixField & 0xFF);
   if (fix > 0 && marker == '2') fix -= 1;
   static const int kStatus[] = {311, 327, 312, 313, 314, 315};
-  if (fix >= 0 && fix <= 5) LiveFixStatusText = Text(kStatus[fix]);
+  if (fix >= 0 && fix <= 5) LiveFixStatusText = UI_Text(kStatus[fix]);
   // UTC seconds from 1989-12-31, made local; a time out of the 32-bit range gives none.
   const double t = double(wnDays) * 86400.0 + std::floor(tow) - leap - UtcOffsetMinutes * 60.0;
   LiveFixTime = t > 0 && t <= 2147483647.0 ? std::int32_t(t) : Nav_Local_Clock_Seconds();
@@ -118,7 +114,7 @@ void Simulation_Step() {
   if (LiveFixLat < -90) LiveFixLat += 180;
   if (LiveFixLon > 180) LiveFixLon -= 360;
   if (LiveFixLon < -180) LiveFixLon += 360;
-  LiveFixStatusText = Text(326);
+  LiveFixStatusText = UI_Text(326);
   double d = 0;
   Point_Distance(PreviousLiveLon, PreviousLiveLat, LiveFixLon, LiveFixLat, d);
   double t = 0;
