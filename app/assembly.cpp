@@ -238,17 +238,6 @@ void Install_Hook_Tables() {
     return a && a->isChecked();
   };
 
-  // The live read-out of the search toolbar, while its button is pressed and the main
-  // toolbar shows.
-  Coordinate_Readout() = [](const QString& longitudeText, const QString& latitudeText, const QString& zone) {
-    MainForm* form = MainFormRef;
-    if (!form || !form->Toolbar2->value(26) || !form->Toolbar1->isVisible()) return;
-    auto value = [](QGroupBox* g) { return g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value")); };
-    value(form->Frame1)->setText(longitudeText);
-    value(form->Frame2)->setText(latitudeText);
-    value(form->Frame3)->setText(zone);
-  };
-
   // The table and profile windows join in; the vector map projects follow the window.
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);

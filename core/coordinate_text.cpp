@@ -3,6 +3,7 @@
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "lang/texts.h"
 #include "platform/vb.h"
 
@@ -130,7 +131,7 @@ void Format_Coordinates(double longitude, double latitude, QString& mode, QStrin
     mode = zone + QStringLiteral("  ") + first + QStringLiteral("   ") + second;
     return;
   }
-  if (const CoordinateReadout& readout = Coordinate_Readout()) readout(longitudeText, latitudeText, zone);
+  if (!Coordinate_Readout_Quiet()) Main_Window().Show_Coordinates(longitudeText, latitudeText, zone);
 }
 
 void Parse_Coordinate(QString& text, double& value) {

@@ -17,10 +17,13 @@ QByteArray zoneBuffer(const QString& zone) {
 
 }  // namespace
 
-CoordinateReadout& Coordinate_Readout() {
-  static CoordinateReadout readout;
-  return readout;
+namespace {
+int quietReadouts = 0;
 }
+
+QuietCoordinateReadout::QuietCoordinateReadout() { ++quietReadouts; }
+QuietCoordinateReadout::~QuietCoordinateReadout() { --quietReadouts; }
+bool Coordinate_Readout_Quiet() { return quietReadouts > 0; }
 
 void Convert_Geo_To_Grid(double& latitudeNorthing, double& longitudeEasting, QString& zone) {
   QByteArray buffer(4, ' ');

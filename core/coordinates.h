@@ -5,13 +5,12 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 // Writes the position into the two slot texts (longitude slot: longitude or easting;
 // latitude slot: latitude or northing). In the grid format the zone receives the zone
 // text. Mode "0" or "1" replaces the mode by one line "zone  first   second" (whole
 // metres for "0") and nothing else happens; any other mode also shows the texts in the
-// main window's coordinate read-out through Coordinate_Readout().
+// main window's coordinate read-out (unless a QuietCoordinateReadout lives).
 void Format_Coordinates(double longitude, double latitude, QString& mode, QString& zone,
                         QString& longitudeText, QString& latitudeText);
 
@@ -42,8 +41,13 @@ bool Convert_Grid_To_Geo(double& eastingLongitude, double& northingLatitude, con
 // texts untouched for the first point of a track or route.
 bool Get_Segment_Texts(std::int32_t point, QString& bearing, double& length, QString& speed);
 
-// Where Format_Coordinates shows a position: the main window sets it (and shows the
-// texts only while its read-out is on); empty by default.
-using CoordinateReadout =
-    std::function<void(const QString& longitudeText, const QString& latitudeText, const QString& zone)>;
-CoordinateReadout& Coordinate_Readout();
+// While one lives, Format_Coordinates leaves the main window's read-out alone: texts that
+// are no position of the pointer (labels, lists, files).
+class QuietCoordinateReadout {
+ public:
+  QuietCoordinateReadout();
+  ~QuietCoordinateReadout();
+  QuietCoordinateReadout(const QuietCoordinateReadout&) = delete;
+  QuietCoordinateReadout& operator=(const QuietCoordinateReadout&) = delete;
+};
+bool Coordinate_Readout_Quiet();

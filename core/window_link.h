@@ -53,6 +53,10 @@ class MainWindowLink {
   virtual void Enable_Image_Tools(bool enabled) = 0;
   virtual void Show_Insert_Image_Menu() = 0;
   virtual void Release_Image_Modify_Button() = 0;
+  // The coordinate read-out of the search toolbar: the texts of a position just formatted,
+  // shown only while its button is pressed and the main toolbar shows; nothing without a
+  // window.
+  virtual void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -54,18 +54,12 @@ QString bearingFormat() {
 // Sets CoordinateFormat (and keeps the main window's read-out quiet) for one call.
 class FormatFor {
  public:
-  explicit FormatFor(const QString& format) : saved_(CoordinateFormat), readout_(Coordinate_Readout()) {
-    CoordinateFormat = format;
-    Coordinate_Readout() = nullptr;
-  }
-  ~FormatFor() {
-    CoordinateFormat = saved_;
-    Coordinate_Readout() = readout_;
-  }
+  explicit FormatFor(const QString& format) : saved_(CoordinateFormat) { CoordinateFormat = format; }
+  ~FormatFor() { CoordinateFormat = saved_; }
 
  private:
   QString saved_;
-  CoordinateReadout readout_;
+  QuietCoordinateReadout quiet_;
 };
 
 bool validPoint(std::int32_t i) { return i >= 1 && i <= PointCount && size_t(i) < PointOwner.size(); }

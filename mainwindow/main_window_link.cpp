@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 
 #include "core/extents.h"
@@ -110,6 +111,14 @@ class MainFormLink final : public MainWindowLink {
   }
   void Release_Image_Modify_Button() override {
     if (MainFormRef) MainFormRef->Toolbar3->setValue(25, false);
+  }
+  void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) override {
+    MainForm* form = MainFormRef;
+    if (!form || !form->Toolbar2->value(26) || !form->Toolbar1->isVisible()) return;
+    auto value = [](QGroupBox* g) { return g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value")); };
+    value(form->Frame1)->setText(longitudeText);
+    value(form->Frame2)->setText(latitudeText);
+    value(form->Frame3)->setText(zone);
   }
 };
 

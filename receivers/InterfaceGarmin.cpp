@@ -34,8 +34,12 @@
 #include "platform/serial.h"
 #include "receivers/CommPorts.h"
 #include "receivers/garmin_link.h"
+#include "receivers/garmin_mass_storage.h"
 #include "receivers/garmin_products.h"
+#include "receivers/garmin_routes.h"
+#include "receivers/garmin_tracks.h"
 #include "receivers/garmin_usb.h"
+#include "receivers/garmin_waypoints.h"
 #include "receivers/link_clock.h"
 #include "receivers/garmin_transfer.h"
 #include "receivers/protocol_log.h"
@@ -43,15 +47,6 @@
 #include "core/variables.h"
 
 std::uint8_t PvtCommandPacketId = 0;
-
-GarminTransferHooks& Garmin_Transfers() {
-  static GarminTransferHooks hooks = [] {
-    GarminTransferHooks h;
-    Install_Garmin_Transfers(h);
-    return h;
-  }();
-  return hooks;
-}
 
 namespace {
 
@@ -592,13 +587,13 @@ void InterfaceGarmin::sendgps_Click() {
 }
 
 namespace {
-void Run_Kind(InterfaceGarmin& w, const char* logName, int text, const std::function<void(InterfaceGarmin&)>& run,
+void Run_Kind(InterfaceGarmin& w, const char* logName, int text, void (*run)(InterfaceGarmin&),
               bool clearAbortAfter) {
   if (ProtocolLogOn) Write_Protocol_Log(QString::fromLatin1(logName));
   Set_Label(w.Label5[2], Ui(text) + QStringLiteral("..."));
   LinkAbortRequested = 0;
   w.Enable_Garmin_Controls(false);
-  if (run) run(w);
+  run(w);
   if (clearAbortAfter) LinkAbortRequested = 0;
   w.Enable_Garmin_Controls(true);
 }
@@ -614,33 +609,33 @@ void Pause_Half_Second() {
 }
 }  // namespace
 
-void InterfaceGarmin::Command4_Click() { Run_Kind(*this, "Waypoints", 11, Garmin_Transfers().waypoints, false); }
-void InterfaceGarmin::Command3_Click() { Run_Kind(*this, "Tracks", 334, Garmin_Transfers().tracks, true); }
-void InterfaceGarmin::Command2_Click() { Run_Kind(*this, "Routes", 8, Garmin_Transfers().routes, true); }
+void InterfaceGarmin::Command4_Click() { Run_Kind(*this, "Waypoints", 11, Transfer_Garmin_Waypoints, false); }
+void InterfaceGarmin::Command3_Click() { Run_Kind(*this, "Tracks", 334, Garmin_Tracks, true); }
+void InterfaceGarmin::Command2_Click() { Run_Kind(*this, "Routes", 8, Transfer_Garmin_Routes, true); }
 
 void InterfaceGarmin::Command6_Click() {
   if (UseUsb && UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].MassStorage == 1) {
-    if (Garmin_Transfers().massStorage) Garmin_Transfers().massStorage(*this, SendMode, 3);
+    Run_Mass_Storage_Transfer(*this, SendMode, 3);
     return;
   }
   Set_Label(Label5[2], Ui(53) + QStringLiteral("..."));
   LinkAbortRequested = 0;
   Enable_Garmin_Controls(false);
-  if (Garmin_Transfers().waypoints) Garmin_Transfers().waypoints(*this);
+  Transfer_Garmin_Waypoints(*this);
   if (!LinkAbortRequested) {
     Pause_Half_Second();
-    if (Garmin_Transfers().tracks) Garmin_Transfers().tracks(*this);
+    Garmin_Tracks(*this);
   }
   if (!LinkAbortRequested) {
     Pause_Half_Second();
-    if (Garmin_Transfers().routes) Garmin_Transfers().routes(*this);
+    Transfer_Garmin_Routes(*this);
   }
   LinkAbortRequested = 0;
   Enable_Garmin_Controls(true);
 }
 
 void InterfaceGarmin::Command8_Click() {
-  if (Garmin_Transfers().clock) Garmin_Transfers().clock(*this);
+  Request_Garmin_Time(*this);
 }
 
 void InterfaceGarmin::Send_Command(std::uint8_t command) {

@@ -21,19 +21,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class InterfaceGarmin;
-
-// The transfers of waypoints, tracks, routes, the clock and mass-storage units run in this
-// window; their subsystems install them here.
-struct GarminTransferHooks {
-  std::function<void(InterfaceGarmin&)> waypoints;
-  std::function<void(InterfaceGarmin&)> tracks;
-  std::function<void(InterfaceGarmin&)> routes;
-  std::function<void(InterfaceGarmin&)> clock;
-  std::function<void(InterfaceGarmin&, bool send, int kind)> massStorage;  // kind 3 = all
-};
-GarminTransferHooks& Garmin_Transfers();
-
 // The command packet id of the live start, kept for the stop command of the navigation.
 extern std::uint8_t PvtCommandPacketId;
 

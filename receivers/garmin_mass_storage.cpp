@@ -194,3 +194,8 @@ void Send_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind) {
   w.Show_Garmin_Send_Counts();
   QApplication::restoreOverrideCursor();
 }
+
+void Run_Mass_Storage_Transfer(InterfaceGarmin& w, bool send, std::int16_t kind) {
+  if (send) Send_Mass_Storage_Data(w, kind);
+  else Receive_Mass_Storage_Data(w, kind);
+}

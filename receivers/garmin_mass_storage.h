@@ -15,3 +15,5 @@ std::uint8_t Read_Other_Device_File(std::int32_t& lastTrack, std::uint8_t mask);
 // Kinds: 0 waypoints, 1 tracks, 2 routes, 3 all.
 void Receive_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind);
 void Send_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind);
+// Sends or receives by the window's direction.
+void Run_Mass_Storage_Transfer(InterfaceGarmin& w, bool send, std::int16_t kind);

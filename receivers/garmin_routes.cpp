@@ -6,6 +6,7 @@
 #include "core/variables.h"
 #include "platform/ansi.h"
 #include "receivers/InterfaceGarmin.h"
+#include "receivers/garmin_mass_storage.h"
 #include "receivers/garmin_transfer.h"
 #include "receivers/garmin_waypoints.h"
 #include "receivers/protocol_log.h"
@@ -240,7 +241,7 @@ void Receive(InterfaceGarmin& w) {
 void Transfer_Garmin_Routes(InterfaceGarmin& w) {
   if (w.RouteType == 2) w.WaypointType = 6;
   if (garmin::Is_Mass_Storage(w)) {
-    if (Garmin_Transfers().massStorage) Garmin_Transfers().massStorage(w, w.SendMode, 2);
+    Run_Mass_Storage_Transfer(w, w.SendMode, 2);
     return;
   }
   if (w.SendMode) Send(w);

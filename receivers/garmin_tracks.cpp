@@ -8,6 +8,7 @@
 #include "core/variables.h"
 #include "platform/ansi.h"
 #include "receivers/InterfaceGarmin.h"
+#include "receivers/garmin_mass_storage.h"
 #include "receivers/garmin_transfer.h"
 #include "receivers/garmin_waypoints.h"
 #include "receivers/protocol_log.h"
@@ -285,7 +286,7 @@ void Send(InterfaceGarmin& w) {
 
 void Garmin_Tracks(InterfaceGarmin& w) {
   if (garmin::Is_Mass_Storage(w)) {
-    if (Garmin_Transfers().massStorage) Garmin_Transfers().massStorage(w, w.SendMode, 1);
+    Run_Mass_Storage_Transfer(w, w.SendMode, 1);
     return;
   }
   if (w.SendMode) Send(w);

@@ -130,15 +130,3 @@ void RoutePointsAside::Put_Back() {
 }
 
 }  // namespace garmin
-
-void Install_Garmin_Transfers(GarminTransferHooks& hooks) {
-  if (!hooks.waypoints) hooks.waypoints = Transfer_Garmin_Waypoints;
-  if (!hooks.clock) hooks.clock = Request_Garmin_Time;
-  if (!hooks.tracks) hooks.tracks = Garmin_Tracks;
-  if (!hooks.routes) hooks.routes = Transfer_Garmin_Routes;
-  if (!hooks.massStorage)
-    hooks.massStorage = [](InterfaceGarmin& w, bool send, int kind) {
-      if (send) Send_Mass_Storage_Data(w, std::int16_t(kind));
-      else Receive_Mass_Storage_Data(w, std::int16_t(kind));
-    };
-}

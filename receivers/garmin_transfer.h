@@ -1,6 +1,6 @@
 #pragma once
 // What the Garmin transfers share: one packet sent or received over the window's link
-// (serial or USB), the progress line, and the installation of the transfers in the window.
+// (serial or USB), the progress line.
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +10,6 @@
 #include "core/data.h"
 
 class InterfaceGarmin;
-struct GarminTransferHooks;
 
 namespace garmin {
 
@@ -36,8 +35,6 @@ bool Is_Mass_Storage(const InterfaceGarmin& w);
 void Log_Record(std::uint8_t id, const QByteArray& data);
 
 }  // namespace garmin
-
-void Install_Garmin_Transfers(GarminTransferHooks& hooks);
 
 namespace garmin {
 

@@ -579,6 +579,7 @@ std::int32_t Comment_Time(const QString& comment, std::int32_t utcOffsetMinutes)
 #include "core/data.h"
 #include "lang/messages.h"
 #include "receivers/InterfaceGarmin.h"
+#include "receivers/garmin_mass_storage.h"
 #include "receivers/garmin_transfer.h"
 #include "receivers/serial_link.h"
 #include "core/variables.h"
@@ -706,7 +707,7 @@ void Upload(InterfaceGarmin& w) {
 void Transfer_Garmin_Waypoints(InterfaceGarmin& w) {
   garmin::Clear_Link(w);
   if (garmin::Is_Mass_Storage(w)) {
-    if (Garmin_Transfers().massStorage) Garmin_Transfers().massStorage(w, w.SendMode, 0);
+    Run_Mass_Storage_Transfer(w, w.SendMode, 0);
     return;
   }
   if (w.SendMode) Upload(w);

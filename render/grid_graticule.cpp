@@ -77,9 +77,10 @@ QString Two_Digit_Fields(const QString& text) {
 QString Sexagesimal_Label(int format, double value, bool latitude, double parallelStep) {
   QString mode = QStringLiteral("2"), zone, lonText, latText;
   // Label texts are no position of the pointer: keep them out of the read-outs.
-  CoordinateReadout readout = std::exchange(Coordinate_Readout(), CoordinateReadout{});
-  Format_Coordinates(latitude ? 0.0 : value, latitude ? value : 0.0, mode, zone, lonText, latText);
-  Coordinate_Readout() = std::move(readout);
+  {
+    QuietCoordinateReadout quiet;
+    Format_Coordinates(latitude ? 0.0 : value, latitude ? value : 0.0, mode, zone, lonText, latText);
+  }
   // The read-out writes a zero field as one digit ("90 0.00000'"); the labels are cut by
   // character counts that take every field with two integer digits.
   QString t = Two_Digit_Fields(latitude ? latText : lonText);

@@ -139,10 +139,7 @@ struct FillFrame {
 };
 
 // Format_Coordinates also feeds the main window's read-out; a fill must not.
-struct QuietReadout {
-  CoordinateReadout saved = std::exchange(Coordinate_Readout(), CoordinateReadout());
-  ~QuietReadout() { Coordinate_Readout() = std::move(saved); }
-};
+using QuietReadout = QuietCoordinateReadout;
 
 std::int32_t lastTrackPoint() {
   std::int32_t n = std::min<std::int64_t>(PointCount, std::int64_t(PointOwner.size()) - 1);

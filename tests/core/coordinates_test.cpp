@@ -6,6 +6,7 @@
 #include "lang/texts.h"
 #include "platform/vb.h"
 #include "store_fixture.h"
+#include "support/absent_window.h"
 
 #include <QLocale>
 #include <cmath>
@@ -20,9 +21,9 @@ class Coordinates : public GeometryTest {
   }
   void TearDown() override {
     QLocale::setDefault(QLocale::c());
-    Coordinate_Readout() = nullptr;
     GeometryTest::TearDown();
   }
+  AbsentWindow window;  // the read-out of formatted positions
   static QString lonText(double lon, double lat, const char* mode = "2") {
     QString m = QString::fromLatin1(mode), zone, lonT, latT;
     Format_Coordinates(lon, lat, m, zone, lonT, latT);
@@ -96,15 +97,17 @@ TEST_F(Coordinates, FormatGrid) {
 }
 
 TEST_F(Coordinates, ReadoutShowsDialogPositionsOnly) {
-  QStringList shown;
-  Coordinate_Readout() = [&](const QString& lon, const QString& lat, const QString& zone) {
-    shown << lon + u'|' + lat + u'|' + zone;
-  };
+  const QStringList& shown = window.readouts;
   line(-46.25, -23.5, "0");
   EXPECT_TRUE(shown.isEmpty());
   lonText(-46.25, -23.5, "2");
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(shown[0], "-46.25|-23.5|");
+  {
+    QuietCoordinateReadout quiet;
+    lonText(-46.25, -23.5, "2");
+  }
+  EXPECT_EQ(shown.size(), 1);
 }
 
 TEST_F(Coordinates, ParseSexagesimal) {

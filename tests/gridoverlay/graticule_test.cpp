@@ -1,6 +1,7 @@
 #include "grid_fixture.h"
 
 #include "core/coordinates.h"
+#include "support/absent_window.h"
 
 #include <QRegularExpression>
 
@@ -96,16 +97,14 @@ TEST_F(Graticule, SmallViewLabelsWithThreeDecimals) {
 TEST_F(Graticule, DegreeMinuteLabelsShowWholeMinutes) {
   CoordinateFormat = QStringLiteral("dd mm'");
   View(47.0, 8.0, 47.4, 8.5);
-  QString shown;
-  Coordinate_Readout() = [&shown](const QString& a, const QString&, const QString&) { shown = a; };
+  AbsentWindow window;
   Grad(0);
-  Coordinate_Readout() = {};
   const QStringList labels = Labels(kBlue);
   EXPECT_TRUE(labels.contains("47 05'")) << labels.join('|').toStdString();
   EXPECT_TRUE(labels.contains("08 05'"));
   EXPECT_TRUE(labels.contains("08 10'"));
   // Labels are no pointer position: the read-outs are left alone.
-  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_TRUE(window.readouts.isEmpty()) << window.readouts.join('|').toStdString();
 }
 
 TEST_F(Graticule, DegreeMinuteSecondLabels) {

@@ -21,7 +21,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "print/map_print.h"
-#include "receivers/InterfaceGarmin.h"
 #include "settings/services.h"
 #include "table/columns.h"
 #include "table_walk.h"
@@ -81,11 +80,8 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("AddressLookup", Table_Address_Lookup());
   // Watchers of the printout: none in the program.
   empty << table_walk::Empty_Members("PrintWatch", Print_Watch(), {&Print_Watch().step});
-  empty << table_walk::Empty_Members("GarminTransferHooks", Garmin_Transfers());
   empty << table_walk::Empty_Members("TrackerSerialPort", Tracker_Serial_Port());
   empty << table_walk::Empty_Members("GprsLink", Gprs_Link());
-  // Single routines of their own.
-  if (!Coordinate_Readout()) empty << QStringLiteral("Coordinate_Readout");
   EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();
   delete MainFormRef;
 }

@@ -51,6 +51,7 @@
 #include "maptools/pan.h"
 #include "render/display_class.h"
 #include "settings/coordinate_fields.h"
+#include "support/absent_window.h"
 #include "support/real_window_parts.h"
 #include "support/scripted_services.h"
 #include "tracker/transfers/remote_console.h"
@@ -1039,6 +1040,7 @@ TEST(ScreenRoutines, DisplayClasses) {
 TEST(ScreenRoutines, WaypointChooser) {
   app();
   ScriptedServices services;
+  AbsentWindow window;
   Reset_Data_Arrays();
   WaypointCount = 3;
   Grow_Data_Arrays();

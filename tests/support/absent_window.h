@@ -4,6 +4,7 @@
 // was installed before. A test that scripts an answer overrides the method in a subclass.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <cstdint>
 #include <map>
@@ -75,6 +76,11 @@ class AbsentWindow : public MainWindowLink {
   void Enable_Image_Tools(bool on) override { imageTools = on; }
   void Show_Insert_Image_Menu() override { ++insertMenus; }
   void Release_Image_Modify_Button() override { ++modifyReleases; }
+
+  QStringList readouts;  // "longitude|latitude|zone" of each Show_Coordinates
+  void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) override {
+    readouts << longitudeText + u'|' + latitudeText + u'|' + zone;
+  }
 
  private:
   MainWindowLink* previous_;

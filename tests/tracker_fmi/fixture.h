@@ -17,6 +17,7 @@
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"
+#include "support/absent_window.h"
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 inline QByteArray le32(std::uint32_t v) {
@@ -92,6 +93,7 @@ class FmiTest : public ::testing::Test {
   int icon(int list, int row) const { return terminal->Record_Of(terminal->Line(list, row)).icon; }
   bool bold(int list, int row) const { return terminal->Record_Of(terminal->Line(list, row)).bold != 0; }
 
+  AbsentWindow window;  // the terminal's positions reach the coordinate read-out
   QTemporaryDir dir;
   QByteArray oldHome;
   tracker2_fmi* terminal = nullptr;

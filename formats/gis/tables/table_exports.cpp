@@ -35,14 +35,7 @@ QString columnName(int n) { return size_t(n) < ColumnNames.size() ? ColumnNames[
 
 // Leaves the coordinate read-out of the main window alone while thousands of positions are
 // formatted for a file.
-class QuietReadout {
- public:
-  QuietReadout() : saved_(std::move(Coordinate_Readout())) { Coordinate_Readout() = nullptr; }
-  ~QuietReadout() { Coordinate_Readout() = std::move(saved_); }
-
- private:
-  CoordinateReadout saved_;
-};
+using QuietReadout = QuietCoordinateReadout;
 
 struct Column {
   QString name;
