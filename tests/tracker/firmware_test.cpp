@@ -61,18 +61,29 @@ std::uint32_t u32(const QByteArray& b, int o) {
          (std::uint32_t(std::uint8_t(b[o + 2])) << 16) | (std::uint32_t(std::uint8_t(b[o + 3])) << 24);
 }
 
+// The Yes/No question before an upload is listed and answered as the test says; every other
+// box is recorded as ScriptedDialogs does.
+class ConfirmingDialogs final : public ScriptedDialogs {
+ public:
+  ConfirmingDialogs(QStringList& questions, const bool& confirm) : questions_(questions), confirm_(confirm) {}
+  int Message_Box(const MessageBoxRequest& request) override {
+    if (request.buttons != std::vector<int>{MsgAnswer::Yes, MsgAnswer::No}) return ScriptedDialogs::Message_Box(request);
+    questions_ << request.text;
+    return confirm_ ? MsgAnswer::Yes : MsgAnswer::No;
+  }
+
+ private:
+  QStringList& questions_;
+  const bool& confirm_;
+};
+
 class FirmwareTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    Firmware_Confirm() = [this](const QString& q) {
-      questions << q;
-      return confirm;
-    };
     LiveSource = 0;
   }
   void TearDown() override {
-    Firmware_Confirm() = nullptr;
     TransferSocket = 0;
     Reset_Gprs_Link();
   }
@@ -86,6 +97,8 @@ class FirmwareTest : public ::testing::Test {
   QTemporaryDir dir;
   QStringList questions;
   bool confirm = true;
+  ConfirmingDialogs dialogs{questions, confirm};
+  ScopedDialogs scope{dialogs};
 };
 
 TEST_F(FirmwareTest, ImageChecks) {
@@ -164,8 +177,6 @@ TEST_F(FirmwareTest, RefusalsSendNothing) {
   CableUnit unit;
   ConsoleFake console;
   console.ConsoleModel = 5;
-  ScriptedDialogs dialogs;
-  ScopedDialogs scope(dialogs);
   Upload_Software(console, write("a.bin", bin(plain(100))), false);  // made for models 7 and 6
   Upload_Software(console, write("b.bin", QByteArray("not an image at all").repeated(20)), false);
   Upload_Software(console, dir.filePath("missing.bin"), false);

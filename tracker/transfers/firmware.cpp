@@ -84,13 +84,6 @@ std::uint32_t Firmware_CRC32(std::uint32_t reg, const QByteArray& bytes) {
   return reg;
 }
 
-std::function<bool(const QString&)>& Firmware_Confirm() {
-  static std::function<bool(const QString&)> ask = [](const QString& text) {
-    return Msg_Box(text, 4 + 32, Product_Title()) == 6;
-  };
-  return ask;
-}
-
 void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool slower) {
   const QString path = pathText.trimmed();
   QFileInfo info(path);
@@ -125,7 +118,8 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
                      QStringLiteral("\r\n") + QString::number(fw.image.size()) + u' ' + Tx(118) +
                      QStringLiteral("\r\nCRC: ") + QStringLiteral("%1").arg(imageCrc, 8, 16, QLatin1Char('0')).toUpper();
   if (!fw.hasHeader) question += QStringLiteral("\r\n\r\nModel and version unknown: send this image all the same?");
-  if (!Firmware_Confirm() || !Firmware_Confirm()(question)) return;
+  // The user says Yes before anything is sent.
+  if (Msg_Box(question, MsgStyle::YesNo + MsgStyle::Question, Product_Title()) != MsgAnswer::Yes) return;
 
   const int kind = console.ConsoleLinkKind;
   LinkAbortRequested = 0;

@@ -33,7 +33,5 @@ QString Firmware_Version_Text(const FirmwareImage& image);
 // The register after bytes, each XORed into the low 8 bits and then shifted 32 times.
 std::uint32_t Firmware_CRC32(std::uint32_t reg, const QByteArray& bytes);
 
-// Asks the user (Yes/No) before the upload; by default a message box.
-std::function<bool(const QString& text)>& Firmware_Confirm();
-
+// Asks the user (a Yes/No box) before the upload.
 void Upload_Software(TrackerConsoleHost& console, const QString& path, bool slower);
