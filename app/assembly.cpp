@@ -209,35 +209,6 @@ class MainSubsystemRoutines final : public SubsystemRoutines {
 
 // The hook tables still filled one by one, until each is an interface of its own.
 void Install_Hook_Tables() {
-  Track_Ops_Hooks().setDatumPanelTip = [](const QString& tip) {
-    if (MainFormRef) MainFormRef->Panels[2]->setToolTip(tip);
-  };
-
-  // The view fitting takes the shape of the map area and the bars shown.
-  ViewFitHooks& fit = View_Fit_Hooks();
-  fit.windowAspect = [] {
-    const MainForm* form = MainFormRef;
-    if (!form || form->Map->height() <= 0) return 1.0;
-    return double(form->Map->width()) / double(form->Map->height());
-  };
-  fit.visibleBars = [] {
-    const MainForm* form = MainFormRef;
-    if (!form) return 0;
-    return int(form->Toolbar1->isVisible()) + int(form->StatusBar1->isVisible()) + int(form->Toolbar2->isVisible());
-  };
-  fit.vectorMapCount = [] { return int(LoadedMapCount); };
-  fit.vectorMapLimits = [](double& east, double& north, double& west, double& south) {
-    try {
-      return qlrlib::GetMapLimits(0, &east, &north, &west, &south) != 0;
-    } catch (const std::exception&) {
-      return false;
-    }
-  };
-  fit.catalogMenuChecked = [] {
-    const QAction* a = MainFormRef ? MainFormRef->Menu(QStringLiteral("mnuautoload2")) : nullptr;
-    return a && a->isChecked();
-  };
-
   // The table and profile windows join in; the vector map projects follow the window.
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);

@@ -1023,12 +1023,4 @@ void Install_Commands(MainForm& f) {
     if (QMenu* m = f.MenuOf(QString::fromLatin1(menu)))
       QObject::connect(m, &QMenu::aboutToShow, &f, [&f] { f.AjusteStatus(-1); });
   Connect_Search_Lists(f);
-  // The topographic conversion's parameters come from the topographic dialog.
-  Track_Ops_Hooks().topographicParameters = [](float& altitude) -> std::int16_t {
-    DialogValue = 1;
-    DialogSingle = altitude;
-    Show_Form(Form::topographic, Show::Modal);
-    if (DialogValue == 0) altitude = DialogSingle;
-    return std::int16_t(DialogValue);
-  };
 }

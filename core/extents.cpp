@@ -3,10 +3,13 @@
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/geodesic.h"
+#include "core/image_values.h"
 #include "core/library.h"
+#include "core/map_values.h"
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 
 #include <QString>
 #include <algorithm>
@@ -74,8 +77,7 @@ void groundSpans(double& ns, double& ew) {
 }
 
 double windowAspect() {
-  const auto& hook = View_Fit_Hooks().windowAspect;
-  const double a = hook ? hook() : 1.0;
+  const double a = Main_Window().Map_Aspect();
   return a > 0 && std::isfinite(a) ? a : 1.0;
 }
 
@@ -86,11 +88,6 @@ QString zoneAt(double lat, double lon) {
 }
 
 }  // namespace
-
-ViewFitHooks& View_Fit_Hooks() {
-  static ViewFitHooks hooks;
-  return hooks;
-}
 
 void Get_Data_Extents(double& east, double& west, double& north, double& south) {
   Box box;
@@ -110,9 +107,8 @@ void Get_Data_Extents(double& east, double& west, double& north, double& south) 
 }
 
 void Fit_View_To_Data() {
-  const ViewFitHooks& hooks = View_Fit_Hooks();
-  const bool catalogShown = CatalogCount >= 1 && hooks.catalogMenuChecked && hooks.catalogMenuChecked();
-  const int vectorMaps = hooks.vectorMapCount ? hooks.vectorMapCount() : 0;
+  const bool catalogShown = CatalogCount >= 1 && CatalogShowImages;
+  const int vectorMaps = LoadedMapCount;
   if (WaypointCount > 0 || PointCount > 0 || ShowMapImages || catalogShown || vectorMaps > 0) {
     Box box;
     if (catalogShown)
@@ -131,9 +127,13 @@ void Fit_View_To_Data() {
       for (std::int32_t i = 1; i <= PointCount; ++i) box.add(PointLat[std::size_t(i)], PointLon[std::size_t(i)]);
     if (box.started) {
       setView(box.south, box.north, box.west, box.east);
-    } else if (hooks.vectorMapLimits) {
+    } else {
+      // The extent of the loaded vector maps; none when the library has no maps.
       double e = 0, n = 0, w = 0, s = 0;
-      if (hooks.vectorMapLimits(e, n, w, s)) setView(s, n, w, e);
+      try {
+        if (qlrlib::GetMapLimits(0, &e, &n, &w, &s) != 0) setView(s, n, w, e);
+      } catch (const std::exception&) {
+      }
     }
   } else if (CurrentMapProject == 0) {
     struct Area {
@@ -188,9 +188,8 @@ void Fit_View_To_Data() {
 }
 
 void Add_View_Margin() {
-  const auto& bars = View_Fit_Hooks().visibleBars;
   static const double kFractions[] = {0.1, 0.16, 0.19, 0.24};
-  const int shown = bars ? std::clamp(bars(), 0, 3) : 0;
+  const int shown = std::clamp(Main_Window().Bars_Shown(), 0, 3);
   const double f = kFractions[shown];
   const double lonSpan = longitudeSpan(), latSpan = latitudeSpan();
   ViewLonMin = float(double(ViewLonMin) - f * lonSpan);

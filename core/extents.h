@@ -3,7 +3,6 @@
 // it, to the window's shape and to the true-grid drawing.
 
 #include <cstdint>
-#include <functional>
 
 // Bounding box of the data for the headers of written files; 0 in all four without data.
 // Waypoints without a position do not count.
@@ -21,13 +20,3 @@ void Add_View_Margin();
 // library system variable 2). printing is 0 for the screen.
 void Fit_View_Aspect(float aspect, bool allowGrid, std::int16_t printing);
 
-// What the view fitting asks of the main window and the vector maps; each may stay empty.
-struct ViewFitHooks {
-  std::function<int()> visibleBars;               // of Toolbar1, StatusBar1, Toolbar2: 0..3
-  std::function<double()> windowAspect;           // main window width / height
-  std::function<bool()> catalogMenuChecked;       // "Show Images" of the image catalog
-  std::function<int()> vectorMapCount;            // loaded vector maps
-  // Extent of the loaded vector maps; false when the library has none.
-  std::function<bool(double& east, double& north, double& west, double& south)> vectorMapLimits;
-};
-ViewFitHooks& View_Fit_Hooks();

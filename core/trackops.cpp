@@ -1,6 +1,7 @@
 #include "core/trackops.h"
 
 #include "core/data.h"
+#include "core/dialog_slots.h"
 #include "core/geodesic.h"
 #include "core/gridzones.h"
 #include "core/library.h"
@@ -9,6 +10,8 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "core/window_link.h"
+#include "core/windows.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
 #include "platform/vb.h"
@@ -114,9 +117,12 @@ QString text(std::size_t n) { return n < UIText.size() ? UIText[n] : QString(); 
 
 }  // namespace
 
-TrackOpsHooks& Track_Ops_Hooks() {
-  static TrackOpsHooks hooks;
-  return hooks;
+std::int16_t Ask_Topographic_Parameters(float& altitude) {
+  DialogValue = 1;
+  DialogSingle = altitude;
+  Show_Form(Form::topographic, Show::Modal);
+  if (DialogValue == 0) altitude = DialogSingle;
+  return std::int16_t(DialogValue);
 }
 
 void Delete_Point_Range(std::int32_t first, std::int32_t last, std::uint8_t kind) {
@@ -419,8 +425,7 @@ void Sort_Selected_Points(double& selectionLength, double& trackLength, bool wit
     double sum = PointAltitude[at(firstPoint - 1)];
     for (std::int32_t k = 1; k <= kept; ++k) sum += PointAltitude[at(SelectedPoints[at(k)])];
     reference = float(sum / (kept + 1));
-    const auto& dialog = Track_Ops_Hooks().topographicParameters;
-    topoMode = dialog ? dialog(reference) : std::int16_t(999);
+    topoMode = Ask_Topographic_Parameters(reference);
     if (topoMode != 0 && topoMode != 1) return;
   }
   const double selection = stretchLength(firstPoint, lastPoint, withAltitude, topographic, topoMode, reference);
@@ -505,7 +510,7 @@ void Convert_Data_Datum(std::int16_t fromDatum, std::int16_t toDatum) {
   QString written = ansi::toUnicode(name.left(std::clamp<int>(length, 0, 200)));
   QString region = written.mid(written.indexOf(u'|') + 1);
   if (region.size() > 45) region = region.left(45) + QStringLiteral("...");
-  if (const auto& tip = Track_Ops_Hooks().setDatumPanelTip) tip(region);
+  Main_Window().Set_Panel_Tip(2, region);
 }
 
 void Normalise_Names(std::int16_t mode) {

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // Kinds of item for the deletions.
@@ -52,11 +51,6 @@ void Normalise_Names(std::int16_t mode);
 bool Mark_Long_Tracks(std::int16_t limit, bool colour);
 
 // The main window's side of these operations; each may stay empty.
-struct TrackOpsHooks {
-  // The topographic parameters dialog: in, the mean altitude; out, 999 cancelled, 0 one
-  // reference altitude (left in altitude), 1 each segment at the mean of its ends.
-  std::function<std::int16_t(float& altitude)> topographicParameters;
-  // The tip text of the datum panel of the status bar.
-  std::function<void(const QString& tip)> setDatumPanelTip;
-};
-TrackOpsHooks& Track_Ops_Hooks();
+// The topographic parameters dialog: in, the mean altitude; out, 999 cancelled, 0 one
+// reference altitude (left in altitude), 1 each segment at the mean of its ends.
+std::int16_t Ask_Topographic_Parameters(float& altitude);

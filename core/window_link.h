@@ -57,6 +57,11 @@ class MainWindowLink {
   // shown only while its button is pressed and the main toolbar shows; nothing without a
   // window.
   virtual void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) = 0;
+  // The view fitting takes the shape of the map area and the bars shown; the datum conversion
+  // puts the datum's region in a status panel's tip.
+  virtual double Map_Aspect() = 0;  // width / height of the map area; 1 without a window
+  virtual int Bars_Shown() = 0;     // of the main toolbar, the status bar, the search toolbar: 0..3
+  virtual void Set_Panel_Tip(int panel, const QString& tip) = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

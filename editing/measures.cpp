@@ -216,8 +216,7 @@ void Calc_Area(bool topographic) {
   std::int16_t topoMode = 0;
   float topoAltitude = float(meanAltitude);
   if (topographic) {
-    const auto& dialog = Track_Ops_Hooks().topographicParameters;
-    topoMode = dialog ? dialog(topoAltitude) : std::int16_t(999);
+    topoMode = Ask_Topographic_Parameters(topoAltitude);
     if (topoMode != 0 && topoMode != 1) return;
   }
   auto altitudeOf = [&](std::int32_t p) {

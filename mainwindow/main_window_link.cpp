@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStatusBar>
 
 #include "core/extents.h"
 #include "core/variables.h"
@@ -119,6 +120,19 @@ class MainFormLink final : public MainWindowLink {
     value(form->Frame1)->setText(longitudeText);
     value(form->Frame2)->setText(latitudeText);
     value(form->Frame3)->setText(zone);
+  }
+  double Map_Aspect() override {
+    const MainForm* f = MainFormRef;
+    if (!f || f->Map->height() <= 0) return 1.0;
+    return double(f->Map->width()) / double(f->Map->height());
+  }
+  int Bars_Shown() override {
+    const MainForm* f = MainFormRef;
+    if (!f) return 0;
+    return int(f->Toolbar1->isVisible()) + int(f->StatusBar1->isVisible()) + int(f->Toolbar2->isVisible());
+  }
+  void Set_Panel_Tip(int n, const QString& tip) override {
+    if (QLabel* p = panel(n)) p->setToolTip(tip);
   }
 };
 

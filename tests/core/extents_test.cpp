@@ -3,9 +3,15 @@
 
 #include "core/extents.h"
 #include "core/geodesic.h"
+#include "core/library.h"
+#include "core/map_values.h"
 #include "core/program_state.h"
 #include "geometry_fixture.h"
 #include "store_fixture.h"
+#include "support/absent_window.h"
+#include "vectormap/map_writer.h"
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -19,12 +25,8 @@ class ViewFit : public GeometryTest {
     ShowMapImages = 0;
     CurrentMapProject = 0;
     saved_ = {TrueGridOption, PrintCorrectionY, ZoneExtrapolation};
-    View_Fit_Hooks() = ViewFitHooks{};
-    View_Fit_Hooks().windowAspect = [this] { return aspect_; };
-    View_Fit_Hooks().visibleBars = [this] { return bars_; };
   }
   void TearDown() override {
-    View_Fit_Hooks() = ViewFitHooks{};
     GridMode = 0;
     GridZoneText.clear();
     TrueGridOption = saved_.trueGrid;
@@ -44,8 +46,9 @@ class ViewFit : public GeometryTest {
     const double midLon = (double(ViewLonMin) + ViewLonMax) / 2, midLat = (double(ViewLatMin) + ViewLatMax) / 2;
     return Sphere_Distance(ViewLonMin, midLat, ViewLonMax, midLat) / Sphere_Distance(midLon, ViewLatMax, midLon, ViewLatMin);
   }
-  double aspect_ = 1;
-  int bars_ = 0;
+  AbsentWindow window_;  // its answers: the map area's shape and the bars shown
+  double& aspect_ = window_.aspect;
+  int& bars_ = window_.bars;
 
  private:
   struct {
@@ -226,12 +229,23 @@ TEST_F(ViewFit, TrueGridWithinOneZone) {
 }
 
 TEST_F(ViewFit, VectorMapLimitsWhenNothingElseIsShown) {
-  View_Fit_Hooks().vectorMapCount = [] { return 1; };
-  View_Fit_Hooks().vectorMapLimits = [](double& e, double& n, double& w, double& s) {
-    e = -40, n = -20, w = -42, s = -22;
-    return true;
-  };
+  // One vector map loaded in the library, over (-22, -42) .. (-20, -40).
+  QTemporaryDir dir;
+  testmap::WMap map;
+  map.fixedExtent = true;
+  map.west = testmap::units(-42), map.south = testmap::units(-22);
+  map.east = testmap::units(-40), map.north = testmap::units(-20);
+  map.layers.push_back(testmap::WLayer{0, {}, {}, {testmap::WPoint{testmap::units(-41), testmap::units(-21), 1, 0, 0, "Mid"}}});
+  const QString file = dir.filePath("a.map");
+  ASSERT_TRUE(testmap::writeFile(file, testmap::buildMap(map)));
+  std::string path = file.toStdString(), name(40, ' ');
+  std::uint8_t reserved = 9, show = 0, hide = 0;
+  ASSERT_EQ(qlrlib::LoadSingleMetaMap(path.data(), name.data(), &reserved, &show, &hide), 1);
+  LoadedMapCount = 1;
   Fit_View_To_Data();
+  LoadedMapCount = 0;
+  char none[] = "";
+  qlrlib::LoadBackMapCatalog(none);
   EXPECT_NEAR((double(ViewLonMin) + ViewLonMax) / 2, -41, 1e-4);
   EXPECT_NEAR((double(ViewLatMin) + ViewLatMax) / 2, -21, 1e-4);
   EXPECT_GT(latSpan(), 2);

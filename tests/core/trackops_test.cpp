@@ -3,16 +3,20 @@
 
 #include "core/geodesic.h"
 #include "core/gridzones.h"
+#include "core/dialog_slots.h"
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/topo.h"
 #include "core/trackops.h"
 #include "lang/texts.h"
 #include "store_fixture.h"
+#include "support/absent_window.h"
+#include "support/recording_calls.h"
 
 #include <QString>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -30,9 +34,14 @@ class TrackOps : public ::testing::Test {
     InverseFlattening = 298.257223563;
     CoordinateFormat = QStringLiteral("dd.ddddd");
     LengthUnitFactor = 1;
-    Track_Ops_Hooks() = TrackOpsHooks{};
   }
-  void TearDown() override { Track_Ops_Hooks() = TrackOpsHooks{}; }
+  AbsentWindow window;  // takes the datum panel's tip
+  // The topographic dialog as a test plays it: it sees the altitude offered and leaves its answer.
+  std::function<void()> topographic;
+  RecordingCalls windows{[this](const QString& name, const QVariantList&) {
+    if (name == QLatin1String("Show:topographic") && topographic) topographic();
+    return 0;
+  }};
 
   // Tracks of the given sizes, then routes of the given sizes.
   static void build(std::initializer_list<int> tracks, std::initializer_list<int> routes = {}) {
@@ -381,10 +390,10 @@ TEST_F(TrackOps, SortSelectedPointsTopographic) {
   build({20});
   select({3, 4});
   float shown = 0;
-  Track_Ops_Hooks().topographicParameters = [&](float& altitude) -> std::int16_t {
-    shown = altitude;
-    altitude = 0;
-    return 0;
+  topographic = [&] {
+    shown = DialogSingle;
+    DialogSingle = 0;
+    DialogValue = 0;
   };
   double selectionLength = -1, trackLength = -1;
   Sort_Selected_Points(selectionLength, trackLength, false, true);
@@ -397,7 +406,7 @@ TEST_F(TrackOps, SortSelectedPointsTopographic) {
   EXPECT_DOUBLE_EQ(selectionLength, expected);
   EXPECT_EQ(PointLat[4], -20 + 4 * 0.001);  // the points stay where they are
 
-  Track_Ops_Hooks().topographicParameters = [](float&) -> std::int16_t { return 999; };
+  topographic = [] { DialogValue = 999; };
   selectionLength = trackLength = -1;
   Sort_Selected_Points(selectionLength, trackLength, false, true);
   EXPECT_EQ(selectionLength, -1);
@@ -459,8 +468,7 @@ TEST_F(TrackOps, ConvertDatum) {
   build({3});
   Add_Waypoint(QStringLiteral("a"), -23.5, -46.6);
   Add_Waypoint(QStringLiteral("none"), -9999, -9999);
-  QString tip;
-  Track_Ops_Hooks().setDatumPanelTip = [&](const QString& t) { tip = t; };
+  const QString& tip = window.tips[2];  // the datum panel's
   const double lat1 = PointLat[1];
   Convert_Data_Datum(217, 217);
   EXPECT_EQ(PointLat[1], lat1);

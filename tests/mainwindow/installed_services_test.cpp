@@ -70,8 +70,6 @@ TEST(StartUpChild, WalkTheTables) {
 
   QStringList empty;
   empty << table_walk::Empty_Members("settings::Services", settings::services());
-  empty << table_walk::Empty_Members("ViewFitHooks", View_Fit_Hooks());
-  empty << table_walk::Empty_Members("TrackOpsHooks", Track_Ops_Hooks());
   // A test's pause between the native reader's passes.
   empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
   empty << table_walk::Empty_Members("VectorMapHooks", Vector_Map_Hooks());

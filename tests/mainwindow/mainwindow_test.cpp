@@ -1266,8 +1266,8 @@ TEST_F(MainWindowTest, HooksGiveTheViewFittingTheMapShapeAndFollowAFilesGrid) {
   form->resize(1200, 600);
   settle();
   ASSERT_GT(form->Map->height(), 0);
-  EXPECT_DOUBLE_EQ(View_Fit_Hooks().windowAspect(), double(form->Map->width()) / form->Map->height());
-  EXPECT_EQ(View_Fit_Hooks().visibleBars(), 3);
+  EXPECT_DOUBLE_EQ(Main_Window().Map_Aspect(), double(form->Map->width()) / form->Map->height());
+  EXPECT_EQ(Main_Window().Bars_Shown(), 3);
 
   CoordinateFormat = QStringLiteral("UTM");
   TrueGridOption = 0;
@@ -1275,7 +1275,6 @@ TEST_F(MainWindowTest, HooksGiveTheViewFittingTheMapShapeAndFollowAFilesGrid) {
   EXPECT_TRUE(form->Toolbar1->buttonVisible(15));
   EXPECT_TRUE(form->Toolbar1->buttonVisible(16));
   EXPECT_FALSE(form->Toolbar1->value(15));
-  View_Fit_Hooks() = {};
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "receivers/link_clock.h"
 #include "receivers/mlr.h"
 #include "receivers/serial_link.h"
+#include "support/absent_window.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ class MlrUnit {
 
 struct MlrDialogTest : ::testing::Test {
   ScriptedDialogs dialogs;
+  AbsentWindow window;  // the view is fitted to what came in
   void SetUp() override {
     App();
     Install_Dialogs(&dialogs);

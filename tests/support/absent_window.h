@@ -82,6 +82,13 @@ class AbsentWindow : public MainWindowLink {
     readouts << longitudeText + u'|' + latitudeText + u'|' + zone;
   }
 
+  double aspect = 1.0;  // what Map_Aspect answers
+  int bars = 0;         // what Bars_Shown answers
+  std::map<int, QString> tips;
+  double Map_Aspect() override { return aspect; }
+  int Bars_Shown() override { return bars; }
+  void Set_Panel_Tip(int panel, const QString& tip) override { tips[panel] = tip; }
+
  private:
   MainWindowLink* previous_;
 };
