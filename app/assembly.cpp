@@ -64,6 +64,7 @@
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
+#include "mainwindow/vector_map_link.h"
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
 #include "maptools/mouse.h"
@@ -209,15 +210,9 @@ class MainSubsystemRoutines final : public SubsystemRoutines {
 
 // The hook tables still filled one by one, until each is an interface of its own.
 void Install_Hook_Tables() {
-  // The table and profile windows join in; the vector map projects follow the window.
+  // The table and profile windows join in.
   Install_Table_Windows(Resource_Picture);
   Install_Profile(Resource_Picture);
-  Vector_Map_Hooks().fillList = [] {
-    if (MainFormRef) Fill_Map_Project_List(*MainFormRef->Combo2);
-  };
-  Vector_Map_Hooks().redraw = [] {
-    if (MainFormRef) MainFormRef->Descongela();
-  };
 }
 
 }  // namespace
@@ -236,6 +231,7 @@ void Assemble_Program() {
   Install_Navigation_Link(&Program_Navigation_Link());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
   Install_Main_Window_Services(&Program_Services());
+  Install_Vector_Map_Window(&Main_Form_Vector_Maps());
   Install_Options_Link(&Main_Form_Options());
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());

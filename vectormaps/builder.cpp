@@ -3,6 +3,7 @@
 #include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
@@ -86,8 +87,8 @@ void Show_bmapcreate() {
     if (edit) {
       Set_Project_Details(CurrentMapProject, name->text(), catalog);
       Activate_Map_Project();
-      if (Vector_Map_Hooks().fillList) Vector_Map_Hooks().fillList();
-      if (Vector_Map_Hooks().redraw) Vector_Map_Hooks().redraw();
+      Vector_Map_Window().Fill_Project_List();
+      Main_Window().Redraw();
     } else if (!Register_Map_Catalog(catalog, false, true, true, name->text())) {
       return;
     }

@@ -10,6 +10,7 @@
 #include "core/library.h"
 #include "render/render_state.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "vectormaps/builder.h"
 #include "vectormaps/clipform.h"
 #include "vectormaps/clipping.h"
@@ -63,8 +64,8 @@ void Show_ConfProject() {
     } else if (mode == 1) {
       CurrentMapProject = std::int16_t(n);
       Activate_Map_Project();
-      if (Vector_Map_Hooks().fillList) Vector_Map_Hooks().fillList();
-      if (Vector_Map_Hooks().redraw) Vector_Map_Hooks().redraw();
+      Vector_Map_Window().Fill_Project_List();
+      Main_Window().Redraw();
       window.accept();
     }
   });
@@ -75,7 +76,7 @@ void Show_ConfProject() {
       QListWidgetItem* item = list->currentItem();
       if (!item) return;
       Remove_Map_Project(item->data(Qt::UserRole).toInt());
-      if (Vector_Map_Hooks().fillList) Vector_Map_Hooks().fillList();
+      Vector_Map_Window().Fill_Project_List();
       fill();
     });
   }

@@ -1,5 +1,6 @@
 #include "vectormaps/projects.h"
 
+#include "core/installed.h"
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
@@ -44,10 +45,9 @@ QByteArray pathBuffer(const QString& path) {
 
 }  // namespace
 
-VectorMapHooks& Vector_Map_Hooks() {
-  static VectorMapHooks h;
-  return h;
-}
+VectorMapWindow* Install_Vector_Map_Window(VectorMapWindow* window) { return Installed<VectorMapWindow>::Install(window); }
+VectorMapWindow* Installed_Vector_Map_Window() { return Installed<VectorMapWindow>::Get(); }
+VectorMapWindow& Vector_Map_Window() { return Installed<VectorMapWindow>::Required("vector map window"); }
 
 QString Project_Key(int project, const char* suffix) {
   return QStringLiteral("%1").arg(project, 3, 10, QLatin1Char('0')) + QLatin1String(suffix);
@@ -122,8 +122,8 @@ bool Register_Map_Catalog(const QString& path, bool ask, bool addToList, bool re
     CurrentMapProject = std::int16_t(n);
     Activate_Map_Project();
   }
-  if (addToList && Vector_Map_Hooks().fillList) Vector_Map_Hooks().fillList();
-  if (refresh && Vector_Map_Hooks().redraw) Vector_Map_Hooks().redraw();
+  if (addToList) Vector_Map_Window().Fill_Project_List();
+  if (refresh) Main_Window().Redraw();
   return true;
 }
 

@@ -47,12 +47,18 @@ void Fill_Map_Project_List(QComboBox& combo);
 // and size factor handed to the library first); a load error is shown once.
 void Draw_Vector_Maps();
 
-// What the search bar list is (the main window's Combo2), and the redraw after a choice.
-struct VectorMapHooks {
-  std::function<void()> fillList;
-  std::function<void()> redraw;
+// The main window's project list of the search bar, filled again when the projects change.
+// The main window implements it and the assembly installs it once; Vector_Map_Window()
+// throws when nothing is installed.
+class VectorMapWindow {
+ public:
+  virtual ~VectorMapWindow() = default;
+  virtual void Fill_Project_List() = 0;
 };
-VectorMapHooks& Vector_Map_Hooks();
+// Gives the one installed before, so that a test can put it back.
+VectorMapWindow* Install_Vector_Map_Window(VectorMapWindow* window);
+VectorMapWindow* Installed_Vector_Map_Window();
+VectorMapWindow& Vector_Map_Window();
 
 // The label font handed to the library from the label settings.
 void Set_Map_Label_Font();

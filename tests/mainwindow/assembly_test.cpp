@@ -24,6 +24,7 @@
 #include "settings/options_link.h"
 #include "settings/store_link.h"
 #include "tools/datefilter.h"
+#include "vectormaps/projects.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   render::MapWindow* const map = render::Install_Map_Window(nullptr);
   MainWindowServices* const services = Install_Main_Window_Services(nullptr);
+  VectorMapWindow* const vectorMaps = Install_Vector_Map_Window(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
   PickedPlaceTaker* const places = Install_Picked_Place_Taker(nullptr);
@@ -70,6 +72,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(render::Map_Window(), std::logic_error);
   EXPECT_THROW(Services(), std::logic_error);
+  EXPECT_THROW(Vector_Map_Window(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
   EXPECT_THROW(Picked_Place_Taker(), std::logic_error);
@@ -87,6 +90,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_NE(render::Installed_Map_Window(), nullptr);
   ASSERT_NE(Installed_Main_Window_Services(), nullptr);
+  ASSERT_NE(Installed_Vector_Map_Window(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
   ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
@@ -114,6 +118,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (remote) Install_Remote_Console_Link(remote);
   if (map) render::Install_Map_Window(map);
   if (services) Install_Main_Window_Services(services);
+  if (vectorMaps) Install_Vector_Map_Window(vectorMaps);
   if (options) Install_Options_Link(options);
   if (dispatch) Install_Dispatch_Link(dispatch);
   if (places) Install_Picked_Place_Taker(places);

@@ -72,7 +72,6 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("settings::Services", settings::services());
   // A test's pause between the native reader's passes.
   empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
-  empty << table_walk::Empty_Members("VectorMapHooks", Vector_Map_Hooks());
   empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());
   empty << table_walk::Empty_Members("MapTextSearch", Map_Text_Search());
   empty << table_walk::Empty_Members("AddressLookup", Table_Address_Lookup());
