@@ -230,6 +230,7 @@ void Assemble_Program() {
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
   Install_Navigation_Link(&Program_Navigation_Link());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
+  Install_Tracker_Status_Pause(&Program_Tracker_Status_Pause());
   Install_Main_Window_Services(&Program_Services());
   Install_Vector_Map_Window(&Main_Form_Vector_Maps());
   Install_Options_Link(&Main_Form_Options());

@@ -322,7 +322,6 @@ MainForm::MainForm() {
   MSComm1 = new MSComm(this);
   connect(MSComm1, &MSComm::OnComm, this, [](int event) { MSComm1_OnComm(event); });
   Set_Main_Serial(MSComm1);
-  Tracker_Simulation_Running() = [] { return SimulationMode != 0; };
 
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(0);

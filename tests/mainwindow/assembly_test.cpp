@@ -19,6 +19,7 @@
 #include "mainwindow/seams.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
+#include "tracker/protocol/status.h"
 #include "tracker/transfers/remote_console.h"
 #include "render/map_window.h"
 #include "settings/options_link.h"
@@ -54,6 +55,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
   NavigationLink* const navigation = Install_Navigation_Link(nullptr);
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
+  TrackerStatusPause* const statusPause = Install_Tracker_Status_Pause(nullptr);
   render::MapWindow* const map = render::Install_Map_Window(nullptr);
   MainWindowServices* const services = Install_Main_Window_Services(nullptr);
   VectorMapWindow* const vectorMaps = Install_Vector_Map_Window(nullptr);
@@ -70,6 +72,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(maptools::Map_Tools_Window(), std::logic_error);
   EXPECT_THROW(Navigation_Link(), std::logic_error);
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
+  EXPECT_THROW(Tracker_Status_Pause(), std::logic_error);
   EXPECT_THROW(render::Map_Window(), std::logic_error);
   EXPECT_THROW(Services(), std::logic_error);
   EXPECT_THROW(Vector_Map_Window(), std::logic_error);
@@ -88,6 +91,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
   ASSERT_NE(Installed_Navigation_Link(), nullptr);
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
+  ASSERT_EQ(Installed_Tracker_Status_Pause(), &Program_Tracker_Status_Pause());
   ASSERT_NE(render::Installed_Map_Window(), nullptr);
   ASSERT_NE(Installed_Main_Window_Services(), nullptr);
   ASSERT_NE(Installed_Vector_Map_Window(), nullptr);
@@ -116,6 +120,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
   if (navigation) Install_Navigation_Link(navigation);
   if (remote) Install_Remote_Console_Link(remote);
+  if (statusPause) Install_Tracker_Status_Pause(statusPause);
   if (map) render::Install_Map_Window(map);
   if (services) Install_Main_Window_Services(services);
   if (vectorMaps) Install_Vector_Map_Window(vectorMaps);

@@ -199,10 +199,6 @@ TEST_F(MainWindowNavigation, EveryMenuWorksAgainAfterNavigationFromEachWindow) {
 // A unit that switches its recording on makes the track list stale; switching it off
 // empties the live profile in the profile window. Both through what the program installs.
 TEST_F(MainWindowNavigation, ReportStatusBitsReachTheTrackListAndTheLiveProfile) {
-  const ReportStatusHooks hooks = Live_Report_Status_Hooks();
-  ASSERT_TRUE(hooks.profileWindowOpen);
-  ASSERT_TRUE(hooks.clearLiveProfile);
-  ASSERT_TRUE(hooks.markTrackListDirty);
   Show_Profile_Window(form);
   Settle();
   ASSERT_NE(ProfileWindowOpen, 0);
@@ -214,11 +210,11 @@ TEST_F(MainWindowNavigation, ReportStatusBitsReachTheTrackListAndTheLiveProfile)
   TrackerReadings live;
   NavTrackMode = 0;
   TrackListChanged = 0;
-  Apply_Report_Status_Bits(0x0308, live, hooks);
+  Apply_Report_Status_Bits(0x0308, live);
   EXPECT_EQ(NavTrackMode, 1);
   EXPECT_EQ(TrackListChanged, -1);
   EXPECT_EQ(ProfilePointCount, filled);
-  Apply_Report_Status_Bits(0x0300, live, hooks);
+  Apply_Report_Status_Bits(0x0300, live);
   EXPECT_EQ(NavTrackMode, 0);
   EXPECT_EQ(ProfilePointCount, empty);
 }

@@ -18,12 +18,12 @@ class ScriptedNavigation final : public NavigationLink {
 
   std::function<QDateTime()> utcNow;
   std::function<void()> fullRedraw, zoomIn, zoomOut, refresh, fitView, markWaypoint, showProfile, centreProfile,
-      selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole;
+      selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, checkMoveModeMenu, checkAbortMenu;
   std::function<void(int)> setTimerInterval;
   std::function<void(double, double, int)> placeShip;
   std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
-  std::function<bool()> saveDataFile, portOpen;
+  std::function<bool()> saveDataFile, portOpen, profileOpen;
   std::function<void(const QString&, double, double, float)> writeRealtimeKml;
   std::function<void(const QString&)> setConsoleCaption, setConsoleStatus, setAccuracyCaption;
   std::function<void(double, double)> openInternetMap;
@@ -100,9 +100,9 @@ class ScriptedNavigation final : public NavigationLink {
   int Show_Profile_At(const QRect& r) override { return showProfileAt ? showProfileAt(r) : r.height(); }
   void Show_Profile() override { run(showProfile); }
   void Centre_Profile() override { run(centreProfile); }
-  bool Profile_Window_Open() override { return false; }
+  bool Profile_Window_Open() override { return profileOpen && profileOpen(); }
   void Profile_Append(double, float, std::int32_t) override {}
-  void Profile_Clear() override {}
+  void Profile_Clear() override { run(profileClear); }
   void Select_Map() override { run(selectMap); }
   void Gprs_Console() override { run(gprsConsole); }
   void Earth_View() override { run(earthView); }

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "support/counted_status_pause.h"
 #include "lang/texts.h"
 #include "receivers/serial_link.h"
 #include "tests/receivers/fake_port.h"
@@ -28,6 +29,7 @@ struct CableUnit {
   std::vector<QByteArray> lines;        // every line written, CR LF removed
   std::vector<double> writtenAt;        // the clock at each write
   std::multimap<double, QByteArray> due;
+  CountedStatusPause statusPause;  // the status blinks without waiting
 
   CableUnit() {
     link.clock.step = 0.01;
@@ -41,13 +43,9 @@ struct CableUnit {
     };
     link.clock.onEvents = [this] { deliver(); };
     Reset_Tracker_Serial_Port();
-    Tracker_Status_Blink_Pause() = [] {};
     Load_English_Texts();
   }
-  ~CableUnit() {
-    Tracker_Status_Blink_Pause() = [] {};
-    Reset_Tracker_Serial_Port();
-  }
+  ~CableUnit() { Reset_Tracker_Serial_Port(); }
   // Answers that have come due arrive, and the receive event frames them.
   void deliver() {
     while (!due.empty() && due.begin()->first <= link.clock.now) {

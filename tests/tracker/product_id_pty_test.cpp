@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/counted_status_pause.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
 #include "platform/serial.h"
@@ -26,7 +27,7 @@ TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
   static char* argv[] = {name, nullptr};
   if (!QCoreApplication::instance()) new QApplication(argc, argv);
   Load_English_Texts();
-  Tracker_Status_Blink_Pause() = [] {};
+  CountedStatusPause statusPause;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString ours = dir.filePath("ours"), theirs = dir.filePath("theirs");

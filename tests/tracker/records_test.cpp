@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
+#include "support/scripted_navigation.h"
 #include "tests/tracker/fixture.h"
 #include "tracker/protocol/records.h"
 
@@ -262,23 +263,26 @@ TEST_F(RecordsTest, HexReport) {
 
 TEST_F(RecordsTest, StatusBits) {
   TrackerReadings live;
-  int cleared = 0, dirty = 0;
+  int cleared = 0;
   bool profileOpen = true;
-  const ReportStatusHooks hooks{[&] { return profileOpen; }, [&] { ++cleared; }, [&] { ++dirty; }};
-  Apply_Report_Status_Bits(1, live, hooks);
+  ScriptedNavigation navigation;
+  navigation.profileOpen = [&] { return profileOpen; };
+  navigation.profileClear = [&] { ++cleared; };
+  TrackListChanged = 0;
+  Apply_Report_Status_Bits(1, live);
   EXPECT_EQ(live.ConsoleLampBits, 2);
   EXPECT_EQ(NavTrackMode, 0);
-  Apply_Report_Status_Bits(0x0308, live, hooks);
+  Apply_Report_Status_Bits(0x0308, live);
   EXPECT_EQ(live.ConsoleLampBits, 0);
   EXPECT_EQ(NavTrackMode, 1);
-  EXPECT_EQ(dirty, 1);
+  EXPECT_EQ(TrackListChanged, -1);
   EXPECT_EQ(DataModified, -1);
-  Apply_Report_Status_Bits(0x0208, live, hooks);  // bit 9 without bit 8: no change
+  Apply_Report_Status_Bits(0x0208, live);  // bit 9 without bit 8: no change
   EXPECT_EQ(NavTrackMode, 1);
-  Apply_Report_Status_Bits(0x0300, live, hooks);
+  Apply_Report_Status_Bits(0x0300, live);
   EXPECT_EQ(NavTrackMode, 0);
   EXPECT_EQ(cleared, 1);
-  Apply_Report_Status_Bits(0x0300, live, hooks);
+  Apply_Report_Status_Bits(0x0300, live);
   EXPECT_EQ(cleared, 1);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "support/counted_status_pause.h"
 #include "support/recording_calls.h"
 #include "core/program_state.h"
 #include "core/report_text.h"
@@ -17,19 +18,17 @@ class StatusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Load_English_Texts();
-    Tracker_Status_Blink_Pause() = [this] { ++pauses; };
-    Tracker_Simulation_Running() = [this] { return simulation; };
+    SimulationMode = 0;
     LiveSource = 0;
   }
   void TearDown() override {
-    Tracker_Status_Blink_Pause() = [] {};
-    Tracker_Simulation_Running() = [] { return false; };
+    SimulationMode = 0;
     Open_Tracker_Console() = nullptr;
     Remote_Console_Status() = nullptr;
     LiveSource = 0;
   }
-  int pauses = 0;
-  bool simulation = false;
+  CountedStatusPause pause;
+  int& pauses = pause.pauses;
 };
 
 const QString heading = QStringLiteral("Message from Tracker:\r\n");
@@ -87,7 +86,7 @@ TEST_F(StatusTest, StatusBlinksFiveTimesAndEndsShown) {
   Show_Tracker_Status(200, [&](const QString& t) { shown.push_back(t); }, "OK");
   EXPECT_EQ(shown.back(), heading + "OK\r\n");
   // While the simulation runs, the maker's address stands in for every status.
-  simulation = true;
+  SimulationMode = -1;
   MakerWebAddress = "www.example.com";
   Show_Tracker_Status(6, [&](const QString& t) { shown.push_back(t); });
   EXPECT_EQ(shown.back(), heading + "Visit: www.example.com\r\n");
@@ -96,8 +95,8 @@ TEST_F(StatusTest, StatusBlinksFiveTimesAndEndsShown) {
 TEST_F(StatusTest, AStatusShownDuringABlinkTakesItsPlace) {
   std::vector<QString> shown;
   StatusLabel label = [&](const QString& t) { shown.push_back(t); };
-  Tracker_Status_Blink_Pause() = [&] {
-    if (++pauses == 2) Show_Tracker_Status(10, label);  // an acknowledgement arriving meanwhile
+  pause.during = [&] {
+    if (pauses == 2) Show_Tracker_Status(10, label);  // an acknowledgement arriving meanwhile
   };
   Show_Tracker_Status(9, label);
   EXPECT_EQ(pauses, 5);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "support/counted_status_pause.h"
 #include "core/dialog_slots.h"
 #include "fixture.h"
 #include "receivers/link_clock.h"
@@ -48,7 +49,7 @@ QByteArray frame(std::uint8_t id, QByteArray data) { return Make_Tracker_Frame(i
 
 TEST(ConsoleLoopback, ButtonsReachTheVehiclesSocket) {
   ConsoleApp();
-  Tracker_Status_Blink_Pause() = [] {};
+  CountedStatusPause statusPause;
   const QString socatPath = QStandardPaths::findExecutable(QStringLiteral("socat"));
   if (socatPath.isEmpty()) GTEST_SKIP() << "socat not installed";
   QTemporaryDir dir;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/counted_status_pause.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -27,7 +28,7 @@ constexpr int kPort = 31;
 
 TEST(ConsolePty, ProductIdThenEachButtonsLine) {
   ConsoleApp();
-  Tracker_Status_Blink_Pause() = [] {};
+  CountedStatusPause statusPause;
   if (QStandardPaths::findExecutable("socat").isEmpty()) GTEST_SKIP() << "socat not installed";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

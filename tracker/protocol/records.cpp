@@ -5,6 +5,7 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "navigation/navigation_link.h"
 #include "platform/ansi.h"
 #include "tracker/protocol/status.h"
 
@@ -256,17 +257,16 @@ bool Decode_GSM_Network_Info(QByteArrayView data, TrackerReadings& live) {
   return true;
 }
 
-void Apply_Report_Status_Bits(std::int16_t status, TrackerReadings& live, const ReportStatusHooks& hooks) {
+void Apply_Report_Status_Bits(std::int16_t status, TrackerReadings& live) {
   if (status & 1) live.ConsoleLampBits |= 2;
   else live.ConsoleLampBits &= std::uint8_t(~2);
   if ((status & 0x300) != 0x300) return;
   if (status & 8) {
     NavTrackMode = 1;
-    if (hooks.markTrackListDirty) hooks.markTrackListDirty();
+    TrackListChanged = -1;
     DataModified = -1;
   } else {
-    if (NavTrackMode == 1 && hooks.profileWindowOpen && hooks.profileWindowOpen() && hooks.clearLiveProfile)
-      hooks.clearLiveProfile();
+    if (NavTrackMode == 1 && Navigation_Link().Profile_Window_Open()) Navigation_Link().Profile_Clear();
     NavTrackMode = 0;
   }
 }

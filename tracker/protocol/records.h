@@ -48,12 +48,7 @@ bool Decode_Report_Status_Bytes(std::uint8_t id, QByteArrayView data, TrackerRea
 // The tail of message 90. False, nothing changed, for a report under 20 bytes.
 bool Decode_GSM_Network_Info(QByteArrayView data, TrackerReadings& live);
 
-// What the status word of a report switches outside the readings.
-struct ReportStatusHooks {
-  std::function<bool()> profileWindowOpen;
-  std::function<void()> clearLiveProfile;    // the profile window's Zera_Matriz
-  std::function<void()> markTrackListDirty;  // TrackListDirty
-};
 // Bit 0: the ignition lamp (bit 1 of ConsoleLampBits). With bits 8 and 9 both set, bit 3
-// switches the live track register (NavTrackMode) on or off.
-void Apply_Report_Status_Bits(std::int16_t status, TrackerReadings& live, const ReportStatusHooks& hooks = {});
+// switches the live track register (NavTrackMode) on, which marks the track list changed,
+// or off, which empties the live profile of an open profile window.
+void Apply_Report_Status_Bits(std::int16_t status, TrackerReadings& live);

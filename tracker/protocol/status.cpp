@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QThread>
 
+#include "core/installed.h"
 #include "core/windows.h"
 #include "core/program_state.h"
 #include "core/report_text.h"
@@ -113,25 +114,29 @@ int Dtmf_Status(const QString& digits) {
   return -1;
 }
 
-std::function<void()>& Tracker_Status_Blink_Pause() {
-  static std::function<void()> pause = [] {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 100) QThread::msleep(5);
-    Process_Pending_Events();
-  };
-  return pause;
+TrackerStatusPause* Install_Tracker_Status_Pause(TrackerStatusPause* pause) {
+  return Installed<TrackerStatusPause>::Install(pause);
 }
+TrackerStatusPause* Installed_Tracker_Status_Pause() { return Installed<TrackerStatusPause>::Get(); }
+TrackerStatusPause& Tracker_Status_Pause() { return Installed<TrackerStatusPause>::Required("tracker status pause"); }
 
-std::function<bool()>& Tracker_Simulation_Running() {
-  static std::function<bool()> running = [] { return false; };
-  return running;
+TrackerStatusPause& Program_Tracker_Status_Pause() {
+  struct Pause final : TrackerStatusPause {
+    void Blink_Pause() override {
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() < 100) QThread::msleep(5);
+      Process_Pending_Events();
+    }
+  };
+  static Pause pause;
+  return pause;
 }
 
 void Show_Tracker_Status(int code, const StatusLabel& label, const QString& extra) {
   if (!label) return;
   QString text;
-  if (Tracker_Simulation_Running() && Tracker_Simulation_Running()()) {
+  if (SimulationMode != 0) {
     text = T(324) + QStringLiteral(": ") + MakerWebAddress;
   } else {
     if (code == 6) return;
@@ -150,7 +155,7 @@ void Show_Tracker_Status(int code, const StatusLabel& label, const QString& extr
   } end;
   for (int step = 1; step <= 5; ++step) {
     blink.label(step % 2 ? blink.caption : QString());
-    if (Tracker_Status_Blink_Pause()) Tracker_Status_Blink_Pause()();
+    Tracker_Status_Pause().Blink_Pause();
   }
 }
 

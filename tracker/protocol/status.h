@@ -23,7 +23,7 @@ using StatusLabel = std::function<void(const QString&)>;
 
 // Shows the code's text under the heading "Message from Tracker:" in the label, blinking
 // it five times (the label ends showing it); code 6 leaves the label alone. While the
-// simulation runs the label shows the maker's web address instead.
+// simulation runs (SimulationMode) the label shows the maker's web address instead.
 void Show_Tracker_Status(int code, const StatusLabel& label, const QString& extra = QString());
 // Shows the status of an acknowledged command in the open console's label, else, while a
 // live source runs, in the remote console's; the erase commands also zero the console's
@@ -35,7 +35,16 @@ void Show_Tracker_Message(const QString& vehicle, const QString& text);
 
 QString Get_Tracker_Model_Name(int model);
 
-// The pause between two blink steps: by default 0.1 s and then pending events run once.
-std::function<void()>& Tracker_Status_Blink_Pause();
-// Whether the simulation runs (SimulationOn); false by default.
-std::function<bool()>& Tracker_Simulation_Running();
+// The pause between two blink steps of a status. The assembly installs the program's;
+// tests install their own. Tracker_Status_Pause() throws when none is installed.
+class TrackerStatusPause {
+ public:
+  virtual ~TrackerStatusPause() = default;
+  virtual void Blink_Pause() = 0;
+};
+// Gives the one installed before, so that a test can put it back.
+TrackerStatusPause* Install_Tracker_Status_Pause(TrackerStatusPause* pause);
+TrackerStatusPause* Installed_Tracker_Status_Pause();
+TrackerStatusPause& Tracker_Status_Pause();
+// The program's: 0.1 s, then pending events run once.
+TrackerStatusPause& Program_Tracker_Status_Pause();

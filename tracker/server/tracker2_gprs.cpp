@@ -100,7 +100,7 @@ ServerHost windowHost() {
       Decode_GSM_Network_Info(data, r);
     else
       Decode_Report_Status_Bytes(id, data, r);
-    Apply_Report_Status_Bits(status, r, Live_Report_Status_Hooks());
+    Apply_Report_Status_Bits(status, r);
     Take_Live_Readings(r);
     LiveFixNew = -1;
     LiveFixTime = time;

@@ -43,7 +43,7 @@ QString askPassword() {
   return DialogText;
 }
 
-bool simulation() { return Tracker_Simulation_Running() && Tracker_Simulation_Running()(); }
+bool simulation() { return SimulationMode != 0; }
 
 void writeRaw(const QByteArray& bytes) {
   TrackerSerialPort& port = Tracker_Serial_Port();

@@ -60,7 +60,7 @@ bool Take_Record(std::uint8_t id, const QByteArray& data, std::int16_t& status, 
 
 void Apply_Status(std::int16_t status) {
   TrackerReadings r = Live_Readings();
-  Apply_Report_Status_Bits(status, r, Live_Report_Status_Hooks());
+  Apply_Report_Status_Bits(status, r);
   Take_Live_Readings(r);
 }
 
@@ -179,11 +179,6 @@ void Dtmf(const QByteArray& digits) {
 }
 
 }  // namespace
-
-ReportStatusHooks Live_Report_Status_Hooks() {
-  return {[] { return Navigation_Link().Profile_Window_Open(); }, [] { Navigation_Link().Profile_Clear(); },
-          [] { TrackListChanged = -1; }};
-}
 
 void Receive_Tracker_Data() {
   if (!SerialReplyReady) return;

@@ -10,6 +10,3 @@
 void Receive_Tracker_Data();
 // Polls a unit on the cable: "AT+GETPOS", answered through Receive_Tracker_Data.
 void Send_Get_Position_AT_Command();
-// What the status word of a live report switches outside the readings: the live profile
-// through the navigation link, and the track list.
-ReportStatusHooks Live_Report_Status_Hooks();

@@ -36,7 +36,7 @@ namespace {
 QString Tx(int n) { return Tracker_UIText(n); }
 tracker_console* g_console = nullptr;
 
-bool simulation() { return Tracker_Simulation_Running() && Tracker_Simulation_Running()(); }
+bool simulation() { return SimulationMode != 0; }
 
 std::uint8_t model() { return Remote_Console_Link().Tracker_Model(); }
 
