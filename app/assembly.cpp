@@ -100,6 +100,7 @@
 #include "tracker/console/tracker2.h"
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/fmi/tracker2_fmi.h"
+#include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "tracker/transfers/receive_handler.h"
@@ -231,6 +232,7 @@ void Assemble_Program() {
   Install_Navigation_Link(&Program_Navigation_Link());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
   Install_Tracker_Status_Pause(&Program_Tracker_Status_Pause());
+  Install_Tracker_Protocol_Log(&Serial_Link_Tracker_Log());
   Install_Main_Window_Services(&Program_Services());
   Install_Vector_Map_Window(&Main_Form_Vector_Maps());
   Install_Options_Link(&Main_Form_Options());

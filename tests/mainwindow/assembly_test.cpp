@@ -19,6 +19,7 @@
 #include "mainwindow/seams.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
+#include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/remote_console.h"
 #include "render/map_window.h"
@@ -56,6 +57,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   NavigationLink* const navigation = Install_Navigation_Link(nullptr);
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   TrackerStatusPause* const statusPause = Install_Tracker_Status_Pause(nullptr);
+  TrackerProtocolLog* const trackerLog = Install_Tracker_Protocol_Log(nullptr);
   render::MapWindow* const map = render::Install_Map_Window(nullptr);
   MainWindowServices* const services = Install_Main_Window_Services(nullptr);
   VectorMapWindow* const vectorMaps = Install_Vector_Map_Window(nullptr);
@@ -73,6 +75,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Navigation_Link(), std::logic_error);
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(Tracker_Status_Pause(), std::logic_error);
+  EXPECT_THROW(Tracker_Protocol_Log(), std::logic_error);
   EXPECT_THROW(render::Map_Window(), std::logic_error);
   EXPECT_THROW(Services(), std::logic_error);
   EXPECT_THROW(Vector_Map_Window(), std::logic_error);
@@ -92,6 +95,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Navigation_Link(), nullptr);
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_EQ(Installed_Tracker_Status_Pause(), &Program_Tracker_Status_Pause());
+  ASSERT_EQ(Installed_Tracker_Protocol_Log(), &Serial_Link_Tracker_Log());
   ASSERT_NE(render::Installed_Map_Window(), nullptr);
   ASSERT_NE(Installed_Main_Window_Services(), nullptr);
   ASSERT_NE(Installed_Vector_Map_Window(), nullptr);
@@ -121,6 +125,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (navigation) Install_Navigation_Link(navigation);
   if (remote) Install_Remote_Console_Link(remote);
   if (statusPause) Install_Tracker_Status_Pause(statusPause);
+  if (trackerLog) Install_Tracker_Protocol_Log(trackerLog);
   if (map) render::Install_Map_Window(map);
   if (services) Install_Main_Window_Services(services);
   if (vectorMaps) Install_Vector_Map_Window(vectorMaps);

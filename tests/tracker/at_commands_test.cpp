@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "support/recording_console.h"
 #include "core/live_state.h"
 #include "core/program_state.h"
 #include "platform/app/dialogs.h"
@@ -21,7 +22,6 @@ class AtCommandTest : public ::testing::Test {
  protected:
   void SetUp() override { LiveSource = 0; }
   void TearDown() override {
-    Remote_Console_Status() = nullptr;
     LiveSource = 0;
     LinkAbortRequested = 0;
   }
@@ -152,8 +152,8 @@ TEST_F(AtCommandTest, LateOkErrorAndClosedPort) {
 TEST_F(AtCommandTest, RemoteConsoleShowsOnlyTheSendersMarkedForIt) {
   CableUnit unit;
   unit.script = [](const QByteArray&) { return ok(); };
-  QString remote;
-  Remote_Console_Status() = [&](const QString& t) { remote = t; };
+  RecordingRemoteConsole remoteConsole;
+  QString& remote = remoteConsole.status;
   LiveSource = 3;
   Send_Relay_AT_Command(2, 1);  // console closed: the remote console alone
   EXPECT_EQ(remote, Status_Caption(2));

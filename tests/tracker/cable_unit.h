@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "support/recording_console.h"
 #include "support/counted_status_pause.h"
 #include "lang/texts.h"
 #include "receivers/serial_link.h"
@@ -65,15 +66,9 @@ struct CableUnit {
 };
 
 // A recording console window.
-struct ConsoleFake : TrackerConsoleHost {
-  QString status, memory, poiCount;
-  std::vector<std::pair<bool, bool>> enables;
+struct ConsoleFake : RecordingConsole {
   ConsoleFake() {
     ConsoleLinkKind = 1;
-    setStatusText = [this](const QString& t) { status = t; };
-    setMemoryText = [this](const QString& t) { memory = t; };
-    setPoiCountText = [this](const QString& t) { poiCount = t; };
-    enableControls = [this](bool e, bool k) { enables.push_back({e, k}); };
     Open_Tracker_Console() = this;
   }
   ~ConsoleFake() { Open_Tracker_Console() = nullptr; }

@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "support/recording_console.h"
 #include "core/dates.h"
 #include "core/variables.h"
 #include "tests/tracker/fixture.h"
@@ -112,14 +113,13 @@ TEST_F(CompactReportTest, ImpossibleValues) {
 }
 
 TEST_F(CompactReportTest, ProtocolLogLine) {
-  std::vector<std::pair<QString, bool>> log;
-  Tracker_Protocol_Log() = [&](const QString& t, bool end) { log.push_back({t, end}); };
+  RecordingProtocolLog recorder;
+  const std::vector<std::pair<QString, bool>>& log = recorder.lines;
   ProtocolLogOn = -1;
   DayBeforeMonth = true;
   YearFirst = false;
   ASSERT_TRUE(decode(kExample));
   ProtocolLogOn = 0;
-  Reset_Tracker_Protocol_Log();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].first, "Lat=-23.271234");
   EXPECT_TRUE(log[0].second);

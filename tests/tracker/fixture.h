@@ -44,7 +44,6 @@ class TrackerLinkTest : public ::testing::Test {
   void TearDown() override {
     Reset_Tracker_Serial_Port();
     Reset_Gprs_Link();
-    Reset_Tracker_Protocol_Log();
     ProtocolLogOn = 0;
     LiveSource = 0;
   }

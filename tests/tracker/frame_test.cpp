@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 
+#include "support/recording_console.h"
 #include "core/live_state.h"
 #include "tests/tracker/fixture.h"
 #include "receivers/serial_link.h"
@@ -61,7 +62,7 @@ using FrameTest = TrackerLinkTest;
 TEST_F(FrameTest, BuildersSendTheGoldenFrames) {
   QFile file(QStringLiteral(QLR_TRACKER_VECTORS "/frames.txt"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-  TrackerConsoleHost cable;
+  RecordingConsole cable;
   cable.ConsoleLinkKind = 1;
   const auto cases = builderCases(cable);
   int rows = 0;
@@ -219,7 +220,7 @@ TEST_F(FrameTest, RoutingBySocketIndex) {
 }
 
 TEST_F(FrameTest, RoutingByLinkKindReportsTheRealResult) {
-  TrackerConsoleHost console;
+  RecordingConsole console;
   console.ConsoleSocket = 7;
   serverRunning = true;
   const struct {
@@ -249,7 +250,7 @@ TEST_F(FrameTest, RoutingByLinkKindReportsTheRealResult) {
 }
 
 TEST_F(FrameTest, EndOfTransferOnAModemCallResumesReportHandling) {
-  TrackerConsoleHost console;
+  RecordingConsole console;
   console.ConsoleLinkKind = 2;
   receiveMode = 3;
   EXPECT_TRUE(Send_Transfer_End_Packet(console));
@@ -291,12 +292,13 @@ TEST_F(FrameTest, PrepareTrackerPort) {
 }
 
 TEST_F(FrameTest, ProtocolLogMasksPasswordsAndCredentials) {
-  std::vector<QString> log;
-  Tracker_Protocol_Log() = [&](const QString& text, bool) { log.push_back(text); };
+  RecordingProtocolLog recorder;
   ProtocolLogOn = -1;
   ASSERT_TRUE(Send_Password_Packet(0, "ABCDEF"));
   ASSERT_TRUE(Send_GPRS_Settings_Packet(0, "apn", "user", "secret"));
   ASSERT_TRUE(Send_Odometer_Packet(0, 0x01020304));
+  std::vector<QString> log;
+  for (const auto& [text, lineEnd] : recorder.lines) log.push_back(text);
   ASSERT_EQ(log.size(), 3u);
   EXPECT_TRUE(log[0].endsWith("10 03 11 06 ** ** ** ** ** ** **")) << log[0].toStdString();
   EXPECT_FALSE(log[1].contains("73 65 63")) << log[1].toStdString();  // "sec"

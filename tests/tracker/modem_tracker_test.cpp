@@ -2,6 +2,7 @@
 // its block checks, and the information report.
 #include <gtest/gtest.h>
 
+#include "support/recording_console.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/live_state.h"
@@ -48,15 +49,14 @@ class ModemTrackerTest : public ::testing::Test {
     CurrentDatum = 217;
     UtcOffsetMinutes = 0;
     LiveSource = 3;
-    Remote_Console_Status() = [this](const QString& t) { label = t; };
   }
   void TearDown() override {
-    Remote_Console_Status() = nullptr;
     LiveSource = 0;
     Reset_Data_Arrays();
     WaypointCount = PointCount = TrackCount = 0;
   }
-  QString label;
+  RecordingRemoteConsole remote;
+  QString& label = remote.status;
   ScriptedRemoteConsole link;
 };
 

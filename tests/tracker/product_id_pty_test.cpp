@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/recording_console.h"
 #include "support/counted_status_pause.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
@@ -53,10 +54,9 @@ TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
       if (SerialReceiveMode == 2) Assemble_Modem_Line();
       if (SerialReceiveMode == 3) Assemble_Tracker_Frame();
     });
-    TrackerConsoleHost console;
-    QString status;
+    RecordingConsole console;
+    const QString& status = console.status;
     console.ConsoleLinkKind = 1;
-    console.setStatusText = [&](const QString& t) { status = t; };
     ConsoleConfigView view;
     Captura_Versao(console, view, 1);
     EXPECT_EQ(console.ConsoleModel, 7);

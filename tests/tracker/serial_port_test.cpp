@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "support/recording_console.h"
 #include "platform/app/registry.h"
 #include "platform/serial.h"
 #include "receivers/serial_link.h"
@@ -93,7 +94,7 @@ TEST_F(SerialPortTest, FrameArrivesByteExactAtTheFarEnd) {
   EXPECT_FALSE(Send_Tracker_Frame(3, frame, true));
   // The cable's frames on the closed port: False, and the receive mode stays.
   port.Set_Port_Open(false);
-  TrackerConsoleHost cable;
+  RecordingConsole cable;
   cable.ConsoleLinkKind = 1;
   EXPECT_FALSE(Send_Transfer_End_Packet(cable));
   EXPECT_FALSE(Send_Config_End_Packet(cable));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "support/recording_console.h"
 #include "support/counted_status_pause.h"
 #include "support/recording_calls.h"
 #include "core/program_state.h"
@@ -24,7 +25,6 @@ class StatusTest : public ::testing::Test {
   void TearDown() override {
     SimulationMode = 0;
     Open_Tracker_Console() = nullptr;
-    Remote_Console_Status() = nullptr;
     LiveSource = 0;
   }
   CountedStatusPause pause;
@@ -105,12 +105,10 @@ TEST_F(StatusTest, AStatusShownDuringABlinkTakesItsPlace) {
 }
 
 TEST_F(StatusTest, AcknowledgementsGoToTheOpenConsoleOrTheRemoteConsole) {
-  TrackerConsoleHost console;
-  QString status, memory, poi, remote;
-  console.setStatusText = [&](const QString& t) { status = t; };
-  console.setMemoryText = [&](const QString& t) { memory = t; };
-  console.setPoiCountText = [&](const QString& t) { poi = t; };
-  Remote_Console_Status() = [&](const QString& t) { remote = t; };
+  RecordingConsole console;
+  QString &status = console.status, &memory = console.memory, &poi = console.poiCount;
+  RecordingRemoteConsole remoteConsole;
+  const QString& remote = remoteConsole.status;
   Open_Tracker_Console() = &console;
   Handle_Command_Ack(21);
   EXPECT_EQ(memory, "Memory: 0");

@@ -917,20 +917,6 @@ void tracker2::load() {
   host_.ConsoleFirmware = FirmwareText;
   host_.ConsoleModelName = ModelName;
   host_.ConsoleVehicleName = VehicleName;
-  host_.setStatusText = [this](const QString& t) { setStatus(t); };
-  host_.setMemoryText = [this](const QString& t) { Label4->setText(t); };
-  host_.setPoiCountText = [this](const QString& t) { Label2->setText(t); };
-  host_.enableControls = [this](bool enabled, bool keep) {
-    if (enabled && readPending_) {
-      readPending_ = false;
-      ModelNumber = host_.ConsoleModel;
-      FirmwareText = host_.ConsoleFirmware;
-      ModelName = host_.ConsoleModelName;
-      VehicleName = host_.ConsoleVehicleName;
-      Show_Config_View(view_);
-    }
-    Enable_Console_Controls(enabled, keep);
-  };
   Open_Tracker_Console() = &host_;
   // Only the console's own vehicle may answer it through the server.
   if (TrackerServerCore* server = Running_Tracker_Server()) {
@@ -1576,9 +1562,9 @@ void tracker2::Run_Button(ConsoleButton which, QPushButton* source) {
   if (!self) return;
   if (which == ConsoleButton::Reset && unit.linkKind != 1 && sent) {
     // Shown by the console itself on the frame links, only when the frame went out.
-    if (ConsoleOpen) Show_Tracker_Status(30, host_.setStatusText);
-    if (Remote_Console_Status() && LiveSource < 6)
-      Show_Tracker_Status(30, Remote_Console_Status());
+    if (ConsoleOpen) Show_Tracker_Status(30, host_.Status_Label());
+    if (RemoteConsoleStatus* remote = Open_Remote_Console(); remote && LiveSource < 6)
+      Show_Tracker_Status(30, remote->Status_Label());
   }
   if (c.waitAlways > 0) Console_Wait_Seconds(c.waitAlways);
   if (!self) return;
@@ -1638,7 +1624,7 @@ void tracker2::Erase_Points_Of_Interest() {
   Console_Wait_Seconds(15);
   if (!self) return;
   Enable_Console_Controls(true, false);
-  if (ConsoleLinkKind == 1 && erased) Show_Tracker_Status(18, host_.setStatusText);
+  if (ConsoleLinkKind == 1 && erased) Show_Tracker_Status(18, host_.Status_Label());
 }
 
 bool tracker2::Choose_Firmware_File(const QString& path) {
@@ -1761,4 +1747,20 @@ void tracker2::unload() {
 void Show_Tracker_Console(QWidget* owner) {
   tracker2 w(owner);
   w.exec();
+}
+
+void tracker2::Host::Set_Status_Text(const QString& text) { window_.setStatus(text); }
+void tracker2::Host::Set_Memory_Text(const QString& text) { window_.Label4->setText(text); }
+void tracker2::Host::Set_Poi_Count_Text(const QString& text) { window_.Label2->setText(text); }
+
+void tracker2::Host::Enable_Controls(bool enabled, bool keepReadButtons) {
+  if (enabled && window_.readPending_) {
+    window_.readPending_ = false;
+    window_.ModelNumber = ConsoleModel;
+    window_.FirmwareText = ConsoleFirmware;
+    window_.ModelName = ConsoleModelName;
+    window_.VehicleName = ConsoleVehicleName;
+    window_.Show_Config_View(window_.view_);
+  }
+  window_.Enable_Console_Controls(enabled, keepReadButtons);
 }

@@ -233,7 +233,19 @@ class tracker2 : public QDialog {
   void combo1Change();
   void unload();
 
-  TrackerConsoleHost host_;
+  // The console as the transfers see it.
+  class Host final : public TrackerConsoleHost {
+   public:
+    explicit Host(tracker2& window) : window_(window) {}
+    void Set_Status_Text(const QString& text) override;
+    void Set_Memory_Text(const QString& text) override;
+    void Set_Poi_Count_Text(const QString& text) override;
+    void Enable_Controls(bool enabled, bool keepReadButtons) override;
+
+   private:
+    tracker2& window_;
+  };
+  Host host_{*this};
   ConsoleConfigView view_;
   bool readPending_ = false;
   bool check9Guard_ = false;

@@ -1,5 +1,6 @@
 #include "tracker/protocol/link.h"
 
+#include "core/installed.h"
 #include "core/live_state.h"
 #include "core/program_state.h"
 #include "platform/serial.h"
@@ -62,10 +63,6 @@ bool sendToServer(std::int32_t socket, QByteArray& frame, bool computeCheck) {
   return server.send(socket, frame, computeCheck);
 }
 
-std::function<void(const QString&, bool)> serialLinkLog() {
-  return [](const QString& text, bool) { Write_Protocol_Log(text); };
-}
-
 }  // namespace
 
 TrackerSerialPort& Tracker_Serial_Port() {
@@ -100,20 +97,28 @@ TrackerConsoleHost*& Open_Tracker_Console() {
   return console;
 }
 
-std::function<void(const QString&)>& Remote_Console_Status() {
-  static std::function<void(const QString&)> f;
-  return f;
+RemoteConsoleStatus*& Open_Remote_Console() {
+  static RemoteConsoleStatus* console = nullptr;
+  return console;
 }
 
-std::function<void(const QString&, bool)>& Tracker_Protocol_Log() {
-  static std::function<void(const QString&, bool)> f = serialLinkLog();
-  return f;
+TrackerProtocolLog* Install_Tracker_Protocol_Log(TrackerProtocolLog* log) {
+  return Installed<TrackerProtocolLog>::Install(log);
 }
+TrackerProtocolLog* Installed_Tracker_Protocol_Log() { return Installed<TrackerProtocolLog>::Get(); }
+TrackerProtocolLog& Tracker_Protocol_Log() { return Installed<TrackerProtocolLog>::Required("tracker protocol log"); }
 
-void Reset_Tracker_Protocol_Log() { Tracker_Protocol_Log() = serialLinkLog(); }
+TrackerProtocolLog& Serial_Link_Tracker_Log() {
+  struct Log final : TrackerProtocolLog {
+    void Write(const QString& text, bool) override { Write_Protocol_Log(text); }
+  };
+  static Log log;
+  return log;
+}
 
 void Write_Tracker_Log(const QString& text, bool lineEnd) {
-  if (Tracker_Protocol_Log()) Tracker_Protocol_Log()(text, lineEnd);
+  if (!ProtocolLogOn) return;
+  Tracker_Protocol_Log().Write(text, lineEnd);
 }
 
 bool Send_Serial_Frame(QByteArray& frame, bool computeCheck) {

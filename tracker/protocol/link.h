@@ -51,28 +51,54 @@ struct TaggedTrackerFrame {
 bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
                           std::int32_t transferSocket);
 
-// What a transfer or a sender needs of the open tracker console window.
+// What a transfer or a sender needs of the open tracker console window: its link and unit,
+// and its labels and controls, which the window implements.
 struct TrackerConsoleHost {
+  virtual ~TrackerConsoleHost() = default;
   std::int16_t ConsoleLinkKind = 0;  // a TrackerLinkKind: 1 serial cable, 2 modem call, 3 server
   std::int32_t ConsoleSocket = 0;    // the vehicle's socket for link kind 3, else 0
   std::uint8_t ConsoleModel = 0;
   QString ConsoleFirmware;
   QString ConsoleModelName, ConsoleVehicleName, ConsoleSerialNumber, ConsoleImei, ConsoleEventLog;
-  std::function<void(const QString&)> setStatusText;   // the status label Label5
-  std::function<void(const QString&)> setMemoryText;   // Label4
-  std::function<void(const QString&)> setPoiCountText; // Label2
-  std::function<void(bool enabled, bool keepReadButtons)> enableControls;
+  virtual void Set_Status_Text(const QString& text) = 0;     // the status label Label5
+  virtual void Set_Memory_Text(const QString& text) = 0;     // Label4
+  virtual void Set_Poi_Count_Text(const QString& text) = 0;  // Label2
+  virtual void Enable_Controls(bool enabled, bool keepReadButtons) = 0;
+  // The status label, as a status blink takes it.
+  std::function<void(const QString&)> Status_Label() {
+    return [this](const QString& text) { Set_Status_Text(text); };
+  }
 };
 // The tracker console window while it is open (ConsoleOpen), else nullptr.
 TrackerConsoleHost*& Open_Tracker_Console();
-// The status label of the remote tracker console, while that window is loaded.
-std::function<void(const QString&)>& Remote_Console_Status();
+// The status label of the remote tracker console, which the window implements.
+class RemoteConsoleStatus {
+ public:
+  virtual ~RemoteConsoleStatus() = default;
+  virtual void Set_Status_Text(const QString& text) = 0;
+  std::function<void(const QString&)> Status_Label() {
+    return [this](const QString& text) { Set_Status_Text(text); };
+  }
+};
+// The remote tracker console while that window is loaded, else nullptr.
+RemoteConsoleStatus*& Open_Remote_Console();
 
-// The protocol log while ProtocolLogOn is set: a text, and whether a line ends after it.
-// By default each text is one line of the serial link's protocol log.
-std::function<void(const QString& text, bool lineEnd)>& Tracker_Protocol_Log();
+// Where the tracker's protocol lines go: a text, and whether a line ends after it. The
+// assembly installs the serial link's log; tests install their own.
+// Tracker_Protocol_Log() throws when none is installed.
+class TrackerProtocolLog {
+ public:
+  virtual ~TrackerProtocolLog() = default;
+  virtual void Write(const QString& text, bool lineEnd) = 0;
+};
+// Gives the one installed before, so that a test can put it back.
+TrackerProtocolLog* Install_Tracker_Protocol_Log(TrackerProtocolLog* log);
+TrackerProtocolLog* Installed_Tracker_Protocol_Log();
+TrackerProtocolLog& Tracker_Protocol_Log();
+// The program's: each text one line of the serial link's protocol log.
+TrackerProtocolLog& Serial_Link_Tracker_Log();
+// Writes to the installed log while ProtocolLogOn is set; nothing otherwise.
 void Write_Tracker_Log(const QString& text, bool lineEnd = true);
-void Reset_Tracker_Protocol_Log();
 
 // Writes a whole frame to the main serial port, computing its check first when asked.
 // False, with nothing written, while the port is closed.

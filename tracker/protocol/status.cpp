@@ -163,12 +163,13 @@ void Handle_Command_Ack(int commandId) {
   const int code = Command_Ack_Status(commandId);
   const int shown = code < 0 ? 255 : code;  // outside the table: the unknown-message text
   if (TrackerConsoleHost* console = Open_Tracker_Console()) {
-    if (commandId == 21 && console->setMemoryText) console->setMemoryText(T(1089) + QStringLiteral(": 0"));
-    if (commandId == 77 && console->setPoiCountText) console->setPoiCountText(T(1222) + QStringLiteral(": 0"));
-    Show_Tracker_Status(shown, console->setStatusText);
+    if (commandId == 21) console->Set_Memory_Text(T(1089) + QStringLiteral(": 0"));
+    if (commandId == 77) console->Set_Poi_Count_Text(T(1222) + QStringLiteral(": 0"));
+    Show_Tracker_Status(shown, console->Status_Label());
     return;
   }
-  if (LiveSource >= 1 && LiveSource <= 5 && Remote_Console_Status()) Show_Tracker_Status(shown, Remote_Console_Status());
+  if (RemoteConsoleStatus* remote = Open_Remote_Console(); remote && LiveSource >= 1 && LiveSource <= 5)
+    Show_Tracker_Status(shown, remote->Status_Label());
 }
 
 void Show_Tracker_Message(const QString& vehicle, const QString& text) {

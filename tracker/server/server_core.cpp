@@ -617,8 +617,8 @@ void TrackerServerCore::Follow_Vehicle(std::int16_t key) {
   Remove_Live_Waypoints(*v);
   v->liveWaypoint = 0;
   if (!switching && host_.startNavigation) host_.startNavigation();
-  if (switching && Remote_Console_Status())
-    Show_Tracker_Status(255, Remote_Console_Status(), QStringLiteral("*** ") + v->name + QStringLiteral(" ***"));
+  if (RemoteConsoleStatus* remote = Open_Remote_Console(); switching && remote)
+    Show_Tracker_Status(255, remote->Status_Label(), QStringLiteral("*** ") + v->name + QStringLiteral(" ***"));
   changed();
 }
 

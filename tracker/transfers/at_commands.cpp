@@ -15,7 +15,7 @@ QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
 void consoleCaption(const QString& text) {
   if (TrackerConsoleHost* c = Open_Tracker_Console())
-    if (c->setStatusText) c->setStatusText(text);
+    c->Set_Status_Text(text);
 }
 
 void failCaption() { consoleCaption(Tracker_No_Return_Text()); }
@@ -26,9 +26,9 @@ void refuse() { consoleCaption(Tracker_UIText(1082)); }
 enum class Shown { Console, Both };
 
 void showStatus(int code, Shown shown) {
-  if (TrackerConsoleHost* c = Open_Tracker_Console()) Show_Tracker_Status(code, c->setStatusText);
-  if (shown == Shown::Both && LiveSource < 6 && Remote_Console_Status())
-    Show_Tracker_Status(code, Remote_Console_Status());
+  if (TrackerConsoleHost* c = Open_Tracker_Console()) Show_Tracker_Status(code, c->Status_Label());
+  if (RemoteConsoleStatus* remote = Open_Remote_Console(); remote && shown == Shown::Both && LiveSource < 6)
+    Show_Tracker_Status(code, remote->Status_Label());
 }
 
 // Port ready and no abort left over from an earlier exchange.
@@ -214,7 +214,7 @@ void Send_Memory_Erase_AT_Command() {
   if (!lineOk(QStringLiteral("AT+MEMDEL"), 20)) return failCaption();
   showStatus(23, Shown::Console);
   if (TrackerConsoleHost* c = Open_Tracker_Console())
-    if (c->setMemoryText) c->setMemoryText(Tracker_UIText(1089) + QStringLiteral(": 0"));
+    c->Set_Memory_Text(Tracker_UIText(1089) + QStringLiteral(": 0"));
 }
 
 void Send_Odometer_AT_Command(std::int32_t metres) {
@@ -235,7 +235,7 @@ void Send_POI_Erase_AT_Command(std::int16_t reformat) {
   if (!Open_Tracker_Console()) return;
   showStatus(reformat != 0 ? 31 : 18, Shown::Console);
   if (TrackerConsoleHost* c = Open_Tracker_Console())
-    if (c->setPoiCountText) c->setPoiCountText(Tracker_UIText(1222) + QStringLiteral(": 0"));
+    c->Set_Poi_Count_Text(Tracker_UIText(1222) + QStringLiteral(": 0"));
 }
 
 void Send_Relay_AT_Command(std::uint8_t relay, std::uint8_t state) {

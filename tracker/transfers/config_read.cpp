@@ -190,7 +190,7 @@ int Apply_Config_Block(QByteArrayView block, const ConfigBlockContext& ctx, Cons
 
 void Download_Configurations(TrackerConsoleHost& console, ConsoleConfigView& view) {
   auto status = [&](const QString& t) {
-    if (console.setStatusText) console.setStatusText(t);
+    console.Set_Status_Text(t);
   };
   QString shown;  // what the status label shows, for the abort text
   auto show = [&](const QString& t) {
@@ -274,8 +274,8 @@ void Download_Configurations(TrackerConsoleHost& console, ConsoleConfigView& vie
     if (number == 1) {
       console.ConsoleSerialNumber = QString::number(serial);
       console.ConsoleImei = view.imei;
-      if (console.setPoiCountText) console.setPoiCountText(view.poiCount);
-      if (console.setMemoryText) console.setMemoryText(view.memory);
+      console.Set_Poi_Count_Text(view.poiCount);
+      console.Set_Memory_Text(view.memory);
     }
     if (lastReceived >= lastBlock) break;
   }
@@ -285,10 +285,10 @@ void Download_Configurations(TrackerConsoleHost& console, ConsoleConfigView& vie
 
 void Captura_Versao(TrackerConsoleHost& console, ConsoleConfigView& view, std::uint8_t sharedLinkKind) {
   auto status = [&](const QString& t) {
-    if (console.setStatusText) console.setStatusText(t);
+    console.Set_Status_Text(t);
   };
   auto enable = [&](bool e, bool keep) {
-    if (console.enableControls) console.enableControls(e, keep);
+    console.Enable_Controls(e, keep);
   };
   auto failEnd = [&] { enable(false, true); };
   enable(false, false);

@@ -128,7 +128,7 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
   std::uint32_t crc = 0;
   Clear_Transfer_Reply();
   auto status = [&](const QString& t) {
-    if (console.setStatusText) console.setStatusText(t);
+    console.Set_Status_Text(t);
   };
   QString label;
   auto show = [&](const QString& t) {
@@ -137,10 +137,10 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
   };
   show(u'\r' + Tx(406) + QStringLiteral("..."));
   const bool newer = console.ConsoleModel != 2 || vb::Val(console.ConsoleFirmware) >= 2.3;
-  if (console.enableControls) console.enableControls(false, false);
+  console.Enable_Controls(false, false);
   auto cleanUp = [&] {
     LinkAbortRequested = 0;
-    if (console.enableControls) console.enableControls(true, false);
+    console.Enable_Controls(true, false);
     if (kind == 2) Tracker_Serial_Port().setReceiveMode(4);
   };
   auto failure = [&] {

@@ -331,7 +331,7 @@ std::int32_t Build_Log_Data(const QByteArray& records, std::uint8_t type, const 
 
 void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request) {
   auto status = [&](const QString& t) {
-    if (console.setStatusText) console.setStatusText(t);
+    console.Set_Status_Text(t);
   };
   QString label;
   auto show = [&](const QString& t) {
@@ -354,7 +354,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
   QByteArray records;
   records.reserve(qsizetype(std::min<std::int32_t>(N + 30, 100000)) * kLongLogRecordSize);
   show(u'\r' + Tx(406) + QStringLiteral("..."));
-  if (console.enableControls) console.enableControls(false, false);
+  console.Enable_Controls(false, false);
   LinkAbortRequested = 0;
   if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
 
@@ -368,7 +368,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       Tracker_Serial_Port().setReceiveMode(modeAtStart);
     }
     LinkAbortRequested = 0;
-    if (console.enableControls) console.enableControls(true, false);
+    console.Enable_Controls(true, false);
   };
   auto orderDates = [&] {
     if (request.first > request.last) std::swap(request.first, request.last);

@@ -32,7 +32,7 @@ QString Tx(int n) { return Tracker_UIText(n); }
 
 // The open console's label.
 void status(const QString& t) {
-  if (Remote_Console_Status()) Remote_Console_Status()(t);
+  if (RemoteConsoleStatus* remote = Open_Remote_Console()) remote->Set_Status_Text(t);
 }
 
 // The new unit password (code 4), six digits; empty when cancelled.
@@ -93,7 +93,7 @@ void Send_Console_Command(std::uint8_t code) {
   if (code > 11) return;
   if (simulation()) {
     if (code == 4 && askPassword().isEmpty()) return;
-    if (Remote_Console_Status()) Show_Tracker_Status(code, Remote_Console_Status());
+    if (RemoteConsoleStatus* remote = Open_Remote_Console()) Show_Tracker_Status(code, remote->Status_Label());
     return;
   }
   if (LiveSource != 3) return;
@@ -349,5 +349,5 @@ void Show_Tracker_Info_Report(const QByteArray& reply) {
   if (block.isEmpty()) return;
   ReportText = block + QStringLiteral("\r\n") + ReportText;
   Show_Form(Form::relatorio, Show::Modeless);
-  if (Remote_Console_Status()) Show_Tracker_Status(15, Remote_Console_Status());
+  if (RemoteConsoleStatus* remote = Open_Remote_Console()) Show_Tracker_Status(15, remote->Status_Label());
 }

@@ -133,7 +133,7 @@ std::vector<QByteArray> Build_Poi_Upload_List(int linkKind, std::int16_t datum, 
 
 void Download_POIS(TrackerConsoleHost& console) {
   auto status = [&](const QString& t) {
-    if (console.setStatusText) console.setStatusText(t);
+    console.Set_Status_Text(t);
   };
   QString label;
   auto show = [&](const QString& t) {
@@ -141,7 +141,7 @@ void Download_POIS(TrackerConsoleHost& console) {
     status(t);
   };
   auto enable = [&](bool e) {
-    if (console.enableControls) console.enableControls(e, false);
+    console.Enable_Controls(e, false);
   };
   LinkAbortRequested = 0;
   enable(false);
@@ -238,7 +238,7 @@ void Download_POIS(TrackerConsoleHost& console) {
         QString t = Tx(1198) + u'\n' + Tx(14) + u' ' + QString::number(count);
         if (total != 0) t += u' ' + Tx(507) + u' ' + QString::number(total);
         show(t);
-        if (console.setPoiCountText) console.setPoiCountText(Tx(1222) + QStringLiteral(": ") + QString::number(count));
+        console.Set_Poi_Count_Text(Tx(1222) + QStringLiteral(": ") + QString::number(count));
       } else if (id == 36) {
         show(count >= 1 ? label + u'\n' + Tx(541) : u'\n' + Tx(532));
         finished = true;
@@ -267,7 +267,7 @@ void Download_POIS(TrackerConsoleHost& console) {
 
 void Upload_POIS(TrackerConsoleHost& console) {
   auto status = [&](const QString& t) {
-    if (console.setStatusText) console.setStatusText(t);
+    console.Set_Status_Text(t);
   };
   QString label;
   auto show = [&](const QString& t) {
@@ -275,7 +275,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
     status(t);
   };
   auto poiLabel = [&](std::int64_t n) {
-    if (console.setPoiCountText) console.setPoiCountText(Tx(1222) + QStringLiteral(": ") + QString::number(n));
+    console.Set_Poi_Count_Text(Tx(1222) + QStringLiteral(": ") + QString::number(n));
   };
   if (WaypointCount < 1) return show(u'\r' + Tx(1260));
   const int kind = console.ConsoleLinkKind;
@@ -283,9 +283,9 @@ void Upload_POIS(TrackerConsoleHost& console) {
   PacketResendBlock = 0;
   Clear_Transfer_Reply();
   show(u'\r' + Tx(406) + QStringLiteral("..."));
-  if (console.enableControls) console.enableControls(false, false);
+  console.Enable_Controls(false, false);
   auto finish = [&] {
-    if (console.enableControls) console.enableControls(true, false);
+    console.Enable_Controls(true, false);
     LinkAbortRequested = 0;
     if (kind == 2) Tracker_Serial_Port().setReceiveMode(4);
   };

@@ -33,7 +33,7 @@ void To_Current_Datum() {
 bool In_Range() { return std::fabs(LiveFixLat) <= 90 && std::fabs(LiveFixLon) <= 180; }
 
 void Remote_Status(int code, const QString& extra = QString()) {
-  if (Remote_Console_Status()) Show_Tracker_Status(code, Remote_Console_Status(), extra);
+  if (RemoteConsoleStatus* remote = Open_Remote_Console()) Show_Tracker_Status(code, remote->Status_Label(), extra);
 }
 
 // Decodes a report of id 19, 20, 41 or 90 into the live state; false for a record the

@@ -183,7 +183,7 @@ void Enable_Console_Download_Controls() {
 tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   g_console = this;
   RemoteConsoleOpen = -1;
-  Remote_Console_Status() = [this](const QString& t) { setStatus(t); };
+  Open_Remote_Console() = this;
   setWindowTitle(Tx(1065));
   auto* grid = new QGridLayout(this);
   Label1 = new QLabel(this);
@@ -354,7 +354,7 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
 tracker_console::~tracker_console() {
   if (g_console == this) g_console = nullptr;
   RemoteConsoleOpen = 0;
-  Remote_Console_Status() = nullptr;
+  if (Open_Remote_Console() == this) Open_Remote_Console() = nullptr;
 }
 
 void tracker_console::setStatus(const QString& t) { Label1->setText(t); }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "tracker/protocol/link.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -66,11 +68,12 @@ void Progress_Remote_Console();
 // The open console's log download controls (Command3, Combo3, Check2(0..2)) enabled again.
 void Enable_Console_Download_Controls();
 
-class tracker_console : public QWidget {
+class tracker_console : public QWidget, public RemoteConsoleStatus {
  public:
   explicit tracker_console(QWidget* parent = nullptr);
   ~tracker_console() override;
   void ProgressDTMF();
+  void Set_Status_Text(const QString& text) override { setStatus(text); }
 
   QLabel* Label1 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
