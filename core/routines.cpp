@@ -1,6 +1,6 @@
 #include "core/routines.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 SubsystemRoutines* Install_Subsystem_Routines(SubsystemRoutines* r) { return Installed<SubsystemRoutines>::Install(r); }
 

@@ -1,6 +1,6 @@
 #include "core/window_link.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 MainWindowLink* Install_Main_Window_Link(MainWindowLink* link) { return Installed<MainWindowLink>::Install(link); }
 

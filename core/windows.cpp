@@ -1,6 +1,6 @@
 #include "core/windows.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 #include <stdexcept>
 #include <string>

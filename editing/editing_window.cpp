@@ -1,6 +1,6 @@
 #include "editing/editing_window.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 EditingWindow* Install_Editing_Window(EditingWindow* window) { return Installed<EditingWindow>::Install(window); }
 

@@ -1,6 +1,6 @@
 #include "files/dispatch_link.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 DispatchLink* Install_Dispatch_Link(DispatchLink* link) { return Installed<DispatchLink>::Install(link); }
 

@@ -21,7 +21,7 @@
 #include "formats/gis/shapefile/shp_file.h"
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/varnode/varnode_file.h"
-#include "core/installed.h"
+#include "platform/installed.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 

@@ -21,6 +21,7 @@
 #include "files/open_dispatch.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "receivers/install.h"
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
 #include "support/installed_formats.h"
@@ -133,6 +134,7 @@ void Init() {
   Install_Dialogs(&s.dialogs);
   s.elsewhere = std::make_unique<RecordingCalls>([](const QString&, const QVariantList&) { return 0; });
   s.window = std::make_unique<AbsentWindow>();
+  Install_Receiver_Notices(&Program_Receiver_Notices());
   s.link = std::make_unique<FakeDispatchLink>();
   s.formats = std::make_unique<InstalledFormats>();
   s.navigation = std::make_unique<ScriptedNavigation>();

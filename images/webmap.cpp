@@ -1,7 +1,7 @@
 #include "images/webmap.h"
 
 #include "core/data.h"
-#include "core/installed.h"
+#include "platform/installed.h"
 #include "core/library.h"
 #include "core/variables.h"
 #include "platform/app/registry.h"

@@ -4,6 +4,7 @@
 #include "lang/own_texts.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "platform/installed.h"
 #include "platform/vb.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 #include <limits>
 
 namespace {
-
-NoDataNoticeHook g_noDataHook;
-ProtocolLogHook g_logHook;
 
 // An entry of the current language; a table not loaded yet reads as empty.
 QString Entry(std::size_t n) { return n < UIText.size() ? UIText[n] : QString(); }
@@ -39,7 +37,7 @@ QString Compose(const messages::Row& row, const QString& extra) {
 }
 
 void Log(const char16_t* line) {
-  if (line && g_logHook) g_logHook(QString::fromUtf16(line));
+  if (line) Receiver_Notices().Protocol_Log_Line(QString::fromUtf16(line));
 }
 
 // The typed number rounded half to even, as a 32-bit value (beyond its range: the nearest end).
@@ -49,8 +47,8 @@ std::int32_t Whole_Number(const QString& typed) { return vb::CLngClamped(vb::Val
 
 QString Product_Title() { return QStringLiteral("GPS Quillorant"); }
 
-void Set_No_Data_Notice_Hook(NoDataNoticeHook hook) { g_noDataHook = std::move(hook); }
-void Set_Protocol_Log_Hook(ProtocolLogHook hook) { g_logHook = std::move(hook); }
+ReceiverNotices* Install_Receiver_Notices(ReceiverNotices* notices) { return Installed<ReceiverNotices>::Install(notices); }
+ReceiverNotices& Receiver_Notices() { return Installed<ReceiverNotices>::Required("receiver notices"); }
 
 std::int32_t Show_Message(std::int32_t number, const QString& extra) {
   const messages::Row* row = Find_Row(number);
@@ -65,7 +63,7 @@ std::int32_t Show_Message(std::int32_t number, const QString& extra) {
       } else {
         notice.dialogText = Entry(317);
       }
-      if (g_noDataHook) g_noDataHook(notice);
+      Receiver_Notices().No_Data_Notice(notice);
       Log(row->logLine);
       return 0;
     }

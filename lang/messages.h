@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 // Numbers of the program's own messages, beyond the catalogue.
 namespace OwnMessage {
@@ -29,9 +28,15 @@ struct NoDataNotice {
   QString dialogText;
   QString consoleText;
 };
-using NoDataNoticeHook = std::function<void(const NoDataNotice&)>;
-void Set_No_Data_Notice_Hook(NoDataNoticeHook hook);
-
-// Lines for the protocol log (messages 1, 2 and 4); the log writes them while it is on.
-using ProtocolLogHook = std::function<void(const QString& line)>;
-void Set_Protocol_Log_Hook(ProtocolLogHook hook);
+// Where the messages without a box go: the open receiver window's status label, and the
+// lines for the protocol log (messages 1, 2 and 4), which the log writes while it is on.
+// The receivers implement it; the assembly installs it.
+class ReceiverNotices {
+ public:
+  virtual ~ReceiverNotices() = default;
+  virtual void No_Data_Notice(const NoDataNotice& notice) = 0;
+  virtual void Protocol_Log_Line(const QString& line) = 0;
+};
+// Gives the one installed before; Receiver_Notices throws when none is installed.
+ReceiverNotices* Install_Receiver_Notices(ReceiverNotices* notices);
+ReceiverNotices& Receiver_Notices();

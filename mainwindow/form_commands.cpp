@@ -1,6 +1,6 @@
 #include "mainwindow/form_commands.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 FormCommands* Install_Form_Commands(FormCommands* commands) { return Installed<FormCommands>::Install(commands); }
 

@@ -28,7 +28,6 @@
 #include <QSerialPort>
 
 #include "platform/serial.h"
-#include "receivers/install.h"
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/console/tracker2.h"
 #include "tracker/server/tracker2_gprs.h"
@@ -281,7 +280,6 @@ MainForm::MainForm() {
   Build_Status_Bar();
   Form_Commands().Attach(*this);
   Install_Map_Tools();
-  Install_Receivers();
 
   PictOutdoor = new QLabel(Map);
   PictOutdoor->setObjectName(QStringLiteral("PictOutdoor"));

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 namespace {
 

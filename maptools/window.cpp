@@ -1,6 +1,6 @@
 #include "maptools/window.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 namespace maptools {
 

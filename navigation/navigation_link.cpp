@@ -1,6 +1,6 @@
 #include "navigation/navigation_link.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 #include "core/dates.h"
 #include "core/variables.h"

@@ -55,18 +55,23 @@ void Show_InterfaceMagellan() {
   w.exec();
 }
 
-void Install_Receivers() {
-  Set_Protocol_Log_Hook([](const QString& line) { Write_Protocol_Log(line); });
-  Set_No_Data_Notice_Hook([](const NoDataNotice& notice) {
-    // Message 2 goes to the open Lowrance (or Brunton/Silva) window's status line.
-    if (notice.number == 2) {
-      if (Lowrance_Window()) Lowrance_Window()->Label5[2]->setText(notice.dialogText);
-      else if (Brunton_Window()) Brunton_Window()->Label5[2]->setText(notice.dialogText);
-      return;
+ReceiverNotices& Program_Receiver_Notices() {
+  class Notices : public ReceiverNotices {
+   public:
+    void Protocol_Log_Line(const QString& line) override { Write_Protocol_Log(line); }
+    void No_Data_Notice(const NoDataNotice& notice) override {
+      // Message 2 goes to the open Lowrance (or Brunton/Silva) window's status line.
+      if (notice.number == 2) {
+        if (Lowrance_Window()) Lowrance_Window()->Label5[2]->setText(notice.dialogText);
+        else if (Brunton_Window()) Brunton_Window()->Label5[2]->setText(notice.dialogText);
+        return;
+      }
+      if (notice.number != 1 || LiveSource != 6 || !Garmin_Window()) return;
+      QString text = notice.dialogText;
+      Garmin_Window()->Label5[0]->setText(text.replace(QChar('\r'), QChar('\n')));
+      Garmin_Window()->EnableInstructionTimer(true);
     }
-    if (notice.number != 1 || LiveSource != 6 || !Garmin_Window()) return;
-    QString text = notice.dialogText;
-    Garmin_Window()->Label5[0]->setText(text.replace(QChar('\r'), QChar('\n')));
-    Garmin_Window()->EnableInstructionTimer(true);
-  });
+  };
+  static Notices notices;
+  return notices;
 }

@@ -1,6 +1,6 @@
 #include "render/map_window.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 namespace render {
 

@@ -1,6 +1,6 @@
 #include "settings/options_link.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 OptionsLink* Install_Options_Link(OptionsLink* link) { return Installed<OptionsLink>::Install(link); }
 

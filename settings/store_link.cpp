@@ -1,6 +1,6 @@
 #include "settings/store_link.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 namespace settings {
 

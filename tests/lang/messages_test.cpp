@@ -2,6 +2,7 @@
 // default button and the value returned for each button.
 
 #include "lang/messages.h"
+#include "receivers/install.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 
@@ -47,14 +48,23 @@ class Messages : public ::testing::Test {
  protected:
   void SetUp() override {
     Load_Language();
-    Set_Protocol_Log_Hook([this](const QString& line) { log.push_back({line, int(dialogs.shown().size())}); });
-    Set_No_Data_Notice_Hook([this](const NoDataNotice& n) { notices.push_back(n); });
+    before = Install_Receiver_Notices(&recorded);
   }
   void TearDown() override {
-    Set_Protocol_Log_Hook(nullptr);
-    Set_No_Data_Notice_Hook(nullptr);
+    Install_Receiver_Notices(before);
     Load_English_Texts();
   }
+
+  // The notices and log lines, each log line with the number of boxes shown before it.
+  struct Recorded : ReceiverNotices {
+    Messages* test;
+    explicit Recorded(Messages* t) : test(t) {}
+    void No_Data_Notice(const NoDataNotice& n) override { test->notices.push_back(n); }
+    void Protocol_Log_Line(const QString& line) override {
+      test->log.push_back({line, int(test->dialogs.shown().size())});
+    }
+  } recorded{this};
+  ReceiverNotices* before = nullptr;
 
   ScriptedDialogs dialogs;
   ScopedDialogs installed{dialogs};
@@ -179,9 +189,9 @@ TEST_F(Messages, NoDataNoticesShowNoBoxAndLog) {
   EXPECT_EQ(log[0].first, "No Data on Serial Port");
   EXPECT_EQ(log[1].first, "No Data on Serial Port");
 
-  // Without hooks (no receiver window, log off) nothing happens and nothing breaks.
-  Set_No_Data_Notice_Hook(nullptr);
-  Set_Protocol_Log_Hook(nullptr);
+  // The program's own, with no receiver window open and the log off: nothing happens and
+  // nothing breaks.
+  Install_Receiver_Notices(&Program_Receiver_Notices());
   EXPECT_EQ(Show_Message(1, QString()), 0);
   EXPECT_EQ(Show_Message(4, QString()), 0);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "receivers/install.h"
+
 #include <QApplication>
 #include <stdexcept>
 
@@ -66,6 +68,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   PickedPlaceTaker* const places = Install_Picked_Place_Taker(nullptr);
   settings::StoreLink* const store = settings::Install_Store_Link(nullptr);
   FileFormats* const formats = Install_File_Formats(nullptr);
+  ReceiverNotices* const notices = Install_Receiver_Notices(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -84,6 +87,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Picked_Place_Taker(), std::logic_error);
   EXPECT_THROW(settings::Store_Link(), std::logic_error);
   EXPECT_THROW(File_Formats(), std::logic_error);
+  EXPECT_THROW(Receiver_Notices(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -104,6 +108,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
   ASSERT_NE(settings::Installed_Store_Link(), nullptr);
   EXPECT_EQ(Installed_File_Formats(), &Program_File_Formats());
+  EXPECT_EQ(&Receiver_Notices(), &Program_Receiver_Notices());
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -134,6 +139,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (places) Install_Picked_Place_Taker(places);
   if (store) settings::Install_Store_Link(store);
   if (formats) Install_File_Formats(formats);
+  if (notices) Install_Receiver_Notices(notices);
 }
 
 }  // namespace

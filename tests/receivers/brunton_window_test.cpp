@@ -465,7 +465,7 @@ TEST_F(BruntonDialogTest, TheLogOpensOnlyWithItsCodeBeforeIdentification) {
 // The menu's routine opens the window modally; the no-data notice lands in its status line
 // and Esc leaves through Exit.
 TEST_F(BruntonDialogTest, TheMenuOpensTheWindowAndTheNoDataNoticeShowsInIt) {
-  Install_Receivers();
+  Install_Receiver_Notices(&Program_Receiver_Notices());
   QString seen;
   bool opened = false;
   QTimer::singleShot(0, [&] {

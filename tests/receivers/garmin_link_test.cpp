@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_port.h"
+#include "support/program_notices.h"
 #include "receivers/garmin_ids.h"
 #include "receivers/garmin_link.h"
 
@@ -46,6 +47,7 @@ struct Acker {
 };
 
 TEST(GarminLink, AnAckToTheFourthSendSucceedsSilenceGivesFourSendsAndIdZero) {
+  ProgramNotices notices;  // silence shows message 1
   {
     FakeLink link;
     Acker acker{link, 4};

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include "support/absent_window.h"
+#include "support/program_notices.h"
 #include "app.h"
 #include "core/data.h"
 #include "core/dates.h"
@@ -221,6 +222,7 @@ TEST(GarminRecords, CommentTimes) {
 
 // The window over the simulator on serial port 5.
 struct GarminTransfers : ::testing::Test {
+  ProgramNotices notices;
   AbsentWindow mainWindow;  // no main window: the readers' progress goes nowhere
   FakeUsb usb;
   MSComm* port = nullptr;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <termios.h>
 
+#include "support/program_notices.h"
 #include "support/absent_window.h"
 #include "support/scripted_navigation.h"
 #include "support/recording_calls.h"
@@ -32,6 +33,7 @@ namespace {
 
 // The Garmin window over the simulator on serial port 5, no USB units.
 struct GarminWindowTest : ::testing::Test {
+  ProgramNotices notices;
   FakeUsb usb;
   MSComm* port = nullptr;
   InterfaceGarmin* window = nullptr;
@@ -358,7 +360,7 @@ TEST(ReceiverInstall, TheCommandsOpenTheWindowAndTheNoDataNoticeShowsInIt) {
   Set_Main_Serial(&port);
   GpsPort = 250;
   GpsPortAutoDetect = 0;
-  Install_Receivers();
+  Install_Receiver_Notices(&Program_Receiver_Notices());
   Show_InterfaceGarmin();
   InterfaceGarmin* window = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())

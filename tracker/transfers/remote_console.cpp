@@ -1,6 +1,6 @@
 #include "tracker/transfers/remote_console.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 
 #include <QCheckBox>
 #include <QComboBox>

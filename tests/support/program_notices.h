@@ -1,0 +1,18 @@
+#pragma once
+// The receivers' notices as the program has them, for tests that reach a message without a
+// box (1, 2, 4) without the assembly: with no receiver window open a notice goes nowhere, and
+// a log line is written only while the protocol log is on. The one before comes back after.
+
+#include "lang/messages.h"
+#include "receivers/install.h"
+
+class ProgramNotices {
+ public:
+  ProgramNotices() : before_(Install_Receiver_Notices(&Program_Receiver_Notices())) {}
+  ~ProgramNotices() { Install_Receiver_Notices(before_); }
+  ProgramNotices(const ProgramNotices&) = delete;
+  ProgramNotices& operator=(const ProgramNotices&) = delete;
+
+ private:
+  ReceiverNotices* before_;
+};
