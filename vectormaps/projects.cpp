@@ -1,6 +1,6 @@
 #include "vectormaps/projects.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 #include "core/library.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
