@@ -1,6 +1,6 @@
 #include "tracker/protocol/link.h"
 
-#include "core/installed.h"
+#include "platform/installed.h"
 #include "core/live_state.h"
 #include "core/program_state.h"
 #include "platform/serial.h"

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QThread>
 
-#include "core/installed.h"
+#include "platform/installed.h"
 #include "core/windows.h"
 #include "core/program_state.h"
 #include "core/report_text.h"
