@@ -67,13 +67,12 @@ void BM_WriteGpxDocument(benchmark::State& state) {
   state.counters["points_per_s"] = writeMs > 0 ? kPoints / (writeMs / 1000) : 0;
 }
 
-// In parts side by side, as the program reads it.
-void BM_ReadGpx(benchmark::State& state) {
+// Reads big.gpx into an emptied store under the benchmark's timing; the last read's
+// milliseconds.
+double timedReads(benchmark::State& state) {
   CurrentFileName = folder().filePath("big.gpx");
-  emptyStore();
-  // The arrays at their size before the read is timed, so that the peak shows the reader.
-  const double before = peakRssMiB();
   QElapsedTimer t;
+  double ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
     emptyStore();
@@ -81,9 +80,18 @@ void BM_ReadGpx(benchmark::State& state) {
     t.start();
     std::int32_t last = 0;
     benchmark::DoNotOptimize(Read_GPX_File(last, 7));
-    readMs = double(t.elapsed());
+    ms = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
+  return ms;
+}
+
+// In parts side by side, as the program reads it.
+void BM_ReadGpx(benchmark::State& state) {
+  emptyStore();
+  // The arrays at their size before the read is timed, so that the peak shows the reader.
+  const double before = peakRssMiB();
+  readMs = timedReads(state);
   state.counters["points"] = PointCount;
   state.counters["points_per_s"] = readMs > 0 ? kPoints / (readMs / 1000) : 0;
   state.counters["peak_MiB"] = peakRssMiB();
@@ -94,21 +102,10 @@ void BM_ReadGpx(benchmark::State& state) {
 // handler that does nothing: the most one core gives with expat.
 double oneCoreMs = 0, parserMs = 0;
 void BM_ReadGpxOneCore(benchmark::State& state) {
-  CurrentFileName = folder().filePath("big.gpx");
   const SaxParts saved = Sax_Parts();
   Sax_Parts().threads = 1;
-  QElapsedTimer t;
-  for (auto _ : state) {
-    state.PauseTiming();
-    emptyStore();
-    state.ResumeTiming();
-    t.start();
-    std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_GPX_File(last, 7));
-    oneCoreMs = double(t.elapsed());
-  }
+  oneCoreMs = timedReads(state);
   Sax_Parts() = saved;
-  state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
 }
 
 void BM_ParserAloneOneCore(benchmark::State& state) {
