@@ -209,13 +209,6 @@ class MainSubsystemRoutines final : public SubsystemRoutines {
   void Delete_Metafile(std::int32_t handle) override { render::Delete_Metafile(handle); }
 };
 
-// The hook tables still filled one by one, until each is an interface of its own.
-void Install_Hook_Tables() {
-  // The table and profile windows join in.
-  Install_Table_Windows(Resource_Picture);
-  Install_Profile(Resource_Picture);
-}
-
 }  // namespace
 
 void Assemble_Program() {
@@ -241,5 +234,4 @@ void Assemble_Program() {
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
   Install_File_Formats(&Program_File_Formats());
-  Install_Hook_Tables();
 }

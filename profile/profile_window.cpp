@@ -24,6 +24,7 @@
 #include "core/data.h"
 #include "core/platform_routines.h"
 #include "core/undo.h"
+#include "platform/app/resource_picture.h"
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -142,9 +143,9 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   Text2 = new QPlainTextEdit(Frame1);
   for (QPlainTextEdit* t : {Text1, Text2}) t->setReadOnly(true);
   // A picture a command: the map's own where the command is the same (general view, zoom,
-  // exit), the profile's for the rest. Without a picture source a short text stands in.
+  // exit), the profile's for the rest. Without a picture a short text stands in.
   auto face = [](QToolButton* b, int picture, const char* stand_in) {
-    const QIcon icon = Profile_Picture_Source() ? Profile_Picture_Source()(picture) : QIcon();
+    const QIcon icon = Resource_Picture(picture);
     if (icon.isNull()) {
       b->setText(QLatin1String(stand_in));
     } else {
@@ -376,7 +377,7 @@ void ProfileWindow::Toggle_Panel() {
 // The corner button shows whether the panel is shown.
 void ProfileWindow::Set_Corner_Picture() {
   const bool shown = !Frame1->isHidden();
-  const QIcon icon = Profile_Picture_Source() ? Profile_Picture_Source()(shown ? 2108 : 2109) : QIcon();
+  const QIcon icon = Resource_Picture(shown ? 2108 : 2109);
   Command1->setIcon(icon);
   Command1->setText(icon.isNull() ? QLatin1String(shown ? "v" : "^") : QString());
 }
@@ -876,11 +877,3 @@ void ProfileWindow::Export_Profile_Metafile() {
   gdi::DeleteMetaFile(mf);
 }
 
-std::function<QIcon(int)>& Profile_Picture_Source() {
-  static std::function<QIcon(int)> source;
-  return source;
-}
-
-void Install_Profile(std::function<QIcon(int)> picture) {
-  if (picture) Profile_Picture_Source() = std::move(picture);
-}

@@ -90,8 +90,3 @@ ProfileWindow* Open_Profile_Window();
 void Show_Profile_Window(QWidget* owner);
 // Places a new profile window over the lower part of its owner's map, clear of the menus.
 void Place_Profile_Window(QWidget* window, QWidget* owner);
-// The buttons' pictures by resource number (set by the main window; none: text faces).
-std::function<QIcon(int)>& Profile_Picture_Source();
-// Installs "Show:profile", "Draw_Trilha_Marcada" and the live feed of navigation, and the
-// picture source when one is given.
-void Install_Profile(std::function<QIcon(int)> picture = nullptr);

@@ -30,6 +30,7 @@
 #include "core/trackops.h"
 #include "core/variables.h"
 #include "lang/texts.h"
+#include "platform/app/resource_picture.h"
 #include "platform/vb.h"
 #include "table/columns.h"
 #include "table/validate.h"
@@ -52,11 +53,6 @@ const std::int32_t kDefaultWidth = 9400, kDefaultHeight = 5100;
 const int kDistances[] = {10, 30, 50, 70, 100, 200, 300, 500, 1000, 2000, 3000, 4000, 5000, 8000};
 
 }  // namespace
-
-std::function<QIcon(int)>& Table_Picture_Source() {
-  static std::function<QIcon(int)> source;
-  return source;
-}
 
 TableWindow* Open_Table_Window() { return current().data(); }
 
@@ -318,7 +314,7 @@ void TableWindow::buildToolbar() {
       else if (slot != 16) Toolbar1->addSeparator();
       ++slot;
     }
-    QIcon icon = Table_Picture_Source() ? Table_Picture_Source()(b.picture) : QIcon();
+    const QIcon icon = Resource_Picture(b.picture);
     QAction* a = Toolbar1->addAction(icon, icon.isNull() ? txt(b.tip) : QString());
     a->setObjectName(QString::fromLatin1(b.key));
     a->setToolTip(txt(b.tip));

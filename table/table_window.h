@@ -156,7 +156,5 @@ class TableWindow : public QDialog {
 
 // The window of the current opening, while it is open.
 TableWindow* Open_Table_Window();
-// Where the window takes the toolbar pictures from (the program's picture set).
-std::function<QIcon(int)>& Table_Picture_Source();
 // Shows the window modally and, when it closes, removes the positions left invalid.
 void Show_Table_Window(QWidget* owner);

@@ -336,7 +336,6 @@ namespace {
 // Every command shows a picture of its own under its tool tip; the corner button's picture
 // tells whether the panel is shown.
 TEST_F(ProfileWindowTest, ButtonsShowPicturesUnderTheirTips) {
-  Profile_Picture_Source() = Resource_Picture;
   ProfileWindow* w = open();
   auto face = [](QAbstractButton* b) {
     const QImage i = b->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);

@@ -100,7 +100,6 @@ TEST_F(ReportWindowTest, CopyAndClear) {
 }
 
 TEST_F(ReportWindowTest, ModelessWindowIsRefreshedWhenShownAgain) {
-  Install_Table_Windows(nullptr);
   ReportText = "*** first ***\r\n";
   Show_relatorio(Show::Modeless);
   ReportWindow* w = Open_Report_Window();

@@ -244,7 +244,6 @@ TEST_F(WindowTest, ClosingRemovesInvalidItemsAndOnePointTracklogs) {
   Add_Waypoint(-9999, -9999, "never placed");
   PointCount = 4;  // the second tracklog keeps one point
   PointOwner[5] = 0;
-  Install_Table_Windows(nullptr);
   QTimer::singleShot(0, [] {
     TableWindow* w = Open_Table_Window();
     ASSERT_NE(w, nullptr);
@@ -310,7 +309,6 @@ TEST_F(WindowTest, Screenshot) {
   if (file.isEmpty()) GTEST_SKIP() << "QLR_SCREENSHOT not set";
   Data(true, true, true);
   for (int i = 0; i < 12; ++i) Add_Waypoint(-22.9 + i * 0.01, -43.2 - i * 0.02, QStringLiteral("Waypoint %1").arg(i + 3));
-  Table_Picture_Source() = Resource_Picture;
   TableWidth = 1100 * 15;
   TableHeight = 520 * 15;
   auto w = Open();
@@ -321,7 +319,6 @@ TEST_F(WindowTest, Screenshot) {
   w->Check1[4]->click();
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   EXPECT_TRUE(w->grab().save(QString(file).replace(QStringLiteral(".png"), QStringLiteral("-points.png"))));
-  Table_Picture_Source() = nullptr;
 }
 
 }  // namespace
