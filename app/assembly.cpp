@@ -226,6 +226,8 @@ void Assemble_Program() {
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
   Install_Tracker_Status_Pause(&Program_Tracker_Status_Pause());
   Install_Tracker_Protocol_Log(&Serial_Link_Tracker_Log());
+  Install_Tracker_Serial_Port(&Main_Tracker_Serial_Port());
+  Install_Tracker_Server_Link(&No_Tracker_Server());
   Install_Receiver_Notices(&Program_Receiver_Notices());
   Install_Main_Window_Services(&Program_Services());
   Install_Vector_Map_Window(&Main_Form_Vector_Maps());

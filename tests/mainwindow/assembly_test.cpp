@@ -69,6 +69,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   settings::StoreLink* const store = settings::Install_Store_Link(nullptr);
   FileFormats* const formats = Install_File_Formats(nullptr);
   ReceiverNotices* const notices = Install_Receiver_Notices(nullptr);
+  TrackerSerialPort* const trackerPort = Install_Tracker_Serial_Port(nullptr);
+  TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -88,6 +90,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(settings::Store_Link(), std::logic_error);
   EXPECT_THROW(File_Formats(), std::logic_error);
   EXPECT_THROW(Receiver_Notices(), std::logic_error);
+  EXPECT_THROW(Tracker_Serial_Port(), std::logic_error);
+  EXPECT_THROW(Tracker_Server_Link(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -109,6 +113,10 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(settings::Installed_Store_Link(), nullptr);
   EXPECT_EQ(Installed_File_Formats(), &Program_File_Formats());
   EXPECT_EQ(&Receiver_Notices(), &Program_Receiver_Notices());
+  EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
+  // No server runs until its window starts one.
+  EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());
+  EXPECT_FALSE(Tracker_Server_Link().Is_Running());
   EXPECT_NO_THROW(Routines());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
@@ -140,6 +148,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (store) settings::Install_Store_Link(store);
   if (formats) Install_File_Formats(formats);
   if (notices) Install_Receiver_Notices(notices);
+  if (trackerPort) Install_Tracker_Serial_Port(trackerPort);
+  if (trackerServer) Install_Tracker_Server_Link(trackerServer);
 }
 
 }  // namespace

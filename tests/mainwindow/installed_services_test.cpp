@@ -77,8 +77,6 @@ TEST(StartUpChild, WalkTheTables) {
   empty << table_walk::Empty_Members("AddressLookup", Table_Address_Lookup());
   // Watchers of the printout: none in the program.
   empty << table_walk::Empty_Members("PrintWatch", Print_Watch(), {&Print_Watch().step});
-  empty << table_walk::Empty_Members("TrackerSerialPort", Tracker_Serial_Port());
-  empty << table_walk::Empty_Members("GprsLink", Gprs_Link());
   EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();
   delete MainFormRef;
 }

@@ -7,6 +7,7 @@
 #include "nav_fixture.h"
 #include "tracker/protocol/link.h"
 #include "tracker/transfers/receive_handler.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -24,16 +25,16 @@ QByteArray Report(double lat, double lon, std::int32_t time2004, std::int16_t al
 class ReceiveTest : public NavTest {
  protected:
   QByteArray written;
+  ScriptedTrackerPort port;
   void SetUp() override {
     NavTest::SetUp();
-    Tracker_Serial_Port().isOpen = [] { return true; };
-    Tracker_Serial_Port().write = [this](QByteArrayView b) {
+    port.isOpen = [] { return true; };
+    port.write = [this](QByteArrayView b) {
       written += b.toByteArray();
       return true;
     };
   }
   void TearDown() override {
-    Reset_Tracker_Serial_Port();
     NavTest::TearDown();
   }
   void Deliver(std::uint8_t mode, std::uint8_t id, const QByteArray& reply) {

@@ -11,6 +11,7 @@
 #include "receivers/protocol_log.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/transfers/at_commands.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -137,15 +138,14 @@ TEST_F(AtCommandTest, LateOkErrorAndClosedPort) {
   }
   {  // closed port: nothing written, nothing shown
     FakeLink link;
-    Reset_Tracker_Serial_Port();
-    Tracker_Serial_Port().isOpen = [] { return false; };
+    ScriptedTrackerPort closed;
+    closed.isOpen = [] { return false; };
     ConsoleFake console;
     console.status = "before";
     Send_Relay_AT_Command(1, 1);
     Send_SIM_PIN_AT_Command(1, "1234");
     EXPECT_TRUE(link.port.writes.empty());
     EXPECT_EQ(console.status, "before");
-    Reset_Tracker_Serial_Port();
   }
 }
 

@@ -18,6 +18,7 @@
 #include "tests/receivers/fake_port.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
+#include "support/scripted_tracker_link.h"
 
 struct CableUnit {
   struct Answer {
@@ -25,6 +26,7 @@ struct CableUnit {
     QByteArray bytes;
   };
   FakeLink link;
+  ScriptedTrackerPort mainPort;  // the serial link's main port, over the fake device
   // What the unit answers to a line (without CR LF); a line not listed stays unanswered.
   std::function<std::vector<Answer>(const QByteArray& line)> script;
   std::vector<QByteArray> lines;        // every line written, CR LF removed
@@ -43,10 +45,8 @@ struct CableUnit {
         for (const Answer& a : script(line)) due.emplace(link.clock.now + a.delay, a.bytes);
     };
     link.clock.onEvents = [this] { deliver(); };
-    Reset_Tracker_Serial_Port();
     Load_English_Texts();
   }
-  ~CableUnit() { Reset_Tracker_Serial_Port(); }
   // Answers that have come due arrive, and the receive event frames them.
   void deliver() {
     while (!due.empty() && due.begin()->first <= link.clock.now) {

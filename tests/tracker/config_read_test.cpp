@@ -9,6 +9,7 @@
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/config_read.h"
 #include "tracker/transfers/transfer_state.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -252,8 +253,8 @@ TEST_F(ConfigReadTest, OverTheServerOnlyTheVehiclesFramesCount) {
   console.ConsoleLinkKind = 3;
   console.ConsoleSocket = 4;
   std::vector<std::pair<int, QByteArray>> sent;
-  Gprs_Link().isRunning = [] { return true; };
-  Gprs_Link().send = [&](std::int16_t s, QByteArray& f, bool check) {
+  ScriptedTrackerServer server;
+  server.send = [&](std::int16_t s, QByteArray& f, bool check) {
     if (check) Set_Tracker_Frame_Check(f);
     sent.push_back({s, f});
     return true;
@@ -271,7 +272,6 @@ TEST_F(ConfigReadTest, OverTheServerOnlyTheVehiclesFramesCount) {
   };
   ConsoleConfigView view;
   Download_Configurations(console, view);
-  Reset_Gprs_Link();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].first, 4);
   EXPECT_EQ(sent[0].second, Make_Tracker_Frame(8, QByteArray(1, '\0')));

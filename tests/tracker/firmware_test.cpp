@@ -12,6 +12,7 @@
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/firmware.h"
 #include "tracker/transfers/transfer_state.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -85,7 +86,6 @@ class FirmwareTest : public ::testing::Test {
   }
   void TearDown() override {
     TransferSocket = 0;
-    Reset_Gprs_Link();
   }
   QString write(const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
@@ -203,8 +203,8 @@ TEST_F(FirmwareTest, ServerNumberingAndOtherConnections) {
   auto answer = [&](std::int16_t socket, std::uint8_t id, const QByteArray& data) {
     Chain_Transfer_Frame(SerialReply, SerialReplyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
   };
-  Gprs_Link().isRunning = [] { return true; };
-  Gprs_Link().send = [&](std::int16_t, QByteArray& f, bool) {
+  ScriptedTrackerServer server;
+  server.send = [&](std::int16_t, QByteArray& f, bool) {
     sends.push_back(f);
     const int id = std::uint8_t(f[2]);
     if (id == 58) pending.push_back([&] { answer(6, 37, {}); });

@@ -12,6 +12,7 @@
 #include "core/variables.h"
 #include "receivers/protocol_log.h"
 #include "tracker/protocol/link.h"
+#include "support/scripted_tracker_link.h"
 
 inline QByteArray fromHex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 inline QString toHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
@@ -19,7 +20,6 @@ inline QString toHex(const QByteArray& bytes) { return QString::fromLatin1(bytes
 class TrackerLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TrackerSerialPort& port = Tracker_Serial_Port();
     port.isOpen = [this] { return portOpen; };
     port.write = [this](QByteArrayView bytes) {
       serialWrites.push_back(bytes.toByteArray());
@@ -28,7 +28,6 @@ class TrackerLinkTest : public ::testing::Test {
     port.discardBuffers = [this] { ++discards; };
     port.receiveMode = [this] { return receiveMode; };
     port.setReceiveMode = [this](std::uint8_t m) { receiveMode = m; };
-    GprsLink& server = Gprs_Link();
     server.isRunning = [this] { return serverRunning; };
     server.send = [this](std::int32_t socket, QByteArray& frame, bool computeCheck) {
       socketSends.push_back({socket, frame});
@@ -42,12 +41,12 @@ class TrackerLinkTest : public ::testing::Test {
     ProtocolLogOn = 0;
   }
   void TearDown() override {
-    Reset_Tracker_Serial_Port();
-    Reset_Gprs_Link();
     ProtocolLogOn = 0;
     LiveSource = 0;
   }
 
+  ScriptedTrackerPort port;
+  ScriptedTrackerServer server;
   bool portOpen = true;
   bool serverRunning = false;
   std::uint8_t receiveMode = 0;

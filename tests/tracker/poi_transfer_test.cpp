@@ -11,6 +11,7 @@
 #include "tracker/protocol/frame.h"
 #include "tracker/transfers/poi_transfer.h"
 #include "tracker/transfers/transfer_state.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ class PoiTest : public ::testing::Test {
     ImperialUnits = 0;
     TransferSocket = 0;
     PacketResendBlock = 0;
-    Reset_Gprs_Link();
   }
   void addWaypoints(int n, const QString& comment = QString()) {
     for (int k = 0; k < n; ++k) {
@@ -212,8 +212,8 @@ TEST_F(PoiTest, ServerResendRestartsAtTheRequestedBlock) {
     Chain_Transfer_Frame(SerialReply, SerialReplyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
   };
   std::vector<std::function<void()>> pending;
-  Gprs_Link().isRunning = [] { return true; };
-  Gprs_Link().send = [&](std::int16_t, QByteArray& f, bool) {
+  ScriptedTrackerServer server;
+  server.send = [&](std::int16_t, QByteArray& f, bool) {
     sends.push_back(f);
     const int id = std::uint8_t(f[2]);
     if (id == 49)

@@ -17,6 +17,7 @@
 #include "tests/tracker/fixture.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/config_read.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
     port.CommPort = kPort;
     ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();
     Set_Main_Serial(&port);
-    Reset_Tracker_Serial_Port();
+    ScriptedTrackerPort mainPort;  // the serial link's main port
     // The main window's receive event, by receive mode.
     QObject::connect(&port, &MSComm::OnComm, [](int) {
       if (SerialReceiveMode == 2) Assemble_Modem_Line();

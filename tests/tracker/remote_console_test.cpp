@@ -23,6 +23,7 @@
 #include "tracker/protocol/frame.h"
 #include "tests/support/scripted_remote_console.h"
 #include "tracker/transfers/remote_console.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ class RemoteConsoleTest : public ::testing::Test {
     GenericRelays = 0;
   }
   void TearDown() override {
-    Reset_Gprs_Link();
     PendingDtmfCommand = 0;
     LiveSource = 0;
   }
@@ -91,8 +91,8 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
     CableUnit unit;
     unit.script = [](const QByteArray&) { return Answers{{0.1, "\r\nOK\r\n"}}; };
     std::vector<std::pair<int, QByteArray>> sent;
-    Gprs_Link().isRunning = [] { return true; };
-    Gprs_Link().send = [&](std::int16_t s, QByteArray& f, bool check) {
+    ScriptedTrackerServer server;
+    server.send = [&](std::int16_t s, QByteArray& f, bool check) {
       if (check) Set_Tracker_Frame_Check(f);
       sent.push_back({s, f});
       return true;
@@ -114,8 +114,8 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
     link.server = false;
     SerialReceiveMode = 9;
     bool any = false;
-    Gprs_Link().isRunning = [] { return true; };
-    Gprs_Link().send = [&](std::int16_t, QByteArray&, bool) { return any = true; };
+    ScriptedTrackerServer server;
+    server.send = [&](std::int16_t, QByteArray&, bool) { return any = true; };
     Remote_Console_Command(RemoteControl::GpsOn, 0, {});
     EXPECT_FALSE(any);
   }

@@ -17,6 +17,7 @@
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ class SerialPortTest : public ::testing::Test {
     far = ::open(QFileInfo(theirs).canonicalFilePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(far, 0);
     SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
-    Reset_Tracker_Serial_Port();
   }
   void TearDown() override {
     Set_Main_Serial(nullptr);
@@ -69,6 +69,8 @@ class SerialPortTest : public ::testing::Test {
   QTemporaryDir dir;
   QString ours, theirs;
   QProcess socat;
+  ScriptedTrackerPort mainPort;  // the serial link's main port
+  StoppedTrackerServer noServer;
   int far = -1;
 };
 

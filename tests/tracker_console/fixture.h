@@ -16,6 +16,7 @@
 #include "tracker/console/console_state.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"
+#include "support/scripted_tracker_link.h"
 
 inline QApplication* ConsoleApp() {
   static int argc = 1;
@@ -37,7 +38,6 @@ class ConsoleLinkTest : public ::testing::Test {
     unit.script = [this](const QByteArray&) {
       return answerOk ? std::vector<CableUnit::Answer>{{0.05, "\r\nOK\r\n"}} : std::vector<CableUnit::Answer>{};
     };
-    GprsLink& server = Gprs_Link();
     server.isRunning = [this] { return serverRunning; };
     server.send = [this](std::int32_t socket, QByteArray& frame, bool computeCheck) {
       QByteArray f = frame;
@@ -51,7 +51,6 @@ class ConsoleLinkTest : public ::testing::Test {
     TrackerPasswordKey = 0xA5;
   }
   void TearDown() override {
-    Reset_Gprs_Link();
     ImperialUnits = 0;
     LiveSource = 0;
     ConsoleLinkKind = 0;
@@ -70,6 +69,7 @@ class ConsoleLinkTest : public ::testing::Test {
   }
 
   CableUnit unit;
+  ScriptedTrackerServer server;
   bool answerOk = true;
   bool serverRunning = true;
   std::vector<std::pair<std::int32_t, QByteArray>> socketSends;

@@ -21,6 +21,7 @@
 #include "settings/keyed_list.h"
 #include "tracker/console/tracker2.h"
 #include "tracker/server/tracker_server.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TEST(ConsoleLoopback, ButtonsReachTheVehiclesSocket) {
   LiveSource = 0;
   QuickClock clock;
   Set_Link_Clock(&clock);
+  StoppedTrackerServer noServer;
   auto server = std::make_unique<TrackerServer>(ServerHost{});
   ASSERT_TRUE(server->Start(QHostAddress::LocalHost, 0)) << server->errorText().toStdString();
   QProcess peer;
@@ -131,6 +133,7 @@ TEST(ConsoleLoopback, ButtonsReachTheVehiclesSocket) {
     EXPECT_EQ(peer.readAll().toHex(' '), "10 03 2b 01 02 28 10 03 19 02 19 00 02 10 03 41 00 41 10 03 4f 00 4f");
     // The server closes: the same buttons send nothing.
     server.reset();
+    EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());  // the one before it, back
     w.Label5->setProperty("raw", QString());
     w.Command26->click();
     w.Relay_Click(0);

@@ -21,6 +21,7 @@
 #include "platform/serial.h"
 #include "receivers/serial_link.h"
 #include "tracker/console/tracker2.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(ConsolePty, ProductIdThenEachButtonsLine) {
   {
     MSComm port;
     Set_Main_Serial(&port);
-    Reset_Tracker_Serial_Port();
+    ScriptedTrackerPort mainPort;  // the serial link's main port
     QObject::connect(&port, &MSComm::OnComm, [](int) {
       if (SerialReceiveMode == 2) Assemble_Modem_Line();
       if (SerialReceiveMode == 3) Assemble_Tracker_Frame();

@@ -18,6 +18,7 @@
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/link.h"
 #include "support/absent_window.h"
+#include "support/scripted_tracker_link.h"
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 inline QByteArray le32(std::uint32_t v) {
@@ -47,8 +48,7 @@ class FmiTest : public ::testing::Test {
     LengthUnitName = QStringLiteral("km");
     FmiWindowWidth = 9255;
     FmiWindowHeight = 5460;
-    Gprs_Link().isRunning = [] { return true; };
-    Gprs_Link().send = [this](std::int32_t socket, QByteArray& frame, bool check) {
+    server.send = [this](std::int32_t socket, QByteArray& frame, bool check) {
       if (check) Set_Tracker_Frame_Check(frame);
       if (socket == deadSocket) return false;
       sent.push_back({socket, frame});
@@ -59,7 +59,6 @@ class FmiTest : public ::testing::Test {
   void TearDown() override {
     delete terminal;
     dialogs.reset();
-    Reset_Gprs_Link();
     qputenv("QLR_HOME", oldHome);
   }
   tracker2_fmi* open() {
@@ -99,6 +98,7 @@ class FmiTest : public ::testing::Test {
   tracker2_fmi* terminal = nullptr;
   GpsSeconds now = 0x2A2B2C2D;
   double random = 0.25;
+  ScriptedTrackerServer server;
   std::int32_t deadSocket = -1;
   std::map<std::int16_t, std::pair<std::int32_t, std::uint32_t>> vehicles;
   std::vector<std::pair<std::int32_t, QByteArray>> sent;

@@ -10,6 +10,7 @@
 #include "settings/keyed_list.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
+#include "support/scripted_tracker_link.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ class ThroughTheServer : public FmiTest {
   void SetUp() override {
     FmiTest::SetUp();
     oldConfig = qgetenv("QLR_CONFIG_DIR");
-    Reset_Gprs_Link();  // the server window installs the real route
     qputenv("QLR_GPRS_LOOPBACK", "1");
     qputenv("QLR_CONFIG_DIR", (dir.path() + "/config").toUtf8());
     GprsPort = 0;
@@ -35,6 +35,7 @@ class ThroughTheServer : public FmiTest {
     qputenv("QLR_CONFIG_DIR", oldConfig);
     FmiTest::TearDown();
   }
+  StoppedTrackerServer stopped;  // none runs until the server window installs the real route
   template <class F>
   bool until(F done) {
     for (int i = 0; i < 2500 && !done(); ++i) {

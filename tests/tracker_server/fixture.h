@@ -21,6 +21,7 @@
 #include "tracker/server/server_core.h"
 #include "core/server_state.h"
 #include "tracker/transfers/transfer_state.h"
+#include "support/scripted_tracker_link.h"
 
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
@@ -90,12 +91,9 @@ class ServerCoreTest : public ::testing::Test {
       ++liveFixes;
     };
     core = std::make_unique<TrackerServerCore>(t, h);
-    GprsLink& link = Gprs_Link();
-    link.isRunning = [] { return true; };
     link.send = [this](std::int32_t s, QByteArray& f, bool c) { return core->Send(s, f, c); };
   }
   void TearDown() override {
-    Reset_Gprs_Link();
     LiveSource = 0;
     TransferSocket = 0;
     qputenv("QLR_HOME", oldHome);
@@ -120,6 +118,7 @@ class ServerCoreTest : public ::testing::Test {
   QTemporaryDir dir;
   QByteArray oldHome, oldConfig;
   std::unique_ptr<TrackerServerCore> core;
+  ScriptedTrackerServer link;
   std::vector<std::pair<SessionId, QByteArray>> sent;
   std::set<SessionId> closed;
   int redraws = 0, fits = 0, liveFixes = 0;

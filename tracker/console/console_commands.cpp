@@ -23,7 +23,7 @@ ConsoleCommand refused(int message, const QString& extra = QString()) {
   return c;
 }
 
-bool serverRunning() { return Gprs_Link().isRunning && Gprs_Link().isRunning(); }
+bool serverRunning() { return Tracker_Server_Link().Is_Running(); }
 
 // A vehicle's session through the running server; socket 0 would be the serial port.
 bool vehicleReachable(const ConsoleUnit& u) { return u.socket != 0 && serverRunning(); }

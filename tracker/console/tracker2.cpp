@@ -158,7 +158,7 @@ void filterPlain(QPlainTextEdit* e, QString (*filter)(const QString&), int maxLe
 }
 
 // The vehicle's session while the server runs; socket 0 would be the serial port.
-bool serverReaches(std::int32_t socket) { return socket != 0 && Gprs_Link().isRunning && Gprs_Link().isRunning(); }
+bool serverReaches(std::int32_t socket) { return socket != 0 && Tracker_Server_Link().Is_Running(); }
 
 // "Configurations"-style status texts break lines with CR; the label shows them as lines.
 QString shown(QString t) {

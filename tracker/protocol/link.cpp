@@ -10,34 +10,6 @@
 
 namespace {
 
-// The serial link's main port (MSComm1).
-TrackerSerialPort mainPort() {
-  TrackerSerialPort p;
-  p.isOpen = [] { return Main_Serial() && Main_Serial()->Is_Open(); };
-  p.write = [](QByteArrayView bytes) {
-    SerialDevice* port = Main_Serial();
-    if (!port || !port->Is_Open()) return false;
-    port->Output(bytes.toByteArray());
-    return port->Is_Open();
-  };
-  p.discardBuffers = [] {
-    if (SerialDevice* port = Main_Serial()) {
-      port->Clear_Output();
-      port->Clear_Input();
-    }
-  };
-  p.receiveMode = [] { return SerialReceiveMode; };
-  p.setReceiveMode = [](std::uint8_t mode) { SerialReceiveMode = mode; };
-  return p;
-}
-
-GprsLink stoppedServer() {
-  GprsLink g;
-  g.isRunning = [] { return false; };
-  g.send = [](std::int16_t, QByteArray&, bool) { return false; };
-  return g;
-}
-
 void logSent(QByteArrayView frame) {
   if (!ProtocolLogOn) return;
   Write_Tracker_Log(QStringLiteral("Tracker frame sent: ") + QString::fromLatin1(Tracker_Frame_Log_Text(frame)));
@@ -45,41 +17,69 @@ void logSent(QByteArrayView frame) {
 
 bool writeToPort(QByteArrayView frame) {
   TrackerSerialPort& port = Tracker_Serial_Port();
-  if (!port.isOpen || !port.isOpen()) return false;
+  if (!port.Is_Open()) return false;
   logSent(frame);
-  return port.write && port.write(frame);
+  return port.Write(frame);
 }
 
 // A vehicle's socket: only while the server runs.
 bool sendToServer(std::int32_t socket, QByteArray& frame, bool computeCheck) {
-  GprsLink& server = Gprs_Link();
-  if (!server.isRunning || !server.isRunning() || !server.send) return false;
+  TrackerServerLink& server = Tracker_Server_Link();
+  if (!server.Is_Running()) return false;
   if (ProtocolLogOn) {
     QByteArray copy = frame;
     if (computeCheck) Set_Tracker_Frame_Check(copy);
     Write_Tracker_Log(QStringLiteral("Tracker frame to socket %1: ").arg(socket) +
                       QString::fromLatin1(Tracker_Frame_Log_Text(copy)));
   }
-  return server.send(socket, frame, computeCheck);
+  return server.Send(socket, frame, computeCheck);
 }
 
 }  // namespace
 
-TrackerSerialPort& Tracker_Serial_Port() {
-  static TrackerSerialPort port = mainPort();
+TrackerSerialPort* Install_Tracker_Serial_Port(TrackerSerialPort* port) {
+  return Installed<TrackerSerialPort>::Install(port);
+}
+TrackerSerialPort& Tracker_Serial_Port() { return Installed<TrackerSerialPort>::Required("tracker serial port"); }
+
+// The serial link's main port (MSComm1).
+TrackerSerialPort& Main_Tracker_Serial_Port() {
+  struct MainPort final : TrackerSerialPort {
+    bool Is_Open() override { return Main_Serial() && Main_Serial()->Is_Open(); }
+    bool Write(QByteArrayView bytes) override {
+      SerialDevice* port = Main_Serial();
+      if (!port || !port->Is_Open()) return false;
+      port->Output(bytes.toByteArray());
+      return port->Is_Open();
+    }
+    void Discard_Buffers() override {
+      if (SerialDevice* port = Main_Serial()) {
+        port->Clear_Output();
+        port->Clear_Input();
+      }
+    }
+    std::uint8_t Receive_Mode() override { return SerialReceiveMode; }
+    void Set_Receive_Mode(std::uint8_t mode) override { SerialReceiveMode = mode; }
+  };
+  static MainPort port;
   return port;
 }
 
-void Reset_Tracker_Serial_Port() { Tracker_Serial_Port() = mainPort(); }
-
 void Reset_Poll_Silence() { TicksWithoutData = 0; }
 
-GprsLink& Gprs_Link() {
-  static GprsLink link = stoppedServer();
-  return link;
+TrackerServerLink* Install_Tracker_Server_Link(TrackerServerLink* link) {
+  return Installed<TrackerServerLink>::Install(link);
 }
+TrackerServerLink& Tracker_Server_Link() { return Installed<TrackerServerLink>::Required("tracker server link"); }
 
-void Reset_Gprs_Link() { Gprs_Link() = stoppedServer(); }
+TrackerServerLink& No_Tracker_Server() {
+  struct Stopped final : TrackerServerLink {
+    bool Is_Running() override { return false; }
+    bool Send(std::int32_t, QByteArray&, bool) override { return false; }
+  };
+  static Stopped none;
+  return none;
+}
 
 bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
                           std::int32_t transferSocket) {
@@ -123,7 +123,7 @@ void Write_Tracker_Log(const QString& text, bool lineEnd) {
 
 bool Send_Serial_Frame(QByteArray& frame, bool computeCheck) {
   TrackerSerialPort& port = Tracker_Serial_Port();
-  if (!port.isOpen || !port.isOpen()) return false;
+  if (!port.Is_Open()) return false;
   if (computeCheck) Set_Tracker_Frame_Check(frame);
   return writeToPort(frame);
 }
@@ -144,9 +144,9 @@ bool Send_By_Link_Kind(const TrackerConsoleHost& console, QByteArray& frame) {
 
 bool Prepare_Tracker_Port() {
   TrackerSerialPort& port = Tracker_Serial_Port();
-  if (!port.isOpen || !port.isOpen()) return false;
+  if (!port.Is_Open()) return false;
   if (LiveSource == 5) Reset_Poll_Silence();
-  if (port.setReceiveMode) port.setReceiveMode(2);
-  if (port.discardBuffers) port.discardBuffers();
+  port.Set_Receive_Mode(2);
+  port.Discard_Buffers();
   return true;
 }

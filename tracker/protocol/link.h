@@ -1,9 +1,9 @@
 #pragma once
 // Where an outgoing tracker frame goes: the main serial port (a serial cable or a modem
 // data call) or a vehicle's socket on the tracker server. Both ends are seams, so that the
-// protocol can be tested on bytes alone: the serial end is the serial link's main port by
-// default; the server installs its sender when it runs, and until then counts as not
-// running: nothing is sent to a socket and such a send answers False.
+// protocol can be tested on bytes alone: the serial end is the serial link's main port in
+// the program; the server installs its sender while it runs, and otherwise none runs:
+// nothing is sent to a socket and such a send answers False.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,33 +11,44 @@
 #include <cstdint>
 #include <functional>
 
-// The main serial port as the tracker layer needs it.
-struct TrackerSerialPort {
-  std::function<bool()> isOpen;
+// The main serial port as the tracker layer needs it. The assembly installs the serial
+// link's main port; tests install their own. Tracker_Serial_Port() throws when none is.
+class TrackerSerialPort {
+ public:
+  virtual ~TrackerSerialPort() = default;
+  virtual bool Is_Open() = 0;
   // One write of raw bytes; true when the port took them all.
-  std::function<bool(QByteArrayView bytes)> write;
+  virtual bool Write(QByteArrayView bytes) = 0;
   // Empties what waits in both directions.
-  std::function<void()> discardBuffers;
+  virtual void Discard_Buffers() = 0;
   // What the receive side frames (SerialReceiveMode).
-  std::function<std::uint8_t()> receiveMode;
-  std::function<void(std::uint8_t mode)> setReceiveMode;
+  virtual std::uint8_t Receive_Mode() = 0;
+  virtual void Set_Receive_Mode(std::uint8_t mode) = 0;
 };
+// Gives the one installed before, so that a test can put it back.
+TrackerSerialPort* Install_Tracker_Serial_Port(TrackerSerialPort* port);
 TrackerSerialPort& Tracker_Serial_Port();
-// Puts the port back to its default: the serial link's main port and receive mode.
-void Reset_Tracker_Serial_Port();
+// The program's: the serial link's main port and receive mode.
+TrackerSerialPort& Main_Tracker_Serial_Port();
 
 // Called before an exchange on the cable while the navigation tick polls a cable tracker,
 // so that no position poll interrupts it: the tick's count of silent ticks starts again.
 void Reset_Poll_Silence();
 
-// The tracker server, as seen by the frame senders.
-struct GprsLink {
-  std::function<bool()> isRunning;  // GprsServerRunning
+// The tracker server, as seen by the frame senders. The assembly installs
+// No_Tracker_Server(); a running server installs itself and puts back the one before when
+// it stops. Tracker_Server_Link() throws when none is installed.
+class TrackerServerLink {
+ public:
+  virtual ~TrackerServerLink() = default;
+  virtual bool Is_Running() = 0;  // GprsServerRunning
   // Send_GPRS_Data: socket index, the frame, compute the check first.
-  std::function<bool(std::int32_t socket, QByteArray& frame, bool computeCheck)> send;
+  virtual bool Send(std::int32_t socket, QByteArray& frame, bool computeCheck) = 0;
 };
-GprsLink& Gprs_Link();
-void Reset_Gprs_Link();
+TrackerServerLink* Install_Tracker_Server_Link(TrackerServerLink* link);
+TrackerServerLink& Tracker_Server_Link();
+// No server running: nothing reaches a socket and every send answers False.
+TrackerServerLink& No_Tracker_Server();
 
 // A frame that came in on a vehicle's socket, tagged with that socket.
 struct TaggedTrackerFrame {

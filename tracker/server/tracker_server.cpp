@@ -37,7 +37,7 @@ TrackerServer::TrackerServer(ServerHost host, QObject* parent) : QObject(parent)
 TrackerServer::~TrackerServer() {
   if (running_) {
     core_->Close_Vehicle_Connection(0);
-    Reset_Gprs_Link();
+    Install_Tracker_Server_Link(before_);
     GprsServerRunning = 0;
     if (Running_Tracker_Server() == core_.get()) Running_Tracker_Server() = nullptr;
   }
@@ -53,9 +53,11 @@ bool TrackerServer::Start(const QHostAddress& address, std::uint16_t port) {
   running_ = true;
   GprsServerRunning = -1;
   Running_Tracker_Server() = core_.get();
-  Gprs_Link().isRunning = [] { return GprsServerRunning != 0; };
-  Gprs_Link().send = [this](std::int32_t socket, QByteArray& frame, bool computeCheck) {
-    return core_->Send(socket, frame, computeCheck);
-  };
+  before_ = Install_Tracker_Server_Link(&route_);
   return true;
+}
+
+bool TrackerServer::Route::Is_Running() { return GprsServerRunning != 0; }
+bool TrackerServer::Route::Send(std::int32_t socket, QByteArray& frame, bool computeCheck) {
+  return server_.core_->Send(socket, frame, computeCheck);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/socket.h"
+#include "tracker/protocol/link.h"
 #include "tracker/server/server_core.h"
 
 class TrackerServer : public QObject {
@@ -29,6 +30,18 @@ class TrackerServer : public QObject {
   std::unique_ptr<TrackerServerCore> core_;
   bool running_ = false;
   QString error_;
+  // The frame senders' way to the vehicles while the server runs.
+  class Route final : public TrackerServerLink {
+   public:
+    explicit Route(TrackerServer& server) : server_(server) {}
+    bool Is_Running() override;
+    bool Send(std::int32_t socket, QByteArray& frame, bool computeCheck) override;
+
+   private:
+    TrackerServer& server_;
+  };
+  Route route_{*this};
+  TrackerServerLink* before_ = nullptr;  // put back when the server stops
 };
 
 // GprsServerRunning: -1 while a server runs.

@@ -80,9 +80,9 @@ QString Tracker_AT_Log_Text(const QString& line) {
 
 bool Write_Tracker_AT_Line(const QString& line) {
   TrackerSerialPort& port = Tracker_Serial_Port();
-  if (!port.isOpen || !port.isOpen() || !port.write) return false;
+  if (!port.Is_Open()) return false;
   if (ProtocolLogOn) Write_Tracker_Log(Tracker_AT_Log_Text(line));
-  return port.write(line.toLatin1() + "\r\n");
+  return port.Write(line.toLatin1() + "\r\n");
 }
 
 void Send_Accel_Calibration_AT_Command() { simple(QStringLiteral("AT+ACCELCAL"), 5, 32, Shown::Console); }

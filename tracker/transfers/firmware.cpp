@@ -141,7 +141,7 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
   auto cleanUp = [&] {
     LinkAbortRequested = 0;
     console.Enable_Controls(true, false);
-    if (kind == 2) Tracker_Serial_Port().setReceiveMode(4);
+    if (kind == 2) Tracker_Serial_Port().Set_Receive_Mode(4);
   };
   auto failure = [&] {
     show(No_Return_Caption());
@@ -163,13 +163,13 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
     pause(0.5);
     if (LinkAbortRequested) return cleanUp();
   }
-  if (kind == 1 || kind == 2) Tracker_Serial_Port().setReceiveMode(3);
+  if (kind == 1 || kind == 2) Tracker_Serial_Port().Set_Receive_Mode(3);
   QByteArray length(4, '\0');
   for (int i = 0; i < 4; ++i) length[i] = char((std::uint32_t(fw.image.size()) >> (8 * i)) & 0xFF);
   QByteArray start = Make_Tracker_Frame(58, length);
   auto gprsSend = [&](QByteArray& frame) {
-    GprsLink& g = Gprs_Link();
-    return g.isRunning && g.isRunning() && g.send && g.send(console.ConsoleSocket, frame, false);
+    TrackerServerLink& g = Tracker_Server_Link();
+    return g.Is_Running() && g.Send(console.ConsoleSocket, frame, false);
   };
   auto reformatting = [&](double elapsed) {
     return Tx(1436) + u' ' + QString::number(qint64(std::nearbyint(elapsed))) + QStringLiteral("\r\n") + Tx(671) +

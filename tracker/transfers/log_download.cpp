@@ -362,10 +362,10 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
   const std::uint8_t modeAtStart = SerialReceiveMode;
   auto end = [&] {
     if (kind == 1)
-      Tracker_Serial_Port().setReceiveMode(2);
+      Tracker_Serial_Port().Set_Receive_Mode(2);
     else if (kind == 3) {
       TransferSocket = 0;
-      Tracker_Serial_Port().setReceiveMode(modeAtStart);
+      Tracker_Serial_Port().Set_Receive_Mode(modeAtStart);
     }
     LinkAbortRequested = 0;
     console.Enable_Controls(true, false);
@@ -388,7 +388,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       show(No_Return_Caption());
       return end();
     }
-    Tracker_Serial_Port().setReceiveMode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(3);
     SerialFrameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
@@ -402,7 +402,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       };
       Send_Log_Request_Packet(console.ConsoleSocket, 0, secs(request.first), secs(request.last));
     }
-    Tracker_Serial_Port().setReceiveMode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(3);
     SerialReply.clear();
     SerialReplyReady = false;
     TransferSocket = console.ConsoleSocket;

@@ -47,7 +47,7 @@ bool simulation() { return SimulationMode != 0; }
 
 void writeRaw(const QByteArray& bytes) {
   TrackerSerialPort& port = Tracker_Serial_Port();
-  if (port.isOpen && port.isOpen() && port.write) port.write(bytes);
+  if (port.Is_Open()) port.Write(bytes);
 }
 
 void pause(double seconds) {

@@ -150,9 +150,9 @@ void Download_POIS(TrackerConsoleHost& console) {
   bool modified = false;
   auto end = [&] {
     if (kind == 1)
-      Tracker_Serial_Port().setReceiveMode(2);
+      Tracker_Serial_Port().Set_Receive_Mode(2);
     else {
-      Tracker_Serial_Port().setReceiveMode(modeBefore);
+      Tracker_Serial_Port().Set_Receive_Mode(modeBefore);
       TransferSocket = 0;
     }
     LinkAbortRequested = 0;
@@ -181,13 +181,13 @@ void Download_POIS(TrackerConsoleHost& console) {
       show(No_Return_Caption());
       return end();
     }
-    Tracker_Serial_Port().setReceiveMode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(3);
     SerialFrameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
     if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
     Send_POI_Request_Packet(console.ConsoleSocket);
-    Tracker_Serial_Port().setReceiveMode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(3);
     SerialReply.clear();
     TransferSocket = console.ConsoleSocket;
     SerialReplyReady = false;
@@ -287,7 +287,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
   auto finish = [&] {
     console.Enable_Controls(true, false);
     LinkAbortRequested = 0;
-    if (kind == 2) Tracker_Serial_Port().setReceiveMode(4);
+    if (kind == 2) Tracker_Serial_Port().Set_Receive_Mode(4);
   };
   auto fail = [&] {
     show(No_Return_Caption());
@@ -304,7 +304,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
     while (clock.Now() - pause < 0.5 && !LinkAbortRequested) clock.Pending_Events();
     if (LinkAbortRequested) return finish();
   }
-  if (kind == 1 || kind == 2) Tracker_Serial_Port().setReceiveMode(3);
+  if (kind == 1 || kind == 2) Tracker_Serial_Port().Set_Receive_Mode(3);
   std::vector<QByteArray> list = Build_Poi_Upload_List(kind, CurrentDatum, ImperialUnits != 0);
   Sort_Poi_Records(list);
   if (list.empty()) {
@@ -347,8 +347,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
     };
     if (!waitFor(37, 10, reply, w)) return modeLeft ? finish() : fail();
   } else if (kind == 3) {
-    if (!Gprs_Link().send || !Gprs_Link().isRunning || !Gprs_Link().isRunning() ||
-        !Gprs_Link().send(console.ConsoleSocket, start, false))
+    if (!Tracker_Server_Link().Is_Running() || !Tracker_Server_Link().Send(console.ConsoleSocket, start, false))
       return fail();
     TransferSocket = console.ConsoleSocket;
     if (!oldUnit) {
@@ -396,7 +395,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
         ++block;
       }
       if (kind == 3) {
-        if (!Gprs_Link().isRunning() || !Gprs_Link().send(console.ConsoleSocket, send, false)) return 0;
+        if (!Tracker_Server_Link().Is_Running() || !Tracker_Server_Link().Send(console.ConsoleSocket, send, false)) return 0;
         clock.Pending_Events();
         if (PacketResendBlock > 0) {
           block = std::uint16_t(PacketResendBlock);

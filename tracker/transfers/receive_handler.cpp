@@ -23,7 +23,7 @@ constexpr double kKnots = 0.514444444;
 
 void Write_Port(const QByteArray& bytes) {
   TrackerSerialPort& p = Tracker_Serial_Port();
-  if (p.isOpen && p.isOpen() && p.write) p.write(bytes);
+  if (p.Is_Open()) p.Write(bytes);
 }
 
 void To_Current_Datum() {
@@ -196,7 +196,7 @@ void Receive_Tracker_Data() {
 
 void Send_Get_Position_AT_Command() {
   TrackerSerialPort& p = Tracker_Serial_Port();
-  if (!p.isOpen || !p.isOpen()) return;
-  if (p.setReceiveMode) p.setReceiveMode(11);
+  if (!p.Is_Open()) return;
+  p.Set_Receive_Mode(11);
   Write_Port("AT+GETPOS\r\n");
 }
