@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/app/desktop.h"
 #include "core/library.h"
 #include "platform/vb.h"
 #include "platform/xml_sax.h"
@@ -506,11 +507,21 @@ int garmin_device(const std::uint8_t* data, std::size_t size) {
       f.write(parts[1]);
       f.close();
     }
-    const auto roots = Mass_Storage_Roots();
-    Mass_Storage_Roots() = [root] { return QStringList{root}; };
+    // The desktop in use, with the input's folder its one mounted volume.
+    struct OneVolume final : Desktop {
+      Desktop& before = Current_Desktop();
+      QString root;
+      bool Open_Url(const QUrl& url) override { return before.Open_Url(url); }
+      double Screen_Dpi_Y() override { return before.Screen_Dpi_Y(); }
+      QStringList Screen_Fonts() override { return before.Screen_Fonts(); }
+      QStringList Mass_Storage_Roots() override { return {root}; }
+      QString Local_Address() override { return before.Local_Address(); }
+    } desktop;
+    desktop.root = root;
+    Desktop* const previous = Install_Desktop(&desktop);
     UsbDeviceIndex = 0;
     Find_Mass_Storage_Devices();
-    Mass_Storage_Roots() = roots;
+    Install_Desktop(previous);
   }
   return 0;
 }

@@ -72,7 +72,6 @@
 #include "print/install.h"
 #include "tools/rotate.h"
 #include "tools/find.h"
-#include "settings/services.h"
 #include "table/install.h"
 
 

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include "formats/xml_sax_class.h"
+#include "platform/app/desktop.h"
 
 std::array<UsbDeviceRecord, 4> UsbDevices{};
 std::uint8_t UsbDeviceIndex = 0;
@@ -89,15 +89,6 @@ bool Parse_Protocol_Array(const QByteArray& data, UsbDeviceRecord& r) {
          (w <= 10 || (w >= 50 && w <= 55)) && (rt == 0 || rt == 1 || rt == 10) && tracks;
 }
 
-std::function<QStringList()>& Mass_Storage_Roots() {
-  static std::function<QStringList()> roots = [] {
-    QStringList out;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-      if (v.isValid() && v.isReady() && v.rootPath() != QLatin1String("/")) out << v.rootPath();
-    return out;
-  };
-  return roots;
-}
 
 namespace {
 
@@ -134,7 +125,7 @@ QString Volume_Folder(const QString& root, const QString& path) {
 void Find_Mass_Storage_Devices() {
   xmlSaxClass handler;
   handler.XmlType = 0;
-  for (const QString& root : Mass_Storage_Roots()()) {
+  for (const QString& root : Current_Desktop().Mass_Storage_Roots()) {
     if (UsbDeviceIndex >= UsbDevices.size()) return;
     const QString garmin = Child_Any_Case(root, QStringLiteral("Garmin"));
     if (garmin.isEmpty()) continue;

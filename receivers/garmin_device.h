@@ -44,10 +44,8 @@ extern std::uint8_t UsbDeviceIndex;
 // program supports the combination. A truncated entry ends the decoding with false.
 bool Parse_Protocol_Array(const QByteArray& data, UsbDeviceRecord& record);
 
-// The folders where volumes are mounted, searched for Garmin/GarminDevice.xml; tests put
-// their own list in.
-std::function<QStringList()>& Mass_Storage_Roots();
-// Fills the records from UsbDeviceIndex on with the mass-storage units found.
+// Fills the records from UsbDeviceIndex on with the mass-storage units found: each mounted
+// volume of the desktop is searched for Garmin/GarminDevice.xml.
 void Find_Mass_Storage_Devices();
 // A folder of a device description under its volume: root/path/ when the path stays inside
 // the volume after resolving "..", links and separators; empty otherwise.

@@ -13,7 +13,6 @@
 #include "platform/app/registry.h"
 #include "settings/options_link.h"
 #include "settings/options_internal.h"
-#include "settings/services.h"
 #include "settings/store.h"
 #include "settings/store_link.h"
 

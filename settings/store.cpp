@@ -8,12 +8,12 @@
 #include "core/window_link.h"
 #include "lang/texts.h"
 #include "lang/own_texts.h"
+#include "platform/app/desktop.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "platform/app/secrets.h"
 #include "platform/vb.h"
 #include "settings/keys.h"
-#include "settings/services.h"
 #include "settings/store_link.h"
 
 #include <cmath>
@@ -186,7 +186,7 @@ void readRows(int first, int last) {
 void readDefaultFont() {
   readRow(row(1));
   if (!DefaultFontName.isEmpty()) return;
-  const QStringList fonts = services().ScreenFonts();
+  const QStringList fonts = Current_Desktop().Screen_Fonts();
   for (int i = 1; i < fonts.size(); ++i)
     if (fonts[i] == QLatin1String("Arial")) {
       DefaultFontName = fonts[i];
@@ -475,3 +475,14 @@ void Reset_Settings_At_Exit() {
   Delete_Registry_Key(HKEY_CURRENT_USER, Settings_Section_Key(QStringLiteral("Default")));
   Delete_Registry_Key(HKEY_CURRENT_USER, Settings_Section_Key(QStringLiteral("Startup")));
 }
+
+namespace settings {
+
+QString Screen_Font(const QString& face) {
+  if (face.isEmpty() || face == DefaultFontName) return DefaultFontName;
+  for (const QString& family : Current_Desktop().Screen_Fonts())
+    if (family.compare(face, Qt::CaseInsensitive) == 0) return face;
+  return DefaultFontName;
+}
+
+}  // namespace settings

@@ -15,6 +15,9 @@ struct KeyRow;
 // The text a row is written as at exit, from its variable.
 QString writtenText(const KeyRow& row);
 
+// The face when it names a font of the screen (any letter case), else DefaultFontName.
+QString Screen_Font(const QString& face);
+
 }  // namespace settings
 
 // Nothing to set on this platform: its embedded browser needs no emulation value.

@@ -22,7 +22,6 @@
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
-#include "settings/services.h"
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/absent_store.h"
@@ -66,7 +65,6 @@ class CommandsTest : public ::testing::Test {
     qputenv("QLR_HOME", home_.path().toUtf8());
     setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
     registry::closeAll();
-    settings::resetServices();
     Load_Language();
     Load_Settings();
     ScriptedServices::Scripts& s = services_.script;
@@ -104,7 +102,6 @@ class CommandsTest : public ::testing::Test {
     delete MainFormRef;
     recording_.reset();
     desktop_.reset();
-    settings::resetServices();
   }
 
   static void resetState() {

@@ -10,7 +10,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
-#include "settings/services.h"
 #include "vectormap/map_writer.h"
 #include "vectormaps/projects.h"
 #include "support/absent_store.h"
@@ -27,7 +26,6 @@ class MapsWindow : public DispatchTest {
     DispatchTest::SetUp();
     qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
     registry::closeAll();
-    settings::resetServices();
     Load_Language();
     {
       const AbsentStore noWindowYet;  // the assembly comes after the settings
@@ -42,7 +40,6 @@ class MapsWindow : public DispatchTest {
     char empty[] = "";
     qlrlib::LoadBackMapCatalog(empty);
     LoadedMapCount = 0;
-    settings::resetServices();
     Set_Command_Line({});
     DispatchTest::TearDown();
   }

@@ -9,7 +9,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
-#include "settings/services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +26,6 @@ class Window : public DispatchTest {
     DispatchTest::SetUp();
     qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
     registry::closeAll();
-    settings::resetServices();
     Load_Language();
     {
       const AbsentStore noWindowYet;  // the assembly comes after the settings
@@ -38,7 +36,6 @@ class Window : public DispatchTest {
   }
   void TearDown() override {
     delete MainFormRef;
-    settings::resetServices();
     Set_Command_Line({});
     DispatchTest::TearDown();
   }

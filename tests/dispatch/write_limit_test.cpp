@@ -14,7 +14,6 @@
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
 #include "lang/messages.h"
-#include "settings/services.h"
 #include "settings/store.h"
 #include "support/absent_store.h"
 
@@ -76,7 +75,6 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   qputenv("QLR_CONFIG_DIR", at("config").toUtf8());
   for (const char* d : {"home", "config", "in", "out"}) QDir().mkpath(at(d));
   registry::closeAll();
-  settings::resetServices();
   Load_Language();
   const AbsentStore noWindowYet;  // the assembly comes after the settings
   Load_Settings();
@@ -139,7 +137,6 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   std::printf("ANSWER %s\n", answer.join(QChar(0x1F)).toUtf8().constData());
   std::fflush(stdout);
   delete MainFormRef;
-  settings::resetServices();
 }
 
 TEST_F(WriteLimit, EveryWriterKeepsTheOldFileAndSaysSo) {

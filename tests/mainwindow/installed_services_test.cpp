@@ -21,7 +21,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "print/map_print.h"
-#include "settings/services.h"
 #include "table/columns.h"
 #include "table_walk.h"
 #include "tools/find.h"
@@ -69,7 +68,6 @@ TEST(StartUpChild, WalkTheTables) {
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
 
   QStringList empty;
-  empty << table_walk::Empty_Members("settings::Services", settings::services());
   // A test's pause between the native reader's passes.
   empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
   empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());

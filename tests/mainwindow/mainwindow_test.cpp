@@ -59,7 +59,6 @@
 #include "mainwindow/toolbars.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
-#include "settings/services.h"
 #include "support/absent_store.h"
 
 
@@ -96,7 +95,6 @@ class MainWindowTest : public ::testing::Test {
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
     qputenv("QLR_HOME", home_.path().toUtf8());
     registry::closeAll();
-    settings::resetServices();
     Load_Language();
     Load_Settings();  // every setting at its default; no window yet
     savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
@@ -125,7 +123,6 @@ class MainWindowTest : public ::testing::Test {
 
   void TearDown() override {
     delete MainFormRef;
-    settings::resetServices();
     Set_Screen_Width_Twips(0);
     Install_Main_Window_Link(savedLink_);
   }

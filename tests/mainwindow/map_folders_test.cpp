@@ -18,7 +18,6 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "settings/keys.h"
-#include "settings/services.h"
 #include "settings/store.h"
 #include "vectormap/map_writer.h"
 #include "vectormaps/projects.h"
@@ -40,14 +39,12 @@ class MapFolderList : public ::testing::Test {
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
     qputenv("QLR_HOME", home_.path().toUtf8());
     registry::closeAll();
-    settings::resetServices();
     MapProjectCount = 0;
     CurrentMapProject = 0;
   }
   void TearDown() override {
     delete MainFormRef;
     registry::closeAll();
-    settings::resetServices();
   }
   void catalogIn(const char* folder) {
     QDir(home_.path()).mkpath(QStringLiteral("maps/") + QString::fromLatin1(folder));

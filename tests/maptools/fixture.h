@@ -37,7 +37,6 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "render/render_state.h"
-#include "settings/services.h"
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/absent_store.h"
@@ -191,7 +190,6 @@ class MapToolsTest : public ::testing::Test {
     qputenv("QLR_HOME", home_.path().toUtf8());
     setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
     registry::closeAll();
-    settings::resetServices();
     Load_Language();
     Load_Settings();
     scoped_ = std::make_unique<ScopedDialogs>(dialogs_);
@@ -233,7 +231,6 @@ class MapToolsTest : public ::testing::Test {
     recording_.reset();
     Popup_Menu = savedPopup_;
     scoped_.reset();
-    settings::resetServices();
     Install_Main_Window_Link(savedLink_);
   }
 

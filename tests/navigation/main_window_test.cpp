@@ -32,11 +32,11 @@
 #include "receivers/link_clock.h"
 #include "receivers/pty.h"
 #include "receivers/simulator.h"
-#include "settings/services.h"
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/transfers/receive_handler.h"
 #include "support/absent_window.h"
 #include "support/absent_store.h"
+#include "support/fake_desktop.h"
 
 namespace {
 
@@ -79,20 +79,21 @@ class MainWindowNavigation : public ::testing::Test {
   FakeUsb usb;
   MainForm* form = nullptr;
 
+  FakeDesktop desktop;
   void SetUp() override {
     App();
     setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
     qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
     qputenv("QLR_HOME", home.path().toUtf8());
     registry::closeAll();
-    settings::resetServices();
     Load_Language();
     Load_Settings();
     services.script.openDataFile = [](int16_t) {};
     services.script.saveSettings = [] {};
     usb.devices.clear();
     Set_Usb_Backend(&usb);
-    Mass_Storage_Roots() = [] { return QStringList(); };
+    desktop.dpi = System_Desktop().Screen_Dpi_Y();
+    desktop.volumes = QStringList();
     LiveSource = 0;
     Assemble_Program();  // as the program starts
     Install_Main_Window_Services(&services);
@@ -105,7 +106,6 @@ class MainWindowNavigation : public ::testing::Test {
     Set_Link_Clock(nullptr);
     delete MainFormRef;
     Set_Usb_Backend(nullptr);
-    settings::resetServices();
   }
   // Every main menu (and the four toolbars) enabled and shown as the normal layout has them.
   void Expect_Main_Window_On(bool on) {

@@ -6,7 +6,6 @@
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
-#include "settings/services.h"
 
 #include <QApplication>
 #include <QFile>
@@ -64,7 +63,6 @@ void OptionsTest::SetUp() {
   qputenv("QLR_HOME", home.path().toUtf8());
   qputenv("QLR_SECRETS", "file");
   registry::closeAll();
-  settings::resetServices();
   keptTrackColours_ = TrackColourTable;
   waypoints = {};
   points = 0;

@@ -6,6 +6,7 @@
 
 #include "receivers/garmin_device.h"
 #include "receivers/garmin_products.h"
+#include "support/fake_desktop.h"
 
 namespace {
 
@@ -139,7 +140,8 @@ TEST(MassStorage, UnitsUnderTheMountRootsWithTheirFolders) {
   QDir().mkpath(e + "/Garmin");
   QFile::link(dir.path(), e + "/Garmin/away");                       // a link out of the volume
   Make_Unit(e, "Garmin/away", "Garmin/GPX");
-  Mass_Storage_Roots() = [&] { return QStringList{a, b, c, d, e}; };
+  FakeDesktop desktop;
+  desktop.volumes = QStringList{a, b, c, d, e};
   for (auto& r : UsbDevices) r = UsbDeviceRecord{};
   UsbDeviceIndex = 1;
   Find_Mass_Storage_Devices();
@@ -157,11 +159,10 @@ TEST(MassStorage, UnitsUnderTheMountRootsWithTheirFolders) {
   EXPECT_EQ(r.TrackPointFormat, 30);
 
   // Four records at most.
-  Mass_Storage_Roots() = [&] { return QStringList{a, a, a, a, a}; };
+  desktop.volumes = QStringList{a, a, a, a, a};
   UsbDeviceIndex = 0;
   Find_Mass_Storage_Devices();
   EXPECT_EQ(UsbDeviceIndex, 4);
-  Mass_Storage_Roots() = [] { return QStringList(); };
   UsbDeviceIndex = 0;
 }
 

@@ -21,6 +21,7 @@
 #include "receivers/garmin_device.h"
 #include "receivers/serial_link.h"
 #include "support/absent_window.h"
+#include "support/fake_desktop.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct MassStorageUnit : ::testing::Test {
   QTemporaryDir dir;
   QString load, save;
 
+  FakeDesktop desktop;
   void SetUp() override {
     App();
     Reset_Store();
@@ -43,7 +45,8 @@ struct MassStorageUnit : ::testing::Test {
     Install_Dialogs(&dialogs);
     usb.devices.clear();
     Set_Usb_Backend(&usb);
-    Mass_Storage_Roots() = [] { return QStringList(); };
+    desktop.dpi = System_Desktop().Screen_Dpi_Y();
+    desktop.volumes = QStringList();
     port = new MSComm;
     Set_Main_Serial(port);
     GpsPort = 250;

@@ -31,6 +31,7 @@
 #include "core/variables.h"
 #include "simulator.h"
 #include "support/absent_window.h"
+#include "support/fake_desktop.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ struct GarminTransfers : ::testing::Test {
   ScriptedDialogs dialogs;
   AbsentWindow absentWindow;
 
+  FakeDesktop desktop;
   void SetUp() override {
     App();
     Reset_Store();
@@ -239,7 +241,8 @@ struct GarminTransfers : ::testing::Test {
     Install_Dialogs(&dialogs);
     usb.devices.clear();
     Set_Usb_Backend(&usb);
-    Mass_Storage_Roots() = [] { return QStringList(); };
+    desktop.dpi = System_Desktop().Screen_Dpi_Y();
+    desktop.volumes = QStringList();
     port = new MSComm;
     Set_Main_Serial(port);
   }

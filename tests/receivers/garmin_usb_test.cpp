@@ -4,16 +4,19 @@
 #include "fake_usb.h"
 #include "receivers/garmin_device.h"
 #include "receivers/garmin_usb.h"
+#include "support/fake_desktop.h"
 
 namespace {
 
 struct UsbTest : ::testing::Test {
   FakeUsb usb;
   FakeClock clock;
+  FakeDesktop desktop;
   void SetUp() override {
     Set_Usb_Backend(&usb);
     Set_Link_Clock(&clock);
-    Mass_Storage_Roots() = [] { return QStringList(); };
+    desktop.dpi = System_Desktop().Screen_Dpi_Y();
+    desktop.volumes = QStringList();
     for (auto& r : UsbDevices) r = UsbDeviceRecord{};
     UsbDeviceIndex = 0;
   }

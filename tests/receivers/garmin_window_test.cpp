@@ -27,6 +27,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "core/variables.h"
+#include "support/fake_desktop.h"
 #include "simulator.h"
 
 namespace {
@@ -48,12 +49,14 @@ struct GarminWindowTest : ::testing::Test {
     return 0;
   }};
 
+  FakeDesktop desktop;
   void SetUp() override {
     App();
     Install_Dialogs(&dialogs);
     usb.devices.clear();
     Set_Usb_Backend(&usb);
-    Mass_Storage_Roots() = [] { return QStringList(); };
+    desktop.dpi = System_Desktop().Screen_Dpi_Y();
+    desktop.volumes = QStringList();
     port = new MSComm;
     Set_Main_Serial(port);
   }
@@ -317,7 +320,9 @@ TEST(ReceiverWindows, Screenshots) {
   FakeUsb usb;
   usb.devices.clear();
   Set_Usb_Backend(&usb);
-  Mass_Storage_Roots() = [] { return QStringList(); };
+  FakeDesktop desktop;
+  desktop.dpi = System_Desktop().Screen_Dpi_Y();
+  desktop.volumes = QStringList();
   MSComm port;
   Set_Main_Serial(&port);
   GpsPort = 250;
@@ -355,7 +360,9 @@ TEST(ReceiverInstall, TheCommandsOpenTheWindowAndTheNoDataNoticeShowsInIt) {
   FakeUsb usb;
   usb.devices.clear();
   Set_Usb_Backend(&usb);
-  Mass_Storage_Roots() = [] { return QStringList(); };
+  FakeDesktop desktop;
+  desktop.dpi = System_Desktop().Screen_Dpi_Y();
+  desktop.volumes = QStringList();
   MSComm port;
   Set_Main_Serial(&port);
   GpsPort = 250;

@@ -11,7 +11,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
-#include "settings/services.h"
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
 #include "support/scripted_services.h"
@@ -102,7 +101,6 @@ TEST_F(Snapshot, DocumentInTheMainWindow) {
   qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
   qputenv("QLR_HOME", home.path().toUtf8());
   registry::closeAll();
-  settings::resetServices();
   Load_Language();
   const AbsentStore store;  // the settings load makes no window; the test does
   Load_Settings();
@@ -129,7 +127,6 @@ TEST_F(Snapshot, DocumentInTheMainWindow) {
   render::Set_Window_Image(nullptr);
   render::MapSurface = nullptr;
   delete form;
-  settings::resetServices();
 }
 
 }  // namespace

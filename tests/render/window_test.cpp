@@ -15,7 +15,6 @@
 #include "lang/texts.h"
 #include "render/layers.h"
 #include "platform/app/registry.h"
-#include "settings/services.h"
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
 #include "support/scripted_services.h"
@@ -33,7 +32,6 @@ class Window : public ::testing::Test {
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
     qputenv("QLR_HOME", home_.path().toUtf8());
     registry::closeAll();
-    settings::resetServices();
     Load_Language();
     Load_Settings();
     WaypointCount = PointCount = TrackCount = 0;
@@ -46,7 +44,6 @@ class Window : public ::testing::Test {
     render::Set_Window_Image(nullptr);
     render::MapSurface = nullptr;
     delete MainFormRef;
-    settings::resetServices();
   }
 };
 

@@ -79,14 +79,13 @@ void SettingsTest::SetUp() {
   // The offset's default follows the system's zone: these tests run three hours behind UTC.
   Set_Time_Zone("<-03>3");
   registry::closeAll();
-  settings::resetServices();
   store_.Forget_Recent_Files();
   store_.migrate = nullptr;
   store_.labelFont = [this] { calls << QStringLiteral("Set_Map_Label_Font(%1)").arg(ProfileTextAngle); };
   clearVariables();
   Use_Library(QLR_RECORDING_LIBRARY_DIR);
-  auto& s = settings::services();
-  s.ScreenFonts = [] { return QStringList{"Bitstream", "DejaVu Sans", "Arial", "Liberation Serif"}; };
+  desktop_.dpi = System_Desktop().Screen_Dpi_Y();
+  desktop_.fonts = QStringList{"Bitstream", "DejaVu Sans", "Arial", "Liberation Serif"};
 }
 
 void SettingsTest::Set_Time_Zone(const char* tz) {
@@ -97,7 +96,6 @@ void SettingsTest::Set_Time_Zone(const char* tz) {
 void SettingsTest::TearDown() {
   Use_Library(nullptr);
   registry::closeAll();
-  settings::resetServices();
   qunsetenv("QLR_CONFIG_DIR");
   qunsetenv("QLR_SECRETS");
   qunsetenv("QLR_HOME");

@@ -5,10 +5,10 @@
 #include "core/variables.h"
 #include "platform/app/registry.h"
 #include "settings/keys.h"
-#include "settings/services.h"
 #include "settings/store.h"
 #include "support/absent_store.h"
 #include "support/absent_window.h"
+#include "support/fake_desktop.h"
 
 #include <QFile>
 #include <QStringList>
@@ -20,6 +20,7 @@ class SettingsTest : public ::testing::Test {
  protected:
   AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
   AbsentStore store_;          // no main window: the recent files stay here
+  FakeDesktop desktop_;        // the screen's fonts of the tests
   void SetUp() override;
   void TearDown() override;
 

@@ -166,7 +166,6 @@ TEST_F(SettingsTest, EveryRowReadsBackWhatWasSaved) {
   Save_Settings();
   registry::closeAll();
   clearVariables();
-  settings::resetServices();
   SetUp();
   Load_Settings();
 
@@ -206,7 +205,6 @@ TEST_F(SettingsTest, ResetLeavesOnlyMaps) {
   EXPECT_TRUE(GetAllSettings(kApplication, "Default").isEmpty());
   EXPECT_FALSE(GetAllSettings(kApplication, "Maps").isEmpty());
   clearVariables();
-  settings::resetServices();
   SetUp();
   Load_Settings();
   EXPECT_EQ(storedRecentFile(1), "");

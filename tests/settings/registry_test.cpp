@@ -120,9 +120,8 @@ TEST_F(SettingsTest, KeyringOrItsFallbackKeepsTheSecret) {
 }
 
 TEST_F(SettingsTest, RealLibraryLimitsTheDatum) {
-  settings::resetServices();
   Use_Library(nullptr);
-  services().ScreenFonts = [] { return QStringList{"A", "Arial"}; };
+  desktop_.fonts = QStringList{"A", "Arial"};
   writeIni("[Startup]\nndatum=400\n");
   try {
     qlrlib::bindAll();
@@ -139,9 +138,8 @@ TEST_F(SettingsTest, RealLibraryLimitsTheDatum) {
 }
 
 TEST_F(SettingsTest, RealLibraryTakesTheUserGrid) {
-  settings::resetServices();
   Use_Library(nullptr);
-  services().ScreenFonts = [] { return QStringList{"A", "Arial"}; };
+  desktop_.fonts = QStringList{"A", "Arial"};
   writeIni("[Default]\ngrid_scale=0\ngrid_origin=-45\ngrid_east=400000\n");
   Load_Settings();
   EXPECT_DOUBLE_EQ(UserGridScale, 1);

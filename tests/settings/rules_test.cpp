@@ -132,7 +132,7 @@ TEST_F(SettingsTest, DefaultFontFromTheScreenList) {
   };
   for (const FontCase& c : cases) {
     clearVariables();
-    services().ScreenFonts = [&] { return c.fonts; };
+    desktop_.fonts = c.fonts;
     writeIni("");
     Load_Settings();
     EXPECT_EQ(DefaultFontName, QString::fromUtf8(c.expected));

@@ -10,6 +10,7 @@
 #include "settings/keyed_list.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
+#include "support/fake_desktop.h"
 #include "support/scripted_tracker_link.h"
 
 namespace {
@@ -24,7 +25,8 @@ class ThroughTheServer : public FmiTest {
     GprsPort = 0;
     GprsBroadcastRate = 10;
     // A machine without a network would ask about it first.
-    Local_Address_Source() = [] { return QStringLiteral("192.0.2.10"); };
+    desktop.dpi = System_Desktop().Screen_Dpi_Y();
+    desktop.address = QStringLiteral("192.0.2.10");
     QFile f(Keyed_List_Path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[QLRTRACKER]\r\n1|Truck|0000||12|70315\r\n");
@@ -35,7 +37,8 @@ class ThroughTheServer : public FmiTest {
     qputenv("QLR_CONFIG_DIR", oldConfig);
     FmiTest::TearDown();
   }
-  StoppedTrackerServer stopped;  // none runs until the server window installs the real route
+  StoppedTrackerServer stopped;
+  FakeDesktop desktop;  // none runs until the server window installs the real route
   template <class F>
   bool until(F done) {
     for (int i = 0; i < 2500 && !done(); ++i) {

@@ -20,6 +20,7 @@
 #include "platform/upnp/ipv4.h"
 #include "platform/upnp/port_mapper.h"
 #include "tracker/server/server_address.h"
+#include "support/fake_desktop.h"
 #include "tracker/server/tracker2_gprs.h"
 
 namespace {
@@ -120,13 +121,12 @@ class Reach : public ServerCoreTest {
     GprsPort = freePort();
     GprsIpOnStartup = 0;
     Install_Dialogs(&dialogs);
-    oldLocal = Local_Address_Source();
-    Local_Address_Source() = [this] { return local; };
+    desktop.dpi = System_Desktop().Screen_Dpi_Y();
+    desktop.address = QStringLiteral("192.168.1.20");
     Port_Mapper_Factory() = [this] { return std::make_unique<FakeMapper>(gateway); };
   }
   void TearDown() override {
     Install_Dialogs(nullptr);
-    Local_Address_Source() = oldLocal;
     Port_Mapper_Factory() = Make_Upnp_Port_Mapper;
     qunsetenv("QLR_GPRS_LOOPBACK");
     ServerCoreTest::TearDown();
@@ -158,10 +158,9 @@ class Reach : public ServerCoreTest {
   void settle() {
     for (int i = 0; i < 40; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
-  std::function<QString()> oldLocal;
+  FakeDesktop desktop;  // the machine's address as each test sets it
   ScriptedDialogs dialogs;
   FakeGateway gateway;
-  QString local = "192.168.1.20";
 };
 
 TEST_F(Reach, MappingOffMeansNoDiscovery) {
@@ -218,7 +217,7 @@ TEST_F(Reach, ARouterReportingAPrivateAddressIsTriedThriceAndTheLocalAddressStay
 
 TEST_F(Reach, NoNetworkGivesMessage120AndNoMapping) {
   setting("PortMapping", "1");
-  local = "127.0.0.1";
+  desktop.address = "127.0.0.1";
   tracker2_gprs* w = open();
   EXPECT_EQ(gateway.discoveries, 0);
   ASSERT_EQ(messages().size(), 1u);
@@ -287,7 +286,7 @@ TEST_F(Reach, TheServiceReplyFillsTheAddressBoxAndASecondPressWaits) {
 }
 
 TEST_F(Reach, AnExternalAddressEqualToTheLocalOneSwitchesCaptureAtStartOff) {
-  local = "203.0.113.5";
+  desktop.address = "203.0.113.5";
   GprsIpOnStartup = -1;
   Service service("IP Address: 203.0.113.5");
   setting("AddressService", service.base());
@@ -321,7 +320,7 @@ TEST_F(Reach, UnusableRepliesFailOnTheEleventhTick) {
 TEST_F(Reach, ThePortTestTakesTheFreshAnswerOnce) {
   Service service("");
   setting("AddressService", service.base());
-  local = "203.0.113.7";
+  desktop.address = "203.0.113.7";
   tracker2_gprs* w = open();
   w->Command15->click();
   ASSERT_TRUE(until([&] { return !messages().empty(); }));
@@ -336,7 +335,7 @@ TEST_F(Reach, AWrongPortTestAnswerFailsOnTheEleventhTick) {
   Service service("");
   service.wrongAnswer = true;
   setting("AddressService", service.base());
-  local = "203.0.113.7";
+  desktop.address = "203.0.113.7";
   tracker2_gprs* w = open();
   w->Command15->click();
   ASSERT_TRUE(until([&] { return w->Server()->Core().BytesReceived > 0; }));
@@ -354,7 +353,7 @@ TEST_F(Reach, NoPortTestFromAPrivateAddress) {
   setting("AddressService", service.base());
   for (const char* address : {"192.168.5.5", "10.1.1.3", "100.64.1.1"}) {
     dialogs.Clear();
-    local = address;
+    desktop.address = address;
     tracker2_gprs* w = open();
     w->Command15->click();
     ASSERT_EQ(messages().size(), 1u) << address;

@@ -9,16 +9,19 @@
 #include "support/absent_window.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
+#include "support/fake_desktop.h"
 
 class ServerWindow : public ServerCoreTest {
  protected:
+  FakeDesktop desktop;
   void SetUp() override {
     App();
     ServerCoreTest::SetUp();
     qputenv("QLR_GPRS_LOOPBACK", "1");
     GprsPort = 0;
     // A machine without a network would ask about it first.
-    Local_Address_Source() = [] { return QStringLiteral("192.0.2.10"); };
+    desktop.dpi = System_Desktop().Screen_Dpi_Y();
+    desktop.address = QStringLiteral("192.0.2.10");
     QDir().mkpath(dir.path());
     QFile f(Keyed_List_Path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

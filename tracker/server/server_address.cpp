@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
-#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -18,6 +17,7 @@
 #include "tracker/firstgen/tracker1.h"
 #include "lang/messages.h"
 #include "lang/own_texts.h"
+#include "platform/app/desktop.h"
 #include "platform/app/resource_picture.h"
 #include "platform/app/registry.h"
 #include "platform/http.h"
@@ -30,17 +30,6 @@
 QString GprsServerAddress;
 
 namespace {
-
-QString firstLocalAddress() {
-  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-    const auto f = i.flags();
-    if (!(f & QNetworkInterface::IsUp) || !(f & QNetworkInterface::IsRunning) || (f & QNetworkInterface::IsLoopBack))
-      continue;
-    for (const QNetworkAddressEntry& e : i.addressEntries())
-      if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) return e.ip().toString();
-  }
-  return QStringLiteral("127.0.0.1");
-}
 
 QString tracker(const char* key, const char* fallback) {
   return GetSetting(QStringLiteral("Quillorant"), QStringLiteral("Tracker"), QString::fromLatin1(key),
@@ -62,11 +51,6 @@ QString addressChars(const QString& text) {
 }
 
 }  // namespace
-
-std::function<QString()>& Local_Address_Source() {
-  static std::function<QString()> source = firstLocalAddress;
-  return source;
-}
 
 bool Port_Mapping_Allowed() { return tracker("PortMapping", "0") == u"1"; }
 QString Address_Service() { return tracker("AddressService", ""); }
@@ -160,7 +144,7 @@ void tracker2_gprs::setServerAddress(const QString& address) {
 
 void tracker2_gprs::Get_Valid_IP() {
   WebRequestCountdown = 0;
-  localAddress_ = Local_Address_Source()();
+  localAddress_ = Current_Desktop().Local_Address();
   setServerAddress(localAddress_);
   if (Is_Private_Address(localAddress_, false)) {
     Show_Message(120, QString());

@@ -8,9 +8,6 @@
 // The server's address as dotted IPv4 text (the address box of the server window).
 extern QString GprsServerAddress;
 
-// The machine's local IPv4 address (the first up, non-loopback interface); replaceable.
-std::function<QString()>& Local_Address_Source();
-
 // Settings of section "Tracker": the router may map the server port ("PortMapping", off
 // unless "1"); the address service's base address ("AddressService", an http or https
 // address; empty: no service).
