@@ -21,16 +21,39 @@ constexpr long double kTens[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
                                  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                  1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
-// a (positive) times 10^k rounded to the nearest whole number, from one product in extended
-// precision (64-bit mantissa, so off by under 6e-5 below 10^15); false when the product
-// lies too near a half to be sure of the rounding, where the exact conversion decides.
-bool roundedScaled(double a, int k, long double& product, std::uint64_t& n) {
-  static_assert(std::numeric_limits<long double>::digits >= 64);
-  product = static_cast<long double>(a) * kTens[k];
-  if (!(product < 1e15L)) return false;
-  const long double whole = std::floor(product), fraction = product - whole;
-  if (std::fabs(fraction - 0.5L) < 1e-4L) return false;
-  n = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+// Powers of ten exact as doubles.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// a times b exactly, as hi + lo: each factor split into halves whose products are exact
+// (no extended precision, whose rounding-mode switches cost more than the product).
+void exactProduct(double a, double b, double& hi, double& lo) {
+  constexpr double kSplit = 134217729.0;  // 2^27 + 1
+  hi = a * b;
+  const double ca = kSplit * a, ah = ca - (ca - a), al = a - ah;
+  const double cb = kSplit * b, bh = cb - (cb - b), bl = b - bh;
+  lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
+}
+
+// a (positive) times 10^k rounded to the nearest whole number, from the exact product;
+// false when it lies too near a half to be sure of the rounding, where the exact
+// conversion decides.
+bool roundedScaled(double a, int k, double& product, std::uint64_t& n) {
+  if (k < 0 || k > 22) return false;
+  double lo = 0;
+  exactProduct(a, kExactTens[k], product, lo);
+  if (!(product < 1e15)) return false;
+  auto whole = static_cast<std::uint64_t>(product);  // not negative: truncation is the floor
+  double fraction = (product - double(whole)) + lo;
+  if (fraction < 0) {
+    --whole;
+    fraction += 1;
+  } else if (fraction >= 1) {
+    ++whole;
+    fraction -= 1;
+  }
+  if (std::fabs(fraction - 0.5) < 1e-4) return false;
+  n = whole + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 
@@ -41,7 +64,7 @@ bool quickDigits(double a, int digits, char* mant, int& exp) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = digits - 1 - e;
     if (k < 0 || k > 27) return false;
-    long double product = 0;
+    double product = 0;
     std::uint64_t n = 0;
     if (static_cast<long double>(a) * kTens[k] < kTens[digits - 1]) {
       --e;
@@ -139,7 +162,7 @@ bool Short_Decimal(const char* b, const char* e, double& v) {
 
 char* Write_Fixed(char* o, double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
-  long double product = 0;
+  double product = 0;
   std::uint64_t n = 0;
   if (decimals >= 1 && decimals <= 9 && std::fabs(value) < 1e4 && roundedScaled(std::fabs(value), decimals, product, n)) {
     if (std::signbit(value)) *o++ = '-';
