@@ -1,6 +1,7 @@
 #include "fuzz/harness.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,6 +51,7 @@ class AnsweringDialogs : public Dialogs {
   }
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest&) override { return std::nullopt; }
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest&) override { return std::nullopt; }
+  int Modal_Window(QDialog& window) override { return window.exec(); }
 };
 
 struct State {

@@ -1,18 +1,9 @@
 #include "formats/exchange/exchange_window.h"
 
+#include "platform/app/dialogs.h"
+
 namespace exchange {
 
-std::function<void(QDialog& window)>& Modal_Hook() {
-  static std::function<void(QDialog&)> hook;
-  return hook;
-}
-
-int Show_Modal(QDialog& window) {
-  if (Modal_Hook()) {
-    Modal_Hook()(window);
-    return window.result();
-  }
-  return window.exec();
-}
+int Show_Modal(QDialog& window) { return Current_Dialogs().Modal_Window(window); }
 
 }  // namespace exchange

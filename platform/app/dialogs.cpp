@@ -1,6 +1,7 @@
 #include "platform/app/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -369,4 +370,12 @@ std::optional<FontChoice> ScriptedDialogs::Font_Dialog(const FontDialogRequest& 
   const FontChoice font = *fontAnswers_.front();
   fontAnswers_.pop_front();
   return font;
+}
+
+int QtDialogs::Modal_Window(QDialog& window) { return window.exec(); }
+
+int ScriptedDialogs::Modal_Window(QDialog& window) {
+  if (!drive_) return window.exec();
+  drive_(window);
+  return window.result();
 }

@@ -1,14 +1,18 @@
 #pragma once
-// Message boxes, input boxes and the common dialogs (file, colour, font) behind one seam:
-// the program shows Qt's dialogs, tests install ScriptedDialogs that record and answer.
-// Every modal question the program asks goes through Current_Dialogs().
+// Message boxes, input boxes, the common dialogs (file, colour, font) and the program's own
+// modal windows behind one seam: the program shows Qt's dialogs, tests install
+// ScriptedDialogs that record and answer. Every modal question the program asks goes
+// through Current_Dialogs().
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QDialog;
 
 // Message-box style values, summed as buttons + icon + default button.
 namespace MsgStyle {
@@ -110,6 +114,8 @@ class Dialogs {
   virtual FileDialogResult File_Dialog(const FileDialogRequest& request) = 0;
   virtual std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) = 0;
   virtual std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) = 0;
+  // Runs one of the program's own windows modally; its result (QDialog::DialogCode).
+  virtual int Modal_Window(QDialog& window) = 0;
 };
 
 // The dialogs in use: Qt's unless another implementation is installed.
@@ -137,6 +143,7 @@ class QtDialogs : public Dialogs {
   FileDialogResult File_Dialog(const FileDialogRequest& request) override;
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
+  int Modal_Window(QDialog& window) override;
 };
 
 // Records every dialog that would be shown and answers from scripts, in order. With no
@@ -162,6 +169,10 @@ class ScriptedDialogs : public Dialogs {
   void Answer_Colour(std::optional<std::uint32_t> colour) { colourAnswers_.push_back(colour); }
   void Answer_Font(std::optional<FontChoice> font) { fontAnswers_.push_back(std::move(font)); }
 
+  // Works each modal window of the program in place of a user (ticks its boxes, presses
+  // its buttons); the window's result is the answer. Without a driver the window runs.
+  void Drive_Modal_Windows(std::function<void(QDialog& window)> drive) { drive_ = std::move(drive); }
+
   const std::vector<Shown>& shown() const { return shown_; }
   const QStringList& problems() const { return problems_; }
   void Clear();
@@ -171,11 +182,13 @@ class ScriptedDialogs : public Dialogs {
   FileDialogResult File_Dialog(const FileDialogRequest& request) override;
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
+  int Modal_Window(QDialog& window) override;
 
  private:
   template <class T>
   static T Take(std::deque<T>& queue, T whenEmpty);
 
+  std::function<void(QDialog&)> drive_;
   std::vector<Shown> shown_;
   QStringList problems_;
   std::deque<int> messageAnswers_;

@@ -115,7 +115,7 @@ TEST_F(BadSave, OneCaseInAChild) {
   // Waypoints in degrees for the shapefile and MIF writers, plain layers for DXF.
   Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "00000500"; });
   Scripted_Formats().exportOptions = [](std::int32_t) { return 1 | 4 | 8; };
-  exchange::Modal_Hook() = [](QDialog& w) { w.reject(); };  // the PCX5 version window
+  dialogs.Drive_Modal_Windows([](QDialog& w) { w.reject(); });  // the PCX5 version window
   const QString target = folder + "/" + k.name;
   CurrentFileName = folder + "/doc.qlr" + QChar(0);  // Save As, so every kind is chosen alike
   dialogs.Answer_File(chosen({target}, k.fileType));
@@ -132,7 +132,6 @@ TEST_F(BadSave, OneCaseInAChild) {
               messages().join(" | ").replace('\n', ' ').toUtf8().constData(), 0x1F, int(::geteuid()));
   std::fflush(stdout);
   Set_Export_Options_Runner(nullptr);
-  exchange::Modal_Hook() = nullptr;
 }
 
 struct Answer {

@@ -13,10 +13,6 @@ namespace {
 
 class ExchangeDispatchTest : public FormatTest {
  protected:
-  void TearDown() override {
-    exchange::Modal_Hook() = nullptr;
-    FormatTest::TearDown();
-  }
   static void data() {
     Add_Waypoint(QStringLiteral("W1"), -23.5, -46.625);
     Add_Track(3, -20);
@@ -42,7 +38,7 @@ TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
       {"d.wpt", [&t] { return t.Write_OziExplorer(1); }, 1, 0},
       {"d.plt", [&t] { return t.Write_OziExplorer(4); }, 0, 3},
   };
-  exchange::Modal_Hook() = [](QDialog& w) { w.accept(); };
+  dialogs_.Drive_Modal_Windows([](QDialog& w) { w.accept(); });
   for (const Case& c : cases) {
     Reset_Store();
     data();

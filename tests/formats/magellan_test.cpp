@@ -15,10 +15,6 @@ namespace {
 
 class MagellanTest : public FormatTest {
  protected:
-  void TearDown() override {
-    exchange::Modal_Hook() = nullptr;
-    FormatTest::TearDown();
-  }
   static QStringList lines(const QByteArray& b) { return QString::fromLatin1(b).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 };
 
@@ -174,7 +170,7 @@ TEST_F(MagellanTest, ExportWindowOffersWhatTheDataHold) {
   for (const Case& c : cases) {
     Reset_Store();
     c.data();
-    exchange::Modal_Hook() = [&c](QDialog& d) { c.act(static_cast<oziexport&>(d)); };
+    dialogs_.Drive_Modal_Windows([&c](QDialog& d) { c.act(static_cast<oziexport&>(d)); });
     EXPECT_EQ(Show_Export_Options(c.mode), c.mask) << c.what;
   }
 }

@@ -15,10 +15,6 @@ namespace {
 
 class Pcx5Test : public FormatTest {
  protected:
-  void TearDown() override {
-    exchange::Modal_Hook() = nullptr;
-    FormatTest::TearDown();
-  }
   static QByteArray header(const char* system) {
     return QByteArray("H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\n"
                       "H  R DATUM                IDX DA            DF            DX            DY            DZ\r\n"
@@ -133,14 +129,14 @@ TEST_F(Pcx5Test, WrittenFileByteForByteAndThroughTheWindow) {
 
   // The window: OK with PCX5AVD, then closed without OK.
   CurrentFileName = path("out.grm");
-  exchange::Modal_Hook() = [](QDialog& w) {
+  dialogs_.Drive_Modal_Windows([](QDialog& w) {
     auto& window = static_cast<pcx5&>(w);
     window.Combo1->setCurrentIndex(1);
     window.command1->click();
-  };
+  });
   ASSERT_TRUE(Write_PCX5_File());
   EXPECT_TRUE(readFile(CurrentFileName).contains("\r\nI  PCX5AVD 2.06\r\n"));
-  exchange::Modal_Hook() = [](QDialog& w) { w.reject(); };
+  dialogs_.Drive_Modal_Windows([](QDialog& w) { w.reject(); });
   ASSERT_TRUE(Write_PCX5_File());
   const QByteArray closed = readFile(CurrentFileName);
   EXPECT_TRUE(closed.contains("\r\nI  \r\n"));
