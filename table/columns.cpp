@@ -94,8 +94,7 @@ void padTo(QStringList& row, std::int32_t col) {
 
 void appendAddress(QStringList& row, std::int32_t k, std::int32_t col) {
   NearestElement e;
-  AddressLookup& look = Table_Address_Lookup();
-  if (!look.get || !look.get(k, e)) return;
+  if (!Table_Address_Lookup().Get(k, e)) return;
   padTo(row, col);
   row << e.text << e.map << addressDistance(e.distance);
 }
@@ -317,8 +316,7 @@ void Fill_Waypoint_Rows(TableSheet& sheet) {
                                WaypointStyleIndex.size(), WaypointTextAngle.size()}) -
                          1));
   const bool look = AddressSearchPending && count > 0;
-  if (look && Table_Address_Lookup().find)
-    Table_Address_Lookup().find(TableAddressDistance, 1, 1, WaypointCount);
+  if (look) Table_Address_Lookup().Find(TableAddressDistance, 1, 1, WaypointCount);
   const std::int32_t addressCol = grid() ? 11 : 10;
   for (std::int32_t i = 1; i <= std::min(count, kMaxRows); ++i) {
     f.tick(i);
@@ -358,7 +356,7 @@ void Fill_Point_Rows(TableSheet& sheet, std::int32_t a) {
   if (look) {
     std::int32_t b = a;
     while (b < limit && PointOwner[size_t(b + 1)] == owner) ++b;
-    if (Table_Address_Lookup().find) Table_Address_Lookup().find(TableAddressDistance, 2, a, b);
+    Table_Address_Lookup().Find(TableAddressDistance, 2, a, b);
   }
   const bool route = TableView == 2;
   const std::int32_t shift = grid() ? 1 : 0;
@@ -481,31 +479,43 @@ QString Address_Buffer_Text(const char* buffer, std::size_t size) {
   return vb::Trim(ansi::toUnicode(std::string_view(buffer, n)));
 }
 
+namespace {
+
+class LibraryAddressLookup final : public AddressLookup {
+ public:
+  std::int32_t Find(std::int32_t distance, std::int16_t kind, std::int32_t first, std::int32_t last) override {
+    return Find_Nearest_Map_Element(distance, kind, first, last);
+  }
+  bool Get(std::int32_t k, NearestElement& e) override {
+    if (k < 1 || k > 32767) return false;
+    // The library fills up to 256 and 40 bytes and terminates neither.
+    char name[256], map[40];
+    std::memset(name, ' ', sizeof name);
+    std::memset(map, ' ', sizeof map);
+    std::int32_t distance = 0, x = 0, y = 0;
+    std::int32_t found = 0;
+    try {
+      found = qlrlib::GetNearestElement(std::int16_t(k), name, map, &distance, &x, &y);
+    } catch (const std::exception&) {
+      return false;
+    }
+    if ((found & 0xFFFF) == 0) return false;
+    e.text = Address_Buffer_Text(name, sizeof name);
+    e.map = Address_Buffer_Text(map, sizeof map);
+    e.distance = distance;
+    return true;
+  }
+};
+
+AddressLookup* installedLookup = nullptr;
+
+}  // namespace
+
+AddressLookup* Install_Address_Lookup(AddressLookup* lookup) { return std::exchange(installedLookup, lookup); }
+
 AddressLookup& Table_Address_Lookup() {
-  static AddressLookup look{
-      [](std::int32_t distance, std::int16_t kind, std::int32_t first, std::int32_t last) {
-        return Find_Nearest_Map_Element(distance, kind, first, last);
-      },
-      [](std::int32_t k, NearestElement& e) {
-        if (k < 1 || k > 32767) return false;
-        // The library fills up to 256 and 40 bytes and terminates neither.
-        char name[256], map[40];
-        std::memset(name, ' ', sizeof name);
-        std::memset(map, ' ', sizeof map);
-        std::int32_t distance = 0, x = 0, y = 0;
-        std::int32_t found = 0;
-        try {
-          found = qlrlib::GetNearestElement(std::int16_t(k), name, map, &distance, &x, &y);
-        } catch (const std::exception&) {
-          return false;
-        }
-        if ((found & 0xFFFF) == 0) return false;
-        e.text = Address_Buffer_Text(name, sizeof name);
-        e.map = Address_Buffer_Text(map, sizeof map);
-        e.distance = distance;
-        return true;
-      }};
-  return look;
+  static LibraryAddressLookup library;
+  return installedLookup ? *installedLookup : library;
 }
 
 QString Track_Chooser_Text(std::int32_t owner, bool forList) {

@@ -42,16 +42,22 @@ QString Bearing_Text(double azimuth);
 double Slope_Length(double distance, float altitudeA, float altitudeB);
 QString Length_Header();
 
-// The nearest map element of each position of a batch ("address" columns). The default
-// asks the vector-map library; tests put their own here.
+// The nearest map element of each position of a batch ("address" columns): the vector-map
+// library's unless a test installs another.
 struct NearestElement {
   QString text, map;
   std::int32_t distance = 0;  // whole metres
 };
-struct AddressLookup {
-  std::function<std::int32_t(std::int32_t distance, std::int16_t kind, std::int32_t first, std::int32_t last)> find;
-  std::function<bool(std::int32_t k, NearestElement& element)> get;
+class AddressLookup {
+ public:
+  virtual ~AddressLookup() = default;
+  // Searches the positions first..last of kind (1 waypoints, 2 points) within distance.
+  virtual std::int32_t Find(std::int32_t distance, std::int16_t kind, std::int32_t first, std::int32_t last) = 0;
+  // Result k of the last search; false when it found nothing there.
+  virtual bool Get(std::int32_t k, NearestElement& element) = 0;
 };
+// Gives the one installed before (null for the library's), so that a test can put it back.
+AddressLookup* Install_Address_Lookup(AddressLookup* lookup);
 AddressLookup& Table_Address_Lookup();
 // The library's two fixed-size text buffers: up to their length or a zero byte, trimmed.
 QString Address_Buffer_Text(const char* buffer, std::size_t size);

@@ -1,5 +1,7 @@
 #include "tools/find.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -67,18 +69,18 @@ bool imageComment(std::int32_t i, QString& comment, QString& file) {
 std::int32_t routeRecordCount() { return std::max<std::int32_t>(0, std::int32_t(RouteStops.size()) - 1); }
 
 // The library search over its two fixed buffers, copied with their explicit lengths.
-MapTextSearch librarySearch() {
-  MapTextSearch s;
-  s.find = [](const QString& text, std::int16_t maxResults, std::int16_t flags) -> std::int32_t {
+class LibrarySearch final : public MapTextSearch {
+ public:
+  std::int32_t Find(const QString& text, std::int16_t maxResults, std::int16_t flags) override {
     const QByteArray bytes = ansi::fromUnicode(text);
     try {
       return qlrlib::FindMapString(bytes.constData(), maxResults, flags);
     } catch (const qlrlib::LibraryError&) {
       return 0;
     }
-  };
-  s.get = [](std::int16_t index, QString& name, QString& map, std::int32_t& east, std::int32_t& north,
-             std::int32_t& west, std::int32_t& south) -> std::int32_t {
+  }
+  std::int32_t Get(std::int16_t index, QString& name, QString& map, std::int32_t& east, std::int32_t& north,
+                   std::int32_t& west, std::int32_t& south) override {
     std::string n(kNameRoom, ' '), m(kMapRoom, ' ');
     std::int32_t kind = 0;
     try {
@@ -89,15 +91,18 @@ MapTextSearch librarySearch() {
     name = ansi::toUnicode(std::string_view(n.data(), n.size()));
     map = ansi::toUnicode(std::string_view(m.data(), m.size()));
     return kind;
-  };
-  return s;
-}
+  }
+};
+
+MapTextSearch* installedSearch = nullptr;
 
 }  // namespace
 
+MapTextSearch* Install_Map_Text_Search(MapTextSearch* search) { return std::exchange(installedSearch, search); }
+
 MapTextSearch& Map_Text_Search() {
-  static MapTextSearch s = librarySearch();
-  return s;
+  static LibrarySearch library;
+  return installedSearch ? *installedSearch : library;
 }
 
 bool Find_Matches(const QString& field, const QString& text, std::uint8_t options) {
@@ -382,14 +387,13 @@ bool FindWindow::Search_Data(bool replace) {
         });
   }
 
-  if (going && !replace && (options & kMaps) && FindResumeKind == 0 && LoadedMapCount > 0 && hits_ < FindMaxItems &&
-      Map_Text_Search().find) {
-    const std::int32_t n = Map_Text_Search().find(text, std::int16_t(std::min<std::int32_t>(FindMaxItems - hits_, 32767)),
+  if (going && !replace && (options & kMaps) && FindResumeKind == 0 && LoadedMapCount > 0 && hits_ < FindMaxItems) {
+    const std::int32_t n = Map_Text_Search().Find(text, std::int16_t(std::min<std::int32_t>(FindMaxItems - hits_, 32767)),
                                                   std::int16_t(options | 3));
     for (std::int32_t i = 1; i <= std::min<std::int32_t>(n, 32767); ++i) {
       QString name, map;
       std::int32_t e = 0, no = 0, w = 0, s = 0;
-      if (Map_Text_Search().get(std::int16_t(i), name, map, e, no, w, s) == 0) continue;
+      if (Map_Text_Search().Get(std::int16_t(i), name, map, e, no, w, s) == 0) continue;
       ++hits_;
       addHit(i, 'M', name.trimmed(), map.trimmed());
     }
@@ -544,10 +548,9 @@ void FindWindow::ListView1_ItemClick(QTreeWidgetItem* item) {
     Add_View_Margin();
     Descongela_Map();
   } else if (letter == u'M') {
-    if (!Map_Text_Search().get) return;
     QString name, map;
     std::int32_t e = 0, no = 0, w = 0, s = 0;
-    const std::int32_t kind = Map_Text_Search().get(std::int16_t(n), name, map, e, no, w, s);
+    const std::int32_t kind = Map_Text_Search().Get(std::int16_t(n), name, map, e, no, w, s);
     if (kind == 0) return;
     const double east = e / kUnitsPerDegree, north = no / kUnitsPerDegree, west = w / kUnitsPerDegree,
                  south = s / kUnitsPerDegree;

@@ -25,15 +25,19 @@ class QTreeWidgetItem;
 extern QString FindText;
 extern QString ReplaceText;
 
-// The vector maps' text search (the library's by default; tests put a scripted one here).
-// get answers the result's kind (0 none) with its two texts and its east, north, west and
-// south edges in map units.
-struct MapTextSearch {
-  std::function<std::int32_t(const QString& text, std::int16_t maxResults, std::int16_t flags)> find;
-  std::function<std::int32_t(std::int16_t index, QString& name, QString& map, std::int32_t& east, std::int32_t& north,
-                             std::int32_t& west, std::int32_t& south)>
-      get;
+// The vector maps' text search: the library's unless a test installs another.
+class MapTextSearch {
+ public:
+  virtual ~MapTextSearch() = default;
+  // How many results the search found (0 without the library).
+  virtual std::int32_t Find(const QString& text, std::int16_t maxResults, std::int16_t flags) = 0;
+  // Result index: its kind (0 none) with its two texts and its east, north, west and south
+  // edges in map units.
+  virtual std::int32_t Get(std::int16_t index, QString& name, QString& map, std::int32_t& east, std::int32_t& north,
+                           std::int32_t& west, std::int32_t& south) = 0;
 };
+// Gives the one installed before (null for the library's), so that a test can put it back.
+MapTextSearch* Install_Map_Text_Search(MapTextSearch* search);
 MapTextSearch& Map_Text_Search();
 
 // Whether the field holds the text under the FindOptions rules (Exactly Equal, Match Case).

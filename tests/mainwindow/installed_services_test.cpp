@@ -71,8 +71,6 @@ TEST(StartUpChild, WalkTheTables) {
   // A test's pause between the native reader's passes.
   empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
   empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());
-  empty << table_walk::Empty_Members("MapTextSearch", Map_Text_Search());
-  empty << table_walk::Empty_Members("AddressLookup", Table_Address_Lookup());
   // Watchers of the printout: none in the program.
   empty << table_walk::Empty_Members("PrintWatch", Print_Watch(), {&Print_Watch().step});
   EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();

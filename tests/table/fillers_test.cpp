@@ -190,22 +190,28 @@ TEST_F(FillersTest, AddressLookupCoversEveryWaypointWhileRowsStopAt30000) {
   for (int i = 0; i < 30001; ++i) Add_Waypoint(-20 - i * 1e-5, -45, QStringLiteral("W%1").arg(i + 1));
   WaypointLat[2] = -9999;
   std::vector<std::int32_t> found;
-  AddressLookup saved = Table_Address_Lookup();
   std::vector<std::int32_t> asked;
-  Table_Address_Lookup().find = [&](std::int32_t d, std::int16_t kind, std::int32_t first, std::int32_t last) {
-    found = {d, kind, first, last};
-    return last;
-  };
-  Table_Address_Lookup().get = [&](std::int32_t k, NearestElement& e) {
-    asked.push_back(k);
-    if (k == 3) return false;
-    e = {QStringLiteral("Rua %1").arg(k), QStringLiteral("map.mp"), 250};
-    return true;
-  };
+  // The library's lookup, scripted: every waypoint but the third lies 250 m from a street.
+  struct ScriptedLookup final : AddressLookup {
+    std::vector<std::int32_t>& found;
+    std::vector<std::int32_t>& asked;
+    ScriptedLookup(std::vector<std::int32_t>& f, std::vector<std::int32_t>& a) : found(f), asked(a) {}
+    std::int32_t Find(std::int32_t d, std::int16_t kind, std::int32_t first, std::int32_t last) override {
+      found = {d, kind, first, last};
+      return last;
+    }
+    bool Get(std::int32_t k, NearestElement& e) override {
+      asked.push_back(k);
+      if (k == 3) return false;
+      e = {QStringLiteral("Rua %1").arg(k), QStringLiteral("map.mp"), 250};
+      return true;
+    }
+  } lookup(found, asked);
+  AddressLookup* const saved = Install_Address_Lookup(&lookup);
   AddressSearchPending = true;
   TableView = 0;
   Fill_Waypoint_Rows(sheet);
-  Table_Address_Lookup() = saved;
+  Install_Address_Lookup(saved);
   const FlexGridModel& g = sheet.grid;
   EXPECT_EQ(g.Rows(), 30001);
   EXPECT_EQ(g.TextMatrix(30000, 0), "30000");

@@ -33,23 +33,10 @@ class FindTest : public ToolsTest {
     ShowMapImages = -1;
     ImageCount = 0;
     mapSearches = 0;
-    saved = Map_Text_Search();
-    Map_Text_Search().find = [this](const QString&, std::int16_t max, std::int16_t) {
-      ++mapSearches;
-      return std::min<std::int32_t>(max, std::int32_t(mapTexts.size()));
-    };
-    Map_Text_Search().get = [this](std::int16_t i, QString& name, QString& map, std::int32_t& e, std::int32_t& n,
-                                   std::int32_t& w, std::int32_t& s) {
-      if (i < 1 || size_t(i) > mapTexts.size()) return 0;
-      name = mapTexts[size_t(i - 1)] + QString(200, u' ');
-      map = QStringLiteral("m1") + QString(38, u' ');
-      const std::int32_t unit = std::int32_t(2147483648.0 / 720);
-      e = 3 * unit, n = 2 * unit, w = 1 * unit, s = 1 * unit;
-      return 2;
-    };
+    saved = Install_Map_Text_Search(&search);
   }
   void TearDown() override {
-    Map_Text_Search() = saved;
+    Install_Map_Text_Search(saved);
     scoped.reset();
     LoadedMapCount = 0;
     ImageCount = 0;
@@ -82,7 +69,25 @@ class FindTest : public ToolsTest {
   }
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scoped;
-  MapTextSearch saved;
+  // The library's search, scripted: each text of mapTexts found in map m1.
+  struct ScriptedSearch final : MapTextSearch {
+    FindTest& t;
+    explicit ScriptedSearch(FindTest& test) : t(test) {}
+    std::int32_t Find(const QString&, std::int16_t max, std::int16_t) override {
+      ++t.mapSearches;
+      return std::min<std::int32_t>(max, std::int32_t(t.mapTexts.size()));
+    }
+    std::int32_t Get(std::int16_t i, QString& name, QString& map, std::int32_t& e, std::int32_t& n, std::int32_t& w,
+                     std::int32_t& s) override {
+      if (i < 1 || size_t(i) > t.mapTexts.size()) return 0;
+      name = t.mapTexts[size_t(i - 1)] + QString(200, u' ');
+      map = QStringLiteral("m1") + QString(38, u' ');
+      const std::int32_t unit = std::int32_t(2147483648.0 / 720);
+      e = 3 * unit, n = 2 * unit, w = 1 * unit, s = 1 * unit;
+      return 2;
+    }
+  } search{*this};
+  MapTextSearch* saved = nullptr;
   std::vector<QString> mapTexts;
   int mapSearches = 0;
 };
