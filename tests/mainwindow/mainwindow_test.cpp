@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/installed_while_alive.h"
+
 #include "app/assembly.h"
 #include "core/extents.h"
 #include "core/window_link.h"
@@ -885,8 +887,7 @@ TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
 class RecordedSerialRoutines final : public SerialRoutines {
  public:
   explicit RecordedSerialRoutines(std::function<void(const char* name)> seen)
-      : seen_(std::move(seen)), previous_(Install_Serial_Routines(this)) {}
-  ~RecordedSerialRoutines() override { Install_Serial_Routines(previous_); }
+      : seen_(std::move(seen)), installed_(this) {}
   void Assemble_NMEA_Sentence() override { seen_("Assemble_NMEA_Sentence"); }
   void Parse_NMEA_Sentence() override { seen_("Parse_NMEA_Sentence"); }
   void Assemble_Modem_Line() override { seen_("Assemble_Modem_Line"); }
@@ -900,7 +901,7 @@ class RecordedSerialRoutines final : public SerialRoutines {
 
  private:
   std::function<void(const char*)> seen_;
-  SerialRoutines* previous_;
+  InstalledWhileAlive<SerialRoutines, Install_Serial_Routines> installed_;
 };
 
 // Bytes arriving on the real serial control, through a pseudo-terminal.

@@ -11,14 +11,10 @@
 #include "render/map_window.h"
 #include "render/render_state.h"
 #include "vectormaps/projects.h"
+#include "installed_while_alive.h"
 
 class AbsentMap : public render::MapWindow {
  public:
-  AbsentMap() : previous_(render::Install_Map_Window(this)) {}
-  ~AbsentMap() override { render::Install_Map_Window(previous_); }
-  AbsentMap(const AbsentMap&) = delete;
-  AbsentMap& operator=(const AbsentMap&) = delete;
-
   int events = 0;
   int pictures = 0;
   QString scaleText;
@@ -59,7 +55,7 @@ class AbsentMap : public render::MapWindow {
   void Show_Catalog_Window() override { ++catalogWindows; }
 
  private:
-  render::MapWindow* previous_;
+  InstalledWhileAlive<render::MapWindow, render::Install_Map_Window> installed_{this};
 };
 
 // The same, with the loaded vector maps drawn into every full redraw.

@@ -8,14 +8,10 @@
 
 #include "core/extents.h"
 #include "maptools/window.h"
+#include "installed_while_alive.h"
 
 class AbsentMapTools final : public maptools::MapToolsWindow {
  public:
-  AbsentMapTools() : previous_(maptools::Install_Map_Tools_Window(this)) {}
-  ~AbsentMapTools() override { maptools::Install_Map_Tools_Window(previous_); }
-  AbsentMapTools(const AbsentMapTools&) = delete;
-  AbsentMapTools& operator=(const AbsentMapTools&) = delete;
-
   bool Bar_Value(int, int) override { return false; }
   void Set_Bar_Value(int, int, bool) override {}
   int Bar_Count(int) override { return 0; }
@@ -47,5 +43,5 @@ class AbsentMapTools final : public maptools::MapToolsWindow {
   void Fit_View() override { Fit_View_To_Data(); }
 
  private:
-  maptools::MapToolsWindow* previous_;
+  InstalledWhileAlive<maptools::MapToolsWindow, maptools::Install_Map_Tools_Window> installed_{this};
 };

@@ -9,14 +9,10 @@
 #include <functional>
 
 #include "settings/store_link.h"
+#include "installed_while_alive.h"
 
 class AbsentStore final : public settings::StoreLink {
  public:
-  AbsentStore() : previous_(settings::Install_Store_Link(this)) {}
-  ~AbsentStore() override { settings::Install_Store_Link(previous_); }
-  AbsentStore(const AbsentStore&) = delete;
-  AbsentStore& operator=(const AbsentStore&) = delete;
-
   std::function<void()> labelFont;
   std::function<bool(const QString& list)> migrate;
   int windowsMade = 0;
@@ -37,5 +33,5 @@ class AbsentStore final : public settings::StoreLink {
 
  private:
   std::array<QString, 4> recent_{};
-  settings::StoreLink* previous_;
+  InstalledWhileAlive<settings::StoreLink, settings::Install_Store_Link> installed_{this};
 };

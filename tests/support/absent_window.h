@@ -11,14 +11,10 @@
 #include <utility>
 
 #include "core/window_link.h"
+#include "installed_while_alive.h"
 
 class AbsentWindow : public MainWindowLink {
  public:
-  AbsentWindow() : previous_(Install_Main_Window_Link(this)) {}
-  ~AbsentWindow() override { Install_Main_Window_Link(previous_); }
-  AbsentWindow(const AbsentWindow&) = delete;
-  AbsentWindow& operator=(const AbsentWindow&) = delete;
-
   int redraws = 0;
   double lastProgress = -1;
   int busy = 0;             // depth of the wait cursor
@@ -90,5 +86,5 @@ class AbsentWindow : public MainWindowLink {
   void Set_Panel_Tip(int panel, const QString& tip) override { tips[panel] = tip; }
 
  private:
-  MainWindowLink* previous_;
+  InstalledWhileAlive<MainWindowLink, Install_Main_Window_Link> installed_{this};
 };

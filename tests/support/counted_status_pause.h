@@ -5,14 +5,10 @@
 #include <functional>
 
 #include "tracker/protocol/status.h"
+#include "installed_while_alive.h"
 
 class CountedStatusPause final : public TrackerStatusPause {
  public:
-  CountedStatusPause() : previous_(Install_Tracker_Status_Pause(this)) {}
-  ~CountedStatusPause() override { Install_Tracker_Status_Pause(previous_); }
-  CountedStatusPause(const CountedStatusPause&) = delete;
-  CountedStatusPause& operator=(const CountedStatusPause&) = delete;
-
   int pauses = 0;
   std::function<void()> during;  // runs at each pause when a test sets it
 
@@ -22,5 +18,5 @@ class CountedStatusPause final : public TrackerStatusPause {
   }
 
  private:
-  TrackerStatusPause* previous_;
+  InstalledWhileAlive<TrackerStatusPause, Install_Tracker_Status_Pause> installed_{this};
 };

@@ -8,14 +8,10 @@
 #include <optional>
 
 #include "platform/app/desktop.h"
+#include "installed_while_alive.h"
 
 class FakeDesktop final : public Desktop {
  public:
-  FakeDesktop() : previous_(Install_Desktop(this)) {}
-  ~FakeDesktop() override { Install_Desktop(previous_); }
-  FakeDesktop(const FakeDesktop&) = delete;
-  FakeDesktop& operator=(const FakeDesktop&) = delete;
-
   double dpi = 96.0;
   std::function<bool(const QUrl&)> open = [](const QUrl&) { return true; };
 
@@ -29,5 +25,5 @@ class FakeDesktop final : public Desktop {
   QString Local_Address() override { return address ? *address : System_Desktop().Local_Address(); }
 
  private:
-  Desktop* previous_;
+  InstalledWhileAlive<Desktop, Install_Desktop> installed_{this};
 };

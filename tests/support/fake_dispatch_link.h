@@ -8,14 +8,10 @@
 
 #include "core/program_state.h"
 #include "files/dispatch_link.h"
+#include "installed_while_alive.h"
 
 class FakeDispatchLink : public DispatchLink {
  public:
-  FakeDispatchLink() : previous_(Install_Dispatch_Link(this)) {}
-  ~FakeDispatchLink() override { Install_Dispatch_Link(previous_); }
-  FakeDispatchLink(const FakeDispatchLink&) = delete;
-  FakeDispatchLink& operator=(const FakeDispatchLink&) = delete;
-
   QStringList statuses;
   int recentFiles = 0;
   int backgroundResets = 0;
@@ -38,5 +34,5 @@ class FakeDispatchLink : public DispatchLink {
     files << QString::fromLatin1(what) + u' ' + CurrentFileName;
     return answer;
   }
-  DispatchLink* previous_;
+  InstalledWhileAlive<DispatchLink, Install_Dispatch_Link> installed_{this};
 };

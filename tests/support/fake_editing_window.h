@@ -11,14 +11,10 @@
 #include <vector>
 
 #include "editing/editing_window.h"
+#include "installed_while_alive.h"
 
 class FakeEditingWindow final : public EditingWindow {
  public:
-  FakeEditingWindow() : previous_(Install_Editing_Window(this)) {}
-  ~FakeEditingWindow() override { Install_Editing_Window(previous_); }
-  FakeEditingWindow(const FakeEditingWindow&) = delete;
-  FakeEditingWindow& operator=(const FakeEditingWindow&) = delete;
-
   // What a test plays in place of the dialogs.
   std::function<void(std::uint8_t caption)> waypointDialog;
   std::function<void(QWidget* owner)> trackProperties;
@@ -61,5 +57,5 @@ class FakeEditingWindow final : public EditingWindow {
   void Clear_And_Redraw() override { ++clearRedraws; }
 
  private:
-  EditingWindow* previous_;
+  InstalledWhileAlive<EditingWindow, Install_Editing_Window> installed_{this};
 };

@@ -9,14 +9,12 @@
 #include <functional>
 
 #include "settings/options_link.h"
+#include "installed_while_alive.h"
 
 class FakeOptionsLink final : public OptionsLink {
  public:
-  explicit FakeOptionsLink(QStringList& calls) : calls_(calls), previous_(Install_Options_Link(this)) {}
+  explicit FakeOptionsLink(QStringList& calls) : calls_(calls), installed_(this) {}
   FakeOptionsLink() : FakeOptionsLink(own_) {}
-  ~FakeOptionsLink() override { Install_Options_Link(previous_); }
-  FakeOptionsLink(const FakeOptionsLink&) = delete;
-  FakeOptionsLink& operator=(const FakeOptionsLink&) = delete;
 
   // What a test plays in place of the toolbar button and the windows.
   std::function<void(bool pressed)> trueGridPressed;
@@ -53,5 +51,5 @@ class FakeOptionsLink final : public OptionsLink {
  private:
   QStringList own_;
   QStringList& calls_;
-  OptionsLink* previous_;
+  InstalledWhileAlive<OptionsLink, Install_Options_Link> installed_;
 };

@@ -3,14 +3,12 @@
 // lives; the one installed before comes back after.
 
 #include "files/file_formats.h"
+#include "installed_while_alive.h"
 
 class InstalledFormats {
  public:
-  explicit InstalledFormats(FileFormats& formats = Program_File_Formats()) : previous_(Install_File_Formats(&formats)) {}
-  ~InstalledFormats() { Install_File_Formats(previous_); }
-  InstalledFormats(const InstalledFormats&) = delete;
-  InstalledFormats& operator=(const InstalledFormats&) = delete;
+  explicit InstalledFormats(FileFormats& formats = Program_File_Formats()) : installed_(&formats) {}
 
  private:
-  FileFormats* previous_;
+  InstalledWhileAlive<FileFormats, Install_File_Formats> installed_;
 };

@@ -5,14 +5,12 @@
 
 #include "lang/messages.h"
 #include "receivers/install.h"
+#include "installed_while_alive.h"
 
 class ProgramNotices {
  public:
-  ProgramNotices() : before_(Install_Receiver_Notices(&Program_Receiver_Notices())) {}
-  ~ProgramNotices() { Install_Receiver_Notices(before_); }
-  ProgramNotices(const ProgramNotices&) = delete;
-  ProgramNotices& operator=(const ProgramNotices&) = delete;
+  ProgramNotices() : installed_(&Program_Receiver_Notices()) {}
 
  private:
-  ReceiverNotices* before_;
+  InstalledWhileAlive<ReceiverNotices, Install_Receiver_Notices> installed_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tracker/protocol/link.h"
+#include "installed_while_alive.h"
 
 // The console window: the texts its labels last showed and each switch of its controls.
 struct RecordingConsole : TrackerConsoleHost {
@@ -35,14 +36,9 @@ class RecordingRemoteConsole final : public RemoteConsoleStatus {
 
 class RecordingProtocolLog final : public TrackerProtocolLog {
  public:
-  RecordingProtocolLog() : previous_(Install_Tracker_Protocol_Log(this)) {}
-  ~RecordingProtocolLog() override { Install_Tracker_Protocol_Log(previous_); }
-  RecordingProtocolLog(const RecordingProtocolLog&) = delete;
-  RecordingProtocolLog& operator=(const RecordingProtocolLog&) = delete;
-
   std::vector<std::pair<QString, bool>> lines;  // each text and whether a line ended after it
   void Write(const QString& text, bool lineEnd) override { lines.push_back({text, lineEnd}); }
 
  private:
-  TrackerProtocolLog* previous_;
+  InstalledWhileAlive<TrackerProtocolLog, Install_Tracker_Protocol_Log> installed_{this};
 };

@@ -8,14 +8,10 @@
 #include <functional>
 
 #include "navigation/navigation_link.h"
+#include "installed_while_alive.h"
 
 class ScriptedNavigation final : public NavigationLink {
  public:
-  ScriptedNavigation() : previous_(Install_Navigation_Link(this)) {}
-  ~ScriptedNavigation() override { Install_Navigation_Link(previous_); }
-  ScriptedNavigation(const ScriptedNavigation&) = delete;
-  ScriptedNavigation& operator=(const ScriptedNavigation&) = delete;
-
   std::function<QDateTime()> utcNow;
   std::function<void()> fullRedraw, zoomIn, zoomOut, refresh, fitView, markWaypoint, showProfile, centreProfile,
       selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
@@ -136,5 +132,5 @@ class ScriptedNavigation final : public NavigationLink {
   static void run(const std::function<void()>& f) {
     if (f) f();
   }
-  NavigationLink* previous_;
+  InstalledWhileAlive<NavigationLink, Install_Navigation_Link> installed_{this};
 };

@@ -10,14 +10,10 @@
 #include <functional>
 
 #include "tracker/transfers/remote_console.h"
+#include "installed_while_alive.h"
 
 class ScriptedRemoteConsole final : public RemoteConsoleLink {
  public:
-  ScriptedRemoteConsole() : previous_(Install_Remote_Console_Link(this)) {}
-  ~ScriptedRemoteConsole() override { Install_Remote_Console_Link(previous_); }
-  ScriptedRemoteConsole(const ScriptedRemoteConsole&) = delete;
-  ScriptedRemoteConsole& operator=(const ScriptedRemoteConsole&) = delete;
-
   std::uint8_t model = 1;
   std::int16_t socket = 7;
   bool server = true;
@@ -38,5 +34,5 @@ class ScriptedRemoteConsole final : public RemoteConsoleLink {
   bool Read_Drivers(QMap<std::int32_t, QString>& list) override { return drivers && drivers(list); }
 
  private:
-  RemoteConsoleLink* previous_;
+  InstalledWhileAlive<RemoteConsoleLink, Install_Remote_Console_Link> installed_{this};
 };

@@ -8,14 +8,10 @@
 #include <functional>
 
 #include "app/main_window_services.h"
+#include "installed_while_alive.h"
 
 class ScriptedServices final : public ProgramServices {
  public:
-  ScriptedServices() : previous_(Install_Main_Window_Services(this)) {}
-  ~ScriptedServices() override { Install_Main_Window_Services(previous_); }
-  ScriptedServices(const ScriptedServices&) = delete;
-  ScriptedServices& operator=(const ScriptedServices&) = delete;
-
   // The scripts, named as the calls; an empty one leaves the call to the program.
   struct Scripts {
     std::function<QString()> systemLanguageName;
@@ -77,5 +73,5 @@ class ScriptedServices final : public ProgramServices {
   void command(const QString& key) override { script.command ? script.command(key) : ProgramServices::command(key); }
 
  private:
-  MainWindowServices* previous_;
+  InstalledWhileAlive<MainWindowServices, Install_Main_Window_Services> installed_{this};
 };

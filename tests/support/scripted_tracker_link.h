@@ -10,14 +10,10 @@
 #include <functional>
 
 #include "tracker/protocol/link.h"
+#include "installed_while_alive.h"
 
 class ScriptedTrackerPort final : public TrackerSerialPort {
  public:
-  ScriptedTrackerPort() : previous_(Install_Tracker_Serial_Port(this)) {}
-  ~ScriptedTrackerPort() override { Install_Tracker_Serial_Port(previous_); }
-  ScriptedTrackerPort(const ScriptedTrackerPort&) = delete;
-  ScriptedTrackerPort& operator=(const ScriptedTrackerPort&) = delete;
-
   std::function<bool()> isOpen;
   std::function<bool(QByteArrayView bytes)> write;
   std::function<void()> discardBuffers;
@@ -34,16 +30,11 @@ class ScriptedTrackerPort final : public TrackerSerialPort {
 
  private:
   static TrackerSerialPort& main() { return Main_Tracker_Serial_Port(); }
-  TrackerSerialPort* previous_;
+  InstalledWhileAlive<TrackerSerialPort, Install_Tracker_Serial_Port> installed_{this};
 };
 
 class ScriptedTrackerServer final : public TrackerServerLink {
  public:
-  ScriptedTrackerServer() : previous_(Install_Tracker_Server_Link(this)) {}
-  ~ScriptedTrackerServer() override { Install_Tracker_Server_Link(previous_); }
-  ScriptedTrackerServer(const ScriptedTrackerServer&) = delete;
-  ScriptedTrackerServer& operator=(const ScriptedTrackerServer&) = delete;
-
   std::function<bool()> isRunning = [] { return true; };
   std::function<bool(std::int32_t socket, QByteArray& frame, bool computeCheck)> send;
 
@@ -53,17 +44,14 @@ class ScriptedTrackerServer final : public TrackerServerLink {
   }
 
  private:
-  TrackerServerLink* previous_;
+  InstalledWhileAlive<TrackerServerLink, Install_Tracker_Server_Link> installed_{this};
 };
 
 // No server running, for tests that reach the senders without one.
 class StoppedTrackerServer final {
  public:
-  StoppedTrackerServer() : previous_(Install_Tracker_Server_Link(&No_Tracker_Server())) {}
-  ~StoppedTrackerServer() { Install_Tracker_Server_Link(previous_); }
-  StoppedTrackerServer(const StoppedTrackerServer&) = delete;
-  StoppedTrackerServer& operator=(const StoppedTrackerServer&) = delete;
+  StoppedTrackerServer() : installed_(&No_Tracker_Server()) {}
 
  private:
-  TrackerServerLink* previous_;
+  InstalledWhileAlive<TrackerServerLink, Install_Tracker_Server_Link> installed_;
 };
