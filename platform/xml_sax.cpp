@@ -34,9 +34,7 @@ struct ParseState {
     std::uint32_t offset, length;
   };
   std::vector<Local> open;
-  // The parser's namespace part, separator included, of the last element name: a
-  // document's elements mostly share one, so it is compared rather than searched.
-  std::string uri;
+  std::string uri;  // see Local_Name
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -46,13 +44,21 @@ void Refuse(ParseState& s, const QString& why) {
   XML_StopParser(s.parser, XML_FALSE);
 }
 
+// The local part of a parser name. `uri` remembers the namespace part, separator included,
+// of the last name: a document's elements mostly share one, so it is compared rather than
+// searched.
+std::string_view Local_Name(std::string& uri, const char* name) {
+  const char* from = name;
+  if (!uri.empty() && std::strncmp(name, uri.data(), uri.size()) == 0) from = name + uri.size();
+  const std::string_view local = SaxContentHandler::Local_Part(from);
+  if (from == name || local.data() != from) uri.assign(name, size_t(local.data() - name));
+  return local;
+}
+
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused) return;
-  const char* from = name;
-  if (!s.uri.empty() && std::strncmp(name, s.uri.data(), s.uri.size()) == 0) from = name + s.uri.size();
-  const std::string_view local = SaxContentHandler::Local_Part(from);
-  if (from == name || local.data() != from) s.uri.assign(name, size_t(local.data() - name));
+  const std::string_view local = Local_Name(s.uri, name);
   s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
   if (s.quiet) return;
   ++s.events;
@@ -274,7 +280,7 @@ struct TapeState {
   XML_Parser parser = nullptr;
   Tape* tape = nullptr;
   bool failed = false;  // a declaration refused, or a document that can't be taken in parts
-  std::string uri;      // as ParseState's
+  std::string uri;      // see Local_Name
   struct Open {
     std::uint32_t offset, length;
     bool declares;       // carries namespace declarations
@@ -287,12 +293,15 @@ struct TapeState {
   std::int64_t lastEventEnd = 0;  // the head: where the last tag read ends
 };
 
+// The document can't be taken in parts: the parse stops.
+void Give_Up(TapeState& s) {
+  s.failed = true;
+  XML_StopParser(s.parser, XML_FALSE);
+}
+
 void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<TapeState*>(data);
-  const char* from = name;
-  if (!s.uri.empty() && std::strncmp(name, s.uri.data(), s.uri.size()) == 0) from = name + s.uri.size();
-  const std::string_view local = SaxContentHandler::Local_Part(from);
-  if (from == name || local.data() != from) s.uri.assign(name, size_t(local.data() - name));
+  const std::string_view local = Local_Name(s.uri, name);
   TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), s.pendingDeclarations > 0, 0, 0};
   s.pendingDeclarations = 0;
   if (s.head) {
@@ -325,24 +334,18 @@ void XMLCALL Tape_Declaration(void* data, const XML_Char*, const XML_Char*) {
 
 void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
                          const XML_Char*, const XML_Char*) {
-  auto& s = *static_cast<TapeState*>(data);
-  s.failed = true;
-  XML_StopParser(s.parser, XML_FALSE);
+  Give_Up(*static_cast<TapeState*>(data));
 }
 
 // A document type (its declarations could add attributes) or an encoding other than UTF-8
 // keeps the document in one run.
 void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  auto& s = *static_cast<TapeState*>(data);
-  s.failed = true;
-  XML_StopParser(s.parser, XML_FALSE);
+  Give_Up(*static_cast<TapeState*>(data));
 }
 
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
   if (!encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0) return;
-  auto& s = *static_cast<TapeState*>(data);
-  s.failed = true;
-  XML_StopParser(s.parser, XML_FALSE);
+  Give_Up(*static_cast<TapeState*>(data));
 }
 
 class TapeParser {
