@@ -42,12 +42,11 @@ struct Pty {
       done += n;
     }
   }
-  // The speed the slave is set to, as the program left it.
+  // The speed the slave is set to, as the program left it. Read through the master: the
+  // program holds the slave for exclusive use, so a normal user cannot open it again.
   speed_t Speed() const {
-    const int fd = ::open(slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     termios t{};
-    tcgetattr(fd, &t);
-    ::close(fd);
+    if (tcgetattr(master, &t) != 0) return B0;
     return cfgetospeed(&t);
   }
   // Makes port number n of the settings name this pseudo-terminal.
