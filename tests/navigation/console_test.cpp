@@ -107,7 +107,8 @@ TEST_F(ConsoleTest, LampsAndSatelliteBars) {
 }
 
 TEST_F(ConsoleTest, TheWindowOffscreenForEachArrangement) {
-  const QString folder = QDir::temp().filePath(QStringLiteral("qlr-console-shots"));
+  // Kept in the test home for a look after the run.
+  const QString folder = QDir::home().filePath(QStringLiteral("console-shots"));
   QDir().mkpath(folder);
   LivePositionLat = -23.5;
   LivePositionLon = -46.6;

@@ -184,7 +184,7 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   EXPECT_EQ(w.Combo1->currentText(), "10s");
   EXPECT_EQ(w.Combo3->count(), 31);
   // Each control in its frame, the window shown whole.
-  EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("qlr-remote-console.png"))));
+  EXPECT_TRUE(w.grab().save(QDir::home().filePath(QStringLiteral("remote-console.png"))));
   EXPECT_GE(w.width(), w.Label1->width() + w.Command1->width());
   // The serial relay's DTMF progress reaches the open console's bar.
   SerialPacketInfo = {0, 2, 0, 0};
