@@ -202,9 +202,16 @@ bool Expand_Compressed_File(const QString& source, QByteArray& plain) {
   return ok;
 }
 
+qint64 Unpack_Room(qint64 bytesAvailable) {
+  // Unknown free space (no mount entry for the folder, statvfs refused) does not stop the
+  // unpacking: a real shortage shows in the write, which fails and leaves no file.
+  return bytesAvailable < 0 ? kMaxExpanded : std::min(kMaxExpanded, bytesAvailable);
+}
+
 bool Decompress_File(const QString& source, QString& destinationFolder) {
   if (!destinationFolder.endsWith('/') && !destinationFolder.endsWith('\\')) destinationFolder += '/';
-  const qint64 room = std::min(kMaxExpanded, QStorageInfo(destinationFolder).bytesAvailable());
+  const QStorageInfo volume(destinationFolder);
+  const qint64 room = Unpack_Room(volume.isValid() ? volume.bytesAvailable() : -1);
   QByteArray plain;
   if (!expand(source, room, plain)) return false;
 

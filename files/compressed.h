@@ -9,6 +9,10 @@
 // stream that is not gzip, is damaged, or expands beyond what the folder can take.
 bool Decompress_File(const QString& source, QString& destinationFolder);
 
+// How much an unpacking may write into a folder with bytesAvailable free (negative: unknown,
+// when the mount table or the file system does not say): never more than the format's limit.
+qint64 Unpack_Room(qint64 bytesAvailable);
+
 // The same expansion, with every check of the stream, into memory instead of a file (for the
 // reader to take straight from there); false leaves `plain` empty.
 bool Expand_Compressed_File(const QString& source, QByteArray& plain);

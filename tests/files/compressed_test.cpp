@@ -238,3 +238,13 @@ TEST_F(Compressed, ExpansionInMemoryMatchesTheFile) {
 }
 
 }  // namespace
+
+// Free space that cannot be read (a mount table without the folder's volume) lets the
+// unpacking go ahead up to the format's limit; known free space bounds it.
+TEST(UnpackRoom, UnknownFreeSpaceDoesNotRefuseTheFile) {
+  const qint64 limit = qint64(2) << 30;
+  struct Case {
+    qint64 available, room;
+  } cases[] = {{-1, limit}, {0, 0}, {4096, 4096}, {limit * 4, limit}};
+  for (const Case& c : cases) EXPECT_EQ(Unpack_Room(c.available), c.room) << c.available;
+}
