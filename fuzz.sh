@@ -20,7 +20,7 @@ if [ -n "${1:-}" ]; then only=$1; fi
 
 start=$(date +%s)
 budget=1200   # the CI stage's whole budget, in seconds
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" --tests
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

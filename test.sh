@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing, builds the program, the tests and the benchmarks, and runs every
+# test and each benchmark at its small size. QLR_JOBS sets how many jobs run at once.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
+jobs=${QLR_JOBS:-$(nproc)}
+"$here/scripts/install-deps.sh" --tests
+"$here/scripts/build.sh" -DQLR_TESTS=ON -DQLR_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 cd "$here/build"
-# A test that times a pseudo-terminal or a loopback socket can miss once on a loaded machine:
-# it gets a second run, and a real fault fails both.
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2
+ctest --output-on-failure --parallel "$jobs" --timeout 600
