@@ -1,6 +1,6 @@
 #include "app/assembly.h"
 #include "core/library.h"
-#include "core/startup.h"
+#include "settings/startup.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 

@@ -8,7 +8,7 @@
 #include "app/assembly.h"
 #include "core/data.h"
 #include "core/library.h"
-#include "core/startup.h"
+#include "settings/startup.h"
 #include "core/variables.h"
 #include "formats/exchange/gpx_file.h"
 #include "mainwindow/mainform.h"

@@ -40,6 +40,7 @@ float BackupBatteryVolts = 0;
 QString GsmOperatorText, GsmBandText;
 std::int16_t LiveTrackerModel = 0, LiveTrackerFirmware = 0;
 std::uint8_t ConsoleLampBits = 0;
+std::int16_t AdcParametersChanged = 0;
 
 std::int16_t SimulationMode = 0;
 std::int16_t NavMoveMode = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The program-wide settings variables: read from the settings file at start by
-// Load_Settings, written back by Save_Settings when the main window unloads. Every one is
+// Load_Settings (settings/store.h), written back by Save_Settings when the main window unloads. Every one is
 // zero or empty until Load_Settings runs. 16-bit flags hold -1 (true) or 0; byte flags
 // hold 1 or 0; window sizes are in twips; colours are RGB with red in the low byte.
 
@@ -226,8 +226,3 @@ extern std::uint8_t DarkBackground;           // 1 or 0, library system variable
 // Set by the options dialog's reset: the exit deletes "Default" and "Startup".
 extern std::int16_t ResetSettingsOnExit;
 
-// Reads every setting, in its fixed order, and hands datum, grid, user datum, user grid,
-// line width and label font to the library. Called once at start.
-void Load_Settings();
-// Writes every setting back in its written form. Called once when the main window unloads.
-void Save_Settings();

@@ -28,9 +28,6 @@
 #include <QTransform>
 #include <cmath>
 
-std::int16_t MixImages = 0;
-bool CatalogShowImages = false;
-
 ImageToolLine& Image_Tool_Line() {
   static ImageToolLine line;
   return line;

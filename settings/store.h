@@ -1,10 +1,16 @@
 #pragma once
-// The settings store's routines besides Load_Settings and Save_Settings
-// (core/variables.h).
+// The settings store: every setting read into its variable (core/variables.h) at start and
+// written back at exit, and the store's other routines.
 
 #include <QString>
 
 #include <cstdint>
+
+// Reads every setting, in its fixed order, and hands datum, grid, user datum, user grid,
+// line width and label font to the library. Called once at start.
+void Load_Settings();
+// Writes every setting back in its written form. Called once when the main window unloads.
+void Save_Settings();
 
 namespace settings {
 

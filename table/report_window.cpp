@@ -11,8 +11,6 @@
 #include "core/report_text.h"
 #include "lang/texts.h"
 
-QString ReportText;
-
 namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }

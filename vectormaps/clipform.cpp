@@ -13,8 +13,6 @@
 #include <cmath>
 #include <functional>
 
-std::array<double, 4> ClipRectangle{};
-
 namespace {
 
 std::function<void(Clipform&)>& runner() {

@@ -25,8 +25,6 @@
 #include <QtEndian>
 #include <cstring>
 
-std::int16_t LoadedMapCount = 0;
-
 namespace {
 
 const QString kMaps = QStringLiteral("Maps");

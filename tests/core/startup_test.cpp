@@ -1,6 +1,6 @@
 #include "core/library.h"
 #include "core/new_project.h"
-#include "core/startup.h"
+#include "settings/startup.h"
 #include "core/platform_routines.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"

@@ -10,6 +10,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
+#include "settings/store.h"
 #include "vectormap/map_writer.h"
 #include "vectormaps/projects.h"
 #include "support/absent_store.h"

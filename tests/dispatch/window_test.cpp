@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "files/batch_conversion.h"
+#include "settings/store.h"
 #include "support/absent_store.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/assembly.h"
 #include "core/coordinates.h"
 #include "core/extents.h"
-#include "core/startup.h"
+#include "settings/startup.h"
 #include "core/trackops.h"
 #include "files/file_hooks.h"
 #include "files/open_dispatch.h"

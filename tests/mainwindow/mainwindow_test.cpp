@@ -53,6 +53,7 @@
 #include "maptools/pan.h"
 #include "render/display_class.h"
 #include "settings/coordinate_fields.h"
+#include "settings/store.h"
 #include "support/absent_window.h"
 #include "support/real_window_parts.h"
 #include "support/scripted_services.h"

@@ -19,6 +19,7 @@
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
+#include "settings/store.h"
 #include "tests/support/scripted_services.h"
 #include "navigation/InterfaceNmea.h"
 #include "navigation/navigation.h"

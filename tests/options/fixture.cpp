@@ -6,6 +6,7 @@
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
+#include "settings/store.h"
 
 #include <QApplication>
 #include <QFile>

@@ -11,6 +11,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "platform/app/registry.h"
+#include "settings/store.h"
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
 #include "support/scripted_services.h"

@@ -15,6 +15,7 @@
 #include "lang/texts.h"
 #include "render/layers.h"
 #include "platform/app/registry.h"
+#include "settings/store.h"
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
 #include "support/scripted_services.h"

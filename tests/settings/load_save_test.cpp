@@ -4,6 +4,7 @@
 
 #include "core/styles.h"
 #include "platform/app/secrets.h"
+#include "settings/store.h"
 
 #include <clocale>
 #include <QFileInfo>

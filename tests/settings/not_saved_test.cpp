@@ -5,6 +5,7 @@
 
 #include "lang/own_texts.h"
 #include "platform/app/dialogs.h"
+#include "settings/store.h"
 
 #include <sys/stat.h>
 

@@ -4,6 +4,7 @@
 
 #include "core/library.h"
 #include "platform/app/secrets.h"
+#include "settings/store.h"
 
 #include <QFileInfo>
 #include <QSettings>

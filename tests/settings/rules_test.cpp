@@ -1,6 +1,7 @@
 // The reading rules, writing forms and corrections, each as a table of stored texts.
 
 #include "fixture.h"
+#include "settings/store.h"
 
 #include <QStringList>
 

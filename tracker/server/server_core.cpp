@@ -16,8 +16,6 @@
 #include "tracker/transfers/transfer_state.h"
 #include "core/server_state.h"
 
-std::int16_t ServerRedrawTicks = 0;
-
 TrackerServerCore*& Running_Tracker_Server() {
   static TrackerServerCore* server = nullptr;
   return server;

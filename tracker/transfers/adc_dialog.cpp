@@ -14,8 +14,6 @@
 #include "platform/vb.h"
 #include "tracker/protocol/status.h"
 
-std::int16_t AdcParametersChanged = 0;
-
 QString Adc_Invariant_Number(double value) { return vb::Str(value).trimmed(); }
 
 tracker2_adc::tracker2_adc(QWidget* parent) : QDialog(parent) {

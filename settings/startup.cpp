@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "settings/startup.h"
 
 #include "core/data.h"
 #include "core/dates.h"
@@ -12,6 +12,7 @@
 #include "lang/texts.h"
 #include "platform/app/registry.h"
 #include "platform/vb.h"
+#include "settings/store.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,0 +1,3 @@
+#include "core/report_text.h"
+
+QString ReportText;
