@@ -37,6 +37,18 @@ class Loopback : public ServerCoreTest {
     }
     return done();
   }
+  // Connects s to the server and waits until the connection stands.
+  bool join(QTcpSocket& s) {
+    s.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
+    return until([&] { return s.state() == QAbstractSocket::ConnectedState; });
+  }
+  // The truck on a new connection s: identified, one report at (at, at) stored, the rate received.
+  bool truckOn(QTcpSocket& s, double at) {
+    const std::int64_t stored = server->Core().StoredReports;
+    if (!join(s)) return false;
+    s.write(identification(70315) + report(19, 70315, at, at));
+    return until([&] { return server->Core().StoredReports == stored + 1 && s.bytesAvailable() >= 7; });
+  }
   std::unique_ptr<TrackerServer> server;
 };
 
@@ -80,26 +92,22 @@ TEST_F(Loopback, SessionsCappedAndIdsNeverReused) {
 
 // A unit whose link dropped without a close comes back on a new connection: the old one
 // is asked with a keep-alive once it has been silent the keep-alive interval, and when it
-// leaves that unanswered the new connection's reports count.
+// leaves that unanswered it is closed and the unit's next identification takes over.
 TEST_F(Loopback, AUnitBackOnANewConnectionTakesOverItsSilentOne) {
   GprsBroadcastRate = 60;  // the silence limit (70 s) stays out of the way
   TrackerServerCore& core = server->Core();
   QTcpSocket old, fresh;
-  old.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
-  ASSERT_TRUE(until([&] { return old.state() == QAbstractSocket::ConnectedState; }));
-  old.write(identification(70315) + report(19, 70315, 1, 1));
-  ASSERT_TRUE(until([&] { return core.StoredReports == 1 && old.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(truckOn(old, 1));
   old.readAll();
   // From here the old link carries nothing: the unit is on its new connection.
-  fresh.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
-  ASSERT_TRUE(until([&] { return fresh.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(join(fresh));
   fresh.write(identification(70315));
   until([&] { return false; }, 20);
   EXPECT_EQ(fresh.bytesAvailable(), 0);  // refused while the old one may still live
   int storedAt = 0;
   for (int tick = 1; tick <= 60 && !storedAt; ++tick) {
     core.Tick();
-    fresh.write(report(19, 70315, 2, 2));
+    fresh.write(identification(70315) + report(19, 70315, 2, 2));  // unanswered, it identifies again
     until([&] { return core.StoredReports == 2; }, 10);
     if (core.StoredReports == 2) storedAt = tick;
   }
@@ -114,6 +122,42 @@ TEST_F(Loopback, AUnitBackOnANewConnectionTakesOverItsSilentOne) {
   EXPECT_TRUE(toOld.contains(hex("1003010001"))) << toOld.toHex().toStdString();
   EXPECT_TRUE(toOld.endsWith(hex("1003040004"))) << toOld.toHex().toStdString();
   EXPECT_NEAR(WaypointLat[core.Vehicle(1)->liveWaypoint], 2, 1e-6);
+}
+
+// A connection that names a live unit's serial once and then idles is closed at the
+// strangers' limit and never gets the vehicle, neither while the unit is heard nor after
+// its link goes quiet.
+TEST_F(Loopback, AnIdleClaimOnALiveUnitIsClosedAndNeverGetsItsSession) {
+  TrackerServerCore& core = server->Core();
+  QTcpSocket truck, intruder;
+  ASSERT_TRUE(truckOn(truck, 2));
+  ASSERT_TRUE(join(intruder));
+  intruder.write(identification(70315));
+  ASSERT_TRUE(until([&] { return core.Vehicle(1)->claimant != 0; }));
+  const SessionId claim = core.Vehicle(1)->claimant;
+  const SessionId own = core.Vehicle(1)->socket;
+  // The unit is heard every tick; the claimant says nothing more.
+  int closedAt = 0;
+  for (int tick = 1; tick <= kUnidentifiedTicks + 5; ++tick) {
+    core.Tick();
+    if (!closedAt && !core.Session(claim)) closedAt = tick;
+    truck.write(report(19, 70315, 2, 2));
+    ASSERT_TRUE(until([&] { return core.StoredReports == 1 + tick; })) << tick;
+  }
+  EXPECT_EQ(closedAt, kUnidentifiedTicks);
+  ASSERT_TRUE(until([&] { return intruder.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(intruder.bytesAvailable(), 0);
+  EXPECT_EQ(core.Vehicle(1)->claimant, 0);
+  // The truck's link goes quiet: it keeps its session until the silence limit, then the
+  // vehicle is free, and nothing was handed to the closed claimant.
+  for (int tick = 1; tick <= 60; ++tick) {
+    core.Tick();
+    EXPECT_NE(core.Vehicle(1)->socket, claim);
+  }
+  EXPECT_EQ(core.Vehicle(1)->socket, 0);
+  EXPECT_EQ(core.Session(own), nullptr);
+  ASSERT_EQ(WaypointCount, 1);  // the truck's, where the truck last was
+  EXPECT_NEAR(WaypointLat[1], 2, 1e-6);
 }
 
 TEST_F(Loopback, IdleStrangersCannotLockOutARegisteredVehicle) {
@@ -132,8 +176,7 @@ TEST_F(Loopback, IdleStrangersCannotLockOutARegisteredVehicle) {
   }));
   EXPECT_EQ(core.Session_Count(), 4u);
   QTcpSocket truck;
-  truck.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
-  ASSERT_TRUE(until([&] { return truck.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(join(truck));
   truck.write(identification(70315));
   ASSERT_TRUE(until([&] { return truck.bytesAvailable() >= 7; }));
   EXPECT_EQ(truck.readAll().toHex(), "100303020a000b");

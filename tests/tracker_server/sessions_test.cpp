@@ -77,7 +77,8 @@ TEST_F(Sessions, ReconnectTakesOverASilentConnectionAndNotALiveOne) {
     for (int t = 1; t <= 80 && !storedAt; ++t) {
       core->Tick();
       if (c.oldAnswers && sentTo(old).contains(hex("1003010001"))) core->Receive(old, report(19, 100, 2, 2));
-      core->Receive(fresh, report(19, 100, 3, 3));
+      // An unanswered unit repeats its identification.
+      core->Receive(fresh, identification(100) + report(19, 100, 3, 3));
       if (core->StoredReports > stored && core->Vehicle(1)->socket == fresh) storedAt = t;
     }
     if (c.oldAnswers) {
@@ -97,6 +98,51 @@ TEST_F(Sessions, ReconnectTakesOverASilentConnectionAndNotALiveOne) {
       EXPECT_EQ(core->Rows(), std::vector<std::int16_t>{1});
       EXPECT_NEAR(WaypointLat[core->Vehicle(1)->liveWaypoint], 3, 1e-6);
     }
+    core->Close_Vehicle_Connection(0);
+  }
+}
+
+// A claim only has the old link asked: when that link ends, the vehicle goes to the next
+// identification, and a claimant that does not identify again never gets it.
+TEST_F(Sessions, AClaimGetsTheVehicleOnlyByIdentifyingAgainAfterTheOldLinkEnded) {
+  struct Case {
+    const char* name;
+    bool peerCloses;  // the old link is closed by the peer, else it leaves the keep-alive unanswered
+  };
+  for (const Case c : {Case{"old link closed", true}, Case{"keep-alive unanswered", false}}) {
+    SCOPED_TRACE(c.name);
+    writeRegister("1|X|0000||7|100\r\n");
+    sent.clear();
+    closed.clear();
+    const SessionId old = c.peerCloses ? 10 : 20, claimant = old + 1, unit = old + 2;
+    GprsBroadcastRate = 60;  // the silence limit (70) stays out of the way
+    connect(old);
+    core->Receive(old, identification(100) + report(19, 100, 1, 1));
+    connect(claimant);
+    core->Receive(claimant, identification(100));
+    ASSERT_EQ(core->Vehicle(1)->claimant, claimant);
+    int endedAt = 0;
+    if (c.peerCloses) core->Session_Ended(old);
+    // The claimant keeps speaking (reports only) and never identifies again.
+    for (int t = 1; t <= 80; ++t) {
+      core->Tick();
+      if (!endedAt && core->Vehicle(1)->socket == 0) endedAt = t;
+      if (core->Session(claimant)) core->Receive(claimant, report(19, 100, 5, 5));
+    }
+    EXPECT_EQ(endedAt, c.peerCloses ? 1 : int(kKeepAliveTicks + kKeepAliveAnswerTicks));
+    if (!c.peerCloses) {
+      EXPECT_TRUE(sentTo(old).endsWith(hex("1003010001") + hex("1003040004")));
+    }
+    EXPECT_TRUE(sentTo(claimant).isEmpty());
+    EXPECT_EQ(core->Session(claimant), nullptr);  // an idle stranger once the claim lapsed
+    EXPECT_EQ(core->Vehicle(1)->socket, 0);
+    EXPECT_TRUE(core->Rows().empty());
+    // The unit's own connection that identifies gets in at once.
+    connect(unit);
+    core->Receive(unit, identification(100) + report(19, 100, 3, 3));
+    EXPECT_EQ(sentTo(unit).toHex(), "100303023c003d");
+    EXPECT_EQ(core->Vehicle(1)->socket, unit);
+    EXPECT_NEAR(WaypointLat[core->Vehicle(1)->liveWaypoint], 3, 1e-6);
     core->Close_Vehicle_Connection(0);
   }
 }

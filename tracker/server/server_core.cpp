@@ -318,6 +318,7 @@ void TrackerServerCore::identify(SessionId id, ServerSession& s, const QByteArra
     return;
   }
   VehicleSlot& v = vehicles_[index - 1];
+  settleClaim(v);  // a link found dead here leaves the vehicle to this identification
   if (v.socket != 0 && v.socket != id && sessions_.count(v.socket)) {
     // Refused while the unit's other connection lives; a claim is kept in case it is dead.
     ++RefusedReports;
@@ -330,8 +331,6 @@ void TrackerServerCore::identify(SessionId id, ServerSession& s, const QByteArra
     v.claimant = id;
     v.claimHolder = v.socket;
     s.claimKey = v.key;
-    s.claimModel = static_cast<std::uint8_t>(data[0]);
-    s.claimFirmware = static_cast<std::uint8_t>(data[1]);
     s.unidentifiedTicks = 0;
     settleClaim(v);
     return;
@@ -404,18 +403,11 @@ void TrackerServerCore::settleClaim(VehicleSlot& v) {
     clearClaim(v);
     return;
   }
-  if (v.socket != v.claimHolder) {
-    // The holder's connection ended: the claimant is the unit come back.
-    if (v.socket == 0)
-      bind(v.claimant, c->second, v, c->second.claimModel, c->second.claimFirmware);
-    else
-      clearClaim(v);
-    return;
-  }
   auto h = sessions_.find(v.claimHolder);
-  if (h == sessions_.end()) {
-    v.socket = 0;
-    bind(v.claimant, c->second, v, c->second.claimModel, c->second.claimFirmware);
+  if (v.socket != v.claimHolder || h == sessions_.end()) {
+    // The holder's connection ended: the claim lapses, and a unit come back on the
+    // claimant's connection gets the vehicle by identifying again.
+    clearClaim(v);
     return;
   }
   if (v.probeTick < 0) {
@@ -434,17 +426,14 @@ void TrackerServerCore::settleClaim(VehicleSlot& v) {
     return;
   }
   if (Ticks - v.probeTick < kKeepAliveAnswerTicks) return;
-  // No answer: that link is dead, and the unit's new connection takes the session over.
-  note(QStringLiteral("Unit %1 silent on %2: its connection from %3 takes over")
+  // No answer: that link is dead and is closed. The vehicle goes to the connection that
+  // identifies as the unit from now on, never to an old claim (a stranger may have made it).
+  note(QStringLiteral("Unit %1 silent on %2: connection closed; the unit may identify again")
            .arg(v.serial)
-           .arg(h->second.address)
-           .arg(c->second.address));
+           .arg(h->second.address));
   const SessionId old = v.claimHolder;
-  Send_Disconnect_Packet(old);
-  if (transport_.close) transport_.close(old);
-  sessions_.erase(old);
-  v.socket = 0;
-  bind(v.claimant, c->second, v, c->second.claimModel, c->second.claimFirmware);
+  clearClaim(v);
+  Close_Vehicle_Connection(old);
 }
 
 void TrackerServerCore::report(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data) {
@@ -651,11 +640,14 @@ void TrackerServerCore::Tick() {
   // Connections that never identify go after a while.
   std::vector<SessionId> idle;
   for (auto& [id, s] : sessions_) {
+    if (s.vehicleKey != 0) continue;
     if (s.claimKey != 0) {  // a claim ends with its vehicle's line
       const VehicleSlot* v = Vehicle(s.claimKey);
       if (!v || v->claimant != id) s.claimKey = 0;
     }
-    if (s.vehicleKey == 0 && s.claimKey == 0 && ++s.unidentifiedTicks >= kUnidentifiedTicks) idle.push_back(id);
+    // A claim spares its connection the strangers' limit only while that connection speaks.
+    if (s.claimKey != 0 ? Ticks - s.lastHeard >= kUnidentifiedTicks : ++s.unidentifiedTicks >= kUnidentifiedTicks)
+      idle.push_back(id);
   }
   for (SessionId id : idle) {
     if (transport_.close) transport_.close(id);

@@ -6,11 +6,13 @@
 // A session is unidentified until its identification (message 2) names a registered
 // serial; from then on it speaks for that serial alone. Reports count only from an
 // identified session and only for its own serial, nothing rebinds a session, and a second
-// identification of a serial live on another session is refused, until that session has
-// been silent past the keep-alive interval and leaves a keep-alive unanswered: then the
-// unit's new connection takes its place (a link that dropped without a close). An unknown
-// serial joins the bounded pending list and never stops the others. Connections that have
-// not identified may hold only half of the connection cap.
+// identification of a serial live on another session is refused. It stands as a claim
+// while its connection keeps speaking: when the live session has been silent past the
+// keep-alive interval and leaves a keep-alive unanswered, that session is closed, and the
+// unit's next identification, on its new connection, takes the vehicle (a link that
+// dropped without a close). A claimant silent for the strangers' limit is closed like
+// them. An unknown serial joins the bounded pending list and never stops the others.
+// Connections that have not identified may hold only half of the connection cap.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -86,7 +88,8 @@ struct VehicleSlot {
   QString address;
   std::uint16_t port = 0;
   // A second connection that identified as this unit while the first one (holder) lives,
-  // and the tick the holder was asked with a keep-alive (-1: not asked yet).
+  // and the tick the holder was asked with a keep-alive (-1: not asked yet). The claim only
+  // has the holder asked; it never hands the vehicle over by itself.
   SessionId claimant = 0;
   SessionId claimHolder = 0;
   std::int64_t probeTick = -1;
@@ -115,10 +118,8 @@ struct ServerSession {
   std::uint32_t serial = 0;
   std::int32_t unidentifiedTicks = 0;
   std::int64_t lastHeard = 0;  // tick of the last bytes received
-  // The vehicle this unidentified session claims (see VehicleSlot::claimant), and the model
-  // and firmware of its identification.
+  // The vehicle this unidentified session claims (see VehicleSlot::claimant).
   std::int16_t claimKey = 0;
-  std::uint8_t claimModel = 0, claimFirmware = 0;
 };
 
 inline constexpr std::int32_t kUnidentifiedTicks = 30;
