@@ -166,18 +166,17 @@ TEST_F(TextReader, EveryWholeSecondOfADegreeReadsBackExactly) {
     QByteArray packed = "Datum,WGS84,WGS84,0,0,0,0,0\r\n", text = "Version,211\r\nWGS 84,217\r\n";
     for (int m = 0; m < 60; ++m)
       for (int s = 0; s < 60; ++s) {
-        packed += QStringLiteral("WP,DMS,P,%1.%2%3,-%4.%2%3,,,\r\n")
-                      .arg(degrees)
-                      .arg(m, 2, 10, QLatin1Char('0'))
-                      .arg(s, 2, 10, QLatin1Char('0'))
-                      .arg(degrees + 100)
-                      .toLatin1();
-        text += QStringLiteral("w,dms,T,-%1 %2' %3.00000'',%4 %2' %3.00000'',,,,0,0,5\r\n")
-                    .arg(degrees)
-                    .arg(m, 2, 10, QLatin1Char('0'))
-                    .arg(s, 2, 10, QLatin1Char('0'))
-                    .arg(degrees + 100)
-                    .toLatin1();
+        // %1 the latitude's degrees, %2 minutes, %3 seconds, %4 the longitude's degrees.
+        const auto line = [&](const char* pattern) {
+          return QString::fromLatin1(pattern)
+              .arg(degrees)
+              .arg(m, 2, 10, QLatin1Char('0'))
+              .arg(s, 2, 10, QLatin1Char('0'))
+              .arg(degrees + 100)
+              .toLatin1();
+        };
+        packed += line("WP,DMS,P,%1.%2%3,-%4.%2%3,,,\r\n");
+        text += line("w,dms,T,-%1 %2' %3.00000'',%4 %2' %3.00000'',,,,0,0,5\r\n");
       }
     for (const bool waypointPlus : {true, false}) {
       Reset_Store();

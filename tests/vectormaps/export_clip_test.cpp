@@ -74,6 +74,20 @@ class ExportMap : public testing::Test {
     WaypointLat[k] = lat, WaypointLon[k] = lon;
     WaypointIcon[k] = 1;
   }
+  // The vector maps alone, drawn over the square (0, 0)-(1, 1) on a white image of size pixels.
+  static QImage drawMap(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    render::PainterSurface surface(&image);
+    render::MapSurface = &surface;
+    ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
+    ScaleLevel = 100;
+    PrinterLineWidth = 1;
+    Draw_Vector_Maps();
+    surface.flush();
+    render::MapSurface = nullptr;
+    return image;
+  }
   void addTrack(std::int16_t style, std::int32_t colour, std::vector<std::pair<double, double>> pts) {
     std::int32_t t = 0;
     Add_Track_Header(t);
@@ -108,18 +122,7 @@ TEST_F(ExportMap, ExportedDataReopenDrawAndAreFound) {
   EXPECT_NEAR(s, 0.1, 1e-5);
   EXPECT_NEAR(n, 0.8, 1e-5);
 
-  QImage image(100, 100, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    render::PainterSurface surface(&image);
-    render::MapSurface = &surface;
-    ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
-    ScaleLevel = 100;
-    PrinterLineWidth = 1;
-    Draw_Vector_Maps();
-    surface.flush();
-    render::MapSurface = nullptr;
-  }
+  const QImage image = drawMap(100);
   EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].message.text.toStdString();
   char err[] = "        ";
   EXPECT_EQ(qlrlib::GetLastMetaError(err), 0);
@@ -146,23 +149,10 @@ TEST_F(ExportMap, ExportedPointsDrawTheirSymbols) {
   CurrentFileName = dir.filePath("points.map");
   ASSERT_TRUE(Export_Vector_Map());
   ASSERT_TRUE(Open_Vector_Map_File(CurrentFileName));
-  const auto drawn = [] {
-    QImage image(200, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    render::PainterSurface surface(&image);
-    render::MapSurface = &surface;
-    ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
-    ScaleLevel = 100;
-    PrinterLineWidth = 1;
-    Draw_Vector_Maps();
-    surface.flush();
-    render::MapSurface = nullptr;
-    return image;
-  };
-  const QImage image = drawn();
+  const QImage image = drawMap(200);
   // In greyscale the symbols are the library's grey copies: no colour, but not blank.
   MapGrayScale = 1;
-  const QImage grey = drawn();
+  const QImage grey = drawMap(200);
   MapGrayScale = 0;
   for (const auto& p : points) {
     // The symbol's own fill: its most frequent colour other than white, over white.
