@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -215,18 +216,29 @@ bool Parse_Coordinates(const QString& zone, const QString& latitudeText,
 void Split_Degrees(bool& unpack, double& value) {
   const bool seconds = CoordinateFormat == kDegMinSec;
   if (unpack) {
-    const double d = std::trunc(value);
+    // The digits come from the value rounded to the format's precision (five decimals of
+    // its last unit), not from its binary fractions: 51.3000 is held just under 51.3, and
+    // truncating its digits would give 29 minutes and 99.99... seconds.
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 361)) {  // NaN too
+      unpack = false;
+      return;
+    }
+    const std::int64_t perDegree = seconds ? 1000000000 : 10000000;
+    const std::int64_t packed = std::llround(magnitude * double(perDegree));
+    const std::int64_t fraction = packed % perDegree;
+    const double d = double(packed / perDegree);
     double m, s = 0;
     if (seconds) {
-      const double t = 100 * (value - d);
-      m = std::trunc(t);
-      s = 100 * (t - m);
+      m = double(fraction / 10000000);
+      s = double(fraction % 10000000) / 1e5;
     } else {
-      m = 100 * (value - d);
+      m = double(fraction) / 1e5;
     }
-    if (std::fabs(s) < 60 && std::fabs(m) < 60 && std::fabs(d) <= 360) {
+    if (s < 60 && m < 60 && d <= 360) {
       unpack = true;
-      value = d + m / 60 + s / 3600;
+      const double degrees = d + m / 60 + s / 3600;
+      value = value < 0 ? -degrees : degrees;
     } else {
       unpack = false;
     }

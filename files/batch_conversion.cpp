@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +33,50 @@ QString uiText(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : Q
 
 QString withSeparator(const QString& folder) {
   return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Passes every dialog on to the dialogs in use and keeps the texts of the messages shown,
+// so that the list can say why a file was not converted.
+class MessageWitness : public Dialogs {
+ public:
+  explicit MessageWitness(Dialogs& inner) : inner_(inner) {}
+  int Message_Box(const MessageBoxRequest& request) override {
+    texts << request.text;
+    return inner_.Message_Box(request);
+  }
+  std::optional<QString> Input_Box(const InputBoxRequest& request) override { return inner_.Input_Box(request); }
+  FileDialogResult File_Dialog(const FileDialogRequest& request) override { return inner_.File_Dialog(request); }
+  std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override {
+    return inner_.Colour_Dialog(request);
+  }
+  std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override { return inner_.Font_Dialog(request); }
+  int Modal_Window(QDialog& window) override { return inner_.Modal_Window(window); }
+
+  // The messages on one line each, one after the other.
+  QString Said() const {
+    QStringList lines;
+    for (const QString& t : texts) lines << t.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts).join(u' ');
+    return lines.join(QStringLiteral(" / "));
+  }
+
+  QStringList texts;
+
+ private:
+  Dialogs& inner_;
+};
+
+// Runs one step of the batch (an open or a save); false when it failed, with what the
+// dispatcher said about it.
+template <class Step>
+bool Witnessed(Step step, QString& said) {
+  MessageWitness witness(Current_Dialogs());
+  bool done;
+  {
+    const ScopedDialogs scope(witness);
+    done = step();
+  }
+  said = witness.Said();
+  return done;
 }
 
 }  // namespace
@@ -185,14 +230,21 @@ void convfiles::Convert_Files() {
       List1->addItem(QStringLiteral("%1 : %2%3 -> %4").arg(n).arg(base, OriginExtension, TargetExtension));
       List1->scrollToBottom();
     }
+    // A file not converted is marked in its line with the reason the dispatcher gave.
+    QListWidgetItem* line = n < 20000 ? List1->item(List1->count() - 1) : nullptr;
+    QString said;
+    const auto failed = [&] {
+      if (line) line->setText(line->text() + QStringLiteral(" : ") + uiText(1082) + (said.isEmpty() ? QString() : QStringLiteral(" (") + said + u')'));
+    };
     CurrentFileName = QStringLiteral("&1:") + OriginFolder + base + OriginExtension;
-    const bool read = Open_Data_File(-1, false);
+    const bool read = Witnessed([] { return Open_Data_File(-1, false); }, said);
+    // A file that could not be read leaves its target as it was.
+    if (!read) failed();
     QCoreApplication::processEvents();
     if (LinkAbortRequested) break;
-    // A file that could not be read leaves its target as it was.
     if (read) {
       CurrentFileName = TargetFolder + base + TargetExtension;
-      Save_Data_File(false);
+      if (!Witnessed([] { return Save_Data_File(false); }, said)) failed();
     }
     QCoreApplication::processEvents();
     if (LinkAbortRequested) break;

@@ -106,7 +106,7 @@ MapWriterInput Vector_Map_From_Data() {
     MapWriterPoint p;
     std::tie(p.x, p.y) = place(lat, lon);
     const int symbol = WaypointIcon[size_t(w)];
-    p.symbol = std::uint16_t(symbol >= 1 && symbol <= 265 ? symbol : 48);
+    p.symbol = std::uint16_t(symbol >= 1 && symbol <= mapformat::kSymbolCount ? symbol : 48);
     p.rotation = WaypointTextAngle[size_t(w)];
     p.name = ansiText(WaypointName[size_t(w)]);
     in.points.push_back(std::move(p));

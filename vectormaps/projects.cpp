@@ -15,6 +15,7 @@
 #include "platform/app/registry.h"
 #include "platform/gdi/gdi.h"
 #include "render/gdi_surface.h"
+#include "render/layers.h"
 #include "render/render_state.h"
 #include "settings/store.h"
 
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QtEndian>
 #include <cstring>
 
@@ -39,6 +41,26 @@ QByteArray pathBuffer(const QString& path) {
   b.append('\0');
   b.reserve(b.size() + 260);
   return b;
+}
+
+// The library draws the maps' point symbols from our own symbol pictures, as 16 x 16
+// indexed bitmaps whose white is see-through. It keeps the handles (and makes its grey
+// copies from them), so they are made once and live as long as the program.
+void Hand_Over_Map_Symbols() {
+  static bool handed = false;
+  if (handed) return;
+  static std::int32_t bitmaps[mapformat::kSymbolCount + 1] = {};
+  for (int code = 1; code <= mapformat::kSymbolCount; ++code) {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+      QPainter p(&picture);
+      p.drawImage(0, 0, render::Symbol_Picture(code, 16));
+    }
+    bitmaps[code] = gdi::CreateBitmapFromImage(picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither));
+  }
+  qlrlib::LoadMetaIcons(bitmaps);
+  handed = true;
 }
 
 }  // namespace
@@ -227,6 +249,7 @@ void Draw_Vector_Maps() {
     qlrlib::LoadSystemVars(6, dc);
     qlrlib::LoadSystemVars(8, MapGrayScale ? 1 : 0);
     qlrlib::LoadSystemVars(12, std::int32_t(std::lround(factor * 100)));
+    Hand_Over_Map_Symbols();
     double view[4] = {ViewLonMax, ViewLatMax, ViewLonMin, ViewLatMin};
     const double u = mapformat::kUnitsPerDegree;
     const double lonSpan = std::max(1e-12, double(ViewLonMax) - ViewLonMin), latSpan = std::max(1e-12, double(ViewLatMax) - ViewLatMin);
@@ -239,7 +262,11 @@ void Draw_Vector_Maps() {
       copy = gdi::CreateMetaFileDC();
       qlrlib::LoadSystemVars(13, copy);
     }
+    // The map's labels start on their points: written opaque, their boxes would cover
+    // the right half of the symbols (the window's own texts are written transparent too).
+    const int backMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
     const std::int32_t r = qlrlib::DrawMetaRegions(ScaleLevel, ys, xs, gy, gx, view);
+    if (backMode) gdi::SetBkMode(dc, backMode);
     gdi::GdiFlush();
     if (copy) {
       qlrlib::LoadSystemVars(13, 0);

@@ -23,8 +23,9 @@ void Show_Save_Error(const QString& description, bool readOnly) {
 
 DataCounts DataCounts::Now() { return {PointCount, WaypointCount}; }
 
-void Show_Damaged_File(const QString& path, long line, const DataCounts& before) {
-  const QString place = Fault_Place_Text(QFileInfo(path).fileName(), line);
+void Show_Damaged_File(const QString& path, long line, const DataCounts& before, const QString& reason) {
+  QString place = Fault_Place_Text(QFileInfo(path).fileName(), line);
+  if (!reason.isEmpty()) place += u'\r' + reason;
   const std::int64_t points = std::int64_t(PointCount) - before.points;
   const std::int64_t waypoints = std::int64_t(WaypointCount) - before.waypoints;
   if (points <= 0 && waypoints <= 0) {

@@ -19,6 +19,7 @@ struct DataCounts {
 };
 
 // A file found damaged while reading, in the numbered message of the user's language, with
-// the line of the fault where known (above 0): "not read" when nothing came in since
-// `before`, else "read only in part" with how much came in.
-void Show_Damaged_File(const QString& path, long line, const DataCounts& before);
+// the line of the fault where known (above 0) and what is wrong where the reader can tell
+// ("mismatched tag"): "not read" when nothing came in since `before`, else "read only in
+// part" with how much came in.
+void Show_Damaged_File(const QString& path, long line, const DataCounts& before, const QString& reason = QString());

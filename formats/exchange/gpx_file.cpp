@@ -32,7 +32,7 @@ std::uint8_t Read_GPX_File(std::int32_t& lastTrack, std::uint8_t mask, bool* ok)
   if (ok) *ok = r.ok;
   if (!r.ok) {
     // What was read before a fault stays; the message says so.
-    if (r.damaged) Show_Damaged_File(CurrentFileName, r.line, before);
+    if (r.damaged) Show_Damaged_File(CurrentFileName, r.line, before, r.reason);
     else Show_File_Error(r.error);
     return 0;
   }

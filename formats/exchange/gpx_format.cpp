@@ -757,6 +757,7 @@ ReadResult Read_Document(const QString& path, std::int64_t fileLength, std::uint
     result.error = r.line > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(r.message).arg(r.line).arg(r.column) : r.message;
     result.damaged = r.damaged;
     result.line = r.line;
+    result.reason = r.message;
     return result;
   }
   result.kindsRead = std::uint8_t(sax.DataTypeRead & 0xFF);

@@ -38,6 +38,7 @@ struct ReadResult {
   std::uint8_t kindsRead = 0;  // the kinds met, among those asked for
   bool damaged = false;  // the file itself is at fault (not well formed, or refused)
   long line = 0;         // of the fault, 0 when unknown
+  QString reason;        // what is wrong, as the parser or the reader says it
 };
 // Merges the file's chosen kinds into the data. Tracks are numbered after TrackCount;
 // route points (the caller holds none) are stored after all track points at the end of

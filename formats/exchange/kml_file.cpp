@@ -71,7 +71,7 @@ bool Read_KML_File(std::int32_t& lastTrack) {
   const DataCounts before = DataCounts::Now();
   const kml::ReadResult r = kml::Read_Document(CurrentFileName, QFileInfo(CurrentFileName).size());
   if (!r.ok) {
-    if (r.damaged) Show_Damaged_File(CurrentFileName, r.line, before);
+    if (r.damaged) Show_Damaged_File(CurrentFileName, r.line, before, r.reason);
     else Show_File_Error(r.error);
     return false;
   }

@@ -54,6 +54,7 @@ struct ReadResult {
   bool imagesAdded = false;
   bool damaged = false;  // the file itself is at fault (not well formed, or refused)
   long line = 0;         // of the fault, 0 when unknown
+  QString reason;        // what is wrong, as the parser or the reader says it
 };
 ReadResult Read_Document(const QString& path, std::int64_t fileLength);
 

@@ -407,9 +407,11 @@ ReadResult Read_Document(const QString& path, std::int64_t fileLength) {
     result.error = r.line > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(r.message).arg(r.line).arg(r.column) : r.message;
     result.damaged = r.damaged;
     result.line = r.line;
+    result.reason = r.message;
   } else if (!handling.error.isEmpty()) {
     result.ok = false;
     result.error = handling.error;
+    result.reason = handling.error;
     result.damaged = true;  // a value no KML file may hold
   }
   return result;

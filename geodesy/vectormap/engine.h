@@ -71,7 +71,7 @@ struct DrawnElement {
 };
 
 inline constexpr int kDrawnMax = 4000;
-inline constexpr int kSymbolCount = 265;
+using mapformat::kSymbolCount;
 
 struct SearchResult {
   std::uint8_t kind = 0;

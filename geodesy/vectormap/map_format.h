@@ -24,6 +24,7 @@ inline constexpr int kElementSize = 41;
 inline constexpr int kStepSize = 6;
 inline constexpr int kPointSize = 21;
 inline constexpr int kMaxLayers = 13;
+inline constexpr int kSymbolCount = 265;  // point symbols 1..265; others draw as 48
 
 namespace hdr {  // header field offsets
 inline constexpr int signature = 0, version = 4, name = 5, layerCount = 46, levelMask = 47, styleLast = 49,

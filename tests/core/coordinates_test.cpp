@@ -242,6 +242,40 @@ TEST_F(Coordinates, SplitDegrees) {
   EXPECT_EQ(v, 23.5);
 }
 
+// Every whole-second value of a degree unpacks exactly, whatever binary fraction its
+// packed form is held as (51.3000 lies just under 51.3); whole minutes too.
+TEST_F(Coordinates, SplitDegreesUnpacksEveryWholeSecondExactly) {
+  int wrong = 0;
+  for (const int degrees : {0, 51, 179, -51})
+    for (int m = 0; m < 60; ++m)
+      for (int s = 0; s < 60; ++s) {
+        const QString sign = degrees < 0 ? QStringLiteral("-") : QString();
+        const double whole = std::abs(degrees) + m / 60.0 + s / 3600.0;
+        const double expected = degrees < 0 ? -whole : whole;
+        CoordinateFormat = QStringLiteral("dd mm'ss''");
+        double v = QStringLiteral("%1%2.%3%4")
+                       .arg(sign)
+                       .arg(std::abs(degrees))
+                       .arg(m, 2, 10, QLatin1Char('0'))
+                       .arg(s, 2, 10, QLatin1Char('0'))
+                       .toDouble();
+        bool flag = true;
+        Split_Degrees(flag, v);
+        if (!flag || v != expected) {
+          if (++wrong <= 3) ADD_FAILURE() << degrees << " " << m << "' " << s << "'' gives " << v;
+        }
+        if (s) continue;
+        CoordinateFormat = QStringLiteral("dd mm'");
+        v = QStringLiteral("%1%2.%3").arg(sign).arg(std::abs(degrees)).arg(m, 2, 10, QLatin1Char('0')).toDouble();
+        flag = true;
+        Split_Degrees(flag, v);
+        if (!flag || v != expected) {
+          if (++wrong <= 3) ADD_FAILURE() << degrees << " " << m << "' gives " << v;
+        }
+      }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(Coordinates, SegmentTexts) {
   Reset_Store();
   Load_English_Texts();

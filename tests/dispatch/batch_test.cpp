@@ -95,6 +95,35 @@ TEST_F(Batch, FailedReadLeavesTheTargetAndTheBatchGoesOn) {
   EXPECT_TRUE(QFileInfo::exists(target() + "c.qlr"));
 }
 
+// A damaged GPX among good ones: it is listed as not converted, with the reader's reason,
+// and nothing is written for it; the others are converted.
+TEST_F(Batch, ADamagedFileIsListedAsFailedWithItsReason) {
+  const QByteArray good = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                          "<wpt lat=\"-23.5\" lon=\"-46.6\"><name>A</name></wpt>\n"
+                          "<wpt lat=\"-23.6\" lon=\"-46.7\"><name>B</name></wpt>\n</gpx>\n";
+  writeBytes(origin() + "a.gpx", good);
+  writeBytes(origin() + "b.gpx", good);
+  writeBytes(origin() + "cut.gpx", good.left(good.indexOf("<wpt lat=\"-23.6\"")));
+  convfiles w;
+  w.OriginFolder = origin();
+  w.OriginExtension = "gpx";
+  w.TargetFolder = target();
+  w.TargetExtension = "kml";
+  w.Convert_Files();
+  const QStringList l = lines(w);
+  ASSERT_EQ(l.size(), 3);
+  EXPECT_EQ(l[0], "1 : a.gpx -> kml");
+  EXPECT_EQ(l[1], "2 : b.gpx -> kml");
+  EXPECT_EQ(l[2], "3 : cut.gpx -> kml : Error (The file is damaged and was read only in part. cut.gpx, line 4 "
+                  "no element found Read before the fault: 0 points, 1 waypoints Save the data read under a new "
+                  "name; the damaged file is kept as it is.)");
+  EXPECT_EQ(messages().size(), 1) << "the reader's own message, shown as well";
+  EXPECT_TRUE(QFileInfo::exists(target() + "a.kml"));
+  EXPECT_TRUE(QFileInfo::exists(target() + "b.kml"));
+  EXPECT_FALSE(QFileInfo::exists(target() + "cut.kml"));
+}
+
 TEST_F(Batch, AbortStopsAfterTheFileInProgress) {
   for (const char* n : {"a", "b", "c"}) nativeFile(origin() + n + ".qlr", n);
   convfiles w;

@@ -92,16 +92,19 @@ TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
     QByteArray bytes;
     long line;              // where the message places the fault; 0 for none
     int points, waypoints;  // what came in before the fault; both 0: refused, -1: some
+    const char* reason;     // what is wrong, on the line after the place; null: none given
   } cases[] = {
-      {"cut.gpx", gpxCut, long(gpxCut.count('\n')) + 1, 3, 2},
-      {"noise.gpx", randomBytes(), 1, 0, 0},
-      {"cut.kml", kmlCut, long(kmlCut.count('\n')) + 1, 0, 2},
+      {"cut.gpx", gpxCut, long(gpxCut.count('\n')) + 1, 3, 2, "no element found"},
+      {"noise.gpx", randomBytes(), 1, 0, 0, "not well-formed (invalid token)"},
+      {"entity.gpx", QByteArray(gpx).replace("<name>B</name>", "<name>B&nbsp;</name>"), 4, 0, 1, "undefined entity"},
+      {"tag.gpx", QByteArray(gpx).replace("<name>A</name>", "<name>A</nam>"), 3, 0, 0, "mismatched tag"},
+      {"cut.kml", kmlCut, long(kmlCut.count('\n')) + 1, 0, 2, "no element found"},
       // Well formed, but with a line width no KML file may hold, after two placemarks.
-      {"width.kml", QByteArray(kml).replace("<Placemark><name>P2", "<Style id=\"s\"><LineStyle><width>99999</width></LineStyle></Style>\n<Placemark><name>P2"), 0, 0, 2},
-      {"noise.kml", randomBytes(), 1, 0, 0},
-      {"cut.shp", shp.left(shp.size() - 10), 0, 0, 4},
-      {"noise.shp", randomBytes(), 0, 0, 0},
-      {"cut.usr", usr.left(usr.size() - 12), 0, -1, -1},
+      {"width.kml", QByteArray(kml).replace("<Placemark><name>P2", "<Style id=\"s\"><LineStyle><width>99999</width></LineStyle></Style>\n<Placemark><name>P2"), 0, 0, 2, "Line width out of range: 99999"},
+      {"noise.kml", randomBytes(), 1, 0, 0, "not well-formed (invalid token)"},
+      {"cut.shp", shp.left(shp.size() - 10), 0, 0, 4, nullptr},
+      {"noise.shp", randomBytes(), 0, 0, 0, nullptr},
+      {"cut.usr", usr.left(usr.size() - 12), 0, -1, -1, nullptr},
   };
   struct Language {
     void (*load)();
@@ -137,7 +140,8 @@ TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
       const QString counts = QString::fromUtf8(l.counts);
       if (partial) EXPECT_TRUE(text.contains(counts.left(counts.indexOf('%')))) << text;
       if (c.points >= 0 && partial) EXPECT_TRUE(text.contains(QString::fromUtf8(l.counts).arg(c.points).arg(c.waypoints))) << text;
-      EXPECT_FALSE(text.contains("token") || text.contains("not well-formed") || text.contains("no element")) << text;
+      // The parser's reason as it gives it: the program has no text of its own for it.
+      if (c.reason) EXPECT_TRUE(text.contains("\r" + place + "\r" + c.reason)) << text;
       if (c.waypoints >= 0) EXPECT_EQ(WaypointCount, c.waypoints);
       if (c.points >= 0) EXPECT_EQ(Track_Point_Count() > 0, c.points > 1);
       // The data are not the file's: a later Save asks for a name and leaves the file alone.

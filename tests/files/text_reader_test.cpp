@@ -4,6 +4,8 @@
 
 #include "text_fixture.h"
 
+#include <cmath>
+
 namespace {
 
 class TextReader : public TextFileTest {
@@ -153,6 +155,49 @@ TEST_F(TextReader, PositionsOfOlderFiles) {
   qlrlib::ConvDatum(&lat, &lon, 47, 217);
   EXPECT_NEAR(WaypointLat[1], lat, 1e-9);
   EXPECT_NEAR(WaypointLon[2], lon, 1e-9);
+}
+
+// Every whole-second value of a degree, packed in a Waypoint+ file (51.3000 is 51 30' 00'')
+// and written out in a program text file, reads back exactly, north and south, east and west.
+// (A Waypoint+ file goes through the temporary datum even in WGS 84: its shift by nothing
+// may move the last bit.)
+TEST_F(TextReader, EveryWholeSecondOfADegreeReadsBackExactly) {
+  for (const int degrees : {0, 51}) {
+    QByteArray packed = "Datum,WGS84,WGS84,0,0,0,0,0\r\n", text = "Version,211\r\nWGS 84,217\r\n";
+    for (int m = 0; m < 60; ++m)
+      for (int s = 0; s < 60; ++s) {
+        // %1 the latitude's degrees, %2 minutes, %3 seconds, %4 the longitude's degrees.
+        const auto line = [&](const char* pattern) {
+          return QString::fromLatin1(pattern)
+              .arg(degrees)
+              .arg(m, 2, 10, QLatin1Char('0'))
+              .arg(s, 2, 10, QLatin1Char('0'))
+              .arg(degrees + 100)
+              .toLatin1();
+        };
+        packed += line("WP,DMS,P,%1.%2%3,-%4.%2%3,,,\r\n");
+        text += line("w,dms,T,-%1 %2' %3.00000'',%4 %2' %3.00000'',,,,0,0,5\r\n");
+      }
+    for (const bool waypointPlus : {true, false}) {
+      Reset_Store();
+      ASSERT_TRUE(read(waypointPlus ? packed : text));
+      ASSERT_EQ(WaypointCount, 3600);
+      int wrong = 0;
+      for (int m = 0; m < 60; ++m)
+        for (int s = 0; s < 60; ++s) {
+          const size_t k = size_t(m * 60 + s + 1);
+          const double lat = degrees + m / 60.0 + s / 3600.0, lon = degrees + 100 + m / 60.0 + s / 3600.0;
+          const double sign = waypointPlus ? 1 : -1;
+          const double slack = waypointPlus ? 1e-12 : 0;
+          if (!(std::fabs(WaypointLat[k] - sign * lat) <= slack && std::fabs(WaypointLon[k] + sign * lon) <= slack)) {
+            if (++wrong <= 3)
+              ADD_FAILURE() << (waypointPlus ? "Waypoint+ " : "program text ") << degrees << " " << m << "' " << s
+                            << "'': " << WaypointLat[k] << ", " << WaypointLon[k];
+          }
+        }
+      EXPECT_EQ(wrong, 0) << (waypointPlus ? "Waypoint+ " : "program text ") << degrees;
+    }
+  }
 }
 
 TEST_F(TextReader, DamagedLinesChangeNothingAndTheGridComesBack) {

@@ -1,11 +1,14 @@
 // The data written as a vector map file, read back by the library; and the clipping tool.
 
 #include <QApplication>
+#include <QPainter>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "core/data.h"
 #include "core/library.h"
@@ -14,6 +17,7 @@
 #include "core/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "render/layers.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
@@ -70,6 +74,20 @@ class ExportMap : public testing::Test {
     WaypointLat[k] = lat, WaypointLon[k] = lon;
     WaypointIcon[k] = 1;
   }
+  // The vector maps alone, drawn over the square (0, 0)-(1, 1) on a white image of size pixels.
+  static QImage drawMap(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    render::PainterSurface surface(&image);
+    render::MapSurface = &surface;
+    ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
+    ScaleLevel = 100;
+    PrinterLineWidth = 1;
+    Draw_Vector_Maps();
+    surface.flush();
+    render::MapSurface = nullptr;
+    return image;
+  }
   void addTrack(std::int16_t style, std::int32_t colour, std::vector<std::pair<double, double>> pts) {
     std::int32_t t = 0;
     Add_Track_Header(t);
@@ -104,18 +122,7 @@ TEST_F(ExportMap, ExportedDataReopenDrawAndAreFound) {
   EXPECT_NEAR(s, 0.1, 1e-5);
   EXPECT_NEAR(n, 0.8, 1e-5);
 
-  QImage image(100, 100, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    render::PainterSurface surface(&image);
-    render::MapSurface = &surface;
-    ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
-    ScaleLevel = 100;
-    PrinterLineWidth = 1;
-    Draw_Vector_Maps();
-    surface.flush();
-    render::MapSurface = nullptr;
-  }
+  const QImage image = drawMap(100);
   EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].message.text.toStdString();
   char err[] = "        ";
   EXPECT_EQ(qlrlib::GetLastMetaError(err), 0);
@@ -126,6 +133,56 @@ TEST_F(ExportMap, ExportedDataReopenDrawAndAreFound) {
   EXPECT_EQ(qlrlib::FindMapString("Alpha", 10, 3), 1);
   EXPECT_EQ(qlrlib::FindMapString("T1", 10, 3 | 32), 1);
   EXPECT_EQ(qlrlib::FindMapString("Beta", 10, 3), 0);
+}
+
+// The exported waypoints are point elements of the map: drawn alone (no waypoint layer),
+// each shows its own symbol where it lies.
+TEST_F(ExportMap, ExportedPointsDrawTheirSymbols) {
+  const struct {
+    double lat, lon;
+    std::int16_t symbol;
+  } points[] = {{0.75, 0.25, 1}, {0.25, 0.75, 20}, {0.25, 0.25, 300}};  // 300 has no map symbol: drawn as 48
+  for (const auto& p : points) {
+    addWaypoint(QStringLiteral("P%1").arg(p.symbol), p.lat, p.lon);
+    WaypointIcon[size_t(WaypointCount)] = p.symbol;
+  }
+  CurrentFileName = dir.filePath("points.map");
+  ASSERT_TRUE(Export_Vector_Map());
+  ASSERT_TRUE(Open_Vector_Map_File(CurrentFileName));
+  const QImage image = drawMap(200);
+  // In greyscale the symbols are the library's grey copies: no colour, but not blank.
+  MapGrayScale = 1;
+  const QImage grey = drawMap(200);
+  MapGrayScale = 0;
+  for (const auto& p : points) {
+    // The symbol's own fill: its most frequent colour other than white, over white.
+    QImage symbol(16, 16, QImage::Format_RGB32);
+    symbol.fill(Qt::white);
+    {
+      QPainter painter(&symbol);
+      painter.drawImage(0, 0, render::Symbol_Picture(p.symbol > 265 ? 48 : p.symbol, 16));
+    }
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (symbol.pixel(x, y) != qRgb(255, 255, 255)) ++colours[symbol.pixel(x, y)];
+    ASSERT_FALSE(colours.empty());
+    const auto fill = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const int cx = int(p.lon * 200), cy = int((1 - p.lat) * 200);
+    int found = 0;
+    for (int y = cy - 12; y <= cy + 12; ++y)
+      for (int x = cx - 12; x <= cx + 12; ++x) found += image.pixel(x, y) == fill->first;
+    EXPECT_GE(found, fill->second) << "symbol " << p.symbol;
+    int coloured = 0, dark = 0;
+    for (int y = cy - 8; y < cy + 8; ++y)
+      for (int x = cx - 8; x < cx; ++x) {  // the symbol's left half: clear of the label
+        const QColor c = grey.pixelColor(x, y);
+        coloured += c.red() != c.green() || c.green() != c.blue();
+        dark += c.red() < 200;
+      }
+    EXPECT_EQ(coloured, 0) << "symbol " << p.symbol;
+    EXPECT_GT(dark, 10) << "symbol " << p.symbol;
+  }
 }
 
 TEST(MapWriter, LongElementsAreCutAndFarStepsFit) {
