@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/run.h"
+
 #include <sys/resource.h>
 
 namespace {
@@ -54,7 +56,7 @@ void BM_AppendPoints(benchmark::State& state) {
   state.counters["peak_rss_bytes_per_point"] = peakRssBytes() / n;
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_AppendPoints)->Arg(5000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AppendPoints)->Arg(Sized(5000000, 20000))->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void fillPoints(std::int32_t n) {
   resetStore();
@@ -91,8 +93,8 @@ void BM_UndoSnapshotAndRestore(benchmark::State& state) {
   state.counters["peak_rss_growth_bytes_per_point"] = (peakRssBytes() - before) / n;
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_UndoSnapshotAndRestore)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSnapshotAndRestore)->Arg(Sized(1000000, 20000))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

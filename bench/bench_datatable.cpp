@@ -15,9 +15,12 @@
 #include "table/columns.h"
 #include "table/table_rows.h"
 
+#include "bench/run.h"
+
 namespace {
 
 constexpr double kBytesPerPoint = 8 + 8 + 4 + 4 + 4;
+const std::int32_t kRows = Sized(30000, 500), kBigPoints = Sized(5000000, 50000), kBigTracks = Sized(10000, 100);
 
 void reset() {
   Load_English_Texts();
@@ -43,8 +46,8 @@ double peakMegabytes() {
 
 void FillWaypointRows(benchmark::State& state) {
   reset();
-  Grow_Data_Arrays_To(30000, 0);
-  for (std::int32_t i = 1; i <= 30000; ++i) {
+  Grow_Data_Arrays_To(kRows, 0);
+  for (std::int32_t i = 1; i <= kRows; ++i) {
     WaypointCount = i;
     const size_t k = size_t(i);
     WaypointLat[k] = -22.9 + i * 1e-5;
@@ -68,10 +71,10 @@ void FillWaypointRows(benchmark::State& state) {
 
 void FillTrackPointRows(benchmark::State& state) {
   reset();
-  Grow_Data_Arrays_To(0, 30001);
+  Grow_Data_Arrays_To(0, kRows + 1);
   TrackCount = 1;
   Grow_Track_Arrays();
-  for (std::int32_t i = 1; i <= 30001; ++i) {
+  for (std::int32_t i = 1; i <= kRows + 1; ++i) {
     PointCount = i;
     const size_t k = size_t(i);
     PointLat[k] = -22.9 + i * 1e-5;
@@ -80,7 +83,7 @@ void FillTrackPointRows(benchmark::State& state) {
     PointTime[k] = 500000000 + 5 * i;
     PointOwner[k] = 1;
   }
-  PointOwner[30002] = 0;
+  PointOwner[size_t(kRows) + 2] = 0;
   TableSheet sheet;
   TableView = 1;
   for (auto _ : state) {
@@ -93,7 +96,7 @@ void FillTrackPointRows(benchmark::State& state) {
 
 void OpeningSnapshotOfFiveMillionPoints(benchmark::State& state) {
   reset();
-  const std::int32_t n = 5000000;
+  const std::int32_t n = kBigPoints;
   Grow_Data_Arrays_To(0, n);
   for (std::int32_t i = 1; i <= n; ++i) {
     const size_t k = size_t(i);
@@ -119,7 +122,7 @@ void OpeningSnapshotOfFiveMillionPoints(benchmark::State& state) {
 // selected in the tracklog general view.
 void fiveMillionInTenThousandTracklogs() {
   reset();
-  const std::int32_t n = 5000000, tracks = 10000;
+  const std::int32_t n = kBigPoints, tracks = kBigTracks;
   Grow_Data_Arrays_To(0, n + 2);
   TrackCount = tracks;
   Grow_Track_Arrays();
@@ -139,7 +142,7 @@ void fiveMillionInTenThousandTracklogs() {
 
 void DeleteRowsOfTenThousandTracklogs(benchmark::State& state) {
   std::vector<std::int32_t> rows;
-  for (std::int32_t t = 1; t <= 10000; ++t) rows.push_back(t);
+  for (std::int32_t t = 1; t <= kBigTracks; ++t) rows.push_back(t);
   for (auto _ : state) {
     state.PauseTiming();
     fiveMillionInTenThousandTracklogs();
@@ -156,7 +159,7 @@ void ClosingWithTenThousandBlankRuns(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     fiveMillionInTenThousandTracklogs();
-    for (std::int32_t t = 0; t < 10000; ++t)
+    for (std::int32_t t = 0; t < kBigTracks; ++t)
       for (std::int32_t k = 1; k <= 3; ++k) PointLat[size_t(t * 500 + 100 + k)] = PointLon[size_t(t * 500 + 100 + k)] = -9999;
     state.ResumeTiming();
     Remove_Invalid_Points();
@@ -167,9 +170,9 @@ void ClosingWithTenThousandBlankRuns(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DeleteRowsOfTenThousandTracklogs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ClosingWithTenThousandBlankRuns)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(FillWaypointRows)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(FillTrackPointRows)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(OpeningSnapshotOfFiveMillionPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(DeleteRowsOfTenThousandTracklogs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ClosingWithTenThousandBlankRuns)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(FillWaypointRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(FillTrackPointRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(OpeningSnapshotOfFiveMillionPoints)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
+#include "bench/run.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr size_t kPoints = 1000000;
+const size_t kPoints = Sized<size_t>(1000000, 20000);
 constexpr int16_t kWgs84 = 217;
 constexpr int16_t kSad69 = 199;  // SAD69 mean: South American 1969, -57, 1, -41
 
@@ -134,7 +136,7 @@ BENCHMARK(ProjGeocentric)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProjMolodensky)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the rates so that the ratios can be printed after the run.
-class RateReporter : public benchmark::ConsoleReporter {
+class RateReporter : public CheckedReporter {
  public:
   std::map<std::string, double> rates;
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -142,16 +144,15 @@ class RateReporter : public benchmark::ConsoleReporter {
       auto it = run.counters.find("items_per_second");
       if (it != run.counters.end() && !run.error_occurred) rates[run.benchmark_name()] = it->second;
     }
-    ConsoleReporter::ReportRuns(runs);
+    CheckedReporter::ReportRuns(runs);
   }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int failed = Run_Benchmarks(argc, argv, &reporter);
   const auto find = [&](const std::string& prefix) {
     for (const auto& [name, rate] : reporter.rates)
       if (name.rfind(prefix, 0) == 0) return rate;
@@ -165,6 +166,5 @@ int main(int argc, char** argv) {
               geocentricRate, geocentricRate > 0 ? qlr / geocentricRate : 0.0, worstDifference<geocentric>());
   std::printf("  PROJ molodensky         %12.0f points/s   qlr is %.2f x as fast; results %.4f m apart at most\n",
               molodenskyRate, molodenskyRate > 0 ? qlr / molodenskyRate : 0.0, worstDifference<molodensky>());
-  benchmark::Shutdown();
-  return 0;
+  return failed;
 }

@@ -13,9 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/run.h"
+
 namespace {
 
-constexpr std::int32_t kPoints = 5000000, kTracks = 1000, kPerTrack = kPoints / kTracks;
+const std::int32_t kPoints = Sized(5000000, 50000), kTracks = 1000, kPerTrack = kPoints / kTracks;
 
 void makeData() {
   Reset_Data_Arrays();
@@ -70,7 +72,7 @@ void BM_StrokeFromTrackEnd(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_StrokeFromTrackEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StrokeFromTrackEnd)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_DragEndOntoEnd(benchmark::State& state) {
   makeData();
@@ -92,14 +94,14 @@ void BM_DragEndOntoEnd(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_DragEndOntoEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DragEndOntoEnd)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_DragOneVertex(benchmark::State& state) {
   makeData();
   for (auto _ : state) {
     CurrentTool = 4;
     StartKind = 2;
-    StartIndex = 2500000;
+    StartIndex = kPoints / 2;
     UnderKind = 0;
     UnderIndex = 0;
     EndLat = -27;
@@ -108,8 +110,8 @@ void BM_DragOneVertex(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_DragOneVertex)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DragOneVertex)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

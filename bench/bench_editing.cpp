@@ -15,9 +15,12 @@
 #include "editing/tracklog_commands.h"
 #include "lang/texts.h"
 
+#include "bench/run.h"
+
 namespace {
 
 constexpr double kBytesPerPoint = 8 + 8 + 4 + 4 + 4;
+const int kTracklogs = Sized(10000, 100), kPastePoints = Sized(1000000, 20000);
 
 void reset() {
   Load_English_Texts();
@@ -59,7 +62,7 @@ void UniteTenThousandTracklogs(benchmark::State& state) {
     reset();
     Grow_Data_Arrays_To(0, 1000000);
     // Pairs of tracklogs meeting end to end, spread along the equator.
-    for (int t = 0; t < 10000; ++t) {
+    for (int t = 0; t < kTracklogs; ++t) {
       std::vector<std::pair<double, double>> line;
       const double x = (t / 2) * 0.02 + (t % 2) * 0.0099;
       for (int k = 0; k < 100; ++k) line.push_back({0.001 * (k % 3), x + k * 0.0001});
@@ -71,7 +74,7 @@ void UniteTenThousandTracklogs(benchmark::State& state) {
   }
   state.counters["tracklogs after"] = TrackCount;
   state.counters["peak MB"] = peakMegabytes();
-  state.counters["data MB"] = 1e6 * kBytesPerPoint / 1e6;
+  state.counters["data MB"] = kTracklogs * 100 * kBytesPerPoint / 1e6;
 }
 
 void FragmentAcrossAMillionContourPoints(benchmark::State& state) {
@@ -83,7 +86,7 @@ void FragmentAcrossAMillionContourPoints(benchmark::State& state) {
     for (int k = 0; k <= 1000; ++k) line.push_back({0.0005 + (k % 2) * 0.0001, k * 0.01});
     addTrack(line);
     // 10,000 contours of 100 points, each running north across the line.
-    for (int c = 0; c < 10000; ++c) {
+    for (int c = 0; c < kTracklogs; ++c) {
       std::vector<std::pair<double, double>> contour;
       for (int k = 0; k < 100; ++k) contour.push_back({-0.05 + k * 0.001, c * 0.001 + 0.00037});
       addTrack(contour);
@@ -101,7 +104,7 @@ void PasteAMillionPointsAcrossDatums(benchmark::State& state) {
   ClipboardContents c;
   c.Datum = 217;
   c.Tracks.resize(10);
-  for (int i = 0; i < 1000000; ++i) c.TrackPoints.push_back({-20 + i * 1e-7, -45 + i * 1e-7, i, 100, std::uint8_t(i % 100000 == 0), {}});
+  for (int i = 0; i < kPastePoints; ++i) c.TrackPoints.push_back({-20 + i * 1e-7, -45 + i * 1e-7, i, 100, std::uint8_t(i % 100000 == 0), {}});
   for (auto _ : state) {
     state.PauseTiming();
     reset();
@@ -115,7 +118,7 @@ void PasteAMillionPointsAcrossDatums(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(UniteTenThousandTracklogs)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(FragmentAcrossAMillionContourPoints)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PasteAMillionPointsAcrossDatums)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+BENCHMARK(UniteTenThousandTracklogs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(FragmentAcrossAMillionContourPoints)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(PasteAMillionPointsAcrossDatums)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

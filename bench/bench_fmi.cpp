@@ -13,7 +13,11 @@
 #include "tracker/fmi/fmi_store.h"
 #include "tracker/fmi/tracker2_fmi.h"
 
+#include "bench/run.h"
+
 namespace {
+
+const int kStoreRows = Sized(1000, 50), kLines = Sized(3000, 100);
 
 void app() {
   static int argc = 1;
@@ -53,20 +57,20 @@ void BM_StoreSaveSix(benchmark::State& state) {
   app();
   Home home;
   std::vector<std::vector<fmi::Record>> lists;
-  for (int l = 0; l < 6; ++l) lists.push_back(rows(l, 1000));
+  for (int l = 0; l < 6; ++l) lists.push_back(rows(l, kStoreRows));
   for (auto _ : state)
     for (int l = 0; l < 6; ++l) benchmark::DoNotOptimize(fmi::Write_File(l, lists[size_t(l)]));
 }
-BENCHMARK(BM_StoreSaveSix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreSaveSix)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreLoadSix(benchmark::State& state) {
   app();
   Home home;
-  for (int l = 0; l < 6; ++l) fmi::Write_File(l, rows(l, 1000));
+  for (int l = 0; l < 6; ++l) fmi::Write_File(l, rows(l, kStoreRows));
   for (auto _ : state)
     for (int l = 0; l < 6; ++l) benchmark::DoNotOptimize(fmi::Read_FMI_File(l));
 }
-BENCHMARK(BM_StoreLoadSix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreLoadSix)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The terminal's own load (six stores into its lists) and unload (six stores written).
 void BM_TerminalOpenAndClose(benchmark::State& state) {
@@ -74,19 +78,19 @@ void BM_TerminalOpenAndClose(benchmark::State& state) {
   Home home;
   FmiWindowWidth = 9255;
   FmiWindowHeight = 5460;
-  for (int l = 0; l < 6; ++l) fmi::Write_File(l, rows(l, 1000));
+  for (int l = 0; l < 6; ++l) fmi::Write_File(l, rows(l, kStoreRows));
   for (auto _ : state) {
     auto* t = new tracker2_fmi;
     benchmark::DoNotOptimize(t->Line_Count(0));
     delete t;
   }
 }
-BENCHMARK(BM_TerminalOpenAndClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalOpenAndClose)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AddLinesAtOnce(benchmark::State& state) {
   app();
   Home home;
-  const std::vector<fmi::Record> many = rows(0, 3000);
+  const std::vector<fmi::Record> many = rows(0, kLines);
   for (auto _ : state) {
     state.PauseTiming();
     auto* t = new tracker2_fmi;
@@ -98,12 +102,12 @@ void BM_AddLinesAtOnce(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_AddLinesAtOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddLinesAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AddLinesOneByOne(benchmark::State& state) {
   app();
   Home home;
-  const std::vector<fmi::Record> many = rows(0, 3000);
+  const std::vector<fmi::Record> many = rows(0, kLines);
   for (auto _ : state) {
     state.PauseTiming();
     auto* t = new tracker2_fmi;
@@ -116,8 +120,8 @@ void BM_AddLinesOneByOne(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_AddLinesOneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddLinesOneByOne)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

@@ -23,27 +23,14 @@
 #include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/fixture.h"
+
 namespace {
 
-constexpr std::int32_t kCount = 1'000'000;
-
-QTemporaryDir& folder() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-void emptyStore() {
-  WaypointCount = PointCount = TrackCount = 0;
-  VisiblePoints.assign(1001, 0);
-  Reset_Data_Arrays();
-  Clear_Undo();
-  Create_Default_Styles();
-}
+const std::int32_t kCount = Sized(1'000'000, 10'000);
 
 void buildTrack() {
   emptyStore();
@@ -108,10 +95,9 @@ void BM_DxfReadTrack(benchmark::State& state) {
 }
 
 void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
-  const QString ogr2ogr = QStandardPaths::findExecutable("ogr2ogr");
   const QString in = folder().filePath("track.dxf");
-  if (ogr2ogr.isEmpty() || !QFile::exists(in)) {
-    state.SkipWithError("ogr2ogr or our DXF is missing");
+  if (!QFile::exists(in)) {
+    state.SkipWithError("our DXF is missing");
     return;
   }
   QDir().mkpath(folder().filePath("ogr"));
@@ -120,9 +106,7 @@ void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
     state.PauseTiming();
     for (const char* e : {"shp", "shx", "dbf", "prj"}) QFile::remove(folder().filePath(QString("ogr/track.") + e));
     state.ResumeTiming();
-    QProcess p;
-    p.start(ogr2ogr, {"-f", "ESRI Shapefile", out, in});
-    p.waitForFinished(-1);
+    if (!Run_Peer(state, "ogr2ogr", {"-f", "ESRI Shapefile", out, in}).ok) break;
   }
   state.SetBytesProcessed(state.iterations() * fileSize(in));
   state.SetItemsProcessed(state.iterations() * kCount);
@@ -203,7 +187,5 @@ int main(int argc, char** argv) {
   CoordinateFormat = "dd.ddddd";
   AltitudeUnitName = "m";
   RecycleBinBackup = 0;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return Run_Benchmarks(argc, argv);
 }

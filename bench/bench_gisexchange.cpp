@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -27,7 +26,9 @@
 
 namespace {
 
-constexpr std::int32_t kPoints = 1'000'000, kTracks = 5000;
+const std::int32_t kPoints = Sized(1'000'000, 20'000), kTracks = 5000;
+// The MIF file: lines of 1,000 vertices.
+const int kMifLines = Sized(1000, 20);
 
 void alternatingTracks() {
   emptyStore();
@@ -65,7 +66,7 @@ void BM_AreasBeforeLines(benchmark::State& state) {
 
 double mifMs = 0, ogrMs = 0, mifPeak = 0, ogrPeak = 0;
 
-// 1,000 lines of 1,000 vertices and the attribute file with a name for each.
+// kMifLines lines of 1,000 vertices and the attribute file with a name for each.
 QString bigMif() {
   const QString path = folder().filePath("big.mif");
   if (QFile::exists(path)) return path;
@@ -74,7 +75,7 @@ QString bigMif() {
   QByteArray text = "Version 300\nCharset \"WindowsLatin1\"\nDelimiter \",\"\nCoordSys Earth Projection 1, 104\n"
                     "Columns 1\n  NAME Char(20)\nData\n\n";
   QByteArray names;
-  for (int o = 0; o < 1000; ++o) {
+  for (int o = 0; o < kMifLines; ++o) {
     text += "Pline 1000\n";
     for (int p = 0; p < 1000; ++p) {
       text += QByteArray::number(-46 + p * 1e-4 + o * 1e-3, 'f', 7) + ' ' + QByteArray::number(-23 - p * 1e-4, 'f', 7) + '\n';
@@ -101,7 +102,7 @@ void BM_ReadMif(benchmark::State& state) {
     if (!Read_MIF_File(last)) state.SkipWithError("the MIF file was not read");
     mifMs = double(t.elapsed());
   }
-  if (PointCount != 1'000'000) state.SkipWithError("not every vertex was read");
+  if (PointCount != kMifLines * 1000) state.SkipWithError("not every vertex was read");
   mifPeak = peakRssMiB();
   state.counters["points"] = PointCount;
   state.counters["points_per_s"] = mifMs > 0 ? PointCount / (mifMs / 1000) : 0;
@@ -112,17 +113,13 @@ void BM_ReadMif(benchmark::State& state) {
 // The peer reads the same pair into GDAL's memory driver; its peak is that of its process.
 void BM_Ogr2ogrMemory(benchmark::State& state) {
   const QString in = bigMif();
-  QElapsedTimer t;
   for (auto _ : state) {
-    t.start();
-    QProcess ogr;
-    ogr.start(QStringLiteral("/usr/bin/time"),
-              {QStringLiteral("-f"), QStringLiteral("peak_kB=%M"), QStringLiteral("ogr2ogr"), QStringLiteral("-f"),
-               QStringLiteral("Memory"), QStringLiteral("memory"), in});
-    ogr.waitForFinished(-1);
-    ogrMs = double(t.elapsed());
-    if (ogr.exitCode() != 0) state.SkipWithError("ogr2ogr failed");
-    const QString err = QString::fromUtf8(ogr.readAllStandardError());
+    const Peer_Run ogr = Run_Peer(state, QStringLiteral("/usr/bin/time"),
+                                  {QStringLiteral("-f"), QStringLiteral("peak_kB=%M"), QStringLiteral("ogr2ogr"),
+                                   QStringLiteral("-f"), QStringLiteral("Memory"), QStringLiteral("memory"), in});
+    if (!ogr.ok) return;
+    ogrMs = ogr.ms;
+    const QString err = QString::fromUtf8(ogr.err);
     const qsizetype at = err.lastIndexOf(QStringLiteral("peak_kB="));
     ogrPeak = at >= 0 ? err.mid(at + 8).trimmed().toDouble() / 1024 : 0;
   }
@@ -134,9 +131,9 @@ void BM_Ogr2ogrMemory(benchmark::State& state) {
 }
 
 // The MIF import first, so that its peak is not the areas case's.
-BENCHMARK(BM_ReadMif)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Ogr2ogrMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AreasBeforeLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadMif)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Ogr2ogrMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AreasBeforeLines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
@@ -149,7 +146,5 @@ int main(int argc, char** argv) {
   CurrentDatum = 217;
   qlrlib::LoadSystemVars(0, 217);
   MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return Run_Benchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // (gpsbabel -i gpx -f X -o gpx -F Y) against our read plus write, and its writer alone
 // (the conversion less a read with no output) against our document write without the
 // syncs of a save, as gpsbabel writes; the save itself is timed too.
+// Every row is on the wall clock: the read parses in parts on threads of its own.
 // Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx.
 
 #include "core/data.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr std::int32_t kPoints = 1'000'000, kTracks = 100;
+const std::int32_t kPoints = Sized(1'000'000, 20'000), kTracks = 100;
 
 void buildStore() {
   Fill_Line_Tracks(kPoints, kTracks, true);
@@ -130,10 +131,13 @@ void BM_GpsbabelGpx(benchmark::State& state) {
   const QString in = folder().filePath("big.gpx"), out = folder().filePath("out.gpx");
   double convertMs = 0, babelReadMs = 0;
   for (auto _ : state) {
-    babelReadMs = Timed_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in});
-    convertMs = Timed_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in, "-o", "gpx", "-F", out});
+    const Peer_Run read = Run_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in});
+    if (!read.ok) return;
+    const Peer_Run convert = Run_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in, "-o", "gpx", "-F", out});
+    if (!convert.ok) return;
+    babelReadMs = read.ms;
+    convertMs = convert.ms;
   }
-  if (babelReadMs < 0 || convertMs < 0) return;
   const double babelWriteMs = convertMs - babelReadMs;
   state.counters["ours_save_ms"] = saveMs;
   state.counters["ours_write_ms"] = writeMs;
@@ -147,12 +151,12 @@ void BM_GpsbabelGpx(benchmark::State& state) {
   state.counters["read_ratio"] = readMs > 0 ? babelReadMs / readMs : 0;
 }
 
-BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReadGpxOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ParserAloneOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadGpxOneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ParserAloneOneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
@@ -162,7 +166,5 @@ int main(int argc, char** argv) {
   CurrentDatum = 217;
   qlrlib::LoadSystemVars(0, 217);
   MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return Run_Benchmarks(argc, argv);
 }

@@ -21,6 +21,8 @@
 #include "vectormaps/export.h"
 #include "vectormaps/projects.h"
 
+#include "bench/run.h"
+
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
@@ -39,7 +41,8 @@ void Prepare() {
   TempFolder = g_dir->path() + "/";
   TempMapPath = g_dir->filePath("tmp_map");
   Reset_Image_Arrays(10);
-  QImage big(10000, 10000, QImage::Format_RGB32);
+  const int side = Sized(10000, 500);
+  QImage big(side, side, QImage::Format_RGB32);
   for (int y = 0; y < big.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(big.scanLine(y));
     for (int x = 0; x < big.width(); ++x) line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
@@ -85,7 +88,7 @@ void BM_OpenAndFirstDraw(benchmark::State& state) {
     render::Window_Surface()->flush();
   }
 }
-BENCHMARK(BM_OpenAndFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenAndFirstDraw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_DragFrame(benchmark::State& state) {
   Prepare();
@@ -101,8 +104,8 @@ void BM_DragFrame(benchmark::State& state) {
     render::Window_Surface()->flush();
   }
 }
-BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

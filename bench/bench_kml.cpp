@@ -1,8 +1,9 @@
-// Writing and reading a KML file of 1,000,000 track points, with gpsbabel in the same run:
-// its KML writer on the same points (reading our GPX of them and writing KML, less the
-// read alone) against our document write without the syncs of a save, as gpsbabel
-// writes (the save is timed too), and its KML to KML conversion against our write plus
-// read; and reading 100,000 placemarks that share styles by id.
+// Writing and reading a KML file of 1,000,000 track points, with gpsbabel in the same run on
+// whole conversions, read and write on both sides: the same points from GPX to KML (ours
+// reads the GPX and writes the KML document without the syncs of a save, as gpsbabel
+// writes), and KML to KML (ours: the document write plus the read); the save is timed too.
+// And reading 100,000 placemarks that share styles by id. Every row is on the wall clock:
+// the readers parse in parts on threads of their own.
 // Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_kml.
 
 #include "core/data.h"
@@ -28,13 +29,13 @@
 
 namespace {
 
-constexpr std::int32_t kPoints = 1'000'000, kTracks = 10, kPlacemarks = 100'000;
+const std::int32_t kPoints = Sized(1'000'000, 20'000), kTracks = 10, kPlacemarks = Sized(100'000, 2'000);
 
 void buildStore() {
   Fill_Line_Tracks(kPoints, kTracks, false);
 }
 
-double oursMs = 0, saveMs = 0, writeMs = 0;
+double saveMs = 0, writeMs = 0, readMs = 0, gpxToKmlMs = 0;
 
 void BM_WriteKml(benchmark::State& state) {
   buildStore();
@@ -44,7 +45,7 @@ void BM_WriteKml(benchmark::State& state) {
     t.start();
     QString target;
     benchmark::DoNotOptimize(Write_KML_File(target, false, 0));
-    oursMs = saveMs = double(t.elapsed());
+    saveMs = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
   state.counters["peak_MiB"] = peakRssMiB();
@@ -73,7 +74,6 @@ void BM_WriteKmlDocument(benchmark::State& state) {
 void BM_ReadKml(benchmark::State& state) {
   CurrentFileName = folder().filePath("big.kml");
   QElapsedTimer t;
-  double readMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     emptyStore();
@@ -83,35 +83,64 @@ void BM_ReadKml(benchmark::State& state) {
     benchmark::DoNotOptimize(Read_KML_File(last));
     readMs = double(t.elapsed());
   }
-  oursMs += readMs;
   state.counters["points"] = PointCount;
   state.counters["peak_MiB"] = peakRssMiB();
 }
 
-// gpsbabel's KML writer: our points read from GPX and written as KML, less the read alone.
-void BM_GpsbabelKmlWriter(benchmark::State& state) {
-  const QString in = folder().filePath("same.gpx"), out = folder().filePath("babel.kml");
-  double convertMs = 0, readMs = 0;
+// Our GPX to KML conversion of the points: the GPX read into an emptied store, then the KML
+// document into a plain file.
+void BM_GpxToKml(benchmark::State& state) {
+  QFile file(folder().filePath("ours.kml"));
+  QElapsedTimer t;
+  std::vector<kml::ImageCopy> copies;
   for (auto _ : state) {
-    readMs = Timed_Peer(state, QStringLiteral("gpsbabel"), {"-t", "-i", "gpx", "-f", in});
-    convertMs = Timed_Peer(state, QStringLiteral("gpsbabel"), {"-t", "-i", "gpx", "-f", in, "-o", "kml,points=0", "-F", out});
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    t.start();
+    CurrentFileName = folder().filePath("same.gpx");
+    std::int32_t last = 0;
+    bool read = false;
+    Read_GPX_File(last, 7, &read);
+    if (!read || PointCount != kPoints) {
+      state.SkipWithError("the GPX file was not read whole");
+      break;
+    }
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    XmlWriter w(&file);
+    kml::Write_Document(w, false, 0, kml::View{}, copies);
+    benchmark::DoNotOptimize(w.Ok());
+    file.close();
+    gpxToKmlMs = double(t.elapsed());
   }
-  if (readMs < 0 || convertMs < 0) return;
-  state.counters["ours_save_ms"] = saveMs;
-  state.counters["ours_write_ms"] = writeMs;
-  state.counters["gpsbabel_write_ms"] = convertMs - readMs;
-  state.counters["gpsbabel_gpx_to_kml_ms"] = convertMs;
-  state.counters["ratio"] = writeMs > 0 ? (convertMs - readMs) / writeMs : 0;
 }
 
-// gpsbabel reading our file and writing it as KML again.
-void BM_GpsbabelKml(benchmark::State& state) {
+// gpsbabel on the same conversion, and its KML to KML one on our file beside our document
+// write plus read.
+void BM_GpsbabelGpxToKml(benchmark::State& state) {
+  const QString in = folder().filePath("same.gpx"), out = folder().filePath("babel.kml");
+  double babelMs = 0;
+  for (auto _ : state) {
+    const Peer_Run run = Run_Peer(state, QStringLiteral("gpsbabel"), {"-t", "-i", "gpx", "-f", in, "-o", "kml,points=0", "-F", out});
+    if (!run.ok) return;
+    babelMs = run.ms;
+  }
+  state.counters["ours_ms"] = gpxToKmlMs;
+  state.counters["gpsbabel_ms"] = babelMs;
+  state.counters["ratio"] = gpxToKmlMs > 0 ? babelMs / gpxToKmlMs : 0;
+}
+
+void BM_GpsbabelKmlToKml(benchmark::State& state) {
   const QString in = folder().filePath("big.kml"), out = folder().filePath("out.kml");
   double babelMs = 0;
-  for (auto _ : state)
-    babelMs = Timed_Peer(state, QStringLiteral("gpsbabel"), {"-t", "-i", "kml", "-f", in, "-o", "kml,points=0", "-F", out});
-  if (babelMs < 0) return;
+  for (auto _ : state) {
+    const Peer_Run run = Run_Peer(state, QStringLiteral("gpsbabel"), {"-t", "-i", "kml", "-f", in, "-o", "kml,points=0", "-F", out});
+    if (!run.ok) return;
+    babelMs = run.ms;
+  }
+  const double oursMs = writeMs + readMs;
   state.counters["ours_write_plus_read_ms"] = oursMs;
+  state.counters["ours_save_ms"] = saveMs;
   state.counters["gpsbabel_ms"] = babelMs;
   state.counters["ratio"] = oursMs > 0 ? babelMs / oursMs : 0;
 }
@@ -143,12 +172,13 @@ void BM_ReadSharedStyles(benchmark::State& state) {
   state.counters["peak_MiB"] = peakRssMiB();
 }
 
-BENCHMARK(BM_WriteKml)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WriteKmlDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReadKml)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_GpsbabelKmlWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_GpsbabelKml)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReadSharedStyles)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteKml)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_WriteKmlDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadKml)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_GpsbabelKmlToKml)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_GpxToKml)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_GpsbabelGpxToKml)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadSharedStyles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
@@ -158,7 +188,5 @@ int main(int argc, char** argv) {
   CurrentDatum = 217;
   qlrlib::LoadSystemVars(0, 217);
   MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return Run_Benchmarks(argc, argv);
 }

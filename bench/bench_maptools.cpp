@@ -18,7 +18,12 @@
 #include "maptools/finder.h"
 #include "maptools/tip.h"
 
+#include "bench/run.h"
+
 namespace {
+
+const std::int32_t kVisible = Sized(1000000, 20000), kWaypoints = Sized(100000, 2000), kTipTrack = Sized(1000000, 20000),
+                   kBig = Sized(5000000, 50000), kScattered = Sized(100000, 1000);
 
 void Points(std::int32_t n, std::int32_t tracks) {
   Reset_Data_Arrays();
@@ -59,7 +64,7 @@ void BM_FindElementNoHit(benchmark::State& state) {
   Setup_View();
   Create_Default_Styles();
   // Short east-west segments on a grid of rows, none near the pointer.
-  const std::int32_t n = 1000000;
+  const std::int32_t n = kVisible;
   Reset_Data_Arrays();
   PointCount = n;
   PointGrowBound = n - 1;
@@ -74,7 +79,7 @@ void BM_FindElementNoHit(benchmark::State& state) {
   VisiblePoints.resize(size_t(n) + 2);
   for (std::int32_t i = 2; i <= n; ++i) VisiblePoints[size_t(i - 1)] = i;
   VisiblePointCount = n - 1;
-  WaypointCount = 100000;
+  WaypointCount = kWaypoints;
   WaypointGrowBound = WaypointCount - 1;
   Grow_Data_Arrays();
   VisibleWaypoints.resize(size_t(WaypointCount) + 2);
@@ -90,31 +95,31 @@ void BM_FindElementNoHit(benchmark::State& state) {
     benchmark::DoNotOptimize(SegmentUnder);
   }
 }
-BENCHMARK(BM_FindElementNoHit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindElementNoHit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TipOfAMillionPointTrack(benchmark::State& state) {
   Setup_View();
-  Points(1000000, 1);
+  Points(kTipTrack, 1);
   HoverTipFlags = -1;
   Forget_Track_Measures();
   double angle = 0;
-  benchmark::DoNotOptimize(Element_Info(500000, 1, angle));  // the first tip measures the track
+  benchmark::DoNotOptimize(Element_Info(kTipTrack / 2, 1, angle));  // the first tip measures the track
   std::int32_t p = 2;
   for (auto _ : state) {
     benchmark::DoNotOptimize(Element_Info(p, 1, angle));
-    p = p % 999000 + 1000;
+    p = p % (kTipTrack - 1000) + 1000;
   }
 }
-BENCHMARK(BM_TipOfAMillionPointTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TipOfAMillionPointTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DeleteScatteredSegments(benchmark::State& state) {
   Setup_View();
   for (auto _ : state) {
     state.PauseTiming();
-    Points(5000000, 1000);
+    Points(kBig, 1000);
     SelectedPointCount = 0;
-    for (std::int32_t k = 1; k <= 100000; ++k) {
-      const std::int32_t p = 2 + (k * 49) % (5000000 - 2);
+    for (std::int32_t k = 1; k <= kScattered; ++k) {
+      const std::int32_t p = 2 + (k * 49) % (kBig - 2);
       if (PointOwner[size_t(p) - 1] != PointOwner[size_t(p)]) continue;
       SelectedPoints[size_t(++SelectedPointCount)] = p;
     }
@@ -123,14 +128,12 @@ void BM_DeleteScatteredSegments(benchmark::State& state) {
     benchmark::DoNotOptimize(PointCount);
   }
 }
-BENCHMARK(BM_DeleteScatteredSegments)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DeleteScatteredSegments)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return Run_Benchmarks(argc, argv);
 }

@@ -54,7 +54,7 @@ extern "C" int fsync(int fd) {
 
 namespace {
 
-constexpr std::int32_t kPoints = 5'000'000, kWaypoints = 100'000, kTracks = 100;
+const std::int32_t kPoints = Sized(5'000'000, 50'000), kWaypoints = Sized(100'000, 1'000), kTracks = 100;
 
 void buildStore() {
   emptyStore();
@@ -238,14 +238,12 @@ void loadAndMeasure(const QString& file) {
 
 void BM_ReadMemory(benchmark::State& state) {
   double resident = 0, peak = 0;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QLR_BENCH_LOAD_ONLY", folder().filePath("bench.qlr"));
   for (auto _ : state) {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QLR_BENCH_LOAD_ONLY", folder().filePath("bench.qlr"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    child.waitForFinished(300000);
-    const QList<QByteArray> f = child.readAllStandardOutput().simplified().split(' ');
+    const Peer_Run child = Run_Peer(state, QCoreApplication::applicationFilePath(), {}, 300000, env);
+    if (!child.ok) return;
+    const QList<QByteArray> f = child.out.simplified().split(' ');
     resident = f.value(0).toDouble();
     peak = f.value(1).toDouble();
   }
@@ -258,7 +256,7 @@ BENCHMARK(BM_WriteNativeWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_WriteSystem)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadSystem)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -275,8 +273,7 @@ int main(int argc, char** argv) {
     loadAndMeasure(qEnvironmentVariable("QLR_BENCH_LOAD_ONLY"));
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int failed = Run_Benchmarks(argc, argv);
   // Ours against the system's on the same bytes, best times of the run (a ratio of 1 would
   // be as fast as the system call alone).
   const auto ratio = [](const char* ours, const char* system, const char* what) {
@@ -287,5 +284,5 @@ int main(int argc, char** argv) {
   ratio("read", "read()", "native read");
   ratio("write", "write()", "native write without the syncs");
   ratio(".qlz open", "read()", ".qlz open (unpack and read)");
-  return 0;
+  return failed;
 }

@@ -1,13 +1,12 @@
 // The live side: committing 100 live points into large data (with and without routes after
-// the tracks), one navigation tick without a redraw, and the NMEA parser over many lines.
+// the tracks), one navigation tick without a redraw, the NMEA parser over many lines, and an
+// NMEA file read into a track beside gpsbabel reading it into its own.
 // Run by hand: build with -DQLR_BENCH=ON, then bin/bench_navigation.
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 
 #include "core/data.h"
 #include "core/live_state.h"
@@ -19,6 +18,8 @@
 #include "navigation/nmea_parser.h"
 #include "platform/serial.h"
 #include "receivers/serial_link.h"
+
+#include "bench/fixture.h"
 
 namespace {
 
@@ -51,8 +52,12 @@ void BM_Commit100(benchmark::State& state) {
     benchmark::DoNotOptimize(Commit_Live_Trail());
   }
 }
-BENCHMARK(BM_Commit100)->Args({1000000, 0})->Args({1000000, 100000})->Args({5000000, 0})->Args({5000000, 100000})
-    ->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Commit100)
+    ->Args({Sized(1000000, 10000), 0})
+    ->Args({Sized(1000000, 10000), Sized(100000, 1000)})
+    ->Args({Sized(5000000, 50000), 0})
+    ->Args({Sized(5000000, 50000), Sized(100000, 1000)})
+    ->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 void BM_TickWithoutRedraw(benchmark::State& state) {
   Fill(1000, 0);
@@ -75,7 +80,7 @@ void BM_TickWithoutRedraw(benchmark::State& state) {
   }
   Stop_Navigation();
 }
-BENCHMARK(BM_TickWithoutRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWithoutRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ParseNmea(benchmark::State& state) {
   const QByteArray lines[] = {"GPGGA,165007.000,4143.6058,N,08338.0778,W,1,06,1.5,204.3,M,-33.7,M,,0000*67",
@@ -89,7 +94,7 @@ void BM_ParseNmea(benchmark::State& state) {
   }
   state.SetItemsProcessed(std::int64_t(n));
 }
-BENCHMARK(BM_ParseNmea);
+BENCHMARK(BM_ParseNmea)->UseRealTime();
 
 // A whole file as the bytes waiting on the port.
 class FilePort : public SerialDevice {
@@ -104,17 +109,23 @@ class FilePort : public SerialDevice {
   bool Is_Open() const override { return true; }
 };
 
-// About 2,000,000 sentences written by gpsbabel from a track whose points carry a 3D fix
-// (without it gpsbabel writes void sentences), made once in the temporary folder.
-QString BigNmea() {
-  const QString nmea = QDir::temp().filePath(QStringLiteral("qlr-bench-big.nmea"));
+// The points of the NMEA file: about 2,000,000 sentences at full size.
+const int kNmeaPoints = Sized(666667, 5000);
+
+// Sentences written by gpsbabel from a track whose points carry a 3D fix (without it
+// gpsbabel writes void sentences), made once in the scratch folder.
+QString BigNmea(benchmark::State& state) {
+  const QString nmea = folder().filePath(QStringLiteral("big.nmea"));
   if (QFile::exists(nmea)) return nmea;
-  const QString gpx = QDir::temp().filePath(QStringLiteral("qlr-bench-big.gpx"));
+  const QString gpx = folder().filePath(QStringLiteral("big.gpx"));
   QFile f(gpx);
-  if (!f.open(QIODevice::WriteOnly)) return {};
+  if (!f.open(QIODevice::WriteOnly)) {
+    state.SkipWithError("cannot write the GPX file");
+    return {};
+  }
   f.write("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"bench\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n");
   // gpsbabel writes an RMC, a GGA and a GSA per point.
-  for (int i = 0; i < 666667; ++i) {
+  for (int i = 0; i < kNmeaPoints; ++i) {
     const int s = i % 86400;
     f.write(QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>2024-03-%4T%5:%6:%7Z</time><fix>3d</fix><sat>8</sat><hdop>0.9</hdop></trkpt>\n")
                 .arg(-23.5 + i * 1e-6, 0, 'f', 7).arg(-46.6 + i * 1e-6, 0, 'f', 7).arg(700 + i % 50)
@@ -123,66 +134,86 @@ QString BigNmea() {
   }
   f.write("</trkseg></trk></gpx>\n");
   f.close();
-  if (QProcess::execute(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), gpx,
-                                                    QStringLiteral("-o"), QStringLiteral("nmea"), QStringLiteral("-F"), nmea}) != 0)
+  if (!Run_Peer(state, QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), gpx,
+                                                    QStringLiteral("-o"), QStringLiteral("nmea"), QStringLiteral("-F"), nmea}).ok)
     return {};
   QFile::remove(gpx);
   return nmea;
 }
 
-// Framing (checksums) and parsing every line of the file, with gpsbabel reading the same
-// file into its track in the same run and writing nothing (-t -i nmea -f X): the counter
-// "ratio" is gpsbabel's time over ours.
-void BM_FrameAndParseNmeaFileAgainstGpsbabel(benchmark::State& state) {
-  const QString path = BigNmea();
-  QFile f(path);
-  if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-    state.SkipWithError("gpsbabel could not make the NMEA file");
-    return;
-  }
+// Both sides read the same file and keep the same track. Ours reads it from the disk, frames
+// (checksums) and parses every line and keeps each second's fix as a point of one track (the
+// GGA and the RMC of a second make one point); gpsbabel reads it into its track and writes
+// nothing (-t -i nmea -f X). The counter "ratio" is gpsbabel's time over ours.
+void BM_NmeaFileIntoTrackAgainstGpsbabel(benchmark::State& state) {
+  const QString path = BigNmea(state);
+  if (path.isEmpty()) return;
   FilePort port;
-  port.bytes = f.readAll();
-  const std::int64_t lines = port.bytes.count('\n');
   Set_Main_Serial(&port);
   SerialReceiveMode = 1;
   LiveSource = 2;
   double ours = 0, theirs = 0;
+  std::int64_t lines = 0;
   for (auto _ : state) {
-    port.at = 0;
+    state.PauseTiming();
+    emptyStore();
     SerialRxBuffer.clear();
     SerialReplyReady = false;
     SerialFrameDone = false;
+    state.ResumeTiming();
     QElapsedTimer t;
     t.start();
-    std::int64_t parsed = 0;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+      state.SkipWithError("cannot read the NMEA file");
+      break;
+    }
+    port.bytes = f.readAll();
+    port.at = 0;
+    std::int32_t track = 0;
+    Add_Track_Header(track);
+    std::int32_t second = -1;
     while (port.at < port.bytes.size()) {
       Assemble_NMEA_Sentence();
-      if (SerialReplyReady) {
-        Parse_NMEA_Sentence();
-        ++parsed;
+      if (!SerialReplyReady) continue;
+      Parse_NMEA_Sentence();
+      if (LiveFixNew) {
+        if (LiveFixTime % 86400 != second) {
+          second = LiveFixTime % 86400;
+          PointCount += 1;
+          Grow_Data_Arrays();
+        }
+        const size_t k = size_t(PointCount);
+        PointLat[k] = LiveFixLat;
+        PointLon[k] = LiveFixLon;
+        PointTime[k] = LiveFixTime;
+        PointAltitude[k] = LiveAltitude;
+        PointOwner[k] = track;
       }
       LiveFixNew = 0;
     }
-    ours += t.nsecsElapsed() / 1e9;
-    benchmark::DoNotOptimize(parsed);
+    PointOwner[size_t(PointCount) + 1] = 0;
+    ours = double(t.nsecsElapsed()) / 1e6;
+    lines = port.bytes.count('\n');
     state.PauseTiming();
-    QElapsedTimer g;
-    g.start();
-    if (QProcess::execute(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("nmea"),
-                                                       QStringLiteral("-f"), path}) != 0)
-      state.SkipWithError("gpsbabel failed");
-    theirs += g.nsecsElapsed() / 1e9;
+    const Peer_Run babel = Run_Peer(state, QStringLiteral("gpsbabel"),
+                                    {QStringLiteral("-t"), QStringLiteral("-i"), QStringLiteral("nmea"), QStringLiteral("-f"), path});
     state.ResumeTiming();
+    if (!babel.ok) break;
+    theirs = babel.ms;
   }
   Set_Main_Serial(nullptr);
   LiveSource = 0;
+  if (!state.error_occurred() && PointCount != kNmeaPoints) state.SkipWithError("not every fix became a track point");
   state.SetItemsProcessed(lines * std::int64_t(state.iterations()));
   state.counters["lines"] = double(lines);
-  state.counters["gpsbabel_s"] = theirs / double(state.iterations());
+  state.counters["points"] = double(PointCount);
+  state.counters["ours_ms"] = ours;
+  state.counters["gpsbabel_ms"] = theirs;
   state.counters["ratio"] = ours > 0 ? theirs / ours : 0;
 }
-BENCHMARK(BM_FrameAndParseNmeaFileAgainstGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NmeaFileIntoTrackAgainstGpsbabel)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

@@ -58,7 +58,7 @@ void Build_Document() {
   PrintInScale = 0;
   PrintCorrectionX = PrintCorrectionY = 50;
   SymbolSize = 16;
-  Fill_Random_Map(100, 10000, 1000);
+  Fill_Random_Map(100, Sized(10000, 200), 1000);
   g_image = new QImage(1920, 1080, QImage::Format_RGB32);
   render::Set_Window_Image(g_image);
   render::MapSurface = render::Window_Surface();
@@ -86,7 +86,7 @@ void BM_ScreenRedraw(benchmark::State& state) {
   }
   state.counters["points"] = PointCount;
 }
-BENCHMARK(BM_ScreenRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScreenRedraw)->Unit(benchmark::kMillisecond)->MinTime(Sized(2.0, 0.01))->UseRealTime();
 
 void BM_PrintPage600dpi(benchmark::State& state) {
   Build_Document();
@@ -101,7 +101,7 @@ void BM_PrintPage600dpi(benchmark::State& state) {
   }
   state.counters["pdf_bytes"] = double(QFileInfo(printer::Printer().OutputFile()).size());
 }
-BENCHMARK(BM_PrintPage600dpi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PrintPage600dpi)->Unit(benchmark::kMillisecond)->MinTime(Sized(2.0, 0.01))->UseRealTime();
 
 void BM_PreviewRedraw(benchmark::State& state) {
   Build_Document();
@@ -110,16 +110,14 @@ void BM_PreviewRedraw(benchmark::State& state) {
   for (auto _ : state) window.Draw_Preview_Page();
   state.counters["page_px"] = double(window.Page().width()) * window.Page().height();
 }
-BENCHMARK(BM_PreviewRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PreviewRedraw)->Unit(benchmark::kMillisecond)->MinTime(Sized(2.0, 0.01))->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int failed = Run_Benchmarks(argc, argv);
   delete g_dir;  // the printed file goes with its folder
-  return 0;
+  return failed;
 }

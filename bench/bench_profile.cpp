@@ -15,9 +15,11 @@
 #include "profile/profile_data.h"
 #include "profile/profile_window.h"
 
+#include "bench/run.h"
+
 namespace {
 
-constexpr std::int32_t kPoints = 1000000, kWaypoints = 10000;
+const std::int32_t kPoints = Sized(1000000, 20000), kWaypoints = Sized(10000, 200), kFewWaypoints = Sized(200, 20);
 ProfileWindow* g_window = nullptr;
 
 void Prepare() {
@@ -74,7 +76,8 @@ void BM_DragFrame(benchmark::State& state) {
   ProfileFastCurve = state.range(1) != 0;
   ProfileMarkCount = 0;
   Fit_Profile_View();
-  if (state.range(0) > 0) ProfileViewLeft = 500000, ProfileViewRight = 500000 + double(state.range(0));
+  const double middle = (kPoints - 1) * 1.1 / 2;
+  if (state.range(0) > 0) ProfileViewLeft = middle, ProfileViewRight = middle + double(state.range(0));
   double shift = 0;
   for (auto _ : state) {
     shift = shift > 1000 ? 0 : shift + 37;
@@ -84,7 +87,7 @@ void BM_DragFrame(benchmark::State& state) {
   }
   ProfileFastCurve = true;
 }
-BENCHMARK(BM_DragFrame)->Args({10000, 1})->Args({0, 1})->Args({10000, 0})->Args({0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrame)->Args({10000, 1})->Args({0, 1})->Args({10000, 0})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arguments: runs' boxes (1) or the plain loop (0); the number of waypoints looked at. The
 // plain loop over all 10,000 waypoints takes minutes: its per-waypoint cost comes from fewer.
@@ -100,8 +103,14 @@ void BM_WaypointMarks(benchmark::State& state) {
   state.counters["ms_per_waypoint"] = benchmark::Counter(double(state.range(1)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert) ;
   WaypointCount = kWaypoints;
 }
-BENCHMARK(BM_WaypointMarks)->Args({1, kWaypoints})->Args({1, 200})->Args({0, 200})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WaypointMarks)
+    ->Args({1, kWaypoints})
+    ->Args({1, kFewWaypoints})
+    ->Args({0, kFewWaypoints})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

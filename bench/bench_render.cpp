@@ -45,7 +45,7 @@ void Build_Document() {
   SemiMajorAxis = 6378137;
   PrinterLineWidth = 1;
   SymbolSize = 16;
-  Fill_Random_Map(100, 10000, 10000);
+  Fill_Random_Map(100, Sized(10000, 200), Sized(10000, 200));
   g_image = new QImage(1920, 1080, QImage::Format_RGB32);
   render::Set_Window_Image(g_image);
 }
@@ -68,7 +68,7 @@ void BM_FullRedraw(benchmark::State& state) {
   state.counters["points"] = PointCount;
   state.counters["listed"] = VisiblePointCount;
 }
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->MinTime(Sized(2.0, 0.01))->UseRealTime();
 
 void BM_QuickRedrawFromCache(benchmark::State& state) {
   Build_Document();
@@ -90,7 +90,7 @@ void BM_QuickRedrawFromCache(benchmark::State& state) {
     render::Window_Surface()->flush();
   }
 }
-BENCHMARK(BM_QuickRedrawFromCache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QuickRedrawFromCache)->Unit(benchmark::kMillisecond)->MinTime(Sized(2.0, 0.01))->UseRealTime();
 
 // The same full redraw through a device context of the drawing layer.
 void BM_FullRedrawThroughGdi(benchmark::State& state) {
@@ -108,15 +108,12 @@ void BM_FullRedrawThroughGdi(benchmark::State& state) {
   }
   render::MapSurface = kept;
 }
-BENCHMARK(BM_FullRedrawThroughGdi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullRedrawThroughGdi)->Unit(benchmark::kMillisecond)->MinTime(Sized(2.0, 0.01))->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Run_Benchmarks(argc, argv);
 }

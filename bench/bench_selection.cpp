@@ -12,9 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/run.h"
+
 namespace {
 
-constexpr std::int32_t kPoints = 5000000, kTracks = 1000;
+const std::int32_t kPoints = Sized(5000000, 50000), kTracks = 1000;
 
 void makeData() {
   static bool made = false;
@@ -80,7 +82,7 @@ void BM_Mostra_Marcados(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Invert_Selection)->Arg(kPoints)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Select_Tracks_By_Style)->Arg(kPoints)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mostra_Marcados)->Arg(kPoints)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_Invert_Selection)->Arg(kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Select_Tracks_By_Style)->Arg(kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mostra_Marcados)->Arg(kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

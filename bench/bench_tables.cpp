@@ -15,8 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -24,7 +22,7 @@
 
 namespace {
 
-constexpr std::int32_t kPoints = 1'000'000, kTracks = 10, kWaypoints = 65'000;
+const std::int32_t kPoints = Sized(1'000'000, 20'000), kTracks = 10, kWaypoints = Sized(65'000, 1'000);
 
 void buildTracks() {
   emptyStore();
@@ -90,10 +88,9 @@ void BM_DbaseExportTrackPoints(benchmark::State& state) {
 }
 
 void BM_Ogr2ogrSameRows(benchmark::State& state) {
-  const QString ogr2ogr = QStandardPaths::findExecutable("ogr2ogr");
   const QString csv = tableAsCsv(folder().filePath("trip_trk.dbf"));
-  if (ogr2ogr.isEmpty() || csv.isEmpty()) {
-    state.SkipWithError("ogr2ogr or the exported table is missing");
+  if (csv.isEmpty()) {
+    state.SkipWithError("the exported table is missing");
     return;
   }
   const QString out = folder().filePath("ogr/out.dbf");
@@ -102,9 +99,7 @@ void BM_Ogr2ogrSameRows(benchmark::State& state) {
     state.PauseTiming();
     QFile::remove(out);
     state.ResumeTiming();
-    QProcess p;
-    p.start(ogr2ogr, {"-f", "ESRI Shapefile", out, csv});
-    p.waitForFinished(-1);
+    if (!Run_Peer(state, "ogr2ogr", {"-f", "ESRI Shapefile", out, csv}).ok) break;
   }
   state.SetBytesProcessed(state.iterations() * fileSize(out));
   state.SetItemsProcessed(state.iterations() * (kPoints + kTracks));
@@ -137,7 +132,5 @@ int main(int argc, char** argv) {
   LengthUnitName = "km";
   LengthUnitFactor = 1000;
   RecycleBinBackup = 0;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return Run_Benchmarks(argc, argv);
 }

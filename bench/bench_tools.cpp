@@ -10,8 +10,6 @@
 #include <QApplication>
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
@@ -35,7 +33,12 @@
 #include "tools/reducer.h"
 #include "tools/rotate.h"
 
+#include "bench/run.h"
+
 namespace {
+
+const std::int32_t kTrackPoints = Sized(1000000, 20000), kFarWaypoints = Sized(100000, 2000), kRoutePoints = Sized(10000, 200),
+                   kReplaceWaypoints = Sized(1000000, 20000);
 
 void reset() {
   Load_English_Texts();
@@ -53,10 +56,10 @@ void reset() {
 
 void millionPointTrack() {
   reset();
-  Grow_Data_Arrays_To(0, 1000000);
+  Grow_Data_Arrays_To(0, kTrackPoints);
   TrackCount = 1;
   Grow_Track_Arrays();
-  for (std::int32_t i = 1; i <= 1000000; ++i) {
+  for (std::int32_t i = 1; i <= kTrackPoints; ++i) {
     PointCount = i;
     PointLat[size_t(i)] = -20 + 0.0001 * std::sin(i * 0.01) + (i % 7) * 0.00001;
     PointLon[size_t(i)] = -45 + 0.00001 * i;
@@ -80,15 +83,16 @@ void Reduce(benchmark::State& state) {
     state.counters["kept"] = double(method == 3 ? r.Cut_Count() : r.Kept_Count());
   }
 }
-BENCHMARK(Reduce)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Reduce)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void FarFromRoutesBesideArcFilter(benchmark::State& state) {
   reset();
-  Grow_Data_Arrays_To(100000, 10000);
+  Grow_Data_Arrays_To(kFarWaypoints, kRoutePoints);
   std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"b\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
-  for (std::int32_t i = 1; i <= 100000; ++i) {
+  for (std::int32_t i = 1; i <= kFarWaypoints; ++i) {
     WaypointCount = i;
-    const double lat = -25 + 10.0 * double((std::int64_t(i) * 7919) % 100000) / 100000.0, lon = -50 + 10.0 * double((std::int64_t(i) * 104729) % 100000) / 100000.0;
+    const double lat = -25 + 10.0 * double((std::int64_t(i) * 7919) % kFarWaypoints) / kFarWaypoints,
+                 lon = -50 + 10.0 * double((std::int64_t(i) * 104729) % kFarWaypoints) / kFarWaypoints;
     WaypointLat[size_t(i)] = lat;
     WaypointLon[size_t(i)] = lon;
     char line[128];
@@ -96,9 +100,9 @@ void FarFromRoutesBesideArcFilter(benchmark::State& state) {
     gpx += line;
   }
   gpx += "<rte>\n";
-  for (std::int32_t i = 1; i <= 10000; ++i) {
+  for (std::int32_t i = 1; i <= kRoutePoints; ++i) {
     PointCount = i;
-    const double lat = -24 + 8.0 * i / 10000 + 0.2 * std::sin(i * 0.003), lon = -49 + 8.0 * i / 10000;
+    const double lat = -24 + 8.0 * i / kRoutePoints + 0.2 * std::sin(i * 0.003), lon = -49 + 8.0 * i / kRoutePoints;
     PointLat[size_t(i)] = lat;
     PointLon[size_t(i)] = lon;
     PointOwner[size_t(i)] = RouteOwnerBase + 1;
@@ -120,23 +124,16 @@ void FarFromRoutesBesideArcFilter(benchmark::State& state) {
     state.counters["selected"] = FarFromRoutes::Select(text, false);
     ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  std::fprintf(stderr, "far from routes: %.3f s\n", ours);
-  // gpsbabel's filter tries every pair; it is given two minutes.
-  if (!QStandardPaths::findExecutable("gpsbabel").isEmpty()) {
-    const auto t0 = std::chrono::steady_clock::now();
-    QProcess p;
-    p.start("gpsbabel", {"-i", "gpx", "-f", f.fileName(), "-x", "arc,rte,distance=20K,exclude", "-o", "gpx", "-F",
-                         dir.filePath("far.gpx")});
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-    }
-    const double theirs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.counters["arc_filter_s"] = theirs;
-    state.counters["ratio"] = theirs / ours;
-  }
+  // gpsbabel's filter tries every pair: at full size it takes minutes.
+  const Peer_Run arc = Run_Peer(state, "gpsbabel",
+                                {"-i", "gpx", "-f", f.fileName(), "-x", "arc,rte,distance=20K,exclude", "-o", "gpx", "-F",
+                                 dir.filePath("far.gpx")});
+  if (!arc.ok) return;
+  state.counters["ours_s"] = ours;
+  state.counters["arc_filter_s"] = arc.ms / 1000;
+  state.counters["ratio"] = ours > 0 ? arc.ms / 1000 / ours : 0;
 }
-BENCHMARK(FarFromRoutesBesideArcFilter)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FarFromRoutesBesideArcFilter)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void offscreenApplication() {
   if (QCoreApplication::instance()) return;
@@ -172,14 +169,14 @@ void RotationPreview(benchmark::State& state) {
   state.counters["grid"] = Rotate_Selected_Data(5, w.RotationCentreLon, w.RotationCentreLat, false) ? 1 : 0;
   w.Command2_Click();
 }
-BENCHMARK(RotationPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RotationPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void ReplaceAll(benchmark::State& state) {
   const bool snapshot = state.range(0) == 1;
   offscreenApplication();
   reset();
-  Grow_Data_Arrays_To(1000000, 0);
-  for (std::int32_t i = 1; i <= 1000000; ++i) {
+  Grow_Data_Arrays_To(kReplaceWaypoints, 0);
+  for (std::int32_t i = 1; i <= kReplaceWaypoints; ++i) {
     WaypointCount = i;
     WaypointName[size_t(i)] = QStringLiteral("WPT%1").arg(i);
     WaypointComment[size_t(i)] = i % 2 ? QStringLiteral("camp site") : QStringLiteral("road");
@@ -208,14 +205,14 @@ void ReplaceAll(benchmark::State& state) {
   Install_Dialogs(before);
   state.counters["replaced"] = dialogs.shown().empty() ? 0 : dialogs.shown().back().message.text.split(' ').value(0).toDouble();
 }
-BENCHMARK(ReplaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReplaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void DateFilterBesideTrackFilter(benchmark::State& state) {
   millionPointTrack();
   constexpr std::int64_t kUnixOfEpoch = 631065600;  // 1989-12-31 00:00 UTC
   const GpsSeconds first = 1000000000;
   std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"b\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><trkseg>\n";
-  gpx.reserve(100000000);
+  gpx.reserve(size_t(PointCount) * 100);
   for (std::int32_t i = 1; i <= PointCount; ++i) {
     PointTime[size_t(i)] = first + i;
     const time_t unix = time_t(kUnixOfEpoch + first + i);
@@ -234,7 +231,7 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
   f.write(gpx.data(), qint64(gpx.size()));
   f.close();
   // The middle half of the track.
-  const GpsSeconds from = first + 250000, to = first + 750000;
+  const GpsSeconds from = first + kTrackPoints / 4, to = first + kTrackPoints / 4 * 3;
   auto utc = [&](GpsSeconds s) {
     const time_t unix = time_t(kUnixOfEpoch + s);
     std::tm tm{};
@@ -254,30 +251,33 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
     std::int32_t last = 0;
     bool ok = false;
     Read_GPX_File(last, 7, &ok);
-    if (!ok || PointCount != 1000000) state.SkipWithError("the GPX file was not read whole");
+    if (!ok || PointCount != kTrackPoints) {
+      state.SkipWithError("the GPX file was not read whole");
+      break;
+    }
     const auto t1 = std::chrono::steady_clock::now();
     Select_By_Date(from, to, false);
     selecting = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     CurrentFileName = dir.filePath("ours.gpx");
-    if (!Write_GPX_File(2, true)) state.SkipWithError("the selection was not written");
+    if (!Write_GPX_File(2, true)) {
+      state.SkipWithError("the selection was not written");
+      break;
+    }
     ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.counters["selected"] = SelectedPointCount;
   }
+  if (state.error_occurred()) return;
   state.counters["ours_s"] = ours;
   state.counters["selection_alone_s"] = selecting;
-  if (!QStandardPaths::findExecutable("gpsbabel").isEmpty()) {
-    const auto t0 = std::chrono::steady_clock::now();
-    QProcess p;
-    p.start("gpsbabel", {"-i", "gpx", "-f", f.fileName(), "-x", "track,start=" + utc(from) + ",stop=" + utc(to), "-o",
-                         "gpx", "-F", dir.filePath("in.gpx")});
-    p.waitForFinished(120000);
-    const double theirs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.counters["track_filter_s"] = theirs;
-    state.counters["ratio"] = theirs / ours;
-  }
+  const Peer_Run filter = Run_Peer(state, "gpsbabel",
+                                   {"-i", "gpx", "-f", f.fileName(), "-x", "track,start=" + utc(from) + ",stop=" + utc(to), "-o",
+                                    "gpx", "-F", dir.filePath("in.gpx")});
+  if (!filter.ok) return;
+  state.counters["track_filter_s"] = filter.ms / 1000;
+  state.counters["ratio"] = ours > 0 ? filter.ms / 1000 / ours : 0;
 }
-BENCHMARK(DateFilterBesideTrackFilter)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DateFilterBesideTrackFilter)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

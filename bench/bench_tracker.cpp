@@ -10,6 +10,8 @@
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/records.h"
 
+#include "bench/run.h"
+
 namespace {
 
 // A message 41 report with eight satellite pairs.
@@ -59,7 +61,7 @@ QByteArray stream(qsizetype bytes, std::int64_t& frames) {
 void BM_TakeAndDecodeStream(benchmark::State& state) {
   Load_English_Texts();
   std::int64_t frames = 0;
-  const QByteArray input = stream(10 * 1024 * 1024, frames);
+  const QByteArray input = stream(Sized(10 * 1024 * 1024, 200 * 1024), frames);
   std::int64_t decoded = 0;
   for (auto _ : state) {
     QByteArray reply = input;
@@ -84,7 +86,7 @@ void BM_TakeAndDecodeStream(benchmark::State& state) {
   state.counters["records/s"] = benchmark::Counter(double(decoded), benchmark::Counter::kIsRate);
   state.counters["records"] = double(frames);
 }
-BENCHMARK(BM_TakeAndDecodeStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeAndDecodeStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A chained reply of n frames split one frame at a time.
 void BM_SplitChainedReply(benchmark::State& state) {
@@ -102,8 +104,14 @@ void BM_SplitChainedReply(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SplitChainedReply)->Arg(10000)->Arg(20000)->Arg(40000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitChainedReply)
+    ->Arg(Sized(10000, 100))
+    ->Arg(Sized(20000, 200))
+    ->Arg(Sized(40000, 400))
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

@@ -13,10 +13,12 @@
 #include "lang/texts.h"
 #include "tracker/transfers/log_download.h"
 
+#include "bench/run.h"
+
 namespace {
 
-constexpr int kRecords = 500000;
-constexpr int kExisting = 500000;
+const int kRecords = Sized(500000, 5000);
+const int kExisting = Sized(500000, 5000);
 
 QByteArray records() {
   QByteArray all;
@@ -78,8 +80,8 @@ void BM_LogBuild(benchmark::State& state) {
   state.counters["waypoints"] = double(WaypointCount);
   state.counters["tracks"] = double(TrackCount);
 }
-BENCHMARK(BM_LogBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogBuild)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

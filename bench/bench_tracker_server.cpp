@@ -22,6 +22,8 @@
 #include "tracker/server/tracker2_gprs.h"
 #include "tracker/server/tracker_server.h"
 
+#include "bench/run.h"
+
 namespace {
 
 QByteArray le32(std::int32_t v) {
@@ -54,8 +56,8 @@ void BM_ServerReportsEndToEnd(benchmark::State& state) {
   qputenv("QLR_HOME", dir.path().toUtf8());
   qputenv("QLR_SECRETS", "file");
   Reset_Data_Arrays();
-  Grow_Data_Arrays_To(0, 1000000);
-  PointCount = 1000000;
+  Grow_Data_Arrays_To(0, Sized(1000000, 20000));
+  PointCount = Sized(1000000, 20000);
   CurrentDatum = 193;
   QByteArray section = "[QLRTRACKER]\r\n";
   for (int i = 0; i < vehicles; ++i)
@@ -96,7 +98,7 @@ void BM_ServerReportsEndToEnd(benchmark::State& state) {
   state.counters["worst_loop_gap_us"] = static_cast<double>(worstGap);
   for (auto& c : clients) c->abort();
 }
-BENCHMARK(BM_ServerReportsEndToEnd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerReportsEndToEnd)->Arg(Sized(1000, 20))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two floods of strangers against the server window (offscreen), the units in threads
 // of their own: reports a second stored from the fleet, the worst answer time of a probing
@@ -136,16 +138,19 @@ void BM_IdentificationFlood(benchmark::State& state) {
     TrackerServerCore& core = w->Server()->Core();
     const std::uint16_t port = w->Server()->Sockets().Port();
     double turn = 0;
-    units::Fleet fleet(port, 1000, 100, 50, 100);  // 10 reports a second each, 5 s
-    units::Run_Events_Until([&] { return fleet.identified == 100 || fleet.failed; }, 60000, turn);
+    units::Fleet fleet(port, 1000, 100, Sized(50, 5), 100);  // 10 reports a second each, 5 s
+    if (!units::Run_Events_Until([&] { return fleet.identified == 100 || fleet.failed; }, 60000, turn))
+      state.SkipWithError("the fleet was not identified");
     units::Probe probe(port, 9999);
-    units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn);
+    if (!units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn))
+      state.SkipWithError("the probe was not answered");
     turn = 0;
     QElapsedTimer clock;
     clock.start();
     fleet.Go();
-    units::IdentificationFlood flood(port, 6000);
-    units::Run_Events_Until([&] { return fleet.done && core.StoredReports == fleet.sent && flood.done; }, 120000, turn);
+    units::IdentificationFlood flood(port, Sized(6000, 300));
+    if (!units::Run_Events_Until([&] { return fleet.done && core.StoredReports == fleet.sent && flood.done; }, 120000, turn))
+      state.SkipWithError("the fleet's reports were not all stored");
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     probe.Stop();
     floodCounters(state, core.StoredReports, seconds, probe, turn);
@@ -163,24 +168,29 @@ void BM_ConnectionFlood(benchmark::State& state) {
     QTemporaryDir dir;
     qputenv("QLR_HOME", dir.path().toUtf8());
     QDir().mkpath(dir.path());
+    // The fleet listed first, then fifty spare vehicles for the flood's identified half and the probe.
+    const int vehicles = Sized(1000, 50);
     QByteArray spare;
     for (int i = 0; i < 50; ++i)
-      spare += QByteArray::number(1001 + i) + "|S|0000||7|" + QByteArray::number(5000 + i) + "\r\n";
-    units::Write_Register(1000, 1000, spare + "1051|Probe|0000||7|9999\r\n");
+      spare += QByteArray::number(vehicles + 1 + i) + "|S|0000||7|" + QByteArray::number(5000 + i) + "\r\n";
+    units::Write_Register(1000, vehicles, spare + QByteArray::number(vehicles + 51) + "|Probe|0000||7|9999\r\n");
     auto w = floodWindow(dir);
     TrackerServerCore& core = w->Server()->Core();
     const std::uint16_t port = w->Server()->Sockets().Port();
     double turn = 0;
-    units::Fleet fleet(port, 1000, 1000, 300, 100);  // 10 reports a second each, 30 s
-    units::Run_Events_Until([&] { return fleet.identified == 1000 || fleet.failed; }, 120000, turn);
+    units::Fleet fleet(port, 1000, vehicles, Sized(300, 10), 100);  // 10 reports a second each, 30 s
+    if (!units::Run_Events_Until([&] { return fleet.identified == vehicles || fleet.failed; }, 120000, turn))
+      state.SkipWithError("the fleet was not identified");
     units::Probe probe(port, 9999);
-    units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn);
+    if (!units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn))
+      state.SkipWithError("the probe was not answered");
     turn = 0;
     QElapsedTimer clock;
     clock.start();
     fleet.Go();
-    units::ConnectionFlood flood(port, 4000, 5000, 50, 7500);
-    units::Run_Events_Until([&] { return flood.done && fleet.done && core.StoredReports == fleet.sent; }, 180000, turn);
+    units::ConnectionFlood flood(port, Sized(4000, 100), 5000, 50, 7500);
+    if (!units::Run_Events_Until([&] { return flood.done && fleet.done && core.StoredReports == fleet.sent; }, 180000, turn))
+      state.SkipWithError("the flood did not end with every report stored");
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     probe.Stop();
     floodCounters(state, core.StoredReports, seconds, probe, turn);
@@ -193,4 +203,4 @@ BENCHMARK(BM_ConnectionFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->Use
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }

@@ -17,13 +17,15 @@
 #include "geodesy/internal.h"
 #include "geodesy/qlrmain.h"
 
+#include "bench/run.h"
+
 namespace {
 
-constexpr int kPoints = 1000000;
+const int kPoints = Sized(1000000, 20000);
 
 // Points inside zone 32 (6..12 east): the first half north of the equator, the second half
 // south of it, so that PROJ takes each half with one object (+south for the second).
-constexpr int kNorth = kPoints / 2;
+const int kNorth = kPoints / 2;
 struct Sample {
   std::vector<double> lat, lon;
   Sample() : lat(kPoints), lon(kPoints) {
@@ -130,18 +132,18 @@ void BM_ProjUtmApproxArray(benchmark::State& state) { projArray(state, true); }
 void BM_ProjUtmForward(benchmark::State& state) { projPerPoint(state, false); }
 void BM_ProjUtmForwardArray(benchmark::State& state) { projArray(state, false); }
 
-BENCHMARK(BM_QlrUtmForward)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProjUtmApprox)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProjUtmApproxArray)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProjUtmForward)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProjUtmForwardArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QlrUtmForward)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjUtmApprox)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjUtmApproxArray)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjUtmForward)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjUtmForwardArray)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each benchmark's points per second for the summary.
-class RateReporter : public benchmark::ConsoleReporter {
+class RateReporter : public CheckedReporter {
  public:
   std::map<std::string, double> rates;
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    CheckedReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       const auto it = r.counters.find("items_per_second");
       if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
@@ -152,9 +154,8 @@ class RateReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const int failed = Run_Benchmarks(argc, argv, &reporter);
   const auto rate = [&](const char* name) {
     const auto it = reporter.rates.find(name);
     return it == reporter.rates.end() ? 0.0 : it->second;
@@ -168,6 +169,5 @@ int main(int argc, char** argv) {
   std::printf("\nUTM forward, zone 32, both hemispheres, points per second: qlr %.0f\n", ours);
   row("+approx (series)", "BM_ProjUtmApprox", "BM_ProjUtmApproxArray", true);
   row("exact", "BM_ProjUtmForward", "BM_ProjUtmForwardArray", false);
-  benchmark::Shutdown();
-  return 0;
+  return failed;
 }

@@ -5,6 +5,8 @@
 #include "platform/gdi/gdi.h"
 #include "tests/vectormap/map_writer.h"
 
+#include "bench/run.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -17,7 +19,7 @@ using namespace testmap;
 
 namespace {
 
-constexpr int kLines = 10000, kVertices = 100, kPoints = 2000;
+const int kLines = Sized(10000, 200), kVertices = 100, kPoints = Sized(2000, 50);
 
 struct Fixture {
   QTemporaryDir dir;
@@ -77,7 +79,7 @@ void BM_DrawMillionVertices(benchmark::State& state) {
   state.counters["vertices/s"] =
       benchmark::Counter(double(kLines) * kVertices * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawMillionVertices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMillionVertices)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same in UTM grid metres: every vertex goes through the grid projection.
 void BM_DrawMillionVerticesGrid(benchmark::State& state) {
@@ -97,7 +99,7 @@ void BM_DrawMillionVerticesGrid(benchmark::State& state) {
   }
   LoadSystemVars(2, 0);
 }
-BENCHMARK(BM_DrawMillionVerticesGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMillionVerticesGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NearestElementSearch(benchmark::State& state) {
   fixture();
@@ -107,7 +109,7 @@ void BM_NearestElementSearch(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) pos.push_back(p(rng)), pos.push_back(p(rng));
   for (auto _ : state) benchmark::DoNotOptimize(FindNearestElement(100, std::int16_t(state.range(0)), pos.data()));
 }
-BENCHMARK(BM_NearestElementSearch)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearestElementSearch)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ElementSearchThread(benchmark::State& state) {
   Fixture& f = fixture();
@@ -125,13 +127,13 @@ void BM_ElementSearchThread(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
 }
-BENCHMARK(BM_ElementSearchThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ElementSearchThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FindMapString(benchmark::State& state) {
   fixture();
   for (auto _ : state) benchmark::DoNotOptimize(FindMapString("Road 99", 100, 3));
 }
-BENCHMARK(BM_FindMapString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindMapString)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -140,8 +142,5 @@ int main(int argc, char** argv) {
   char name[] = "bench_vectormap";
   char* qargv[] = {name, nullptr};
   QGuiApplication app(qargc, qargv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Run_Benchmarks(argc, argv);
 }

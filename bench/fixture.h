@@ -1,10 +1,7 @@
 #pragma once
-// What the benchmark programs share: the peak resident memory, a scratch folder for the
-// files they write, an empty data store with the default styles, and a random map.
+// What the benchmark programs on the data share: the peak resident memory, a scratch folder
+// for the files they write, an empty data store with the default styles, and a random map.
 
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -16,6 +13,8 @@
 #include "core/styles.h"
 #include "core/undo.h"
 
+#include "bench/run.h"
+
 inline double peakRssMiB() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -25,27 +24,6 @@ inline double peakRssMiB() {
 inline QTemporaryDir& folder() {
   static QTemporaryDir dir;
   return dir;
-}
-
-// Runs an outside program to its end with its output thrown away: its time in
-// milliseconds, or -1 with the benchmark marked failed when it does not start or does not
-// exit with 0, so that no figure is ever compared with a run that did not happen.
-inline double Timed_Peer(benchmark::State& state, const QString& program, const QStringList& args) {
-  QProcess p;
-  p.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer t;
-  t.start();
-  p.start(program, args);
-  const bool ran = p.waitForStarted(-1) && p.waitForFinished(-1);
-  const double ms = double(t.elapsed());
-  if (!ran || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    const std::string why = (program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QStringLiteral(" failed: ") +
-                             (ran ? QString::fromLocal8Bit(p.readAllStandardError()).trimmed() : p.errorString()))
-                                .toStdString();
-    state.SkipWithError(why.c_str());
-    return -1;
-  }
-  return ms;
 }
 
 inline void emptyStore() {

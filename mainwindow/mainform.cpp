@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <cmath>
+#include <cstdio>
 
 #include "core/coordinates.h"
 #include "core/library.h"
@@ -150,6 +151,11 @@ void MapArea::clearSurface() {
 
 namespace {
 
+// With QLR_PRINT_WHEN_DRAWN set, the map prints "drawn" and the number of track points on
+// standard output at its first paint after the file named on the command line was read and
+// drawn: the start-up benchmark times the program up to that picture.
+bool g_printAtNextPaint = false;
+
 // The map's pixels of a rectangle with the overlay's figures XORed in.
 QImage composed(const QImage& map, const QImage& overlay, const QRect& area) {
   QImage out = map.copy(area);
@@ -183,6 +189,11 @@ void MapArea::paintEvent(QPaintEvent* e) {
   releasePainter(false);
   const QRect area = e->rect() & surface_.rect();
   if (!area.isEmpty()) p.drawImage(area.topLeft(), composed(surface_, overlay_, area));
+  if (g_printAtNextPaint) {
+    g_printAtNextPaint = false;
+    std::printf("drawn %d\n", int(PointCount));
+    std::fflush(stdout);
+  }
 }
 
 void MapArea::resizeEvent(QResizeEvent*) { emit resized(); }
@@ -575,6 +586,10 @@ void MainForm::Form_Activate() {
     if (!CurrentFileName.isEmpty()) {
       CurrentFileName = QStringLiteral("&1 ") + CurrentFileName;
       Services().openDataFile(0);
+      if (qEnvironmentVariableIsSet("QLR_PRINT_WHEN_DRAWN")) {
+        g_printAtNextPaint = true;
+        Map->update();
+      }
     } else {
       Descongela();
     }

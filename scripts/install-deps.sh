@@ -13,7 +13,7 @@ program=(
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libproj-dev proj-bin
-  locales xvfb xauth xclip libxml2-utils socat gpsbabel gdal-bin python3 umockdev strace
+  locales xvfb xauth xclip libxml2-utils socat gpsbabel gdal-bin python3 umockdev strace time
   geographiclib-tools
   xdotool
   libwmf-bin gsfonts emf2svg

@@ -1,7 +1,8 @@
 // The tracker server under load on 127.0.0.1: a thousand registered vehicles report every
 // tick while a tenth of them send malformed or foreign frames into a marked area; then
 // many connect-identify-close cycles in one server life. Everything is bounded in count,
-// and a wall-clock guard ends the test should the machine stall.
+// and a wait ends only after a minute without progress, so that a stalled server fails the
+// test and a slow machine does not.
 // QLR_LOAD_VEHICLES, QLR_LOAD_ROUNDS and QLR_LOAD_CYCLES scale it.
 #include <QApplication>
 #include <QDir>
@@ -74,10 +75,18 @@ class Load : public ::testing::Test {
     LiveSource = 0;
     clock.start();
   }
-  bool guard() const { return clock.elapsed() < 170000; }
+  // False once the count a wait watches has not moved for a minute.
+  bool guard(std::int64_t progress) {
+    if (progress != lastProgress) {
+      lastProgress = progress;
+      clock.restart();
+    }
+    return clock.elapsed() < 60000;
+  }
   void pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
   QTemporaryDir dir;
   QElapsedTimer clock;
+  std::int64_t lastProgress = -1;
 };
 
 TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
@@ -104,7 +113,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
     c = std::make_unique<QTcpSocket>();
     c->connectToHost(QHostAddress::LocalHost, port);
   }
-  while (guard() && core.Session_Count() < static_cast<std::size_t>(vehicles)) pump();
+  while (guard(std::int64_t(core.Session_Count())) && core.Session_Count() < static_cast<std::size_t>(vehicles)) pump();
   ASSERT_EQ(core.Session_Count(), static_cast<std::size_t>(vehicles));
   auto bad = [](int i) { return i % 10 == 9; };
   const double area[2] = {50.5, 10.5};
@@ -113,11 +122,11 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
     if (bad(i)) clients[i]->write(report(1000 + i, area[0], area[1]));
     clients[i]->write(identification(1000 + i));
   }
-  while (guard() && core.Rows().size() < static_cast<std::size_t>(vehicles)) pump();
+  while (guard(std::int64_t(core.Rows().size())) && core.Rows().size() < static_cast<std::size_t>(vehicles)) pump();
   ASSERT_EQ(core.Rows().size(), static_cast<std::size_t>(vehicles));
 
   std::vector<std::pair<double, double>> last(vehicles);
-  for (int r = 0; r < rounds && guard(); ++r) {
+  for (int r = 0; r < rounds; ++r) {
     std::vector<QByteArray> tails(vehicles);
     for (int i = 0; i < vehicles; ++i) {
       const std::uint32_t own = 1000 + i;
@@ -159,7 +168,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
       }
       return true;
     };
-    while (guard() && !settled()) pump();
+    while (guard(core.BytesReceived) && !settled()) pump();
     ASSERT_TRUE(settled()) << "round " << r;
     core.Tick();
   }
@@ -188,7 +197,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
   // Every unit leaves; then connect-identify-close cycles over a hundred lanes.
   for (auto& c : clients) resetHard(c.get());
   clients.clear();
-  while (guard() && core.Session_Count() > 0) pump();
+  while (guard(std::int64_t(core.Session_Count())) && core.Session_Count() > 0) pump();
   ASSERT_EQ(core.Session_Count(), 0u);
   const int lanes = std::min(100, vehicles);
   struct Lane {
@@ -197,7 +206,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
   };
   std::vector<Lane> lane(lanes);
   int done = 0, started = 0;
-  while (guard() && done < cycles) {
+  while (guard(done) && done < cycles) {
     for (int l = 0; l < lanes; ++l) {
       Lane& x = lane[l];
       const VehicleSlot* v = core.Vehicle(static_cast<std::int16_t>(l + 1));

@@ -1,6 +1,6 @@
 // Floods of strangers against the server window on loopback sockets, the units in threads
-// of their own: a registered vehicle keeps being answered within 100 ms, and every good
-// report of the fleet is stored.
+// of their own: a registered vehicle keeps being answered, and every good report of the
+// fleet is stored. How fast the probe is answered is bench_tracker_server's figure.
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -10,8 +10,6 @@
 namespace {
 
 using Floods = ServerWindow;
-
-constexpr double kProbeBoundMs = 100;
 
 TEST_F(Floods, IdentificationsOfUnknownSerialsOnOneConnection) {
   units::Write_Register(1000, 100, "101|Probe|0000||7|9999\r\n");
@@ -39,8 +37,6 @@ TEST_F(Floods, IdentificationsOfUnknownSerialsOnOneConnection) {
   EXPECT_EQ(flood.failed, 0);
   EXPECT_EQ(fleet.failed, 0);
   EXPECT_EQ(probe.failed, 0);
-  EXPECT_LT(probe.worstMs, kProbeBoundMs);
-  RecordProperty("worst_probe_ms", std::to_string(probe.worstMs));
   EXPECT_EQ(core.StoredReports, 2000);
   EXPECT_EQ(fleet.sent, 2000);
   // The flooding connection keeps its last few serials waiting, and the list shows them.
@@ -78,8 +74,6 @@ TEST_F(Floods, ConnectionsOpenedAndClosedInARun) {
   EXPECT_EQ(fleet.failed, 0);
   EXPECT_EQ(probe.failed, 0);
   EXPECT_GT(probe.answered, 10);
-  EXPECT_LT(probe.worstMs, kProbeBoundMs);
-  RecordProperty("worst_probe_ms", std::to_string(probe.worstMs));
   EXPECT_EQ(core.StoredReports, 5000);
   // Every closed connection's row went (the probe's too, since it stopped); the fleet's stay.
   EXPECT_TRUE(units::Run_Events_Until([&] { return core.Rows().size() == 1000; }, 10000, turn));

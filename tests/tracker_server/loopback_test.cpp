@@ -107,8 +107,12 @@ TEST_F(Loopback, AUnitBackOnANewConnectionTakesOverItsSilentOne) {
   int storedAt = 0;
   for (int tick = 1; tick <= 60 && !storedAt; ++tick) {
     core.Tick();
-    fresh.write(identification(70315) + report(19, 70315, 2, 2));  // unanswered, it identifies again
-    until([&] { return core.StoredReports == 2; }, 10);
+    // Unanswered, it identifies again with each report.
+    const QByteArray frame = identification(70315) + report(19, 70315, 2, 2);
+    const std::int64_t before = core.BytesReceived;
+    fresh.write(frame);
+    // Until the server has taken this tick's bytes, however long the machine makes that.
+    until([&] { return core.BytesReceived >= before + frame.size(); });
     if (core.StoredReports == 2) storedAt = tick;
   }
   EXPECT_GT(storedAt, 0);

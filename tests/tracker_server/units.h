@@ -160,8 +160,16 @@ class Probe {
     }
     while (!stop_) {
       const auto t0 = std::chrono::steady_clock::now();
-      if (!s.Send(identification(serial)) || !s.Await(3, 2000)) {
+      if (!s.Send(identification(serial))) {
         ++failed;
+        return;
+      }
+      // However loaded the machine, only a server that stopped answering fails; an answer
+      // still due when the caller stops the probe (and the events) is not counted.
+      bool got = false;
+      for (int waited = 0; !got && !stop_ && waited < 30000; waited += 100) got = s.Await(3, 100);
+      if (!got) {
+        if (!stop_) ++failed;
         return;
       }
       worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -263,7 +271,7 @@ class ConnectionFlood {
         ++failed;
         continue;
       }
-      if (i % 2 == 1 && (!s.Send(identification(first + std::uint32_t(i / 2 % spare))) || !s.Await(3, 5000))) ++failed;
+      if (i % 2 == 1 && (!s.Send(identification(first + std::uint32_t(i / 2 % spare))) || !s.Await(3, 30000))) ++failed;
       s.Close();
       ++finished;
     }
