@@ -8,11 +8,7 @@
 
 #include "core/data.h"
 #include "core/library.h"
-<<<<<<< HEAD
-#include "settings/startup.h"
-=======
 #include "core/program_state.h"
->>>>>>> bench
 #include "core/variables.h"
 #include "formats/exchange/gpx_file.h"
 
