@@ -483,7 +483,7 @@ class BufferWriter {
 
 // Blocks handed to the device by a thread of their own, one at a time, while the next one is
 // encoded; without a thread to be had they are written at once. A block must stay as it is
-// until the next write() or finish() returns.
+// until the next write() or finish() returns, so only the ChunkWriter's own buffers go here.
 class BackgroundWrites {
  public:
   explicit BackgroundWrites(QIODevice& device) : device_(device) {
@@ -593,15 +593,17 @@ class ChunkWriter {
     used_ += n;
     return BufferWriter(at);
   }
-  // A large block goes as it is: the document that holds it outlives the writer.
+  // Copied into the buffers, a buffer at a time, however large: the caller's bytes may be a
+  // temporary, gone once this returns while the device is still being handed them.
   void bytes(const char* p, qsizetype n) {
-    if (used_ + n <= capacity_) {
-      std::memcpy(buffer() + used_, p, size_t(n));
-      used_ += n;
-      return;
+    while (n > 0) {
+      if (used_ == capacity_) flush();
+      const qsizetype k = std::min(n, capacity_ - used_);
+      std::memcpy(buffer() + used_, p, size_t(k));
+      used_ += k;
+      p += k;
+      n -= k;
     }
-    flush();
-    if (n > 0) writes_.write(p, n);
   }
   void flush() {
     if (used_ == 0) return;

@@ -294,6 +294,31 @@ TEST_F(NativeFile, StreamedAndWholeEncodingGiveTheSameBytes) {
   }
 }
 
+// The face names are made into bytes as they are written: a name that crosses the edge of a
+// buffer is copied into the stream, never left to be written after it is gone.
+TEST_F(NativeFile, StreamedFaceNamesAcrossBufferEdgesAreWrittenWhole) {
+  const char* faces[] = {"DejaVu Sans", "DejaVu Serif Condensed", "Liberation Mono", "Noto Sans Mono CJK SC",
+                         "Nimbus Roman", "URW Bookman", "Cantarell"};
+  WaypointStyles.resize(std::max(WaypointStyles.size(), std::size(faces) + 1));
+  for (size_t s = 0; s < std::size(faces); ++s) {
+    Default_Text_Style(3, WaypointStyles[s + 1]);
+    Set_Face_Name(WaypointStyles[s + 1], faces[s]);
+  }
+  WaypointStyleCount = std::int16_t(std::size(faces));
+  for (std::int16_t s = 1; s <= WaypointStyleCount; ++s) WaypointStyleIndex[size_t(Add_Waypoint("w", s, s))] = s;
+  const QByteArray a = writeTo("faces.qlr");
+  NativeDocument doc;
+  ASSERT_EQ(Parse_Native_File(a, doc), NativeParse::Ok);
+  ASSERT_EQ(doc.styles.size(), std::size(faces));
+  for (qsizetype buffer = 64; buffer <= 200; ++buffer) {
+    QByteArray streamed;
+    QBuffer out(&streamed);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(Encode_Native_File(out, doc, nullptr, buffer)) << buffer;
+    ASSERT_EQ(streamed, a) << buffer;
+  }
+}
+
 TEST_F(NativeFile, MergeNumbersTracksAfterTheCurrentOnesAndReusesStyles) {
   buildDocument();
   writeTo("doc.qlr");
