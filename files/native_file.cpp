@@ -273,6 +273,7 @@ struct ReadContext {
   std::int32_t decodedTrackPoints = 0;
   std::int32_t decodedLastTrack = 0;
   bool decodedConverted = false;
+  std::int64_t decodedRepairs = 0;  // values of theirs that were not finite numbers
 };
 
 void convertPosition(const ReadContext& c, double& lat, double& lon, bool clamp) {
@@ -771,6 +772,8 @@ void sideBySide(int count, Job job) {
 struct TrackSlice {
   std::int32_t begin = 0, end = 0;  // records of the block
   std::int64_t increments = 0;      // the sum of their owner increments
+  std::int32_t kept = 0;            // points written, from the slot of `begin` on
+  std::int64_t repairs = 0;         // values that were not finite numbers
   bool ok = false;
 };
 
@@ -779,30 +782,32 @@ struct PointDecoder {
   bool convert = false, shift = false;
   std::int16_t fileDatum = 217;
 
-  // `count` records from `record` on into the slots of records `done`...; false at a number
-  // our writer never writes (infinite or NaN), which is damage.
-  bool decode(const char* record, qsizetype count, std::int32_t done, std::int64_t& owner) const {
-    double* lat = PointLat.data() + first + size_t(done);
-    double* lon = PointLon.data() + first + size_t(done);
-    std::int32_t* time = PointTime.data() + first + size_t(done);
-    std::int32_t* own = PointOwner.data() + first + size_t(done);
-    float* altitude = PointAltitude.data() + first + size_t(done);
+  // `count` records from `record` on into the slots of the block's points from `at` on
+  // (which moves on past those written). A point without a finite position is left out; its
+  // increment stays in the running owner, so a track it started still starts.
+  void decode(const char* record, qsizetype count, std::int32_t& at, std::int64_t& owner,
+              std::int64_t& repairs) const {
+    double* lat = PointLat.data() + first;
+    double* lon = PointLon.data() + first;
+    std::int32_t* time = PointTime.data() + first;
+    std::int32_t* own = PointOwner.data() + first;
+    float* altitude = PointAltitude.data() + first;
     for (qsizetype i = 0; i < count; ++i, record += NativeTrackPointSize) {
-      const NativeTrackPoint p = Native_Track_Point(record);
-      if (!std::isfinite(p.lat) || !std::isfinite(p.lon) || !std::isfinite(p.altitude)) return false;
+      NativeTrackPoint p = Native_Track_Point(record);
+      owner += p.increment;
+      if (!Repair_Native_Point(p.lat, p.lon, p.altitude, repairs)) continue;
       double y = p.lat, x = p.lon;
       if (convert && hasPosition(y, x)) {
         Clamp_Coordinates(x, y);
         if (shift) qlrlib::ConvDatum(&y, &x, fileDatum, CurrentDatum);
       }
-      lat[i] = y;
-      lon[i] = x;
-      time[i] = p.time;
-      owner += p.increment;
-      own[i] = std::int32_t(std::min<std::int64_t>(owner, RouteOwnerBase + 1));
-      altitude[i] = p.altitude;
+      const size_t k = size_t(at++);
+      lat[k] = y;
+      lon[k] = x;
+      time[k] = p.time;
+      own[k] = std::int32_t(std::min<std::int64_t>(owner, RouteOwnerBase + 1));
+      altitude[k] = p.altitude;
     }
-    return true;
   }
 };
 
@@ -833,13 +838,43 @@ PointDecoder decoderFor(ReadContext& c) {
   return d;
 }
 
+// Slices that left points out hold their points first, then a gap: the points move down to
+// follow each other, each slice then covering its own. The number of points.
+std::int32_t closeGaps(const PointDecoder& decoder, std::vector<TrackSlice>& slices) {
+  std::int32_t at = 0;
+  for (TrackSlice& s : slices) {
+    if (s.begin != at) {
+      const size_t from = decoder.first + size_t(s.begin), to = decoder.first + size_t(at), n = size_t(s.kept);
+      std::copy_n(PointLat.begin() + from, n, PointLat.begin() + to);
+      std::copy_n(PointLon.begin() + from, n, PointLon.begin() + to);
+      std::copy_n(PointTime.begin() + from, n, PointTime.begin() + to);
+      std::copy_n(PointOwner.begin() + from, n, PointOwner.begin() + to);
+      std::copy_n(PointAltitude.begin() + from, n, PointAltitude.begin() + to);
+    }
+    s.begin = at;
+    s.end = at + s.kept;
+    at = s.end;
+  }
+  return at;
+}
+
 // Track numbers: the running number plus each point's increments (a block that starts at 0
 // with an increment of 0 starts at track 1), each slice moved on side by side. False when
 // owners would pass the track numbers into the routes: no file written holds them.
 bool numberTracks(ReadContext& c, const PointDecoder& decoder, std::vector<TrackSlice>& slices, std::int32_t lastTrack) {
-  const std::int32_t n = c.doc.deferredTrackPoints;
-  std::int64_t base = lastTrack;
-  if (n > 0 && base == 0 && PointOwner[decoder.first] == 0) base = 1;
+  const std::int32_t records = c.doc.deferredTrackPoints;
+  for (const TrackSlice& s : slices) c.decodedRepairs += s.repairs;
+  const std::int32_t n = closeGaps(decoder, slices);
+  emptyPointSlots(decoder.first + size_t(n), records - n);
+  std::int64_t base = lastTrack, before = 0;
+  for (const TrackSlice& s : slices) {
+    if (s.kept == 0) {
+      before += s.increments;
+      continue;
+    }
+    if (base == 0 && before + PointOwner[decoder.first + size_t(s.begin)] == 0) base = 1;
+    break;
+  }
   std::vector<std::int64_t> bases(slices.size());
   for (size_t i = 0; i < slices.size(); ++i) {
     if (base + slices[i].increments > RouteOwnerBase) return false;
@@ -853,7 +888,8 @@ bool numberTracks(ReadContext& c, const PointDecoder& decoder, std::vector<Track
     for (std::int32_t k = slices[size_t(i)].begin; k < slices[size_t(i)].end; ++k) own[k] += by;
   });
   c.decodedTrackPoints = n;
-  c.decodedLastTrack = std::int32_t(base);
+  // The last track read is that of the last point (points left out at the end start none).
+  c.decodedLastTrack = n > 0 ? PointOwner[decoder.first + size_t(n) - 1] : lastTrack;
   return true;
 }
 
@@ -865,6 +901,7 @@ void decodeFileSlice(int fd, const ReadContext& c, const PointDecoder& decoder, 
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(perChunk * NativeTrackPointSize)]);
   if (!buffer) return;
   std::int64_t owner = 0;
+  std::int32_t at = slice.begin;
   for (std::int32_t done = slice.begin; done < slice.end;) {
     const qsizetype records = std::min<qsizetype>(perChunk, slice.end - done);
     const qsizetype want = records * NativeTrackPointSize;
@@ -881,15 +918,16 @@ void decodeFileSlice(int fd, const ReadContext& c, const PointDecoder& decoder, 
       std::memcpy(sampled + sampleAt[size_t(s - samples.begin())] + (b - s->begin), buffer.get() + (b - from),
                   size_t(e - b));
     }
-    if (!decoder.decode(buffer.get(), records, done, owner)) return;
+    decoder.decode(buffer.get(), records, at, owner, slice.repairs);
     done += std::int32_t(records);
   }
   slice.increments = owner;
+  slice.kept = at - slice.begin;
   slice.ok = true;
 }
 
-// False when the file no longer holds what the check pass saw or a record is damaged; the
-// slots are then emptied again.
+// False when the file no longer holds what the check pass saw or the track numbers would
+// pass into the routes; the slots are then emptied again.
 bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
   const NativeDocument& d = c.doc;
   const std::int32_t n = d.deferredTrackPoints;
@@ -913,7 +951,8 @@ bool decodeTrackPoints(QFile& file, ReadContext& c, std::int32_t lastTrack) {
   return ok;
 }
 
-// From the bytes in memory, which the check pass has seen whole: false at a damaged record.
+// From the bytes in memory, which the check pass has seen whole: false when the track numbers
+// would pass into the routes.
 bool decodeTrackPoints(const QByteArray& bytes, ReadContext& c, std::int32_t lastTrack) {
   const std::int32_t n = c.doc.deferredTrackPoints;
   const PointDecoder decoder = decoderFor(c);
@@ -922,8 +961,11 @@ bool decodeTrackPoints(const QByteArray& bytes, ReadContext& c, std::int32_t las
   sideBySide(int(slices.size()), [&](int i) {
     TrackSlice& s = slices[size_t(i)];
     std::int64_t owner = 0;
-    s.ok = decoder.decode(block + qsizetype(s.begin) * NativeTrackPointSize, s.end - s.begin, s.begin, owner);
+    std::int32_t at = s.begin;
+    decoder.decode(block + qsizetype(s.begin) * NativeTrackPointSize, s.end - s.begin, at, owner, s.repairs);
     s.increments = owner;
+    s.kept = at - s.begin;
+    s.ok = true;
   });
   const bool ok = std::all_of(slices.begin(), slices.end(), [](const TrackSlice& s) { return s.ok; }) &&
                   numberTracks(c, decoder, slices, lastTrack);
@@ -967,6 +1009,8 @@ bool takeDocument(ReadContext& c, NativeParse parsed, std::int32_t& lastTrack, D
   if (c.newDocument) takeDisplaySettings(c.doc.header);
   for (std::int32_t t = 1; t <= TrackCount; ++t)
     if (TrackStyle[size_t(t)] > 32) TrackStyle[size_t(t)] = 1;
+  if (const std::int64_t repaired = c.doc.repairedValues + c.decodedRepairs; repaired > 0)
+    Show_Message(OwnMessage::ValuesRepaired, QString::number(repaired));
   return true;
 }
 

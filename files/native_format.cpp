@@ -27,11 +27,37 @@ constexpr qsizetype kLegacyImageMin = 22, kLegacyWaypointSize = 61, kLegacyTrack
 
 struct Damaged {};
 
-// Our writer never writes an infinite or NaN number: one in the data is damage.
+// Our writer never writes an infinite or NaN number. Where nothing repairs one (the datum
+// block, an image's extent, a count), it is damage.
 template <class T>
 T finite(T v) {
   if (!std::isfinite(v)) throw Damaged{};
   return v;
+}
+
+// Where an out-of-range value reads as `fix`, so does one that is not a finite number.
+float repaired(float v, float fix, std::int64_t& count) {
+  if (std::isfinite(v)) return v;
+  ++count;
+  return fix;
+}
+
+constexpr double kNoPosition = -9999;  // a waypoint without a position
+
+// A track or route point, repaired, joins the document's list; one dropped leaves its owner
+// increment to the next one kept, so a track or route it started still starts (false).
+template <class Point>
+bool keepPoint(std::vector<Point>& points, Point& p, std::int32_t& carry, std::int64_t& repairs) {
+  // Kept within reach of any sum of the one-byte increments.
+  const std::int32_t increment = std::int32_t(std::min<std::int64_t>(std::int64_t(carry) + p.increment, 1 << 24));
+  if (!Repair_Native_Point(p.lat, p.lon, p.altitude, repairs)) {
+    carry = increment;
+    return false;
+  }
+  p.increment = increment;
+  carry = 0;
+  points.push_back(std::move(p));
+  return true;
 }
 
 template <class In>
@@ -90,14 +116,14 @@ NativeParse checkHeader(const NativeHeader& h) {
 }
 
 template <class In>
-WaypointStyleRecord readStyle(In& in) {
+WaypointStyleRecord readStyle(In& in, std::int64_t& repairs) {
   WaypointStyleRecord s;
   s.FontHeight = in.i32();
   s.FaceName = ansi::toUnicode(in.string());
   s.DisplayMode = in.u8();
   s.TextColour = in.i32();
   s.FontWeight = in.i32();
-  s.DisplayLimit = finite(in.f32());
+  s.DisplayLimit = repaired(in.f32(), 0, repairs);  // a size outside 0..5000 reads 0
   s.BoxFlags = in.u8();
   s.BoxOpaque = in.i16();
   s.BoxColour = in.i32();
@@ -138,19 +164,20 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
   if (h.waypointCount > 0) {
     d.waypoints.resize(countOf(in, h.waypointCount, kWaypointMin));
     for (NativeWaypoint& w : d.waypoints) {
-      w.lat = finite(in.f64());
-      w.lon = finite(in.f64());
+      w.lat = in.f64();
+      w.lon = in.f64();
+      if (!Native_Position_Finite(w.lat, w.lon, d.repairedValues)) w.lat = w.lon = kNoPosition;
       w.name = in.text(10);
       w.comment = in.string();
       w.symbol = in.i16();
       w.styleShort = in.u8();
       w.time = in.i32();
       w.angle = in.i16();
-      w.altitude = finite(in.f32());
+      w.altitude = repaired(in.f32(), 0, d.repairedValues);
       w.styleLong = in.i16();
     }
     d.styles.reserve(countOf(in, h.styleCount, kStyleMin));
-    for (std::int32_t i = 0; i < h.styleCount; ++i) d.styles.push_back(readStyle(in));
+    for (std::int32_t i = 0; i < h.styleCount; ++i) d.styles.push_back(readStyle(in, d.repairedValues));
   }
   if (h.trackPointCount > 0) {
     const std::size_t n = countOf(in, h.trackPointCount, kTrackPointSize);
@@ -172,13 +199,16 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
         in.skip(block);
       }
     } else {
-      d.trackPoints.resize(n);
-      for (NativeTrackPoint& p : d.trackPoints) {
-        p.lat = finite(in.f64());
-        p.lon = finite(in.f64());
+      d.trackPoints.reserve(n);
+      std::int32_t carry = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        NativeTrackPoint p;
+        p.lat = in.f64();
+        p.lon = in.f64();
         p.time = in.i32();
         p.increment = in.u8();
-        p.altitude = finite(in.f32());
+        p.altitude = in.f32();
+        keepPoint(d.trackPoints, p, carry, d.repairedValues);
       }
     }
     d.trackHeaders.resize(countOf(in, h.trackCount, kTrackHeaderMin));
@@ -186,15 +216,21 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
       t.name = in.string();
       t.style = in.u8();
       t.colour = in.i32();
-      t.limit = finite(in.f32());
+      t.limit = repaired(in.f32(), 0, d.repairedValues);  // a limit outside 0..5000 reads 0
       in.skip(3);
     }
   }
+  // The position of each route point of the file among those kept (0: dropped), for the
+  // long names, which count them in file order; empty when none was dropped.
+  std::vector<std::int32_t> routeKeptAt;
   if (h.routePointCount > 0) {
-    d.routePoints.resize(countOf(in, h.routePointCount, kRoutePointMin));
-    for (NativeRoutePoint& r : d.routePoints) {
-      r.lat = finite(in.f64());
-      r.lon = finite(in.f64());
+    const std::size_t n = countOf(in, h.routePointCount, kRoutePointMin);
+    d.routePoints.reserve(n);
+    std::int32_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      NativeRoutePoint r;
+      r.lat = in.f64();
+      r.lon = in.f64();
       r.name = in.text(10);
       r.comment = in.string();
       r.routeName = in.string();
@@ -203,11 +239,18 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
       r.increment = in.u8();
       r.time = in.i32();
       in.skip(2);
-      r.altitude = finite(in.f32());
+      r.altitude = in.f32();
       in.skip(2);
+      if (keepPoint(d.routePoints, r, carry, d.repairedValues)) {
+        if (!routeKeptAt.empty()) routeKeptAt.push_back(std::int32_t(d.routePoints.size()));
+        continue;
+      }
+      if (routeKeptAt.empty())  // the points before it kept their positions
+        for (std::size_t k = 0; k <= i; ++k) routeKeptAt.push_back(std::int32_t(k));
+      routeKeptAt.push_back(0);
     }
   }
-  const double longNames = std::nearbyint(h.longNameCount);
+  const double longNames = std::nearbyint(finite(h.longNameCount));
   if (longNames > 0) {
     d.longNames.resize(countOf(in, longNames, kLongNameMin));
     for (NativeLongName& l : d.longNames) {
@@ -215,9 +258,11 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
       l.name = in.string();
       l.index = in.i32();
       in.skip(5);
+      if (l.kind != 0 && !routeKeptAt.empty() && l.index >= 1 && std::size_t(l.index) < routeKeptAt.size())
+        l.index = routeKeptAt[std::size_t(l.index)];
     }
   }
-  const double skipped = std::nearbyint(h.skippedBlockCount);
+  const double skipped = std::nearbyint(finite(h.skippedBlockCount));
   if (skipped > 0) {
     std::vector<std::int32_t> sizes(countOf(in, skipped, kSkippedMin));
     for (std::int32_t& n : sizes) {
@@ -296,10 +341,10 @@ void readBodyLegacy(In& in, NativeDocument& d) {
     im.byteCount = h.imageCount;
     if (im.byteCount < 0) throw Damaged{};
     // Offsets 47..59 (read as east, west, north, south) hold west, north, width, height here.
-    im.west = h.east;
-    im.north = h.west;
-    im.width = h.north;
-    im.height = h.south;
+    im.west = finite(h.east);
+    im.north = finite(h.west);
+    im.width = finite(h.north);
+    im.height = finite(h.south);
     im.bytes = in.bytes(im.byteCount);
     d.images.push_back(std::move(im));
     return;
@@ -438,7 +483,7 @@ class BufferWriter {
 
 // Blocks handed to the device by a thread of their own, one at a time, while the next one is
 // encoded; without a thread to be had they are written at once. A block must stay as it is
-// until the next write() or finish() returns.
+// until the next write() or finish() returns, so only the ChunkWriter's own buffers go here.
 class BackgroundWrites {
  public:
   explicit BackgroundWrites(QIODevice& device) : device_(device) {
@@ -548,15 +593,17 @@ class ChunkWriter {
     used_ += n;
     return BufferWriter(at);
   }
-  // A large block goes as it is: the document that holds it outlives the writer.
+  // Copied into the buffers, a buffer at a time, however large: the caller's bytes may be a
+  // temporary, gone once this returns while the device is still being handed them.
   void bytes(const char* p, qsizetype n) {
-    if (used_ + n <= capacity_) {
-      std::memcpy(buffer() + used_, p, size_t(n));
-      used_ += n;
-      return;
+    while (n > 0) {
+      if (used_ == capacity_) flush();
+      const qsizetype k = std::min(n, capacity_ - used_);
+      std::memcpy(buffer() + used_, p, size_t(k));
+      used_ += k;
+      p += k;
+      n -= k;
     }
-    flush();
-    if (n > 0) writes_.write(p, n);
   }
   void flush() {
     if (used_ == 0) return;
@@ -671,7 +718,7 @@ void encode(W& out, const NativeDocument& d, const NativeTrackColumns* columns) 
         out.f64(p.lat);
         out.f64(p.lon);
         out.i32(p.time);
-        out.u8(p.increment);
+        out.u8(std::uint8_t(p.increment));
         out.f32(p.altitude);
       }
     }
@@ -692,7 +739,7 @@ void encode(W& out, const NativeDocument& d, const NativeTrackColumns* columns) 
     out.string(r.routeName);
     out.i16(r.symbol);
     out.u8(r.display);
-    out.u8(r.increment);
+    out.u8(std::uint8_t(r.increment));
     out.i32(r.time);
     out.i16(0);
     out.f32(r.altitude);

@@ -1,13 +1,15 @@
 #pragma once
 // The native data file (.qlr), version 211 written, 211 and older read. A file is checked
 // whole (into a NativeDocument) before anything in memory changes, so a damaged file is
-// refused with the data untouched.
+// refused with the data untouched. A value that is not a finite number is repaired where an
+// out-of-range one of its field would be; only a count or a header field refuses the file.
 
 #include "core/styles.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -65,7 +67,9 @@ struct NativeWaypoint {
 struct NativeTrackPoint {
   double lat = 0, lon = 0;
   std::int32_t time = 0;
-  std::uint8_t increment = 0;
+  // One byte in the file; more when points before it were dropped and their increments
+  // carried onto it.
+  std::int32_t increment = 0;
   float altitude = 0;
 };
 
@@ -81,6 +85,23 @@ inline NativeTrackPoint Native_Track_Point(const char* record) {
   p.increment = std::uint8_t(record[20]);
   std::memcpy(&p.altitude, record + 21, 4);
   return p;
+}
+
+// A value that is not a finite number (no writer of ours stores one) is repaired as an
+// out-of-range value of its field, and added to `repaired`. A position: whether both its
+// coordinates are finite (a waypoint without them has no position, a point is dropped).
+inline bool Native_Position_Finite(double lat, double lon, std::int64_t& repaired) {
+  const int bad = int(!std::isfinite(lat)) + int(!std::isfinite(lon));
+  repaired += bad;
+  return bad == 0;
+}
+// A track or route point: its altitude reads 0; false when the point is to be dropped.
+inline bool Repair_Native_Point(double lat, double lon, float& altitude, std::int64_t& repaired) {
+  if (!std::isfinite(altitude)) {
+    altitude = 0;
+    ++repaired;
+  }
+  return Native_Position_Finite(lat, lon, repaired);
 }
 
 // The track points of the data arrays as the writer takes them, without a record each:
@@ -106,7 +127,8 @@ struct NativeRoutePoint {
   QByteArray name;  // 10 bytes as stored
   QByteArray comment, routeName;
   std::int16_t symbol = 0;
-  std::uint8_t display = 0, increment = 0;
+  std::uint8_t display = 0;
+  std::int32_t increment = 0;  // as for a track point
   std::int32_t time = 0;
   float altitude = 0;
   std::int32_t legacyCode = 0;  // older versions: symbol and display packed in one Long
@@ -132,6 +154,9 @@ struct NativeDocument {
   std::vector<NativeTrackHeader> trackHeaders;
   std::vector<NativeRoutePoint> routePoints;
   std::vector<NativeLongName> longNames;
+  // Values that were not finite numbers, repaired in the document (the track points left in
+  // the bytes are repaired, and counted, when they are decoded).
+  std::int64_t repairedValues = 0;
 };
 
 // The ranges of the track-point block (offsets from its start) whose CRC-32 both reading

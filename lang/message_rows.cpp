@@ -138,10 +138,12 @@ const std::vector<Row>& Rows() {
       {139, RowKind::Box, 48, 0, true, nullptr, {T(1424), L(u"\r"), X}},
       {141, RowKind::Box, 36, 0, true, nullptr, {T(1511)}},
       // The program's own: a damaged file refused, a damaged file read in part (X: the
-      // place of the fault, then what came in), the reference guide missing (X: its path).
+      // place of the fault, then what came in), the reference guide missing (X: its path),
+      // values of a file read whole that were not numbers (X: how many).
       {150, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::DamagedNotRead), L(u"\r"), X}},
       {151, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::DamagedReadInPart), L(u"\r"), X, L(u"\r"), O(OwnText::SaveUnderNewName)}},
       {152, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::GuideNotFound), L(u"\r"), X}},
+      {153, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::NotNumbersInFile), L(u"\r"), O(OwnText::ValuesRepaired), L(u" "), X}},
   };
   return rows;
 }

@@ -10,6 +10,7 @@ namespace OwnMessage {
 inline constexpr std::int32_t DamagedFile = 150;     // X: the place of the fault
 inline constexpr std::int32_t ReadInPart = 151;      // X: the place, CR, what came in
 inline constexpr std::int32_t GuideNotFound = 152;   // X: the guide's path
+inline constexpr std::int32_t ValuesRepaired = 153;  // X: how many values
 }  // namespace OwnMessage
 
 // The caption of the boxes.

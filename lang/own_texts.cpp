@@ -34,6 +34,8 @@ const Entry kEnglish[] = {
     {OwnText::FileNotWritten, u"The file could not be written. The old file is kept unchanged."},
     {OwnText::FileReadOnly, u"The file is read-only and was not replaced. The old file is kept unchanged."},
     {OwnText::SettingsNotSaved, u"The settings could not be saved. The settings file was left as it was."},
+    {OwnText::NotNumbersInFile, u"The file was read, but some of its values were not numbers. They were read as 0, or as no position, and the points without a position were left out."},
+    {OwnText::ValuesRepaired, u"Values repaired:"},
 };
 
 const Entry kPortuguese[] = {
@@ -57,6 +59,8 @@ const Entry kPortuguese[] = {
     {OwnText::FileNotWritten, u"Não foi possível gravar o arquivo. O arquivo antigo foi mantido sem alterações."},
     {OwnText::FileReadOnly, u"O arquivo é somente leitura e não foi substituído. O arquivo antigo foi mantido sem alterações."},
     {OwnText::SettingsNotSaved, u"Não foi possível salvar as configurações. O arquivo de configurações ficou como estava."},
+    {OwnText::NotNumbersInFile, u"O arquivo foi lido, mas alguns de seus valores não eram números. Eles foram lidos como 0, ou como sem posição, e os pontos sem posição foram deixados de fora."},
+    {OwnText::ValuesRepaired, u"Valores corrigidos:"},
 };
 
 template <std::size_t N>

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -293,6 +294,31 @@ TEST_F(NativeFile, StreamedAndWholeEncodingGiveTheSameBytes) {
   }
 }
 
+// The face names are made into bytes as they are written: a name that crosses the edge of a
+// buffer is copied into the stream, never left to be written after it is gone.
+TEST_F(NativeFile, StreamedFaceNamesAcrossBufferEdgesAreWrittenWhole) {
+  const char* faces[] = {"DejaVu Sans", "DejaVu Serif Condensed", "Liberation Mono", "Noto Sans Mono CJK SC",
+                         "Nimbus Roman", "URW Bookman", "Cantarell"};
+  WaypointStyles.resize(std::max(WaypointStyles.size(), std::size(faces) + 1));
+  for (size_t s = 0; s < std::size(faces); ++s) {
+    Default_Text_Style(3, WaypointStyles[s + 1]);
+    Set_Face_Name(WaypointStyles[s + 1], faces[s]);
+  }
+  WaypointStyleCount = std::int16_t(std::size(faces));
+  for (std::int16_t s = 1; s <= WaypointStyleCount; ++s) WaypointStyleIndex[size_t(Add_Waypoint("w", s, s))] = s;
+  const QByteArray a = writeTo("faces.qlr");
+  NativeDocument doc;
+  ASSERT_EQ(Parse_Native_File(a, doc), NativeParse::Ok);
+  ASSERT_EQ(doc.styles.size(), std::size(faces));
+  for (qsizetype buffer = 64; buffer <= 200; ++buffer) {
+    QByteArray streamed;
+    QBuffer out(&streamed);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(Encode_Native_File(out, doc, nullptr, buffer)) << buffer;
+    ASSERT_EQ(streamed, a) << buffer;
+  }
+}
+
 TEST_F(NativeFile, MergeNumbersTracksAfterTheCurrentOnesAndReusesStyles) {
   buildDocument();
   writeTo("doc.qlr");
@@ -371,26 +397,193 @@ TEST_F(NativeFile, DamagedFilesAreRefusedAndChangeNothing) {
   }
 }
 
-// A value that is no finite number (which only damage or another writer can put there)
-// makes the file damaged: it is refused, and nothing infinite or NaN reaches the data.
-TEST_F(NativeFile, InfiniteOrNaNValuesAreRefusedAsDamaged) {
+// A value that is not a finite number (which only damage or another writer can put there) is
+// repaired as an out-of-range value of its field is: the file opens, with one message saying
+// how many values were repaired, in one slice of track points or in several.
+TEST_F(NativeFile, NotNumbersAreRepairedAndTheFileOpens) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::function<void(float)> spoil;
+    std::function<void()> check;
+    int repaired = 1;
+  };
+  const std::vector<Case> cases = {
+      {"waypoint latitude", [](float v) { WaypointLat[1] = double(v); },
+       [] {
+         EXPECT_EQ(WaypointLat[1], -9999.0);
+         EXPECT_EQ(WaypointLon[1], -9999.0);
+         EXPECT_EQ(WaypointName[1], "Twelve chars");
+       }},
+      {"waypoint longitude", [](float v) { WaypointLon[2] = double(v); },
+       [] {
+         EXPECT_EQ(WaypointLat[2], -9999.0);
+         EXPECT_EQ(WaypointLon[2], -9999.0);
+         EXPECT_EQ(WaypointLat[1], -23.5);
+       }},
+      {"waypoint altitude", [](float v) { WaypointAltitude[1] = v; }, [] { EXPECT_EQ(WaypointAltitude[1], 0.0f); }},
+      {"style size", [](float v) { WaypointStyles[5].DisplayLimit = v; },
+       [] {
+         const WaypointStyle& st = WaypointStyles[size_t(WaypointStyleIndex[2])];
+         EXPECT_EQ(st.BoxFlags, 0x9B);
+         EXPECT_EQ(st.DisplayLimit, 0.0f);
+       }},
+      // The first point of track 2 goes; the track keeps its other point and its header.
+      {"track point latitude", [](float v) { PointLat[4] = double(v); },
+       [] {
+         EXPECT_EQ(PointCount, 6);
+         EXPECT_EQ(Track_Point_Count(), 4);
+         EXPECT_EQ(PointOwner[3], 1);
+         EXPECT_EQ(PointOwner[4], 2);
+         EXPECT_EQ(TrackCount, 2);
+         EXPECT_EQ(TrackName[2], "padded");
+       }},
+      {"track point longitude", [](float v) { PointLon[1] = double(v); },
+       [] {
+         EXPECT_EQ(Track_Point_Count(), 4);
+         EXPECT_EQ(PointOwner[1], 1);
+         EXPECT_EQ(PointOwner[3], 2);
+         EXPECT_EQ(TrackName[1], "Morning walk");
+       }},
+      {"track point altitude", [](float v) { PointAltitude[2] = v; },
+       [] {
+         EXPECT_EQ(PointCount, 7);
+         EXPECT_EQ(PointAltitude[2], 0.0f);
+       }},
+      {"track display limit", [](float v) { TrackDisplayLimit[1] = v; },
+       [] {
+         EXPECT_EQ(TrackDisplayLimit[1], 0.0f);
+         EXPECT_EQ(TrackStyle[1], 18);
+       }},
+      // The route's first point goes, and its long name with it.
+      {"route point latitude", [](float v) { PointLat[6] = double(v); },
+       [] {
+         EXPECT_EQ(PointCount, 6);
+         EXPECT_EQ(PointOwner[6], RouteOwnerBase + 1);
+         EXPECT_EQ(RouteStops[1].Name, "To camp-2 ");
+         EXPECT_EQ(RouteStops[1].Comment, "end, of route");
+       }},
+      {"route point altitude", [](float v) { PointAltitude[7] = v; },
+       [] {
+         EXPECT_EQ(PointAltitude[7], 0.0f);
+         EXPECT_EQ(RouteStops[1].Name, "Fourteen chars");
+       }},
+      {"one of each at once",
+       [](float v) {
+         WaypointLat[1] = double(v);
+         WaypointAltitude[2] = v;
+         WaypointStyles[5].DisplayLimit = v;
+         PointAltitude[2] = v;
+         PointLat[4] = double(v);
+         PointLon[4] = double(v);
+         TrackDisplayLimit[2] = v;
+         PointLon[7] = double(v);
+       },
+       [] {
+         EXPECT_EQ(WaypointLat[1], -9999.0);
+         EXPECT_EQ(PointCount, 5);
+         EXPECT_EQ(TrackDisplayLimit[2], 0.0f);
+       },
+       8},
+  };
+  const std::int32_t usual = File_Hooks().nativeSlicePoints;
+  for (const Case& c : cases)
+    for (float v : {nan, inf, -inf})
+      for (std::int32_t slice : {1000000, 2}) {
+        const std::string what = std::string(c.what) + " " + std::to_string(v) + " slices of " + std::to_string(slice);
+        Reset_Store();
+        buildDocument();
+        c.spoil(v);
+        writeTo("spoilt.qlr");
+        Reset_Store();
+        dialogs.Clear();
+        File_Hooks().nativeSlicePoints = slice;
+        ASSERT_TRUE(readFrom("spoilt.qlr", true)) << what;
+        File_Hooks().nativeSlicePoints = usual;
+        EXPECT_STORE_OK() << what;
+        {
+          SCOPED_TRACE(what);
+          c.check();
+        }
+        for (std::int32_t i = 1; i <= WaypointCount; ++i)
+          ASSERT_TRUE(std::isfinite(WaypointLat[size_t(i)]) && std::isfinite(WaypointAltitude[size_t(i)])) << what;
+        for (std::int32_t i = 1; i <= PointCount; ++i)
+          ASSERT_TRUE(std::isfinite(PointLat[size_t(i)]) && std::isfinite(PointLon[size_t(i)]) &&
+                      std::isfinite(PointAltitude[size_t(i)]))
+              << what;
+        ASSERT_EQ(dialogs.shown().size(), 1u) << what;
+        const QString text = dialogs.shown()[0].message.text;
+        EXPECT_TRUE(text.contains("were not numbers")) << what << ": " << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString("Values repaired: %1").arg(c.repaired))) << what << ": " << text.toStdString();
+      }
+}
+
+// Points dropped at the start of the block, in a slice of their own: their increments still
+// count, so the points after them belong to the tracks they did in the file.
+TEST_F(NativeFile, DroppedPointsKeepTheTrackNumbersInAnySlices) {
+  Add_Track(6, 1);
+  QByteArray bytes = writeTo("incs.qlr");
+  NativeDocument parsed;
+  ASSERT_EQ(Parse_Native_File(bytes, parsed, true), NativeParse::Ok);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::vector<int> increments;
+    std::vector<std::int32_t> owners;
+  };
+  const Case cases[] = {
+      {{1, 0, 0, 0, 1, 0}, {1, 1, 2, 2}},  // the first track's first points go
+      {{0, 0, 1, 0, 0, 1}, {1, 1, 1, 2}},  // from a block starting at increment 0
+      {{0, 0, 0, 0, 0, 1}, {1, 1, 1, 2}},
+  };
+  const std::int32_t usual = File_Hooks().nativeSlicePoints;
+  for (const Case& c : cases) {
+    for (int i = 0; i < 6; ++i) bytes[parsed.trackPointOffset + i * NativeTrackPointSize + 20] = char(c.increments[size_t(i)]);
+    for (int i = 0; i < 2; ++i) std::memcpy(bytes.data() + parsed.trackPointOffset + i * NativeTrackPointSize, &nan, 8);
+    put("incs.qlr", bytes);
+    for (std::int32_t slice : {1000000, 2, 1}) {
+      File_Hooks().nativeSlicePoints = slice;
+      Reset_Store();
+      dialogs.Clear();
+      std::int32_t last = 0;
+      CurrentFileName = dir.filePath("incs.qlr");
+      ASSERT_TRUE(Read_Native_File(last, true)) << slice;
+      std::vector<std::int32_t> owners(PointOwner.begin() + 1, PointOwner.begin() + 1 + PointCount);
+      EXPECT_EQ(owners, c.owners) << slice;
+      EXPECT_EQ(last, c.owners.back()) << slice;
+      EXPECT_EQ(TrackCount, last) << slice;
+      EXPECT_EQ(PointOwner[size_t(PointCount) + 1], 0) << slice;
+      EXPECT_STORE_OK();
+      EXPECT_EQ(dialogs.shown().size(), 1u);
+    }
+  }
+  File_Hooks().nativeSlicePoints = usual;
+}
+
+// What nothing repairs refuses the file: a value of the datum block, an image's extent, a
+// count that is not a number.
+TEST_F(NativeFile, NotNumbersWhereNothingRepairsThemAreRefused) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* what;
     std::function<void()> spoil;
+    int headerOffset = 0;  // or a Single of the header
   };
   const Case cases[] = {
-      {"waypoint altitude", [nan] { WaypointAltitude[1] = nan; }},
-      {"waypoint latitude", [inf] { WaypointLat[1] = double(inf); }},
-      {"track point altitude", [inf] { PointAltitude[2] = -inf; }},
-      {"track point longitude", [nan] { PointLon[1] = double(nan); }},
-      {"route point altitude", [inf] { PointAltitude[size_t(PointCount)] = inf; }},
-      {"track display limit", [inf] { TrackDisplayLimit[1] = inf; }},
+      {"datum semi-major axis", [nan] { SemiMajorAxis = double(nan); }},
+      {"image west", [inf] { ImageWest[1] = inf; }},
+      {"image height", [nan] { ImageHeight[1] = nan; }},
+      {"long-name count", [] {}, 71},
+      {"skipped-block count", [] {}, 75},
   };
   for (const Case& c : cases) {
+    Reset_Store();
     buildDocument();
+    const double axis = SemiMajorAxis;
     c.spoil();
-    writeTo("spoilt.qlr");
+    QByteArray bytes = writeTo("spoilt.qlr");
+    SemiMajorAxis = axis;
+    if (c.headerOffset) std::memcpy(bytes.data() + c.headerOffset, &nan, 4);
+    put("spoilt.qlr", bytes);
     Reset_Store();
     Add_Waypoint("kept", 2, 2);
     Add_Track(2, 3);
