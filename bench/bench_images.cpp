@@ -37,7 +37,9 @@ void Prepare() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   Load_English_Texts();
-  g_dir = new QTemporaryDir;
+  // Removed at exit, with the pictures made in it.
+  static QTemporaryDir dir;
+  g_dir = &dir;
   TempFolder = g_dir->path() + "/";
   TempMapPath = g_dir->filePath("tmp_map");
   Reset_Image_Arrays(10);
