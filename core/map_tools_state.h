@@ -16,8 +16,11 @@ extern std::int16_t MagnifyMode;     // zoom-window mode
 // Mouse state.
 extern std::int16_t MouseIsDown;
 extern float MouseDownLon, MouseDownLat;
-extern double MouseDownGridX, MouseDownGridY;
 extern float MouseLon, MouseLat;     // the last processed mouse event
+// The form positions of the last press and event as they came (grid metres in grid mode,
+// else degrees), kept in every mode: the XOR figures drawn to the pointer are erased from
+// there, as the Single positions are several pixels apart at the deepest zooms.
+extern double MouseDownGridX, MouseDownGridY;
 extern double MouseGridX, MouseGridY;
 extern float LastMoveLon, LastMoveLat;
 extern std::int16_t DownShift;

@@ -139,7 +139,7 @@ QString askPicture(const QString& title) {
 
 void Insert_Map_Image(bool fromFile) {
   if (fromFile) {
-    const QString path = askPicture(UI_Text(35));
+    const QString path = askPicture(UI_Text(206));
     if (path.isEmpty()) return;
     const Map_Picture picture = Load_Picture(path);
     if (picture.isNull() || !addPicture(path, picture)) {
@@ -197,7 +197,7 @@ void Send_Image_To_Back() {
 void Replace_Image() {
   const int i = CurrentImage;
   if (!valid(i)) return;
-  const QString path = askPicture(UI_Text(35));
+  const QString path = askPicture(UI_Text(242));
   if (path.isEmpty()) return;
   const Map_Picture picture = Load_Picture(path);
   if (picture.isNull()) {

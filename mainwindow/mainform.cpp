@@ -39,9 +39,10 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "core/coordinates.h"
-#include "core/library.h"
+#include "render/layers.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
 #include "formats/common/file_messages.h"
@@ -63,7 +64,6 @@
 #include "maptools/mouse.h"
 #include "maptools/setup.h"
 #include "maptools/tip.h"
-#include "platform/ansi.h"
 #include "core/map_tools_state.h"
 #include "maptools/zoom.h"
 #include "platform/app/dialogs.h"
@@ -97,24 +97,15 @@ QPixmap splashPicture() {
   return fallback;
 }
 
-// Panels 1 and 2: the coordinate format and the datum's name.
-void showCoordinatePanels() {
-  MainForm* form = MainFormRef;
-  if (!form) return;
-  form->Panels[1]->setText(CoordinateFormat == QLatin1String("UTM") ? QStringLiteral("UTM") : CoordinateFormat);
-  QString name;
-  try {
-    std::string buffer(200, ' ');
-    int16_t length = 0;
-    const int16_t before = qlrlib::GetDatumName(CurrentDatum, buffer.data(), "Mean", "Mean for", &length);
-    if (length > 0 && length <= static_cast<int16_t>(buffer.size())) buffer.resize(static_cast<size_t>(length));
-    name = ansi::toUnicode(std::string_view(buffer));
-    if (before >= 0 && before < name.size()) name.truncate(before);
-    name = name.trimmed();
-  } catch (const qlrlib::LibraryError&) {
-  }
-  if (name.size() > 30) name = name.left(25) + QStringLiteral("...");
-  form->Panels[2]->setText(name.isEmpty() ? QStringLiteral("GPS Quillorant") : name);
+
+// The width a text of digits takes at most: every digit as wide as the widest one.
+int widestDigits(const QFontMetrics& fm, QString text) {
+  QChar widest = u'0';
+  for (char d = '1'; d <= '9'; ++d)
+    if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widest)) widest = QChar(d);
+  for (QChar& c : text)
+    if (c.isDigit()) c = widest;
+  return fm.horizontalAdvance(text);
 }
 
 }  // namespace
@@ -365,6 +356,7 @@ void MainForm::Build_Search_Widgets() {
     stack->addWidget(back);
     const int room = (last - first + 1) * Twips_To_Pixels(420);
     holder->setFixedWidth(room);
+    holder->setProperty("room", room);
     Toolbar2->setSpacerWidget(first, holder);
     for (int i = first + 1; i <= last; ++i) Toolbar2->setButtonVisible(i, false);
   };
@@ -372,6 +364,7 @@ void MainForm::Build_Search_Widgets() {
   makeRun(8, 14, Combo2, Combo2_back, "Combo2");
   makeRun(18, 24, Combo1, Combo1_back, "Combo1");
   for (QComboBox* c : {Combo1, Combo2, Combo3}) c->setMaxVisibleItems(20);
+  Combo3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
   // Coordinate read-out after "ShowCoord".
   auto* readout = new QWidget(Toolbar2);
@@ -425,6 +418,12 @@ void MainForm::Build_Status_Bar() {
   ProgressBar1->setTextVisible(false);
   ProgressBar1->setVisible(false);
   StatusBar1->setVisible(false);
+}
+
+void MainForm::Fit_Scale_Box() {
+  // The scale list's longest entry shows whole in the box; the designed room is the least.
+  QWidget* holder = Combo3->parentWidget();
+  holder->setFixedWidth(std::max(holder->property("room").toInt(), Combo3->sizeHint().width()));
 }
 
 void MainForm::Form_Load() {
@@ -538,7 +537,7 @@ void MainForm::Form_Load() {
     if (on) Menu(QString::fromLatin1(name))->setChecked(true);
 
   StatusBar1->setVisible(Menu(QStringLiteral("vstatusbar"))->isChecked());
-  showCoordinatePanels();
+  Show_Coordinate_Panels();  // the redraw's own, so the start shows the grid's name too
   setWindowTitle(QString());
   started_ = false;
   ImperialUnits = 0;
@@ -809,10 +808,22 @@ void MainForm::AjusteStatus(int16_t flag) {
   }
   // Read-out frames: their order and widths by the coordinate format.
   auto* row = qobject_cast<QHBoxLayout*>(Frame1->parentWidget()->layout());
-  auto place = [row](QGroupBox* g, int index, int widthTwips) {
+  Frame1->setTitle(Get_Axis_Caption(false));
+  Frame2->setTitle(Get_Axis_Caption(true));
+  // The widest text each frame shows in the format: the designed width is the least.
+  QString zone = QStringLiteral("60X"), longitude = QStringLiteral("-9999999"), latitude = longitude;
+  if (CoordinateFormat != QLatin1String("UTM")) {
+    QString mode = QStringLiteral("0");
+    Format_Coordinates(-179.9999994, -89.9999994, mode, zone, longitude, latitude);
+  }
+  const std::map<QGroupBox*, QString> widest{{Frame1, longitude}, {Frame2, latitude}, {Frame3, zone}};
+  auto place = [row, &widest](QGroupBox* g, int index, int widthTwips) {
     row->removeWidget(g);
     row->insertWidget(index, g);
-    g->setFixedWidth(Twips_To_Pixels(widthTwips));
+    auto* value = g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value"));
+    value->setMinimumWidth(widestDigits(value->fontMetrics(), widest.at(g)) + value->contentsMargins().left() +
+                           value->contentsMargins().right());
+    g->setFixedWidth(std::max(Twips_To_Pixels(widthTwips), g->minimumSizeHint().width()));
   };
   if (CoordinateFormat == QLatin1String("UTM")) {
     Frame3->setVisible(true);
@@ -828,8 +839,6 @@ void MainForm::AjusteStatus(int16_t flag) {
     place(Frame2, 0, 1600);
     place(Frame1, 1, 1410);
   }
-  Frame1->setTitle(Get_Axis_Caption(false));
-  Frame2->setTitle(Get_Axis_Caption(true));
 }
 
 // ---------------------------------------------------------------------------------------------

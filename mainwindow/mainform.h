@@ -116,6 +116,8 @@ class MainForm : public QMainWindow {
   QGroupBox* Frame1 = nullptr;   // longitude or easting
   QGroupBox* Frame2 = nullptr;   // latitude or northing
   QGroupBox* Frame3 = nullptr;   // zone
+  // Widens the scale box to the longest entry of its list, after the list is filled.
+  void Fit_Scale_Box();
   QTimer Timer1;   // navigation tick
   QTimer Timer2;   // hover tip
   QTimer Timer3;   // splash

@@ -104,6 +104,7 @@ class MainFormMap final : public MapWindow {
     QSignalBlocker block(f->Combo3);
     f->Combo3->clear();
     for (qsizetype i = 0; i < texts.size(); ++i) f->Combo3->addItem(texts[i], values[std::size_t(i)]);
+    f->Fit_Scale_Box();
   }
   QString Display_Class(float level) override { return Select_Display_Class(3, level, nullptr); }
   void Set_Catalog_Panel(bool visible, const QString& tip) override {

@@ -92,14 +92,15 @@ bool beyondPixels(double lon1, double lat1, double lon2, double lat2, int n) {
   return d > step * step;
 }
 
+// The band runs from the start as taken, so that it leaves the pressed pixel at any zoom.
 void startForm(double& x, double& y) {
-  x = float(StartLon);
-  y = float(StartLat);
+  x = StartLon;
+  y = StartLat;
   To_Form(x, y);
 }
 void previousMouse(double& x, double& y) {
-  x = GridMode ? MouseGridX : MouseLon;
-  y = GridMode ? MouseGridY : MouseLat;
+  x = MouseGridX;
+  y = MouseGridY;
 }
 
 void band(double x, double y, Colour c = kWhite) {
@@ -247,9 +248,10 @@ void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
   } else if (event == 1) {
     if (StrokeCount < 1 || StrokeCount >= kStrokeLimit) return;
     if (!beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
-    double sx, sy, mx, my;
+    // Drawn between the points recorded, which the release draws again to remove the stroke.
+    double sx, sy, mx = MouseLon, my = MouseLat;
     startForm(sx, sy);
-    previousMouse(mx, my);
+    To_Form(mx, my);
     Xor_Line(sx, sy, mx, my, kWhite);
     if (StartIndex == 0 && StrokeCount == 1) {
       // Two points at the start, so that the end of the stroke can snap onto its own start.

@@ -157,16 +157,15 @@ void viewPopup() {
 
 }  // namespace
 
-void Draw_Image_Crosshair(double x, double y, float lon, float lat, std::uint8_t event) {
-  if (event != 1 || (lon == MouseLon && lat == MouseLat)) return;
+void Draw_Image_Crosshair(double x, double y, float, float, std::uint8_t event) {
+  if (event != 1 || (x == MouseGridX && y == MouseGridY)) return;
   double w = ViewLonMin, s = ViewLatMin, e = ViewLonMax, n = ViewLatMax;
   To_Form(w, s);
   To_Form(e, n);
   Xor_Line(w, y, e, y, kCross);
   Xor_Line(x, s, x, n, kCross);
-  const double px = GridMode ? MouseGridX : MouseLon, py = GridMode ? MouseGridY : MouseLat;
-  Xor_Line(w, py, e, py, kCross);
-  Xor_Line(px, s, px, n, kCross);
+  Xor_Line(w, MouseGridY, e, MouseGridY, kCross);
+  Xor_Line(MouseGridX, s, MouseGridX, n, kCross);
 }
 
 void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) {
@@ -195,10 +194,8 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
   MouseIsDown = -1;
   float lon = 0, lat = 0;
   geoOf(x, y, lon, lat);
-  if (GridMode) {
-    MouseDownGridX = MouseGridX = x;
-    MouseDownGridY = MouseGridY = y;
-  }
+  MouseDownGridX = MouseGridX = x;
+  MouseDownGridY = MouseGridY = y;
   MouseDownLon = MouseLon = lon;
   MouseDownLat = MouseLat = lat;
   if (ShowMapImages) {
@@ -271,11 +268,9 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
       Refresh_Map();
       done = true;
     } else if ((MagnifyMode || SnapMode) && !ToolArmed) {
-      if (lon != MouseLon || lat != MouseLat) {
-        const double dx = GridMode ? MouseDownGridX : MouseDownLon, dy = GridMode ? MouseDownGridY : MouseDownLat;
-        const double px = GridMode ? MouseGridX : MouseLon, py = GridMode ? MouseGridY : MouseLat;
-        Xor_Box(dx, dy, px, py, kWhite);
-        Xor_Box(dx, dy, x, y, kWhite);
+      if (x != MouseGridX || y != MouseGridY) {
+        Xor_Box(MouseDownGridX, MouseDownGridY, MouseGridX, MouseGridY, kWhite);
+        Xor_Box(MouseDownGridX, MouseDownGridY, x, y, kWhite);
         Refresh_Map();
       }
       done = true;
@@ -288,10 +283,8 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
       if (ToolArmed) toolMouse(button, shift, x, y, lon, lat, 1);
       MouseLon = lon;
       MouseLat = lat;
-      if (GridMode) {
-        MouseGridX = x;
-        MouseGridY = y;
-      }
+      MouseGridX = x;
+      MouseGridY = y;
       if (button != 2 && SnapMode) {
         if (!FindBusy) Find_Element(shift, lon, lat, x, y);
         return;
@@ -358,10 +351,8 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
   }
   MouseLon = lon;
   MouseLat = lat;
-  if (GridMode) {
-    MouseGridX = x;
-    MouseGridY = y;
-  }
+  MouseGridX = x;
+  MouseGridY = y;
 }
 
 void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
@@ -417,10 +408,9 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
     }
     // A click: the rubber band goes.
     {
-      const double dx = GridMode ? MouseDownGridX : MouseDownLon, dy = GridMode ? MouseDownGridY : MouseDownLat;
-      const double px = GridMode ? MouseGridX : MouseLon, py = GridMode ? MouseGridY : MouseLat;
       // Drawn only when the pointer moved after the press.
-      if (MouseLon != MouseDownLon || MouseLat != MouseDownLat) Xor_Box(dx, dy, px, py, kWhite);
+      if (MouseGridX != MouseDownGridX || MouseGridY != MouseDownGridY)
+        Xor_Box(MouseDownGridX, MouseDownGridY, MouseGridX, MouseGridY, kWhite);
       Refresh_Map();
     }
     if (MagnifyMode && !ImageModifyMode) {

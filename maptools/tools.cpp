@@ -246,9 +246,8 @@ void Mouse_Caneta_AbortDraw() {
     ToolPointCount = 0;
     double sx = StartLon, sy = StartLat;
     To_Form(sx, sy);
-    const double mx = GridMode ? MouseGridX : MouseLon, my = GridMode ? MouseGridY : MouseLat;
-    if (t == 14) Xor_Box(sx, sy, mx, my, render::RGBc(0, 255, 255));
-    else Xor_Line(sx, sy, mx, my, t == 1 ? render::RGBc(255, 255, 255) : render::RGBc(0, 255, 255));
+    if (t == 14) Xor_Box(sx, sy, MouseGridX, MouseGridY, render::RGBc(0, 255, 255));
+    else Xor_Line(sx, sy, MouseGridX, MouseGridY, t == 1 ? render::RGBc(255, 255, 255) : render::RGBc(0, 255, 255));
     Refresh_Map();
     Show_Coordinate_Panels();
   } else if (t >= 5 && t <= 12) {

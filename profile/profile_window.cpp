@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -217,6 +218,7 @@ ProfileWindow::ProfileWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
   Build_Profile_Points();
   Fit_Profile_View();
   Show_Statistics();
+  Set_Minimum_Size();
   resize(std::max(1, ProfileWidth / kTwips), std::max(1, ProfileHeight / kTwips));
   sizeSaving_ = true;
   Arrange_Profile_Controls();
@@ -255,10 +257,18 @@ void Place_Profile_Window(QWidget* w, QWidget* owner) {
   // A size the user never chose: wide enough to read the chart.
   if (ProfileWidth == kDefaultProfileWidth && ProfileHeight == kDefaultProfileHeight)
     w->resize(std::max(w->width(), area.width() * 3 / 5), std::max(w->height(), area.height() * 2 / 5));
-  int x = area.left() + (area.width() - w->width()) / 2;
-  int y = std::max(area.top(), area.bottom() - w->height() - 8);
-  x = std::clamp(x, room.left(), std::max(room.left(), room.right() - w->width()));
-  y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() - w->height()));
+  // The position is the frame's: its title bar and borders count against the screen too.
+  // Before the first showing the frame is not known yet; the style's title bar stands in.
+  QSize frame = w->frameGeometry().size() - w->size();
+  if (frame.isEmpty() && w->isHidden()) {
+    const int border = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frame = QSize(2 * border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+  }
+  const QSize outer = w->size() + frame;
+  int x = area.left() + (area.width() - outer.width()) / 2;
+  int y = std::max(area.top(), area.bottom() - outer.height() - 8);
+  x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
+  y = std::clamp(y, room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
   w->move(x, y);
 }
 
@@ -310,7 +320,7 @@ void ProfileWindow::Show_Statistics() {
 
 void ProfileWindow::Arrange_Profile_Controls() {
   const int bar = 16, panelH = Frame1->isHidden() ? 0 : 2055 / kTwips;
-  const int chartW = std::max(1, width() - 650 / kTwips + 10), chartH = std::max(1, height() - 915 / kTwips + 30 - panelH);
+  const int chartW = std::max(1, width() - 650 / kTwips + 10), chartH = std::max(1, height() - 915 / kTwips + 29 - panelH);
   Picture1->setGeometry(0, 0, chartW, chartH);
   VScroll1->setGeometry(chartW, 0, bar, chartH);
   VScroll2->setGeometry(chartW + bar, 0, bar, chartH);
@@ -344,11 +354,6 @@ void ProfileWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Frame2->hide();
   Hide_Readout_Lines();
-  const int minH = (Frame1->isHidden() ? 3110 : 2055 + 3110) / kTwips, minW = 4230 / kTwips;
-  if (height() < minH || width() < minW) {
-    resize(std::max(width(), minW), std::max(height(), minH));
-    return;
-  }
   if (sizeSaving_ && !isMaximized()) ProfileWidth = width() * kTwips, ProfileHeight = height() * kTwips;
   Arrange_Profile_Controls();
   const double W = ProfileViewRight - ProfileViewLeft, H = ProfileViewTop - ProfileViewBottom;
@@ -358,15 +363,24 @@ void ProfileWindow::resizeEvent(QResizeEvent* event) {
   if (!ProfileDrawing) Redraw_Profile(true);
 }
 
+// The least size: the designed one, and wide enough for the panel's row of buttons. Kept as
+// the window's minimum, so that every size it is given is one the controls are laid out for.
+void ProfileWindow::Set_Minimum_Size() {
+  const int row = 8 + 30 * int(Command2.size() + 1) + 8;  // the panel is a pixel narrower than the window
+  setMinimumSize(std::max(4230 / kTwips, row + 1), (Frame1->isHidden() ? 3110 : 2055 + 3110) / kTwips);
+}
+
 void ProfileWindow::Toggle_Panel() {
   const int panelH = 2055 / kTwips;
   if (!Frame1->isHidden()) {
     ProfileMaximized = 0;
     Frame1->hide();
+    Set_Minimum_Size();
     resize(width(), height() - panelH);
   } else {
     ProfileMaximized = 1;
     Frame1->show();
+    Set_Minimum_Size();
     resize(width(), height() + panelH);
   }
   Arrange_Profile_Controls();

@@ -75,6 +75,7 @@ class ProfileWindow : public QWidget {
   void Draw_Profile_Axes();
   void Show_Statistics();
   void Toggle_Panel();
+  void Set_Minimum_Size();
   void Set_Corner_Picture();
   void scrollMoved(QScrollBar* bar, bool dragging);
   QImage chart_;

@@ -181,9 +181,7 @@ void Draw(std::uint8_t flag) {
       Surface& s = *MapSurface;
       s.setRop(R2_XORPEN);
       s.setPen(Pen{PS_SOLID, 1, RGBc(255, 10, 0)});
-      double mx = MouseLon, my = MouseLat;
-      if (GridMode) { mx = MouseGridX; my = MouseGridY; }
-      int px = Nearest(s.toPixelX(mx)), py = Nearest(s.toPixelY(my));
+      int px = Nearest(s.toPixelX(MouseGridX)), py = Nearest(s.toPixelY(MouseGridY));
       s.line(s.pixelWidth(), py, 0, py);
       s.line(px, s.pixelHeight(), px, 0);
       s.setRop(R2_COPYPEN);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QBoxLayout>
 #include <QTextBlock>
 
 #include "core/report_text.h"
@@ -42,10 +43,8 @@ int px(int twips) { return (twips + 7) / 15; }
 ReportWindow::ReportWindow(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("relatorio"));
-  setFixedSize(px(6885), px(4140) - 30);
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setGeometry(px(120), px(120), px(6615), px(3135));
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   QFont font(QStringLiteral("Sans Serif"));
@@ -54,13 +53,27 @@ ReportWindow::ReportWindow(QWidget* owner)
   Text1->setFont(font);
   Command2 = new QPushButton(this);
   Command2->setObjectName(QStringLiteral("Command2"));
-  Command2->setGeometry(px(1080), px(3480), px(1455), px(495));
   Command3 = new QPushButton(this);
   Command3->setObjectName(QStringLiteral("Command3"));
-  Command3->setGeometry(px(2640), px(3480), px(1455), px(495));
   Command1 = new QPushButton(this);
   Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setGeometry(px(4200), px(3480), px(1335), px(495));
+  // The designed sizes are the least; a longer caption or a larger font widens its button,
+  // and the window, which keeps its size, takes the layout's.
+  Text1->setMinimumSize(px(6615), px(3135));
+  Command2->setMinimumSize(px(1455), px(495));
+  Command3->setMinimumSize(px(1455), px(495));
+  Command1->setMinimumSize(px(1335), px(495));
+  auto* column = new QVBoxLayout(this);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  column->setContentsMargins(px(120), px(120), px(120), px(120));
+  column->setSpacing(px(225));
+  column->addWidget(Text1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(px(105));
+  buttons->addStretch(1);
+  for (QPushButton* b : {Command2, Command3, Command1}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  column->addLayout(buttons);
   for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
 
   setWindowTitle(txt(421));

@@ -204,7 +204,12 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   sheet.grid.onWidth = [this](std::int32_t c) {
     const std::int32_t w = sheet.grid.ColWidth(c);
     MSFlexGrid1->setColumnHidden(c, w == 0);
-    if (w > 0) MSFlexGrid1->setColumnWidth(c, px(w));
+    // The designed width is the least: a column widens to show its header and its cells whole.
+    // (The view's measure of its cells is public only as the item view's.)
+    const QAbstractItemView* view = MSFlexGrid1;
+    if (w > 0)
+      MSFlexGrid1->setColumnWidth(c, std::max({px(w), view->sizeHintForColumn(c),
+                                               MSFlexGrid1->horizontalHeader()->sectionSizeHint(c)}));
   };
   sheet.arrangeColumnBoxes = [this](std::int32_t last) { Arrange_Column_Boxes(last); };
   sheet.repaint = [this] { MSFlexGrid1->viewport()->repaint(); };

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 
 using gis::Px;
@@ -68,73 +70,103 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("savedxf"));
   result.DialogValue = request.DialogValue;
-  auto frame = [this](int x, int y, int w, int h) {
+  // Laid out rather than placed: the designed twips are the least sizes, and a caption or a
+  // comment longer than the designed room widens or heightens its box instead of being cut.
+  auto frame = [this](int w, int h) {
     auto* f = new QGroupBox(this);
-    f->setGeometry(Px(x), Px(y), Px(w), Px(h));
+    f->setMinimumSize(Px(w), Px(h));
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(Px(120), Px(120), Px(120), Px(120));
+    l->setSpacing(Px(105));
     return f;
   };
-  auto place = [](QWidget* w, int x, int y, int width, int height) { w->setGeometry(Px(x), Px(y), Px(width), Px(height)); };
-  Frame3 = frame(120, 120, 2175, 1935);
-  Frame1 = frame(2400, 120, 2175, 855);
-  Frame4 = frame(2400, 1080, 2175, 975);
-  Frame5 = frame(4800, 120, 2175, 1935);
-  Frame2 = frame(120, 2160, 4455, 1815);
-  const int option1Top[3] = {360, 1080, 720};
+  auto add = [](QGroupBox* f, QWidget* w) { static_cast<QVBoxLayout*>(f->layout())->addWidget(w); };
+  Frame3 = frame(2175, 1935);
+  Frame1 = frame(2175, 855);
+  Frame4 = frame(2175, 975);
+  Frame5 = frame(2175, 1935);
+  Frame2 = frame(4455, 1815);
   for (int i = 0; i < 3; ++i) {
     Option1[size_t(i)] = new QRadioButton(Frame3);
-    place(Option1[size_t(i)], 120, option1Top[i], 1935, 255);
     connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { option1Click(i); });
   }
+  // In the designed order from the top: geographic, local, rectangular.
+  for (int i : {0, 2, 1}) add(Frame3, Option1[size_t(i)]);
   Combo2 = new QComboBox(Frame3);
-  place(Combo2, 120, 1440, 1935, 315);
+  Combo2->setMinimumWidth(Px(1935));
+  add(Frame3, Combo2);
+  static_cast<QVBoxLayout*>(Frame3->layout())->addStretch(1);
   connect(Combo2, &QComboBox::activated, this, [this](int k) { result.DialogValue = Combo2->itemData(k).toInt(); });
   Check1 = new QCheckBox(Frame1);
-  place(Check1, 240, 240, 1815, 255);
+  add(Frame1, Check1);
   connect(Check1, &QCheckBox::clicked, this, [this] { check1Click(); });
   Check2 = new QCheckBox(Frame1);
-  place(Check2, 240, 480, 1815, 255);
+  add(Frame1, Check2);
   connect(Check2, &QCheckBox::clicked, this, [this] { check2Click(); });
   auto* heights = new HeightCombo(Frame4);
   Combo1 = heights;
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
-  place(Combo1, 600, 360, 1095, 315);
+  Combo1->setMinimumWidth(Px(1095));
+  static_cast<QVBoxLayout*>(Frame4->layout())->addWidget(Combo1, 0, Qt::AlignHCenter);
   heights->onPopup = [this] { Label3->setText(Ui(845)); };
   connect(Combo1, &QComboBox::editTextChanged, this, [this] { heightEdited(); });
   connect(Combo1, &QComboBox::activated, this, [this] { heightEdited(); });
   Combo1->installEventFilter(this);
   Combo1->lineEdit()->installEventFilter(this);
-  const int option2Top[3] = {240, 840, 1440};
   for (int i = 0; i < 3; ++i) {
     Option2[size_t(i)] = new QRadioButton(Frame5);
-    place(Option2[size_t(i)], 120, option2Top[i], 1935, 375);
+    Option2[size_t(i)]->setMinimumHeight(Px(375));
     Option2[size_t(i)]->setEnabled(false);
+    add(Frame5, Option2[size_t(i)]);
     connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { choice_ = i; });
   }
+  static_cast<QVBoxLayout*>(Frame5->layout())->addStretch(1);
   Option2[0]->setText(QStringLiteral("Waypoints"));
   Label2 = new QLabel(Frame2);
   Label3 = new QLabel(Frame2);
   Label1 = new QLabel(Frame2);
-  int top = 240;
   for (QLabel* l : {Label2, Label3, Label1}) {
-    place(l, 120, top, 4215, 495);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
-    top += 480;
+    l->setFixedWidth(Px(4215));
+    l->setMinimumHeight(Px(495));
+    add(Frame2, l);
   }
   Label2->setStyleSheet(QStringLiteral("color: red"));
   Label3->setStyleSheet(QStringLiteral("color: red"));
   Command1 = new QPushButton(this);
-  place(Command1, 1080, 4080, 1095, 375);
+  Command1->setMinimumSize(Px(1095), Px(375));
   Command1->setDefault(true);
   Command2 = new QPushButton(this);
-  place(Command2, 2520, 4080, 1095, 375);
+  Command2->setMinimumSize(Px(1095), Px(375));
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
+  // Frame5 stands where Frame1 and Frame4 stand; each mode shows its own.
+  auto* right = new QVBoxLayout;
+  right->setSpacing(Px(105));
+  for (QGroupBox* f : {Frame1, Frame4, Frame5}) right->addWidget(f);
+  right->addStretch(1);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(Px(105));
+  top->addWidget(Frame3);
+  top->addLayout(right);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(Px(345));
+  buttons->addStretch(1);
+  buttons->addWidget(Command1);
+  buttons->addWidget(Command2);
+  buttons->addStretch(1);
+  auto* column = new QVBoxLayout(this);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  column->setContentsMargins(Px(120), Px(120), Px(120), Px(90));
+  column->setSpacing(Px(105));
+  column->addLayout(top);
+  column->addWidget(Frame2);
+  column->addLayout(buttons);
+
   // Load.
-  resize(Px(4815), Px(4545));
-  setFixedSize(size());
   Frame3->setTitle(Ui(435));
   Option1[0]->setText(gridName(1));
   Option1[2]->setText(Ui(831));
@@ -151,6 +183,18 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
   Command1->setText(Ui(22));
   Command2->setText(Ui(23));
   Label2->setText(Ui(833) + u'\n' + gis::Datum_Name(CurrentDatum));
+  // Each comment line is as tall as the longest text it shows, so none runs into the next.
+  auto fit = [](QLabel* l, const QStringList& texts) {
+    int h = Px(495);
+    for (const QString& t : texts)
+      h = std::max(h, l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 1 << 16), Qt::AlignCenter | Qt::TextWordWrap, t).height());
+    l->setMinimumHeight(h);
+  };
+  QStringList hints;
+  for (int n = 837; n <= 846; ++n) hints << Ui(n);
+  fit(Label1, {Label1->text()});
+  fit(Label2, {Label2->text()});
+  fit(Label3, hints);
 
   const QString text = request.DialogText;
   const QChar letter = text.isEmpty() ? QChar() : text[0];
@@ -180,7 +224,6 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
     mode_ = 1;
     Frame1->hide();
     Frame4->hide();
-    Frame5->move(Frame1->pos());
     if (WaypointCount > 0) Option2[0]->setEnabled(true);
     if (PointCount > 0) {
       if (PointOwner[size_t(PointCount)] >= RouteOwnerBase) Option2[1]->setEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "platform/vb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -132,5 +133,41 @@ TEST_F(Options, ShapefileModeOffersTheKindsOfData) {
     w.Option2[1]->click();
     w.Command1_Click();
     EXPECT_EQ(w.result.DialogText, QStringLiteral("10"));
+  }
+}
+
+// In every mode each caption shows whole inside its frame, each comment line is tall enough
+// for the longest text it can show, and nothing overlaps.
+TEST_F(Options, TextsShowWholeAndApart) {
+  for (const char* request : {"c 250000", "cSHP", "aMIF"}) {
+    SCOPED_TRACE(request);
+    savedxf w({QString::fromLatin1(request), 1});
+    w.show();
+    QApplication::processEvents();
+    const QRect inside = w.rect();
+    std::vector<QRect> frames;
+    for (QGroupBox* f : {w.Frame1, w.Frame2, w.Frame3, w.Frame4, w.Frame5}) {
+      if (!f->isVisible()) continue;
+      EXPECT_TRUE(inside.contains(f->geometry())) << f->title().toStdString();
+      for (const QRect& other : frames) EXPECT_FALSE(other.intersects(f->geometry())) << f->title().toStdString();
+      frames.push_back(f->geometry());
+    }
+    std::vector<QAbstractButton*> captions{w.Check1, w.Check2, w.Command1, w.Command2};
+    for (QRadioButton* o : w.Option1) captions.push_back(o);
+    for (QRadioButton* o : w.Option2) captions.push_back(o);
+    for (QAbstractButton* b : captions) {
+      if (!b->isVisible()) continue;
+      EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+      EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << b->text().toStdString();
+    }
+    const QLabel* lines[] = {w.Label2, w.Label3, w.Label1};
+    for (const QLabel* l : lines) EXPECT_TRUE(w.Frame2->rect().contains(l->geometry()));
+    for (int i = 1; i < 3; ++i) EXPECT_LE(lines[i - 1]->geometry().bottom(), lines[i]->geometry().top());
+    // Each hint the middle line can show, and the two others as they stand.
+    for (int n = 837; n <= 846; ++n) {
+      w.Label3->setText(UIText[size_t(n)]);
+      EXPECT_LE(w.Label3->heightForWidth(w.Label3->width()), w.Label3->height()) << n;
+    }
+    for (const QLabel* l : {w.Label1, w.Label2}) EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->text().toStdString();
   }
 }

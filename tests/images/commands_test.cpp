@@ -107,6 +107,26 @@ TEST_F(ImageCommands, UndoRestoresArraysAndWorkingCopies) {
   }
 }
 
+// The open dialog of each command is titled with the command's own name.
+TEST_F(ImageCommands, PictureDialogsAreTitledByTheirCommand) {
+  const struct {
+    const char* title;
+    std::function<void()> run;
+  } cases[] = {
+      {"Insert Map Image", [] { Insert_Map_Image(true); }},
+      {"Replace Image", [] { CurrentImage = 2; Replace_Image(); }},
+  };
+  for (const auto& c : cases) {
+    dialogs.Clear();
+    dialogs.Answer_File(FileDialogResult{false, {}, 0});
+    c.run();
+    ASSERT_EQ(dialogs.shown().size(), 1u) << c.title;
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedDialogs::Shown::Kind::File);
+    EXPECT_EQ(dialogs.shown()[0].file.title, QString::fromLatin1(c.title));
+  }
+  EXPECT_EQ(ImageCount, 3) << "a cancelled dialog adds nothing";
+}
+
 TEST_F(ImageCommands, CropCutsThePictureAndTheBox) {
   Image_Tool_Line() = {3.5, 0.75, 4.5, 0.25};
   Crop_Image();

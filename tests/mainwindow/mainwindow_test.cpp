@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -42,7 +43,9 @@
 #include <QSerialPort>
 #include <memory>
 
+#include "core/coordinates.h"
 #include "core/data.h"
+#include "render/layers.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mainform.h"
@@ -724,6 +727,68 @@ TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {
   form->AjusteStatus(-1);
   EXPECT_EQ(form->Combo1_back->text(), "Waypoint Names");
   EXPECT_EQ(form->Toolbar2->button(17).tip, "Search Wpts by Names");
+}
+
+// The read-out frames show the widest positions of every coordinate format whole, and the
+// scale box every entry of its list in every unit.
+TEST_F(MainWindowTest, SearchBarBoxesShowTheirTextsWhole) {
+  MainForm* form = start();
+  form->Toolbar2->setValue(26, true);
+  const std::pair<double, double> places[] = {{-86.9649123, 36.0892481}, {-179.9999994, -89.9999994}, {151.2093, -33.8688}};
+  for (const char* format : {"dd.ddddd", "dd mm'", "dd mm'ss''", "UTM"}) {
+    SCOPED_TRACE(format);
+    CoordinateFormat = QString::fromLatin1(format);
+    form->AjusteStatus(0);
+    settle();
+    for (const auto& [lon, lat] : places) {
+      QString mode, zone, x, y;
+      Format_Coordinates(lon, lat, mode, zone, x, y);
+      settle();
+      for (QGroupBox* g : {form->Frame1, form->Frame2, form->Frame3}) {
+        if (!g->isVisible()) continue;
+        const QLabel* value = g->findChild<QLabel*>(g->objectName() + "_value");
+        const std::string shown = value->text().toStdString();
+        EXPECT_FALSE(value->text().isEmpty());
+        EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()), value->contentsRect().width()) << shown;
+        EXPECT_TRUE(g->rect().contains(value->geometry())) << shown;
+        EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()), g->width()) << g->title().toStdString();
+      }
+    }
+  }
+  QLineEdit* back = form->Combo3_back;
+  const int frame = 2 * back->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, back) + 4;
+  for (const char* unit : {"km", "mi", "nmi"}) {
+    SCOPED_TRACE(unit);
+    LengthUnitName = QString::fromLatin1(unit);
+    ImperialUnits = LengthUnitName == "km" ? 0 : -1;
+    Fill_Scale_List();
+    settle();
+    ASSERT_GT(form->Combo3->count(), 20);
+    EXPECT_GE(form->Combo3->width(), form->Combo3->sizeHint().width());
+    for (int i = 0; i < form->Combo3->count(); ++i) {
+      const QString text = form->Combo3->itemText(i);
+      EXPECT_LE(back->fontMetrics().horizontalAdvance(text) + frame, back->width()) << text.toStdString();
+    }
+  }
+}
+
+// From the start the status panel names the coordinate format, or the grid of the grid format.
+TEST_F(MainWindowTest, CoordinatePanelNamesTheGridFromTheStart) {
+  struct Case {
+    const char* format;
+    std::int16_t grid;
+    const char* panel;
+  };
+  const Case cases[] = {{"dd.ddddd", 0, "dd.ddddd"}, {"UTM", 0, "UTM"}, {"UTM", 3, "Swiss Grid"}, {"UTM", 5, "British Grid"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    CoordinateFormat = QString::fromLatin1(c.format);
+    CurrentGrid = c.grid;
+    MainForm* form = start();
+    EXPECT_EQ(form->Panels[1]->text(), QString::fromLatin1(c.panel));
+    EXPECT_FALSE(form->Panels[2]->text().isEmpty());
+    delete form;
+  }
 }
 
 TEST_F(MainWindowTest, SizeIsRememberedOnlyAfterStartUp) {

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QStyle>
+#include <QScreen>
+#include <QFrame>
 
 #include "core/undo.h"
 #include "mainwindow/toolbars.h"
@@ -95,6 +98,45 @@ TEST_F(ProfileWindowTest, OpensOverTheMapClearOfTheMenus) {
       EXPECT_TRUE(shot.save(file));
     }
   }
+}
+
+// On a fresh account the window is widened over the map and raised to its least height with
+// the panel shown: the chart, its bars and the panel are laid out for that size, every button
+// of the panel lies inside it, and the frame stays on the screen.
+TEST_F(ProfileWindowTest, ControlsFillTheWindowItOpensAt) {
+  MainForm* form = start();
+  ProfileWidth = 4870, ProfileHeight = 3760;  // never sized by the user
+  ProfileMaximized = 1;
+  Show_Profile_Window(form);
+  ProfileWindow* w = Open_Profile_Window();
+  ASSERT_TRUE(w);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_GE(w->height(), (2055 + 3110) / 15);
+  EXPECT_GE(w->width(), form->centralWidget()->width() * 3 / 5);
+  EXPECT_EQ(w->Chart_Image().size(), QSize(w->HScroll1->width(), w->HScroll1->y())) << "the chart above its bar";
+  EXPECT_GE(w->VScroll2->geometry().right(), w->width() - 3) << "the chart and its bars span the window";
+  EXPECT_LE(w->VScroll2->geometry().right(), w->width() - 1);
+  EXPECT_GE(w->Frame1->geometry().bottom(), w->height() - 3) << "the panel reaches the bottom";
+  EXPECT_LE(w->Frame1->geometry().bottom(), w->height() - 1);
+  for (QToolButton* b : w->Command2) EXPECT_LE(b->geometry().right(), w->Frame1->width() - 1);
+  // The smallest window still holds the panel's row of buttons.
+  w->resize(1, 1);
+  QApplication::processEvents();
+  for (QToolButton* b : w->Command2) EXPECT_LE(b->geometry().right(), w->Frame1->width() - 1);
+  EXPECT_EQ(w->Chart_Image().size(), QSize(w->HScroll1->width(), w->HScroll1->y())) << "the chart above its bar";
+
+  // Placed over an owner at the foot of the screen, the window and its title bar end on it.
+  delete Open_Profile_Window();
+  QWidget owner;
+  const QRect room = owner.screen()->availableGeometry();
+  owner.setGeometry(room.left(), room.bottom() - 200, 400, 150);
+  ProfileWidth = 600 * 15, ProfileHeight = 450 * 15;
+  auto* placed = new ProfileWindow(&owner);
+  Place_Profile_Window(placed, &owner);
+  const int title = placed->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_LE(placed->y() + title + placed->height(), room.bottom() + 1);
+  EXPECT_GE(placed->y(), room.top());
+  delete placed;
 }
 
 TEST_F(ProfileWindowTest, ChartFillsTheCurveUnderItsOutline) {

@@ -112,3 +112,33 @@ TEST_F(ReportWindowTest, ModelessWindowIsRefreshedWhenShownAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The three buttons show their captions whole, side by side under the text box and inside
+// the window, in the English texts and in a larger font alike.
+TEST_F(ReportWindowTest, ButtonsShowWholeUnderTheText) {
+  for (const double points : {0.0, 14.0}) {
+    SCOPED_TRACE(points);
+    ReportWindow w(nullptr);
+    if (points > 0) {
+      QFont big = w.font();
+      big.setPointSizeF(points);
+      w.setFont(big);
+    }
+    w.show();
+    QApplication::processEvents();
+    const QPushButton* buttons[] = {w.Command2, w.Command3, w.Command1};
+    for (const QPushButton* b : buttons) {
+      EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+      EXPECT_GE(b->height(), b->sizeHint().height()) << b->text().toStdString();
+      EXPECT_TRUE(w.rect().contains(b->geometry())) << b->text().toStdString();
+      EXPECT_GT(b->geometry().top(), w.Text1->geometry().bottom()) << b->text().toStdString();
+    }
+    EXPECT_LT(w.Command2->geometry().right(), w.Command3->geometry().left());
+    EXPECT_LT(w.Command3->geometry().right(), w.Command1->geometry().left());
+    EXPECT_TRUE(w.rect().contains(w.Text1->geometry()));
+  }
+}
+
+}  // namespace

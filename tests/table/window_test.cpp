@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QGuiApplication>
 #include <QScreen>
@@ -79,6 +81,42 @@ TEST_F(WindowTest, FirstViewFollowsTheData) {
       EXPECT_FALSE(w->List2->isHidden());
     }
     if (c.toolbar) EXPECT_EQ(w->Text1->text(), w->sheet.grid.Text());
+  }
+}
+
+// Every header and cell shows whole in its column, whatever the coordinate format: the
+// designed widths are the least a column takes, not a cut.
+TEST_F(WindowTest, ColumnsShowTheirTextsWhole) {
+  for (const char* format : {"dd.ddddd", "dd mm'", "dd mm'ss''", "UTM"}) {
+    SCOPED_TRACE(format);
+    SetUp();
+    CoordinateFormat = QString::fromLatin1(format);
+    const std::int32_t late = 1'100'000'000;  // a December evening, two digits everywhere
+    Add_Points(1, {{-33.9876543, -151.9649123, 1234.5f, late}, {-33.9881234, -151.9655321, 1240.25f, late + 59}},
+               "Walk");
+    Add_Waypoint(-36.0892481, -86.9649123, "CORNER");
+    WaypointTime[1] = late;
+    auto w = Open();
+    QApplication::processEvents();
+    QTableView* v = w->MSFlexGrid1;
+    const int cellMargin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    const int headerMargin = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v->horizontalHeader());
+    for (const std::vector<int>& clicks : {std::vector<int>{}, {1}, {1, 4}}) {
+      for (int box : clicks) w->Check1[box]->click();
+      QApplication::processEvents();
+      SCOPED_TRACE(int(TableView));
+      const FlexGridModel& g = w->sheet.grid;
+      for (std::int32_t c = 0; c < g.Cols(); ++c) {
+        if (v->isColumnHidden(c)) continue;
+        const int room = v->columnWidth(c);
+        const QString header = g.TextMatrix(0, c);
+        EXPECT_LE(v->horizontalHeader()->fontMetrics().horizontalAdvance(header) + headerMargin, room) << header.toStdString();
+        for (std::int32_t r = 1; r < g.Rows(); ++r) {
+          const QString text = g.TextMatrix(r, c);
+          EXPECT_LE(v->fontMetrics().horizontalAdvance(text) + cellMargin, room) << (header + ": " + text).toStdString();
+        }
+      }
+    }
   }
 }
 
