@@ -3,9 +3,11 @@
 #include "core/startup.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "platform/app/termination.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QTextStream>
 
 #include <csignal>
@@ -15,6 +17,17 @@ int main(int argc, char** argv) {
   // reported and the old file kept) instead of ending the program with its data unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
+  // A logout, `kill` or a closed terminal ends the program as File > Exit does, without
+  // asking; so does the session manager's end of the session.
+  bool endRequested = false;
+  TerminationSignals terminations;
+  QObject::connect(&terminations, &TerminationSignals::received, &app, [&endRequested] {
+    endRequested = true;
+    if (MainFormRef) MainFormRef->End_Session();
+  });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
+    if (MainFormRef) MainFormRef->Commit_Session();
+  });
   // Names the menu entry, so that a desktop (Wayland's in particular) shows its icon and name.
   QGuiApplication::setDesktopFileName(QStringLiteral(QLR_APP_ID));
   // The data file named on the command line, with the folder it is relative to.
@@ -32,5 +45,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!MainFormRef) return 1;
-  return app.exec();
+  // A signal during the start: the window is there now.
+  if (endRequested && !MainFormRef->Unloaded()) MainFormRef->End_Session();
+  if (MainFormRef->Unloaded()) return 0;
+  const int code = app.exec();
+  // The event loop ended without the window closing (the session manager's quit): the
+  // settings, the work and the temporary folder are seen to all the same.
+  if (MainFormRef && !MainFormRef->Unloaded()) MainFormRef->End_Session();
+  return code;
 }

@@ -3,6 +3,7 @@
 // file, the libraries come from the installed tree, and a close request ends it in order.
 
 #include "packaging_fixture.h"
+#include "support/xserver.h"
 
 #include "files/native_format.h"
 
@@ -20,32 +21,6 @@
 #include <cstring>
 
 namespace {
-
-// A private X server on a display of its own choosing.
-class XServer {
- public:
-  XServer() {
-    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted(10000)) return;
-    QByteArray number;
-    QElapsedTimer t;
-    t.start();
-    while (!number.contains('\n') && t.elapsed() < 20000 && server_.state() == QProcess::Running) {
-      server_.waitForReadyRead(200);
-      number += server_.readAllStandardOutput();
-    }
-    if (number.contains('\n')) display_ = ":" + QString::fromLatin1(number.trimmed());
-  }
-  ~XServer() {
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) server_.kill();
-  }
-  const QString& display() const { return display_; }
-
- private:
-  QProcess server_;
-  QString display_;
-};
 
 // What a window manager sends when the user clicks a window's close button.
 bool Ask_Window_To_Close(const QString& display, quint32 window) {
