@@ -1,4 +1,5 @@
 #include "app/assembly.h"
+#include "app/command_line.h"
 #include "core/library.h"
 #include "core/startup.h"
 #include "mainwindow/mainform.h"
@@ -11,8 +12,12 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <iostream>
 
 int main(int argc, char** argv) {
+  // Help, version and a wrong option are answered before a display is needed.
+  if (const auto code = Answer_Command_Line_Options(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+    return *code;
   // Under a file-size limit a write past it then fails as on a full disk (the save is
   // reported and the old file kept) instead of ending the program with its data unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -30,8 +35,11 @@ int main(int argc, char** argv) {
   });
   // Names the menu entry, so that a desktop (Wayland's in particular) shows its icon and name.
   QGuiApplication::setDesktopFileName(QStringLiteral(QLR_APP_ID));
-  // The data file named on the command line, with the folder it is relative to.
-  Set_Command_Line(app.arguments().mid(1));
+  // The data file named on the command line, with the folder it is relative to; Qt has taken
+  // its own options out, and the "--" that ends the options goes.
+  QStringList files = app.arguments().mid(1);
+  files.removeOne(QStringLiteral("--"));
+  Set_Command_Line(files);
   Assemble_Program();
   try {
     Start_Program();

@@ -200,8 +200,9 @@ TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
     EXPECT_EQ(f.readAll(), Encode_Native_File(Trip()));
   }
 
-  // A second start finds nothing of the first: one temporary folder, its own.
-  auto again = start({});
+  // A second start finds nothing of the first: one temporary folder, its own. (Qt's own
+  // options pass to Qt: the window shows, with no file.)
+  auto again = start({"-style", "Fusion"});
   ASSERT_TRUE(again->waitForStarted(30000));
   ASSERT_FALSE(window("GPS Quillorant", *again).isEmpty()) << again->readAllStandardError().toStdString();
   EXPECT_EQ(tempFolders().size(), 1) << tempFolders().join(' ').toStdString();
