@@ -108,7 +108,7 @@ TEST(InstalledProgram, OpensTheFileOnItsCommandLineAndClosesInOrder) {
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QString mapped = QString::fromLocal8Bit(maps.readAll());
   EXPECT_TRUE(mapped.contains(tree.root() + "/usr/" QLR_LIBDIR "/libqlrmain.so." QLR_VERSION));
-  EXPECT_TRUE(mapped.contains(tree.root() + "/usr/" QLR_LIBDIR "/qlr/libqlrgdi.so"));
+  EXPECT_TRUE(mapped.contains(tree.root() + "/usr/" QLR_LIBDIR "/qlr/libqlrgdi.so.0"));
   EXPECT_FALSE(mapped.contains(QLatin1String(QLR_BUILD_DIR)));
 
   // The window refuses to close while an operation still runs (the redraw after opening),
