@@ -19,7 +19,7 @@ packages=(
   qt6-image-formats-plugins
   python3-crcmod
   python3-gpxpy
-  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian dpkg-dev libxcb1-dev udev
+  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin lintian dpkg-dev libxcb1-dev devscripts udev
 )
 
 missing=()

@@ -278,6 +278,48 @@ TEST_F(Installed, GarminRuleIsTakenByUdev) {
   EXPECT_TRUE(complaints.isEmpty()) << complaints.join('\n').toStdString();
 }
 
+// Whether the toolchain can mark a program for control-flow protection at all: Debian 12's
+// C start files carry no such mark, so no program linked with them has it (not even the
+// system's own); hardening-check is then not asked for that item.
+bool Toolchain_Marks_Control_Flow() {
+  QTemporaryDir folder;
+  const QString source = folder.filePath("t.c"), program = folder.filePath("t");
+  if (!Write_Bytes(source, "int main(void) { return 0; }\n")) return false;
+  if (Run_Program("cc", {"-fcf-protection", source, "-o", program}).code != 0) return false;
+  return Run_Program("readelf", {"-n", program}).out.contains("IBT");
+}
+
+// The program and both libraries built hardened as Debian's packages are: hardening-check
+// passes every item it can check (fortified calls, stack protector and clash probes,
+// read-only relocations with immediate binding, a position-independent program,
+// control-flow protection where the toolchain can mark it).
+TEST_F(Installed, ProgramAndLibrariesAreHardened) {
+  const QString check = QStandardPaths::findExecutable("hardening-check");
+  ASSERT_FALSE(check.isEmpty()) << "hardening-check (Debian's devscripts) is needed";
+  QStringList options;
+  if (!Toolchain_Marks_Control_Flow()) options << "--nocfprotection";
+  struct Case {
+    QString file;
+    QStringList options;
+  };
+  const std::vector<Case> cases = {
+      {"usr/bin/qlr", {}},
+      {kLib + "/libqlrmain.so." QLR_VERSION, {}},
+      // Every call of the drawing library that fortifying could check is proven in bounds
+      // when it is compiled (fixed buffers of the size given), so it calls no checking
+      // variant and the item cannot be seen.
+      {kLib + "/qlr/libqlrgdi.so.0", {"--nofortify"}},
+  };
+  for (const Case& c : cases) {
+    const Ran r = Run_Program(check, options + c.options + QStringList{dest(c.file)});
+    EXPECT_EQ(r.code, 0) << c.file.toStdString() << ":\n" << r.out.toStdString() << r.err.toStdString();
+  }
+  const Ran program = Run_Program(check, {dest("usr/bin/qlr")});
+  for (const char* item : {"Position Independent Executable: yes", "Stack protected: yes", "Fortify Source functions: yes",
+                           "Read-only relocations: yes", "Immediate binding: yes"})
+    EXPECT_TRUE(program.out.contains(QLatin1String(item))) << item << " in:\n" << program.out.toStdString();
+}
+
 // The manual page says what the program takes, and man reads it without a warning.
 TEST_F(Installed, ManualPageSaysWhatTheProgramTakes) {
   const QString page = dest("usr/share/man/man1/qlr.1.gz");
