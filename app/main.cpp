@@ -1,24 +1,45 @@
 #include "app/assembly.h"
+#include "app/command_line.h"
 #include "core/library.h"
 #include "settings/startup.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "platform/app/termination.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QTextStream>
 
 #include <csignal>
+#include <iostream>
 
 int main(int argc, char** argv) {
+  // Help, version and a wrong option are answered before a display is needed.
+  if (const auto code = Answer_Command_Line_Options(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+    return *code;
   // Under a file-size limit a write past it then fails as on a full disk (the save is
   // reported and the old file kept) instead of ending the program with its data unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
+  // A logout, `kill` or a closed terminal ends the program as File > Exit does, without
+  // asking; so does the session manager's end of the session.
+  bool endRequested = false;
+  TerminationSignals terminations;
+  QObject::connect(&terminations, &TerminationSignals::received, &app, [&endRequested] {
+    endRequested = true;
+    if (MainFormRef) MainFormRef->End_Session();
+  });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
+    if (MainFormRef) MainFormRef->Commit_Session();
+  });
   // Names the menu entry, so that a desktop (Wayland's in particular) shows its icon and name.
   QGuiApplication::setDesktopFileName(QStringLiteral(QLR_APP_ID));
-  // The data file named on the command line, with the folder it is relative to.
-  Set_Command_Line(app.arguments().mid(1));
+  // The data file named on the command line, with the folder it is relative to; Qt has taken
+  // its own options out, and the "--" that ends the options goes.
+  QStringList files = app.arguments().mid(1);
+  files.removeOne(QStringLiteral("--"));
+  Set_Command_Line(files);
   Assemble_Program();
   try {
     Start_Program();
@@ -32,5 +53,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!MainFormRef) return 1;
-  return app.exec();
+  // A signal during the start: the window is there now.
+  if (endRequested && !MainFormRef->Unloaded()) MainFormRef->End_Session();
+  if (MainFormRef->Unloaded()) return 0;
+  const int code = app.exec();
+  // The event loop ended without the window closing (the session manager's quit): the
+  // settings, the work and the temporary folder are seen to all the same.
+  if (MainFormRef && !MainFormRef->Unloaded()) MainFormRef->End_Session();
+  return code;
 }

@@ -40,6 +40,14 @@ void ProgramServices::loadSystemVars(std::int16_t index, std::int32_t value) {
 }
 void ProgramServices::openDataFile(std::int16_t mode) { Open_Data_File(mode, true); }
 bool ProgramServices::saveDataFile() { return Save_Data_File(true); }
+bool ProgramServices::saveAutosave() {
+  // The autosave file the user chose, else (a name the dialog would be needed for, or a
+  // folder that cannot be written) the program folder's own.
+  const QString own = programFolder() + QStringLiteral("autosave.qlr");
+  const QString chosen = AutoSaveFile.trimmed();
+  if (!chosen.isEmpty() && chosen != own && Save_Data_Copy(chosen)) return true;
+  return Save_Data_Copy(own);
+}
 void ProgramServices::draw(std::uint8_t flag) { Draw_On_Main_Window(flag); }
 
 void ProgramServices::showDataCounts() {

@@ -245,3 +245,18 @@ bool Save_Data_File(bool refresh) {
   }
   return true;
 }
+
+bool Save_Data_Copy(const QString& file) {
+  if (file.isEmpty() || !Is_Saved_Without_Asking(file)) return false;
+  const QString name = CurrentFileName, folder = SaveFolder;
+  const std::int32_t points = SelectedPointCount, waypoints = SelectedWaypointCount;
+  CurrentFileName = file;
+  const bool written = Save_Data_File(false);
+  CurrentFileName = name;
+  SaveFolder = folder;
+  SelectedPointCount = points;
+  SelectedWaypointCount = waypoints;
+  const QString product = Product_Title();
+  Main_Window().Set_Caption(name.isEmpty() ? product : product + QStringLiteral(" - ") + name);
+  return written;
+}

@@ -11,6 +11,11 @@
 // DataModified, the document's name and the file already on disk.
 bool Save_Data_File(bool refresh);
 
+// Writes the data to file, a name saved without the dialog, and leaves the document as it
+// was: its name, its modified state, its selection, the caption and the folder of the last
+// save (the program's autosave when it ends unattended). True only when the data were written.
+bool Save_Data_Copy(const QString& file);
+
 // The file type chosen in the save dialog (1-based entry of the save filter); the batch
 // conversion sets it for its target. It picks the variants of ".map", ".rte" and ".txt".
 extern std::int16_t SaveDialogFileType;

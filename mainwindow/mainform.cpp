@@ -34,6 +34,7 @@
 #include "tracker/firstgen/tracker1.h"
 #include "receivers/serial_link.h"
 #include <QStackedLayout>
+#include <QThread>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWindow>
@@ -67,6 +68,7 @@
 #include "core/map_tools_state.h"
 #include "maptools/zoom.h"
 #include "platform/app/dialogs.h"
+#include "render/render_state.h"
 #include "tracker/protocol/status.h"
 #include "tools/datefilter.h"
 #include "tools/topographic.h"
@@ -611,18 +613,22 @@ void MainForm::closeEvent(QCloseEvent* e) {
   }
 }
 
-bool MainForm::Form_Unload() {
+bool MainForm::Form_Unload(bool attended) {
   if (LiveSource != 0) {
-    if (!SimulationMode) {
+    if (!SimulationMode && attended) {
       Show_Message(62, QString());
       return true;
     }
     Services().stopNavigation();
     Toolbar1->update();
   }
-  if (!Toolbar1->isEnabled()) return true;
-  if ((PointCount > 0 || WaypointCount > 0 || ImageCount > 0) && DataModified) {
+  if (!Toolbar1->isEnabled() && attended) return true;
+  if (!attended) {
+    Save_Work_Unattended();
+  } else if ((PointCount > 0 || WaypointCount > 0 || ImageCount > 0) && DataModified) {
     const int answer = Show_Message(20, CurrentFileName);
+    // The session ended while the question was up: that close has done everything.
+    if (unloaded_) return false;
     if (answer == MsgAnswer::Yes) {
       // A save that fails or is cancelled keeps the window and the data.
       if (!Services().saveDataFile()) return true;
@@ -640,6 +646,41 @@ bool MainForm::Form_Unload() {
   Timer2.stop();
   Timer3.stop();
   return false;
+}
+
+void MainForm::Save_Work_Unattended() {
+  if ((PointCount > 0 || WaypointCount > 0 || ImageCount > 0) && DataModified) Services().saveAutosave();
+}
+
+void MainForm::End_Session() {
+  if (unloaded_) return;
+  // A long operation stops at its next look at the abort flags; it gets a few seconds, as a
+  // session manager waits that long, and then the close goes on in any case.
+  constexpr int kWaits = 100, kWaitMs = 50;
+  const bool loopRuns = QThread::currentThread()->loopLevel() > 0;
+  if (!Toolbar1->isEnabled() && loopRuns && sessionEndWaits_ < kWaits) {
+    ++sessionEndWaits_;
+    AbortRequested = -1;
+    LinkAbortRequested = -1;
+    WindowAbortRequested = -1;
+    QTimer::singleShot(kWaitMs, this, &MainForm::End_Session);
+    return;
+  }
+  {
+    UnattendedDialogs nobody;
+    ScopedDialogs installed(nobody);
+    Form_Unload(false);
+  }
+  // Every event loop ends, a modal dialog's too.
+  QCoreApplication::exit(0);
+}
+
+void MainForm::Commit_Session() {
+  if (unloaded_) return;
+  UnattendedDialogs nobody;
+  ScopedDialogs installed(nobody);
+  Save_Work_Unattended();
+  Services().saveSettings();
 }
 
 // ---------------------------------------------------------------------------------------------

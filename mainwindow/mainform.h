@@ -91,6 +91,14 @@ class MainForm : public QMainWindow {
   QMenu* MenuOf(const QString& name) const;
 
   bool StartupFinished() const { return started_; }
+  // A signal or the end of the desktop session: the program closes as File > Exit does, but
+  // asks nothing (a modified document goes to the autosave file) and then ends with code 0.
+  // A long operation is asked to stop first.
+  void End_Session();
+  // The session manager asks to keep the user's work: the settings and a modified document
+  // (into the autosave file) are written, and the program goes on.
+  void Commit_Session();
+  bool Unloaded() const { return unloaded_; }
   // Runs at every activation; the first one finishes start-up.
   void Form_Activate();
 
@@ -134,7 +142,10 @@ class MainForm : public QMainWindow {
 
  private:
   void Form_Load();
-  bool Form_Unload();  // true = the close is refused
+  // True = the close is refused. Unattended, nothing is asked and nothing refuses.
+  bool Form_Unload(bool attended = true);
+  // A modified document with anything in it goes to the autosave file.
+  void Save_Work_Unattended();
   void Form_Resize();
   void Build_Menus();
   void Set_Menu_Captions();
@@ -148,6 +159,7 @@ class MainForm : public QMainWindow {
   std::map<QString, QMenu*> menus_;
   bool started_ = false;          // first activation done (the caption is set)
   bool unloaded_ = false;
+  int sessionEndWaits_ = 0;       // times End_Session waited for a long operation
   uint8_t Toolbar4DragState = 0;
   QPoint dragStart_;
   QTimer redrawTimer_;            // folds bursts of resize events into one redraw

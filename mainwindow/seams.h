@@ -35,6 +35,8 @@ class MainWindowServices {
   // returns true only when the data were written.
   virtual void openDataFile(std::int16_t mode) = 0;
   virtual bool saveDataFile() = 0;
+  // The data into the autosave file without a dialog, the document left as it was.
+  virtual bool saveAutosave() = 0;
   // Map rendering: full redraw (0) or quick replay (1) onto the map surface, the counts' panels.
   virtual void draw(std::uint8_t flag) = 0;
   virtual void showDataCounts() = 0;                          // status panels 6 to 9

@@ -23,7 +23,7 @@ tests=(
   python3-crcmod
   python3-gpxpy
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin gtk-update-icon-cache
-  lintian dpkg-dev libxcb1-dev
+  lintian dpkg-dev libxcb1-dev devscripts udev
 )
 
 packages=("${program[@]}")

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QPushButton>
+#include <QTextStream>
 
 namespace {
 
@@ -303,6 +304,18 @@ std::optional<FontChoice> QtDialogs::Font_Dialog(const FontDialogRequest& reques
   }
   return c;
 }
+
+// ---- unattended
+
+int UnattendedDialogs::Message_Box(const MessageBoxRequest& request) {
+  QTextStream(stderr) << "qlr: " << request.text.simplified() << '\n';
+  return request.escapeAnswer ? request.escapeAnswer : request.Default_Answer();
+}
+std::optional<QString> UnattendedDialogs::Input_Box(const InputBoxRequest&) { return std::nullopt; }
+FileDialogResult UnattendedDialogs::File_Dialog(const FileDialogRequest&) { return {}; }
+std::optional<std::uint32_t> UnattendedDialogs::Colour_Dialog(const ColourDialogRequest&) { return std::nullopt; }
+std::optional<FontChoice> UnattendedDialogs::Font_Dialog(const FontDialogRequest&) { return std::nullopt; }
+int UnattendedDialogs::Modal_Window(QDialog&) { return QDialog::Rejected; }
 
 // ---- scripted
 

@@ -146,6 +146,19 @@ class QtDialogs : public Dialogs {
   int Modal_Window(QDialog& window) override;
 };
 
+// When nobody is at the screen to answer (the program ends with the session or on a
+// signal): a message goes to the standard error and gets the answer of Esc (else of Enter),
+// and every other dialog is cancelled without being shown.
+class UnattendedDialogs : public Dialogs {
+ public:
+  int Message_Box(const MessageBoxRequest& request) override;
+  std::optional<QString> Input_Box(const InputBoxRequest& request) override;
+  FileDialogResult File_Dialog(const FileDialogRequest& request) override;
+  std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
+  std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
+  int Modal_Window(QDialog& window) override;
+};
+
 // Records every dialog that would be shown and answers from scripts, in order. With no
 // scripted answer left a message box answers with its default button and every other
 // dialog is cancelled. An answer a box cannot give is noted in problems().

@@ -141,6 +141,39 @@ TEST_F(Save, NativeAndCompressedFilesRoundTrip) {
   EXPECT_FALSE(QFileInfo::exists(TempFolder + "round.qlr")) << "the temporary native file is gone";
 }
 
+// The copy the program leaves when it ends unattended: the data written under the given name
+// (compressed too), the document as it was; a name the dialog is needed for is refused
+// without one.
+TEST_F(Save, ACopyLeavesTheDocumentAsItWas) {
+  buildDocument();
+  const QString original = Snapshot();
+  for (const char* name : {"autosave.qlr", "autosave.gz"}) {
+    dialogs.Clear();
+    CurrentFileName = path("trip.gpx");
+    SaveFolder = "/elsewhere/";
+    DataModified = -1;
+    SelectedWaypointCount = 1;
+    window.caption = "GPS Quillorant - " + path("trip.gpx");
+    ASSERT_TRUE(Save_Data_Copy(path(name))) << name << messages().join('|').toStdString();
+    EXPECT_EQ(CurrentFileName, path("trip.gpx"));
+    EXPECT_EQ(DataModified, -1);
+    EXPECT_EQ(SaveFolder, "/elsewhere/");
+    EXPECT_EQ(SelectedWaypointCount, 1);
+    EXPECT_EQ(window.caption, "GPS Quillorant - " + path("trip.gpx"));
+    EXPECT_TRUE(dialogs.shown().empty());
+    SelectedWaypointCount = 0;
+    Reset_Store();
+    CurrentFileName = "&1 " + path(name);
+    EXPECT_TRUE(Open_Data_File(-1, true)) << name;
+    EXPECT_EQ(Snapshot(), original) << name;
+  }
+  dialogs.Clear();
+  EXPECT_FALSE(Save_Data_Copy(path("autosave.shp")));
+  EXPECT_FALSE(Save_Data_Copy(QString()));
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_FALSE(QFileInfo::exists(path("autosave.shp")));
+}
+
 // Route points carry no time in text files.
 void buildTextDocument() {
   DispatchTest::buildDocument();

@@ -55,6 +55,7 @@
 #include "mainwindow/seams.h"
 #include "maptools/pan.h"
 #include "render/display_class.h"
+#include "render/render_state.h"
 #include "settings/coordinate_fields.h"
 #include "settings/store.h"
 #include "support/absent_window.h"
@@ -642,6 +643,102 @@ TEST_F(MainWindowTest, ClosingIsRefusedDuringNavigationAndLongOperations) {
   EXPECT_TRUE(messages().isEmpty());
   EXPECT_TRUE(calls_.contains("saveSettings"));
   EXPECT_FALSE(calls_.contains("deleteSections"));
+}
+
+// A signal or the session's end closes as File > Exit does without asking: a real
+// navigation is stopped, a modified document goes to the autosave file before the temporary
+// folder goes, and the event loop ends with code 0. A long operation is asked to stop first,
+// and one that does not stop holds the close up only for a while.
+TEST_F(MainWindowTest, TheSessionsEndClosesWithoutAsking) {
+  struct Case {
+    const char* name;
+    std::int16_t liveSource;
+    std::int16_t waypoints;
+    bool busy;            // a long operation runs
+    bool operationStops;  // it ends when asked to
+    bool autosaved;
+  };
+  const Case cases[] = {
+      {"modified document", 0, 1, false, false, true},
+      {"real navigation", 2, 1, false, false, true},
+      {"nothing to lose", 0, 0, false, false, false},
+      {"long operation", 0, 1, true, true, true},
+      {"operation that goes on", 0, 1, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainForm* form = start();
+    WaypointCount = c.waypoints;
+    DataModified = -1;
+    LiveSource = c.liveSource;
+    SimulationMode = 0;
+    ResetSettingsOnExit = -1;
+    AbortRequested = 0;
+    services_.script.stopNavigation = [this] {
+      calls_ << QStringLiteral("stopNavigation");
+      LiveSource = 0;
+    };
+    services_.script.saveAutosave = [this] {
+      calls_ << QStringLiteral("autosave");
+      EXPECT_TRUE(QFileInfo(TempFolder).isDir()) << "a compressed autosave file is made in the temporary folder";
+      return true;
+    };
+    dialogs_.Clear();
+    calls_.clear();
+    const QString temp = TempFolder;
+    if (c.busy) Enable_Main_Window(false);
+    QTimer operation;
+    if (c.operationStops) {
+      QObject::connect(&operation, &QTimer::timeout, [] {
+        if (AbortRequested) Enable_Main_Window(true);
+      });
+      operation.start(10);
+    }
+    QTimer::singleShot(0, form, [form] { form->End_Session(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(form->Unloaded());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(calls_.contains("stopNavigation"), c.liveSource != 0);
+    EXPECT_EQ(calls_.contains("autosave"), c.autosaved);
+    const QStringList order = calls_.filter(QRegularExpression("autosave|saveSettings|removeFolder|deleteSections"));
+    QStringList expected = {"saveSettings", "removeFolder", "deleteSections"};
+    if (c.autosaved) expected.prepend("autosave");
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(QFileInfo::exists(temp));
+    if (c.busy) {
+      EXPECT_EQ(AbortRequested, -1) << "the operation was asked to stop";
+    }
+    // The window closes at once now, without a question.
+    EXPECT_TRUE(closeWindow(form));
+    EXPECT_TRUE(messages().isEmpty());
+    Enable_Main_Window(true);
+    delete form;
+    WaypointCount = 0;
+    DataModified = 0;
+    LiveSource = 0;
+    AbortRequested = 0;
+  }
+}
+
+// The session manager's request to keep the work: the settings and the autosave file are
+// written, and the program goes on with its document unsaved and its temporary folder.
+TEST_F(MainWindowTest, TheSessionManagersCommitKeepsTheWorkAndGoesOn) {
+  MainForm* form = start();
+  WaypointCount = 1;
+  DataModified = -1;
+  services_.script.saveAutosave = [this] {
+    calls_ << QStringLiteral("autosave");
+    return true;
+  };
+  calls_.clear();
+  form->Commit_Session();
+  EXPECT_EQ(calls_.filter(QRegularExpression("autosave|saveSettings|removeFolder")), QStringList({"autosave", "saveSettings"}));
+  EXPECT_TRUE(messages().isEmpty());
+  EXPECT_FALSE(form->Unloaded());
+  EXPECT_TRUE(QFileInfo(TempFolder).isDir());
+  EXPECT_EQ(DataModified, -1);
+  WaypointCount = 0;
+  DataModified = 0;
 }
 
 TEST_F(MainWindowTest, EnableMainWindowSwitchesBarsAndMenus) {

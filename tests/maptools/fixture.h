@@ -20,6 +20,7 @@
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
 #include "support/scripted_services.h"
+#include "support/xserver.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/report_text.h"
@@ -270,22 +271,11 @@ inline bool Have_Display_Tools() {
 // Runs this test program again on a fresh Xvfb display with `childFlag` set, filtered to
 // the child tests, and expects exactly that one child test to pass.
 inline void Run_Child_On_Xvfb(const char* childFlag, const char* filter) {
-  QProcess xvfb;
-  // -displayfd: the server picks a free display and writes its number.
-  xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(xvfb.waitForStarted(5000));
-  QByteArray number;
-  QElapsedTimer t;
-  t.start();
-  while (!number.contains('\n') && t.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
-    xvfb.waitForReadyRead(200);
-    number += xvfb.readAllStandardOutput();
-  }
-  ASSERT_TRUE(number.contains('\n')) << "no display from Xvfb";
+  XServer x("1024x768x24");
+  ASSERT_FALSE(x.display().isEmpty()) << "no display from Xvfb";
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+  env.insert("DISPLAY", x.display());
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert(QString::fromLatin1(childFlag), "1");
   child.setProcessEnvironment(env);
@@ -293,8 +283,6 @@ inline void Run_Child_On_Xvfb(const char* childFlag, const char* filter) {
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
   const bool finished = child.waitForStarted(5000) && child.waitForFinished(90000);
   const QString out = QString::fromLocal8Bit(child.readAll());
-  xvfb.terminate();
-  xvfb.waitForFinished(5000);
   ASSERT_TRUE(finished) << out.toStdString();
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();

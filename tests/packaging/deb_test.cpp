@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <iostream>
@@ -15,6 +16,11 @@ namespace {
 
 const QString kId = QStringLiteral(QLR_APP_ID);
 
+const QString kLibraryPackage = QStringLiteral("libqlrmain" QLRMAIN_SOVERSION);
+const QString kDevelopmentPackage = QStringLiteral("libqlrmain-dev");
+
+// The three packages as Debian splits them: the program, the library with its soname, and
+// the header with the linker's link.
 class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -22,48 +28,84 @@ class DebianPackage : public ::testing::Test {
     const Ran r = Run_Program(QStringLiteral(QLR_CPACK), {"-G", "DEB", "--config", QLR_BUILD_DIR "/CPackConfig.cmake", "-B",
                                                   folder_->path()});
     log_ = new QString(r.out + r.err);
-    const QStringList debs = QDir(folder_->path()).entryList({"*.deb"}, QDir::Files);
-    if (r.code == 0 && debs.size() == 1) deb_ = new QString(QDir(folder_->path()).filePath(debs.front()));
+    debs_ = new QMap<QString, QString>();
+    for (const QString& name : QDir(folder_->path()).entryList({"*.deb"}, QDir::Files))
+      debs_->insert(name.section('_', 0, 0), QDir(folder_->path()).filePath(name));
+    if (r.code != 0) debs_->clear();
   }
   static void TearDownTestSuite() {
-    delete deb_;
+    delete debs_;
     delete log_;
     delete folder_;
-    deb_ = log_ = nullptr;
+    debs_ = nullptr;
+    log_ = nullptr;
     folder_ = nullptr;
   }
-  void SetUp() override { ASSERT_NE(deb_, nullptr) << log_->toStdString(); }
+  void SetUp() override {
+    ASSERT_EQ(debs_->keys(), QStringList({kDevelopmentPackage, kLibraryPackage, "qlr"})) << log_->toStdString();
+  }
+  static QString deb(const QString& package) { return debs_->value(package); }
+  static QString field(const QString& package, const char* name) {
+    return Run_Program("dpkg-deb", {"--field", deb(package), QLatin1String(name)}).out.trimmed();
+  }
   static QTemporaryDir* folder_;
   static QString* log_;
-  static QString* deb_;
+  static QMap<QString, QString>* debs_;  // by package name
 };
 QTemporaryDir* DebianPackage::folder_ = nullptr;
 QString* DebianPackage::log_ = nullptr;
-QString* DebianPackage::deb_ = nullptr;
+QMap<QString, QString>* DebianPackage::debs_ = nullptr;
 
 TEST_F(DebianPackage, ControlNamesItsDependenciesAndScripts) {
-  const Ran info = Run_Program("dpkg-deb", {"--info", *deb_});
+  const Ran info = Run_Program("dpkg-deb", {"--info", deb("qlr")});
   ASSERT_EQ(info.code, 0) << info.err.toStdString();
-  EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("\n Package: qlr\n")))) << info.out.toStdString();
-  EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("\n Version: " QLR_VERSION "\n")))) << info.out.toStdString();
-  // Computed from the shared libraries the program links, with their versions.
-  const QString depends = QRegularExpression(QStringLiteral("\n Depends: ([^\n]*)\n")).match(info.out).captured(1);
+  for (const QString& package : debs_->keys()) {
+    EXPECT_EQ(field(package, "Package"), package);
+    EXPECT_EQ(field(package, "Version"), QLR_VERSION);
+    EXPECT_EQ(field(package, "Source"), "qlr") << package.toStdString();
+  }
+  EXPECT_EQ(field("qlr", "Section"), "science");
+  EXPECT_EQ(field(kLibraryPackage, "Section"), "libs");
+  EXPECT_EQ(field(kDevelopmentPackage, "Section"), "libdevel");
+  // The program's: computed from the shared libraries it links, with their versions, and the
+  // library it loads at run time, of its own version (so that apt install qlr brings it).
+  const QString depends = field("qlr", "Depends");
   for (const char* package : {"libc6 (>=", "libqt6core6 (>=", "libqt6widgets6 (>=", "libqt6svg6 (>=",
                               "libqt6serialport6 (>=", "libusb-1.0-0 (>=", "libexpat1 (>="})
     EXPECT_TRUE(depends.contains(QLatin1String(package))) << package << " in: " << depends.toStdString();
-  // The scripts that refresh the desktop's caches, and the loader's trigger.
-  for (const char* member : {"postinst", "postrm", "triggers", "shlibs", "md5sums"})
-    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("\\d+ bytes, +\\d+ lines +\\*? *") + member)))
-        << member << " in: " << info.out.toStdString();
+  EXPECT_TRUE(depends.contains(kLibraryPackage + " (= " QLR_VERSION ")")) << depends.toStdString();
+  // The library's, from what it and the drawing library link.
+  const QString libraryDepends = field(kLibraryPackage, "Depends");
+  for (const char* package : {"libc6 (>=", "libqt6gui6 (>="})
+    EXPECT_TRUE(libraryDepends.contains(QLatin1String(package))) << package << " in: " << libraryDepends.toStdString();
+  EXPECT_FALSE(libraryDepends.contains(QRegularExpression("(^|, )qlr( |,|$)"))) << "a library never needs the program";
+  EXPECT_EQ(field(kDevelopmentPackage, "Depends"), kLibraryPackage + " (= " QLR_VERSION ")");
 
-  QTemporaryDir control;
-  ASSERT_EQ(Run_Program("dpkg-deb", {"--control", *deb_, control.path()}).code, 0);
-  QFile postinst(control.filePath("postinst")), triggers(control.filePath("triggers"));
-  ASSERT_TRUE(postinst.open(QIODevice::ReadOnly) && triggers.open(QIODevice::ReadOnly));
+  // The program's scripts refresh the desktop's caches; the library's shlibs and trigger
+  // serve the loader.
+  auto members = [](const QString& package) {
+    return Run_Program("dpkg-deb", {"--info", deb(package)}).out;
+  };
+  auto hasMember = [&](const QString& package, const char* member) {
+    return members(package).contains(QRegularExpression(QStringLiteral("\\d+ bytes, +\\d+ lines +\\*? *") + member));
+  };
+  for (const char* member : {"postinst", "postrm", "md5sums"}) EXPECT_TRUE(hasMember("qlr", member)) << member;
+  for (const char* member : {"triggers", "shlibs"}) EXPECT_FALSE(hasMember("qlr", member)) << member;
+  for (const char* member : {"triggers", "shlibs", "md5sums"}) EXPECT_TRUE(hasMember(kLibraryPackage, member)) << member;
+  for (const char* member : {"postinst", "postrm", "triggers", "shlibs"})
+    EXPECT_FALSE(hasMember(kDevelopmentPackage, member)) << member;
+
+  QTemporaryDir control, libraryControl;
+  ASSERT_EQ(Run_Program("dpkg-deb", {"--control", deb("qlr"), control.path()}).code, 0);
+  ASSERT_EQ(Run_Program("dpkg-deb", {"--control", deb(kLibraryPackage), libraryControl.path()}).code, 0);
+  QFile postinst(control.filePath("postinst")), triggers(libraryControl.filePath("triggers")),
+      shlibs(libraryControl.filePath("shlibs"));
+  ASSERT_TRUE(postinst.open(QIODevice::ReadOnly) && triggers.open(QIODevice::ReadOnly) && shlibs.open(QIODevice::ReadOnly));
   const QByteArray script = postinst.readAll();
   for (const char* call : {"update-desktop-database", "update-mime-database", "gtk-update-icon-cache"})
     EXPECT_TRUE(script.contains(call)) << call;
   EXPECT_TRUE(triggers.readAll().contains("activate-noawait ldconfig"));
+  EXPECT_TRUE(shlibs.readAll().contains("libqlrmain " QLRMAIN_SOVERSION " " + kLibraryPackage.toUtf8()));
   // The scripts parse as the shell dpkg runs them with.
   for (const char* script : {"postinst", "postrm"}) {
     const Ran check = Run_Program("sh", {"-n", control.filePath(QLatin1String(script))});
@@ -71,13 +113,46 @@ TEST_F(DebianPackage, ControlNamesItsDependenciesAndScripts) {
   }
 }
 
+// What apt makes of them: the program alone lacks its library; given both, apt installs the
+// library with it (a simulation, which needs no root).
+TEST_F(DebianPackage, AptInstallsTheLibraryWithTheProgram) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LC_ALL", "C");
+  const Ran alone = Run_Program("apt-get", {"install", "--simulate", "--no-install-recommends", deb("qlr")}, env);
+  EXPECT_NE(alone.code, 0);
+  EXPECT_TRUE((alone.out + alone.err).contains(QRegularExpression("Depends: " + kLibraryPackage + " \\(= " QLR_VERSION "\\)")))
+      << alone.out.toStdString() << alone.err.toStdString();
+  const Ran both = Run_Program("apt-get", {"install", "--simulate", "--no-install-recommends", deb("qlr"), deb(kLibraryPackage)}, env);
+  EXPECT_EQ(both.code, 0) << both.out.toStdString() << both.err.toStdString();
+  for (const QString& package : {kLibraryPackage, QStringLiteral("qlr")})
+    EXPECT_TRUE(both.out.contains(QRegularExpression("\nInst " + package + " "))) << package.toStdString() << "\n" << both.out.toStdString();
+}
+
+// The development package as another developer gets it: unpacked beside the library's
+// package, a C program builds against its header and link alone, and runs.
+TEST_F(DebianPackage, DevelopmentPackageBuildsACProgram) {
+  QTemporaryDir root;
+  for (const QString& package : {kLibraryPackage, kDevelopmentPackage})
+    ASSERT_EQ(Run_Program("dpkg-deb", {"-x", deb(package), root.path()}).code, 0) << package.toStdString();
+  const QString lib = root.filePath("usr/" QLR_LIBDIR);
+  const QString source = root.filePath("datum.c"), program = root.filePath("datum");
+  ASSERT_TRUE(Write_Bytes(source,
+                          kDatumProgram));
+  const Ran cc = Run_Program("cc", {"-std=c11", "-Wall", "-Wextra", "-Werror", "-I" + root.filePath("usr/include"), source, "-o",
+                                    program, "-L" + lib, "-lqlrmain", "-Wl,-rpath," + lib, "-Wl,-rpath-link," + lib + "/qlr"});
+  ASSERT_EQ(cc.code, 0) << cc.out.toStdString() << cc.err.toStdString();
+  const Ran run = Run_Program(program, {});
+  EXPECT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QLatin1String(kDatumProgramOutput));
+}
+
 // The scripts run as dpkg runs them when it installs into another root: the caches of the
 // unpacked tree learn the menu entry, our file types and the icon, and forget the first two
 // once dpkg has removed their files.
 TEST_F(DebianPackage, ScriptsRefreshTheDesktopCaches) {
   QTemporaryDir root, control;
-  ASSERT_EQ(Run_Program("dpkg-deb", {"-x", *deb_, root.path()}).code, 0);
-  ASSERT_EQ(Run_Program("dpkg-deb", {"--control", *deb_, control.path()}).code, 0);
+  ASSERT_EQ(Run_Program("dpkg-deb", {"-x", deb("qlr"), root.path()}).code, 0);
+  ASSERT_EQ(Run_Program("dpkg-deb", {"--control", deb("qlr"), control.path()}).code, 0);
   const QDir share(root.filePath("usr/share"));
   // What the icon theme's own package installs.
   ASSERT_TRUE(Write_Bytes(share.filePath("icons/hicolor/index.theme"),
@@ -106,44 +181,57 @@ TEST_F(DebianPackage, ScriptsRefreshTheDesktopCaches) {
   EXPECT_FALSE(text(types).contains("application/x-qlr")) << text(types).toStdString();
 }
 
-TEST_F(DebianPackage, HoldsTheInstalledTree) {
-  const Ran contents = Run_Program("dpkg-deb", {"--contents", *deb_});
-  ASSERT_EQ(contents.code, 0) << contents.err.toStdString();
+TEST_F(DebianPackage, EachHoldsItsPartOfTheInstalledTree) {
   const QString lib = QStringLiteral("./usr/" QLR_LIBDIR);
-  QStringList expected = {
+  QMap<QString, QStringList> expected;
+  expected["qlr"] = QStringList{
       "./usr/bin/qlr",
-      lib + "/libqlrmain.so." QLR_VERSION,
-      lib + "/libqlrmain.so." QLRMAIN_SOVERSION " -> libqlrmain.so." QLR_VERSION,
-      lib + "/libqlrmain.so -> libqlrmain.so." QLRMAIN_SOVERSION,
-      lib + "/qlr/libqlrgdi.so",
-      "./usr/include/qlrmain.h",
       "./usr/share/applications/" + kId + ".desktop",
       "./usr/share/metainfo/" + kId + ".metainfo.xml",
       "./usr/share/mime/packages/" + kId + ".xml",
       "./usr/share/icons/hicolor/scalable/apps/" + kId + ".svg",
       "./usr/share/man/man1/qlr.1.gz",
-      "./usr/share/doc/qlr/copyright",
-      "./usr/share/doc/qlr/changelog.gz",
+      "./lib/udev/rules.d/60-qlr-garmin.rules",
+      "./usr/share/qlr/ref_guide_en.html",
   };
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-    expected << QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/").arg(size) + kId + ".png";
-  QStringList listed;
-  for (const QString& line : contents.out.split('\n', Qt::SkipEmptyParts))
-    listed << line.section(QRegularExpression(QStringLiteral("\\s+")), 5);
-  for (const QString& path : expected) EXPECT_TRUE(listed.contains(path)) << path.toStdString();
-  // Everything belongs to root, as dpkg installs it.
-  for (const QString& line : contents.out.split('\n', Qt::SkipEmptyParts))
-    EXPECT_TRUE(line.section(QRegularExpression(QStringLiteral("\\s+")), 1, 1) == QLatin1String("root/root"))
-        << line.toStdString();
+    expected["qlr"] << QStringLiteral("./usr/share/icons/hicolor/%1x%1/apps/").arg(size) + kId + ".png";
+  expected[kLibraryPackage] = QStringList{
+      lib + "/libqlrmain.so." QLR_VERSION,
+      lib + "/libqlrmain.so." QLRMAIN_SOVERSION " -> libqlrmain.so." QLR_VERSION,
+      lib + "/qlr/libqlrgdi.so.0",
+  };
+  expected[kDevelopmentPackage] = QStringList{
+      lib + "/libqlrmain.so -> libqlrmain.so." QLRMAIN_SOVERSION,
+      "./usr/include/qlrmain.h",
+  };
+  QMap<QString, QStringList> listed;
+  for (const QString& package : debs_->keys()) {
+    expected[package] << "./usr/share/doc/" + package + "/copyright" << "./usr/share/doc/" + package + "/changelog.gz";
+    const Ran contents = Run_Program("dpkg-deb", {"--contents", deb(package)});
+    ASSERT_EQ(contents.code, 0) << contents.err.toStdString();
+    for (const QString& line : contents.out.split('\n', Qt::SkipEmptyParts)) {
+      listed[package] << line.section(QRegularExpression(QStringLiteral("\\s+")), 5);
+      // Everything belongs to root, as dpkg installs it.
+      EXPECT_TRUE(line.section(QRegularExpression(QStringLiteral("\\s+")), 1, 1) == QLatin1String("root/root"))
+          << line.toStdString();
+    }
+  }
+  // Each file in its own package and in no other.
+  for (const QString& package : debs_->keys())
+    for (const QString& path : expected[package])
+      for (const QString& other : debs_->keys())
+        EXPECT_EQ(listed[other].contains(path), other == package) << path.toStdString() << " in " << other.toStdString();
 }
 
-TEST_F(DebianPackage, LintianFindsNoError) {
-  const Ran lintian = Run_Program("lintian", {"--tag-display-limit", "0", *deb_}, QProcessEnvironment::systemEnvironment(),
-                          QString(), 600000);
+// lintian, as Debian's archive runs it on each package: no error and no warning. The notes
+// it has left (its information tags) are printed for whoever reads the log.
+TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
+  const Ran lintian = Run_Program("lintian", QStringList{"--tag-display-limit", "0", "--display-info"} + debs_->values(),
+                                  QProcessEnvironment::systemEnvironment(), QString(), 1200000);
   ASSERT_GE(lintian.code, 0) << lintian.err.toStdString();
-  const QStringList errors = lintian.out.split('\n').filter(QRegularExpression(QStringLiteral("^E: ")));
-  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-  // Warnings are listed for whoever reads the log.
+  const QStringList faults = lintian.out.split('\n').filter(QRegularExpression(QStringLiteral("^[EW]: ")));
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
   std::cout << lintian.out.toStdString();
 }
 

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST_F(Installed, PutsEachFileInItsPlace) {
   const std::vector<Case> cases = {
       {"usr/bin/qlr", true},
       {kLib + "/libqlrmain.so." QLR_VERSION, false},  // libraries are not programs
-      {kLib + "/qlr/libqlrgdi.so", false},
+      {kLib + "/qlr/libqlrgdi.so.0", false},
       {"usr/include/qlrmain.h", false},
       {"usr/share/applications/" + kId + ".desktop", false},
       {"usr/share/metainfo/" + kId + ".metainfo.xml", false},
@@ -78,7 +80,7 @@ TEST_F(Installed, LibrariesCarryTheirNamesAndRelativeSearchPaths) {
   const std::vector<Case> cases = {
       {"usr/bin/qlr", "", "$ORIGIN/../" QLR_LIBDIR "/qlr"},
       {kLib + "/" + kSoname, kSoname, "$ORIGIN/qlr"},
-      {kLib + "/qlr/libqlrgdi.so", "libqlrgdi.so", ""},
+      {kLib + "/qlr/libqlrgdi.so.0", "libqlrgdi.so.0", ""},
   };
   for (const Case& c : cases) {
     const Ran elf = Run_Program("readelf", {"-d", "-W", dest(c.file)});
@@ -124,7 +126,7 @@ TEST_F(Installed, DesktopFilesPassTheirValidators) {
   };
   const std::vector<Case> cases = {
       {"desktop-file-validate", {dest("usr/share/applications/" + kId + ".desktop")}},
-      {"appstreamcli", {"validate", "--no-net", "--pedantic", dest("usr/share/metainfo/" + kId + ".metainfo.xml")}},
+      {"appstreamcli", {"validate", "--pedantic", dest("usr/share/metainfo/" + kId + ".metainfo.xml")}},
   };
   for (const Case& c : cases) {
     const Ran r = Run_Program(c.program, c.args);
@@ -234,6 +236,132 @@ TEST_F(Installed, FileManagerOpensOurKindsWithTheProgram) {
   }
 }
 
+// The Garmin USB rule where udev reads the rules of packages, giving the user at the seat the
+// unit, and udev's own parser taking it without a complaint: `udevadm verify` where udev has
+// it, else a test run of udev in a mount namespace of the test's own that shows it our rule
+// in place of the system's (no root needed, only the user namespaces of the kernel).
+TEST_F(Installed, GarminRuleIsTakenByUdev) {
+  const QString rule = dest("lib/udev/rules.d/60-qlr-garmin.rules");
+  QFile f(rule);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rule.toStdString();
+  const QString text = QString::fromUtf8(f.readAll());
+  QStringList lines;
+  for (const QString& line : text.split('\n'))
+    if (!line.trimmed().isEmpty() && !line.trimmed().startsWith('#')) lines << line;
+  ASSERT_EQ(lines.size(), 1) << text.toStdString();
+  for (const char* part : {"SUBSYSTEM==\"usb\"", "ATTR{idVendor}==\"091e\"", "ATTR{idProduct}==\"0003\"", "TAG+=\"uaccess\""})
+    EXPECT_TRUE(lines[0].contains(QLatin1String(part))) << part;
+  EXPECT_FALSE(lines[0].contains("0666")) << "the seat's user only, not everybody";
+  // The README sends only those who build from source to the rule; nobody writes it by hand.
+  QFile readme(QStringLiteral(QLR_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(readme.readAll().contains("/etc/udev/rules.d/51-garmin.rules"));
+
+  const QString udevadm = QStandardPaths::findExecutable("udevadm", {"/usr/bin", "/bin", "/usr/sbin", "/sbin"});
+  ASSERT_FALSE(udevadm.isEmpty()) << "udevadm (Debian's udev) is needed";
+  if (Run_Program(udevadm, {"verify", "--help"}).code == 0) {
+    const Ran verify = Run_Program(udevadm, {"verify", rule});
+    EXPECT_EQ(verify.code, 0) << verify.out.toStdString() << verify.err.toStdString();
+    return;
+  }
+  // Our rule alone where udev reads the administrator's rules; a test run on any device
+  // reads every rule file and names each line it cannot take.
+  QTemporaryDir rules;
+  ASSERT_TRUE(QFile::copy(rule, rules.filePath("60-qlr-garmin.rules")));
+  const QString script = QStringLiteral("mount --bind '%1' /etc/udev/rules.d && exec '%2' test --action=add /sys/class/net/lo")
+                             .arg(rules.path(), udevadm);
+  const Ran run = Run_Program("unshare", {"--map-root-user", "--mount", "sh", "-c", script});
+  const QString log = run.out + run.err;
+  if (!log.contains("Reading rules file")) GTEST_SKIP() << "no user namespace for udev's test run: " << log.toStdString();
+  EXPECT_TRUE(log.contains("Reading rules file: /etc/udev/rules.d/60-qlr-garmin.rules")) << log.toStdString();
+  const QStringList complaints = log.split('\n').filter("60-qlr-garmin.rules:");
+  EXPECT_TRUE(complaints.isEmpty()) << complaints.join('\n').toStdString();
+}
+
+// Whether the toolchain can mark a program for control-flow protection at all: Debian 12's
+// C start files carry no such mark, so no program linked with them has it (not even the
+// system's own); hardening-check is then not asked for that item.
+bool Toolchain_Marks_Control_Flow() {
+  QTemporaryDir folder;
+  const QString source = folder.filePath("t.c"), program = folder.filePath("t");
+  if (!Write_Bytes(source, "int main(void) { return 0; }\n")) return false;
+  if (Run_Program("cc", {"-fcf-protection", source, "-o", program}).code != 0) return false;
+  return Run_Program("readelf", {"-n", program}).out.contains("IBT");
+}
+
+// The program and both libraries built hardened as Debian's packages are: hardening-check
+// passes every item it can check (fortified calls, stack protector and clash probes,
+// read-only relocations with immediate binding, a position-independent program,
+// control-flow protection where the toolchain can mark it).
+TEST_F(Installed, ProgramAndLibrariesAreHardened) {
+  const QString check = QStandardPaths::findExecutable("hardening-check");
+  ASSERT_FALSE(check.isEmpty()) << "hardening-check (Debian's devscripts) is needed";
+  QStringList options;
+  if (!Toolchain_Marks_Control_Flow()) options << "--nocfprotection";
+  struct Case {
+    QString file;
+    QStringList options;
+  };
+  const std::vector<Case> cases = {
+      {"usr/bin/qlr", {}},
+      {kLib + "/libqlrmain.so." QLR_VERSION, {}},
+      // Every call of the drawing library that fortifying could check is proven in bounds
+      // when it is compiled (fixed buffers of the size given), so it calls no checking
+      // variant and the item cannot be seen.
+      {kLib + "/qlr/libqlrgdi.so.0", {"--nofortify"}},
+  };
+  for (const Case& c : cases) {
+    const Ran r = Run_Program(check, options + c.options + QStringList{dest(c.file)});
+    EXPECT_EQ(r.code, 0) << c.file.toStdString() << ":\n" << r.out.toStdString() << r.err.toStdString();
+  }
+  const Ran program = Run_Program(check, {dest("usr/bin/qlr")});
+  for (const char* item : {"Position Independent Executable: yes", "Stack protected: yes", "Fortify Source functions: yes",
+                           "Read-only relocations: yes", "Immediate binding: yes"})
+    EXPECT_TRUE(program.out.contains(QLatin1String(item))) << item << " in:\n" << program.out.toStdString();
+}
+
+// The manual page says what the program takes, and man reads it without a warning.
+TEST_F(Installed, ManualPageSaysWhatTheProgramTakes) {
+  const QString page = dest("usr/share/man/man1/qlr.1.gz");
+  const Ran text = Run_Program("gzip", {"-dc", page});
+  ASSERT_EQ(text.code, 0) << text.err.toStdString();
+  for (const char* word : {"\\-\\-help", "\\-\\-version", "SIGTERM", "settings.ini", "Quillorant/qlr\\-XXXXXX",
+                           "Trash", "autosave.qlr", "60\\-qlr\\-garmin.rules", "[Ports]", "/dev/ttyS", "QLR_CONFIG_DIR",
+                           "QLR_HOME", "QLR_TEMP_ROOT", "QLR_LIBRARY_DIR", ".SH SEE ALSO", ".SH EXIT STATUS"})
+    EXPECT_TRUE(text.out.contains(QLatin1String(word))) << word;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LC_ALL", "C.UTF-8");
+  env.insert("MANWIDTH", "80");
+  const Ran man = Run_Program("man", {"--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page}, env);
+  EXPECT_EQ(man.code, 0) << man.err.toStdString();
+  EXPECT_EQ(man.err, QString()) << man.err.toStdString();
+}
+
+// The licence as the package and the software centre say it: GPL 3 or later, the package's
+// copyright file in Debian's machine-readable form, the metainfo with the SPDX name, and the
+// licence's own text beside the sources.
+TEST_F(Installed, SaysItsLicence) {
+  auto text = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const QString copyright = text(dest("usr/share/doc/qlr/copyright"));
+  EXPECT_TRUE(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+      << copyright.toStdString();
+  // Every paragraph's licence has its text in a stand-alone paragraph.
+  const QStringList paragraphs = copyright.split(QRegularExpression("\n\n+"), Qt::SkipEmptyParts);
+  ASSERT_GE(paragraphs.size(), 3);
+  EXPECT_TRUE(paragraphs[1].startsWith("Files: *\n")) << paragraphs[1].toStdString();
+  EXPECT_TRUE(paragraphs[1].contains("\nLicense: GPL-3+")) << paragraphs[1].toStdString();
+  EXPECT_TRUE(paragraphs[2].startsWith("License: GPL-3+\n")) << paragraphs[2].toStdString();
+  EXPECT_TRUE(paragraphs[2].contains("/usr/share/common-licenses/GPL-3"));
+  EXPECT_FALSE(copyright.contains("rights", Qt::CaseInsensitive) && copyright.contains("reserved", Qt::CaseInsensitive));
+  EXPECT_TRUE(text(dest("usr/share/metainfo/" + kId + ".metainfo.xml")).contains("<project_license>GPL-3.0-or-later</project_license>"));
+  const QString licence = text(QStringLiteral(QLR_SOURCE_DIR "/LICENSE"));
+  EXPECT_TRUE(licence.contains("GNU GENERAL PUBLIC LICENSE") && licence.contains("Version 3, 29 June 2007"));
+  if (QFile::exists("/usr/share/common-licenses/GPL-3")) EXPECT_EQ(licence, text("/usr/share/common-licenses/GPL-3"));
+}
+
 // The header and library as another developer gets them: a C program built against the
 // installed tree alone.
 TEST_F(Installed, CProgramBuildsAgainstHeaderAndLibrary) {
@@ -241,21 +369,14 @@ TEST_F(Installed, CProgramBuildsAgainstHeaderAndLibrary) {
   ASSERT_TRUE(folder.isValid());
   const QString source = folder.filePath("datum.c"), program = folder.filePath("datum");
   ASSERT_TRUE(Write_Bytes(source,
-                          "#include <qlrmain.h>\n#include <stdio.h>\n#include <string.h>\n"
-                          "int main(void) {\n"
-                          "  char name[100];\n  int16_t length = 0;\n"
-                          "  memset(name, ' ', sizeof name - 1);\n  name[sizeof name - 1] = 0;\n"
-                          "  int16_t n = GetDatumName(217, name, \"Mean\", \"Mean for\", &length);\n"
-                          "  printf(\"%d %.*s\\n\", n, (int)length, name);\n"
-                          "  RestoreEllipsoid();\n"
-                          "  return 0;\n}\n"));
+                          kDatumProgram));
   const QString lib = dest(kLib);
   const Ran cc = Run_Program("cc", {"-std=c11", "-Wall", "-Wextra", "-Werror", "-I" + dest("usr/include"), source, "-o", program,
                             "-L" + lib, "-lqlrmain", "-Wl,-rpath," + lib, "-Wl,-rpath-link," + lib + "/qlr"});
   ASSERT_EQ(cc.code, 0) << cc.out.toStdString() << cc.err.toStdString();
   const Ran run = Run_Program(program, {});
   EXPECT_EQ(run.code, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, QStringLiteral("14 WGS 1984 (GPS)|Global Definition\n"));
+  EXPECT_EQ(run.out, QLatin1String(kDatumProgramOutput));
 }
 
 }  // namespace

@@ -52,6 +52,19 @@ inline Ran Run_Program(const QString& program, const QStringList& args,
   return r;
 }
 
+// A C program of another developer on the library's header: a datum's name, blank-padded
+// into a caller's buffer, and what it prints.
+inline constexpr const char* kDatumProgram =
+    "#include <qlrmain.h>\n#include <stdio.h>\n#include <string.h>\n"
+    "int main(void) {\n"
+    "  char name[100];\n  int16_t length = 0;\n"
+    "  memset(name, ' ', sizeof name - 1);\n  name[sizeof name - 1] = 0;\n"
+    "  int16_t n = GetDatumName(217, name, \"Mean\", \"Mean for\", &length);\n"
+    "  printf(\"%d %.*s\\n\", n, (int)length, name);\n"
+    "  RestoreEllipsoid();\n"
+    "  return 0;\n}\n";
+inline constexpr const char* kDatumProgramOutput = "14 WGS 1984 (GPS)|Global Definition\n";
+
 inline bool Write_Bytes(const QString& path, const QByteArray& bytes) { return Write_File_Atomically(path, bytes); }
 
 // `cmake --install` of the build tree, stripped as a package is, into a scratch DESTDIR

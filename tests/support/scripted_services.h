@@ -21,7 +21,7 @@ class ScriptedServices final : public ProgramServices {
     std::function<void()> fitViewToData;
     std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
     std::function<void(std::int16_t)> openDataFile;
-    std::function<bool()> saveDataFile;
+    std::function<bool()> saveDataFile, saveAutosave;
     std::function<void(std::uint8_t)> draw;
     std::function<void()> showDataCounts, fillScaleList;
     std::function<void()> abortDrawingTool, stopNavigation, runNavigationTick;
@@ -51,6 +51,7 @@ class ScriptedServices final : public ProgramServices {
     script.openDataFile ? script.openDataFile(mode) : ProgramServices::openDataFile(mode);
   }
   bool saveDataFile() override { return script.saveDataFile ? script.saveDataFile() : ProgramServices::saveDataFile(); }
+  bool saveAutosave() override { return script.saveAutosave ? script.saveAutosave() : ProgramServices::saveAutosave(); }
   void draw(std::uint8_t flag) override { script.draw ? script.draw(flag) : ProgramServices::draw(flag); }
   void showDataCounts() override { script.showDataCounts ? script.showDataCounts() : ProgramServices::showDataCounts(); }
   void fillScaleList() override { script.fillScaleList ? script.fillScaleList() : ProgramServices::fillScaleList(); }

@@ -1,0 +1,36 @@
+#pragma once
+// A private X server for the tests that run the real program on a real display, on a
+// display number of its own choosing, and what a user or a window manager does to windows.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+
+class XServer {
+ public:
+  // screen: width x height x depth of its one screen.
+  explicit XServer(const char* screen = "1280x1024x24") {
+    // -displayfd: the server picks a free display and writes its number.
+    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    if (!server_.waitForStarted(10000)) return;
+    QByteArray number;
+    QElapsedTimer t;
+    t.start();
+    while (!number.contains('\n') && t.elapsed() < 20000 && server_.state() == QProcess::Running) {
+      server_.waitForReadyRead(200);
+      number += server_.readAllStandardOutput();
+    }
+    if (number.contains('\n')) display_ = ":" + QString::fromLatin1(number.trimmed());
+  }
+  ~XServer() {
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  const QString& display() const { return display_; }
+
+ private:
+  QProcess server_;
+  QString display_;
+};
