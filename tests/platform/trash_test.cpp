@@ -39,7 +39,7 @@ unsigned modeOf(const QString& file) {
 
 // Hidden files a save leaves beside its targets (none when it is done).
 QStringList leftovers(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old)-"));
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old|set)-"));
 }
 
 // The trash and the setting of one test; both put back at the end.
@@ -288,7 +288,8 @@ TEST_F(Trash, SetsReplaceAllOrNothing) {
 
 // The child program replaces its files while strace stops it with SIGKILL at one system call
 // of the save after another: whichever the step, every target holds its old or its new
-// bytes, never nothing and never a part.
+// bytes, never nothing and never a part; and once the next save or open has seen what it
+// left, a set is all old or all new, with nothing left beside it.
 TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
   const QString strace = QStandardPaths::findExecutable("strace");
   ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at each step";
@@ -359,8 +360,20 @@ TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
       for (const QString& n : names) {
         const QByteArray now = bytesOf(work + "/" + n);
         EXPECT_TRUE(now == "old " + n.toUtf8() || now == fresh) << n.toStdString() << ": " << now.left(40).toStdString();
-        (now == fresh ? killedNew : killedOld)++;
       }
+      // The open of any one file of a set stopped at its renames completes it.
+      Complete_Interrupted_Saves(work + "/" + names.back());
+      int freshFiles = 0;
+      for (const QString& n : names) {
+        const QByteArray now = bytesOf(work + "/" + n);
+        EXPECT_TRUE(now == "old " + n.toUtf8() || now == fresh) << n.toStdString() << ": " << now.left(40).toStdString();
+        freshFiles += now == fresh;
+      }
+      EXPECT_TRUE(freshFiles == 0 || freshFiles == int(names.size())) << freshFiles << " of the set are new";
+      (freshFiles > 0 ? killedNew : killedOld)++;
+      // The next save of the set sees every file of it.
+      for (const QString& n : names) Complete_Interrupted_Saves(work + "/" + n);
+      EXPECT_EQ(leftovers(work), QStringList{});
     }
     EXPECT_GT(killedOld, 0);
     EXPECT_GT(killedNew, 0);
