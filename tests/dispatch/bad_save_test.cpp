@@ -14,7 +14,10 @@
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/savedxf.h"
 #include "lang/own_texts.h"
+#include "platform/atomic_file.h"
 #include "platform/printer/printer.h"
+
+#include "support/tracing.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,7 +25,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -205,7 +210,8 @@ struct FullDisk {
 // Runs the child for one case as the user nobody. With a full disk, `amount` is the free
 // space in pages; with a size limit, the limit in bytes.
 Answer runChild(size_t kind, Condition condition, const QString& folder, const QString& root, const char* language = "en",
-                qint64 amount = kLimit, const QStringList& files = {}, int* exitCode = nullptr) {
+                qint64 amount = kLimit, const QStringList& files = {}, int* exitCode = nullptr,
+                const QStringList& tracer = {}) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QLR_BAD_SAVE_KIND", QString::number(kind));
@@ -245,10 +251,12 @@ Answer runChild(size_t kind, Condition condition, const QString& folder, const Q
     // The change of user made the process's own files in /proc root's; its namespaces need them.
     if (condition == Condition::FullDisk && (::prctl(PR_SET_DUMPABLE, 1) != 0 || !disk.Mount())) ::_exit(96);
   });
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BadSave.OneCaseInAChild"});
+  const QStringList test{QCoreApplication::applicationFilePath(), "--gtest_filter=BadSave.OneCaseInAChild"};
+  const QStringList command = tracer + test;
+  child.start(command.front(), command.mid(1));
   EXPECT_TRUE(child.waitForFinished(120000));
-  if (exitCode) *exitCode = child.exitCode();
-  if (child.exitCode() == 96) return {};
+  if (exitCode) *exitCode = child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode();
+  if (child.exitCode() == 96 || child.exitStatus() == QProcess::CrashExit) return {};
   const QByteArray out = child.readAllStandardOutput();
   const qsizetype at = out.indexOf("ANSWER ");
   EXPECT_GE(at, 0) << out.toStdString() << child.readAllStandardError().toStdString();
@@ -427,6 +435,83 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
     }
   }
   if (!namespaces) std::printf("NOTE: no user namespaces here, so the full file system was not tried\n");
+}
+
+// Each set kind, its save stopped (SIGKILL, by strace) at each rename of its files in turn:
+// the next open of a file of the set finds the whole old or the whole new set and nothing
+// beside it, and so does the next save.
+TEST_F(BadSave, SetsStoppedAtEachRenameComeBackWhole) {
+  bool allowed = true;
+  const QString strace = Find_Strace(&allowed);
+  ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at each rename";
+  if (!allowed) GTEST_SKIP() << "this machine does not allow tracing a child process";
+  for (const char* kindName : {"shapefile", "dBase tables", "worksheets", "MIF and MID", "OziExplorer", "Magellan", "KML"}) {
+    SCOPED_TRACE(kindName);
+    const auto named = [&](const Kind& k) { return QByteArray(k.what) == kindName; };
+    const size_t kind = size_t(std::find_if(std::begin(kKinds), std::end(kKinds), named) - std::begin(kKinds));
+    ASSERT_LT(kind, std::size(kKinds));
+    // A good save, traced, names the files and the renames that put them in place.
+    QTemporaryDir probe;
+    ::chmod(QFile::encodeName(probe.path()).constData(), 0755);
+    makeUserFolders(probe.path());
+    QDir().mkpath(probe.filePath("out"));
+    giveToNobody(probe.path());
+    const QString log = probe.filePath("tmp/renames.log");
+    const Answer good = runChild(kind, Condition::None, probe.filePath("out"), probe.path(), "en", kLimit, {}, nullptr,
+                                 {strace, "-f", "-qq", "-o", log, "-e", "trace=rename"});
+    ASSERT_TRUE(good.ok) << good.messages.toStdString();
+    const QStringList files = QDir(probe.filePath("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    // Each rename is known by its place among the renames of its thread.
+    std::map<QByteArray, int> seen;
+    std::vector<int> renames;
+    for (const QByteArray& line : bytesOf(log).split('\n')) {
+      const qsizetype call = line.indexOf("rename(");
+      if (call < 0) continue;
+      const int ordinal = ++seen[line.left(call).trimmed()];
+      if (line.contains(QFile::encodeName(probe.filePath("out")))) renames.push_back(ordinal);
+    }
+    ASSERT_EQ(renames.size(), size_t(files.size())) << "one rename for each file of the set";
+
+    int wholeOld = 0, wholeNew = 0;
+    for (const int when : renames) {
+      SCOPED_TRACE("rename #" + std::to_string(when));
+      QTemporaryDir root;
+      ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+      makeUserFolders(root.path());
+      const QString out = root.filePath("out");
+      QDir().mkpath(out);
+      for (const QString& f : files) {
+        writeBytes(out + "/" + f, oldBytes(f));
+        ::chmod(QFile::encodeName(out + "/" + f).constData(), kOldMode);
+      }
+      giveToNobody(root.path());
+      int exitCode = 0;
+      runChild(kind, Condition::None, out, root.path(), "en", kLimit, {}, &exitCode,
+               {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e", QString("inject=rename:signal=KILL:when=%1").arg(when)});
+      EXPECT_EQ(exitCode, -1) << "the save was stopped";
+      // The open of a file of the set, as the open command makes it.
+      Complete_Interrupted_Saves(out + "/" + files.last());
+      int fresh = 0;
+      for (const QString& f : files) {
+        EXPECT_TRUE(QFileInfo::exists(out + "/" + f)) << f.toStdString();
+        fresh += bytesOf(out + "/" + f) != oldBytes(f);
+      }
+      EXPECT_TRUE(fresh == 0 || fresh == files.size()) << fresh << " of " << files.size() << " files are new";
+      (fresh == 0 ? wholeOld : wholeNew)++;
+      const QRegularExpression beside("\\.(saving|old|set)-");
+      EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(beside), QStringList{}) << "nothing beside";
+      // The next save, after a stop at the same rename, finds what it left too.
+      for (const QString& f : files) writeBytes(out + "/" + f, oldBytes(f));
+      runChild(kind, Condition::None, out, root.path(), "en", kLimit, {}, &exitCode,
+               {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e", QString("inject=rename:signal=KILL:when=%1").arg(when)});
+      const Answer next = runChild(kind, Condition::None, out, root.path());
+      EXPECT_TRUE(next.ok) << next.messages.toStdString();
+      for (const QString& f : files) EXPECT_NE(bytesOf(out + "/" + f), oldBytes(f)) << f.toStdString() << " is saved";
+      EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(beside), QStringList{}) << "nothing beside";
+    }
+    EXPECT_GT(wholeNew, 0);
+  }
 }
 
 // The refusal of a read-only file and a save cut by a full disk say in the chosen language

@@ -5,6 +5,8 @@
 #include "platform/atomic_file.h"
 #include "platform/trash.h"
 
+#include "support/tracing.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -291,16 +293,10 @@ TEST_F(Trash, SetsReplaceAllOrNothing) {
 // bytes, never nothing and never a part; and once the next save or open has seen what it
 // left, a set is all old or all new, with nothing left beside it.
 TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
-  const QString strace = QStandardPaths::findExecutable("strace");
+  bool allowed = true;
+  const QString strace = Find_Strace(&allowed);
   ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at each step";
-  {
-    // A container may forbid tracing altogether; that is the machine's limit, not a fault here.
-    QProcess probe;
-    probe.start(strace, {"-qq", "-o", "/dev/null", "-e", "trace=none", "true"});
-    ASSERT_TRUE(probe.waitForFinished(30000));
-    if (probe.exitCode() != 0 && probe.readAllStandardError().contains("Operation not permitted"))
-      GTEST_SKIP() << "this machine does not allow tracing a child process";
-  }
+  if (!allowed) GTEST_SKIP() << "this machine does not allow tracing a child process";
   const QString child = QStringLiteral(QLR_BIN_DIR "/qlr_save_child");
   const int size = 100000;
   const QByteArray fresh(size, 'n');
