@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -499,15 +500,22 @@ void recoverJournal(const QString& path, const QString& id) {
 
 }  // namespace
 
+QString SetSaveRecords;
+
 void Complete_Interrupted_Saves(const QString& path) {
   const QFileInfo fi(Saved_File_Path(path));
-  const QString prefix = QStringLiteral(".") + fi.fileName().left(60) + QLatin1Char('.');
+  const QByteArray prefixBytes = encoded(QStringLiteral(".") + fi.fileName().left(60) + QLatin1Char('.'));
+  const QString prefix = QFile::decodeName(prefixBytes);
   const QString folder = fi.absolutePath() + QLatin1Char('/');
+  // Every save runs this: a plain walk of the folder, with no sorting and no file details.
   auto leftovers = [&] {
     QStringList found;
-    const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& e : all)
-      if (e.startsWith(prefix)) found << e.mid(prefix.size());
+    DIR* d = ::opendir(encoded(folder).constData());
+    if (!d) return found;
+    while (const dirent* e = ::readdir(d))
+      if (std::strncmp(e->d_name, prefixBytes.constData(), size_t(prefixBytes.size())) == 0)
+        found << QFile::decodeName(e->d_name + prefixBytes.size());
+    ::closedir(d);
     return found;
   };
   static const QRegularExpression kind(QStringLiteral("^(set|saving|old)-([0-9a-f]{8})$"));
@@ -526,6 +534,24 @@ void Complete_Interrupted_Saves(const QString& path) {
     if (m.captured(1) == QLatin1String("saving") && !lockedByASave(path)) ::unlink(encoded(path).constData());
     if (m.captured(1) == QLatin1String("old") && !found.contains(QStringLiteral("set-") + m.captured(2)))
       ::unlink(encoded(path).constData());
+  }
+}
+
+void Complete_Recorded_Saves() {
+  if (SetSaveRecords.isEmpty()) return;
+  const QStringList records = QDir(SetSaveRecords).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : records) {
+    const QString record = SetSaveRecords + QLatin1Char('/') + name;
+    const int fd = ::open(encoded(record).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      QFile in;
+      if (in.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        for (const QByteArray& line : in.readAll().split('\n'))
+          if (!line.isEmpty()) Complete_Interrupted_Saves(QFile::decodeName(QByteArray::fromPercentEncoding(line)));
+      ::unlink(encoded(record).constData());
+    }
+    ::close(fd);
   }
 }
 
@@ -556,6 +582,25 @@ bool AtomicFileSet::Commit(QString* error) {
   std::vector<Planned> plan;
   for (const Member& m : members_)
     plan.push_back({m.target, m.beside, present(m.target) ? besideName(m.target, "old", id) : QString()});
+  // The program's own note of the set, for its next start; the save goes on without one.
+  int record = -1;
+  QString recordName;
+  if (!SetSaveRecords.isEmpty() && QDir().mkpath(SetSaveRecords)) {
+    recordName = SetSaveRecords + QLatin1Char('/') + id;
+    record = ::open(encoded(recordName).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QByteArray targets;
+    for (const Planned& p : plan) targets += encoded(p.target).toPercentEncoding() + '\n';
+    if (record >= 0 && (::flock(record, LOCK_EX) != 0 || ::write(record, targets.constData(), size_t(targets.size())) != targets.size() ||
+                        ::fsync(record) != 0)) {
+      ::unlink(encoded(recordName).constData());
+      releaseLock(record);
+    }
+  }
+  auto dropRecord = [&] {
+    if (record < 0) return;
+    ::unlink(encoded(recordName).constData());
+    releaseLock(record);
+  };
   // The journals, the first target's (the commit) last.
   const QByteArray text = journalText(plan);
   std::vector<int> journals(plan.size(), -1);
@@ -576,6 +621,7 @@ bool AtomicFileSet::Commit(QString* error) {
       }
       for (size_t k = i + 1; k < plan.size(); ++k) ::unlink(encoded(journalOf(plan[k].target, id)).constData());
       closeJournals();
+      dropRecord();
       discard();
       forgetTrash();
       return fail(error, why);
@@ -601,6 +647,7 @@ bool AtomicFileSet::Commit(QString* error) {
   }
   cleanUp(plan, id);
   closeJournals();
+  dropRecord();
   for (Member& m : members_) releaseLock(m.lock);
   members_.clear();
   if (!ok) {

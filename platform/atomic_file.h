@@ -120,6 +120,12 @@ class AtomicFileSet {
 // alone.
 void Complete_Interrupted_Saves(const QString& path);
 
+// The program's own folder where each save of a set notes its files while it puts them in
+// place; empty, no note is made. Complete_Recorded_Saves, at the start, completes the saves
+// of sets noted there that were stopped.
+extern QString SetSaveRecords;
+void Complete_Recorded_Saves();
+
 // Puts a file written completely at `complete` (beside the target, on the same file system)
 // in the place of `target`, which must be replaceable; the new file takes the old one's
 // permissions. `beforeReplace` runs just before the rename, with the old file in place. On

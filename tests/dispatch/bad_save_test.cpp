@@ -10,6 +10,7 @@
 
 #include "fixture.h"
 
+#include "files/open_dispatch.h"
 #include "formats/common/file_messages.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/savedxf.h"
@@ -490,8 +491,12 @@ TEST_F(BadSave, SetsStoppedAtEachRenameComeBackWhole) {
       runChild(kind, Condition::None, out, root.path(), "en", kLimit, {}, &exitCode,
                {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e", QString("inject=rename:signal=KILL:when=%1").arg(when)});
       EXPECT_EQ(exitCode, -1) << "the save was stopped";
-      // The open of a file of the set, as the open command makes it.
-      Complete_Interrupted_Saves(out + "/" + files.last());
+      // The open of a file of the set.
+      dialogs.Clear();
+      dialogs.Answer_Message(MsgAnswer::No);
+      dialogs.Drive_Modal_Windows([](QDialog& w) { w.reject(); });  // the import window
+      CurrentFileName = "&1 " + out + "/" + files.last();
+      Open_Data_File(-1, true);
       int fresh = 0;
       for (const QString& f : files) {
         EXPECT_TRUE(QFileInfo::exists(out + "/" + f)) << f.toStdString();

@@ -376,4 +376,39 @@ TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
   }
 }
 
+// A set whose save was stopped at its first rename is completed at the next start of the
+// program from its own note of the sets it was saving, with nothing left beside the files
+// and no note left.
+TEST(AtomicFileKill, TheNextStartCompletesTheSetsItWasSaving) {
+  bool allowed = true;
+  const QString strace = Find_Strace(&allowed);
+  ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at its first rename";
+  if (!allowed) GTEST_SKIP() << "this machine does not allow tracing a child process";
+  QTemporaryDir root;
+  const QString work = root.filePath("work"), records = root.filePath("records");
+  QDir().mkpath(work);
+  const QStringList names = {"map.mif", "map.mid"};
+  for (const QString& n : names) writeBytes(work + "/" + n, "old " + n.toUtf8());
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QLR_SET_RECORDS", records);
+  p.setProcessEnvironment(env);
+  QStringList args{"-qq", "-o", "/dev/null", "-e", "trace=rename", "-e", "inject=rename:signal=KILL:when=1",
+                   QStringLiteral(QLR_BIN_DIR "/qlr_save_child"), "set", "0", "100"};
+  for (const QString& n : names) args << work + "/" + n;
+  p.start(strace, args);
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "stopped at the first rename";
+  EXPECT_EQ(QDir(records).entryList(QDir::Files).size(), 1) << "the set was noted";
+  EXPECT_FALSE(leftovers(work).isEmpty());
+
+  const QString before = SetSaveRecords;
+  SetSaveRecords = records;
+  Complete_Recorded_Saves();
+  SetSaveRecords = before;
+  for (const QString& n : names) EXPECT_EQ(bytesOf(work + "/" + n), QByteArray(100, 'n')) << n.toStdString();
+  EXPECT_EQ(leftovers(work), QStringList{});
+  EXPECT_EQ(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
 }  // namespace
