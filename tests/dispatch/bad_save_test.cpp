@@ -63,6 +63,12 @@ const Kind kKinds[] = {
     {"DXF", "x.dxf"},             {"PCX5", "x.grm"},             {"PDF printout", "x.pdf"},
 };
 
+// The kinds written as a set of files, put in place together.
+const char* const kSetKinds[] = {"shapefile", "dBase tables", "worksheets", "MIF and MID", "OziExplorer", "Magellan", "KML"};
+bool isSetKind(const Kind& k) {
+  return std::any_of(std::begin(kSetKinds), std::end(kSetKinds), [&](const char* name) { return QByteArray(k.what) == name; });
+}
+
 enum class Condition { None, SizeLimit, ReadOnlyFile, ReadOnlyFolder, SymbolicLinks, FolderInTheWay, TrashOn, TrashOff, FullDisk };
 const Condition kConditions[] = {Condition::SizeLimit,      Condition::FullDisk,       Condition::ReadOnlyFile,
                                  Condition::ReadOnlyFolder, Condition::SymbolicLinks,  Condition::FolderInTheWay,
@@ -338,6 +344,8 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
         if (!namespaces) continue;
         // One page less than the new files need (their sizes may vary by a few bytes).
         for (qint64 free = 0; free < pages - 1; free += std::max<qint64>(1, pages / 40)) variants.emplace_back(files.last(), free);
+        // A set whose new files all fit, but not the journal of its renames.
+        if (isSetKind(k)) variants.emplace_back(files.last(), pages);
       } else {
         variants.emplace_back(files.last(), 0);
       }
@@ -446,7 +454,7 @@ TEST_F(BadSave, SetsStoppedAtEachRenameComeBackWhole) {
   const QString strace = Find_Strace(&allowed);
   ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at each rename";
   if (!allowed) GTEST_SKIP() << "this machine does not allow tracing a child process";
-  for (const char* kindName : {"shapefile", "dBase tables", "worksheets", "MIF and MID", "OziExplorer", "Magellan", "KML"}) {
+  for (const char* kindName : kSetKinds) {
     SCOPED_TRACE(kindName);
     const auto named = [&](const Kind& k) { return QByteArray(k.what) == kindName; };
     const size_t kind = size_t(std::find_if(std::begin(kKinds), std::end(kKinds), named) - std::begin(kKinds));
