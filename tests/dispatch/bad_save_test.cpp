@@ -418,9 +418,8 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
         }
         EXPECT_FALSE(a.ok) << "the failure is reported";
         EXPECT_FALSE(a.messages.isEmpty()) << "a message says why";
-        // The compressed file and the printout are made elsewhere first and say so in their
-        // own words.
-        const bool ownWords = QByteArray(k.name).endsWith(".qlz") || QByteArray(k.name).endsWith(".pdf");
+        // The printout is made elsewhere first and says so in its own words.
+        const bool ownWords = QByteArray(k.name).endsWith(".pdf");
         if ((condition == Condition::SizeLimit || condition == Condition::FullDisk) && !ownWords) {
           const QString reason = QString::fromLocal8Bit(std::strerror(condition == Condition::SizeLimit ? EFBIG : ENOSPC));
           EXPECT_TRUE(a.messages.contains(reason)) << "the system's reason: " << a.messages.toStdString();
