@@ -228,7 +228,7 @@ bool Decompress_File(const QString& source, QString& destinationFolder) {
   return true;
 }
 
-bool Compress_File(const QString& source, const QString& target) {
+bool Compress_File(const QString& source, const QString& target, QString* error) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
   std::unique_ptr<char[]> plain;
@@ -266,10 +266,11 @@ bool Compress_File(const QString& source, const QString& target) {
     if (!parts[i]) return false;
 
   AtomicFile file(target);
-  if (!file.Open()) return false;
+  if (!file.Open(error)) return false;
   QIODevice& out = file.Device();
+  // A failed write fails the commit, which says why.
   for (std::size_t i = 0; i < count; ++i)
-    if (out.write(parts[i].get(), qint64(partSize[i])) != qint64(partSize[i])) return false;
+    if (out.write(parts[i].get(), qint64(partSize[i])) != qint64(partSize[i])) break;
   progress(1, 1);
-  return file.Commit();
+  return file.Commit(error);
 }

@@ -18,4 +18,5 @@ qint64 Unpack_Room(qint64 bytesAvailable);
 bool Expand_Compressed_File(const QString& source, QByteArray& plain);
 
 // Packs source into the gzip file target, written beside it and renamed over it when done.
-bool Compress_File(const QString& source, const QString& target);
+// A failed write of target gives the system's reason in *error.
+bool Compress_File(const QString& source, const QString& target, QString* error = nullptr);

@@ -21,6 +21,7 @@
 #include "lang/own_texts.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "platform/atomic_file.h"
 #include "core/variables.h"
 
 #include <QCoreApplication>
@@ -428,6 +429,8 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
   for (int n = int(names.size()) - 1; n >= 0; --n) {
     CurrentFileName = (OpenFolder.isEmpty() ? QString() : withSeparator(OpenFolder)) + names[n];
     const QString path = CurrentFileName;
+    // A set whose save was stopped between its renames is read whole, old or new.
+    if (!names[n].isEmpty()) Complete_Interrupted_Saves(path);
     QString kind = Open_File_Kind(CurrentFileName);
     if (!Is_Open_Kind(kind)) {
       if (kind == QLatin1String("---")) {

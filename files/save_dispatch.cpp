@@ -193,11 +193,13 @@ bool Save_Data_File(bool refresh) {
       CurrentFileName = target;
       if (written) {
         const QString beside = besideName(target);
-        if (Compress_File(native, beside)) {
+        QString why;
+        if (Compress_File(native, beside, &why)) {
           written = replaceTarget(beside, target);
         } else {
           QFile::remove(beside);
-          Show_Message(71, QString());
+          if (why.isEmpty()) Show_Message(71, QString());
+          else Show_Save_Error(why.replace(beside, target));
           written = false;
         }
       }

@@ -71,6 +71,7 @@ class AtomicFile {
 
   QString path_, target_, beside_;
   std::unique_ptr<QFile> file_;
+  int lock_ = -1;  // holds the file beside locked until it is in place or gone
   OldFile old_;
   bool existed_ = false;
   unsigned mode_ = 0;
@@ -99,7 +100,8 @@ class AtomicFileSet {
   friend class AtomicFile;
   struct Member {
     QString beside, target;
-    bool existed = false, trash = false;
+    bool trash = false;
+    int lock = -1;
   };
   void discard();
   void release();
@@ -110,6 +112,19 @@ class AtomicFileSet {
   QString failure_;
   bool failed_ = false, done_ = false;
 };
+
+// A save of a set stopped between its renames (the program killed, the machine down) is
+// completed from the journal it left beside its files, or undone when it had begun to put
+// the old files back; what saves that were stopped left beside path goes. Every save runs it
+// on its target, and the open of a file on the file; files of a save still running are left
+// alone.
+void Complete_Interrupted_Saves(const QString& path);
+
+// The program's own folder where each save of a set notes its files while it puts them in
+// place; empty, no note is made. Complete_Recorded_Saves, at the start, completes the saves
+// of sets noted there that were stopped.
+extern QString SetSaveRecords;
+void Complete_Recorded_Saves();
 
 // Puts a file written completely at `complete` (beside the target, on the same file system)
 // in the place of `target`, which must be replaceable; the new file takes the old one's

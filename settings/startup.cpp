@@ -9,6 +9,7 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "core/window_link.h"
+#include "platform/atomic_file.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
 #include "platform/vb.h"
@@ -33,6 +34,10 @@ void Start_Program() {
   BatchConversionMode = 0;
   BatchConversionAnswer = 0;
   Probe_Date_Order(QLocale::system(), DayBeforeMonth, YearFirst);
+  // Sets of files whose save a stop cut between its renames are completed before anything
+  // reads them.
+  SetSaveRecords = Program_Folder() + QStringLiteral("/saving");
+  Complete_Recorded_Saves();
 
   TempMapPath.clear();
   WaypointCount = PointCount = TrackCount = 0;

@@ -1,7 +1,8 @@
 // Every kind of file the program writes, saved by an unprivileged user (a child process
-// that drops to "nobody") under a file-size limit, over a read-only file, into a read-only
+// that drops to "nobody") under a file-size limit, on a full file system (a small tmpfs of
+// the child's own user and mount namespace), over a read-only file, into a read-only
 // folder, through symbolic links, with a folder in the way, and with the trash asked for
-// or not. A first good save in a child
+// or not. The limit and the free space are tried at each file of a set in turn. A first good save in a child
 // of its own names the files of each kind; they are then put in place with old bytes. Every
 // failure is reported and leaves every old file of the set byte for byte with its mode;
 // saves through links keep the links and replace the files they point to; with the trash
@@ -9,11 +10,15 @@
 
 #include "fixture.h"
 
+#include "files/open_dispatch.h"
 #include "formats/common/file_messages.h"
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/savedxf.h"
 #include "lang/own_texts.h"
+#include "platform/atomic_file.h"
 #include "platform/printer/printer.h"
+
+#include "support/tracing.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -21,15 +26,22 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
+#include <fcntl.h>
 #include <grp.h>
 #include <iterator>
 #include <map>
 #include <pwd.h>
+#include <sched.h>
+#include <set>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,10 +63,16 @@ const Kind kKinds[] = {
     {"DXF", "x.dxf"},             {"PCX5", "x.grm"},             {"PDF printout", "x.pdf"},
 };
 
-enum class Condition { None, SizeLimit, ReadOnlyFile, ReadOnlyFolder, SymbolicLinks, FolderInTheWay, TrashOn, TrashOff };
-const Condition kConditions[] = {Condition::SizeLimit,      Condition::ReadOnlyFile,   Condition::ReadOnlyFolder,
-                                 Condition::SymbolicLinks,  Condition::FolderInTheWay, Condition::TrashOn,
-                                 Condition::TrashOff};
+// The kinds written as a set of files, put in place together.
+const char* const kSetKinds[] = {"shapefile", "dBase tables", "worksheets", "MIF and MID", "OziExplorer", "Magellan", "KML"};
+bool isSetKind(const Kind& k) {
+  return std::any_of(std::begin(kSetKinds), std::end(kSetKinds), [&](const char* name) { return QByteArray(k.what) == name; });
+}
+
+enum class Condition { None, SizeLimit, ReadOnlyFile, ReadOnlyFolder, SymbolicLinks, FolderInTheWay, TrashOn, TrashOff, FullDisk };
+const Condition kConditions[] = {Condition::SizeLimit,      Condition::FullDisk,       Condition::ReadOnlyFile,
+                                 Condition::ReadOnlyFolder, Condition::SymbolicLinks,  Condition::FolderInTheWay,
+                                 Condition::TrashOn,        Condition::TrashOff};
 const char* nameOf(Condition c) {
   switch (c) {
     case Condition::None: return "a good save";
@@ -65,6 +83,7 @@ const char* nameOf(Condition c) {
     case Condition::FolderInTheWay: return "a folder in the way";
     case Condition::TrashOn: return "replaced files kept in the trash";
     case Condition::TrashOff: return "the trash not asked for";
+    case Condition::FullDisk: return "a full file system";
   }
   return "";
 }
@@ -124,10 +143,21 @@ TEST_F(BadSave, OneCaseInAChild) {
   RecycleBinBackup = condition == Condition::TrashOn ? -1 : 0;
   if (condition == Condition::SizeLimit) {
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{kLimit, kLimit};
+    const auto at = rlim_t(qEnvironmentVariableIntValue("QLR_BAD_SAVE_AMOUNT"));
+    rlimit limit{at, at};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   }
   const bool ok = QByteArray(k.name).endsWith(".pdf") ? print(target) : Save_Data_File(true);
+  if (condition == Condition::FullDisk) {
+    // The folder is seen only here: what the save left in it goes where the parent sees it.
+    const QString after = qEnvironmentVariable("QLR_BAD_SAVE_AFTER");
+    for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      writeBytes(after + "/" + f, bytesOf(folder + "/" + f));
+      struct stat st {};
+      ::stat(QFile::encodeName(folder + "/" + f).constData(), &st);
+      ::chmod(QFile::encodeName(after + "/" + f).constData(), st.st_mode & 07777);
+    }
+  }
   std::printf("ANSWER %s%c%d%c%s%c%d\n", ok ? "true" : "false", 0x1F, int(DataModified), 0x1F,
               messages().join(" | ").replace('\n', ' ').toUtf8().constData(), 0x1F, int(::geteuid()));
   std::fflush(stdout);
@@ -140,14 +170,63 @@ struct Answer {
   QString messages;
 };
 
-// Runs the child for one case as the user nobody.
-Answer runChild(size_t kind, Condition condition, const QString& folder, const QString& root, const char* language = "en") {
+void giveToNobody(const QString& root) {
+  if (::geteuid() != 0) return;  // the child runs as this user, who owns everything already
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+}
+
+// Writes text to a file of /proc from a child between fork and exec.
+bool tell(const char* file, const QByteArray& text) {
+  const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+  const bool ok = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+// The child's own full file system over folder: a tmpfs of the child's user and mount
+// namespaces (no root needed) with the old files copied in, and `free` pages left. Runs
+// between fork and exec, so it only makes system calls on what was prepared.
+struct FullDisk {
+  QByteArray folder, size, uidMap, gidMap;
+  std::vector<QByteArray> files;  // names in the folder, copied into the tmpfs
+  bool Mount() const {
+    const int under = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (under < 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    if (!tell("/proc/self/setgroups", "deny") || !tell("/proc/self/uid_map", uidMap) || !tell("/proc/self/gid_map", gidMap))
+      return false;
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    if (::mount("tmpfs", folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, size.constData()) != 0) return false;
+    const int over = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray& f : files) {
+      char buffer[4096];
+      const int in = ::openat(under, f.constData(), O_RDONLY | O_CLOEXEC);
+      const ssize_t n = in >= 0 ? ::read(in, buffer, sizeof buffer) : -1;
+      const int out = ::openat(over, f.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOldMode);
+      if (n < 0 || out < 0 || ::write(out, buffer, size_t(n)) != n || ::fchmod(out, kOldMode) != 0) return false;
+      ::close(in);
+      ::close(out);
+    }
+    return true;
+  }
+};
+
+// Runs the child for one case as the user nobody. With a full disk, `amount` is the free
+// space in pages; with a size limit, the limit in bytes.
+Answer runChild(size_t kind, Condition condition, const QString& folder, const QString& root, const char* language = "en",
+                qint64 amount = kLimit, const QStringList& files = {}, int* exitCode = nullptr,
+                const QStringList& tracer = {}) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QLR_BAD_SAVE_KIND", QString::number(kind));
   env.insert("QLR_BAD_SAVE_CONDITION", QString::number(int(condition)));
   env.insert("QLR_BAD_SAVE_FOLDER", folder);
   env.insert("QLR_BAD_SAVE_LANGUAGE", language);
+  env.insert("QLR_BAD_SAVE_AMOUNT", QString::number(amount));
+  env.insert("QLR_BAD_SAVE_AFTER", root + "/after");
   // Every per-user folder of the child is its own, writable by nobody.
   for (const auto& [name, sub] : std::map<QString, QString>{{"HOME", "home"}, {"QLR_HOME", "data"}, {"QLR_CONFIG_DIR", "config"},
                                                           {"XDG_DATA_HOME", "xdg-data"}, {"XDG_CONFIG_HOME", "xdg-config"},
@@ -159,13 +238,32 @@ Answer runChild(size_t kind, Condition condition, const QString& folder, const Q
   EXPECT_NE(nobody, nullptr);
   const uid_t uid = nobody ? nobody->pw_uid : 65534;
   const gid_t gid = nobody ? nobody->pw_gid : 65534;
-  child.setChildProcessModifier([uid, gid] {
+  FullDisk disk;
+  if (condition == Condition::FullDisk) {
+    const uid_t me = ::geteuid() == 0 ? uid : ::geteuid();
+    const gid_t myGroup = ::geteuid() == 0 ? gid : ::getegid();
+    disk.folder = QFile::encodeName(folder);
+    // Each old file takes a page.
+    disk.size = "size=" + QByteArray::number((files.size() + amount) * 4096) + ",mode=0755";
+    disk.uidMap = QByteArray::number(me) + " " + QByteArray::number(me) + " 1";
+    disk.gidMap = QByteArray::number(myGroup) + " " + QByteArray::number(myGroup) + " 1";
+    for (const QString& f : files) disk.files.push_back(QFile::encodeName(f));
+    QDir().mkpath(root + "/after");
+    giveToNobody(root + "/after");
+  }
+  child.setChildProcessModifier([uid, gid, condition, &disk] {
     // Dropped for good before the test program starts: root would pass every check. A run
     // that is not root is unprivileged already.
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(97);
+    // The change of user made the process's own files in /proc root's; its namespaces need them.
+    if (condition == Condition::FullDisk && (::prctl(PR_SET_DUMPABLE, 1) != 0 || !disk.Mount())) ::_exit(96);
   });
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BadSave.OneCaseInAChild"});
+  const QStringList test{QCoreApplication::applicationFilePath(), "--gtest_filter=BadSave.OneCaseInAChild"};
+  const QStringList command = tracer + test;
+  child.start(command.front(), command.mid(1));
   EXPECT_TRUE(child.waitForFinished(120000));
+  if (exitCode) *exitCode = child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode();
+  if (child.exitCode() == 96 || child.exitStatus() == QProcess::CrashExit) return {};
   const QByteArray out = child.readAllStandardOutput();
   const qsizetype at = out.indexOf("ANSWER ");
   EXPECT_GE(at, 0) << out.toStdString() << child.readAllStandardError().toStdString();
@@ -179,15 +277,6 @@ Answer runChild(size_t kind, Condition condition, const QString& folder, const Q
   a.modified = got[1].toInt();
   a.messages = got[2];
   return a;
-}
-
-void giveToNobody(const QString& root) {
-  if (::geteuid() != 0) return;  // the child runs as this user, who owns everything already
-  const passwd* nobody = getpwnam("nobody");
-  ASSERT_NE(nobody, nullptr);
-  ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), nobody->pw_uid, nobody->pw_gid), 0);
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
 }
 
 void makeUserFolders(const QString& root) {
@@ -204,6 +293,7 @@ unsigned modeOf(const QString& file) {
 QByteArray oldBytes(const QString& name) { return "old bytes of " + name.toUtf8() + "\n"; }
 
 TEST_F(BadSave, EveryKindUnderEveryFault) {
+  bool namespaces = true;  // a machine may allow no user namespaces; the full disk is then left out
   const unsigned umaskNow = [] {
     const mode_t m = ::umask(0);
     ::umask(m);
@@ -223,9 +313,12 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
     const QStringList files = QDir(probe.filePath("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     EXPECT_EQ(files.filter(".saving-"), QStringList{});
-    qint64 largest = 0;
+    qint64 largest = 0, pages = 0;
+    std::vector<qint64> sizes;
     for (const QString& f : files) {
-      largest = std::max(largest, QFileInfo(probe.filePath("out/" + f)).size());
+      sizes.push_back(QFileInfo(probe.filePath("out/" + f)).size());
+      largest = std::max(largest, sizes.back());
+      pages += (sizes.back() + 4095) / 4096;
       EXPECT_EQ(modeOf(probe.filePath("out/" + f)), 0666u & ~umaskNow) << f.toStdString() << " is made as every new file";
     }
     EXPECT_GT(largest, qint64(kLimit)) << "a file of the kind passes the limit";
@@ -233,10 +326,31 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
     for (const Condition condition : kConditions) {
       SCOPED_TRACE(nameOf(condition));
       // A fault of one file of a set is tried on each file in turn, so that in a set written
-      // one by one some others would already be replaced.
-      const bool eachFile = condition == Condition::ReadOnlyFile || condition == Condition::FolderInTheWay;
-      for (const QString& faulty : eachFile ? files : QStringList{files.last()}) {
-        SCOPED_TRACE(faulty.toStdString());
+      // one by one some others would already be replaced. A size limit is tried just below
+      // the size of each file (only its last byte or two are refused: a tail that may go out
+      // in the last flush of a buffer, after the writer has seeked back to its head), and the free space of a full
+      // disk at every page of the new files and the journals of the set, so that each file
+      // meets it.
+      std::vector<std::pair<QString, qint64>> variants;
+      if (condition == Condition::ReadOnlyFile || condition == Condition::FolderInTheWay) {
+        for (const QString& f : files) variants.emplace_back(f, 0);
+      } else if (condition == Condition::SizeLimit) {
+        std::set<qint64> limits{qint64(kLimit)};
+        // The printout is made in full elsewhere first: one byte short it is still whole.
+        for (const qint64 size : sizes)
+          if (size > 2 && !QByteArray(k.name).endsWith(".pdf")) limits.insert({size - 1, size - 2});
+        for (const qint64 limit : limits) variants.emplace_back(files.last(), limit);
+      } else if (condition == Condition::FullDisk) {
+        if (!namespaces) continue;
+        // One page less than the new files need (their sizes may vary by a few bytes).
+        for (qint64 free = 0; free < pages - 1; free += std::max<qint64>(1, pages / 40)) variants.emplace_back(files.last(), free);
+        // A set whose new files all fit, but not the journal of its renames.
+        if (isSetKind(k)) variants.emplace_back(files.last(), pages);
+      } else {
+        variants.emplace_back(files.last(), 0);
+      }
+      for (const auto& [faulty, amount] : variants) {
+        SCOPED_TRACE(faulty.toStdString() + " " + std::to_string(amount));
         QTemporaryDir root;
         ::chmod(QFile::encodeName(root.path()).constData(), 0755);
         makeUserFolders(root.path());
@@ -257,7 +371,14 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
         giveToNobody(root.path());
         if (condition == Condition::ReadOnlyFolder) ::chmod(QFile::encodeName(out).constData(), 0555);
 
-        const Answer a = runChild(kind, condition, out, root.path());
+        int exitCode = 0;
+        const Answer a = runChild(kind, condition, out, root.path(), "en", amount, files, &exitCode);
+        if (condition == Condition::FullDisk && exitCode == 96) {
+          namespaces = false;
+          break;
+        }
+        // A full file system is seen only by the child, which leaves a copy of the folder.
+        const QString seen = condition == Condition::FullDisk ? root.filePath("after") : out;
         if (condition == Condition::TrashOn || condition == Condition::TrashOff) {
           EXPECT_TRUE(a.ok) << a.messages.toStdString();
           const QString trash = root.filePath("xdg-data/Trash");
@@ -297,23 +418,111 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
         }
         EXPECT_FALSE(a.ok) << "the failure is reported";
         EXPECT_FALSE(a.messages.isEmpty()) << "a message says why";
+        // The printout is made elsewhere first and says so in its own words.
+        const bool ownWords = QByteArray(k.name).endsWith(".pdf");
+        if ((condition == Condition::SizeLimit || condition == Condition::FullDisk) && !ownWords) {
+          const QString reason = QString::fromLocal8Bit(std::strerror(condition == Condition::SizeLimit ? EFBIG : ENOSPC));
+          EXPECT_TRUE(a.messages.contains(reason)) << "the system's reason: " << a.messages.toStdString();
+        }
         if (!QByteArray(k.name).endsWith(".pdf")) {
           EXPECT_EQ(a.modified, -1) << "still unsaved";
         }
         for (const QString& f : files) {
           if (condition == Condition::FolderInTheWay && f == faulty) {
-            EXPECT_TRUE(QFileInfo(out + "/" + f).isDir());
+            EXPECT_TRUE(QFileInfo(seen + "/" + f).isDir());
             continue;
           }
-          EXPECT_EQ(bytesOf(out + "/" + f), oldBytes(f)) << f.toStdString() << " stays byte for byte";
-          EXPECT_EQ(modeOf(out + "/" + f), condition == Condition::ReadOnlyFile && f == faulty ? 0440u : kOldMode) << f.toStdString();
+          EXPECT_EQ(bytesOf(seen + "/" + f), oldBytes(f)) << f.toStdString() << " stays byte for byte";
+          EXPECT_EQ(modeOf(seen + "/" + f), condition == Condition::ReadOnlyFile && f == faulty ? 0440u : kOldMode) << f.toStdString();
         }
         ::chmod(QFile::encodeName(out).constData(), 0755);
-        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old)-")),
+        EXPECT_EQ(QDir(seen).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old|set)-")),
                   QStringList{})
             << "nothing left beside the files";
       }
     }
+  }
+  if (!namespaces) std::printf("NOTE: no user namespaces here, so the full file system was not tried\n");
+}
+
+// Each set kind, its save stopped (SIGKILL, by strace) at each rename of its files in turn:
+// the next open of a file of the set finds the whole old or the whole new set and nothing
+// beside it, and so does the next save.
+TEST_F(BadSave, SetsStoppedAtEachRenameComeBackWhole) {
+  bool allowed = true;
+  const QString strace = Find_Strace(&allowed);
+  ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at each rename";
+  if (!allowed) GTEST_SKIP() << "this machine does not allow tracing a child process";
+  for (const char* kindName : kSetKinds) {
+    SCOPED_TRACE(kindName);
+    const auto named = [&](const Kind& k) { return QByteArray(k.what) == kindName; };
+    const size_t kind = size_t(std::find_if(std::begin(kKinds), std::end(kKinds), named) - std::begin(kKinds));
+    ASSERT_LT(kind, std::size(kKinds));
+    // A good save, traced, names the files and the renames that put them in place.
+    QTemporaryDir probe;
+    ::chmod(QFile::encodeName(probe.path()).constData(), 0755);
+    makeUserFolders(probe.path());
+    QDir().mkpath(probe.filePath("out"));
+    giveToNobody(probe.path());
+    const QString log = probe.filePath("tmp/renames.log");
+    const Answer good = runChild(kind, Condition::None, probe.filePath("out"), probe.path(), "en", kLimit, {}, nullptr,
+                                 {strace, "-f", "-qq", "-o", log, "-e", "trace=rename"});
+    ASSERT_TRUE(good.ok) << good.messages.toStdString();
+    const QStringList files = QDir(probe.filePath("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    // Each rename is known by its place among the renames of its thread.
+    std::map<QByteArray, int> seen;
+    std::vector<int> renames;
+    for (const QByteArray& line : bytesOf(log).split('\n')) {
+      const qsizetype call = line.indexOf("rename(");
+      if (call < 0) continue;
+      const int ordinal = ++seen[line.left(call).trimmed()];
+      if (line.contains(QFile::encodeName(probe.filePath("out")))) renames.push_back(ordinal);
+    }
+    ASSERT_EQ(renames.size(), size_t(files.size())) << "one rename for each file of the set";
+
+    int wholeOld = 0, wholeNew = 0;
+    for (const int when : renames) {
+      SCOPED_TRACE("rename #" + std::to_string(when));
+      QTemporaryDir root;
+      ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+      makeUserFolders(root.path());
+      const QString out = root.filePath("out");
+      QDir().mkpath(out);
+      for (const QString& f : files) {
+        writeBytes(out + "/" + f, oldBytes(f));
+        ::chmod(QFile::encodeName(out + "/" + f).constData(), kOldMode);
+      }
+      giveToNobody(root.path());
+      int exitCode = 0;
+      runChild(kind, Condition::None, out, root.path(), "en", kLimit, {}, &exitCode,
+               {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e", QString("inject=rename:signal=KILL:when=%1").arg(when)});
+      EXPECT_EQ(exitCode, -1) << "the save was stopped";
+      // The open of a file of the set.
+      dialogs.Clear();
+      dialogs.Answer_Message(MsgAnswer::No);
+      dialogs.Drive_Modal_Windows([](QDialog& w) { w.reject(); });  // the import window
+      CurrentFileName = "&1 " + out + "/" + files.last();
+      Open_Data_File(-1, true);
+      int fresh = 0;
+      for (const QString& f : files) {
+        EXPECT_TRUE(QFileInfo::exists(out + "/" + f)) << f.toStdString();
+        fresh += bytesOf(out + "/" + f) != oldBytes(f);
+      }
+      EXPECT_TRUE(fresh == 0 || fresh == files.size()) << fresh << " of " << files.size() << " files are new";
+      (fresh == 0 ? wholeOld : wholeNew)++;
+      const QRegularExpression beside("\\.(saving|old|set)-");
+      EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(beside), QStringList{}) << "nothing beside";
+      // The next save, after a stop at the same rename, finds what it left too.
+      for (const QString& f : files) writeBytes(out + "/" + f, oldBytes(f));
+      runChild(kind, Condition::None, out, root.path(), "en", kLimit, {}, &exitCode,
+               {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename", "-e", QString("inject=rename:signal=KILL:when=%1").arg(when)});
+      const Answer next = runChild(kind, Condition::None, out, root.path());
+      EXPECT_TRUE(next.ok) << next.messages.toStdString();
+      for (const QString& f : files) EXPECT_NE(bytesOf(out + "/" + f), oldBytes(f)) << f.toStdString() << " is saved";
+      EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(beside), QStringList{}) << "nothing beside";
+    }
+    EXPECT_GT(wholeNew, 0);
   }
 }
 

@@ -5,6 +5,8 @@
 #include "platform/atomic_file.h"
 #include "platform/trash.h"
 
+#include "support/tracing.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -39,7 +41,7 @@ unsigned modeOf(const QString& file) {
 
 // Hidden files a save leaves beside its targets (none when it is done).
 QStringList leftovers(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old)-"));
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old|set)-"));
 }
 
 // The trash and the setting of one test; both put back at the end.
@@ -288,18 +290,13 @@ TEST_F(Trash, SetsReplaceAllOrNothing) {
 
 // The child program replaces its files while strace stops it with SIGKILL at one system call
 // of the save after another: whichever the step, every target holds its old or its new
-// bytes, never nothing and never a part.
+// bytes, never nothing and never a part; and once the next save or open has seen what it
+// left, a set is all old or all new, with nothing left beside it.
 TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
-  const QString strace = QStandardPaths::findExecutable("strace");
+  bool allowed = true;
+  const QString strace = Find_Strace(&allowed);
   ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at each step";
-  {
-    // A container may forbid tracing altogether; that is the machine's limit, not a fault here.
-    QProcess probe;
-    probe.start(strace, {"-qq", "-o", "/dev/null", "-e", "trace=none", "true"});
-    ASSERT_TRUE(probe.waitForFinished(30000));
-    if (probe.exitCode() != 0 && probe.readAllStandardError().contains("Operation not permitted"))
-      GTEST_SKIP() << "this machine does not allow tracing a child process";
-  }
+  if (!allowed) GTEST_SKIP() << "this machine does not allow tracing a child process";
   const QString child = QStringLiteral(QLR_BIN_DIR "/qlr_save_child");
   const int size = 100000;
   const QByteArray fresh(size, 'n');
@@ -359,12 +356,59 @@ TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
       for (const QString& n : names) {
         const QByteArray now = bytesOf(work + "/" + n);
         EXPECT_TRUE(now == "old " + n.toUtf8() || now == fresh) << n.toStdString() << ": " << now.left(40).toStdString();
-        (now == fresh ? killedNew : killedOld)++;
       }
+      // The open of any one file of a set stopped at its renames completes it.
+      Complete_Interrupted_Saves(work + "/" + names.back());
+      int freshFiles = 0;
+      for (const QString& n : names) {
+        const QByteArray now = bytesOf(work + "/" + n);
+        EXPECT_TRUE(now == "old " + n.toUtf8() || now == fresh) << n.toStdString() << ": " << now.left(40).toStdString();
+        freshFiles += now == fresh;
+      }
+      EXPECT_TRUE(freshFiles == 0 || freshFiles == int(names.size())) << freshFiles << " of the set are new";
+      (freshFiles > 0 ? killedNew : killedOld)++;
+      // The next save of the set sees every file of it.
+      for (const QString& n : names) Complete_Interrupted_Saves(work + "/" + n);
+      EXPECT_EQ(leftovers(work), QStringList{});
     }
     EXPECT_GT(killedOld, 0);
     EXPECT_GT(killedNew, 0);
   }
+}
+
+// A set whose save was stopped at its first rename is completed at the next start of the
+// program from its own note of the sets it was saving, with nothing left beside the files
+// and no note left.
+TEST(AtomicFileKill, TheNextStartCompletesTheSetsItWasSaving) {
+  bool allowed = true;
+  const QString strace = Find_Strace(&allowed);
+  ASSERT_FALSE(strace.isEmpty()) << "strace (scripts/install-deps.sh) stops the child at its first rename";
+  if (!allowed) GTEST_SKIP() << "this machine does not allow tracing a child process";
+  QTemporaryDir root;
+  const QString work = root.filePath("work"), records = root.filePath("records");
+  QDir().mkpath(work);
+  const QStringList names = {"map.mif", "map.mid"};
+  for (const QString& n : names) writeBytes(work + "/" + n, "old " + n.toUtf8());
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QLR_SET_RECORDS", records);
+  p.setProcessEnvironment(env);
+  QStringList args{"-qq", "-o", "/dev/null", "-e", "trace=rename", "-e", "inject=rename:signal=KILL:when=1",
+                   QStringLiteral(QLR_BIN_DIR "/qlr_save_child"), "set", "0", "100"};
+  for (const QString& n : names) args << work + "/" + n;
+  p.start(strace, args);
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "stopped at the first rename";
+  EXPECT_EQ(QDir(records).entryList(QDir::Files).size(), 1) << "the set was noted";
+  EXPECT_FALSE(leftovers(work).isEmpty());
+
+  const QString before = SetSaveRecords;
+  SetSaveRecords = records;
+  Complete_Recorded_Saves();
+  SetSaveRecords = before;
+  for (const QString& n : names) EXPECT_EQ(bytesOf(work + "/" + n), QByteArray(100, 'n')) << n.toStdString();
+  EXPECT_EQ(leftovers(work), QStringList{});
+  EXPECT_EQ(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/styles.h"
 #include "core/variables.h"
 #include "core/window_link.h"
+#include "formats/common/file_messages.h"
 #include "formats/gis/worksheet/excel_file.h"
 #include "formats/gis/xbase/bullet.h"
 #include "lang/messages.h"
@@ -69,6 +70,7 @@ class Sink {
   // One item with the name row that goes before it, if any; false when the table is full.
   virtual bool Item(const Row* nameRow, const Row& row) = 0;
   virtual bool End() = 0;
+  QString error;  // why writing a table failed, when the system said
 };
 
 class ExcelSink final : public Sink {
@@ -96,6 +98,7 @@ class ExcelSink final : public Sink {
   bool End() override {
     file_->setProtectSpreadsheet(false);
     const bool ok = file_->CloseFile() == 0;
+    if (!ok) error = file_->LastError;
     file_.reset();
     return ok;
   }
@@ -133,7 +136,9 @@ class DbaseSink final : public Sink {
   }
   bool End() override {
     table_.reset();
-    return engine_.CloseDatabase(alias_) == 0;
+    if (engine_.CloseDatabase(alias_) == 0) return true;
+    error = engine_.LastError;
+    return false;
   }
 
  private:
@@ -378,8 +383,9 @@ class DataExport {
 bool runDataExport(Sink& sink, bool dbase, const QString& extension) {
   AtomicFileSet set;
   DataExport job(sink, dbase, extension);
-  if (job.Run() && set.Commit()) return true;
-  Show_Message(10, QString());
+  if (job.Run() && set.Commit(&sink.error)) return true;
+  if (sink.error.isEmpty()) Show_Message(10, QString());
+  else Show_Save_Error(sink.error);
   return false;
 }
 

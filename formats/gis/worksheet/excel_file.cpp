@@ -118,7 +118,10 @@ std::int16_t ExcelFile::record(std::uint16_t number, const QByteArray& data) {
   add16(r, number);
   add16(r, std::uint32_t(data.size()));
   r.append(data);
-  if (out_->Device().write(r) != r.size()) return ErrDeviceIO;
+  if (out_->Device().write(r) != r.size()) {
+    if (LastError.isEmpty()) LastError = QStringLiteral("%1\n%2").arg(path_, out_->Device().errorString());
+    return ErrDeviceIO;
+  }
   return 0;
 }
 

@@ -225,6 +225,7 @@ bool Table_Writer::Create(const QString& path, const Header& header, QString* wh
   header_.year = std::uint8_t(std::clamp(today.year() - 1900, 0, 255));
   header_.month = std::uint8_t(today.month());
   header_.day = std::uint8_t(today.day());
+  path_ = path;
   out_ = std::make_unique<AtomicFile>(path);
   if (!out_->Open(why)) {
     out_.reset();
@@ -256,13 +257,14 @@ bool Table_Writer::Close(QString* why) {
   if (!Is_Open()) return refuse(why, QStringLiteral("the table is not open"));
   QIODevice& d = out_->Device();
   const QByteArray head = Header_Bytes(header_);
+  // The device keeps its first failure: a failed flush in size() fails the seeks after it.
   bool ok = !failed_ && d.seek(d.size()) && d.write(&kEndOfFile, 1) == 1;
   // The count and date are known only now; the rest of the head is as written at Create.
   ok = ok && d.seek(0) && d.write(head.constData(), kHeadSize) == kHeadSize;
   if (!ok) {
     const QString reason = d.errorString();
     Cancel();
-    return refuse(why, reason.isEmpty() ? QStringLiteral("the table could not be written") : reason);
+    return refuse(why, QStringLiteral("%1\n%2").arg(path_, reason.isEmpty() ? QStringLiteral("the table could not be written") : reason));
   }
   const bool committed = out_->Commit(why);
   out_.reset();

@@ -121,6 +121,7 @@ class Table_Writer {
 
  private:
   std::unique_ptr<AtomicFile> out_;
+  QString path_;
   Header header_;
   bool failed_ = false;
 };

@@ -1,12 +1,14 @@
 // A small program that replaces files through the atomic writer, for tests that stop it
 // (SIGKILL) at each step of a save: qlr_save_child single|set TRASH BYTES TARGET [TARGET...]
 // writes BYTES new bytes ('n' repeated) to each target, with the trash on when TRASH is 1;
-// "set" writes the targets as one set. Exit status 0 when every file was replaced.
+// "set" writes the targets as one set, noted in the folder QLR_SET_RECORDS names, if any.
+// Exit status 0 when every file was replaced.
 
 #include "platform/atomic_file.h"
 #include "platform/trash.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
   if (argc < 5) return 2;
   const bool set = QByteArray(argv[1]) == "set";
   RecycleBinBackup = QByteArray(argv[2]) == "1" ? -1 : 0;
+  SetSaveRecords = qEnvironmentVariable("QLR_SET_RECORDS");
   const QByteArray bytes(std::atoi(argv[3]), 'n');
   QString error;
   if (set) {
