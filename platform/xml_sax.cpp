@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ansi.h"
+#include "platform/cores.h"
 
 namespace {
 
@@ -734,7 +735,7 @@ SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler
 
 int SaxParts::Threads() const {
   // Beyond eight the handler on the calling thread is what sets the pace.
-  return threads > 0 ? threads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  return threads > 0 ? threads : std::clamp(Usable_Cores(), 1, 8);
 }
 
 SaxParts& Sax_Parts() {

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/cores.h"
 #include "platform/xml_sax.h"
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -180,6 +185,54 @@ TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
     EXPECT_GT(one.result.line, 1);
     expectSame(one, parts);
   }
+}
+
+// Runs `job` in a child process that may use only `cores` of the CPUs this one may use;
+// the child's exit code, or -1 when it could not be pinned or did not exit.
+template <class Job>
+int Pinned(int cores, Job job) {
+  cpu_set_t mine;
+  CPU_ZERO(&mine);
+  if (sched_getaffinity(0, sizeof mine, &mine) != 0) return -1;
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    cpu_set_t keep;
+    CPU_ZERO(&keep);
+    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < cores; ++cpu)
+      if (CPU_ISSET(cpu, &mine)) {
+        CPU_SET(cpu, &keep);
+        ++kept;
+      }
+    if (sched_setaffinity(0, sizeof keep, &keep) != 0) _exit(100);
+    _exit(job());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// With the parts at their default count, the cores the process may use set how it reads:
+// on one it reads in one run, on two in parts.
+TEST_F(SaxParts_, TheCoresTheProcessMayUseSetTheParts) {
+  if (Usable_Cores() < 2) GTEST_SKIP() << "this process may use one core only";
+  const QString path = write(kRoot + ("<trk><trkseg>" + points(1, 200) + "</trkseg></trk></gpx>\n"));
+  Sax_Parts().smallestFile = 0;
+  Sax_Parts().headBytes = 1;
+  Sax_Parts().partBytes = 1;
+  Sax_Parts().threads = 0;
+  // 0: read as asked; 1: the wrong core count; 2: the read failed; 3: the wrong way of reading.
+  auto read = [&](int cores, bool inParts) {
+    return [&path, cores, inParts] {
+      if (Usable_Cores() != cores || Sax_Parts().Threads() != cores) return 1;
+      Log log;
+      const SaxResult r = Sax_Parse_File(path, log, "</trkpt>");
+      if (!r.ok || log.starts != 1 + 2 + 200 * 3) return 2;
+      return (r.parts > 0) == inParts ? 0 : 3;
+    };
+  };
+  EXPECT_EQ(Pinned(1, read(1, false)), 0);
+  EXPECT_EQ(Pinned(2, read(2, true)), 0);
 }
 
 }  // namespace
