@@ -36,6 +36,17 @@ struct ParseState {
   };
   std::vector<Local> open;
   std::string uri;  // see Local_Name
+  // A parse that resumes inside a document and may hand back to parts: the open elements
+  // up to this depth, as written and whether they declare namespaces, and where the last
+  // tag ends (in the parser's input).
+  size_t tracked = 0;
+  struct Written {
+    std::string name;  // empty when the tag's bytes were not to be had
+    bool declares;
+  };
+  std::vector<Written> written;
+  int pendingDeclarations = 0;
+  std::int64_t lastTagEnd = -1;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -56,10 +67,29 @@ std::string_view Local_Name(std::string& uri, const char* name) {
   return local;
 }
 
+// The name of the current start tag as written (prefix included).
+std::string Written_Name(XML_Parser parser) {
+  int offset = 0, size = 0;
+  const char* context = XML_GetInputContext(parser, &offset, &size);
+  const int length = XML_GetCurrentByteCount(parser);
+  if (!context || length < 2 || offset < 0 || offset + length > size || context[offset] != '<') return {};
+  const std::string_view tag(context + offset + 1, size_t(length - 1));
+  return std::string(tag.substr(0, tag.find_first_of(" \t\r\n/>")));
+}
+
+void Track_Tag_End(ParseState& s) {
+  s.lastTagEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+}
+
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused) return;
   const std::string_view local = Local_Name(s.uri, name);
+  if (s.tracked > 0) {
+    if (s.open.size() < s.tracked) s.written.push_back({Written_Name(s.parser), s.pendingDeclarations > 0});
+    s.pendingDeclarations = 0;
+    Track_Tag_End(s);
+  }
   s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
   if (s.quiet) return;
   ++s.events;
@@ -75,7 +105,9 @@ void XMLCALL On_End(void* data, const XML_Char* name) {
   } else {
     local = std::string_view(name + s.open.back().offset, s.open.back().length);
     s.open.pop_back();
+    if (s.open.size() < s.written.size()) s.written.pop_back();
   }
+  if (s.tracked > 0) Track_Tag_End(s);
   ++s.events;
   if (!s.handler->endElement(local)) Refuse(s, s.handler->failure());
 }
@@ -84,6 +116,10 @@ void XMLCALL On_Characters(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused || length <= 0) return;
   s.handler->characters(std::string_view(text, size_t(length)));
+}
+
+void XMLCALL On_Namespace_Declaration(void* data, const XML_Char*, const XML_Char*) {
+  ++static_cast<ParseState*>(data)->pendingDeclarations;
 }
 
 void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_Char*, int,
@@ -148,6 +184,22 @@ class Parser {
     result_.message = message;
   }
   void Set_Quiet(bool quiet) { state_.quiet = quiet; }
+  // Keeps the open elements up to `depth` as written (see ParseState::tracked).
+  void Track(size_t depth) {
+    state_.tracked = depth;
+    XML_SetStartNamespaceDeclHandler(state_.parser, On_Namespace_Declaration);
+  }
+  // True when the input read so far ends just after a tag, with these elements open as
+  // written, none but the first declaring namespaces: a part cut there parses as it would
+  // in one run.
+  bool Between_Parts(std::int64_t inputRead, const std::vector<std::string>& names) const {
+    if (!result_.ok || state_.refused || state_.lastTagEnd != inputRead) return false;
+    if (state_.open.size() != names.size() || state_.written.size() != names.size()) return false;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (state_.written[i].name.empty() || state_.written[i].name != names[i] || (i > 0 && state_.written[i].declares))
+        return false;
+    return true;
+  }
   std::int64_t Events() const { return state_.events; }
   bool Refused() const { return state_.refused; }
   const SaxResult& Result() const { return result_; }
@@ -169,23 +221,34 @@ class Parser {
 };
 
 
-// Feeds a file from `from` to its end into a parser, piece by piece into the parser's own
-// buffer.
-void Feed_File(Parser& parser, QFile& file, qint64 from) {
-  if (from > 0 && !file.seek(from)) {
+// Feeds a file from `from` into a parser, piece by piece into the parser's own buffer:
+// `length` bytes, or (length < 0) to its end, the last piece. False once the parse or the
+// read has failed.
+bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
+  if (from >= 0 && !file.seek(from)) {
     parser.Fail(file.errorString());
-    return;
+    return false;
   }
   constexpr int kPiece = 1 << 18;
   for (;;) {
-    char* room = parser.Buffer(kPiece);
-    if (!room) return;
-    const qint64 n = file.read(room, kPiece);
+    const int want = length < 0 ? kPiece : int(std::min<qint64>(kPiece, length));
+    if (want == 0) return true;
+    char* room = parser.Buffer(want);
+    if (!room) return false;
+    const qint64 n = file.read(room, want);
     if (n < 0) {
       parser.Fail(file.errorString());
-      return;
+      return false;
     }
-    if (!parser.Parse_Buffer(int(n), n == 0) || n == 0) return;
+    if (length >= 0) {
+      if (n == 0) {
+        parser.Fail(QStringLiteral("The file changed while it was read"));
+        return false;
+      }
+      length -= n;
+    }
+    if (!parser.Parse_Buffer(int(n), length < 0 && n == 0)) return false;
+    if (length < 0 && n == 0) return true;
   }
 }
 
@@ -198,9 +261,13 @@ void Feed_File(Parser& parser, QFile& file, qint64 from) {
 // elements, so a cut inside a comment, a section or a value, or between parts whose open
 // elements differ, makes the part fail. Each part records its events on a tape; the
 // tapes are handed to the handler in document order on the calling thread. When a part
-// fails, everything before it has been handed over and the rest is parsed in one run from
-// that cut, as a resumed parse; a position in a fault is found by a plain parse of the
-// file up to it, so messages, lines and columns are those of reading in one run.
+// fails, everything before it has been handed over and the document is parsed in one run
+// from that cut, as a resumed parse, up to the next cut that ends a tag with the elements
+// of the first cut open as written there (no namespace declared on them): the parts take
+// over from there, so one comment or one track with a namespace of its own does not
+// leave the rest of a large file to one core. A position in a fault is found by a plain
+// parse of the file up to it, so messages, lines and columns are those of reading in one
+// run.
 
 // Tape records: 'S' u32 length, local name, u32 count, count × (name NUL value NUL);
 // 'E' u32 length, local name; 'C' u32 length, text (runs merged).
@@ -389,6 +456,7 @@ class TapeParser {
 struct Wrapper {
   std::string opening, closing;
   std::vector<std::string> locals;  // outermost first
+  std::vector<std::string> names;   // as written, outermost first
 };
 
 bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
@@ -520,7 +588,8 @@ class PartedRead {
       const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
       if (tag[0] != '<' || nameEnd == std::string_view::npos) return false;
       wrapper_.opening.append(tag);
-      wrapper_.closing.insert(0, "</" + std::string(tag.substr(1, nameEnd - 1)) + ">");
+      wrapper_.names.emplace_back(tag.substr(1, nameEnd - 1));
+      wrapper_.closing.insert(0, "</" + wrapper_.names.back() + ">");
     }
     // Local names of the open elements, from the tape's start records still open.
     std::vector<std::string> stack;
@@ -602,20 +671,21 @@ class PartedRead {
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      slots_[k].tape = std::move(tape);
+      if (k >= handed_) slots_[k].tape = std::move(tape);  // else read again in one run already
       slots_[k].ok = ok;
       slots_[k].done = true;
     }
     changed_.notify_all();
   }
 
-  // Hands the tapes to the handler in order; resumes in one run from the first part that
-  // failed.
+  // Hands the tapes to the handler in order. A part that failed is read again in one run,
+  // from its cut to the first cut after it where parts may take over again.
   SaxResult Hand_Over() {
     handler_.startDocument();
     std::int64_t events = 0;
+    int handedParts = 0, reread = 0;
     std::vector<const char*> atts;
-    for (size_t k = 0; k < slots_.size(); ++k) {
+    for (size_t k = 0; k < slots_.size();) {
       bool ok;
       {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -629,7 +699,26 @@ class PartedRead {
         changed_.wait(lock, [&] { return slots_[k].done; });
         ok = slots_[k].ok;
       }
-      if (!ok) return Resume(k, events);
+      if (!ok) {
+        SaxResult r;
+        const size_t resumeAt = Read_Again(k, events, r);
+        reread += int(resumeAt - k);
+        if (resumeAt == slots_.size()) {
+          r.parts = handedParts;
+          r.partsReread = reread;
+          return r;
+        }
+        std::vector<Tape> gone;
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          for (size_t m = k; m < resumeAt; ++m) gone.push_back(std::move(slots_[m].tape));
+          handed_ = resumeAt;
+          next_ = std::max(next_, resumeAt);
+        }
+        changed_.notify_all();
+        k = resumeAt;
+        continue;
+      }
       Tape& tape = slots_[k].tape;
       for (size_t at = tape.begin; at < tape.end;) {
         const Record r = Next_Record(tape.bytes, at, &atts);
@@ -646,53 +735,69 @@ class PartedRead {
         if (!taken) {
           Stop();
           SaxResult r = Locate(path_, events, handler_.failure());
-          r.parts = int(k);
+          r.parts = handedParts;
+          r.partsReread = reread;
           return r;
         }
       }
+      ++handedParts;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         Tape gone = std::move(tape);  // assigning an empty one would keep the room
         handed_ = k + 1;
       }
       changed_.notify_all();
+      ++k;
     }
     handler_.endDocument();
     SaxResult done;
-    done.parts = int(slots_.size());
+    done.parts = handedParts;
+    done.partsReread = reread;
     return done;
   }
 
-  // The rest of the document from cut k, in one run, after the open elements given quietly.
-  SaxResult Resume(size_t k, std::int64_t events) {
-    SaxResult r = Resume_Run(k, events);
-    r.parts = int(k);
-    return r;
-  }
-  SaxResult Resume_Run(size_t k, std::int64_t events) {
-    Stop();
+  // Reads the document from cut k in one run, after the open elements given quietly, up to
+  // the first later cut where the parts may take over: returns that cut's part, with
+  // `events` counted on. At the end of the document (the part count), `r` is the result.
+  size_t Read_Again(size_t k, std::int64_t& events, SaxResult& r) {
     Parser parser(handler_);
+    parser.Track(wrapper_.names.size());
     parser.Set_Quiet(true);
     const bool opened = parser.Feed(wrapper_.opening.data(), int(wrapper_.opening.size()), false);
     parser.Set_Quiet(false);
-    QFile file(path_);
+    auto fail = [&] {
+      Stop();
+      r = parser.Result();
+      if (r.damaged) {
+        if (parser.Refused()) r = Locate(path_, events + parser.Events(), r.message);
+        else r = Locate(path_, 0, QString());
+      }
+      return slots_.size();
+    };
     if (!opened) {
       // Cannot happen: the head parsed with these tags. Read it all again, to say why.
-      return Locate(path_, 0, QString());
+      Stop();
+      r = Locate(path_, 0, QString());
+      return slots_.size();
     }
+    QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
       parser.Fail(file.errorString());
-      return parser.Result();
+      return fail();
     }
-    Feed_File(parser, file, cuts_[k]);
-    const SaxResult r = parser.Result();
-    if (r.ok) {
-      handler_.endDocument();
-      return r;
+    // Where the file's bytes begin in the parser's input.
+    const std::int64_t given = std::int64_t(wrapper_.opening.size());
+    for (size_t m = k + 1; m < slots_.size(); ++m) {
+      if (!Feed_File(parser, file, m == k + 1 ? cuts_[k] : -1, cuts_[m] - cuts_[m - 1])) return fail();
+      if (parser.Between_Parts(given + cuts_[m] - cuts_[k], wrapper_.names)) {
+        events += parser.Events();
+        return m;
+      }
     }
-    if (!r.damaged) return r;  // the file could not be read
-    if (parser.Refused()) return Locate(path_, events + parser.Events(), r.message);
-    return Locate(path_, 0, QString());
+    if (!Feed_File(parser, file, slots_.size() == k + 1 ? cuts_[k] : -1)) return fail();
+    r = parser.Result();
+    handler_.endDocument();
+    return slots_.size();
   }
 
   QString path_;

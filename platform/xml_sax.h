@@ -38,6 +38,7 @@ struct SaxResult {
   long column = 0;
   bool damaged = false;  // the document itself is at fault (not well formed, or refused)
   int parts = 0;  // parts read side by side and handed over (0: read in one run)
+  int partsReread = 0;  // parts that did not parse alone, read again in one run
 };
 
 // How a large document is read in parts side by side (tests make the parts small).

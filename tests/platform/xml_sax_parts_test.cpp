@@ -140,6 +140,47 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   }
 }
 
+// A part that does not parse alone is read again in one run, up to the next cut where parts
+// may take over: the points after it are still read in parts.
+TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
+  const QByteArray after = "<trk><trkseg>" + points(100, 50) + "</trkseg></trk>";
+  struct Case {
+    const char* what;
+    QByteArray body;  // before `after`, inside the root
+    int reread;       // parts read again in one run
+  };
+  const Case cases[] = {
+      {"a cut inside a comment", "<trk><trkseg>" + points(1, 5) + "<!-- </trkpt> -->" + points(6, 3) + "</trkseg></trk>", 2},
+      {"a cut inside a section",
+       "<trk><trkseg>" + points(1, 5) + "<trkpt lat=\"1\" lon=\"1\"><name><![CDATA[a</trkpt>b]]></name></trkpt>" +
+           points(6, 3) + "</trkseg></trk>",
+       2},
+      {"a namespace declared on a track",
+       "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><trk xmlns:y=\"urn:y\"><trkseg>" + points(4, 6, "y:z=\"1\"") +
+           "</trkseg></trk>",
+       7},
+      {"a track in another namespace", "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><trk xmlns=\"urn:other\"><trkseg>" +
+           points(4, 6) + "</trkseg></trk>",
+       7},
+      {"a track written with a prefix", "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><x:trk><trkseg>" + points(4, 6) +
+           "</trkseg></x:trk>",
+       7},
+      {"two cuts inside comments, apart",
+       "<trk><trkseg>" + points(1, 5) + "<!-- </trkpt> -->" + points(6, 20) + "<!--</trkpt>-->" + points(26, 3) +
+           "</trkseg></trk>",
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [one, parts] = both(kRoot + c.body + after + "</gpx>\n");
+    ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+    EXPECT_EQ(one.result.parts, 0);
+    expectSame(one, parts);
+    EXPECT_EQ(parts.result.partsReread, c.reread);
+    EXPECT_GE(parts.result.parts, 50);
+  }
+}
+
 QByteArray utf16(const QByteArray& utf8) {
   const QString text = QString::fromUtf8(utf8);
   return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -177,6 +218,8 @@ TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
       head + points(31, 30),                                     // ends too early
       head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail,
       QByteArray(kRoot) + "<trk><trkseg>" + points(1, 2) + "\n <refuse/>" + tail,
+      // Closed under another name than it was opened with: the parts after it are its own.
+      head + "</trkseg></trk><x:trk><trkseg>" + tail,
   };
   for (const QByteArray& doc : docs) {
     SCOPED_TRACE(doc.mid(head.size() - 40, 120).toStdString());
