@@ -3,7 +3,10 @@
 // (gpsbabel -i gpx -f X -o gpx -F Y) against our read plus write, and its writer alone
 // (the conversion less a read with no output) against our document write without the
 // syncs of a save, as gpsbabel writes; the save itself is timed too.
-// Every row is on the wall clock: the read parses in parts on threads of its own.
+// Every row is on the wall clock: the read parses in parts on threads of its own. The read
+// is also timed pinned to one core, four cores and all the cores this process may use,
+// beside expat alone on the same file (an empty handler: the most one core gives), in
+// rounds taken in turn so that a changing load falls on every side alike.
 // Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx.
 
 #include "core/data.h"
@@ -14,6 +17,7 @@
 #include "core/variables.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
+#include "platform/cores.h"
 #include "platform/xml_sax.h"
 #include "platform/xml_writer.h"
 
@@ -21,7 +25,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <expat.h>
+#include <sched.h>
+#include <vector>
 
 #include "bench/fixture.h"
 
@@ -99,31 +107,131 @@ void BM_ReadGpx(benchmark::State& state) {
   state.counters["peak_before_MiB"] = before;
 }
 
-// The same read in one run on one core, and the parser alone on the same file with a
-// handler that does nothing: the most one core gives with expat.
-double oneCoreMs = 0, parserMs = 0;
-void BM_ReadGpxOneCore(benchmark::State& state) {
-  const SaxParts saved = Sax_Parts();
-  Sax_Parts().threads = 1;
-  oneCoreMs = timedReads(state);
-  Sax_Parts() = saved;
+// The calling thread (and the threads it starts) kept to the first `cores` CPUs this process
+// may use, for the scope; 0 keeps them all.
+class Pinned {
+ public:
+  explicit Pinned(int cores) {
+    CPU_ZERO(&saved_);
+    if (sched_getaffinity(0, sizeof saved_, &saved_) != 0 || cores <= 0) return;
+    cpu_set_t keep;
+    CPU_ZERO(&keep);
+    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < cores; ++cpu)
+      if (CPU_ISSET(cpu, &saved_)) {
+        CPU_SET(cpu, &keep);
+        ++kept;
+      }
+    pinned_ = sched_setaffinity(0, sizeof keep, &keep) == 0;
+  }
+  ~Pinned() {
+    if (pinned_) sched_setaffinity(0, sizeof saved_, &saved_);
+  }
+  Pinned(const Pinned&) = delete;
+  Pinned& operator=(const Pinned&) = delete;
+
+ private:
+  cpu_set_t saved_;
+  bool pinned_ = false;
+};
+
+// expat alone on a file: a plain parser, handlers that do nothing, the file read piece by
+// piece into the parser's buffer as our reader does. Seconds, or a negative on a fault.
+double expatAlone(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return -1;
+  QElapsedTimer t;
+  t.start();
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetElementHandler(
+      parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+  XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+  bool ok = true;
+  for (;;) {
+    void* room = XML_GetBuffer(parser, 1 << 18);
+    const qint64 n = room ? file.read(static_cast<char*>(room), 1 << 18) : -1;
+    if (n < 0 || XML_ParseBuffer(parser, int(n), n == 0) != XML_STATUS_OK) ok = false;
+    if (!ok || n == 0) break;
+  }
+  XML_ParserFree(parser);
+  const double seconds = double(t.nsecsElapsed()) / 1e9;
+  return ok ? seconds : -1;
 }
 
-void BM_ParserAloneOneCore(benchmark::State& state) {
-  struct Nothing : SaxContentHandler {} nothing;
-  const SaxParts saved = Sax_Parts();
-  Sax_Parts().threads = 1;
+// Our reader into an emptied store, pinned to `cores` (0: all); seconds, the store emptied
+// outside the time.
+double pinnedRead(int cores, int& threads, std::vector<std::int32_t>& points) {
+  emptyStore();
+  Pinned pin(cores);
+  threads = Sax_Parts().Threads();
   QElapsedTimer t;
+  t.start();
+  std::int32_t last = 0;
+  benchmark::DoNotOptimize(Read_GPX_File(last, 7));
+  const double seconds = double(t.nsecsElapsed()) / 1e9;
+  points.push_back(PointCount);
+  return seconds;
+}
+
+// Our XML layer alone on one core, with a handler that does nothing.
+double saxAlone(const QString& path) {
+  struct Nothing : SaxContentHandler {} nothing;
+  Pinned pin(1);
+  QElapsedTimer t;
+  t.start();
+  const bool ok = Sax_Parse_File(path, nothing, "</trkpt>").ok;
+  const double seconds = double(t.nsecsElapsed()) / 1e9;
+  return ok ? seconds : -1;
+}
+
+// MB/s on the wall clock at one core, four cores and all cores, beside expat alone and our
+// XML layer alone (best and median of the rounds, each row's share of expat's and of the
+// one-core speed). The cores this process may use and the threads each read ran on are
+// shown too: four cores need four usable ones, all cores are read on eight threads at most.
+void BM_ReadGpxByCores(benchmark::State& state) {
+  CurrentFileName = folder().filePath("big.gpx");
+  const double mb = double(QFile(CurrentFileName).size()) / 1e6;
+  const int rounds = Sized(3, 1);
+  std::vector<double> expat, sax, one, four, all;
+  int threadsOne = 0, threadsFour = 0, threadsAll = 0;
+  std::vector<std::int32_t> points;
   for (auto _ : state) {
-    t.start();
-    benchmark::DoNotOptimize(Sax_Parse_File(folder().filePath("big.gpx"), nothing, "</trkpt>").ok);
-    parserMs = double(t.elapsed());
+    for (int round = 0; round < rounds; ++round) {
+      const double e = expatAlone(CurrentFileName), x = saxAlone(CurrentFileName);
+      if (e <= 0 || x <= 0) {
+        state.SkipWithError("the file did not parse");
+        return;
+      }
+      expat.push_back(mb / e);
+      sax.push_back(mb / x);
+      one.push_back(mb / pinnedRead(1, threadsOne, points));
+      four.push_back(mb / pinnedRead(4, threadsFour, points));
+      all.push_back(mb / pinnedRead(0, threadsAll, points));
+    }
   }
-  Sax_Parts() = saved;
-  state.SetBytesProcessed(state.iterations() * QFile(folder().filePath("big.gpx")).size());
-  state.counters["ours_one_core_ms"] = oneCoreMs;
-  state.counters["ours_in_parts_ms"] = readMs;
-  state.counters["one_core_vs_parser"] = oneCoreMs > 0 ? parserMs / oneCoreMs : 0;
+  if (points.empty() || points.front() <= 0 || std::count(points.begin(), points.end(), points.front()) != std::ptrdiff_t(points.size())) {
+    state.SkipWithError("the reads did not all give the same points");
+    return;
+  }
+  auto best = [](std::vector<double> v) { return *std::max_element(v.begin(), v.end()); };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.SetBytesProcessed(std::int64_t(mb * 1e6) * std::int64_t(one.size() + four.size() + all.size()));
+  state.counters["usable_cores"] = Usable_Cores();
+  state.counters["threads_1_4_all"] = threadsOne * 100 + threadsFour * 10 + threadsAll;
+  state.counters["expat_MBps"] = median(expat);
+  state.counters["expat_best"] = best(expat);
+  state.counters["sax_alone_MBps"] = median(sax);
+  state.counters["one_core_MBps"] = median(one);
+  state.counters["one_core_best"] = best(one);
+  state.counters["four_cores_MBps"] = median(four);
+  state.counters["four_cores_best"] = best(four);
+  state.counters["all_cores_MBps"] = median(all);
+  state.counters["all_cores_best"] = best(all);
+  state.counters["one_core_vs_expat"] = median(one) / median(expat);
+  state.counters["four_vs_one"] = median(four) / median(one);
+  state.counters["all_vs_one"] = median(all) / median(one);
 }
 
 // gpsbabel reading our file, and reading it and writing it as GPX again.
@@ -154,8 +262,7 @@ void BM_GpsbabelGpx(benchmark::State& state) {
 BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ReadGpxOneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ParserAloneOneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadGpxByCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
