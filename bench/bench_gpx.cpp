@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <expat.h>
-#include <sched.h>
 #include <vector>
 
 #include "bench/fixture.h"
@@ -107,33 +106,6 @@ void BM_ReadGpx(benchmark::State& state) {
   state.counters["peak_before_MiB"] = before;
 }
 
-// The calling thread (and the threads it starts) kept to the first `cores` CPUs this process
-// may use, for the scope; 0 keeps them all.
-class Pinned {
- public:
-  explicit Pinned(int cores) {
-    CPU_ZERO(&saved_);
-    if (sched_getaffinity(0, sizeof saved_, &saved_) != 0 || cores <= 0) return;
-    cpu_set_t keep;
-    CPU_ZERO(&keep);
-    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < cores; ++cpu)
-      if (CPU_ISSET(cpu, &saved_)) {
-        CPU_SET(cpu, &keep);
-        ++kept;
-      }
-    pinned_ = sched_setaffinity(0, sizeof keep, &keep) == 0;
-  }
-  ~Pinned() {
-    if (pinned_) sched_setaffinity(0, sizeof saved_, &saved_);
-  }
-  Pinned(const Pinned&) = delete;
-  Pinned& operator=(const Pinned&) = delete;
-
- private:
-  cpu_set_t saved_;
-  bool pinned_ = false;
-};
-
 // expat alone on a file: a plain parser, handlers that do nothing, the file read piece by
 // piece into the parser's buffer as our reader does. Seconds, or a negative on a fault.
 double expatAlone(const QString& path) {
@@ -161,7 +133,7 @@ double expatAlone(const QString& path) {
 // outside the time.
 double pinnedRead(int cores, int& threads, std::vector<std::int32_t>& points) {
   emptyStore();
-  Pinned pin(cores);
+  Core_Pin pin(cores);
   threads = Sax_Parts().Threads();
   QElapsedTimer t;
   t.start();
@@ -175,7 +147,7 @@ double pinnedRead(int cores, int& threads, std::vector<std::int32_t>& points) {
 // Our XML layer alone on one core, with a handler that does nothing.
 double saxAlone(const QString& path) {
   struct Nothing : SaxContentHandler {} nothing;
-  Pinned pin(1);
+  Core_Pin pin(1);
   QElapsedTimer t;
   t.start();
   const bool ok = Sax_Parse_File(path, nothing, "</trkpt>").ok;

@@ -1,7 +1,5 @@
 #include "platform/cores.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -18,4 +16,21 @@ int Usable_Cores() {
     if (errno != EINVAL) break;
   }
   return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+Core_Pin::Core_Pin(int cores) {
+  CPU_ZERO(&saved_);
+  if (cores <= 0 || sched_getaffinity(0, sizeof saved_, &saved_) != 0) return;
+  cpu_set_t keep;
+  CPU_ZERO(&keep);
+  for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < cores; ++cpu)
+    if (CPU_ISSET(cpu, &saved_)) {
+      CPU_SET(cpu, &keep);
+      ++kept;
+    }
+  pinned_ = sched_setaffinity(0, sizeof keep, &keep) == 0;
+}
+
+Core_Pin::~Core_Pin() {
+  if (pinned_) sched_setaffinity(0, sizeof saved_, &saved_);
 }

@@ -11,7 +11,6 @@
 #include "platform/cores.h"
 #include "platform/xml_sax.h"
 
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,21 +233,11 @@ TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
 // the child's exit code, or -1 when it could not be pinned or did not exit.
 template <class Job>
 int Pinned(int cores, Job job) {
-  cpu_set_t mine;
-  CPU_ZERO(&mine);
-  if (sched_getaffinity(0, sizeof mine, &mine) != 0) return -1;
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
-    cpu_set_t keep;
-    CPU_ZERO(&keep);
-    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < cores; ++cpu)
-      if (CPU_ISSET(cpu, &mine)) {
-        CPU_SET(cpu, &keep);
-        ++kept;
-      }
-    if (sched_setaffinity(0, sizeof keep, &keep) != 0) _exit(100);
-    _exit(job());
+    const Core_Pin pin(cores);
+    _exit(pin.Pinned() ? job() : 100);
   }
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
