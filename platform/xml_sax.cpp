@@ -269,7 +269,8 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
 // parse of the file up to it, so messages, lines and columns are those of reading in one
 // run.
 
-// Tape records: 'S' u32 length, local name, u32 count, count × (name NUL value NUL);
+// Tape records: 'S' u32 length, local name, u32 count, count × (u32 name length, u32 value
+// length, name NUL value NUL), the lengths so that the hand-over need not measure them;
 // 'E' u32 length, local name; 'C' u32 length, text (runs merged).
 struct Tape {
   std::string bytes;
@@ -288,8 +289,11 @@ struct Tape {
     Put_Length(0);
     std::uint32_t count = 0;
     for (; atts[2 * count]; ++count) {
-      bytes.append(atts[2 * count], std::strlen(atts[2 * count]) + 1);
-      bytes.append(atts[2 * count + 1], std::strlen(atts[2 * count + 1]) + 1);
+      const size_t name = std::strlen(atts[2 * count]), value = std::strlen(atts[2 * count + 1]);
+      Put_Length(name);
+      Put_Length(value);
+      bytes.append(atts[2 * count], name + 1);
+      bytes.append(atts[2 * count + 1], value + 1);
     }
     std::memcpy(bytes.data() + countAt, &count, 4);
     lastText = std::string::npos;
@@ -334,9 +338,13 @@ Record Next_Record(const std::string& bytes, size_t& at, std::vector<const char*
     const std::uint32_t count = Read_Length(p);
     p += 4;
     if (atts) atts->clear();
-    for (std::uint32_t i = 0; i < 2 * count; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t name = Read_Length(p), value = Read_Length(p + 4);
+      p += 8;
       if (atts) atts->push_back(p);
-      p += std::strlen(p) + 1;
+      p += name + 1;
+      if (atts) atts->push_back(p);
+      p += value + 1;
     }
     if (atts) atts->push_back(nullptr);
   }
