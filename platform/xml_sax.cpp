@@ -453,6 +453,23 @@ class TapeParser {
     } while (length > 0);
     return !state_.failed;
   }
+  // Feeds `length` bytes of a file from where it stands, or (length < 0) all to its end,
+  // through the parser's own buffer; `last` ends the input.
+  bool Feed_File(QFile& file, qint64 length, bool last) {
+    constexpr int kPiece = 1 << 18;
+    while (length != 0) {
+      const int want = length < 0 ? kPiece : int(std::min<qint64>(kPiece, length));
+      void* room = XML_GetBuffer(state_.parser, want);
+      if (!room) return false;
+      const qint64 n = file.read(static_cast<char*>(room), want);
+      if (n < 0 || (n == 0 && length > 0)) return false;  // shorter than when it was cut
+      if (n == 0) break;
+      if (length > 0) length -= n;
+      if (XML_ParseBuffer(state_.parser, int(n), XML_FALSE) != XML_STATUS_OK || state_.failed) return false;
+    }
+    if (last && XML_ParseBuffer(state_.parser, 0, XML_TRUE) != XML_STATUS_OK) return false;
+    return !state_.failed;
+  }
   const TapeState& State() const { return state_; }
 
  private:
@@ -619,18 +636,9 @@ class PartedRead {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     const bool last = k + 1 == slots_.size();
-    std::string bytes;
-    if (!Read_Range(file, cuts_[k], cuts_[k + 1] - cuts_[k], bytes)) return false;
-    if (last) {
-      // Whatever the file holds beyond the size first seen belongs to the last part.
-      for (char buffer[1 << 16];;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
-        if (n < 0) return false;
-        if (n == 0) break;
-        bytes.append(buffer, size_t(n));
-      }
-    }
-    tape.bytes.reserve(bytes.size() + bytes.size() / 2 + 4096);
+    if (!file.seek(cuts_[k])) return false;
+    const qint64 length = cuts_[k + 1] - cuts_[k];
+    tape.bytes.reserve(size_t(length + length / 2 + 4096));
     TapeParser parser(tape, false);
     const size_t depth = wrapper_.locals.size();
     // Each given tag is one record, in order; anything else and the part is not taken.
@@ -645,7 +653,8 @@ class PartedRead {
     };
     if (!parser.Feed(wrapper_.opening.data(), qint64(wrapper_.opening.size()), false) || !given(0, 'S')) return false;
     tape.begin = tape.bytes.size();
-    if (!parser.Feed(bytes.data(), qint64(bytes.size()), last)) return false;
+    // Whatever the file holds beyond the size first seen belongs to the last part.
+    if (!parser.Feed_File(file, last ? -1 : length, last)) return false;
     tape.end = tape.bytes.size();
     if (last) return true;
     const TapeState& s = parser.State();
@@ -653,6 +662,13 @@ class PartedRead {
     for (size_t i = 1; i < depth; ++i)
       if (s.open[i].declares) return false;
     return parser.Feed(wrapper_.closing.data(), qint64(wrapper_.closing.size()), true) && given(tape.end, 'E');
+  }
+
+  // Keeps a tape's room for a later part (the mutex held), as many as may be in use at once;
+  // the tape is left empty.
+  void Keep_Spare(Tape& tape) {
+    Tape gone = std::move(tape);  // assigning an empty one would keep the room
+    if (spare_.size() < window_ + 1 && gone.bytes.capacity() > 0) spare_.push_back(std::move(gone.bytes));
   }
 
   void Work() {
@@ -671,6 +687,15 @@ class PartedRead {
 
   void Finish_Part(size_t k) {
     Tape tape;
+    {
+      // A tape already handed over keeps its room (and its pages) for this part.
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!spare_.empty()) {
+        tape.bytes = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    tape.bytes.clear();
     bool ok = false;
     try {
       ok = Parse_Part(k, tape);
@@ -680,6 +705,7 @@ class PartedRead {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (k >= handed_) slots_[k].tape = std::move(tape);  // else read again in one run already
+      else Keep_Spare(tape);
       slots_[k].ok = ok;
       slots_[k].done = true;
     }
@@ -716,10 +742,9 @@ class PartedRead {
           r.partsReread = reread;
           return r;
         }
-        std::vector<Tape> gone;
         {
           std::lock_guard<std::mutex> lock(mutex_);
-          for (size_t m = k; m < resumeAt; ++m) gone.push_back(std::move(slots_[m].tape));
+          for (size_t m = k; m < resumeAt; ++m) Keep_Spare(slots_[m].tape);
           handed_ = resumeAt;
           next_ = std::max(next_, resumeAt);
         }
@@ -751,7 +776,7 @@ class PartedRead {
       ++handedParts;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        Tape gone = std::move(tape);  // assigning an empty one would keep the room
+        Keep_Spare(tape);
         handed_ = k + 1;
       }
       changed_.notify_all();
@@ -819,6 +844,7 @@ class PartedRead {
   size_t handed_ = 1;  // parts handed to the handler
   size_t window_ = 2;  // parts parsed ahead at most
   bool stop_ = false;
+  std::vector<std::string> spare_;  // rooms of tapes handed over
 };
 
 }  // namespace
