@@ -3,7 +3,10 @@
 // (gpsbabel -i gpx -f X -o gpx -F Y) against our read plus write, and its writer alone
 // (the conversion less a read with no output) against our document write without the
 // syncs of a save, as gpsbabel writes; the save itself is timed too.
-// Every row is on the wall clock: the read parses in parts on threads of its own.
+// Every row is on the wall clock: the read parses in parts on threads of its own. The read
+// is also timed pinned to one core, four cores and all the cores this process may use,
+// beside expat alone on the same file (an empty handler: the most one core gives), in
+// rounds taken in turn so that a changing load falls on every side alike.
 // Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx.
 
 #include "core/data.h"
@@ -14,6 +17,7 @@
 #include "core/variables.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
+#include "platform/cores.h"
 #include "platform/xml_sax.h"
 #include "platform/xml_writer.h"
 
@@ -21,7 +25,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <expat.h>
+#include <vector>
 
 #include "bench/fixture.h"
 
@@ -99,31 +107,150 @@ void BM_ReadGpx(benchmark::State& state) {
   state.counters["peak_before_MiB"] = before;
 }
 
-// The same read in one run on one core, and the parser alone on the same file with a
-// handler that does nothing: the most one core gives with expat.
-double oneCoreMs = 0, parserMs = 0;
-void BM_ReadGpxOneCore(benchmark::State& state) {
-  const SaxParts saved = Sax_Parts();
-  Sax_Parts().threads = 1;
-  oneCoreMs = timedReads(state);
-  Sax_Parts() = saved;
+// One run of `job` (false: it failed): seconds on the wall clock, of CPU in the process (every
+// thread) and of CPU on the calling thread, where the handler runs. The CPU times hold up
+// under a load that the wall clock does not: a read in parts goes no faster than the
+// calling thread's share, nor than the process's CPU time spread over its cores.
+struct Timed {
+  bool ok = false;
+  double wall = 0, cpu = 0, caller = 0;
+};
+template <class Job>
+Timed timed(int cores, Job job) {
+  auto processCpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  auto threadCpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  Core_Pin pin(cores);
+  Timed r;
+  const double cpu0 = processCpu(), caller0 = threadCpu();
+  QElapsedTimer t;
+  t.start();
+  r.ok = job();
+  r.wall = double(t.nsecsElapsed()) / 1e9;
+  r.cpu = processCpu() - cpu0;
+  r.caller = threadCpu() - caller0;
+  return r;
 }
 
-void BM_ParserAloneOneCore(benchmark::State& state) {
-  struct Nothing : SaxContentHandler {} nothing;
-  const SaxParts saved = Sax_Parts();
-  Sax_Parts().threads = 1;
-  QElapsedTimer t;
-  for (auto _ : state) {
-    t.start();
-    benchmark::DoNotOptimize(Sax_Parse_File(folder().filePath("big.gpx"), nothing, "</trkpt>").ok);
-    parserMs = double(t.elapsed());
+// expat alone on a file: a plain parser, handlers that do nothing, the file read piece by
+// piece into the parser's buffer as our reader does.
+bool expatAlone(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetElementHandler(
+      parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+  XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+  bool ok = true;
+  for (;;) {
+    void* room = XML_GetBuffer(parser, 1 << 18);
+    const qint64 n = room ? file.read(static_cast<char*>(room), 1 << 18) : -1;
+    if (n < 0 || XML_ParseBuffer(parser, int(n), n == 0) != XML_STATUS_OK) ok = false;
+    if (!ok || n == 0) break;
   }
-  Sax_Parts() = saved;
-  state.SetBytesProcessed(state.iterations() * QFile(folder().filePath("big.gpx")).size());
-  state.counters["ours_one_core_ms"] = oneCoreMs;
-  state.counters["ours_in_parts_ms"] = readMs;
-  state.counters["one_core_vs_parser"] = oneCoreMs > 0 ? parserMs / oneCoreMs : 0;
+  XML_ParserFree(parser);
+  return ok;
+}
+
+// Our reader into an emptied store (emptied outside the time), pinned to `cores` (0: all).
+Timed pinnedRead(int cores, int& threads, std::vector<std::int32_t>& points) {
+  emptyStore();
+  const Timed r = timed(cores, [&] {
+    threads = Sax_Parts().Threads();
+    std::int32_t last = 0;
+    bool ok = false;
+    Read_GPX_File(last, 7, &ok);
+    return ok;
+  });
+  points.push_back(PointCount);
+  return r;
+}
+
+// Our XML layer alone with a handler that does nothing: in parts, what is left when the
+// handler costs nothing.
+bool saxAlone(const QString& path) {
+  struct Nothing : SaxContentHandler {} nothing;
+  return Sax_Parse_File(path, nothing, "</trkpt>").ok;
+}
+
+// MB/s on the wall clock at one core, four cores and all cores, beside expat alone and our
+// XML layer alone (best and median of the rounds, each row's share of expat's and of the
+// one-core speed), and the CPU milliseconds per MB, the least of the rounds: of the process
+// and of its calling thread. The cores this process may use and the threads each read ran
+// on are shown too: four cores need four usable ones, all cores are read on eight threads
+// at most.
+void BM_ReadGpxByCores(benchmark::State& state) {
+  CurrentFileName = folder().filePath("big.gpx");
+  const double mb = double(QFile(CurrentFileName).size()) / 1e6;
+  const int rounds = Sized(3, 1);
+  std::vector<double> expat, sax, saxAll, one, four, all;
+  std::vector<double> expatCpu, oneCpu, fourCpu, fourCaller, allCpu, allCaller;
+  int threadsOne = 0, threadsFour = 0, threadsAll = 0;
+  std::vector<std::int32_t> points;
+  for (auto _ : state) {
+    for (int round = 0; round < rounds; ++round) {
+      const Timed e = timed(1, [] { return expatAlone(CurrentFileName); });
+      const Timed x = timed(1, [] { return saxAlone(CurrentFileName); });
+      const Timed xAll = timed(0, [] { return saxAlone(CurrentFileName); });
+      const Timed r1 = pinnedRead(1, threadsOne, points), r4 = pinnedRead(4, threadsFour, points),
+                  rAll = pinnedRead(0, threadsAll, points);
+      if (!e.ok || !x.ok || !xAll.ok || !r1.ok || !r4.ok || !rAll.ok) {
+        state.SkipWithError("the file did not parse");
+        return;
+      }
+      expat.push_back(mb / e.wall);
+      sax.push_back(mb / x.wall);
+      saxAll.push_back(mb / xAll.wall);
+      one.push_back(mb / r1.wall);
+      four.push_back(mb / r4.wall);
+      all.push_back(mb / rAll.wall);
+      expatCpu.push_back(1e3 * e.cpu / mb);
+      oneCpu.push_back(1e3 * r1.cpu / mb);
+      fourCpu.push_back(1e3 * r4.cpu / mb);
+      fourCaller.push_back(1e3 * r4.caller / mb);
+      allCpu.push_back(1e3 * rAll.cpu / mb);
+      allCaller.push_back(1e3 * rAll.caller / mb);
+    }
+  }
+  if (points.empty() || points.front() <= 0 || std::count(points.begin(), points.end(), points.front()) != std::ptrdiff_t(points.size())) {
+    state.SkipWithError("the reads did not all give the same points");
+    return;
+  }
+  auto best = [](std::vector<double> v) { return *std::max_element(v.begin(), v.end()); };
+  auto least = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.SetBytesProcessed(std::int64_t(mb * 1e6) * std::int64_t(one.size() + four.size() + all.size()));
+  state.counters["usable_cores"] = Usable_Cores();
+  state.counters["threads_1_4_all"] = threadsOne * 100 + threadsFour * 10 + threadsAll;
+  state.counters["expat_MBps"] = median(expat);
+  state.counters["expat_best"] = best(expat);
+  state.counters["sax_alone_MBps"] = median(sax);
+  state.counters["sax_alone_all_MBps"] = median(saxAll);
+  state.counters["one_core_MBps"] = median(one);
+  state.counters["one_core_best"] = best(one);
+  state.counters["four_cores_MBps"] = median(four);
+  state.counters["four_cores_best"] = best(four);
+  state.counters["all_cores_MBps"] = median(all);
+  state.counters["all_cores_best"] = best(all);
+  state.counters["one_core_vs_expat"] = median(one) / median(expat);
+  state.counters["four_vs_one"] = median(four) / median(one);
+  state.counters["all_vs_one"] = median(all) / median(one);
+  state.counters["expat_cpu_ms_MB"] = least(expatCpu);
+  state.counters["one_core_cpu_ms_MB"] = least(oneCpu);
+  state.counters["four_cpu_ms_MB"] = least(fourCpu);
+  state.counters["four_caller_ms_MB"] = least(fourCaller);
+  state.counters["all_cpu_ms_MB"] = least(allCpu);
+  state.counters["all_caller_ms_MB"] = least(allCaller);
 }
 
 // gpsbabel reading our file, and reading it and writing it as GPX again.
@@ -154,8 +281,7 @@ void BM_GpsbabelGpx(benchmark::State& state) {
 BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ReadGpxOneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ParserAloneOneCore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadGpxByCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

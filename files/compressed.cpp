@@ -3,6 +3,7 @@
 #include "core/window_link.h"
 #include "platform/app/zero_pages.h"
 #include "platform/atomic_file.h"
+#include "platform/cores.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ void putLe32(char* p, std::uint32_t v) {
 }
 
 unsigned workersFor(std::size_t jobs) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = unsigned(Usable_Cores());
   return unsigned(std::min<std::size_t>({jobs, std::size_t(cores), 8}));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ansi.h"
 #include "platform/app/file_identity.h"
 #include "platform/atomic_file.h"
+#include "platform/cores.h"
 #include "core/variables.h"
 
 #include <QFile>
@@ -814,7 +815,7 @@ struct PointDecoder {
 // The slices of a block of n records: one per thread where the datum library need not be
 // called (it keeps state of its own, so a shift between datums runs on this thread only).
 std::vector<TrackSlice> slicesFor(std::int32_t n, const PointDecoder& decoder) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = unsigned(Usable_Cores());
   const std::int64_t slicePoints = std::max<std::int32_t>(1, File_Hooks().nativeSlicePoints);
   const int parts = decoder.shift && decoder.convert
                         ? 1

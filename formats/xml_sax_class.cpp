@@ -125,17 +125,21 @@ void xmlSaxClass::endDocument() {
   if (kindHandling) kindHandling->End_Document(*this);
 }
 
-std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code) {
+std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
+                                    std::int64_t* givenUnits) {
   for (const Resolved& r : memo.names) {
     if (r.given == given) {
       to.bytes().assign(r.upper);
       code = r.code;
+      if (givenUnits) *givenUnits = r.givenUnits;
       return r.units;
     }
   }
   Resolved& r = memo.names[memo.next];
   memo.next ^= 1;
   r.given.assign(given);
+  r.givenUnits = Utf16_Length(given);
+  if (givenUnits) *givenUnits = r.givenUnits;
   r.units = Assign_Upper(to, given);
   r.upper = to.view();
   r.code = Xml_Name(r.upper);
@@ -151,9 +155,8 @@ bool xmlSaxClass::startElement(std::string_view localName, const char* const* at
   }
   ElementLevel& level = stack_[size_t(openCount_)];
   level.Handled = 0;
-  endUnits_[size_t(openCount_)] = Utf16_Length(localName);
   auto& memo = memo_[size_t(openCount_)];
-  charsRead_ += Take_Name(memo[0], localName, level.ElementName, level.Name) + 2;
+  charsRead_ += Take_Name(memo[0], localName, level.ElementName, level.Name, &endUnits_[size_t(openCount_)]) + 2;
   size_t n = 0;
   for (; n < 4 && attributes[2 * n] && attributes[2 * n + 1]; ++n) {
     const std::int64_t name = Take_Name(memo[n + 1], Local_Part(attributes[2 * n]), level.AttrName[n], level.AttrCode[n]);

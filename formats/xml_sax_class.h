@@ -126,13 +126,16 @@ class xmlSaxClass : public SaxContentHandler {
   struct Resolved {
     std::string given, upper;
     XmlName code = XmlName::Other;
-    std::int64_t units = 0;  // of upper, in UTF-16
+    std::int64_t units = 0;       // of upper, in UTF-16
+    std::int64_t givenUnits = 0;  // of given
   };
   struct NameMemo {
     std::array<Resolved, 2> names;
     std::uint8_t next = 0;  // the one a new name replaces
   };
-  static std::int64_t Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code);
+  // The UTF-16 length of the upper-cased name; `givenUnits`, that of the name as given.
+  static std::int64_t Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
+                                std::int64_t* givenUnits = nullptr);
   std::array<std::array<NameMemo, 5>, kLevels> memo_{};
   std::array<std::int64_t, kLevels> endUnits_{};  // of each open element's local name, in UTF-16
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ansi.h"
+#include "platform/cores.h"
 
 namespace {
 
@@ -35,6 +36,17 @@ struct ParseState {
   };
   std::vector<Local> open;
   std::string uri;  // see Local_Name
+  // A parse that resumes inside a document and may hand back to parts: the open elements
+  // up to this depth, as written and whether they declare namespaces, and where the last
+  // tag ends (in the parser's input).
+  size_t tracked = 0;
+  struct Written {
+    std::string name;  // empty when the tag's bytes were not to be had
+    bool declares;
+  };
+  std::vector<Written> written;
+  int pendingDeclarations = 0;
+  std::int64_t lastTagEnd = -1;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -55,10 +67,29 @@ std::string_view Local_Name(std::string& uri, const char* name) {
   return local;
 }
 
+// The name of the current start tag as written (prefix included).
+std::string Written_Name(XML_Parser parser) {
+  int offset = 0, size = 0;
+  const char* context = XML_GetInputContext(parser, &offset, &size);
+  const int length = XML_GetCurrentByteCount(parser);
+  if (!context || length < 2 || offset < 0 || offset + length > size || context[offset] != '<') return {};
+  const std::string_view tag(context + offset + 1, size_t(length - 1));
+  return std::string(tag.substr(0, tag.find_first_of(" \t\r\n/>")));
+}
+
+void Track_Tag_End(ParseState& s) {
+  s.lastTagEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+}
+
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused) return;
   const std::string_view local = Local_Name(s.uri, name);
+  if (s.tracked > 0) {
+    if (s.open.size() < s.tracked) s.written.push_back({Written_Name(s.parser), s.pendingDeclarations > 0});
+    s.pendingDeclarations = 0;
+    Track_Tag_End(s);
+  }
   s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
   if (s.quiet) return;
   ++s.events;
@@ -74,7 +105,9 @@ void XMLCALL On_End(void* data, const XML_Char* name) {
   } else {
     local = std::string_view(name + s.open.back().offset, s.open.back().length);
     s.open.pop_back();
+    if (s.open.size() < s.written.size()) s.written.pop_back();
   }
+  if (s.tracked > 0) Track_Tag_End(s);
   ++s.events;
   if (!s.handler->endElement(local)) Refuse(s, s.handler->failure());
 }
@@ -83,6 +116,10 @@ void XMLCALL On_Characters(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused || length <= 0) return;
   s.handler->characters(std::string_view(text, size_t(length)));
+}
+
+void XMLCALL On_Namespace_Declaration(void* data, const XML_Char*, const XML_Char*) {
+  ++static_cast<ParseState*>(data)->pendingDeclarations;
 }
 
 void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_Char*, int,
@@ -147,6 +184,22 @@ class Parser {
     result_.message = message;
   }
   void Set_Quiet(bool quiet) { state_.quiet = quiet; }
+  // Keeps the open elements up to `depth` as written (see ParseState::tracked).
+  void Track(size_t depth) {
+    state_.tracked = depth;
+    XML_SetStartNamespaceDeclHandler(state_.parser, On_Namespace_Declaration);
+  }
+  // True when the input read so far ends just after a tag, with these elements open as
+  // written, none but the first declaring namespaces: a part cut there parses as it would
+  // in one run.
+  bool Between_Parts(std::int64_t inputRead, const std::vector<std::string>& names) const {
+    if (!result_.ok || state_.refused || state_.lastTagEnd != inputRead) return false;
+    if (state_.open.size() != names.size() || state_.written.size() != names.size()) return false;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (state_.written[i].name.empty() || state_.written[i].name != names[i] || (i > 0 && state_.written[i].declares))
+        return false;
+    return true;
+  }
   std::int64_t Events() const { return state_.events; }
   bool Refused() const { return state_.refused; }
   const SaxResult& Result() const { return result_; }
@@ -168,23 +221,34 @@ class Parser {
 };
 
 
-// Feeds a file from `from` to its end into a parser, piece by piece into the parser's own
-// buffer.
-void Feed_File(Parser& parser, QFile& file, qint64 from) {
-  if (from > 0 && !file.seek(from)) {
+// Feeds a file from `from` into a parser, piece by piece into the parser's own buffer:
+// `length` bytes, or (length < 0) to its end, the last piece. False once the parse or the
+// read has failed.
+bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
+  if (from >= 0 && !file.seek(from)) {
     parser.Fail(file.errorString());
-    return;
+    return false;
   }
   constexpr int kPiece = 1 << 18;
   for (;;) {
-    char* room = parser.Buffer(kPiece);
-    if (!room) return;
-    const qint64 n = file.read(room, kPiece);
+    const int want = length < 0 ? kPiece : int(std::min<qint64>(kPiece, length));
+    if (want == 0) return true;
+    char* room = parser.Buffer(want);
+    if (!room) return false;
+    const qint64 n = file.read(room, want);
     if (n < 0) {
       parser.Fail(file.errorString());
-      return;
+      return false;
     }
-    if (!parser.Parse_Buffer(int(n), n == 0) || n == 0) return;
+    if (length >= 0) {
+      if (n == 0) {
+        parser.Fail(QStringLiteral("The file changed while it was read"));
+        return false;
+      }
+      length -= n;
+    }
+    if (!parser.Parse_Buffer(int(n), length < 0 && n == 0)) return false;
+    if (length < 0 && n == 0) return true;
   }
 }
 
@@ -197,11 +261,16 @@ void Feed_File(Parser& parser, QFile& file, qint64 from) {
 // elements, so a cut inside a comment, a section or a value, or between parts whose open
 // elements differ, makes the part fail. Each part records its events on a tape; the
 // tapes are handed to the handler in document order on the calling thread. When a part
-// fails, everything before it has been handed over and the rest is parsed in one run from
-// that cut, as a resumed parse; a position in a fault is found by a plain parse of the
-// file up to it, so messages, lines and columns are those of reading in one run.
+// fails, everything before it has been handed over and the document is parsed in one run
+// from that cut, as a resumed parse, up to the next cut that ends a tag with the elements
+// of the first cut open as written there (no namespace declared on them): the parts take
+// over from there, so one comment or one track with a namespace of its own does not
+// leave the rest of a large file to one core. A position in a fault is found by a plain
+// parse of the file up to it, so messages, lines and columns are those of reading in one
+// run.
 
-// Tape records: 'S' u32 length, local name, u32 count, count × (name NUL value NUL);
+// Tape records: 'S' u32 length, local name, u32 count, count × (u32 name length, u32 value
+// length, name NUL value NUL), the lengths so that the hand-over need not measure them;
 // 'E' u32 length, local name; 'C' u32 length, text (runs merged).
 struct Tape {
   std::string bytes;
@@ -220,8 +289,11 @@ struct Tape {
     Put_Length(0);
     std::uint32_t count = 0;
     for (; atts[2 * count]; ++count) {
-      bytes.append(atts[2 * count], std::strlen(atts[2 * count]) + 1);
-      bytes.append(atts[2 * count + 1], std::strlen(atts[2 * count + 1]) + 1);
+      const size_t name = std::strlen(atts[2 * count]), value = std::strlen(atts[2 * count + 1]);
+      Put_Length(name);
+      Put_Length(value);
+      bytes.append(atts[2 * count], name + 1);
+      bytes.append(atts[2 * count + 1], value + 1);
     }
     std::memcpy(bytes.data() + countAt, &count, 4);
     lastText = std::string::npos;
@@ -266,9 +338,13 @@ Record Next_Record(const std::string& bytes, size_t& at, std::vector<const char*
     const std::uint32_t count = Read_Length(p);
     p += 4;
     if (atts) atts->clear();
-    for (std::uint32_t i = 0; i < 2 * count; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t name = Read_Length(p), value = Read_Length(p + 4);
+      p += 8;
       if (atts) atts->push_back(p);
-      p += std::strlen(p) + 1;
+      p += name + 1;
+      if (atts) atts->push_back(p);
+      p += value + 1;
     }
     if (atts) atts->push_back(nullptr);
   }
@@ -377,6 +453,23 @@ class TapeParser {
     } while (length > 0);
     return !state_.failed;
   }
+  // Feeds `length` bytes of a file from where it stands, or (length < 0) all to its end,
+  // through the parser's own buffer; `last` ends the input.
+  bool Feed_File(QFile& file, qint64 length, bool last) {
+    constexpr int kPiece = 1 << 18;
+    while (length != 0) {
+      const int want = length < 0 ? kPiece : int(std::min<qint64>(kPiece, length));
+      void* room = XML_GetBuffer(state_.parser, want);
+      if (!room) return false;
+      const qint64 n = file.read(static_cast<char*>(room), want);
+      if (n < 0 || (n == 0 && length > 0)) return false;  // shorter than when it was cut
+      if (n == 0) break;
+      if (length > 0) length -= n;
+      if (XML_ParseBuffer(state_.parser, int(n), XML_FALSE) != XML_STATUS_OK || state_.failed) return false;
+    }
+    if (last && XML_ParseBuffer(state_.parser, 0, XML_TRUE) != XML_STATUS_OK) return false;
+    return !state_.failed;
+  }
   const TapeState& State() const { return state_; }
 
  private:
@@ -388,6 +481,7 @@ class TapeParser {
 struct Wrapper {
   std::string opening, closing;
   std::vector<std::string> locals;  // outermost first
+  std::vector<std::string> names;   // as written, outermost first
 };
 
 bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
@@ -519,7 +613,8 @@ class PartedRead {
       const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
       if (tag[0] != '<' || nameEnd == std::string_view::npos) return false;
       wrapper_.opening.append(tag);
-      wrapper_.closing.insert(0, "</" + std::string(tag.substr(1, nameEnd - 1)) + ">");
+      wrapper_.names.emplace_back(tag.substr(1, nameEnd - 1));
+      wrapper_.closing.insert(0, "</" + wrapper_.names.back() + ">");
     }
     // Local names of the open elements, from the tape's start records still open.
     std::vector<std::string> stack;
@@ -541,18 +636,9 @@ class PartedRead {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     const bool last = k + 1 == slots_.size();
-    std::string bytes;
-    if (!Read_Range(file, cuts_[k], cuts_[k + 1] - cuts_[k], bytes)) return false;
-    if (last) {
-      // Whatever the file holds beyond the size first seen belongs to the last part.
-      for (char buffer[1 << 16];;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
-        if (n < 0) return false;
-        if (n == 0) break;
-        bytes.append(buffer, size_t(n));
-      }
-    }
-    tape.bytes.reserve(bytes.size() + bytes.size() / 2 + 4096);
+    if (!file.seek(cuts_[k])) return false;
+    const qint64 length = cuts_[k + 1] - cuts_[k];
+    tape.bytes.reserve(size_t(length + length / 2 + 4096));
     TapeParser parser(tape, false);
     const size_t depth = wrapper_.locals.size();
     // Each given tag is one record, in order; anything else and the part is not taken.
@@ -567,7 +653,8 @@ class PartedRead {
     };
     if (!parser.Feed(wrapper_.opening.data(), qint64(wrapper_.opening.size()), false) || !given(0, 'S')) return false;
     tape.begin = tape.bytes.size();
-    if (!parser.Feed(bytes.data(), qint64(bytes.size()), last)) return false;
+    // Whatever the file holds beyond the size first seen belongs to the last part.
+    if (!parser.Feed_File(file, last ? -1 : length, last)) return false;
     tape.end = tape.bytes.size();
     if (last) return true;
     const TapeState& s = parser.State();
@@ -575,6 +662,13 @@ class PartedRead {
     for (size_t i = 1; i < depth; ++i)
       if (s.open[i].declares) return false;
     return parser.Feed(wrapper_.closing.data(), qint64(wrapper_.closing.size()), true) && given(tape.end, 'E');
+  }
+
+  // Keeps a tape's room for a later part (the mutex held), as many as may be in use at once;
+  // the tape is left empty.
+  void Keep_Spare(Tape& tape) {
+    Tape gone = std::move(tape);  // assigning an empty one would keep the room
+    if (spare_.size() < window_ + 1 && gone.bytes.capacity() > 0) spare_.push_back(std::move(gone.bytes));
   }
 
   void Work() {
@@ -593,6 +687,15 @@ class PartedRead {
 
   void Finish_Part(size_t k) {
     Tape tape;
+    {
+      // A tape already handed over keeps its room (and its pages) for this part.
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!spare_.empty()) {
+        tape.bytes = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    tape.bytes.clear();
     bool ok = false;
     try {
       ok = Parse_Part(k, tape);
@@ -601,20 +704,22 @@ class PartedRead {
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      slots_[k].tape = std::move(tape);
+      if (k >= handed_) slots_[k].tape = std::move(tape);  // else read again in one run already
+      else Keep_Spare(tape);
       slots_[k].ok = ok;
       slots_[k].done = true;
     }
     changed_.notify_all();
   }
 
-  // Hands the tapes to the handler in order; resumes in one run from the first part that
-  // failed.
+  // Hands the tapes to the handler in order. A part that failed is read again in one run,
+  // from its cut to the first cut after it where parts may take over again.
   SaxResult Hand_Over() {
     handler_.startDocument();
     std::int64_t events = 0;
+    int handedParts = 0, reread = 0;
     std::vector<const char*> atts;
-    for (size_t k = 0; k < slots_.size(); ++k) {
+    for (size_t k = 0; k < slots_.size();) {
       bool ok;
       {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -628,7 +733,25 @@ class PartedRead {
         changed_.wait(lock, [&] { return slots_[k].done; });
         ok = slots_[k].ok;
       }
-      if (!ok) return Resume(k, events);
+      if (!ok) {
+        SaxResult r;
+        const size_t resumeAt = Read_Again(k, events, r);
+        reread += int(resumeAt - k);
+        if (resumeAt == slots_.size()) {
+          r.parts = handedParts;
+          r.partsReread = reread;
+          return r;
+        }
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          for (size_t m = k; m < resumeAt; ++m) Keep_Spare(slots_[m].tape);
+          handed_ = resumeAt;
+          next_ = std::max(next_, resumeAt);
+        }
+        changed_.notify_all();
+        k = resumeAt;
+        continue;
+      }
       Tape& tape = slots_[k].tape;
       for (size_t at = tape.begin; at < tape.end;) {
         const Record r = Next_Record(tape.bytes, at, &atts);
@@ -645,53 +768,69 @@ class PartedRead {
         if (!taken) {
           Stop();
           SaxResult r = Locate(path_, events, handler_.failure());
-          r.parts = int(k);
+          r.parts = handedParts;
+          r.partsReread = reread;
           return r;
         }
       }
+      ++handedParts;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        Tape gone = std::move(tape);  // assigning an empty one would keep the room
+        Keep_Spare(tape);
         handed_ = k + 1;
       }
       changed_.notify_all();
+      ++k;
     }
     handler_.endDocument();
     SaxResult done;
-    done.parts = int(slots_.size());
+    done.parts = handedParts;
+    done.partsReread = reread;
     return done;
   }
 
-  // The rest of the document from cut k, in one run, after the open elements given quietly.
-  SaxResult Resume(size_t k, std::int64_t events) {
-    SaxResult r = Resume_Run(k, events);
-    r.parts = int(k);
-    return r;
-  }
-  SaxResult Resume_Run(size_t k, std::int64_t events) {
-    Stop();
+  // Reads the document from cut k in one run, after the open elements given quietly, up to
+  // the first later cut where the parts may take over: returns that cut's part, with
+  // `events` counted on. At the end of the document (the part count), `r` is the result.
+  size_t Read_Again(size_t k, std::int64_t& events, SaxResult& r) {
     Parser parser(handler_);
+    parser.Track(wrapper_.names.size());
     parser.Set_Quiet(true);
     const bool opened = parser.Feed(wrapper_.opening.data(), int(wrapper_.opening.size()), false);
     parser.Set_Quiet(false);
-    QFile file(path_);
+    auto fail = [&] {
+      Stop();
+      r = parser.Result();
+      if (r.damaged) {
+        if (parser.Refused()) r = Locate(path_, events + parser.Events(), r.message);
+        else r = Locate(path_, 0, QString());
+      }
+      return slots_.size();
+    };
     if (!opened) {
       // Cannot happen: the head parsed with these tags. Read it all again, to say why.
-      return Locate(path_, 0, QString());
+      Stop();
+      r = Locate(path_, 0, QString());
+      return slots_.size();
     }
+    QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
       parser.Fail(file.errorString());
-      return parser.Result();
+      return fail();
     }
-    Feed_File(parser, file, cuts_[k]);
-    const SaxResult r = parser.Result();
-    if (r.ok) {
-      handler_.endDocument();
-      return r;
+    // Where the file's bytes begin in the parser's input.
+    const std::int64_t given = std::int64_t(wrapper_.opening.size());
+    for (size_t m = k + 1; m < slots_.size(); ++m) {
+      if (!Feed_File(parser, file, m == k + 1 ? cuts_[k] : -1, cuts_[m] - cuts_[m - 1])) return fail();
+      if (parser.Between_Parts(given + cuts_[m] - cuts_[k], wrapper_.names)) {
+        events += parser.Events();
+        return m;
+      }
     }
-    if (!r.damaged) return r;  // the file could not be read
-    if (parser.Refused()) return Locate(path_, events + parser.Events(), r.message);
-    return Locate(path_, 0, QString());
+    if (!Feed_File(parser, file, slots_.size() == k + 1 ? cuts_[k] : -1)) return fail();
+    r = parser.Result();
+    handler_.endDocument();
+    return slots_.size();
   }
 
   QString path_;
@@ -705,6 +844,7 @@ class PartedRead {
   size_t handed_ = 1;  // parts handed to the handler
   size_t window_ = 2;  // parts parsed ahead at most
   bool stop_ = false;
+  std::vector<std::string> spare_;  // rooms of tapes handed over
 };
 
 }  // namespace
@@ -734,7 +874,7 @@ SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler
 
 int SaxParts::Threads() const {
   // Beyond eight the handler on the calling thread is what sets the pace.
-  return threads > 0 ? threads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  return threads > 0 ? threads : std::clamp(Usable_Cores(), 1, 8);
 }
 
 SaxParts& Sax_Parts() {

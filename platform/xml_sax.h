@@ -38,6 +38,7 @@ struct SaxResult {
   long column = 0;
   bool damaged = false;  // the document itself is at fault (not well formed, or refused)
   int parts = 0;  // parts read side by side and handed over (0: read in one run)
+  int partsReread = 0;  // parts that did not parse alone, read again in one run
 };
 
 // How a large document is read in parts side by side (tests make the parts small).
@@ -45,7 +46,7 @@ struct SaxParts {
   qint64 smallestFile = qint64(16) << 20;  // smaller files are read in one run
   qint64 headBytes = qint64(256) << 10;    // the first part, read before the others start
   qint64 partBytes = qint64(1) << 20;
-  int threads = 0;  // 0: one per core, eight at most; one reads in one run
+  int threads = 0;  // 0: one per core the process may use, eight at most; one reads in one run
   int Threads() const;
 };
 SaxParts& Sax_Parts();

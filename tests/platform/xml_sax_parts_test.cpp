@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/cores.h"
 #include "platform/xml_sax.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +139,47 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   }
 }
 
+// A part that does not parse alone is read again in one run, up to the next cut where parts
+// may take over: the points after it are still read in parts.
+TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
+  const QByteArray after = "<trk><trkseg>" + points(100, 50) + "</trkseg></trk>";
+  struct Case {
+    const char* what;
+    QByteArray body;  // before `after`, inside the root
+    int reread;       // parts read again in one run
+  };
+  const Case cases[] = {
+      {"a cut inside a comment", "<trk><trkseg>" + points(1, 5) + "<!-- </trkpt> -->" + points(6, 3) + "</trkseg></trk>", 2},
+      {"a cut inside a section",
+       "<trk><trkseg>" + points(1, 5) + "<trkpt lat=\"1\" lon=\"1\"><name><![CDATA[a</trkpt>b]]></name></trkpt>" +
+           points(6, 3) + "</trkseg></trk>",
+       2},
+      {"a namespace declared on a track",
+       "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><trk xmlns:y=\"urn:y\"><trkseg>" + points(4, 6, "y:z=\"1\"") +
+           "</trkseg></trk>",
+       7},
+      {"a track in another namespace", "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><trk xmlns=\"urn:other\"><trkseg>" +
+           points(4, 6) + "</trkseg></trk>",
+       7},
+      {"a track written with a prefix", "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><x:trk><trkseg>" + points(4, 6) +
+           "</trkseg></x:trk>",
+       7},
+      {"two cuts inside comments, apart",
+       "<trk><trkseg>" + points(1, 5) + "<!-- </trkpt> -->" + points(6, 20) + "<!--</trkpt>-->" + points(26, 3) +
+           "</trkseg></trk>",
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [one, parts] = both(kRoot + c.body + after + "</gpx>\n");
+    ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+    EXPECT_EQ(one.result.parts, 0);
+    expectSame(one, parts);
+    EXPECT_EQ(parts.result.partsReread, c.reread);
+    EXPECT_GE(parts.result.parts, 50);
+  }
+}
+
 QByteArray utf16(const QByteArray& utf8) {
   const QString text = QString::fromUtf8(utf8);
   return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -172,6 +217,8 @@ TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
       head + points(31, 30),                                     // ends too early
       head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail,
       QByteArray(kRoot) + "<trk><trkseg>" + points(1, 2) + "\n <refuse/>" + tail,
+      // Closed under another name than it was opened with: the parts after it are its own.
+      head + "</trkseg></trk><x:trk><trkseg>" + tail,
   };
   for (const QByteArray& doc : docs) {
     SCOPED_TRACE(doc.mid(head.size() - 40, 120).toStdString());
@@ -180,6 +227,44 @@ TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
     EXPECT_GT(one.result.line, 1);
     expectSame(one, parts);
   }
+}
+
+// Runs `job` in a child process that may use only `cores` of the CPUs this one may use;
+// the child's exit code, or -1 when it could not be pinned or did not exit.
+template <class Job>
+int Pinned(int cores, Job job) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const Core_Pin pin(cores);
+    _exit(pin.Pinned() ? job() : 100);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// With the parts at their default count, the cores the process may use set how it reads:
+// on one it reads in one run, on two in parts.
+TEST_F(SaxParts_, TheCoresTheProcessMayUseSetTheParts) {
+  if (Usable_Cores() < 2) GTEST_SKIP() << "this process may use one core only";
+  const QString path = write(kRoot + ("<trk><trkseg>" + points(1, 200) + "</trkseg></trk></gpx>\n"));
+  Sax_Parts().smallestFile = 0;
+  Sax_Parts().headBytes = 1;
+  Sax_Parts().partBytes = 1;
+  Sax_Parts().threads = 0;
+  // 0: read as asked; 1: the wrong core count; 2: the read failed; 3: the wrong way of reading.
+  auto read = [&](int cores, bool inParts) {
+    return [&path, cores, inParts] {
+      if (Usable_Cores() != cores || Sax_Parts().Threads() != cores) return 1;
+      Log log;
+      const SaxResult r = Sax_Parse_File(path, log, "</trkpt>");
+      if (!r.ok || log.starts != 1 + 2 + 200 * 3) return 2;
+      return (r.parts > 0) == inParts ? 0 : 3;
+    };
+  };
+  EXPECT_EQ(Pinned(1, read(1, false)), 0);
+  EXPECT_EQ(Pinned(2, read(2, true)), 0);
 }
 
 }  // namespace
