@@ -688,6 +688,25 @@ TEST_F(MainWindowTest, ProgressBarOverThePanel) {
   EXPECT_FALSE(form->ProgressBar1->isVisibleTo(form));
 }
 
+// During a long read or save the counts read as the closing redraw will write them.
+TEST_F(MainWindowTest, ProgressShowsTheCountsWithTheirNames) {
+  MainForm* form = start();
+  WaypointCount = 12;
+  TrackCount = 3;
+  PointCount = 80;
+  Grow_Data_Arrays();
+  ASSERT_GT(PointOwner.size(), 81u);
+  PointOwner[80] = RouteOwnerBase + 5;
+  form->Progresso(0);
+  form->Progresso(40);
+  const QStringList shown = {form->Panels[6]->text(), form->Panels[7]->text(), form->Panels[8]->text(),
+                             form->Panels[9]->text()};
+  EXPECT_EQ(shown, QStringList({"12 Wpts", "3 Tracks", "80 Points", "5 Routes"}));
+  form->Progresso(100);
+  PointOwner[80] = 0;
+  WaypointCount = TrackCount = PointCount = 0;
+}
+
 TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {
   MainForm* form = start();
   struct Case {

@@ -34,6 +34,7 @@
 #include "receivers/pty.h"
 #include "receivers/simulator.h"
 #include "tracker/firstgen/tracker1.h"
+#include "tracker/server/tracker2_gprs.h"
 #include "tracker/transfers/receive_handler.h"
 #include "support/absent_window.h"
 #include "support/absent_store.h"
@@ -195,6 +196,26 @@ TEST_F(MainWindowNavigation, EveryMenuWorksAgainAfterNavigationFromEachWindow) {
     Expect_Main_Window_On(true);
     EXPECT_FALSE(form->MenuOf(QStringLiteral("mnunavtools"))->menuAction()->isVisible());
   }
+}
+
+// The tracker server button shows whether the server window is open.
+TEST_F(MainWindowNavigation, TrackerServerButtonFollowsItsWindow) {
+  qputenv("QLR_GPRS_LOOPBACK", "1");
+  const std::int32_t port = GprsPort;
+  GprsPort = 0;
+  desktop.address = QStringLiteral("192.0.2.10");
+  EXPECT_EQ(form->Toolbar3->button(31).picture, 33);
+  form->Menu(QStringLiteral("mnu_gprsconsole"))->trigger();
+  Settle();
+  ASSERT_NE(Tracker_Server_Window(), nullptr);
+  EXPECT_EQ(form->Toolbar3->button(31).picture, 91);
+  Tracker_Server_Window()->close();
+  Settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Tracker_Server_Window(), nullptr);
+  EXPECT_EQ(form->Toolbar3->button(31).picture, 33);
+  GprsPort = port;
+  qunsetenv("QLR_GPRS_LOOPBACK");
 }
 
 // A unit that switches its recording on makes the track list stale; switching it off
