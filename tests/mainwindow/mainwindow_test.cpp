@@ -63,6 +63,8 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "support/absent_store.h"
+#include "support/fake_desktop.h"
+#include "platform/trash.h"
 
 
 QT_BEGIN_NAMESPACE
@@ -705,6 +707,30 @@ TEST_F(MainWindowTest, ProgressShowsTheCountsWithTheirNames) {
   form->Progresso(100);
   PointOwner[80] = 0;
   WaypointCount = TrackCount = PointCount = 0;
+}
+
+// File > Backup Files on a machine where no program opens the trash says where the copies are.
+TEST_F(MainWindowTest, BackupFilesSaysWhereTheCopiesAreWhenNothingOpensTheTrash) {
+  MainForm* form = start();
+  FakeDesktop desktop;
+  QStringList schemes;
+  bool opens = false;
+  desktop.open = [&schemes, &opens](const QUrl& url) {
+    schemes << url.scheme();
+    return opens;
+  };
+  form->Menu("mnu_recycle_bin")->trigger();
+  settle();
+  EXPECT_EQ(schemes, QStringList{"trash"});
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages()[0].startsWith("No program on this machine opens the trash.")) << messages()[0].toStdString();
+  EXPECT_TRUE(messages()[0].contains(Home_Trash_Folder() + "/files")) << messages()[0].toStdString();
+  // Opened: nothing to say.
+  opens = true;
+  form->Menu("mnu_recycle_bin")->trigger();
+  settle();
+  EXPECT_EQ(schemes.size(), 2);
+  EXPECT_EQ(messages().size(), 1);
 }
 
 TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {
