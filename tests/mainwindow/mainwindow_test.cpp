@@ -177,12 +177,7 @@ class MainWindowTest : public ::testing::Test {
   QTemporaryDir config_;
   QTemporaryDir home_;
   // The texts of the message boxes shown so far.
-  QStringList messages() const {
-    QStringList texts;
-    for (const auto& shown : dialogs_.shown())
-      if (shown.kind == ScriptedDialogs::Shown::Kind::Message) texts << shown.message.text;
-    return texts;
-  }
+  QStringList messages() const { return dialogs_.messageTexts(); }
 
   QStringList calls_;
   ScriptedDialogs dialogs_;

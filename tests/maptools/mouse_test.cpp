@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "maptools/mouse.h"
+#include "maptools/zoom.h"
 
 namespace {
 
@@ -38,6 +39,21 @@ class Mouse : public MapToolsTest {
     return std::vector<std::int32_t>(SelectedWaypoints.begin() + 1, SelectedWaypoints.begin() + 1 + SelectedWaypointCount);
   }
 };
+
+// A release the window does not act on (its toolbars are off while a receiver window is
+// open) still ends the press, so that the zoom entries work again afterwards.
+TEST_F(Mouse, EveryReleaseEndsThePress) {
+  MainForm* form = start(true);
+  form->Toolbar1->setEnabled(false);
+  Map_MouseDown(1, 0, -46.5, -23.5);
+  EXPECT_NE(MouseIsDown, 0);
+  Map_MouseUp(1, 0, -46.5, -23.5);
+  EXPECT_EQ(MouseIsDown, 0);
+  form->Toolbar1->setEnabled(true);
+  const float span = ViewLonMax - ViewLonMin;
+  zi_Click();
+  EXPECT_LT(ViewLonMax - ViewLonMin, span * 0.9f);
+}
 
 TEST_F(Mouse, RectangleSelectsInsideOrWithAModifierOutside) {
   start(true);
