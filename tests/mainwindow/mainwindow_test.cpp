@@ -728,6 +728,18 @@ TEST_F(MainWindowTest, BackupFilesSaysWhereTheCopiesAreWhenNothingOpensTheTrash)
   EXPECT_EQ(messages().size(), 1);
 }
 
+// "Expand Zone" waits for the magnifier's pop-up, the catalog entries for a catalog.
+TEST_F(MainWindowTest, EntriesThatWaitForTheirUse) {
+  MainForm* form = start();
+  EXPECT_FALSE(form->Menu("mnu_expandzone1")->isVisible());
+  EXPECT_TRUE(form->Menu("mnuautoload1")->isEnabled());
+  EXPECT_FALSE(form->Menu("mnuautoload2")->isEnabled());
+  EXPECT_FALSE(form->Menu("mnuautoload3")->isEnabled());
+  render::Map_Window().Set_Catalog_Menus(true, false);
+  EXPECT_TRUE(form->Menu("mnuautoload2")->isEnabled());
+  EXPECT_TRUE(form->Menu("mnuautoload3")->isEnabled());
+}
+
 TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {
   MainForm* form = start();
   struct Case {

@@ -55,6 +55,21 @@ TEST_F(Mouse, EveryReleaseEndsThePress) {
   EXPECT_LT(ViewLonMax - ViewLonMin, span * 0.9f);
 }
 
+// "Expand Zone" is offered by the magnifier's pop-up of the View menu alone.
+TEST_F(Mouse, OnlyTheMagnifiersPopupOffersExpandZone) {
+  MainForm* form = start(true);
+  QAction* expand = form->Menu("mnu_expandzone1");
+  EXPECT_FALSE(expand->isVisible());
+  QStringList popups;
+  Popup_Menu = [&](QMenu* m, QPoint) { popups << m->objectName() + (expand->isVisible() ? " with" : " without"); };
+  MagnifyMode = -1;
+  Map_MouseDown(1, 0, -46.5, -23.5);
+  Map_MouseUp(1, 0, -46.5, -23.5);
+  MagnifyMode = 0;
+  EXPECT_EQ(popups, QStringList{"mnuview with"});
+  EXPECT_FALSE(expand->isVisible());
+}
+
 TEST_F(Mouse, RectangleSelectsInsideOrWithAModifierOutside) {
   start(true);
   build();
