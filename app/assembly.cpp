@@ -50,6 +50,7 @@
 #include "images/images.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
+#include "platform/trash.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/editing_link.h"
@@ -229,6 +230,7 @@ void Assemble_Program() {
   Install_Tracker_Serial_Port(&Main_Tracker_Serial_Port());
   Install_Tracker_Server_Link(&No_Tracker_Server());
   Install_Receiver_Notices(&Program_Receiver_Notices());
+  Install_Backup_Notice(&Program_Backup_Notice());
   Install_Main_Window_Services(&Program_Services());
   Install_Vector_Map_Window(&Main_Form_Vector_Maps());
   Install_Options_Link(&Main_Form_Options());

@@ -1,6 +1,5 @@
 #include "app/main_window_services.h"
 
-#include <QLabel>
 #include <string>
 
 #include "core/data.h"
@@ -14,7 +13,6 @@
 #include "files/save_dispatch.h"
 #include "lang/texts.h"
 #include "mainwindow/form_commands.h"
-#include "mainwindow/mainform.h"
 #include "mainwindow/map_window_link.h"
 #include "maptools/tools.h"
 #include "maptools/zoom.h"
@@ -50,14 +48,7 @@ bool ProgramServices::saveAutosave() {
 }
 void ProgramServices::draw(std::uint8_t flag) { Draw_On_Main_Window(flag); }
 
-void ProgramServices::showDataCounts() {
-  MainForm* form = MainFormRef;
-  if (!form) return;
-  form->Panels[6]->setText(QString::number(WaypointCount));
-  form->Panels[7]->setText(QString::number(TrackCount));
-  form->Panels[8]->setText(QString::number(PointCount));
-  form->Panels[9]->setText(QStringLiteral("0"));
-}
+void ProgramServices::showDataCounts() { Mostra_Dados_StatusBar(); }
 
 void ProgramServices::fillScaleList() { Fill_Scale_List(); }
 void ProgramServices::abortDrawingTool() { Mouse_Caneta_AbortDraw(); }

@@ -6,6 +6,7 @@
 #include "platform/app/desktop.h"
 #include "platform/atomic_file.h"
 #include "platform/gdi/gdi.h"
+#include "platform/trash.h"
 #include "platform/vb.h"
 
 #include <QCoreApplication>
@@ -227,7 +228,9 @@ bool Delete_To_Recycle_Bin(const QString& fileName) {
 }
 
 void Open_Recycle_Bin() {
-  Current_Desktop().Open_Url(QUrl(QStringLiteral("trash:///")));
+  if (Current_Desktop().Open_Url(QUrl(QStringLiteral("trash:///")))) return;
+  const QString trash = Home_Trash_Folder();
+  Show_Message(OwnMessage::TrashNotOpened, trash.isEmpty() ? trash : trash + QStringLiteral("/files"));
 }
 
 bool Open_Document(const QString& target) {

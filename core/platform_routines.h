@@ -38,6 +38,8 @@ void Remove_Temp_Folders(const QString& parent);
 
 // With RecycleBinBackup the file goes to the desktop trash, else it is deleted.
 bool Delete_To_Recycle_Bin(const QString& fileName);
+// Opens the desktop trash; when no program on the machine opens it, message 154 names the
+// folder that holds the copies.
 void Open_Recycle_Bin();
 // Opens http and https addresses, and the program's own files (in the program folder or
 // the temporary folder) by absolute path; anything else is refused with message 51.

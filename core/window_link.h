@@ -53,6 +53,8 @@ class MainWindowLink {
   virtual void Enable_Image_Tools(bool enabled) = 0;
   virtual void Show_Insert_Image_Menu() = 0;
   virtual void Release_Image_Modify_Button() = 0;
+  // The tracker server button shows whether the server window is open.
+  virtual void Tracker_Server_Open(bool open) = 0;
   // The coordinate read-out of the search toolbar: the texts of a position just formatted,
   // shown only while its button is pressed and the main toolbar shows; nothing without a
   // window.

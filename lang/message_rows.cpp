@@ -144,6 +144,10 @@ const std::vector<Row>& Rows() {
       {151, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::DamagedReadInPart), L(u"\r"), X, L(u"\r"), O(OwnText::SaveUnderNewName)}},
       {152, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::GuideNotFound), L(u"\r"), X}},
       {153, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::NotNumbersInFile), L(u"\r"), O(OwnText::ValuesRepaired), L(u" "), X}},
+      // No program opens the trash (X: its folder); saves whose old versions could not be kept in
+      // the trash (X: each file with the reason).
+      {154, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::TrashNotOpened), L(u"\r"), X}},
+      {155, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::BackupNotKept), L(u"\r"), X}},
   };
   return rows;
 }

@@ -5,7 +5,11 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/installed.h"
+#include "platform/trash.h"
 #include "platform/vb.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -80,4 +84,41 @@ std::int32_t Show_Message(std::int32_t number, const QString& extra) {
       Current_Dialogs().Message_Box(MessageBoxRequest::FromStyle(row->style, caption, Compose(*row, extra)));
   Log(row->logLine);
   return row->returnsAnswer ? answer : 0;
+}
+
+namespace {
+
+// Saves may come from a writer's thread and in bursts (a set of files, a batch): the files
+// are gathered on the window's thread and told in one box once the save is over.
+class MessageBackupNotice final : public BackupNotice {
+ public:
+  void Backup_Not_Kept(const QString& path, const QString& why) override {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    const QString line = why.isEmpty() ? path : path + QStringLiteral(" (") + why + u')';
+    QMetaObject::invokeMethod(app, [this, line] { gather(line); }, Qt::QueuedConnection);
+  }
+
+ private:
+  QStringList pending_;
+  bool told_ = true;  // no box is on its way
+  void gather(const QString& line) {
+    if (!pending_.contains(line)) pending_ << line;
+    if (!told_) return;
+    told_ = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { tell(); }, Qt::QueuedConnection);
+  }
+  void tell() {
+    const QString files = pending_.join(u'\r');
+    pending_.clear();
+    told_ = true;
+    if (!files.isEmpty()) Show_Message(OwnMessage::BackupNotKept, files);
+  }
+};
+
+}  // namespace
+
+BackupNotice& Program_Backup_Notice() {
+  static MessageBackupNotice notice;
+  return notice;
 }

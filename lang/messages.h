@@ -11,6 +11,8 @@ inline constexpr std::int32_t DamagedFile = 150;     // X: the place of the faul
 inline constexpr std::int32_t ReadInPart = 151;      // X: the place, CR, what came in
 inline constexpr std::int32_t GuideNotFound = 152;   // X: the guide's path
 inline constexpr std::int32_t ValuesRepaired = 153;  // X: how many values
+inline constexpr std::int32_t TrashNotOpened = 154;  // X: the trash folder
+inline constexpr std::int32_t BackupNotKept = 155;   // X: the files, each with the reason
 }  // namespace OwnMessage
 
 // The caption of the boxes.
@@ -41,3 +43,8 @@ class ReceiverNotices {
 // Gives the one installed before; Receiver_Notices throws when none is installed.
 ReceiverNotices* Install_Receiver_Notices(ReceiverNotices* notices);
 ReceiverNotices& Receiver_Notices();
+
+class BackupNotice;
+// Tells the user, in message 155 once the save is over, which files were saved without their
+// old versions in the trash. The assembly installs it.
+BackupNotice& Program_Backup_Notice();

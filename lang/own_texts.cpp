@@ -36,6 +36,8 @@ const Entry kEnglish[] = {
     {OwnText::SettingsNotSaved, u"The settings could not be saved. The settings file was left as it was."},
     {OwnText::NotNumbersInFile, u"The file was read, but some of its values were not numbers. They were read as 0, or as no position, and the points without a position were left out."},
     {OwnText::ValuesRepaired, u"Values repaired:"},
+    {OwnText::TrashNotOpened, u"No program on this machine opens the trash. The backup copies are kept in:"},
+    {OwnText::BackupNotKept, u"The file was saved, but its old version could not be kept in the trash: no backup of it was kept."},
 };
 
 const Entry kPortuguese[] = {
@@ -61,6 +63,8 @@ const Entry kPortuguese[] = {
     {OwnText::SettingsNotSaved, u"Não foi possível salvar as configurações. O arquivo de configurações ficou como estava."},
     {OwnText::NotNumbersInFile, u"O arquivo foi lido, mas alguns de seus valores não eram números. Eles foram lidos como 0, ou como sem posição, e os pontos sem posição foram deixados de fora."},
     {OwnText::ValuesRepaired, u"Valores corrigidos:"},
+    {OwnText::TrashNotOpened, u"Nenhum programa desta máquina abre a lixeira. As cópias de segurança estão em:"},
+    {OwnText::BackupNotKept, u"O arquivo foi salvo, mas a versão antiga não pôde ser guardada na lixeira: nenhuma cópia de segurança foi mantida."},
 };
 
 template <std::size_t N>

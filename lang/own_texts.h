@@ -2,7 +2,7 @@
 // Texts of this program's own that the numbered tables of the language files do not hold
 // (the tracker server's list of unknown units, its questions about them; damaged files, the
 // filter of every supported kind, the reference guide; saves that did not happen; values of a file
-// that were not numbers), in English and Portuguese. Load_English_Texts and Load_Portuguese_Texts fill OwnTexts with the others;
+// that were not numbers; the trash), in English and Portuguese. Load_English_Texts and Load_Portuguese_Texts fill OwnTexts with the others;
 // a language of the language file keeps the English ones.
 
 #include <cstdint>
@@ -32,7 +32,9 @@ enum class OwnText : std::uint16_t {
   SettingsNotSaved,
   NotNumbersInFile,        // a file read whole whose values were not all numbers
   ValuesRepaired,          // "Values repaired:", then how many
-  Last = ValuesRepaired,
+  TrashNotOpened,          // no program opens the trash; the folder follows
+  BackupNotKept,           // a save went ahead without its old version in the trash
+  Last = BackupNotKept,
 };
 
 extern TextTable OwnTexts;  // 0..Last, element 0 empty

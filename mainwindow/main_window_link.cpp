@@ -113,6 +113,7 @@ class MainFormLink final : public MainWindowLink {
   void Release_Image_Modify_Button() override {
     if (MainFormRef) MainFormRef->Toolbar3->setValue(25, false);
   }
+  void Tracker_Server_Open(bool open) override { Set_Gprs_Button_Image(open ? -1 : 0); }
   void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) override {
     MainForm* form = MainFormRef;
     if (!form || !form->Toolbar2->value(26) || !form->Toolbar1->isVisible()) return;

@@ -307,8 +307,12 @@ void MainForm::Build_Menus() {
     entries_[a->objectName()] = a;
   }
   entries_["mnu_accents1(0)"]->setText(QStringLiteral("Waypoints"));
-  for (const char* hidden : {"s1", "file1", "file2", "file3", "navzoom", "mnuview_quit", "mnurastreo", "mnu_dtmf"})
+  // "Expand Zone" shows only in the View menu popped up on the map.
+  for (const char* hidden : {"s1", "file1", "file2", "file3", "navzoom", "mnuview_quit", "mnu_expandzone1", "mnurastreo",
+                             "mnu_dtmf"})
     entries_[hidden]->setVisible(false);
+  // The catalog entries wait for a catalog.
+  for (const char* catalog : {"mnuautoload2", "mnuautoload3"}) entries_[catalog]->setEnabled(false);
   menus_["mnunavtools"]->menuAction()->setVisible(false);
   for (const char* checked : {"vtoolbar", "vtoolbar1", "vtoolbar2", "vtoolbar3", "vstatusbar"})
     entries_[checked]->setChecked(true);

@@ -356,8 +356,11 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
 }
 
 void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
-  if (!MouseIsDown || !(Toolbar1_Enabled() || (!drawing() && NavMoveMode))) return;
+  // Every release ends the press, also one the window does not act on: a press left set
+  // would keep the zoom entries refusing.
+  const bool pressed = MouseIsDown != 0;
   MouseIsDown = 0;
+  if (!pressed || !(Toolbar1_Enabled() || (!drawing() && NavMoveMode))) return;
   if (button == 4) {
     if (ToolArmed) Mouse_Caneta_AbortDraw();
     lupa_Click();

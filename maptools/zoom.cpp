@@ -147,7 +147,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         WindowAbortRequested = -1;
         return;
       }
-      if (LiveSource != 0) {
+      if (Live_Source_Running()) {
         if (Show_Message(59, QString()) == MsgAnswer::Yes) {
           Stop_Navigation();
           return;

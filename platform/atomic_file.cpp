@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -293,11 +294,10 @@ bool AtomicFile::Commit(QString* error, const std::function<void()>& beforeRepla
     Cancel();
     return false;
   }
-  QString trashed;
-  if (keepsOldInTrash(old_, existed_ && QFileInfo::exists(target_))) {
-    // Without a trash the save still goes ahead: the user asked for it.
-    trashed = Keep_Copy_In_Trash(target_);
-  }
+  QString trashed, trashFailure;
+  const bool backup = keepsOldInTrash(old_, existed_ && QFileInfo::exists(target_));
+  // Without a trash the save still goes ahead: the user asked for it. He is told afterwards.
+  if (backup) trashed = Keep_Copy_In_Trash(target_, &trashFailure);
   if (beforeReplace) beforeReplace();
   if (!renameOver(beside_, target_, error)) {
     Remove_Trash_Entry(trashed);
@@ -307,6 +307,7 @@ bool AtomicFile::Commit(QString* error, const std::function<void()>& beforeRepla
   beside_.clear();
   releaseLock(lock_);
   syncFolder(target_);
+  if (backup && trashed.isEmpty()) Backup_Notice().Backup_Not_Kept(target_, trashFailure);
   return true;
 }
 
@@ -572,8 +573,13 @@ bool AtomicFileSet::Commit(QString* error) {
       return false;
     }
   std::vector<QString> trashed;
+  std::vector<std::pair<QString, QString>> notKept;  // target, why
   for (const Member& m : members_)
-    if (m.trash && QFileInfo::exists(m.target)) trashed.push_back(Keep_Copy_In_Trash(m.target));
+    if (m.trash && QFileInfo::exists(m.target)) {
+      QString why;
+      trashed.push_back(Keep_Copy_In_Trash(m.target, &why));
+      if (trashed.back().isEmpty()) notKept.emplace_back(m.target, why);
+    }
   auto forgetTrash = [&] {
     for (const QString& t : trashed) Remove_Trash_Entry(t);
   };
@@ -654,6 +660,7 @@ bool AtomicFileSet::Commit(QString* error) {
     forgetTrash();
     return fail(error, why);
   }
+  for (const auto& [target, reason] : notKept) Backup_Notice().Backup_Not_Kept(target, reason);
   return true;
 }
 
@@ -666,12 +673,15 @@ bool Move_File_Into_Place(const QString& complete, const QString& target, const 
   }
   const QFileInfo old(real);
   if (old.exists()) QFile::setPermissions(complete, old.permissions());
-  const QString trashed = keepsOldInTrash(OldFile::ToTrashWhenAsked, old.exists()) ? Keep_Copy_In_Trash(real) : QString();
+  const bool backup = keepsOldInTrash(OldFile::ToTrashWhenAsked, old.exists());
+  QString trashFailure;
+  const QString trashed = backup ? Keep_Copy_In_Trash(real, &trashFailure) : QString();
   if (beforeReplace) beforeReplace();
   if (!renameOver(complete, real, error)) {
     Remove_Trash_Entry(trashed);
     QFile::remove(complete);
     return false;
   }
+  if (backup && trashed.isEmpty()) Backup_Notice().Backup_Not_Kept(real, trashFailure);
   return true;
 }

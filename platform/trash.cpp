@@ -1,5 +1,7 @@
 #include "platform/trash.h"
 
+#include "platform/installed.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,9 @@
 #include <unistd.h>
 
 std::int16_t RecycleBinBackup{};
+
+BackupNotice* Install_Backup_Notice(BackupNotice* notice) { return Installed<BackupNotice>::Install(notice); }
+BackupNotice& Backup_Notice() { return Installed<BackupNotice>::Required("backup notice is"); }
 
 namespace {
 

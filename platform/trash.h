@@ -23,3 +23,15 @@ QString Keep_Copy_In_Trash(const QString& path, QString* error = nullptr);
 
 // Removes an entry that Keep_Copy_In_Trash made (when the replace it was made for failed).
 void Remove_Trash_Entry(const QString& name);
+
+// Told after a replace went ahead without the old bytes in the trash (the trash could not be
+// written), so that the user learns no backup was kept. The program installs one;
+// Backup_Notice throws when none is installed. It may be told from any thread.
+class BackupNotice {
+ public:
+  virtual ~BackupNotice() = default;
+  virtual void Backup_Not_Kept(const QString& path, const QString& why) = 0;
+};
+// Gives the one installed before.
+BackupNotice* Install_Backup_Notice(BackupNotice* notice);
+BackupNotice& Backup_Notice();

@@ -422,7 +422,14 @@ void printpreview::Toolbar1_ButtonClick(const QString& key) {
     Layout_Preview_Page();
     Picture1->setFocus();
   } else if (key == QLatin1String("bt_print")) {
-    Imprime(0, 0);
+    // A printer takes the page at once; a page to a file first asks where, as the File menu's
+    // print does, and the preview then follows what the set-up may have changed.
+    const bool toFile = printer::Printer().device().outputFormat() == QPrinter::PdfFormat;
+    Imprime(toFile ? -1 : 0, 0);
+    if (toFile) {
+      Check_Printer();
+      Layout_Preview_Page();
+    }
     Picture1->setFocus();
   } else if (key == QLatin1String("bt_zoomin")) {
     Zoom_Preview_In();

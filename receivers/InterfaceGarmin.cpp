@@ -1,6 +1,7 @@
 #include "receivers/InterfaceGarmin.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -896,6 +897,7 @@ bool InterfaceGarmin::Apply_Manual_Protocol(const QString& entry) {
 }
 
 void InterfaceGarmin::Command11_Click() {
+  if (exiting_) return;
   LinkAbortRequested = -1;
   if (ProtocolLogOn) Close_Protocol_Log();
   LiveSource = 6;
@@ -904,11 +906,22 @@ void InterfaceGarmin::Command11_Click() {
     if (port->isOpen()) port->Set_Port_Open(false);
   if (SelectedPointCount > 0 || SelectedWaypointCount > 0) Extend_Selection_To_Tracks(false);
   Close_USB_Devices();
+  exiting_ = true;
   close();
   deleteLater();
 }
 
 void InterfaceGarmin::reject() { Command5_Click(); }
+
+void InterfaceGarmin::closeEvent(QCloseEvent* e) {
+  if (exiting_) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  // While a transfer runs Exit rests, and so does the box; Exit runs after the close request.
+  if (Command11->isEnabled()) QMetaObject::invokeMethod(this, &InterfaceGarmin::Command11_Click, Qt::QueuedConnection);
+}
 
 void InterfaceGarmin::Form_Unload() {
   if (unloaded_) return;

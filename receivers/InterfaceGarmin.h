@@ -120,6 +120,8 @@ class InterfaceGarmin : public QDialog {
 
  protected:
   void reject() override;  // Esc presses Instructions
+  // The window has no close box; where the window manager draws one anyway, it is Exit.
+  void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -132,6 +134,7 @@ class InterfaceGarmin : public QDialog {
   void Send_Command(std::uint8_t command);
   bool activated_ = false;
   bool unloaded_ = false;
+  bool exiting_ = false;  // Exit closes the window
 };
 
 // The report file of the capability capture.

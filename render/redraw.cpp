@@ -280,6 +280,8 @@ void Fast_Waypoints(std::int32_t index, std::int16_t formOnly) {
   if (st >= 1 && st <= WaypointStyleCount) MapSurface->setTextColour(COLORREF(WaypointStyles[std::size_t(st)].TextColour));
   Draw_Waypoints(index, 1);
   Close_Recording();
+  // A waypoint added without a full redraw is counted at once, as a drawn track is.
+  Mostra_Dados_StatusBar();
 }
 
 void Descongela_Map() {

@@ -66,7 +66,9 @@ void Mostra_Dados_StatusBar() {
   Panel(7, QString::number(TrackCount) + QLatin1Char(' ') + T(UIText, 334));
   Panel(8, QString::number(PointCount) + QLatin1Char(' ') + T(UIText, 15));
   std::int32_t routes = 0;
-  if (PointCount >= 1 && PointOwner[std::size_t(PointCount)] >= RouteOwnerBase + 1)
+  // Also shown while a long read fills the arrays.
+  if (PointCount >= 1 && std::size_t(PointCount) < PointOwner.size() &&
+      PointOwner[std::size_t(PointCount)] >= RouteOwnerBase + 1)
     routes = PointOwner[std::size_t(PointCount)] - RouteOwnerBase;
   Panel(9, QString::number(routes) + QLatin1Char(' ') + T(UIText, 8));
 }

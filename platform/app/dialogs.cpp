@@ -327,6 +327,13 @@ T ScriptedDialogs::Take(std::deque<T>& queue, T whenEmpty) {
   return v;
 }
 
+QStringList ScriptedDialogs::messageTexts() const {
+  QStringList texts;
+  for (const Shown& s : shown_)
+    if (s.kind == Shown::Kind::Message) texts << s.message.text;
+  return texts;
+}
+
 void ScriptedDialogs::Clear() {
   shown_.clear();
   problems_.clear();

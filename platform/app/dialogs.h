@@ -187,6 +187,7 @@ class ScriptedDialogs : public Dialogs {
   void Drive_Modal_Windows(std::function<void(QDialog& window)> drive) { drive_ = std::move(drive); }
 
   const std::vector<Shown>& shown() const { return shown_; }
+  QStringList messageTexts() const;  // the texts of the message boxes shown, in order
   const QStringList& problems() const { return problems_; }
   void Clear();
 

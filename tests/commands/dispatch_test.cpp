@@ -33,6 +33,9 @@ struct Row {
   std::function<bool()> after = {};     // a state the command leaves
 };
 
+// The catalog entries wait for a catalog.
+void catalogLoaded() { render::Map_Window().Set_Catalog_Menus(true, false); }
+
 void someWaypoints() {
   WaypointCount = 2;
   Grow_Data_Arrays();
@@ -232,8 +235,8 @@ std::vector<Row> rows() {
       {Menu, "mapimage", {"Insert_Map_Image(true)"}},
       {Menu, "mnu_propmap", {"Show_Image_Properties()"}},
       {Menu, "mnuautoload1", {"Show_Catalog_Directory()"}},
-      {Menu, "mnuautoload2", {"draw 0"}},
-      {Menu, "mnuautoload3", {"AutoLoad()", "draw 0"}},
+      {Menu, "mnuautoload2", {"draw 0"}, catalogLoaded},
+      {Menu, "mnuautoload3", {"AutoLoad()", "draw 0"}, catalogLoaded},
       {Menu, "mnuclipping", {"message No data selected!"}},
       {Menu, "mnuclipping", {"Show:Clipform(modal)"}, onePointSelected, [] { return SelectedPointCount == 0; }},
       {Menu, "mnu_uppercase_wpt", {"message No Waypoints selected!"}},

@@ -5,6 +5,11 @@
 #include "fixture.h"
 
 #include "files/compressed.h"
+#include "lang/messages.h"
+#include "platform/trash.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <stdexcept>
 
@@ -293,6 +298,38 @@ TEST_F(Save, ReplacedFileGoesToTheTrashWhenAsked) {
   EXPECT_EQ(bytesOf(path("kept.qlr")).left(3), bytesOf(path("kept.qlr")).left(3));
   EXPECT_NE(bytesOf(path("kept.qlr")), "older version");
   EXPECT_EQ(bytesOf(trash + "/Trash/files/kept.qlr"), "older version");
+  if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldData);
+}
+
+// A save whose trash cannot be written still replaces the file (the user asked for it), and
+// then says that no backup of the old version was kept. A file where the trash folder would
+// be stops even a superuser.
+TEST_F(Save, WithoutAWritableTrashTheSaveGoesAheadAndSaysNoBackupWasKept) {
+  buildDocument();
+  const QString data = home.filePath("blocked");
+  ASSERT_TRUE(QDir().mkpath(data));
+  writeBytes(data + "/Trash", "where the trash folder would be");
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", data.toUtf8());
+  BackupNotice* const before = Install_Backup_Notice(&Program_Backup_Notice());
+  writeBytes(path("kept.qlr"), "older version");
+  RecycleBinBackup = -1;
+  CurrentFileName = path("kept.qlr");
+  DataModified = -1;
+  EXPECT_TRUE(Save_Data_File(true));
+  RecycleBinBackup = 0;
+  EXPECT_TRUE(messages().isEmpty()) << "told once the save is over";
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_NE(bytesOf(path("kept.qlr")), "older version");
+  EXPECT_EQ(bytesOf(data + "/Trash"), "where the trash folder would be");
+  EXPECT_EQ(DataModified, 0);
+  const QStringList shown = messages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("The file was saved, but its old version could not be kept in the trash"))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(path("kept.qlr"))) << shown[0].toStdString();
+  Install_Backup_Notice(before);
   if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
   else qputenv("XDG_DATA_HOME", oldData);
 }

@@ -16,11 +16,13 @@
 #include "files/dispatch_link.h"
 #include "files/file_formats.h"
 #include "images/webmap.h"
+#include "lang/messages.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
+#include "platform/trash.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/remote_console.h"
@@ -71,6 +73,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ReceiverNotices* const notices = Install_Receiver_Notices(nullptr);
   TrackerSerialPort* const trackerPort = Install_Tracker_Serial_Port(nullptr);
   TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
+  BackupNotice* const backupNotice = Install_Backup_Notice(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -92,6 +95,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Receiver_Notices(), std::logic_error);
   EXPECT_THROW(Tracker_Serial_Port(), std::logic_error);
   EXPECT_THROW(Tracker_Server_Link(), std::logic_error);
+  EXPECT_THROW(Backup_Notice(), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -114,6 +118,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_EQ(Installed_File_Formats(), &Program_File_Formats());
   EXPECT_EQ(&Receiver_Notices(), &Program_Receiver_Notices());
   EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
+  EXPECT_EQ(&Backup_Notice(), &Program_Backup_Notice());
   // No server runs until its window starts one.
   EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());
   EXPECT_FALSE(Tracker_Server_Link().Is_Running());
@@ -150,6 +155,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (notices) Install_Receiver_Notices(notices);
   if (trackerPort) Install_Tracker_Serial_Port(trackerPort);
   if (trackerServer) Install_Tracker_Server_Link(trackerServer);
+  if (backupNotice) Install_Backup_Notice(backupNotice);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "support/absent_store.h"
+#include "support/fake_desktop.h"
+#include "platform/trash.h"
 
 
 QT_BEGIN_NAMESPACE
@@ -179,12 +181,7 @@ class MainWindowTest : public ::testing::Test {
   QTemporaryDir config_;
   QTemporaryDir home_;
   // The texts of the message boxes shown so far.
-  QStringList messages() const {
-    QStringList texts;
-    for (const auto& shown : dialogs_.shown())
-      if (shown.kind == ScriptedDialogs::Shown::Kind::Message) texts << shown.message.text;
-    return texts;
-  }
+  QStringList messages() const { return dialogs_.messageTexts(); }
 
   QStringList calls_;
   ScriptedDialogs dialogs_;
@@ -786,6 +783,61 @@ TEST_F(MainWindowTest, ProgressBarOverThePanel) {
   form->Menu("vstatusbar")->trigger();
   form->Progresso(0);
   EXPECT_FALSE(form->ProgressBar1->isVisibleTo(form));
+}
+
+// During a long read or save the counts read as the closing redraw will write them.
+TEST_F(MainWindowTest, ProgressShowsTheCountsWithTheirNames) {
+  MainForm* form = start();
+  WaypointCount = 12;
+  TrackCount = 3;
+  PointCount = 80;
+  Grow_Data_Arrays();
+  ASSERT_GT(PointOwner.size(), 81u);
+  PointOwner[80] = RouteOwnerBase + 5;
+  form->Progresso(0);
+  form->Progresso(40);
+  const QStringList shown = {form->Panels[6]->text(), form->Panels[7]->text(), form->Panels[8]->text(),
+                             form->Panels[9]->text()};
+  EXPECT_EQ(shown, QStringList({"12 Wpts", "3 Tracks", "80 Points", "5 Routes"}));
+  form->Progresso(100);
+  PointOwner[80] = 0;
+  WaypointCount = TrackCount = PointCount = 0;
+}
+
+// File > Backup Files on a machine where no program opens the trash says where the copies are.
+TEST_F(MainWindowTest, BackupFilesSaysWhereTheCopiesAreWhenNothingOpensTheTrash) {
+  MainForm* form = start();
+  FakeDesktop desktop;
+  QStringList schemes;
+  bool opens = false;
+  desktop.open = [&schemes, &opens](const QUrl& url) {
+    schemes << url.scheme();
+    return opens;
+  };
+  form->Menu("mnu_recycle_bin")->trigger();
+  settle();
+  EXPECT_EQ(schemes, QStringList{"trash"});
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages()[0].startsWith("No program on this machine opens the trash.")) << messages()[0].toStdString();
+  EXPECT_TRUE(messages()[0].contains(Home_Trash_Folder() + "/files")) << messages()[0].toStdString();
+  // Opened: nothing to say.
+  opens = true;
+  form->Menu("mnu_recycle_bin")->trigger();
+  settle();
+  EXPECT_EQ(schemes.size(), 2);
+  EXPECT_EQ(messages().size(), 1);
+}
+
+// "Expand Zone" waits for the magnifier's pop-up, the catalog entries for a catalog.
+TEST_F(MainWindowTest, EntriesThatWaitForTheirUse) {
+  MainForm* form = start();
+  EXPECT_FALSE(form->Menu("mnu_expandzone1")->isVisible());
+  EXPECT_TRUE(form->Menu("mnuautoload1")->isEnabled());
+  EXPECT_FALSE(form->Menu("mnuautoload2")->isEnabled());
+  EXPECT_FALSE(form->Menu("mnuautoload3")->isEnabled());
+  render::Map_Window().Set_Catalog_Menus(true, false);
+  EXPECT_TRUE(form->Menu("mnuautoload2")->isEnabled());
+  EXPECT_TRUE(form->Menu("mnuautoload3")->isEnabled());
 }
 
 TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {

@@ -233,6 +233,18 @@ TEST_F(Drawing, ADrawnWaypointHasTheDigitsOfAnImportedOne) {
   EXPECT_NEAR(WaypointLat[1], kLat + 0.000123456789, 1e-7);
 }
 
+// A waypoint made by a click is counted in the status bar at once, not at the next redraw.
+TEST_F(Drawing, AClickedWaypointIsCountedAtOnce) {
+  Doc::clear();
+  maptools::Clear_And_Draw(0);
+  ASSERT_EQ(form->Panels[6]->text(), "0 Wpts");
+  CurrentTool = 0;
+  Press(lonOf(400), kLat, {});
+  Release(lonOf(400), kLat, {});
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(form->Panels[6]->text(), "1 Wpts");
+}
+
 TEST_F(Drawing, AWaypointDrawnNowCarriesTheUtcClock) {
   // The stored time is UTC whatever the zone and the offset shown to the user.
   const struct { const char* zone; std::int16_t offset; } cases[] = {{"UTC", 0}, {"UTC", 180}, {"<-03>3", 180}};

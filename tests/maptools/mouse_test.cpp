@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "maptools/mouse.h"
+#include "maptools/zoom.h"
 
 namespace {
 
@@ -38,6 +39,36 @@ class Mouse : public MapToolsTest {
     return std::vector<std::int32_t>(SelectedWaypoints.begin() + 1, SelectedWaypoints.begin() + 1 + SelectedWaypointCount);
   }
 };
+
+// A release the window does not act on (its toolbars are off while a receiver window is
+// open) still ends the press, so that the zoom entries work again afterwards.
+TEST_F(Mouse, EveryReleaseEndsThePress) {
+  MainForm* form = start(true);
+  form->Toolbar1->setEnabled(false);
+  Map_MouseDown(1, 0, -46.5, -23.5);
+  EXPECT_NE(MouseIsDown, 0);
+  Map_MouseUp(1, 0, -46.5, -23.5);
+  EXPECT_EQ(MouseIsDown, 0);
+  form->Toolbar1->setEnabled(true);
+  const float span = ViewLonMax - ViewLonMin;
+  zi_Click();
+  EXPECT_LT(ViewLonMax - ViewLonMin, span * 0.9f);
+}
+
+// "Expand Zone" is offered by the magnifier's pop-up of the View menu alone.
+TEST_F(Mouse, OnlyTheMagnifiersPopupOffersExpandZone) {
+  MainForm* form = start(true);
+  QAction* expand = form->Menu("mnu_expandzone1");
+  EXPECT_FALSE(expand->isVisible());
+  QStringList popups;
+  Popup_Menu = [&](QMenu* m, QPoint) { popups << m->objectName() + (expand->isVisible() ? " with" : " without"); };
+  MagnifyMode = -1;
+  Map_MouseDown(1, 0, -46.5, -23.5);
+  Map_MouseUp(1, 0, -46.5, -23.5);
+  MagnifyMode = 0;
+  EXPECT_EQ(popups, QStringList{"mnuview with"});
+  EXPECT_FALSE(expand->isVisible());
+}
 
 TEST_F(Mouse, RectangleSelectsInsideOrWithAModifierOutside) {
   start(true);

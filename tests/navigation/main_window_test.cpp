@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QApplication>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -15,6 +19,7 @@
 
 #include "app/assembly.h"
 #include "core/live_state.h"
+#include "core/map_tools_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/texts.h"
@@ -34,6 +39,7 @@
 #include "receivers/pty.h"
 #include "receivers/simulator.h"
 #include "tracker/firstgen/tracker1.h"
+#include "tracker/server/tracker2_gprs.h"
 #include "tracker/transfers/receive_handler.h"
 #include "support/absent_window.h"
 #include "support/absent_store.h"
@@ -195,6 +201,121 @@ TEST_F(MainWindowNavigation, EveryMenuWorksAgainAfterNavigationFromEachWindow) {
     Expect_Main_Window_On(true);
     EXPECT_FALSE(form->MenuOf(QStringLiteral("mnunavtools"))->menuAction()->isVisible());
   }
+}
+
+// The Garmin window as the GPS menu opens it, on a serial port that answers nothing.
+class GarminWindowOpen : public MainWindowNavigation {
+ protected:
+  Pty port;
+  QPointer<InterfaceGarmin> garmin;
+  QStringList commands;  // the entries and buttons that reached their commands
+  void SetUp() override {
+    MainWindowNavigation::SetUp();
+    ASSERT_TRUE(port.ok());
+    port.Map_As_Port(1);
+    GpsPort = 1;
+    GpsPortAutoDetect = 0;
+    form->Menu(QStringLiteral("mnucomunica"))->trigger();
+    Settle();
+    garmin = form->findChild<InterfaceGarmin*>();
+    ASSERT_TRUE(garmin);
+    ASSERT_EQ(LiveSource, 6);
+    Expect_Main_Window_On(false);
+    dialogs.Clear();
+  }
+  void recordCommands() {
+    services.script.command = [this](const QString& key) { commands << key; };
+  }
+  void activateMainWindow() {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  }
+  void exitGarmin() {
+    garmin->Command11->click();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(garmin.isNull());
+  }
+  // After Exit: the commands that a key pressed on the main window reaches.
+  QStringList keyAfterExit(Qt::Key key) {
+    exitGarmin();
+    recordCommands();
+    commands.clear();
+    activateMainWindow();
+    QTest::keyClick(form, key);
+    Settle();
+    return commands;
+  }
+};
+
+TEST_F(GarminWindowOpen, ItsCloseBoxIsExitAndRestsWhileExitDoes) {
+  EXPECT_FALSE(garmin->windowFlags() & Qt::WindowCloseButtonHint);
+  // Where a window manager draws a box anyway: while a transfer keeps Exit off, it does nothing.
+  garmin->Command11->setEnabled(false);
+  garmin->close();
+  Settle();
+  ASSERT_TRUE(garmin);
+  EXPECT_TRUE(garmin->isVisible());
+  EXPECT_EQ(LiveSource, 6);
+  Expect_Main_Window_On(false);
+  // Otherwise it leaves as Exit does: the main window on again, the instructions not opened.
+  garmin->Command11->setEnabled(true);
+  int opened = 0;
+  desktop.open = [&opened](const QUrl&) { return ++opened > 0; };
+  garmin->close();
+  Settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(garmin.isNull());
+  EXPECT_EQ(LiveSource, 0);
+  EXPECT_EQ(opened, 0);
+  Expect_Main_Window_On(true);
+}
+
+TEST_F(GarminWindowOpen, TheMainWindowsKeysRestUntilItCloses) {
+  recordCommands();
+  activateMainWindow();
+  for (Qt::Key key : {Qt::Key_F7, Qt::Key_F11, Qt::Key_F12, Qt::Key_F2, Qt::Key_F3}) QTest::keyClick(form, key);
+  Settle();
+  EXPECT_TRUE(commands.isEmpty()) << commands.join(' ').toStdString();
+  // Esc asks nothing about navigation: none runs, the window is only open.
+  QTest::keyClick(form, Qt::Key_Escape);
+  Settle();
+  EXPECT_TRUE(dialogs.messageTexts().isEmpty()) << dialogs.messageTexts().join('|').toStdString();
+  EXPECT_EQ(LiveSource, 6);
+  Expect_Main_Window_On(false);
+  EXPECT_EQ(keyAfterExit(Qt::Key_F7), QStringList{"mapimage"});
+}
+
+// The press on the map is taken while the window is open, and so is its release: no press is
+// left standing to keep the zoom entries refusing afterwards.
+TEST_F(GarminWindowOpen, AClickOnTheMapEndsItsPress) {
+  const QPoint middle(form->Map->width() / 2, form->Map->height() / 2);
+  QTest::mousePress(form->Map, Qt::LeftButton, Qt::NoModifier, middle);
+  EXPECT_NE(MouseIsDown, 0);
+  QTest::mouseRelease(form->Map, Qt::LeftButton, Qt::NoModifier, middle);
+  Settle();
+  EXPECT_EQ(MouseIsDown, 0);
+  EXPECT_EQ(keyAfterExit(Qt::Key_F2), QStringList{"zi"});
+}
+
+// The tracker server button shows whether the server window is open.
+TEST_F(MainWindowNavigation, TrackerServerButtonFollowsItsWindow) {
+  qputenv("QLR_GPRS_LOOPBACK", "1");
+  const std::int32_t port = GprsPort;
+  GprsPort = 0;
+  desktop.address = QStringLiteral("192.0.2.10");
+  EXPECT_EQ(form->Toolbar3->button(31).picture, 33);
+  form->Menu(QStringLiteral("mnu_gprsconsole"))->trigger();
+  Settle();
+  ASSERT_NE(Tracker_Server_Window(), nullptr);
+  EXPECT_EQ(form->Toolbar3->button(31).picture, 91);
+  Tracker_Server_Window()->close();
+  Settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Tracker_Server_Window(), nullptr);
+  EXPECT_EQ(form->Toolbar3->button(31).picture, 33);
+  GprsPort = port;
+  qunsetenv("QLR_GPRS_LOOPBACK");
 }
 
 // A unit that switches its recording on makes the track list stale; switching it off

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSlider>
 
@@ -196,3 +197,35 @@ TEST_F(PreviewTest, PageShowsTheLayersAndASnapshotIsKept) {
   const QString shots = qEnvironmentVariable("QLR_SCREENSHOT_DIR");
   if (!shots.isEmpty() && QDir().mkpath(shots)) w.grab().save(QDir(shots).filePath(QStringLiteral("print_preview.png")));
 }
+
+namespace {
+
+// Printing from the preview to a file asks where the page goes, as File > Print does; a
+// cancelled question writes nothing, a confirmed one writes the chosen file and no other.
+TEST_F(PreviewTest, PrintingToAFileAsksWhereItGoes) {
+  printpreview w(nullptr);
+  ASSERT_EQ(Printer().device().outputFormat(), QPrinter::PdfFormat);
+  int asked = 0;
+  printer::Set_Setup_Dialog([&asked](QPrinter&) {
+    ++asked;
+    return false;
+  });
+  w.Toolbar1_ButtonClick(QStringLiteral("bt_print"));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(QFile::exists(pdf()));
+  const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
+  printer::Set_Setup_Dialog([&asked, chosen](QPrinter& p) {
+    ++asked;
+    EXPECT_EQ(p.outputFormat(), QPrinter::PdfFormat);
+    p.setOutputFileName(chosen);
+    return true;
+  });
+  w.Toolbar1_ButtonClick(QStringLiteral("bt_print"));
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(QFile::exists(chosen));
+  EXPECT_FALSE(QFile::exists(pdf()));
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(PrintingInProgress, 0);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/window_link.h"
 #include "installed_while_alive.h"
@@ -72,6 +73,8 @@ class AbsentWindow : public MainWindowLink {
   void Enable_Image_Tools(bool on) override { imageTools = on; }
   void Show_Insert_Image_Menu() override { ++insertMenus; }
   void Release_Image_Modify_Button() override { ++modifyReleases; }
+  std::vector<bool> serverWindowStates;  // each Tracker_Server_Open
+  void Tracker_Server_Open(bool open) override { serverWindowStates.push_back(open); }
 
   QStringList readouts;  // "longitude|latitude|zone" of each Show_Coordinates
   void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) override {

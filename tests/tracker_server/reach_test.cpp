@@ -20,6 +20,7 @@
 #include "platform/upnp/ipv4.h"
 #include "platform/upnp/port_mapper.h"
 #include "tracker/server/server_address.h"
+#include "support/absent_window.h"
 #include "support/fake_desktop.h"
 #include "tracker/server/tracker2_gprs.h"
 
@@ -159,6 +160,7 @@ class Reach : public ServerCoreTest {
     for (int i = 0; i < 40; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   FakeDesktop desktop;  // the machine's address as each test sets it
+  AbsentWindow mainWindow;  // the server window tells the main window it is open
   ScriptedDialogs dialogs;
   FakeGateway gateway;
 };

@@ -36,6 +36,7 @@
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
+#include "core/window_link.h"
 #include "core/dialog_slots.h"
 #include "tracker/console/console_state.h"
 #include "tracker/console/tracker2.h"
@@ -257,10 +258,12 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
   if (server_->Running()) timer_->start();
   Get_Valid_IP();
   Refresh();
+  Main_Window().Tracker_Server_Open(true);
 }
 
 tracker2_gprs::~tracker2_gprs() {
   if (Window() == this) Window() = nullptr;
+  if (MainWindowLink* main = Installed_Main_Window_Link()) main->Tracker_Server_Open(false);
   endWebRequest();
   releasePortMapping();
   Close_Fmi_Window();
