@@ -233,7 +233,7 @@ void Draw_Waypoints(std::int32_t index, std::uint8_t style) {
             int l = Nearest(x), t = Nearest(y + dy);
             QRect r = s.drawTextBox(QRect(l, t, 1, 1), align, text, true);
             int rr = r.right() + 1, bb = r.bottom() + 1;
-            const QString rev = Join_Text_Lines(text);
+            const QString rev = Reverse_Text_Lines(text);
             rr = 2 * l + 2 * d - rr;
             bb = 2 * t - bb;
             t = Nearest(S + y - (S - E) / 2);
