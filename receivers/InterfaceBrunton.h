@@ -3,12 +3,12 @@
 // events, the clock and the barometer from the receiver, deletes in the receiver; over the
 // dialog's own serial port, in the receiver's binary mode after identification.
 
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
 
 #include "receivers/brunton.h"
+#include "receivers/receiver_dialog.h"
 
 class CommPorts;
 class MSComm;
@@ -19,7 +19,7 @@ class QProgressBar;
 class QPushButton;
 class SerialDevice;
 
-class InterfaceBrunton : public QDialog {
+class InterfaceBrunton : public SerialReceiverDialog {
  public:
   explicit InterfaceBrunton(QWidget* owner = nullptr);
   ~InterfaceBrunton() override;
@@ -30,10 +30,8 @@ class InterfaceBrunton : public QDialog {
   // Tests put a scripted port here; otherwise the link runs on MSComm1.
   SerialDevice* Link = nullptr;
 
-  std::array<QLabel*, 4> Label5{};
   QProgressBar *ProgressBar2 = nullptr, *ProgressBar3 = nullptr, *ProgressBar4 = nullptr;
   CommPorts* CommPorts1 = nullptr;
-  MSComm* MSComm1 = nullptr;
   QPushButton *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command6 = nullptr;
   QPushButton *Command7 = nullptr, *Command8 = nullptr, *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr;
   QPushButton *requestgps = nullptr, *sendgps = nullptr;
@@ -41,7 +39,7 @@ class InterfaceBrunton : public QDialog {
   QGroupBox* Frame5 = nullptr;
   QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
 
-  void Form_Activate();
+  void Form_Activate() override;
   void Command10_Click();
   void Command1_Click(int index);
   void Command12_Click();
@@ -69,9 +67,8 @@ class InterfaceBrunton : public QDialog {
   void Read_Brunton_Barometer();
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
+  void Release_Port() override;
+  void Status_Double_Click() override { Label5_DblClick(); }
 
  private:
   SerialDevice& port();
@@ -87,7 +84,6 @@ class InterfaceBrunton : public QDialog {
   void uploadRoutes();
   void downloadRoutes();
   BruntonNotices notices_;
-  bool activated_ = false;
   bool countsShown_ = false;  // the selection box is offered checked the first time
   int silences_ = 0;  // packet reads that timed out
 };
