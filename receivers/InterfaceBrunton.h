@@ -30,14 +30,26 @@ class InterfaceBrunton : public SerialReceiverDialog {
   // Tests put a scripted port here; otherwise the link runs on MSComm1.
   SerialDevice* Link = nullptr;
 
-  QProgressBar *ProgressBar2 = nullptr, *ProgressBar3 = nullptr, *ProgressBar4 = nullptr;
-  CommPorts* CommPorts1 = nullptr;
-  QPushButton *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command6 = nullptr;
-  QPushButton *Command7 = nullptr, *Command8 = nullptr, *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr;
-  QPushButton *requestgps = nullptr, *sendgps = nullptr;
-  std::array<QPushButton*, 3> Command1{};  // 1 waypoints, 2 routes
-  QGroupBox* Frame5 = nullptr;
-  QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+  QProgressBar* ProgressBar2 = nullptr;  // routes
+  QProgressBar* ProgressBar3 = nullptr;  // tracks
+  QProgressBar* ProgressBar4 = nullptr;  // waypoints
+  CommPorts* CommPorts1 = nullptr;       // the port and baud rate chooser
+  QPushButton* Command2 = nullptr;       // Routes: transfers the routes
+  QPushButton* Command3 = nullptr;       // Tracklogs: reads the tracklogs
+  QPushButton* Command4 = nullptr;       // Waypoints: transfers the waypoints
+  QPushButton* Command5 = nullptr;       // Local Time: reads the receiver's clock
+  QPushButton* Command6 = nullptr;       // All: waypoints, events, tracklogs and routes
+  QPushButton* Command7 = nullptr;       // Barometric Data: reads the barometer
+  QPushButton* Command8 = nullptr;       // Events: reads the events
+  QPushButton* Command10 = nullptr;      // Product ID: identifies the receiver
+  QPushButton* Command11 = nullptr;      // Exit
+  QPushButton* Command12 = nullptr;      // Abort
+  QPushButton *requestgps = nullptr, *sendgps = nullptr;  // the direction: from or to the receiver
+  std::array<QPushButton*, 3> Command1{};  // in Frame5: 1 deletes the waypoints, 2 the routes
+  QGroupBox* Frame5 = nullptr;           // Delete
+  QCheckBox* Check1 = nullptr;           // names read in proper case (ProperCaseNames)
+  QCheckBox* Check2 = nullptr;           // sends only the selected data
+  QCheckBox* Check3 = nullptr;           // tracklog altitudes from the barometer
 
   void Form_Activate() override;
   void Command10_Click();

@@ -30,10 +30,16 @@ class InterfaceMlr : public SerialReceiverDialog {
   QProgressBar* ProgressBar2 = nullptr;  // routes
   QProgressBar* ProgressBar3 = nullptr;  // tracks
   QProgressBar* ProgressBar4 = nullptr;  // waypoints
-  CommPorts* CommPorts1 = nullptr;
-  QPushButton *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command6 = nullptr;
-  QPushButton *Command11 = nullptr, *Command12 = nullptr, *requestgps = nullptr, *sendgps = nullptr;
-  QCheckBox *Check1 = nullptr, *Check2 = nullptr;
+  CommPorts* CommPorts1 = nullptr;       // the port chooser
+  QPushButton* Command2 = nullptr;       // Routes: transfers the routes
+  QPushButton* Command3 = nullptr;       // Tracklogs: reads the tracklogs
+  QPushButton* Command4 = nullptr;       // Waypoints: transfers the waypoints
+  QPushButton* Command6 = nullptr;       // All: waypoints, routes and (reading) tracklogs
+  QPushButton* Command11 = nullptr;      // Exit
+  QPushButton* Command12 = nullptr;      // Abort
+  QPushButton *requestgps = nullptr, *sendgps = nullptr;  // the direction: from or to the receiver
+  QCheckBox* Check1 = nullptr;           // names read in proper case (ConvertTextCase)
+  QCheckBox* Check2 = nullptr;           // sends only the selected data
 
   void Form_Activate() override;
   void Show_Mlr_Product();
