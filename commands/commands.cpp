@@ -24,6 +24,7 @@
 #include "core/file_filters.h"
 #include "platform/vb.h"
 #include "core/windows.h"
+#include "core/window_link.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
 #include "core/routines.h"
@@ -74,14 +75,15 @@ bool drawing() { return WindowDrawingInProgress != 0; }
 QAction* entry(const char* name) { return form().Menu(QString::fromLatin1(name)); }
 void redraw() { form().Descongela(); }
 
-// Hourglass while a command works; MostraMouse gives the map tool's pointer back.
+// The wait cursor while a command works; notBusy() takes back every one busy() set and
+// gives the map tool's pointer back.
 int g_busy = 0;
 void busy() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Main_Window().Set_Busy(true);
   ++g_busy;
 }
-void mostraMouse() {
-  for (; g_busy > 0; --g_busy) QApplication::restoreOverrideCursor();
+void notBusy() {
+  for (; g_busy > 0; --g_busy) Main_Window().Set_Busy(false);
   MostraMouse();
 }
 
@@ -106,7 +108,7 @@ void openDataTable() {
   snapshotAll();
   Show_Form(Form::planilha, Show::Modal);
   redraw();
-  mostraMouse();
+  notBusy();
 }
 
 void receiverWindow(Form window) {
@@ -188,12 +190,12 @@ void gravararquivo() {
   // The data count as saved only once the dispatcher has written them.
   busy();
   saveFile();
-  mostraMouse();
+  notBusy();
 }
 
 void delimita() {
   DelimitaPress();
-  mostraMouse();
+  notBusy();
 }
 
 void truegrid() {
@@ -211,7 +213,7 @@ void profileButton() {
   if (SelectedPointCount <= 0) return noDataSelected();
   busy();
   Show_Form(Form::profile, Show::Modeless);
-  mostraMouse();
+  notBusy();
 }
 
 void reduztrack() {
@@ -224,7 +226,7 @@ void fragment() {
   busy();
   Fragment_Tracks(false);
   if (!drawing()) redraw();
-  mostraMouse();
+  notBusy();
 }
 
 void internetButton() {
@@ -243,7 +245,7 @@ void internetButton() {
 void googleButton() {
   busy();
   mnugoogle_Click();
-  mostraMouse();
+  notBusy();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,13 +262,13 @@ void cut() {
 void area(bool topographic) {
   busy();
   Calc_Area(topographic);
-  mostraMouse();
+  notBusy();
 }
 
 void length(bool withAltitude, bool topographic) {
   busy();
   Calc_Length(withAltitude, topographic);
-  mostraMouse();
+  notBusy();
 }
 
 void media() {
@@ -277,10 +279,10 @@ void media() {
 void unite() {
   busy();
   if (Unite_Tracks())
-    mostraMouse();
+    notBusy();
   else {
     redraw();
-    mostraMouse();
+    notBusy();
   }
 }
 
@@ -293,7 +295,7 @@ void modifymap() {
     entry("mnu_draw_pencil")->setChecked(false);
   } else {
     ImageModifyMode = 0;
-    mostraMouse();
+    notBusy();
   }
   redraw();
 }
@@ -528,7 +530,7 @@ const std::vector<Row>& rows() {
         {1, "mergearquivo", kNone, mergefile},
         {1, "gravararquivo", kNone, gravararquivo},
         {1, "print", kNone, [] { Routines().Imprime(true, true); }},
-        {1, "printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); mostraMouse(); }},
+        {1, "printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); notBusy(); }},
         {1, "globo", kNone, [] { Services().fitViewToData(); redraw(); }},
         {1, "delimita", kNone, delimita},
         {1, "zoomin", kNone, ZoomIn},
@@ -538,7 +540,7 @@ const std::vector<Row>& rows() {
         {1, "olho", kNone, [] { Show_View_Dropdown(17); }},
         {1, "trackcolor", kNone, trackcolor},
         {1, "profile", kNone, profileButton},
-        {1, "speed", kNone, [] { busy(); Report_Track_Speeds(); mostraMouse(); }},
+        {1, "speed", kNone, [] { busy(); Report_Track_Speeds(); notBusy(); }},
         {1, "bt_fragment", kNone, fragment},
         {1, "bt_reversetrk", kNone, [] { Routines().Reverse_Tracks(); }},
         {1, "invert", kNone, [] { Invert_Selection(); redraw(); }},
@@ -558,7 +560,7 @@ const std::vector<Row>& rows() {
         // Professional toolbar.
         {3, "bt_clipmap", kNone, [] { Toolbar4_ButtonClick(QStringLiteral("bt_clipmap")); }},
         {3, "bt_rotatemap", kNone, [] { Toolbar4_ButtonClick(QStringLiteral("bt_rotatemap")); }},
-        {3, "deleta", kNone, [] { busy(); Delete_Selected(true, true); mostraMouse(); }},
+        {3, "deleta", kNone, [] { busy(); Delete_Selected(true, true); notBusy(); }},
         {3, "bt_cut", kNone, cut},
         {3, "bt_copy", kNone, [] { Copy_Data(false); }},
         {3, "bt_paste", kNone, Paste_Data},
@@ -643,7 +645,7 @@ const std::vector<Row>& rows() {
         {0, "mnureverter", kNone, [] { Routines().Reverse_Tracks(); }},
         {0, "imprime_data", kNone, [] { Routines().Print_List_Of_Data(); }},
         {0, "imprimir", kIdle, [] { Routines().Imprime(true, true); }},
-        {0, "mnu_printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); mostraMouse(); }},
+        {0, "mnu_printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); notBusy(); }},
         // View menu.
         {0, "navzoom", kNotDrawing, [] { Routines().Zoom_On_Position(false); }},
         {0, "mnu_altitude_profile", kNone, altitudeProfile},

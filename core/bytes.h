@@ -16,7 +16,6 @@ std::int16_t Pack_7Bit_Text(std::vector<std::uint8_t>& bytes);
 
 // True as soon as a character other than a digit, a blank or "*" is found.
 bool Has_Non_Digit_Characters(const QString& text);
-inline bool Is_Digits_Text(const QString& text) { return Has_Non_Digit_Characters(text); }
 
 std::int32_t Shift_Left(std::int32_t value, std::int16_t count);
 std::int32_t Shift_Right(std::int32_t value, std::int16_t count);

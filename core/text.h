@@ -14,7 +14,6 @@ QString Get_First_Line(const QString& text);
 
 // The CR LF separated lines in reverse order; " " for an empty text.
 QString Reverse_Text_Lines(const QString& text);
-inline QString Join_Text_Lines(const QString& text) { return Reverse_Text_Lines(text); }
 
 // Bytes start..end as text; start > end or both 0 take the whole array and hand its bounds back.
 QString Bytes_To_String(const ByteArray& bytes, std::int32_t& start, std::int32_t& end);

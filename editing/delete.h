@@ -25,7 +25,7 @@ class deletebox : public QDialog {
   Q_OBJECT
  public:
   explicit deletebox(QWidget* parent);
-  QLabel* Label1;
+  QLabel* Label1;       // "Choose the option to delete"
   QPushButton* teclaw;  // waypoints
   QPushButton* teclat;  // tracks and routes
   QPushButton* teclaa;  // both (default)

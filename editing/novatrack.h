@@ -80,8 +80,8 @@ class novatrack : public QDialog {
   TrackDialogModel model;
   bool loaded = false;
 
-  QGroupBox* Frame1 = nullptr;
-  QGroupBox* Frame2 = nullptr;
+  QGroupBox* Frame1 = nullptr;  // the segment's first point (TrackPoint or RoutePoint #1)
+  QGroupBox* Frame2 = nullptr;  // its second point
   QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;  // point 1: zone, latitude/name, longitude/comment
   QLineEdit *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr;  // point 2
   QLineEdit* Text7 = nullptr;   // length
@@ -91,21 +91,27 @@ class novatrack : public QDialog {
   QLineEdit* Text11 = nullptr;  // name
   std::array<QLabel*, 2> Label23{}, Label24{}, Label22{};  // latitude, longitude, altitude captions
   std::array<QLabel*, 2> ZoneLabel{};
-  QLabel *Label21 = nullptr, *Label15 = nullptr, *Label1 = nullptr, *Label4 = nullptr;
+  QLabel *Label21 = nullptr, *Label15 = nullptr;  // the altitude unit of point 1, of point 2
+  QLabel* Label1 = nullptr;                       // the length unit
+  QLabel* Label4 = nullptr;                       // the azimuth's caption
+  // Caption and value: speed (Label7, Label10) and date (Label8, Label11), tracks only; the
+  // track or route number (Label5, Label12); the segment number (Label6, Label13); the points
+  // (Label18, Label17); the time interval or the route's start (Label20, Label14); the total
+  // time or the route's end (Label16, Label19).
   QLabel *Label7 = nullptr, *Label10 = nullptr, *Label8 = nullptr, *Label11 = nullptr;
   QLabel *Label5 = nullptr, *Label12 = nullptr, *Label6 = nullptr, *Label13 = nullptr;
   QLabel *Label18 = nullptr, *Label17 = nullptr, *Label20 = nullptr, *Label14 = nullptr;
   QLabel *Label16 = nullptr, *Label19 = nullptr;
-  std::array<QPushButton*, 2> Command6{};
-  QGroupBox* Frame5 = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  QCheckBox* Check1 = nullptr;
-  QComboBox* Combo2 = nullptr;
-  QPushButton* Command5 = nullptr;
-  QPushButton* Command4 = nullptr;
-  TrackView* TrackView1 = nullptr;
-  QPushButton* Command7 = nullptr;
-  QPushButton* Command8 = nullptr;
+  std::array<QPushButton*, 2> Command6{};  // "W": edits route point 1 or 2 in the waypoint dialog
+  QGroupBox* Frame5 = nullptr;              // "Tracklog Name" or "Route Name"
+  QGroupBox* Frame3 = nullptr;              // "Tracklog Style" (tracks only)
+  QCheckBox* Check1 = nullptr;              // Lock: new tracklogs take the default style
+  QComboBox* Combo2 = nullptr;              // the display class (the scale it shows from)
+  QPushButton* Command5 = nullptr;          // the default style's sample: gives the default style
+  QPushButton* Command4 = nullptr;          // Set as Default
+  TrackView* TrackView1 = nullptr;          // the colours and line styles
+  QPushButton* Command7 = nullptr;          // Bring Tracklog to Front
+  QPushButton* Command8 = nullptr;          // Send Tracklog to Back
   QPushButton* Command1 = nullptr;  // OK
   QPushButton* Command2 = nullptr;  // Cancel
 

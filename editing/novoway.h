@@ -100,34 +100,34 @@ class novoway : public QDialog {
 
   WaypointDialogModel model;
 
-  QTabBar* TabStrip1 = nullptr;
-  QListWidget* ListView1 = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QLineEdit* Text8 = nullptr;
-  QSlider* Slider1 = nullptr;
-  SymbolPreview* Picture1 = nullptr;
-  QGroupBox* Frame4 = nullptr;
-  QComboBox* Combo1 = nullptr;
-  QPushButton* Command5 = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  QComboBox* Combo2 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command4 = nullptr;
-  QGroupBox* Frame2 = nullptr;
+  QTabBar* TabStrip1 = nullptr;        // the symbol groups
+  QListWidget* ListView1 = nullptr;    // the symbols of the group
+  QGroupBox* Frame1 = nullptr;         // "Angle" of the label
+  QLineEdit* Text8 = nullptr;          // the angle typed
+  QSlider* Slider1 = nullptr;          // the angle, -180 to 180 degrees
+  SymbolPreview* Picture1 = nullptr;   // the symbol and a sample label turned by the angle
+  QGroupBox* Frame4 = nullptr;         // "Style"
+  QComboBox* Combo1 = nullptr;         // the display kind: symbol with name, by itself, ...
+  QPushButton* Command5 = nullptr;     // "...": Edit Waypoint Style
+  QGroupBox* Frame3 = nullptr;         // "Wpt on Screen Until..."
+  QComboBox* Combo2 = nullptr;         // the display class (the scale it shows from)
+  QPushButton* Command1 = nullptr;     // the default symbol: gives the waypoint default
+  QPushButton* Command4 = nullptr;     // Set as Default
+  QGroupBox* Frame2 = nullptr;         // the fields of one waypoint (new, edit, a route point)
   QLabel* LabelZone = nullptr;
   QLabel* LabelLatitude = nullptr;
   QLabel* LabelLongitude = nullptr;
-  QLineEdit* Text4 = nullptr;
-  QLineEdit* Text1 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QLineEdit* Text3 = nullptr;
-  QLineEdit* Text6 = nullptr;
-  QLineEdit* Text7 = nullptr;
-  QComboBox* Text5 = nullptr;
-  QPlainTextEdit* Text9 = nullptr;
-  QLabel* Label7 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QPushButton* Command3 = nullptr;
+  QLineEdit* Text4 = nullptr;          // the zone
+  QLineEdit* Text1 = nullptr;          // the latitude (northing)
+  QLineEdit* Text2 = nullptr;          // the longitude (easting)
+  QLineEdit* Text3 = nullptr;          // Name
+  QLineEdit* Text6 = nullptr;          // Altitude
+  QLineEdit* Text7 = nullptr;          // Date
+  QComboBox* Text5 = nullptr;          // Description on one line, with suggestions
+  QPlainTextEdit* Text9 = nullptr;     // Description of several lines
+  QLabel* Label7 = nullptr;            // "Warning: Only first line will be sent to GPS"
+  QPushButton* Command2 = nullptr;     // OK
+  QPushButton* Command3 = nullptr;     // Cancel
 
   void Draw_Icone();
   void Fill_Icon_List();

@@ -44,14 +44,14 @@ class trackprop : public QDialog {
   explicit trackprop(QWidget* parent = nullptr);
   TrackPropModel model;
 
-  QGroupBox* Frame5 = nullptr;
-  QLineEdit* Text11 = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  QCheckBox* Check1 = nullptr;
-  QComboBox* Combo1 = nullptr;
-  QPushButton* Command5 = nullptr;
-  QPushButton* Command4 = nullptr;
-  TrackView* TrackView1 = nullptr;
+  QGroupBox* Frame5 = nullptr;      // "Tracklog Name"
+  QLineEdit* Text11 = nullptr;      // the name
+  QGroupBox* Frame3 = nullptr;      // "Tracklog Style"
+  QCheckBox* Check1 = nullptr;      // Lock: new tracklogs take the default style
+  QComboBox* Combo1 = nullptr;      // the display class (the scale the tracklog shows from)
+  QPushButton* Command5 = nullptr;  // the default style's sample: gives the default style
+  QPushButton* Command4 = nullptr;  // Set as Default
+  TrackView* TrackView1 = nullptr;  // the colours and line styles
   QPushButton* Command1 = nullptr;  // OK
   QPushButton* Command2 = nullptr;  // Cancel
 

@@ -38,11 +38,11 @@ class TrackView : public QWidget {
   // Entries of the current table (0 General, 1 Lines, 2 Polygons).
   int currentTable() const { return table_; }
 
-  QTabBar* TabStrip1 = nullptr;
-  QListWidget* ListView1 = nullptr;
-  QFrame* Frame1 = nullptr;
-  std::array<QPushButton*, 36> Command1{};
-  QPushButton* Command2 = nullptr;
+  QTabBar* TabStrip1 = nullptr;              // General, Lines, Polygons
+  QListWidget* ListView1 = nullptr;          // the style entries of the tab, with samples
+  QFrame* Frame1 = nullptr;                  // the palette, under the General list only
+  std::array<QPushButton*, 36> Command1{};  // the palette's colours
+  QPushButton* Command2 = nullptr;           // "...": the colour window
 
   // What a click does, for hosts and tests alike.
   void Command1_Click(int button);

@@ -58,23 +58,23 @@ class westilos : public QDialog {
 
   WaypointStyleEditor editor;
 
-  QGroupBox* Frame2 = nullptr;
-  std::array<QRadioButton*, 4> Option1{};
-  StylePreview* Picture1 = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  std::array<QRadioButton*, 3> Option3{};
-  QCheckBox* Check1 = nullptr;
-  QPushButton* Command5 = nullptr;
-  QCheckBox* Check3 = nullptr;
-  QGroupBox* Frame4 = nullptr;
-  QCheckBox* Check2 = nullptr;
-  std::array<QRadioButton*, 3> Option2{};
-  QPushButton* Command6 = nullptr;
-  QGroupBox* Frame6 = nullptr;
-  std::array<QPushButton*, 12> Option4{};
-  QPushButton* Command1 = nullptr;
+  QGroupBox* Frame2 = nullptr;              // "Display Options"
+  std::array<QRadioButton*, 4> Option1{};  // the kind: symbol with name, by itself, with comment, text box
+  StylePreview* Picture1 = nullptr;         // the sample of the style
+  QGroupBox* Frame3 = nullptr;              // "Text Box"
+  std::array<QRadioButton*, 3> Option3{};  // the alignment: left, centre, right
+  QCheckBox* Check1 = nullptr;              // Opaque
+  QPushButton* Command5 = nullptr;          // Background Color...
+  QCheckBox* Check3 = nullptr;              // Shadow
+  QGroupBox* Frame4 = nullptr;              // the border
+  QCheckBox* Check2 = nullptr;              // Border
+  std::array<QRadioButton*, 3> Option2{};  // the border width, 1 to 3
+  QPushButton* Command6 = nullptr;          // Color...: shows the border palette
+  QGroupBox* Frame6 = nullptr;              // the border palette
+  std::array<QPushButton*, 12> Option4{};  // the border colours
+  QPushButton* Command1 = nullptr;          // Edit Font...
   QPushButton* CommandColour = nullptr;  // the label colour, which the font dialog here lacks
-  QPushButton* Command2 = nullptr;
+  QPushButton* Command2 = nullptr;          // OK
 
   void ShowCurrentStyle();
   void Enable_Text_Box_Options(bool enabled);

@@ -29,8 +29,8 @@ class WPassword : public QDialog {
  public:
   explicit WPassword(QWidget* parent = nullptr);
   PasswordModel model;
-  std::array<QLabel*, 2> Label1{};
-  std::array<QLineEdit*, 2> Text1{};
+  std::array<QLabel*, 2> Label1{};     // the captions of the two boxes
+  std::array<QLineEdit*, 2> Text1{};  // the password and its confirmation
   QPushButton* Command2 = nullptr;  // OK
   QPushButton* Command1 = nullptr;  // Cancel
 };

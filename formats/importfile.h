@@ -61,27 +61,33 @@ class importfile : public QDialog {
   const ImportRequest request;
   ImportResult result;
 
-  QLabel *Label1, *Label12;
+  QLabel* Label1;   // "Choose Datum and Coordinate System!"
+  QLabel* Label12;  // the information of the request
   QComboBox* Combo1;  // datums, item data the datum number
   QGroupBox* Frame5;  // altitude unit
   std::array<QRadioButton*, 2> Option3{};  // m, ft
   std::array<QRadioButton*, 2> Option2{};  // local grid, predefined grids
   QGroupBox* Frame1;  // predefined grids
   QListWidget* List2;  // grids, item data the grid number
-  QLabel* Label11;
+  QLabel* Label11;  // "Zone"
   QLineEdit* Text3;  // zone of the predefined grid
   QGroupBox* Frame3;  // local grid
-  QLabel *Label6, *Label7, *Label10, *Label8, *Label9;
+  QLabel* Label6;   // "Zone"
+  QLabel* Label7;   // the longitude's (easting's) caption
+  QLabel* Label10;  // the latitude's (northing's) caption
+  QLabel* Label8;   // "(0,0)"
+  QLabel* Label9;   // how to type the false origin
   QLineEdit* Text4;  // zone of the false origin
   QLineEdit* Text2;  // longitude or easting
   QLineEdit* Text1;  // latitude or northing
-  QCheckBox* Check1;
+  QCheckBox* Check1;  // the waypoint chooser lists comments instead of names
   QComboBox* Combo3;  // waypoints as origin
   QGroupBox* Frame2;  // fields of the attribute table
   std::array<QRadioButton*, 2> Option1{};  // name, comment
-  std::array<QLabel*, 2> Label5{};
+  std::array<QLabel*, 2> Label5{};  // the fields chosen for the name and the comment
   std::array<QPushButton*, 2> Command2{};  // track style, waypoint style
-  QLabel *Label4, *Label3;
+  QLabel* Label4;  // "Choose a Field in Data File..."
+  QLabel* Label3;  // sample values of the field chosen
   QListWidget* List1;  // fields
   QPushButton* Command1;  // OK
   QPushButton* Command3;  // Cancel

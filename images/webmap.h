@@ -94,7 +94,7 @@ void GoogleMap_Reload();
 class GoogleSearch : public QWidget {
  public:
   explicit GoogleSearch(QWidget* parent = nullptr);
-  QLineEdit* Text1;
+  QLineEdit* Text1;      // the address
   QPushButton* Command1;  // search
   QListWidget* List1;     // places found; item data: name, latitude, longitude
   void search();

@@ -14,9 +14,9 @@ class InterfaceNmea : public QDialog {
   explicit InterfaceNmea(QWidget* owner = nullptr);
   ~InterfaceNmea() override;
 
-  QLabel* Label5 = nullptr;
-  QLabel* Label2 = nullptr;
-  CommPorts* CommPorts1 = nullptr;
+  QLabel* Label5 = nullptr;  // the status panel
+  QLabel* Label2 = nullptr;  // the warning that the receiver's datum must be the program's
+  CommPorts* CommPorts1 = nullptr;  // the port chooser
   QPushButton* Command1 = nullptr;  // Start
   QPushButton* Command2 = nullptr;  // Abort
   QPushButton* Command3 = nullptr;  // Exit

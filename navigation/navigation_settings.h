@@ -31,7 +31,7 @@ class navigation : public QDialog {
   std::array<QRadioButton*, 3> Option3{};  // simulation speed
   QComboBox* Combo2 = nullptr;  // autosave minutes
   QPushButton* Command3 = nullptr;  // autosave file
-  QLabel* Label2 = nullptr;
+  QLabel* Label2 = nullptr;     // the autosave file
   QCheckBox* Check2 = nullptr;  // barometric
   QCheckBox* Check4 = nullptr;  // arrange windows
   QCheckBox* Check7 = nullptr;  // arrange the live view

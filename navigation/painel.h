@@ -71,12 +71,16 @@ class painel : public QWidget {
   QToolBar* Toolbar1 = nullptr;
   std::array<QToolButton*, 18> Buttons{};  // 1..17
   QMenu* InstrumentMenu = nullptr;         // button 1: "b1".."b5"
-  LcdPanel* Picture1 = nullptr;
+  LcdPanel* Picture1 = nullptr;  // the LCD panel the read-outs sit on
   std::array<RoundGauge*, 4> RoundGauge_{};  // 1 speed, 2 altitude, 3 compass
   std::array<QTimer*, 4> GaugeTimer{};
+  // The read-outs: 0 longitude, 1 latitude, 2 altitude, 3 speed, 4 time, 5 status, 6 zone,
+  // 7 accuracy; the captions 8 relays, 9 sensors, 10 ignition, 11 and 12 ADC 1 and 2, 15
+  // accelerometer, 19 "BKP", 20 "RPM"; 13 and 14 the ADC values, 16 the backup battery, 17
+  // the GSM operator, 18 the GSM band, 21 the engine speed.
   std::array<QLabel*, 22> Label1{};
-  std::array<QLabel*, 5> Label2{};
-  std::array<QLabel*, 13> Label3{};
+  std::array<QLabel*, 5> Label2{};   // the captions Lon, Lat, Alt, Spd, and EPE or HDOP
+  std::array<QLabel*, 13> Label3{};  // 0..11 the satellites' numbers, 12 "GSM"
   QLabel* Image1 = nullptr;  // ignition lamp
   QLabel* Image2 = nullptr;  // barometric-altitude lamp
 

@@ -18,39 +18,6 @@
 
 using namespace render;
 
-namespace {
-
-QString faceOf(const WaypointStyle& st) {
-  std::size_t n = 0;
-  while (n < st.FaceName.size() && st.FaceName[n]) ++n;
-  const QString face = QString::fromLatin1(st.FaceName.data(), qsizetype(std::min<std::size_t>(n, 32)));
-  return face.isEmpty() ? DefaultFontName : face;
-}
-
-FontSpec fontOf(const WaypointStyle& st, double height, int escapement) {
-  FontSpec f;
-  f.height = Nearest(height);
-  if (f.height == 0) f.height = -1;
-  f.escapement = escapement;
-  f.weight = st.FontWeight;
-  f.italic = st.Italic != 0;
-  f.underline = st.Underline != 0;
-  f.strikeOut = st.StrikeOut != 0;
-  f.face = faceOf(st);
-  return f;
-}
-
-void filled(Surface& s, int l, int t, int r, int b, COLORREF c) {
-  s.setPen(Pen{PS_SOLID, 1, c});
-  s.setBrush(Brush{BS_SOLID, 0, c});
-  s.rectangle(std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1);
-  s.setBrush(Brush{BS_NULL, 0, 0});
-}
-
-int nearest(double v) { return Nearest(v); }
-
-}  // namespace
-
 void Imprime_Waypoints() {
   if (!MapSurface || WaypointCount < 1) return;
   Surface& s = *MapSurface;
@@ -82,7 +49,7 @@ void Imprime_Waypoints() {
   auto heightOf = [&](int st) { return st >= 1 && st <= styles ? H[size_t(st)] : 0.0; };
 
   const bool labels = ShowWaypointLabels != 0;
-  const int d = preview ? int(std::floor(ratio * 32)) : nearest(k * 16);
+  const int d = preview ? int(std::floor(ratio * 32)) : Nearest(k * 16);
   if (!preview) s.setBackgroundTransparent(true);
   const FontSpec before = s.font();
   const COLORREF ink = s.textColour();
@@ -113,30 +80,19 @@ void Imprime_Waypoints() {
     if (!labels) continue;
 
     const int a = WaypointTextAngle[wi];
-    s.setFont(fontOf(style, h, style.DisplayMode < 3 ? a : 0));
+    s.setFont(Waypoint_Font(style, h, style.DisplayMode < 3 ? a : 0));
     s.setTextColour(COLORREF(style.TextColour));
 
-    const double S = preview ? double(nearest(SymbolSize * ratio)) : double(SymbolSize);
+    const double S = preview ? double(Nearest(SymbolSize * ratio)) : double(SymbolSize);
     const double q = preview ? ratio : 1.0;
-    const double w = style.FontHeight != 0 ? nearest(S * h / style.FontHeight) : 0;
-    const double Y = nearest((h + 11 * q) / 2);
-    const double th = a * kPi / 1800, c = std::cos(th), sn = std::sin(th);
+    const double w = style.FontHeight != 0 ? Nearest(S * h / style.FontHeight) : 0;
+    const double Y = Nearest((h + 11 * q) / 2);
     double dx, dy;
-    if (a == 0) {
-      dx = w, dy = Y;
-    } else if (a >= 1 && a <= 899) {
-      dx = S * c + Y * sn - (S - w) * c / 2, dy = (S - w) * sn / 2 + Y * c;
-    } else if (a >= 900) {
-      dx = Y * sn - (S - w) * c / 2, dy = (Y - w) * c + (S - w) / 1.2;
-    } else if (a >= -899) {
-      dx = Y * sn + S - (S - w) * c / 4, dy = -S * sn / 2 + Y * c;
-    } else {
-      dx = (S - w) / 2 - w * sn, dy = Y * c + S - (S - w) / 4;
-    }
-    int ox = nearest(dx), oy = nearest(dy);
+    Upright_Label_Offset(a, S, w, Y, dx, dy);
+    int ox = Nearest(dx), oy = Nearest(dy);
     if (preview) {
-      ox = nearest(ox + SymbolSize - 16 * ratio);
-      oy = nearest(oy + SymbolSize - 16 * ratio);
+      ox = Nearest(ox + SymbolSize - 16 * ratio);
+      oy = Nearest(oy + SymbolSize - 16 * ratio);
     }
 
     if (style.DisplayMode == 0) {
@@ -145,7 +101,7 @@ void Imprime_Waypoints() {
       s.textOut(x + ox, y + oy, WaypointComment[wi]);
     } else if (style.DisplayMode == 3) {
       const int left = preview ? x + ox : x - SymbolSize;
-      const int top = preview ? y + oy : y + oy + nearest(SymbolSize / 2.0);
+      const int top = preview ? y + oy : y + oy + Nearest(SymbolSize / 2.0);
       const int align = style.BoxShape & 3;
       const QRect box = s.drawTextBox(QRect(left, top, 1, 1), align, WaypointComment[wi], true);
       const int right = box.right(), bottom = box.bottom();
@@ -155,14 +111,14 @@ void Imprime_Waypoints() {
       if (!preview) {
         int n = ((style.BoxFlags & 0x10) ? 1 : 0) + ((style.BoxFlags & 0x20) ? 2 : 0);
         if (n == 0 || small) n = 1;
-        penWidth = std::max(1, nearest(n * k));
+        penWidth = std::max(1, Nearest(n * k));
       }
-      const int k2 = nearest(2 * k);
+      const int k2 = Nearest(2 * k);
       if (style.BoxOpaque) {
-        int m = preview ? 2 : nearest(4 * k);
-        if (small) m = nearest(m / 2.0);
-        if (style.BoxFlags & 0x40) filled(s, left + k2 + m, top + m, right + k2 + m, bottom + m, 0x808080);
-        filled(s, left - k2, top, right + k2, bottom, COLORREF(style.BoxColour));
+        int m = preview ? 2 : Nearest(4 * k);
+        if (small) m = Nearest(m / 2.0);
+        if (style.BoxFlags & 0x40) Filled_Box(s, left + k2 + m, top + m, right + k2 + m, bottom + m, 0x808080);
+        Filled_Box(s, left - k2, top, right + k2, bottom, COLORREF(style.BoxColour));
       }
       if (border) {
         const int index = style.BoxFlags & 15;

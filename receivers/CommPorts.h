@@ -35,9 +35,9 @@ class CommPorts : public QWidget {
   // True when no button was both enabled and selected, so nothing was opened.
   bool OpenPort();
 
-  QGroupBox* Frame1 = nullptr;
-  std::array<QRadioButton*, 12> Option1{};
-  QComboBox* Combo1 = nullptr;
+  QGroupBox* Frame1 = nullptr;               // "Available Comm Ports"
+  std::array<QRadioButton*, 12> Option1{};  // the openable ports found, the port number in "Tag"
+  QComboBox* Combo1 = nullptr;               // the baud rate
 
  signals:
   void PortSelected(bool portChanged);

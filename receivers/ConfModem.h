@@ -21,8 +21,8 @@ class ConfModem : public QDialog {
   QCheckBox* Check5 = nullptr;  // tracker module as SMS modem
   QComboBox* Combo1 = nullptr;  // port 1..256
   QComboBox* Combo2 = nullptr;  // sentence
-  QGroupBox* Frame1 = nullptr;
-  QPushButton* Command1 = nullptr;
+  QGroupBox* Frame1 = nullptr;  // "Comm Port": the detection and the port
+  QPushButton* Command1 = nullptr;  // OK
 
   // A sentence goes to the modem as one command line: no line breaks or other control
   // characters.

@@ -80,8 +80,7 @@ QString Brunton_Log_Code() {
   return stored.isEmpty() ? QStringLiteral("&&&;pelican") : stored;
 }
 
-InterfaceBrunton::InterfaceBrunton(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+InterfaceBrunton::InterfaceBrunton(QWidget* owner) : SerialReceiverDialog(owner) {
   setObjectName(QStringLiteral("InterfaceBrunton"));
   setWindowTitle(Ui(508));
   auto* top = new QHBoxLayout(this);
@@ -174,50 +173,16 @@ InterfaceBrunton::InterfaceBrunton(QWidget* owner)
           [this] { GpsBaudRate = CommPorts1->CommBaudRate().trimmed().leftJustified(6, u' ', true); });
 
   // Load.
-  TrackListChanged = WaypointListChanged = -1;
-  DataModified = -1;
   Enable_Brunton_Controls(false);
   Command12->setEnabled(false);
-  LinkAbortRequested = 0;
-  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) Extend_Selection_To_Tracks(true);
+  Take_Data();
   Show_Brunton_Counts();
 }
 
-InterfaceBrunton::~InterfaceBrunton() {
-  LinkAbortRequested = -1;
-  if (MSComm1->PortOpen()) MSComm1->Set_Port_Open(false);
-  LiveSource = 0;
-  Fit_View_To_Data();
-}
-
-void InterfaceBrunton::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!activated_) {
-    activated_ = true;
-    QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
-  }
-}
-
-void InterfaceBrunton::closeEvent(QCloseEvent* e) {
-  if (!LinkAbortRequested) {  // only Exit closes the dialog
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
+InterfaceBrunton::~InterfaceBrunton() { Leave_Data(); }
 
 void InterfaceBrunton::reject() {
   if (Command11->isEnabled()) Command11_Click();
-}
-
-bool InterfaceBrunton::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::MouseButtonDblClick)
-    for (QLabel* l : Label5)
-      if (o == l) {
-        Label5_DblClick();
-        return true;
-      }
-  return QDialog::eventFilter(o, e);
 }
 
 SerialDevice& InterfaceBrunton::port() { return Link ? *Link : static_cast<SerialDevice&>(*MSComm1); }
@@ -426,16 +391,13 @@ void InterfaceBrunton::Command12_Click() {
   }
 }
 
-void InterfaceBrunton::Command11_Click() {
-  LinkAbortRequested = -1;
-  if (ProtocolLogOn) Close_Protocol_Log();
-  if (portOpen()) {
-    Set_Brunton_Npp_Mode(false);
-    if (MSComm1->PortOpen()) MSComm1->Set_Port_Open(false);
-  }
-  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) Extend_Selection_To_Tracks(false);
-  done(0);
-  close();
+void InterfaceBrunton::Command11_Click() { Exit(); }
+
+// The receiver leaves its binary mode before the port closes.
+void InterfaceBrunton::Release_Port() {
+  if (!portOpen()) return;
+  Set_Brunton_Npp_Mode(false);
+  Close_Port();
 }
 
 void InterfaceBrunton::Label5_DblClick() {

@@ -3,12 +3,12 @@
 // events, the clock and the barometer from the receiver, deletes in the receiver; over the
 // dialog's own serial port, in the receiver's binary mode after identification.
 
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
 
 #include "receivers/brunton.h"
+#include "receivers/receiver_dialog.h"
 
 class CommPorts;
 class MSComm;
@@ -19,7 +19,7 @@ class QProgressBar;
 class QPushButton;
 class SerialDevice;
 
-class InterfaceBrunton : public QDialog {
+class InterfaceBrunton : public SerialReceiverDialog {
  public:
   explicit InterfaceBrunton(QWidget* owner = nullptr);
   ~InterfaceBrunton() override;
@@ -30,18 +30,28 @@ class InterfaceBrunton : public QDialog {
   // Tests put a scripted port here; otherwise the link runs on MSComm1.
   SerialDevice* Link = nullptr;
 
-  std::array<QLabel*, 4> Label5{};
-  QProgressBar *ProgressBar2 = nullptr, *ProgressBar3 = nullptr, *ProgressBar4 = nullptr;
-  CommPorts* CommPorts1 = nullptr;
-  MSComm* MSComm1 = nullptr;
-  QPushButton *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command6 = nullptr;
-  QPushButton *Command7 = nullptr, *Command8 = nullptr, *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr;
-  QPushButton *requestgps = nullptr, *sendgps = nullptr;
-  std::array<QPushButton*, 3> Command1{};  // 1 waypoints, 2 routes
-  QGroupBox* Frame5 = nullptr;
-  QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+  QProgressBar* ProgressBar2 = nullptr;  // routes
+  QProgressBar* ProgressBar3 = nullptr;  // tracks
+  QProgressBar* ProgressBar4 = nullptr;  // waypoints
+  CommPorts* CommPorts1 = nullptr;       // the port and baud rate chooser
+  QPushButton* Command2 = nullptr;       // Routes: transfers the routes
+  QPushButton* Command3 = nullptr;       // Tracklogs: reads the tracklogs
+  QPushButton* Command4 = nullptr;       // Waypoints: transfers the waypoints
+  QPushButton* Command5 = nullptr;       // Local Time: reads the receiver's clock
+  QPushButton* Command6 = nullptr;       // All: waypoints, events, tracklogs and routes
+  QPushButton* Command7 = nullptr;       // Barometric Data: reads the barometer
+  QPushButton* Command8 = nullptr;       // Events: reads the events
+  QPushButton* Command10 = nullptr;      // Product ID: identifies the receiver
+  QPushButton* Command11 = nullptr;      // Exit
+  QPushButton* Command12 = nullptr;      // Abort
+  QPushButton *requestgps = nullptr, *sendgps = nullptr;  // the direction: from or to the receiver
+  std::array<QPushButton*, 3> Command1{};  // in Frame5: 1 deletes the waypoints, 2 the routes
+  QGroupBox* Frame5 = nullptr;           // Delete
+  QCheckBox* Check1 = nullptr;           // names read in proper case (ProperCaseNames)
+  QCheckBox* Check2 = nullptr;           // sends only the selected data
+  QCheckBox* Check3 = nullptr;           // tracklog altitudes from the barometer
 
-  void Form_Activate();
+  void Form_Activate() override;
   void Command10_Click();
   void Command1_Click(int index);
   void Command12_Click();
@@ -69,9 +79,8 @@ class InterfaceBrunton : public QDialog {
   void Read_Brunton_Barometer();
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
+  void Release_Port() override;
+  void Status_Double_Click() override { Label5_DblClick(); }
 
  private:
   SerialDevice& port();
@@ -87,7 +96,6 @@ class InterfaceBrunton : public QDialog {
   void uploadRoutes();
   void downloadRoutes();
   BruntonNotices notices_;
-  bool activated_ = false;
   bool countsShown_ = false;  // the selection box is offered checked the first time
   int silences_ = 0;  // packet reads that timed out
 };

@@ -90,7 +90,7 @@ QString Mlr_Service_Code() {
   return stored.isEmpty() ? QStringLiteral("&&&;owl") : stored;
 }
 
-InterfaceMlr::InterfaceMlr(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+InterfaceMlr::InterfaceMlr(QWidget* owner) : SerialReceiverDialog(owner) {
   setObjectName(QStringLiteral("InterfaceMlr"));
   setWindowTitle(Ui(691));
   auto* top = new QHBoxLayout(this);
@@ -152,47 +152,12 @@ InterfaceMlr::InterfaceMlr(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Custo
   });
 
   // Load.
-  TrackListChanged = WaypointListChanged = -1;
-  DataModified = -1;
   Enable_Mlr_Controls(false);
-  LinkAbortRequested = 0;
-  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) Extend_Selection_To_Tracks(true);
+  Take_Data();
   Show_Mlr_Counts();
 }
 
-InterfaceMlr::~InterfaceMlr() {
-  LinkAbortRequested = -1;
-  if (MSComm1->PortOpen()) MSComm1->Set_Port_Open(false);
-  LiveSource = 0;
-  Fit_View_To_Data();
-}
-
-void InterfaceMlr::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!activated_) {
-    activated_ = true;
-    QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
-  }
-}
-
-void InterfaceMlr::closeEvent(QCloseEvent* e) {
-  // Only Exit closes the dialog (it has no control box).
-  if (!LinkAbortRequested) {
-    e->ignore();
-    return;
-  }
-  QDialog::closeEvent(e);
-}
-
-bool InterfaceMlr::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::MouseButtonDblClick)
-    for (QLabel* l : Label5)
-      if (o == l) {
-        Service_Mode();
-        return true;
-      }
-  return QDialog::eventFilter(o, e);
-}
+InterfaceMlr::~InterfaceMlr() { Leave_Data(); }
 
 void InterfaceMlr::Form_Activate() {
   if (ProtocolLogOn) Close_Protocol_Log();
@@ -309,15 +274,6 @@ void InterfaceMlr::Abort() {
     Enable_Mlr_Controls(false);
     Command11->setEnabled(true);
   }
-}
-
-void InterfaceMlr::Exit() {
-  LinkAbortRequested = -1;
-  if (ProtocolLogOn) Close_Protocol_Log();
-  if (MSComm1->PortOpen()) MSComm1->Set_Port_Open(false);
-  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) Extend_Selection_To_Tracks(false);
-  done(0);
-  close();
 }
 
 void InterfaceMlr::Service_Mode() {

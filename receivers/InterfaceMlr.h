@@ -2,10 +2,11 @@
 // The MLR receiver dialog: waypoints both ways, routes both ways and tracklogs from the
 // receiver, over the dialog's own serial port at 4800 baud.
 
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
+
+#include "receivers/receiver_dialog.h"
 
 class CommPorts;
 class MSComm;
@@ -14,7 +15,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class InterfaceMlr : public QDialog {
+class InterfaceMlr : public SerialReceiverDialog {
  public:
   explicit InterfaceMlr(QWidget* owner = nullptr);
   ~InterfaceMlr() override;
@@ -26,24 +27,27 @@ class InterfaceMlr : public QDialog {
   float ModelVersion = 0;
   QString ModelName;
 
-  std::array<QLabel*, 4> Label5{};
   QProgressBar* ProgressBar2 = nullptr;  // routes
   QProgressBar* ProgressBar3 = nullptr;  // tracks
   QProgressBar* ProgressBar4 = nullptr;  // waypoints
-  CommPorts* CommPorts1 = nullptr;
-  MSComm* MSComm1 = nullptr;
-  QPushButton *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr, *Command6 = nullptr;
-  QPushButton *Command11 = nullptr, *Command12 = nullptr, *requestgps = nullptr, *sendgps = nullptr;
-  QCheckBox *Check1 = nullptr, *Check2 = nullptr;
+  CommPorts* CommPorts1 = nullptr;       // the port chooser
+  QPushButton* Command2 = nullptr;       // Routes: transfers the routes
+  QPushButton* Command3 = nullptr;       // Tracklogs: reads the tracklogs
+  QPushButton* Command4 = nullptr;       // Waypoints: transfers the waypoints
+  QPushButton* Command6 = nullptr;       // All: waypoints, routes and (reading) tracklogs
+  QPushButton* Command11 = nullptr;      // Exit
+  QPushButton* Command12 = nullptr;      // Abort
+  QPushButton *requestgps = nullptr, *sendgps = nullptr;  // the direction: from or to the receiver
+  QCheckBox* Check1 = nullptr;           // names read in proper case (ConvertTextCase)
+  QCheckBox* Check2 = nullptr;           // sends only the selected data
 
-  void Form_Activate();
+  void Form_Activate() override;
   void Show_Mlr_Product();
   void Show_Mlr_Model();
   void Enable_Mlr_Controls(bool enabled);
   void Show_Mlr_Counts();
   void Set_Send_Mode(bool send);
   void Abort();
-  void Exit();
   // The hidden service mode: the protocol log and ten-character names.
   void Service_Mode();
 
@@ -54,9 +58,8 @@ class InterfaceMlr : public QDialog {
   void All();
 
  protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
+  void Release_Port() override { Close_Port(); }
+  void Status_Double_Click() override { Service_Mode(); }
 
  private:
   void pace(QString text);
@@ -65,7 +68,6 @@ class InterfaceMlr : public QDialog {
   void downloadWaypoints();
   void uploadRoutes();
   void downloadRoutes();
-  bool activated_ = false;
   bool countsShown_ = false;  // the selection box is offered checked the first time
 };
 

@@ -1,5 +1,6 @@
 #include "receivers/receiver_dialog.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,9 +9,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/data.h"
+#include "core/extents.h"
+#include "core/live_state.h"
+#include "core/program_state.h"
+#include "core/trackops.h"
+#include "platform/serial.h"
 #include "receivers/CommPorts.h"
 #include "receivers/garmin_transfer.h"
 #include "receivers/link_clock.h"
+#include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 
 using garmin::Ui;
@@ -63,4 +71,60 @@ void Wait_Without_Events(double seconds) {
   LinkClock& clock = Link_Clock();
   const double until = clock.Now() + seconds;
   while (clock.Now() < until && !LinkAbortRequested) clock.Idle();
+}
+
+SerialReceiverDialog::SerialReceiverDialog(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {}
+
+void SerialReceiverDialog::Take_Data() {
+  TrackListChanged = WaypointListChanged = -1;
+  DataModified = -1;
+  LinkAbortRequested = 0;
+  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) Extend_Selection_To_Tracks(true);
+}
+
+void SerialReceiverDialog::Leave_Data() {
+  LinkAbortRequested = -1;
+  Close_Port();
+  LiveSource = 0;
+  Fit_View_To_Data();
+}
+
+void SerialReceiverDialog::Close_Port() {
+  if (MSComm1->PortOpen()) MSComm1->Set_Port_Open(false);
+}
+
+void SerialReceiverDialog::Exit() {
+  LinkAbortRequested = -1;
+  if (ProtocolLogOn) Close_Protocol_Log();
+  Release_Port();
+  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) Extend_Selection_To_Tracks(false);
+  done(0);
+  close();
+}
+
+void SerialReceiverDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!activated_) {
+    activated_ = true;
+    QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+  }
+}
+
+void SerialReceiverDialog::closeEvent(QCloseEvent* e) {
+  if (!LinkAbortRequested) {  // only Exit closes the dialog
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+bool SerialReceiverDialog::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick)
+    for (QLabel* l : Label5)
+      if (o == l) {
+        Status_Double_Click();
+        return true;
+      }
+  return QDialog::eventFilter(o, e);
 }

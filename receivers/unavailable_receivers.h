@@ -11,7 +11,7 @@ class QLabel;
 class UnavailableReceiver : public QDialog {
  public:
   UnavailableReceiver(QWidget* owner, const char* name, int caption);
-  std::array<QLabel*, 4> Label5{};
+  std::array<QLabel*, 4> Label5{};  // the status lines; the first says the receiver is not available
 };
 
 class InterfaceLowrance : public UnavailableReceiver {

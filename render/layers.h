@@ -70,6 +70,13 @@ constexpr int SymbolCount = 273;
 // Waypoint layer pieces: the label reference point beside a symbol, a style's text height
 // factor for this view (0 hides it), and the step of the metafile marks.
 void Label_Offset(bool turned, int angle, double S, double E, double h, double& dx, double& dy);
+// The same point for an upright view, from the symbol size S, the label width E and half
+// the line height m, unrounded; the printed layer scales m to its page.
+void Upright_Label_Offset(int angle, double S, double E, double m, double& dx, double& dy);
+// A style's label font at a height (negative pixels; 0 becomes -1) and an escapement.
+FontSpec Waypoint_Font(const WaypointStyle& style, double height, int escapement);
+// A box filled and edged in one colour, its corners in any order.
+void Filled_Box(Surface& s, int l, int t, int r, int b, COLORREF colour);
 float Style_Height_Factor(const WaypointStyle& style);
 int Thinning_Step(std::int32_t count);
 

@@ -17,24 +17,30 @@ using namespace render;
 
 namespace {
 
-QString Face_Of(const WaypointStyle& st) {
+void Outline_Box(Surface& s, int l, int t, int r, int b, COLORREF c, int width) {
+  s.setPen(Pen{PS_SOLID, width, c});
+  s.setBrush(Brush{BS_NULL, 0, 0});
+  s.rectangle(std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1);
+}
+
+}  // namespace
+
+namespace render {
+FontSpec Waypoint_Font(const WaypointStyle& st, double height, int escapement) {
   const char* p = st.FaceName.data();
   std::size_t n = 0;
   while (n < st.FaceName.size() && p[n]) ++n;
-  QString face = QString::fromLatin1(p, qsizetype(std::min<std::size_t>(n, 31)));
-  return face.isEmpty() ? DefaultFontName : face;
-}
-
-FontSpec Style_Font(const WaypointStyle& st, float h, int escapement) {
+  // A surface keeps 31 characters of a face name.
+  const QString face = QString::fromLatin1(p, qsizetype(std::min<std::size_t>(n, 31)));
   FontSpec f;
-  f.height = Nearest(h);
+  f.height = Nearest(height);
   if (f.height == 0) f.height = -1;
   f.escapement = escapement;
   f.weight = st.FontWeight;
   f.italic = st.Italic != 0;
   f.underline = st.Underline != 0;
   f.strikeOut = st.StrikeOut != 0;
-  f.face = Face_Of(st);
+  f.face = face.isEmpty() ? DefaultFontName : face;
   return f;
 }
 
@@ -45,27 +51,24 @@ void Filled_Box(Surface& s, int l, int t, int r, int b, COLORREF c) {
   s.setBrush(Brush{BS_NULL, 0, 0});
 }
 
-void Outline_Box(Surface& s, int l, int t, int r, int b, COLORREF c, int width) {
-  s.setPen(Pen{PS_SOLID, width, c});
-  s.setBrush(Brush{BS_NULL, 0, 0});
-  s.rectangle(std::min(l, r), std::min(t, b), std::max(l, r) + 1, std::max(t, b) + 1);
+void Upright_Label_Offset(int F, double S, double E, double m, double& dx, double& dy) {
+  const double A = F * kPi / 1800;
+  const double c = std::cos(A), s = std::sin(A);
+  if (F == 0) { dx = E; dy = m; }
+  else if (F >= 1 && F <= 899) { dx = S * c + m * s - (S - E) * c / 2; dy = m * c + (S - E) * s / 2; }
+  else if (F >= 900) { dx = m * s - (S - E) * c / 2; dy = (m - E) * c + (S - E) / 1.2; }
+  else if (F >= -899) { dx = S + m * s - (S - E) * c / 4; dy = m * c - (S / 2) * s; }
+  else { dx = (S - E) / 2 - E * s; dy = S + m * c - (S - E) / 4; }
 }
 
-}  // namespace
-
-namespace render {
 // The reference point of a label beside its symbol (step table of the layer).
 void Label_Offset(bool turned, int F, double S, double E, double h, double& dx, double& dy) {
   const double m = float((h + 11) / 2);
-  const double A = F * kPi / 1800;
-  const double c = std::cos(A), s = std::sin(A);
   if (!turned) {
-    if (F == 0) { dx = E; dy = m; }
-    else if (F >= 1 && F <= 899) { dx = S * c + m * s - (S - E) * c / 2; dy = m * c + (S - E) * s / 2; }
-    else if (F >= 900) { dx = m * s - (S - E) * c / 2; dy = (m - E) * c + (S - E) / 1.2; }
-    else if (F >= -899) { dx = S + m * s - (S - E) * c / 4; dy = m * c - (S / 2) * s; }
-    else { dx = (S - E) / 2 - E * s; dy = S + m * c - (S - E) / 4; }
+    Upright_Label_Offset(F, S, E, m, dx, dy);
   } else {
+    const double A = F * kPi / 1800;
+    const double c = std::cos(A), s = std::sin(A);
     if (F == 0) { dx = (S - E) / 2; dy = S - (S - E) / 2; }
     else if (F >= 1 && F <= 899) { dx = (E - m) * s + (S - E) / 1.2; dy = S - m * c - (S - E) * s / 2; }
     else if (F >= 900) { dx = S - m * s + (S - E) * c / 2; dy = S * s - m * c - (S - E) * s; }
@@ -135,7 +138,7 @@ void Draw_Waypoints(std::int32_t index, std::uint8_t style) {
   const int baseAngle = turned ? 1800 : 0;
   std::vector<FontSpec> fonts(std::size_t(WaypointStyleCount) + 1);
   for (int i = 1; i <= WaypointStyleCount; ++i)
-    fonts[std::size_t(i)] = Style_Font(WaypointStyles[std::size_t(i)], heights[std::size_t(i)], baseAngle);
+    fonts[std::size_t(i)] = Waypoint_Font(WaypointStyles[std::size_t(i)], heights[std::size_t(i)], baseAngle);
   const FontSpec savedFont = s.font();
   const std::int32_t first = index ? index : 1;
   int keptStyle = 0, keptAngle = baseAngle;
@@ -233,7 +236,7 @@ void Draw_Waypoints(std::int32_t index, std::uint8_t style) {
             int l = Nearest(x), t = Nearest(y + dy);
             QRect r = s.drawTextBox(QRect(l, t, 1, 1), align, text, true);
             int rr = r.right() + 1, bb = r.bottom() + 1;
-            const QString rev = Join_Text_Lines(text);
+            const QString rev = Reverse_Text_Lines(text);
             rr = 2 * l + 2 * d - rr;
             bb = 2 * t - bb;
             t = Nearest(S + y - (S - E) / 2);
@@ -282,7 +285,7 @@ void Draw_Waypoints(std::int32_t index, std::uint8_t style) {
           if (h != 0) {
             x -= 4;
             const QString text = WaypointComment[std::size_t(w)].trimmed();
-            FontSpec f = Style_Font(*ws, h, 0);
+            FontSpec f = Waypoint_Font(*ws, h, 0);
             f.weight = ws->FontWeight == 700 ? 700 : 400;
             s.setFont(f);
             QRect r = s.drawTextBox(QRect(x, y, 1, 1), 0, text, true);

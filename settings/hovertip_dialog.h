@@ -17,11 +17,12 @@ class confdica : public QDialog {
 
   void Check1_Click(int index);
 
-  // Boxes 0, 1..16 and 22..28; the other slots stay null.
+  // Box i is bit i of HoverTipFlags, box 0 "Show Properties" switches the others; boxes
+  // 0, 1..16 and 22..28, the other slots stay null.
   std::vector<QCheckBox*> Check1;
   QGroupBox* WaypointFrame = nullptr;
   QGroupBox* TrackFrame = nullptr;
-  QPushButton* Command1 = nullptr;
+  QPushButton* Command1 = nullptr;  // OK
 };
 
 // Shows the window modally and returns when it closes.

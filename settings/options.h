@@ -75,74 +75,103 @@ class options : public QDialog {
 
   // The window.
   QTabWidget* TabStrip1 = nullptr;
-  std::vector<QWidget*> Frame1;  // 1..9
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
+  std::vector<QWidget*> Frame1;  // the pages of the tabs, 1..9
+  QPushButton* Command1 = nullptr;  // OK
+  QPushButton* Command2 = nullptr;  // Cancel
 
   // General.
-  QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check5 = nullptr,
-            *Check14 = nullptr, *Check16 = nullptr, *Check15 = nullptr, *Check17 = nullptr,
-            *Check18 = nullptr, *Check19 = nullptr, *Check20 = nullptr;
-  QPushButton *Command7 = nullptr, *Command4 = nullptr, *Command6 = nullptr, *Command14 = nullptr;
-  QComboBox* Combo9 = nullptr;
-  QPushButton* Check6 = nullptr;  // a check box drawn as a button
-  QPushButton *Command3 = nullptr, *Command9 = nullptr, *Command13 = nullptr,
-              *Command18 = nullptr, *Command19 = nullptr, *Command11 = nullptr;
+  QCheckBox* Check1 = nullptr;   // ask about track and route union (AskTrackUnion)
+  QCheckBox* Check2 = nullptr;   // ask before deleting (AskBeforeDelete)
+  QCheckBox* Check3 = nullptr;   // wider lines on the map (WideMapLines)
+  QCheckBox* Check5 = nullptr;   // zoom with the mouse wheel, from the next start
+  QCheckBox* Check14 = nullptr;  // always name new tracks (AlwaysNameTracks)
+  QCheckBox* Check16 = nullptr;  // save in the native format by default (SaveNativeByDefault)
+  QCheckBox* Check15 = nullptr;  // geographic coordinates at start (GeographicAtStart)
+  QCheckBox* Check17 = nullptr;  // remove <tags> when writing map files (RemoveTags)
+  QCheckBox* Check18 = nullptr;  // the earth viewer in aeronautical mode (EarthAeroMode)
+  QCheckBox* Check19 = nullptr;  // waypoint texts sized by the scale (WaypointTextScales)
+  QCheckBox* Check20 = nullptr;  // the recycle bin as backup (RecycleBinBackup)
+  QPushButton* Command7 = nullptr;   // Colors: the grid
+  QPushButton* Command4 = nullptr;   // Colors: the background
+  QPushButton* Command6 = nullptr;   // Fonts: the grid
+  QPushButton* Command14 = nullptr;  // Fonts: the track labels
+  QComboBox* Combo9 = nullptr;       // Comm Port: the receivers' port
+  QPushButton* Check6 = nullptr;  // a check box drawn as a button: the port found by itself
+  QPushButton* Command3 = nullptr;   // User Default: the waypoint defaults
+  QPushButton* Command9 = nullptr;   // User Default: the tracklog defaults
+  QPushButton* Command13 = nullptr;  // Configure...: the data properties' hover tips
+  QPushButton* Command18 = nullptr;  // Configure...: the modem
+  QPushButton* Command19 = nullptr;  // Configure...: real-time navigation
+  QPushButton* Command11 = nullptr;  // Reset: the general reset
 
   // Units.
-  QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo6 = nullptr, *Combo10 = nullptr,
-            *Combo4 = nullptr;
-  QLabel *Label4 = nullptr, *Label5 = nullptr;
+  QComboBox* Combo1 = nullptr;   // the length unit
+  QComboBox* Combo2 = nullptr;   // the area unit
+  QComboBox* Combo6 = nullptr;   // the altitude unit
+  QComboBox* Combo10 = nullptr;  // the azimuth angle's format
+  QComboBox* Combo4 = nullptr;   // the local time zone
+  QLabel* Label4 = nullptr;      // the local time
+  QLabel* Label5 = nullptr;      // the UTC time for that zone
 
   // Coordinates.
-  std::vector<QRadioButton*> Option1;  // 0..3
-  QListWidget* List1 = nullptr;
-  QCheckBox* Check4 = nullptr;
+  std::vector<QRadioButton*> Option1;  // 0..3: Deg, Deg/Min/Sec, Deg/Min, rectangular grids
+  QListWidget* List1 = nullptr;        // the rectangular grids
+  QCheckBox* Check4 = nullptr;         // True Grid Mode
 
   // Images.
-  QCheckBox *Check9 = nullptr, *Check10 = nullptr, *Check11 = nullptr;
-  std::vector<QRadioButton*> Option2, Option3;  // 0..1
+  QCheckBox* Check9 = nullptr;   // raster images hidden while dragging
+  QCheckBox* Check10 = nullptr;  // metafile images hidden while dragging
+  QCheckBox* Check11 = nullptr;  // images saved in text files
+  // 0..1: images of up to 256 colours (Option2) and of more (Option3) imported as GIF or
+  // JPEG, or as bitmaps.
+  std::vector<QRadioButton*> Option2, Option3;
 
   // Printer.
-  QSlider *Slider1 = nullptr, *Slider2 = nullptr;
-  std::vector<QLabel*> Label10;  // 0..1
-  QCheckBox* Check7 = nullptr;
-  QComboBox* Combo5 = nullptr;
+  QSlider* Slider1 = nullptr;    // the horizontal deformation, -50 to 50
+  QSlider* Slider2 = nullptr;    // the vertical deformation
+  std::vector<QLabel*> Label10;  // 0..1: the two deformations as numbers
+  QCheckBox* Check7 = nullptr;   // Print in Scale
+  QComboBox* Combo5 = nullptr;   // the printed line width
 
   // Profile.
-  QCheckBox* Check13 = nullptr;
-  std::vector<QPushButton*> Command12;  // 0..1
-  QComboBox* Combo11 = nullptr;
-  QLineEdit* Text5 = nullptr;
-  QLabel* Label15 = nullptr;
+  QCheckBox* Check13 = nullptr;          // Use Predefined Color
+  std::vector<QPushButton*> Command12;  // 0..1: the profile's colour, the waypoint texts' colour
+  QComboBox* Combo11 = nullptr;          // the angle of the texts
+  QLineEdit* Text5 = nullptr;            // the distance up to which waypoints are taken
+  QLabel* Label15 = nullptr;             // its unit
 
   // Datum.
-  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label8 = nullptr;
-  QComboBox* Combo3 = nullptr;
-  QCheckBox* Check12 = nullptr;
-  QPushButton *Command8 = nullptr, *Command10 = nullptr;
+  QLabel* Label1 = nullptr;       // the region and ellipsoid of the datum chosen
+  QLabel* Label2 = nullptr;       // the current datum's name
+  QLabel* Label8 = nullptr;       // the datum's number
+  QComboBox* Combo3 = nullptr;    // the datums
+  QCheckBox* Check12 = nullptr;   // only the datums the receivers know (GpsDatumListOnly)
+  QPushButton* Command8 = nullptr;   // WGS 84
+  QPushButton* Command10 = nullptr;  // User Datum
   QGroupBox* UserDatumFrame = nullptr;
   std::vector<QLabel*> UserDatumLabels;  // dx, dy, dz, 1/f, a, ellipsoid
-  std::vector<QLineEdit*> Text1;         // 0..2
-  QLineEdit *Text2 = nullptr, *Text3 = nullptr;
-  QComboBox* Combo7 = nullptr;
+  std::vector<QLineEdit*> Text1;         // 0..2: dx, dy, dz
+  QLineEdit* Text2 = nullptr;            // the semi-major axis
+  QLineEdit* Text3 = nullptr;            // the flattening
+  QComboBox* Combo7 = nullptr;           // the ellipsoids
 
   // User grid.
-  std::vector<QLineEdit*> Text4;  // 0..3
-  DropDownCombo* Combo8 = nullptr;
-  QCheckBox* Check8 = nullptr;
+  std::vector<QLineEdit*> Text4;  // 0..3: longitude origin, false easting, false northing, scale
+  DropDownCombo* Combo8 = nullptr;  // the waypoint of origin
+  QCheckBox* Check8 = nullptr;      // the chooser lists comments instead of names
 
   // Internet.
-  QListWidget* List2 = nullptr;
-  QLineEdit* Text7 = nullptr;
-  QPlainTextEdit* Text6 = nullptr;
+  QListWidget* List2 = nullptr;          // the internet map sources
+  QLineEdit* Text7 = nullptr;            // the source's name
+  QPlainTextEdit* Text6 = nullptr;       // the source's address template
   std::vector<QPushButton*> Command15;  // 0 Add, 1 Change
-  QPushButton *Command16 = nullptr, *Command17 = nullptr;
-  QComboBox* Combo13 = nullptr;
-  std::vector<QRadioButton*> Option4;  // 0..1
-  QComboBox* Combo14 = nullptr;
-  std::vector<QRadioButton*> Option5;  // 0..2
-  QComboBox* Combo15 = nullptr;
+  QPushButton* Command16 = nullptr;      // Remove
+  QPushButton* Command17 = nullptr;      // puts "http://www." before the address
+  QComboBox* Combo13 = nullptr;          // the datum token <D=>
+  std::vector<QRadioButton*> Option4;   // 0..1: the geographic token for latitude or longitude
+  QComboBox* Combo14 = nullptr;          // the geographic token's piece
+  std::vector<QRadioButton*> Option5;   // 0..2: the grid token for zone, easting or northing
+  QComboBox* Combo15 = nullptr;          // the grid of the token
   QGroupBox* ErrorFrame = nullptr;
   QLineEdit* TextError = nullptr;
   std::vector<QPushButton*> btError;  // 0..1

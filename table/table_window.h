@@ -112,15 +112,17 @@ class TableWindow : public QDialog {
 
   TableSheet sheet;
   FlexGridAdapter* model;
-  QTableView* MSFlexGrid1;
-  QLineEdit* Text1;
-  QWidget* Picture1;
+  QTableView* MSFlexGrid1;  // the sheet
+  QLineEdit* Text1;         // the current cell's text, edited here
+  QWidget* Picture1;        // the left column: the views, the columns shown, the choosers
+  // The views: 0 waypoints, 1 tracklogs, 2 routes, 3 and 4 the tracklogs' general and
+  // detailed views, 5 and 6 the routes'.
   QCheckBox* Check1[7];
-  QGroupBox* Frame1;
-  QCheckBox* Check2[14];
-  QListWidget* List1;
-  QListWidget* List2;
-  QComboBox* Combo1;
+  QGroupBox* Frame1;        // "Show columns"
+  QCheckBox* Check2[14];    // the columns of the view, shown or hidden
+  QListWidget* List1;       // the tracklog whose points the detailed view shows
+  QListWidget* List2;       // the route whose points the detailed view shows
+  QComboBox* Combo1;        // the maximum distance of the address detection
   QToolBar* Toolbar1;
   QMenuBar* menuBar;
   QMenu* mnuedit;

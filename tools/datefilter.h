@@ -24,11 +24,11 @@ class DateFilterWindow : public QDialog {
   void Preset_Date_Range();
   void Command1_Click();  // Select
 
-  QDateEdit* DTPicker1[2];
-  QTimeEdit* DTPicker2[2];
-  QRadioButton* Option1[2];
-  QPushButton* Command1;
-  QPushButton* Command2;
+  QDateEdit* DTPicker1[2];     // the first and last date
+  QTimeEdit* DTPicker2[2];     // the time on the first and on the last date
+  QRadioButton* Option1[2];    // 0 selects the data outside the range, 1 inside it
+  QPushButton* Command1;       // Select
+  QPushButton* Command2;       // Exit
 };
 
 void Show_Date_Filter_Window();

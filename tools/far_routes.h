@@ -30,13 +30,13 @@ class Macro : public QDialog {
   explicit Macro(QWidget* parent = nullptr);
   void Run_Select();  // Command1
 
-  QLabel* Label1 = nullptr;
-  QComboBox* Combo1 = nullptr;
-  QCheckBox* Check1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
+  QLabel* Label1 = nullptr;        // the distance's caption, with the unit
+  QComboBox* Combo1 = nullptr;     // the distance from the routes
+  QCheckBox* Check1 = nullptr;     // only the waypoints outside the routes' widened box
+  QLabel* Label2 = nullptr;        // the number selected, or what is missing
+  QLabel* Label3 = nullptr;        // the number not selected, or what is missing
+  QPushButton* Command1 = nullptr; // Select
+  QPushButton* Command2 = nullptr; // Exit
 };
 
 void Show_Far_From_Routes(QWidget* owner);

@@ -68,13 +68,22 @@ class FindWindow : public QDialog {
   std::int32_t FindResumeIndex = 0;
   std::int32_t FindRoutePointCount = 0;
 
-  QLineEdit *Text1, *Text2;
+  QLineEdit* Text1;       // Find what
+  QLineEdit* Text2;       // Replace with
+  // Where to search (waypoints, tracklogs, routes, images, maps) and how (Exactly Equal,
+  // Match Case, Replace Whole Field): bit i of FindOptions each.
   QCheckBox* Check1[8];
-  QComboBox* Combo1;
-  QPushButton *Command1, *Command2, *Command3, *Command4;
-  QLabel *Label1, *Label2, *Label3;
-  QGroupBox *Frame1, *Frame2;
-  QTreeWidget* ListView1;
+  QComboBox* Combo1;      // Max Items: the hits listed at a time
+  QPushButton* Command1;  // Find
+  QPushButton* Command2;  // Exit
+  QPushButton* Command3;  // Replace... / Replace
+  QPushButton* Command4;  // Replace All
+  QLabel* Label1;         // "Max Items"
+  QLabel* Label2;         // "Find what:"
+  QLabel* Label3;         // "Replace with:"
+  QGroupBox* Frame1;      // Search: the two texts
+  QGroupBox* Frame2;      // Options
+  QTreeWidget* ListView1; // the hits; a click shows one on the map
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -68,15 +68,15 @@ class Repetidos : public QDialog {
   void Press_Cancel();
 
   RepeatedWaypointOptions model;
-  QGroupBox* Frame1 = nullptr;
-  std::array<QRadioButton*, 6> Option1{};
-  QComboBox* Combo1 = nullptr;
-  QLabel* Label1 = nullptr;
-  std::array<QRadioButton*, 2> Option2{};
-  QLineEdit* Text1 = nullptr;
-  std::array<QCheckBox*, 3> Check2{};
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
+  QGroupBox* Frame1 = nullptr;              // "Selection or Modification of Waypoints"
+  std::array<QRadioButton*, 6> Option1{};  // the action, as kActions: none, select or modify by name, ...
+  QComboBox* Combo1 = nullptr;              // the distance for the close waypoints
+  QLabel* Label1 = nullptr;                 // the distance's unit
+  std::array<QRadioButton*, 2> Option2{};  // names of 6 or 10 letters
+  QLineEdit* Text1 = nullptr;               // the initials of the indexed names
+  std::array<QCheckBox*, 3> Check2{};      // the texts to lower case, to upper case, without accents
+  QPushButton* Command1 = nullptr;          // OK
+  QPushButton* Command2 = nullptr;          // Cancel
 };
 
 class Repetidas : public QDialog {
@@ -87,11 +87,11 @@ class Repetidas : public QDialog {
   void Press_Cancel();
 
   RepeatedTrackOptions model;
-  std::array<QRadioButton*, 2> Option1{};
-  QComboBox* Combo1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
+  std::array<QRadioButton*, 2> Option1{};  // whole tracklogs (fast) or segments (slow)
+  QComboBox* Combo1 = nullptr;              // the distance
+  QLabel* Label1 = nullptr;                 // the distance's unit
+  QPushButton* Command1 = nullptr;          // OK
+  QPushButton* Command2 = nullptr;          // Cancel
 };
 
 class TrackUnion : public QDialog {
@@ -100,14 +100,14 @@ class TrackUnion : public QDialog {
   explicit TrackUnion(QWidget* parent = nullptr);
   void Press_OK();
 
-  QGroupBox* Frame1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QComboBox* Combo1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  std::array<QCheckBox*, 3> Check1{};
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
+  QGroupBox* Frame1 = nullptr;          // "Distance of Union"
+  QLabel* Label2 = nullptr;             // its caption
+  QComboBox* Combo1 = nullptr;          // the distance between the ends
+  QLabel* Label1 = nullptr;             // the distance's unit
+  QGroupBox* Frame2 = nullptr;          // "Unite Tracklogs..."
+  std::array<QCheckBox*, 3> Check1{};  // with the same name, style, colour
+  QPushButton* Command1 = nullptr;      // OK
+  QPushButton* Command2 = nullptr;      // Cancel
 };
 
 void Show_Repeated_Waypoint_Options(QWidget* owner);

@@ -59,15 +59,15 @@ class Reduzir : public QDialog {
   void Reduce();   // Command1, then the dialog closes
 
   TrackReducer model;
-  QGroupBox* Frame1 = nullptr;
-  std::array<QRadioButton*, 4> Option1{};
-  QComboBox* Combo1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QCheckBox* Check1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* Command3 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
+  QGroupBox* Frame1 = nullptr;              // "Choose the Method of Reduction"
+  std::array<QRadioButton*, 4> Option1{};  // the method, as TrackReducer::Method
+  QComboBox* Combo1 = nullptr;              // the method's value
+  QLabel* Label2 = nullptr;                 // what the value means
+  QCheckBox* Check1 = nullptr;              // the tracklogs selected again on exit (methods 0 to 2)
+  QLabel* Label1 = nullptr;                 // the tracklogs found, then the report of a run
+  QPushButton* Command3 = nullptr;          // Preview
+  QPushButton* Command1 = nullptr;          // Reduce
+  QPushButton* Command2 = nullptr;          // Cancel
 };
 
 // Opens the reducer modally over the owner.

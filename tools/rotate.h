@@ -41,14 +41,14 @@ class RotateWindow : public QDialog {
   float AppliedRotationAngle = 0;
   double RotationCentreLon = 0, RotationCentreLat = 0;
 
-  QSlider* Slider1;
-  QToolButton* Command4[2];
-  QGroupBox* Frame1;
-  QLineEdit* Text8;
-  QCheckBox* Check1;
-  QPushButton* Command1;
-  QPushButton* Command2;
-  QPushButton* Command3;
+  QSlider* Slider1;          // the angle, -180 to 180 degrees
+  QToolButton* Command4[2];  // a step down and a step up of the angle
+  QGroupBox* Frame1;         // "Angle"
+  QLineEdit* Text8;          // the angle typed
+  QCheckBox* Check1;         // Rotate Waypoint Text
+  QPushButton* Command1;     // Preview
+  QPushButton* Command2;     // Cancel
+  QPushButton* Command3;     // Rotate
 
  protected:
   void reject() override { Command2_Click(); }

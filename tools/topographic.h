@@ -23,15 +23,22 @@ class TopographicDialog : public QDialog {
   void command1_Click();  // OK
   void Command2_Click();  // Cancel
 
-  QGroupBox* Frame1;
-  QGroupBox* Frame2;
-  QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
-  QLineEdit *Text1, *Text2, *Text3, *Text4;  // latitude, longitude, altitude, zone
-  QCheckBox* Check1;
-  QComboBox* Combo1;
-  QRadioButton* Option1[2];
-  QPushButton* command1;
-  QPushButton* Command2;
+  QGroupBox* Frame1;         // "Landmark of Origin" (hidden for the altitude part only)
+  QGroupBox* Frame2;         // the altitudes
+  QLabel* Label1;            // "Zone"
+  QLabel* Label2;            // the latitude's (northing's) caption
+  QLabel* Label3;            // the longitude's (easting's) caption
+  QLabel* Label4;            // "Average Altitude"
+  QLabel* Label5;            // the altitude unit
+  QLineEdit* Text1;          // the origin's latitude (northing)
+  QLineEdit* Text2;          // the origin's longitude (easting)
+  QLineEdit* Text3;          // the average altitude
+  QLineEdit* Text4;          // the origin's zone
+  QCheckBox* Check1;         // the waypoint chooser lists comments instead of names
+  QComboBox* Combo1;         // the waypoint taken as the origin
+  QRadioButton* Option1[2];  // the trackpoints' own altitudes, or one average altitude
+  QPushButton* command1;     // OK
+  QPushButton* Command2;     // Cancel
 
  protected:
   void reject() override { Command2_Click(); }

@@ -18,9 +18,9 @@ class oziexport : public QDialog {
   // The mode is DialogValue3; OK leaves the mask in DialogValue2, Cancel 0, the title-bar
   // close what the caller set.
   explicit oziexport(QWidget* owner = nullptr);
-  std::array<QCheckBox*, 5> Check1{};
-  QPushButton* Command1;
-  QPushButton* Command2;
+  std::array<QCheckBox*, 5> Check1{};  // the kinds, bits 1 to 16 of the mask in this order
+  QPushButton* Command1;                // OK
+  QPushButton* Command2;                // Cancel
 
  private:
   void Form_Load();

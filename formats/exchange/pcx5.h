@@ -12,7 +12,7 @@ extern QString Pcx5ExportVersion;
 class pcx5 : public QDialog {
  public:
   explicit pcx5(QWidget* owner = nullptr);
-  QComboBox* Combo1;
-  QComboBox* Combo2;
-  QPushButton* command1;
+  QComboBox* Combo1;      // the format: PCX5 or PCX5AVD
+  QComboBox* Combo2;      // the version, 2.00 to 2.10
+  QPushButton* command1;  // OK
 };

@@ -28,10 +28,10 @@ class tracker_icon : public QDialog {
   std::int32_t Icon[2] = {7, 89};
   std::int16_t Event = 1;
 
-  QLabel* Image1[2] = {};
-  QPushButton* Command1[2] = {};
-  QRadioButton* Option1[4] = {};  // index 1 is not used
-  QPushButton* Command2 = nullptr;
+  QLabel* Image1[2] = {};           // the icon and the event icon
+  QPushButton* Command1[2] = {};    // Change...: the icon, the event icon
+  QRadioButton* Option1[4] = {};    // the event: 0 ignition, 2 sensor 1, 3 sensor 2; 1 is not used
+  QPushButton* Command2 = nullptr;  // OK
 
  private:
   void showIcon(int index);

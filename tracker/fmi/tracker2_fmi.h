@@ -117,22 +117,46 @@ class tracker2_fmi : public QDialog {
   int ComposeMode = 0;
   int CurrentList = 0;
 
+  // The lists: 0 inbox, 1 outbox, 2 quick messages, 3 stops, 4 drivers, 5 status (shown
+  // with the drivers).
   QTreeWidget* ListView1[6] = {};
-  QTreeWidget* ListView2 = nullptr;
-  QTreeWidget* TreeView1 = nullptr;
-  QTextEdit* Text1 = nullptr;
-  QWidget *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr,
-          *Frame6 = nullptr;
-  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
-              *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr,
-              *Command9 = nullptr, *Command10[2] = {}, *Command11 = nullptr, *Command12 = nullptr,
-              *Command13 = nullptr, *Command14 = nullptr;
-  QRadioButton* Option1[4] = {};
-  QRadioButton* Option2[2] = {};
-  QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3[5] = {};
-  QComboBox* Combo1 = nullptr;
-  QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
-  QLineEdit *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr;
+  QTreeWidget* ListView2 = nullptr;  // the vehicles, ticked to be sent to, with their units' details
+  QTreeWidget* TreeView1 = nullptr;  // the terminal's folders
+  QTextEdit* Text1 = nullptr;        // the text being composed, up to 200 characters
+  QWidget* Frame1 = nullptr;         // the compose band: one of Frame2 to Frame5, Send, Close
+  QWidget* Frame2 = nullptr;         // a message: its kind and whether it shows at once
+  QWidget* Frame3 = nullptr;         // a stop: its waypoint or position
+  QWidget* Frame4 = nullptr;         // a driver or a status and its number
+  QWidget* Frame5 = nullptr;         // what to delete on the unit
+  QWidget* Frame6 = nullptr;         // the buttons over the lists
+  QPushButton* Command1 = nullptr;   // Close: the window
+  QPushButton* Command2 = nullptr;   // New Message
+  QPushButton* Command3 = nullptr;   // Send
+  QPushButton* Command4 = nullptr;   // New Driver or Status
+  QPushButton* Command5 = nullptr;   // New Stop Point
+  QPushButton* Command6 = nullptr;   // Close: the compose band
+  QPushButton* Command7 = nullptr;   // asks the ticked vehicles for their driver and status
+  QPushButton* Command8 = nullptr;   // New ID
+  QPushButton* Command9 = nullptr;   // Delete Row
+  QPushButton* Command10[2] = {};    // mark the messages read, unread
+  QPushButton* Command11 = nullptr;  // Delete data on PND: the deletion band
+  QPushButton* Command12 = nullptr;  // Copy to ClipBoard
+  QPushButton* Command13 = nullptr;  // Sort nearest stops
+  QPushButton* Command14 = nullptr;  // Search addresses: the web map and its search
+  QRadioButton* Option1[4] = {};     // the message kind: open text, OK, yes/no, quick message
+  QRadioButton* Option2[2] = {};     // Register Driver, Driver and Status Information
+  QCheckBox* Check1 = nullptr;       // Show Message Immediately
+  QCheckBox* Check2 = nullptr;       // the waypoint chooser lists comments instead of names
+  // Stops, inbox and outbox, active navigation route, quick messages, driver and status.
+  QCheckBox* Check3[5] = {};
+  QComboBox* Combo1 = nullptr;       // the waypoint of the stop
+  QLabel* Label3 = nullptr;          // "Zone"
+  QLabel* Label4 = nullptr;          // the latitude's (northing's) caption
+  QLabel* Label5 = nullptr;          // the longitude's (easting's) caption
+  QLineEdit* Text2 = nullptr;        // the stop's latitude (northing)
+  QLineEdit* Text3 = nullptr;        // the stop's longitude (easting)
+  QLineEdit* Text4 = nullptr;        // the stop's zone
+  QLineEdit* Text5 = nullptr;        // the driver's or status's number
   QTimer* Timer1 = nullptr;
   QTimer* SaveTimer = nullptr;
   int TimerList = -1;

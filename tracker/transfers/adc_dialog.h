@@ -23,8 +23,11 @@ class tracker2_adc : public QDialog {
   bool Register_Values();
 
   int input = 0;
-  std::array<QLabel*, 2> Label1{}, Label2{};
-  QLabel* Label3 = nullptr;
+  std::array<QLabel*, 2> Label1{}, Label2{};  // "For the value..." and "show..." of each reading
+  QLabel* Label3 = nullptr;                     // "Unit"
+  // The first reading and the value shown for it, the second reading and its value, the unit.
   std::array<QLineEdit*, 5> Text1{};
-  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
+  QPushButton* Command1 = nullptr;  // OK: stores the calibration
+  QPushButton* Command2 = nullptr;  // Default
+  QPushButton* Command3 = nullptr;  // Cancel
 };

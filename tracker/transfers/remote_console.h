@@ -75,15 +75,26 @@ class tracker_console : public QWidget, public RemoteConsoleStatus {
   void ProgressDTMF();
   void Set_Status_Text(const QString& text) override { setStatus(text); }
 
-  QLabel* Label1 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
-              *Command5 = nullptr, *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr,
-              *Command9 = nullptr, *Command10 = nullptr;
-  std::array<QPushButton*, 2> Relay{};
-  QComboBox *Combo1 = nullptr, *Combo2 = nullptr, *Combo3 = nullptr, *ImageCombo1 = nullptr;
-  std::array<QCheckBox*, 3> Check2{};
-  QCheckBox *Check1 = nullptr, *Check3 = nullptr;
+  QLabel* Label1 = nullptr;              // the status panel
+  QProgressBar* ProgressBar1 = nullptr;  // the DTMF packet being assembled
+  QPushButton* Command1 = nullptr;       // Send: the acquisition rate
+  QPushButton* Command2 = nullptr;       // Send: the minimum speed
+  QPushButton* Command3 = nullptr;       // Download: the tracklog from the unit's memory
+  QPushButton* Command4 = nullptr;       // Abort the download
+  QPushButton* Command5 = nullptr;       // Change...: the password
+  QPushButton* Command6 = nullptr;       // Close: ends the link
+  QPushButton* Command7 = nullptr;       // Clear Memory
+  QPushButton* Command8 = nullptr;       // asks the unit's status
+  QPushButton* Command9 = nullptr;       // Turn on GPS
+  QPushButton* Command10 = nullptr;      // Tools
+  std::array<QPushButton*, 2> Relay{};  // Safe Stop, Reactivate Vehicle
+  QComboBox* Combo1 = nullptr;           // the acquisition rate
+  QComboBox* Combo2 = nullptr;           // the minimum speed
+  QComboBox* Combo3 = nullptr;           // how many points to download
+  QComboBox* ImageCombo1 = nullptr;      // the key sent to the unit
+  std::array<QCheckBox*, 3> Check2{};   // with the start, stop and turn-off points
+  QCheckBox* Check1 = nullptr;           // unlocks the settings on the right
+  QCheckBox* Check3 = nullptr;           // unlocks the keys and the relays
   bool dataLoggerLayout = false;
 
  protected:
