@@ -13,6 +13,9 @@ using Floods = ServerWindow;
 
 TEST_F(Floods, IdentificationsOfUnknownSerialsOnOneConnection) {
   units::Write_Register(1000, 100, "101|Probe|0000||7|9999\r\n");
+  // The fleet reports and then stays quiet: the silence limit (190 s) stays out of the way
+  // of a run that a loaded machine makes long.
+  GprsBroadcastRate = 180;
   auto* w = new tracker2_gprs;
   w->AskBeforeClosing = false;
   w->show();
@@ -54,6 +57,9 @@ TEST_F(Floods, ConnectionsOpenedAndClosedInARun) {
   QByteArray spare;
   for (int i = 0; i < 50; ++i) spare += QByteArray::number(1001 + i) + "|S|0000||7|" + QByteArray::number(5000 + i) + "\r\n";
   units::Write_Register(1000, 1000, spare + "1051|Probe|0000||7|9999\r\n");
+  // The fleet reports and then stays quiet: the silence limit (190 s) stays out of the way
+  // of a run that a loaded machine makes long.
+  GprsBroadcastRate = 180;
   auto* w = new tracker2_gprs;
   w->AskBeforeClosing = false;
   w->show();

@@ -271,7 +271,7 @@ class ConnectionFlood {
         ++failed;
         continue;
       }
-      if (i % 2 == 1 && (!s.Send(identification(first + std::uint32_t(i / 2 % spare))) || !s.Await(3, 30000))) ++failed;
+      if (i % 2 == 1 && !identify(s, first + std::uint32_t(i / 2 % spare))) ++failed;
       s.Close();
       ++finished;
     }
@@ -287,6 +287,15 @@ class ConnectionFlood {
   std::atomic<int> failed{0}, finished{0};
 
  private:
+  // As a unit does, the identification is repeated while it is not answered: on a loaded
+  // machine the server may not yet have seen the close of the run's last connection of that
+  // serial, and a claim on a live serial is answered only when identified after it ended.
+  static bool identify(Socket& s, std::uint32_t serial) {
+    for (int tries = 0; tries < 30; ++tries)
+      if (!s.Send(identification(serial))) return false;
+      else if (s.Await(3, 1000)) return true;
+    return false;
+  }
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
