@@ -106,6 +106,7 @@ bool Write_Shapefile() {
     size_t from = 0, count = 0;  // its vertices in `kept`; count 0: a null shape
     QString zone;
     shp::Vertex at;
+    shp::Box box;  // of a run's vertices
   };
   std::vector<Row> rows;
   std::vector<shp::Vertex> kept, run;
@@ -160,9 +161,16 @@ bool Write_Shapefile() {
         runVertices(i, end, run);
         // Two points for a line; three corners and the closing one for an area.
         if (run.size() >= (layout.shapeType == shp::Polygon ? 4u : 2u)) {
-          rows.push_back({i, end, kept.size(), run.size(), QString(), {}});
+          Row& row = rows.emplace_back();
+          row.item = i;
+          row.end = end;
+          row.from = kept.size();
+          row.count = run.size();
+          bool first = true;
+          shp::Extend_Box(row.box, first, run.data(), run.size());
           if (keep) kept.insert(kept.end(), run.begin(), run.end());
-          shp::Extend_Box(layout.box, firstVertex, run.data(), run.size());
+          const shp::Vertex corners[] = {{row.box.xmin, row.box.ymin}, {row.box.xmax, row.box.ymax}};
+          shp::Extend_Box(layout.box, firstVertex, corners, 2);
         }
       }
       i = end + 1;
@@ -217,7 +225,7 @@ bool Write_Shapefile() {
           v = run.data();
         }
       }
-      shp::Append_Record(body, entries, offset, layout.shapeType, ++number, v, row.count);
+      shp::Append_Record(body, entries, offset, layout.shapeType, ++number, v, row.count, kind != 0 ? &row.box : nullptr);
       if (body.size() >= kPiece) written = flush(shpOut.Device(), body);
       if (written && entries.size() >= kPiece) written = flush(shxOut.Device(), entries);
     }

@@ -124,7 +124,7 @@ QByteArray Main_Header(const Layout& l) {
 QByteArray Index_Header(const Layout& l) { return header(50 + 4 * l.records, l.shapeType, l.box); }
 
 void Append_Record(QByteArray& out, QByteArray& index, std::int64_t& offset, int shapeType, std::int32_t number,
-                   const Vertex* v, size_t count) {
+                   const Vertex* v, size_t count, const Box* box) {
   const std::int64_t words = contentWords(shapeType, count);
   Put entry(index, 8);
   entry.big(std::int32_t(offset / 2));
@@ -144,8 +144,12 @@ void Append_Record(QByteArray& out, QByteArray& index, std::int64_t& offset, int
     return;
   }
   Box b;
-  bool first = true;
-  Extend_Box(b, first, v, count);
+  if (box) {
+    b = *box;
+  } else {
+    bool first = true;
+    Extend_Box(b, first, v, count);
+  }
   put.real(b.xmin);
   put.real(b.ymin);
   put.real(b.xmax);

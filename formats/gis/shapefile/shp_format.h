@@ -45,9 +45,10 @@ QByteArray Main_Header(const Layout& layout);
 QByteArray Index_Header(const Layout& layout);
 // The record numbered `number` (from 1) of `count` vertices (none: a null record) at the
 // end of the main file's bytes `out`, and its index entry at the end of `index`; `offset`
-// is the main file's length in bytes so far and moves past the record.
+// is the main file's length in bytes so far and moves past the record. A line's or area's
+// box is that of its vertices, given or found here.
 void Append_Record(QByteArray& out, QByteArray& index, std::int64_t& offset, int shapeType, std::int32_t number,
-                   const Vertex* vertices, size_t count);
+                   const Vertex* vertices, size_t count, const Box* box = nullptr);
 
 // One record of the writer in memory: a point (one vertex), or a line or ring of one part;
 // a null record keeps the place of an item without a position.
