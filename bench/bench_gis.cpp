@@ -195,6 +195,12 @@ struct Figures {
 };
 Figures ours, oursAlone, peer;
 
+// A shapefile's main file and its companions, gone.
+void removeShapefile(const QString& main) {
+  const QString base = main.chopped(3);
+  for (const char* e : {"shp", "shx", "dbf", "prj", "cpg"}) QFile::remove(base + QLatin1String(e));
+}
+
 bool sameFile(const QString& a, const QString& b) {
   QFile x(a), y(b);
   return x.open(QIODevice::ReadOnly) && y.open(QIODevice::ReadOnly) && x.readAll() == y.readAll();
@@ -206,6 +212,8 @@ void BM_ShapefileOpenSave(benchmark::State& state) {
   ours.ms.clear();
   QElapsedTimer t;
   for (auto _ : state) {
+    // Saved as new files, as ogr2ogr's are.
+    removeShapefile(out);
     t.start();
     const bool ok = openAndSave(in, out);
     ours.ms.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -225,6 +233,9 @@ void BM_ShapefileOpenSaveAlone(benchmark::State& state) {
   QDir().mkpath(folder().filePath("alone"));
   oursAlone = {};
   for (auto _ : state) {
+    state.PauseTiming();
+    removeShapefile(out);
+    state.ResumeTiming();
     const Peer_Run run =
         Run_Peer_Measured(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--open-save"), in, out});
     if (!run.ok) return;
@@ -242,7 +253,7 @@ void BM_Ogr2ogrShapefileToShapefile(benchmark::State& state) {
   peer = {};
   for (auto _ : state) {
     state.PauseTiming();
-    for (const char* e : {"shp", "shx", "dbf", "prj", "cpg"}) QFile::remove(folder().filePath(QString("ogrlines/lines.") + e));
+    removeShapefile(out);
     state.ResumeTiming();
     const Peer_Run run =
         Run_Peer_Measured(state, QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), out, in});
