@@ -1,8 +1,10 @@
 // The GIS exchange: a 1,000,000-vertex track written and read as DXF, with GDAL's ogr2ogr
 // converting our DXF to a shapefile in the same run; 1,000,000 waypoints written and read
-// as a shapefile; 1,000,000 grid-to-geographic conversions with the ellipsoid switched
-// around every point or once for all. Run by hand: build with -DQLR_BENCH=ON, then
-// bin/bench_gis.
+// as a shapefile; a shapefile of 1,000 lines of 1,000 vertices opened and saved again,
+// beside ogr2ogr converting the same file to a shapefile, each with the peak memory of a
+// process doing that job alone; 1,000,000 grid-to-geographic conversions with the
+// ellipsoid switched around every point or once for all. Run by hand: build with
+// -DQLR_BENCH=ON, then bin/bench_gis.
 
 #include "core/coordinates.h"
 #include "core/data.h"
@@ -19,7 +21,9 @@
 #include "lang/texts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
@@ -27,6 +31,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/fixture.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -142,6 +149,135 @@ void BM_ShapefileReadPoints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// The lines of the open-and-save case: kLineCount named lines of equal length.
+const std::int32_t kLineCount = Sized(1000, 20);
+
+void answerLines() {
+  Set_Import_Window_Runner([](importfile& w) {
+    w.List2->setCurrentRow(0);
+    w.Command1_Click();
+  });
+  Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "10"; });
+}
+
+// The shapefile both sides start from, written once by our own writer.
+QString lineShapefile() {
+  const QString path = folder().filePath("lines.shp");
+  if (QFile::exists(path)) return path;
+  Fill_Line_Tracks(kCount, kLineCount, false);
+  for (std::int32_t t = 1; t <= TrackCount; ++t) TrackName[size_t(t)] = QStringLiteral("Line %1").arg(t);
+  answerLines();
+  CurrentFileName = path;
+  if (!Write_Shapefile()) qFatal("the lines shapefile was not written");
+  emptyStore();
+  return path;
+}
+
+// The job measured: the shapefile opened into an empty store and saved again as lines.
+bool openAndSave(const QString& in, const QString& out) {
+  emptyStore();
+  answerLines();
+  CurrentFileName = in;
+  std::int32_t last = 0;
+  if (!Read_Shapefile(last, false) || PointCount != kCount) return false;
+  CurrentFileName = out;
+  return Write_Shapefile();
+}
+
+struct Figures {
+  std::vector<double> ms, peak;
+  static double min(std::vector<double> v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+  static double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+};
+Figures ours, oursAlone, peer;
+
+// A shapefile's main file and its companions, gone.
+void removeShapefile(const QString& main) {
+  const QString base = main.chopped(3);
+  for (const char* e : {"shp", "shx", "dbf", "prj", "cpg"}) QFile::remove(base + QLatin1String(e));
+}
+
+bool sameFile(const QString& a, const QString& b) {
+  QFile x(a), y(b);
+  return x.open(QIODevice::ReadOnly) && y.open(QIODevice::ReadOnly) && x.readAll() == y.readAll();
+}
+
+void BM_ShapefileOpenSave(benchmark::State& state) {
+  const QString in = lineShapefile(), out = folder().filePath("ours/lines.shp");
+  QDir().mkpath(folder().filePath("ours"));
+  ours.ms.clear();
+  QElapsedTimer t;
+  for (auto _ : state) {
+    // Saved as new files, as ogr2ogr's are.
+    removeShapefile(out);
+    t.start();
+    const bool ok = openAndSave(in, out);
+    ours.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    if (!ok) {
+      state.SkipWithError("the shapefile was not opened and saved");
+      break;
+    }
+  }
+  emptyStore();
+  state.counters["min_ms"] = Figures::min(ours.ms);
+  state.counters["median_ms"] = Figures::median(ours.ms);
+}
+
+// The same job in a process of its own (this program in its job mode), for its peak.
+void BM_ShapefileOpenSaveAlone(benchmark::State& state) {
+  const QString in = lineShapefile(), out = folder().filePath("alone/lines.shp");
+  QDir().mkpath(folder().filePath("alone"));
+  oursAlone = {};
+  for (auto _ : state) {
+    state.PauseTiming();
+    removeShapefile(out);
+    state.ResumeTiming();
+    const Peer_Run run =
+        Run_Peer_Measured(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--open-save"), in, out});
+    if (!run.ok) return;
+    oursAlone.ms.push_back(run.ms);
+    oursAlone.peak.push_back(Peak_MiB(run));
+  }
+  state.counters["process_min_ms"] = Figures::min(oursAlone.ms);
+  state.counters["peak_MiB"] = Figures::median(oursAlone.peak);
+}
+
+void BM_Ogr2ogrShapefileToShapefile(benchmark::State& state) {
+  const QString in = lineShapefile();
+  QDir().mkpath(folder().filePath("ogrlines"));
+  const QString out = folder().filePath("ogrlines/lines.shp");
+  peer = {};
+  for (auto _ : state) {
+    state.PauseTiming();
+    removeShapefile(out);
+    state.ResumeTiming();
+    const Peer_Run run =
+        Run_Peer_Measured(state, QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), out, in});
+    if (!run.ok) return;
+    peer.ms.push_back(run.ms);
+    peer.peak.push_back(Peak_MiB(run));
+  }
+  // Our saved main and index files are the ones ogr2ogr writes of the same lines.
+  for (const char* e : {".shp", ".shx"}) {
+    if (!sameFile(folder().filePath(QString("ours/lines") + e), folder().filePath(QString("ogrlines/lines") + e)))
+      state.SkipWithError((std::string("our ") + e + " differs from ogr2ogr's").c_str());
+  }
+  const double oursMs = Figures::median(ours.ms), peerMs = Figures::median(peer.ms);
+  const double oursPeak = Figures::median(oursAlone.peak), peerPeak = Figures::median(peer.peak);
+  state.counters["ours_min_ms"] = Figures::min(ours.ms);
+  state.counters["ours_median_ms"] = oursMs;
+  state.counters["ogr2ogr_min_ms"] = Figures::min(peer.ms);
+  state.counters["ogr2ogr_median_ms"] = peerMs;
+  state.counters["time_ratio"] = peerMs > 0 ? oursMs / peerMs : 0;
+  state.counters["ours_peak_MiB"] = oursPeak;
+  state.counters["ogr2ogr_peak_MiB"] = peerPeak;
+  state.counters["peak_ratio"] = peerPeak > 0 ? oursPeak / peerPeak : 0;
+}
+
 void gridToGeo(benchmark::State& state, bool perPoint) {
   CurrentGrid = 0;
   qlrlib::LoadSystemVars(10, 0);
@@ -170,6 +306,9 @@ BENCHMARK(BM_DxfReadTrack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 BENCHMARK(BM_Ogr2ogrDxfToShapefile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ShapefileWritePoints)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ShapefileReadPoints)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ShapefileOpenSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ShapefileOpenSaveAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Ogr2ogrShapefileToShapefile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GridToGeoEllipsoidPerPoint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GridToGeoEllipsoidOnce)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -187,5 +326,7 @@ int main(int argc, char** argv) {
   CoordinateFormat = "dd.ddddd";
   AltitudeUnitName = "m";
   RecycleBinBackup = 0;
+  // The job mode: one open and save, for the peak memory of a process doing only that.
+  if (argc == 4 && std::strcmp(argv[1], "--open-save") == 0) return openAndSave(argv[2], argv[3]) ? 0 : 1;
   return Run_Benchmarks(argc, argv);
 }

@@ -114,14 +114,11 @@ void BM_ReadMif(benchmark::State& state) {
 void BM_Ogr2ogrMemory(benchmark::State& state) {
   const QString in = bigMif();
   for (auto _ : state) {
-    const Peer_Run ogr = Run_Peer(state, QStringLiteral("/usr/bin/time"),
-                                  {QStringLiteral("-f"), QStringLiteral("peak_kB=%M"), QStringLiteral("ogr2ogr"),
-                                   QStringLiteral("-f"), QStringLiteral("Memory"), QStringLiteral("memory"), in});
+    const Peer_Run ogr = Run_Peer_Measured(state, QStringLiteral("ogr2ogr"),
+                                           {QStringLiteral("-f"), QStringLiteral("Memory"), QStringLiteral("memory"), in});
     if (!ogr.ok) return;
     ogrMs = ogr.ms;
-    const QString err = QString::fromUtf8(ogr.err);
-    const qsizetype at = err.lastIndexOf(QStringLiteral("peak_kB="));
-    ogrPeak = at >= 0 ? err.mid(at + 8).trimmed().toDouble() / 1024 : 0;
+    ogrPeak = Peak_MiB(ogr);
   }
   state.counters["ours_ms"] = mifMs;
   state.counters["ogr2ogr_ms"] = ogrMs;

@@ -106,3 +106,15 @@ inline Peer_Run Run_Peer(benchmark::State& state, const QString& program, const 
   run.ok = true;
   return run;
 }
+
+// The same under /usr/bin/time, which tells the peak resident memory of the program's process.
+inline Peer_Run Run_Peer_Measured(benchmark::State& state, const QString& program, const QStringList& args) {
+  return Run_Peer(state, QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-f"), QStringLiteral("peak_kB=%M"), program} + args);
+}
+
+// The peak of a run of Run_Peer_Measured in MiB; 0 when it told none.
+inline double Peak_MiB(const Peer_Run& run) {
+  const QString err = QString::fromUtf8(run.err);
+  const qsizetype at = err.lastIndexOf(QStringLiteral("peak_kB="));
+  return at >= 0 ? err.mid(at + 8).trimmed().toDouble() / 1024 : 0;
+}

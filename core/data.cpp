@@ -6,7 +6,9 @@
 #include "lang/texts.h"
 #include "platform/app/zero_pages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <system_error>
@@ -72,23 +74,42 @@ void releaseZeroedListSlots(std::vector<std::int32_t>& selected, size_t keptSele
 
 void resizeWaypoints(size_t n) {
   const size_t selected = SelectedWaypoints.size();
-  resizeAll(n, WaypointLat, WaypointLon, SelectedWaypoints, WaypointTime, WaypointIcon, WaypointAltitude,
-            WaypointTextAngle, WaypointName, WaypointComment, WaypointStyleIndex);
+  // The lists first, as for the points.
+  SelectedWaypoints.resize(n);
   VisibleWaypoints.assign(n, 0);  // the next redraw refills it
   releaseZeroedListSlots(SelectedWaypoints, selected, VisibleWaypoints);
+  resizeAll(n, WaypointLat, WaypointLon, WaypointTime, WaypointIcon, WaypointAltitude, WaypointTextAngle, WaypointName,
+            WaypointComment, WaypointStyleIndex);
 }
 
 // Growth by this many slots or more fills each array on a thread of its own: zeroing a few
 // hundred megabytes of new pages is most of the time a large file takes to load.
 constexpr size_t kGrowSideBySide = size_t(1) << 20;
 
-// An array about to be filled, grown to n: its new room may get large pages.
+// An array about to be filled, grown to n (room made for `room`): its new room may get
+// large pages.
 template <typename T>
-void growFilled(std::vector<T>& v, size_t n) {
+void growFilled(std::vector<T>& v, size_t n, size_t room) {
+  v.reserve(std::max(n, room));
   if (n <= v.size()) return;
-  v.reserve(n);
   Advise_Large_Pages(v.data() + v.size(), (n - v.size()) * sizeof(T));
   v.resize(n);
+}
+template <typename T>
+void growFilled(std::vector<T>& v, size_t n) {
+  growFilled(v, n, n);
+}
+
+// The rest of an array's room, up to n, that stays zeros until used: made a little at a
+// time, each piece's pages given back at once, so that it never adds to the peak of memory.
+template <typename T>
+void growZeroed(std::vector<T>& v, size_t n) {
+  constexpr size_t kPiece = (size_t(2) << 20) / sizeof(T);
+  while (v.size() < n) {
+    const size_t at = v.size();
+    v.resize(std::min(n, at + kPiece));
+    Release_Zero_Pages(v.data() + at, (v.size() - at) * sizeof(T));
+  }
 }
 
 // Each job on its own thread, the first on this one; a job whose thread cannot be had runs
@@ -116,17 +137,26 @@ void sideBySide(const std::vector<std::function<void()>>& jobs) {
     if (e) std::rethrow_exception(e);
 }
 
-void resizePoints(size_t n) {
+// The arrays grown to n slots, of which the caller fills the first `filled`.
+void resizePoints(size_t n, size_t filled) {
   const size_t selected = SelectedPoints.size();
   VisiblePoints.clear();  // all zeros again (the next redraw refills it), nothing copied
-  if (n >= PointLat.size() + kGrowSideBySide)
-    sideBySide({[n] { growFilled(PointLat, n); }, [n] { growFilled(PointLon, n); }, [n] { growFilled(PointOwner, n); },
-                [n] { growFilled(PointTime, n); }, [n] { growFilled(PointAltitude, n); },
-                // The lists too, though their zeroed rest goes back below at once.
-                [n] { growFilled(SelectedPoints, n); }, [n] { growFilled(VisiblePoints, n); }});
-  else
-    resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, SelectedPoints, PointTime, VisiblePoints);
+  // The lists first, their zeroed rest given back before the arrays take their room, so
+  // that the lists' zeroing never adds to the peak of memory.
+  const bool large = n >= PointLat.size() + kGrowSideBySide;
+  if (large) sideBySide({[n] { growFilled(SelectedPoints, n); }, [n] { growFilled(VisiblePoints, n); }});
+  else resizeAll(n, SelectedPoints, VisiblePoints);
   releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
+  if (large) {
+    const size_t f = std::min(n, filled);
+    sideBySide({[n, f] { growFilled(PointLat, f, n); }, [n, f] { growFilled(PointLon, f, n); },
+                [n, f] { growFilled(PointOwner, f, n); }, [n, f] { growFilled(PointTime, f, n); },
+                [n, f] { growFilled(PointAltitude, f, n); }});
+    growZeroed(PointLat, n), growZeroed(PointLon, n), growZeroed(PointOwner, n), growZeroed(PointTime, n);
+    growZeroed(PointAltitude, n);
+  } else {
+    resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, PointTime);
+  }
 }
 
 void resizeHeaders(size_t n) { resizeAll(n, TrackName, TrackColour, TrackStyle, TrackDisplayLimit); }
@@ -141,18 +171,25 @@ std::int32_t Point_Grow_Step(std::int32_t bound) {
 
 std::int32_t Track_Grow_Step(std::int32_t bound) { return bound <= 500 ? 45 : bound <= 1000 ? 100 : bound <= 5000 ? 200 : 500; }
 
-void Grow_Data_Arrays() {
+namespace {
+
+// With the points' slots the caller fills (all, when not known).
+void growDataArrays(size_t pointsFilled) {
   if (WaypointCount > WaypointGrowBound) {
     WaypointGrowBound += Waypoint_Grow_Step(WaypointGrowBound);
     resizeWaypoints(size_t(WaypointGrowBound) + kSpare + 1);
   }
   if (PointCount > PointGrowBound) {
     PointGrowBound += Point_Grow_Step(PointGrowBound);
-    resizePoints(size_t(PointGrowBound) + kSpare + 1);
+    resizePoints(size_t(PointGrowBound) + kSpare + 1, pointsFilled);
     const auto half = std::int32_t(std::nearbyint(PointGrowBound / 2.0));  // ties to even
     if (half > std::int32_t(RouteStops.size()) - 1) RouteStops.resize(size_t(half) + 1);
   }
 }
+
+}  // namespace
+
+void Grow_Data_Arrays() { growDataArrays(SIZE_MAX); }
 
 void Grow_Track_Arrays() {
   if (TrackCount > TrackGrowBound) {
@@ -180,7 +217,9 @@ void Grow_Data_Arrays_To(std::int32_t waypointTotal, std::int32_t pointTotal) {
     PointCount = pointTotal;
     PointGrowBound = pointTotal - 1;
   }
-  Grow_Data_Arrays();
+  // A reader fills the points up to the total and the end mark after them; the rest of the
+  // room may stay untouched.
+  growDataArrays(size_t(std::max(pointTotal, 0)) + 2);
   WaypointCount = waypoints;
   PointCount = points;
 }

@@ -213,6 +213,39 @@ TEST_F(Shapefile, ReadsWhatOgr2ogrWrites) {
   EXPECT_STORE_OK();
 }
 
+// ogr2ogr's copy of each of our files is our file byte for byte, and a line larger than a
+// piece of the reader's reading comes back whole, among records that straddle the pieces.
+TEST_F(Shapefile, Ogr2ogrCopiesAreOurBytes) {
+  SKIP_WITHOUT("ogr2ogr");
+  Add_Waypoint(QStringLiteral("Spring"), -23.5, -46.625);
+  Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
+  Add_Waypoint(QStringLiteral("Camp"), -23.25, -46.5);
+  lines();
+  Add_Track(30000, -20);  // 480,000 bytes of vertices
+  for (int k = 0; k < 200; ++k) Add_Track(300 + k, -19 + k * 0.01);
+  const std::int32_t points = Track_Point_Count();
+  QDir().mkpath(path("copy"));
+  for (const char* kind : {"00", "10", "20"}) {
+    const QString name = QStringLiteral("kind%1.shp").arg(QLatin1String(kind));
+    ASSERT_TRUE(save(kind, name)) << kind;
+    ASSERT_TRUE(ogr2ogr({QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), path("copy/" + name), path(name)})) << kind;
+    for (const char* e : {"shp", "shx"}) {
+      const QString ours = QFileInfo(path(name)).completeBaseName() + u'.' + QLatin1String(e);
+      EXPECT_EQ(readFile(path(ours)), readFile(path("copy/" + ours))) << ours.toStdString();
+    }
+  }
+  Reset_Store();
+  Create_Default_Styles();
+  ASSERT_TRUE(open(path("kind10.shp")));
+  // The walk, the long line, the 200 after it and the route; the single point is no line.
+  ASSERT_EQ(TrackCount, 203);
+  EXPECT_EQ(PointCount, points - 4 - 1 + 2);
+  EXPECT_DOUBLE_EQ(PointLat[size_t(3 + 30000)], -20 + 30000 * 0.001);
+  EXPECT_DOUBLE_EQ(PointLon[size_t(PointCount - 2)], -45 + 499 * 0.001);
+  EXPECT_EQ(PointOwner[size_t(PointCount)], 203);
+  EXPECT_STORE_OK();
+}
+
 TEST_F(Shapefile, ZInFeetAndUnsupportedTypes) {
   SKIP_WITHOUT("ogr2ogr");
   const QString z = made("z", "\"LINESTRING Z (1 1 100,2 2 200000)\",Up\n", {QStringLiteral("-lco"), QStringLiteral("SHPT=ARCZ")});

@@ -98,15 +98,21 @@ bool Write_Shapefile() {
     }
   };
 
-  // The records and their attribute rows.
+  // The records and their attribute rows; a line's or area's vertices are made again when
+  // it is written, unless converting them costs more than keeping them.
   struct Row {
     std::int32_t item = 0;  // waypoint, or first point of the run
+    std::int32_t end = 0;   // last point of the run
+    size_t from = 0, count = 0;  // its vertices in `kept`; count 0: a null shape
     QString zone;
     shp::Vertex at;
+    shp::Box box;  // of a run's vertices
   };
-  std::vector<shp::Record> records;
   std::vector<Row> rows;
-  int shapeType = shp::Point;
+  std::vector<shp::Vertex> kept, run;
+  const bool keep = coordinates != 0;
+  shp::Layout layout;
+  bool firstVertex = true;
   const std::int32_t trackPoints = Track_Point_Count();
   auto runName = [trackPoints](std::int32_t first) {
     const std::int32_t owner = PointOwner[size_t(first)];
@@ -116,24 +122,32 @@ bool Write_Shapefile() {
     }
     return owner > 0 && owner <= TrackCount ? TrackName[size_t(owner)] : QString();
   };
+  // The vertices of the points first..end as the file holds them.
+  auto runVertices = [&](std::int32_t first, std::int32_t end, std::vector<shp::Vertex>& out) {
+    out.resize(size_t(end - first + 1));
+    shp::Vertex* v = out.data();
+    if (coordinates == 0) {
+      for (std::int32_t k = first; k <= end; ++k) *v++ = {PointLon[size_t(k)], PointLat[size_t(k)]};
+    } else {
+      QString zone;
+      for (std::int32_t k = first; k <= end; ++k) convert(PointLat[size_t(k)], PointLon[size_t(k)], *v++, zone);
+    }
+    if (layout.shapeType == shp::Polygon) shp::Close_Clockwise(out);
+  };
   if (kind == 0) {
+    rows.reserve(size_t(std::max(WaypointCount, 0)));
     for (std::int32_t i = 1; i <= WaypointCount; ++i) {
-      shp::Record r;
-      Row row;
+      Row& row = rows.emplace_back();
       row.item = i;
       const double lat = WaypointLat[size_t(i)], lon = WaypointLon[size_t(i)];
       // An item without a position keeps its place as a null shape.
-      if (lat == -9999 || lon == -9999) {
-        r.null = true;
-      } else {
-        convert(lat, lon, row.at, row.zone);
-        r.vertices.push_back(row.at);
-      }
-      records.push_back(std::move(r));
-      rows.push_back(row);
+      if (lat == -9999 || lon == -9999) continue;
+      convert(lat, lon, row.at, row.zone);
+      row.count = 1;
+      shp::Extend_Box(layout.box, firstVertex, &row.at, 1);
     }
   } else {
-    shapeType = kind == 2 ? shp::Polygon : shp::PolyLine;
+    layout.shapeType = kind == 2 ? shp::Polygon : shp::PolyLine;
     auto exported = [kind](std::int32_t owner) {
       if (owner >= RouteOwnerBase) return kind == 1;
       const std::int16_t style = owner > 0 && owner <= TrackCount ? TrackStyle[size_t(owner)] : 1;
@@ -144,46 +158,81 @@ bool Write_Shapefile() {
       std::int32_t end = i;
       while (end + 1 <= PointCount && PointOwner[size_t(end + 1)] == owner) ++end;
       if (exported(owner)) {
-        shp::Record r;
-        QString zone;
-        for (std::int32_t k = i; k <= end; ++k) {
-          shp::Vertex v;
-          convert(PointLat[size_t(k)], PointLon[size_t(k)], v, zone);
-          r.vertices.push_back(v);
-        }
-        bool usable = r.vertices.size() >= 2;
-        if (usable && shapeType == shp::Polygon) {
-          shp::Close_Clockwise(r.vertices);
-          usable = r.vertices.size() >= 4;  // three corners and the closing one
-        }
-        if (usable) {
-          records.push_back(std::move(r));
-          Row row;
+        runVertices(i, end, run);
+        // Two points for a line; three corners and the closing one for an area.
+        if (run.size() >= (layout.shapeType == shp::Polygon ? 4u : 2u)) {
+          Row& row = rows.emplace_back();
           row.item = i;
-          rows.push_back(row);
+          row.end = end;
+          row.from = kept.size();
+          row.count = run.size();
+          bool first = true;
+          shp::Extend_Box(row.box, first, run.data(), run.size());
+          if (keep) kept.insert(kept.end(), run.begin(), run.end());
+          const shp::Vertex corners[] = {{row.box.xmin, row.box.ymin}, {row.box.xmax, row.box.ymax}};
+          shp::Extend_Box(layout.box, firstVertex, corners, 2);
         }
       }
       i = end + 1;
     }
   }
-  if (records.empty()) return false;
+  if (rows.empty()) return false;
   const QString main = CurrentFileName;
   const QString index = companion(main, "shx"), table = companion(main, "dbf");
   if (index.isEmpty()) {
     Show_Message(10, QString());
     return false;
   }
-  shp::Box box = shp::Box_Of(records);
+  for (const Row& row : rows) {
+    if (row.count == 0) ++layout.nulls;
+    layout.vertices += std::int64_t(row.count);
+  }
+  layout.records = std::int64_t(rows.size());
+  shp::Box& box = layout.box;
   if (box.xmin == box.xmax && box.ymin == box.ymax) {
     const double d = coordinates == 0 ? 0.5 : 50;
     box = {box.xmin - d, box.ymin - d, box.xmax + d, box.ymax + d};
   }
-  const shp::Files files = shp::Write(shapeType, records, box);
 
   // The three files are written beside their targets and replace the old ones together.
   QString error;
   AtomicFileSet set;
-  bool ok = Write_File_Atomically(main, files.shp, &error) && Write_File_Atomically(index, files.shx, &error);
+  bool ok = true;
+  {
+    // Both files go out a piece at a time, each piece a whole number of records.
+    constexpr qsizetype kPiece = 1 << 18;
+    AtomicFile shpOut(main), shxOut(index);
+    ok = shpOut.Open(&error) && shxOut.Open(&error);
+    bool written = ok;
+    QByteArray body = shp::Main_Header(layout), entries = shp::Index_Header(layout);
+    body.reserve(2 * kPiece);
+    entries.reserve(2 * kPiece);
+    auto flush = [](QIODevice& out, QByteArray& piece) {
+      const bool whole = out.write(piece) == piece.size();
+      piece.resize(0);
+      return whole;
+    };
+    std::int64_t offset = 100;
+    std::int32_t number = 0;
+    for (size_t k = 0; written && k < rows.size(); ++k) {
+      const Row& row = rows[k];
+      const shp::Vertex* v = &row.at;
+      if (kind != 0) {
+        if (keep) {
+          v = kept.data() + row.from;
+        } else {
+          runVertices(row.item, row.end, run);
+          v = run.data();
+        }
+      }
+      shp::Append_Record(body, entries, offset, layout.shapeType, ++number, v, row.count, kind != 0 ? &row.box : nullptr);
+      if (body.size() >= kPiece) written = flush(shpOut.Device(), body);
+      if (written && entries.size() >= kPiece) written = flush(shxOut.Device(), entries);
+    }
+    if (written) written = flush(shpOut.Device(), body) && flush(shxOut.Device(), entries);
+    // A short write fails the commit, which tells its reason.
+    ok = ok && shpOut.Commit(&error) && shxOut.Commit(&error);
+  }
   if (ok) {
     BulletEngine engine;
     std::shared_ptr<BulletDatabase> db = engine.CreateDatabase(table);
@@ -240,7 +289,7 @@ bool Write_Shapefile() {
         open->AssignField(6, General_Date_Text(wall).left(25));
         open->AssignField(7, WaypointTextAngle[i] / 10.0);
         open->AssignField(8, double(validStyle ? WaypointStyles[size_t(style)].DisplayMode : 0));
-        if (!records[k].null) {
+        if (row.count > 0) {
           open->AssignField(9, row.zone);
           open->AssignField(10, vb::CStr(row.at.y, true));
           open->AssignField(11, vb::CStr(row.at.x, true));
@@ -279,17 +328,18 @@ bool Write_Shapefile() {
 bool Read_Shapefile(std::int32_t& lastTrack, bool) {
   gis::GridRestore keepGrid;
   Main_Window().Progress(0);
+  // The file is read twice a piece at a time, to count and then to take its shapes.
   QFile f(CurrentFileName);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = f.readAll();
-  f.close();
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+  const QByteArray head = f.read(100);
   shp::Header h;
-  if (!shp::Read_Header(bytes, h) || h.fileCode != 9994) {
+  if (!shp::Read_Header(head, h) || h.fileCode != 9994) {
     Show_Damaged_File(CurrentFileName, 0, DataCounts::Now());
     return false;
   }
   // A file shorter than its header says was cut: the whole records before the cut come in.
-  const bool cut = qint64(qFromBigEndian<std::int32_t>(bytes.constData() + 24)) * 2 > bytes.size();
+  const qint64 length = f.size();
+  const bool cut = qint64(qFromBigEndian<std::int32_t>(head.constData() + 24)) * 2 > length;
   const DataCounts before = DataCounts::Now();
   // No question about data that cannot be read.
   if (!shp::Supported(h.shapeType)) {
@@ -325,28 +375,26 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
     if (feet) v *= kFoot;
     return std::fabs(v) > 50000 ? 0.f : float(v);
   };
-  const std::vector<shp::Shape> shapes = shp::Read_Records(bytes, h);
   std::int32_t waypoints = 0, points = 0;
-  for (const shp::Shape& s : shapes) {
-    waypoints += std::int32_t(s.points.size());
-    for (const auto& part : s.parts) points += std::int32_t(part.size());
-  }
+  shp::For_Each_Record(f, h, [&](const shp::Record_View& r) { (r.parts == 0 ? waypoints : points) += r.count; });
   const std::int32_t firstWaypoint = WaypointCount + 1, firstPoint = PointCount + 1;
   Grow_Data_Arrays_To(WaypointCount + waypoints, PointCount + points);
   const bool line = t == shp::PolyLine || t == shp::PolyLineZ || t == shp::PolyLineM;
   const bool zValues = t == shp::PolyLineZ || t == shp::PolygonZ || t == shp::PointZ;
-  const qint64 length = bytes.size(), progressStep = length / 30;
+  const qint64 progressStep = length / 30;
   qint64 position = 100, mark = progressStep;
   std::int32_t row = 0;
-  for (const shp::Shape& s : shapes) {
+  std::vector<shp::Vertex> ring;
+  shp::For_Each_Record(f, h, [&](const shp::Record_View& s) {
     ++row;
     const bool haveRow = table && row <= rowsInTable;
     if (haveRow) table->GotoRecord(row);
     auto field = [&](std::int32_t number) { return haveRow ? vb::Trim(table->FieldValue(number + 1)).trimmed().left(255) : QString(); };
-    if (!s.points.empty()) {
+    if (s.count > 0 && s.parts == 0) {
       const std::int32_t before = WaypointCount;
       const QString name = field(answer.DialogValue), comment = field(answer.DialogSingle);
-      for (const shp::Point3& p : s.points) {
+      for (std::int32_t i = 0; i < s.count; ++i) {
+        const shp::Point3 p = s.At(i);
         const std::int32_t n = ++WaypointCount;
         const size_t k = size_t(n);
         WaypointLon[k] = p.x;
@@ -361,8 +409,8 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
         WaypointComment[k] = comment;
       }
     }
-    bool firstPart = true;
-    for (const auto& part : s.parts) {
+    for (std::int32_t part = 0; part < s.parts; ++part) {
+      const std::int32_t from = s.Part_Start(part), to = s.Part_Start(part + 1);
       ++lastTrack;
       std::int32_t at = 0;
       Add_Track_Header(at);
@@ -379,18 +427,20 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
       TrackDisplayLimit[tr] = 0;
       const QString name = field(answer.DialogSingle);
       if (!name.isEmpty()) TrackName[tr] = name;
-      if (!line && !firstPart) {
-        std::vector<shp::Vertex> ring;
-        ring.reserve(part.size());
-        for (const shp::Point3& p : part) ring.push_back({p.x, p.y - s.boxYmin});
+      if (!line && part > 0) {
+        ring.clear();
+        for (std::int32_t i = from; i < to; ++i) {
+          const shp::Point3 p = s.At(i);
+          ring.push_back({p.x, p.y - s.boxYmin});
+        }
         // A counter-clockwise ring is a hole: it takes the map's background.
         if (shp::Ring_Area(ring) < 0) {
           TrackColour[tr] = MapBackColor;
           TrackName[tr].clear();
         }
       }
-      firstPart = false;
-      for (const shp::Point3& p : part) {
+      for (std::int32_t i = from; i < to; ++i) {
+        const shp::Point3 p = s.At(i);
         const size_t k = size_t(++PointCount);
         PointLon[k] = p.x;
         PointLat[k] = p.y;
@@ -404,7 +454,7 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
       Main_Window().Progress(double(position) * 100 / double(length));
       mark = position + progressStep;
     }
-  }
+  });
   PointOwner[size_t(PointCount + 1)] = 0;
   if (table) {
     TableEngine().CloseDatabase(QStringLiteral("dados"));
