@@ -103,18 +103,23 @@ QString findWindow(const QString& display, const QString& pattern, QString& why)
   return QString();
 }
 
+// Starts xdotool pressing key on the display (without its default pause between key down and
+// up); false when it does not start.
+bool pressKey(QProcess& press, const QString& display, const QString& key, QString& why) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  press.setProcessEnvironment(env);
+  press.start(QStringLiteral("xdotool"), {"key", "--delay", "0", key});
+  if (press.waitForStarted(-1)) return true;
+  why = QStringLiteral("xdotool did not start");
+  return false;
+}
+
 // One launch of bin/qlr on the display, read line by line with the time each line came.
 class Program {
  public:
   Program(const QString& display, const QString& file, int run) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString config = folder().filePath(QStringLiteral("config%1").arg(run)),
-                  home = folder().filePath(QStringLiteral("home%1").arg(run));
-    QDir().mkpath(config);
-    QDir().mkpath(home);
-    env.insert(QStringLiteral("QLR_CONFIG_DIR"), config);
-    env.insert(QStringLiteral("QLR_HOME"), home);
-    env.insert(QStringLiteral("QLR_PRINT_WHEN_DRAWN"), QStringLiteral("1"));
+    QProcessEnvironment env = Program_Environment(run);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display);
     qlr_.setProcessEnvironment(env);
@@ -174,14 +179,7 @@ double gesture(Program& qlr, const QString& display, const QString& key, Paint& 
   qlr.settle(why);
   if (!why.isEmpty()) return -1;
   QProcess press;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display);
-  press.setProcessEnvironment(env);
-  press.start(QStringLiteral("xdotool"), {"key", "--delay", "0", key});
-  if (!press.waitForStarted(-1)) {
-    why = QStringLiteral("xdotool did not start");
-    return -1;
-  }
+  if (!pressKey(press, display, key, why)) return -1;
   const double sent = qlr.now();
   // The first paint after the press, then any later one until the program is quiet.
   std::optional<Paint> last;
@@ -409,14 +407,7 @@ class Viking {
     settle(why);
     if (!why.isEmpty()) return -1;
     QProcess press;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    press.setProcessEnvironment(env);
-    press.start(QStringLiteral("xdotool"), {"key", "--delay", "0", key});
-    if (!press.waitForStarted(-1)) {
-      why = QStringLiteral("xdotool did not start");
-      return -1;
-    }
+    if (!pressKey(press, display_, key, why)) return -1;
     const double sent = now();
     const double changed = settle(why);
     press.waitForFinished(-1);
@@ -489,10 +480,8 @@ void BM_Window(benchmark::State& state) {
       state.SkipWithError((std::string(tool) + " is not installed: the window benchmark needs Xvfb and xdotool").c_str());
       return;
     }
-  const QString file = folder().filePath("big.gpx");
-  Fill_Line_Tracks(kPoints, kTracks, true);
-  CurrentFileName = file;
-  if (!Write_GPX_File(7, false)) {
+  const QString file = Write_Line_Tracks_GPX(kPoints, kTracks);
+  if (file.isEmpty()) {
     state.SkipWithError("cannot write the GPX file");
     return;
   }
