@@ -30,14 +30,7 @@ constexpr int kWaitMs = 10 * 60 * 1000;
 
 // One launch: its milliseconds until the picture, or a negative number with the reason.
 double launchUntilDrawn(const QString& program, const QString& file, int run, QString& why) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const QString config = folder().filePath(QStringLiteral("config%1").arg(run)),
-                home = folder().filePath(QStringLiteral("home%1").arg(run));
-  QDir().mkpath(config);
-  QDir().mkpath(home);
-  env.insert(QStringLiteral("QLR_CONFIG_DIR"), config);
-  env.insert(QStringLiteral("QLR_HOME"), home);
-  env.insert(QStringLiteral("QLR_PRINT_WHEN_DRAWN"), QStringLiteral("1"));
+  QProcessEnvironment env = Program_Environment(run);
   if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   QProcess qlr;
@@ -67,10 +60,8 @@ double launchUntilDrawn(const QString& program, const QString& file, int run, QS
 }
 
 void BM_StartUntilDrawn(benchmark::State& state) {
-  const QString file = folder().filePath("big.gpx");
-  Fill_Line_Tracks(kPoints, kTracks, true);
-  CurrentFileName = file;
-  if (!Write_GPX_File(7, false)) {
+  const QString file = Write_Line_Tracks_GPX(kPoints, kTracks);
+  if (file.isEmpty()) {
     state.SkipWithError("cannot write the GPX file");
     return;
   }

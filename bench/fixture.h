@@ -2,6 +2,8 @@
 // What the benchmark programs on the data share: the peak resident memory, a scratch folder
 // for the files they write, an empty data store with the default styles, and a random map.
 
+#include <QDir>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -10,8 +12,10 @@
 #include <sys/resource.h>
 
 #include "core/data.h"
+#include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
+#include "formats/exchange/gpx_file.h"
 
 #include "bench/run.h"
 
@@ -24,6 +28,20 @@ inline double peakRssMiB() {
 inline QTemporaryDir& folder() {
   static QTemporaryDir dir;
   return dir;
+}
+
+// The environment of one launch of bin/qlr: its own settings and data folders in the scratch
+// folder, and the "drawn" and "painted" lines on its standard output.
+inline QProcessEnvironment Program_Environment(int run) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  const QString config = folder().filePath(QStringLiteral("config%1").arg(run)),
+                home = folder().filePath(QStringLiteral("home%1").arg(run));
+  QDir().mkpath(config);
+  QDir().mkpath(home);
+  env.insert(QStringLiteral("QLR_CONFIG_DIR"), config);
+  env.insert(QStringLiteral("QLR_HOME"), home);
+  env.insert(QStringLiteral("QLR_PRINT_WHEN_DRAWN"), QStringLiteral("1"));
+  return env;
 }
 
 inline void emptyStore() {
@@ -53,6 +71,15 @@ inline void Fill_Line_Tracks(std::int32_t points, std::int32_t tracks, bool time
     PointOwner[size_t(i)] = 1 + (i - 1) / (points / tracks);
   }
   PointOwner[size_t(points) + 1] = 0;
+}
+
+// Fill_Line_Tracks (timed) written as the GPX file big.gpx in the scratch folder, as the
+// start-up and window benchmarks open it: its path, or nothing when it cannot be written.
+inline QString Write_Line_Tracks_GPX(std::int32_t points, std::int32_t tracks) {
+  const QString file = folder().filePath("big.gpx");
+  Fill_Line_Tracks(points, tracks, true);
+  CurrentFileName = file;
+  return Write_GPX_File(7, false) ? file : QString();
 }
 
 // `tracks` random walks of `perTrack` points in styles 1..9 and `waypoints` scattered

@@ -146,7 +146,9 @@ namespace {
 
 // With QLR_PRINT_WHEN_DRAWN set, the map prints "drawn" and the number of track points on
 // standard output at its first paint after the file named on the command line was read and
-// drawn: the start-up benchmark times the program up to that picture.
+// drawn: the start-up benchmark times the program up to that picture. It also prints
+// "painted", the points listed, the map's size and its view at the first paint after each
+// full redraw, which the window benchmark times its gestures up to.
 bool g_printAtNextPaint = false;
 
 // The map's pixels of a rectangle with the overlay's figures XORed in.
@@ -187,6 +189,17 @@ void MapArea::paintEvent(QPaintEvent* e) {
     std::printf("drawn %d\n", int(PointCount));
     std::fflush(stdout);
   }
+  if (printRedrawAtPaint_) {
+    printRedrawAtPaint_ = false;
+    std::printf("painted %d %dx%d %.9g %.9g %.9g %.9g\n", int(VisiblePointCount), surface_.width(), surface_.height(),
+                double(ViewLonMin), double(ViewLatMin), double(ViewLonMax), double(ViewLatMax));
+    std::fflush(stdout);
+  }
+}
+
+void MapArea::redrawEnded() {
+  static const bool print = qEnvironmentVariableIsSet("QLR_PRINT_WHEN_DRAWN");
+  if (print) printRedrawAtPaint_ = true;
 }
 
 void MapArea::resizeEvent(QResizeEvent*) { emit resized(); }

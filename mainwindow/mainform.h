@@ -35,6 +35,8 @@ class MapArea : public QWidget {
   QImage shown() const;
   void clearSurface();   // to the map background colour, without figures
   void clearFigures();   // the figures only, as the quick redraw paints the map again
+  // A full redraw has ended: with QLR_PRINT_WHEN_DRAWN set, the next paint says so.
+  void redrawEnded();
 
  signals:
   void resized();
@@ -52,6 +54,7 @@ class MapArea : public QWidget {
   void releasePainter(bool gone);
   QImage surface_;
   QImage overlay_;
+  bool printRedrawAtPaint_ = false;
 };
 
 class MainForm : public QMainWindow {

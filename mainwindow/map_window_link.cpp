@@ -170,5 +170,6 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   Draw(flag);
   WindowDrawingInProgress = 0;
   Window_Surface()->flush();
+  if (flag == 0) form->Map->redrawEnded();
   form->Map->update();
 }
