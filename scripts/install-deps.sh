@@ -15,7 +15,7 @@ tests=(
   libproj-dev proj-bin
   locales xvfb xauth xclip libxml2-utils socat gpsbabel gdal-bin python3 umockdev strace time
   geographiclib-tools
-  xdotool openbox x11-utils x11-apps viking
+  xdotool openbox x11-utils x11-apps
   libwmf-bin gsfonts emf2svg
   poppler-utils
   clang libclang-rt-14-dev
