@@ -37,7 +37,7 @@ void ProgramServices::loadSystemVars(std::int16_t index, std::int32_t value) {
   }
 }
 void ProgramServices::openDataFile(std::int16_t mode) { Open_Data_File(mode, true); }
-bool ProgramServices::saveDataFile() { return Save_Data_File(true); }
+bool ProgramServices::saveDataFile(SaveMode mode) { return Save_Data_File(true, mode); }
 bool ProgramServices::saveAutosave() {
   // The autosave file the user chose, else (a name the dialog would be needed for, or a
   // folder that cannot be written) the program folder's own.

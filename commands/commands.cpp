@@ -162,14 +162,15 @@ void mergefile() {
   Services().openDataFile(0);
 }
 
-void saveFile() {
-  if (Services().saveDataFile()) DataModified = 0;
-  if (CurrentFileName.endsWith(QChar(0))) CurrentFileName.chop(1);
+void saveWith(SaveMode mode) {
+  if (Services().saveDataFile(mode)) DataModified = 0;
 }
 
+void saveFile() { saveWith(SaveMode::AsIs); }
+
 void mnusaveas() {
-  if (!CurrentFileName.isEmpty()) CurrentFileName += QChar(0);
-  saveFile();
+  // Without a name the dialog comes anyway.
+  saveWith(CurrentFileName.isEmpty() ? SaveMode::AsIs : SaveMode::AskName);
 }
 
 void convertFiles() {
@@ -812,7 +813,7 @@ int16_t Save_Question(bool withImages) {
   if (!present || !DataModified) return 0;
   const int answer = Show_Message(20, CurrentFileName);
   if (answer == MsgAnswer::Yes) {
-    if (Services().saveDataFile()) return MsgAnswer::Yes;
+    if (Services().saveDataFile(SaveMode::AsIs)) return MsgAnswer::Yes;
     // Not saved: going on would lose the data.
   } else if (answer == MsgAnswer::No) {
     return MsgAnswer::No;

@@ -631,7 +631,7 @@ bool MainForm::Form_Unload(bool attended) {
     if (unloaded_) return false;
     if (answer == MsgAnswer::Yes) {
       // A save that fails or is cancelled keeps the window and the data.
-      if (!Services().saveDataFile()) return true;
+      if (!Services().saveDataFile(SaveMode::AsIs)) return true;
     } else if (answer != MsgAnswer::No) {
       Descongela();
       return true;

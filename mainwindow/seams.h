@@ -16,6 +16,7 @@
 #include "core/live_state.h"
 #include "core/print_state.h"
 #include "core/variables.h"
+#include "files/save_dispatch.h"
 
 class MainWindowServices {
  public:
@@ -34,7 +35,7 @@ class MainWindowServices {
   // File dispatch: open by CurrentFileName ("&1 " prefix opens without the dialog); save
   // returns true only when the data were written.
   virtual void openDataFile(std::int16_t mode) = 0;
-  virtual bool saveDataFile() = 0;
+  virtual bool saveDataFile(SaveMode mode) = 0;
   // The data into the autosave file without a dialog, the document left as it was.
   virtual bool saveAutosave() = 0;
   // Map rendering: full redraw (0) or quick replay (1) onto the map surface, the counts' panels.

@@ -180,7 +180,7 @@ std::vector<Row> rows() {
       {Menu, "mergefile", {"open 0 "}},
       {Menu, "savefile", {"save "}},
       {Menu, "mnusaveas", {"save "}},
-      {Menu, "mnusaveas", {"save /d/a.qlr<NUL>"}, [] { CurrentFileName = QStringLiteral("/d/a.qlr"); }},
+      {Menu, "mnusaveas", {"save /d/a.qlr <ask>"}, [] { CurrentFileName = QStringLiteral("/d/a.qlr"); }},
       {Menu, "mnu_convertfiles", {"fitView", "draw 0", "Show:convfiles(modal)"}},
       {Menu, "mnu_recycle_bin", {"url trash:///"}},
       {Menu, "file1", {"open -1 &1 /d/one.qlr"}, [] { MainFormRef->Menu("file1")->setText("&1 /d/one.qlr"); }},

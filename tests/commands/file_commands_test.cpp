@@ -117,7 +117,7 @@ TEST_F(FileCommandsTest, SaveClearsTheModifiedMarkOnlyWhenTheDataWereWritten) {
       {"savefile", false, "/d/a.qlr", "save /d/a.qlr"},
       {"savefile", true, "", "save "},
       // Save As asks for the name: the marker is the dispatcher's and never stays behind.
-      {"mnusaveas", false, "/d/a.qlr", "save /d/a.qlr<NUL>"},
+      {"mnusaveas", false, "/d/a.qlr", "save /d/a.qlr <ask>"},
       {"mnusaveas", true, "", "save "},
   };
   for (const Case& c : cases) {

@@ -414,9 +414,8 @@ TEST_F(Open, DialogsStartInTheDocumentsFolderElseTheLastElseHome) {
     buildDocument();
     dialogs.Clear();
     CurrentFileName = c.document.startsWith("&") ? c.document.mid(3) : c.document;
-    if (!CurrentFileName.isEmpty()) CurrentFileName += QChar(0);
     SaveFolder = c.lastFolder;
-    Save_Data_File(true);  // cancelled
+    Save_Data_File(true, SaveMode::AskName);  // cancelled
     ASSERT_EQ(fileDialogs(), 1);
     EXPECT_EQ(QDir(dialogs.shown().front().file.folder), QDir(c.start)) << dialogs.shown().front().file.folder;
   }

@@ -68,9 +68,8 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
 
   // Save As: the dialog proposes the file's base name.
   DataModified = -1;
-  CurrentFileName += QChar(0);
   dialogs.Answer_File(chosen({path("copy.qlz")}, 2));
-  EXPECT_TRUE(Services().saveDataFile());
+  EXPECT_TRUE(Services().saveDataFile(SaveMode::AskName));
   EXPECT_EQ(dialogs.shown().back().file.fileName, "trip");
   EXPECT_EQ(CurrentFileName, path("copy.qlz"));
   EXPECT_EQ(DataModified, 0);
@@ -218,9 +217,8 @@ TEST_F(Window, BadInputIsSaidAndChangesNothing) {
         EXPECT_FALSE(Open_Data_File(0, true));
         break;
       case How::SaveAs:
-        CurrentFileName += QChar(0);
         dialogs.Answer_File(chosen({c.target}, 1));
-        EXPECT_FALSE(Services().saveDataFile());
+        EXPECT_FALSE(Services().saveDataFile(SaveMode::AskName));
         break;
     }
     settle();

@@ -121,7 +121,7 @@ class MainWindowTest : public ::testing::Test {
       calls_ << QStringLiteral("removeFolder");
       return services_.ProgramServices::removeFolder(f);
     };
-    services_.script.saveDataFile = [this] {
+    services_.script.saveDataFile = [this](SaveMode) {
       calls_ << QStringLiteral("save");
       return saveSucceeds_;
     };
