@@ -153,13 +153,13 @@ void newfile() {
 
 void openfile() {
   if (Save_Question(true) == MsgAnswer::Cancel) return;
-  Services().openDataFile(-1);
+  Services().openDataFile(OpenRequest{{}, true});
 }
 
 void mergefile() {
   DataModified = -1;
   Clear_Undo();
-  Services().openDataFile(0);
+  Services().openDataFile(OpenRequest{{}, false});
 }
 
 void saveWith(SaveMode mode) {
@@ -179,8 +179,9 @@ void convertFiles() {
 
 void recentFile(int n) {
   if (Save_Question(true) == MsgAnswer::Cancel) return;
-  CurrentFileName = entry(n == 1 ? "file1" : n == 2 ? "file2" : "file3")->text();
-  Services().openDataFile(-1);
+  const QString caption = entry(n == 1 ? "file1" : n == 2 ? "file2" : "file3")->text();
+  // Any other text than a caption of ours asks with the dialog.
+  Services().openDataFile(Is_Recent_File_Caption(caption) ? OpenRequest{{caption.mid(3)}, true} : OpenRequest{{}, true});
   DataModified = 0;
 }
 
@@ -826,7 +827,7 @@ int16_t NovoArquivo(bool open) {
   const int16_t answer = Save_Question(true);
   if (answer == MsgAnswer::Cancel) return answer;
   if (open)
-    Services().openDataFile(-1);
+    Services().openDataFile(OpenRequest{{}, true});
   else
     newDocument();
   return answer;

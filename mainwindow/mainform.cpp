@@ -585,8 +585,7 @@ void MainForm::Form_Activate() {
     }
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {
-      CurrentFileName = QStringLiteral("&1 ") + CurrentFileName;
-      Services().openDataFile(0);
+      Services().openDataFile(OpenRequest{{path}, true});
       if (qEnvironmentVariableIsSet("QLR_PRINT_WHEN_DRAWN")) {
         g_printAtNextPaint = true;
         Map->update();

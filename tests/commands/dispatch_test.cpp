@@ -183,9 +183,9 @@ std::vector<Row> rows() {
       {Menu, "mnusaveas", {"save /d/a.qlr <ask>"}, [] { CurrentFileName = QStringLiteral("/d/a.qlr"); }},
       {Menu, "mnu_convertfiles", {"fitView", "draw 0", "Show:convfiles(modal)"}},
       {Menu, "mnu_recycle_bin", {"url trash:///"}},
-      {Menu, "file1", {"open -1 &1 /d/one.qlr"}, [] { MainFormRef->Menu("file1")->setText("&1 /d/one.qlr"); }},
-      {Menu, "file2", {"open -1 &2 /d/two.qlr"}, [] { MainFormRef->Menu("file2")->setText("&2 /d/two.qlr"); }},
-      {Menu, "file3", {"open -1 &3 /d/three.qlr"}, [] { MainFormRef->Menu("file3")->setText("&3 /d/three.qlr"); }},
+      {Menu, "file1", {"open -1 named /d/one.qlr"}, [] { MainFormRef->Menu("file1")->setText("&1 /d/one.qlr"); }},
+      {Menu, "file2", {"open -1 named /d/two.qlr"}, [] { MainFormRef->Menu("file2")->setText("&2 /d/two.qlr"); }},
+      {Menu, "file3", {"open -1 named /d/three.qlr"}, [] { MainFormRef->Menu("file3")->setText("&3 /d/three.qlr"); }},
       // Edit menu.
       {Menu, "mnupasteimage", {"Insert_Map_Image(false)"}},
       {Menu, "selecionatudo", none},

@@ -502,8 +502,7 @@ TEST_F(BadSave, SetsStoppedAtEachRenameComeBackWhole) {
       dialogs.Clear();
       dialogs.Answer_Message(MsgAnswer::No);
       dialogs.Drive_Modal_Windows([](QDialog& w) { w.reject(); });  // the import window
-      CurrentFileName = "&1 " + out + "/" + files.last();
-      Open_Data_File(-1, true);
+      Open_Data_File(OpenRequest{{out + "/" + files.last()}, true}, true);
       int fresh = 0;
       for (const QString& f : files) {
         EXPECT_TRUE(QFileInfo::exists(out + "/" + f)) << f.toStdString();

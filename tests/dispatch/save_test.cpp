@@ -137,7 +137,7 @@ TEST_F(Save, NativeAndCompressedFilesRoundTrip) {
         << "no leftover of the write beside";
     Reset_Store();
     dialogs.Answer_File(chosen({path(name)}, 1));
-    EXPECT_TRUE(Open_Data_File(-1, true)) << name;
+    EXPECT_TRUE(Open_Data_File(OpenRequest{{}, true}, true)) << name;
     EXPECT_EQ(Snapshot(), original) << name;
     EXPECT_EQ(CurrentFileName, path(name));
     EXPECT_EQ(messages(), QStringList{});
@@ -169,8 +169,7 @@ TEST_F(Save, ACopyLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(dialogs.shown().empty());
     SelectedWaypointCount = 0;
     Reset_Store();
-    CurrentFileName = "&1 " + path(name);
-    EXPECT_TRUE(Open_Data_File(-1, true)) << name;
+    EXPECT_TRUE(Open_Data_File(OpenRequest{{path(name)}, true}, true)) << name;
     EXPECT_EQ(Snapshot(), original) << name;
   }
   dialogs.Clear();
@@ -205,8 +204,7 @@ TEST_F(Save, TextFilesRoundTrip) {
     EXPECT_EQ(DataModified, 0);
     EXPECT_TRUE(bytesOf(path("t.txt")).trimmed().startsWith(c.firstLine)) << c.type << bytesOf(path("t.txt")).left(40).toStdString();
     Reset_Store();
-    CurrentFileName = "&1 " + path("t.txt");
-    EXPECT_TRUE(Open_Data_File(-1, true)) << c.type;
+    EXPECT_TRUE(Open_Data_File(OpenRequest{{path("t.txt")}, true}, true)) << c.type;
     EXPECT_EQ(messages(), QStringList{}) << c.type;
     EXPECT_TRUE(Store_Invariants());
     EXPECT_EQ(WaypointCount, 2);
@@ -277,8 +275,7 @@ TEST_F(Save, CompressedFilesNeedTheTemporaryFolder) {
   EXPECT_FALSE(Save_Data_File(true));
   EXPECT_EQ(bytesOf(path("x.qlz")), "precious");
   EXPECT_EQ(DataModified, -1);
-  CurrentFileName = "&1 " + path("x.qlz");
-  EXPECT_FALSE(Open_Data_File(-1, true));
+  EXPECT_FALSE(Open_Data_File(OpenRequest{{path("x.qlz")}, true}, true));
   EXPECT_EQ(messages(), (QStringList{"Error in the Compress Function!", "Error in the Compress Function!",
                                      "     Invalid File!"}));
 }

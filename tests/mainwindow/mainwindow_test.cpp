@@ -108,8 +108,8 @@ class MainWindowTest : public ::testing::Test {
     Load_Settings();  // every setting at its default; no window yet
     savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
     calls_.clear();
-    services_.script.openDataFile = [this](int16_t mode) {
-      calls_ << QStringLiteral("open %1 %2").arg(mode).arg(CurrentFileName);
+    services_.script.openDataFile = [this](const OpenRequest& r) {
+      calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
     };
     services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     services_.script.saveSettings = [this] {
@@ -546,7 +546,7 @@ TEST_F(MainWindowTest, CommandLineFileIsOpenedOnceRelativeToTheStartFolder) {
     MainForm* form = start();
     form->Form_Activate();
     form->Form_Activate();
-    const QString expected = "open 0 &1 " + QFileInfo(start_.path() + "/data/trip one.qlr").canonicalFilePath();
+    const QString expected = "open -1 named " + QFileInfo(start_.path() + "/data/trip one.qlr").canonicalFilePath();
     if (c.opens) {
       EXPECT_EQ(calls_.filter("open").size(), 1);
       EXPECT_EQ(calls_.filter("open").value(0), expected);

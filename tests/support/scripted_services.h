@@ -20,7 +20,7 @@ class ScriptedServices final : public ProgramServices {
     std::function<bool(const QString&)> removeFolder;
     std::function<void()> fitViewToData;
     std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
-    std::function<void(std::int16_t)> openDataFile;
+    std::function<void(const OpenRequest&)> openDataFile;
     std::function<bool(SaveMode)> saveDataFile;
     std::function<bool()> saveAutosave;
     std::function<void(std::uint8_t)> draw;
@@ -48,8 +48,8 @@ class ScriptedServices final : public ProgramServices {
   void loadSystemVars(std::int16_t index, std::int32_t value) override {
     script.loadSystemVars ? script.loadSystemVars(index, value) : ProgramServices::loadSystemVars(index, value);
   }
-  void openDataFile(std::int16_t mode) override {
-    script.openDataFile ? script.openDataFile(mode) : ProgramServices::openDataFile(mode);
+  void openDataFile(const OpenRequest& request) override {
+    script.openDataFile ? script.openDataFile(request) : ProgramServices::openDataFile(request);
   }
   bool saveDataFile(SaveMode mode) override {
     return script.saveDataFile ? script.saveDataFile(mode) : ProgramServices::saveDataFile(mode);
