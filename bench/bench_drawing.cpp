@@ -53,7 +53,7 @@ void BM_StrokeFromTrackEnd(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::int32_t last = 500 * kPerTrack;
-    CurrentTool = 3;
+    CurrentTool = Tool::HandFree;
     ToolArmed = -1;
     ToolPointCount = 0;
     StartKind = 2;
@@ -78,7 +78,7 @@ void BM_DragEndOntoEnd(benchmark::State& state) {
   makeData();
   for (auto _ : state) {
     state.PauseTiming();
-    CurrentTool = 4;
+    CurrentTool = Tool::Drag;
     ToolArmed = -1;
     StartKind = 2;
     StartIndex = 300 * kPerTrack;  // last vertex of track 300
@@ -99,7 +99,7 @@ BENCHMARK(BM_DragEndOntoEnd)->Unit(benchmark::kMillisecond)->Iterations(5)->UseR
 void BM_DragOneVertex(benchmark::State& state) {
   makeData();
   for (auto _ : state) {
-    CurrentTool = 4;
+    CurrentTool = Tool::Drag;
     StartKind = 2;
     StartIndex = kPoints / 2;
     UnderKind = 0;

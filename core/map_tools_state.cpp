@@ -1,7 +1,7 @@
 #include "core/map_tools_state.h"
 
 std::int16_t ToolArmed = 0;
-std::uint8_t CurrentTool = 0;
+Tool CurrentTool = Tool::Pencil;
 std::int32_t ToolPointCount = 0;
 std::int16_t SnapMode = 0;
 std::int16_t MagnifyMode = 0;
@@ -42,7 +42,7 @@ double TipPendingSince = 0;
 
 void Reset_Map_Tools_State() {
   ToolArmed = 0;
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   ToolPointCount = 0;
   SnapMode = MagnifyMode = 0;
   MouseIsDown = 0;

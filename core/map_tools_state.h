@@ -6,9 +6,28 @@
 #include <array>
 #include <cstdint>
 
+// The map tools by their codes; a shape's code is its drawing-toolbar button less 9.
+enum class Tool : std::uint8_t {
+  Pencil = 0,
+  Line = 1,  // continuous line
+  Routes = 2,
+  HandFree = 3,
+  Drag = 4,  // vertices and waypoints
+  Rectangle = 5,
+  RoundedRectangle = 6,
+  Circle = 7,
+  Ellipse = 8,
+  Triangle = 9,
+  Pentagon = 10,
+  Hexagon = 11,
+  Octagon = 12,
+  RotateMap = 13,
+  ClipMap = 14,
+};
+
 // Tool choice.
 extern std::int16_t ToolArmed;       // a drawing tool, the drag tool, rotate or clip map is chosen
-extern std::uint8_t CurrentTool;     // 0 pencil, 1 line, 2 routes, 3 hand-free, 4 drag, 5..12 shapes, 13, 14
+extern Tool CurrentTool;             // meaningful only while ToolArmed
 extern std::int32_t ToolPointCount;  // points entered with the chosen tool
 extern std::int16_t SnapMode;        // "Detect Elements"
 extern std::int16_t MagnifyMode;     // zoom-window mode

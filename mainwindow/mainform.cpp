@@ -596,7 +596,7 @@ void MainForm::Form_Activate() {
   }
   AjusteStatus(0);
   AjusteStatus(-1);
-  if (ToolArmed && CurrentTool != 1) Services().abortDrawingTool();
+  if (ToolArmed && CurrentTool != Tool::Line) Services().abortDrawingTool();
   PreviewDrawing = 0;
   Services().loadSystemVars(4, 0);
 }

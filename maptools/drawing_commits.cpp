@@ -121,7 +121,7 @@ void openTrackDialogFor(std::int32_t point) {
   DialogValue2 = point;
   DialogIndex = 1;
   Open_Track(point);
-  if (ToolArmed && CurrentTool == 1 && validPoint(point)) {
+  if (ToolArmed && CurrentTool == Tool::Line && validPoint(point)) {
     EndLat = PointLat[size_t(point)];
     EndLon = PointLon[size_t(point)];
   }
@@ -339,11 +339,11 @@ void finishSegment(std::int32_t newWaypointIndex) {
   StartKind = UnderKind = 0;
   UnderIndex = 0;
   StartLat = StartLon = 0;
-  if (!(ToolArmed && CurrentTool == 1)) EndLat = EndLon = 0;
+  if (!(ToolArmed && CurrentTool == Tool::Line)) EndLat = EndLon = 0;
   Renumber_Owners();
   const std::int32_t n = ownerAt(changedPoint);
   changedPoint = 0;
-  const bool line = ToolArmed && CurrentTool == 1;
+  const bool line = ToolArmed && CurrentTool == Tool::Line;
   if (clearSelection()) {
     fullRedraw();
   } else if (newWaypointIndex > 0) {
@@ -441,11 +441,11 @@ void Join_Tracks_End_To_End() {
 }
 
 void Commit_Drawn_Segment() {
-  const bool lineTool = CurrentTool == 1;
+  const bool lineTool = CurrentTool == Tool::Line;
   const double span = ViewLonMax - ViewLonMin;
   const double length = std::hypot(EndLon - StartLon, EndLat - StartLat);
-  const bool click = (CurrentTool == 0 || CurrentTool == 2) && length < span / 150;
-  const bool routeRule = !click && (CurrentTool == 2 || (CurrentTool == 0 && DownShift));
+  const bool click = (CurrentTool == Tool::Pencil || CurrentTool == Tool::Routes) && length < span / 150;
+  const bool routeRule = !click && (CurrentTool == Tool::Routes || (CurrentTool == Tool::Pencil && DownShift));
   checkSnap(StartKind, StartIndex);
   checkSnap(UnderKind, UnderIndex);
   std::int32_t pendA = 0, pendB = 0;
@@ -454,7 +454,7 @@ void Commit_Drawn_Segment() {
 
   auto loose = [](std::uint8_t kind, std::uint8_t cls) { return kind == 0 || (kind == 5 && cls != 1); };
   if ((routeRule && (loose(StartKind, StartElemClass) || loose(UnderKind, MapElemClass))) ||
-      (UnderKind == 2 && StartKind == 3) || (CurrentTool == 2 && !click && StartKind == 0 && UnderKind == 0)) {
+      (UnderKind == 2 && StartKind == 3) || (CurrentTool == Tool::Routes && !click && StartKind == 0 && UnderKind == 0)) {
     SnapLat = SnapLon = 0;
     WptUnder = PointUnder = MapElemUnder = 0;
     StartKind = UnderKind = 0;

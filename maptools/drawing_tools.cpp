@@ -187,7 +187,7 @@ void pencilOrRoute(std::int16_t button, std::int16_t shift, double x, double y, 
       distanceReadout();
     }
   } else if (event == 2) {
-    if ((shift == 1 || CurrentTool == 2) && StartKind == 1) StartKind = 4;
+    if ((shift == 1 || CurrentTool == Tool::Routes) && StartKind == 1) StartKind = 4;
     takeEnd(x, y, false);
     // The band on screen ends where the last move was.
     if (DragState == 2) previousBand();
@@ -366,7 +366,7 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, s
 
 void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, double lon, double lat,
                std::uint8_t event) {
-  const bool circle = CurrentTool == 7;
+  const bool circle = CurrentTool == Tool::Circle;
   if (event == 0) {
     bool unturned = false;
     if (button == 2 && ToolPointCount > 1) {
@@ -450,7 +450,7 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
 }
 
 void imageTool(std::int16_t button, double x, double y, double lon, double lat, std::uint8_t event) {
-  const bool clip = CurrentTool == 14;
+  const bool clip = CurrentTool == Tool::ClipMap;
   if (event == 0 && button == 1) {
     const bool onTarget = PointUnder || WptUnder;
     if (ToolPointCount == 0) {
@@ -524,15 +524,15 @@ void Tool_Mouse(std::int16_t& button, std::int16_t shift, double x, double y, do
     UnderIndex = 0, UnderKind = 0, PointUnder = 0;
   }
   switch (CurrentTool) {
-    case 0:
-    case 2: pencilOrRoute(button, shift, x, y, lon, lat, event); break;
-    case 1: continuousLine(button, x, y, lon, lat, event); break;
-    case 3: handFree(button, x, y, event); break;
-    case 4: dragTool(button, x, y, lon, lat, event); break;
-    case 13:
-    case 14: imageTool(button, x, y, lon, lat, event); break;
+    case Tool::Pencil:
+    case Tool::Routes: pencilOrRoute(button, shift, x, y, lon, lat, event); break;
+    case Tool::Line: continuousLine(button, x, y, lon, lat, event); break;
+    case Tool::HandFree: handFree(button, x, y, event); break;
+    case Tool::Drag: dragTool(button, x, y, lon, lat, event); break;
+    case Tool::RotateMap:
+    case Tool::ClipMap: imageTool(button, x, y, lon, lat, event); break;
     default:
-      if (CurrentTool >= 5 && CurrentTool <= 12) shapeTool(button, shift, x, y, lon, lat, event);
+      if (CurrentTool >= Tool::Rectangle && CurrentTool <= Tool::Octagon) shapeTool(button, shift, x, y, lon, lat, event);
       break;
   }
 }

@@ -155,7 +155,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
   const float span = ViewLonMax - ViewLonMin;
   const float PointTolerance = float((span / 100.0) * (span / 100.0));
   float release = PointTolerance;
-  if (ToolArmed && CurrentTool == 2) shift = 1;
+  if (ToolArmed && CurrentTool == Tool::Routes) shift = 1;
   const std::int32_t visible = std::min<std::int32_t>(VisiblePointCount, std::int32_t(VisiblePoints.size()) - 1);
   PointOwner[0] = 0;
   // 4. Track and route points.
@@ -190,9 +190,9 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
             }
           }
           if (StartKind == 2 &&
-              (DragState == 2 || (ToolArmed && (CurrentTool == 1 || CurrentTool == 4) && ToolPointCount > 0))) {
+              (DragState == 2 || (ToolArmed && (CurrentTool == Tool::Line || CurrentTool == Tool::Drag) && ToolPointCount > 0))) {
             if (p == StartIndex || p == StartIndex + 1) found = 0;
-            if (ToolArmed && CurrentTool == 3 && ToolPointCount == 1 && StrokeCount < 4) found = 0;
+            if (ToolArmed && CurrentTool == Tool::HandFree && ToolPointCount == 1 && StrokeCount < 4) found = 0;
           }
           if (found) {
             const std::int32_t o = owner(UnderIndex);
@@ -341,9 +341,9 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
     }
   }
   // 6. Elements of the vector background map, through the library's search.
-  if (MapSnap && CurrentTool != 13 && CurrentTool != 14 && !(ToolArmed && CurrentTool == 4 && StartKind == 0) &&
+  if (MapSnap && CurrentTool != Tool::RotateMap && CurrentTool != Tool::ClipMap && !(ToolArmed && CurrentTool == Tool::Drag && StartKind == 0) &&
       !WptUnder && !SegmentUnder && !PointUnder && LoadedMapCount != 0) {
-    const std::uint8_t mode = ((CurrentTool == 0 && DownShift != 0) || CurrentTool == 2) && !symbolWaypoint ? 1 : 3;
+    const std::uint8_t mode = ((CurrentTool == Tool::Pencil && DownShift != 0) || CurrentTool == Tool::Routes) && !symbolWaypoint ? 1 : 3;
     bool found = false;
     if (!MapElemUnder) {
       try {

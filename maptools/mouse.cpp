@@ -190,7 +190,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
   } else if (button == 1 && ImageModifyMode && MagnifyMode && !ToolArmed) {
     Set_Map_Pointer(Pointer::Zoom);
   }
-  if (!(ToolArmed && CurrentTool >= 5 && ToolPointCount > 1)) DownShift = shift;
+  if (!(ToolArmed && CurrentTool >= Tool::Rectangle && ToolPointCount > 1)) DownShift = shift;
   MouseIsDown = -1;
   float lon = 0, lat = 0;
   geoOf(x, y, lon, lat);

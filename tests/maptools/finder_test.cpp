@@ -65,7 +65,7 @@ TEST_F(Finder, SnapsOfAnArmedTool) {
   Doc::route({{-23.25, -46.5}, {-23.25, -46.25}});
   for (std::int32_t p : {2, 3, 5}) VisiblePoints[size_t(++VisiblePointCount)] = p;
   ToolArmed = -1;
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   auto at = [](std::int16_t shift, double lon, double lat) { Find_Element(shift, float(lon), float(lat), lon, lat); };
   at(0, -46.25, -23.4921875);  // exactly at the tolerance: taken
   EXPECT_EQ(PointUnder, -1);
