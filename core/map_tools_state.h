@@ -25,6 +25,9 @@ enum class Tool : std::uint8_t {
   ClipMap = 14,
 };
 
+// What a mouse event handed on to the tools is.
+enum class MouseEvent : std::uint8_t { Press = 0, Move = 1, Release = 2 };
+
 // Tool choice.
 extern std::int16_t ToolArmed;       // a drawing tool, the drag tool, rotate or clip map is chosen
 extern Tool CurrentTool;             // meaningful only while ToolArmed

@@ -99,9 +99,9 @@ std::vector<std::int32_t> Drag_Preview_Segments(std::int32_t n, std::int32_t slo
   return v;
 }
 
-void Drag_Selection(float lon, float lat, std::uint8_t event) {
+void Drag_Selection(float lon, float lat, MouseEvent event) {
   const double downLon = MouseDownLon, downLat = MouseDownLat;
-  if (event == 1) {
+  if (event == MouseEvent::Move) {
     const double dx = Sphere_Distance(downLon, downLat, MouseLon, downLat) / LengthUnitFactor;
     const double dy = Sphere_Distance(downLon, downLat, downLon, MouseLat) / LengthUnitFactor;
     Set_Panel_Text(2, QStringLiteral("DX= ") + distanceText(dx) + LengthUnitName + QStringLiteral("   DY= ") +
@@ -129,7 +129,7 @@ void Drag_Selection(float lon, float lat, std::uint8_t event) {
     Refresh_Map();
     return;
   }
-  if (event != 2) return;
+  if (event != MouseEvent::Release) return;
   DataModified = -1;
   const double dLon = double(MouseDownLon) - MouseLon, dLat = double(MouseDownLat) - MouseLat;
   if (SelectedPointCount > 0) {

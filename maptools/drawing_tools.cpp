@@ -174,11 +174,11 @@ void commitShapeNow(bool turned) {
 }
 
 void pencilOrRoute(std::int16_t button, std::int16_t shift, double x, double y, double lon, double lat,
-                   std::uint8_t event) {
+                   MouseEvent event) {
   if (button != 1) return;
-  if (event == 0) {
+  if (event == MouseEvent::Press) {
     takeStart(x, y);
-  } else if (event == 1) {
+  } else if (event == MouseEvent::Move) {
     const double span = ViewLonMax - ViewLonMin;
     if (DragState == 2 || std::fabs(lon - MouseDownLon) > span / 200 || std::fabs(lat - MouseDownLat) > span / 140) {
       if (DragState == 2) previousBand();
@@ -186,7 +186,7 @@ void pencilOrRoute(std::int16_t button, std::int16_t shift, double x, double y, 
       band(x, y);
       distanceReadout();
     }
-  } else if (event == 2) {
+  } else if (event == MouseEvent::Release) {
     if ((shift == 1 || CurrentTool == Tool::Routes) && StartKind == 1) StartKind = 4;
     takeEnd(x, y, false);
     // The band on screen ends where the last move was.
@@ -199,8 +199,8 @@ void pencilOrRoute(std::int16_t button, std::int16_t shift, double x, double y, 
   }
 }
 
-void continuousLine(std::int16_t button, double x, double y, double lon, double lat, std::uint8_t event) {
-  if (event == 0 && button == 1) {
+void continuousLine(std::int16_t button, double x, double y, double lon, double lat, MouseEvent event) {
+  if (event == MouseEvent::Press && button == 1) {
     if (ToolPointCount == 0) {
       takeStart(x, y);
       ToolPointCount = snapped() && !MapElemUnder && StartIndex > 0 ? StartIndex : 1;
@@ -219,20 +219,20 @@ void continuousLine(std::int16_t button, double x, double y, double lon, double 
     StartLon = EndLon;
     StartKind = 2;
     if (ToolPointCount > 0) StartIndex = ToolPointCount;
-  } else if (event == 1 && ToolPointCount > 0) {
+  } else if (event == MouseEvent::Move && ToolPointCount > 0) {
     clipStart(lon, lat);
     if (DragState == 5) previousBand();
     else DragState = 5;
     band(x, y);
     distanceReadout();
-  } else if (event == 2 && button == 2) {
+  } else if (event == MouseEvent::Release && button == 2) {
     Mouse_Caneta_AbortDraw();
   }
 }
 
-void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
+void handFree(std::int16_t button, double x, double y, MouseEvent event) {
   if (button != 1) return;
-  if (event == 0) {
+  if (event == MouseEvent::Press) {
     ToolPointCount = 0;
     DragState = 0;
     takeStart(x, y);
@@ -245,7 +245,7 @@ void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
     StrokePoints.assign(size_t(kStrokeLimit) + 2, StrokePoint{});
     StrokeCount = 1;
     StrokePoints[1] = {StartLat, StartLon};
-  } else if (event == 1) {
+  } else if (event == MouseEvent::Move) {
     if (StrokeCount < 1 || StrokeCount >= kStrokeLimit) return;
     if (!beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
     // Drawn between the points recorded, which the release draws again to remove the stroke.
@@ -277,7 +277,7 @@ void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
     StartLat = MouseLat;
     StrokePoints[size_t(StrokeCount)] = {StartLat, StartLon};
     Set_Panel_Text(2, QStringLiteral("%1 ").arg(StrokeCount) + UIText[15].toLower());
-  } else if (event == 2) {
+  } else if (event == MouseEvent::Release) {
     if (StrokeCount < 2) return;
     for (std::int32_t i = 2; i <= StrokeCount; ++i) {
       double ax = StrokePoints[size_t(i - 1)].lon, ay = StrokePoints[size_t(i - 1)].lat;
@@ -306,9 +306,9 @@ void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
   }
 }
 
-void dragTool(std::int16_t button, double x, double y, double lon, double lat, std::uint8_t event) {
+void dragTool(std::int16_t button, double x, double y, double lon, double lat, MouseEvent event) {
   if (button != 1) return;
-  if (event == 0) {
+  if (event == MouseEvent::Press) {
     if (PointUnder || WptUnder) {
       StartLat = SnapLat;
       StartLon = SnapLon;
@@ -319,7 +319,7 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, s
     } else {
       ToolPointCount = 0;
     }
-  } else if (event == 1) {
+  } else if (event == MouseEvent::Move) {
     if (ToolPointCount != 1) return;
     if (DragState != 7 && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
     const double dlon = lon - MouseDownLon, dlat = lat - MouseDownLat;
@@ -353,7 +353,7 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, s
     }
     if (DragState == 0) DragState = 7;
     dragReadout();
-  } else if (event == 2) {
+  } else if (event == MouseEvent::Release) {
     takeEnd(x, y, false);
     if (snapped()) Hide_Markers();
     clampEnds();
@@ -365,9 +365,9 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, s
 }
 
 void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, double lon, double lat,
-               std::uint8_t event) {
+               MouseEvent event) {
   const bool circle = CurrentTool == Tool::Circle;
-  if (event == 0) {
+  if (event == MouseEvent::Press) {
     bool unturned = false;
     if (button == 2 && ToolPointCount > 1) {
       button = 1;
@@ -384,7 +384,7 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       ToolPointCount = 1;
       takeStart(x, y);
     }
-  } else if (event == 1) {
+  } else if (event == MouseEvent::Move) {
     if (ToolPointCount == 1 && button == 1) {
       if (DragState != 6 && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 20)) return;
       const double h = Sphere_Distance(MouseDownLon, MouseDownLat, MouseDownLon, MouseLat) / LengthUnitFactor;
@@ -409,7 +409,7 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       shapeOutline(angle, EndLon, EndLat);
       ToolPointCount = angle + 2;
     }
-  } else if (event == 2 && button == 1) {
+  } else if (event == MouseEvent::Release && button == 1) {
     if (ToolPointCount == 1) {
       if (snapped()) {
         if (DragState == 6) shapeOutline(0, MouseLon, MouseLat);
@@ -449,9 +449,9 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
   }
 }
 
-void imageTool(std::int16_t button, double x, double y, double lon, double lat, std::uint8_t event) {
+void imageTool(std::int16_t button, double x, double y, double lon, double lat, MouseEvent event) {
   const bool clip = CurrentTool == Tool::ClipMap;
-  if (event == 0 && button == 1) {
+  if (event == MouseEvent::Press && button == 1) {
     const bool onTarget = PointUnder || WptUnder;
     if (ToolPointCount == 0) {
       StartIndex = UnderIndex = 0;
@@ -495,7 +495,7 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
       Routines().Start_Image_Rotation(true);
     }
     Toolbar4_ButtonClick(QStringLiteral("bt_seta"));
-  } else if (event == 1 && ToolPointCount >= 1) {
+  } else if (event == MouseEvent::Move && ToolPointCount >= 1) {
     clipStart(lon, lat);
     double mx, my;
     previousMouse(mx, my);
@@ -508,7 +508,7 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     if (clip) box(x, y);
     else band(x, y, kCyan);
     distanceReadout();
-  } else if (event == 2 && button == 2) {
+  } else if (event == MouseEvent::Release && button == 2) {
     Mouse_Caneta_AbortDraw();
   }
 }
@@ -516,7 +516,7 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
 }  // namespace
 
 void Tool_Mouse(std::int16_t& button, std::int16_t shift, double x, double y, double lon, double lat,
-                std::uint8_t event) {
+                MouseEvent event) {
   // A stale snap from the finder is never followed past the data.
   if (UnderKind == 1 || UnderKind == 4) {
     if (UnderIndex > WaypointCount || UnderIndex < 0) UnderIndex = 0, UnderKind = 0, PointUnder = WptUnder = 0;

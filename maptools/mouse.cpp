@@ -40,8 +40,8 @@ std::int32_t owner(std::int32_t i) {
   return i >= 0 && std::size_t(i) < PointOwner.size() ? PointOwner[std::size_t(i)] : 0;
 }
 
-void toolMouse(std::int16_t button, std::int16_t shift, double x, double y, double lon, double lat, int event) {
-  Tool_Mouse(button, shift, x, y, lon, lat, std::uint8_t(event));
+void toolMouse(std::int16_t button, std::int16_t shift, double x, double y, double lon, double lat, MouseEvent event) {
+  Tool_Mouse(button, shift, x, y, lon, lat, event);
 }
 
 // Geographic position of a form position.
@@ -157,8 +157,8 @@ void viewPopup() {
 
 }  // namespace
 
-void Draw_Image_Crosshair(double x, double y, float, float, std::uint8_t event) {
-  if (event != 1 || (x == MouseGridX && y == MouseGridY)) return;
+void Draw_Image_Crosshair(double x, double y, float, float, MouseEvent event) {
+  if (event != MouseEvent::Move || (x == MouseGridX && y == MouseGridY)) return;
   double w = ViewLonMin, s = ViewLatMin, e = ViewLonMax, n = ViewLatMax;
   To_Form(w, s);
   To_Form(e, n);
@@ -241,7 +241,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     PanStartLatSpan = std::fabs(ViewLatMax - ViewLatMin);
     PanStartLonSpan = std::fabs(ViewLonMax - ViewLonMin);
   }
-  if (ToolArmed && !NavMoveMode) toolMouse(button, shift, x, y, 0, 0, 0);
+  if (ToolArmed && !NavMoveMode) toolMouse(button, shift, x, y, 0, 0, MouseEvent::Press);
 }
 
 void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) {
@@ -260,11 +260,11 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
   }
   LastMoveLon = lon;
   LastMoveLat = lat;
-  if (ShowMapImages && ImageModifyMode) Draw_Image_Crosshair(x, y, lon, lat, 1);
+  if (ShowMapImages && ImageModifyMode) Draw_Image_Crosshair(x, y, lon, lat, MouseEvent::Move);
   bool done = false;
   if (button == 1) {
     if (DragWaypointSlot > 0 || DragPointSlot > 0) {
-      if (moved || DragState == 1) Drag_Selection(lon, lat, 1);
+      if (moved || DragState == 1) Drag_Selection(lon, lat, MouseEvent::Move);
       Refresh_Map();
       done = true;
     } else if ((MagnifyMode || SnapMode) && !ToolArmed) {
@@ -280,7 +280,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
     const bool anything = PointUnder || WptUnder || SegmentUnder || MapElemUnder;
     const bool pan = button == 2 && (!anything || moved);
     if (!pan) {
-      if (ToolArmed) toolMouse(button, shift, x, y, lon, lat, 1);
+      if (ToolArmed) toolMouse(button, shift, x, y, lon, lat, MouseEvent::Move);
       MouseLon = lon;
       MouseLat = lat;
       MouseGridX = x;
@@ -370,7 +370,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
   geoOf(x, y, lon, lat);
   if (DragWaypointSlot > 0 || DragPointSlot > 0) {
     if (DragState == 1) {
-      Drag_Selection(0, 0, 2);
+      Drag_Selection(0, 0, MouseEvent::Release);
       DragState = 0;
       return;
     }
@@ -432,7 +432,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       SelectedWaypointCount = 0;
     }
   }
-  if (ToolArmed) toolMouse(button, shift, lon, lat, x, y, 2);
+  if (ToolArmed) toolMouse(button, shift, lon, lat, x, y, MouseEvent::Release);
   if (button == 2) {
     PointUnder = 0;
     MostraMouse();

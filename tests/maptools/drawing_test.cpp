@@ -111,17 +111,17 @@ class Drawing : public MapToolsTest {
     MouseLon = float(lon);
     MouseLat = float(lat);
     DownShift = shift;
-    Tool_Mouse(button, shift, lon, lat, 0, 0, 0);
+    Tool_Mouse(button, shift, lon, lat, 0, 0, MouseEvent::Press);
   }
   static void Move(double lon, double lat, std::int16_t button = 1, std::int16_t shift = 0) {
     SnapTo({});
-    Tool_Mouse(button, shift, lon, lat, lon, lat, 1);
+    Tool_Mouse(button, shift, lon, lat, lon, lat, MouseEvent::Move);
     MouseLon = float(lon);
     MouseLat = float(lat);
   }
   static void Release(double lon, double lat, Snap s, std::int16_t button = 1, std::int16_t shift = 0) {
     SnapTo(s);
-    Tool_Mouse(button, shift, lon, lat, lon, lat, 2);
+    Tool_Mouse(button, shift, lon, lat, lon, lat, MouseEvent::Release);
   }
   // Press on a target, drag to another, release there.
   static void Drag(int tool, Snap a, int idA, Snap b, int idB, std::int16_t shift = 0, bool moved = true) {
@@ -282,7 +282,7 @@ TEST_F(Drawing, LineToolLimitsAndTheInsertedVertex) {
   Press(lonOf(50), kLat, {});
   EXPECT_EQ(Doc::shape(), "T1[10,20,30,36,50] T2[110,120]");
   std::int16_t right = 2;
-  Tool_Mouse(right, 0, lonOf(50), kLat, lonOf(50), kLat, 2);
+  Tool_Mouse(right, 0, lonOf(50), kLat, lonOf(50), kLat, MouseEvent::Release);
   EXPECT_EQ(ToolPointCount, 0);
 
   // A vertex made inside a segment takes interpolated altitude and time.
@@ -488,7 +488,7 @@ TEST_F(Drawing, RotationPhaseOfShapes) {
   EXPECT_EQ(form->Panels[2]->text(), QStringLiteral(" 360") + QChar(0x00B0));
   // A right press commits the shape unturned.
   std::int16_t right = 2;
-  Tool_Mouse(right, 0, lonOf(350), kLat, 0, 0, 0);
+  Tool_Mouse(right, 0, lonOf(350), kLat, 0, 0, MouseEvent::Press);
   EXPECT_EQ(TrackCount, 3);
   EXPECT_EQ(ToolPointCount, 0);
   std::vector<double> unturned(PointLat.begin() + 6, PointLat.begin() + 11);
@@ -500,7 +500,7 @@ TEST_F(Drawing, RotationPhaseOfShapes) {
   Release(lonOf(400), kLat + 0.1, {});
   ToolPointCount = 32;
   std::int16_t left = 1;
-  Tool_Mouse(left, 0, lonOf(350), kLat, 0, 0, 0);
+  Tool_Mouse(left, 0, lonOf(350), kLat, 0, 0, MouseEvent::Press);
   ASSERT_EQ(TrackCount, 3);
   double cx = 0, cy = 0;
   for (int i = 6; i < 10; ++i) cx += PointLon[size_t(i)] / 4, cy += PointLat[size_t(i)] / 4;
@@ -545,7 +545,7 @@ TEST_F(Drawing, StaleSnapsAndPositionsBeyondTheWorld) {
   SnapTo({2, 3});
   UnderIndex = PointCount + 40;
   std::int16_t left = 1;
-  Tool_Mouse(left, 0, lonOf(450), kLat, lonOf(450), kLat, 2);
+  Tool_Mouse(left, 0, lonOf(450), kLat, lonOf(450), kLat, MouseEvent::Release);
   EXPECT_EQ(Doc::shape(), "T1[10,20,30] T2[110,120] T3[400,450]");
   Committed(before);
   // Far outside the world: clamped.
