@@ -70,7 +70,7 @@ void BM_StartUntilDrawn(benchmark::State& state) {
   const QString file = folder().filePath("big.gpx");
   Fill_Line_Tracks(kPoints, kTracks, true);
   CurrentFileName = file;
-  if (!Write_GPX_File(7, false)) {
+  if (!Write_GPX_File(kGpxAllKinds, false)) {
     state.SkipWithError("cannot write the GPX file");
     return;
   }
