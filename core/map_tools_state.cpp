@@ -13,7 +13,7 @@ float MouseLon = 0, MouseLat = 0;
 double MouseGridX = 0, MouseGridY = 0;
 float LastMoveLon = 0, LastMoveLat = 0;
 std::int16_t DownShift = 0;
-std::uint8_t DragState = 0;
+DragKind DragState = DragKind::None;
 std::int32_t DragWaypointSlot = 0, DragPointSlot = 0;
 float PanStartLonMin = 0, PanStartLatMax = 0, PanStartLatSpan = 0, PanStartLonSpan = 0;
 float PanStartScaleWidth = 0, PanStartScaleHeight = 0;
@@ -49,7 +49,7 @@ void Reset_Map_Tools_State() {
   MouseDownLon = MouseDownLat = MouseLon = MouseLat = LastMoveLon = LastMoveLat = 0;
   MouseDownGridX = MouseDownGridY = MouseGridX = MouseGridY = 0;
   DownShift = 0;
-  DragState = 0;
+  DragState = DragKind::None;
   DragWaypointSlot = DragPointSlot = 0;
   StartLat = StartLon = EndLat = EndLon = 0;
   StartKind = 0;

@@ -46,7 +46,18 @@ extern double MouseDownGridX, MouseDownGridY;
 extern double MouseGridX, MouseGridY;
 extern float LastMoveLon, LastMoveLat;
 extern std::int16_t DownShift;
-extern std::uint8_t DragState;       // 0 none, 1 selection, 3 pan, 4 image; 2, 5, 6, 7 drawing tools
+// What the drag in progress shows or moves, by its code.
+enum class DragKind : std::uint8_t {
+  None = 0,
+  Selection = 1,     // the selection being moved
+  Band = 2,          // the pencil's or routes' rubber band, or a hand-free stroke
+  Pan = 3,
+  Image = 4,         // the current map image moved or resized
+  LineBand = 5,      // the line tool's band, also rotate and clip map
+  ShapeOutline = 6,
+  Vertex = 7,        // a vertex or waypoint dragged
+};
+extern DragKind DragState;
 extern std::int32_t DragWaypointSlot, DragPointSlot;
 // The view at the last right-button press: the quick replay draws relative to it.
 extern float PanStartLonMin, PanStartLatMax, PanStartLatSpan, PanStartLonSpan;

@@ -113,7 +113,7 @@ void Drag_Selection(float lon, float lat, MouseEvent event) {
       const std::int32_t w = SelectedWaypoints[std::size_t(i)];
       if (!hasPosition(w)) continue;
       const double wlat = WaypointLat[std::size_t(w)], wlon = WaypointLon[std::size_t(w)];
-      if (DragState == 1) disc(wlat + prevLat, wlon + prevLon);
+      if (DragState == DragKind::Selection) disc(wlat + prevLat, wlon + prevLon);
       disc(wlat + newLat, wlon + newLon);
     }
     const std::int32_t pn = std::min<std::int32_t>(SelectedPointCount, std::int32_t(SelectedPoints.size()) - 1);
@@ -121,9 +121,9 @@ void Drag_Selection(float lon, float lat, MouseEvent event) {
       const std::int32_t p = SelectedPoints[std::size_t(k)];
       if (!segmentEntry(p)) continue;
       band(p, newLon, newLat);
-      if (DragState == 1) band(p, prevLon, prevLat);
+      if (DragState == DragKind::Selection) band(p, prevLon, prevLat);
     }
-    DragState = 1;
+    DragState = DragKind::Selection;
     Hide_Markers();
     if (SegmentUnder) Remove_Segment_Highlight();
     Refresh_Map();

@@ -460,7 +460,7 @@ void Commit_Drawn_Segment() {
     StartKind = UnderKind = 0;
     UnderIndex = 0;
     StartLat = StartLon = EndLat = EndLon = 0;
-    if (DragState == 2) Show_Message(54, QString());
+    if (DragState == DragKind::Band) Show_Message(54, QString());
     return;
   }
   UndoTrackKind = 0;
@@ -479,13 +479,13 @@ void Commit_Drawn_Segment() {
     finishSegment(0);
     return;
   }
-  if (StartKind == 2 && click && DragState == 2) {
+  if (StartKind == 2 && click && DragState == DragKind::Band) {
     finishSegment(0);
     return;
   }
   float altA = altitudeOf(StartKind, StartIndex, StartElemValue);
   float altB = altitudeOf(UnderKind, UnderIndex, MapElemValue);
-  if (click && DragState != 2) {
+  if (click && DragState != DragKind::Band) {
     finishSegment(newWaypoint(altA));
     return;
   }

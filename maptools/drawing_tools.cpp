@@ -180,9 +180,9 @@ void pencilOrRoute(std::int16_t button, std::int16_t shift, double x, double y, 
     takeStart(x, y);
   } else if (event == MouseEvent::Move) {
     const double span = ViewLonMax - ViewLonMin;
-    if (DragState == 2 || std::fabs(lon - MouseDownLon) > span / 200 || std::fabs(lat - MouseDownLat) > span / 140) {
-      if (DragState == 2) previousBand();
-      else DragState = 2;
+    if (DragState == DragKind::Band || std::fabs(lon - MouseDownLon) > span / 200 || std::fabs(lat - MouseDownLat) > span / 140) {
+      if (DragState == DragKind::Band) previousBand();
+      else DragState = DragKind::Band;
       band(x, y);
       distanceReadout();
     }
@@ -190,11 +190,11 @@ void pencilOrRoute(std::int16_t button, std::int16_t shift, double x, double y, 
     if ((shift == 1 || CurrentTool == Tool::Routes) && StartKind == 1) StartKind = 4;
     takeEnd(x, y, false);
     // The band on screen ends where the last move was.
-    if (DragState == 2) previousBand();
+    if (DragState == DragKind::Band) previousBand();
     if (snapped()) Hide_Markers();
     clampEnds();
     Commit_Drawn_Segment();
-    DragState = 0;
+    DragState = DragKind::None;
     Show_Coordinate_Panels();
   }
 }
@@ -208,8 +208,8 @@ void continuousLine(std::int16_t button, double x, double y, double lon, double 
       return;
     }
     takeEnd(x, y, true);
-    if (DragState == 5) previousBand();
-    DragState = 0;
+    if (DragState == DragKind::LineBand) previousBand();
+    DragState = DragKind::None;
     if (snapped()) Hide_Markers();
     clampEnds();
     if (!beyondPixels(StartLon, StartLat, EndLon, EndLat, 5)) return;
@@ -221,8 +221,8 @@ void continuousLine(std::int16_t button, double x, double y, double lon, double 
     if (ToolPointCount > 0) StartIndex = ToolPointCount;
   } else if (event == MouseEvent::Move && ToolPointCount > 0) {
     clipStart(lon, lat);
-    if (DragState == 5) previousBand();
-    else DragState = 5;
+    if (DragState == DragKind::LineBand) previousBand();
+    else DragState = DragKind::LineBand;
     band(x, y);
     distanceReadout();
   } else if (event == MouseEvent::Release && button == 2) {
@@ -234,7 +234,7 @@ void handFree(std::int16_t button, double x, double y, MouseEvent event) {
   if (button != 1) return;
   if (event == MouseEvent::Press) {
     ToolPointCount = 0;
-    DragState = 0;
+    DragState = DragKind::None;
     takeStart(x, y);
     if (!snapped()) {
       StartKind = 0;
@@ -267,7 +267,7 @@ void handFree(std::int16_t button, double x, double y, MouseEvent event) {
       if (VisiblePoints.size() < size_t(VisiblePointCount) + 2) VisiblePoints.resize(size_t(VisiblePointCount) + 32);
       VisiblePoints[size_t(++VisiblePointCount)] = PointCount;
       if (StartKind == 5) PointAltitude[0] = StartElemValue;
-      DragState = 2;
+      DragState = DragKind::Band;
       StartKind = 2;
       StartIndex = 0;
       ToolPointCount = 1;
@@ -321,12 +321,12 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, M
     }
   } else if (event == MouseEvent::Move) {
     if (ToolPointCount != 1) return;
-    if (DragState != 7 && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
+    if (DragState != DragKind::Vertex && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
     const double dlon = lon - MouseDownLon, dlat = lat - MouseDownLat;
     const double plon = MouseLon - MouseDownLon, plat = MouseLat - MouseDownLat;
     if (StartKind == 1 && StartIndex >= 1 && StartIndex <= WaypointCount) {
       const double wlon = WaypointLon[size_t(StartIndex)], wlat = WaypointLat[size_t(StartIndex)];
-      if (DragState != 0) {
+      if (DragState != DragKind::None) {
         double px = wlon + plon, py = wlat + plat;
         To_Form(px, py);
         Xor_Disc(px, py, 4, kYellow, 2);
@@ -345,20 +345,20 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, M
           To_Form(x2, y2);
           Xor_Line(x1, y1, x2, y2, kWhite);
         };
-        if (DragState != 0) one(MouseLon, MouseLat);
+        if (DragState != DragKind::None) one(MouseLon, MouseLat);
         one(lon, lat);
       };
       if (ownerAt(i - 1) == ownerAt(i)) drawFrom(i - 1);
       if (ownerAt(i + 1) == ownerAt(i) || StartKind == 6) drawFrom(StartKind == 6 ? i : i + 1);
     }
-    if (DragState == 0) DragState = 7;
+    if (DragState == DragKind::None) DragState = DragKind::Vertex;
     dragReadout();
   } else if (event == MouseEvent::Release) {
     takeEnd(x, y, false);
     if (snapped()) Hide_Markers();
     clampEnds();
     Commit_Vertex_Drag();
-    DragState = 0;
+    DragState = DragKind::None;
     ToolPointCount = 0;
     Show_Coordinate_Panels();
   }
@@ -380,18 +380,18 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       commitShapeNow(!unturned);
       if (DrawOpenWindow && MouseIsDown) MouseIsDown = 0;
     } else {
-      DragState = 0;
+      DragState = DragKind::None;
       ToolPointCount = 1;
       takeStart(x, y);
     }
   } else if (event == MouseEvent::Move) {
     if (ToolPointCount == 1 && button == 1) {
-      if (DragState != 6 && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 20)) return;
+      if (DragState != DragKind::ShapeOutline && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 20)) return;
       const double h = Sphere_Distance(MouseDownLon, MouseDownLat, MouseDownLon, MouseLat) / LengthUnitFactor;
       const double w = Sphere_Distance(MouseDownLon, MouseDownLat, MouseLon, MouseDownLat) / LengthUnitFactor;
       Set_Panel_Text(2, figure(h, true) + QStringLiteral(" x ") + figure(w, true) + QStringLiteral(" ") + LengthUnitName);
-      if (DragState == 6) shapeOutline(0, MouseLon, MouseLat);
-      else DragState = 6;
+      if (DragState == DragKind::ShapeOutline) shapeOutline(0, MouseLon, MouseLat);
+      else DragState = DragKind::ShapeOutline;
       DownShift = circle ? 1 : shift;
       shapeOutline(0, lon, lat);
     } else if (ToolPointCount >= 2) {
@@ -412,16 +412,16 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
   } else if (event == MouseEvent::Release && button == 1) {
     if (ToolPointCount == 1) {
       if (snapped()) {
-        if (DragState == 6) shapeOutline(0, MouseLon, MouseLat);
+        if (DragState == DragKind::ShapeOutline) shapeOutline(0, MouseLon, MouseLat);
         EndLat = SnapLat;
         EndLon = SnapLon;
-        if (DragState == 6) shapeOutline(0, EndLon, EndLat);
+        if (DragState == DragKind::ShapeOutline) shapeOutline(0, EndLon, EndLat);
       } else {
         EndLat = y;
         EndLon = x;
         UnderIndex = 0;
         // The outline on screen follows the last move; redraw it to the release point.
-        if (DragState == 6) {
+        if (DragState == DragKind::ShapeOutline) {
           shapeOutline(0, MouseLon, MouseLat);
           shapeOutline(0, EndLon, EndLat);
         }
@@ -430,11 +430,11 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
         ToolPointCount = 2;
         Set_Map_Pointer(Pointer::SizeAll);
       } else {
-        if (DragState == 6) {
+        if (DragState == DragKind::ShapeOutline) {
           shapeOutline(0, EndLon, EndLat);
           Refresh_Map();
         }
-        DragState = 0;
+        DragState = DragKind::None;
         ToolPointCount = 0;
         Show_Coordinate_Panels();
         return;
@@ -478,13 +478,13 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     }
     clampEnds();
     if (!beyondPixels(StartLon, StartLat, EndLon, EndLat, 5)) return;
-    if (DragState == 5) {
+    if (DragState == DragKind::LineBand) {
       double mx, my;
       previousMouse(mx, my);
       if (clip) box(mx, my);
       else band(mx, my, kCyan);
     }
-    DragState = 0;
+    DragState = DragKind::None;
     ToolPointCount = 0;
     // The image commands take the line or rectangle from here.
     Image_Tool_Line() = {StartLon, StartLat, EndLon, EndLat};
@@ -499,11 +499,11 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     clipStart(lon, lat);
     double mx, my;
     previousMouse(mx, my);
-    if (DragState == 5) {
+    if (DragState == DragKind::LineBand) {
       if (clip) box(mx, my);
       else band(mx, my, kCyan);
     } else {
-      DragState = 5;
+      DragState = DragKind::LineBand;
     }
     if (clip) box(x, y);
     else band(x, y, kCyan);

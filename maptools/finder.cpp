@@ -190,7 +190,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
             }
           }
           if (StartKind == 2 &&
-              (DragState == 2 || (ToolArmed && (CurrentTool == Tool::Line || CurrentTool == Tool::Drag) && ToolPointCount > 0))) {
+              (DragState == DragKind::Band || (ToolArmed && (CurrentTool == Tool::Line || CurrentTool == Tool::Drag) && ToolPointCount > 0))) {
             if (p == StartIndex || p == StartIndex + 1) found = 0;
             if (ToolArmed && CurrentTool == Tool::HandFree && ToolPointCount == 1 && StrokeCount < 4) found = 0;
           }

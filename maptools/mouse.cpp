@@ -211,7 +211,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     }
   }
   DragWaypointSlot = DragPointSlot = 0;
-  DragState = 0;
+  DragState = DragKind::None;
   const bool grip = button == 1 && !ToolArmed && !MagnifyMode && SnapMode;
   if (grip && WptUnder && SelectedWaypointCount > 0) {
     for (std::int32_t i = 1; i <= SelectedWaypointCount && std::size_t(i) < SelectedWaypoints.size(); ++i) {
@@ -248,7 +248,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
   ServerRedrawTicks = 0;
   if (!(Toolbar1_Enabled() || (!drawing() && NavMoveMode))) return;
   if (!MouseIsDown) button = 0;
-  if ((HoverTipFlags & 1) && ((!WptUnder && !SegmentUnder && !PointUnder && !MapElemUnder) || DragState == 1))
+  if ((HoverTipFlags & 1) && ((!WptUnder && !SegmentUnder && !PointUnder && !MapElemUnder) || DragState == DragKind::Selection))
     Draw_Tip(0, 0, 0, QString(), 0);
   float lon = 0, lat = 0;
   geoOf(x, y, lon, lat);
@@ -264,7 +264,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
   bool done = false;
   if (button == 1) {
     if (DragWaypointSlot > 0 || DragPointSlot > 0) {
-      if (moved || DragState == 1) Drag_Selection(lon, lat, MouseEvent::Move);
+      if (moved || DragState == DragKind::Selection) Drag_Selection(lon, lat, MouseEvent::Move);
       Refresh_Map();
       done = true;
     } else if ((MagnifyMode || SnapMode) && !ToolArmed) {
@@ -301,10 +301,10 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
             }
           } else {
             const std::size_t k = std::size_t(CurrentImage);
-            if (DragState == 0) {
+            if (DragState == DragKind::None) {
               Set_Map_Pointer(Pointer::SizeAll);
               Save_Image_Undo(4, CurrentImage);
-              DragState = 4;
+              DragState = DragKind::Image;
             }
             float w = ImageWidth[k] - (MouseLon - lon) / 5;
             w = std::max(w, span / 100);
@@ -322,19 +322,19 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           snapReset = true;
         } else if (imageAdjustable()) {
           const std::size_t k = std::size_t(CurrentImage);
-          if (DragState == 0) {
+          if (DragState == DragKind::None) {
             Set_Map_Pointer(Pointer::SizeAll);
             Save_Image_Undo(4, CurrentImage);
-            DragState = 4;
+            DragState = DragKind::Image;
           }
           ImageWest[k] -= (MouseLon - lon) / 5;
           ImageNorth[k] -= (MouseLat - lat) / 5;
           DataModified = -1;
           Clear_And_Draw(1);
           snapReset = true;
-        } else if (moved || DragState == 3) {
-          if (DragState != 3) Set_Map_Pointer(Pointer::PanHand);
-          DragState = 3;
+        } else if (moved || DragState == DragKind::Pan) {
+          if (DragState != DragKind::Pan) Set_Map_Pointer(Pointer::PanHand);
+          DragState = DragKind::Pan;
           const float dLat = MouseDownLat - lat, dLon = MouseDownLon - lon;
           ViewLatMin += dLat;
           ViewLatMax += dLat;
@@ -369,9 +369,9 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
   float lon = 0, lat = 0;
   geoOf(x, y, lon, lat);
   if (DragWaypointSlot > 0 || DragPointSlot > 0) {
-    if (DragState == 1) {
+    if (DragState == DragKind::Selection) {
       Drag_Selection(0, 0, MouseEvent::Release);
-      DragState = 0;
+      DragState = DragKind::None;
       return;
     }
     MostraMouse();
@@ -436,7 +436,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
   if (button == 2) {
     PointUnder = 0;
     MostraMouse();
-    if (DragState == 3 || DragState == 4) {
+    if (DragState == DragKind::Pan || DragState == DragKind::Image) {
       // The view moves back whole, keeping its size, until at most 45 per cent of it lies
       // beyond the world.
       const float latSpan = ViewLatMax - ViewLatMin, lonSpan = ViewLonMax - ViewLonMin;
@@ -458,7 +458,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       }
       CurrentImage = 0;
       if (LiveSource) Commit_Live_Trail();
-      DragState = 0;
+      DragState = DragKind::None;
       clearAndDraw();
       resetAfterDrag();
       return;
@@ -513,7 +513,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       if (PointUnder) Hide_Markers();
     }
   }
-  if (button == 2 && SnapMode && DragState != 3 && DragState != 4) {
+  if (button == 2 && SnapMode && DragState != DragKind::Pan && DragState != DragKind::Image) {
     if (WptUnder) {
       const std::int32_t i = UnderWaypointIndex;
       if (i >= 1 && i <= WaypointCount) {

@@ -39,7 +39,7 @@ TEST_F(Drag, ApplyMovesEveryPointOnceAndUndoRestores) {
   MouseDownLon = -46.45f, MouseDownLat = -23.45f;
   MouseLon = -46.35f, MouseLat = -23.55f;
   DataModified = 0;
-  DragState = 1;
+  DragState = DragKind::Selection;
   Drag_Selection(0, 0, MouseEvent::Release);
   const double dlon = double(MouseLon) - MouseDownLon, dlat = double(MouseLat) - MouseDownLat;
   for (int i = 1; i <= 3; ++i) {
@@ -73,13 +73,13 @@ TEST_F(Drag, PreviewDrawnTwiceLeavesThePictureAsItWas) {
   MouseDownLon = -46.5f, MouseDownLat = -23.5f;
   MouseLon = MouseDownLon, MouseLat = MouseDownLat;
   DragPointSlot = 1;
-  DragState = 0;
+  DragState = DragKind::None;
   Drag_Selection(-46.45f, -23.52f, MouseEvent::Move);
-  EXPECT_EQ(DragState, 1);
+  EXPECT_EQ(DragState, DragKind::Selection);
   EXPECT_NE(f->Map->shown(), before);
   EXPECT_EQ(f->Map->surface(), map) << "the preview lies over the map, not on it";
   EXPECT_TRUE(f->Panels[2]->text().startsWith("DX= "));
-  DragState = 0;
+  DragState = DragKind::None;
   Drag_Selection(-46.45f, -23.52f, MouseEvent::Move);
   EXPECT_EQ(f->Map->shown(), before);
 }

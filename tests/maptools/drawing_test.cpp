@@ -105,7 +105,7 @@ class Drawing : public MapToolsTest {
 
   static void Press(double lon, double lat, Snap s, std::int16_t button = 1, std::int16_t shift = 0) {
     SnapTo(s);
-    DragState = 0;
+    DragState = DragKind::None;
     MouseDownLon = float(lon);
     MouseDownLat = float(lat);
     MouseLon = float(lon);
@@ -303,12 +303,12 @@ TEST_F(Drawing, PencilBandAndClicks) {
   // Within 1/200 across and 1/140 up no band shows, but the release still commits.
   Press(lonOf(400), kLat, {});
   Move(lonOf(404), kLat + 0.006);
-  EXPECT_EQ(DragState, 0);
+  EXPECT_EQ(DragState, DragKind::None);
   Move(lonOf(406), kLat);
-  EXPECT_EQ(DragState, 2);
+  EXPECT_EQ(DragState, DragKind::Band);
   EXPECT_TRUE(form->Panels[2]->text().endsWith(QChar(0x00B0))) << form->Panels[2]->text().toStdString();
   Release(lonOf(406), kLat, {});
-  EXPECT_EQ(DragState, 0);
+  EXPECT_EQ(DragState, DragKind::None);
   // 0.006 degrees: a click, but after a shown band from a free start it is a track.
   EXPECT_EQ(Doc::shape(), "T1[10,20,30] T2[110,120] T3[400,406]");
   // With Shift the pencil draws routes: from a waypoint it needs a stop at the other end.
@@ -431,7 +431,7 @@ TEST_F(Drawing, StrokesAndDrags) {
       EXPECT_EQ(PointTime[2], 1500);
     }
     if (c.a.kind == 1) EXPECT_FLOAT_EQ(float(WaypointLon[1]), float(lonOf(850)));
-    EXPECT_EQ(DragState, 0);
+    EXPECT_EQ(DragState, DragKind::None);
     Committed(was);
   }
 }
