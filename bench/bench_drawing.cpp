@@ -56,9 +56,9 @@ void BM_StrokeFromTrackEnd(benchmark::State& state) {
     CurrentTool = Tool::HandFree;
     ToolArmed = -1;
     ToolPointCount = 0;
-    StartKind = 2;
+    StartKind = SnapKind::TrackVertex;
     StartIndex = last;
-    UnderKind = 0;
+    UnderKind = SnapKind::Free;
     UnderIndex = 0;
     StrokeCount = 100;
     StrokePoints.assign(size_t(kStrokeLimit) + 2, StrokePoint{});
@@ -80,9 +80,9 @@ void BM_DragEndOntoEnd(benchmark::State& state) {
     state.PauseTiming();
     CurrentTool = Tool::Drag;
     ToolArmed = -1;
-    StartKind = 2;
+    StartKind = SnapKind::TrackVertex;
     StartIndex = 300 * kPerTrack;  // last vertex of track 300
-    UnderKind = 2;
+    UnderKind = SnapKind::TrackVertex;
     UnderIndex = 700 * kPerTrack + 1;  // first vertex of track 701
     EndLat = PointLat[size_t(UnderIndex)];
     EndLon = PointLon[size_t(UnderIndex)];
@@ -100,9 +100,9 @@ void BM_DragOneVertex(benchmark::State& state) {
   makeData();
   for (auto _ : state) {
     CurrentTool = Tool::Drag;
-    StartKind = 2;
+    StartKind = SnapKind::TrackVertex;
     StartIndex = kPoints / 2;
-    UnderKind = 0;
+    UnderKind = SnapKind::Free;
     UnderIndex = 0;
     EndLat = -27;
     EndLon = -49.5;

@@ -20,7 +20,7 @@ float PanStartScaleWidth = 0, PanStartScaleHeight = 0;
 std::int16_t PanStartGridMode = 0;
 
 double StartLat = 0, StartLon = 0, EndLat = 0, EndLon = 0;
-std::uint8_t StartKind = 0;
+SnapKind StartKind = SnapKind::Free;
 std::int32_t StartIndex = 0;
 std::uint8_t StartElemClass = 0;
 std::int16_t StartElemStyle = 0;
@@ -29,7 +29,7 @@ QString StartElemText;
 
 std::int16_t FindBusy = 0, PointUnder = 0, SegmentUnder = 0, WptUnder = 0, MapElemUnder = 0;
 std::int32_t UnderIndex = 0, UnderWaypointIndex = 0;
-std::uint8_t UnderKind = 0;
+SnapKind UnderKind = SnapKind::Free;
 double SnapLat = 0, SnapLon = 0;
 std::array<float, 4> HitSegment{};
 std::array<float, 4> WptTextBox{};
@@ -52,7 +52,7 @@ void Reset_Map_Tools_State() {
   DragState = DragKind::None;
   DragWaypointSlot = DragPointSlot = 0;
   StartLat = StartLon = EndLat = EndLon = 0;
-  StartKind = 0;
+  StartKind = SnapKind::Free;
   StartIndex = 0;
   StartElemClass = 0;
   StartElemStyle = 0;
@@ -60,7 +60,7 @@ void Reset_Map_Tools_State() {
   StartElemText.clear();
   FindBusy = PointUnder = SegmentUnder = WptUnder = MapElemUnder = 0;
   UnderIndex = UnderWaypointIndex = 0;
-  UnderKind = 0;
+  UnderKind = SnapKind::Free;
   SnapLat = SnapLon = 0;
   HitSegment = {};
   WptTextBox = {};

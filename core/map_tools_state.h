@@ -64,10 +64,20 @@ extern float PanStartLonMin, PanStartLatMax, PanStartLatSpan, PanStartLonSpan;
 extern float PanStartScaleWidth, PanStartScaleHeight;
 extern std::int16_t PanStartGridMode;
 
+// What a gesture's end snapped to, by its code.
+enum class SnapKind : std::uint8_t {
+  Free = 0,
+  Waypoint = 1,
+  TrackVertex = 2,
+  RouteVertex = 3,
+  RouteStop = 4,     // a waypoint taken as a route stop
+  MapElement = 5,
+  SegmentPoint = 6,  // a point inside a segment
+};
+
 // The gesture in progress of the drawing tools.
 extern double StartLat, StartLon, EndLat, EndLon;
-extern std::uint8_t StartKind;       // snap kinds: 0 free, 1 waypoint, 2 track vertex, 3 route vertex,
-                                     // 4 waypoint as route stop, 5 map element, 6 point in a segment
+extern SnapKind StartKind;
 extern std::int32_t StartIndex;
 extern std::uint8_t StartElemClass;
 extern std::int16_t StartElemStyle;
@@ -77,7 +87,7 @@ extern QString StartElemText;
 // What lies under the pointer.
 extern std::int16_t FindBusy, PointUnder, SegmentUnder, WptUnder, MapElemUnder;
 extern std::int32_t UnderIndex, UnderWaypointIndex;
-extern std::uint8_t UnderKind;
+extern SnapKind UnderKind;
 extern double SnapLat, SnapLon;
 extern std::array<float, 4> HitSegment;  // lon, lat of p - 1, then of p
 extern std::array<float, 4> WptTextBox;  // left, top, right, bottom in map units

@@ -187,7 +187,7 @@ void pencilOrRoute(std::int16_t button, std::int16_t shift, double x, double y, 
       distanceReadout();
     }
   } else if (event == MouseEvent::Release) {
-    if ((shift == 1 || CurrentTool == Tool::Routes) && StartKind == 1) StartKind = 4;
+    if ((shift == 1 || CurrentTool == Tool::Routes) && StartKind == SnapKind::Waypoint) StartKind = SnapKind::RouteStop;
     takeEnd(x, y, false);
     // The band on screen ends where the last move was.
     if (DragState == DragKind::Band) previousBand();
@@ -204,7 +204,7 @@ void continuousLine(std::int16_t button, double x, double y, double lon, double 
     if (ToolPointCount == 0) {
       takeStart(x, y);
       ToolPointCount = snapped() && !MapElemUnder && StartIndex > 0 ? StartIndex : 1;
-      if (!snapped()) StartKind = 0;
+      if (!snapped()) StartKind = SnapKind::Free;
       return;
     }
     takeEnd(x, y, true);
@@ -217,7 +217,7 @@ void continuousLine(std::int16_t button, double x, double y, double lon, double 
     Commit_Drawn_Segment();
     StartLat = EndLat;
     StartLon = EndLon;
-    StartKind = 2;
+    StartKind = SnapKind::TrackVertex;
     if (ToolPointCount > 0) StartIndex = ToolPointCount;
   } else if (event == MouseEvent::Move && ToolPointCount > 0) {
     clipStart(lon, lat);
@@ -237,8 +237,8 @@ void handFree(std::int16_t button, double x, double y, MouseEvent event) {
     DragState = DragKind::None;
     takeStart(x, y);
     if (!snapped()) {
-      StartKind = 0;
-      UnderKind = 0;
+      StartKind = SnapKind::Free;
+      UnderKind = SnapKind::Free;
     } else if (MapElemUnder) {
       ToolPointCount = 1;
     }
@@ -266,9 +266,9 @@ void handFree(std::int16_t button, double x, double y, MouseEvent event) {
       PointOwner[size_t(PointCount) + 1] = 0;
       if (VisiblePoints.size() < size_t(VisiblePointCount) + 2) VisiblePoints.resize(size_t(VisiblePointCount) + 32);
       VisiblePoints[size_t(++VisiblePointCount)] = PointCount;
-      if (StartKind == 5) PointAltitude[0] = StartElemValue;
+      if (StartKind == SnapKind::MapElement) PointAltitude[0] = StartElemValue;
       DragState = DragKind::Band;
-      StartKind = 2;
+      StartKind = SnapKind::TrackVertex;
       StartIndex = 0;
       ToolPointCount = 1;
     }
@@ -324,7 +324,7 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, M
     if (DragState != DragKind::Vertex && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
     const double dlon = lon - MouseDownLon, dlat = lat - MouseDownLat;
     const double plon = MouseLon - MouseDownLon, plat = MouseLat - MouseDownLat;
-    if (StartKind == 1 && StartIndex >= 1 && StartIndex <= WaypointCount) {
+    if (StartKind == SnapKind::Waypoint && StartIndex >= 1 && StartIndex <= WaypointCount) {
       const double wlon = WaypointLon[size_t(StartIndex)], wlat = WaypointLat[size_t(StartIndex)];
       if (DragState != DragKind::None) {
         double px = wlon + plon, py = wlat + plat;
@@ -334,7 +334,7 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, M
       double cx = wlon + dlon, cy = wlat + dlat;
       To_Form(cx, cy);
       Xor_Disc(cx, cy, 4, kYellow, 2);
-    } else if ((StartKind == 2 || StartKind == 3 || StartKind == 6) && StartIndex >= 1 && StartIndex <= PointCount) {
+    } else if ((StartKind == SnapKind::TrackVertex || StartKind == SnapKind::RouteVertex || StartKind == SnapKind::SegmentPoint) && StartIndex >= 1 && StartIndex <= PointCount) {
       const std::int32_t i = StartIndex;
       auto drawFrom = [&](std::int32_t p) {
         auto one = [&](double tlon, double tlat) {
@@ -349,7 +349,7 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, M
         one(lon, lat);
       };
       if (ownerAt(i - 1) == ownerAt(i)) drawFrom(i - 1);
-      if (ownerAt(i + 1) == ownerAt(i) || StartKind == 6) drawFrom(StartKind == 6 ? i : i + 1);
+      if (ownerAt(i + 1) == ownerAt(i) || StartKind == SnapKind::SegmentPoint) drawFrom(StartKind == SnapKind::SegmentPoint ? i : i + 1);
     }
     if (DragState == DragKind::None) DragState = DragKind::Vertex;
     dragReadout();
@@ -455,7 +455,7 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     const bool onTarget = PointUnder || WptUnder;
     if (ToolPointCount == 0) {
       StartIndex = UnderIndex = 0;
-      StartKind = UnderKind = 0;
+      StartKind = UnderKind = SnapKind::Free;
       ToolPointCount = 1;
       if (onTarget) {
         StartLat = SnapLat;
@@ -518,10 +518,10 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
 void Tool_Mouse(std::int16_t& button, std::int16_t shift, double x, double y, double lon, double lat,
                 MouseEvent event) {
   // A stale snap from the finder is never followed past the data.
-  if (UnderKind == 1 || UnderKind == 4) {
-    if (UnderIndex > WaypointCount || UnderIndex < 0) UnderIndex = 0, UnderKind = 0, PointUnder = WptUnder = 0;
+  if (UnderKind == SnapKind::Waypoint || UnderKind == SnapKind::RouteStop) {
+    if (UnderIndex > WaypointCount || UnderIndex < 0) UnderIndex = 0, UnderKind = SnapKind::Free, PointUnder = WptUnder = 0;
   } else if (UnderIndex > PointCount || UnderIndex < 0) {
-    UnderIndex = 0, UnderKind = 0, PointUnder = 0;
+    UnderIndex = 0, UnderKind = SnapKind::Free, PointUnder = 0;
   }
   switch (CurrentTool) {
     case Tool::Pencil:

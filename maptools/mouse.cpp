@@ -73,7 +73,7 @@ bool dragged() {
 
 void resetAfterDrag() {
   SnapLon = SnapLat = 0;
-  UnderKind = 0;
+  UnderKind = SnapKind::Free;
   WptUnder = 0;
   MapElemUnder = 0;
   SegmentUnder = 0;

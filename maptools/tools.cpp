@@ -128,8 +128,8 @@ void Toolbar4_ButtonClick(const QString& key) {
     ToolPointCount = 0;
     simpleTool(Tool::HandFree, 12);
   } else if (key == QLatin1String("bt_rota")) {
-    StartKind = 0;
-    UnderKind = 0;
+    StartKind = SnapKind::Free;
+    UnderKind = SnapKind::Free;
     clearFlags();
     endMagnify();
     if (Bar_Value(4, 11)) {

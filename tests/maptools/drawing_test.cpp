@@ -84,7 +84,7 @@ class Drawing : public MapToolsTest {
 
   static void SnapTo(Snap s) {
     PointUnder = WptUnder = MapElemUnder = 0;
-    UnderKind = s.kind;
+    UnderKind = SnapKind(s.kind);
     UnderIndex = s.index;
     if (s.kind == 1 || s.kind == 4) {
       WptUnder = -1;
