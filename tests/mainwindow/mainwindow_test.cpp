@@ -1144,14 +1144,14 @@ TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
       QApplication::processEvents();
     }
   };
-  SerialReceiveMode = 0;
+  SerialReceiveMode = ReceiveMode::Nmea;
   send("$GPGGA,123519,4807.038,N*47\r\n");
   waitFor([&calls] { return !calls.isEmpty(); });
   ASSERT_FALSE(calls.isEmpty());
   EXPECT_EQ(calls.first(), "Assemble_NMEA_Sentence");
   // Mode 9 leaves the bytes waiting in the port.
   calls.clear();
-  SerialReceiveMode = 9;
+  SerialReceiveMode = ReceiveMode::Nothing;
   send("$GPRMC,1*00\r\n");
   waitFor([form] { return form->MSComm1->bytesAvailable() >= 13; });
   EXPECT_TRUE(calls.isEmpty());
@@ -1415,7 +1415,7 @@ TEST(SerialRelay, EveryModeReachesItsFramer) {
       {12, true, true, true, {}},
   };
   for (const Case& c : cases) {
-    SerialReceiveMode = c.mode;
+    SerialReceiveMode = ReceiveMode(c.mode);
     SerialFrameDone = c.frameDone;
     SerialReplyReady = c.replyReady;
     RemoteConsoleOpen = c.consoleOpen ? -1 : 0;
@@ -1429,10 +1429,10 @@ TEST(SerialRelay, EveryModeReachesItsFramer) {
   // A failing framer ends the event quietly.
   {
     RecordedSerialRoutines failing([](const char*) { throw std::runtime_error("broken frame"); });
-    SerialReceiveMode = 0;
+    SerialReceiveMode = ReceiveMode::Nmea;
     EXPECT_NO_THROW(MSComm1_OnComm(2));
   }
-  SerialReceiveMode = 9;
+  SerialReceiveMode = ReceiveMode::Nothing;
   RemoteConsoleOpen = 0;
 }
 
