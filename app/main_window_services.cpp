@@ -36,8 +36,8 @@ void ProgramServices::loadSystemVars(std::int16_t index, std::int32_t value) {
     // Without the library there is nothing to tell; its absence is reported where it matters.
   }
 }
-void ProgramServices::openDataFile(std::int16_t mode) { Open_Data_File(mode, true); }
-bool ProgramServices::saveDataFile() { return Save_Data_File(true); }
+void ProgramServices::openDataFile(const OpenRequest& request) { Open_Data_File(request, true); }
+bool ProgramServices::saveDataFile(SaveMode mode) { return Save_Data_File(true, mode); }
 bool ProgramServices::saveAutosave() {
   // The autosave file the user chose, else (a name the dialog would be needed for, or a
   // folder that cannot be written) the program folder's own.

@@ -13,8 +13,8 @@ class ProgramServices : public MainWindowServices {
   bool removeFolder(const QString& folder) override;
   void fitViewToData() override;
   void loadSystemVars(std::int16_t index, std::int32_t value) override;
-  void openDataFile(std::int16_t mode) override;
-  bool saveDataFile() override;
+  void openDataFile(const OpenRequest& request) override;
+  bool saveDataFile(SaveMode mode) override;
   bool saveAutosave() override;
   void draw(std::uint8_t flag) override;
   void showDataCounts() override;

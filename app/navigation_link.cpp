@@ -306,7 +306,7 @@ class ProgramNavigationLink final : public NavigationLink {
   void Send_Garmin_Stop(std::uint8_t) override {
     QByteArray data("\x32\x00", 2);  // Stop PVT Data
     std::uint8_t id = PvtCommandPacketId;
-    if (SerialReceiveMode == 6) {
+    if (SerialReceiveMode == ReceiveMode::GarminUsb) {
       Reopen_USB_Device(false);
       if (UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].Handle > 0) Send_USB_Packet(20, id, data, 2);
       Close_USB_Devices();

@@ -53,12 +53,12 @@ void BM_StrokeFromTrackEnd(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::int32_t last = 500 * kPerTrack;
-    CurrentTool = 3;
+    CurrentTool = Tool::HandFree;
     ToolArmed = -1;
     ToolPointCount = 0;
-    StartKind = 2;
+    StartKind = SnapKind::TrackVertex;
     StartIndex = last;
-    UnderKind = 0;
+    UnderKind = SnapKind::Free;
     UnderIndex = 0;
     StrokeCount = 100;
     StrokePoints.assign(size_t(kStrokeLimit) + 2, StrokePoint{});
@@ -78,11 +78,11 @@ void BM_DragEndOntoEnd(benchmark::State& state) {
   makeData();
   for (auto _ : state) {
     state.PauseTiming();
-    CurrentTool = 4;
+    CurrentTool = Tool::Drag;
     ToolArmed = -1;
-    StartKind = 2;
+    StartKind = SnapKind::TrackVertex;
     StartIndex = 300 * kPerTrack;  // last vertex of track 300
-    UnderKind = 2;
+    UnderKind = SnapKind::TrackVertex;
     UnderIndex = 700 * kPerTrack + 1;  // first vertex of track 701
     EndLat = PointLat[size_t(UnderIndex)];
     EndLon = PointLon[size_t(UnderIndex)];
@@ -99,10 +99,10 @@ BENCHMARK(BM_DragEndOntoEnd)->Unit(benchmark::kMillisecond)->Iterations(5)->UseR
 void BM_DragOneVertex(benchmark::State& state) {
   makeData();
   for (auto _ : state) {
-    CurrentTool = 4;
-    StartKind = 2;
+    CurrentTool = Tool::Drag;
+    StartKind = SnapKind::TrackVertex;
     StartIndex = kPoints / 2;
-    UnderKind = 0;
+    UnderKind = SnapKind::Free;
     UnderIndex = 0;
     EndLat = -27;
     EndLon = -49.5;

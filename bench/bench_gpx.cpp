@@ -51,7 +51,7 @@ void BM_WriteGpx(benchmark::State& state) {
   QElapsedTimer t;
   for (auto _ : state) {
     t.start();
-    benchmark::DoNotOptimize(Write_GPX_File(7, false));
+    benchmark::DoNotOptimize(Write_GPX_File(kGpxAllKinds, false));
     saveMs = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
@@ -88,7 +88,7 @@ double timedReads(benchmark::State& state) {
     state.ResumeTiming();
     t.start();
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_GPX_File(last, 7));
+    benchmark::DoNotOptimize(Read_GPX_File(last, kGpxAllKinds));
     ms = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
@@ -166,7 +166,7 @@ Timed pinnedRead(int cores, int& threads, std::vector<std::int32_t>& points) {
     threads = Sax_Parts().Threads();
     std::int32_t last = 0;
     bool ok = false;
-    Read_GPX_File(last, 7, &ok);
+    Read_GPX_File(last, kGpxAllKinds, &ok);
     return ok;
   });
   points.push_back(PointCount);

@@ -150,7 +150,7 @@ void BM_NmeaFileIntoTrackAgainstGpsbabel(benchmark::State& state) {
   if (path.isEmpty()) return;
   FilePort port;
   Set_Main_Serial(&port);
-  SerialReceiveMode = 1;
+  SerialReceiveMode = ReceiveMode::NmeaParsed;
   LiveSource = 2;
   double ours = 0, theirs = 0;
   std::int64_t lines = 0;

@@ -153,23 +153,24 @@ void newfile() {
 
 void openfile() {
   if (Save_Question(true) == MsgAnswer::Cancel) return;
-  Services().openDataFile(-1);
+  Services().openDataFile(OpenRequest{{}, true});
 }
 
 void mergefile() {
   DataModified = -1;
   Clear_Undo();
-  Services().openDataFile(0);
+  Services().openDataFile(OpenRequest{{}, false});
 }
 
-void saveFile() {
-  if (Services().saveDataFile()) DataModified = 0;
-  if (CurrentFileName.endsWith(QChar(0))) CurrentFileName.chop(1);
+void saveWith(SaveMode mode) {
+  if (Services().saveDataFile(mode)) DataModified = 0;
 }
+
+void saveFile() { saveWith(SaveMode::AsIs); }
 
 void mnusaveas() {
-  if (!CurrentFileName.isEmpty()) CurrentFileName += QChar(0);
-  saveFile();
+  // Without a name the dialog comes anyway.
+  saveWith(CurrentFileName.isEmpty() ? SaveMode::AsIs : SaveMode::AskName);
 }
 
 void convertFiles() {
@@ -178,8 +179,9 @@ void convertFiles() {
 
 void recentFile(int n) {
   if (Save_Question(true) == MsgAnswer::Cancel) return;
-  CurrentFileName = entry(n == 1 ? "file1" : n == 2 ? "file2" : "file3")->text();
-  Services().openDataFile(-1);
+  const QString caption = entry(n == 1 ? "file1" : n == 2 ? "file2" : "file3")->text();
+  // Any other text than a caption of ours asks with the dialog.
+  Services().openDataFile(Is_Recent_File_Caption(caption) ? OpenRequest{{caption.mid(3)}, true} : OpenRequest{{}, true});
   DataModified = 0;
 }
 
@@ -812,7 +814,7 @@ int16_t Save_Question(bool withImages) {
   if (!present || !DataModified) return 0;
   const int answer = Show_Message(20, CurrentFileName);
   if (answer == MsgAnswer::Yes) {
-    if (Services().saveDataFile()) return MsgAnswer::Yes;
+    if (Services().saveDataFile(SaveMode::AsIs)) return MsgAnswer::Yes;
     // Not saved: going on would lose the data.
   } else if (answer == MsgAnswer::No) {
     return MsgAnswer::No;
@@ -825,7 +827,7 @@ int16_t NovoArquivo(bool open) {
   const int16_t answer = Save_Question(true);
   if (answer == MsgAnswer::Cancel) return answer;
   if (open)
-    Services().openDataFile(-1);
+    Services().openDataFile(OpenRequest{{}, true});
   else
     newDocument();
   return answer;

@@ -6,9 +6,31 @@
 #include <array>
 #include <cstdint>
 
+// The map tools by their codes; a shape's code is its drawing-toolbar button less 9.
+enum class Tool : std::uint8_t {
+  Pencil = 0,
+  Line = 1,  // continuous line
+  Routes = 2,
+  HandFree = 3,
+  Drag = 4,  // vertices and waypoints
+  Rectangle = 5,
+  RoundedRectangle = 6,
+  Circle = 7,
+  Ellipse = 8,
+  Triangle = 9,
+  Pentagon = 10,
+  Hexagon = 11,
+  Octagon = 12,
+  RotateMap = 13,
+  ClipMap = 14,
+};
+
+// What a mouse event handed on to the tools is.
+enum class MouseEvent : std::uint8_t { Press = 0, Move = 1, Release = 2 };
+
 // Tool choice.
 extern std::int16_t ToolArmed;       // a drawing tool, the drag tool, rotate or clip map is chosen
-extern std::uint8_t CurrentTool;     // 0 pencil, 1 line, 2 routes, 3 hand-free, 4 drag, 5..12 shapes, 13, 14
+extern Tool CurrentTool;             // meaningful only while ToolArmed
 extern std::int32_t ToolPointCount;  // points entered with the chosen tool
 extern std::int16_t SnapMode;        // "Detect Elements"
 extern std::int16_t MagnifyMode;     // zoom-window mode
@@ -24,17 +46,38 @@ extern double MouseDownGridX, MouseDownGridY;
 extern double MouseGridX, MouseGridY;
 extern float LastMoveLon, LastMoveLat;
 extern std::int16_t DownShift;
-extern std::uint8_t DragState;       // 0 none, 1 selection, 3 pan, 4 image; 2, 5, 6, 7 drawing tools
+// What the drag in progress shows or moves, by its code.
+enum class DragKind : std::uint8_t {
+  None = 0,
+  Selection = 1,     // the selection being moved
+  Band = 2,          // the pencil's or routes' rubber band, or a hand-free stroke
+  Pan = 3,
+  Image = 4,         // the current map image moved or resized
+  LineBand = 5,      // the line tool's band, also rotate and clip map
+  ShapeOutline = 6,
+  Vertex = 7,        // a vertex or waypoint dragged
+};
+extern DragKind DragState;
 extern std::int32_t DragWaypointSlot, DragPointSlot;
 // The view at the last right-button press: the quick replay draws relative to it.
 extern float PanStartLonMin, PanStartLatMax, PanStartLatSpan, PanStartLonSpan;
 extern float PanStartScaleWidth, PanStartScaleHeight;
 extern std::int16_t PanStartGridMode;
 
+// What a gesture's end snapped to, by its code.
+enum class SnapKind : std::uint8_t {
+  Free = 0,
+  Waypoint = 1,
+  TrackVertex = 2,
+  RouteVertex = 3,
+  RouteStop = 4,     // a waypoint taken as a route stop
+  MapElement = 5,
+  SegmentPoint = 6,  // a point inside a segment
+};
+
 // The gesture in progress of the drawing tools.
 extern double StartLat, StartLon, EndLat, EndLon;
-extern std::uint8_t StartKind;       // snap kinds: 0 free, 1 waypoint, 2 track vertex, 3 route vertex,
-                                     // 4 waypoint as route stop, 5 map element, 6 point in a segment
+extern SnapKind StartKind;
 extern std::int32_t StartIndex;
 extern std::uint8_t StartElemClass;
 extern std::int16_t StartElemStyle;
@@ -44,7 +87,7 @@ extern QString StartElemText;
 // What lies under the pointer.
 extern std::int16_t FindBusy, PointUnder, SegmentUnder, WptUnder, MapElemUnder;
 extern std::int32_t UnderIndex, UnderWaypointIndex;
-extern std::uint8_t UnderKind;
+extern SnapKind UnderKind;
 extern double SnapLat, SnapLon;
 extern std::array<float, 4> HitSegment;  // lon, lat of p - 1, then of p
 extern std::array<float, 4> WptTextBox;  // left, top, right, bottom in map units

@@ -281,7 +281,7 @@ void Delete_Selected(bool takeUndo, bool interactive) {
       }
     }
     SnapLat = SnapLon = 0;
-    UnderKind = 0;
+    UnderKind = SnapKind::Free;
   }
   // Closing.
   DialogText = QStringLiteral("0");
@@ -323,7 +323,7 @@ void mnuundo_Click() {
   Undo_Last_Edit();
   WptUnder = SegmentUnder = PointUnder = MapElemUnder = 0;
   SnapLat = SnapLon = 0;
-  UnderKind = 0;
+  UnderKind = SnapKind::Free;
   window.Clear_And_Redraw();
   window.Show_Tool_Pointer();
 }

@@ -236,8 +236,8 @@ void convfiles::Convert_Files() {
     const auto failed = [&] {
       if (line) line->setText(line->text() + QStringLiteral(" : ") + uiText(1082) + (said.isEmpty() ? QString() : QStringLiteral(" (") + said + u')'));
     };
-    CurrentFileName = QStringLiteral("&1:") + OriginFolder + base + OriginExtension;
-    const bool read = Witnessed([] { return Open_Data_File(-1, false); }, said);
+    const OpenRequest request{{OriginFolder + base + OriginExtension}, true};
+    const bool read = Witnessed([&request] { return Open_Data_File(request, false); }, said);
     // A file that could not be read leaves its target as it was.
     if (!read) failed();
     QCoreApplication::processEvents();

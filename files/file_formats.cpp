@@ -61,7 +61,7 @@ bool ProgramFileFormats::Read_Varnode(std::int32_t& lastTrack, bool addParameter
 }
 bool ProgramFileFormats::Read_GPX(std::int32_t& lastTrack) {
   bool ok = false;
-  ::Read_GPX_File(lastTrack, 7, &ok);
+  ::Read_GPX_File(lastTrack, kGpxAllKinds, &ok);
   return ok;
 }
 bool ProgramFileFormats::Read_OziExplorer(std::int32_t& lastTrack, bool& addFileName) {
@@ -90,7 +90,7 @@ bool ProgramFileFormats::Write_KML() {
 bool ProgramFileFormats::Write_Varnode() { return ::Write_Varnode_File(); }
 bool ProgramFileFormats::Write_GPX() {
   QString error;
-  return shownSaveError(::Write_GPX_File(7, false, &error), error);
+  return shownSaveError(::Write_GPX_File(kGpxAllKinds, false, &error), error);
 }
 bool ProgramFileFormats::Write_PCX5() { return ::Write_PCX5_File(); }
 bool ProgramFileFormats::Write_DXF() { return ::Write_DXF_File(); }

@@ -33,7 +33,6 @@
 
 namespace {
 
-const QChar kNul(0);
 
 QString fdt(int n) { return size_t(n) < FileDialogTexts.size() ? FileDialogTexts[size_t(n)] : QString(); }
 QString uiText(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
@@ -158,10 +157,7 @@ QString Dialog_Start_Folder(const QString& lastFolder) {
     const QString own = Program_Folder();
     return own.isEmpty() || QDir(folder).canonicalPath() != QDir(own).canonicalPath();
   };
-  QString document = CurrentFileName;
-  if (document.endsWith(kNul)) document.chop(1);
-  const QString left = document.left(2);
-  if (left == QLatin1String("&1") || left == QLatin1String("&2") || left == QLatin1String("&3")) document.remove(0, 3);
+  const QString document = CurrentFileName;
   if (!document.isEmpty()) {
     const QString folder = QFileInfo(document).absolutePath();
     if (usable(folder)) return folder;
@@ -361,17 +357,18 @@ bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
 
 }  // namespace
 
-bool Open_Data_File(std::int16_t mode, bool refresh) {
+bool Is_Recent_File_Caption(const QString& caption) {
+  const QString left = caption.left(2);
+  return left == QLatin1String("&1") || left == QLatin1String("&2") || left == QLatin1String("&3");
+}
+
+bool Open_Data_File(const OpenRequest& request, bool refresh) {
   OpenCall call;
   const QString product = Product_Title();
 
   // What to open.
-  const QString prefix = CurrentFileName.left(2);
-  if (prefix == QLatin1String("&1") || prefix == QLatin1String("&2") || prefix == QLatin1String("&3")) {
-    CurrentFileName.remove(0, 3);
-    call.documentName = CurrentFileName;
-    call.newDocument = true;
-  } else {
+  QStringList files = request.paths;
+  if (files.isEmpty()) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::OpenMultiple;
     request.title = uiText(291);
@@ -385,40 +382,27 @@ bool Open_Data_File(std::int16_t mode, bool refresh) {
       return false;
     }
     OpenFilterIndex = std::int16_t(std::max(0, chosen.filterIndex - 1));
-    QString result;
-    if (chosen.files.size() == 1) {
-      result = chosen.files.front();
-    } else {
-      result = withSeparator(QFileInfo(chosen.files.front()).absolutePath());
-      for (const QString& f : chosen.files) result += kNul + QFileInfo(f).fileName();
-    }
-    if (mode == 0 && !CurrentFileName.isEmpty()) {
-      call.documentName = CurrentFileName;
-      CurrentFileName = result;
-      call.newDocument = false;
-    } else {
-      CurrentFileName = result;
-      call.documentName = result;
-      call.newDocument = mode == -1 || DataModified == 0;
-    }
+    files = chosen.files;
   }
-  if (call.newDocument) {
-    const QString keep = CurrentFileName;
-    Clear_All_Data();
-    CurrentFileName = keep;
+  if (!request.newDocument && !CurrentFileName.isEmpty()) {
+    call.documentName = CurrentFileName;
+    call.newDocument = false;
+  } else {
+    call.documentName = files.size() == 1 ? files.front() : QString();
+    call.newDocument = request.newDocument || DataModified == 0;
   }
+  if (call.newDocument) Clear_All_Data();
 
   // The names.
   QStringList names;
   OpenFolder.clear();
-  if (!CurrentFileName.contains(kNul)) {
-    const QFileInfo fi(CurrentFileName);
+  if (files.size() == 1) {
+    const QFileInfo fi(files.front());
     names << (fi.exists() && fi.isFile() ? fi.fileName() : QString());
-    OpenFolder = folderOf(CurrentFileName);
+    OpenFolder = folderOf(files.front());
   } else {
-    const QStringList parts = CurrentFileName.split(kNul);
-    OpenFolder = parts.front();
-    for (int i = 1; i < parts.size(); ++i) names << parts[i];
+    OpenFolder = withSeparator(QFileInfo(files.front()).absolutePath());
+    for (const QString& f : files) names << QFileInfo(f).fileName();
   }
   if (names.size() > 1) {
     call.documentName = withSeparator(OpenFolder) + names.back();

@@ -9,12 +9,20 @@
 
 #include "core/data.h"
 
-// mode -1 opens as a new document, 0 merges into the current data. A CurrentFileName
-// beginning "&1", "&2" or "&3" (the recent-file captions "&1 path", the command line, the
-// batch conversion's "&1:path") names the one file to open without the dialog, always into
-// a cleared document. With refresh the call ends with caption, recent files, view fit,
-// progress end and redraw. True only when every file named was read whole.
-bool Open_Data_File(std::int16_t mode, bool refresh);
+// What to open: the files named (one, or several of one folder, read last to first), or
+// none for the open dialog. A new document clears the data first; a merge keeps them and
+// the document's name, or opens as new when there is neither a name nor a change.
+struct OpenRequest {
+  QStringList paths;
+  bool newDocument = true;
+};
+
+// With refresh the call ends with caption, recent files, view fit, progress end and
+// redraw. True only when every file named was read whole.
+bool Open_Data_File(const OpenRequest& request, bool refresh);
+
+// A recent-file entry's caption, "&1 path" to "&3 path".
+bool Is_Recent_File_Caption(const QString& caption);
 
 // The kind of a file for the reader table: its last four characters in lower case.
 QString Open_File_Kind(const QString& path);

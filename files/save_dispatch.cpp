@@ -28,8 +28,6 @@ std::int16_t SaveDialogFileType = 1;
 
 namespace {
 
-const QChar kNul(0);
-
 QString uiText(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
 // A hidden name beside the file a save onto target replaces (the end of a symbolic link),
@@ -103,17 +101,11 @@ bool Is_Save_Name_Accepted(const QString& name) {
   return kinds.contains(name.right(4).toLower()) || name.right(3).toLower() == QLatin1String(".gz");
 }
 
-bool Save_Data_File(bool refresh) {
+bool Save_Data_File(bool refresh, SaveMode mode) {
   const QString product = Product_Title();
   bool ask = false;
-  if (!BatchConversionMode) {
-    if (CurrentFileName.endsWith(kNul)) {
-      CurrentFileName.chop(1);
-      ask = true;
-    } else {
-      ask = !Is_Saved_Without_Asking(CurrentFileName) || CurrentFileName.isEmpty();
-    }
-  }
+  if (!BatchConversionMode)
+    ask = mode == SaveMode::AskName || !Is_Saved_Without_Asking(CurrentFileName) || CurrentFileName.isEmpty();
   const QString earlier = CurrentFileName;
   QString base = uiText(345);
   if (!CurrentFileName.isEmpty()) {

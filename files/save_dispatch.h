@@ -1,15 +1,20 @@
 #pragma once
 // The save dispatcher: writes the current data to CurrentFileName in the format of its
 // ending, with the save dialog when there is no name, when the format is not saved again
-// without asking, or for Save As (CurrentFileName ending in a NUL character).
+// without asking, or for Save As.
 
 #include <QString>
 #include <cstdint>
 
+// How a save finds its name: the document's own (the dialog only when it has none or its
+// format is not saved again without asking), or always from the dialog (Save As).
+enum class SaveMode { AsIs, AskName };
+
 // With refresh a written file clears DataModified, goes to the recent files and the map
 // is redrawn. True only when the data were written. A failed or cancelled save keeps
-// DataModified, the document's name and the file already on disk.
-bool Save_Data_File(bool refresh);
+// DataModified, the document's name and the file already on disk. The batch conversion
+// never asks.
+bool Save_Data_File(bool refresh, SaveMode mode = SaveMode::AsIs);
 
 // Writes the data to file, a name saved without the dialog, and leaves the document as it
 // was: its name, its modified state, its selection, the caption and the folder of the last

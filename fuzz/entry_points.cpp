@@ -348,8 +348,8 @@ int tracker_replies(const std::uint8_t* data, std::size_t size) {
   for (qsizetype at = 0; at + 16 <= bytes.size(); at += 16) compact.push_back(bytes.mid(at, 16));
   Build_Modem_Log_Data(compact, 7);
   Poi_Fields_From_Comment(QString::fromLatin1(bytes), size % 2 == 0);
-  Tracker_Info_Report_Text(bytes.left(14), 4);
-  Tracker_Info_Report_Text(bytes.left(2), 8);
+  Tracker_Info_Report_Text(bytes.left(14), ReceiveMode::TrackerData);
+  Tracker_Info_Report_Text(bytes.left(2), ReceiveMode::DtmfData);
   Reset_Data_Arrays();
   WaypointCount = PointCount = TrackCount = 0;
   return 0;
@@ -425,7 +425,7 @@ struct FakeLine {
   ~FakeLine() {
     Set_Main_Serial(nullptr);
     Set_Link_Clock(nullptr);
-    SerialReceiveMode = 9;
+    SerialReceiveMode = ReceiveMode::Nothing;
   }
 };
 
@@ -438,7 +438,7 @@ int serial_framing(const std::uint8_t* data, std::size_t size) {
   const qsizetype piece = 1 + data[0] % 16;
   for (std::uint8_t mode : {0, 2, 3, 5, 7, 11}) {
     FakeLine line(data + 1, size - 1);
-    SerialReceiveMode = mode;
+    SerialReceiveMode = ReceiveMode(mode);
     void (*routine)() = mode == 5 ? Assemble_Garmin_Packet
                         : mode <= 1 ? Assemble_NMEA_Sentence
                         : mode == 2 || mode == 11 ? Assemble_Modem_Line
@@ -483,7 +483,7 @@ int mlr_link(const std::uint8_t* data, std::size_t size) {
 int garmin_link(const std::uint8_t* data, std::size_t size) {
   fuzz::Init();
   FakeLine line(data, size);
-  SerialReceiveMode = 5;
+  SerialReceiveMode = ReceiveMode::GarminPackets;
   for (int n = 0; n < 64; ++n) {
     std::uint8_t id = 0;
     QByteArray packet;

@@ -241,7 +241,7 @@ QByteArray Written_By(bool (*write)(), const std::vector<QString>& extensions) {
 
 bool Open_Through_Dispatcher(const QString& path) {
   state().dialogs.nextFile = path;
-  return Open_Data_File(0, false);
+  return Open_Data_File(OpenRequest{{}, false}, false);
 }
 
 }  // namespace fuzz

@@ -598,8 +598,7 @@ void MainForm::Form_Activate() {
     }
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {
-      CurrentFileName = QStringLiteral("&1 ") + CurrentFileName;
-      Services().openDataFile(0);
+      Services().openDataFile(OpenRequest{{path}, true});
       if (qEnvironmentVariableIsSet("QLR_PRINT_WHEN_DRAWN")) {
         g_printAtNextPaint = true;
         Map->update();
@@ -610,7 +609,7 @@ void MainForm::Form_Activate() {
   }
   AjusteStatus(0);
   AjusteStatus(-1);
-  if (ToolArmed && CurrentTool != 1) Services().abortDrawingTool();
+  if (ToolArmed && CurrentTool != Tool::Line) Services().abortDrawingTool();
   PreviewDrawing = 0;
   Services().loadSystemVars(4, 0);
 }
@@ -644,7 +643,7 @@ bool MainForm::Form_Unload(bool attended) {
     if (unloaded_) return false;
     if (answer == MsgAnswer::Yes) {
       // A save that fails or is cancelled keeps the window and the data.
-      if (!Services().saveDataFile()) return true;
+      if (!Services().saveDataFile(SaveMode::AsIs)) return true;
     } else if (answer != MsgAnswer::No) {
       Descongela();
       return true;

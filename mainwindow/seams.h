@@ -16,6 +16,8 @@
 #include "core/live_state.h"
 #include "core/print_state.h"
 #include "core/variables.h"
+#include "files/open_dispatch.h"
+#include "files/save_dispatch.h"
 
 class MainWindowServices {
  public:
@@ -31,10 +33,10 @@ class MainWindowServices {
   virtual void fitViewToData() = 0;
   // Geodesy library.
   virtual void loadSystemVars(std::int16_t index, std::int32_t value) = 0;
-  // File dispatch: open by CurrentFileName ("&1 " prefix opens without the dialog); save
-  // returns true only when the data were written.
-  virtual void openDataFile(std::int16_t mode) = 0;
-  virtual bool saveDataFile() = 0;
+  // File dispatch: open the files requested, or by the dialog; save returns true only when
+  // the data were written.
+  virtual void openDataFile(const OpenRequest& request) = 0;
+  virtual bool saveDataFile(SaveMode mode) = 0;
   // The data into the autosave file without a dialog, the document left as it was.
   virtual bool saveAutosave() = 0;
   // Map rendering: full redraw (0) or quick replay (1) onto the map surface, the counts' panels.

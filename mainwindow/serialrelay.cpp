@@ -52,37 +52,37 @@ SerialRoutines* Install_Serial_Routines(SerialRoutines* routines) {
 }
 
 void MSComm1_OnComm(int commEvent) {
-  if (SerialReceiveMode == 9) return;
+  if (SerialReceiveMode == ReceiveMode::Nothing) return;
   if (commEvent != 2) return;
   SerialRoutines& call = *current();
   try {
     switch (SerialReceiveMode) {
-      case 0: call.Assemble_NMEA_Sentence(); break;
-      case 1:
+      case ReceiveMode::Nmea: call.Assemble_NMEA_Sentence(); break;
+      case ReceiveMode::NmeaParsed:
         do {
           call.Assemble_NMEA_Sentence();
           if (!(SerialFrameDone && SerialReplyReady)) break;
           call.Parse_NMEA_Sentence();
         } while (More_Waiting());
         break;
-      case 2: call.Assemble_Modem_Line(); break;
-      case 3: call.Assemble_Tracker_Frame(); break;
-      case 4:
+      case ReceiveMode::ModemLines: call.Assemble_Modem_Line(); break;
+      case ReceiveMode::TrackerFrames: call.Assemble_Tracker_Frame(); break;
+      case ReceiveMode::TrackerData:
         do {
           call.Assemble_Tracker_Frame();
           if (!SerialReplyReady) break;
           call.Receive_Tracker_Data();
         } while (More_Waiting());
         break;
-      case 5:
+      case ReceiveMode::GarminPackets:
         do {
           call.Assemble_Garmin_Packet();
           if (!SerialReplyReady) break;
           call.Decode_PVT_Position();
         } while (More_Waiting());
         break;
-      case 7: call.Assemble_DTMF_Packet(); break;
-      case 8:
+      case ReceiveMode::Dtmf: call.Assemble_DTMF_Packet(); break;
+      case ReceiveMode::DtmfData:
         do {
           call.Assemble_DTMF_Packet();
           if (RemoteConsoleOpen) call.ProgressDTMF();
@@ -90,15 +90,15 @@ void MSComm1_OnComm(int commEvent) {
           call.Receive_Tracker_Data();
         } while (More_Waiting());
         break;
-      case 10: call.Flush_Serial_Input(); break;
-      case 11:
+      case ReceiveMode::Drain: call.Flush_Serial_Input(); break;
+      case ReceiveMode::TrackerPolling:
         do {
           call.Assemble_Modem_Line();
           if (!SerialReplyReady) break;
           call.Receive_Tracker_Data();
         } while (More_Waiting());
         break;
-      default: break;  // 6: the USB live mode reads elsewhere
+      default: break;  // the USB live mode reads elsewhere
     }
   } catch (const std::exception&) {
     // A failure inside a framer ends this event quietly; the link's own wait times out.

@@ -99,9 +99,9 @@ std::vector<std::int32_t> Drag_Preview_Segments(std::int32_t n, std::int32_t slo
   return v;
 }
 
-void Drag_Selection(float lon, float lat, std::uint8_t event) {
+void Drag_Selection(float lon, float lat, MouseEvent event) {
   const double downLon = MouseDownLon, downLat = MouseDownLat;
-  if (event == 1) {
+  if (event == MouseEvent::Move) {
     const double dx = Sphere_Distance(downLon, downLat, MouseLon, downLat) / LengthUnitFactor;
     const double dy = Sphere_Distance(downLon, downLat, downLon, MouseLat) / LengthUnitFactor;
     Set_Panel_Text(2, QStringLiteral("DX= ") + distanceText(dx) + LengthUnitName + QStringLiteral("   DY= ") +
@@ -113,7 +113,7 @@ void Drag_Selection(float lon, float lat, std::uint8_t event) {
       const std::int32_t w = SelectedWaypoints[std::size_t(i)];
       if (!hasPosition(w)) continue;
       const double wlat = WaypointLat[std::size_t(w)], wlon = WaypointLon[std::size_t(w)];
-      if (DragState == 1) disc(wlat + prevLat, wlon + prevLon);
+      if (DragState == DragKind::Selection) disc(wlat + prevLat, wlon + prevLon);
       disc(wlat + newLat, wlon + newLon);
     }
     const std::int32_t pn = std::min<std::int32_t>(SelectedPointCount, std::int32_t(SelectedPoints.size()) - 1);
@@ -121,15 +121,15 @@ void Drag_Selection(float lon, float lat, std::uint8_t event) {
       const std::int32_t p = SelectedPoints[std::size_t(k)];
       if (!segmentEntry(p)) continue;
       band(p, newLon, newLat);
-      if (DragState == 1) band(p, prevLon, prevLat);
+      if (DragState == DragKind::Selection) band(p, prevLon, prevLat);
     }
-    DragState = 1;
+    DragState = DragKind::Selection;
     Hide_Markers();
     if (SegmentUnder) Remove_Segment_Highlight();
     Refresh_Map();
     return;
   }
-  if (event != 2) return;
+  if (event != MouseEvent::Release) return;
   DataModified = -1;
   const double dLon = double(MouseDownLon) - MouseLon, dLat = double(MouseDownLat) - MouseLat;
   if (SelectedPointCount > 0) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-// event 1: preview for the mouse at (lon, lat); event 2: move the data by the last preview.
-void Drag_Selection(float lon, float lat, std::uint8_t event);
+#include "core/map_tools_state.h"
+
+// A move previews for the mouse at (lon, lat); a release moves the data by the last preview.
+void Drag_Selection(float lon, float lat, MouseEvent event);
 // The entries of the selection lists the preview draws: waypoints (every step-th) and
 // segments (strided, plus the hundred around the pressed one).
 std::vector<std::int32_t> Drag_Preview_Waypoints(std::int32_t count);

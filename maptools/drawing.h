@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/map_tools_state.h"
+
 // The hand-free stroke: entries 1..StrokeCount of latitude and longitude. Room for
 // kStrokeLimit recorded points and the snapped end behind them.
 struct StrokePoint {
@@ -17,10 +19,10 @@ inline constexpr std::int32_t kStrokeLimit = 3000;
 extern std::vector<StrokePoint> StrokePoints;
 extern std::int32_t StrokeCount;
 
-// event 0 press (x, y form units), 1 move (lon, lat the mouse's position), 2 release (x, y
-// degrees; lon, lat the form units of the release). Buttons 1 left, 2 right.
+// A press has x, y in form units, a move lon, lat the mouse's position, a release x, y in
+// degrees and lon, lat the form units of the release. Buttons 1 left, 2 right.
 void Tool_Mouse(std::int16_t& button, std::int16_t shift, double x, double y, double lon, double lat,
-                std::uint8_t event);
+                MouseEvent event);
 
 // The commits; each reads and clears the gesture fields.
 void Commit_Drawn_Segment();

@@ -36,7 +36,7 @@ using namespace point_runs;
 
 namespace {
 
-bool isWaypointKind(std::uint8_t k) { return k == 1 || k == 4; }
+bool isWaypointKind(SnapKind k) { return k == SnapKind::Waypoint || k == SnapKind::RouteStop; }
 bool validWaypoint(std::int32_t w) { return w >= 1 && w <= WaypointCount; }
 bool validPoint(std::int32_t p) { return p >= 1 && p <= PointCount; }
 
@@ -121,7 +121,7 @@ void openTrackDialogFor(std::int32_t point) {
   DialogValue2 = point;
   DialogIndex = 1;
   Open_Track(point);
-  if (ToolArmed && CurrentTool == 1 && validPoint(point)) {
+  if (ToolArmed && CurrentTool == Tool::Line && validPoint(point)) {
     EndLat = PointLat[size_t(point)];
     EndLon = PointLon[size_t(point)];
   }
@@ -243,24 +243,24 @@ void fullRedraw() {
   Clear_And_Draw(0);
 }
 
-float altitudeOf(std::uint8_t kind, std::int32_t index, float elemValue) {
+float altitudeOf(SnapKind kind, std::int32_t index, float elemValue) {
   switch (kind) {
-    case 1:
-    case 4: return validWaypoint(index) ? WaypointAltitude[size_t(index)] : 0.f;
-    case 2:
-    case 3: return index >= 0 && index <= PointCount ? PointAltitude[size_t(index)] : 0.f;
-    case 5: return elemValue;
+    case SnapKind::Waypoint:
+    case SnapKind::RouteStop: return validWaypoint(index) ? WaypointAltitude[size_t(index)] : 0.f;
+    case SnapKind::TrackVertex:
+    case SnapKind::RouteVertex: return index >= 0 && index <= PointCount ? PointAltitude[size_t(index)] : 0.f;
+    case SnapKind::MapElement: return elemValue;
     default: return 0.f;
   }
 }
 
 // An index the snap left that no longer names an element becomes a free position.
-void checkSnap(std::uint8_t& kind, std::int32_t& index) {
-  if (isWaypointKind(kind) && !validWaypoint(index)) kind = 0, index = 0;
-  if ((kind == 2 || kind == 3) && !validPoint(index)) kind = 0, index = 0;
-  if (kind == 6 && (!validPoint(index) || index < 2 || ownerAt(index - 1) != ownerAt(index))) kind = 0, index = 0;
-  if (kind == 0 || kind == 5) index = 0;
-  if (kind > 6) kind = 0, index = 0;
+void checkSnap(SnapKind& kind, std::int32_t& index) {
+  if (isWaypointKind(kind) && !validWaypoint(index)) kind = SnapKind::Free, index = 0;
+  if ((kind == SnapKind::TrackVertex || kind == SnapKind::RouteVertex) && !validPoint(index)) kind = SnapKind::Free, index = 0;
+  if (kind == SnapKind::SegmentPoint && (!validPoint(index) || index < 2 || ownerAt(index - 1) != ownerAt(index))) kind = SnapKind::Free, index = 0;
+  if (kind == SnapKind::Free || kind == SnapKind::MapElement) index = 0;
+  if (kind > SnapKind::SegmentPoint) kind = SnapKind::Free, index = 0;
 }
 
 // Waypoint label angle of the incoming segment of a point, in tenths of a degree.
@@ -281,7 +281,7 @@ QString signedNumber(std::int64_t n) { return (n < 0 ? QStringLiteral("") : QStr
 std::int32_t newWaypoint(float alt) {
   // A free position comes from a pixel and carries its arithmetic's fifteen digits: it is kept
   // to seven decimals (about a centimetre), as positions read from files are.
-  if (StartKind == 0) {
+  if (StartKind == SnapKind::Free) {
     StartLat = std::round(StartLat * 1e7) / 1e7;
     StartLon = std::round(StartLon * 1e7) / 1e7;
   }
@@ -289,7 +289,7 @@ std::int32_t newWaypoint(float alt) {
   const QString name = (WaypointCount < 1000 ? QStringLiteral("WAY") : WaypointCount < 10000 ? QStringLiteral("WP")
                                                                                                : QStringLiteral("W")) +
                        QString::number(n);
-  QString comment = UnderKind == 5 ? MapElemText : QStringLiteral("WAYPOINT ") + signedNumber(n);
+  QString comment = UnderKind == SnapKind::MapElement ? MapElemText : QStringLiteral("WAYPOINT ") + signedNumber(n);
   std::int32_t angle = DefaultWaypointRotation / 10;
   if (SelectedPointCount == 1) {
     const std::int32_t p = SelectedPoints[1];
@@ -336,14 +336,14 @@ std::int32_t changedPoint = 0;
 
 void finishSegment(std::int32_t newWaypointIndex) {
   clearSnap();
-  StartKind = UnderKind = 0;
+  StartKind = UnderKind = SnapKind::Free;
   UnderIndex = 0;
   StartLat = StartLon = 0;
-  if (!(ToolArmed && CurrentTool == 1)) EndLat = EndLon = 0;
+  if (!(ToolArmed && CurrentTool == Tool::Line)) EndLat = EndLon = 0;
   Renumber_Owners();
   const std::int32_t n = ownerAt(changedPoint);
   changedPoint = 0;
-  const bool line = ToolArmed && CurrentTool == 1;
+  const bool line = ToolArmed && CurrentTool == Tool::Line;
   if (clearSelection()) {
     fullRedraw();
   } else if (newWaypointIndex > 0) {
@@ -417,7 +417,7 @@ void Insert_Track_Point(double lon, double lat, std::int32_t i, float& altitude)
 }
 
 void Join_Tracks_End_To_End() {
-  if (StartKind != 2 || UnderKind != 2) return;
+  if (StartKind != SnapKind::TrackVertex || UnderKind != SnapKind::TrackVertex) return;
   DataModified = -1;
   const Run a = runOf(StartIndex), b = runOf(UnderIndex);
   if (!a.valid() || !b.valid()) return;
@@ -441,51 +441,51 @@ void Join_Tracks_End_To_End() {
 }
 
 void Commit_Drawn_Segment() {
-  const bool lineTool = CurrentTool == 1;
+  const bool lineTool = CurrentTool == Tool::Line;
   const double span = ViewLonMax - ViewLonMin;
   const double length = std::hypot(EndLon - StartLon, EndLat - StartLat);
-  const bool click = (CurrentTool == 0 || CurrentTool == 2) && length < span / 150;
-  const bool routeRule = !click && (CurrentTool == 2 || (CurrentTool == 0 && DownShift));
+  const bool click = (CurrentTool == Tool::Pencil || CurrentTool == Tool::Routes) && length < span / 150;
+  const bool routeRule = !click && (CurrentTool == Tool::Routes || (CurrentTool == Tool::Pencil && DownShift));
   checkSnap(StartKind, StartIndex);
   checkSnap(UnderKind, UnderIndex);
   std::int32_t pendA = 0, pendB = 0;
-  if (StartKind == 6) pendA = StartIndex, StartKind = 0, StartIndex = 0;
-  if (UnderKind == 6) pendB = UnderIndex, UnderKind = 0, UnderIndex = 0;
+  if (StartKind == SnapKind::SegmentPoint) pendA = StartIndex, StartKind = SnapKind::Free, StartIndex = 0;
+  if (UnderKind == SnapKind::SegmentPoint) pendB = UnderIndex, UnderKind = SnapKind::Free, UnderIndex = 0;
 
-  auto loose = [](std::uint8_t kind, std::uint8_t cls) { return kind == 0 || (kind == 5 && cls != 1); };
+  auto loose = [](SnapKind kind, std::uint8_t cls) { return kind == SnapKind::Free || (kind == SnapKind::MapElement && cls != 1); };
   if ((routeRule && (loose(StartKind, StartElemClass) || loose(UnderKind, MapElemClass))) ||
-      (UnderKind == 2 && StartKind == 3) || (CurrentTool == 2 && !click && StartKind == 0 && UnderKind == 0)) {
+      (UnderKind == SnapKind::TrackVertex && StartKind == SnapKind::RouteVertex) || (CurrentTool == Tool::Routes && !click && StartKind == SnapKind::Free && UnderKind == SnapKind::Free)) {
     SnapLat = SnapLon = 0;
     WptUnder = PointUnder = MapElemUnder = 0;
-    StartKind = UnderKind = 0;
+    StartKind = UnderKind = SnapKind::Free;
     UnderIndex = 0;
     StartLat = StartLon = EndLat = EndLon = 0;
-    if (DragState == 2) Show_Message(54, QString());
+    if (DragState == DragKind::Band) Show_Message(54, QString());
     return;
   }
   UndoTrackKind = 0;
   ensureRoom(2);
 
-  auto stopLike = [](std::uint8_t kind, std::uint8_t cls) { return kind == 3 || kind == 4 || (kind == 5 && cls == 1); };
+  auto stopLike = [](SnapKind kind, std::uint8_t cls) { return kind == SnapKind::RouteVertex || kind == SnapKind::RouteStop || (kind == SnapKind::MapElement && cls == 1); };
   if (!click && stopLike(UnderKind, MapElemClass) &&
-      (StartKind == 3 || StartKind == 4 || (StartKind == 5 && StartElemClass == 1 && routeRule))) {
+      (StartKind == SnapKind::RouteVertex || StartKind == SnapKind::RouteStop || (StartKind == SnapKind::MapElement && StartElemClass == 1 && routeRule))) {
     std::int32_t route = 0;
     Commit_Route_Segment(route);
     finishSegment(0);
     return;
   }
-  if (((StartKind == 3 || StartKind == 4) && UnderKind == 0) || ((UnderKind == 3 || UnderKind == 4) && StartKind == 0)) {
+  if (((StartKind == SnapKind::RouteVertex || StartKind == SnapKind::RouteStop) && UnderKind == SnapKind::Free) || ((UnderKind == SnapKind::RouteVertex || UnderKind == SnapKind::RouteStop) && StartKind == SnapKind::Free)) {
     Show_Message(54, QString());
     finishSegment(0);
     return;
   }
-  if (StartKind == 2 && click && DragState == 2) {
+  if (StartKind == SnapKind::TrackVertex && click && DragState == DragKind::Band) {
     finishSegment(0);
     return;
   }
   float altA = altitudeOf(StartKind, StartIndex, StartElemValue);
   float altB = altitudeOf(UnderKind, UnderIndex, MapElemValue);
-  if (click && DragState != 2) {
+  if (click && DragState != DragKind::Band) {
     finishSegment(newWaypoint(altA));
     return;
   }
@@ -498,13 +498,13 @@ void Commit_Drawn_Segment() {
     finishSegment(0);
     return;
   }
-  if (UnderKind == 0) altB = altA;
-  if (StartKind == 5) StartKind = 0;
-  if (UnderKind == 5) UnderKind = 0;
+  if (UnderKind == SnapKind::Free) altB = altA;
+  if (StartKind == SnapKind::MapElement) StartKind = SnapKind::Free;
+  if (UnderKind == SnapKind::MapElement) UnderKind = SnapKind::Free;
   const bool wpA = isWaypointKind(StartKind), wpB = isWaypointKind(UnderKind);
   Set_Map_Pointer(Pointer::Hourglass);
 
-  if ((wpA && wpB) || (wpA && UnderKind == 0) || (StartKind == 0 && wpB) || (StartIndex == 0 && UnderIndex == 0)) {
+  if ((wpA && wpB) || (wpA && UnderKind == SnapKind::Free) || (StartKind == SnapKind::Free && wpB) || (StartIndex == 0 && UnderIndex == 0)) {
     if (pendA || pendB) {
       saveFrom(1);
       if (pendA) Insert_Track_Point(StartLon, StartLat, pendA, altA);
@@ -523,7 +523,7 @@ void Commit_Drawn_Segment() {
   if (wpB) UnderIndex = 0;
 
   bool unite = false;
-  if (UnderKind == 2 && StartIndex && UnderIndex && ownerAt(StartIndex) != ownerAt(UnderIndex)) {
+  if (UnderKind == SnapKind::TrackVertex && StartIndex && UnderIndex && ownerAt(StartIndex) != ownerAt(UnderIndex)) {
     if (isInner(UnderIndex)) {
       UnderIndex = 0;
     } else if (AskTrackUnion) {
@@ -631,7 +631,7 @@ void finishStrokeOrDrag(bool stroke, bool redrawAll) {
     SnapLat = SnapLon = 0;
     WptUnder = PointUnder = MapElemUnder = 0;
   }
-  StartKind = UnderKind = 0;
+  StartKind = UnderKind = SnapKind::Free;
   UnderIndex = 0;
   StartLat = StartLon = EndLat = EndLon = 0;
   Renumber_Owners();
@@ -658,7 +658,7 @@ void askTrackProperties() {
   TrackColour[t] = std::int32_t(DialogValue);
 }
 
-Run endRun(std::uint8_t kind, std::int32_t index) { return kind == 2 && index > 0 ? runOf(index) : Run{}; }
+Run endRun(SnapKind kind, std::int32_t index) { return kind == SnapKind::TrackVertex && index > 0 ? runOf(index) : Run{}; }
 
 }  // namespace
 
@@ -670,10 +670,10 @@ void Commit_Freehand_Stroke() {
   }
   // A stroke begun on empty map or on a map element carries its start altitude in slot 0.
   float altA = 0;
-  if ((StartKind == 2 || StartKind == 3) && StartIndex == 0) {
+  if ((StartKind == SnapKind::TrackVertex || StartKind == SnapKind::RouteVertex) && StartIndex == 0) {
     altA = PointAltitude[0];
     PointAltitude[0] = 0;
-    StartKind = 0;
+    StartKind = SnapKind::Free;
   }
   // A snap onto the provisional start points now names nothing.
   checkSnap(StartKind, StartIndex);
@@ -684,8 +684,8 @@ void Commit_Freehand_Stroke() {
     return;
   }
   std::int32_t pendA = 0, pendB = 0;
-  if (StartKind == 6) pendA = StartIndex, StartKind = 0, StartIndex = 0;
-  if (UnderKind == 6) pendB = UnderIndex, UnderKind = 0, UnderIndex = 0;
+  if (StartKind == SnapKind::SegmentPoint) pendA = StartIndex, StartKind = SnapKind::Free, StartIndex = 0;
+  if (UnderKind == SnapKind::SegmentPoint) pendB = UnderIndex, UnderKind = SnapKind::Free, UnderIndex = 0;
   Set_Map_Pointer(Pointer::Hourglass);
   // The snapshot starts at the first point the stroke can move: the tracks it may take in,
   // the segments it cuts, or the end of the tracks where the new one goes.
@@ -697,7 +697,7 @@ void Commit_Freehand_Stroke() {
   saveFrom(from);
   TrackListChanged = -1;
   DataModified = -1;
-  if (StartKind == 1 || StartKind == 2 || StartKind == 3) altA = altitudeOf(StartKind, StartIndex, 0);
+  if (StartKind == SnapKind::Waypoint || StartKind == SnapKind::TrackVertex || StartKind == SnapKind::RouteVertex) altA = altitudeOf(StartKind, StartIndex, 0);
   std::vector<StrokePoint> middle;
   for (std::int32_t i = 1; i <= StrokeCount && size_t(i) < StrokePoints.size(); ++i) middle.push_back(StrokePoints[size_t(i)]);
   if (pendA && !middle.empty()) Insert_Track_Point(middle.front().lon, middle.front().lat, pendA, altA);
@@ -731,18 +731,18 @@ void Commit_Freehand_Stroke() {
 void Commit_Vertex_Drag() {
   checkSnap(StartKind, StartIndex);
   checkSnap(UnderKind, UnderIndex);
-  if (!(StartKind != 0 && StartIndex != 0 && (UnderKind == 0 || UnderKind > 4 || UnderIndex != 0))) {
+  if (!(StartKind != SnapKind::Free && StartIndex != 0 && (UnderKind == SnapKind::Free || UnderKind > SnapKind::RouteStop || UnderIndex != 0))) {
     finishStrokeOrDrag(false, true);
     return;
   }
   std::int32_t pulled = 0, dropIn = 0;
-  if (StartKind == 6) pulled = StartIndex, StartKind = 2;
-  if (UnderKind == 6) dropIn = UnderIndex, UnderKind = 0, UnderIndex = 0;
-  const bool vertexA = StartKind == 2 || StartKind == 3, vertexB = UnderKind == 2 || UnderKind == 3;
+  if (StartKind == SnapKind::SegmentPoint) pulled = StartIndex, StartKind = SnapKind::TrackVertex;
+  if (UnderKind == SnapKind::SegmentPoint) dropIn = UnderIndex, UnderKind = SnapKind::Free, UnderIndex = 0;
+  const bool vertexA = StartKind == SnapKind::TrackVertex || StartKind == SnapKind::RouteVertex, vertexB = UnderKind == SnapKind::TrackVertex || UnderKind == SnapKind::RouteVertex;
   if (pulled || (vertexA && isInner(StartIndex)) || (vertexB && isInner(UnderIndex)) ||
       (vertexA && vertexB && ownerAt(StartIndex) == ownerAt(UnderIndex)))
-    UnderKind = 0;
-  if (StartKind == 2 && UnderKind == 2) {
+    UnderKind = SnapKind::Free;
+  if (StartKind == SnapKind::TrackVertex && UnderKind == SnapKind::TrackVertex) {
     Set_Map_Pointer(Pointer::Hourglass);
     Run a = runOf(StartIndex), b = runOf(UnderIndex);
     std::int32_t from = std::min(Track_Point_Count(), StartIndex);
@@ -762,13 +762,13 @@ void Commit_Vertex_Drag() {
     return;
   }
   DataModified = -1;
-  if (StartKind == 1) {
+  if (StartKind == SnapKind::Waypoint) {
     if (validWaypoint(StartIndex)) {
       Save_Waypoint_Undo(3, StartIndex, StartIndex);
       WaypointLat[size_t(StartIndex)] = EndLat;
       WaypointLon[size_t(StartIndex)] = EndLon;
     }
-  } else if (vertexA && !(StartKind == 2 && UnderKind == 4)) {
+  } else if (vertexA && !(StartKind == SnapKind::TrackVertex && UnderKind == SnapKind::RouteStop)) {
     if (pulled || dropIn) {
       Save_Track_Undo(4, 1, PointCount);
       std::int32_t moved = StartIndex;
@@ -798,7 +798,7 @@ void Commit_Shape(std::int32_t shape) {
   if (!ShowTracks) {
     Show_Message(55, QString());
     clearSnap();
-    StartKind = UnderKind = 0;
+    StartKind = UnderKind = SnapKind::Free;
     UnderIndex = 0;
     StartLat = StartLon = EndLat = EndLon = 0;
     clearSelection();
@@ -810,8 +810,8 @@ void Commit_Shape(std::int32_t shape) {
   TrackListChanged = -1;
   DataModified = -1;
   checkSnap(StartKind, StartIndex);
-  const float alt = StartKind == 1 ? altitudeOf(1, StartIndex, 0)
-                                   : (StartKind == 2 || StartKind == 3) ? altitudeOf(2, StartIndex, 0) : 0.f;
+  const float alt = StartKind == SnapKind::Waypoint ? altitudeOf(SnapKind::Waypoint, StartIndex, 0)
+                                   : (StartKind == SnapKind::TrackVertex || StartKind == SnapKind::RouteVertex) ? altitudeOf(SnapKind::TrackVertex, StartIndex, 0) : 0.f;
   saveFrom(Track_Point_Count());
   std::vector<ShapePoint> corners;
   Draw_Tool_Shape(1, DownShift, std::int16_t(shape), StartLon, StartLat, EndLon, EndLat, ToolPointCount, corners);
@@ -832,7 +832,7 @@ void Commit_Shape(std::int32_t shape) {
   }
   restoreRoutes(tail);
   clearSnap();
-  StartKind = UnderKind = 0;
+  StartKind = UnderKind = SnapKind::Free;
   UnderIndex = 0;
   StartLat = StartLon = EndLat = EndLon = 0;
   Renumber_Owners();

@@ -174,42 +174,42 @@ void commitShapeNow(bool turned) {
 }
 
 void pencilOrRoute(std::int16_t button, std::int16_t shift, double x, double y, double lon, double lat,
-                   std::uint8_t event) {
+                   MouseEvent event) {
   if (button != 1) return;
-  if (event == 0) {
+  if (event == MouseEvent::Press) {
     takeStart(x, y);
-  } else if (event == 1) {
+  } else if (event == MouseEvent::Move) {
     const double span = ViewLonMax - ViewLonMin;
-    if (DragState == 2 || std::fabs(lon - MouseDownLon) > span / 200 || std::fabs(lat - MouseDownLat) > span / 140) {
-      if (DragState == 2) previousBand();
-      else DragState = 2;
+    if (DragState == DragKind::Band || std::fabs(lon - MouseDownLon) > span / 200 || std::fabs(lat - MouseDownLat) > span / 140) {
+      if (DragState == DragKind::Band) previousBand();
+      else DragState = DragKind::Band;
       band(x, y);
       distanceReadout();
     }
-  } else if (event == 2) {
-    if ((shift == 1 || CurrentTool == 2) && StartKind == 1) StartKind = 4;
+  } else if (event == MouseEvent::Release) {
+    if ((shift == 1 || CurrentTool == Tool::Routes) && StartKind == SnapKind::Waypoint) StartKind = SnapKind::RouteStop;
     takeEnd(x, y, false);
     // The band on screen ends where the last move was.
-    if (DragState == 2) previousBand();
+    if (DragState == DragKind::Band) previousBand();
     if (snapped()) Hide_Markers();
     clampEnds();
     Commit_Drawn_Segment();
-    DragState = 0;
+    DragState = DragKind::None;
     Show_Coordinate_Panels();
   }
 }
 
-void continuousLine(std::int16_t button, double x, double y, double lon, double lat, std::uint8_t event) {
-  if (event == 0 && button == 1) {
+void continuousLine(std::int16_t button, double x, double y, double lon, double lat, MouseEvent event) {
+  if (event == MouseEvent::Press && button == 1) {
     if (ToolPointCount == 0) {
       takeStart(x, y);
       ToolPointCount = snapped() && !MapElemUnder && StartIndex > 0 ? StartIndex : 1;
-      if (!snapped()) StartKind = 0;
+      if (!snapped()) StartKind = SnapKind::Free;
       return;
     }
     takeEnd(x, y, true);
-    if (DragState == 5) previousBand();
-    DragState = 0;
+    if (DragState == DragKind::LineBand) previousBand();
+    DragState = DragKind::None;
     if (snapped()) Hide_Markers();
     clampEnds();
     if (!beyondPixels(StartLon, StartLat, EndLon, EndLat, 5)) return;
@@ -217,35 +217,35 @@ void continuousLine(std::int16_t button, double x, double y, double lon, double 
     Commit_Drawn_Segment();
     StartLat = EndLat;
     StartLon = EndLon;
-    StartKind = 2;
+    StartKind = SnapKind::TrackVertex;
     if (ToolPointCount > 0) StartIndex = ToolPointCount;
-  } else if (event == 1 && ToolPointCount > 0) {
+  } else if (event == MouseEvent::Move && ToolPointCount > 0) {
     clipStart(lon, lat);
-    if (DragState == 5) previousBand();
-    else DragState = 5;
+    if (DragState == DragKind::LineBand) previousBand();
+    else DragState = DragKind::LineBand;
     band(x, y);
     distanceReadout();
-  } else if (event == 2 && button == 2) {
+  } else if (event == MouseEvent::Release && button == 2) {
     Mouse_Caneta_AbortDraw();
   }
 }
 
-void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
+void handFree(std::int16_t button, double x, double y, MouseEvent event) {
   if (button != 1) return;
-  if (event == 0) {
+  if (event == MouseEvent::Press) {
     ToolPointCount = 0;
-    DragState = 0;
+    DragState = DragKind::None;
     takeStart(x, y);
     if (!snapped()) {
-      StartKind = 0;
-      UnderKind = 0;
+      StartKind = SnapKind::Free;
+      UnderKind = SnapKind::Free;
     } else if (MapElemUnder) {
       ToolPointCount = 1;
     }
     StrokePoints.assign(size_t(kStrokeLimit) + 2, StrokePoint{});
     StrokeCount = 1;
     StrokePoints[1] = {StartLat, StartLon};
-  } else if (event == 1) {
+  } else if (event == MouseEvent::Move) {
     if (StrokeCount < 1 || StrokeCount >= kStrokeLimit) return;
     if (!beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
     // Drawn between the points recorded, which the release draws again to remove the stroke.
@@ -266,9 +266,9 @@ void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
       PointOwner[size_t(PointCount) + 1] = 0;
       if (VisiblePoints.size() < size_t(VisiblePointCount) + 2) VisiblePoints.resize(size_t(VisiblePointCount) + 32);
       VisiblePoints[size_t(++VisiblePointCount)] = PointCount;
-      if (StartKind == 5) PointAltitude[0] = StartElemValue;
-      DragState = 2;
-      StartKind = 2;
+      if (StartKind == SnapKind::MapElement) PointAltitude[0] = StartElemValue;
+      DragState = DragKind::Band;
+      StartKind = SnapKind::TrackVertex;
       StartIndex = 0;
       ToolPointCount = 1;
     }
@@ -277,7 +277,7 @@ void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
     StartLat = MouseLat;
     StrokePoints[size_t(StrokeCount)] = {StartLat, StartLon};
     Set_Panel_Text(2, QStringLiteral("%1 ").arg(StrokeCount) + UIText[15].toLower());
-  } else if (event == 2) {
+  } else if (event == MouseEvent::Release) {
     if (StrokeCount < 2) return;
     for (std::int32_t i = 2; i <= StrokeCount; ++i) {
       double ax = StrokePoints[size_t(i - 1)].lon, ay = StrokePoints[size_t(i - 1)].lat;
@@ -306,9 +306,9 @@ void handFree(std::int16_t button, double x, double y, std::uint8_t event) {
   }
 }
 
-void dragTool(std::int16_t button, double x, double y, double lon, double lat, std::uint8_t event) {
+void dragTool(std::int16_t button, double x, double y, double lon, double lat, MouseEvent event) {
   if (button != 1) return;
-  if (event == 0) {
+  if (event == MouseEvent::Press) {
     if (PointUnder || WptUnder) {
       StartLat = SnapLat;
       StartLon = SnapLon;
@@ -319,14 +319,14 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, s
     } else {
       ToolPointCount = 0;
     }
-  } else if (event == 1) {
+  } else if (event == MouseEvent::Move) {
     if (ToolPointCount != 1) return;
-    if (DragState != 7 && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
+    if (DragState != DragKind::Vertex && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 5)) return;
     const double dlon = lon - MouseDownLon, dlat = lat - MouseDownLat;
     const double plon = MouseLon - MouseDownLon, plat = MouseLat - MouseDownLat;
-    if (StartKind == 1 && StartIndex >= 1 && StartIndex <= WaypointCount) {
+    if (StartKind == SnapKind::Waypoint && StartIndex >= 1 && StartIndex <= WaypointCount) {
       const double wlon = WaypointLon[size_t(StartIndex)], wlat = WaypointLat[size_t(StartIndex)];
-      if (DragState != 0) {
+      if (DragState != DragKind::None) {
         double px = wlon + plon, py = wlat + plat;
         To_Form(px, py);
         Xor_Disc(px, py, 4, kYellow, 2);
@@ -334,7 +334,7 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, s
       double cx = wlon + dlon, cy = wlat + dlat;
       To_Form(cx, cy);
       Xor_Disc(cx, cy, 4, kYellow, 2);
-    } else if ((StartKind == 2 || StartKind == 3 || StartKind == 6) && StartIndex >= 1 && StartIndex <= PointCount) {
+    } else if ((StartKind == SnapKind::TrackVertex || StartKind == SnapKind::RouteVertex || StartKind == SnapKind::SegmentPoint) && StartIndex >= 1 && StartIndex <= PointCount) {
       const std::int32_t i = StartIndex;
       auto drawFrom = [&](std::int32_t p) {
         auto one = [&](double tlon, double tlat) {
@@ -345,29 +345,29 @@ void dragTool(std::int16_t button, double x, double y, double lon, double lat, s
           To_Form(x2, y2);
           Xor_Line(x1, y1, x2, y2, kWhite);
         };
-        if (DragState != 0) one(MouseLon, MouseLat);
+        if (DragState != DragKind::None) one(MouseLon, MouseLat);
         one(lon, lat);
       };
       if (ownerAt(i - 1) == ownerAt(i)) drawFrom(i - 1);
-      if (ownerAt(i + 1) == ownerAt(i) || StartKind == 6) drawFrom(StartKind == 6 ? i : i + 1);
+      if (ownerAt(i + 1) == ownerAt(i) || StartKind == SnapKind::SegmentPoint) drawFrom(StartKind == SnapKind::SegmentPoint ? i : i + 1);
     }
-    if (DragState == 0) DragState = 7;
+    if (DragState == DragKind::None) DragState = DragKind::Vertex;
     dragReadout();
-  } else if (event == 2) {
+  } else if (event == MouseEvent::Release) {
     takeEnd(x, y, false);
     if (snapped()) Hide_Markers();
     clampEnds();
     Commit_Vertex_Drag();
-    DragState = 0;
+    DragState = DragKind::None;
     ToolPointCount = 0;
     Show_Coordinate_Panels();
   }
 }
 
 void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, double lon, double lat,
-               std::uint8_t event) {
-  const bool circle = CurrentTool == 7;
-  if (event == 0) {
+               MouseEvent event) {
+  const bool circle = CurrentTool == Tool::Circle;
+  if (event == MouseEvent::Press) {
     bool unturned = false;
     if (button == 2 && ToolPointCount > 1) {
       button = 1;
@@ -380,18 +380,18 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       commitShapeNow(!unturned);
       if (DrawOpenWindow && MouseIsDown) MouseIsDown = 0;
     } else {
-      DragState = 0;
+      DragState = DragKind::None;
       ToolPointCount = 1;
       takeStart(x, y);
     }
-  } else if (event == 1) {
+  } else if (event == MouseEvent::Move) {
     if (ToolPointCount == 1 && button == 1) {
-      if (DragState != 6 && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 20)) return;
+      if (DragState != DragKind::ShapeOutline && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 20)) return;
       const double h = Sphere_Distance(MouseDownLon, MouseDownLat, MouseDownLon, MouseLat) / LengthUnitFactor;
       const double w = Sphere_Distance(MouseDownLon, MouseDownLat, MouseLon, MouseDownLat) / LengthUnitFactor;
       Set_Panel_Text(2, figure(h, true) + QStringLiteral(" x ") + figure(w, true) + QStringLiteral(" ") + LengthUnitName);
-      if (DragState == 6) shapeOutline(0, MouseLon, MouseLat);
-      else DragState = 6;
+      if (DragState == DragKind::ShapeOutline) shapeOutline(0, MouseLon, MouseLat);
+      else DragState = DragKind::ShapeOutline;
       DownShift = circle ? 1 : shift;
       shapeOutline(0, lon, lat);
     } else if (ToolPointCount >= 2) {
@@ -409,19 +409,19 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       shapeOutline(angle, EndLon, EndLat);
       ToolPointCount = angle + 2;
     }
-  } else if (event == 2 && button == 1) {
+  } else if (event == MouseEvent::Release && button == 1) {
     if (ToolPointCount == 1) {
       if (snapped()) {
-        if (DragState == 6) shapeOutline(0, MouseLon, MouseLat);
+        if (DragState == DragKind::ShapeOutline) shapeOutline(0, MouseLon, MouseLat);
         EndLat = SnapLat;
         EndLon = SnapLon;
-        if (DragState == 6) shapeOutline(0, EndLon, EndLat);
+        if (DragState == DragKind::ShapeOutline) shapeOutline(0, EndLon, EndLat);
       } else {
         EndLat = y;
         EndLon = x;
         UnderIndex = 0;
         // The outline on screen follows the last move; redraw it to the release point.
-        if (DragState == 6) {
+        if (DragState == DragKind::ShapeOutline) {
           shapeOutline(0, MouseLon, MouseLat);
           shapeOutline(0, EndLon, EndLat);
         }
@@ -430,11 +430,11 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
         ToolPointCount = 2;
         Set_Map_Pointer(Pointer::SizeAll);
       } else {
-        if (DragState == 6) {
+        if (DragState == DragKind::ShapeOutline) {
           shapeOutline(0, EndLon, EndLat);
           Refresh_Map();
         }
-        DragState = 0;
+        DragState = DragKind::None;
         ToolPointCount = 0;
         Show_Coordinate_Panels();
         return;
@@ -449,13 +449,13 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
   }
 }
 
-void imageTool(std::int16_t button, double x, double y, double lon, double lat, std::uint8_t event) {
-  const bool clip = CurrentTool == 14;
-  if (event == 0 && button == 1) {
+void imageTool(std::int16_t button, double x, double y, double lon, double lat, MouseEvent event) {
+  const bool clip = CurrentTool == Tool::ClipMap;
+  if (event == MouseEvent::Press && button == 1) {
     const bool onTarget = PointUnder || WptUnder;
     if (ToolPointCount == 0) {
       StartIndex = UnderIndex = 0;
-      StartKind = UnderKind = 0;
+      StartKind = UnderKind = SnapKind::Free;
       ToolPointCount = 1;
       if (onTarget) {
         StartLat = SnapLat;
@@ -478,13 +478,13 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     }
     clampEnds();
     if (!beyondPixels(StartLon, StartLat, EndLon, EndLat, 5)) return;
-    if (DragState == 5) {
+    if (DragState == DragKind::LineBand) {
       double mx, my;
       previousMouse(mx, my);
       if (clip) box(mx, my);
       else band(mx, my, kCyan);
     }
-    DragState = 0;
+    DragState = DragKind::None;
     ToolPointCount = 0;
     // The image commands take the line or rectangle from here.
     Image_Tool_Line() = {StartLon, StartLat, EndLon, EndLat};
@@ -495,20 +495,20 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
       Routines().Start_Image_Rotation(true);
     }
     Toolbar4_ButtonClick(QStringLiteral("bt_seta"));
-  } else if (event == 1 && ToolPointCount >= 1) {
+  } else if (event == MouseEvent::Move && ToolPointCount >= 1) {
     clipStart(lon, lat);
     double mx, my;
     previousMouse(mx, my);
-    if (DragState == 5) {
+    if (DragState == DragKind::LineBand) {
       if (clip) box(mx, my);
       else band(mx, my, kCyan);
     } else {
-      DragState = 5;
+      DragState = DragKind::LineBand;
     }
     if (clip) box(x, y);
     else band(x, y, kCyan);
     distanceReadout();
-  } else if (event == 2 && button == 2) {
+  } else if (event == MouseEvent::Release && button == 2) {
     Mouse_Caneta_AbortDraw();
   }
 }
@@ -516,23 +516,23 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
 }  // namespace
 
 void Tool_Mouse(std::int16_t& button, std::int16_t shift, double x, double y, double lon, double lat,
-                std::uint8_t event) {
+                MouseEvent event) {
   // A stale snap from the finder is never followed past the data.
-  if (UnderKind == 1 || UnderKind == 4) {
-    if (UnderIndex > WaypointCount || UnderIndex < 0) UnderIndex = 0, UnderKind = 0, PointUnder = WptUnder = 0;
+  if (UnderKind == SnapKind::Waypoint || UnderKind == SnapKind::RouteStop) {
+    if (UnderIndex > WaypointCount || UnderIndex < 0) UnderIndex = 0, UnderKind = SnapKind::Free, PointUnder = WptUnder = 0;
   } else if (UnderIndex > PointCount || UnderIndex < 0) {
-    UnderIndex = 0, UnderKind = 0, PointUnder = 0;
+    UnderIndex = 0, UnderKind = SnapKind::Free, PointUnder = 0;
   }
   switch (CurrentTool) {
-    case 0:
-    case 2: pencilOrRoute(button, shift, x, y, lon, lat, event); break;
-    case 1: continuousLine(button, x, y, lon, lat, event); break;
-    case 3: handFree(button, x, y, event); break;
-    case 4: dragTool(button, x, y, lon, lat, event); break;
-    case 13:
-    case 14: imageTool(button, x, y, lon, lat, event); break;
+    case Tool::Pencil:
+    case Tool::Routes: pencilOrRoute(button, shift, x, y, lon, lat, event); break;
+    case Tool::Line: continuousLine(button, x, y, lon, lat, event); break;
+    case Tool::HandFree: handFree(button, x, y, event); break;
+    case Tool::Drag: dragTool(button, x, y, lon, lat, event); break;
+    case Tool::RotateMap:
+    case Tool::ClipMap: imageTool(button, x, y, lon, lat, event); break;
     default:
-      if (CurrentTool >= 5 && CurrentTool <= 12) shapeTool(button, shift, x, y, lon, lat, event);
+      if (CurrentTool >= Tool::Rectangle && CurrentTool <= Tool::Octagon) shapeTool(button, shift, x, y, lon, lat, event);
       break;
   }
 }

@@ -155,7 +155,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
   const float span = ViewLonMax - ViewLonMin;
   const float PointTolerance = float((span / 100.0) * (span / 100.0));
   float release = PointTolerance;
-  if (ToolArmed && CurrentTool == 2) shift = 1;
+  if (ToolArmed && CurrentTool == Tool::Routes) shift = 1;
   const std::int32_t visible = std::min<std::int32_t>(VisiblePointCount, std::int32_t(VisiblePoints.size()) - 1);
   PointOwner[0] = 0;
   // 4. Track and route points.
@@ -189,10 +189,10 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
               tlat = fy;
             }
           }
-          if (StartKind == 2 &&
-              (DragState == 2 || (ToolArmed && (CurrentTool == 1 || CurrentTool == 4) && ToolPointCount > 0))) {
+          if (StartKind == SnapKind::TrackVertex &&
+              (DragState == DragKind::Band || (ToolArmed && (CurrentTool == Tool::Line || CurrentTool == Tool::Drag) && ToolPointCount > 0))) {
             if (p == StartIndex || p == StartIndex + 1) found = 0;
-            if (ToolArmed && CurrentTool == 3 && ToolPointCount == 1 && StrokeCount < 4) found = 0;
+            if (ToolArmed && CurrentTool == Tool::HandFree && ToolPointCount == 1 && StrokeCount < 4) found = 0;
           }
           if (found) {
             const std::int32_t o = owner(UnderIndex);
@@ -202,7 +202,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
               SnapLat = tlat;
               PointUnder = -1;
               const int width = found == 2 ? 6 : 10;
-              UnderKind = found == 2 ? 6 : shift == 1 ? 3 : 2;
+              UnderKind = found == 2 ? SnapKind::SegmentPoint : shift == 1 ? SnapKind::RouteVertex : SnapKind::TrackVertex;
               double fx = 0, fy = 0;
               formOf(tlon, tlat, fx, fy);
               circleAt(fx, fy, width);
@@ -226,11 +226,11 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
       }
     }
     if (!searched) {
-      if (UnderKind == 6) release = float((span / 200.0) * (span / 200.0));
+      if (UnderKind == SnapKind::SegmentPoint) release = float((span / 200.0) * (span / 200.0));
       if (d2(lon, lat, SnapLon, SnapLat) > release && ToolArmed && PointUnder) {
         Hide_Markers();
         SnapLon = SnapLat = 0;
-        UnderKind = 0;
+        UnderKind = SnapKind::Free;
         PointUnder = 0;
         UnderWaypointIndex = 0;
       }
@@ -306,7 +306,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
           circleAt(fx, fy, 16);
           symbolWaypoint = true;
         }
-        UnderKind = shift == 1 ? 4 : 1;
+        UnderKind = shift == 1 ? SnapKind::RouteStop : SnapKind::Waypoint;
         UnderIndex = w;
         WptUnder = -1;
         UnderWaypointIndex = w;
@@ -331,9 +331,9 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
         symbolWaypoint = true;
       }
       if (hit) {
-        if (UnderKind != 0 && !PointUnder) Hide_Marker(hit);
+        if (UnderKind != SnapKind::Free && !PointUnder) Hide_Marker(hit);
         SnapLon = SnapLat = 0;
-        UnderKind = 0;
+        UnderKind = SnapKind::Free;
         WptUnder = 0;
         UnderWaypointIndex = 0;
         WptTextBox = {};
@@ -341,9 +341,9 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
     }
   }
   // 6. Elements of the vector background map, through the library's search.
-  if (MapSnap && CurrentTool != 13 && CurrentTool != 14 && !(ToolArmed && CurrentTool == 4 && StartKind == 0) &&
+  if (MapSnap && CurrentTool != Tool::RotateMap && CurrentTool != Tool::ClipMap && !(ToolArmed && CurrentTool == Tool::Drag && StartKind == SnapKind::Free) &&
       !WptUnder && !SegmentUnder && !PointUnder && LoadedMapCount != 0) {
-    const std::uint8_t mode = ((CurrentTool == 0 && DownShift != 0) || CurrentTool == 2) && !symbolWaypoint ? 1 : 3;
+    const std::uint8_t mode = ((CurrentTool == Tool::Pencil && DownShift != 0) || CurrentTool == Tool::Routes) && !symbolWaypoint ? 1 : 3;
     bool found = false;
     if (!MapElemUnder) {
       try {
@@ -373,7 +373,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
           UnderWaypointIndex = 0;
           MapElemUnder = -1;
           MapElemStyle = style;
-          UnderKind = 5;
+          UnderKind = SnapKind::MapElement;
           MapElemValue = cls == 4 ? float(vb::Val(MapElemText)) : cls == 5 ? -float(vb::Val(MapElemText)) : 0.0f;
           if (tipsOn() && !Tip_Visible()) Draw_Tip(-1, x, y, MapElemText, -1);
           double fx = 0, fy = 0;
@@ -389,7 +389,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
     if (!found && MapElemUnder && d2(lon, lat, SnapLon, SnapLat) > PointTolerance) {
       Hide_Marker(1);
       SnapLon = SnapLat = 0;
-      UnderKind = 0;
+      UnderKind = SnapKind::Free;
       MapElemUnder = 0;
       UnderWaypointIndex = 0;
     }

@@ -40,8 +40,8 @@ std::int32_t owner(std::int32_t i) {
   return i >= 0 && std::size_t(i) < PointOwner.size() ? PointOwner[std::size_t(i)] : 0;
 }
 
-void toolMouse(std::int16_t button, std::int16_t shift, double x, double y, double lon, double lat, int event) {
-  Tool_Mouse(button, shift, x, y, lon, lat, std::uint8_t(event));
+void toolMouse(std::int16_t button, std::int16_t shift, double x, double y, double lon, double lat, MouseEvent event) {
+  Tool_Mouse(button, shift, x, y, lon, lat, event);
 }
 
 // Geographic position of a form position.
@@ -73,7 +73,7 @@ bool dragged() {
 
 void resetAfterDrag() {
   SnapLon = SnapLat = 0;
-  UnderKind = 0;
+  UnderKind = SnapKind::Free;
   WptUnder = 0;
   MapElemUnder = 0;
   SegmentUnder = 0;
@@ -157,8 +157,8 @@ void viewPopup() {
 
 }  // namespace
 
-void Draw_Image_Crosshair(double x, double y, float, float, std::uint8_t event) {
-  if (event != 1 || (x == MouseGridX && y == MouseGridY)) return;
+void Draw_Image_Crosshair(double x, double y, float, float, MouseEvent event) {
+  if (event != MouseEvent::Move || (x == MouseGridX && y == MouseGridY)) return;
   double w = ViewLonMin, s = ViewLatMin, e = ViewLonMax, n = ViewLatMax;
   To_Form(w, s);
   To_Form(e, n);
@@ -190,7 +190,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
   } else if (button == 1 && ImageModifyMode && MagnifyMode && !ToolArmed) {
     Set_Map_Pointer(Pointer::Zoom);
   }
-  if (!(ToolArmed && CurrentTool >= 5 && ToolPointCount > 1)) DownShift = shift;
+  if (!(ToolArmed && CurrentTool >= Tool::Rectangle && ToolPointCount > 1)) DownShift = shift;
   MouseIsDown = -1;
   float lon = 0, lat = 0;
   geoOf(x, y, lon, lat);
@@ -211,7 +211,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     }
   }
   DragWaypointSlot = DragPointSlot = 0;
-  DragState = 0;
+  DragState = DragKind::None;
   const bool grip = button == 1 && !ToolArmed && !MagnifyMode && SnapMode;
   if (grip && WptUnder && SelectedWaypointCount > 0) {
     for (std::int32_t i = 1; i <= SelectedWaypointCount && std::size_t(i) < SelectedWaypoints.size(); ++i) {
@@ -241,14 +241,14 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     PanStartLatSpan = std::fabs(ViewLatMax - ViewLatMin);
     PanStartLonSpan = std::fabs(ViewLonMax - ViewLonMin);
   }
-  if (ToolArmed && !NavMoveMode) toolMouse(button, shift, x, y, 0, 0, 0);
+  if (ToolArmed && !NavMoveMode) toolMouse(button, shift, x, y, 0, 0, MouseEvent::Press);
 }
 
 void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) {
   ServerRedrawTicks = 0;
   if (!(Toolbar1_Enabled() || (!drawing() && NavMoveMode))) return;
   if (!MouseIsDown) button = 0;
-  if ((HoverTipFlags & 1) && ((!WptUnder && !SegmentUnder && !PointUnder && !MapElemUnder) || DragState == 1))
+  if ((HoverTipFlags & 1) && ((!WptUnder && !SegmentUnder && !PointUnder && !MapElemUnder) || DragState == DragKind::Selection))
     Draw_Tip(0, 0, 0, QString(), 0);
   float lon = 0, lat = 0;
   geoOf(x, y, lon, lat);
@@ -260,11 +260,11 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
   }
   LastMoveLon = lon;
   LastMoveLat = lat;
-  if (ShowMapImages && ImageModifyMode) Draw_Image_Crosshair(x, y, lon, lat, 1);
+  if (ShowMapImages && ImageModifyMode) Draw_Image_Crosshair(x, y, lon, lat, MouseEvent::Move);
   bool done = false;
   if (button == 1) {
     if (DragWaypointSlot > 0 || DragPointSlot > 0) {
-      if (moved || DragState == 1) Drag_Selection(lon, lat, 1);
+      if (moved || DragState == DragKind::Selection) Drag_Selection(lon, lat, MouseEvent::Move);
       Refresh_Map();
       done = true;
     } else if ((MagnifyMode || SnapMode) && !ToolArmed) {
@@ -280,7 +280,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
     const bool anything = PointUnder || WptUnder || SegmentUnder || MapElemUnder;
     const bool pan = button == 2 && (!anything || moved);
     if (!pan) {
-      if (ToolArmed) toolMouse(button, shift, x, y, lon, lat, 1);
+      if (ToolArmed) toolMouse(button, shift, x, y, lon, lat, MouseEvent::Move);
       MouseLon = lon;
       MouseLat = lat;
       MouseGridX = x;
@@ -301,10 +301,10 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
             }
           } else {
             const std::size_t k = std::size_t(CurrentImage);
-            if (DragState == 0) {
+            if (DragState == DragKind::None) {
               Set_Map_Pointer(Pointer::SizeAll);
               Save_Image_Undo(4, CurrentImage);
-              DragState = 4;
+              DragState = DragKind::Image;
             }
             float w = ImageWidth[k] - (MouseLon - lon) / 5;
             w = std::max(w, span / 100);
@@ -322,19 +322,19 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           snapReset = true;
         } else if (imageAdjustable()) {
           const std::size_t k = std::size_t(CurrentImage);
-          if (DragState == 0) {
+          if (DragState == DragKind::None) {
             Set_Map_Pointer(Pointer::SizeAll);
             Save_Image_Undo(4, CurrentImage);
-            DragState = 4;
+            DragState = DragKind::Image;
           }
           ImageWest[k] -= (MouseLon - lon) / 5;
           ImageNorth[k] -= (MouseLat - lat) / 5;
           DataModified = -1;
           Clear_And_Draw(1);
           snapReset = true;
-        } else if (moved || DragState == 3) {
-          if (DragState != 3) Set_Map_Pointer(Pointer::PanHand);
-          DragState = 3;
+        } else if (moved || DragState == DragKind::Pan) {
+          if (DragState != DragKind::Pan) Set_Map_Pointer(Pointer::PanHand);
+          DragState = DragKind::Pan;
           const float dLat = MouseDownLat - lat, dLon = MouseDownLon - lon;
           ViewLatMin += dLat;
           ViewLatMax += dLat;
@@ -369,9 +369,9 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
   float lon = 0, lat = 0;
   geoOf(x, y, lon, lat);
   if (DragWaypointSlot > 0 || DragPointSlot > 0) {
-    if (DragState == 1) {
-      Drag_Selection(0, 0, 2);
-      DragState = 0;
+    if (DragState == DragKind::Selection) {
+      Drag_Selection(0, 0, MouseEvent::Release);
+      DragState = DragKind::None;
       return;
     }
     MostraMouse();
@@ -432,11 +432,11 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       SelectedWaypointCount = 0;
     }
   }
-  if (ToolArmed) toolMouse(button, shift, lon, lat, x, y, 2);
+  if (ToolArmed) toolMouse(button, shift, lon, lat, x, y, MouseEvent::Release);
   if (button == 2) {
     PointUnder = 0;
     MostraMouse();
-    if (DragState == 3 || DragState == 4) {
+    if (DragState == DragKind::Pan || DragState == DragKind::Image) {
       // The view moves back whole, keeping its size, until at most 45 per cent of it lies
       // beyond the world.
       const float latSpan = ViewLatMax - ViewLatMin, lonSpan = ViewLonMax - ViewLonMin;
@@ -458,7 +458,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       }
       CurrentImage = 0;
       if (LiveSource) Commit_Live_Trail();
-      DragState = 0;
+      DragState = DragKind::None;
       clearAndDraw();
       resetAfterDrag();
       return;
@@ -513,7 +513,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       if (PointUnder) Hide_Markers();
     }
   }
-  if (button == 2 && SnapMode && DragState != 3 && DragState != 4) {
+  if (button == 2 && SnapMode && DragState != DragKind::Pan && DragState != DragKind::Image) {
     if (WptUnder) {
       const std::int32_t i = UnderWaypointIndex;
       if (i >= 1 && i <= WaypointCount) {

@@ -102,13 +102,13 @@ void Commit_Route_Segment(std::int32_t& routeToDraw) {
 
   const std::int32_t newNumber = std::max(ownerAt(PointCount) - 2499999, 1);
   const QString newName = UIText[9] + QStringLiteral("  ") + QString::number(newNumber);
-  auto routeNameOf = [&](std::uint8_t otherKind, std::int32_t otherIndex) {
-    return otherKind == 3 && otherIndex >= 1 && otherIndex <= PointCount ? recordOf(otherIndex).RouteName : newName;
+  auto routeNameOf = [&](SnapKind otherKind, std::int32_t otherIndex) {
+    return otherKind == SnapKind::RouteVertex && otherIndex >= 1 && otherIndex <= PointCount ? recordOf(otherIndex).RouteName : newName;
   };
-  auto build = [&](std::uint8_t kind, std::int32_t index, std::uint8_t otherKind, std::int32_t otherIndex,
+  auto build = [&](SnapKind kind, std::int32_t index, SnapKind otherKind, std::int32_t otherIndex,
                    const QString& text, std::int16_t style) {
     Stop s;
-    if ((kind == 1 || kind == 4) && index >= 1 && index <= WaypointCount) {
+    if ((kind == SnapKind::Waypoint || kind == SnapKind::RouteStop) && index >= 1 && index <= WaypointCount) {
       s.record.RouteName = routeNameOf(otherKind, otherIndex);
       s.record.Name = WaypointName[size_t(index)];
       s.record.Comment = WaypointComment[size_t(index)];
@@ -117,7 +117,7 @@ void Commit_Route_Segment(std::int32_t& routeToDraw) {
       s.record.Display = st < 256 ? st : 3;
       s.time = WaypointTime[size_t(index)];
       s.alt = WaypointAltitude[size_t(index)];
-    } else if (kind == 3 && index >= 1 && index <= PointCount) {
+    } else if (kind == SnapKind::RouteVertex && index >= 1 && index <= PointCount) {
       s.record = recordOf(index);
       s.time = PointTime[size_t(index)];
       s.alt = PointAltitude[size_t(index)];
@@ -132,27 +132,27 @@ void Commit_Route_Segment(std::int32_t& routeToDraw) {
   Stop a = build(StartKind, StartIndex, UnderKind, UnderIndex, StartElemText, StartElemStyle);
   Stop b = build(UnderKind, UnderIndex, StartKind, StartIndex, MapElemText, MapElemStyle);
 
-  std::uint8_t ka = StartKind, kb = UnderKind;
+  SnapKind ka = StartKind, kb = UnderKind;
   std::int32_t ia = StartIndex, ib = UnderIndex;
-  if ((ka == 1 || ka == 4) && kb == 3 && isInner(ib)) kb = 4;
-  if (ka == 5) ka = 4;
-  if (kb == 5) kb = 4;
-  const bool stopA = ka == 4 || ka == 1, stopB = kb == 4 || kb == 1;
-  if ((ka == 4 && kb == 4) || (ka == 1 && kb == 4) || (ka == 4 && kb == 1)) {
+  if ((ka == SnapKind::Waypoint || ka == SnapKind::RouteStop) && kb == SnapKind::RouteVertex && isInner(ib)) kb = SnapKind::RouteStop;
+  if (ka == SnapKind::MapElement) ka = SnapKind::RouteStop;
+  if (kb == SnapKind::MapElement) kb = SnapKind::RouteStop;
+  const bool stopA = ka == SnapKind::RouteStop || ka == SnapKind::Waypoint, stopB = kb == SnapKind::RouteStop || kb == SnapKind::Waypoint;
+  if ((ka == SnapKind::RouteStop && kb == SnapKind::RouteStop) || (ka == SnapKind::Waypoint && kb == SnapKind::RouteStop) || (ka == SnapKind::RouteStop && kb == SnapKind::Waypoint)) {
     routeToDraw = appendNewRoute(StartLat, StartLon, a, EndLat, EndLon, b);
     return;
   }
   bool unite = false;
-  if (ka == 3 && kb == 3 && ownerAt(ia) != ownerAt(ib)) {
+  if (ka == SnapKind::RouteVertex && kb == SnapKind::RouteVertex && ownerAt(ia) != ownerAt(ib)) {
     if (isInner(ib)) unite = false;
     else if (AskTrackUnion) unite = Show_Message(53, QString()) == 6;
     else unite = true;
   }
   if (stopA) ia = 0;
   if (stopB) ib = 0;
-  if (ka == 3 && kb == 3 && (!unite || ownerAt(ia) == ownerAt(ib))) ib = 0, kb = 4;
+  if (ka == SnapKind::RouteVertex && kb == SnapKind::RouteVertex && (!unite || ownerAt(ia) == ownerAt(ib))) ib = 0, kb = SnapKind::RouteStop;
 
-  if (ka == 3 && ia && !ib && kb != 0 && kb != 2) {
+  if (ka == SnapKind::RouteVertex && ia && !ib && kb != SnapKind::Free && kb != SnapKind::TrackVertex) {
     const std::int32_t s = ia, owner = ownerAt(s);
     if (s == PointCount) {
       openRouteGap(PointCount + 1);
@@ -170,8 +170,8 @@ void Commit_Route_Segment(std::int32_t& routeToDraw) {
     routeToDraw = owner;
     return;
   }
-  if (ka == 3 && ia && ib && isInner(ia)) ia = 0, ka = 4;
-  if (!ia && ib && kb == 3) {
+  if (ka == SnapKind::RouteVertex && ia && ib && isInner(ia)) ia = 0, ka = SnapKind::RouteStop;
+  if (!ia && ib && kb == SnapKind::RouteVertex) {
     const std::int32_t e = ib, owner = ownerAt(e);
     if (e == PointCount) {
       Stop s = a;

@@ -64,16 +64,17 @@ const char* const* Draw_Menu_Entries(int& count) {
   return kEntries;
 }
 
-int Shape_Code(std::uint8_t tool) {
+int Shape_Code(Tool tool) {
   switch (tool) {
-    case 5: return 0;
-    case 6: return 1;
-    case 7: return 3;
-    case 8: return 4;
-    case 9: return 2;
-    case 10: return 5;
-    case 11: return 6;
-    case 12: return 7;
+    case Tool::Rectangle: return 0;
+    case Tool::RoundedRectangle: return 1;
+    case Tool::Circle: return 3;
+    case Tool::Ellipse: return 4;
+    case Tool::Triangle: return 2;
+    case Tool::Pentagon: return 5;
+    case Tool::Hexagon: return 6;
+    case Tool::Octagon: return 7;
+    default: break;
   }
   return -1;
 }
@@ -84,12 +85,12 @@ void Toolbar4_ButtonClick(const QString& key) {
   const int position = Bar_Position(4, key);
   int remembered = 0;
   bool disarm = false;
-  auto arm = [&](std::uint8_t code, int index) {
+  auto arm = [&](Tool code, int index) {
     ToolArmed = -1;
     CurrentTool = code;
     remembered = index;
   };
-  auto simpleTool = [&](std::uint8_t code, int button) {
+  auto simpleTool = [&](Tool code, int button) {
     clearFlags();
     endMagnify();
     if (Bar_Value(4, button)) arm(code, button);
@@ -99,10 +100,10 @@ void Toolbar4_ButtonClick(const QString& key) {
     SnapMode = Bar_Value(4, 2) ? -1 : 0;
     Check_Menu("mnu_draw_snap", SnapMode != 0);
     if (SnapMode) return;
-    if (CurrentTool == 4) {
+    if (CurrentTool == Tool::Drag) {
       Set_Bar_Value(4, 7, false);
       disarm = true;
-    } else if (CurrentTool == 2) {
+    } else if (CurrentTool == Tool::Routes) {
       Set_Bar_Value(4, 11, false);
       disarm = true;
     }
@@ -119,27 +120,27 @@ void Toolbar4_ButtonClick(const QString& key) {
     Reorder_Selected_Tracks(key == QLatin1String("bt_bringtofront"));
     return;
   } else if (key == QLatin1String("bt_pencil")) {
-    simpleTool(0, 10);
+    simpleTool(Tool::Pencil, 10);
   } else if (key == QLatin1String("bt_line")) {
     ToolPointCount = 0;
-    simpleTool(1, 13);
+    simpleTool(Tool::Line, 13);
   } else if (key == QLatin1String("bt_free")) {
     ToolPointCount = 0;
-    simpleTool(3, 12);
+    simpleTool(Tool::HandFree, 12);
   } else if (key == QLatin1String("bt_rota")) {
-    StartKind = 0;
-    UnderKind = 0;
+    StartKind = SnapKind::Free;
+    UnderKind = SnapKind::Free;
     clearFlags();
     endMagnify();
     if (Bar_Value(4, 11)) {
-      arm(2, 11);
+      arm(Tool::Routes, 11);
       snapOn();
     } else {
       disarm = true;
     }
   } else if (key == QLatin1String("bt_drag")) {
     if (Bar_Value(4, 7)) {
-      arm(4, 7);
+      arm(Tool::Drag, 7);
       snapOn();
     } else {
       disarm = true;
@@ -148,14 +149,14 @@ void Toolbar4_ButtonClick(const QString& key) {
     ToolPointCount = 0;
     clearFlags();
     endMagnify();
-    if (Bar_Value(4, position)) arm(std::uint8_t(position - 9), position);
+    if (Bar_Value(4, position)) arm(Tool(position - 9), position);
     else disarm = true;
   } else if (key == QLatin1String("bt_rotatemap") || key == QLatin1String("bt_clipmap")) {
     const bool rotate = key == QLatin1String("bt_rotatemap");
     ToolPointCount = 0;
     clearFlags();
     endMagnify();
-    if (Bar_Value(3, rotate ? 26 : 27)) arm(rotate ? 13 : 14, Bar_Count(4) + (rotate ? 1 : 2));
+    if (Bar_Value(3, rotate ? 26 : 27)) arm(rotate ? Tool::RotateMap : Tool::ClipMap, Bar_Count(4) + (rotate ? 1 : 2));
     else disarm = true;
   }
   // Common end.
@@ -200,9 +201,9 @@ void MostraMouse() {
   if (LiveSource != 0 || ImageModifyMode) {
     p = Pointer::Arrow;
   } else if (ToolArmed) {
-    if (CurrentTool <= 3) p = Pointer::Drawing;
-    else if (CurrentTool == 4) p = Pointer::Drag;
-    else if (CurrentTool <= 14) p = Pointer::Cross;
+    if (CurrentTool <= Tool::HandFree) p = Pointer::Drawing;
+    else if (CurrentTool == Tool::Drag) p = Pointer::Drag;
+    else if (CurrentTool <= Tool::ClipMap) p = Pointer::Cross;
     else p = Pointer::Keep;
   } else if (MagnifyMode) {
     p = Pointer::Zoom;
@@ -240,17 +241,17 @@ void lupa_Click() {
 }
 
 void Mouse_Caneta_AbortDraw() {
-  const std::uint8_t t = CurrentTool;
-  if (t == 1 || t == 13 || t == 14) {
+  const Tool t = CurrentTool;
+  if (t == Tool::Line || t == Tool::RotateMap || t == Tool::ClipMap) {
     if (ToolPointCount < 1) return;
     ToolPointCount = 0;
     double sx = StartLon, sy = StartLat;
     To_Form(sx, sy);
-    if (t == 14) Xor_Box(sx, sy, MouseGridX, MouseGridY, render::RGBc(0, 255, 255));
-    else Xor_Line(sx, sy, MouseGridX, MouseGridY, t == 1 ? render::RGBc(255, 255, 255) : render::RGBc(0, 255, 255));
+    if (t == Tool::ClipMap) Xor_Box(sx, sy, MouseGridX, MouseGridY, render::RGBc(0, 255, 255));
+    else Xor_Line(sx, sy, MouseGridX, MouseGridY, t == Tool::Line ? render::RGBc(255, 255, 255) : render::RGBc(0, 255, 255));
     Refresh_Map();
     Show_Coordinate_Panels();
-  } else if (t >= 5 && t <= 12) {
+  } else if (t >= Tool::Rectangle && t <= Tool::Octagon) {
     if (ToolPointCount < 2) return;
     std::vector<ShapePoint> corners;
     if (render::Surface* s = Surface()) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/map_tools_state.h"
+
 // A drawing-tools button by its key (also the professional bar's "bt_rotatemap" and
 // "bt_clipmap"); the button's pressed state is already the new one.
 void Toolbar4_ButtonClick(const QString& key);
@@ -19,4 +21,4 @@ void DelimitaPress();
 void lupa_Click();
 void Mouse_Caneta_AbortDraw();
 // The outline code of a shape tool (5..12), -1 for any other tool.
-int Shape_Code(std::uint8_t tool);
+int Shape_Code(Tool tool);

@@ -117,7 +117,7 @@ void InterfaceNmea::Form_Activate() {
       port->InputLen = 1;
       port->RThreshold = 10;
       port->DTREnable = false;
-      SerialReceiveMode = 0;
+      SerialReceiveMode = ReceiveMode::Nmea;
       port->Set_Port_Open(true);
       port->Clear_Input();
     }
@@ -153,7 +153,7 @@ void InterfaceNmea::Start_NMEA_Navigation() {
   for (;;) {
     Link_Clock().Pending_Events();
     // The main window's receive event frames the lines; without it (no window) frame here.
-    if (SerialReceiveMode == 0 && Main_Serial() && Main_Serial()->InBufferCount() > 0) Assemble_NMEA_Sentence();
+    if (SerialReceiveMode == ReceiveMode::Nmea && Main_Serial() && Main_Serial()->InBufferCount() > 0) Assemble_NMEA_Sentence();
     bool recognised = false;
     if (SerialReplyReady) {
       last = SerialReply;

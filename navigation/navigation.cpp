@@ -91,7 +91,7 @@ bool Take_Fix() {
       if (SimulationMode) {
         Decode_PVT_Position();
         Satellite_Bars();
-      } else if (SerialReceiveMode == 6) {
+      } else if (SerialReceiveMode == ReceiveMode::GarminUsb) {
         Fetch_USB_PVT();
       }
       if (LiveFixNew) return Latch(), true;
@@ -109,7 +109,7 @@ bool Take_Fix() {
     case 3:
       if (LiveTrackerModel > 1) Satellite_Bars();
       if (LiveFixNew) return Latch(), true;
-      if (SerialReceiveMode == 4) {
+      if (SerialReceiveMode == ReceiveMode::TrackerData) {
         if (++TicksWithoutFix > 10) No_Data();
         if (TicksWithoutFix > 20) {
           if (LiveTrackerModel == 1) {
@@ -360,7 +360,7 @@ void Start_Navigation() {
   NmeaPositionSeen = false;
   Reset_Navigation_Clocks();
   N().Show_Console();
-  if (LiveSource == 2) SerialReceiveMode = 1;
+  if (LiveSource == 2) SerialReceiveMode = ReceiveMode::NmeaParsed;
   if (LiveSource >= 3 && LiveSource <= 5) N().Show_Remote_Console();
   NavigationRunning = false;
   N().Set_Timer(true);
@@ -452,7 +452,7 @@ void Stop_Navigation() {
   SerialReplyReady = false;
   SerialRxChecksum = 0;
   SerialFrameDone = false;
-  SerialReceiveMode = 0;
+  SerialReceiveMode = ReceiveMode::Nmea;
   NavigationRunning = false;
   Reset_Navigation_Clocks();
 }

@@ -741,7 +741,7 @@ void InterfaceGarmin::Command1_Click() {
     UsbDeviceRecord& r = UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)];
     r.PipeFlags &= std::uint8_t(~1);
     if (!(r.PipeFlags & 0x80)) Reopen_USB_Device(true);
-    SerialReceiveMode = 6;
+    SerialReceiveMode = ReceiveMode::GarminUsb;
   } else {
     Close_USB_Devices();
     UsbDeviceIndex = 0;
@@ -754,7 +754,7 @@ void InterfaceGarmin::Command1_Click() {
     std::uint8_t id = PacketIds.Pid_Command_Data;
     Send_Garmin_Packet(id, data);
     if (LinkAbortRequested) return;
-    SerialReceiveMode = 5;
+    SerialReceiveMode = ReceiveMode::GarminPackets;
     if (MSComm* port = Serial_Control()) port->RThreshold = 1;
   }
   // Old firmware reports the fix type one too high; newer firmware of the same model not.

@@ -21,7 +21,7 @@ namespace {
 using garmin::Ui;
 
 std::uint8_t maskOf(std::int16_t kind) {
-  static const std::uint8_t masks[] = {1, 2, 4, 7};
+  static const std::uint8_t masks[] = {kGpxWaypoints, kGpxTracks, kGpxRoutes, kGpxAllKinds};
   return kind >= 0 && kind <= 3 ? masks[kind] : 0;
 }
 

@@ -5,7 +5,7 @@
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 
-std::uint8_t SerialReceiveMode = 9;
+ReceiveMode SerialReceiveMode = ReceiveMode::Nothing;
 bool SerialFrameDone = false;
 bool SerialReplyReady = false;
 QByteArray SerialRxBuffer;

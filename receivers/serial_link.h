@@ -14,9 +14,22 @@
 
 class SerialDevice;
 
-// 0/1 NMEA, 2 modem lines, 3/4 tracker frames, 5 Garmin packets, 6 Garmin over USB,
-// 7/8 DTMF, 9 nothing, 10 drain, 11 modem lines for tracker polling.
-extern std::uint8_t SerialReceiveMode;
+// What the main port's input is framed as, by its code.
+enum class ReceiveMode : std::uint8_t {
+  Nmea = 0,
+  NmeaParsed = 1,      // each sentence parsed as it comes
+  ModemLines = 2,
+  TrackerFrames = 3,
+  TrackerData = 4,     // each frame handed to the tracker's receive handler
+  GarminPackets = 5,   // each position packet decoded as it comes
+  GarminUsb = 6,       // read elsewhere, from the USB link
+  Dtmf = 7,
+  DtmfData = 8,        // each packet handed to the tracker's receive handler
+  Nothing = 9,
+  Drain = 10,
+  TrackerPolling = 11, // modem lines handed to the tracker's receive handler
+};
+extern ReceiveMode SerialReceiveMode;
 extern bool SerialFrameDone;   // a framer just completed a frame: the next call starts clean
 extern bool SerialReplyReady;  // a reply waits unread in SerialReply; readers clear it
 extern QByteArray SerialRxBuffer;

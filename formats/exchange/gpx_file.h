@@ -5,8 +5,11 @@
 #include <QString>
 #include <cstdint>
 
-// Writes the chosen kinds (1 waypoints, 2 tracks, 4 routes; only the selection when
-// selectedOnly). False with the description in *error when the file could not be
+// The data kinds the calls take, as a mask.
+inline constexpr std::uint8_t kGpxWaypoints = 1, kGpxTracks = 2, kGpxRoutes = 4;
+inline constexpr std::uint8_t kGpxAllKinds = kGpxWaypoints | kGpxTracks | kGpxRoutes;
+
+// Writes the chosen kinds (only the selection when selectedOnly). False with the description in *error when the file could not be
 // written; the old file then stays.
 bool Write_GPX_File(std::uint8_t mask, bool selectedOnly, QString* error = nullptr);
 

@@ -163,8 +163,8 @@ std::vector<Row> rows() {
       {Bar3, "bt_tracking", {"Show:tracker2(modal)"}, {}, [] { return ConsoleLinkKind == 1; }},
       {Bar3, "bt_options", {"Show:options(modal)", "fillScaleList", "draw 0"}},
       // The two image tools go on to the drawing tools without aborting a drawing.
-      {Bar3, "bt_clipmap", none, [] { ToolArmed = -1; CurrentTool = 14; }, [] { return ToolArmed == -1 && CurrentTool == 14; }},
-      {Bar3, "bt_rotatemap", none, [] { ToolArmed = -1; CurrentTool = 13; }, [] { return ToolArmed == -1 && CurrentTool == 13; }},
+      {Bar3, "bt_clipmap", none, [] { ToolArmed = -1; CurrentTool = Tool::ClipMap; }, [] { return ToolArmed == -1 && CurrentTool == Tool::ClipMap; }},
+      {Bar3, "bt_rotatemap", none, [] { ToolArmed = -1; CurrentTool = Tool::RotateMap; }, [] { return ToolArmed == -1 && CurrentTool == Tool::RotateMap; }},
       // Search toolbar.
       {Bar2, "GrayScale", none, [] { MapGrayScale = 0; }, [] { return MapGrayScale == 1; }},
       {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; LoadedMapCount = 1; }},
@@ -180,12 +180,12 @@ std::vector<Row> rows() {
       {Menu, "mergefile", {"open 0 "}},
       {Menu, "savefile", {"save "}},
       {Menu, "mnusaveas", {"save "}},
-      {Menu, "mnusaveas", {"save /d/a.qlr<NUL>"}, [] { CurrentFileName = QStringLiteral("/d/a.qlr"); }},
+      {Menu, "mnusaveas", {"save /d/a.qlr <ask>"}, [] { CurrentFileName = QStringLiteral("/d/a.qlr"); }},
       {Menu, "mnu_convertfiles", {"fitView", "draw 0", "Show:convfiles(modal)"}},
       {Menu, "mnu_recycle_bin", {"url trash:///"}},
-      {Menu, "file1", {"open -1 &1 /d/one.qlr"}, [] { MainFormRef->Menu("file1")->setText("&1 /d/one.qlr"); }},
-      {Menu, "file2", {"open -1 &2 /d/two.qlr"}, [] { MainFormRef->Menu("file2")->setText("&2 /d/two.qlr"); }},
-      {Menu, "file3", {"open -1 &3 /d/three.qlr"}, [] { MainFormRef->Menu("file3")->setText("&3 /d/three.qlr"); }},
+      {Menu, "file1", {"open -1 named /d/one.qlr"}, [] { MainFormRef->Menu("file1")->setText("&1 /d/one.qlr"); }},
+      {Menu, "file2", {"open -1 named /d/two.qlr"}, [] { MainFormRef->Menu("file2")->setText("&2 /d/two.qlr"); }},
+      {Menu, "file3", {"open -1 named /d/three.qlr"}, [] { MainFormRef->Menu("file3")->setText("&3 /d/three.qlr"); }},
       // Edit menu.
       {Menu, "mnupasteimage", {"Insert_Map_Image(false)"}},
       {Menu, "selecionatudo", none},
@@ -362,7 +362,7 @@ std::vector<Row> rows() {
     const char* e = entry;
     const int c = code;
     r.push_back({Menu, e, none, [] { ToolArmed = 0; Sync_Draw_Tool_Buttons(0); },
-                 [e, c] { return ToolArmed == -1 && CurrentTool == c && MainFormRef->Menu(e)->isChecked(); }});
+                 [e, c] { return ToolArmed == -1 && CurrentTool == Tool(c) && MainFormRef->Menu(e)->isChecked(); }});
   }
   return r;
 }
@@ -470,7 +470,7 @@ TEST_F(DispatchTest, DrawingToolsGoToTheirOwnDispatcher) {
   const int16_t rotate = DrawRotate;
   ASSERT_TRUE(clickKey(form->Toolbar4, "bt_pencil"));
   EXPECT_EQ(ToolArmed, -1);
-  EXPECT_EQ(CurrentTool, 0);
+  EXPECT_EQ(CurrentTool, Tool::Pencil);
   EXPECT_TRUE(form->Menu("mnu_draw_pencil")->isChecked());
   ASSERT_TRUE(clickKey(form->Toolbar4, "bt_rotate"));
   EXPECT_EQ(DrawRotate != 0, rotate == 0);

@@ -60,7 +60,7 @@ const QuestionCase kQuestions[] = {
     {"openfile", Images, true, MsgAnswer::No, true, {"message Save current File?", "open -1 /d/a.qlr"}, true},
     {"bar:abrirarquivo", Points, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
     {"bar:abrirarquivo", Points, false, 0, true, {"open -1 /d/a.qlr"}, true},
-    {"file2", Points, true, MsgAnswer::No, true, {"message Save current File?", "open -1 &2 /d/b.qlr"}, true},
+    {"file2", Points, true, MsgAnswer::No, true, {"message Save current File?", "open -1 named /d/b.qlr"}, true},
     {"file2", Points, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
     {"file2", Points, true, MsgAnswer::Yes, false, {"message Save current File?", "save /d/a.qlr", "draw 0"}, true},
     {"mnu_convertfiles", Points, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
@@ -117,7 +117,7 @@ TEST_F(FileCommandsTest, SaveClearsTheModifiedMarkOnlyWhenTheDataWereWritten) {
       {"savefile", false, "/d/a.qlr", "save /d/a.qlr"},
       {"savefile", true, "", "save "},
       // Save As asks for the name: the marker is the dispatcher's and never stays behind.
-      {"mnusaveas", false, "/d/a.qlr", "save /d/a.qlr<NUL>"},
+      {"mnusaveas", false, "/d/a.qlr", "save /d/a.qlr <ask>"},
       {"mnusaveas", true, "", "save "},
   };
   for (const Case& c : cases) {
@@ -204,7 +204,7 @@ TEST_F(FileCommandsTest, ARecentEntryOpensItsFileWithoutTheDialogAndKeepsTheQues
   form_->Menu("file3")->trigger();
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_TRUE(dialogs_.shown()[0].message.text.startsWith("/d/now.qlr"));
-  EXPECT_EQ(calls_.last(), "open -1 &3 /d/c.qlr");
+  EXPECT_EQ(calls_.last(), "open -1 named /d/c.qlr");
   EXPECT_EQ(DataModified, 0);
 }
 

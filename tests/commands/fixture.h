@@ -68,9 +68,11 @@ class CommandsTest : public ::testing::Test {
     Load_Language();
     Load_Settings();
     ScriptedServices::Scripts& s = services_.script;
-    s.openDataFile = [this](int16_t mode) { calls_ << QStringLiteral("open %1 %2").arg(mode).arg(CurrentFileName); };
-    s.saveDataFile = [this] {
-      calls_ << QStringLiteral("save ") + QString(CurrentFileName).replace(QChar(0), QStringLiteral("<NUL>"));
+    s.openDataFile = [this](const OpenRequest& r) {
+      calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
+    };
+    s.saveDataFile = [this](SaveMode mode) {
+      calls_ << QStringLiteral("save ") + CurrentFileName + (mode == SaveMode::AskName ? QStringLiteral(" <ask>") : QString());
       if (saveSucceeds_) DataModified = 0;
       return saveSucceeds_;
     };

@@ -41,7 +41,7 @@ TEST_F(MenuCommandsTest, AbortTwiceEmptiesTheSerialInput) {
   ASSERT_EQ(unlockpt(master), 0);
   form_->MSComm1->setPortName(QString::fromLocal8Bit(ptsname(master)));
   ASSERT_TRUE(form_->MSComm1->open(QIODevice::ReadWrite));
-  SerialReceiveMode = 9;  // the bytes wait in the port
+  SerialReceiveMode = ReceiveMode::Nothing;  // the bytes wait in the port
   auto sendAndWait = [&] {
     ASSERT_EQ(::write(master, "$GPRMC,1*00\r\n", 13), 13);
     QElapsedTimer waited;

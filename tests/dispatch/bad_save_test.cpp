@@ -136,7 +136,7 @@ TEST_F(BadSave, OneCaseInAChild) {
   Scripted_Formats().exportOptions = [](std::int32_t) { return 1 | 4 | 8; };
   dialogs.Drive_Modal_Windows([](QDialog& w) { w.reject(); });  // the PCX5 version window
   const QString target = folder + "/" + k.name;
-  CurrentFileName = folder + "/doc.qlr" + QChar(0);  // Save As, so every kind is chosen alike
+  CurrentFileName = folder + "/doc.qlr";  // saved as, so every kind is chosen alike
   dialogs.Answer_File(chosen({target}, k.fileType));
   DataModified = -1;
 
@@ -147,7 +147,7 @@ TEST_F(BadSave, OneCaseInAChild) {
     rlimit limit{at, at};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   }
-  const bool ok = QByteArray(k.name).endsWith(".pdf") ? print(target) : Save_Data_File(true);
+  const bool ok = QByteArray(k.name).endsWith(".pdf") ? print(target) : Save_Data_File(true, SaveMode::AskName);
   if (condition == Condition::FullDisk) {
     // The folder is seen only here: what the save left in it goes where the parent sees it.
     const QString after = qEnvironmentVariable("QLR_BAD_SAVE_AFTER");
@@ -502,8 +502,7 @@ TEST_F(BadSave, SetsStoppedAtEachRenameComeBackWhole) {
       dialogs.Clear();
       dialogs.Answer_Message(MsgAnswer::No);
       dialogs.Drive_Modal_Windows([](QDialog& w) { w.reject(); });  // the import window
-      CurrentFileName = "&1 " + out + "/" + files.last();
-      Open_Data_File(-1, true);
+      Open_Data_File(OpenRequest{{out + "/" + files.last()}, true}, true);
       int fresh = 0;
       for (const QString& f : files) {
         EXPECT_TRUE(QFileInfo::exists(out + "/" + f)) << f.toStdString();

@@ -65,8 +65,7 @@ TEST_F(Batch, ChoicesThenEveryFileConverted) {
   EXPECT_EQ(messages(), QStringList{});
   for (const char* n : {"a", "b", "c"}) {
     Reset_Store();
-    CurrentFileName = "&1 " + target() + n + ".qlz";
-    ASSERT_TRUE(Open_Data_File(-1, false)) << n;
+    ASSERT_TRUE(Open_Data_File(OpenRequest{{target() + n + ".qlz"}, true}, false)) << n;
     ASSERT_EQ(WaypointCount, 1);
     EXPECT_EQ(WaypointName[1], QString("from ") + n) << "the old target is replaced";
   }

@@ -130,7 +130,7 @@ TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
       DataModified = 0;
       dialogs.Clear();
       dialogs.Answer_File(chosen({path(c.file)}));
-      EXPECT_FALSE(Open_Data_File(-1, true));
+      EXPECT_FALSE(Open_Data_File(OpenRequest{{}, true}, true));
       ASSERT_EQ(messages().size(), 1u) << messages().join(" | ");
       const QString text = messages().front();
       const bool partial = c.points != 0 || c.waypoints != 0;
@@ -160,7 +160,7 @@ TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
       const QString before = Snapshot();
       dialogs.Clear();
       dialogs.Answer_File(chosen({path(c.file)}));
-      EXPECT_FALSE(Open_Data_File(0, true));
+      EXPECT_FALSE(Open_Data_File(OpenRequest{{}, false}, true));
       ASSERT_EQ(messages().size(), 1u);
       EXPECT_TRUE(messages().front().startsWith(QString::fromUtf8(l.notRead)));
       EXPECT_EQ(Snapshot(), before);

@@ -66,8 +66,7 @@ TEST_F(MapsWindow, CatalogOpensAsAProjectChosenFromTheMapList) {
   settle();
   ASSERT_EQ(form->Combo2->count(), 1);  // no project yet
   dialogs.Answer_Input(QStringLiteral("Roads"));
-  CurrentFileName = "&1 " + path("Index.pjc");
-  Services().openDataFile(-1);
+  Services().openDataFile(OpenRequest{{path("Index.pjc")}, true});
   settle();
   EXPECT_EQ(MapProjectCount, 1);
   EXPECT_EQ(CurrentMapProject, 1);
@@ -97,8 +96,7 @@ TEST_F(MapsWindow, GeocodedPictureOpensUnderTheData) {
   MainForm* form = Create_Main_Form();
   Show_Main_Form();
   settle();
-  CurrentFileName = "&1 " + path("scan.jpg");
-  Services().openDataFile(-1);
+  Services().openDataFile(OpenRequest{{path("scan.jpg")}, true});
   settle();
   ASSERT_EQ(ImageCount, 1) << messages().join(" | ").toStdString();
   EXPECT_NEAR(ImageWest[1], -45.05, 1e-5);

@@ -48,8 +48,7 @@ TEST_F(Open, EveryKindReachesItsReader) {
     rec.calls.clear();
     dialogs.Clear();
     dialogs.Answer_Message(MsgAnswer::No);  // the questions of .plt and .dbx
-    CurrentFileName = QString("&1 ") + path(c.file);
-    Open_Data_File(-1, true);
+    Open_Data_File(OpenRequest{{path(c.file)}, true}, true);
     EXPECT_EQ(rec.calls, QStringList{c.reader}) << c.file;
     EXPECT_EQ(fileDialogs(), 0) << c.file;
     // The background map is no document; everything else takes the file's name.
@@ -78,8 +77,7 @@ TEST_F(Open, CompressedFilesAreReadWithoutAScratchFile) {
     given = bytes;
     return true;
   };
-  CurrentFileName = "&1 " + path("b.qlz");
-  EXPECT_TRUE(Open_Data_File(-1, true));
+  EXPECT_TRUE(Open_Data_File(OpenRequest{{path("b.qlz")}, true}, true));
   EXPECT_EQ(during, before);
   EXPECT_TRUE(given == plain.readAll());
   EXPECT_EQ(CurrentFileName, path("b.qlz"));
@@ -95,17 +93,16 @@ TEST_F(Open, RefusedNamesShowInvalidFile) {
     QString nameAfter;
     QStringList messages;
   } cases[] = {
-      {"&1 " + path("data.xyz"), "", {"     Invalid File!"}},
+      {path("data.xyz"), "", {"     Invalid File!"}},
       // A recent file that is gone: the document is cleared and keeps the missing name.
-      {"&2 " + path("gone.qlr"), path("gone.qlr"), {"     Invalid File!"}},
-      {"&3 " + path("broken.qlz"), "", {"Error in the Compress Function!", "     Invalid File!"}},
+      {path("gone.qlr"), path("gone.qlr"), {"     Invalid File!"}},
+      {path("broken.qlz"), "", {"Error in the Compress Function!", "     Invalid File!"}},
   };
   for (const Case& c : cases) {
     Reset_Store();
     buildDocument();
     dialogs.Clear();
-    CurrentFileName = c.request;
-    EXPECT_FALSE(Open_Data_File(0, true));
+    EXPECT_FALSE(Open_Data_File(OpenRequest{{c.request}, true}, true));
     EXPECT_EQ(rec.calls, QStringList{}) << c.request;
     EXPECT_EQ(messages(), c.messages) << c.request;
     EXPECT_EQ(CurrentFileName, c.nameAfter) << c.request;
@@ -122,8 +119,9 @@ TEST_F(Open, DirectOpenPrefixesAndTheDialog) {
     buildDocument();
     dialogs.Clear();
     rec.calls.clear();
-    CurrentFileName = prefix + path("a.qlr");
-    Open_Data_File(0, true);  // even a merge request clears the document
+    const QString caption = prefix + path("a.qlr");
+    ASSERT_TRUE(Is_Recent_File_Caption(caption)) << prefix;
+    Open_Data_File(OpenRequest{{caption.mid(3)}, true}, true);
     EXPECT_EQ(fileDialogs(), 0);
     EXPECT_EQ(rec.calls, QStringList{"native a.qlr new"}) << prefix;
     EXPECT_EQ(WaypointCount, 0);
@@ -132,8 +130,9 @@ TEST_F(Open, DirectOpenPrefixesAndTheDialog) {
   Reset_Store();
   buildDocument();
   dialogs.Clear();
-  CurrentFileName = "&4 " + path("a.qlr");
-  EXPECT_FALSE(Open_Data_File(-1, true));
+  EXPECT_FALSE(Is_Recent_File_Caption("&4 " + path("a.qlr")));
+  CurrentFileName.clear();  // no document's folder: the dialog starts in the last one
+  EXPECT_FALSE(Open_Data_File(OpenRequest{{}, true}, true));
   ASSERT_EQ(fileDialogs(), 1);
   const FileDialogRequest& r = dialogs.shown().front().file;
   EXPECT_EQ(r.mode, FileDialogRequest::Mode::OpenMultiple);
@@ -150,7 +149,7 @@ TEST_F(Open, MultiSelectionIsReadLastFirst) {
   for (const char* n : {"a.qlr", "b.qlr", "c.qlr"}) writeBytes(path(n), "x");
   buildDocument();
   dialogs.Answer_File(chosen({path("a.qlr"), path("b.qlr"), path("c.qlr")}, 1));
-  Open_Data_File(-1, true);
+  Open_Data_File(OpenRequest{{}, true}, true);
   EXPECT_EQ(rec.calls, (QStringList{"native c.qlr new", "native b.qlr merge", "native a.qlr merge"}));
   EXPECT_EQ(CurrentFileName, path("c.qlr"));
   EXPECT_EQ(DataModified, -1);
@@ -180,7 +179,7 @@ TEST_F(Open, MergeNaming) {
     CurrentFileName = c.name;
     DataModified = c.modified;
     dialogs.Answer_File(chosen({path("m.qlr")}));
-    Open_Data_File(0, true);
+    Open_Data_File(OpenRequest{{}, false}, true);
     EXPECT_EQ(CurrentFileName, c.nameAfter) << c.name.toStdString() << c.modified;
     EXPECT_EQ(rec.calls, QStringList{c.reader});
     EXPECT_EQ(WaypointCount, c.waypointsAfter);
@@ -209,7 +208,7 @@ TEST_F(Open, RoutesOfTheDocumentFollowTheFilesRoutesRenumbered) {
     Scripted_Formats().readNative = fileWithRoutes(fileRoutes);
     CurrentFileName = path("doc.qlr");
     dialogs.Answer_File(chosen({path("m.qlr")}));
-    Open_Data_File(0, true);
+    Open_Data_File(OpenRequest{{}, false}, true);
     ASSERT_TRUE(Store_Invariants());
     EXPECT_EQ(TrackCount, 2);
     const int tracks = Track_Point_Count();
@@ -254,8 +253,7 @@ TEST_F(Open, TextRoutesBeforeTracksMoveBehindThem) {
   writeBytes(path("t.txt"), "x");
   const std::int32_t R = RouteOwnerBase + 1;
   Scripted_Formats().readText = textPoints({R, R, 1, 1, 1}, 1);
-  CurrentFileName = "&1 " + path("t.txt");
-  Open_Data_File(-1, true);
+  Open_Data_File(OpenRequest{{path("t.txt")}, true}, true);
   ASSERT_TRUE(Store_Invariants());
   const std::int32_t owners[] = {1, 1, 1, R, R};
   const std::int32_t times[] = {300, 400, 500, 100, 200};
@@ -272,8 +270,7 @@ TEST_F(Open, RouteNumbersFromAFileCloseTheirGaps) {
   writeBytes(path("t.txt"), "x");
   const std::int32_t R = RouteOwnerBase;
   Scripted_Formats().readText = textPoints({1, 1, R + 1, R + 1, R + 4, R + 4, R + 255, R + 255}, 1);
-  CurrentFileName = "&1 " + path("t.txt");
-  Open_Data_File(-1, true);
+  Open_Data_File(OpenRequest{{path("t.txt")}, true}, true);
   ASSERT_TRUE(Store_Invariants());
   const std::int32_t owners[] = {1, 1, R + 1, R + 1, R + 2, R + 2, R + 3, R + 3};
   ASSERT_EQ(PointCount, 8);
@@ -283,8 +280,7 @@ TEST_F(Open, RouteNumbersFromAFileCloseTheirGaps) {
 TEST_F(Open, TrailingOnePointTrackIsDropped) {
   writeBytes(path("t.txt"), "x");
   Scripted_Formats().readText = textPoints({1, 1, 2}, 2);
-  CurrentFileName = "&1 " + path("t.txt");
-  Open_Data_File(-1, true);
+  Open_Data_File(OpenRequest{{path("t.txt")}, true}, true);
   ASSERT_TRUE(Store_Invariants());
   EXPECT_EQ(PointCount, 2);
   EXPECT_EQ(TrackCount, 1);
@@ -297,7 +293,7 @@ TEST_F(Open, QuestionsAreAskedOncePerCallOrBatch) {
   dialogs.Answer_File(chosen({path("c.evt"), path("a.plt"), path("b.plt"), path("d.dbx"), path("e.dbx")}));
   dialogs.Answer_Message(MsgAnswer::Yes);  // 40 for e.dbx
   dialogs.Answer_Message(MsgAnswer::Yes);  // 38 for b.plt
-  Open_Data_File(-1, true);
+  Open_Data_File(OpenRequest{{}, true}, true);
   EXPECT_EQ(rec.calls, (QStringList{"varnode e.dbx add", "varnode d.dbx add", "ozi b.plt add", "ozi a.plt add",
                                     "ozi c.evt add"}));
   ASSERT_EQ(messages().size(), 2);
@@ -311,8 +307,7 @@ TEST_F(Open, QuestionsAreAskedOncePerCallOrBatch) {
   rec.calls.clear();
   dialogs.Answer_Message(MsgAnswer::No);
   for (const char* n : {"a.plt", "d.dbx", "e.dbx"}) {
-    CurrentFileName = QString("&1:") + path(n);
-    Open_Data_File(-1, false);
+    Open_Data_File(OpenRequest{{path(n)}, true}, false);
   }
   EXPECT_EQ(rec.calls, (QStringList{"ozi a.plt add", "varnode d.dbx plain", "varnode e.dbx plain"}));
   EXPECT_EQ(messages().size(), 1);
@@ -336,7 +331,7 @@ TEST_F(Open, FailedReadsKeepTheRoutesAndNeverLookLikeTheCleanFile) {
     CurrentFileName = path("doc.qlr");
     DataModified = 0;
     dialogs.Answer_File(chosen({path("m.qlr")}));
-    EXPECT_FALSE(Open_Data_File(0, true));
+    EXPECT_FALSE(Open_Data_File(OpenRequest{{}, false}, true));
     EXPECT_TRUE(Store_Invariants());
     if (how != How::Partial) {
       EXPECT_EQ(Snapshot(), before);
@@ -348,8 +343,7 @@ TEST_F(Open, FailedReadsKeepTheRoutesAndNeverLookLikeTheCleanFile) {
     }
 
     // Opened as a new document: the failed file's name is not the document's.
-    CurrentFileName = "&1 " + path("m.qlr");
-    Open_Data_File(-1, true);
+    Open_Data_File(OpenRequest{{path("m.qlr")}, true}, true);
     EXPECT_EQ(CurrentFileName, QString());
     EXPECT_EQ(DataModified, how == How::Partial ? -1 : 0);
   }
@@ -362,8 +356,7 @@ TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
   QByteArray bytes = bytesOf(path("good.qlr"));
   writeBytes(path("cut.qlr"), bytes.left(bytes.size() / 2));
   Reset_Store();
-  CurrentFileName = "&1 " + path("cut.qlr");
-  EXPECT_FALSE(Open_Data_File(-1, true));
+  EXPECT_FALSE(Open_Data_File(OpenRequest{{path("cut.qlr")}, true}, true));
   EXPECT_EQ(CurrentFileName, QString());
   EXPECT_FALSE(messages().isEmpty());
   EXPECT_EQ(bytesOf(path("cut.qlr")), bytes.left(bytes.size() / 2));
@@ -372,8 +365,7 @@ TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
 TEST_F(Open, NotYetAvailableFormatsSaySo) {
   Scripted_Formats().readE00 = [](std::int32_t&) { return Format_Not_Available(QStringLiteral("Arc/Info export (*.e00)")); };
   writeBytes(path("a.e00"), "x");
-  CurrentFileName = "&1 " + path("a.e00");
-  EXPECT_FALSE(Open_Data_File(-1, true));
+  EXPECT_FALSE(Open_Data_File(OpenRequest{{path("a.e00")}, true}, true));
   ASSERT_EQ(messages().size(), 1);
   EXPECT_TRUE(messages()[0].contains("not available yet")) << messages()[0].toStdString();
   EXPECT_EQ(CurrentFileName, QString());
@@ -389,7 +381,6 @@ TEST_F(Open, DialogsStartInTheDocumentsFolderElseTheLastElseHome) {
     QString document, lastFolder, start;
   } cases[] = {
       {"the folder of the document", docs + "/trip.gpx", last, docs},
-      {"a recent-file caption names it too", "&2 " + docs + "/trip.gpx", last, docs},
       {"no document: the last folder", "", last, last},
       {"a document whose folder is gone", path("gone/trip.gpx"), last, last},
       {"never the program's data folder", "", own + "/", QDir::homePath()},
@@ -399,13 +390,12 @@ TEST_F(Open, DialogsStartInTheDocumentsFolderElseTheLastElseHome) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // Open and Merge.
-    for (std::int16_t mode : {std::int16_t(-1), std::int16_t(0)}) {
+    for (bool newDocument : {true, false}) {
       dialogs.Clear();
       CurrentFileName = c.document;
       EXPECT_EQ(QDir(Dialog_Start_Folder(c.lastFolder)), QDir(c.start));
-      if (c.document.startsWith("&")) CurrentFileName = c.document.mid(3);
       OpenFolder = c.lastFolder;
-      Open_Data_File(mode, false);  // cancelled
+      Open_Data_File(OpenRequest{{}, newDocument}, false);  // cancelled
       ASSERT_EQ(fileDialogs(), 1);
       EXPECT_EQ(QDir(dialogs.shown().front().file.folder), QDir(c.start)) << dialogs.shown().front().file.folder;
     }
@@ -414,9 +404,8 @@ TEST_F(Open, DialogsStartInTheDocumentsFolderElseTheLastElseHome) {
     buildDocument();
     dialogs.Clear();
     CurrentFileName = c.document.startsWith("&") ? c.document.mid(3) : c.document;
-    if (!CurrentFileName.isEmpty()) CurrentFileName += QChar(0);
     SaveFolder = c.lastFolder;
-    Save_Data_File(true);  // cancelled
+    Save_Data_File(true, SaveMode::AskName);  // cancelled
     ASSERT_EQ(fileDialogs(), 1);
     EXPECT_EQ(QDir(dialogs.shown().front().file.folder), QDir(c.start)) << dialogs.shown().front().file.folder;
   }
@@ -428,7 +417,7 @@ TEST_F(Open, AllSupportedFilesComeFirstAndTheTypeChosenStays) {
     portuguese ? Load_Portuguese_Texts() : Load_English_Texts();
     OpenFilterIndex = 0;  // as stored on a fresh account
     dialogs.Clear();
-    Open_Data_File(-1, false);
+    Open_Data_File(OpenRequest{{}, true}, false);
     ASSERT_EQ(fileDialogs(), 1);
     const FileDialogRequest first = dialogs.shown().front().file;
     const QStringList parts = first.filter.split('|');
@@ -446,10 +435,10 @@ TEST_F(Open, AllSupportedFilesComeFirstAndTheTypeChosenStays) {
     writeBytes(path("a.gpx"), "<gpx version=\"1.1\"></gpx>");
     dialogs.Clear();
     dialogs.Answer_File(chosen({path("a.gpx")}, 6));
-    Open_Data_File(-1, false);
+    Open_Data_File(OpenRequest{{}, true}, false);
     EXPECT_EQ(OpenFilterIndex, 5);  // the open filter's own numbering
     dialogs.Clear();
-    Open_Data_File(0, false);
+    Open_Data_File(OpenRequest{{}, false}, false);
     ASSERT_EQ(fileDialogs(), 1);
     const FileDialogRequest merge = dialogs.shown().front().file;
     EXPECT_EQ(merge.filterIndex, 6);
@@ -457,7 +446,7 @@ TEST_F(Open, AllSupportedFilesComeFirstAndTheTypeChosenStays) {
     // Back to all supported files.
     dialogs.Clear();
     dialogs.Answer_File(chosen({path("a.gpx")}, 1));
-    Open_Data_File(-1, false);
+    Open_Data_File(OpenRequest{{}, true}, false);
     EXPECT_EQ(OpenFilterIndex, 0);
   }
   Load_English_Texts();
@@ -492,7 +481,7 @@ TEST_F(Open, TheRealMergeDialogListsGpxFiles) {
     dlg->reject();
   });
   poll.start(20);
-  Open_Data_File(0, false);
+  Open_Data_File(OpenRequest{{}, false}, false);
   EXPECT_TRUE(listed.contains("walk.gpx")) << listed.join(",");
   EXPECT_FALSE(listed.contains("notes.odt")) << listed.join(",");
   EXPECT_TRUE(filter.startsWith("All supported files")) << filter;

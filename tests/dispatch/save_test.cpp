@@ -67,10 +67,10 @@ TEST_F(Save, DialogChoicesReachTheirWriters) {
   for (const Case& c : cases) {
     rec.calls.clear();
     dialogs.Clear();
-    CurrentFileName = path("doc.qlr") + QChar(0);  // Save As
+    CurrentFileName = path("doc.qlr");
     DataModified = -1;
     dialogs.Answer_File(chosen({path(c.chosen)}, c.type));
-    EXPECT_TRUE(Save_Data_File(true)) << c.chosen;
+    EXPECT_TRUE(Save_Data_File(true, SaveMode::AskName)) << c.chosen;
     EXPECT_EQ(rec.calls, c.calls) << c.chosen << c.type;
     EXPECT_EQ(CurrentFileName, path(c.nameAfter)) << c.chosen << c.type;
     EXPECT_EQ(DataModified, 0);
@@ -83,10 +83,10 @@ TEST_F(Save, DialogChoicesReachTheirWriters) {
   // Another extension is refused: nothing written, the name kept.
   rec.calls.clear();
   dialogs.Clear();
-  CurrentFileName = path("doc.qlr") + QChar(0);
+  CurrentFileName = path("doc.qlr");
   DataModified = -1;
   dialogs.Answer_File(chosen({path("x.abc")}, 1));
-  EXPECT_FALSE(Save_Data_File(true));
+  EXPECT_FALSE(Save_Data_File(true, SaveMode::AskName));
   EXPECT_EQ(rec.calls, QStringList{});
   EXPECT_EQ(messages(), QStringList{"     Invalid File!"});
   EXPECT_EQ(CurrentFileName, path("doc.qlr"));
@@ -103,14 +103,15 @@ TEST_F(Save, WhenTheDialogIsShown) {
     QString name;
     bool dialog;
     QString proposed;
+    SaveMode mode = SaveMode::AsIs;
   } cases[] = {
       {path("again.qlr"), false, ""}, {"", true, "Map1"}, {path("from.shp"), true, "from"},
-      {path("again.qlr") + QChar(0), true, "again"},
+      {path("again.qlr"), true, "again", SaveMode::AskName},
   };
   for (const Case& c : cases) {
     dialogs.Clear();
     CurrentFileName = c.name;
-    Save_Data_File(true);  // the dialog is cancelled
+    Save_Data_File(true, c.mode);  // the dialog is cancelled
     EXPECT_EQ(fileDialogs(), c.dialog ? 1 : 0) << c.name.toStdString();
     if (c.dialog) {
       EXPECT_EQ(dialogs.shown().front().file.fileName, c.proposed);
@@ -136,7 +137,7 @@ TEST_F(Save, NativeAndCompressedFilesRoundTrip) {
         << "no leftover of the write beside";
     Reset_Store();
     dialogs.Answer_File(chosen({path(name)}, 1));
-    EXPECT_TRUE(Open_Data_File(-1, true)) << name;
+    EXPECT_TRUE(Open_Data_File(OpenRequest{{}, true}, true)) << name;
     EXPECT_EQ(Snapshot(), original) << name;
     EXPECT_EQ(CurrentFileName, path(name));
     EXPECT_EQ(messages(), QStringList{});
@@ -168,8 +169,7 @@ TEST_F(Save, ACopyLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(dialogs.shown().empty());
     SelectedWaypointCount = 0;
     Reset_Store();
-    CurrentFileName = "&1 " + path(name);
-    EXPECT_TRUE(Open_Data_File(-1, true)) << name;
+    EXPECT_TRUE(Open_Data_File(OpenRequest{{path(name)}, true}, true)) << name;
     EXPECT_EQ(Snapshot(), original) << name;
   }
   dialogs.Clear();
@@ -197,15 +197,14 @@ TEST_F(Save, TextFilesRoundTrip) {
     buildTextDocument();
     writeBytes(path("t.txt"), "old text");
     dialogs.Clear();
-    CurrentFileName = path("t.txt") + QChar(0);
+    CurrentFileName = path("t.txt");
     DataModified = -1;
     dialogs.Answer_File(chosen({path("t.txt")}, c.type));
-    ASSERT_TRUE(Save_Data_File(true)) << c.type;
+    ASSERT_TRUE(Save_Data_File(true, SaveMode::AskName)) << c.type;
     EXPECT_EQ(DataModified, 0);
     EXPECT_TRUE(bytesOf(path("t.txt")).trimmed().startsWith(c.firstLine)) << c.type << bytesOf(path("t.txt")).left(40).toStdString();
     Reset_Store();
-    CurrentFileName = "&1 " + path("t.txt");
-    EXPECT_TRUE(Open_Data_File(-1, true)) << c.type;
+    EXPECT_TRUE(Open_Data_File(OpenRequest{{path("t.txt")}, true}, true)) << c.type;
     EXPECT_EQ(messages(), QStringList{}) << c.type;
     EXPECT_TRUE(Store_Invariants());
     EXPECT_EQ(WaypointCount, 2);
@@ -256,12 +255,9 @@ TEST_F(Save, FailuresKeepTheOldFileAndTheUnsavedMark) {
     writeBytes(path(c.file), "precious");
     dialogs.Clear();
     CurrentFileName = path(c.file);
-    if (c.how == How::ExportCancelled) {
-      CurrentFileName += QChar(0);
-      dialogs.Answer_File(chosen({path(c.file)}, 16));
-    }
+    if (c.how == How::ExportCancelled) dialogs.Answer_File(chosen({path(c.file)}, 16));
     DataModified = -1;
-    EXPECT_FALSE(Save_Data_File(true));
+    EXPECT_FALSE(Save_Data_File(true, c.how == How::ExportCancelled ? SaveMode::AskName : SaveMode::AsIs));
     EXPECT_EQ(bytesOf(path(c.file)), "precious") << c.file;
     EXPECT_EQ(DataModified, -1) << c.file;
     EXPECT_EQ(CurrentFileName, path(c.file));
@@ -279,8 +275,7 @@ TEST_F(Save, CompressedFilesNeedTheTemporaryFolder) {
   EXPECT_FALSE(Save_Data_File(true));
   EXPECT_EQ(bytesOf(path("x.qlz")), "precious");
   EXPECT_EQ(DataModified, -1);
-  CurrentFileName = "&1 " + path("x.qlz");
-  EXPECT_FALSE(Open_Data_File(-1, true));
+  EXPECT_FALSE(Open_Data_File(OpenRequest{{path("x.qlz")}, true}, true));
   EXPECT_EQ(messages(), (QStringList{"Error in the Compress Function!", "Error in the Compress Function!",
                                      "     Invalid File!"}));
 }
@@ -359,11 +354,11 @@ TEST_F(Save, ReadOnlyFilesAreRefusedAndReplacedFilesKeepTheirMode) {
     dialogs.Clear();
     writeBytes(path(c.name), "precious");
     ASSERT_TRUE(QFile::setPermissions(path(c.name), c.mode));
-    CurrentFileName = c.saveAs ? path("doc.qlr") + QChar(0) : path(c.name);
+    CurrentFileName = c.saveAs ? path("doc.qlr") : path(c.name);
     if (c.saveAs) dialogs.Answer_File(chosen({path(c.name)}, 5));
     Main_Window().Set_Caption("before");
     DataModified = -1;
-    EXPECT_EQ(Save_Data_File(true), c.written);
+    EXPECT_EQ(Save_Data_File(true, c.saveAs ? SaveMode::AskName : SaveMode::AsIs), c.written);
     EXPECT_EQ(QFile::permissions(path(c.name)) & ~userBits, c.mode);
     if (c.written) {
       EXPECT_NE(bytesOf(path(c.name)), "precious");

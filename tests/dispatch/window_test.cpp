@@ -68,9 +68,8 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
 
   // Save As: the dialog proposes the file's base name.
   DataModified = -1;
-  CurrentFileName += QChar(0);
   dialogs.Answer_File(chosen({path("copy.qlz")}, 2));
-  EXPECT_TRUE(Services().saveDataFile());
+  EXPECT_TRUE(Services().saveDataFile(SaveMode::AskName));
   EXPECT_EQ(dialogs.shown().back().file.fileName, "trip");
   EXPECT_EQ(CurrentFileName, path("copy.qlz"));
   EXPECT_EQ(DataModified, 0);
@@ -79,12 +78,12 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
 
   // A recent-file entry reopens it.
   Reset_Store();
-  CurrentFileName = form->Menu("file2")->text();
-  Services().openDataFile(-1);
+  ASSERT_TRUE(Is_Recent_File_Caption(form->Menu("file2")->text()));
+  Services().openDataFile(OpenRequest{{form->Menu("file2")->text().mid(3)}, true});
   EXPECT_EQ(Snapshot(), original);
   EXPECT_EQ(form->Menu("file2")->text(), "&2 " + path("copy.qlz")) << "the entries change places";
-  CurrentFileName = form->Menu("file2")->text();
-  Services().openDataFile(-1);
+  ASSERT_TRUE(Is_Recent_File_Caption(form->Menu("file2")->text()));
+  Services().openDataFile(OpenRequest{{form->Menu("file2")->text().mid(3)}, true});
   EXPECT_EQ(Snapshot(), original);
   EXPECT_EQ(form->windowTitle(), "GPS Quillorant - " + path("copy.qlz"));
 }
@@ -215,12 +214,11 @@ TEST_F(Window, BadInputIsSaidAndChangesNothing) {
       case How::CommandLine: break;
       case How::Merge:
         dialogs.Answer_File(chosen({c.target}));
-        EXPECT_FALSE(Open_Data_File(0, true));
+        EXPECT_FALSE(Open_Data_File(OpenRequest{{}, false}, true));
         break;
       case How::SaveAs:
-        CurrentFileName += QChar(0);
         dialogs.Answer_File(chosen({c.target}, 1));
-        EXPECT_FALSE(Services().saveDataFile());
+        EXPECT_FALSE(Services().saveDataFile(SaveMode::AskName));
         break;
     }
     settle();

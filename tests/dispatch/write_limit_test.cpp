@@ -96,18 +96,15 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   DataModified = -1;
   Main_Window().Set_Caption(Product_Title() + " - " + CurrentFileName);
   const QString caption = form->windowTitle();
-  if (c.kind == Kind::SaveAs) {
-    CurrentFileName += QChar(0);
-    dialogs.Answer_File(chosen({at(c.file)}, c.fileType));
-  }
+  if (c.kind == Kind::SaveAs) dialogs.Answer_File(chosen({at(c.file)}, c.fileType));
 
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{kLimit, kLimit};
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   bool ok = false;
   switch (c.kind) {
-    case Kind::Save:
-    case Kind::SaveAs: ok = Save_Data_File(true); break;
+    case Kind::Save: ok = Save_Data_File(true); break;
+    case Kind::SaveAs: ok = Save_Data_File(true, SaveMode::AskName); break;
     case Kind::KeyedList: {
       QString section = "INTERNET";
       Set_List_Entry(section, 7, QString("a long entry ").repeated(400));

@@ -53,7 +53,7 @@ TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
     dialogs_.Answer_Message(7);  // no file names on tracklogs
     CurrentFileName = path("document.qlr");
     DataModified = -1;
-    EXPECT_TRUE(Open_Data_File(0, false)) << c.file << messages().join(u'|').toStdString();
+    EXPECT_TRUE(Open_Data_File(OpenRequest{{}, false}, false)) << c.file << messages().join(u'|').toStdString();
     EXPECT_EQ(WaypointCount, 1 + c.waypoints) << c.file;
     EXPECT_EQ(PointCount, 2 + 2 + c.points) << c.file;
     EXPECT_EQ(WaypointName[1], QStringLiteral("BEFORE")) << c.file;

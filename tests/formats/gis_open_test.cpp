@@ -36,7 +36,7 @@ TEST_F(GisOpenTest, MergedFilesKeepTheRoutesLast) {
       return r;
     }());
     dialogs_.Answer_Message(MsgAnswer::Yes);  // the Varnode tags
-    EXPECT_TRUE(Open_Data_File(0, false)) << c.name;
+    EXPECT_TRUE(Open_Data_File(OpenRequest{{}, false}, false)) << c.name;
     EXPECT_STORE_OK() << c.name;
     EXPECT_EQ(TrackCount, 1 + c.tracks) << c.name;
     EXPECT_EQ(WaypointCount, c.waypoints) << c.name;

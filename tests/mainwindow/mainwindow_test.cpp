@@ -108,8 +108,8 @@ class MainWindowTest : public ::testing::Test {
     Load_Settings();  // every setting at its default; no window yet
     savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
     calls_.clear();
-    services_.script.openDataFile = [this](int16_t mode) {
-      calls_ << QStringLiteral("open %1 %2").arg(mode).arg(CurrentFileName);
+    services_.script.openDataFile = [this](const OpenRequest& r) {
+      calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
     };
     services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     services_.script.saveSettings = [this] {
@@ -121,7 +121,7 @@ class MainWindowTest : public ::testing::Test {
       calls_ << QStringLiteral("removeFolder");
       return services_.ProgramServices::removeFolder(f);
     };
-    services_.script.saveDataFile = [this] {
+    services_.script.saveDataFile = [this](SaveMode) {
       calls_ << QStringLiteral("save");
       return saveSucceeds_;
     };
@@ -546,7 +546,7 @@ TEST_F(MainWindowTest, CommandLineFileIsOpenedOnceRelativeToTheStartFolder) {
     MainForm* form = start();
     form->Form_Activate();
     form->Form_Activate();
-    const QString expected = "open 0 &1 " + QFileInfo(start_.path() + "/data/trip one.qlr").canonicalFilePath();
+    const QString expected = "open -1 named " + QFileInfo(start_.path() + "/data/trip one.qlr").canonicalFilePath();
     if (c.opens) {
       EXPECT_EQ(calls_.filter("open").size(), 1);
       EXPECT_EQ(calls_.filter("open").value(0), expected);
@@ -1144,14 +1144,14 @@ TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
       QApplication::processEvents();
     }
   };
-  SerialReceiveMode = 0;
+  SerialReceiveMode = ReceiveMode::Nmea;
   send("$GPGGA,123519,4807.038,N*47\r\n");
   waitFor([&calls] { return !calls.isEmpty(); });
   ASSERT_FALSE(calls.isEmpty());
   EXPECT_EQ(calls.first(), "Assemble_NMEA_Sentence");
   // Mode 9 leaves the bytes waiting in the port.
   calls.clear();
-  SerialReceiveMode = 9;
+  SerialReceiveMode = ReceiveMode::Nothing;
   send("$GPRMC,1*00\r\n");
   waitFor([form] { return form->MSComm1->bytesAvailable() >= 13; });
   EXPECT_TRUE(calls.isEmpty());
@@ -1415,7 +1415,7 @@ TEST(SerialRelay, EveryModeReachesItsFramer) {
       {12, true, true, true, {}},
   };
   for (const Case& c : cases) {
-    SerialReceiveMode = c.mode;
+    SerialReceiveMode = ReceiveMode(c.mode);
     SerialFrameDone = c.frameDone;
     SerialReplyReady = c.replyReady;
     RemoteConsoleOpen = c.consoleOpen ? -1 : 0;
@@ -1429,10 +1429,10 @@ TEST(SerialRelay, EveryModeReachesItsFramer) {
   // A failing framer ends the event quietly.
   {
     RecordedSerialRoutines failing([](const char*) { throw std::runtime_error("broken frame"); });
-    SerialReceiveMode = 0;
+    SerialReceiveMode = ReceiveMode::Nmea;
     EXPECT_NO_THROW(MSComm1_OnComm(2));
   }
-  SerialReceiveMode = 9;
+  SerialReceiveMode = ReceiveMode::Nothing;
   RemoteConsoleOpen = 0;
 }
 

@@ -105,7 +105,7 @@ TEST_F(DeepZoomBands, PencilAndLineShowOnlyTheirLastBand) {
     SCOPED_TRACE(tool == 0 ? "pencil" : "continuous line");
     maptools::Clear_And_Draw(0);
     const QImage clean = form->Map->shown();
-    CurrentTool = tool;
+    CurrentTool = Tool(tool);
     const QPointF press = at(300.21, 250.83);
     Map_MouseDown(1, 0, press.x(), press.y());
     if (tool == 1) Map_MouseUp(1, 0, press.x(), press.y());

@@ -39,8 +39,8 @@ TEST_F(Drag, ApplyMovesEveryPointOnceAndUndoRestores) {
   MouseDownLon = -46.45f, MouseDownLat = -23.45f;
   MouseLon = -46.35f, MouseLat = -23.55f;
   DataModified = 0;
-  DragState = 1;
-  Drag_Selection(0, 0, 2);
+  DragState = DragKind::Selection;
+  Drag_Selection(0, 0, MouseEvent::Release);
   const double dlon = double(MouseLon) - MouseDownLon, dlat = double(MouseLat) - MouseDownLat;
   for (int i = 1; i <= 3; ++i) {
     EXPECT_NEAR(PointLon[size_t(i)], lon[size_t(i)] + dlon, 1e-9) << i;  // point 2 is shared: moved once
@@ -73,14 +73,14 @@ TEST_F(Drag, PreviewDrawnTwiceLeavesThePictureAsItWas) {
   MouseDownLon = -46.5f, MouseDownLat = -23.5f;
   MouseLon = MouseDownLon, MouseLat = MouseDownLat;
   DragPointSlot = 1;
-  DragState = 0;
-  Drag_Selection(-46.45f, -23.52f, 1);
-  EXPECT_EQ(DragState, 1);
+  DragState = DragKind::None;
+  Drag_Selection(-46.45f, -23.52f, MouseEvent::Move);
+  EXPECT_EQ(DragState, DragKind::Selection);
   EXPECT_NE(f->Map->shown(), before);
   EXPECT_EQ(f->Map->surface(), map) << "the preview lies over the map, not on it";
   EXPECT_TRUE(f->Panels[2]->text().startsWith("DX= "));
-  DragState = 0;
-  Drag_Selection(-46.45f, -23.52f, 1);
+  DragState = DragKind::None;
+  Drag_Selection(-46.45f, -23.52f, MouseEvent::Move);
   EXPECT_EQ(f->Map->shown(), before);
 }
 

@@ -84,7 +84,7 @@ class Drawing : public MapToolsTest {
 
   static void SnapTo(Snap s) {
     PointUnder = WptUnder = MapElemUnder = 0;
-    UnderKind = s.kind;
+    UnderKind = SnapKind(s.kind);
     UnderIndex = s.index;
     if (s.kind == 1 || s.kind == 4) {
       WptUnder = -1;
@@ -105,27 +105,27 @@ class Drawing : public MapToolsTest {
 
   static void Press(double lon, double lat, Snap s, std::int16_t button = 1, std::int16_t shift = 0) {
     SnapTo(s);
-    DragState = 0;
+    DragState = DragKind::None;
     MouseDownLon = float(lon);
     MouseDownLat = float(lat);
     MouseLon = float(lon);
     MouseLat = float(lat);
     DownShift = shift;
-    Tool_Mouse(button, shift, lon, lat, 0, 0, 0);
+    Tool_Mouse(button, shift, lon, lat, 0, 0, MouseEvent::Press);
   }
   static void Move(double lon, double lat, std::int16_t button = 1, std::int16_t shift = 0) {
     SnapTo({});
-    Tool_Mouse(button, shift, lon, lat, lon, lat, 1);
+    Tool_Mouse(button, shift, lon, lat, lon, lat, MouseEvent::Move);
     MouseLon = float(lon);
     MouseLat = float(lat);
   }
   static void Release(double lon, double lat, Snap s, std::int16_t button = 1, std::int16_t shift = 0) {
     SnapTo(s);
-    Tool_Mouse(button, shift, lon, lat, lon, lat, 2);
+    Tool_Mouse(button, shift, lon, lat, lon, lat, MouseEvent::Release);
   }
   // Press on a target, drag to another, release there.
   static void Drag(int tool, Snap a, int idA, Snap b, int idB, std::int16_t shift = 0, bool moved = true) {
-    CurrentTool = std::uint8_t(tool);
+    CurrentTool = Tool(tool);
     Press(lonOf(idA), kLat, a, 1, shift);
     if (moved) Move(lonOf(idB), kLat, 1, shift);
     Release(lonOf(idB), kLat, b, 1, shift);
@@ -194,7 +194,7 @@ TEST_F(Drawing, WaypointNamesFollowTheCount) {
   for (auto [count, name] : {std::pair{0, "WAY1"}, {1000, "WP1001"}, {10000, "W10001"}}) {
     Doc::clear();
     for (int i = 0; i < count; ++i) Doc::waypoint("x", -23.9, -46.95);
-    CurrentTool = 0;
+    CurrentTool = Tool::Pencil;
     Press(lonOf(400), kLat, {});
     Release(lonOf(400), kLat, {});
     ASSERT_EQ(WaypointCount, count + 1);
@@ -216,7 +216,7 @@ TEST_F(Drawing, WaypointNamesFollowTheCount) {
 // that point's position exactly.
 TEST_F(Drawing, ADrawnWaypointHasTheDigitsOfAnImportedOne) {
   Doc::clear();
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   Press(lonOf(401), kLat + 0.000123456789, {});
   Release(lonOf(401), kLat + 0.000123456789, {});
   ASSERT_EQ(WaypointCount, 1);
@@ -238,7 +238,7 @@ TEST_F(Drawing, AClickedWaypointIsCountedAtOnce) {
   Doc::clear();
   maptools::Clear_And_Draw(0);
   ASSERT_EQ(form->Panels[6]->text(), "0 Wpts");
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   Press(lonOf(400), kLat, {});
   Release(lonOf(400), kLat, {});
   ASSERT_EQ(WaypointCount, 1);
@@ -254,7 +254,7 @@ TEST_F(Drawing, AWaypointDrawnNowCarriesTheUtcClock) {
     tzset();
     UtcOffsetMinutes = c.offset;
     Doc::clear();
-    CurrentTool = 0;
+    CurrentTool = Tool::Pencil;
     Press(lonOf(400), kLat, {});
     Release(lonOf(400), kLat, {});
     ASSERT_EQ(WaypointCount, 1);
@@ -268,7 +268,7 @@ TEST_F(Drawing, AWaypointDrawnNowCarriesTheUtcClock) {
 
 TEST_F(Drawing, LineToolLimitsAndTheInsertedVertex) {
   Base(false);
-  CurrentTool = 1;
+  CurrentTool = Tool::Line;
   // First click on the last vertex of track 1, then 0.006 degrees on: over five pixels but
   // under 1/150 of the view, which for the line is still a vertex.
   Press(lonOf(30), kLat, {2, 3});
@@ -282,12 +282,12 @@ TEST_F(Drawing, LineToolLimitsAndTheInsertedVertex) {
   Press(lonOf(50), kLat, {});
   EXPECT_EQ(Doc::shape(), "T1[10,20,30,36,50] T2[110,120]");
   std::int16_t right = 2;
-  Tool_Mouse(right, 0, lonOf(50), kLat, lonOf(50), kLat, 2);
+  Tool_Mouse(right, 0, lonOf(50), kLat, lonOf(50), kLat, MouseEvent::Release);
   EXPECT_EQ(ToolPointCount, 0);
 
   // A vertex made inside a segment takes interpolated altitude and time.
   Base(false);
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   Press(lonOf(400), kLat, {});
   Move(lonOf(15), kLat);
   Release(lonOf(15), kLat, {6, 2});
@@ -299,16 +299,16 @@ TEST_F(Drawing, LineToolLimitsAndTheInsertedVertex) {
 
 TEST_F(Drawing, PencilBandAndClicks) {
   Base(false);
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   // Within 1/200 across and 1/140 up no band shows, but the release still commits.
   Press(lonOf(400), kLat, {});
   Move(lonOf(404), kLat + 0.006);
-  EXPECT_EQ(DragState, 0);
+  EXPECT_EQ(DragState, DragKind::None);
   Move(lonOf(406), kLat);
-  EXPECT_EQ(DragState, 2);
+  EXPECT_EQ(DragState, DragKind::Band);
   EXPECT_TRUE(form->Panels[2]->text().endsWith(QChar(0x00B0))) << form->Panels[2]->text().toStdString();
   Release(lonOf(406), kLat, {});
-  EXPECT_EQ(DragState, 0);
+  EXPECT_EQ(DragState, DragKind::None);
   // 0.006 degrees: a click, but after a shown band from a free start it is a track.
   EXPECT_EQ(Doc::shape(), "T1[10,20,30] T2[110,120] T3[400,406]");
   // With Shift the pencil draws routes: from a waypoint it needs a stop at the other end.
@@ -372,7 +372,7 @@ TEST_F(Drawing, StrokesAndDrags) {
   // A stroke on empty map: exactly its records (the release point is no record).
   Base();
   const QString before = State();
-  CurrentTool = 3;
+  CurrentTool = Tool::HandFree;
   Press(lonOf(300), kLat, {});
   for (int id : {310, 320, 330, 340}) Move(lonOf(id), kLat);
   Release(lonOf(340), kLat, {});
@@ -431,7 +431,7 @@ TEST_F(Drawing, StrokesAndDrags) {
       EXPECT_EQ(PointTime[2], 1500);
     }
     if (c.a.kind == 1) EXPECT_FLOAT_EQ(float(WaypointLon[1]), float(lonOf(850)));
-    EXPECT_EQ(DragState, 0);
+    EXPECT_EQ(DragState, DragKind::None);
     Committed(was);
   }
 }
@@ -446,7 +446,7 @@ TEST_F(Drawing, ShapesBecomeClosedTracksBeforeTheRoutes) {
     Base();
     const QString before = State();
     WaypointAltitude[1] = 850;
-    CurrentTool = std::uint8_t(c.tool);
+    CurrentTool = Tool(c.tool);
     Press(WaypointLon[1], WaypointLat[1], {1, 1});
     Move(lonOf(750), kLat + 0.05);
     Release(lonOf(750), kLat + 0.05, {});
@@ -468,7 +468,7 @@ TEST_F(Drawing, ShapesBecomeClosedTracksBeforeTheRoutes) {
   // Under twenty pixels nothing is made.
   Base();
   const QString before = State();
-  CurrentTool = 5;
+  CurrentTool = Tool::Rectangle;
   Press(lonOf(300), kLat, {});
   Move(lonOf(310), kLat);
   Release(lonOf(310), kLat, {});
@@ -478,7 +478,7 @@ TEST_F(Drawing, ShapesBecomeClosedTracksBeforeTheRoutes) {
 TEST_F(Drawing, RotationPhaseOfShapes) {
   Base();
   DrawRotate = -1;
-  CurrentTool = 5;
+  CurrentTool = Tool::Rectangle;
   Press(lonOf(300), kLat, {});
   Move(lonOf(400), kLat + 0.1);
   Release(lonOf(400), kLat + 0.1, {});
@@ -488,7 +488,7 @@ TEST_F(Drawing, RotationPhaseOfShapes) {
   EXPECT_EQ(form->Panels[2]->text(), QStringLiteral(" 360") + QChar(0x00B0));
   // A right press commits the shape unturned.
   std::int16_t right = 2;
-  Tool_Mouse(right, 0, lonOf(350), kLat, 0, 0, 0);
+  Tool_Mouse(right, 0, lonOf(350), kLat, 0, 0, MouseEvent::Press);
   EXPECT_EQ(TrackCount, 3);
   EXPECT_EQ(ToolPointCount, 0);
   std::vector<double> unturned(PointLat.begin() + 6, PointLat.begin() + 11);
@@ -500,7 +500,7 @@ TEST_F(Drawing, RotationPhaseOfShapes) {
   Release(lonOf(400), kLat + 0.1, {});
   ToolPointCount = 32;
   std::int16_t left = 1;
-  Tool_Mouse(left, 0, lonOf(350), kLat, 0, 0, 0);
+  Tool_Mouse(left, 0, lonOf(350), kLat, 0, 0, MouseEvent::Press);
   ASSERT_EQ(TrackCount, 3);
   double cx = 0, cy = 0;
   for (int i = 6; i < 10; ++i) cx += PointLon[size_t(i)] / 4, cy += PointLat[size_t(i)] / 4;
@@ -515,7 +515,7 @@ TEST_F(Drawing, RotateAndClipMapCallTheImagesAndDisarm) {
   for (int tool : {13, 14}) {
     SCOPED_TRACE(tool);
     Base();
-    CurrentTool = std::uint8_t(tool);
+    CurrentTool = Tool(tool);
     ToolArmed = -1;
     calls_.clear();
     Press(lonOf(300), kLat, {});
@@ -538,14 +538,14 @@ TEST_F(Drawing, RotateAndClipMapCallTheImagesAndDisarm) {
 TEST_F(Drawing, StaleSnapsAndPositionsBeyondTheWorld) {
   Base(false);
   const QString before = State();
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   // A snap index past the points is taken as a free position.
   Press(lonOf(400), kLat, {});
   Move(lonOf(450), kLat);
   SnapTo({2, 3});
   UnderIndex = PointCount + 40;
   std::int16_t left = 1;
-  Tool_Mouse(left, 0, lonOf(450), kLat, lonOf(450), kLat, 2);
+  Tool_Mouse(left, 0, lonOf(450), kLat, lonOf(450), kLat, MouseEvent::Release);
   EXPECT_EQ(Doc::shape(), "T1[10,20,30] T2[110,120] T3[400,450]");
   Committed(before);
   // Far outside the world: clamped.

@@ -65,12 +65,12 @@ TEST_F(Finder, SnapsOfAnArmedTool) {
   Doc::route({{-23.25, -46.5}, {-23.25, -46.25}});
   for (std::int32_t p : {2, 3, 5}) VisiblePoints[size_t(++VisiblePointCount)] = p;
   ToolArmed = -1;
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   auto at = [](std::int16_t shift, double lon, double lat) { Find_Element(shift, float(lon), float(lat), lon, lat); };
   at(0, -46.25, -23.4921875);  // exactly at the tolerance: taken
   EXPECT_EQ(PointUnder, -1);
   EXPECT_EQ(UnderIndex, 2);
-  EXPECT_EQ(UnderKind, 2);
+  EXPECT_EQ(UnderKind, SnapKind::TrackVertex);
   at(0, -46.255, -23.5);  // held while within it
   EXPECT_EQ(PointUnder, -1);
   at(0, -46.4, -23.4);
@@ -84,13 +84,13 @@ TEST_F(Finder, SnapsOfAnArmedTool) {
   at(1, -46.25, -23.25);
   EXPECT_EQ(PointUnder, -1);
   EXPECT_EQ(UnderIndex, 5);
-  EXPECT_EQ(UnderKind, 3);
+  EXPECT_EQ(UnderKind, SnapKind::RouteVertex);
   at(1, -46.4, -23.4);
   EXPECT_EQ(PointUnder, 0);
   // A point inside a segment with "Detect points in segments", released at 1/200 of the span.
   DrawSnap = -1;
   at(0, -46.1875, -23.503);
-  EXPECT_EQ(UnderKind, 6);
+  EXPECT_EQ(UnderKind, SnapKind::SegmentPoint);
   EXPECT_EQ(UnderIndex, 3);
   EXPECT_NEAR(SnapLat, -23.5, 1e-9);
   EXPECT_NEAR(SnapLon, -46.1875, 1e-6);
@@ -152,7 +152,7 @@ TEST_F(Finder, WaypointsAndBadEntries) {
   Find_Element(0, -46.5f, -23.5f, -46.5, -23.5);
   EXPECT_EQ(WptUnder, -1);
   EXPECT_EQ(UnderWaypointIndex, 1);
-  EXPECT_EQ(UnderKind, 1);
+  EXPECT_EQ(UnderKind, SnapKind::Waypoint);
   EXPECT_TRUE(maptools::Marker_Visible(1));
   EXPECT_EQ(maptools::Marker_Box(1).width, 16);
   Find_Element(0, -46.3f, -23.3f, -46.3, -23.3);

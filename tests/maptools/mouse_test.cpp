@@ -140,7 +140,7 @@ TEST_F(Mouse, PanMovesTheViewAndTheReleaseBringsItBack) {
   Map_MouseDown(2, 0, -46.5, -23.5);
   EXPECT_FLOAT_EQ(PanStartLonMin, -47);
   Map_MouseMove(2, 0, -46.4, -23.4);
-  EXPECT_EQ(DragState, 3);
+  EXPECT_EQ(DragState, DragKind::Pan);
   EXPECT_NEAR(ViewLonMin, -47.1, 1e-5) << "the press point stays under the pointer";
   EXPECT_NEAR(ViewLatMax, -23.1, 1e-5);
   EXPECT_EQ(calls_.filter("draw 1").size(), 1);
@@ -152,7 +152,7 @@ TEST_F(Mouse, PanMovesTheViewAndTheReleaseBringsItBack) {
   EXPECT_NEAR(ViewLatMax, -89.45, 1e-4);
   EXPECT_NEAR(ViewLonMax, 180.45, 1e-4);
   EXPECT_NEAR(ViewLonMin, 179.45, 1e-4);
-  EXPECT_EQ(DragState, 0);
+  EXPECT_EQ(DragState, DragKind::None);
   EXPECT_EQ(MouseIsDown, 0);
 }
 

@@ -48,7 +48,7 @@ TEST_F(Tools, ButtonsMenuAndStateStayInStep) {
     SCOPED_TRACE(c.what);
     c.act();
     EXPECT_EQ(ToolArmed, c.armed);
-    if (c.tool >= 0) EXPECT_EQ(CurrentTool, c.tool);
+    if (c.tool >= 0) EXPECT_EQ(CurrentTool, Tool(c.tool));
     EXPECT_EQ(SnapMode, c.snap);
     EXPECT_EQ(f->Toolbar4->value(2), c.snap != 0);
     EXPECT_EQ(f->Menu("mnu_draw_snap")->isChecked(), c.snap != 0);
@@ -84,11 +84,11 @@ TEST_F(Tools, ChoosingAToolEndsTheZoomWindowAndTheImageAdjust) {
   // The image tools of the professional bar are released through the two pseudo-positions.
   f->Toolbar3->setValue(26, true);
   Toolbar4_ButtonClick("bt_rotatemap");
-  EXPECT_EQ(CurrentTool, 13);
+  EXPECT_EQ(CurrentTool, Tool::RotateMap);
   EXPECT_FALSE(f->Toolbar4->value(10));
   f->Toolbar3->setValue(27, true);
   Toolbar4_ButtonClick("bt_clipmap");
-  EXPECT_EQ(CurrentTool, 14);
+  EXPECT_EQ(CurrentTool, Tool::ClipMap);
   EXPECT_FALSE(f->Toolbar3->value(26));
   EXPECT_TRUE(f->Toolbar3->value(27));
 }
@@ -99,14 +99,14 @@ TEST_F(Tools, AbortingWithoutAPointChangesNothing) {
   const QImage before = f->Map->shown();
   for (int tool : {1, 7}) {
     ToolArmed = -1;
-    CurrentTool = uint8_t(tool);
+    CurrentTool = Tool(tool);
     ToolPointCount = tool == 1 ? 0 : 1;
     Mouse_Caneta_AbortDraw();
     EXPECT_EQ(ToolPointCount, tool == 1 ? 0 : 1);
   }
   EXPECT_EQ(f->Map->shown(), before);
   // With a point entered the line's band is drawn once more: drawn twice, nothing is left.
-  CurrentTool = 1;
+  CurrentTool = Tool::Line;
   ToolPointCount = 1;
   StartLon = -46.8, StartLat = -23.2;
   MouseLon = -46.3f, MouseLat = -23.7f;
@@ -188,7 +188,7 @@ TEST_F(Tools, EscapePeelsOneLayerAtATime) {
   ImageModifyMode = -1;
   f->Toolbar3->setValue(25, true);
   ToolArmed = -1;
-  CurrentTool = 0;
+  CurrentTool = Tool::Pencil;
   f->Toolbar4->setValue(10, true);
   MagnifyMode = -1;
   auto esc = [f] {

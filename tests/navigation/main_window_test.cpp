@@ -95,7 +95,7 @@ class MainWindowNavigation : public ::testing::Test {
     registry::closeAll();
     Load_Language();
     Load_Settings();
-    services.script.openDataFile = [](int16_t) {};
+    services.script.openDataFile = [](const OpenRequest&) {};
     services.script.saveSettings = [] {};
     usb.devices.clear();
     Set_Usb_Backend(&usb);

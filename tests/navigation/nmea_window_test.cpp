@@ -104,7 +104,7 @@ TEST_F(NmeaWindowTest, ALogStartsNavigationAndBecomesTheLiveTrackInUtc) {
   feed.onTurn = nullptr;
   EXPECT_LT(feed.now - before, 2);  // the first recognised sentence ends the wait
   EXPECT_EQ(LiveSource, 2);
-  EXPECT_EQ(SerialReceiveMode, 1);
+  EXPECT_EQ(SerialReceiveMode, ReceiveMode::NmeaParsed);
   UtcOffsetMinutes = 0;
   for (; next < lines.size(); ++next) {
     pty.Send(lines[next]);
@@ -216,7 +216,7 @@ TEST_F(NmeaWindowTest, ABurstOfASecondsSentencesMovesTheFixToItsLast) {
   burst += sentence("GPGSV,1,1,01,04,40,083,46");
   burst += sentence("GPGLL,4520.000,N,00720.000,E,120000,A");
   ASSERT_EQ(burst.count('\n'), 29);
-  SerialReceiveMode = 1;
+  SerialReceiveMode = ReceiveMode::NmeaParsed;
   SerialFrameDone = false;
   SerialReplyReady = false;
   LiveFixLat = LiveFixLon = 0;
@@ -229,5 +229,5 @@ TEST_F(NmeaWindowTest, ABurstOfASecondsSentencesMovesTheFixToItsLast) {
   EXPECT_EQ(port.InBufferCount(), 0);
   EXPECT_NEAR(LiveFixLat, 45 + 20.0 / 60, 1e-9);
   EXPECT_NEAR(LiveFixLon, 7 + 20.0 / 60, 1e-9);
-  SerialReceiveMode = 9;
+  SerialReceiveMode = ReceiveMode::Nothing;
 }

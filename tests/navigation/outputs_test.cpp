@@ -91,8 +91,7 @@ TEST_F(OutputsTest, AGzipAutosaveIsAGzipFileOurReaderTakesBack) {
   Stop_Navigation();
   Reset_Data_Arrays();
   PointCount = WaypointCount = TrackCount = 0;
-  CurrentFileName = QStringLiteral("&1 ") + AutoSaveFile;
-  ASSERT_TRUE(Open_Data_File(-1, false)) << messages().join(u'|').toStdString();
+  ASSERT_TRUE(Open_Data_File(OpenRequest{{AutoSaveFile}, true}, false)) << messages().join(u'|').toStdString();
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("BASE"));
   EXPECT_GT(PointCount, 1);

@@ -106,7 +106,7 @@ TEST_F(PvtTest, TheSimulatorsStreamThroughTheFramer) {
   std::uint8_t id = 10;
   QByteArray start("\x31\x00", 2);  // Start PVT Data
   Send_Garmin_Packet(id, start);
-  SerialReceiveMode = 5;
+  SerialReceiveMode = ReceiveMode::GarminPackets;
   SerialReplyReady = false;
   SerialFrameDone = true;
   struct Fix {

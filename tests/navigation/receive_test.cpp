@@ -38,7 +38,7 @@ class ReceiveTest : public NavTest {
     NavTest::TearDown();
   }
   void Deliver(std::uint8_t mode, std::uint8_t id, const QByteArray& reply) {
-    SerialReceiveMode = mode;
+    SerialReceiveMode = ReceiveMode(mode);
     SerialPacketInfo[3] = id;
     SerialReply = reply;
     SerialReplyReady = true;

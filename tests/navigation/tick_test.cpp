@@ -204,12 +204,12 @@ TEST_F(TickTest, StoppingEachSourceSendsWhatItsPeerNeeds) {
     SimulationMode = c.simulation ? -1 : 0;
     LiveTrackerModel = std::int16_t(c.model);
     Start(c.source);
-    SerialReceiveMode = 4;
+    SerialReceiveMode = ReceiveMode::TrackerData;
     Stop_Navigation();
     EXPECT_EQ(r.events, c.events) << c.source << " " << c.model;
     EXPECT_EQ(LiveSource, 0);
     EXPECT_EQ(SimulationMode, 0);
-    EXPECT_EQ(SerialReceiveMode, 0);
+    EXPECT_EQ(SerialReceiveMode, ReceiveMode::Nmea);
     EXPECT_EQ(LiveTrackerModel, 0);
   }
 }

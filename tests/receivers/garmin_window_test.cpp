@@ -173,10 +173,10 @@ TEST_F(GarminWindowTest, LiveStartSendsStartPvtAndSetsTheFixCorrectionOfOldFirmw
     window->Command1_Click();
     EXPECT_TRUE(sim->Wait_For("10 31 00"));
     EXPECT_EQ(LiveSource, 1);
-    EXPECT_EQ(SerialReceiveMode, 5);
+    EXPECT_EQ(SerialReceiveMode, ReceiveMode::GarminPackets);
     EXPECT_EQ(UsbDevices[0].PvtFixOffset, c.offset) << c.version;
     EXPECT_EQ(PvtCommandPacketId, 10);
-    SerialReceiveMode = 9;
+    SerialReceiveMode = ReceiveMode::Nothing;
     LiveSource = 6;
     window = nullptr;  // it deletes itself
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

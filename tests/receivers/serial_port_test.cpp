@@ -67,7 +67,7 @@ TEST(SerialPort, NmeaLogsOverAPtyGiveOneReplyPerGoodLine) {
     port.Settings = QStringLiteral("4800,N,8,1");
     ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();
     Set_Main_Serial(&port);
-    SerialReceiveMode = 0;
+    SerialReceiveMode = ReceiveMode::Nmea;
     SerialFrameDone = SerialReplyReady = false;
     SerialRxBuffer.clear();
     QList<QByteArray> got;

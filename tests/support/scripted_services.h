@@ -20,8 +20,9 @@ class ScriptedServices final : public ProgramServices {
     std::function<bool(const QString&)> removeFolder;
     std::function<void()> fitViewToData;
     std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
-    std::function<void(std::int16_t)> openDataFile;
-    std::function<bool()> saveDataFile, saveAutosave;
+    std::function<void(const OpenRequest&)> openDataFile;
+    std::function<bool(SaveMode)> saveDataFile;
+    std::function<bool()> saveAutosave;
     std::function<void(std::uint8_t)> draw;
     std::function<void()> showDataCounts, fillScaleList;
     std::function<void()> abortDrawingTool, stopNavigation, runNavigationTick;
@@ -47,10 +48,12 @@ class ScriptedServices final : public ProgramServices {
   void loadSystemVars(std::int16_t index, std::int32_t value) override {
     script.loadSystemVars ? script.loadSystemVars(index, value) : ProgramServices::loadSystemVars(index, value);
   }
-  void openDataFile(std::int16_t mode) override {
-    script.openDataFile ? script.openDataFile(mode) : ProgramServices::openDataFile(mode);
+  void openDataFile(const OpenRequest& request) override {
+    script.openDataFile ? script.openDataFile(request) : ProgramServices::openDataFile(request);
   }
-  bool saveDataFile() override { return script.saveDataFile ? script.saveDataFile() : ProgramServices::saveDataFile(); }
+  bool saveDataFile(SaveMode mode) override {
+    return script.saveDataFile ? script.saveDataFile(mode) : ProgramServices::saveDataFile(mode);
+  }
   bool saveAutosave() override { return script.saveAutosave ? script.saveAutosave() : ProgramServices::saveAutosave(); }
   void draw(std::uint8_t flag) override { script.draw ? script.draw(flag) : ProgramServices::draw(flag); }
   void showDataCounts() override { script.showDataCounts ? script.showDataCounts() : ProgramServices::showDataCounts(); }

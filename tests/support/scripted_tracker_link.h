@@ -17,14 +17,14 @@ class ScriptedTrackerPort final : public TrackerSerialPort {
   std::function<bool()> isOpen;
   std::function<bool(QByteArrayView bytes)> write;
   std::function<void()> discardBuffers;
-  std::function<std::uint8_t()> receiveMode;
-  std::function<void(std::uint8_t mode)> setReceiveMode;
+  std::function<ReceiveMode()> receiveMode;
+  std::function<void(ReceiveMode mode)> setReceiveMode;
 
   bool Is_Open() override { return isOpen ? isOpen() : main().Is_Open(); }
   bool Write(QByteArrayView bytes) override { return write ? write(bytes) : main().Write(bytes); }
   void Discard_Buffers() override { discardBuffers ? discardBuffers() : main().Discard_Buffers(); }
-  std::uint8_t Receive_Mode() override { return receiveMode ? receiveMode() : main().Receive_Mode(); }
-  void Set_Receive_Mode(std::uint8_t mode) override {
+  ReceiveMode Receive_Mode() override { return receiveMode ? receiveMode() : main().Receive_Mode(); }
+  void Set_Receive_Mode(ReceiveMode mode) override {
     setReceiveMode ? setReceiveMode(mode) : main().Set_Receive_Mode(mode);
   }
 

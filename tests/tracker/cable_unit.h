@@ -55,10 +55,10 @@ struct CableUnit {
     }
     if (link.port.InBufferCount() == 0) return;
     switch (SerialReceiveMode) {
-      case 2:
-      case 11: Assemble_Modem_Line(); break;
-      case 3:
-      case 4: Assemble_Tracker_Frame(); break;
+      case ReceiveMode::ModemLines:
+      case ReceiveMode::TrackerPolling: Assemble_Modem_Line(); break;
+      case ReceiveMode::TrackerFrames:
+      case ReceiveMode::TrackerData: Assemble_Tracker_Frame(); break;
       default: break;
     }
   }

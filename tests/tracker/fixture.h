@@ -27,7 +27,7 @@ class TrackerLinkTest : public ::testing::Test {
     };
     port.discardBuffers = [this] { ++discards; };
     port.receiveMode = [this] { return receiveMode; };
-    port.setReceiveMode = [this](std::uint8_t m) { receiveMode = m; };
+    port.setReceiveMode = [this](ReceiveMode m) { receiveMode = m; };
     server.isRunning = [this] { return serverRunning; };
     server.send = [this](std::int32_t socket, QByteArray& frame, bool computeCheck) {
       socketSends.push_back({socket, frame});
@@ -49,7 +49,7 @@ class TrackerLinkTest : public ::testing::Test {
   ScriptedTrackerServer server;
   bool portOpen = true;
   bool serverRunning = false;
-  std::uint8_t receiveMode = 0;
+  ReceiveMode receiveMode = ReceiveMode::Nmea;
   int discards = 0;
   std::vector<QByteArray> serialWrites;
   std::vector<std::pair<std::int16_t, QByteArray>> socketSends;

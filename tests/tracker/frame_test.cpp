@@ -252,15 +252,15 @@ TEST_F(FrameTest, RoutingByLinkKindReportsTheRealResult) {
 TEST_F(FrameTest, EndOfTransferOnAModemCallResumesReportHandling) {
   RecordingConsole console;
   console.ConsoleLinkKind = 2;
-  receiveMode = 3;
+  receiveMode = ReceiveMode::TrackerFrames;
   EXPECT_TRUE(Send_Transfer_End_Packet(console));
-  EXPECT_EQ(receiveMode, 4);
+  EXPECT_EQ(receiveMode, ReceiveMode::TrackerData);
   // The end of a configuration read is sent on the cable only.
-  receiveMode = 3;
+  receiveMode = ReceiveMode::TrackerFrames;
   serialWrites.clear();
   EXPECT_FALSE(Send_Config_End_Packet(console));
   EXPECT_TRUE(serialWrites.empty());
-  EXPECT_EQ(receiveMode, 4);
+  EXPECT_EQ(receiveMode, ReceiveMode::TrackerData);
   console.ConsoleLinkKind = 3;
   serverRunning = true;
   EXPECT_FALSE(Send_Config_End_Packet(console));
@@ -273,16 +273,16 @@ TEST_F(FrameTest, EndOfTransferOnAModemCallResumesReportHandling) {
 TEST_F(FrameTest, PrepareTrackerPort) {
   // The navigation tick's silent ticks start again when the cable is prepared for a polled unit.
   TicksWithoutData = 5;
-  receiveMode = 4;
+  receiveMode = ReceiveMode::TrackerData;
   portOpen = false;
   LiveSource = 5;
   EXPECT_FALSE(Prepare_Tracker_Port());
-  EXPECT_EQ(receiveMode, 4);
+  EXPECT_EQ(receiveMode, ReceiveMode::TrackerData);
   EXPECT_EQ(discards, 0);
   EXPECT_EQ(TicksWithoutData, 5);
   portOpen = true;
   EXPECT_TRUE(Prepare_Tracker_Port());
-  EXPECT_EQ(receiveMode, 2);
+  EXPECT_EQ(receiveMode, ReceiveMode::ModemLines);
   EXPECT_EQ(discards, 1);
   EXPECT_EQ(TicksWithoutData, 0);
   TicksWithoutData = 5;

@@ -124,7 +124,7 @@ TEST_F(LogDownloadTest, ThreeRecordsOverTheCable) {
   EXPECT_EQ(PointLat[6], 13);
   EXPECT_EQ(PointLat[7], 14);
   EXPECT_EQ(DataModified, -1);
-  EXPECT_EQ(SerialReceiveMode, 2);
+  EXPECT_EQ(SerialReceiveMode, ReceiveMode::ModemLines);
   EXPECT_EQ(console.enables.back(), std::make_pair(true, false));
   EXPECT_EQ(link.newData, 1);  // the map shows the new tracks
 }

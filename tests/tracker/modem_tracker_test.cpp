@@ -80,9 +80,9 @@ TEST_F(ModemTrackerTest, CommandLinesDigitsAndSizes) {
 TEST_F(ModemTrackerTest, CommandsByReceiveMode) {
   {
     CableUnit unit;
-    SerialReceiveMode = 4;
+    SerialReceiveMode = ReceiveMode::TrackerData;
     Send_Console_Command(0);
-    SerialReceiveMode = 3;  // a download runs: only download and stop get through
+    SerialReceiveMode = ReceiveMode::TrackerFrames;  // a download runs: only download and stop get through
     Send_Console_Command(1);
     Send_Console_Command(8);
     EXPECT_EQ(unit.lines, (std::vector<QByteArray>{"LEDON1", "LABORT"}));
@@ -90,17 +90,17 @@ TEST_F(ModemTrackerTest, CommandsByReceiveMode) {
   {
     CableUnit unit;
     unit.script = [](const QByteArray&) { return Answers{{0.1, "\r\nOK\r\n"}}; };
-    SerialReceiveMode = 8;
+    SerialReceiveMode = ReceiveMode::DtmfData;
     Send_Console_Command(8);
     std::vector<QByteArray> tones;
     for (const QByteArray& w : unit.link.port.writes) tones.push_back(w);
     EXPECT_EQ(tones, (std::vector<QByteArray>{"AT#VTS={#,4}\r", "AT#VTS={6,4}\r", "AT#VTS={3,4}\r"}));
-    EXPECT_EQ(SerialReceiveMode, 8);
+    EXPECT_EQ(SerialReceiveMode, ReceiveMode::DtmfData);
   }
   {
     CableUnit unit;
     LiveSource = 4;
-    SerialReceiveMode = 4;
+    SerialReceiveMode = ReceiveMode::TrackerData;
     Send_Console_Command(0);
     EXPECT_TRUE(unit.lines.empty());
   }
@@ -108,7 +108,7 @@ TEST_F(ModemTrackerTest, CommandsByReceiveMode) {
 
 TEST_F(ModemTrackerTest, LogDownloadBlockChecks) {
   CableUnit unit;
-  SerialReceiveMode = 4;
+  SerialReceiveMode = ReceiveMode::TrackerData;
   DialogText = "5";
   std::vector<QByteArray> p;
   for (int i = 0; i < 6; ++i) p.push_back(Make_Tracker_Frame(35, compact(50 - i, 0)));  // newest first
@@ -144,14 +144,14 @@ TEST_F(ModemTrackerTest, LogDownloadBlockChecks) {
   ASSERT_EQ(PointCount, 6);
   EXPECT_EQ(TrackCount, 1);
   for (int i = 2; i <= 6; ++i) EXPECT_GT(PointTime[size_t(i)], PointTime[size_t(i - 1)]);
-  EXPECT_EQ(SerialReceiveMode, 4);
+  EXPECT_EQ(SerialReceiveMode, ReceiveMode::TrackerData);
 }
 
 // The trail followed live becomes its track before the download, and the live track goes
 // on after the downloaded one.
 TEST_F(ModemTrackerTest, TheLiveTrackGoesOnAfterTheDownloadedTrack) {
   CableUnit unit;
-  SerialReceiveMode = 4;
+  SerialReceiveMode = ReceiveMode::TrackerData;
   DialogText = "1";
   LiveTrackNumber = 1;
   LiveTrackPointsCommitted = 0;
@@ -202,12 +202,12 @@ TEST_F(ModemTrackerTest, InformationReport) {
   r[2] = 1;
   r[8] = 60;
   r[11] = 2;
-  const QString t = Tracker_Info_Report_Text(r, 4);
+  const QString t = Tracker_Info_Report_Text(r, ReceiveMode::TrackerData);
   EXPECT_TRUE(t.contains("Software Version= 2.3\r\n"));
   EXPECT_TRUE(t.contains("Baud Rate=9600\r\n"));
   EXPECT_TRUE(t.contains("Memory #2=Corrupted!"));
-  EXPECT_TRUE(Tracker_Info_Report_Text(r.left(13), 4).isEmpty());
-  const QString v = Tracker_Info_Report_Text("A1", 8);
+  EXPECT_TRUE(Tracker_Info_Report_Text(r.left(13), ReceiveMode::TrackerData).isEmpty());
+  const QString v = Tracker_Info_Report_Text("A1", ReceiveMode::DtmfData);
   EXPECT_TRUE(v.contains("Relay 1 : Activated\r\n"));
   EXPECT_TRUE(v.contains("Backup Battery : Connected"));
 }

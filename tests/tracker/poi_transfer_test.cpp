@@ -146,7 +146,7 @@ TEST_F(PoiTest, DownloadOnTheCable) {
   EXPECT_EQ(console.status, "Loading Points\nPoint 3 from 3\nTransfer Completed");
   EXPECT_EQ(console.poiCount, "Points of Interest: 3");
   EXPECT_EQ(DataModified, -1);
-  EXPECT_EQ(SerialReceiveMode, 2);
+  EXPECT_EQ(SerialReceiveMode, ReceiveMode::ModemLines);
 }
 
 TEST_F(PoiTest, DownloadThatFallsSilentKeepsItsPoints) {

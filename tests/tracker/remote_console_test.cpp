@@ -98,7 +98,7 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
       return true;
     };
     link.model = c.model;
-    SerialReceiveMode = c.mode;
+    SerialReceiveMode = ReceiveMode(c.mode);
     Remote_Console_Command(c.control, c.key, {});
     EXPECT_EQ(unit.link.port.written, c.serial);
     if (c.socket) {
@@ -112,7 +112,7 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
   {  // the server not running: nothing
     CableUnit unit;
     link.server = false;
-    SerialReceiveMode = 9;
+    SerialReceiveMode = ReceiveMode::Nothing;
     bool any = false;
     ScriptedTrackerServer server;
     server.send = [&](std::int16_t, QByteArray&, bool) { return any = true; };
@@ -123,7 +123,7 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
 
 TEST_F(RemoteConsoleTest, VoiceCallCommandsWaitForTheNextPacket) {
   CableUnit unit;
-  SerialReceiveMode = 8;
+  SerialReceiveMode = ReceiveMode::DtmfData;
   ScriptedDialogs dialogs;
   ScopedDialogs scope(dialogs);
   QString label;
@@ -171,7 +171,7 @@ TEST_F(RemoteConsoleTest, DtmfProgress) {
 TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   CableUnit unit;
   link.model = 1;
-  SerialReceiveMode = 4;
+  SerialReceiveMode = ReceiveMode::TrackerData;
   tracker_console w;
   w.show();
   EXPECT_EQ(RemoteConsoleOpen, -1);
@@ -224,7 +224,7 @@ TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
     SCOPED_TRACE(c.name);
     CableUnit unit;
     link.model = c.model;
-    SerialReceiveMode = c.mode;
+    SerialReceiveMode = ReceiveMode(c.mode);
     GenericRelays = c.generic;
     tracker_console w;
     w.show();

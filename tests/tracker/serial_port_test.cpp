@@ -89,9 +89,9 @@ TEST_F(SerialPortTest, FrameArrivesByteExactAtTheFarEnd) {
   ASSERT_TRUE(Send_Keep_Alive_Packet(0));
   EXPECT_EQ(readFar(5), QByteArray("\x10\x03\x01\x00\x01", 5));
   // Readying the port for an exchange: modem lines from now on.
-  SerialReceiveMode = 4;
+  SerialReceiveMode = ReceiveMode::TrackerData;
   EXPECT_TRUE(Prepare_Tracker_Port());
-  EXPECT_EQ(SerialReceiveMode, 2);
+  EXPECT_EQ(SerialReceiveMode, ReceiveMode::ModemLines);
   // A vehicle's socket while the server is closed: False, and nothing on the port.
   EXPECT_FALSE(Send_Tracker_Frame(3, frame, true));
   // The cable's frames on the closed port: False, and the receive mode stays.
@@ -100,9 +100,9 @@ TEST_F(SerialPortTest, FrameArrivesByteExactAtTheFarEnd) {
   cable.ConsoleLinkKind = 1;
   EXPECT_FALSE(Send_Transfer_End_Packet(cable));
   EXPECT_FALSE(Send_Config_End_Packet(cable));
-  SerialReceiveMode = 4;
+  SerialReceiveMode = ReceiveMode::TrackerData;
   EXPECT_FALSE(Prepare_Tracker_Port());
-  EXPECT_EQ(SerialReceiveMode, 4);
+  EXPECT_EQ(SerialReceiveMode, ReceiveMode::TrackerData);
   char extra;
   EXPECT_LE(::read(far, &extra, 1), 0);
 }

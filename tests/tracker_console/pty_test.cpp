@@ -52,12 +52,12 @@ TEST(ConsolePty, ProductIdThenEachButtonsLine) {
     Set_Main_Serial(&port);
     ScriptedTrackerPort mainPort;  // the serial link's main port
     QObject::connect(&port, &MSComm::OnComm, [](int) {
-      if (SerialReceiveMode == 2) Assemble_Modem_Line();
-      if (SerialReceiveMode == 3) Assemble_Tracker_Frame();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
+      if (SerialReceiveMode == ReceiveMode::TrackerFrames) Assemble_Tracker_Frame();
     });
     GpsPort = kPort;
     GpsPortAutoDetect = 0;
-    SerialReceiveMode = 0;
+    SerialReceiveMode = ReceiveMode::Nmea;
     LiveSource = 0;
     LengthUnitFactor = 1000;
     ImperialUnits = 0;

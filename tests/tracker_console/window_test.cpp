@@ -33,7 +33,7 @@ class ConsoleWindow : public ConsoleLinkTest {
  protected:
   void SetUp() override {
     ConsoleLinkTest::SetUp();
-    SerialReceiveMode = 0;
+    SerialReceiveMode = ReceiveMode::Nmea;
     GenericRelays = 0;
     TrackerDownloadCount = 1000;
     LiveTrackerModel = 7;
@@ -375,13 +375,13 @@ TEST_F(ConsoleWindow, LogCodeInAnyCaseAndTheCableUnloadClosesTheLog) {
 TEST_F(ConsoleWindow, RtnWaitsForNoOtherLiveSource) {
   tracker2& w = open(1);
   LiveSource = 2;
-  SerialReceiveMode = 2;
+  SerialReceiveMode = ReceiveMode::ModemLines;
   w.Command24_Click();
   EXPECT_EQ(LiveSource, 2);
-  EXPECT_EQ(SerialReceiveMode, 2);
+  EXPECT_EQ(SerialReceiveMode, ReceiveMode::ModemLines);
   EXPECT_EQ(w.result(), 0);
   LiveSource = 0;
-  SerialReceiveMode = 0;
+  SerialReceiveMode = ReceiveMode::Nmea;
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ struct Modem : FakeLink {
     // As the port's receive event: only when bytes have arrived.
     clock.onEvents = [this] {
       if (port.InBufferCount() == 0) return;
-      if (SerialReceiveMode == 2) Assemble_Modem_Line();
-      if (SerialReceiveMode == 10) Flush_Serial_Input();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
+      if (SerialReceiveMode == ReceiveMode::Drain) Flush_Serial_Input();
     };
     port.onWrite = [this](const QByteArray& w) {
       if (w.endsWith('\x1A')) {

@@ -67,8 +67,8 @@ TEST(Tracker1Pty, ServerSmsInPduModeOverARealPort) {
     MSComm port;
     Set_Main_Serial(&port);
     QObject::connect(&port, &MSComm::OnComm, [](int) {
-      if (SerialReceiveMode == 2) Assemble_Modem_Line();
-      if (SerialReceiveMode == 10) Flush_Serial_Input();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
+      if (SerialReceiveMode == ReceiveMode::Drain) Flush_Serial_Input();
     });
     Show_Tracker1(nullptr, tracker1::kSms);
     tracker1* w = Tracker1_Window();

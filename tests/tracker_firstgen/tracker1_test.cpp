@@ -59,8 +59,8 @@ struct Modem : FakeLink {
           ++it;
         }
       if (port.InBufferCount() == 0) return;
-      if (SerialReceiveMode == 2) Assemble_Modem_Line();
-      if (SerialReceiveMode == 10) Flush_Serial_Input();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
+      if (SerialReceiveMode == ReceiveMode::Drain) Flush_Serial_Input();
     };
     port.onWrite = [this](const QByteArray& w) {
       if (echo) port.Feed("\n" + (w.endsWith('\x1A') ? w.chopped(1) + "\r" : w));

@@ -39,7 +39,7 @@ class ServerControls : public ServerWindow {
   }
   void TearDown() override {
     LiveSource = 0;
-    SerialReceiveMode = 0;
+    SerialReceiveMode = ReceiveMode::Nmea;
     GprsHideWindow = 0;
     ServerWindow::TearDown();
   }

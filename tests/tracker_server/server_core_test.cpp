@@ -388,13 +388,13 @@ TEST_F(ServerCoreTest, EveryFrameTakenIsReportedAndFollowingNamesTheUnit) {
   EXPECT_EQ(out[1].second.toHex(), "100303020a000b");
   // The frame with the wrong check byte is reported too.
   EXPECT_EQ(taken, (std::vector<std::pair<std::uint8_t, int>>{{2, 11}, {2, 11}, {2, 11}}));
-  SerialReceiveMode = 2;
+  SerialReceiveMode = ReceiveMode::ModemLines;
   core->Follow_Vehicle(1);
   EXPECT_EQ(LiveSource, 4);
   EXPECT_EQ(LiveTrackerModel, 9);
   EXPECT_EQ(LiveTrackerFirmware, 32);
-  EXPECT_EQ(SerialReceiveMode, 9);
-  SerialReceiveMode = 0;
+  EXPECT_EQ(SerialReceiveMode, ReceiveMode::Nothing);
+  SerialReceiveMode = ReceiveMode::Nmea;
 }
 
 }  // namespace

@@ -862,7 +862,7 @@ void tracker2::load() {
     case 3: setWindowTitle(T(1012)); break;
     default: setWindowTitle(T(1086)); break;
   }
-  if (ConsoleLinkKind == 2 || ConsoleLinkKind == 3 || SerialReceiveMode == 11) Command24->hide();
+  if (ConsoleLinkKind == 2 || ConsoleLinkKind == 3 || SerialReceiveMode == ReceiveMode::TrackerPolling) Command24->hide();
   Label23->setText(T(1464) + QStringLiteral(" (") + (ImperialUnits ? T(58) : T(59)) + u')');
   check9Guard_ = true;
   Check9->setChecked(GenericRelays != 0);
@@ -881,7 +881,7 @@ void tracker2::load() {
   choose(Option3, 0);
   option3Click();
   Text10->setStyleSheet(QStringLiteral("background: transparent"));
-  const bool liveCable = ConsoleLinkKind == 1 && SerialReceiveMode == 11;
+  const bool liveCable = ConsoleLinkKind == 1 && SerialReceiveMode == ReceiveMode::TrackerPolling;
   if (liveCable || ConsoleLinkKind == 2) {
     VehicleSocket = 0;
     VehicleName.clear();
@@ -948,7 +948,7 @@ void tracker2::openConsolePort() {
   port->InputLen = 1;
   port->RThreshold = 1;
   port->DTREnable = false;
-  SerialReceiveMode = 2;
+  SerialReceiveMode = ReceiveMode::ModemLines;
   if (!port->Set_Port_Open(true)) CommPorts1->setEnabledState(false);
 }
 
@@ -1713,7 +1713,7 @@ void tracker2::Command24_Click() {
   if (LiveSource != 0 && LiveSource != 6) return;
   LiveTrackerModel = ModelNumber;
   LiveTrackerFirmware = static_cast<std::int16_t>(std::lround(Firmware_Value(FirmwareText) * 10));
-  SerialReceiveMode = 11;
+  SerialReceiveMode = ReceiveMode::TrackerPolling;
   LiveSource = 5;
   handedToNavigation_ = true;
   accept();

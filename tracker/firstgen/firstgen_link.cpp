@@ -79,7 +79,7 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
   // The prompt has no line end: the raw bytes are searched for it.
   SerialRxBuffer.clear();
   SerialReplyReady = false;
-  SerialReceiveMode = 10;
+  SerialReceiveMode = ReceiveMode::Drain;
   send("AT+CMGS=" + QByteArray::number(Cmgs_Length(*pdu)) + "\r\n");
   LinkClock& clock = Link_Clock();
   const double start = clock.Now();
@@ -159,7 +159,7 @@ Heard waitForUnit(double seconds) {
 QByteArray Dtmf_Command(QChar tone) { return "AT#VTS={" + QString(tone).toLatin1() + ",2}\r"; }
 
 void Set_Link_Receive_Mode(std::int16_t stage) {
-  if (stage == 0) SerialReceiveMode = 2;
+  if (stage == 0) SerialReceiveMode = ReceiveMode::ModemLines;
 }
 
 void Send_DTMF_Digit(QChar tone) {

@@ -598,7 +598,7 @@ void tracker1::runExchange(bool gprs) {
     return;
   }
   // Other code took the line meanwhile: it is not reset under it.
-  if (SerialReceiveMode != 2) return;
+  if (SerialReceiveMode != ReceiveMode::ModemLines) return;
 
   const auto logged = [](const QString& text) {
     if (ProtocolLogOn) Write_Protocol_Log(text);

@@ -58,8 +58,8 @@ TrackerSerialPort& Main_Tracker_Serial_Port() {
         port->Clear_Input();
       }
     }
-    std::uint8_t Receive_Mode() override { return SerialReceiveMode; }
-    void Set_Receive_Mode(std::uint8_t mode) override { SerialReceiveMode = mode; }
+    ReceiveMode Receive_Mode() override { return SerialReceiveMode; }
+    void Set_Receive_Mode(ReceiveMode mode) override { SerialReceiveMode = mode; }
   };
   static MainPort port;
   return port;
@@ -146,7 +146,7 @@ bool Prepare_Tracker_Port() {
   TrackerSerialPort& port = Tracker_Serial_Port();
   if (!port.Is_Open()) return false;
   if (LiveSource == 5) Reset_Poll_Silence();
-  port.Set_Receive_Mode(2);
+  port.Set_Receive_Mode(ReceiveMode::ModemLines);
   port.Discard_Buffers();
   return true;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "receivers/serial_link.h"
+
 // The main serial port as the tracker layer needs it. The assembly installs the serial
 // link's main port; tests install their own. Tracker_Serial_Port() throws when none is.
 class TrackerSerialPort {
@@ -22,8 +24,8 @@ class TrackerSerialPort {
   // Empties what waits in both directions.
   virtual void Discard_Buffers() = 0;
   // What the receive side frames (SerialReceiveMode).
-  virtual std::uint8_t Receive_Mode() = 0;
-  virtual void Set_Receive_Mode(std::uint8_t mode) = 0;
+  virtual ReceiveMode Receive_Mode() = 0;
+  virtual void Set_Receive_Mode(ReceiveMode mode) = 0;
 };
 // Gives the one installed before, so that a test can put it back.
 TrackerSerialPort* Install_Tracker_Serial_Port(TrackerSerialPort* port);

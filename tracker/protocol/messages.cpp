@@ -59,7 +59,7 @@ bool sendPassword(std::int32_t socket, std::uint8_t id, const QString& password)
 // again.
 void resumeReportHandling() {
   TrackerSerialPort& port = Tracker_Serial_Port();
-  if (port.Receive_Mode() == 3) port.Set_Receive_Mode(4);
+  if (port.Receive_Mode() == ReceiveMode::TrackerFrames) port.Set_Receive_Mode(ReceiveMode::TrackerData);
 }
 
 }  // namespace

@@ -599,7 +599,7 @@ void TrackerServerCore::Follow_Vehicle(std::int16_t key) {
   LiveTrackerModel = v->model;
   LiveTrackerFirmware = v->firmware;
   Send_Realtime_Ack_Packet(v->socket);
-  SerialReceiveMode = 9;  // the serial port ignores its input meanwhile
+  SerialReceiveMode = ReceiveMode::Nothing;  // the serial port ignores its input meanwhile
   LinkAbortRequested = 0;
   Remove_Live_Waypoints(*v);
   v->liveWaypoint = 0;

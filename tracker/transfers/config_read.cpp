@@ -215,10 +215,10 @@ void Download_Configurations(TrackerConsoleHost& console, ConsoleConfigView& vie
       TransferSocket = 0;
       return;
     }
-    Tracker_Serial_Port().Set_Receive_Mode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     Clear_Transfer_Reply();
   } else if (kind == 2) {
-    Tracker_Serial_Port().Set_Receive_Mode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     blockTimeout = 5;
     Send_Config_Block_Request_Packet(0, 0);
   } else if (kind == 3) {

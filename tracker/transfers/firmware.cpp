@@ -141,7 +141,7 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
   auto cleanUp = [&] {
     LinkAbortRequested = 0;
     console.Enable_Controls(true, false);
-    if (kind == 2) Tracker_Serial_Port().Set_Receive_Mode(4);
+    if (kind == 2) Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerData);
   };
   auto failure = [&] {
     show(No_Return_Caption());
@@ -163,7 +163,7 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
     pause(0.5);
     if (LinkAbortRequested) return cleanUp();
   }
-  if (kind == 1 || kind == 2) Tracker_Serial_Port().Set_Receive_Mode(3);
+  if (kind == 1 || kind == 2) Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
   QByteArray length(4, '\0');
   for (int i = 0; i < 4; ++i) length[i] = char((std::uint32_t(fw.image.size()) >> (8 * i)) & 0xFF);
   QByteArray start = Make_Tracker_Frame(58, length);

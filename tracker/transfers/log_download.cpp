@@ -359,10 +359,10 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
   if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
 
   const int kind = console.ConsoleLinkKind;
-  const std::uint8_t modeAtStart = SerialReceiveMode;
+  const ReceiveMode modeAtStart = SerialReceiveMode;
   auto end = [&] {
     if (kind == 1)
-      Tracker_Serial_Port().Set_Receive_Mode(2);
+      Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::ModemLines);
     else if (kind == 3) {
       TransferSocket = 0;
       Tracker_Serial_Port().Set_Receive_Mode(modeAtStart);
@@ -388,7 +388,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       show(No_Return_Caption());
       return end();
     }
-    Tracker_Serial_Port().Set_Receive_Mode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     SerialFrameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
@@ -402,7 +402,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       };
       Send_Log_Request_Packet(console.ConsoleSocket, 0, secs(request.first), secs(request.last));
     }
-    Tracker_Serial_Port().Set_Receive_Mode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     SerialReply.clear();
     SerialReplyReady = false;
     TransferSocket = console.ConsoleSocket;

@@ -97,24 +97,24 @@ void Send_Console_Command(std::uint8_t code) {
     return;
   }
   if (LiveSource != 3) return;
-  const std::uint8_t mode = SerialReceiveMode;
-  if (mode == 3 || mode == 4) {
-    if (mode == 3 && code != 7 && code != 8) return;
+  const ReceiveMode mode = SerialReceiveMode;
+  if (mode == ReceiveMode::TrackerFrames || mode == ReceiveMode::TrackerData) {
+    if (mode == ReceiveMode::TrackerFrames && code != 7 && code != 8) return;
     QString parameter = DialogText;
     if (code == 4) parameter = askPassword();
     const QByteArray line = Console_Command_Line(code, parameter);
     if (line.isEmpty()) return;
     writeRaw(line + "\r\n");
-  } else if (mode == 8) {
+  } else if (mode == ReceiveMode::DtmfData) {
     const QByteArray d = Console_Command_Digits(code);
-    SerialReceiveMode = 2;
+    SerialReceiveMode = ReceiveMode::ModemLines;
     SerialFrameDone = true;
     for (const QByteArray& digit : {QByteArray("#"), d.left(1), d.mid(1, 1)}) {
       writeRaw("AT#VTS={" + digit + ",4}\r");
       Wait_Serial_Reply(3, QStringLiteral("OK"));
       pause(0.3);
     }
-    SerialReceiveMode = 8;
+    SerialReceiveMode = ReceiveMode::DtmfData;
     SerialFrameDone = true;
   }
 }
@@ -229,14 +229,14 @@ std::int32_t Build_Modem_Log_Data(const std::vector<QByteArray>& records, std::u
 void Download_Modem_Tracklog(std::uint8_t options) {
   Commit_Live_Trail();
   TicksWithoutFix = 0;
-  SerialReceiveMode = 3;
+  SerialReceiveMode = ReceiveMode::TrackerFrames;
   const QChar sizeCode = DialogText.isEmpty() ? QChar(u'1') : DialogText[0];
   const std::int32_t expected = Modem_Log_Expected_Points(sizeCode);
   std::vector<QByteArray> records;
   records.reserve(size_t(expected) + 30);
   Send_Console_Command(7);
   auto finish = [&] {
-    SerialReceiveMode = 4;
+    SerialReceiveMode = ReceiveMode::TrackerData;
     Enable_Console_Download_Controls();
   };
   if (simulation()) return finish();
@@ -256,7 +256,7 @@ void Download_Modem_Tracklog(std::uint8_t options) {
   for (;;) {
     clock.Pending_Events();
     if (LinkAbortRequested) break;
-    if (SerialReceiveMode != 3) return finish();
+    if (SerialReceiveMode != ReceiveMode::TrackerFrames) return finish();
     QByteArray data;
     std::uint8_t id = 0;
     bool leave = false;
@@ -309,11 +309,11 @@ void Download_Modem_Tracklog(std::uint8_t options) {
   finish();
 }
 
-QString Tracker_Info_Report_Text(const QByteArray& r, std::uint8_t mode) {
+QString Tracker_Info_Report_Text(const QByteArray& r, ReceiveMode mode) {
   const QString crlf = QStringLiteral("\r\n");
   QString t = QStringLiteral("*** ") + Tx(325) + QStringLiteral(" ***") + crlf;
   auto onOff = [&](bool on) { return on ? Tx(1097) : Tx(1098); };
-  if (mode == 3 || mode == 4) {
+  if (mode == ReceiveMode::TrackerFrames || mode == ReceiveMode::TrackerData) {
     if (r.size() != 14) return {};
     auto b = [&](int i) { return std::uint8_t(r[i]); };
     t += Tx(1092) + u'=' + Get_Tracker_Model_Name(b(0)) + crlf;
@@ -329,7 +329,7 @@ QString Tracker_Info_Report_Text(const QByteArray& r, std::uint8_t mode) {
     t += Tx(1096) + u'=' + onOff(b(11) & 2) + crlf;
     return t;
   }
-  if (mode == 8) {
+  if (mode == ReceiveMode::DtmfData) {
     if (r.size() != 2) return {};
     bool ok = false;
     const int s = QString::fromLatin1(r).toInt(&ok, 16);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "receivers/serial_link.h"
+
 // The line of a data-call command (without CR LF); empty when the code has none or its
 // parameter would break the line. parameter is DialogText (or the password for code 4).
 QByteArray Console_Command_Line(std::uint8_t code, const QString& parameter);
@@ -27,4 +29,4 @@ void Download_Modem_Tracklog(std::uint8_t options);
 std::int32_t Build_Modem_Log_Data(const std::vector<QByteArray>& records, std::uint8_t options);
 void Show_Tracker_Info_Report(const QByteArray& reply);
 // The report's text block, empty when the reply does not have its length.
-QString Tracker_Info_Report_Text(const QByteArray& reply, std::uint8_t receiveMode);
+QString Tracker_Info_Report_Text(const QByteArray& reply, ReceiveMode receiveMode);

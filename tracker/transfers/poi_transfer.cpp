@@ -146,11 +146,11 @@ void Download_POIS(TrackerConsoleHost& console) {
   LinkAbortRequested = 0;
   enable(false);
   const int kind = console.ConsoleLinkKind;
-  const std::uint8_t modeBefore = SerialReceiveMode;
+  const ReceiveMode modeBefore = SerialReceiveMode;
   bool modified = false;
   auto end = [&] {
     if (kind == 1)
-      Tracker_Serial_Port().Set_Receive_Mode(2);
+      Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::ModemLines);
     else {
       Tracker_Serial_Port().Set_Receive_Mode(modeBefore);
       TransferSocket = 0;
@@ -181,13 +181,13 @@ void Download_POIS(TrackerConsoleHost& console) {
       show(No_Return_Caption());
       return end();
     }
-    Tracker_Serial_Port().Set_Receive_Mode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     SerialFrameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
     if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
     Send_POI_Request_Packet(console.ConsoleSocket);
-    Tracker_Serial_Port().Set_Receive_Mode(3);
+    Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     SerialReply.clear();
     TransferSocket = console.ConsoleSocket;
     SerialReplyReady = false;
@@ -199,7 +199,7 @@ void Download_POIS(TrackerConsoleHost& console) {
   for (;;) {
     clock.Pending_Events();
     if (LinkAbortRequested) break;
-    if (SerialReceiveMode != 3) return end();
+    if (SerialReceiveMode != ReceiveMode::TrackerFrames) return end();
     if (kind == 1 && LiveSource == 5) Reset_Poll_Silence();
     QByteArray data;
     std::uint8_t id = 0;
@@ -287,7 +287,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
   auto finish = [&] {
     console.Enable_Controls(true, false);
     LinkAbortRequested = 0;
-    if (kind == 2) Tracker_Serial_Port().Set_Receive_Mode(4);
+    if (kind == 2) Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerData);
   };
   auto fail = [&] {
     show(No_Return_Caption());
@@ -304,7 +304,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
     while (clock.Now() - pause < 0.5 && !LinkAbortRequested) clock.Pending_Events();
     if (LinkAbortRequested) return finish();
   }
-  if (kind == 1 || kind == 2) Tracker_Serial_Port().Set_Receive_Mode(3);
+  if (kind == 1 || kind == 2) Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
   std::vector<QByteArray> list = Build_Poi_Upload_List(kind, CurrentDatum, ImperialUnits != 0);
   Sort_Poi_Records(list);
   if (list.empty()) {

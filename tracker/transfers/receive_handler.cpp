@@ -183,20 +183,20 @@ void Dtmf(const QByteArray& digits) {
 void Receive_Tracker_Data() {
   if (!SerialReplyReady) return;
   const QByteArray reply = SerialReply;
-  const std::uint8_t mode = SerialReceiveMode;
+  const ReceiveMode mode = SerialReceiveMode;
   const std::uint8_t id = SerialPacketInfo[3];
   SerialReplyReady = false;
-  if (mode == 3 || mode == 4)
+  if (mode == ReceiveMode::TrackerFrames || mode == ReceiveMode::TrackerData)
     Frames(id, reply);
-  else if (mode == 8)
+  else if (mode == ReceiveMode::DtmfData)
     Dtmf(reply);
-  else if (mode == 11)
+  else if (mode == ReceiveMode::TrackerPolling)
     Position_Poll(reply);
 }
 
 void Send_Get_Position_AT_Command() {
   TrackerSerialPort& p = Tracker_Serial_Port();
   if (!p.Is_Open()) return;
-  p.Set_Receive_Mode(11);
+  p.Set_Receive_Mode(ReceiveMode::TrackerPolling);
   Write_Port("AT+GETPOS\r\n");
 }

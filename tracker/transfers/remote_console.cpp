@@ -61,12 +61,12 @@ RemoteConsoleLink* Installed_Remote_Console_Link() { return Installed<RemoteCons
 RemoteConsoleLink& Remote_Console_Link() { return Installed<RemoteConsoleLink>::Required("remote console link is"); }
 
 void Remote_Console_Command(RemoteControl control, int key, const std::function<void(const QString&)>& label) {
-  const std::uint8_t mode = SerialReceiveMode;
-  if (mode == 0) {
+  const ReceiveMode mode = SerialReceiveMode;
+  if (mode == ReceiveMode::Nmea) {
     Send_Console_Command(0);
     return;
   }
-  if (mode == 3 || mode == 4) {
+  if (mode == ReceiveMode::TrackerFrames || mode == ReceiveMode::TrackerData) {
     const std::uint8_t m = model();
     switch (control) {
       case RemoteControl::Key:
@@ -89,7 +89,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
     }
     return;
   }
-  if (mode == 8) {
+  if (mode == ReceiveMode::DtmfData) {
     switch (control) {
       case RemoteControl::Key:
         if (key >= 1 && key <= 8) pending(key, label);
@@ -102,7 +102,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
     }
     return;
   }
-  if (mode == 9) {
+  if (mode == ReceiveMode::Nothing) {
     if (!server()) return;
     const std::int16_t s = vehicle();
     switch (control) {
@@ -119,7 +119,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
     }
     return;
   }
-  if (mode == 11) {
+  if (mode == ReceiveMode::TrackerPolling) {
     switch (control) {
       case RemoteControl::Key:
         if (key >= 1 && key <= 8) Send_Relay_AT_Command(std::uint8_t((key + 1) / 2), key % 2 ? 1 : 0);
@@ -390,7 +390,7 @@ void tracker_console::Arrange_Console_Controls() {
                        static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2),
                        static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2), static_cast<QWidget*>(Check1)})
       w->hide();
-    if (SerialReceiveMode == 8) {
+    if (SerialReceiveMode == ReceiveMode::DtmfData) {
       Command10->hide();
       Command8->setText(Tx(1015));
       Command8->setToolTip(Tx(1008));

@@ -53,7 +53,7 @@ bool Wait_Transfer_Frame(FrameWait& wait, QByteArray& data) {
       if (wait.onOther) wait.onOther(id, frame, elapsed);
     }
     if (LinkAbortRequested) return false;
-    if (wait.modeMustStay && SerialReceiveMode != 3) {
+    if (wait.modeMustStay && SerialReceiveMode != ReceiveMode::TrackerFrames) {
       wait.modeLeft = true;
       return false;
     }
