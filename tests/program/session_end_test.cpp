@@ -48,7 +48,8 @@ QString Wait_For(const std::function<QString()>& probe, const QProcess& program)
   while (t.elapsed() < kPatienceMs && program.state() == QProcess::Running) {
     const QString answer = probe();
     if (!answer.isEmpty()) return answer;
-    QThread::msleep(100);
+    // Waiting on the program, so that its end is seen at once rather than after the patience.
+    const_cast<QProcess&>(program).waitForFinished(100);
   }
   return QString();
 }
@@ -187,6 +188,7 @@ TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
     SCOPED_TRACE(name);
     QFile::remove(autosave());
     QFile::remove(settings());
+    question_.clear();  // the last round's must not stand for this one's
     auto qlr = startWithChangedTrip(false);
     ASSERT_FALSE(question_.isEmpty()) << "the change was not taken: " << qlr->readAllStandardError().toStdString();
     ASSERT_EQ(tempFolders().size(), 1) << tempFolders().join(' ').toStdString();

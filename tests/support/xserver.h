@@ -10,8 +10,10 @@ class XServer {
  public:
   // screen: width x height x depth of its one screen.
   explicit XServer(const char* screen = "1280x1024x24") {
-    // -displayfd: the server picks a free display and writes its number.
-    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    // -displayfd: the server picks a free display and writes its number. -noreset: without
+    // it the server starts over when its last client leaves, and a program that connects
+    // while it does finds no display.
+    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"});
     if (!server_.waitForStarted(10000)) return;
     QByteArray number;
     QElapsedTimer t;
