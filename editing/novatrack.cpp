@@ -655,6 +655,13 @@ void novatrack::showTexts() {
   Label19->setText(model.route ? model.endText : model.spanText);
 }
 
+// A field that has the focus ends its editing as the window is taken down, when there is no
+// dialog left to take its text.
+novatrack::~novatrack() {
+  for (QLineEdit* e : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11})
+    if (e) e->disconnect(this);
+}
+
 void novatrack::commitField(QWidget* w) {
   if (!w) return;
   if (w == Text1 || w == Text2 || w == Text3) model.Leave_Coordinates(0, Text1->text(), Text2->text(), Text3->text());

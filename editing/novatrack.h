@@ -77,6 +77,7 @@ class novatrack : public QDialog {
   Q_OBJECT
  public:
   explicit novatrack(QWidget* parent = nullptr);
+  ~novatrack() override;
   TrackDialogModel model;
   bool loaded = false;
 
