@@ -15,7 +15,7 @@ tree=$home/$(basename "$here")
 rm -rf "$tree" "$home/shared"
 mkdir -p "$tree"
 # The sources only: the build trees are root's and are made again as the user.
-tar -C "$here" --exclude=./build --exclude=./build-fuzz -cf - . | tar -C "$tree" -xf -
+tar -C "$here" --exclude=./build --exclude='./build-*' -cf - . | tar -C "$tree" -xf -
 [ -d "$here/../shared" ] && cp -a "$here/../shared" "$home/shared"
 chown -R "$user:" "$home"
 
