@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "core/routines.h"
+#include "core/data.h"
+#include "formats/exchange/kml_file.h"
 #include "maptools/tools.h"
 #include "core/coordinates.h"
 #include "core/geodesic.h"
@@ -213,10 +214,12 @@ bool Open_Google_Earth() {
   bool opened = false;
   const QString folder = TempFolder.endsWith(QLatin1Char('/')) ? TempFolder : TempFolder + QLatin1Char('/');
   const QString file = folder + (LiveSource != 0 ? QStringLiteral("link.kml") : QStringLiteral("temp.kml"));
-  if (LiveSource != 0)
-    Routines().Write_Realtime_KML(file, true);
-  else
-    Routines().Write_KML_File(file, true);
+  if (LiveSource != 0) {
+    Write_Realtime_KML(file, 0, 0, 0, true);
+  } else {
+    QString target = file;
+    Write_KML_File(target, true, CurrentImage);  // the viewer file carries the current image
+  }
   if (!TempFolder.isEmpty() && QFileInfo(file).isFile()) {
     opened = openOwnFile(file);
     if (!opened && Show_Message(116, QString()) == MsgAnswer::Ok) Open_Document(EarthViewerSite);

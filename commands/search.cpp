@@ -11,13 +11,13 @@
 
 #include "core/map_values.h"
 #include "commands/commands.h"
-#include "core/routines.h"
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "render/render_state.h"
 #include "settings/coordinate_fields.h"
+#include "vectormaps/projects.h"
 #include "core/variables.h"
 
 
@@ -242,7 +242,7 @@ void Combo2_Click() {
   if (WindowDrawingInProgress) return;
   const int index = f.Combo2->currentIndex();
   if (index >= 0) CurrentMapProject = static_cast<int16_t>(f.Combo2->itemData(index).toInt());
-  Routines().Activate_Map_Project();
+  Activate_Map_Project();
   f.AjusteStatus(-1);
   if (!WindowDrawingInProgress) f.Descongela();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/windows.h"
-#include "core/routines.h"
+#include "editing/data_clipping.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/map_values.h"
@@ -193,7 +193,7 @@ void Start_Rectangular_Clipping() {
   if (bits & 8) {
     busy(true);
     Save_Track_Undo(4, 1, PointCount);
-    if (Routines().Clip_Selected_Data(columns, rows) != 0)
+    if (Data_Clipping().Clip_Selected_Data(columns, rows) != 0)
       Extend_Selection_To_Tracks(false);
     else
       clippingFailed();
@@ -215,7 +215,7 @@ void Start_Rectangular_Clipping() {
     for (std::int32_t c = 0; c < columns; ++c) {
       const double left = w + c * width, right = w + (c + 1) * width;
       if (bits & 1) addFrame(left, bottom, right, top, 17, 0xE6FFFF);
-      if (Routines().Clip_Data_To_Rectangle(left, bottom, right, top, 0) == 0) {
+      if (Data_Clipping().Clip_Data_To_Rectangle(left, bottom, right, top, 0) == 0) {
         clippingFailed();
         busy(false);
         redraw();

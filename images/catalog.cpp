@@ -263,5 +263,5 @@ void Show_diretorio() {
   auto* close = new QPushButton(QStringLiteral("Close"), &window);
   layout->addWidget(close);
   QObject::connect(close, &QPushButton::clicked, &window, &QDialog::accept);
-  window.exec();
+  Current_Dialogs().Modal_Window(window);
 }

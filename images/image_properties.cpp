@@ -5,6 +5,7 @@
 #include "core/variables.h"
 #include "images/images.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
 #include "render/redraw.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ void Show_Image_Properties() {
   add(QStringLiteral("Replace..."), 4);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
   layout->addWidget(buttons);
-  window.exec();
+  Current_Dialogs().Modal_Window(window);
   switch (choice) {
     case 1: Save_Image_As(); break;
     case 2: Remove_Image(); Descongela_Map(); break;

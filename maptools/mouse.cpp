@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/windows.h"
-#include "core/routines.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/plane.h"
@@ -22,6 +21,7 @@
 #include "maptools/tools.h"
 #include "maptools/window.h"
 #include "navigation/live_trail.h"
+#include "navigation/painel.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
@@ -174,14 +174,14 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     if (button == 1) {
       if (NavMoveMode) {
         NavMoveMode = 0;
-        if (NavigationConsoleOpen) Routines().Press_Console_Button(8, false);
+        if (NavigationConsoleOpen) Press_Console_Button(8, false);
         Check_Menu("navmode", false);
       }
       return;
     }
     if (button == 2 && !NavMoveMode) {
       NavMoveMode = -1;
-      if (NavigationConsoleOpen) Routines().Press_Console_Button(8, true);
+      if (NavigationConsoleOpen) Press_Console_Button(8, true);
       Check_Menu("navmode", true);
     }
   }

@@ -81,6 +81,10 @@ QLabel* label(QWidget* parent, int x, int y, int w, int h, const QString& text =
 
 painel* Console_Window() { return Window(); }
 
+void Press_Console_Button(int button, bool down) {
+  if (painel* w = Window()) w->Press_Button(button, down);
+}
+
 DashboardTexts Dashboard_Texts(bool accuracyIsEpe) {
   DashboardTexts t;
   QString mode = QStringLiteral("2");

@@ -232,6 +232,22 @@ ProfileWindow::~ProfileWindow() {
 
 ProfileWindow* Open_Profile_Window() { return instance().data(); }
 
+namespace {
+
+class MarkedTrack final : public MarkedTrackProfile {
+ public:
+  void Draw_Marked_Track() override {
+    if (ProfileWindow* w = Open_Profile_Window()) w->Draw_Trilha_Marcada();
+  }
+};
+
+}  // namespace
+
+MarkedTrackProfile& Profile_Marked_Track() {
+  static MarkedTrack profile;
+  return profile;
+}
+
 void Show_Profile_Window(QWidget* owner) {
   if (instance()) {
     instance()->raise();

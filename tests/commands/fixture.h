@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -22,6 +23,8 @@
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
+#include "platform/printer/printer.h"
+#include "support/scripted_navigation.h"
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/absent_store.h"
@@ -43,13 +46,28 @@ inline QString argText(const QVariant& v) {
   return v.toString();
 }
 
-// Message boxes go into the call list as "message <first line>".
+// The file dialogs shown since the last reset, as "<title>|<file name>".
+inline QStringList& File_Dialogs_Shown() {
+  static QStringList shown;
+  return shown;
+}
+
+// Message boxes go into the call list as "message <first line>", a window shown modally as
+// "window <title>" (closed at once); the file dialogs are kept aside.
 class RecordingDialogs : public ScriptedDialogs {
  public:
   explicit RecordingDialogs(QStringList& calls) : calls_(calls) {}
   int Message_Box(const MessageBoxRequest& r) override {
     calls_ << QStringLiteral("message ") + r.text.split(QRegularExpression(QStringLiteral("[\r\n]+"))).last();
     return ScriptedDialogs::Message_Box(r);
+  }
+  FileDialogResult File_Dialog(const FileDialogRequest& r) override {
+    File_Dialogs_Shown() << r.title + QLatin1Char('|') + r.fileName;
+    return ScriptedDialogs::File_Dialog(r);
+  }
+  int Modal_Window(QDialog& window) override {
+    calls_ << QStringLiteral("window ") + window.windowTitle();
+    return QDialog::Rejected;
   }
 
  private:
@@ -83,6 +101,13 @@ class CommandsTest : public ::testing::Test {
     s.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
     s.stopNavigation = [this] { calls_ << QStringLiteral("stopNavigation"); };
     s.saveSettings = [] {};
+    // The printer's set-up dialog is cancelled; navigation's timer and layout are listed.
+    printer::Set_Setup_Dialog([this](QPrinter&) {
+      calls_ << QStringLiteral("printer setup");
+      return false;
+    });
+    navigation_.setTimer = [this](bool on) { calls_ << QStringLiteral("timer %1").arg(on ? "on" : "off"); };
+    navigation_.setNavigationLayout = [this](bool on) { calls_ << QStringLiteral("layout %1").arg(on ? "on" : "off"); };
     recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) {
       if (name == QLatin1String("MostraMouse")) return 0;  // after every busy command; not listed
       if (name == QLatin1String("Delete_Metafile")) return 0;  // the drawing layer's own bookkeeping; not listed
@@ -104,6 +129,7 @@ class CommandsTest : public ::testing::Test {
     delete MainFormRef;
     recording_.reset();
     desktop_.reset();
+    printer::Set_Setup_Dialog({});
   }
 
   static void resetState() {
@@ -128,6 +154,7 @@ class CommandsTest : public ::testing::Test {
     CurrentMapProject = 0;
     WheelZoom = 0;
     ShowWaypoints = ShowTracks = ShowRoutes = -1;
+    File_Dialogs_Shown().clear();
     ViewLatMin = -10;
     ViewLatMax = 30;
     ViewLonMin = -50;
@@ -147,6 +174,7 @@ class CommandsTest : public ::testing::Test {
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; start() does
   ScriptedServices services_;
+  ScriptedNavigation navigation_;
   QStringList calls_;
   RecordingDialogs dialogs_{calls_};
   ScopedDialogs scripted_{dialogs_};

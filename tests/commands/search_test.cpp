@@ -289,15 +289,25 @@ TEST_F(SearchTest, TheMapListAppliesAChoiceButNotItsFilling) {
   form_->Combo2->setCurrentIndex(1);
   EXPECT_TRUE(calls_.isEmpty()) << "filling the list applies nothing";
   CurrentMapProject = 0;
+  LoadedMapCount = 3;
   clickKey(form_->Toolbar2, "ChangeMap");
   EXPECT_EQ(form_->Combo2->currentIndex(), 0);
-  EXPECT_EQ(calls_, QStringList({"Activate_Map_Project()", "draw 0"}));
+  // The project applied: no project, no maps.
+  EXPECT_EQ(LoadedMapCount, 0);
+  EXPECT_EQ(calls_, QStringList({"draw 0"}));
   EXPECT_TRUE(isOpen(form_->Combo2));
   calls_.clear();
+  MapProjectCount = 4;
+  LoadedMapCount = 3;
   form_->Combo2->setCurrentIndex(1);
   emit form_->Combo2->activated(1);
   EXPECT_EQ(CurrentMapProject, 4);
-  EXPECT_EQ(calls_, QStringList({"Activate_Map_Project()", "draw 0"}));
+  // Project 4 is applied; it has no maps here, which is said.
+  EXPECT_EQ(LoadedMapCount, 0);
+  ASSERT_EQ(calls_.size(), 2);
+  EXPECT_TRUE(calls_[0].startsWith("message ")) << calls_[0].toStdString();
+  EXPECT_EQ(calls_[1], "draw 0");
+  MapProjectCount = 0;
   EXPECT_FALSE(isOpen(form_->Combo2)) << "a choice closes the list";
   // During a redraw a choice is ignored.
   WindowDrawingInProgress = -1;

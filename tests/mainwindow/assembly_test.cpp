@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "receivers/install.h"
+#include "receivers/live_navigation.h"
 
 #include <QApplication>
 #include <stdexcept>
 
 #include "app/assembly.h"
-#include "core/routines.h"
+#include "core/recorded_drawings.h"
 #include "core/window_link.h"
 #include "core/windows.h"
+#include "editing/data_clipping.h"
 #include "editing/editing_window.h"
+#include "editing/marked_track_profile.h"
 #include "files/dispatch_link.h"
 #include "files/file_formats.h"
 #include "images/webmap.h"
@@ -53,7 +56,10 @@ int openDateFilters() {
 TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   app();
   WindowOpener* const windows = Install_Window_Opener(nullptr);
-  SubsystemRoutines* const routines = Install_Subsystem_Routines(nullptr);
+  RecordedDrawings* const drawings = Install_Recorded_Drawings(nullptr);
+  LiveNavigation* const live = Install_Live_Navigation(nullptr);
+  DataClipping* const clipping = Install_Data_Clipping(nullptr);
+  MarkedTrackProfile* const profile = Install_Marked_Track_Profile(nullptr);
   MainWindowLink* const window = Install_Main_Window_Link(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
   FormCommands* const commands = Install_Form_Commands(nullptr);
@@ -75,7 +81,10 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
   BackupNotice* const backupNotice = Install_Backup_Notice(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
-  EXPECT_THROW(Routines(), std::logic_error);
+  EXPECT_THROW(Recorded_Drawings(), std::logic_error);
+  EXPECT_THROW(Live_Navigation(), std::logic_error);
+  EXPECT_THROW(Data_Clipping(), std::logic_error);
+  EXPECT_THROW(Marked_Track_Profile(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
   EXPECT_THROW(Editing_Window(), std::logic_error);
   EXPECT_THROW(Form_Commands(), std::logic_error);
@@ -99,7 +108,10 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
-  ASSERT_NE(Installed_Subsystem_Routines(), nullptr);
+  ASSERT_NE(Installed_Recorded_Drawings(), nullptr);
+  ASSERT_NE(Installed_Live_Navigation(), nullptr);
+  ASSERT_NE(Installed_Data_Clipping(), nullptr);
+  ASSERT_NE(Installed_Marked_Track_Profile(), nullptr);
   ASSERT_NE(Installed_Main_Window_Link(), nullptr);
   ASSERT_NE(Installed_Editing_Window(), nullptr);
   ASSERT_NE(Installed_Form_Commands(), nullptr);
@@ -122,7 +134,10 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   // No server runs until its window starts one.
   EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());
   EXPECT_FALSE(Tracker_Server_Link().Is_Running());
-  EXPECT_NO_THROW(Routines());
+  EXPECT_NO_THROW(Recorded_Drawings());
+  EXPECT_NO_THROW(Live_Navigation());
+  EXPECT_NO_THROW(Data_Clipping());
+  EXPECT_NO_THROW(Marked_Track_Profile());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
   // The opener reaches the real window: modeless, and raised rather than doubled.
@@ -135,7 +150,10 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   if (windows) Install_Window_Opener(windows);
-  if (routines) Install_Subsystem_Routines(routines);
+  if (drawings) Install_Recorded_Drawings(drawings);
+  if (live) Install_Live_Navigation(live);
+  if (clipping) Install_Data_Clipping(clipping);
+  if (profile) Install_Marked_Track_Profile(profile);
   if (window) Install_Main_Window_Link(window);
   if (editing) Install_Editing_Window(editing);
   if (commands) Install_Form_Commands(commands);

@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "images/images.h"
+#include "lang/messages.h"
 #include "table/columns.h"
 #include "table/table_state.h"
 #include "maptools/drawing.h"
@@ -517,14 +518,21 @@ TEST_F(Drawing, RotateAndClipMapCallTheImagesAndDisarm) {
     Base();
     CurrentTool = Tool(tool);
     ToolArmed = -1;
+    ShowMapImages = -1;
     calls_.clear();
+    const qsizetype shown = dialogs_.messageTexts().size();
     Press(lonOf(300), kLat, {});
     Move(lonOf(350), kLat);
     Press(lonOf(302), kLat, {});
     EXPECT_TRUE(calls_.isEmpty()) << "within five pixels nothing runs";
+    EXPECT_EQ(dialogs_.messageTexts().size(), shown);
     EXPECT_EQ(ToolPointCount, 1);
     Press(lonOf(350), kLat + 0.05, {});
-    EXPECT_TRUE(calls_.contains(tool == 13 ? "Start_Image_Rotation(true)" : "Crop_Image()")) << calls_.join(';').toStdString();
+    // The image command ran on the line: no image lies under it, and it says so.
+    const QStringList said = dialogs_.messageTexts();
+    ASSERT_EQ(said.size(), shown + 1) << calls_.join(';').toStdString();
+    Show_Message(tool == 13 ? 87 : 88, QString());
+    EXPECT_EQ(said.back(), dialogs_.messageTexts().back()) << (tool == 13 ? "the rotation's message" : "the crop's message");
     // The image command gets the line or rectangle from the first click to the second.
     const ImageToolLine& l = Image_Tool_Line();
     EXPECT_NEAR(l.startLon, lonOf(300), 1e-3);

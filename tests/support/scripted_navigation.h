@@ -15,7 +15,7 @@ class ScriptedNavigation final : public NavigationLink {
   std::function<QDateTime()> utcNow;
   std::function<void()> fullRedraw, zoomIn, zoomOut, refresh, fitView, markWaypoint, showProfile, centreProfile,
       selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
-  std::function<void(bool)> setTimer, checkMoveModeMenu, checkAbortMenu;
+  std::function<void(bool)> setTimer, setNavigationLayout, checkMoveModeMenu, checkAbortMenu;
   std::function<void(int)> setTimerInterval;
   std::function<void(double, double, int)> placeShip;
   std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
@@ -42,7 +42,9 @@ class ScriptedNavigation final : public NavigationLink {
   void Set_Timer_Interval(int ms) override {
     if (setTimerInterval) setTimerInterval(ms);
   }
-  void Set_Navigation_Layout(bool) override {}
+  void Set_Navigation_Layout(bool visible) override {
+    if (setNavigationLayout) setNavigationLayout(visible);
+  }
   void Set_Ship_Visible(bool) override {}
   void Place_Ship(double lat, double lon, int picture) override {
     if (placeShip) placeShip(lat, lon, picture);
