@@ -25,6 +25,7 @@
 #include "images/catalog.h"
 #include "images/webmap.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/form_commands.h"
 #include "mainwindow/seams.h"
 #include "core/map_tools_state.h"
 #include "maptools/window.h"
@@ -196,7 +197,7 @@ class ProgramNavigationLink final : public NavigationLink {
   void Refresh_Map() override { maptools::Refresh_Map(); }
   void Fit_View() override { Fit_View_To_Data(); }
   void Auto_Load() override { AutoLoad(); }
-  void Load_System_Vars(std::int16_t index, std::int32_t value) override { Services().loadSystemVars(index, value); }
+  void Load_System_Vars(std::int16_t index, std::int32_t value) override { ::Load_System_Vars(index, value); }
   void Clear_Drawing_Tool() override {
     ToolPointCount = 0;
     Services().abortDrawingTool();
@@ -290,8 +291,8 @@ class ProgramNavigationLink final : public NavigationLink {
   }
   void Profile_Clear() override { Zera_Matriz(); }
   void Select_Map() override { Show_ConfProject(); }
-  void Gprs_Console() override { Services().command(QStringLiteral("mnu_gprsconsole")); }
-  void Earth_View() override { Services().command(QStringLiteral("mnugoogle")); }
+  void Gprs_Console() override { Form_Commands().Run(QStringLiteral("mnu_gprsconsole")); }
+  void Earth_View() override { Form_Commands().Run(QStringLiteral("mnugoogle")); }
   void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
   void Choose_Internet_Map() override { Show_ConfInternet(); }
   bool Tracker_Console_Open() override { return ConsoleOpen != 0; }

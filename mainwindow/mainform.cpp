@@ -1,4 +1,5 @@
 #include "mainwindow/mainform.h"
+#include "mainwindow/command_line.h"
 
 #include "files/open_dispatch.h"
 #include "editing/reverse_reorder.h"
@@ -43,6 +44,8 @@
 #include <map>
 
 #include "core/coordinates.h"
+#include "navigation/navigation.h"
+#include "core/library.h"
 #include "render/layers.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
@@ -323,7 +326,7 @@ MainForm::MainForm() {
   Timer2.setInterval(500);
   Timer3.setInterval(2000);
   Timer3.setSingleShot(true);
-  connect(&Timer1, &QTimer::timeout, this, [] { Services().runNavigationTick(); });
+  connect(&Timer1, &QTimer::timeout, this, [] { Run_Navigation_Tick(); });
   connect(&Timer2, &QTimer::timeout, this, [] { Tip_Timer_Tick(); });
   connect(&Timer3, &QTimer::timeout, this, [this] { Hide_Splash(); });
   Timer3.start();  // counts from the window's creation
@@ -331,7 +334,7 @@ MainForm::MainForm() {
   MWheel1 = new MWheel(this);
   connect(MWheel1, &MWheel::WheelScroll, this, [](int16_t, int16_t rotation, float, float) {
     if (WindowDrawingInProgress) return;
-    Services().wheelZoom(rotation);
+    Wheel_Turned(rotation);
   });
   MSComm1 = new MSComm(this);
   connect(MSComm1, &MSComm::OnComm, this, [](int event) { MSComm1_OnComm(event); });
@@ -488,7 +491,7 @@ void MainForm::Form_Load() {
   CurrentFileName.clear();
   GridMode = 0;
   GridZoneText.clear();
-  Services().loadSystemVars(2, GridMode);
+  Load_System_Vars(2, GridMode);
 
   // Narrow screens get the one zoom-tools button instead of the four zoom buttons.
   const bool narrow = Screen_Width_Twips() < 11000;
@@ -502,7 +505,7 @@ void MainForm::Form_Load() {
 
   // Paths. The current folder is left alone: a relative path on the command line keeps
   // meaning the folder the program was started in.
-  if (AutoSaveFile.isEmpty()) AutoSaveFile = Services().programFolder() + QStringLiteral("autosave.qlr");
+  if (AutoSaveFile.isEmpty()) AutoSaveFile = Program_Folder_Prefix() + QStringLiteral("autosave.qlr");
   QString folder = Create_Temp_Folder();
   TempMapPath = folder + QStringLiteral("/tmp_map");
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -518,7 +521,7 @@ void MainForm::Form_Load() {
   TrackColourTable = {6, 9, 12, 10, 2, 13, 1, 4, 14, 11, 5, 0, 15};
   if (MapBackColor == 0xFFFFFF) TrackColourTable[8] = 6;
   PrintingInProgress = 0;
-  Services().loadSystemVars(5, 0);
+  Load_System_Vars(5, 0);
   Services().fitViewToData();
 
   Toolbar4->setValue(2, true);
@@ -611,7 +614,7 @@ void MainForm::Form_Activate() {
   AjusteStatus(-1);
   if (ToolArmed && CurrentTool != Tool::Line) Services().abortDrawingTool();
   PreviewDrawing = 0;
-  Services().loadSystemVars(4, 0);
+  Load_System_Vars(4, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -748,7 +751,7 @@ void MainForm::Show_Splash() {
   const int left = std::min(Twips_To_Pixels(3700), std::max(0, pic.width() - 200));
   PictLabel1->setGeometry(left, static_cast<int>(0.42 * pic.height()), pic.width() - left - 8, 40);
   PictLabel2->setGeometry(PictLabel1->geometry().translated(Twips_To_Pixels(30), Twips_To_Pixels(30)));
-  const QString language = Services().systemLanguageName();
+  const QString language = Get_System_Language_Name();
   if (language == QLatin1String("Belarusian") || language == QLatin1String("Russian") ||
       language == QLatin1String("Ukrainian") || language == QLatin1String("Uzbek")) {
     const QStringList families = QFontDatabase::families();
@@ -838,7 +841,7 @@ void MainForm::Progresso(double indice) {
     if (CatalogCount == 0) Panels[3]->setVisible(false);
   } else {
     ProgressBar1->setValue(static_cast<int>(static_cast<float>(indice)));
-    Services().showDataCounts();
+    Mostra_Dados_StatusBar();
     StatusBar1->repaint();
   }
 }
@@ -1067,7 +1070,7 @@ void MainForm::Dispatch(const QString& key) {
     if (Toolbar1->isEnabled()) close();
     return;
   }
-  Services().command(key);
+  Form_Commands().Run(key);
 }
 
 MainForm* Create_Main_Form() {

@@ -134,7 +134,7 @@ class MainFormMap final : public MapWindow {
     Navigation_Link().Set_Ship_Visible(visible);
   }
   void Draw_Vector_Maps() override { ::Draw_Vector_Maps(); }
-  void Load_System_Vars(std::int16_t index, std::int32_t value) override { Services().loadSystemVars(index, value); }
+  void Load_System_Vars(std::int16_t index, std::int32_t value) override { ::Load_System_Vars(index, value); }
   void Show_Catalog_Window() override { Show_diretorio(); }
 
  private:

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "core/map_values.h"
+#include "mainwindow/command_line.h"
 #include "commands/commands.h"
 #include "support/fake_desktop.h"
 #include "support/real_window_parts.h"

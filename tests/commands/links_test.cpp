@@ -255,8 +255,14 @@ TEST_F(LinksTest, UpgradePageNamesLanguageTimeAndVersion) {
             QStringLiteral("https://www.quillorant.example/update.php?lang=eng&id=1767000000&pos=%1&sid=2&ver=1.0.%2;")
                 .arg(pos)
                 .arg(Program_Revision()));
-  services_.script.systemLanguageName = [] { return QStringLiteral("Portuguese"); };
-  EXPECT_TRUE(Upgrade_Page_Address(moment).contains("lang=port&"));
+  const QByteArray saved = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "pt_BR.UTF-8");
+  const QString portuguese = Upgrade_Page_Address(moment);
+  if (saved.isEmpty())
+    qunsetenv("LC_ALL");
+  else
+    qputenv("LC_ALL", saved);
+  EXPECT_TRUE(portuguese.contains("lang=port&")) << portuguese.toStdString();
 }
 
 }  // namespace

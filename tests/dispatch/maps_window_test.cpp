@@ -2,6 +2,7 @@
 // main window, offscreen: the project joins the search bar's map list and is chosen there.
 
 #include "app/assembly.h"
+#include "mainwindow/command_line.h"
 #include "fixture.h"
 
 #include "commands/commands.h"

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/assembly.h"
+#include "mainwindow/command_line.h"
 #include "core/coordinates.h"
 #include "core/extents.h"
 #include "settings/startup.h"

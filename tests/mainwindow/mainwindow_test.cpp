@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/installed_while_alive.h"
+#include "mainwindow/command_line.h"
+#include "support/recording_commands.h"
+#include "core/live_state.h"
+#include "support/scripted_navigation.h"
 
 #include "app/assembly.h"
 #include "core/extents.h"
@@ -315,7 +319,7 @@ TEST_F(MainWindowTest, ChoiceDropDownsShowTheirLastChoice) {
   EXPECT_EQ(form->Toolbar3->button(9).key, "bt_hlength_top");
   // Choosing an entry makes it the face and runs its command.
   QStringList commands;
-  services_.script.command = [&commands](const QString& key) { commands << key; };
+  RecordingCommands recorded(commands);
   form->Toolbar3->button(9).menu->actions()[1]->trigger();
   EXPECT_EQ(LastLengthChoice, 2);
   EXPECT_EQ(form->Toolbar3->button(9).key, "bt_length_top");
@@ -377,7 +381,7 @@ TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
   MainForm* form = start();
   ASSERT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
   QStringList commands;
-  services_.script.command = [&commands](const QString& key) { commands << key; };
+  RecordingCommands recorded(commands);
   const QSize map = form->Map->size();
   dragToolbar4(form, {QPoint(map.width() / 2, map.height() / 2), QPoint(map.width() * 97 / 100, map.height() / 2)});
   EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::RightToolBarArea);
@@ -765,15 +769,17 @@ TEST_F(MainWindowTest, ProgressBarOverThePanel) {
   EXPECT_TRUE(form->Panels[3]->isVisible());
   EXPECT_EQ(form->ProgressBar1->value(), 0);
   EXPECT_TRUE(form->Panels[3]->rect().contains(form->ProgressBar1->geometry()));
-  int counts = 0;
-  services_.script.showDataCounts = [&counts] { ++counts; };
+  // A step writes the counts' panels again; the end does not.
+  const QString counts = QString::number(WaypointCount) + QStringLiteral(" Wpts");
+  form->Panels[6]->setText(QStringLiteral("-"));
   form->Progresso(37.5);
   EXPECT_EQ(form->ProgressBar1->value(), 37);
-  EXPECT_EQ(counts, 1);
+  EXPECT_EQ(form->Panels[6]->text(), counts);
+  form->Panels[6]->setText(QStringLiteral("-"));
   form->Progresso(250);
   EXPECT_FALSE(form->ProgressBar1->isVisible());
   EXPECT_FALSE(form->Panels[3]->isVisible());
-  EXPECT_EQ(counts, 1);
+  EXPECT_EQ(form->Panels[6]->text(), QStringLiteral("-"));
   CatalogCount = 3;
   form->Progresso(0);
   form->Progresso(100);
@@ -1014,7 +1020,7 @@ TEST_F(MainWindowTest, MinimisingWhileBusy) {
 TEST_F(MainWindowTest, KeysButtonsAndPanelsReachTheirRoutines) {
   MainForm* form = start();
   QStringList commands;
-  services_.script.command = [&commands](const QString& key) { commands << key; };
+  RecordingCommands recorded(commands);
   // Arrow keys pan the view and redraw.
   ViewLonMin = 0;
   ViewLonMax = 14;
@@ -1085,17 +1091,24 @@ TEST_F(MainWindowTest, UnitsAndGridButtonsAtStart) {
 
 TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
   MainForm* form = start();
-  int ticks = 0;
-  services_.script.runNavigationTick = [&ticks] { ++ticks; };
+  // A tick of a simulation takes the live position as the one before the next fix.
+  ScriptedNavigation navigation;
+  LiveSource = 1;
+  SimulationMode = -1;
+  LinkAbortRequested = 0;
+  LivePositionLat = 12.5;
+  PreviousLiveLat = 0;
   EXPECT_FALSE(form->Timer1.isActive());
   EXPECT_EQ(form->Timer1.interval(), 300);
   form->Timer1.setInterval(1);
   form->Timer1.start();
   QElapsedTimer waited;
   waited.start();
-  while (ticks == 0 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (PreviousLiveLat == 0 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   form->Timer1.stop();
-  EXPECT_GE(ticks, 1);
+  EXPECT_EQ(PreviousLiveLat, 12.5) << "the tick ran";
+  LiveSource = 0;
+  SimulationMode = 0;
 }
 
 // Records the serial routines the relay runs, by their names, in place of them.
@@ -1331,8 +1344,13 @@ TEST(ScreenRoutines, DialogCaptions) {
 }
 
 TEST_F(MainWindowTest, SplashForCyrillicUsers) {
-  services_.script.systemLanguageName = [] { return QStringLiteral("Russian"); };
+  const QByteArray saved = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "ru_RU.UTF-8");
   MainForm* form = start();
+  if (saved.isEmpty())
+    qunsetenv("LC_ALL");
+  else
+    qputenv("LC_ALL", saved);
   const QStringList families = QFontDatabase::families();
   const QString expected = families.contains("MS Sans Serif") ? QStringLiteral("MS Sans Serif") : families.value(0);
   EXPECT_EQ(form->PictLabel1->font().family(), expected);
@@ -1374,15 +1392,19 @@ TEST(MouseWheel, RaisesOneEventPerNotch) {
 
 TEST_F(MainWindowTest, WheelOnTheMapReachesTheZoom) {
   MainForm* form = start();
-  QList<int> zooms;
-  services_.script.wheelZoom = [&zooms](int16_t r) { zooms << r; };
+  // A notch towards the user zooms out, once; during a redraw the wheel does nothing.
+  ViewLatMin = ViewLonMin = 0;
+  ViewLatMax = ViewLonMax = 10;
+  const float span = ViewLatMax - ViewLatMin;
   QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
   QApplication::sendEvent(form->Map, &e);
+  const float out = ViewLatMax - ViewLatMin;
+  EXPECT_GT(out, span * 1.2f);
   WindowDrawingInProgress = -1;
   QApplication::sendEvent(form->Map, &e);
   WindowDrawingInProgress = 0;
-  EXPECT_EQ(zooms, QList<int>({-120}));
+  EXPECT_EQ(ViewLatMax - ViewLatMin, out);
 }
 
 TEST(SerialRelay, EveryModeReachesItsFramer) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "mainwindow/form_commands.h"
 #include "doc_fixture.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
@@ -72,7 +73,7 @@ TEST_F(Window, RedrawPaintsTheMapAreaAndTheReadouts) {
   EXPECT_EQ(form->Panels[1]->text(), "dd.ddddd");
   EXPECT_EQ(VisibleWaypointCount, 1);
   // Hiding the tracks from the View menu redraws without them.
-  Services().command(QStringLiteral("vtrack"));
+  Form_Commands().Run(QStringLiteral("vtrack"));
   EXPECT_EQ(ShowTracks, 0);
   bool still = false;
   for (int dy = -2; dy <= 2; ++dy) still = still || img.pixel(img.width() / 2, y + dy) == qRgb(255, 0, 0);
