@@ -393,14 +393,15 @@ const FileFormat* FormatTable::Named(const QString& name) const {
 }
 
 FormatTable& Program_Format_Table() {
-  static FormatTable table{};
-  if (table.rows.empty()) table.rows = programRows();
+  static FormatTable table = [] {
+    FormatTable t;
+    t.rows = programRows();
+    return t;
+  }();
   return table;
 }
 
 FormatTable* Install_Format_Table(FormatTable* table) { return Installed<FormatTable>::Install(table); }
-
-FormatTable* Installed_Format_Table() { return Installed<FormatTable>::Get(); }
 
 FormatTable& Format_Table() {
   FormatTable* installed = Installed<FormatTable>::Get();

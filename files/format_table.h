@@ -108,7 +108,6 @@ FormatTable& Program_Format_Table();
 
 // Gives the one installed before, so that a test can put it back.
 FormatTable* Install_Format_Table(FormatTable* table);
-FormatTable* Installed_Format_Table();
 FormatTable& Format_Table();
 
 // The dialogs' filters, "description|patterns|...", from the installed table: the open one
