@@ -14,6 +14,7 @@
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "files/dispatch_link.h"
+#include "files/format_table.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
 #include "mainwindow/form_commands.h"
@@ -112,6 +113,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
   ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
   ASSERT_NE(settings::Installed_Store_Link(), nullptr);
+  EXPECT_EQ(&Format_Table(), &Program_Format_Table());  // the files layer's own, nothing to install
   EXPECT_EQ(&Receiver_Notices(), &Program_Receiver_Notices());
   EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
   EXPECT_EQ(&Backup_Notice(), &Program_Backup_Notice());
