@@ -6,8 +6,6 @@
 #include "core/extents.h"
 #include "core/platform_routines.h"
 #include "core/variables.h"
-#include "editing/novatrack.h"
-#include "editing/novoway.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
 #include "mainwindow/map_window_link.h"
@@ -35,8 +33,6 @@ void ProgramServices::draw(std::uint8_t flag) { Draw_On_Main_Window(flag); }
 void ProgramServices::fillScaleList() { Fill_Scale_List(); }
 void ProgramServices::abortDrawingTool() { Mouse_Caneta_AbortDraw(); }
 void ProgramServices::stopNavigation() { Stop_Navigation(); }
-void ProgramServices::showWaypointDialog(const QString& caption) { Show_Waypoint_Dialog(caption); }
-void ProgramServices::showTrackDialog(const QString& tag, const QString& caption) { Show_Track_Dialog(tag, caption); }
 
 MainWindowServices& Program_Services() {
   static ProgramServices services;

@@ -17,8 +17,6 @@ class ProgramServices : public MainWindowServices {
   void fillScaleList() override;
   void abortDrawingTool() override;
   void stopNavigation() override;
-  void showWaypointDialog(const QString& caption) override;
-  void showTrackDialog(const QString& tag, const QString& caption) override;
 };
 
 // The one the assembly installs.

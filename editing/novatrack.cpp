@@ -710,5 +710,5 @@ void Show_Track_Dialog(const QString& tag, const QString& caption) {
   }
   dialog.setProperty("Tag", tag);
   if (!caption.isEmpty()) dialog.setWindowTitle(caption);
-  dialog.exec();
+  Current_Dialogs().Modal_Window(dialog);
 }

@@ -830,5 +830,5 @@ void Run_Waypoint_Dialog(QWidget* owner, const QString& caption) {
     const QRect g = s->availableGeometry();
     dialog.move(g.x() + (g.width() - dialog.width()) / 2, dialog.y());
   }
-  dialog.exec();
+  Current_Dialogs().Modal_Window(dialog);
 }

@@ -40,10 +40,6 @@ class MainWindowServices {
   // Map tools and navigation.
   virtual void abortDrawingTool() = 0;
   virtual void stopNavigation() = 0;
-  // The waypoint and track dialogs, shown modally over the main window with this caption
-  // (the track dialog also gets its point as the decimal text of its tag). Throw on failure.
-  virtual void showWaypointDialog(const QString& caption) = 0;
-  virtual void showTrackDialog(const QString& tag, const QString& caption) = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -357,7 +357,7 @@ std::vector<Row> rows() {
       {Menu, "mnu_gprsconsole", {"Show:tracker2_gprs(modeless)"}},
       {Menu, "mnu_cable", {"Show:tracker2(modal)"}, [] { ConsoleLinkKind = 0; }, [] { return ConsoleLinkKind == 1; }},
       // Navigation tools.
-      {Menu, "navmarkwpt", {"waypointDialog Create a New Waypoint"}, {}, [] { return DialogName == "WAY1" && DialogMode == 1; }},
+      {Menu, "navmarkwpt", {"window Create a New Waypoint"}, {}, [] { return DialogName == "WAY1" && DialogMode == 1; }},
       {Menu, "navmode", none, [] { NavMoveMode = 0; }, [] { return NavMoveMode != 0 && MainFormRef->Menu("navmode")->isChecked(); }},
       {Menu, "navconfig", {"Show:navigation(modeless)"}},
       {Menu, "navabort", none, [] { LinkAbortRequested = 0; protocolLogOn(); },

@@ -54,7 +54,7 @@ inline QStringList& File_Dialogs_Shown() {
 }
 
 // Message boxes go into the call list as "message <first line>", a window shown modally as
-// "window <title>" (closed at once); the file dialogs are kept aside.
+// "window <title>" (closed at once unless the test works it); the file dialogs are kept aside.
 class RecordingDialogs : public ScriptedDialogs {
  public:
   explicit RecordingDialogs(QStringList& calls) : calls_(calls) {}
@@ -67,9 +67,11 @@ class RecordingDialogs : public ScriptedDialogs {
     return ScriptedDialogs::File_Dialog(r);
   }
   int Modal_Window(QDialog& window) override {
+    if (runWindows) return ScriptedDialogs::Modal_Window(window);
     calls_ << QStringLiteral("window ") + window.windowTitle();
     return QDialog::Rejected;
   }
+  bool runWindows = false;  // the modal windows run for the test to work them
 
  private:
   QStringList& calls_;
@@ -99,7 +101,6 @@ class CommandsTest : public ::testing::Test {
     s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     s.fillScaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
-    s.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
     s.stopNavigation = [this] { calls_ << QStringLiteral("stopNavigation"); };
     s.saveSettings = [] {};
     // The printer's set-up dialog is cancelled; navigation's timer and layout are listed.

@@ -227,6 +227,7 @@ namespace {
 
 // The options dialog's default waypoint and default tracklog style open the data dialogs.
 TEST_F(MenuCommandsTest, OptionsDefaultsOpenTheWaypointAndTrackDialogs) {
+  dialogs_.runWindows = true;
   DefaultWaypointSlots in;
   in.icon = 18;
   in.rotation = QStringLiteral("450");

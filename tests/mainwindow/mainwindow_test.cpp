@@ -5,6 +5,7 @@
 #include "support/installed_while_alive.h"
 #include "mainwindow/command_line.h"
 #include "support/recording_commands.h"
+#include "editing/novoway.h"
 #include "core/live_state.h"
 #include "support/scripted_navigation.h"
 
@@ -1316,31 +1317,45 @@ TEST(ScreenRoutines, WaypointChooser) {
 
 TEST(ScreenRoutines, DialogCaptions) {
   app();
-  ScriptedServices services;
-  QStringList shown;
-  services.script.showWaypointDialog = [&shown](const QString& caption) { shown << caption; };
-  for (uint8_t mode : {0, 1, 2, 3, 4, 5, 7}) Open_Waypoint_Dialog(mode);
-  EXPECT_EQ(shown, QStringList({"Create a New Waypoint", "Change Waypoints", "Select Waypoints by Symbols",
-                                "Edit Waypoint", "Edit RoutePoint", "Waypoint Default", ""}));
-  Reset_Data_Arrays();
-  PointCount = 2;
-  Grow_Data_Arrays();
-  PointOwner[1] = 3;
-  PointOwner[2] = 2500001;
-  QStringList tracks;
-  services.script.showTrackDialog = [&tracks](const QString& tag, const QString& caption) { tracks << tag + " " + caption; };
-  Open_Track_Dialog(2);
-  Open_Track_Dialog(1);
-  EXPECT_EQ(tracks, QStringList({"2 Edit Route", "1 Edit Track"}));
-  // A dialog that cannot be opened gives message 0.
+  // The real dialogs, before any main window: each is listed by its caption (the track
+  // dialog with its tag) and closed.
+  InstalledWhileAlive<MainWindowLink, Install_Main_Window_Link> link(&Main_Form_Link());
   ScriptedDialogs dialogs;
   ScopedDialogs scripted(dialogs);
-  services.script.showTrackDialog = [](const QString&, const QString&) { throw std::runtime_error("no dialog"); };
-  Open_Track_Dialog(1);
+  QStringList shown, tracks;
+  dialogs.Drive_Modal_Windows([&](QDialog& window) {
+    if (window.objectName() == QLatin1String("novatrack"))
+      tracks << window.property("Tag").toString() + " " + window.windowTitle();
+    else
+      shown << window.windowTitle();
+    window.reject();
+  });
+  for (uint8_t mode : {0, 1, 2, 3, 4, 5, 7}) Open_Waypoint_Dialog(mode);
+  const QString own = novoway(nullptr).windowTitle();  // no caption: the dialog keeps its own
+  EXPECT_EQ(shown, QStringList({"Create a New Waypoint", "Change Waypoints", "Select Waypoints by Symbols",
+                                "Edit Waypoint", "Edit RoutePoint", "Waypoint Default", own}));
+  // A tracklog of points 1 and 2, a route of 3 and 4; the dialog opens on the segment ending
+  // at the point in DialogValue2.
+  Reset_Data_Arrays();
+  PointCount = 4;
+  TrackCount = 1;
+  Grow_Data_Arrays();
+  PointOwner[1] = PointOwner[2] = 1;
+  PointOwner[3] = PointOwner[4] = 2500001;
+  DialogValue2 = 4;
+  Open_Track_Dialog(4);
+  DialogValue2 = 2;
+  Open_Track_Dialog(2);
+  EXPECT_EQ(tracks, QStringList({"4 Edit Route", "2 Edit Track"}));
+  EXPECT_TRUE(dialogs.messageTexts().isEmpty()) << dialogs.messageTexts().join('|').toStdString();
+  // A dialog that cannot be opened gives message 0.
+  dialogs.Drive_Modal_Windows([](QDialog&) { throw std::runtime_error("no dialog"); });
+  Open_Track_Dialog(2);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_TRUE(dialogs.shown()[0].message.text.contains("General Fail when opening the Waypoint window!"));
   Reset_Data_Arrays();
-  PointCount = 0;
+  PointCount = TrackCount = 0;
+  DialogValue2 = 0;
 }
 
 TEST_F(MainWindowTest, SplashForCyrillicUsers) {

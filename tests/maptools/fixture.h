@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QAction>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -248,10 +249,14 @@ class MapToolsTest : public ::testing::Test {
     form->Map->setFixedSize(700, 500);
     Show_Main_Form();
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    services_.script.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
-    services_.script.showTrackDialog = [this](const QString& tag, const QString& caption) {
-      calls_ << QStringLiteral("trackDialog ") + tag + QLatin1Char(' ') + caption;
-    };
+    // The waypoint and track dialogs open for real, are listed by their captions and close.
+    dialogs_.Drive_Modal_Windows([this](QDialog& window) {
+      if (window.objectName() == QLatin1String("novatrack"))
+        calls_ << QStringLiteral("trackDialog ") + window.property("Tag").toString() + QLatin1Char(' ') + window.windowTitle();
+      else
+        calls_ << QStringLiteral("waypointDialog ") + window.windowTitle();
+      window.reject();
+    });
     if (recordDraw) {
       realDraw_ = false;
       services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };

@@ -23,8 +23,6 @@ class ScriptedServices final : public ProgramServices {
     std::function<void(std::uint8_t)> draw;
     std::function<void()> fillScaleList;
     std::function<void()> abortDrawingTool, stopNavigation;
-    std::function<void(const QString&)> showWaypointDialog;
-    std::function<void(const QString&, const QString&)> showTrackDialog;
   };
   Scripts script;
 
@@ -49,12 +47,6 @@ class ScriptedServices final : public ProgramServices {
     script.abortDrawingTool ? script.abortDrawingTool() : ProgramServices::abortDrawingTool();
   }
   void stopNavigation() override { script.stopNavigation ? script.stopNavigation() : ProgramServices::stopNavigation(); }
-  void showWaypointDialog(const QString& caption) override {
-    script.showWaypointDialog ? script.showWaypointDialog(caption) : ProgramServices::showWaypointDialog(caption);
-  }
-  void showTrackDialog(const QString& tag, const QString& caption) override {
-    script.showTrackDialog ? script.showTrackDialog(tag, caption) : ProgramServices::showTrackDialog(tag, caption);
-  }
 
  private:
   InstalledWhileAlive<MainWindowServices, Install_Main_Window_Services> installed_{this};
