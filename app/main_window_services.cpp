@@ -10,7 +10,6 @@
 #include "files/save_dispatch.h"
 #include "mainwindow/map_window_link.h"
 #include "maptools/tools.h"
-#include "navigation/navigation.h"
 #include "render/layers.h"
 #include "settings/store.h"
 
@@ -32,7 +31,6 @@ void ProgramServices::draw(std::uint8_t flag) { Draw_On_Main_Window(flag); }
 
 void ProgramServices::fillScaleList() { Fill_Scale_List(); }
 void ProgramServices::abortDrawingTool() { Mouse_Caneta_AbortDraw(); }
-void ProgramServices::stopNavigation() { Stop_Navigation(); }
 
 MainWindowServices& Program_Services() {
   static ProgramServices services;

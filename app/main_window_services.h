@@ -16,7 +16,6 @@ class ProgramServices : public MainWindowServices {
   void draw(std::uint8_t flag) override;
   void fillScaleList() override;
   void abortDrawingTool() override;
-  void stopNavigation() override;
 };
 
 // The one the assembly installs.

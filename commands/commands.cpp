@@ -724,7 +724,7 @@ const std::vector<Row>& rows() {
         {0, "navmode", kNone, navMode},
         {0, "navconfig", kNone, window(Form::navigation, Show::Modeless)},
         {0, "navabort", kNone, navAbort},
-        {0, "navexit", kNone, [] { Services().stopNavigation(); }},
+        {0, "navexit", kNone, [] { Stop_Navigation(); }},
         // Help menu.
         {0, "helpcontents", kNone, [] { Open_Reference_Guide(); }},
         {0, "mnuhomepage", kNone, [] { Open_Document(HomePageAddress); }},

@@ -634,7 +634,7 @@ bool MainForm::Form_Unload(bool attended) {
       Show_Message(62, QString());
       return true;
     }
-    Services().stopNavigation();
+    Stop_Navigation();
     Toolbar1->update();
   }
   if (!Toolbar1->isEnabled() && attended) return true;

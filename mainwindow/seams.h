@@ -39,7 +39,6 @@ class MainWindowServices {
   virtual void fillScaleList() = 0;
   // Map tools and navigation.
   virtual void abortDrawingTool() = 0;
-  virtual void stopNavigation() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -362,7 +362,8 @@ std::vector<Row> rows() {
       {Menu, "navconfig", {"Show:navigation(modeless)"}},
       {Menu, "navabort", none, [] { LinkAbortRequested = 0; protocolLogOn(); },
        [] { return LinkAbortRequested != 0 && protocolLogRead().endsWith("\r\n************ Abort Pressed\r\n"); }},
-      {Menu, "navexit", {"stopNavigation"}},
+      // Navigation stops: its timer and its layout go.
+      {Menu, "navexit", {"timer off", "layout off"}},
       // Help menu.
       {Menu, "helpcontents", {"url file://<home>/ref_guide_en.pdf"}},
       {Menu, "mnuhomepage", {"url https://www.quillorant.example/"}},

@@ -101,7 +101,6 @@ class CommandsTest : public ::testing::Test {
     s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     s.fillScaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
-    s.stopNavigation = [this] { calls_ << QStringLiteral("stopNavigation"); };
     s.saveSettings = [] {};
     // The printer's set-up dialog is cancelled; navigation's timer and layout are listed.
     printer::Set_Setup_Dialog([this](QPrinter&) {

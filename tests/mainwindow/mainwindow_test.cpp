@@ -635,13 +635,12 @@ TEST_F(MainWindowTest, ClosingIsRefusedDuringNavigationAndLongOperations) {
   LiveSource = 1;
   SimulationMode = -1;
   bool stopped = false;
-  services_.script.stopNavigation = [&stopped] {
-    stopped = true;
-    LiveSource = 0;
-    SimulationMode = 0;
-  };
+  ScriptedNavigation navigation;
+  navigation.setTimer = [&stopped](bool on) { stopped = stopped || !on; };
   EXPECT_TRUE(closeWindow(form));
   EXPECT_TRUE(stopped);
+  EXPECT_EQ(LiveSource, 0);
+  EXPECT_EQ(SimulationMode, 0);
   EXPECT_TRUE(messages().isEmpty());
   EXPECT_TRUE(calls_.contains("saveSettings"));
   EXPECT_FALSE(calls_.contains("deleteSections"));
@@ -676,9 +675,10 @@ TEST_F(MainWindowTest, TheSessionsEndClosesWithoutAsking) {
     SimulationMode = 0;
     ResetSettingsOnExit = -1;
     AbortRequested = 0;
-    services_.script.stopNavigation = [this] {
-      calls_ << QStringLiteral("stopNavigation");
-      LiveSource = 0;
+    // Navigation's stop begins with its timer.
+    ScriptedNavigation navigation;
+    navigation.setTimer = [this](bool on) {
+      if (!on) calls_ << QStringLiteral("stopNavigation");
     };
     services_.script.saveAutosave = [this] {
       calls_ << QStringLiteral("autosave");

@@ -22,7 +22,7 @@ class ScriptedServices final : public ProgramServices {
     std::function<bool()> saveAutosave;
     std::function<void(std::uint8_t)> draw;
     std::function<void()> fillScaleList;
-    std::function<void()> abortDrawingTool, stopNavigation;
+    std::function<void()> abortDrawingTool;
   };
   Scripts script;
 
@@ -46,7 +46,6 @@ class ScriptedServices final : public ProgramServices {
   void abortDrawingTool() override {
     script.abortDrawingTool ? script.abortDrawingTool() : ProgramServices::abortDrawingTool();
   }
-  void stopNavigation() override { script.stopNavigation ? script.stopNavigation() : ProgramServices::stopNavigation(); }
 
  private:
   InstalledWhileAlive<MainWindowServices, Install_Main_Window_Services> installed_{this};
