@@ -37,7 +37,7 @@ class MainWindowServices {
   // Map rendering: full redraw (0) or quick replay (1) onto the map surface.
   virtual void draw(std::uint8_t flag) = 0;
   virtual void fillScaleList() = 0;
-  // Map tools and navigation.
+  // Map tools.
   virtual void abortDrawingTool() = 0;
 };
 
