@@ -40,11 +40,6 @@ namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
-std::function<void(printpreview&)>& runner() {
-  static std::function<void(printpreview&)> r;
-  return r;
-}
-
 // The page picture: shows the image the page is drawn into.
 class PagePicture : public QWidget {
  public:
@@ -514,12 +509,7 @@ void printpreview::unload() {
   Print_Library_Var(4, 0);
 }
 
-void Set_Preview_Runner(std::function<void(printpreview&)> r) { runner() = std::move(r); }
-
 void Show_Print_Preview() {
   printpreview window(QApplication::activeWindow());
-  if (runner())
-    runner()(window);
-  else
-    window.exec();
+  Current_Dialogs().Modal_Window(window);
 }

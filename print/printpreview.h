@@ -78,7 +78,5 @@ class printpreview : public QDialog {
   bool unloaded_ = false;
 };
 
-// Shows the preview modally over the active window (tests install a runner that plays the
-// user's part instead of exec).
+// Shows the preview modally over the active window, through the dialogs in use.
 void Show_Print_Preview();
-void Set_Preview_Runner(std::function<void(printpreview&)> runner);

@@ -395,6 +395,10 @@ std::optional<FontChoice> ScriptedDialogs::Font_Dialog(const FontDialogRequest& 
 int QtDialogs::Modal_Window(QDialog& window) { return window.exec(); }
 
 int ScriptedDialogs::Modal_Window(QDialog& window) {
+  if (const auto of = driveOf_.find(typeid(window)); of != driveOf_.end()) {
+    of->second(window);
+    return window.result();
+  }
   if (!drive_) return window.exec();
   drive_(window);
   return window.result();

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <typeindex>
 #include <vector>
 
 class QDialog;
@@ -185,6 +187,16 @@ class ScriptedDialogs : public Dialogs {
   // Works each modal window of the program in place of a user (ticks its boxes, presses
   // its buttons); the window's result is the answer. Without a driver the window runs.
   void Drive_Modal_Windows(std::function<void(QDialog& window)> drive) { drive_ = std::move(drive); }
+  // Works each modal window of class W with drive, ahead of the driver of every window;
+  // an empty drive leaves windows of that class to it again.
+  template <class W>
+  void Drive_Windows_Of(std::function<void(W& window)> drive) {
+    if (!drive) {
+      driveOf_.erase(typeid(W));
+      return;
+    }
+    driveOf_[typeid(W)] = [drive = std::move(drive)](QDialog& window) { drive(static_cast<W&>(window)); };
+  }
 
   const std::vector<Shown>& shown() const { return shown_; }
   QStringList messageTexts() const;  // the texts of the message boxes shown, in order
@@ -203,6 +215,7 @@ class ScriptedDialogs : public Dialogs {
   static T Take(std::deque<T>& queue, T whenEmpty);
 
   std::function<void(QDialog&)> drive_;
+  std::map<std::type_index, std::function<void(QDialog&)>> driveOf_;  // by the window's own class
   std::vector<Shown> shown_;
   QStringList problems_;
   std::deque<int> messageAnswers_;

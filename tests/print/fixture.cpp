@@ -61,13 +61,11 @@ void PrintTest::SetUp() {
   printer::Reset_Printer();
   printer::Printer().SetOutputFile(pdf());
   printer::Set_Setup_Dialog([](QPrinter&) { return false; });
-  Set_Printdata_Runner(nullptr);
 }
 
 void PrintTest::TearDown() {
   printer::Printer().KillDoc();
   printer::Set_Setup_Dialog(nullptr);
-  Set_Printdata_Runner(nullptr);
   Install_Dialogs(before);
 }
 
