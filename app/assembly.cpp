@@ -238,4 +238,5 @@ void Assemble_Program() {
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
   Install_File_Formats(&Program_File_Formats());
+  Install_Serial_Routines(&Link_Serial_Routines());
 }
