@@ -68,8 +68,7 @@ TEST(StartUpChild, WalkTheTables) {
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
 
   QStringList empty;
-  // A test's pause between the native reader's passes.
-  empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
+  empty << table_walk::Empty_Members("FileHooks", File_Hooks());
   empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());
   // Watchers of the printout: none in the program.
   empty << table_walk::Empty_Members("PrintWatch", Print_Watch(), {&Print_Watch().step});
