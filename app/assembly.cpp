@@ -61,6 +61,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/options_link.h"
+#include "mainwindow/popup_menu.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
@@ -239,4 +240,5 @@ void Assemble_Program() {
   settings::Install_Store_Link(&Program_Store_Link());
   Install_File_Formats(&Program_File_Formats());
   Install_Serial_Routines(&Link_Serial_Routines());
+  Install_Menu_Popup(&Program_Menu_Popup());
 }
