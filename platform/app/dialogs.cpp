@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSpacerItem>
 #include <QPushButton>
 #include <QTextStream>
@@ -317,6 +319,8 @@ std::optional<std::uint32_t> UnattendedDialogs::Colour_Dialog(const ColourDialog
 std::optional<FontChoice> UnattendedDialogs::Font_Dialog(const FontDialogRequest&) { return std::nullopt; }
 int UnattendedDialogs::Modal_Window(QDialog&) { return QDialog::Rejected; }
 
+bool UnattendedDialogs::Printer_Setup(QPrinter&) { return false; }
+
 // ---- scripted
 
 template <class T>
@@ -393,6 +397,18 @@ std::optional<FontChoice> ScriptedDialogs::Font_Dialog(const FontDialogRequest& 
 }
 
 int QtDialogs::Modal_Window(QDialog& window) { return window.exec(); }
+
+bool QtDialogs::Printer_Setup(QPrinter& scratch) {
+  QPrintDialog dialog(&scratch, QApplication::activeWindow());
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool ScriptedDialogs::Printer_Setup(QPrinter& scratch) { return printerSetup_ && printerSetup_(scratch); }
 
 int ScriptedDialogs::Modal_Window(QDialog& window) {
   if (const auto of = driveOf_.find(typeid(window)); of != driveOf_.end()) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QDialog;
+class QPrinter;
 
 // Message-box style values, summed as buttons + icon + default button.
 namespace MsgStyle {
@@ -118,6 +119,8 @@ class Dialogs {
   virtual std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) = 0;
   // Runs one of the program's own windows modally; its result (QDialog::DialogCode).
   virtual int Modal_Window(QDialog& window) = 0;
+  // The printer set-up: edits the scratch printer; true when the user confirmed.
+  virtual bool Printer_Setup(QPrinter& scratch) = 0;
 };
 
 // The dialogs in use: Qt's unless another implementation is installed.
@@ -146,6 +149,7 @@ class QtDialogs : public Dialogs {
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
   int Modal_Window(QDialog& window) override;
+  bool Printer_Setup(QPrinter& scratch) override;
 };
 
 // When nobody is at the screen to answer (the program ends with the session or on a
@@ -159,6 +163,7 @@ class UnattendedDialogs : public Dialogs {
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
   int Modal_Window(QDialog& window) override;
+  bool Printer_Setup(QPrinter& scratch) override;
 };
 
 // Records every dialog that would be shown and answers from scripts, in order. With no
@@ -198,6 +203,10 @@ class ScriptedDialogs : public Dialogs {
     driveOf_[typeid(W)] = [drive = std::move(drive)](QDialog& window) { drive(static_cast<W&>(window)); };
   }
 
+  // Answers every printer set-up (the script edits the scratch printer; true = OK). Without
+  // one the set-up is cancelled.
+  void Answer_Printer_Setup(std::function<bool(QPrinter& scratch)> answer) { printerSetup_ = std::move(answer); }
+
   const std::vector<Shown>& shown() const { return shown_; }
   QStringList messageTexts() const;  // the texts of the message boxes shown, in order
   const QStringList& problems() const { return problems_; }
@@ -209,6 +218,7 @@ class ScriptedDialogs : public Dialogs {
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
   int Modal_Window(QDialog& window) override;
+  bool Printer_Setup(QPrinter& scratch) override;
 
  private:
   template <class T>
@@ -216,6 +226,7 @@ class ScriptedDialogs : public Dialogs {
 
   std::function<void(QDialog&)> drive_;
   std::map<std::type_index, std::function<void(QDialog&)>> driveOf_;  // by the window's own class
+  std::function<bool(QPrinter&)> printerSetup_;
   std::vector<Shown> shown_;
   QStringList problems_;
   std::deque<int> messageAnswers_;

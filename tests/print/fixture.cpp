@@ -60,12 +60,11 @@ void PrintTest::SetUp() {
   DialogReal = {0, 0};
   printer::Reset_Printer();
   printer::Printer().SetOutputFile(pdf());
-  printer::Set_Setup_Dialog([](QPrinter&) { return false; });
+  dialogs.Answer_Printer_Setup([](QPrinter&) { return false; });
 }
 
 void PrintTest::TearDown() {
   printer::Printer().KillDoc();
-  printer::Set_Setup_Dialog(nullptr);
   Install_Dialogs(before);
 }
 

@@ -130,7 +130,7 @@ TEST_F(MapPrintTest, RoutesAloneSkipTheTrackLayer) {
 
 TEST_F(MapPrintTest, CancelledSetUpPrintsNothingAndRedrawsFromTheMenu) {
   Add_Waypoint(QStringLiteral("W"), 0, 0);
-  printer::Set_Setup_Dialog([](QPrinter&) { return false; });
+  dialogs.Answer_Printer_Setup([](QPrinter&) { return false; });
   EXPECT_FALSE(Imprime(-1, -1));
   EXPECT_EQ(steps, QStringList{"redraw"});
   EXPECT_TRUE(dialogs.shown().empty());
@@ -163,7 +163,7 @@ TEST_F(MapPrintTest, EveryPathPutsTheViewAndTheSurfaceBack) {
       EXPECT_EQ(PrintingInProgress, -1);
       EXPECT_NE(render::MapSurface, nullptr);
     };
-    printer::Set_Setup_Dialog([path](QPrinter&) { return path != Cancel; });
+    dialogs.Answer_Printer_Setup([path](QPrinter&) { return path != Cancel; });
     SelectedPointCount = 1;
     const bool sent = Imprime(-1, 0);
     AbortRequested = 0;
@@ -478,7 +478,7 @@ TEST_F(MapPrintTest, PrintToFileGoesToAFolderThatExists) {
       printer::Reset_Printer();
       QFile::remove(expected);
       QString offered;
-      printer::Set_Setup_Dialog([&](QPrinter& d) {
+      dialogs.Answer_Printer_Setup([&](QPrinter& d) {
         offered = d.outputFileName();
         return true;
       });

@@ -206,7 +206,7 @@ TEST_F(PreviewTest, PrintingToAFileAsksWhereItGoes) {
   printpreview w(nullptr);
   ASSERT_EQ(Printer().device().outputFormat(), QPrinter::PdfFormat);
   int asked = 0;
-  printer::Set_Setup_Dialog([&asked](QPrinter&) {
+  dialogs.Answer_Printer_Setup([&asked](QPrinter&) {
     ++asked;
     return false;
   });
@@ -214,7 +214,7 @@ TEST_F(PreviewTest, PrintingToAFileAsksWhereItGoes) {
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(QFile::exists(pdf()));
   const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
-  printer::Set_Setup_Dialog([&asked, chosen](QPrinter& p) {
+  dialogs.Answer_Printer_Setup([&asked, chosen](QPrinter& p) {
     ++asked;
     EXPECT_EQ(p.outputFormat(), QPrinter::PdfFormat);
     p.setOutputFileName(chosen);
