@@ -17,9 +17,10 @@
 #include <QPushButton>
 #include <QTextStream>
 
+#include "platform/installed.h"
+
 namespace {
 
-Dialogs* g_installed = nullptr;
 
 QtDialogs& Qt_Dialogs() {
   static QtDialogs dialogs;
@@ -112,12 +113,13 @@ MessageBoxRequest MessageBoxRequest::FromStyle(int style, const QString& caption
   return r;
 }
 
-Dialogs& Current_Dialogs() { return g_installed ? *g_installed : Qt_Dialogs(); }
+Dialogs& Current_Dialogs() {
+  Dialogs* installed = Installed<Dialogs>::Get();
+  return installed ? *installed : Qt_Dialogs();
+}
 
 Dialogs* Install_Dialogs(Dialogs* d) {
-  Dialogs* previous = g_installed;
-  g_installed = d;
-  return previous;
+  return Installed<Dialogs>::Install(d);
 }
 
 int Msg_Box(const QString& text, int style, const QString& caption) {
