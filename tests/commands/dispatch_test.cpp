@@ -14,7 +14,6 @@
 #include "core/undo.h"
 #include "images/catalog.h"
 #include "images/images.h"
-#include "print/printdata.h"
 #include "profile/profile_window.h"
 #include "receivers/protocol_log.h"
 
@@ -88,12 +87,6 @@ bool trackReversed() { return PointLat[1] == 3 && PointLat[2] == 2 && PointLat[3
 QByteArray viewerFile(const char* name) {
   QFile f(QDir(TempFolder).filePath(QString::fromLatin1(name)));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The print window of the data lists was asked for (and printed nothing).
-bool& printDataAsked() {
-  static bool asked = false;
-  return asked;
 }
 
 // Points of an armed tool, which a redraw of the map drops.
@@ -373,8 +366,8 @@ std::vector<Row> rows() {
       {Menu, "mnulang(1)", none, [] { CurrentLanguage = 1; }},
       // Image menu.
       {Menu, "mnureverter", {"draw 0"}, reversibleTrack, trackReversed},
-      {Menu, "imprime_data", none, [] { someWaypoints(); printDataAsked() = false; Set_Printdata_Runner([](printdata&) { printDataAsked() = true; }); },
-       [] { Set_Printdata_Runner(nullptr); return printDataAsked(); }},
+      // The data lists' print window (closed here, printing nothing).
+      {Menu, "imprime_data", {"window " + UI_Text(374)}, someWaypoints},
       {Menu, "imprimir", {"printer setup"}, toolPoints, redrawn},
       {Menu, "mnu_printpreview", {"Show:printpreview(modal)"}},
       {Menu, "imgpropriedades", {"window Image Properties"}, [] { images(1, 1); }},
@@ -446,6 +439,7 @@ bool matches(const QStringList& got, const QStringList& expected) {
 
 class DispatchTest : public CommandsTest {
  protected:
+  std::unique_ptr<ScriptedPopup> popup_;
   void SetUp() override {
     CommandsTest::SetUp();
     QFile ini(home_.filePath("qlrpro.ini"));
@@ -455,7 +449,7 @@ class DispatchTest : public CommandsTest {
     QFile guide(home_.filePath("ref_guide_en.pdf"));
     ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
     guide.close();
-    Popup_Menu = [this](QMenu* menu, QPoint) { calls_ << "popup " + menu->objectName(); };
+    popup_ = std::make_unique<ScriptedPopup>([this](QMenu* menu, QPoint) { calls_ << "popup " + menu->objectName(); });
   }
 
   // Runs the key as the user would reach it and gives the calls with the folders named.

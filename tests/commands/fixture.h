@@ -14,6 +14,7 @@
 #include "mainwindow/command_line.h"
 #include "commands/commands.h"
 #include "support/fake_desktop.h"
+#include "support/scripted_popup.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
 #include "support/scripted_services.h"
@@ -24,7 +25,6 @@
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
-#include "platform/printer/printer.h"
 #include "support/scripted_navigation.h"
 #include "settings/store.h"
 #include "core/variables.h"
@@ -54,7 +54,8 @@ inline QStringList& File_Dialogs_Shown() {
 }
 
 // Message boxes go into the call list as "message <first line>", a window shown modally as
-// "window <title>" (closed at once unless the test works it); the file dialogs are kept aside.
+// "window <title>" (closed at once unless the test works it), the printer's set-up as
+// "printer setup" (cancelled); the file dialogs are kept aside.
 class RecordingDialogs : public ScriptedDialogs {
  public:
   explicit RecordingDialogs(QStringList& calls) : calls_(calls) {}
@@ -72,6 +73,11 @@ class RecordingDialogs : public ScriptedDialogs {
     return QDialog::Rejected;
   }
   bool runWindows = false;  // the modal windows run for the test to work them
+  // The printer's set-up is listed and cancelled.
+  bool Printer_Setup(QPrinter&) override {
+    calls_ << QStringLiteral("printer setup");
+    return false;
+  }
 
  private:
   QStringList& calls_;
@@ -102,11 +108,7 @@ class CommandsTest : public ::testing::Test {
     s.fillScaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
     s.saveSettings = [] {};
-    // The printer's set-up dialog is cancelled; navigation's timer and layout are listed.
-    printer::Set_Setup_Dialog([this](QPrinter&) {
-      calls_ << QStringLiteral("printer setup");
-      return false;
-    });
+    // Navigation's timer and layout are listed.
     navigation_.setTimer = [this](bool on) { calls_ << QStringLiteral("timer %1").arg(on ? "on" : "off"); };
     navigation_.setNavigationLayout = [this](bool on) { calls_ << QStringLiteral("layout %1").arg(on ? "on" : "off"); };
     recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) {
@@ -130,7 +132,6 @@ class CommandsTest : public ::testing::Test {
     delete MainFormRef;
     recording_.reset();
     desktop_.reset();
-    printer::Set_Setup_Dialog({});
   }
 
   static void resetState() {
