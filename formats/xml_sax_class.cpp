@@ -22,10 +22,9 @@ std::int64_t Utf16_Length(std::string_view utf8) {
   return n;
 }
 
-// Sets `to` to the upper-cased UTF-8 name in the storage it already has; its length in
-// UTF-16 units. Beyond ASCII the case mapping is Unicode's, which may change the length.
-std::int64_t Assign_Upper(XmlText& to, std::string_view utf8) {
-  std::string& s = to.bytes();
+// Sets `s` to the upper-cased UTF-8 name; its length in UTF-16 units. Beyond ASCII the case
+// mapping is Unicode's, which may change the length.
+std::int64_t Assign_Upper(std::string& s, std::string_view utf8) {
   s.assign(utf8);
   unsigned char high = 0;
   for (char& c : s) {
@@ -128,21 +127,23 @@ void xmlSaxClass::endDocument() {
 std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
                                     std::int64_t* givenUnits) {
   for (const Resolved& r : memo.names) {
-    if (r.given == given) {
-      to.bytes().assign(r.upper);
+    if (r.given.size() == given.size() && std::memcmp(r.given.data(), given.data(), given.size()) == 0) {
+      to.Refer(r.upper);
       code = r.code;
       if (givenUnits) *givenUnits = r.givenUnits;
       return r.units;
     }
   }
+  // The slot replaced is no open element's: only an element at this level refers to it, and
+  // the one before has closed.
   Resolved& r = memo.names[memo.next];
   memo.next ^= 1;
   r.given.assign(given);
   r.givenUnits = Utf16_Length(given);
   if (givenUnits) *givenUnits = r.givenUnits;
-  r.units = Assign_Upper(to, given);
-  r.upper = to.view();
+  r.units = Assign_Upper(r.upper, given);
   r.code = Xml_Name(r.upper);
+  to.Refer(r.upper);
   code = r.code;
   return r.units;
 }
@@ -161,14 +162,14 @@ bool xmlSaxClass::startElement(std::string_view localName, const char* const* at
   for (; n < 4 && attributes[2 * n] && attributes[2 * n + 1]; ++n) {
     const std::int64_t name = Take_Name(memo[n + 1], Local_Part(attributes[2 * n]), level.AttrName[n], level.AttrCode[n]);
     const std::string_view value(attributes[2 * n + 1]);
-    level.AttrValue[n].bytes().assign(value);
+    level.AttrValue[n].bytes().assign(value.data(), value.size());
     charsRead_ += name + 5 + Utf16_Length(value);
   }
   // The slots after them are empty unless a parse before stopped halfway.
   for (; n < 4 && !level.AttrName[n].isEmpty(); ++n) {
     level.AttrCode[n] = XmlName::Other;
-    level.AttrName[n].bytes().clear();
-    level.AttrValue[n].bytes().clear();
+    level.AttrName[n].clear();
+    level.AttrValue[n].clear();
   }
   ++openCount_;
   if (ShowProgressBar && fileLen > 0 && charsRead_ >= nextProgressMark_) {
@@ -222,11 +223,11 @@ bool xmlSaxClass::endElement(std::string_view localName) {
     ElementLevel& level = stack_[size_t(openCount_)];
     level.Handled = 0;
     level.Name = XmlName::Other;
-    level.ElementName.bytes().clear();
+    level.ElementName.clear();
     for (size_t i = 0; i < 4 && !level.AttrName[i].isEmpty(); ++i) {
       level.AttrCode[i] = XmlName::Other;
-      level.AttrName[i].bytes().clear();
-      level.AttrValue[i].bytes().clear();
+      level.AttrName[i].clear();
+      level.AttrValue[i].clear();
     }
     text.clear();
   }

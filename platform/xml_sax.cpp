@@ -58,12 +58,13 @@ void Refuse(ParseState& s, const QString& why) {
 
 // The local part of a parser name. `uri` remembers the namespace part, separator included,
 // of the last name: a document's elements mostly share one, so it is compared rather than
-// searched.
+// searched. Neither a namespace name nor a local name can hold the separator, which XML
+// text never holds.
 std::string_view Local_Name(std::string& uri, const char* name) {
-  const char* from = name;
-  if (!uri.empty() && std::strncmp(name, uri.data(), uri.size()) == 0) from = name + uri.size();
-  const std::string_view local = SaxContentHandler::Local_Part(from);
-  if (from == name || local.data() != from) uri.assign(name, size_t(local.data() - name));
+  const size_t n = std::strlen(name), u = uri.size();
+  if (u > 0 && n > u && std::memcmp(name, uri.data(), u) == 0) return std::string_view(name + u, n - u);
+  const std::string_view local = SaxContentHandler::Local_Part(std::string_view(name, n));
+  uri.assign(name, size_t(local.data() - name));
   return local;
 }
 
@@ -849,13 +850,14 @@ class PartedRead {
 
 }  // namespace
 
-std::string_view SaxContentHandler::Local_Part(const char* name) {
-  const char* local = name;
-  const char* p = name;
-  for (; *p; ++p)
-    if (*p == kNamespaceSeparator) local = p + 1;
-  return std::string_view(local, size_t(p - local));
+std::string_view SaxContentHandler::Local_Part(std::string_view name) {
+  const void* last = name.empty() ? nullptr : memrchr(name.data(), kNamespaceSeparator, name.size());
+  if (!last) return name;
+  const char* local = static_cast<const char*>(last) + 1;
+  return std::string_view(local, size_t(name.data() + name.size() - local));
 }
+
+std::string_view SaxContentHandler::Local_Part(const char* name) { return Local_Part(std::string_view(name)); }
 
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler) {
   Parser parser(handler);
