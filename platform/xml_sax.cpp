@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,28 @@ namespace {
 
 constexpr char kNamespaceSeparator = '\x01';
 
+// The open elements of a parse: a stack whose push and pop take a store and a count, as
+// they come at every tag.
+template <class T>
+class Open_Stack {
+ public:
+  void push_back(const T& t) {
+    if (size_ == items_.size()) items_.resize(size_ * 2 + 16);
+    items_[size_++] = t;
+  }
+  void pop_back() { --size_; }
+  T& back() { return items_[size_ - 1]; }
+  const T& back() const { return items_[size_ - 1]; }
+  T& operator[](size_t i) { return items_[i]; }
+  const T& operator[](size_t i) const { return items_[i]; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  std::vector<T> items_;
+  size_t size_ = 0;
+};
+
 struct ParseState {
   XML_Parser parser = nullptr;
   SaxContentHandler* handler = nullptr;
@@ -34,7 +57,7 @@ struct ParseState {
   struct Local {
     std::uint32_t offset, length;
   };
-  std::vector<Local> open;
+  Open_Stack<Local> open;
   std::string uri;  // see Local_Name
   // A parse that resumes inside a document and may hand back to parts: the open elements
   // up to this depth, as written and whether they declare namespaces, and where the last
@@ -47,6 +70,15 @@ struct ParseState {
   std::vector<Written> written;
   int pendingDeclarations = 0;
   std::int64_t lastTagEnd = -1;
+  // Read without namespace processing (see Plain_Attributes) until something may read
+  // otherwise with it: the parse then stops and the document is read again with it, the
+  // tags and the text already handed over not handed again.
+  bool plain = false;
+  bool needsNamespaces = false;
+  std::int64_t textGiven = 0;  // bytes of text handed over since the last tag
+  std::int64_t skipTags = 0, skipText = 0;
+  std::vector<const char*> rootAttributes;
+  std::vector<std::string> rootNames;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -82,10 +114,106 @@ void Track_Tag_End(ParseState& s) {
   s.lastTagEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
 }
 
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace",
+                           kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+// An ASCII name without a colon, as every prefix and local name of a GPX file is.
+bool Plain_Name(std::string_view n) {
+  if (n.empty()) return false;
+  const auto first = static_cast<unsigned char>(n[0]);
+  if (!std::isalpha(first) && first != '_') return false;
+  for (const char c : n) {
+    const auto b = static_cast<unsigned char>(c);
+    if (!std::isalnum(b) && b != '_' && b != '-' && b != '.') return false;
+  }
+  return true;
+}
+
+void Need_Namespaces(ParseState& s) {
+  s.needsNamespaces = true;
+  XML_StopParser(s.parser, XML_FALSE);
+}
+
+// The root's attributes as namespace processing hands them over: its declarations left out
+// and prefixed names given as namespace, separator and local name; null where that
+// processing might find fault or read them otherwise.
+const char* const* Root_Attributes(ParseState& s, const XML_Char** atts) {
+  auto declared = [atts](std::string_view prefix) -> const char* {
+    for (int i = 0; atts[i]; i += 2) {
+      const std::string_view n(atts[i]);
+      if (n.size() == prefix.size() + 6 && n.substr(0, 6) == "xmlns:" && n.substr(6) == prefix) return atts[i + 1];
+    }
+    return nullptr;
+  };
+  s.rootAttributes.clear();
+  s.rootNames.clear();
+  for (int i = 0; atts[i]; i += 2) {
+    const std::string_view name(atts[i]), value(atts[i + 1]);
+    const size_t colon = name.find(':');
+    if (name == "xmlns" || (colon == 5 && name.substr(0, 5) == "xmlns")) {
+      if (value == kXmlNamespace || value == kXmlnsNamespace) return nullptr;
+      if (colon == std::string_view::npos) continue;
+      const std::string_view prefix = name.substr(6);
+      if (!Plain_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return nullptr;
+      continue;
+    }
+    if (colon == std::string_view::npos) {
+      s.rootAttributes.push_back(atts[i]);
+    } else {
+      const std::string_view prefix = name.substr(0, colon), local = name.substr(colon + 1);
+      const char* uri = prefix == "xml" ? kXmlNamespace.data() : declared(prefix);
+      if (!Plain_Name(prefix) || !Plain_Name(local) || !uri) return nullptr;
+      // Two of one local name might be one attribute in one namespace.
+      for (int k = 0; k < i; k += 2) {
+        const std::string_view other(atts[k]);
+        const size_t c = other.find(':');
+        if (c != std::string_view::npos && other.substr(c + 1) == local && other.substr(0, 5) != "xmlns") return nullptr;
+      }
+      s.rootNames.push_back(std::string(uri) + kNamespaceSeparator + std::string(local));
+      s.rootAttributes.push_back(nullptr);  // the name, once no more are added
+    }
+    s.rootAttributes.push_back(atts[i + 1]);
+  }
+  for (size_t i = 0, named = 0; i < s.rootAttributes.size(); i += 2)
+    if (!s.rootAttributes[i]) s.rootAttributes[i] = s.rootNames[named++].c_str();
+  s.rootAttributes.push_back(nullptr);
+  return s.rootAttributes.data();
+}
+
+// The attributes to hand over when a start tag read without namespace processing gives
+// what that processing would: names without a colon and no declarations, or on the root
+// the declarations and prefixes that it accepts; null when it might give otherwise.
+const char* const* Plain_Attributes(ParseState& s, std::string_view name, const XML_Char** atts) {
+  if (name.find(':') != std::string_view::npos) return nullptr;
+  for (int i = 0; atts[i]; i += 2) {
+    // Attribute names are short: looked at here byte by byte.
+    const char* n = atts[i];
+    bool colon = false;
+    for (const char* c = n; *c; ++c) colon |= *c == ':';
+    if (colon || (n[0] == 'x' && std::strcmp(n, "xmlns") == 0)) return s.open.empty() ? Root_Attributes(s, atts) : nullptr;
+  }
+  return atts;
+}
+
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
-  if (s.refused) return;
+  if (s.refused || s.needsNamespaces) return;
+  if (s.plain) {
+    const std::string_view local(name);
+    const char* const* given = Plain_Attributes(s, local, atts);
+    if (!given) return Need_Namespaces(s);
+    s.open.push_back({0, std::uint32_t(local.size())});
+    ++s.events;
+    s.textGiven = 0;
+    if (!s.handler->startElement(local, given)) Refuse(s, s.handler->failure());
+    return;
+  }
   const std::string_view local = Local_Name(s.uri, name);
+  if (s.skipTags > 0) {
+    --s.skipTags;
+    s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
+    return;
+  }
   if (s.tracked > 0) {
     if (s.open.size() < s.tracked) s.written.push_back({Written_Name(s.parser), s.pendingDeclarations > 0});
     s.pendingDeclarations = 0;
@@ -99,7 +227,8 @@ void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
 
 void XMLCALL On_End(void* data, const XML_Char* name) {
   auto& s = *static_cast<ParseState*>(data);
-  if (s.refused) return;
+  // The end of an empty element comes even after its start stopped the parse.
+  if (s.refused || s.needsNamespaces) return;
   std::string_view local;
   if (s.open.empty()) {
     local = SaxContentHandler::Local_Part(name);
@@ -108,15 +237,36 @@ void XMLCALL On_End(void* data, const XML_Char* name) {
     s.open.pop_back();
     if (s.open.size() < s.written.size()) s.written.pop_back();
   }
+  if (s.skipTags > 0) {
+    --s.skipTags;
+    return;
+  }
   if (s.tracked > 0) Track_Tag_End(s);
   ++s.events;
+  s.textGiven = 0;
   if (!s.handler->endElement(local)) Refuse(s, s.handler->failure());
 }
 
 void XMLCALL On_Characters(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<ParseState*>(data);
-  if (s.refused || length <= 0) return;
+  if (s.refused || s.needsNamespaces || length <= 0 || s.skipTags > 0) return;
+  if (s.skipText > 0) {
+    const int skipped = int(std::min<std::int64_t>(s.skipText, length));
+    s.skipText -= skipped;
+    text += skipped;
+    length -= skipped;
+    if (length == 0) return;
+  }
+  s.textGiven += length;
   s.handler->characters(std::string_view(text, size_t(length)));
+}
+
+void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const XML_Char*) {
+  if (std::strchr(target, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
+}
+
+void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
 void XMLCALL On_Namespace_Declaration(void* data, const XML_Char*, const XML_Char*) {
@@ -142,10 +292,16 @@ int XMLCALL On_Unknown_Encoding(void*, const XML_Char* name, XML_Encoding* info)
 
 class Parser {
  public:
-  explicit Parser(SaxContentHandler& handler) {
+  // `plain`: without namespace processing, as far as the document allows (see One_Run).
+  explicit Parser(SaxContentHandler& handler, bool plain = false) {
     state_.handler = &handler;
-    state_.parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+    state_.plain = plain;
+    state_.parser = plain ? XML_ParserCreate(nullptr) : XML_ParserCreateNS(nullptr, kNamespaceSeparator);
     XML_SetUserData(state_.parser, &state_);
+    if (plain) {
+      XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
+      XML_SetStartDoctypeDeclHandler(state_.parser, On_Doctype);
+    }
     XML_SetElementHandler(state_.parser, On_Start, On_End);
     XML_SetCharacterDataHandler(state_.parser, On_Characters);
     XML_SetEntityDeclHandler(state_.parser, On_Entity_Declaration);
@@ -185,6 +341,16 @@ class Parser {
     result_.message = message;
   }
   void Set_Quiet(bool quiet) { state_.quiet = quiet; }
+  // A plain parse that stopped where namespace processing is needed, or at a fault that
+  // parse might tell otherwise.
+  bool Needs_Namespaces() const {
+    return state_.plain && (state_.needsNamespaces || (!result_.ok && result_.damaged && !state_.refused));
+  }
+  // What this parse handed over, for the parse after it not to hand it again.
+  void Pass_On(Parser& next) const {
+    next.state_.skipTags = state_.events;
+    next.state_.skipText = state_.textGiven;
+  }
   // Keeps the open elements up to `depth` as written (see ParseState::tracked).
   void Track(size_t depth) {
     state_.tracked = depth;
@@ -364,7 +530,7 @@ struct TapeState {
     std::int64_t tagAt;  // the start tag in the input (the head only)
     int tagLength;
   };
-  std::vector<Open> open;
+  Open_Stack<Open> open;
   int pendingDeclarations = 0;
   bool head = false;
   std::int64_t lastEventEnd = 0;  // the head: where the last tag read ends
@@ -857,21 +1023,44 @@ std::string_view SaxContentHandler::Local_Part(std::string_view name) {
   return std::string_view(local, size_t(name.data() + name.size() - local));
 }
 
-std::string_view SaxContentHandler::Local_Part(const char* name) { return Local_Part(std::string_view(name)); }
+// Mostly an attribute's short name: one pass.
+std::string_view SaxContentHandler::Local_Part(const char* name) {
+  const char* local = name;
+  const char* p = name;
+  for (; *p; ++p)
+    if (*p == kNamespaceSeparator) local = p + 1;
+  return std::string_view(local, size_t(p - local));
+}
+
+// Reads a document in one run, `feed` giving a parser all of it: first without namespace
+// processing, which costs expat a tenth of its time, and when the document turns out to need
+// it, again with it from the start; the handler gets each event once.
+template <class Feed>
+SaxResult One_Run(SaxContentHandler& handler, Feed feed) {
+  Parser parser(handler);
+  {
+    Parser plain(handler, true);
+    plain.Begin();
+    feed(plain);
+    if (!plain.Needs_Namespaces()) return plain.Finish();
+    plain.Pass_On(parser);
+  }
+  feed(parser);
+  return parser.Finish();
+}
 
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler) {
-  Parser parser(handler);
-  parser.Begin();
-  // Pieces of at most 1 GiB keep every length within expat's int.
-  qsizetype offset = 0;
-  const qsizetype piece = qsizetype(1) << 30;
-  do {
-    const qsizetype n = std::min(piece, document.size() - offset);
-    const bool last = offset + n >= document.size();
-    if (!parser.Feed(document.constData() + offset, int(n), last)) break;
-    offset += n;
-  } while (offset < document.size());
-  return parser.Finish();
+  return One_Run(handler, [&document](Parser& parser) {
+    // Pieces of at most 1 GiB keep every length within expat's int.
+    qsizetype offset = 0;
+    const qsizetype piece = qsizetype(1) << 30;
+    do {
+      const qsizetype n = std::min(piece, document.size() - offset);
+      const bool last = offset + n >= document.size();
+      if (!parser.Feed(document.constData() + offset, int(n), last)) break;
+      offset += n;
+    } while (offset < document.size());
+  });
 }
 
 int SaxParts::Threads() const {
@@ -899,12 +1088,10 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
     }
     file.close();
   }
-  Parser parser(handler);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    Parser parser(handler);
     parser.Fail(file.errorString());
     return parser.Finish();
   }
-  parser.Begin();
-  Feed_File(parser, file, 0);
-  return parser.Finish();
+  return One_Run(handler, [&file](Parser& parser) { Feed_File(parser, file, 0); });
 }

@@ -1,0 +1,146 @@
+// Documents are read without namespace processing where that gives the same, and read again
+// with it where it might not: the handler gets what expat in namespace mode gives, each event
+// once, and a fault has that mode's message, line and column.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <expat.h>
+#include <string>
+#include <vector>
+
+#include "platform/xml_sax.h"
+
+namespace {
+
+// Every event as a line; runs of text merged, since a parser may cut them anywhere.
+struct Lines {
+  std::vector<std::string> lines;
+  void Start(std::string_view name, const char* const* atts) {
+    std::string line = "<" + std::string(name);
+    for (; *atts; atts += 2) line += " [" + std::string(atts[0]) + "]=" + atts[1];
+    lines.push_back(line);
+  }
+  void End(std::string_view name) { lines.push_back("</" + std::string(name)); }
+  void Text(std::string_view text) {
+    if (lines.empty() || lines.back()[0] != '#') lines.push_back("#");
+    lines.back().append(text);
+  }
+};
+
+struct Log : SaxContentHandler, Lines {
+  bool startElement(std::string_view name, const char* const* atts) override {
+    Start(name, atts);
+    return true;
+  }
+  bool endElement(std::string_view name) override {
+    End(name);
+    return true;
+  }
+  void characters(std::string_view text) override { Text(text); }
+};
+
+struct Outcome {
+  std::vector<std::string> lines;
+  bool ok = true;
+  std::string message;
+  long line = 0, column = 0;
+};
+
+// expat itself in namespace mode, as our reader sets it up.
+Outcome Namespace_Mode(const QByteArray& doc) {
+  Outcome o;
+  Lines lines;
+  XML_Parser p = XML_ParserCreateNS(nullptr, '\x01');
+  XML_SetUserData(p, &lines);
+  XML_SetElementHandler(
+      p,
+      [](void* d, const XML_Char* name, const XML_Char** atts) {
+        static_cast<Lines*>(d)->Start(SaxContentHandler::Local_Part(name), atts);
+      },
+      [](void* d, const XML_Char* name) { static_cast<Lines*>(d)->End(SaxContentHandler::Local_Part(name)); });
+  XML_SetCharacterDataHandler(p, [](void* d, const XML_Char* t, int n) {
+    static_cast<Lines*>(d)->Text(std::string_view(t, size_t(n)));
+  });
+  XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
+  if (XML_Parse(p, doc.constData(), int(doc.size()), XML_TRUE) != XML_STATUS_OK) {
+    o.ok = false;
+    o.message = XML_ErrorString(XML_GetErrorCode(p));
+    o.line = long(XML_GetCurrentLineNumber(p));
+    o.column = long(XML_GetCurrentColumnNumber(p)) + 1;
+  }
+  XML_ParserFree(p);
+  o.lines = lines.lines;
+  return o;
+}
+
+Outcome Ours(const SaxResult& r, const Log& log) {
+  Outcome o;
+  o.lines = log.lines;
+  o.ok = r.ok;
+  o.message = r.message.toStdString();
+  o.line = r.line;
+  o.column = r.column;
+  return o;
+}
+
+TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
+  const char* const docs[] = {
+      // read plain throughout: declarations and prefixes on the root only
+      "<gpx xmlns='http://www.topografix.com/GPX/1/1' creator='c' xmlns:xsi='urn:xsi' xsi:schemaLocation='a b'>"
+      "<trk><trkseg><trkpt lat='1' lon='2'><ele>3</ele></trkpt></trkseg></trk></gpx>",
+      "<r xml:lang='pt' xmlnsx='1' b='2'><x>t&amp;u</x><?pi data?></r>",
+      // read again with namespaces from a point on, text before it given once
+      "<r>ab<p:x xmlns:p='urn:p' p:y='1' z='2'>c</p:x>d<q/></r>",
+      "<r xmlns:g='urn:g'><a>1</a><g:b g:c='2'>3</g:b><a/></r>",
+      "<r><a xmlns='urn:d'><b/></a></r>",
+      "<r>x<a xmlns:p='urn:p'/>y</r>",
+      "<r><?p:i data?><a/></r>",
+      "<!DOCTYPE r><r><a/></r>",
+      // root declarations that namespace mode may refuse or read otherwise
+      "<r xmlns:p=''><a/></r>",
+      "<r xmlns:xml='urn:x'/>",
+      "<r xmlns='http://www.w3.org/2000/xmlns/'/>",
+      "<r xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>",
+      "<r xmlns:a='urn:u' xmlns:b='urn:v' a:x='1' b:x='2'/>",
+      "<r p:x='1'/>",
+      "<r xmlns:p='urn:p' p:='1'/>",
+      // faults, where namespace mode may tell them otherwise
+      "<r>text<a/><p:b/></r>",
+      "<r><a:b:c/></r>",
+      "<r><a:1/></r>",
+      "<r>\n  <a></b>\n</r>",
+      "<r>&a:b;</r>",
+      "<r><a x='&p:q;'/></r>",
+      "<r>",
+      "",
+  };
+  QTemporaryDir dir;
+  int k = 0;
+  for (const char* doc : docs) {
+    const QByteArray bytes(doc);
+    const Outcome want = Namespace_Mode(bytes);
+    Log fromBytes;
+    const Outcome gotBytes = Ours(Sax_Parse_Bytes(bytes, fromBytes), fromBytes);
+    const QString path = dir.filePath(QStringLiteral("d%1.xml").arg(++k));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    Log fromFile;
+    const Outcome gotFile = Ours(Sax_Parse_File(path, fromFile), fromFile);
+    for (const Outcome* got : {&gotBytes, &gotFile}) {
+      EXPECT_EQ(got->lines, want.lines) << doc;
+      EXPECT_EQ(got->ok, want.ok) << doc;
+      if (!want.ok) {
+        EXPECT_EQ(got->message, want.message) << doc;
+        EXPECT_EQ(got->line, want.line) << doc;
+        EXPECT_EQ(got->column, want.column) << doc;
+      }
+    }
+  }
+}
+
+}  // namespace
