@@ -43,6 +43,15 @@ class Open_Stack {
   size_t size_ = 0;
 };
 
+// What a parse without namespace processing needs to give what that processing gives (see
+// Plain_Start): the prefixes the root declares, and the names that prefixed attributes take.
+struct Plain_Root {
+  std::vector<std::pair<std::string, std::string>> prefixes;  // and their namespaces
+  static constexpr size_t kMostNames = 64;
+  std::vector<std::pair<std::string, std::string>> names;  // as written, and namespace, separator, local name
+  std::vector<const char*> attributes;  // of the start tag in hand
+};
+
 struct ParseState {
   XML_Parser parser = nullptr;
   SaxContentHandler* handler = nullptr;
@@ -70,15 +79,14 @@ struct ParseState {
   std::vector<Written> written;
   int pendingDeclarations = 0;
   std::int64_t lastTagEnd = -1;
-  // Read without namespace processing (see Plain_Attributes) until something may read
+  // Read without namespace processing (see Plain_Start) until something may read
   // otherwise with it: the parse then stops and the document is read again with it, the
   // tags and the text already handed over not handed again.
   bool plain = false;
   bool needsNamespaces = false;
   std::int64_t textGiven = 0;  // bytes of text handed over since the last tag
   std::int64_t skipTags = 0, skipText = 0;
-  std::vector<const char*> rootAttributes;
-  std::vector<std::string> rootNames;
+  Plain_Root root;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -117,15 +125,100 @@ void Track_Tag_End(ParseState& s) {
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace",
                            kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
-// An ASCII name without a colon, as every prefix and local name of a GPX file is.
+// An ASCII name, as every prefix and local name of a GPX file is.
 bool Plain_Name(std::string_view n) {
-  if (n.empty()) return false;
-  const auto first = static_cast<unsigned char>(n[0]);
-  if (!std::isalpha(first) && first != '_') return false;
-  for (const char c : n) {
-    const auto b = static_cast<unsigned char>(c);
-    if (!std::isalnum(b) && b != '_' && b != '-' && b != '.') return false;
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (n.empty() || !letter(n[0])) return false;
+  for (const char c : n)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+  return true;
+}
+
+// The namespace of a prefix that the root declares (or the one of "xml"); null for none.
+const std::string* Prefix_Namespace(const Plain_Root& root, std::string_view prefix) {
+  static const std::string xml(kXmlNamespace);
+  if (prefix == "xml") return &xml;
+  for (const auto& [p, uri] : root.prefixes)
+    if (p == prefix) return &uri;
+  return nullptr;
+}
+
+// Takes the root's declarations; false where namespace processing might find fault with them.
+bool Take_Declarations(Plain_Root& root, const XML_Char** atts) {
+  root.prefixes.clear();
+  for (int i = 0; atts[i]; i += 2) {
+    const std::string_view name(atts[i]), value(atts[i + 1]);
+    if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
+    if (value == kXmlNamespace || value == kXmlnsNamespace) return false;
+    if (name == "xmlns") continue;
+    const std::string_view prefix = name.substr(6);
+    if (!Plain_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
+    root.prefixes.emplace_back(prefix, value);
   }
+  return true;
+}
+
+// Reads a start tag read without namespace processing as that processing would: `local`
+// becomes the element's local name and `given` the attributes to hand over, declarations
+// left out and prefixed names as namespace, separator and local name. Namespaces may be
+// declared on the root only, and only in ways that processing accepts; false where it might
+// find fault or read the tag otherwise: the document is then read with it.
+bool Plain_Start(Plain_Root& root, bool atRoot, std::string_view name, const XML_Char** atts, std::string_view& local,
+                 const char* const*& given) {
+  local = name;
+  given = atts;
+  bool marked = false;
+  for (int i = 0; atts[i] && !marked; i += 2) {
+    // Attribute names are short: looked at here byte by byte.
+    const char* n = atts[i];
+    for (const char* c = n; *c; ++c) marked |= *c == ':';
+    marked |= n[0] == 'x' && std::strcmp(n, "xmlns") == 0;
+  }
+  if (atRoot && !Take_Declarations(root, atts)) return false;
+  if (const size_t colon = name.find(':'); colon != std::string_view::npos) {
+    const std::string_view prefix = name.substr(0, colon);
+    local = name.substr(colon + 1);
+    if (!Plain_Name(prefix) || !Plain_Name(local) || prefix == "xml" || !Prefix_Namespace(root, prefix)) return false;
+  }
+  if (!marked) return true;
+  root.attributes.clear();
+  for (int i = 0; atts[i]; i += 2) {
+    const std::string_view n(atts[i]);
+    const size_t colon = n.find(':');
+    if (n == "xmlns" || (colon == 5 && n.substr(0, 5) == "xmlns")) {
+      if (!atRoot) return false;
+      continue;
+    }
+    if (colon == std::string_view::npos) {
+      root.attributes.push_back(atts[i]);
+      root.attributes.push_back(atts[i + 1]);
+      continue;
+    }
+    const std::string_view prefix = n.substr(0, colon), attributeLocal = n.substr(colon + 1);
+    const std::string* uri = Prefix_Namespace(root, prefix);
+    if (!Plain_Name(prefix) || !Plain_Name(attributeLocal) || !uri) return false;
+    // Two of one local name might be one attribute in one namespace.
+    for (int k = 0; k < i; k += 2) {
+      const std::string_view other(atts[k]);
+      const size_t c = other.find(':');
+      if (c != std::string_view::npos && other.substr(c + 1) == attributeLocal && other.substr(0, 5) != "xmlns")
+        return false;
+    }
+    const std::string* full = nullptr;
+    for (const auto& [written, named] : root.names)
+      if (written == n) full = &named;
+    if (!full) {
+      if (root.names.size() == Plain_Root::kMostNames) return false;
+      // Room for all at once: the names handed over stay where they are.
+      root.names.reserve(Plain_Root::kMostNames);
+      root.names.emplace_back(std::string(n), *uri + kNamespaceSeparator + std::string(attributeLocal));
+      full = &root.names.back().second;
+    }
+    root.attributes.push_back(full->c_str());
+    root.attributes.push_back(atts[i + 1]);
+  }
+  root.attributes.push_back(nullptr);
+  given = root.attributes.data();
   return true;
 }
 
@@ -134,75 +227,14 @@ void Need_Namespaces(ParseState& s) {
   XML_StopParser(s.parser, XML_FALSE);
 }
 
-// The root's attributes as namespace processing hands them over: its declarations left out
-// and prefixed names given as namespace, separator and local name; null where that
-// processing might find fault or read them otherwise.
-const char* const* Root_Attributes(ParseState& s, const XML_Char** atts) {
-  auto declared = [atts](std::string_view prefix) -> const char* {
-    for (int i = 0; atts[i]; i += 2) {
-      const std::string_view n(atts[i]);
-      if (n.size() == prefix.size() + 6 && n.substr(0, 6) == "xmlns:" && n.substr(6) == prefix) return atts[i + 1];
-    }
-    return nullptr;
-  };
-  s.rootAttributes.clear();
-  s.rootNames.clear();
-  for (int i = 0; atts[i]; i += 2) {
-    const std::string_view name(atts[i]), value(atts[i + 1]);
-    const size_t colon = name.find(':');
-    if (name == "xmlns" || (colon == 5 && name.substr(0, 5) == "xmlns")) {
-      if (value == kXmlNamespace || value == kXmlnsNamespace) return nullptr;
-      if (colon == std::string_view::npos) continue;
-      const std::string_view prefix = name.substr(6);
-      if (!Plain_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return nullptr;
-      continue;
-    }
-    if (colon == std::string_view::npos) {
-      s.rootAttributes.push_back(atts[i]);
-    } else {
-      const std::string_view prefix = name.substr(0, colon), local = name.substr(colon + 1);
-      const char* uri = prefix == "xml" ? kXmlNamespace.data() : declared(prefix);
-      if (!Plain_Name(prefix) || !Plain_Name(local) || !uri) return nullptr;
-      // Two of one local name might be one attribute in one namespace.
-      for (int k = 0; k < i; k += 2) {
-        const std::string_view other(atts[k]);
-        const size_t c = other.find(':');
-        if (c != std::string_view::npos && other.substr(c + 1) == local && other.substr(0, 5) != "xmlns") return nullptr;
-      }
-      s.rootNames.push_back(std::string(uri) + kNamespaceSeparator + std::string(local));
-      s.rootAttributes.push_back(nullptr);  // the name, once no more are added
-    }
-    s.rootAttributes.push_back(atts[i + 1]);
-  }
-  for (size_t i = 0, named = 0; i < s.rootAttributes.size(); i += 2)
-    if (!s.rootAttributes[i]) s.rootAttributes[i] = s.rootNames[named++].c_str();
-  s.rootAttributes.push_back(nullptr);
-  return s.rootAttributes.data();
-}
-
-// The attributes to hand over when a start tag read without namespace processing gives
-// what that processing would: names without a colon and no declarations, or on the root
-// the declarations and prefixes that it accepts; null when it might give otherwise.
-const char* const* Plain_Attributes(ParseState& s, std::string_view name, const XML_Char** atts) {
-  if (name.find(':') != std::string_view::npos) return nullptr;
-  for (int i = 0; atts[i]; i += 2) {
-    // Attribute names are short: looked at here byte by byte.
-    const char* n = atts[i];
-    bool colon = false;
-    for (const char* c = n; *c; ++c) colon |= *c == ':';
-    if (colon || (n[0] == 'x' && std::strcmp(n, "xmlns") == 0)) return s.open.empty() ? Root_Attributes(s, atts) : nullptr;
-  }
-  return atts;
-}
-
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused || s.needsNamespaces) return;
   if (s.plain) {
-    const std::string_view local(name);
-    const char* const* given = Plain_Attributes(s, local, atts);
-    if (!given) return Need_Namespaces(s);
-    s.open.push_back({0, std::uint32_t(local.size())});
+    std::string_view local;
+    const char* const* given = nullptr;
+    if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Need_Namespaces(s);
+    s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
     ++s.events;
     s.textGiven = 0;
     if (!s.handler->startElement(local, given)) Refuse(s, s.handler->failure());
@@ -448,7 +480,7 @@ struct Tape {
     const std::uint32_t v = std::uint32_t(n);
     bytes.append(reinterpret_cast<const char*>(&v), 4);
   }
-  void Start(std::string_view local, const XML_Char** atts) {
+  void Start(std::string_view local, const char* const* atts) {
     bytes.push_back('S');
     Put_Length(local.size());
     bytes.append(local);
@@ -523,17 +555,17 @@ struct TapeState {
   XML_Parser parser = nullptr;
   Tape* tape = nullptr;
   bool failed = false;  // a declaration refused, or a document that can't be taken in parts
-  std::string uri;      // see Local_Name
   struct Open {
     std::uint32_t offset, length;
-    bool declares;       // carries namespace declarations
     std::int64_t tagAt;  // the start tag in the input (the head only)
     int tagLength;
   };
   Open_Stack<Open> open;
-  int pendingDeclarations = 0;
   bool head = false;
   std::int64_t lastEventEnd = 0;  // the head: where the last tag read ends
+  // Parts are read without namespace processing, as far as the document allows (see
+  // Plain_Start): where it does not, the part is read again in one run, with it.
+  Plain_Root root;
 };
 
 // The document can't be taken in parts: the parse stops.
@@ -544,20 +576,24 @@ void Give_Up(TapeState& s) {
 
 void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<TapeState*>(data);
-  const std::string_view local = Local_Name(s.uri, name);
-  TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), s.pendingDeclarations > 0, 0, 0};
-  s.pendingDeclarations = 0;
+  if (s.failed) return;
+  std::string_view local;
+  const char* const* given = nullptr;
+  if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Give_Up(s);
+  TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), 0, 0};
   if (s.head) {
     o.tagAt = std::int64_t(XML_GetCurrentByteIndex(s.parser));
     o.tagLength = XML_GetCurrentByteCount(s.parser);
     s.lastEventEnd = o.tagAt + o.tagLength;
   }
   s.open.push_back(o);
-  s.tape->Start(local, atts);
+  s.tape->Start(local, given);
 }
 
 void XMLCALL Tape_End(void* data, const XML_Char* name) {
   auto& s = *static_cast<TapeState*>(data);
+  // The end of an empty element comes even after its start stopped the parse.
+  if (s.failed) return;
   if (s.open.empty()) {
     s.tape->End(SaxContentHandler::Local_Part(name));
     return;
@@ -568,11 +604,12 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
 }
 
 void XMLCALL Tape_Text(void* data, const XML_Char* text, int length) {
-  if (length > 0) static_cast<TapeState*>(data)->tape->Text(text, length);
+  auto& s = *static_cast<TapeState*>(data);
+  if (length > 0 && !s.failed) s.tape->Text(text, length);
 }
 
-void XMLCALL Tape_Declaration(void* data, const XML_Char*, const XML_Char*) {
-  ++static_cast<TapeState*>(data)->pendingDeclarations;
+void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char*) {
+  if (std::strchr(target, ':')) Give_Up(*static_cast<TapeState*>(data));
 }
 
 void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
@@ -596,11 +633,11 @@ class TapeParser {
   TapeParser(Tape& tape, bool head) {
     state_.tape = &tape;
     state_.head = head;
-    state_.parser = XML_ParserCreateNS(head ? nullptr : "UTF-8", kNamespaceSeparator);
+    state_.parser = XML_ParserCreate(head ? nullptr : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
+    XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
-    XML_SetStartNamespaceDeclHandler(state_.parser, Tape_Declaration);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
     XML_SetStartDoctypeDeclHandler(state_.parser, Tape_Doctype);
     XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
@@ -774,7 +811,6 @@ class PartedRead {
     if (s.open.empty() || s.lastEventEnd != cuts_[1]) return false;
     for (size_t i = 0; i < s.open.size(); ++i) {
       const TapeState::Open& o = s.open[i];
-      if (i > 0 && o.declares) return false;
       if (o.tagAt < 0 || o.tagLength < 2 || o.tagAt + o.tagLength > qint64(bytes.size())) return false;
       const std::string_view tag(bytes.data() + o.tagAt, size_t(o.tagLength));
       const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
@@ -826,8 +862,6 @@ class PartedRead {
     if (last) return true;
     const TapeState& s = parser.State();
     if (s.open.size() != depth) return false;
-    for (size_t i = 1; i < depth; ++i)
-      if (s.open[i].declares) return false;
     return parser.Feed(wrapper_.closing.data(), qint64(wrapper_.closing.size()), true) && given(tape.end, 'E');
   }
 
@@ -890,14 +924,21 @@ class PartedRead {
       bool ok;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (!slots_[k].claimed && next_ == k) {
-          slots_[k].claimed = true;
-          ++next_;
-          lock.unlock();
-          Finish_Part(k);
-          lock.lock();
+        // While the part to hand over is not ready, this thread parses the next part that
+        // no worker has taken, rather than wait: with as many workers as cores but one, the
+        // cores stay busy whichever side is ahead.
+        while (!slots_[k].done) {
+          const bool mine = !slots_[k].claimed && next_ == k;
+          if (mine || (next_ > k && next_ < slots_.size() && next_ < handed_ + window_)) {
+            const size_t m = next_++;
+            slots_[m].claimed = true;
+            lock.unlock();
+            Finish_Part(m);
+            lock.lock();
+            continue;
+          }
+          changed_.wait(lock);
         }
-        changed_.wait(lock, [&] { return slots_[k].done; });
         ok = slots_[k].ok;
       }
       if (!ok) {

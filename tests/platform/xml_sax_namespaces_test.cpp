@@ -92,6 +92,10 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<gpx xmlns='http://www.topografix.com/GPX/1/1' creator='c' xmlns:xsi='urn:xsi' xsi:schemaLocation='a b'>"
       "<trk><trkseg><trkpt lat='1' lon='2'><ele>3</ele></trkpt></trkseg></trk></gpx>",
       "<r xml:lang='pt' xmlnsx='1' b='2'><x>t&amp;u</x><?pi data?></r>",
+      // prefixes the root declares, used below it
+      "<gpx xmlns='urn:g' xmlns:gpxtpx='urn:t'><trkpt lat='1'><extensions><gpxtpx:TrackPointExtension>"
+      "<gpxtpx:hr>80</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions></trkpt><a gpxtpx:x='1' xml:lang='en'/></gpx>",
+      "<p:r xmlns:p='urn:p' p:a='1'><p:s/></p:r>",
       // read again with namespaces from a point on, text before it given once
       "<r>ab<p:x xmlns:p='urn:p' p:y='1' z='2'>c</p:x>d<q/></r>",
       "<r xmlns:g='urn:g'><a>1</a><g:b g:c='2'>3</g:b><a/></r>",
@@ -106,6 +110,10 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<r xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>",
       "<r xmlns:a='urn:u' xmlns:b='urn:v' a:x='1' b:x='2'/>",
       "<r p:x='1'/>",
+      "<r xmlns:p='urn:p'><a xmlns:p='urn:q'><p:b/></a><p:b/></r>",
+      "<r xmlns:p='urn:p'><a p:x='1' p:x='2'/></r>",
+      "<r xmlns:p='urn:p' xmlns:q='urn:p'><a p:x='1' q:x='2'/></r>",
+      "<r xmlns:p='urn:p'><xml:a/></r>",
       "<r xmlns:p='urn:p' p:='1'/>",
       // faults, where namespace mode may tell them otherwise
       "<r>text<a/><p:b/></r>",
@@ -117,10 +125,18 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<r>",
       "",
   };
+  // More prefixed attribute names than the plain parse keeps.
+  QByteArray many = "<r xmlns:p='urn:p'>";
+  for (int i = 0; i < 80; ++i) many += "<a p:n" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'/>";
+  many += "<b";
+  for (int i = 0; i < 80; ++i) many += " p:m" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+  many += "/></r>";
+  std::vector<QByteArray> all(std::begin(docs), std::end(docs));
+  all.push_back(many);
   QTemporaryDir dir;
   int k = 0;
-  for (const char* doc : docs) {
-    const QByteArray bytes(doc);
+  for (const QByteArray& bytes : all) {
+    const char* doc = bytes.constData();
     const Outcome want = Namespace_Mode(bytes);
     Log fromBytes;
     const Outcome gotBytes = Ours(Sax_Parse_Bytes(bytes, fromBytes), fromBytes);
