@@ -34,6 +34,14 @@ bool Plain(std::string_view t, bool controls) {
   return bad == 0;
 }
 
+// Whether two names are the same; names are short, compared here byte by byte.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The length in UTF-16 units, as progress counts characters: one per lead or ASCII byte,
 // two for a character beyond the basic plane.
 std::int64_t Utf16_Length(std::string_view utf8) {
@@ -152,7 +160,7 @@ void xmlSaxClass::endDocument() {
 std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
                                     std::int64_t* givenUnits) {
   for (const Resolved& r : memo.names) {
-    if (r.given.size() == given.size() && std::memcmp(r.given.data(), given.data(), given.size()) == 0) {
+    if (Same(r.given, given)) {
       to.Refer(r.upper);
       code = r.code;
       if (givenUnits) *givenUnits = r.givenUnits;

@@ -198,7 +198,11 @@ class TimeReader {
   std::int32_t Read(std::string_view t) {
     auto general = [t] { return Parse_ISO_Time(QString::fromUtf8(t.data(), qsizetype(t.size()))); };
     if (t.size() < 19) return general();
-    if (!known_ || std::memcmp(date_.bytes, t.data(), sizeof date_.bytes) != 0) Take_Date(t);
+    std::uint64_t head = 0;
+    std::uint16_t tail = 0;
+    std::memcpy(&head, t.data(), 8);
+    std::memcpy(&tail, t.data() + 8, 2);
+    if (!known_ || head != date_.head || tail != date_.tail) Take_Date(t, head, tail);
     int h = 0, mi = 0, s = 0;
     if (!date_.digits || t[10] != 'T' || !two(t, 11, h) || t[13] != ':' || !two(t, 14, mi) || t[16] != ':' ||
         !two(t, 17, s))
@@ -242,8 +246,9 @@ class TimeReader {
   }
 
   // yyyy-mm-dd: whether it has that form, is a real date, and lies in the GPS window.
-  void Take_Date(std::string_view t) {
-    std::memcpy(date_.bytes, t.data(), sizeof date_.bytes);
+  void Take_Date(std::string_view t, std::uint64_t head, std::uint16_t tail) {
+    date_.head = head;
+    date_.tail = tail;
     known_ = true;
     int hi = 0, lo = 0, mo = 0, d = 0;
     date_.digits = two(t, 0, hi) && two(t, 2, lo) && t[4] == '-' && two(t, 5, mo) && t[7] == '-' && two(t, 8, d);
@@ -254,7 +259,8 @@ class TimeReader {
   }
 
   struct Date {
-    char bytes[10];
+    std::uint64_t head;  // the ten bytes of the date
+    std::uint16_t tail;
     bool digits, valid, window;
     std::int64_t days;
   };
