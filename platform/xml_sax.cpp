@@ -163,19 +163,24 @@ bool Take_Declarations(Plain_Root& root, const XML_Char** atts) {
 // left out and prefixed names as namespace, separator and local name. Namespaces may be
 // declared on the root only, and only in ways that processing accepts; false where it might
 // find fault or read the tag otherwise: the document is then read with it.
-bool Plain_Start(Plain_Root& root, bool atRoot, std::string_view name, const XML_Char** atts, std::string_view& local,
+bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_Char** atts, std::string_view& local,
                  const char* const*& given) {
+  // Names are short: looked at here byte by byte.
+  const char* end = written;
+  bool colonInName = false;
+  for (; *end; ++end) colonInName |= *end == ':';
+  const std::string_view name(written, size_t(end - written));
   local = name;
   given = atts;
   bool marked = false;
   for (int i = 0; atts[i] && !marked; i += 2) {
-    // Attribute names are short: looked at here byte by byte.
     const char* n = atts[i];
     for (const char* c = n; *c; ++c) marked |= *c == ':';
     marked |= n[0] == 'x' && std::strcmp(n, "xmlns") == 0;
   }
   if (atRoot && !Take_Declarations(root, atts)) return false;
-  if (const size_t colon = name.find(':'); colon != std::string_view::npos) {
+  if (colonInName) {
+    const size_t colon = name.find(':');
     const std::string_view prefix = name.substr(0, colon);
     local = name.substr(colon + 1);
     if (!Plain_Name(prefix) || !Plain_Name(local) || prefix == "xml" || !Prefix_Namespace(root, prefix)) return false;
