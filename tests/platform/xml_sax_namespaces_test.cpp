@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <expat.h>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,70 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
         EXPECT_EQ(got->line, want.line) << doc;
         EXPECT_EQ(got->column, want.column) << doc;
       }
+    }
+  }
+}
+
+// Documents made at random from names, prefixes, declarations and instructions that namespace
+// processing reads otherwise or refuses, at the root and below it.
+TEST(XmlSaxNamespaces, RandomDocumentsGiveWhatNamespaceModeGives) {
+  std::mt19937 rng(5);
+  auto pick = [&rng](const auto& list) { return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(rng)]; };
+  auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+  // Mostly what namespace processing takes; now and then what it reads otherwise or refuses.
+  const char* const names[] = {"a", "b", "trkpt", "p:a", "q:b", "p:trkpt"};
+  const char* const oddNames[] = {"x:y:z", "xml:a", "xmlns:a", "a:", "r:a"};
+  const char* const attributes[] = {"k", "lat", "p:k", "q:k", "p:lat", "xml:lang", "xmlnsx"};
+  const char* const oddAttributes[] = {"xmlns", "xmlns:p", "xmlns:q", "xmlns:xml", "p:", "r:k"};
+  const char* const values[] = {"urn:p", "urn:q", "v", "&amp;", "1.5"};
+  const char* const oddValues[] = {"", "http://www.w3.org/XML/1998/namespace", "&p:x;"};
+  const char* const texts[] = {"t", " ", "&lt;", "<![CDATA[c]]>", "<!--c-->", "<?t d?>", "\n"};
+  const char* const oddTexts[] = {"<?p:t d?>", "&p:x;", "<p:a xmlns:p='urn:q'/>"};
+  auto some = [&](const auto& usual, const auto& odd) { return QByteArray(chance(6) ? pick(odd) : pick(usual)); };
+  std::function<void(QByteArray&, int)> element = [&](QByteArray& out, int depth) {
+    const QByteArray name = some(names, oddNames);
+    out += "<" + name;
+    std::vector<QByteArray> used;
+    const int count = std::uniform_int_distribution<int>(0, 4)(rng);
+    for (int i = 0; i < count; ++i) {
+      const QByteArray a = some(attributes, oddAttributes);
+      if (std::find(used.begin(), used.end(), a) != used.end() && !chance(10)) continue;
+      used.push_back(a);
+      out += " " + a + "='" + some(values, oddValues) + "'";
+    }
+    if (depth > 3 || chance(30)) {
+      out += "/>";
+      return;
+    }
+    out += ">";
+    const int children = std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int i = 0; i < children; ++i) {
+      if (chance(40)) out += some(texts, oddTexts);
+      else element(out, depth + 1);
+    }
+    out += "</" + (chance(3) ? QByteArray("a") : name) + ">";
+  };
+  for (int k = 0; k < 5000; ++k) {
+    QByteArray doc = chance(5) ? "<!DOCTYPE r>" : "";
+    if (chance(10)) doc += some(texts, oddTexts);
+    // Roots mostly declare the prefixes their children use.
+    if (chance(70)) {
+      doc += "<r xmlns='urn:d' xmlns:p='urn:p'" + QByteArray(chance(50) ? " xmlns:q='urn:q'" : chance(50) ? " xmlns:q='urn:p'" : "") +
+             (chance(30) ? " p:k='1'" : "") + ">";
+      for (int i = std::uniform_int_distribution<int>(1, 4)(rng); i > 0; --i) element(doc, 1);
+      doc += chance(3) ? "" : "</r>";
+    } else {
+      element(doc, 0);
+    }
+    const Outcome want = Namespace_Mode(doc);
+    Log log;
+    const Outcome got = Ours(Sax_Parse_Bytes(doc, log), log);
+    ASSERT_EQ(got.lines, want.lines) << doc.constData();
+    ASSERT_EQ(got.ok, want.ok) << doc.constData();
+    if (!want.ok) {
+      ASSERT_EQ(got.message, want.message) << doc.constData();
+      ASSERT_EQ(got.line, want.line) << doc.constData();
+      ASSERT_EQ(got.column, want.column) << doc.constData();
     }
   }
 }
