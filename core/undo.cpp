@@ -1,6 +1,6 @@
 #include "core/undo.h"
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/app/picture.h"
 
 #include "core/program_state.h"

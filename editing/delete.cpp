@@ -15,7 +15,7 @@
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/editing_window.h"
 #include "lang/texts.h"
 #include "platform/vb.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What the editing commands need of the main window beyond core/window_link.h: the map
+// What the editing commands need of the main window beyond core/chrome.h: the map
 // tool's pointer, the dialogs the window opens for them, its status panels, the picture of
 // the map and a few of its controls. The main window implements it and the assembly installs
 // it once; tests install a fake. Editing_Window() throws when nothing is installed.

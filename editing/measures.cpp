@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "core/colours.h"
 #include "core/coordinates.h"
@@ -28,11 +28,12 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 namespace {
 
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void redraw() { Main_Window().Redraw(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void busy(bool on) {
   if (on) Main_Window().Set_Busy(true);
   else Editing_Window().Show_Tool_Pointer();

@@ -58,7 +58,7 @@ class MainFormEditing final : public EditingWindow {
   void Close_Search_Lists() override { maptools::Close_Search_Combos(); }
   void Show_Busy_Pointer() override { maptools::Set_Map_Pointer(maptools::Pointer::Hourglass); }
   void Set_Panel_Picture(int panel, int resource) override { maptools::Set_Panel_Picture(panel, resource); }
-  void Clear_And_Redraw() override { maptools::Clear_And_Draw(0); }
+  void Clear_And_Redraw() override { maptools::Redraw(maptools::RedrawKind::Full); }
 };
 
 }  // namespace

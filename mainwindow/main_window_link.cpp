@@ -13,6 +13,7 @@
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/toolbars.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -22,11 +23,8 @@ QLabel* panel(int n) {
   return f->Panels[std::size_t(n)];
 }
 
-class MainFormLink final : public MainWindowLink {
+class MainFormChrome final : public Chrome {
  public:
-  void Redraw() override {
-    if (MainFormRef) MainFormRef->Descongela();
-  }
   void Progress(double percent) override {
     if (MainFormRef) MainFormRef->Progresso(percent);
   }
@@ -81,7 +79,7 @@ class MainFormLink final : public MainWindowLink {
     if (QAction* zoom = f->Menu(QStringLiteral("navzoom"))) zoom->setVisible(false);
     if (f->isMinimized()) f->showNormal();
     Fit_View_To_Data();
-    f->Descongela();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
   void Coordinate_Format_Changed() override {
     MainForm* f = MainFormRef;
@@ -135,11 +133,23 @@ class MainFormLink final : public MainWindowLink {
   void Set_Panel_Tip(int n, const QString& tip) override {
     if (QLabel* p = panel(n)) p->setToolTip(tip);
   }
+  void Set_Catalog_Menus(bool enabled, bool checked) override {
+    MainForm* f = MainFormRef;
+    if (!f) return;
+    if (QAction* a = f->Menu(QStringLiteral("mnuautoload2"))) {
+      a->setEnabled(enabled);
+      a->setChecked(checked);
+    }
+    if (QAction* a = f->Menu(QStringLiteral("mnuautoload3"))) a->setEnabled(enabled);
+  }
+  void Layout_Readouts() override {
+    if (MainFormRef) MainFormRef->AjusteStatus(0);
+  }
 };
 
 }  // namespace
 
-MainWindowLink& Main_Form_Link() {
-  static MainFormLink link;
-  return link;
+Chrome& Main_Form_Chrome() {
+  static MainFormChrome chrome;
+  return chrome;
 }

@@ -12,8 +12,6 @@
 #include "mainwindow/popup_menu.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
-#include "maptools/pan.h"
-#include "render/render_state.h"
 
 namespace {
 
@@ -32,33 +30,6 @@ KeyedToolBar* bar(int n) {
 }
 
 QAction* entry(const char* name) { return MainFormRef ? MainFormRef->Menu(QString::fromLatin1(name)) : nullptr; }
-
-// The custom pointer pictures: our own simple drawings.
-QCursor customPointer(Pointer p) {
-  QPixmap pm(32, 32);
-  pm.fill(Qt::transparent);
-  QPainter g(&pm);
-  g.setRenderHint(QPainter::Antialiasing, false);
-  g.setPen(QPen(Qt::black, 2));
-  switch (p) {
-    case Pointer::Zoom:
-      g.setBrush(Qt::white);
-      g.drawEllipse(2, 2, 16, 16);
-      g.drawLine(16, 16, 28, 28);
-      return QCursor(pm, 10, 10);
-    case Pointer::Drawing:
-      g.drawLine(2, 30, 26, 6);
-      g.drawLine(26, 6, 30, 2);
-      return QCursor(pm, 2, 30);
-    case Pointer::Drag:
-      g.drawLine(16, 2, 16, 30);
-      g.drawLine(2, 16, 30, 16);
-      g.drawRect(12, 12, 8, 8);
-      return QCursor(pm, 16, 16);
-    default:
-      return QCursor(Qt::OpenHandCursor);
-  }
-}
 
 class MainFormMapTools final : public MapToolsWindow {
  public:
@@ -135,25 +106,6 @@ class MainFormMapTools final : public MapToolsWindow {
     Popup_Menu(m, f->mapFromGlobal(QCursor::pos()));
   }
 
-  void Set_Map_Pointer(Pointer p) override {
-    MainForm* f = MainFormRef;
-    if (!f || p == Pointer::Keep) return;
-    for (KeyedToolBar* b : {f->Toolbar1, f->Toolbar3, f->Toolbar4}) b->setCursor(Qt::ArrowCursor);
-    switch (p) {
-      case Pointer::Arrow: f->Map->setCursor(Qt::ArrowCursor); break;
-      case Pointer::Cross: f->Map->setCursor(Qt::CrossCursor); break;
-      case Pointer::SizeAll: f->Map->setCursor(Qt::SizeAllCursor); break;
-      case Pointer::Hourglass: f->Map->setCursor(Qt::WaitCursor); break;
-      default: f->Map->setCursor(customPointer(p)); break;
-    }
-  }
-
-  void Set_Panel_Picture(int panel, int resource) override {
-    MainForm* f = MainFormRef;
-    if (!f || panel < 1 || std::size_t(panel) >= f->Panels.size()) return;
-    f->Panels[std::size_t(panel)]->setProperty("picture", resource);
-  }
-
   bool Search_Combo_Visible() override {
     MainForm* f = MainFormRef;
     return f && (f->Combo1->isEnabled() || f->Combo2->isEnabled() || f->Combo3->isEnabled());
@@ -167,40 +119,8 @@ class MainFormMapTools final : public MapToolsWindow {
     if (MainFormRef) MainFormRef->setFocus();
   }
 
-  void Clear_And_Draw(std::uint8_t flag) override {
-    MainForm* f = MainFormRef;
-    if (!f) return;
-    if (flag == 0) f->Map->clearSurface();
-    else f->Map->clearFigures();
-    Services().draw(flag);
-    f->Map->update();
-  }
-
-  render::Surface* Surface() override {
-    render::PainterSurface* s = render::Window_Surface();
-    MainForm* f = MainFormRef;
-    if (!s || !f || s->image() != &f->Map->surface() || f->Map->surface().isNull()) return nullptr;
-    return s;
-  }
-
-  void Refresh_Map() override {
-    MainForm* f = MainFormRef;
-    if (!f) return;
-    if (render::PainterSurface* s = render::Window_Surface()) s->flush();
-    f->Map->update();
-  }
-
-  int Map_Width() override { return MainFormRef ? MainFormRef->Map->width() : 0; }
-  int Map_Height() override { return MainFormRef ? MainFormRef->Map->height() : 0; }
-
-  QWidget* Map_Widget() override { return MainFormRef ? MainFormRef->Map : nullptr; }
-
   void Open_Waypoint(std::uint8_t mode) override { Open_Waypoint_Dialog(mode); }
   void Open_Track(std::int32_t point) override { Open_Track_Dialog(point); }
-  void Pan(std::uint8_t direction) override {
-    bool redraw = true;
-    Pan_View(direction, redraw);
-  }
   void Fit_View() override { Services().fitViewToData(); }
 };
 

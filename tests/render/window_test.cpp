@@ -19,6 +19,7 @@
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
 #include "support/scripted_services.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(Window, RedrawPaintsTheMapAreaAndTheReadouts) {
   RenderDoc::Add_Wpt("Spring", 0.3, 0.3);
   ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1;
   ShowTracks = ShowWaypoints = -1;
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const QImage& img = form->Map->surface();
   ASSERT_FALSE(img.isNull());
   // The track runs across the middle of the map, whatever the fitted latitude span.
@@ -99,7 +100,7 @@ TEST_F(Window, ScaleListAtStartAndAChoiceRedrawsTheWindow) {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   // The start fits the view to the (empty) data; this view has room for three steps out.
   ViewLatMin = 0; ViewLatMax = 0.1; ViewLonMin = 0; ViewLonMax = 0.1;
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
   // The ladder is there from the start, without the options dialog, and shows the scale drawn.

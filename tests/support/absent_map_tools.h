@@ -25,20 +25,11 @@ class AbsentMapTools final : public maptools::MapToolsWindow {
   QString Menu_Tag(const char*) override { return QString(); }
   void Set_Menu_Tag(const char*, const QString&) override {}
   void Popup_At_Mouse(const char*) override {}
-  void Set_Map_Pointer(maptools::Pointer) override {}
-  void Set_Panel_Picture(int, int) override {}
   bool Search_Combo_Visible() override { return false; }
   void Close_Search_Combos() override {}
   void Focus_Main_Window() override {}
-  void Clear_And_Draw(std::uint8_t) override {}
-  render::Surface* Surface() override { return nullptr; }
-  void Refresh_Map() override {}
-  int Map_Width() override { return 0; }
-  int Map_Height() override { return 0; }
-  QWidget* Map_Widget() override { return nullptr; }
   void Open_Waypoint(std::uint8_t) override {}
   void Open_Track(std::int32_t) override {}
-  void Pan(std::uint8_t) override {}
   // Fitting the view needs only the data.
   void Fit_View() override { Fit_View_To_Data(); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The main window link of a test that has no main window: every call is counted and answers
-// as a window that is not there would. It stays installed while it lives and puts back what
+// The main window's chrome for a test that has no main window: every call is counted and
+// answers as a window that is not there would (its map view is absent_map.h). It stays installed while it lives and puts back what
 // was installed before. A test that scripts an answer overrides the method in a subclass.
 
 #include <QString>
@@ -11,12 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "installed_while_alive.h"
 
-class AbsentWindow : public MainWindowLink {
+class AbsentWindow : public Chrome {
  public:
-  int redraws = 0;
   double lastProgress = -1;
   int busy = 0;             // depth of the wait cursor
   bool enabled = true;
@@ -29,12 +28,7 @@ class AbsentWindow : public MainWindowLink {
   std::map<int, int> pictures;
   int navigationEnds = 0;
   int formatChanges = 0;   // Coordinate_Format_Changed calls
-  std::function<void()> redrawn;  // runs at each redraw when a test sets it
 
-  void Redraw() override {
-    ++redraws;
-    if (redrawn) redrawn();
-  }
   void Progress(double percent) override { lastProgress = percent; }
   void Set_Busy(bool on) override { busy += on ? 1 : -1; }
   void Enable(bool on) override { enabled = on; }
@@ -87,7 +81,14 @@ class AbsentWindow : public MainWindowLink {
   double Map_Aspect() override { return aspect; }
   int Bars_Shown() override { return bars; }
   void Set_Panel_Tip(int panel, const QString& tip) override { tips[panel] = tip; }
+  bool catalogMenusEnabled = false, catalogMenusChecked = false;
+  int readoutLayouts = 0;
+  void Set_Catalog_Menus(bool enabled, bool checked) override {
+    catalogMenusEnabled = enabled;
+    catalogMenusChecked = checked;
+  }
+  void Layout_Readouts() override { ++readoutLayouts; }
 
  private:
-  InstalledWhileAlive<MainWindowLink, Install_Main_Window_Link> installed_{this};
+  InstalledWhileAlive<Chrome, Install_Chrome> installed_{this};
 };
