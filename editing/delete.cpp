@@ -21,6 +21,7 @@
 #include "platform/vb.h"
 #include "render/render_state.h"
 #include "render/surface.h"
+#include "render/map_view.h"
 
 std::int32_t BulkDeleteThreshold = 100;
 std::function<void(deletebox&)> Deletebox_Shown;
@@ -213,7 +214,7 @@ void Delete_Selected(bool takeUndo, bool interactive) {
   } else if (SelectedWaypointCount > 0) {
     DialogText = QStringLiteral("1");
   }
-  if (interactive) window.Show_Busy_Pointer();
+  if (interactive) render::Map_View().Set_Pointer(render::Pointer::Hourglass);
   if (DialogText == QLatin1String("3")) UndoState = 4;
   const int N = int(vb::Val(DialogText));
   std::int32_t removedPoints = 0;
@@ -234,7 +235,7 @@ void Delete_Selected(bool takeUndo, bool interactive) {
     } else if (!list.empty()) {
       if (interactive) {
         Main_Window().Set_Panel_Text(2, text(289) + QStringLiteral("..."));
-        window.Set_Panel_Picture(2, 1102);
+        Main_Window().Set_Panel_Picture(2, 1102);
       }
       if (takeUndo) Save_Track_Undo(4, list.front() - 1, PointCount);
       setSelection(SelectedPoints, SelectedPointCount, list);
@@ -260,7 +261,7 @@ void Delete_Selected(bool takeUndo, bool interactive) {
     } else if (!list.empty()) {
       if (interactive) {
         Main_Window().Set_Panel_Text(2, text(290) + QStringLiteral("..."));
-        window.Set_Panel_Picture(2, 1102);
+        Main_Window().Set_Panel_Picture(2, 1102);
       }
       setSelection(SelectedWaypoints, SelectedWaypointCount, list);
       if (takeUndo) Save_Waypoint_Undo(1, 1, SelectedWaypointCount);
@@ -304,8 +305,8 @@ void Delete_Selected(bool takeUndo, bool interactive) {
       render::Delete_Metafile(CachedMetafile);
       CachedMetafile = 0;
     }
-    window.Clear_And_Redraw();
-    window.Show_Tool_Pointer();
+    render::Map_View().Redraw(render::RedrawKind::Full);
+    render::Map_View().Restore_Pointer();
   }
 }
 
@@ -319,13 +320,13 @@ void del_Click() {
 void mnuundo_Click() {
   EditingWindow& window = Editing_Window();
   if (!window.Main_Toolbar_Enabled() || MouseIsDown) return;
-  window.Show_Busy_Pointer();
+  render::Map_View().Set_Pointer(render::Pointer::Hourglass);
   Undo_Last_Edit();
   WptUnder = SegmentUnder = PointUnder = MapElemUnder = 0;
   SnapLat = SnapLon = 0;
   UnderKind = SnapKind::Free;
-  window.Clear_And_Redraw();
-  window.Show_Tool_Pointer();
+  render::Map_View().Redraw(render::RedrawKind::Full);
+  render::Map_View().Restore_Pointer();
 }
 
 deletebox::deletebox(QWidget* parent) : QDialog(parent, Qt::Tool) {

@@ -16,7 +16,7 @@ namespace editing_run {
 inline void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 inline void busy(bool on) {
   if (on) Main_Window().Set_Busy(true);
-  else Editing_Window().Show_Tool_Pointer();
+  else render::Map_View().Restore_Pointer();
 }
 // A checkpoint of a long run: true when Esc asks to stop.
 inline bool checkpoint() {

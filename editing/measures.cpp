@@ -36,7 +36,7 @@ bool drawing() { return Main_Window().Drawing_In_Progress(); }
 void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void busy(bool on) {
   if (on) Main_Window().Set_Busy(true);
-  else Editing_Window().Show_Tool_Pointer();
+  else render::Map_View().Restore_Pointer();
 }
 void panel(int n, const QString& text) { Editing_Window().Show_Status_Panel(n, text); }
 void showReport() { Show_Form(Form::relatorio, Show::Modal); }

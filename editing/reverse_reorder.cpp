@@ -56,7 +56,7 @@ std::int32_t lastOf(std::int32_t i) {
 void busy(bool on) { Main_Window().Set_Busy(on); }
 void finish() {
   busy(false);
-  Editing_Window().Show_Tool_Pointer();
+  render::Map_View().Restore_Pointer();
   render::Map_View().Redraw(render::RedrawKind::Full);
 }
 

@@ -267,7 +267,7 @@ void Change_Track_Style() {
   for (std::int32_t k = 1; k <= keptCount && size_t(k) < kept.size(); ++k) SelectedPoints[size_t(k)] = kept[size_t(k)];
   SelectedPointCount = keptCount;
   window.Set_Busy(false);
-  Editing_Window().Show_Tool_Pointer();
+  render::Map_View().Restore_Pointer();
   redraw();
 }
 

@@ -21,7 +21,6 @@ class FakeEditingWindow final : public EditingWindow {
   bool profileOpen = false;  // what Profile_Window_Open answers
   QImage picture;            // what Map_Picture answers
 
-  int pointers = 0;
   std::vector<std::uint8_t> waypointDialogs;
   int trackDialogs = 0;
   std::map<int, QString> panels;
@@ -29,7 +28,6 @@ class FakeEditingWindow final : public EditingWindow {
   int waypointChecks = 0;
   int utmButtons = 0;
 
-  void Show_Tool_Pointer() override { ++pointers; }
   void Open_Waypoint_Dialog(std::uint8_t caption) override {
     waypointDialogs.push_back(caption);
     if (waypointDialog) waypointDialog(caption);
@@ -47,14 +45,8 @@ class FakeEditingWindow final : public EditingWindow {
 
   bool toolbarEnabled = true;  // what Main_Toolbar_Enabled answers
   int searchCloses = 0;
-  int busyPointers = 0;
-  std::map<int, int> pictures;
-  int clearRedraws = 0;
   bool Main_Toolbar_Enabled() override { return toolbarEnabled; }
   void Close_Search_Lists() override { ++searchCloses; }
-  void Show_Busy_Pointer() override { ++busyPointers; }
-  void Set_Panel_Picture(int panel, int resource) override { pictures[panel] = resource; }
-  void Clear_And_Redraw() override { ++clearRedraws; }
 
  private:
   InstalledWhileAlive<EditingWindow, Install_Editing_Window> installed_{this};
