@@ -13,7 +13,6 @@
 #include "files/save_dispatch.h"
 #include "lang/texts.h"
 #include "mainwindow/form_commands.h"
-#include "mainwindow/map_view.h"
 #include "maptools/tools.h"
 #include "maptools/zoom.h"
 #include "navigation/navigation.h"

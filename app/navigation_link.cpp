@@ -7,9 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
-#include <QPolygonF>
 #include <QStatusBar>
 #include <QThread>
 #include <cmath>

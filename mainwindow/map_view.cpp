@@ -139,7 +139,9 @@ void MainFormMapView::Redraw(RedrawKind kind, std::int32_t track) {
       Paint(0);
       break;
     case RedrawKind::Quick:
-      f->Map->clearFigures();
+      // Cleared as for a full redraw: the replay is drawn where the data now lie, and what
+      // the last picture showed elsewhere must not stay under it while the map is dragged.
+      f->Map->clearSurface();
       Paint(1);
       break;
     case RedrawKind::OneTrack:

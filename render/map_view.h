@@ -26,7 +26,7 @@ struct GridWindowBars {
 
 enum class RedrawKind {
   Full,      // cleared and every layer drawn again, the cached picture recorded anew
-  Quick,     // the figures cleared and the cached picture replayed for the moved view
+  Quick,     // cleared and the cached picture replayed for the moved view, with the cheap overlays
   OneTrack,  // one new tracklog or route added to the picture and its cache
 };
 
