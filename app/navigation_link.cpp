@@ -148,8 +148,6 @@ class ProgramNavigationLink final : public NavigationLink {
     QCoreApplication::processEvents();
   }
   void Mark_Waypoint() override { CreateWpt(); }
-  void Check_Move_Mode_Menu(bool on) override { maptools::Check_Menu("navmode", on); }
-  void Check_Abort_Menu(bool on) override { maptools::Check_Menu("navabort", on); }
   // The navigation windows are arranged on the screen that shows the main window.
   QRect Screen() override {
     const QScreen* s = MainFormRef && MainFormRef->screen() ? MainFormRef->screen() : QGuiApplication::primaryScreen();

@@ -48,11 +48,9 @@ class Chrome {
   // The map's background colour: MapBackColor takes it and the map is painted again.
   virtual void Set_Back_Colour(std::int32_t colour) = 0;
   // The image buttons and menu entries follow whether there are images; after the document
-  // is cleared the image menu offers "insert" instead of "properties"; the image modify
-  // button springs back when the image being modified goes.
+  // is cleared the image menu offers "insert" instead of "properties".
   virtual void Enable_Image_Tools(bool enabled) = 0;
   virtual void Show_Insert_Image_Menu() = 0;
-  virtual void Release_Image_Modify_Button() = 0;
   // The tracker server button shows whether the server window is open.
   virtual void Tracker_Server_Open(bool open) = 0;
   // The coordinate read-out of the search toolbar: the texts of a position just formatted,
@@ -69,6 +67,25 @@ class Chrome {
   virtual void Set_Catalog_Menus(bool enabled, bool checked) = 0;
   // The coordinate read-outs laid out for the coordinate format.
   virtual void Layout_Readouts() = 0;
+
+  // Toolbar buttons by bar (1 main, 2 search, 3 professional, 4 drawing tools) and position
+  // from 1; a bar or position that is not there reads as not pressed.
+  virtual bool Bar_Value(int bar, int position) = 0;
+  virtual void Set_Bar_Value(int bar, int position, bool pressed) = 0;
+  virtual int Bar_Count(int bar) = 0;
+  virtual QString Bar_Key(int bar, int position) = 0;
+  virtual int Bar_Position(int bar, const QString& key) = 0;
+  virtual bool Toolbar1_Enabled() = 0;
+  virtual int Toolbars_Height(bool withProfessional) = 0;  // pixels of the visible top bars
+  // Menu entries by name; the menus' tags by the menu's name.
+  virtual void Check_Menu(const char* name, bool checked) = 0;
+  virtual bool Menu_Checked(const char* name) = 0;
+  virtual void Show_Menu_Entry(const char* name, bool visible) = 0;
+  virtual QString Menu_Tag(const char* menu) = 0;
+  virtual void Set_Menu_Tag(const char* menu, const QString& tag) = 0;
+  // The lists of the search toolbar: whether one is open for typing, and all closed.
+  virtual bool Search_Combo_Visible() = 0;
+  virtual void Close_Search_Combos() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -16,7 +16,6 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "core/chrome.h"
-#include "editing/editing_window.h"
 #include "lang/texts.h"
 #include "platform/vb.h"
 #include "render/render_state.h"
@@ -199,7 +198,6 @@ void DeletaTrack() {
 }
 
 void Delete_Selected(bool takeUndo, bool interactive) {
-  EditingWindow& window = Editing_Window();
   if (SelectedPointCount > 0 && SelectedWaypointCount > 0) {
     if (AskBeforeDelete) {
       deletebox box(QApplication::activeWindow());
@@ -311,15 +309,13 @@ void Delete_Selected(bool takeUndo, bool interactive) {
 }
 
 void del_Click() {
-  EditingWindow& window = Editing_Window();
-  if (!window.Main_Toolbar_Enabled()) return;
-  window.Close_Search_Lists();
+  if (!Main_Window().Toolbar1_Enabled()) return;
+  Main_Window().Close_Search_Combos();
   Delete_Selected(true, true);
 }
 
 void mnuundo_Click() {
-  EditingWindow& window = Editing_Window();
-  if (!window.Main_Toolbar_Enabled() || MouseIsDown) return;
+  if (!Main_Window().Toolbar1_Enabled() || MouseIsDown) return;
   render::Map_View().Set_Pointer(render::Pointer::Hourglass);
   Undo_Last_Edit();
   WptUnder = SegmentUnder = PointUnder = MapElemUnder = 0;

@@ -21,13 +21,8 @@ class EditingWindow {
   virtual void Show_Status_Panel(int panel, const QString& text) = 0;  // made visible, with the text
   // The measured polygon hatched in the colour until the next redraw (degrees, x longitude).
   virtual void Hatch_Polygon(const QPolygonF& vertices, std::int32_t colour) = 0;
-  virtual void Check_Show_Waypoints() = 0;  // the View menu's waypoint check, after ShowWaypoints went on
   virtual void Show_Utm_Buttons() = 0;      // the true-grid buttons of the main toolbar
   virtual QImage Map_Picture() = 0;         // the map as it is shown; null without a window
-  // The delete and undo commands run only while the main toolbar is enabled and close the
-  // search lists.
-  virtual bool Main_Toolbar_Enabled() = 0;
-  virtual void Close_Search_Lists() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

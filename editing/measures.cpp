@@ -127,7 +127,7 @@ void Calc_Average() {
   double lon = 0, lat = 0;
   Compute_Selection_Centre(lon, lat, true);
   ShowWaypoints = -1;
-  Editing_Window().Check_Show_Waypoints();
+  Main_Window().Check_Menu("vwaypoint", true);
   redraw();
   const size_t w = size_t(WaypointCount);
   QString mode = QStringLiteral("1"), zone, first, second;

@@ -42,10 +42,6 @@ class MainFormEditing final : public EditingWindow {
     painter.drawPolygon(pixels);
     MainFormRef->Map->update();
   }
-  void Check_Show_Waypoints() override {
-    if (!MainFormRef) return;
-    if (QAction* a = MainFormRef->Menu(QStringLiteral("vwaypoint"))) a->setChecked(true);
-  }
   void Show_Utm_Buttons() override {
     if (!MainFormRef) return;
     MainFormRef->Toolbar1->setButtonVisible(15, true);
@@ -53,8 +49,6 @@ class MainFormEditing final : public EditingWindow {
     if (TrueGridOption) MainFormRef->Toolbar1->setValue(15, true);
   }
   QImage Map_Picture() override { return MainFormRef && MainFormRef->Map ? MainFormRef->Map->surface() : QImage(); }
-  bool Main_Toolbar_Enabled() override { return maptools::Toolbar1_Enabled(); }
-  void Close_Search_Lists() override { maptools::Close_Search_Combos(); }
 };
 
 }  // namespace

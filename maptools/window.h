@@ -1,10 +1,10 @@
 #pragma once
 // What the map tools use of the main window besides its map area (render/map_view.h) and its
-// chrome (core/chrome.h): its toolbars, menus, search boxes and the dialogs it opens. The
-// main window implements it and the assembly installs it once; tests with the real window
-// install that one. Without a window every call does nothing and every question answers
-// "no"; with nothing installed Map_Tools_Window() throws. The free functions below are the
-// tools' short names for it and for the map view.
+// chrome (core/chrome.h, with the toolbars and menus): the pop-up menus, the focus and the
+// dialogs it opens. The main window implements it and the assembly installs it once; tests
+// with the real window install that one. Without a window every call does nothing; with
+// nothing installed Map_Tools_Window() throws. The free functions below are the tools' short
+// names for it, for the chrome and for the map view.
 
 #include <QString>
 #include <cstdint>
@@ -20,23 +20,7 @@ using render::RedrawKind;
 class MapToolsWindow {
  public:
   virtual ~MapToolsWindow() = default;
-  // Toolbar buttons by bar (1 main, 2 search, 3 professional, 4 drawing tools) and position.
-  virtual bool Bar_Value(int bar, int position) = 0;
-  virtual void Set_Bar_Value(int bar, int position, bool pressed) = 0;
-  virtual int Bar_Count(int bar) = 0;
-  virtual QString Bar_Key(int bar, int position) = 0;
-  virtual int Bar_Position(int bar, const QString& key) = 0;
-  virtual bool Toolbar1_Enabled() = 0;
-  virtual int Toolbars_Height(bool withProfessional) = 0;  // pixels of the visible top bars
-  // Menu entries.
-  virtual void Check_Menu(const char* name, bool checked) = 0;
-  virtual bool Menu_Checked(const char* name) = 0;
-  virtual void Show_Menu_Entry(const char* name, bool visible) = 0;
-  virtual QString Menu_Tag(const char* menu) = 0;
-  virtual void Set_Menu_Tag(const char* menu, const QString& tag) = 0;
   virtual void Popup_At_Mouse(const char* menu) = 0;
-  virtual bool Search_Combo_Visible() = 0;
-  virtual void Close_Search_Combos() = 0;  // AjusteStatus(-1)
   virtual void Focus_Main_Window() = 0;
   // The dialogs the tools open.
   virtual void Open_Waypoint(std::uint8_t mode) = 0;
@@ -50,25 +34,25 @@ MapToolsWindow* Install_Map_Tools_Window(MapToolsWindow* window);
 MapToolsWindow* Installed_Map_Tools_Window();
 MapToolsWindow& Map_Tools_Window();
 
-inline bool Bar_Value(int bar, int position) { return Map_Tools_Window().Bar_Value(bar, position); }
+inline bool Bar_Value(int bar, int position) { return Main_Window().Bar_Value(bar, position); }
 inline void Set_Bar_Value(int bar, int position, bool pressed) {
-  Map_Tools_Window().Set_Bar_Value(bar, position, pressed);
+  Main_Window().Set_Bar_Value(bar, position, pressed);
 }
-inline int Bar_Count(int bar) { return Map_Tools_Window().Bar_Count(bar); }
-inline QString Bar_Key(int bar, int position) { return Map_Tools_Window().Bar_Key(bar, position); }
-inline int Bar_Position(int bar, const QString& key) { return Map_Tools_Window().Bar_Position(bar, key); }
-inline bool Toolbar1_Enabled() { return Map_Tools_Window().Toolbar1_Enabled(); }
-inline int Toolbars_Height(bool withProfessional) { return Map_Tools_Window().Toolbars_Height(withProfessional); }
-inline void Check_Menu(const char* name, bool checked) { Map_Tools_Window().Check_Menu(name, checked); }
-inline bool Menu_Checked(const char* name) { return Map_Tools_Window().Menu_Checked(name); }
-inline void Show_Menu_Entry(const char* name, bool visible) { Map_Tools_Window().Show_Menu_Entry(name, visible); }
-inline QString Menu_Tag(const char* menu) { return Map_Tools_Window().Menu_Tag(menu); }
-inline void Set_Menu_Tag(const char* menu, const QString& tag) { Map_Tools_Window().Set_Menu_Tag(menu, tag); }
+inline int Bar_Count(int bar) { return Main_Window().Bar_Count(bar); }
+inline QString Bar_Key(int bar, int position) { return Main_Window().Bar_Key(bar, position); }
+inline int Bar_Position(int bar, const QString& key) { return Main_Window().Bar_Position(bar, key); }
+inline bool Toolbar1_Enabled() { return Main_Window().Toolbar1_Enabled(); }
+inline int Toolbars_Height(bool withProfessional) { return Main_Window().Toolbars_Height(withProfessional); }
+inline void Check_Menu(const char* name, bool checked) { Main_Window().Check_Menu(name, checked); }
+inline bool Menu_Checked(const char* name) { return Main_Window().Menu_Checked(name); }
+inline void Show_Menu_Entry(const char* name, bool visible) { Main_Window().Show_Menu_Entry(name, visible); }
+inline QString Menu_Tag(const char* menu) { return Main_Window().Menu_Tag(menu); }
+inline void Set_Menu_Tag(const char* menu, const QString& tag) { Main_Window().Set_Menu_Tag(menu, tag); }
 inline void Popup_At_Mouse(const char* menu) { Map_Tools_Window().Popup_At_Mouse(menu); }
 inline void Set_Panel_Text(int panel, const QString& text) { Main_Window().Set_Panel_Text(panel, text); }
 inline void Set_Panel_Picture(int panel, int resource) { Main_Window().Set_Panel_Picture(panel, resource); }
-inline bool Search_Combo_Visible() { return Map_Tools_Window().Search_Combo_Visible(); }
-inline void Close_Search_Combos() { Map_Tools_Window().Close_Search_Combos(); }
+inline bool Search_Combo_Visible() { return Main_Window().Search_Combo_Visible(); }
+inline void Close_Search_Combos() { Main_Window().Close_Search_Combos(); }
 inline void Focus_Main_Window() { Map_Tools_Window().Focus_Main_Window(); }
 inline void Open_Waypoint(std::uint8_t mode) { Map_Tools_Window().Open_Waypoint(mode); }
 inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }

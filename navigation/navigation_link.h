@@ -32,8 +32,6 @@ class NavigationLink {
   virtual void Clear_Drawing_Tool() = 0;           // rubber bands, hover and drag state, tool points
   virtual void After_Stop() = 0;                   // refresh and full redraw, or arrange the windows
   virtual void Mark_Waypoint() = 0;                // a waypoint at the live position
-  virtual void Check_Move_Mode_Menu(bool checked) = 0;
-  virtual void Check_Abort_Menu(bool checked) = 0;
   virtual QRect Screen() = 0;                      // the geometry of the screen showing the main window
   virtual void Place_Main_Window(const QRect& place) = 0;
 

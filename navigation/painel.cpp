@@ -457,7 +457,7 @@ void painel::Click_Button(int i) {
       break;
     case 8:
       NavMoveMode = Buttons[8]->isChecked() ? -1 : 0;
-      a.Check_Move_Mode_Menu(NavMoveMode != 0);
+      Main_Window().Check_Menu("navmode", NavMoveMode != 0);
       break;
     case 9: {
       navigation settings(this);
@@ -466,7 +466,7 @@ void painel::Click_Button(int i) {
     }
     case 10:
       LinkAbortRequested = LinkAbortRequested ? 0 : -1;
-      a.Check_Abort_Menu(LinkAbortRequested != 0);
+      Main_Window().Check_Menu("navabort", LinkAbortRequested != 0);
       if (ProtocolLogOn) {
         Write_Protocol_Log(QString());
         Write_Protocol_Log(QStringLiteral("************ Abort Pressed"));

@@ -136,7 +136,7 @@ TEST_F(Finder, HighlightComesAndGoesWithoutATrace) {
 }
 
 TEST_F(Finder, WaypointsAndBadEntries) {
-  MainForm* f = start();
+  start();
   Doc::waypoint("Good", -23.5, -46.5);
   Doc::waypoint("Nowhere", -9999, -9999);
   Doc::waypoint("Garbled", -23.6, -46.6);

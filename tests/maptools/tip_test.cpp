@@ -69,7 +69,7 @@ TEST_F(Tip, PointFieldsByTheChosenBits) {
 }
 
 TEST_F(Tip, WaypointFieldsAndTheLengthLimit) {
-  MainForm* f = start();
+  start();
   render::Map_View().Redraw(render::RedrawKind::Full);
   const std::int32_t w = Doc::waypoint("Peak", -23.5, -46.5);
   WaypointComment[size_t(w)] = "High";

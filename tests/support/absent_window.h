@@ -60,13 +60,11 @@ class AbsentWindow : public Chrome {
   std::int32_t backColour = -1;  // the last colour given, -1 before any
   bool imageTools = false;
   int insertMenus = 0;
-  int modifyReleases = 0;
   void Open() override { ++opens; }
   void Set_Panel_Visible(int panel, bool visible) override { panelsVisible[panel] = visible; }
   void Set_Back_Colour(std::int32_t colour) override { backColour = colour; }
   void Enable_Image_Tools(bool on) override { imageTools = on; }
   void Show_Insert_Image_Menu() override { ++insertMenus; }
-  void Release_Image_Modify_Button() override { ++modifyReleases; }
   std::vector<bool> serverWindowStates;  // each Tracker_Server_Open
   void Tracker_Server_Open(bool open) override { serverWindowStates.push_back(open); }
 
@@ -88,6 +86,25 @@ class AbsentWindow : public Chrome {
     catalogMenusChecked = checked;
   }
   void Layout_Readouts() override { ++readoutLayouts; }
+
+  // No bars and no menus: nothing is pressed or checked, and a change goes nowhere.
+  std::function<void(const char*, bool)> menuChecked;  // runs at each Check_Menu when a test sets it
+  bool Bar_Value(int, int) override { return false; }
+  void Set_Bar_Value(int, int, bool) override {}
+  int Bar_Count(int) override { return 0; }
+  QString Bar_Key(int, int) override { return QString(); }
+  int Bar_Position(int, const QString&) override { return 0; }
+  bool Toolbar1_Enabled() override { return false; }
+  int Toolbars_Height(bool) override { return 0; }
+  void Check_Menu(const char* name, bool checked) override {
+    if (menuChecked) menuChecked(name, checked);
+  }
+  bool Menu_Checked(const char*) override { return false; }
+  void Show_Menu_Entry(const char*, bool) override {}
+  QString Menu_Tag(const char*) override { return QString(); }
+  void Set_Menu_Tag(const char*, const QString&) override {}
+  bool Search_Combo_Visible() override { return false; }
+  void Close_Search_Combos() override {}
 
  private:
   InstalledWhileAlive<Chrome, Install_Chrome> installed_{this};

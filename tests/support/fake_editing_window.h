@@ -25,7 +25,6 @@ class FakeEditingWindow final : public EditingWindow {
   int trackDialogs = 0;
   std::map<int, QString> panels;
   int hatches = 0;
-  int waypointChecks = 0;
   int utmButtons = 0;
 
   void Open_Waypoint_Dialog(std::uint8_t caption) override {
@@ -39,14 +38,9 @@ class FakeEditingWindow final : public EditingWindow {
   bool Profile_Window_Open() override { return profileOpen; }
   void Show_Status_Panel(int panel, const QString& text) override { panels[panel] = text; }
   void Hatch_Polygon(const QPolygonF&, std::int32_t) override { ++hatches; }
-  void Check_Show_Waypoints() override { ++waypointChecks; }
   void Show_Utm_Buttons() override { ++utmButtons; }
   QImage Map_Picture() override { return picture; }
 
-  bool toolbarEnabled = true;  // what Main_Toolbar_Enabled answers
-  int searchCloses = 0;
-  bool Main_Toolbar_Enabled() override { return toolbarEnabled; }
-  void Close_Search_Lists() override { ++searchCloses; }
 
  private:
   InstalledWhileAlive<EditingWindow, Install_Editing_Window> installed_{this};

@@ -15,7 +15,7 @@ class ScriptedNavigation final : public NavigationLink {
   std::function<QDateTime()> utcNow;
   std::function<void()> zoomIn, zoomOut, fitView, markWaypoint, showProfile, centreProfile,
       selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
-  std::function<void(bool)> setTimer, checkMoveModeMenu, checkAbortMenu;
+  std::function<void(bool)> setTimer;
   std::function<void(int)> setTimerInterval;
   std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
   std::function<bool()> saveDataFile, portOpen, profileOpen;
@@ -51,12 +51,6 @@ class ScriptedNavigation final : public NavigationLink {
   void Clear_Drawing_Tool() override {}
   void After_Stop() override {}
   void Mark_Waypoint() override { run(markWaypoint); }
-  void Check_Move_Mode_Menu(bool on) override {
-    if (checkMoveModeMenu) checkMoveModeMenu(on);
-  }
-  void Check_Abort_Menu(bool on) override {
-    if (checkAbortMenu) checkAbortMenu(on);
-  }
   QRect Screen() override {
     if (screen) return screen();
     const QScreen* s = QGuiApplication::primaryScreen();
