@@ -60,6 +60,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/options_link.h"
+#include "mainwindow/popup_menu.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
@@ -236,4 +237,6 @@ void Assemble_Program() {
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
+  Install_Serial_Routines(&Link_Serial_Routines());
+  Install_Menu_Popup(&Program_Menu_Popup());
 }

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -17,13 +16,13 @@
 #include "core/variables.h"
 #include "core/chrome.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
 #include "platform/vb.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "render/map_view.h"
 
 std::int32_t BulkDeleteThreshold = 100;
-std::function<void(deletebox&)> Deletebox_Shown;
 
 namespace {
 
@@ -201,9 +200,8 @@ void Delete_Selected(bool takeUndo, bool interactive) {
   if (SelectedPointCount > 0 && SelectedWaypointCount > 0) {
     if (AskBeforeDelete) {
       deletebox box(QApplication::activeWindow());
-      if (Deletebox_Shown) QTimer::singleShot(0, &box, [&box] { Deletebox_Shown(box); });
       DialogText = QStringLiteral("0");
-      box.exec();
+      Current_Dialogs().Modal_Window(box);
     } else {
       DialogText = QStringLiteral("3");
     }

@@ -20,6 +20,8 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "mainwindow/popup_menu.h"
+#include "mainwindow/serialrelay.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
 #include "platform/trash.h"
@@ -73,6 +75,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   TrackerSerialPort* const trackerPort = Install_Tracker_Serial_Port(nullptr);
   TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
   BackupNotice* const backupNotice = Install_Backup_Notice(nullptr);
+  SerialRoutines* const serialRoutines = Install_Serial_Routines(nullptr);
+  MenuPopup* const popup = Install_Menu_Popup(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -94,6 +98,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Tracker_Serial_Port(), std::logic_error);
   EXPECT_THROW(Tracker_Server_Link(), std::logic_error);
   EXPECT_THROW(Backup_Notice(), std::logic_error);
+  EXPECT_THROW(Serial_Routines(), std::logic_error);
+  EXPECT_THROW(Popup_Menu(nullptr, QPoint()), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -117,6 +123,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_EQ(&Receiver_Notices(), &Program_Receiver_Notices());
   EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
   EXPECT_EQ(&Backup_Notice(), &Program_Backup_Notice());
+  EXPECT_EQ(&Serial_Routines(), &Link_Serial_Routines());
+  EXPECT_EQ(Install_Menu_Popup(&Program_Menu_Popup()), &Program_Menu_Popup());
   // No server runs until its window starts one.
   EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());
   EXPECT_FALSE(Tracker_Server_Link().Is_Running());
@@ -153,6 +161,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (trackerPort) Install_Tracker_Serial_Port(trackerPort);
   if (trackerServer) Install_Tracker_Server_Link(trackerServer);
   if (backupNotice) Install_Backup_Notice(backupNotice);
+  if (serialRoutines) Install_Serial_Routines(serialRoutines);
+  if (popup) Install_Menu_Popup(popup);
 }
 
 }  // namespace
