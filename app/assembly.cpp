@@ -37,7 +37,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/trackops.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "editing/reverse_reorder.h"
@@ -55,7 +55,7 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/map_tools_link.h"
-#include "mainwindow/map_window_link.h"
+#include "mainwindow/map_view.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/options_link.h"
@@ -159,9 +159,9 @@ class MainWindowOpener final : public WindowOpener {
 void Assemble_Program() {
   // The interfaces the lower layers declare, each given its one implementation.
   static MainWindowOpener opener;
-  Install_Main_Window_Link(&Main_Form_Link());
+  Install_Chrome(&Main_Form_Chrome());
   Install_Editing_Window(&Main_Form_Editing());
-  render::Install_Map_Window(&Main_Form_Map());
+  render::Install_Map_View(&Main_Form_Map_View());
   Install_Window_Opener(&opener);
   Install_Recorded_Drawings(&render::Program_Recorded_Drawings());
   Install_Live_Navigation(&Program_Live_Navigation());

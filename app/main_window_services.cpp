@@ -8,7 +8,6 @@
 #include "core/variables.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
-#include "mainwindow/map_window_link.h"
 #include "maptools/tools.h"
 #include "render/layers.h"
 #include "settings/store.h"
@@ -27,7 +26,6 @@ bool ProgramServices::saveAutosave() {
   if (!chosen.isEmpty() && chosen != own && Save_Data_Copy(chosen)) return true;
   return Save_Data_Copy(own);
 }
-void ProgramServices::draw(std::uint8_t flag) { Draw_On_Main_Window(flag); }
 
 void ProgramServices::fillScaleList() { Fill_Scale_List(); }
 void ProgramServices::abortDrawingTool() { Mouse_Caneta_AbortDraw(); }

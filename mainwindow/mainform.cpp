@@ -47,6 +47,7 @@
 #include "navigation/navigation.h"
 #include "core/library.h"
 #include "render/layers.h"
+#include "render/map_view.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
 #include "formats/common/file_messages.h"
@@ -342,7 +343,7 @@ MainForm::MainForm() {
 
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(0);
-  connect(&redrawTimer_, &QTimer::timeout, this, [this] { Descongela(); });
+  connect(&redrawTimer_, &QTimer::timeout, this, [] { render::Map_View().Redraw(render::RedrawKind::Full); });
   connect(Map, &MapArea::resized, this, [this] {
     if (PictOutdoor->isVisible()) Show_Splash();  // stays in the middle while the window settles
     if (started_ && Toolbar1->isEnabled()) redrawTimer_.start();
@@ -607,7 +608,7 @@ void MainForm::Form_Activate() {
         Map->update();
       }
     } else {
-      Descongela();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     }
   }
   AjusteStatus(0);
@@ -648,7 +649,7 @@ bool MainForm::Form_Unload(bool attended) {
       // A save that fails or is cancelled keeps the window and the data.
       if (!Services().saveDataFile(SaveMode::AsIs)) return true;
     } else if (answer != MsgAnswer::No) {
-      Descongela();
+      render::Map_View().Redraw(render::RedrawKind::Full);
       return true;
     }
   }
@@ -726,9 +727,7 @@ void MainForm::Form_Resize() {
   } else if (!minimised && LiveSource != 0) {
     WindowAbortRequested = 0;
     if (!WindowDrawingInProgress && !MouseIsDown) {
-      Map->clearSurface();
-      Services().draw(0);
-      Map->update();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     }
   } else if (ProgressBar1->isHidden() && minimised) {
     WindowAbortRequested = -1;
@@ -776,7 +775,7 @@ void MainForm::Hide_Splash() {
 void MainForm::aboutgps_Click() {
   about box(this);
   box.exec();
-  if (LiveSource == 0) Descongela();
+  if (LiveSource == 0) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -815,14 +814,6 @@ void MainForm::Set_Panel_Picture(int panel, int resource) {
   p->setContentsMargins(kPanelPictureSide + 5, 0, 3, 0);  // the text starts after the picture
   placePanelPicture(p);
   picture->show();
-}
-
-void MainForm::Descongela() {
-  redrawTimer_.stop();
-  if (isMinimized()) return;
-  Map->clearSurface();
-  Services().draw(0);
-  Map->update();
 }
 
 void MainForm::Progresso(double indice) {

@@ -42,7 +42,7 @@ struct Row {
 };
 
 // The catalog entries wait for a catalog.
-void catalogLoaded() { render::Map_Window().Set_Catalog_Menus(true, false); }
+void catalogLoaded() { Main_Window().Set_Catalog_Menus(true, false); }
 
 void someWaypoints() {
   WaypointCount = 2;
@@ -89,10 +89,6 @@ QByteArray viewerFile(const char* name) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Points of an armed tool, which a redraw of the map drops.
-void toolPoints() { ToolArmed = -1, ToolPointCount = 2; }
-bool redrawn() { return ToolPointCount == 0; }
-
 bool fileDialog(int title) { return File_Dialogs_Shown() == QStringList{UI_Text(title) + QLatin1Char('|')}; }
 
 // The protocol log is on; what the command writes to it is read back.
@@ -113,8 +109,8 @@ std::vector<Row> rows() {
       {Bar1, "mergearquivo", {"open 0 "}, {}, [] { return DataModified != 0; }},
       {Bar1, "gravararquivo", {"save "}},
       // The printer's set-up first (cancelled here), and the map drawn again after a print that
-      // did not go (a redraw drops the tool's points).
-      {Bar1, "print", {"abortDrawing", "printer setup"}, toolPoints, redrawn},
+      // did not go.
+      {Bar1, "print", {"printer setup", "draw 0"}},
       {Bar1, "printpreview", {"Show:printpreview(modal)"}},
       {Bar1, "globo", {"fitView", "draw 0"}},
       {Bar1, "delimita", none, [] { MagnifyMode = 0; }, [] { return MagnifyMode != 0 && MainFormRef->Menu("lupa")->isChecked(); }},
@@ -240,7 +236,7 @@ std::vector<Row> rows() {
       {Menu, "file2", {"open -1 named /d/two.qlr"}, [] { MainFormRef->Menu("file2")->setText("&2 /d/two.qlr"); }},
       {Menu, "file3", {"open -1 named /d/three.qlr"}, [] { MainFormRef->Menu("file3")->setText("&3 /d/three.qlr"); }},
       // Edit menu.
-      {Menu, "mnupasteimage", none, [] { QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32)); },
+      {Menu, "mnupasteimage", {"draw 0"}, [] { QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32)); },
        [] { return ImageCount == 1; }},
       {Menu, "selecionatudo", none},
       {Menu, "selecionatudo", {"draw 0"}, someWaypoints, [] { return SelectedWaypointCount == 2; }},
@@ -264,15 +260,15 @@ std::vector<Row> rows() {
       // During navigation the link file opens in the viewer, which then follows the position.
       {Menu, "mnugoogle", {"url file://<temp>link.kml"}, [] { LiveSource = 2; EarthRefresh = 500; },
        [] { return EarthRefresh == 3 && EarthFollowOn != 0 && viewerFile("link.kml").contains("<NetworkLink>"); }},
-      // The map's layer switches: the flag flips and the entry shows it.
-      {Menu, "vwaypoint", none, [] { ShowWaypoints = -1; }, [] { return !ShowWaypoints && !MainFormRef->Menu("vwaypoint")->isChecked(); }},
-      {Menu, "vtrack", none, [] { ShowTracks = 0; }, [] { return ShowTracks && MainFormRef->Menu("vtrack")->isChecked(); }},
-      {Menu, "vroute", none, [] { ShowRoutes = 0; }, [] { return ShowRoutes && MainFormRef->Menu("vroute")->isChecked(); }},
-      {Menu, "vicon", none, [] { ShowWaypointLabels = 0; }, [] { return ShowWaypointLabels && MainFormRef->Menu("vicon")->isChecked(); }},
-      {Menu, "mnutrklabels", none, [] { ShowTrackLabels = 0; }, [] { return ShowTrackLabels != 0; }},
-      {Menu, "grade", none, [] { ShowGrid = 0; }, [] { return ShowGrid && MainFormRef->Menu("grade")->isChecked(); }},
-      {Menu, "mnuscala", none, [] { ShowScaleBar = 0; }, [] { return ShowScaleBar != 0; }},
-      {Menu, "mnutrackcolor", none, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
+      // The map's layer switches: the flag flips, the entry shows it and the map is drawn again.
+      {Menu, "vwaypoint", {"draw 0"}, [] { ShowWaypoints = -1; }, [] { return !ShowWaypoints && !MainFormRef->Menu("vwaypoint")->isChecked(); }},
+      {Menu, "vtrack", {"draw 0"}, [] { ShowTracks = 0; }, [] { return ShowTracks && MainFormRef->Menu("vtrack")->isChecked(); }},
+      {Menu, "vroute", {"draw 0"}, [] { ShowRoutes = 0; }, [] { return ShowRoutes && MainFormRef->Menu("vroute")->isChecked(); }},
+      {Menu, "vicon", {"draw 0"}, [] { ShowWaypointLabels = 0; }, [] { return ShowWaypointLabels && MainFormRef->Menu("vicon")->isChecked(); }},
+      {Menu, "mnutrklabels", {"draw 0"}, [] { ShowTrackLabels = 0; }, [] { return ShowTrackLabels != 0; }},
+      {Menu, "grade", {"draw 0"}, [] { ShowGrid = 0; }, [] { return ShowGrid && MainFormRef->Menu("grade")->isChecked(); }},
+      {Menu, "mnuscala", {"draw 0"}, [] { ShowScaleBar = 0; }, [] { return ShowScaleBar != 0; }},
+      {Menu, "mnutrackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
       {Menu, "mnu_expandzone1", {"message No zone to expand!"}},
       {Menu, "mnu_expandzone2", {"message No zone to expand!"}, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
        [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0"; }},
@@ -290,7 +286,7 @@ std::vector<Row> rows() {
       {Menu, "mnuexcel", {"Show:planilha(modal)", "draw 0"}},
       {Menu, "mapimage", none, {}, [] { return fileDialog(206); }},
       {Menu, "mnu_propmap", {"window Image Properties"}, [] { images(1, 1); }},
-      {Menu, "mnuautoload1", {"window Image Catalog"}},
+      {Menu, "mnuautoload1", {"window Image Catalog", "draw 0"}},
       {Menu, "mnuautoload2", {"draw 0"}, catalogLoaded},
       {Menu, "mnuautoload3", {"draw 0"}, [] { catalogLoaded(); AutoLoadPassCount = 0; }, [] { return AutoLoadPassCount == 1; }},
       {Menu, "mnuclipping", {"message No data selected!"}},
@@ -337,7 +333,7 @@ std::vector<Row> rows() {
        [] { return MapSnap != 0 && MainFormRef->Menu("mnusnapmap")->isChecked(); }},
       {Menu, "StatusBar1.PanelDblClick", {"Show:options(modal)", "fillScaleList", "draw 0"}, [] { DialogReal = {12.5, -3}; },
        [] { return DialogReal[0] == 0 && DialogReal[1] == 0; }},
-      {Menu, "mnumapoptimize", none, [] { CoordinateFormat = "UTM"; }, [] { return CoordinateFormat == "dd.ddddd"; }},
+      {Menu, "mnumapoptimize", {"draw 0"}, [] { CoordinateFormat = "UTM"; }, [] { return CoordinateFormat == "dd.ddddd"; }},
       // GPS menu.
       {Menu, "mnucomunica", {"Show:InterfaceGarmin(modeless)"}},
       {Menu, "mnulowrance", {"Show:InterfaceLowrance(modal)", "fitView", "draw 0"}},
@@ -368,7 +364,7 @@ std::vector<Row> rows() {
       {Menu, "mnureverter", {"draw 0"}, reversibleTrack, trackReversed},
       // The data lists' print window (closed here, printing nothing).
       {Menu, "imprime_data", {"window " + UI_Text(374)}, someWaypoints},
-      {Menu, "imprimir", {"printer setup"}, toolPoints, redrawn},
+      {Menu, "imprimir", {"printer setup", "draw 0"}},
       {Menu, "mnu_printpreview", {"Show:printpreview(modal)"}},
       {Menu, "imgpropriedades", {"window Image Properties"}, [] { images(1, 1); }},
       {Menu, "imgremove", none},

@@ -11,7 +11,7 @@
 
 #include "app/assembly.h"
 #include "core/recorded_drawings.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "editing/data_clipping.h"
 #include "editing/editing_window.h"
@@ -31,7 +31,7 @@
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/remote_console.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "settings/options_link.h"
 #include "settings/store_link.h"
 #include "tools/datefilter.h"
@@ -62,7 +62,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   LiveNavigation* const live = Install_Live_Navigation(nullptr);
   DataClipping* const clipping = Install_Data_Clipping(nullptr);
   MarkedTrackProfile* const profile = Install_Marked_Track_Profile(nullptr);
-  MainWindowLink* const window = Install_Main_Window_Link(nullptr);
+  Chrome* const window = Install_Chrome(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
   FormCommands* const commands = Install_Form_Commands(nullptr);
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
@@ -70,7 +70,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   TrackerStatusPause* const statusPause = Install_Tracker_Status_Pause(nullptr);
   TrackerProtocolLog* const trackerLog = Install_Tracker_Protocol_Log(nullptr);
-  render::MapWindow* const map = render::Install_Map_Window(nullptr);
+  render::MapView* const map = render::Install_Map_View(nullptr);
   MainWindowServices* const services = Install_Main_Window_Services(nullptr);
   VectorMapWindow* const vectorMaps = Install_Vector_Map_Window(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
@@ -96,7 +96,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(Tracker_Status_Pause(), std::logic_error);
   EXPECT_THROW(Tracker_Protocol_Log(), std::logic_error);
-  EXPECT_THROW(render::Map_Window(), std::logic_error);
+  EXPECT_THROW(render::Map_View(), std::logic_error);
   EXPECT_THROW(Services(), std::logic_error);
   EXPECT_THROW(Vector_Map_Window(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
@@ -116,7 +116,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Live_Navigation(), nullptr);
   ASSERT_NE(Installed_Data_Clipping(), nullptr);
   ASSERT_NE(Installed_Marked_Track_Profile(), nullptr);
-  ASSERT_NE(Installed_Main_Window_Link(), nullptr);
+  ASSERT_NE(Installed_Chrome(), nullptr);
   ASSERT_NE(Installed_Editing_Window(), nullptr);
   ASSERT_NE(Installed_Form_Commands(), nullptr);
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
@@ -124,7 +124,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_EQ(Installed_Tracker_Status_Pause(), &Program_Tracker_Status_Pause());
   ASSERT_EQ(Installed_Tracker_Protocol_Log(), &Serial_Link_Tracker_Log());
-  ASSERT_NE(render::Installed_Map_Window(), nullptr);
+  ASSERT_NE(render::Installed_Map_View(), nullptr);
   ASSERT_NE(Installed_Main_Window_Services(), nullptr);
   ASSERT_NE(Installed_Vector_Map_Window(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
@@ -160,7 +160,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (live) Install_Live_Navigation(live);
   if (clipping) Install_Data_Clipping(clipping);
   if (profile) Install_Marked_Track_Profile(profile);
-  if (window) Install_Main_Window_Link(window);
+  if (window) Install_Chrome(window);
   if (editing) Install_Editing_Window(editing);
   if (commands) Install_Form_Commands(commands);
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
@@ -168,7 +168,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (remote) Install_Remote_Console_Link(remote);
   if (statusPause) Install_Tracker_Status_Pause(statusPause);
   if (trackerLog) Install_Tracker_Protocol_Log(trackerLog);
-  if (map) render::Install_Map_Window(map);
+  if (map) render::Install_Map_View(map);
   if (services) Install_Main_Window_Services(services);
   if (vectorMaps) Install_Vector_Map_Window(vectorMaps);
   if (options) Install_Options_Link(options);
