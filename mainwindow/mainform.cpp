@@ -139,7 +139,7 @@ void MapArea::clearSurface() {
   }
   releasePainter(false);
   surface_.fill(colourOf(MapBackColor));
-  overlay_.fill(0);
+  clearOverlay();
 }
 
 namespace {
@@ -169,7 +169,21 @@ QImage composed(const QImage& map, const QImage& overlay, const QRect& area) {
 
 void MapArea::clearFigures() {
   releasePainter(false);
-  overlay_.fill(0);
+  clearOverlay();
+}
+
+void MapArea::clearOverlay() {
+  // Through the surface that draws the figures, which then knows that none is left.
+  render::PainterSurface* s = render::Window_Surface();
+  if (s && s->xorOverlay() == &overlay_)
+    s->clearOverlay();
+  else
+    overlay_.fill(0);
+}
+
+bool MapArea::figuresShown() const {
+  const render::PainterSurface* s = render::Window_Surface();
+  return !s || s->xorOverlay() != &overlay_ || s->overlayDrawn();
 }
 
 QImage MapArea::shown() const { return composed(surface_, overlay_, surface_.rect()); }
@@ -183,7 +197,13 @@ void MapArea::paintEvent(QPaintEvent* e) {
   // What is drawn so far, figures included, reaches the screen.
   releasePainter(false);
   const QRect area = e->rect() & surface_.rect();
-  if (!area.isEmpty()) p.drawImage(area.topLeft(), composed(surface_, overlay_, area));
+  if (!area.isEmpty()) {
+    // Without figures the map goes to the screen as it is, uncopied.
+    if (figuresShown())
+      p.drawImage(area.topLeft(), composed(surface_, overlay_, area));
+    else
+      p.drawImage(area.topLeft(), surface_, area);
+  }
   if (g_printAtNextPaint) {
     g_printAtNextPaint = false;
     std::printf("drawn %d\n", int(PointCount));

@@ -52,6 +52,9 @@ class MapArea : public QWidget {
  private:
   // Ends the window painter's open drawing on surface_ (gone: the painter goes too).
   void releasePainter(bool gone);
+  void clearOverlay();
+  // Whether the overlay may hold figures to XOR over the map.
+  bool figuresShown() const;
   QImage surface_;
   QImage overlay_;
   bool printRedrawAtPaint_ = false;

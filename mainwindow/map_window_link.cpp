@@ -30,14 +30,57 @@ using namespace render;
 
 namespace {
 
+// What a redraw has drawn so far reaches the screen a few times a second, not at every batch
+// of points: each paint costs a copy of the whole map, and a redraw refreshes the window at
+// every batch. The first picture of a redraw in progress comes a while after it began, so a
+// short one shows only its finished picture.
+class Progress_Limit {
+ public:
+  static constexpr int kMs = 150;
+  // Whether what is drawn should reach the screen now; the limit counts from then.
+  bool due() {
+    if (DrawingInProgress && !inRedraw_) {  // the first batch of a redraw
+      inRedraw_ = true;
+      clock_.restart();
+      return false;
+    }
+    if (!DrawingInProgress) inRedraw_ = false;
+    if (clock_.isValid() && clock_.elapsed() <= kMs) return false;
+    clock_.restart();
+    return true;
+  }
+  // The redraw has ended: the next one counts from its own first batch.
+  void end() { inRedraw_ = false; }
+
+ private:
+  QElapsedTimer clock_;
+  bool inRedraw_ = false;
+};
+
+Progress_Limit& Progress() {
+  static Progress_Limit limit;
+  return limit;
+}
+
+void Show_Window_Surface() {
+  MainForm* form = MainFormRef;
+  PainterSurface* s = Window_Surface();
+  if (!s) return;
+  s->flush();
+  if (form && form->Map && s->image() == &form->Map->surface()) form->Map->update();
+}
+
 // The map's back buffer: a refresh (after a track or waypoint drawn alone, or a redraw)
-// lets what is drawn reach the screen.
+// lets what is drawn reach the screen; during a redraw, within the limit above.
 class MapWindowSurface : public PainterSurface {
  public:
   using PainterSurface::PainterSurface;
   void refresh() override {
-    flush();
-    if (MainFormRef && MainFormRef->Map && image() == &MainFormRef->Map->surface()) MainFormRef->Map->update();
+    if (!DrawingInProgress)
+      Progress().end();
+    else if (!Progress().due())
+      return;
+    Show_Window_Surface();
   }
 };
 
@@ -46,12 +89,7 @@ class MainFormMap final : public MapWindow {
   void Let_Events_Run() override {
     if (inEvents_) return;
     inEvents_ = true;
-    // What is drawn so far reaches the screen a few times a second, not at every batch.
-    if (!shown_.isValid() || shown_.elapsed() > 150) {
-      if (PainterSurface* s = Window_Surface()) s->flush();
-      if (MainFormRef) MainFormRef->Map->update();
-      shown_.restart();
-    }
+    if (Progress().due()) Show_Window_Surface();
     QCoreApplication::processEvents();
     // ESC and a resize reach the main window's own flag.
     if (WindowAbortRequested) {
@@ -139,7 +177,6 @@ class MainFormMap final : public MapWindow {
 
  private:
   bool inEvents_ = false;
-  QElapsedTimer shown_;
 };
 
 }  // namespace
@@ -169,6 +206,7 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   WindowDrawingInProgress = -1;
   Draw(flag);
   WindowDrawingInProgress = 0;
+  Progress().end();
   Window_Surface()->flush();
   if (flag == 0) form->Map->redrawEnded();
   form->Map->update();

@@ -8,6 +8,9 @@
 #include <QStatusBar>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <cmath>
 
 #include "doc_fixture.h"
 #include "mainwindow/mainform.h"
@@ -128,6 +131,119 @@ TEST_F(Window, ScaleListAtStartAndAChoiceRedrawsTheWindow) {
   const QRect bar(0, pictureAfter.height() * 3 / 4, pictureAfter.width() / 2, pictureAfter.height() / 4);
   EXPECT_NE(pictureBefore.copy(bar), pictureAfter.copy(bar));
   form->Map->removeEventFilter(&counter);
+}
+
+// The red pixels of a row of the map's picture.
+int Red_In_Row(const QImage& img, int y) {
+  int n = 0;
+  for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 0, 0);
+  return n;
+}
+
+// What the map's own paint puts on the screen (its children, the splash among them, left out).
+QImage Shown(MainForm* form) {
+  QImage shown(form->Map->size(), QImage::Format_RGB32);
+  form->Map->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  return shown;
+}
+
+// A redraw that runs long shows what it has drawn so far a few times a second, and then its
+// finished picture; one that the events keep waiting past the limit is such a redraw here.
+TEST_F(Window, ALongRedrawShowsWhatItHasDrawnSoFarAndThenTheWhole) {
+  auto* form = new MainForm();
+  form->resize(900, 700);
+  form->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  MapBackColor = Rgb(255, 255, 255);
+  ShowTracks = -1;
+  ShowTrackLabels = ShowScaleBar = ShowGrid = 0;
+  // A track of 40,000 points across the middle of the map, from west to east.
+  std::vector<LatLon> pts;
+  for (int i = 0; i < 40000; ++i) pts.push_back({0.5, 0.02 + 0.96 * i / 39999.0});
+  RenderDoc::Add_Track(pts, 2, Rgb(255, 0, 0));
+  ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1;
+  form->Descongela();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QImage& img = form->Map->surface();
+  const int y = int(std::floor((ViewLatMax - 0.5) / (ViewLatMax - ViewLatMin) * img.height()));
+  // The row the line covers most.
+  int row = y;
+  for (int dy = -2; dy <= 2; ++dy)
+    if (Red_In_Row(img, y + dy) > Red_In_Row(img, row)) row = y + dy;
+  const int whole = Red_In_Row(img, row);
+  ASSERT_GT(whole, img.width() / 2);
+
+  // What each paint of the map showed while the redraw ran.
+  struct Watch : QObject {
+    MainForm* form = nullptr;
+    int row = 0;
+    std::vector<int> during;
+    int after = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() != QEvent::Paint) return false;
+      if (DrawingInProgress)
+        during.push_back(Red_In_Row(form->Map->surface(), row));
+      else
+        ++after;
+      return false;
+    }
+  } watch;
+  watch.form = form;
+  watch.row = row;
+  form->Map->installEventFilter(&watch);
+  // The first pass of the events in the redraw waits past the limit.
+  QTimer::singleShot(0, form, [] { QThread::msleep(400); });
+  form->Descongela();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  form->Map->removeEventFilter(&watch);
+  ASSERT_FALSE(watch.during.empty()) << "the picture so far reaches the window";
+  EXPECT_GT(watch.during.front(), 0) << "part of the track";
+  EXPECT_LT(watch.during.front(), whole) << "not yet all of it";
+  EXPECT_GT(watch.after, 0) << "the finished picture reaches the window";
+  EXPECT_EQ(Red_In_Row(Shown(form), row), whole);
+}
+
+// Figures of the tools, drawn with the XOR pen, show over the map until they are cleared;
+// the map beneath is never touched.
+TEST_F(Window, FiguresShowOverTheMapUntilCleared) {
+  auto* form = new MainForm();
+  form->resize(900, 700);
+  form->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  MapBackColor = Rgb(255, 255, 255);
+  RenderDoc::Add_Track({{0.5, 0.0}, {0.5, 1.0}}, 2, Rgb(255, 0, 0));
+  ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1;
+  form->Descongela();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QImage map = form->Map->surface().copy();
+  EXPECT_EQ(Shown(form), map) << "no figure yet";
+
+  render::PainterSurface* s = render::Window_Surface();
+  ASSERT_NE(s, nullptr);
+  auto figure = [s] {
+    s->setRop(render::R2_XORPEN);
+    s->setPen(render::Pen{render::PS_SOLID, 1, render::RGBc(255, 255, 255)});
+    s->line(10, 10, 300, 10);
+    s->setRop(render::R2_COPYPEN);
+  };
+  figure();
+  QImage shown = Shown(form);
+  EXPECT_EQ(shown.pixel(100, 10), qRgb(0, 0, 0)) << "white XOR white";
+  EXPECT_EQ(form->Map->surface(), map) << "the map beneath is untouched";
+  // Drawn again, the figure is gone.
+  figure();
+  EXPECT_EQ(Shown(form), map);
+  // Cleared with the figures (a quick redraw) or with the map (a full one), none is left.
+  figure();
+  form->Map->clearFigures();
+  EXPECT_EQ(Shown(form), map);
+  figure();
+  form->Descongela();
+  EXPECT_EQ(Shown(form), map);
+  // A figure drawn after a clear shows again.
+  figure();
+  shown = Shown(form);
+  EXPECT_EQ(shown.pixel(100, 10), qRgb(0, 0, 0));
 }
 
 // The status bar's pictures: the green ball of true-grid drawing in panel 1, the disk of the
