@@ -30,36 +30,45 @@ using namespace render;
 
 namespace {
 
-// What a redraw has drawn so far reaches the screen a few times a second, not at every batch
-// of points: each paint costs a copy of the whole map, and a redraw refreshes the window at
-// every batch. The first picture of a redraw in progress comes a while after it began, so a
-// short one shows only its finished picture.
-class Progress_Limit {
+// The batches of a redraw. For its first moments a redraw runs no events and shows nothing, so
+// that a short one reaches the screen once, finished, with the bars it disables and enables
+// painted once with it; input waits for that moment. A longer one lets the events run at every
+// batch and shows what it has drawn so far a few times a second, not at every batch: each paint
+// costs a copy of the whole map.
+class Redraw_Batches {
  public:
-  static constexpr int kMs = 150;
-  // Whether what is drawn should reach the screen now; the limit counts from then.
-  bool due() {
-    if (DrawingInProgress && !inRedraw_) {  // the first batch of a redraw
-      inRedraw_ = true;
-      clock_.restart();
+  int quietMs = 150;
+  // Whether a redraw runs and is still in its first moments (counted from its first batch).
+  bool quiet() {
+    if (!DrawingInProgress) {
+      inRedraw_ = false;
       return false;
     }
-    if (!DrawingInProgress) inRedraw_ = false;
-    if (clock_.isValid() && clock_.elapsed() <= kMs) return false;
-    clock_.restart();
+    if (!inRedraw_) {
+      inRedraw_ = true;
+      begun_.restart();
+      shown_.restart();
+    }
+    return begun_.elapsed() < quietMs;
+  }
+  // Whether what is drawn should reach the screen now; the next time counts from then.
+  bool showDue() {
+    if (quiet()) return false;
+    if (shown_.isValid() && shown_.elapsed() < quietMs) return false;
+    shown_.restart();
     return true;
   }
   // The redraw has ended: the next one counts from its own first batch.
   void end() { inRedraw_ = false; }
 
  private:
-  QElapsedTimer clock_;
+  QElapsedTimer begun_, shown_;
   bool inRedraw_ = false;
 };
 
-Progress_Limit& Progress() {
-  static Progress_Limit limit;
-  return limit;
+Redraw_Batches& Batches() {
+  static Redraw_Batches batches;
+  return batches;
 }
 
 void Show_Window_Surface() {
@@ -71,14 +80,14 @@ void Show_Window_Surface() {
 }
 
 // The map's back buffer: a refresh (after a track or waypoint drawn alone, or a redraw)
-// lets what is drawn reach the screen; during a redraw, within the limit above.
+// lets what is drawn reach the screen; during a redraw, as its batches allow.
 class MapWindowSurface : public PainterSurface {
  public:
   using PainterSurface::PainterSurface;
   void refresh() override {
     if (!DrawingInProgress)
-      Progress().end();
-    else if (!Progress().due())
+      Batches().end();
+    else if (!Batches().showDue())
       return;
     Show_Window_Surface();
   }
@@ -89,8 +98,10 @@ class MainFormMap final : public MapWindow {
   void Let_Events_Run() override {
     if (inEvents_) return;
     inEvents_ = true;
-    if (Progress().due()) Show_Window_Surface();
-    QCoreApplication::processEvents();
+    if (!Batches().quiet()) {
+      if (Batches().showDue()) Show_Window_Surface();
+      QCoreApplication::processEvents();
+    }
     // ESC and a resize reach the main window's own flag.
     if (WindowAbortRequested) {
       AbortRequested = -1;
@@ -181,6 +192,8 @@ class MainFormMap final : public MapWindow {
 
 }  // namespace
 
+void Set_Redraw_Quiet_Time(int ms) { Batches().quietMs = ms; }
+
 render::MapWindow& Main_Form_Map() {
   static MainFormMap map;
   return map;
@@ -206,7 +219,7 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   WindowDrawingInProgress = -1;
   Draw(flag);
   WindowDrawingInProgress = 0;
-  Progress().end();
+  Batches().end();
   Window_Surface()->flush();
   if (flag == 0) form->Map->redrawEnded();
   form->Map->update();

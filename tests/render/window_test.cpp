@@ -8,12 +8,12 @@
 #include <QStatusBar>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <cmath>
 
 #include "doc_fixture.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/map_window_link.h"
 #include "mainwindow/seams.h"
 #include "lang/texts.h"
 #include "render/layers.h"
@@ -147,9 +147,9 @@ QImage Shown(MainForm* form) {
   return shown;
 }
 
-// A redraw that runs long shows what it has drawn so far a few times a second, and then its
-// finished picture; one that the events keep waiting past the limit is such a redraw here.
-TEST_F(Window, ALongRedrawShowsWhatItHasDrawnSoFarAndThenTheWhole) {
+// A redraw lets the events run and shows what it has drawn so far only once it has run a while
+// (the test chooses how long); a shorter one runs no events and shows only its finished picture.
+TEST_F(Window, ARedrawShowsItsProgressOnlyOnceItRunsLong) {
   auto* form = new MainForm();
   form->resize(900, 700);
   form->show();
@@ -173,7 +173,7 @@ TEST_F(Window, ALongRedrawShowsWhatItHasDrawnSoFarAndThenTheWhole) {
   const int whole = Red_In_Row(img, row);
   ASSERT_GT(whole, img.width() / 2);
 
-  // What each paint of the map showed while the redraw ran.
+  // What each paint of the map showed while the redraw ran, and the paints after it.
   struct Watch : QObject {
     MainForm* form = nullptr;
     int row = 0;
@@ -187,20 +187,34 @@ TEST_F(Window, ALongRedrawShowsWhatItHasDrawnSoFarAndThenTheWhole) {
         ++after;
       return false;
     }
-  } watch;
-  watch.form = form;
-  watch.row = row;
-  form->Map->installEventFilter(&watch);
-  // The first pass of the events in the redraw waits past the limit.
-  QTimer::singleShot(0, form, [] { QThread::msleep(400); });
-  form->Descongela();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  form->Map->removeEventFilter(&watch);
-  ASSERT_FALSE(watch.during.empty()) << "the picture so far reaches the window";
-  EXPECT_GT(watch.during.front(), 0) << "part of the track";
-  EXPECT_LT(watch.during.front(), whole) << "not yet all of it";
-  EXPECT_GT(watch.after, 0) << "the finished picture reaches the window";
-  EXPECT_EQ(Red_In_Row(Shown(form), row), whole);
+  };
+  for (const int quietMs : {0, 3600 * 1000}) {
+    SCOPED_TRACE(quietMs);
+    Set_Redraw_Quiet_Time(quietMs);
+    Watch watch;
+    watch.form = form;
+    watch.row = row;
+    form->Map->installEventFilter(&watch);
+    bool eventsRan = false;
+    QTimer::singleShot(0, form, [&eventsRan] { eventsRan = true; });
+    form->Descongela();
+    const bool ranDuring = eventsRan;
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    form->Map->removeEventFilter(&watch);
+    if (quietMs == 0) {
+      EXPECT_TRUE(ranDuring) << "a long redraw lets the events run";
+      ASSERT_FALSE(watch.during.empty()) << "the picture so far reaches the window";
+      EXPECT_GT(watch.during.front(), 0) << "part of the track";
+      EXPECT_LT(watch.during.front(), whole) << "not yet all of it";
+    } else {
+      EXPECT_FALSE(ranDuring) << "a short redraw lets no event run";
+      EXPECT_TRUE(watch.during.empty()) << "nor shows anything unfinished";
+    }
+    EXPECT_GT(watch.after, 0) << "the finished picture reaches the window";
+    EXPECT_EQ(Red_In_Row(Shown(form), row), whole);
+    EXPECT_TRUE(form->Toolbar1->isEnabled());
+  }
+  Set_Redraw_Quiet_Time(150);
 }
 
 // Figures of the tools, drawn with the XOR pen, show over the map until they are cleared;
