@@ -618,7 +618,9 @@ void MainForm::Form_Activate() {
     }
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {
+      firstPictureWaits_ = true;
       Services().openDataFile(OpenRequest{{path}, true});
+      firstPictureWaits_ = false;
       if (qEnvironmentVariableIsSet("QLR_PRINT_WHEN_DRAWN")) {
         g_printAtNextPaint = true;
         Map->update();
@@ -835,6 +837,14 @@ void MainForm::Set_Panel_Picture(int panel, int resource) {
 }
 
 void MainForm::Descongela() {
+  if (firstPictureWaits_) {
+    // The window manager places a new window (maximises it, most often) while the file named
+    // at the start is read: its resize is taken now, so that the first picture is drawn once,
+    // at the window's own size, and not again just after.
+    firstPictureWaits_ = false;
+    const QSignalBlocker held(redrawTimer_);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
   redrawTimer_.stop();
   if (isMinimized()) return;
   Map->clearSurface();

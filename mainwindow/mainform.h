@@ -169,6 +169,7 @@ class MainForm : public QMainWindow {
   uint8_t Toolbar4DragState = 0;
   QPoint dragStart_;
   QTimer redrawTimer_;            // folds bursts of resize events into one redraw
+  bool firstPictureWaits_ = false;  // the file named at the start is being opened
 };
 
 // The window set by the load handler; null before it and after the window is gone.

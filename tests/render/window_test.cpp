@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QLabel>
@@ -16,11 +17,16 @@
 #include "mainwindow/map_window_link.h"
 #include "mainwindow/seams.h"
 #include "lang/texts.h"
+#include "files/file_hooks.h"
+#include "files/native_file.h"
 #include "render/layers.h"
 #include "platform/app/registry.h"
 #include "settings/store.h"
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
+#include "support/installed_formats.h"
+#include "support/fake_dispatch_link.h"
+#include "platform/app/dialogs.h"
 #include "support/scripted_services.h"
 
 namespace {
@@ -215,6 +221,44 @@ TEST_F(Window, ARedrawShowsItsProgressOnlyOnceItRunsLong) {
     EXPECT_TRUE(form->Toolbar1->isEnabled());
   }
   Set_Redraw_Quiet_Time(150);
+}
+
+// The window manager gives a new window its size (maximises it) while the file named at the
+// start is read: the file is drawn once, at that size, and not first at the old one and again.
+TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
+  InstalledFormats formats;
+  FakeDispatchLink dispatch;
+  ScriptedDialogs dialogs;
+  ScopedDialogs scripted(dialogs);
+  RenderDoc::Add_Track({{0.2, 0.2}, {0.6, 0.8}, {0.3, 0.9}}, 1, Rgb(255, 0, 0), "Road");
+  const QString path = QDir(home_.path()).filePath("start.qlr");
+  CurrentFileName = path;
+  ASSERT_TRUE(Write_Native_File());
+  WaypointCount = PointCount = TrackCount = 0;
+  Reset_Data_Arrays();
+  DataModified = 0;
+  CurrentFileName.clear();
+
+  Set_Command_Line({path});
+  MainForm* form = Create_Main_Form();
+  form->resize(900, 700);
+  std::vector<QSize> drawnAt;
+  services_.script.draw = [&](std::uint8_t flag) {
+    if (flag == 0) drawnAt.push_back(form->Map->size());
+    services_.ProgramServices::draw(flag);
+  };
+  // The window manager's answer waits among the events while the file is read.
+  File_Hooks().betweenNativeReadPasses = [form] { QTimer::singleShot(0, form, [form] { form->resize(1200, 850); }); };
+  Show_Main_Form();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  File_Hooks().betweenNativeReadPasses = nullptr;
+  Set_Command_Line({});
+  EXPECT_EQ(dialogs.messageTexts(), QStringList());
+  EXPECT_EQ(PointCount, 3) << "the file was read";
+  EXPECT_EQ(form->size(), QSize(1200, 850));
+  ASSERT_EQ(drawnAt.size(), 1u) << "one full redraw";
+  EXPECT_EQ(drawnAt[0], form->Map->size()) << "at the size the window got";
+  EXPECT_EQ(form->Map->surface().size(), form->Map->size());
 }
 
 // Figures of the tools, drawn with the XOR pen, show over the map until they are cleared;
