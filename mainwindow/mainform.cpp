@@ -197,6 +197,9 @@ void MapArea::paintEvent(QPaintEvent* e) {
   // What is drawn so far, figures included, reaches the screen.
   releasePainter(false);
   const QRect area = e->rect() & surface_.rect();
+  // Grown before its redraw (the window manager's resize is painted at once): the new room
+  // shows the map's ground until the picture comes.
+  for (const QRect& room : QRegion(e->rect()).subtracted(surface_.rect())) p.fillRect(room, colourOf(MapBackColor));
   if (!area.isEmpty()) {
     // Without figures the map goes to the screen as it is, uncopied.
     if (figuresShown())

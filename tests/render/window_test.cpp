@@ -261,6 +261,29 @@ TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
   EXPECT_EQ(form->Map->surface().size(), form->Map->size());
 }
 
+// A map grown before its redraw (the resize is painted at once) shows its ground in the new
+// room until the picture comes, never what was on the screen there before.
+TEST_F(Window, AGrownMapShowsItsGroundUntilItsRedraw) {
+  auto* form = new MainForm();
+  form->resize(900, 700);
+  form->show();
+  MapBackColor = Rgb(0, 128, 0);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  form->Descongela();
+  const QSize drawn = form->Map->surface().size();
+  form->resize(1100, 800);
+  ASSERT_GT(form->Map->width(), drawn.width());
+  ASSERT_GT(form->Map->height(), drawn.height());
+  ASSERT_EQ(form->Map->surface().size(), drawn) << "not drawn again yet";
+  QImage shown(form->Map->size(), QImage::Format_RGB32);
+  shown.fill(Qt::magenta);
+  form->Map->render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+  EXPECT_EQ(shown.pixel(form->Map->width() - 2, form->Map->height() - 2), qRgb(0, 128, 0));
+  EXPECT_EQ(shown.pixel(form->Map->width() - 2, 2), qRgb(0, 128, 0));
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(form->Map->surface().size(), form->Map->size()) << "then drawn at its new size";
+}
+
 // Figures of the tools, drawn with the XOR pen, show over the map until they are cleared;
 // the map beneath is never touched.
 TEST_F(Window, FiguresShowOverTheMapUntilCleared) {
