@@ -43,7 +43,6 @@
 #include "editing/editing_window.h"
 #include "editing/reverse_reorder.h"
 #include "files/batch_conversion.h"
-#include "files/file_formats.h"
 #include "files/open_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "images/catalog.h"
@@ -61,6 +60,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/options_link.h"
+#include "mainwindow/popup_menu.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
@@ -237,5 +237,6 @@ void Assemble_Program() {
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
-  Install_File_Formats(&Program_File_Formats());
+  Install_Serial_Routines(&Link_Serial_Routines());
+  Install_Menu_Popup(&Program_Menu_Popup());
 }

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -18,12 +17,12 @@
 #include "core/window_link.h"
 #include "editing/editing_window.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
 #include "platform/vb.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 
 std::int32_t BulkDeleteThreshold = 100;
-std::function<void(deletebox&)> Deletebox_Shown;
 
 namespace {
 
@@ -202,9 +201,8 @@ void Delete_Selected(bool takeUndo, bool interactive) {
   if (SelectedPointCount > 0 && SelectedWaypointCount > 0) {
     if (AskBeforeDelete) {
       deletebox box(QApplication::activeWindow());
-      if (Deletebox_Shown) QTimer::singleShot(0, &box, [&box] { Deletebox_Shown(box); });
       DialogText = QStringLiteral("0");
-      box.exec();
+      Current_Dialogs().Modal_Window(box);
     } else {
       DialogText = QStringLiteral("3");
     }

@@ -68,11 +68,6 @@ class WaypointCombo : public QComboBox {
   }
 };
 
-ImportWindowRunner& runner() {
-  static ImportWindowRunner r;
-  return r;
-}
-
 // The dialog slots the style windows use, kept around them for whoever set them.
 struct SavedSlots {
   QString text = DialogText, text2 = DialogText2, name = DialogName, comment = DialogComment;
@@ -513,14 +508,8 @@ void importfile::closeEvent(QCloseEvent* e) {
   QDialog::accept();
 }
 
-void Set_Import_Window_Runner(ImportWindowRunner r) { runner() = std::move(r); }
-
 ImportResult Show_Import_Window(const ImportRequest& request) {
   importfile window(request, Main_Window().Owner());
-  if (runner()) {
-    runner()(window);
-    return window.result;
-  }
   exchange::Show_Modal(window);
   return window.result;
 }

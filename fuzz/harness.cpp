@@ -52,6 +52,7 @@ class AnsweringDialogs : public Dialogs {
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest&) override { return std::nullopt; }
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest&) override { return std::nullopt; }
   int Modal_Window(QDialog& window) override { return window.exec(); }
+  bool Printer_Setup(QPrinter&) override { return false; }
 };
 
 struct State {

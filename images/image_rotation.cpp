@@ -10,6 +10,7 @@
 #include "images/map_adjust.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
 #include "platform/app/picture.h"
 #include "platform/atomic_file.h"
 #include "render/redraw.h"
@@ -43,11 +44,6 @@ QByteArray formatOf(const QString& path) {
 bool inside(int i, double lon, double lat) {
   const double w = ImageWest[at(i)], n = ImageNorth[at(i)];
   return lon >= w && lon <= w + ImageWidth[at(i)] && lat <= n && lat >= n - ImageHeight[at(i)];
-}
-
-MapAdjustRunner& adjustRunner() {
-  static MapAdjustRunner r;
-  return r;
 }
 
 }  // namespace
@@ -136,14 +132,12 @@ map::map(double latitude, double longitude, QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void Set_Map_Adjust_Runner(MapAdjustRunner r) { adjustRunner() = std::move(r); }
-
 void Calibrate_Image_Point() {
   const int i = CurrentImage;
   if (!valid(i)) return;
   const double lat = DialogReal[0], lon = DialogReal[1];
   map window(lat, lon);
-  const bool ok = adjustRunner() ? adjustRunner()(window) : window.exec() == QDialog::Accepted;
+  const bool ok = Current_Dialogs().Modal_Window(window) == QDialog::Accepted;
   if (!ok) {
     DialogReal = {999, 999};
     return;

@@ -43,11 +43,6 @@ constexpr int kGridList[15][2] = {{0, 3},   {1, 5},   {9, 21},  {10, 23}, {11, 2
 
 QString gridName(int entry) { return size_t(entry) < GridNames.size() ? GridNames[size_t(entry)] : QString(); }
 
-ExportOptionsRunner& runner() {
-  static ExportOptionsRunner r;
-  return r;
-}
-
 }  // namespace
 
 float Proposed_Text_Height(double northSouthMetres) {
@@ -322,14 +317,8 @@ bool savedxf::eventFilter(QObject* watched, QEvent* e) {
   return QDialog::eventFilter(watched, e);
 }
 
-void Set_Export_Options_Runner(ExportOptionsRunner r) { runner() = std::move(r); }
-
 ExportOptionsResult Show_Export_Options_Window(const ExportOptionsRequest& request) {
   savedxf window(request, Main_Window().Owner());
-  if (runner()) {
-    runner()(window);
-    return window.result;
-  }
   exchange::Show_Modal(window);
   return window.result;
 }

@@ -378,6 +378,7 @@ bool matches(const QStringList& got, const QStringList& expected) {
 
 class DispatchTest : public CommandsTest {
  protected:
+  std::unique_ptr<ScriptedPopup> popup_;
   void SetUp() override {
     CommandsTest::SetUp();
     QFile ini(home_.filePath("qlrpro.ini"));
@@ -387,7 +388,7 @@ class DispatchTest : public CommandsTest {
     QFile guide(home_.filePath("ref_guide_en.pdf"));
     ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
     guide.close();
-    Popup_Menu = [this](QMenu* menu, QPoint) { calls_ << "popup " + menu->objectName(); };
+    popup_ = std::make_unique<ScriptedPopup>([this](QMenu* menu, QPoint) { calls_ << "popup " + menu->objectName(); });
   }
 
   // Runs the key as the user would reach it and gives the calls with the folders named.

@@ -12,6 +12,7 @@
 #include "core/map_values.h"
 #include "commands/commands.h"
 #include "support/fake_desktop.h"
+#include "support/scripted_popup.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
 #include "support/scripted_services.h"

@@ -16,10 +16,6 @@ class SearchTest : public CommandsTest {
     CommandsTest::SetUp();
     form_ = start();
   }
-  void TearDown() override {
-    Popup_Menu = [](QMenu* menu, QPoint at) { menu->exec(at); };
-    CommandsTest::TearDown();
-  }
 
   static void setOwners(const std::vector<int32_t>& owners) {
     PointCount = int32_t(owners.size());
@@ -225,16 +221,17 @@ class ViewDropdownTest : public SearchTest {
       if (!a->objectName().isEmpty()) v[a->objectName()] = a->isVisible();
     return v;
   }
+  std::unique_ptr<ScriptedPopup> popup_;
   QStringList shownAtPopup_;
   QString choice_;
   void SetUp() override {
     SearchTest::SetUp();
-    Popup_Menu = [this](QMenu* menu, QPoint) {
+    popup_ = std::make_unique<ScriptedPopup>([this](QMenu* menu, QPoint) {
       shownAtPopup_.clear();
       for (QAction* a : menu->actions())
         if (a->isVisible() && !a->isSeparator()) shownAtPopup_ << a->objectName();
       if (!choice_.isEmpty()) form_->Menu(choice_)->trigger();
-    };
+    });
   }
 };
 
@@ -269,11 +266,11 @@ TEST_F(ViewDropdownTest, ZoomToolsOfferNoLayerSwitchAndKeepTheMagnifier) {
   choice_.clear();
   MagnifyMode = 0;
   form_->Toolbar1->setValue(13, false);
-  Popup_Menu = [](QMenu*, QPoint) { MagnifyMode = MagnifyMode ? 0 : -1; };
+  popup_->script = [](QMenu*, QPoint) { MagnifyMode = MagnifyMode ? 0 : -1; };
   clickKey(form_->Toolbar1, "lupatotal");
   EXPECT_TRUE(form_->Toolbar1->value(13));
   const bool button10 = form_->Toolbar1->value(10);
-  Popup_Menu = [](QMenu*, QPoint) { ADD_FAILURE() << "no pop-up"; };
+  popup_->script = [](QMenu*, QPoint) { ADD_FAILURE() << "no pop-up"; };
   clickKey(form_->Toolbar1, "lupatotal");
   EXPECT_EQ(MagnifyMode, 0);
   EXPECT_FALSE(form_->Toolbar1->value(13));

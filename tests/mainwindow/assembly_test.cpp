@@ -14,12 +14,14 @@
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "files/dispatch_link.h"
-#include "files/file_formats.h"
+#include "files/format_table.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "mainwindow/popup_menu.h"
+#include "mainwindow/serialrelay.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
 #include "platform/trash.h"
@@ -69,11 +71,12 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
   PickedPlaceTaker* const places = Install_Picked_Place_Taker(nullptr);
   settings::StoreLink* const store = settings::Install_Store_Link(nullptr);
-  FileFormats* const formats = Install_File_Formats(nullptr);
   ReceiverNotices* const notices = Install_Receiver_Notices(nullptr);
   TrackerSerialPort* const trackerPort = Install_Tracker_Serial_Port(nullptr);
   TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
   BackupNotice* const backupNotice = Install_Backup_Notice(nullptr);
+  SerialRoutines* const serialRoutines = Install_Serial_Routines(nullptr);
+  MenuPopup* const popup = Install_Menu_Popup(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Routines(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
@@ -91,11 +94,12 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
   EXPECT_THROW(Picked_Place_Taker(), std::logic_error);
   EXPECT_THROW(settings::Store_Link(), std::logic_error);
-  EXPECT_THROW(File_Formats(), std::logic_error);
   EXPECT_THROW(Receiver_Notices(), std::logic_error);
   EXPECT_THROW(Tracker_Serial_Port(), std::logic_error);
   EXPECT_THROW(Tracker_Server_Link(), std::logic_error);
   EXPECT_THROW(Backup_Notice(), std::logic_error);
+  EXPECT_THROW(Serial_Routines(), std::logic_error);
+  EXPECT_THROW(Popup_Menu(nullptr, QPoint()), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
@@ -115,10 +119,12 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
   ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
   ASSERT_NE(settings::Installed_Store_Link(), nullptr);
-  EXPECT_EQ(Installed_File_Formats(), &Program_File_Formats());
+  EXPECT_EQ(&Format_Table(), &Program_Format_Table());  // the files layer's own, nothing to install
   EXPECT_EQ(&Receiver_Notices(), &Program_Receiver_Notices());
   EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
   EXPECT_EQ(&Backup_Notice(), &Program_Backup_Notice());
+  EXPECT_EQ(&Serial_Routines(), &Link_Serial_Routines());
+  EXPECT_EQ(Install_Menu_Popup(&Program_Menu_Popup()), &Program_Menu_Popup());
   // No server runs until its window starts one.
   EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());
   EXPECT_FALSE(Tracker_Server_Link().Is_Running());
@@ -151,11 +157,12 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (dispatch) Install_Dispatch_Link(dispatch);
   if (places) Install_Picked_Place_Taker(places);
   if (store) settings::Install_Store_Link(store);
-  if (formats) Install_File_Formats(formats);
   if (notices) Install_Receiver_Notices(notices);
   if (trackerPort) Install_Tracker_Serial_Port(trackerPort);
   if (trackerServer) Install_Tracker_Server_Link(trackerServer);
   if (backupNotice) Install_Backup_Notice(backupNotice);
+  if (serialRoutines) Install_Serial_Routines(serialRoutines);
+  if (popup) Install_Menu_Popup(popup);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "commands/commands.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
+#include "support/scripted_popup.h"
 #include "support/scripted_services.h"
 #include "support/xserver.h"
 #include "core/data.h"
@@ -181,7 +182,7 @@ class MapToolsTest : public ::testing::Test {
   std::unique_ptr<ScopedDialogs> scoped_;
   std::unique_ptr<RecordingCalls> recording_;
   bool realDraw_ = true;
-  std::function<void(QMenu*, QPoint)> savedPopup_;
+  std::unique_ptr<ScriptedPopup> popup_;
   MainWindowLink* savedLink_ = nullptr;
 
   void SetUp() override {
@@ -200,8 +201,7 @@ class MapToolsTest : public ::testing::Test {
       calls_ << name + "(" + a.join(',') + ")";
       return 0;
     });
-    savedPopup_ = Popup_Menu;
-    Popup_Menu = [this](QMenu* m, QPoint) { calls_ << QStringLiteral("popup ") + m->objectName(); };
+    popup_ = std::make_unique<ScriptedPopup>([this](QMenu* m, QPoint) { calls_ << QStringLiteral("popup ") + m->objectName(); });
     Doc::clear();
     Create_Default_Styles();
     CoordinateFormat = QStringLiteral("dd.ddddd");
@@ -230,7 +230,7 @@ class MapToolsTest : public ::testing::Test {
     render::Set_Window_Image(nullptr);
     render::MapSurface = nullptr;
     recording_.reset();
-    Popup_Menu = savedPopup_;
+    popup_.reset();
     scoped_.reset();
     Install_Main_Window_Link(savedLink_);
   }

@@ -41,7 +41,6 @@ class ExportTest : public TableTest {
   }
   void TearDown() override {
     printer::Printer().KillDoc();
-    printer::Set_Setup_Dialog(nullptr);
   }
   std::unique_ptr<TableWindow> Open() {
     auto w = std::make_unique<TableWindow>(nullptr);
@@ -111,7 +110,9 @@ TEST_F(ExportTest, PrintTablePadsEachColumnToItsLongestText) {
   const QString pdf = dir.filePath("table.pdf");
   printer::Reset_Printer();
   printer::Printer().SetOutputFile(pdf);
-  printer::Set_Setup_Dialog([](QPrinter&) { return true; });
+  ScriptedDialogs dialogs;
+  const ScopedDialogs scope(dialogs);
+  dialogs.Answer_Printer_Setup([](QPrinter&) { return true; });
   const int orientation = printer::Printer().Orientation();
   w->Action("mnu_print_table")->trigger();
   EXPECT_EQ(printer::Printer().Orientation(), orientation);

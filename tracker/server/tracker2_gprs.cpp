@@ -135,7 +135,8 @@ ServerHost windowHost() {
 
 tracker2_gprs* Tracker_Server_Window() { return Window(); }
 
-tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
+tracker2_gprs::tracker2_gprs(QWidget* owner, PortMapperMaker makeMapper)
+    : QDialog(owner), makeMapper_(std::move(makeMapper)) {
   setWindowTitle(ui(1012, "Web Telemetry"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* top = new QVBoxLayout(this);
