@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <cmath>
 
 #include "doc_fixture.h"
@@ -17,7 +18,6 @@
 #include "mainwindow/map_window_link.h"
 #include "mainwindow/seams.h"
 #include "lang/texts.h"
-#include "files/file_hooks.h"
 #include "files/native_file.h"
 #include "render/layers.h"
 #include "platform/app/registry.h"
@@ -227,7 +227,11 @@ TEST_F(Window, ARedrawShowsItsProgressOnlyOnceItRunsLong) {
 // start is read: the file is drawn once, at that size, and not first at the old one and again.
 TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
   InstalledFormats formats;
-  FakeDispatchLink dispatch;
+  // The window manager's answer waits among the events when the file has been read.
+  struct Dispatch : FakeDispatchLink {
+    std::function<void()> read;
+    void Show_Recent_Files() override { if (read) read(); }
+  } dispatch;
   ScriptedDialogs dialogs;
   ScopedDialogs scripted(dialogs);
   RenderDoc::Add_Track({{0.2, 0.2}, {0.6, 0.8}, {0.3, 0.9}}, 1, Rgb(255, 0, 0), "Road");
@@ -247,11 +251,9 @@ TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
     if (flag == 0) drawnAt.push_back(form->Map->size());
     services_.ProgramServices::draw(flag);
   };
-  // The window manager's answer waits among the events while the file is read.
-  File_Hooks().betweenNativeReadPasses = [form] { QTimer::singleShot(0, form, [form] { form->resize(1200, 850); }); };
+  dispatch.read = [form] { QTimer::singleShot(0, form, [form] { form->resize(1200, 850); }); };
   Show_Main_Form();
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  File_Hooks().betweenNativeReadPasses = nullptr;
   Set_Command_Line({});
   EXPECT_EQ(dialogs.messageTexts(), QStringList());
   EXPECT_EQ(PointCount, 3) << "the file was read";
