@@ -50,6 +50,14 @@ class Window : public ::testing::Test {
     CoordinateFormat = QStringLiteral("dd.ddddd");
     DefaultFontName = QStringLiteral("DejaVu Sans");
   }
+  // A main window of 900 x 700, shown.
+  static MainForm* Shown_Form() {
+    auto* form = new MainForm();
+    form->resize(900, 700);
+    form->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return form;
+  }
   void TearDown() override {
     render::Set_Window_Image(nullptr);
     render::MapSurface = nullptr;
@@ -58,10 +66,7 @@ class Window : public ::testing::Test {
 };
 
 TEST_F(Window, RedrawPaintsTheMapAreaAndTheReadouts) {
-  auto* form = new MainForm();
-  form->resize(900, 700);
-  form->show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  MainForm* form = Shown_Form();
   MapBackColor = Rgb(255, 255, 255);
   RenderDoc::Add_Track({{0.5, 0.0}, {0.5, 1.0}}, 2, Rgb(255, 0, 0), "Road");
   RenderDoc::Add_Wpt("Spring", 0.3, 0.3);
@@ -156,10 +161,7 @@ QImage Shown(MainForm* form) {
 // A redraw lets the events run and shows what it has drawn so far only once it has run a while
 // (the test chooses how long); a shorter one runs no events and shows only its finished picture.
 TEST_F(Window, ARedrawShowsItsProgressOnlyOnceItRunsLong) {
-  auto* form = new MainForm();
-  form->resize(900, 700);
-  form->show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  MainForm* form = Shown_Form();
   MapBackColor = Rgb(255, 255, 255);
   ShowTracks = -1;
   ShowTrackLabels = ShowScaleBar = ShowGrid = 0;
@@ -266,11 +268,8 @@ TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
 // A map grown before its redraw (the resize is painted at once) shows its ground in the new
 // room until the picture comes, never what was on the screen there before.
 TEST_F(Window, AGrownMapShowsItsGroundUntilItsRedraw) {
-  auto* form = new MainForm();
-  form->resize(900, 700);
-  form->show();
   MapBackColor = Rgb(0, 128, 0);
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  MainForm* form = Shown_Form();
   form->Descongela();
   const QSize drawn = form->Map->surface().size();
   form->resize(1100, 800);
@@ -289,10 +288,7 @@ TEST_F(Window, AGrownMapShowsItsGroundUntilItsRedraw) {
 // Figures of the tools, drawn with the XOR pen, show over the map until they are cleared;
 // the map beneath is never touched.
 TEST_F(Window, FiguresShowOverTheMapUntilCleared) {
-  auto* form = new MainForm();
-  form->resize(900, 700);
-  form->show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  MainForm* form = Shown_Form();
   MapBackColor = Rgb(255, 255, 255);
   RenderDoc::Add_Track({{0.5, 0.0}, {0.5, 1.0}}, 2, Rgb(255, 0, 0));
   ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1;
