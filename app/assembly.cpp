@@ -38,7 +38,7 @@
 #include "core/program_state.h"
 #include "core/routines.h"
 #include "core/trackops.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "editing/reverse_reorder.h"
@@ -56,7 +56,7 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/map_tools_link.h"
-#include "mainwindow/map_window_link.h"
+#include "mainwindow/map_view.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/options_link.h"
@@ -216,9 +216,9 @@ void Assemble_Program() {
   // The interfaces the lower layers declare, each given its one implementation.
   static MainWindowOpener opener;
   static MainSubsystemRoutines routines;
-  Install_Main_Window_Link(&Main_Form_Link());
+  Install_Chrome(&Main_Form_Chrome());
   Install_Editing_Window(&Main_Form_Editing());
-  render::Install_Map_Window(&Main_Form_Map());
+  render::Install_Map_View(&Main_Form_Map_View());
   Install_Window_Opener(&opener);
   Install_Subsystem_Routines(&routines);
   Install_Form_Commands(&Command_Registry());

@@ -13,7 +13,6 @@
 #include "files/save_dispatch.h"
 #include "lang/texts.h"
 #include "mainwindow/form_commands.h"
-#include "mainwindow/map_window_link.h"
 #include "maptools/tools.h"
 #include "maptools/zoom.h"
 #include "navigation/navigation.h"
@@ -46,7 +45,6 @@ bool ProgramServices::saveAutosave() {
   if (!chosen.isEmpty() && chosen != own && Save_Data_Copy(chosen)) return true;
   return Save_Data_Copy(own);
 }
-void ProgramServices::draw(std::uint8_t flag) { Draw_On_Main_Window(flag); }
 
 void ProgramServices::showDataCounts() { Mostra_Dados_StatusBar(); }
 

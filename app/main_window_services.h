@@ -16,7 +16,6 @@ class ProgramServices : public MainWindowServices {
   void openDataFile(const OpenRequest& request) override;
   bool saveDataFile(SaveMode mode) override;
   bool saveAutosave() override;
-  void draw(std::uint8_t flag) override;
   void showDataCounts() override;
   void fillScaleList() override;
   void abortDrawingTool() override;

@@ -24,7 +24,7 @@
 #include "core/file_filters.h"
 #include "platform/vb.h"
 #include "core/windows.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
 #include "core/routines.h"
@@ -59,6 +59,7 @@
 #include "settings/options.h"
 #include "settings/store.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 using namespace vb;
 
@@ -73,7 +74,7 @@ MainForm& form() { return *MainFormRef; }
 bool idle() { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
 bool drawing() { return WindowDrawingInProgress != 0; }
 QAction* entry(const char* name) { return form().Menu(QString::fromLatin1(name)); }
-void redraw() { form().Descongela(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 
 // The wait cursor while a command works; notBusy() takes back every one busy() set and
 // gives the map tool's pointer back.

@@ -7,7 +7,7 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "lang/messages.h"
 
 #include <QDir>

@@ -23,7 +23,7 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/editing_window.h"
 #include "editing/novoway.h"
 #include "editing/trackview.h"

@@ -34,7 +34,7 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/symbol_list.h"
 #include "editing/westilos.h"
 #include "lang/messages.h"

@@ -14,17 +14,18 @@
 #include "core/text.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 namespace {
 
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void redraw() { Main_Window().Redraw(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void busy(bool on) { Main_Window().Set_Busy(on); }
 
 QString converted(const QString& text, std::int16_t to) {

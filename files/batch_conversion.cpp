@@ -8,7 +8,7 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "files/dispatch_link.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "core/undo.h"
 #include "platform/app/desktop.h"
 #include "platform/vb.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/extents.h"
 #include "core/plane.h"
 #include "files/file_hooks.h"

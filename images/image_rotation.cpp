@@ -13,6 +13,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/picture.h"
 #include "platform/atomic_file.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "core/variables.h"
 
@@ -116,7 +117,7 @@ void Rotate_Image(float angle) {
   ImageWest[at(i)] = float(cx - nwm / k / 2);
   ImageNorth[at(i)] = float(cy + nh / 2);
   ImagePicture[at(i)] = turned;
-  Descongela_Map();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 map::map(double latitude, double longitude, QWidget* parent) : QDialog(parent) {
@@ -164,5 +165,5 @@ void Calibrate_Image_Point() {
   ImageNorth[at(i)] = float(lat1 + py1 * sy);
   ImageWidth[at(i)] = float(sx * p.width());
   ImageHeight[at(i)] = float(sy * p.height());
-  Descongela_Map();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }

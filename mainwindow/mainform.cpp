@@ -44,6 +44,7 @@
 
 #include "core/coordinates.h"
 #include "render/layers.h"
+#include "render/map_view.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
 #include "formats/common/file_messages.h"
@@ -362,7 +363,7 @@ MainForm::MainForm() {
 
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(0);
-  connect(&redrawTimer_, &QTimer::timeout, this, [this] { Descongela(); });
+  connect(&redrawTimer_, &QTimer::timeout, this, [] { render::Map_View().Redraw(render::RedrawKind::Full); });
   connect(Map, &MapArea::resized, this, [this] {
     if (PictOutdoor->isVisible()) Show_Splash();  // stays in the middle while the window settles
     if (started_ && Toolbar1->isEnabled()) redrawTimer_.start();
@@ -629,7 +630,7 @@ void MainForm::Form_Activate() {
         Map->update();
       }
     } else {
-      Descongela();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     }
   }
   AjusteStatus(0);
@@ -670,7 +671,7 @@ bool MainForm::Form_Unload(bool attended) {
       // A save that fails or is cancelled keeps the window and the data.
       if (!Services().saveDataFile(SaveMode::AsIs)) return true;
     } else if (answer != MsgAnswer::No) {
-      Descongela();
+      render::Map_View().Redraw(render::RedrawKind::Full);
       return true;
     }
   }
@@ -748,9 +749,7 @@ void MainForm::Form_Resize() {
   } else if (!minimised && LiveSource != 0) {
     WindowAbortRequested = 0;
     if (!WindowDrawingInProgress && !MouseIsDown) {
-      Map->clearSurface();
-      Services().draw(0);
-      Map->update();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     }
   } else if (ProgressBar1->isHidden() && minimised) {
     WindowAbortRequested = -1;
@@ -798,7 +797,7 @@ void MainForm::Hide_Splash() {
 void MainForm::aboutgps_Click() {
   about box(this);
   box.exec();
-  if (LiveSource == 0) Descongela();
+  if (LiveSource == 0) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -839,7 +838,7 @@ void MainForm::Set_Panel_Picture(int panel, int resource) {
   picture->show();
 }
 
-void MainForm::Descongela() {
+void MainForm::Stop_Resize_Redraw() {
   if (firstPictureWaits_) {
     // The window manager places a new window (maximises it, most often) while the file named
     // at the start is read: its resize is taken now, so that the first picture is drawn once,
@@ -849,10 +848,6 @@ void MainForm::Descongela() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   redrawTimer_.stop();
-  if (isMinimized()) return;
-  Map->clearSurface();
-  Services().draw(0);
-  Map->update();
 }
 
 void MainForm::Progresso(double indice) {

@@ -66,8 +66,8 @@ class MainForm : public QMainWindow {
   MainForm();
   ~MainForm() override;
 
-  // Redraw, status and progress.
-  void Descongela();
+  // Status and progress; a redraw that comes first makes the pending one of a resize needless.
+  void Stop_Resize_Redraw();
   void Progresso(double indice);
   void AjusteStatus(int16_t flag);
 

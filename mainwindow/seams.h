@@ -39,8 +39,7 @@ class MainWindowServices {
   virtual bool saveDataFile(SaveMode mode) = 0;
   // The data into the autosave file without a dialog, the document left as it was.
   virtual bool saveAutosave() = 0;
-  // Map rendering: full redraw (0) or quick replay (1) onto the map surface, the counts' panels.
-  virtual void draw(std::uint8_t flag) = 0;
+  // Map rendering: the counts' panels.
   virtual void showDataCounts() = 0;                          // status panels 6 to 9
   virtual void fillScaleList() = 0;
   // Map tools and navigation.

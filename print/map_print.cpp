@@ -14,7 +14,7 @@
 #include "core/map_values.h"
 #include "core/print_state.h"
 #include "core/program_state.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/variables.h"
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
@@ -24,7 +24,7 @@
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "vectormaps/projects.h"
@@ -268,7 +268,7 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure, const PrintWat
     }
 
     Main_Window().Set_Busy(false);
-    Map_Window().Restore_Mouse();
+    Map_View().Restore_Pointer();
     page.reset();
     gdi::EndDoc(dc);
     p.MarkDrawn();
@@ -291,7 +291,7 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure, const PrintWat
     if (dc) gdi::EndDoc(dc);
     p.KillDoc();
     Main_Window().Set_Busy(false);
-    Map_Window().Restore_Mouse();
+    Map_View().Restore_Pointer();
   }
   if (dc) gdi::DeleteDC(dc);
   kept.restore(!sent);
@@ -303,7 +303,7 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure, const PrintWat
   if (sent) p.SetOrientation(orientation);
   if (!sent && redrawOnFailure) {
     Print_Step(watch, QStringLiteral("redraw"));
-    Descongela_Map();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
   return sent;
 }

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "core/data.h"
 #include "core/platform_routines.h"

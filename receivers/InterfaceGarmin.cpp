@@ -26,7 +26,7 @@
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/events.h"
 #include "platform/ansi.h"

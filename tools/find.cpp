@@ -23,7 +23,7 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/vb.h"
 #include "core/dialog_slots.h"
 #include "editing/selection_commands.h"
@@ -33,6 +33,7 @@
 #include "platform/ansi.h"
 #include "platform/app/dialogs.h"
 #include "render/layers.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -243,7 +244,7 @@ void FindWindow::finish() {
   Main_Window().Enable(true);
   hide();
   if (liveSourceAtOpening_ == 0 && LiveSource == 6) LiveSource = 0;
-  if (!DrawingInProgress) Descongela_Map();
+  if (!DrawingInProgress) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void FindWindow::Set_Find_Mode() {
@@ -542,7 +543,7 @@ void FindWindow::ListView1_ItemClick(QTreeWidgetItem* item) {
     ViewLonMin = ImageWest[size_t(n)];
     ViewLonMax = ImageWest[size_t(n)] + ImageWidth[size_t(n)];
     Add_View_Margin();
-    Descongela_Map();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   } else if (letter == u'M') {
     QString name, map;
     std::int32_t e = 0, no = 0, w = 0, s = 0;
@@ -561,7 +562,7 @@ void FindWindow::ListView1_ItemClick(QTreeWidgetItem* item) {
       ViewLonMax = float(east);
       ViewLonMin = float(west);
       Add_View_Margin();
-      Descongela_Map();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     }
   }
 }

@@ -34,7 +34,7 @@ struct Row {
 };
 
 // The catalog entries wait for a catalog.
-void catalogLoaded() { render::Map_Window().Set_Catalog_Menus(true, false); }
+void catalogLoaded() { Main_Window().Set_Catalog_Menus(true, false); }
 
 void someWaypoints() {
   WaypointCount = 2;
@@ -208,15 +208,15 @@ std::vector<Row> rows() {
       {Menu, "mnugoogle", {"Write_KML_File(<temp>temp.kml,true)"}},
       {Menu, "mnugoogle", {"Write_Realtime_KML(<temp>link.kml,true)"}, [] { LiveSource = 2; EarthRefresh = 500; },
        [] { return EarthRefresh == 3 && EarthFollowOn == 0; }},
-      // The map's layer switches: the flag flips and the entry shows it.
-      {Menu, "vwaypoint", none, [] { ShowWaypoints = -1; }, [] { return !ShowWaypoints && !MainFormRef->Menu("vwaypoint")->isChecked(); }},
-      {Menu, "vtrack", none, [] { ShowTracks = 0; }, [] { return ShowTracks && MainFormRef->Menu("vtrack")->isChecked(); }},
-      {Menu, "vroute", none, [] { ShowRoutes = 0; }, [] { return ShowRoutes && MainFormRef->Menu("vroute")->isChecked(); }},
-      {Menu, "vicon", none, [] { ShowWaypointLabels = 0; }, [] { return ShowWaypointLabels && MainFormRef->Menu("vicon")->isChecked(); }},
-      {Menu, "mnutrklabels", none, [] { ShowTrackLabels = 0; }, [] { return ShowTrackLabels != 0; }},
-      {Menu, "grade", none, [] { ShowGrid = 0; }, [] { return ShowGrid && MainFormRef->Menu("grade")->isChecked(); }},
-      {Menu, "mnuscala", none, [] { ShowScaleBar = 0; }, [] { return ShowScaleBar != 0; }},
-      {Menu, "mnutrackcolor", none, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
+      // The map's layer switches: the flag flips, the entry shows it and the map is drawn again.
+      {Menu, "vwaypoint", {"draw 0"}, [] { ShowWaypoints = -1; }, [] { return !ShowWaypoints && !MainFormRef->Menu("vwaypoint")->isChecked(); }},
+      {Menu, "vtrack", {"draw 0"}, [] { ShowTracks = 0; }, [] { return ShowTracks && MainFormRef->Menu("vtrack")->isChecked(); }},
+      {Menu, "vroute", {"draw 0"}, [] { ShowRoutes = 0; }, [] { return ShowRoutes && MainFormRef->Menu("vroute")->isChecked(); }},
+      {Menu, "vicon", {"draw 0"}, [] { ShowWaypointLabels = 0; }, [] { return ShowWaypointLabels && MainFormRef->Menu("vicon")->isChecked(); }},
+      {Menu, "mnutrklabels", {"draw 0"}, [] { ShowTrackLabels = 0; }, [] { return ShowTrackLabels != 0; }},
+      {Menu, "grade", {"draw 0"}, [] { ShowGrid = 0; }, [] { return ShowGrid && MainFormRef->Menu("grade")->isChecked(); }},
+      {Menu, "mnuscala", {"draw 0"}, [] { ShowScaleBar = 0; }, [] { return ShowScaleBar != 0; }},
+      {Menu, "mnutrackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
       {Menu, "mnu_expandzone1", {"message No zone to expand!"}},
       {Menu, "mnu_expandzone2", {"message No zone to expand!"}, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
        [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0"; }},
@@ -280,7 +280,7 @@ std::vector<Row> rows() {
        [] { return MapSnap != 0 && MainFormRef->Menu("mnusnapmap")->isChecked(); }},
       {Menu, "StatusBar1.PanelDblClick", {"Show:options(modal)", "fillScaleList", "draw 0"}, [] { DialogReal = {12.5, -3}; },
        [] { return DialogReal[0] == 0 && DialogReal[1] == 0; }},
-      {Menu, "mnumapoptimize", none, [] { CoordinateFormat = "UTM"; }, [] { return CoordinateFormat == "dd.ddddd"; }},
+      {Menu, "mnumapoptimize", {"draw 0"}, [] { CoordinateFormat = "UTM"; }, [] { return CoordinateFormat == "dd.ddddd"; }},
       // GPS menu.
       {Menu, "mnucomunica", {"Show:InterfaceGarmin(modeless)"}},
       {Menu, "mnulowrance", {"Show:InterfaceLowrance(modal)", "fitView", "draw 0"}},

@@ -26,6 +26,7 @@
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/absent_store.h"
+#include "support/listed_map_view.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -77,7 +78,7 @@ class CommandsTest : public ::testing::Test {
       if (saveSucceeds_) DataModified = 0;
       return saveSucceeds_;
     };
-    s.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+    mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     s.fillScaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
@@ -148,6 +149,7 @@ class CommandsTest : public ::testing::Test {
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; start() does
   ScriptedServices services_;
+  ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   QStringList calls_;
   RecordingDialogs dialogs_{calls_};
   ScopedDialogs scripted_{dialogs_};

@@ -10,7 +10,7 @@
 
 #include "app/assembly.h"
 #include "core/routines.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "files/dispatch_link.h"
@@ -28,7 +28,7 @@
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/remote_console.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "settings/options_link.h"
 #include "settings/store_link.h"
 #include "tools/datefilter.h"
@@ -56,7 +56,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   app();
   WindowOpener* const windows = Install_Window_Opener(nullptr);
   SubsystemRoutines* const routines = Install_Subsystem_Routines(nullptr);
-  MainWindowLink* const window = Install_Main_Window_Link(nullptr);
+  Chrome* const window = Install_Chrome(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
   FormCommands* const commands = Install_Form_Commands(nullptr);
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
@@ -64,7 +64,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   TrackerStatusPause* const statusPause = Install_Tracker_Status_Pause(nullptr);
   TrackerProtocolLog* const trackerLog = Install_Tracker_Protocol_Log(nullptr);
-  render::MapWindow* const map = render::Install_Map_Window(nullptr);
+  render::MapView* const map = render::Install_Map_View(nullptr);
   MainWindowServices* const services = Install_Main_Window_Services(nullptr);
   VectorMapWindow* const vectorMaps = Install_Vector_Map_Window(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
@@ -87,7 +87,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(Tracker_Status_Pause(), std::logic_error);
   EXPECT_THROW(Tracker_Protocol_Log(), std::logic_error);
-  EXPECT_THROW(render::Map_Window(), std::logic_error);
+  EXPECT_THROW(render::Map_View(), std::logic_error);
   EXPECT_THROW(Services(), std::logic_error);
   EXPECT_THROW(Vector_Map_Window(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
@@ -104,7 +104,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
   ASSERT_NE(Installed_Subsystem_Routines(), nullptr);
-  ASSERT_NE(Installed_Main_Window_Link(), nullptr);
+  ASSERT_NE(Installed_Chrome(), nullptr);
   ASSERT_NE(Installed_Editing_Window(), nullptr);
   ASSERT_NE(Installed_Form_Commands(), nullptr);
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
@@ -112,7 +112,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_EQ(Installed_Tracker_Status_Pause(), &Program_Tracker_Status_Pause());
   ASSERT_EQ(Installed_Tracker_Protocol_Log(), &Serial_Link_Tracker_Log());
-  ASSERT_NE(render::Installed_Map_Window(), nullptr);
+  ASSERT_NE(render::Installed_Map_View(), nullptr);
   ASSERT_NE(Installed_Main_Window_Services(), nullptr);
   ASSERT_NE(Installed_Vector_Map_Window(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
@@ -142,7 +142,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
 
   if (windows) Install_Window_Opener(windows);
   if (routines) Install_Subsystem_Routines(routines);
-  if (window) Install_Main_Window_Link(window);
+  if (window) Install_Chrome(window);
   if (editing) Install_Editing_Window(editing);
   if (commands) Install_Form_Commands(commands);
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
@@ -150,7 +150,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (remote) Install_Remote_Console_Link(remote);
   if (statusPause) Install_Tracker_Status_Pause(statusPause);
   if (trackerLog) Install_Tracker_Protocol_Log(trackerLog);
-  if (map) render::Install_Map_Window(map);
+  if (map) render::Install_Map_View(map);
   if (services) Install_Main_Window_Services(services);
   if (vectorMaps) Install_Vector_Map_Window(vectorMaps);
   if (options) Install_Options_Link(options);

@@ -6,7 +6,7 @@
 
 #include "app/assembly.h"
 #include "core/extents.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "formats/common/file_messages.h"
 
 #include <QAction>
@@ -69,6 +69,8 @@
 #include "support/absent_store.h"
 #include "support/fake_desktop.h"
 #include "platform/trash.h"
+#include "render/map_view.h"
+#include "support/listed_map_view.h"
 
 
 QT_BEGIN_NAMESPACE
@@ -98,6 +100,7 @@ class MainWindowTest : public ::testing::Test {
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window until the assembly is in place
   ScriptedServices services_;
+  ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   void SetUp() override {
     app();
     ASSERT_TRUE(config_.isValid());
@@ -106,12 +109,12 @@ class MainWindowTest : public ::testing::Test {
     registry::closeAll();
     Load_Language();
     Load_Settings();  // every setting at its default; no window yet
-    savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
+    savedLink_ = Install_Chrome(&Main_Form_Chrome());
     calls_.clear();
     services_.script.openDataFile = [this](const OpenRequest& r) {
       calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
     };
-    services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+    mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     services_.script.saveSettings = [this] {
       calls_ << QStringLiteral("saveSettings");
       Save_Settings();
@@ -133,10 +136,10 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     delete MainFormRef;
     Set_Screen_Width_Twips(0);
-    Install_Main_Window_Link(savedLink_);
+    Install_Chrome(savedLink_);
   }
 
-  MainWindowLink* savedLink_ = nullptr;
+  Chrome* savedLink_ = nullptr;
 
   static void resetState() {
     MainWindowMaximized = 0;
@@ -835,7 +838,7 @@ TEST_F(MainWindowTest, EntriesThatWaitForTheirUse) {
   EXPECT_TRUE(form->Menu("mnuautoload1")->isEnabled());
   EXPECT_FALSE(form->Menu("mnuautoload2")->isEnabled());
   EXPECT_FALSE(form->Menu("mnuautoload3")->isEnabled());
-  render::Map_Window().Set_Catalog_Menus(true, false);
+  Main_Window().Set_Catalog_Menus(true, false);
   EXPECT_TRUE(form->Menu("mnuautoload2")->isEnabled());
   EXPECT_TRUE(form->Menu("mnuautoload3")->isEnabled());
 }
@@ -961,7 +964,7 @@ TEST_F(MainWindowTest, SizeIsRememberedOnlyAfterStartUp) {
   form->setWindowState(Qt::WindowMinimized);
   settle();
   calls_.clear();
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   if (form->isMinimized()) {
     EXPECT_TRUE(calls_.isEmpty());
   }

@@ -58,7 +58,7 @@ class Drawing : public MapToolsTest {
     form->Map->setFixedSize(1000, 500);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     setView();
-    maptools::Clear_And_Draw(0);
+    maptools::Redraw(maptools::RedrawKind::Full);
     setView();
     AskTrackUnion = 0;
     DrawOpenWindow = 0;
@@ -236,7 +236,7 @@ TEST_F(Drawing, ADrawnWaypointHasTheDigitsOfAnImportedOne) {
 // A waypoint made by a click is counted in the status bar at once, not at the next redraw.
 TEST_F(Drawing, AClickedWaypointIsCountedAtOnce) {
   Doc::clear();
-  maptools::Clear_And_Draw(0);
+  maptools::Redraw(maptools::RedrawKind::Full);
   ASSERT_EQ(form->Panels[6]->text(), "0 Wpts");
   CurrentTool = Tool::Pencil;
   Press(lonOf(400), kLat, {});

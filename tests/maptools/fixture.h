@@ -31,7 +31,7 @@
 #include "core/undo.h"
 #include "core/dialog_slots.h"
 #include "lang/texts.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
@@ -42,6 +42,7 @@
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/absent_store.h"
+#include "support/listed_map_view.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -177,17 +178,18 @@ class MapToolsTest : public ::testing::Test {
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; the fixture does
   ScriptedServices services_;
+  ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   QStringList calls_;
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;
   std::unique_ptr<RecordingCalls> recording_;
   bool realDraw_ = true;
   std::unique_ptr<ScriptedPopup> popup_;
-  MainWindowLink* savedLink_ = nullptr;
+  Chrome* savedLink_ = nullptr;
 
   void SetUp() override {
     toolsApp();
-    savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
+    savedLink_ = Install_Chrome(&Main_Form_Chrome());
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
     qputenv("QLR_HOME", home_.path().toUtf8());
     setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
@@ -232,7 +234,7 @@ class MapToolsTest : public ::testing::Test {
     recording_.reset();
     popup_.reset();
     scoped_.reset();
-    Install_Main_Window_Link(savedLink_);
+    Install_Chrome(savedLink_);
   }
 
   static void setView() {
@@ -254,7 +256,7 @@ class MapToolsTest : public ::testing::Test {
     };
     if (recordDraw) {
       realDraw_ = false;
-      services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+      mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
       services_.script.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     }
     setView();

@@ -1,6 +1,9 @@
 // The map drawn in the real main window, offscreen: the redraw seam paints the window's map
 // area, fills the read-outs and reacts to the View-menu switches.
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +18,7 @@
 
 #include "doc_fixture.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/map_window_link.h"
+#include "mainwindow/map_view.h"
 #include "mainwindow/seams.h"
 #include "lang/texts.h"
 #include "files/native_file.h"
@@ -25,9 +28,12 @@
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
 #include "support/installed_formats.h"
+#include "support/installed_while_alive.h"
 #include "support/fake_dispatch_link.h"
 #include "platform/app/dialogs.h"
 #include "support/scripted_services.h"
+#include "render/map_view.h"
+#include "core/map_tools_state.h"
 
 namespace {
 
@@ -72,7 +78,7 @@ TEST_F(Window, RedrawPaintsTheMapAreaAndTheReadouts) {
   RenderDoc::Add_Wpt("Spring", 0.3, 0.3);
   ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1;
   ShowTracks = ShowWaypoints = -1;
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const QImage& img = form->Map->surface();
   ASSERT_FALSE(img.isNull());
   // The track runs across the middle of the map, whatever the fitted latitude span.
@@ -94,6 +100,58 @@ TEST_F(Window, RedrawPaintsTheMapAreaAndTheReadouts) {
   EXPECT_FALSE(form->Menu(QStringLiteral("vtrack"))->isChecked());
 }
 
+// The map view's kinds of redraw on the real window: a full redraw paints every layer and
+// records the cached picture, the quick one replays that picture for a moved view without
+// drawing the data again, and one track is added to the picture as it stands.
+TEST_F(Window, EachKindOfRedrawPaintsTheMapArea) {
+  auto* form = new MainForm();
+  form->resize(900, 700);
+  form->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  MapBackColor = Rgb(255, 255, 255);
+  ShowTracks = -1;
+  ShowWaypoints = ShowGrid = ShowScaleBar = 0;
+  RenderDoc::Add_Track({{0.0, 0.5}, {1.0, 0.5}}, 2, Rgb(255, 0, 0), "North");
+  ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1;
+  const QImage& img = form->Map->surface();
+  auto colourNear = [&img](double lon, QRgb colour) {
+    const int x = int(std::floor((lon - ViewLonMin) / (ViewLonMax - ViewLonMin) * img.width()));
+    for (int dx = -3; dx <= 3; ++dx)
+      if (img.pixel(std::clamp(x + dx, 0, img.width() - 1), img.height() / 2) == colour) return true;
+    return false;
+  };
+  const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), ink = qRgb(0, 0, 0);
+
+  render::Map_View().Redraw(render::RedrawKind::Full);
+  ASSERT_FALSE(img.isNull());
+  EXPECT_TRUE(colourNear(0.5, red));
+  EXPECT_TRUE(form->Map->shown() == img) << "what the window shows is the picture drawn";
+
+  // The view moved a quarter of its width west: the replay shows the line, in the cached
+  // picture's ink, where it now lies, and nothing of the last picture stays where it was.
+  PanStartLonMin = ViewLonMin, PanStartLatMax = ViewLatMax;
+  PanStartLonSpan = ViewLonMax - ViewLonMin, PanStartLatSpan = ViewLatMax - ViewLatMin;
+  ViewLonMin -= 0.25f, ViewLonMax -= 0.25f;
+  PointLon[1] = PointLon[2] = 0.75;  // not drawn again, so the moved data do not show
+  render::Map_View().Redraw(render::RedrawKind::Quick);
+  EXPECT_TRUE(colourNear(0.5, ink));
+  EXPECT_FALSE(colourNear(0.25, red) || colourNear(0.25, ink));
+  EXPECT_FALSE(colourNear(0.75, red));
+
+  // A new track joins the picture; what is there stays.
+  const std::int32_t second = RenderDoc::Add_Track({{0.0, 0.0}, {1.0, 0.0}}, 2, Rgb(0, 0, 255), "West");
+  render::Map_View().Redraw(render::RedrawKind::OneTrack, second);
+  EXPECT_TRUE(colourNear(0.0, blue));
+  EXPECT_TRUE(colourNear(0.5, ink));
+  EXPECT_TRUE(form->Map->shown() == img);
+
+  // The full redraw draws the data as they are now.
+  render::Map_View().Redraw(render::RedrawKind::Full);
+  EXPECT_TRUE(colourNear(0.75, red));
+  EXPECT_FALSE(colourNear(0.5, red));
+  EXPECT_TRUE(colourNear(0.0, blue));
+}
+
 // Counts the paints a widget gets.
 class PaintCounter : public QObject {
  public:
@@ -113,7 +171,7 @@ TEST_F(Window, ScaleListAtStartAndAChoiceRedrawsTheWindow) {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   // The start fits the view to the (empty) data; this view has room for three steps out.
   ViewLatMin = 0; ViewLatMax = 0.1; ViewLonMin = 0; ViewLonMax = 0.1;
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 
   // The ladder is there from the start, without the options dialog, and shows the scale drawn.
@@ -170,7 +228,7 @@ TEST_F(Window, ARedrawShowsItsProgressOnlyOnceItRunsLong) {
   for (int i = 0; i < 40000; ++i) pts.push_back({0.5, 0.02 + 0.96 * i / 39999.0});
   RenderDoc::Add_Track(pts, 2, Rgb(255, 0, 0));
   ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1;
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   const QImage& img = form->Map->surface();
   const int y = int(std::floor((ViewLatMax - 0.5) / (ViewLatMax - ViewLatMin) * img.height()));
@@ -205,7 +263,7 @@ TEST_F(Window, ARedrawShowsItsProgressOnlyOnceItRunsLong) {
     form->Map->installEventFilter(&watch);
     bool eventsRan = false;
     QTimer::singleShot(0, form, [&eventsRan] { eventsRan = true; });
-    form->Descongela();
+    render::Map_View().Redraw(render::RedrawKind::Full);
     const bool ranDuring = eventsRan;
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     form->Map->removeEventFilter(&watch);
@@ -248,11 +306,16 @@ TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
   Set_Command_Line({path});
   MainForm* form = Create_Main_Form();
   form->resize(900, 700);
-  std::vector<QSize> drawnAt;
-  services_.script.draw = [&](std::uint8_t flag) {
-    if (flag == 0) drawnAt.push_back(form->Map->size());
-    services_.ProgramServices::draw(flag);
-  };
+  // The window's own map view, noting the size of the map at each full redraw.
+  struct NotedView : MainFormMapView {
+    std::vector<QSize> drawnAt;
+    void Paint(std::uint8_t flag) override {
+      if (flag == 0) drawnAt.push_back(MainFormRef->Map->size());
+      MainFormMapView::Paint(flag);
+    }
+  } view;
+  InstalledWhileAlive<render::MapView, render::Install_Map_View> installed(&view);
+  std::vector<QSize>& drawnAt = view.drawnAt;
   dispatch.read = [form] { QTimer::singleShot(0, form, [form] { form->resize(1200, 850); }); };
   Show_Main_Form();
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
@@ -270,7 +333,7 @@ TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
 TEST_F(Window, AGrownMapShowsItsGroundUntilItsRedraw) {
   MapBackColor = Rgb(0, 128, 0);
   MainForm* form = Shown_Form();
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const QSize drawn = form->Map->surface().size();
   form->resize(1100, 800);
   ASSERT_GT(form->Map->width(), drawn.width());
@@ -292,7 +355,7 @@ TEST_F(Window, FiguresShowOverTheMapUntilCleared) {
   MapBackColor = Rgb(255, 255, 255);
   RenderDoc::Add_Track({{0.5, 0.0}, {0.5, 1.0}}, 2, Rgb(255, 0, 0));
   ViewLatMin = 0; ViewLatMax = 1; ViewLonMin = 0; ViewLonMax = 1;
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   const QImage map = form->Map->surface().copy();
   EXPECT_EQ(Shown(form), map) << "no figure yet";
@@ -317,7 +380,7 @@ TEST_F(Window, FiguresShowOverTheMapUntilCleared) {
   form->Map->clearFigures();
   EXPECT_EQ(Shown(form), map);
   figure();
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   EXPECT_EQ(Shown(form), map);
   // A figure drawn after a clear shows again.
   figure();

@@ -23,7 +23,6 @@ class ScriptedServices final : public ProgramServices {
     std::function<void(const OpenRequest&)> openDataFile;
     std::function<bool(SaveMode)> saveDataFile;
     std::function<bool()> saveAutosave;
-    std::function<void(std::uint8_t)> draw;
     std::function<void()> showDataCounts, fillScaleList;
     std::function<void()> abortDrawingTool, stopNavigation, runNavigationTick;
     std::function<void(std::int16_t)> wheelZoom;
@@ -55,7 +54,6 @@ class ScriptedServices final : public ProgramServices {
     return script.saveDataFile ? script.saveDataFile(mode) : ProgramServices::saveDataFile(mode);
   }
   bool saveAutosave() override { return script.saveAutosave ? script.saveAutosave() : ProgramServices::saveAutosave(); }
-  void draw(std::uint8_t flag) override { script.draw ? script.draw(flag) : ProgramServices::draw(flag); }
   void showDataCounts() override { script.showDataCounts ? script.showDataCounts() : ProgramServices::showDataCounts(); }
   void fillScaleList() override { script.fillScaleList ? script.fillScaleList() : ProgramServices::fillScaleList(); }
   void abortDrawingTool() override {

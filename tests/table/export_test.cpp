@@ -146,7 +146,7 @@ TEST_F(ExportTest, ShowOnMapSelectsTheRowsPoints) {
   Add_Points(3, {{2, 0}, {2, 1}}, "C");
   Add_Points(RouteOwnerBase + 1, {{5, 0}, {5, 1}}, "R1");
   std::vector<std::int32_t> seen;
-  window.redrawn = [&seen] {
+  map.redrawn = [&seen] {
     seen.assign(SelectedPoints.begin() + 1, SelectedPoints.begin() + 1 + SelectedPointCount);
   };
   auto w = Open();
@@ -187,7 +187,7 @@ TEST_F(ExportTest, ShowOnMapOffersToDropBlankPositions) {
   Add_Waypoint(1, 1, "A");
   Add_Waypoint(-9999, -9999, "Blank");
   bool drawn = false;
-  window.redrawn = [&drawn] { drawn = true; };
+  map.redrawn = [&drawn] { drawn = true; };
   auto w = Open();
   ScriptedDialogs d;
   ScopedDialogs scope(d);
