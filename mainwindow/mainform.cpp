@@ -143,7 +143,7 @@ void MapArea::clearSurface() {
   }
   releasePainter(false);
   surface_.fill(colourOf(MapBackColor));
-  overlay_.fill(0);
+  clearOverlay();
 }
 
 namespace {
@@ -173,7 +173,21 @@ QImage composed(const QImage& map, const QImage& overlay, const QRect& area) {
 
 void MapArea::clearFigures() {
   releasePainter(false);
-  overlay_.fill(0);
+  clearOverlay();
+}
+
+void MapArea::clearOverlay() {
+  // Through the surface that draws the figures, which then knows that none is left.
+  render::PainterSurface* s = render::Window_Surface();
+  if (s && s->xorOverlay() == &overlay_)
+    s->clearOverlay();
+  else
+    overlay_.fill(0);
+}
+
+bool MapArea::figuresShown() const {
+  const render::PainterSurface* s = render::Window_Surface();
+  return !s || s->xorOverlay() != &overlay_ || s->overlayDrawn();
 }
 
 QImage MapArea::shown() const { return composed(surface_, overlay_, surface_.rect()); }
@@ -187,7 +201,16 @@ void MapArea::paintEvent(QPaintEvent* e) {
   // What is drawn so far, figures included, reaches the screen.
   releasePainter(false);
   const QRect area = e->rect() & surface_.rect();
-  if (!area.isEmpty()) p.drawImage(area.topLeft(), composed(surface_, overlay_, area));
+  // Grown before its redraw (the window manager's resize is painted at once): the new room
+  // shows the map's ground until the picture comes.
+  for (const QRect& room : QRegion(e->rect()).subtracted(surface_.rect())) p.fillRect(room, colourOf(MapBackColor));
+  if (!area.isEmpty()) {
+    // Without figures the map goes to the screen as it is, uncopied.
+    if (figuresShown())
+      p.drawImage(area.topLeft(), composed(surface_, overlay_, area));
+    else
+      p.drawImage(area.topLeft(), surface_, area);
+  }
   if (g_printAtNextPaint) {
     g_printAtNextPaint = false;
     std::printf("drawn %d\n", int(PointCount));
@@ -602,7 +625,9 @@ void MainForm::Form_Activate() {
     }
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {
+      firstPictureWaits_ = true;
       Services().openDataFile(OpenRequest{{path}, true});
+      firstPictureWaits_ = false;
       if (qEnvironmentVariableIsSet("QLR_PRINT_WHEN_DRAWN")) {
         g_printAtNextPaint = true;
         Map->update();
@@ -814,6 +839,18 @@ void MainForm::Set_Panel_Picture(int panel, int resource) {
   p->setContentsMargins(kPanelPictureSide + 5, 0, 3, 0);  // the text starts after the picture
   placePanelPicture(p);
   picture->show();
+}
+
+void MainForm::Stop_Resize_Redraw() {
+  if (firstPictureWaits_) {
+    // The window manager places a new window (maximises it, most often) while the file named
+    // at the start is read: its resize is taken now, so that the first picture is drawn once,
+    // at the window's own size, and not again just after.
+    firstPictureWaits_ = false;
+    const QSignalBlocker held(redrawTimer_);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  redrawTimer_.stop();
 }
 
 void MainForm::Progresso(double indice) {

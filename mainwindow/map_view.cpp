@@ -32,14 +32,66 @@ using namespace render;
 
 namespace {
 
+// The batches of a redraw. For its first moments a redraw runs no events and shows nothing, so
+// that a short one reaches the screen once, finished, with the bars it disables and enables
+// painted once with it; input waits for that moment. A longer one lets the events run at every
+// batch and shows what it has drawn so far a few times a second, not at every batch: each paint
+// costs a copy of the whole map.
+class Redraw_Batches {
+ public:
+  int quietMs = 150;
+  // Whether a redraw runs and is still in its first moments (counted from its first batch).
+  bool quiet() {
+    if (!DrawingInProgress) {
+      inRedraw_ = false;
+      return false;
+    }
+    if (!inRedraw_) {
+      inRedraw_ = true;
+      begun_.restart();
+      shown_.restart();
+    }
+    return begun_.elapsed() < quietMs;
+  }
+  // Whether what is drawn should reach the screen now; the next time counts from then.
+  bool showDue() {
+    if (quiet()) return false;
+    if (shown_.isValid() && shown_.elapsed() < quietMs) return false;
+    shown_.restart();
+    return true;
+  }
+  // The redraw has ended: the next one counts from its own first batch.
+  void end() { inRedraw_ = false; }
+
+ private:
+  QElapsedTimer begun_, shown_;
+  bool inRedraw_ = false;
+};
+
+Redraw_Batches& Batches() {
+  static Redraw_Batches batches;
+  return batches;
+}
+
+void Show_Window_Surface() {
+  MainForm* form = MainFormRef;
+  PainterSurface* s = Window_Surface();
+  if (!s) return;
+  s->flush();
+  if (form && form->Map && s->image() == &form->Map->surface()) form->Map->update();
+}
+
 // The map's back buffer: a refresh (after a track or waypoint drawn alone, or a redraw)
-// lets what is drawn reach the screen.
+// lets what is drawn reach the screen; during a redraw, as its batches allow.
 class MapWindowSurface : public PainterSurface {
  public:
   using PainterSurface::PainterSurface;
   void refresh() override {
-    flush();
-    if (MainFormRef && MainFormRef->Map && image() == &MainFormRef->Map->surface()) MainFormRef->Map->update();
+    if (!DrawingInProgress)
+      Batches().end();
+    else if (!Batches().showDue())
+      return;
+    Show_Window_Surface();
   }
 };
 
@@ -121,6 +173,7 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   WindowDrawingInProgress = -1;
   Draw(flag);
   WindowDrawingInProgress = 0;
+  Batches().end();
   Window_Surface()->flush();
   if (flag == 0) form->Map->redrawEnded();
   form->Map->update();
@@ -167,16 +220,15 @@ void MainFormMapView::Refresh() {
   f->Map->update();
 }
 
+void Set_Redraw_Quiet_Time(int ms) { Batches().quietMs = ms; }
+
 void MainFormMapView::Let_Events_Run() {
   if (inEvents_) return;
   inEvents_ = true;
-  // What is drawn so far reaches the screen a few times a second, not at every batch.
-  if (!shown_.isValid() || shown_.elapsed() > 150) {
-    if (PainterSurface* s = Window_Surface()) s->flush();
-    if (MainFormRef) MainFormRef->Map->update();
-    shown_.restart();
+  if (!Batches().quiet()) {
+    if (Batches().showDue()) Show_Window_Surface();
+    QCoreApplication::processEvents();
   }
-  QCoreApplication::processEvents();
   // ESC and a resize reach the main window's own flag.
   if (WindowAbortRequested) {
     AbortRequested = -1;

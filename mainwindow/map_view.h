@@ -2,7 +2,6 @@
 // The main window's map area as the map view of render/map_view.h, for the assembly to
 // install. Tests with the real window derive from it to list the pictures painted.
 
-#include <QElapsedTimer>
 #include <cstdint>
 
 #include "render/map_view.h"
@@ -36,8 +35,11 @@ class MainFormMapView : public render::MapView {
 
  private:
   bool inEvents_ = false;
-  QElapsedTimer shown_;
 };
+
+// How long a redraw runs before it lets events run and shows its progress (150 ms; tests
+// choose).
+void Set_Redraw_Quiet_Time(int ms);
 
 // The one the assembly installs.
 render::MapView& Main_Form_Map_View();
