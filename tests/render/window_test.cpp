@@ -19,6 +19,7 @@
 #include "mainwindow/form_commands.h"
 #include "doc_fixture.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/command_line.h"
 #include "mainwindow/map_view.h"
 #include "mainwindow/seams.h"
 #include "lang/texts.h"
