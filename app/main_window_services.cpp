@@ -27,7 +27,6 @@ bool ProgramServices::saveAutosave() {
   return Save_Data_Copy(own);
 }
 
-void ProgramServices::fillScaleList() { Fill_Scale_List(); }
 void ProgramServices::abortDrawingTool() { Mouse_Caneta_AbortDraw(); }
 
 MainWindowServices& Program_Services() {

@@ -13,7 +13,6 @@ class ProgramServices : public MainWindowServices {
   void openDataFile(const OpenRequest& request) override;
   bool saveDataFile(SaveMode mode) override;
   bool saveAutosave() override;
-  void fillScaleList() override;
   void abortDrawingTool() override;
 };
 

@@ -46,6 +46,7 @@
 #include "print/data_lists.h"
 #include "print/map_print.h"
 #include "receivers/protocol_log.h"
+#include "render/layers.h"
 #include "render/surface.h"
 #include "vectormaps/projects.h"
 #include "editing/speeds_report.h"
@@ -130,7 +131,7 @@ void receiverWindow(Form window) {
 
 void openOptions() {
   Show_Form(Form::options, Show::Modal);
-  Services().fillScaleList();
+  Fill_Scale_List();
   redraw();
   form().AjusteStatus(0);
 }
@@ -140,7 +141,7 @@ void openOptions() {
 void statusPanelOptions() {
   Show_Form(Form::options, Show::Modal);
   DialogReal = {0, 0};
-  Services().fillScaleList();
+  Fill_Scale_List();
   redraw();
   form().AjusteStatus(0);
 }

@@ -585,7 +585,7 @@ void MainForm::Form_Load() {
   ImperialUnits = 0;
   for (int n : {62, 63, 64, 65})
     if (LengthUnitName == UI_Text(n)) ImperialUnits = -1;
-  Services().fillScaleList();
+  Fill_Scale_List();
   Fill_Map_Project_List(*Combo2);
   Panels[2]->setToolTip(Panels[2]->text());
   if (HoverTipFlags & 1) Timer2.start();

@@ -106,7 +106,7 @@ class CommandsTest : public ::testing::Test {
     };
     mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
-    s.fillScaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
+    mapView_.scaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
     s.saveSettings = [] {};
     // Navigation's timer and layout are listed.

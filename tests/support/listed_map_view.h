@@ -1,7 +1,8 @@
 #pragma once
 // The real window's map view for a test that lists the pictures painted: with paint set, each
 // picture (0 every layer, 1 the quick replay) is handed to it in place of the painting;
-// without, the window paints. It stays installed while it lives and puts back what was
+// without, the window paints. With scaleList set, each filling of the scale list is told to
+// it before the window's list is filled. It stays installed while it lives and puts back what was
 // installed before.
 
 #include <cstdint>
@@ -13,6 +14,12 @@
 class ListedMapView final : public MainFormMapView {
  public:
   std::function<void(std::uint8_t)> paint;
+  std::function<void()> scaleList;
+
+  void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) override {
+    if (scaleList) scaleList();
+    MainFormMapView::Fill_Scale_List(texts, values);
+  }
 
  protected:
   void Paint(std::uint8_t flag) override { paint ? paint(flag) : MainFormMapView::Paint(flag); }

@@ -20,7 +20,6 @@ class ScriptedServices final : public ProgramServices {
     std::function<void(const OpenRequest&)> openDataFile;
     std::function<bool(SaveMode)> saveDataFile;
     std::function<bool()> saveAutosave;
-    std::function<void()> fillScaleList;
     std::function<void()> abortDrawingTool;
   };
   Scripts script;
@@ -40,7 +39,6 @@ class ScriptedServices final : public ProgramServices {
     return script.saveDataFile ? script.saveDataFile(mode) : ProgramServices::saveDataFile(mode);
   }
   bool saveAutosave() override { return script.saveAutosave ? script.saveAutosave() : ProgramServices::saveAutosave(); }
-  void fillScaleList() override { script.fillScaleList ? script.fillScaleList() : ProgramServices::fillScaleList(); }
   void abortDrawingTool() override {
     script.abortDrawingTool ? script.abortDrawingTool() : ProgramServices::abortDrawingTool();
   }
