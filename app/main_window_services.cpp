@@ -8,7 +8,6 @@
 #include "core/variables.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
-#include "maptools/tools.h"
 #include "render/layers.h"
 #include "settings/store.h"
 
@@ -27,7 +26,6 @@ bool ProgramServices::saveAutosave() {
   return Save_Data_Copy(own);
 }
 
-void ProgramServices::abortDrawingTool() { Mouse_Caneta_AbortDraw(); }
 
 MainWindowServices& Program_Services() {
   static ProgramServices services;

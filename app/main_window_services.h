@@ -13,7 +13,6 @@ class ProgramServices : public MainWindowServices {
   void openDataFile(const OpenRequest& request) override;
   bool saveDataFile(SaveMode mode) override;
   bool saveAutosave() override;
-  void abortDrawingTool() override;
 };
 
 // The one the assembly installs.

@@ -26,6 +26,7 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/seams.h"
 #include "core/map_tools_state.h"
+#include "maptools/tools.h"
 #include "maptools/window.h"
 #include "maptools/zoom.h"
 #include "navigation/InterfaceNmea.h"
@@ -141,7 +142,7 @@ class ProgramNavigationLink final : public NavigationLink {
   void Load_System_Vars(std::int16_t index, std::int32_t value) override { ::Load_System_Vars(index, value); }
   void Clear_Drawing_Tool() override {
     ToolPointCount = 0;
-    Services().abortDrawingTool();
+    Mouse_Caneta_AbortDraw();
   }
   void After_Stop() override {
     if (!NavArrangeWindows) render::Map_View().Redraw(render::RedrawKind::Full);

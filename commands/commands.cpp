@@ -794,7 +794,7 @@ void Toolbar_Click(uint8_t toolbar, const QString& key) {
   const bool passedOn = toolbar == 3 && (key == QLatin1String("bt_clipmap") || key == QLatin1String("bt_rotatemap"));
   if (!passedOn) {
     form().AjusteStatus(-1);
-    if (ToolArmed) Services().abortDrawingTool();
+    if (ToolArmed) Mouse_Caneta_AbortDraw();
   }
   runRow(toolbar, key);
 }

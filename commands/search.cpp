@@ -14,7 +14,8 @@
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/data.h"
+#include "maptools/tools.h"
 #include "render/render_state.h"
 #include "settings/coordinate_fields.h"
 #include "vectormaps/projects.h"
@@ -99,7 +100,7 @@ void appendSelected(std::vector<int32_t>& list, int32_t& count, int32_t value) {
 void Toolbar2_Click(const QString& key) {
   MainForm& f = form();
   const bool modeEntry = key == QLatin1String("WptName") || key == QLatin1String("WptComment") || key == QLatin1String("TrkName");
-  if (ToolArmed && !modeEntry) Services().abortDrawingTool();
+  if (ToolArmed && !modeEntry) Mouse_Caneta_AbortDraw();
   if (key == QLatin1String("Scale")) {
     if (shown(f.Combo3)) return f.AjusteStatus(-1);
     openList(f.Combo3);

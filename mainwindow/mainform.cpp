@@ -69,6 +69,7 @@
 #include "maptools/mouse.h"
 #include "maptools/setup.h"
 #include "maptools/tip.h"
+#include "maptools/tools.h"
 #include "core/map_tools_state.h"
 #include "maptools/zoom.h"
 #include "platform/app/dialogs.h"
@@ -638,7 +639,7 @@ void MainForm::Form_Activate() {
   }
   AjusteStatus(0);
   AjusteStatus(-1);
-  if (ToolArmed && CurrentTool != Tool::Line) Services().abortDrawingTool();
+  if (ToolArmed && CurrentTool != Tool::Line) Mouse_Caneta_AbortDraw();
   PreviewDrawing = 0;
   Load_System_Vars(4, 0);
 }

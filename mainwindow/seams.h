@@ -34,8 +34,6 @@ class MainWindowServices {
   virtual bool saveDataFile(SaveMode mode) = 0;
   // The data into the autosave file without a dialog, the document left as it was.
   virtual bool saveAutosave() = 0;
-  // Map tools.
-  virtual void abortDrawingTool() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -155,7 +155,7 @@ std::vector<Row> rows() {
       {Bar1, "help", {"url file://<home>/ref_guide_en.pdf"}},
       {Bar1, "bt_conf_internet", {"Show:ConfInternet(modal)"}},
       // A drawing tool armed is aborted first.
-      {Bar1, "zoomin", {"abortDrawing", "draw 0"}, [] { ToolArmed = -1; }},
+      {Bar1, "zoomin", {"abortDrawing", "draw 0"}, [] { drawingALine(); }},
       // Professional toolbar.
       {Bar3, "deleta", {"draw 0"}},
       {Bar3, "deleta", {"draw 0"}, someWaypoints, [] { return WaypointCount == 2; }},
@@ -196,7 +196,7 @@ std::vector<Row> rows() {
       {Bar3, "bt_mapproperty", {"window Image Properties"}, [] { images(1, 1); }},
       {Bar3, "bt_mapmix", {"draw 0"}, [] { MixImages = 0; }, [] { return MixImages != 0; }},
       {Bar3, "bt_modifymap", {"abortDrawing", "draw 0"},
-       [] { ToolArmed = -1; MainFormRef->Toolbar3->setValue(25, false); },
+       [] { drawingALine(); MainFormRef->Toolbar3->setValue(25, false); },
        [] { return ImageModifyMode != 0 && ToolArmed == 0; }},
       {Bar3, "bt_modifymap", {"draw 0"}, [] { MainFormRef->Toolbar3->setValue(25, true); },
        [] { return ImageModifyMode == 0; }},

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "core/map_tools_state.h"
 #include "core/map_values.h"
 #include "mainwindow/command_line.h"
 #include "commands/commands.h"
@@ -84,6 +85,16 @@ class RecordingDialogs : public ScriptedDialogs {
   QStringList& calls_;
 };
 
+// A line tool armed with its first point down, as the drawing tools leave it; the test's map
+// view lists "abortDrawing" when a refresh finds its point dropped.
+inline bool lineBeingDrawn = false;
+inline void drawingALine() {
+  ToolArmed = -1;
+  CurrentTool = Tool::Line;
+  ToolPointCount = 1;
+  lineBeingDrawn = true;
+}
+
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,7 +118,11 @@ class CommandsTest : public ::testing::Test {
     mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     mapView_.scaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
-    s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
+    // The line being drawn is dropped and wiped from the screen: an abort.
+    mapView_.refresh = [this] {
+      if (lineBeingDrawn && ToolPointCount == 0) calls_ << QStringLiteral("abortDrawing");
+      if (ToolPointCount == 0) lineBeingDrawn = false;
+    };
     s.saveSettings = [] {};
     // Navigation's timer and layout are listed.
     navigation_.setTimer = [this](bool on) { calls_ << QStringLiteral("timer %1").arg(on ? "on" : "off"); };
@@ -152,6 +167,9 @@ class CommandsTest : public ::testing::Test {
     SimulationMode = 0;
     WindowDrawingInProgress = ::DrawingInProgress = 0;
     ToolArmed = 0;
+    CurrentTool = Tool::Pencil;
+    ToolPointCount = 0;
+    lineBeingDrawn = false;
     LoadedMapCount = 0;
     MapProjectCount = 0;
     CurrentMapProject = 0;

@@ -313,7 +313,7 @@ TEST_F(SearchTest, TheMapListAppliesAChoiceButNotItsFilling) {
   EXPECT_TRUE(calls_.isEmpty());
   // The search-mode entries do not abort a drawing in progress; the buttons do.
   WindowDrawingInProgress = 0;
-  ToolArmed = -1;
+  drawingALine();
   calls_.clear();
   clickKey(form_->Toolbar2, "WptComment");
   EXPECT_FALSE(calls_.contains("abortDrawing"));

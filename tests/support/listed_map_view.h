@@ -2,7 +2,8 @@
 // The real window's map view for a test that lists the pictures painted: with paint set, each
 // picture (0 every layer, 1 the quick replay) is handed to it in place of the painting;
 // without, the window paints. With scaleList set, each filling of the scale list is told to
-// it before the window's list is filled. It stays installed while it lives and puts back what was
+// it before the window's list is filled, and with refresh set each refresh of the screen
+// before it is done. It stays installed while it lives and puts back what was
 // installed before.
 
 #include <cstdint>
@@ -15,6 +16,12 @@ class ListedMapView final : public MainFormMapView {
  public:
   std::function<void(std::uint8_t)> paint;
   std::function<void()> scaleList;
+  std::function<void()> refresh;
+
+  void Refresh() override {
+    if (refresh) refresh();
+    MainFormMapView::Refresh();
+  }
 
   void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) override {
     if (scaleList) scaleList();

@@ -20,7 +20,6 @@ class ScriptedServices final : public ProgramServices {
     std::function<void(const OpenRequest&)> openDataFile;
     std::function<bool(SaveMode)> saveDataFile;
     std::function<bool()> saveAutosave;
-    std::function<void()> abortDrawingTool;
   };
   Scripts script;
 
@@ -39,9 +38,6 @@ class ScriptedServices final : public ProgramServices {
     return script.saveDataFile ? script.saveDataFile(mode) : ProgramServices::saveDataFile(mode);
   }
   bool saveAutosave() override { return script.saveAutosave ? script.saveAutosave() : ProgramServices::saveAutosave(); }
-  void abortDrawingTool() override {
-    script.abortDrawingTool ? script.abortDrawingTool() : ProgramServices::abortDrawingTool();
-  }
 
  private:
   InstalledWhileAlive<MainWindowServices, Install_Main_Window_Services> installed_{this};
