@@ -11,7 +11,6 @@
 #include "render/layers.h"
 #include "settings/store.h"
 
-void ProgramServices::saveSettings() { Save_Settings(); }
 void ProgramServices::deleteSettingsSections() { Reset_Settings_At_Exit(); }
 bool ProgramServices::removeFolder(const QString& folder) { return Remove_Folder(folder); }
 void ProgramServices::fitViewToData() { Fit_View_To_Data(); }

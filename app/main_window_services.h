@@ -6,7 +6,6 @@
 
 class ProgramServices : public MainWindowServices {
  public:
-  void saveSettings() override;
   void deleteSettingsSections() override;
   bool removeFolder(const QString& folder) override;
   void fitViewToData() override;

@@ -7,6 +7,7 @@
 #include "maptools/drawing.h"
 #include "images/images.h"
 #include "settings/coordinate_fields.h"
+#include "settings/store.h"
 #include "vectormaps/projects.h"
 
 #include <QAction>
@@ -680,7 +681,7 @@ bool MainForm::Form_Unload(bool attended) {
     }
   }
   if (WheelZoom) MWheel1->DisableWheel();
-  Services().saveSettings();
+  Save_Settings();
   Services().removeFolder(TempFolder);
   if (ResetSettingsOnExit) Services().deleteSettingsSections();
   unloaded_ = true;
@@ -722,7 +723,7 @@ void MainForm::Commit_Session() {
   UnattendedDialogs nobody;
   ScopedDialogs installed(nobody);
   Save_Work_Unattended();
-  Services().saveSettings();
+  Save_Settings();
 }
 
 // ---------------------------------------------------------------------------------------------

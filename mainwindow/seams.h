@@ -23,7 +23,6 @@ class MainWindowServices {
  public:
   virtual ~MainWindowServices() = default;
   // Settings store.
-  virtual void saveSettings() = 0;
   virtual void deleteSettingsSections() = 0;                  // "Default" and "Startup"
   // Data core.
   virtual bool removeFolder(const QString& folder) = 0;

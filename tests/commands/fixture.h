@@ -123,7 +123,6 @@ class CommandsTest : public ::testing::Test {
       if (lineBeingDrawn && ToolPointCount == 0) calls_ << QStringLiteral("abortDrawing");
       if (ToolPointCount == 0) lineBeingDrawn = false;
     };
-    s.saveSettings = [] {};
     // Navigation's timer and layout are listed.
     navigation_.setTimer = [this](bool on) { calls_ << QStringLiteral("timer %1").arg(on ? "on" : "off"); };
     navigation_.setNavigationLayout = [this](bool on) { calls_ << QStringLiteral("layout %1").arg(on ? "on" : "off"); };

@@ -120,10 +120,7 @@ class MainWindowTest : public ::testing::Test {
       calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
     };
     mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
-    services_.script.saveSettings = [this] {
-      calls_ << QStringLiteral("saveSettings");
-      Save_Settings();
-    };
+    store_.saving = [this] { calls_ << QStringLiteral("saveSettings"); };
     services_.script.deleteSettingsSections = [this] { calls_ << QStringLiteral("deleteSections"); };
     services_.script.removeFolder = [this](const QString& f) {
       calls_ << QStringLiteral("removeFolder");

@@ -97,7 +97,6 @@ class MainWindowNavigation : public ::testing::Test {
     Load_Language();
     Load_Settings();
     services.script.openDataFile = [](const OpenRequest&) {};
-    services.script.saveSettings = [] {};
     usb.devices.clear();
     Set_Usb_Backend(&usb);
     desktop.dpi = System_Desktop().Screen_Dpi_Y();

@@ -14,7 +14,7 @@ class ScriptedServices final : public ProgramServices {
  public:
   // The scripts, named as the calls; an empty one leaves the call to the program.
   struct Scripts {
-    std::function<void()> saveSettings, deleteSettingsSections;
+    std::function<void()> deleteSettingsSections;
     std::function<bool(const QString&)> removeFolder;
     std::function<void()> fitViewToData;
     std::function<void(const OpenRequest&)> openDataFile;
@@ -23,7 +23,6 @@ class ScriptedServices final : public ProgramServices {
   };
   Scripts script;
 
-  void saveSettings() override { script.saveSettings ? script.saveSettings() : ProgramServices::saveSettings(); }
   void deleteSettingsSections() override {
     script.deleteSettingsSections ? script.deleteSettingsSections() : ProgramServices::deleteSettingsSections();
   }
