@@ -11,7 +11,6 @@ class ProgramServices : public MainWindowServices {
   void fitViewToData() override;
   void openDataFile(const OpenRequest& request) override;
   bool saveDataFile(SaveMode mode) override;
-  bool saveAutosave() override;
 };
 
 // The one the assembly installs.

@@ -222,6 +222,15 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   return true;
 }
 
+bool Save_Autosave() {
+  // The program folder's own when the chosen name would need the dialog or its folder
+  // cannot be written.
+  const QString own = Program_Folder_Prefix() + QStringLiteral("autosave.qlr");
+  const QString chosen = AutoSaveFile.trimmed();
+  if (!chosen.isEmpty() && chosen != own && Save_Data_Copy(chosen)) return true;
+  return Save_Data_Copy(own);
+}
+
 bool Save_Data_Copy(const QString& file) {
   if (file.isEmpty() || !Is_Saved_Without_Asking(file)) return false;
   const QString name = CurrentFileName, folder = SaveFolder;

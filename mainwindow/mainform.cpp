@@ -7,6 +7,7 @@
 #include "maptools/drawing.h"
 #include "images/images.h"
 #include "settings/coordinate_fields.h"
+#include "files/save_dispatch.h"
 #include "settings/store.h"
 #include "vectormaps/projects.h"
 
@@ -692,7 +693,7 @@ bool MainForm::Form_Unload(bool attended) {
 }
 
 void MainForm::Save_Work_Unattended() {
-  if ((PointCount > 0 || WaypointCount > 0 || ImageCount > 0) && DataModified) Services().saveAutosave();
+  if ((PointCount > 0 || WaypointCount > 0 || ImageCount > 0) && DataModified) Save_Autosave();
 }
 
 void MainForm::End_Session() {

@@ -31,8 +31,6 @@ class MainWindowServices {
   // the data were written.
   virtual void openDataFile(const OpenRequest& request) = 0;
   virtual bool saveDataFile(SaveMode mode) = 0;
-  // The data into the autosave file without a dialog, the document left as it was.
-  virtual bool saveAutosave() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -73,6 +73,7 @@
 #include "platform/app/registry.h"
 #include "support/absent_store.h"
 #include "support/fake_desktop.h"
+#include "support/installed_formats.h"
 #include "platform/trash.h"
 #include "render/map_view.h"
 #include "support/listed_map_view.h"
@@ -99,6 +100,22 @@ QApplication* app() {
 void settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
+
+// The program's formats, where a native file (an autosave here) is only heard of: the tests'
+// counts of data have no data behind them to write.
+struct HeardFormats : FormatTable {
+  explicit HeardFormats(const std::function<void()>& heard) {
+    rows = Program_Format_Table().rows;
+    for (FileFormat& f : rows)
+      if (f.name == QLatin1String("native")) {
+        f.replacedWhole = false;
+        f.write = [heard](std::int32_t) {
+          heard();
+          return true;
+        };
+      }
+  }
+};
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -680,11 +697,11 @@ TEST_F(MainWindowTest, TheSessionsEndClosesWithoutAsking) {
     navigation.setTimer = [this](bool on) {
       if (!on) calls_ << QStringLiteral("stopNavigation");
     };
-    services_.script.saveAutosave = [this] {
+    HeardFormats formats([this] {
       calls_ << QStringLiteral("autosave");
       EXPECT_TRUE(QFileInfo(TempFolder).isDir()) << "a compressed autosave file is made in the temporary folder";
-      return true;
-    };
+    });
+    InstalledFormats installedFormats(formats);
     dialogs_.Clear();
     calls_.clear();
     const QString temp = TempFolder;
@@ -728,10 +745,8 @@ TEST_F(MainWindowTest, TheSessionManagersCommitKeepsTheWorkAndGoesOn) {
   MainForm* form = start();
   WaypointCount = 1;
   DataModified = -1;
-  services_.script.saveAutosave = [this] {
-    calls_ << QStringLiteral("autosave");
-    return true;
-  };
+  HeardFormats formats([this] { calls_ << QStringLiteral("autosave"); });
+  InstalledFormats installedFormats(formats);
   calls_.clear();
   form->Commit_Session();
   EXPECT_EQ(calls_.filter(QRegularExpression("autosave|saveSettings|removeFolder")), QStringList({"autosave", "saveSettings"}));

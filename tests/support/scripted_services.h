@@ -19,7 +19,6 @@ class ScriptedServices final : public ProgramServices {
     std::function<void()> fitViewToData;
     std::function<void(const OpenRequest&)> openDataFile;
     std::function<bool(SaveMode)> saveDataFile;
-    std::function<bool()> saveAutosave;
   };
   Scripts script;
 
@@ -36,7 +35,6 @@ class ScriptedServices final : public ProgramServices {
   bool saveDataFile(SaveMode mode) override {
     return script.saveDataFile ? script.saveDataFile(mode) : ProgramServices::saveDataFile(mode);
   }
-  bool saveAutosave() override { return script.saveAutosave ? script.saveAutosave() : ProgramServices::saveAutosave(); }
 
  private:
   InstalledWhileAlive<MainWindowServices, Install_Main_Window_Services> installed_{this};
