@@ -46,6 +46,18 @@ void buildStore() {
 
 double saveMs = 0, writeMs = 0, readMs = 0;
 
+// The file the reads take: written by BM_WriteGpx, or here when a read is run alone
+// (--benchmark_filter), so that no read depends on the order the benchmarks run in.
+QString bigGpx() {
+  const QString path = folder().filePath("big.gpx");
+  if (!QFile::exists(path)) {
+    buildStore();
+    CurrentFileName = path;
+    Write_GPX_File(kGpxAllKinds, false);
+  }
+  return path;
+}
+
 void BM_WriteGpx(benchmark::State& state) {
   buildStore();
   CurrentFileName = folder().filePath("big.gpx");
@@ -80,7 +92,7 @@ void BM_WriteGpxDocument(benchmark::State& state) {
 // Reads big.gpx into an emptied store under the benchmark's timing; the last read's
 // milliseconds.
 double timedReads(benchmark::State& state) {
-  CurrentFileName = folder().filePath("big.gpx");
+  CurrentFileName = bigGpx();
   QElapsedTimer t;
   double ms = 0;
   for (auto _ : state) {
@@ -189,7 +201,7 @@ bool saxAlone(const QString& path) {
 // on are shown too: four cores need four usable ones, all cores are read on eight threads
 // at most.
 void BM_ReadGpxByCores(benchmark::State& state) {
-  CurrentFileName = folder().filePath("big.gpx");
+  CurrentFileName = bigGpx();
   const double mb = double(QFile(CurrentFileName).size()) / 1e6;
   const int rounds = Sized(3, 1);
   std::vector<double> expat, expatNs, sax, saxAll, one, four, all;
@@ -261,7 +273,7 @@ void BM_ReadGpxByCores(benchmark::State& state) {
 
 // gpsbabel reading our file, and reading it and writing it as GPX again.
 void BM_GpsbabelGpx(benchmark::State& state) {
-  const QString in = folder().filePath("big.gpx"), out = folder().filePath("out.gpx");
+  const QString in = bigGpx(), out = folder().filePath("out.gpx");
   double convertMs = 0, babelReadMs = 0;
   for (auto _ : state) {
     const Peer_Run read = Run_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in});
