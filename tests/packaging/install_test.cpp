@@ -367,14 +367,9 @@ TEST_F(Installed, SaysItsLicence) {
 TEST_F(Installed, CProgramBuildsAgainstHeaderAndLibrary) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const QString source = folder.filePath("datum.c"), program = folder.filePath("datum");
-  ASSERT_TRUE(Write_Bytes(source,
-                          kDatumProgram));
-  const QString lib = dest(kLib);
-  const Ran cc = Run_Program("cc", {"-std=c11", "-Wall", "-Wextra", "-Werror", "-I" + dest("usr/include"), source, "-o", program,
-                            "-L" + lib, "-lqlrmain", "-Wl,-rpath," + lib, "-Wl,-rpath-link," + lib + "/qlr"});
+  const Ran cc = Build_Datum_Program(folder.path(), dest("usr/include"), dest(kLib));
   ASSERT_EQ(cc.code, 0) << cc.out.toStdString() << cc.err.toStdString();
-  const Ran run = Run_Program(program, {});
+  const Ran run = Run_Program(folder.filePath("datum"), {});
   EXPECT_EQ(run.code, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QLatin1String(kDatumProgramOutput));
 }
