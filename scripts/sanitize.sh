@@ -25,9 +25,9 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$here/fuzz/lsan.supp:print_suppressions=0
 cd build-asan
 status=0
-ctest --output-on-failure --parallel "$jobs" --timeout 900 -E '^UsbUmockdev\.' || status=1
+ctest --output-on-failure --parallel "$jobs" --timeout 900 -E 'UnderUmockdev$' || status=1
 # umockdev-run preloads its fake USB bus before the sanitizer runtime, which the runtime
 # refuses unless told not to check its place: only this test runs so.
 ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 \
-  ctest --output-on-failure --timeout 900 -R '^UsbUmockdev\.' || status=1
+  ctest --output-on-failure --timeout 900 -R 'UnderUmockdev$' || status=1
 exit $status
