@@ -43,7 +43,6 @@
 #include "editing/editing_window.h"
 #include "editing/reverse_reorder.h"
 #include "files/batch_conversion.h"
-#include "files/file_formats.h"
 #include "files/open_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "images/catalog.h"
@@ -237,5 +236,4 @@ void Assemble_Program() {
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
-  Install_File_Formats(&Program_File_Formats());
 }

@@ -22,18 +22,6 @@ struct Kind {
 // for Magellan files).
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds = {
-      {0,
-       {{63, "*.qlr;*.qlz;*.gz"}, {9, "*.txt"}, {60, "*.kml"}, {31, "*.dbx"}, {57, "*.gpx"}, {13, "*.dxf"},
-        {15, "*.mif"}, {17, "*.e00"}, {19, "*.shp"}, {48, "*.tif;*.tiff;*.tfw"}, {49, "*.jpg;*.jgw"},
-        {50, "*.gif;*.gfw"}, {51, "*.bmp;*.bpw"}, {21, "*.grm;*.trk;*.wpt;*.rte"}, {24, "*.usr"}, {26, "*.*"},
-        {28, "*.wpt;*.plt;*.evt;*.rte"}, {34, "*.map"}},
-       true},
-      // Save: the order numbers the writers 1..19.
-      {1,
-       {{5, "*.qlr"}, {64, "*.qlz"}, {6, "*.gz"}, {53, "*.map"}, {10, "*.txt"}, {60, "*.kml"}, {32, "*.dbx"},
-        {57, "*.gpx"}, {13, "*.dxf"}, {19, "*.shp"}, {15, "*.mif"}, {35, "*.xls"}, {36, "*.dbf"}, {24, "*.usr"},
-        {59, "*.upt;*.log;*.rte"}, {29, "*.ozy;*.wpt;*.plt;*.rte"}, {22, "*.grm"}, {11, "*.txt"}, {34, "*.map"}},
-       false},
       {2, {{56, "*.pjc;*.map"}}, true},
       {3, {{53, "*.map"}}, true},
       {5, {{62, "*.bin;*.dwl"}}, true},

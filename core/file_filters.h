@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // The filter of a kind of file dialog, "description|patterns|..." with the descriptions
-// from FileDialogTexts; a kind without a filter gives "". In the save filter (kind 1) the
-// position of the chosen entry picks the writer.
+// from FileDialogTexts; a kind without a filter gives "". The data files' open and save
+// filters come from the table of formats (files/format_table.h).
 QString Get_File_Filter(std::uint8_t kind);
 
 // The same filter as Qt name filters, one entry each, in the same order.

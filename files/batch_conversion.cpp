@@ -1,6 +1,6 @@
 #include "files/batch_conversion.h"
 
-#include "core/file_filters.h"
+#include "files/format_table.h"
 #include "core/new_project.h"
 #include "core/program_state.h"
 #include "files/open_dispatch.h"
@@ -165,7 +165,7 @@ void convfiles::Command3_Click() {
   request.mode = FileDialogRequest::Mode::Open;
   request.title = uiText(291);
   request.folder = Dialog_Start_Folder(OpenFolder);
-  request.filter = Get_File_Filter(0);
+  request.filter = Open_File_Filter();
   request.filterIndex = 0;
   const FileDialogResult chosen = Current_Dialogs().File_Dialog(request);
   if (!chosen.accepted || chosen.files.isEmpty()) return;
@@ -184,7 +184,7 @@ void convfiles::Command4_Click() {
   request.mode = FileDialogRequest::Mode::Save;
   request.title = uiText(293);
   request.folder = Dialog_Start_Folder(SaveFolder);
-  request.filter = Get_File_Filter(1);
+  request.filter = Save_File_Filter();
   request.filterIndex = 0;
   request.fileName = uiText(130);
   const FileDialogResult chosen = Current_Dialogs().File_Dialog(request);

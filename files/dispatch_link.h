@@ -1,7 +1,8 @@
 #pragma once
-// What the open and save dispatchers need of the layers above them that is theirs alone:
-// the status of a read, the recent-file entries, the background-map list, a new document,
-// and the readers and writers of vector maps and images.
+// What the open and save dispatchers and the table of formats need of the layers above them
+// that is theirs alone: the status of a read, the recent-file entries, the background-map
+// list, a new document, and the readers and writers of vector maps and images (the rows of
+// those formats call them here).
 // The assembly installs the program's; tests install a fake. Dispatch_Link() throws when
 // none is installed.
 

@@ -2,7 +2,6 @@
 
 #include "core/data.h"
 #include "core/extents.h"
-#include "core/file_filters.h"
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/undo.h"
@@ -14,9 +13,8 @@
 #include "files/dispatch_link.h"
 #include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
-#include "files/file_formats.h"
+#include "files/format_table.h"
 #include "files/save_dispatch.h"
-#include "formats/exchange/kml_file.h"
 #include "lang/messages.h"
 #include "lang/own_texts.h"
 #include "lang/texts.h"
@@ -34,7 +32,6 @@
 namespace {
 
 
-QString fdt(int n) { return size_t(n) < FileDialogTexts.size() ? FileDialogTexts[size_t(n)] : QString(); }
 QString uiText(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
 // The folder part of a path, up to and including its last separator, blanks trimmed;
@@ -133,7 +130,6 @@ void moveRoutesBehindTracks() {
     }
 }
 
-bool isCompressedKind(const QString& kind) { return kind == QLatin1String(".qlz") || kind.endsWith(QLatin1String(".gz")); }
 
 }  // namespace
 
@@ -141,15 +137,18 @@ bool isCompressedKind(const QString& kind) { return kind == QLatin1String(".qlz"
 
 QString Open_File_Kind(const QString& path) { return path.right(4).toLower(); }
 
-const QStringList& Open_Kinds() {
-  static const QStringList kinds = {".qlr", ".qlz", ".txt", ".mif", ".grm", ".trk", ".wpt", ".e00",
-                                    ".shp", ".dxf", ".map", ".plt", ".evt", ".dbx", ".kml", ".gpx",
-                                    ".usr", ".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw",
-                                    ".bmp", ".bpw", ".mgl", ".upt", ".log", ".rte", ".pjc"};
+QStringList Open_Kinds() {
+  QStringList kinds;
+  for (const FileFormat& f : Format_Table().rows)
+    for (const QString& kind : f.openKinds)
+      if (kind.size() == 4 && !kinds.contains(kind)) kinds << kind;
   return kinds;
 }
 
-bool Is_Open_Kind(const QString& kind) { return Open_Kinds().contains(kind); }
+bool Is_Open_Kind(const QString& kind) {
+  const auto& rows = Format_Table().rows;
+  return std::any_of(rows.begin(), rows.end(), [&kind](const FileFormat& f) { return f.Opens(kind); });
+}
 
 QString Dialog_Start_Folder(const QString& lastFolder) {
   auto usable = [](const QString& folder) {
@@ -168,10 +167,12 @@ QString Dialog_Start_Folder(const QString& lastFolder) {
 
 QString Open_Dialog_Filter() {
   QStringList patterns;
-  for (const QString& kind : Open_Kinds())
-    patterns << (kind.startsWith(u'.') ? QStringLiteral("*") + kind : QStringLiteral("*.") + kind);
-  patterns << QStringLiteral("*.gz");
-  return Own_Text(OwnText::AllSupportedFiles) + u'|' + patterns.join(u';') + u'|' + Get_File_Filter(0);
+  for (const FileFormat& f : Format_Table().rows)
+    for (const QString& kind : f.openKinds) {
+      const QString pattern = kind.startsWith(u'.') ? QStringLiteral("*") + kind : QStringLiteral("*.") + kind;
+      if (!patterns.contains(pattern)) patterns << pattern;
+    }
+  return Own_Text(OwnText::AllSupportedFiles) + u'|' + patterns.join(u';') + u'|' + Open_File_Filter();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,105 +255,47 @@ namespace {
 struct OpenCall {
   bool newDocument = false;
   QString documentName;
-  bool addFileName = false, askedAddFileName = false;
-  bool varnodeAnswer = false, askedVarnode = false;
   const QByteArray* expansion = nullptr;  // a compressed file's native bytes, while they are read
+  // The answers to the formats' questions, each asked once in the call.
+  std::vector<std::pair<const FileFormat*, bool>> answers;
 };
 
-// Calls the reader of the kind; true when the file was read whole.
-bool readByKind(OpenCall& call, const QString& kind, std::int32_t& lastTrack) {
-  FileFormats& t = File_Formats();
-  auto status = [](int n, bool dots = true) {
-    Dispatch_Link().Show_Status(fdt(n) + (dots ? QStringLiteral("...") : QString()));
-  };
-  if (kind == QLatin1String(".qlr")) {
-    status(3);
-    if (call.expansion) return t.Read_Native_Bytes(*call.expansion, lastTrack, call.newDocument);
-    return t.Read_Native(lastTrack, call.newDocument);
+// The answer of the format's question for this file, asked when it has not been yet.
+bool answerFor(OpenCall& call, const FileFormat& f, const QString& kind) {
+  const FormatQuestion& q = f.question;
+  auto known = std::find_if(call.answers.begin(), call.answers.end(), [&f](const auto& a) { return a.first == &f; });
+  if (q.message <= 0 || (!q.kinds.isEmpty() && !q.kinds.contains(kind)))
+    return known == call.answers.end() ? false : known->second;
+  const QString name = q.named ? QFileInfo(CurrentFileName).fileName() : QString();
+  if (BatchConversionMode && !q.batchYes) {
+    // One answer for the whole batch.
+    if (BatchConversionAnswer == 0) BatchConversionAnswer = std::int16_t(Show_Message(q.message, name));
+    const bool answer = BatchConversionAnswer == MsgAnswer::Yes;
+    if (known == call.answers.end()) call.answers.emplace_back(&f, answer);
+    else known->second = answer;
+    return answer;
   }
-  if (kind == QLatin1String(".txt")) {
-    status(8);
-    return t.Read_Text(lastTrack);
+  if (known != call.answers.end()) return known->second;
+  const bool answer = BatchConversionMode ? true : Show_Message(q.message, name) == MsgAnswer::Yes;
+  call.answers.emplace_back(&f, answer);
+  return answer;
+}
+
+// Calls the format's reader; true when the file was read whole.
+bool readWith(OpenCall& call, const FileFormat& f, const QString& kind, std::int32_t& lastTrack) {
+  if (!f.status.Empty()) Dispatch_Link().Show_Status(f.status.Text() + (f.statusDots ? QStringLiteral("...") : QString()));
+  FormatRead read;
+  read.newDocument = call.newDocument;
+  read.expansion = call.expansion;
+  read.answer = answerFor(call, f, kind);
+  if (f.backgroundMap) {
+    Dispatch_Link().Reset_Background_Map_List();
+    const bool ok = f.read && f.read(lastTrack, read);
+    if (!ok) Show_Message(10, QString());
+    call.documentName.clear();  // a background map, not a document
+    return ok;
   }
-  if (kind == QLatin1String(".kml")) {
-    status(61, false);
-    return t.Read_KML(lastTrack);
-  }
-  if (kind == QLatin1String(".pjc")) return t.Register_Map_Catalog();
-  if (kind == QLatin1String(".shp")) {
-    status(18);
-    return t.Read_Shapefile(lastTrack, call.newDocument);
-  }
-  if (kind == QLatin1String(".dxf")) {
-    status(12);
-    return t.Read_DXF(lastTrack, call.newDocument);
-  }
-  static const QStringList images = {".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw", ".bmp", ".bpw"};
-  if (images.contains(kind)) {
-    status(52);
-    return t.Open_Geocoded_Image(call.newDocument);
-  }
-  if (kind == QLatin1String(".map")) {
-    if (t.Is_Program_Map_File()) {
-      status(55);
-      Dispatch_Link().Reset_Background_Map_List();
-      const bool ok = t.Open_Vector_Map_File();
-      if (!ok) Show_Message(10, QString());
-      call.documentName.clear();  // a background map, not a document
-      return ok;
-    }
-    status(33);
-    return t.Read_WinAPRS_Map(lastTrack);
-  }
-  if (kind == QLatin1String(".mif")) {
-    status(14);
-    return t.Read_MIF(lastTrack);
-  }
-  if (kind == QLatin1String(".e00")) {
-    status(16);
-    return t.Read_E00(lastTrack);
-  }
-  if (kind == QLatin1String(".dbx")) {
-    status(30);
-    const QString name = QFileInfo(CurrentFileName).fileName();
-    if (BatchConversionMode) {
-      if (BatchConversionAnswer == 0) BatchConversionAnswer = std::int16_t(Show_Message(40, name));
-      call.varnodeAnswer = BatchConversionAnswer == MsgAnswer::Yes;
-    } else if (!call.askedVarnode) {
-      call.askedVarnode = true;
-      call.varnodeAnswer = Show_Message(40, name) == MsgAnswer::Yes;
-    }
-    return t.Read_Varnode(lastTrack, call.varnodeAnswer);
-  }
-  if (kind == QLatin1String(".gpx")) {
-    status(58);
-    return t.Read_GPX(lastTrack);
-  }
-  if (kind == QLatin1String(".evt") || kind == QLatin1String(".plt")) {
-    status(27);
-    if (kind == QLatin1String(".plt") && !call.askedAddFileName) {
-      call.askedAddFileName = true;
-      call.addFileName = BatchConversionMode ? true : Show_Message(38, QString()) == MsgAnswer::Yes;
-    }
-    return t.Read_OziExplorer(lastTrack, call.addFileName);
-  }
-  if (kind == QLatin1String(".grm") || kind == QLatin1String(".trk")) {
-    status(20);
-    return t.Read_PCX5(lastTrack);
-  }
-  if (kind == QLatin1String(".usr")) {
-    status(23);
-    return t.Read_Lowrance(lastTrack);
-  }
-  if (kind == QLatin1String(".mgl") || kind == QLatin1String(".upt") || kind == QLatin1String(".log")) {
-    status(25);
-    return t.Read_Magellan(lastTrack);
-  }
-  if (kind == QLatin1String(".wpt") || kind == QLatin1String(".rte")) {
-    status(2);
-    return t.Sniff_WPT_RTE(lastTrack);
-  }
-  return false;
+  return f.read && f.read(lastTrack, read);
 }
 
 }  // namespace
@@ -422,13 +365,14 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
         finishAfterFailure(Failure::Refused, QString());
         return false;
       }
-      if (!names[n].isEmpty() && !kind.contains(QLatin1Char('.'))) {
-        kind = QStringLiteral(".mgl");
-      } else if (!kind.endsWith(QLatin1String(".gz"))) {
-        CurrentFileName = CurrentFileName == call.documentName ? QString() : call.documentName;
-        finishAfterFailure(Failure::Refused, QString());
-        return false;
-      }
+      // A name without an extension is a Magellan file.
+      if (!names[n].isEmpty() && !kind.contains(QLatin1Char('.'))) kind = QStringLiteral(".mgl");
+    }
+    const FileFormat* format = Format_Table().Opening(kind);
+    if (!format) {
+      CurrentFileName = CurrentFileName == call.documentName ? QString() : call.documentName;
+      finishAfterFailure(Failure::Refused, QString());
+      return false;
     }
     if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
 
@@ -437,7 +381,7 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
     // refused as before.
     QByteArray expansion;
     bool expanded = false;
-    if (isCompressedKind(kind)) {
+    if (format->compressed) {
       const QString folder = TempFolder;
       if (folder.isEmpty() || !Expand_Compressed_File(CurrentFileName, expansion)) {
         Show_Message(71, QString());
@@ -447,6 +391,7 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
       }
       CurrentFileName = withSeparator(folder) + QStringLiteral("tmp_qlr.qlr");
       kind = QStringLiteral(".qlr");
+      format = Format_Table().Opening(kind);
       expanded = true;
       call.expansion = &expansion;
     }
@@ -464,7 +409,7 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
     bool read = false;
     QString error;
     try {
-      read = readByKind(call, kind, lastTrack);
+      read = format && readWith(call, *format, kind, lastTrack);
     } catch (const std::exception& e) {
       error = QString::fromLocal8Bit(e.what());
       if (error.isEmpty()) error = QStringLiteral("Error");
@@ -482,7 +427,7 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
       finishAfterFailure(Failure::Error, error);
       return false;
     }
-    Tidy_After_Read(kind == QLatin1String(".txt"));
+    Tidy_After_Read(format && format->routesAmongTracks);
     aside.Put_Back();
 
     if (!read) {

@@ -26,10 +26,10 @@ bool Is_Recent_File_Caption(const QString& caption);
 
 // The kind of a file for the reader table: its last four characters in lower case.
 QString Open_File_Kind(const QString& path);
-// One of the kinds that have a reader (".gz" names are taken by their ending).
+// One of the kinds that a format of the table opens (".gz" names are taken by their ending).
 bool Is_Open_Kind(const QString& kind);
 // Every such kind, as Open_File_Kind gives it.
-const QStringList& Open_Kinds();
+QStringList Open_Kinds();
 
 // Where the open and save dialogs start: the folder of the current document, else the
 // folder used last, else the home folder; never the program's own data folder, where a
@@ -37,7 +37,7 @@ const QStringList& Open_Kinds();
 QString Dialog_Start_Folder(const QString& lastFolder);
 
 // The open dialog's filter: "All supported files" with every kind that has a reader, then
-// the entries of the open filter. Index 1 of the dialog is that entry, index i + 1 entry i
+// the entries of the open filter (Open_File_Filter). Index 1 of the dialog is that entry, index i + 1 entry i
 // of the open filter (OpenFilterIndex; 0 stands for all supported files).
 QString Open_Dialog_Filter();
 

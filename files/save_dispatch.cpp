@@ -1,7 +1,6 @@
 #include "files/save_dispatch.h"
 
 #include "core/data.h"
-#include "core/file_filters.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "files/compressed.h"
@@ -9,7 +8,7 @@
 #include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
-#include "files/file_formats.h"
+#include "files/format_table.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
@@ -73,32 +72,24 @@ bool writeReplacing(const std::function<bool()>& writer) {
 }  // namespace
 
 QString Save_Writer_Kind(const QString& name, std::int16_t fileType) {
-  const QString k = name.right(3).toLower();
-  if (k == QLatin1String("qlr")) return QStringLiteral("native");
-  if (k == QLatin1String("qlz") || k == QLatin1String(".gz")) return QStringLiteral("compressed");
-  if (k == QLatin1String("map")) return fileType == 4 ? QStringLiteral("vectormap") : QStringLiteral("winaprs");
-  static const std::pair<const char*, const char*> plain[] = {
-      {"kml", "kml"}, {"dbx", "varnode"}, {"gpx", "gpx"}, {"grm", "pcx5"},     {"dxf", "dxf"},
-      {"shp", "shapefile"}, {"mif", "mif"}, {"xls", "excel"}, {"dbf", "dbf"}, {"usr", "lowrance"},
-      {"upt", "magellan"}, {"log", "magellan"}, {"ozy", "ozi"}, {"wpt", "ozi"}, {"plt", "ozi"}, {"rte", "ozi"}};
-  for (const auto& [ending, writer] : plain)
-    if (k == QLatin1String(ending)) {
-      // Magellan files take ".rte" names too, written as ".upt".
-      if (k == QLatin1String("rte") && fileType == 15) return QStringLiteral("magellan");
-      return QString::fromLatin1(writer);
-    }
-  return fileType == 18 ? QStringLiteral("waypointplus") : QStringLiteral("text");
+  const FileFormat* f = Format_Table().Saving(name, fileType);
+  return f ? f->name : QString();
 }
 
 bool Is_Saved_Without_Asking(const QString& name) {
-  static const QStringList endings = {".gz", "qlr", "qlz", "grm", "txt", "dxf", "dbx", "gpx", "upt", "log", "kml"};
-  return endings.contains(name.right(3).toLower());
+  const QString ending = name.right(3).toLower();
+  for (const FileFormat& f : Format_Table().rows)
+    if (f.savedWithoutAsking && f.saveEndings.contains(ending)) return true;
+  return false;
 }
 
 bool Is_Save_Name_Accepted(const QString& name) {
-  static const QStringList kinds = {".qlr", ".qlz", ".txt", ".grm", ".shp", ".map", ".dxf", ".dbf", ".ozy", ".wpt",
-                                    ".rte", ".plt", ".dbx", ".mif", ".upt", ".log", ".gpx", ".xls", ".usr", ".kml"};
-  return kinds.contains(name.right(4).toLower()) || name.right(3).toLower() == QLatin1String(".gz");
+  const QString ending = name.right(3).toLower();
+  // The ending must follow a dot, unless it holds its own (".gz").
+  if (!ending.startsWith(u'.') && name.right(4).left(1) != QLatin1String(".")) return false;
+  for (const FileFormat& f : Format_Table().rows)
+    if (f.saveEndings.contains(ending) || f.chosenEndings.contains(ending)) return true;
+  return false;
 }
 
 bool Save_Data_File(bool refresh, SaveMode mode) {
@@ -129,7 +120,7 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
     request.title = uiText(293);
     request.folder = Dialog_Start_Folder(SaveFolder);
     request.overwritePrompt = true;
-    request.filter = Get_File_Filter(1);
+    request.filter = Save_File_Filter();
     request.filterIndex = SaveNativeByDefault ? 1 : SaveFilterIndex;
     request.fileName = base;
     const FileDialogResult chosen = Current_Dialogs().File_Dialog(request);
@@ -156,7 +147,6 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   }
 
   Main_Window().Progress(0);
-  const bool waypointPlus = SaveDialogFileType == 18;
   Show_File_Busy();
   QCoreApplication::processEvents();
   SelectedPointCount = SelectedWaypointCount = 0;
@@ -166,27 +156,27 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
     SaveFolder = cut > 0 ? CurrentFileName.left(cut + 1).trimmed() : QString();
   }
   Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
-  if (CurrentFileName.endsWith(QLatin1String("rte")) && SaveDialogFileType == 15)
-    CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + QStringLiteral("upt");
+  const FileFormat* format = Format_Table().Saving(CurrentFileName, SaveDialogFileType);
+  if (!format) return giveUp(true);
+  // A name of an ending the format takes only when chosen may be written with its own.
+  if (!format->chosenWrittenAs.isEmpty() && format->chosenEndings.contains(CurrentFileName.right(3)))
+    CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + format->chosenWrittenAs;
 
-  FileFormats& t = File_Formats();
-  const QString writer = Save_Writer_Kind(CurrentFileName, waypointPlus ? 18 : SaveDialogFileType);
+  const FileFormat* native = Format_Table().Opening(QStringLiteral(".qlr"));
   bool written = false;
   try {
-    if (writer == QLatin1String("native")) {
-      written = writeReplacing([&t] { return t.Write_Native(); });
-    } else if (writer == QLatin1String("compressed")) {
+    if (format->compressed) {
       const QString target = CurrentFileName;
-      const QString native = TempFolder + base + QStringLiteral(".qlr");
-      CurrentFileName = native;
+      const QString nativeName = TempFolder + base + QStringLiteral(".qlr");
+      CurrentFileName = nativeName;
       // Without the temporary folder the native file would land in the current folder.
-      written = !TempFolder.isEmpty() && t.Write_Native();
+      written = !TempFolder.isEmpty() && native && native->write && native->write(0);
       if (TempFolder.isEmpty()) Show_Message(71, QString());
       CurrentFileName = target;
       if (written) {
         const QString beside = besideName(target);
         QString why;
-        if (Compress_File(native, beside, &why)) {
+        if (Compress_File(nativeName, beside, &why)) {
           written = replaceTarget(beside, target);
         } else {
           QFile::remove(beside);
@@ -195,28 +185,19 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
           written = false;
         }
       }
-      if (QFileInfo::exists(native)) QFile::remove(native);
-    } else if (writer == QLatin1String("magellan") || writer == QLatin1String("ozi")) {
-      const bool magellan = writer == QLatin1String("magellan");
-      const std::int32_t options = t.Export_Options(magellan ? 1 : 0);
-      if (options > 0) written = magellan ? t.Write_Magellan(options) : t.Write_OziExplorer(options);
+      if (QFileInfo::exists(nativeName)) QFile::remove(nativeName);
+    } else if (!format->write) {
+      Show_Message(10, QString());
+    } else if (format->options) {
+      const std::int32_t options = format->options();
+      if (options > 0) written = format->write(options);
       // An export leaves the document's name as it was.
       CurrentFileName = earlier;
       if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
-    } else if (writer == QLatin1String("text")) {
-      written = writeReplacing([&t] { return t.Write_Text(); });
-    } else if (writer == QLatin1String("waypointplus")) {
-      written = writeReplacing([&t] { return t.Write_Waypoint_Plus(); });
+    } else if (format->replacedWhole) {
+      written = writeReplacing([format] { return format->write(0); });
     } else {
-      const std::pair<const char*, bool (FileFormats::*)()> others[] = {
-          {"vectormap", &FileFormats::Export_Vector_Map}, {"winaprs", &FileFormats::Write_WinAPRS_Map},
-          {"kml", &FileFormats::Write_KML},               {"varnode", &FileFormats::Write_Varnode},
-          {"gpx", &FileFormats::Write_GPX},               {"pcx5", &FileFormats::Write_PCX5},
-          {"dxf", &FileFormats::Write_DXF},               {"shapefile", &FileFormats::Write_Shapefile},
-          {"mif", &FileFormats::Write_MIF},               {"excel", &FileFormats::Write_Excel},
-          {"dbf", &FileFormats::Write_DBF},               {"lowrance", &FileFormats::Write_Lowrance}};
-      for (const auto& [name, entry] : others)
-        if (writer == QLatin1String(name)) written = (t.*entry)();
+      written = format->write(0);
     }
   } catch (const std::exception& e) {
     Show_File_Error(QString::fromLocal8Bit(e.what()));

@@ -26,7 +26,7 @@
 #include "editing/clipboard_block.h"
 #include "files/compressed.h"
 #include "settings/keyed_list.h"
-#include "files/file_formats.h"
+#include "files/format_table.h"
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/xbase/bullet.h"
 #include "fuzz/harness.h"
@@ -644,20 +644,23 @@ int table_paste(const std::uint8_t* data, std::size_t size) {
 QByteArray tablePasteSeed() { return QByteArrayLiteral("\x10" "Alpha\t1.5\t2.5\t100\r\nBravo\t-91\tx\r\n\r\n"); }
 
 // Seeds: the program's own writers.
-#define QLR_SEED(fn, entry, ...) \
-  QByteArray fn() { return fuzz::Written_By([] { return Program_File_Formats().entry(); }, {__VA_ARGS__}); }
+#define QLR_SEED(fn, format, ...)                                                                \
+  QByteArray fn() {                                                                              \
+    return fuzz::Written_By([] { return Program_Format_Table().Named(QStringLiteral(format))->write(0); }, \
+                            {__VA_ARGS__});                                                      \
+  }
 
-QLR_SEED(nativeSeed, Write_Native, ".qlr")
-QLR_SEED(textSeed, Write_Text, ".txt")
-QLR_SEED(mifSeed, Write_MIF, ".mif", ".mid")
-QLR_SEED(pcx5Seed, Write_PCX5, ".grm")
-QLR_SEED(shapefileSeed, Write_Shapefile, ".shp", ".shx", ".dbf", ".prj")
-QLR_SEED(dxfSeed, Write_DXF, ".dxf")
-QLR_SEED(varnodeSeed, Write_Varnode, ".dbx")
-QLR_SEED(kmlSeed, Write_KML, ".kml")
-QLR_SEED(gpxSeed, Write_GPX, ".gpx")
-QLR_SEED(lowranceSeed, Write_Lowrance, ".usr")
-QLR_SEED(mapFileSeed, Export_Vector_Map, ".map")
+QLR_SEED(nativeSeed, "native", ".qlr")
+QLR_SEED(textSeed, "text", ".txt")
+QLR_SEED(mifSeed, "mif", ".mif", ".mid")
+QLR_SEED(pcx5Seed, "pcx5", ".grm")
+QLR_SEED(shapefileSeed, "shapefile", ".shp", ".shx", ".dbf", ".prj")
+QLR_SEED(dxfSeed, "dxf", ".dxf")
+QLR_SEED(varnodeSeed, "varnode", ".dbx")
+QLR_SEED(kmlSeed, "kml", ".kml")
+QLR_SEED(gpxSeed, "gpx", ".gpx")
+QLR_SEED(lowranceSeed, "lowrance", ".usr")
+QLR_SEED(mapFileSeed, "vectormap", ".map")
 
 // The waypoint table of the dBase export, with the .cpg a reader may find beside it.
 QByteArray firmwareSeed() {

@@ -7,7 +7,7 @@
 #include "core/styles.h"
 #include "core/variables.h"
 #include "files/open_dispatch.h"
-#include "files/file_formats.h"
+#include "files/format_table.h"
 #include "files/save_dispatch.h"
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
@@ -22,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -47,59 +48,139 @@ inline QString Snapshot() {
   return s;
 }
 
-// The program's readers and writers, where a test may put its own in place of any of them.
-struct ScriptedFormats : ProgramFileFormats {
+// The program's table of formats, where a test may put its own reader or writer in place of
+// any of the program's.
+struct ScriptedFormats : FormatTable {
+  ScriptedFormats() {
+    rows = Program_Format_Table().rows;
+    for (FileFormat& f : rows) script(f);
+  }
+  ScriptedFormats(const ScriptedFormats&) = delete;
+  ScriptedFormats& operator=(const ScriptedFormats&) = delete;
+
+  void Reset() {
+    readNative = {};
+    readNativeBytes = {};
+    readText = readKML = readMIF = readE00 = readGPX = readPCX5 = readLowrance = readMagellan = sniffWptRte = {};
+    registerMapCatalog = isProgramMapFile = openVectorMapFile = {};
+    readShapefile = readDXF = {};
+    openGeocodedImage = {};
+    readWinAPRSMap = {};
+    readVarnode = {};
+    readOziExplorer = {};
+    writeNative = writeText = writeWaypointPlus = exportVectorMap = writeWinAPRSMap = writeKML = writeVarnode = writeGPX =
+        writePCX5 = writeDXF = writeShapefile = writeMIF = writeExcel = writeDBF = writeLowrance = {};
+    exportOptions = {};
+    writeMagellan = writeOziExplorer = {};
+  }
+
   using Reader = std::function<bool(std::int32_t& lastTrack)>;
   using DocumentReader = std::function<bool(std::int32_t& lastTrack, bool newDocument)>;
   using Writer = std::function<bool()>;
-  void Reset() { *this = ScriptedFormats(); }
+  DocumentReader readNative;
+  std::function<bool(const QByteArray&, std::int32_t&, bool)> readNativeBytes;
+  Reader readText, readKML, readMIF, readE00, readGPX, readPCX5, readLowrance, readMagellan, sniffWptRte;
+  std::function<bool()> registerMapCatalog, isProgramMapFile, openVectorMapFile;
+  DocumentReader readShapefile, readDXF;
+  std::function<bool(bool newDocument)> openGeocodedImage;
+  std::function<bool(std::int32_t lastTrack)> readWinAPRSMap;
+  std::function<bool(std::int32_t& lastTrack, bool answer)> readVarnode;
+  std::function<bool(std::int32_t& lastTrack, bool& addFileName)> readOziExplorer;
+  Writer writeNative, writeText, writeWaypointPlus, exportVectorMap, writeWinAPRSMap, writeKML, writeVarnode, writeGPX,
+      writePCX5, writeDXF, writeShapefile, writeMIF, writeExcel, writeDBF, writeLowrance;
+  std::function<std::int32_t(std::int32_t format)> exportOptions;
+  std::function<bool(std::int32_t options)> writeMagellan, writeOziExplorer;
 
-#define QLR_SCRIPTED(member, Method, Result, Params, Args) \
-  std::function<Result Params> member;                    \
-  Result Method Params override { return member ? member Args : ProgramFileFormats::Method Args; }
-  QLR_SCRIPTED(readNative, Read_Native, bool, (std::int32_t & l, bool n), (l, n))
-  QLR_SCRIPTED(readNativeBytes, Read_Native_Bytes, bool, (const QByteArray& b, std::int32_t& l, bool n), (b, l, n))
-  QLR_SCRIPTED(readText, Read_Text, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(readKML, Read_KML, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(registerMapCatalog, Register_Map_Catalog, bool, (), ())
-  QLR_SCRIPTED(readShapefile, Read_Shapefile, bool, (std::int32_t & l, bool n), (l, n))
-  QLR_SCRIPTED(readDXF, Read_DXF, bool, (std::int32_t & l, bool n), (l, n))
-  QLR_SCRIPTED(openGeocodedImage, Open_Geocoded_Image, bool, (bool n), (n))
-  QLR_SCRIPTED(isProgramMapFile, Is_Program_Map_File, bool, (), ())
-  QLR_SCRIPTED(openVectorMapFile, Open_Vector_Map_File, bool, (), ())
-  QLR_SCRIPTED(readWinAPRSMap, Read_WinAPRS_Map, bool, (std::int32_t l), (l))
-  QLR_SCRIPTED(readMIF, Read_MIF, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(readE00, Read_E00, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(readVarnode, Read_Varnode, bool, (std::int32_t & l, bool add), (l, add))
-  QLR_SCRIPTED(readGPX, Read_GPX, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(readOziExplorer, Read_OziExplorer, bool, (std::int32_t & l, bool& add), (l, add))
-  QLR_SCRIPTED(readPCX5, Read_PCX5, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(readLowrance, Read_Lowrance, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(readMagellan, Read_Magellan, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(sniffWptRte, Sniff_WPT_RTE, bool, (std::int32_t & l), (l))
-  QLR_SCRIPTED(writeNative, Write_Native, bool, (), ())
-  QLR_SCRIPTED(writeText, Write_Text, bool, (), ())
-  QLR_SCRIPTED(writeWaypointPlus, Write_Waypoint_Plus, bool, (), ())
-  QLR_SCRIPTED(exportVectorMap, Export_Vector_Map, bool, (), ())
-  QLR_SCRIPTED(writeWinAPRSMap, Write_WinAPRS_Map, bool, (), ())
-  QLR_SCRIPTED(writeKML, Write_KML, bool, (), ())
-  QLR_SCRIPTED(writeVarnode, Write_Varnode, bool, (), ())
-  QLR_SCRIPTED(writeGPX, Write_GPX, bool, (), ())
-  QLR_SCRIPTED(writePCX5, Write_PCX5, bool, (), ())
-  QLR_SCRIPTED(writeDXF, Write_DXF, bool, (), ())
-  QLR_SCRIPTED(writeShapefile, Write_Shapefile, bool, (), ())
-  QLR_SCRIPTED(writeMIF, Write_MIF, bool, (), ())
-  QLR_SCRIPTED(writeExcel, Write_Excel, bool, (), ())
-  QLR_SCRIPTED(writeDBF, Write_DBF, bool, (), ())
-  QLR_SCRIPTED(writeLowrance, Write_Lowrance, bool, (), ())
-  QLR_SCRIPTED(exportOptions, Export_Options, std::int32_t, (std::int32_t format), (format))
-  QLR_SCRIPTED(writeMagellan, Write_Magellan, bool, (std::int32_t options), (options))
-  QLR_SCRIPTED(writeOziExplorer, Write_OziExplorer, bool, (std::int32_t options), (options))
-#undef QLR_SCRIPTED
+ private:
+  // Each row's reader, writer, claim and options go to the scripted one when it is set.
+  void script(FileFormat& f) {
+    const auto read = f.read;
+    const auto write = f.write;
+    const auto claims = f.claims;
+    const auto options = f.options;
+    auto reader = [read](auto pick) {
+      return [read, pick](std::int32_t& lastTrack, FormatRead& r) {
+        const auto own = pick(lastTrack, r);
+        return own ? *own : read(lastTrack, r);
+      };
+    };
+    auto writer = [write](Writer ScriptedFormats::*member, ScriptedFormats* self) {
+      return [write, member, self](std::int32_t options) { return self->*member ? (self->*member)() : write(options); };
+    };
+    using Own = std::optional<bool>;
+    const QString& n = f.name;
+    auto plain = [this](Reader ScriptedFormats::*member) {
+      return [this, member](std::int32_t& l, FormatRead&) { return this->*member ? Own((this->*member)(l)) : Own(); };
+    };
+    if (n == "native") {
+      f.read = reader([this](std::int32_t& l, FormatRead& r) {
+        if (r.expansion) return readNativeBytes ? Own(readNativeBytes(*r.expansion, l, r.newDocument)) : Own();
+        return readNative ? Own(readNative(l, r.newDocument)) : Own();
+      });
+      f.write = writer(&ScriptedFormats::writeNative, this);
+    } else if (n == "text") {
+      f.read = reader(plain(&ScriptedFormats::readText));
+      f.write = writer(&ScriptedFormats::writeText, this);
+    } else if (n == "waypointplus") {
+      f.write = writer(&ScriptedFormats::writeWaypointPlus, this);
+    } else if (n == "kml") {
+      f.read = reader(plain(&ScriptedFormats::readKML));
+      f.write = writer(&ScriptedFormats::writeKML, this);
+    } else if (n == "catalog") {
+      f.read = reader([this](std::int32_t&, FormatRead&) { return registerMapCatalog ? Own(registerMapCatalog()) : Own(); });
+    } else if (n == "shapefile" || n == "dxf") {
+      DocumentReader ScriptedFormats::*member = n == "dxf" ? &ScriptedFormats::readDXF : &ScriptedFormats::readShapefile;
+      f.read = reader([this, member](std::int32_t& l, FormatRead& r) {
+        return this->*member ? Own((this->*member)(l, r.newDocument)) : Own();
+      });
+      f.write = writer(n == "dxf" ? &ScriptedFormats::writeDXF : &ScriptedFormats::writeShapefile, this);
+    } else if (n == "image") {
+      f.read = reader([this](std::int32_t&, FormatRead& r) { return openGeocodedImage ? Own(openGeocodedImage(r.newDocument)) : Own(); });
+    } else if (n == "vectormap") {
+      f.claims = [this, claims] { return isProgramMapFile ? isProgramMapFile() : claims(); };
+      f.read = reader([this](std::int32_t&, FormatRead&) { return openVectorMapFile ? Own(openVectorMapFile()) : Own(); });
+      f.write = writer(&ScriptedFormats::exportVectorMap, this);
+    } else if (n == "winaprs") {
+      f.read = reader([this](std::int32_t& l, FormatRead&) { return readWinAPRSMap ? Own(readWinAPRSMap(l)) : Own(); });
+      f.write = writer(&ScriptedFormats::writeWinAPRSMap, this);
+    } else if (n == "mif") {
+      f.read = reader(plain(&ScriptedFormats::readMIF));
+      f.write = writer(&ScriptedFormats::writeMIF, this);
+    } else if (n == "e00") {
+      f.read = reader(plain(&ScriptedFormats::readE00));
+    } else if (n == "varnode") {
+      f.read = reader([this](std::int32_t& l, FormatRead& r) { return readVarnode ? Own(readVarnode(l, r.answer)) : Own(); });
+      f.write = writer(&ScriptedFormats::writeVarnode, this);
+    } else if (n == "gpx") {
+      f.read = reader(plain(&ScriptedFormats::readGPX));
+      f.write = writer(&ScriptedFormats::writeGPX, this);
+    } else if (n == "ozi" || n == "magellan") {
+      const bool ozi = n == "ozi";
+      if (ozi)
+        f.read = reader([this](std::int32_t& l, FormatRead& r) { return readOziExplorer ? Own(readOziExplorer(l, r.answer)) : Own(); });
+      else
+        f.read = reader(plain(&ScriptedFormats::readMagellan));
+      f.options = [this, options, ozi] { return exportOptions ? exportOptions(ozi ? 0 : 1) : options(); };
+      auto member = ozi ? &ScriptedFormats::writeOziExplorer : &ScriptedFormats::writeMagellan;
+      f.write = [this, write, member](std::int32_t o) { return this->*member ? (this->*member)(o) : write(o); };
+    } else if (n == "pcx5") {
+      f.read = reader(plain(&ScriptedFormats::readPCX5));
+      f.write = writer(&ScriptedFormats::writePCX5, this);
+    } else if (n == "lowrance") {
+      f.read = reader(plain(&ScriptedFormats::readLowrance));
+      f.write = writer(&ScriptedFormats::writeLowrance, this);
+    } else if (n == "wptrte") {
+      f.read = reader(plain(&ScriptedFormats::sniffWptRte));
+    } else if (n == "excel") {
+      f.write = writer(&ScriptedFormats::writeExcel, this);
+    } else if (n == "dbf") {
+      f.write = writer(&ScriptedFormats::writeDBF, this);
+    }
+  }
 };
 
 // The formats of the test under way, while the program is not assembled.
-inline ScriptedFormats& Scripted_Formats() { return dynamic_cast<ScriptedFormats&>(File_Formats()); }
+inline ScriptedFormats& Scripted_Formats() { return dynamic_cast<ScriptedFormats&>(Format_Table()); }
 
 class DispatchTest : public testing::Test {
  protected:

@@ -4,7 +4,7 @@
 #include "formats_fixture.h"
 
 #include "files/open_dispatch.h"
-#include "files/file_formats.h"
+#include "files/format_table.h"
 #include "formats/exchange/exchange_window.h"
 
 #include <QDialog>
@@ -27,16 +27,17 @@ TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
     std::function<bool()> write;
     std::int32_t waypoints, points;
   };
-  FileFormats& t = Program_File_Formats();
+  const FormatTable& t = Program_Format_Table();
+  auto write = [&t](const char* format, std::int32_t options = 0) { return t.Named(format)->write(options); };
   const Case cases[] = {
-      {"d.kml", [&t] { return t.Write_KML(); }, 1 + 3, 3 + 3},
-      {"d.grm", [&t] { return t.Write_PCX5(); }, 1, 3 + 3},
-      {"d.usr", [&t] { return t.Write_Lowrance(); }, 1, 3 + 3},
-      {"d.map", [&t] { return t.Write_WinAPRS_Map(); }, 1, 3 + 3},
-      {"d_w.upt", [&t] { CurrentFileName = CurrentFileName.replace("_w.upt", ".upt"); return t.Write_Magellan(1); }, 1, 0},
-      {"d.rte", [&t] { CurrentFileName = CurrentFileName.replace(".rte", ".upt"); return t.Write_Magellan(16); }, 3, 3},
-      {"d.wpt", [&t] { return t.Write_OziExplorer(1); }, 1, 0},
-      {"d.plt", [&t] { return t.Write_OziExplorer(4); }, 0, 3},
+      {"d.kml", [&] { return write("kml"); }, 1 + 3, 3 + 3},
+      {"d.grm", [&] { return write("pcx5"); }, 1, 3 + 3},
+      {"d.usr", [&] { return write("lowrance"); }, 1, 3 + 3},
+      {"d.map", [&] { return write("winaprs"); }, 1, 3 + 3},
+      {"d_w.upt", [&] { CurrentFileName = CurrentFileName.replace("_w.upt", ".upt"); return write("magellan", 1); }, 1, 0},
+      {"d.rte", [&] { CurrentFileName = CurrentFileName.replace(".rte", ".upt"); return write("magellan", 16); }, 3, 3},
+      {"d.wpt", [&] { return write("ozi", 1); }, 1, 0},
+      {"d.plt", [&] { return write("ozi", 4); }, 0, 3},
   };
   dialogs_.Drive_Modal_Windows([](QDialog& w) { w.accept(); });
   for (const Case& c : cases) {

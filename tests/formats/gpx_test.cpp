@@ -5,7 +5,7 @@
 #include "formats_fixture.h"
 
 #include "core/library.h"
-#include "files/file_formats.h"
+#include "files/format_table.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
@@ -261,7 +261,8 @@ TEST_F(GpxTest, OwnFileReadsBackThroughTheDispatcher) {
   Reset_Store();
   CurrentFileName = file;
   std::int32_t last = 0;
-  ASSERT_TRUE(Program_File_Formats().Read_GPX(last));
+  FormatRead read;
+  ASSERT_TRUE(Program_Format_Table().Named("gpx")->read(last, read));
   EXPECT_STORE_OK();
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointIcon[1], 123);

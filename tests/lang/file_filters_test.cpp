@@ -1,4 +1,6 @@
 #include "core/file_filters.h"
+#include "files/format_table.h"
+#include "platform/app/dialogs.h"
 #include "lang/texts.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@ class FileFilters : public ::testing::Test {
 
 TEST_F(FileFilters, SaveFilterNumbersTheWriters) {
   bool bar = false;
-  const auto e = Entries(Get_File_Filter(1), &bar);
+  const auto e = Entries(Save_File_Filter(), &bar);
   const std::pair<int, const char*> expected[] = {
       {5, "*.qlr"},  {64, "*.qlz"}, {6, "*.gz"},   {53, "*.map"}, {10, "*.txt"},
       {60, "*.kml"}, {32, "*.dbx"}, {57, "*.gpx"}, {13, "*.dxf"}, {19, "*.shp"},
@@ -41,7 +43,7 @@ TEST_F(FileFilters, SaveFilterNumbersTheWriters) {
 }
 
 TEST_F(FileFilters, OpenFilterEndsWithAllFiles) {
-  const QString f = Get_File_Filter(0);
+  const QString f = Open_File_Filter();
   const auto e = Entries(f);
   ASSERT_EQ(e.size(), 19u);
   EXPECT_TRUE(f.startsWith("GPS Quillorant Files (*.qlr,*.qlz*,.gz)|*.qlr;*.qlz;*.gz|Text Format Files (*.txt)|"));
@@ -73,11 +75,11 @@ TEST_F(FileFilters, SmallKinds) {
 }
 
 TEST_F(FileFilters, QtNameFiltersCarryThePatterns) {
-  const QStringList save = Get_Qt_File_Filters(1);
+  const QStringList save = Qt_Name_Filters(Save_File_Filter());
   ASSERT_EQ(save.size(), 19);
   EXPECT_EQ(save[0], "GPS Quillorant File (*.qlr) (*.qlr)");
   EXPECT_EQ(save[14], "Magellan MMC Files (*.upt;*.log;*.rte) (*.upt *.log *.rte)");
-  const QStringList open = Get_Qt_File_Filters(0);
+  const QStringList open = Qt_Name_Filters(Open_File_Filter());
   ASSERT_EQ(open.size(), 19);
   EXPECT_EQ(open[15], "Magellan MMC Files (*.*) (*)");
   EXPECT_EQ(open[18], "All Files (*.*) (*)");

@@ -2,6 +2,7 @@
 // caption, buttons and default, and the button pressed comes back as its answer.
 
 #include "core/file_filters.h"
+#include "files/format_table.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
@@ -146,7 +147,7 @@ TEST_F(QtDialogsOffscreen, SaveDialogListsTheDescriptionsAndGivesTheChosenType) 
   request.mode = FileDialogRequest::Mode::Save;
   request.title = UIText[293];
   request.folder = dir.path();
-  request.filter = Get_File_Filter(1);
+  request.filter = Save_File_Filter();
   request.filterIndex = 8;
   const FileDialogResult result = Current_Dialogs().File_Dialog(request);
   ASSERT_TRUE(result.accepted);
@@ -175,7 +176,7 @@ TEST_F(QtDialogsOffscreen, SaveDialogAddsTheChosenTypesExtension) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::Save;
     request.folder = dir.path();
-    request.filter = Get_File_Filter(1);
+    request.filter = Save_File_Filter();
     request.filterIndex = 8;
     request.overwritePrompt = true;
     const FileDialogResult result = Current_Dialogs().File_Dialog(request);
@@ -183,10 +184,10 @@ TEST_F(QtDialogsOffscreen, SaveDialogAddsTheChosenTypesExtension) {
     EXPECT_EQ(result.files, QStringList{dir.filePath(type == 8 ? "trip.gpx" : "trip.kml")});
     EXPECT_EQ(result.filterIndex, type);
   }
-  EXPECT_EQ(Filter_Extension(Get_File_Filter(1), 15), "upt");
-  EXPECT_EQ(Filter_Extension(Get_File_Filter(1), 3), "gz");
-  EXPECT_EQ(Filter_Extension(Get_File_Filter(0), 19), "");  // all files
-  EXPECT_EQ(Filter_Extension(Get_File_Filter(1), 20), "");
+  EXPECT_EQ(Filter_Extension(Save_File_Filter(), 15), "upt");
+  EXPECT_EQ(Filter_Extension(Save_File_Filter(), 3), "gz");
+  EXPECT_EQ(Filter_Extension(Open_File_Filter(), 19), "");  // all files
+  EXPECT_EQ(Filter_Extension(Save_File_Filter(), 20), "");
 }
 
 // With Portuguese chosen, Qt's own texts of a file dialog are Portuguese too; back in
@@ -216,7 +217,7 @@ TEST_F(QtDialogsOffscreen, FileDialogSpeaksTheChosenLanguage) {
     request.mode = FileDialogRequest::Mode::Open;
     request.title = UIText[291];
     request.folder = dir.path();
-    request.filter = Get_File_Filter(0);
+    request.filter = Open_File_Filter();
     request.fileMustExist = true;
     EXPECT_FALSE(Current_Dialogs().File_Dialog(request).accepted);
     return t;

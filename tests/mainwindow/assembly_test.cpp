@@ -14,7 +14,7 @@
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "files/dispatch_link.h"
-#include "files/file_formats.h"
+#include "files/format_table.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
 #include "mainwindow/form_commands.h"
@@ -69,7 +69,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
   PickedPlaceTaker* const places = Install_Picked_Place_Taker(nullptr);
   settings::StoreLink* const store = settings::Install_Store_Link(nullptr);
-  FileFormats* const formats = Install_File_Formats(nullptr);
   ReceiverNotices* const notices = Install_Receiver_Notices(nullptr);
   TrackerSerialPort* const trackerPort = Install_Tracker_Serial_Port(nullptr);
   TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
@@ -91,7 +90,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
   EXPECT_THROW(Picked_Place_Taker(), std::logic_error);
   EXPECT_THROW(settings::Store_Link(), std::logic_error);
-  EXPECT_THROW(File_Formats(), std::logic_error);
   EXPECT_THROW(Receiver_Notices(), std::logic_error);
   EXPECT_THROW(Tracker_Serial_Port(), std::logic_error);
   EXPECT_THROW(Tracker_Server_Link(), std::logic_error);
@@ -115,7 +113,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
   ASSERT_NE(Installed_Picked_Place_Taker(), nullptr);
   ASSERT_NE(settings::Installed_Store_Link(), nullptr);
-  EXPECT_EQ(Installed_File_Formats(), &Program_File_Formats());
+  EXPECT_EQ(&Format_Table(), &Program_Format_Table());  // the files layer's own, nothing to install
   EXPECT_EQ(&Receiver_Notices(), &Program_Receiver_Notices());
   EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
   EXPECT_EQ(&Backup_Notice(), &Program_Backup_Notice());
@@ -151,7 +149,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (dispatch) Install_Dispatch_Link(dispatch);
   if (places) Install_Picked_Place_Taker(places);
   if (store) settings::Install_Store_Link(store);
-  if (formats) Install_File_Formats(formats);
   if (notices) Install_Receiver_Notices(notices);
   if (trackerPort) Install_Tracker_Serial_Port(trackerPort);
   if (trackerServer) Install_Tracker_Server_Link(trackerServer);
