@@ -12,6 +12,7 @@
 #include "vectormaps/builder.h"
 #include "vectormaps/map_writer.h"
 #include "support/absent_window.h"
+#include "support/sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,17 @@ TEST_F(Installed, LibrariesCarryTheirNamesAndRelativeSearchPaths) {
 
 TEST_F(Installed, HoldsNoPathOfTheBuildTree) {
   const QByteArray build = QByteArrayLiteral(QLR_BUILD_DIR);
+  // Built with the sanitizers, the code names its source files for their reports, the
+  // generated ones of the build tree among them: those names alone are let through.
+  const QRegularExpression sourceName(QRegularExpression::escape(QString::fromLatin1(build)) +
+                                      QStringLiteral("/[^\\x00]*\\.(cpp|c|h)(?=\\x00)"));
   int checked = 0;
   for (const QString& file : tree_->files()) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    EXPECT_FALSE(f.readAll().contains(build)) << file.toStdString();
+    QByteArray bytes = f.readAll();
+    if (kAddressSanitizer) bytes = QString::fromLatin1(bytes).remove(sourceName).toLatin1();
+    EXPECT_FALSE(bytes.contains(build)) << file.toStdString();
     ++checked;
   }
   EXPECT_GE(checked, 19);
