@@ -36,9 +36,8 @@
 #include "core/map_tools_state.h"
 #include "core/platform_routines.h"
 #include "core/program_state.h"
-#include "core/routines.h"
 #include "core/trackops.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "editing/reverse_reorder.h"
@@ -56,10 +55,11 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/map_tools_link.h"
-#include "mainwindow/map_window_link.h"
+#include "mainwindow/map_view.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/options_link.h"
+#include "mainwindow/popup_menu.h"
 #include "mainwindow/screen.h"
 #include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
@@ -86,6 +86,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "render/layers.h"
+#include "render/recorded_drawings.h"
 #include "render/surface.h"
 #include "settings/options.h"
 #include "table/install.h"
@@ -153,73 +154,19 @@ class MainWindowOpener final : public WindowOpener {
   }
 };
 
-class MainSubsystemRoutines final : public SubsystemRoutines {
- public:
-  void Insert_Map_Image(bool fromFile) override { ::Insert_Map_Image(fromFile); }
-  void Show_Image_Properties() override { ::Show_Image_Properties(); }
-  void Remove_Image() override { ::Remove_Image(); }
-  void Bring_Image_To_Front() override { ::Bring_Image_To_Front(); }
-  void Send_Image_To_Back() override { ::Send_Image_To_Back(); }
-  void Save_Image_As() override { ::Save_Image_As(); }
-  void Replace_Image() override { ::Replace_Image(); }
-  void Restore_Image_Aspect_Ratio(std::int16_t index) override { ::Restore_Image_Aspect_Ratio(index); }
-  void Crop_Image() override { ::Crop_Image(); }
-  void Start_Image_Rotation(bool fromLine) override { ::Start_Image_Rotation(fromLine); }
-  void Show_Catalog_Directory() override { ::Show_Catalog_Directory(); }
-  void AutoLoad() override { ::AutoLoad(); }
-
-  void Start_Navigation() override { ::Start_Navigation(); }
-  void Set_Navigation_Layout(bool visible) override { ::Set_Navigation_Layout(visible); }
-  void Press_Console_Button(int button, bool down) override {
-    if (painel* w = Console_Window()) w->Press_Button(button, down);
-  }
-  void Zoom_On_Position(bool noCommit) override { ::Zoom_On_Position(noCommit); }
-  void Write_Protocol_Log(const QString& line) override { ::Write_Protocol_Log(line); }
-
-  bool Open_Vector_Map_File(const QString& path) override {
-    if (::Open_Vector_Map_File(path)) return true;
-    Show_Message(10, QString());
-    return false;
-  }
-  void Activate_Map_Project() override { ::Activate_Map_Project(); }
-  bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows) override {
-    return ::Clip_Selected_Data(columns, rows);
-  }
-  std::int32_t Clip_Data_To_Rectangle(double west, double south, double east, double north,
-                                      std::int16_t clear) override {
-    return ::Clip_Data_To_Rectangle(west, south, east, north, clear);
-  }
-
-  bool Imprime(bool askSetup, bool redrawOnFailure) override {
-    return ::Imprime(askSetup ? -1 : 0, redrawOnFailure ? -1 : 0);
-  }
-  void Print_List_Of_Data() override { ::Print_List_Of_Data(); }
-  void Reverse_Tracks() override { ::Reverse_Tracks(); }
-  void Draw_Trilha_Marcada() override {
-    if (ProfileWindow* w = Open_Profile_Window()) w->Draw_Trilha_Marcada();
-  }
-  // The viewer file carries the current image.
-  bool Write_KML_File(const QString& path, bool viewer) override {
-    QString target = path;
-    return ::Write_KML_File(target, viewer, CurrentImage);
-  }
-  bool Write_Realtime_KML(const QString& path, bool link) override {
-    return ::Write_Realtime_KML(path, 0, 0, 0, link);
-  }
-  void Delete_Metafile(std::int32_t handle) override { render::Delete_Metafile(handle); }
-};
-
 }  // namespace
 
 void Assemble_Program() {
   // The interfaces the lower layers declare, each given its one implementation.
   static MainWindowOpener opener;
-  static MainSubsystemRoutines routines;
-  Install_Main_Window_Link(&Main_Form_Link());
+  Install_Chrome(&Main_Form_Chrome());
   Install_Editing_Window(&Main_Form_Editing());
-  render::Install_Map_Window(&Main_Form_Map());
+  render::Install_Map_View(&Main_Form_Map_View());
   Install_Window_Opener(&opener);
-  Install_Subsystem_Routines(&routines);
+  Install_Recorded_Drawings(&render::Program_Recorded_Drawings());
+  Install_Live_Navigation(&Program_Live_Navigation());
+  Install_Data_Clipping(&Vector_Map_Clipping());
+  Install_Marked_Track_Profile(&Profile_Marked_Track());
   Install_Form_Commands(&Command_Registry());
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
   Install_Navigation_Link(&Program_Navigation_Link());
@@ -236,4 +183,6 @@ void Assemble_Program() {
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
+  Install_Serial_Routines(&Link_Serial_Routines());
+  Install_Menu_Popup(&Program_Menu_Popup());
 }

@@ -1,4 +1,5 @@
 #include "app/assembly.h"
+#include "mainwindow/command_line.h"
 #include "app/command_line.h"
 #include "core/library.h"
 #include "settings/startup.h"

@@ -7,16 +7,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
-#include <QPolygonF>
 #include <QStatusBar>
 #include <QThread>
 #include <cmath>
 #include <cstring>
 
 #include "commands/links.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "core/extents.h"
 #include "core/library.h"
@@ -25,6 +23,7 @@
 #include "images/catalog.h"
 #include "images/webmap.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/form_commands.h"
 #include "mainwindow/seams.h"
 #include "core/map_tools_state.h"
 #include "maptools/window.h"
@@ -43,6 +42,7 @@
 #include "receivers/garmin_link.h"
 #include "receivers/garmin_usb.h"
 #include "receivers/serial_link.h"
+#include "render/map_view.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
@@ -62,40 +62,6 @@
 namespace {
 
 MSComm* Port() { return MainFormRef ? MainFormRef->MSComm1 : nullptr; }
-
-// The ship picture: an arrow for each of the 16 sectors (1 west, 5 north, 9 east, 13 south).
-QPixmap Ship_Picture(int picture) {
-  const int sector = ((picture - 1) % 16 + 16) % 16 + 1;
-  const double angle = (sector - 5) * 22.5;  // clockwise from north
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.translate(12, 12);
-  p.rotate(angle);
-  const QPolygonF arrow{{0, -10}, {7, 9}, {0, 4}, {-7, 9}};
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(QColor(220, 30, 30));
-  p.drawPolygon(arrow);
-  return pm;
-}
-
-QLabel*& Ship() {
-  static QLabel* label = nullptr;
-  return label;
-}
-
-QLabel* Ship_Label() {
-  if (!MainFormRef || !MainFormRef->Map) return nullptr;
-  if (!Ship() || Ship()->parent() != MainFormRef->Map) {
-    Ship() = new QLabel(MainFormRef->Map);
-    Ship()->setObjectName(QStringLiteral("Image1"));
-    Ship()->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Ship()->resize(24, 24);
-    Ship()->hide();
-  }
-  return Ship();
-}
 
 void Layout(bool visible) {
   MainForm* f = MainFormRef;
@@ -149,10 +115,6 @@ class ProgramNavigationLink final : public NavigationLink {
  public:
   QDateTime Utc_Now() override { return QDateTime::currentDateTimeUtc(); }
 
-  void Full_Redraw() override {
-    if (MainFormRef && MainFormRef->Map) MainFormRef->Map->clearSurface();
-    Services().draw(0);
-  }
   bool Map_Button_Down() override { return MouseIsDown != 0; }
   bool Status_Bar_Visible() override {
     return MainFormRef && MainFormRef->StatusBar1 && MainFormRef->StatusBar1->isVisible();
@@ -172,43 +134,21 @@ class ProgramNavigationLink final : public NavigationLink {
     if (MainFormRef) MainFormRef->Timer1.setInterval(std::max(ms, 1));
   }
   void Set_Navigation_Layout(bool visible) override { Layout(visible); }
-  void Set_Ship_Visible(bool visible) override {
-    if (QLabel* l = Ship_Label()) l->setVisible(visible);
-  }
-  void Place_Ship(double lat, double lon, int picture) override {
-    QLabel* l = Ship_Label();
-    if (!l || !render::MapSurface) return;
-    l->setPixmap(Ship_Picture(picture));
-    const int x = int(std::lround(render::MapSurface->toPixelX(lon))), y = int(std::lround(render::MapSurface->toPixelY(lat)));
-    l->move(x - l->width() / 2, y - l->height() / 2);
-    l->raise();
-  }
-  void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) override {
-    if (!render::MapSurface) return;
-    render::MapSurface->setPen({render::PS_SOLID, 2, render::COLORREF(colour)});
-    render::MapSurface->line(int(std::lround(render::MapSurface->toPixelX(lon1))), int(std::lround(render::MapSurface->toPixelY(lat1))),
-                     int(std::lround(render::MapSurface->toPixelX(lon2))), int(std::lround(render::MapSurface->toPixelY(lat2))));
-    render::MapSurface->refresh();
-    if (MainFormRef && MainFormRef->Map) MainFormRef->Map->update();
-  }
   void Zoom_In() override { ZoomIn(); }
   void Zoom_Out() override { ZoomOut(); }
-  void Refresh_Map() override { maptools::Refresh_Map(); }
   void Fit_View() override { Fit_View_To_Data(); }
   void Auto_Load() override { AutoLoad(); }
-  void Load_System_Vars(std::int16_t index, std::int32_t value) override { Services().loadSystemVars(index, value); }
+  void Load_System_Vars(std::int16_t index, std::int32_t value) override { ::Load_System_Vars(index, value); }
   void Clear_Drawing_Tool() override {
     ToolPointCount = 0;
     Services().abortDrawingTool();
   }
   void After_Stop() override {
-    if (!NavArrangeWindows && MainFormRef) MainFormRef->Descongela();
+    if (!NavArrangeWindows) render::Map_View().Redraw(render::RedrawKind::Full);
     if (NavArrangeWindows && MainFormRef) MainFormRef->showMaximized();
     QCoreApplication::processEvents();
   }
   void Mark_Waypoint() override { CreateWpt(); }
-  void Check_Move_Mode_Menu(bool on) override { maptools::Check_Menu("navmode", on); }
-  void Check_Abort_Menu(bool on) override { maptools::Check_Menu("navabort", on); }
   // The navigation windows are arranged on the screen that shows the main window.
   QRect Screen() override {
     const QScreen* s = MainFormRef && MainFormRef->screen() ? MainFormRef->screen() : QGuiApplication::primaryScreen();
@@ -290,8 +230,8 @@ class ProgramNavigationLink final : public NavigationLink {
   }
   void Profile_Clear() override { Zera_Matriz(); }
   void Select_Map() override { Show_ConfProject(); }
-  void Gprs_Console() override { Services().command(QStringLiteral("mnu_gprsconsole")); }
-  void Earth_View() override { Services().command(QStringLiteral("mnugoogle")); }
+  void Gprs_Console() override { Form_Commands().Run(QStringLiteral("mnu_gprsconsole")); }
+  void Earth_View() override { Form_Commands().Run(QStringLiteral("mnugoogle")); }
   void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
   void Choose_Internet_Map() override { Show_ConfInternet(); }
   bool Tracker_Console_Open() override { return ConsoleOpen != 0; }
@@ -381,7 +321,7 @@ class ProgramRemoteConsoleLink final : public RemoteConsoleLink {
   void Show_New_Data() override {
     if (WindowDrawingInProgress) return;
     Fit_View_To_Data();
-    Services().draw(0);
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
   bool Read_Drivers(QMap<std::int32_t, QString>& drivers) override { return fmi::Read_Driver_Names(drivers); }
 };

@@ -19,6 +19,7 @@
 #include "formats/gis/shapefile/shp_file.h"
 #include "formats/importfile.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,6 +37,12 @@
 #include <cstring>
 
 namespace {
+
+// The import and export windows answer as each case scripts them.
+ScriptedDialogs& Bench_Dialogs() {
+  static ScriptedDialogs dialogs;
+  return dialogs;
+}
 
 const std::int32_t kCount = Sized(1'000'000, 10'000);
 
@@ -70,7 +77,7 @@ void buildWaypoints() {
 qint64 fileSize(const QString& path) { return QFile(path).size(); }
 
 void answerGeographic() {
-  Set_Import_Window_Runner([](importfile& w) {
+  Bench_Dialogs().Drive_Windows_Of<importfile>([](importfile& w) {
     w.List2->setCurrentRow(0);
     w.Command1_Click();
   });
@@ -78,7 +85,7 @@ void answerGeographic() {
 
 void BM_DxfWriteTrack(benchmark::State& state) {
   buildTrack();
-  Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "00000100"; });
+  Bench_Dialogs().Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "00000100"; });
   CurrentFileName = folder().filePath("track.dxf");
   for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File());
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
@@ -121,7 +128,7 @@ void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
 
 void BM_ShapefileWritePoints(benchmark::State& state) {
   buildWaypoints();
-  Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "00"; });
+  Bench_Dialogs().Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "00"; });
   CurrentFileName = folder().filePath("points.shp");
   for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile());
   state.SetBytesProcessed(state.iterations() * (fileSize(CurrentFileName) + fileSize(folder().filePath("points.dbf"))));
@@ -129,7 +136,7 @@ void BM_ShapefileWritePoints(benchmark::State& state) {
 }
 
 void BM_ShapefileReadPoints(benchmark::State& state) {
-  Set_Import_Window_Runner([](importfile& w) {
+  Bench_Dialogs().Drive_Windows_Of<importfile>([](importfile& w) {
     w.List2->setCurrentRow(0);
     w.Option1[0]->click();
     w.List1->setCurrentRow(1);
@@ -153,11 +160,11 @@ void BM_ShapefileReadPoints(benchmark::State& state) {
 const std::int32_t kLineCount = Sized(1000, 20);
 
 void answerLines() {
-  Set_Import_Window_Runner([](importfile& w) {
+  Bench_Dialogs().Drive_Windows_Of<importfile>([](importfile& w) {
     w.List2->setCurrentRow(0);
     w.Command1_Click();
   });
-  Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "10"; });
+  Bench_Dialogs().Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "10"; });
 }
 
 // The shapefile both sides start from, written once by our own writer.
@@ -317,6 +324,7 @@ BENCHMARK(BM_GridToGeoEllipsoidOnce)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  Install_Dialogs(&Bench_Dialogs());
   Load_English_Texts();
   TempMapPath = folder().filePath("tmp_map");
   CurrentDatum = 217;

@@ -13,6 +13,7 @@
 #include "formats/gis/areas_first.h"
 #include "formats/gis/mif/mif_file.h"
 #include "formats/importfile.h"
+#include "platform/app/dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,12 @@
 #include <sys/resource.h>
 
 namespace {
+
+// The import and export windows answer as each case scripts them.
+ScriptedDialogs& Bench_Dialogs() {
+  static ScriptedDialogs dialogs;
+  return dialogs;
+}
 
 const std::int32_t kPoints = Sized(1'000'000, 20'000), kTracks = 5000;
 // The MIF file: lines of 1,000 vertices.
@@ -138,7 +145,8 @@ int main(int argc, char** argv) {
   // The reader asks its import window for the attribute fields and the datum: OK each time.
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  Set_Import_Window_Runner([](importfile& w) { w.Command1_Click(); });
+  Install_Dialogs(&Bench_Dialogs());
+  Bench_Dialogs().Drive_Windows_Of<importfile>([](importfile& w) { w.Command1_Click(); });
   TempMapPath = folder().filePath("tmp_map");
   CurrentDatum = 217;
   qlrlib::LoadSystemVars(0, 217);

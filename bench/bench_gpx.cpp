@@ -5,7 +5,8 @@
 // syncs of a save, as gpsbabel writes; the save itself is timed too.
 // Every row is on the wall clock: the read parses in parts on threads of its own. The read
 // is also timed pinned to one core, four cores and all the cores this process may use,
-// beside expat alone on the same file (an empty handler: the most one core gives), in
+// beside expat alone on the same file (an empty handler: the most one core gives; also with
+// namespace processing, which a file declaring namespaces below its root needs), in
 // rounds taken in turn so that a changing load falls on every side alike.
 // Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx.
 
@@ -139,12 +140,13 @@ Timed timed(int cores, Job job) {
   return r;
 }
 
-// expat alone on a file: a plain parser, handlers that do nothing, the file read piece by
-// piece into the parser's buffer as our reader does.
-bool expatAlone(const QString& path) {
+// expat alone on a file: handlers that do nothing, the file read piece by piece into the
+// parser's buffer as our reader does; a plain parser as our reader runs on a GPX file, or
+// (namespaces) one with namespace processing, as it runs where a file needs it.
+bool expatAlone(const QString& path, bool namespaces = false) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-  XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_Parser parser = namespaces ? XML_ParserCreateNS(nullptr, '\x01') : XML_ParserCreate(nullptr);
   XML_SetElementHandler(
       parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
   XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
@@ -190,22 +192,24 @@ void BM_ReadGpxByCores(benchmark::State& state) {
   CurrentFileName = folder().filePath("big.gpx");
   const double mb = double(QFile(CurrentFileName).size()) / 1e6;
   const int rounds = Sized(3, 1);
-  std::vector<double> expat, sax, saxAll, one, four, all;
+  std::vector<double> expat, expatNs, sax, saxAll, one, four, all;
   std::vector<double> expatCpu, oneCpu, fourCpu, fourCaller, allCpu, allCaller;
   int threadsOne = 0, threadsFour = 0, threadsAll = 0;
   std::vector<std::int32_t> points;
   for (auto _ : state) {
     for (int round = 0; round < rounds; ++round) {
       const Timed e = timed(1, [] { return expatAlone(CurrentFileName); });
+      const Timed eNs = timed(1, [] { return expatAlone(CurrentFileName, true); });
       const Timed x = timed(1, [] { return saxAlone(CurrentFileName); });
       const Timed xAll = timed(0, [] { return saxAlone(CurrentFileName); });
       const Timed r1 = pinnedRead(1, threadsOne, points), r4 = pinnedRead(4, threadsFour, points),
                   rAll = pinnedRead(0, threadsAll, points);
-      if (!e.ok || !x.ok || !xAll.ok || !r1.ok || !r4.ok || !rAll.ok) {
+      if (!e.ok || !eNs.ok || !x.ok || !xAll.ok || !r1.ok || !r4.ok || !rAll.ok) {
         state.SkipWithError("the file did not parse");
         return;
       }
       expat.push_back(mb / e.wall);
+      expatNs.push_back(mb / eNs.wall);
       sax.push_back(mb / x.wall);
       saxAll.push_back(mb / xAll.wall);
       one.push_back(mb / r1.wall);
@@ -234,6 +238,7 @@ void BM_ReadGpxByCores(benchmark::State& state) {
   state.counters["threads_1_4_all"] = threadsOne * 100 + threadsFour * 10 + threadsAll;
   state.counters["expat_MBps"] = median(expat);
   state.counters["expat_best"] = best(expat);
+  state.counters["expat_ns_MBps"] = median(expatNs);
   state.counters["sax_alone_MBps"] = median(sax);
   state.counters["sax_alone_all_MBps"] = median(saxAll);
   state.counters["one_core_MBps"] = median(one);
@@ -243,6 +248,7 @@ void BM_ReadGpxByCores(benchmark::State& state) {
   state.counters["all_cores_MBps"] = median(all);
   state.counters["all_cores_best"] = best(all);
   state.counters["one_core_vs_expat"] = median(one) / median(expat);
+  state.counters["one_core_vs_expat_ns"] = median(one) / median(expatNs);
   state.counters["four_vs_one"] = median(four) / median(one);
   state.counters["all_vs_one"] = median(all) / median(one);
   state.counters["expat_cpu_ms_MB"] = least(expatCpu);

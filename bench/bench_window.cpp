@@ -1,7 +1,10 @@
 // The program in a real window, as a user feels it: on a private Xvfb screen of 1600 x 1000,
 // bin/qlr opens a GPX file of 1,000,000 track points in 100 tracks named on its command line,
-// maximised; then xdotool presses F2 (one zoom step in) and the right arrow key (one pan step
-// east). Each figure runs from the launch or the key press to the last paint that shows a
+// maximised; then xdotool presses F2 (one zoom step in), turns the wheel a notch away over the
+// map (another zoom step in, about the mouse) and presses the right arrow key (one pan step
+// east). Two files: straight tracks, which the redraw thins to a few points, so that what the
+// window adds to the drawing stands out, and random walks over the whole view, which it draws
+// nearly whole. Each figure runs from the launch or the gesture to the last paint that shows a
 // finished full redraw (the program says so on its standard output with QLR_PRINT_WHEN_DRAWN
 // set: "drawn" once the file is on the screen, "painted" with the view after each redraw).
 // Beside each stands the drawing core alone for the same view, data and map size, drawn in
@@ -103,13 +106,20 @@ QString findWindow(const QString& display, const QString& pattern, QString& why)
   return QString();
 }
 
-// Starts xdotool pressing key on the display (without its default pause between key down and
-// up); false when it does not start.
-bool pressKey(QProcess& press, const QString& display, const QString& key, QString& why) {
+// A gesture as xdotool makes it: a key pressed (without its default pause between key down
+// and up) or a button clicked where the mouse is (4: the wheel a notch away from the user).
+QStringList xdotoolGesture(const QString& gesture) {
+  if (gesture.startsWith(QLatin1String("button")))
+    return {"click", gesture.mid(6)};
+  return {"key", "--delay", "0", gesture};
+}
+
+// Starts xdotool making the gesture on the display; false when it does not start.
+bool pressKey(QProcess& press, const QString& display, const QString& gesture, QString& why) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
   press.setProcessEnvironment(env);
-  press.start(QStringLiteral("xdotool"), {"key", "--delay", "0", key});
+  press.start(QStringLiteral("xdotool"), xdotoolGesture(gesture));
   if (press.waitForStarted(-1)) return true;
   why = QStringLiteral("xdotool did not start");
   return false;
@@ -190,7 +200,7 @@ double gesture(Program& qlr, const QString& display, const QString& key, Paint& 
   if (last)
     if (auto later = qlr.settle(why)) last = later;
   press.waitForFinished(-1);
-  if (press.exitCode() != 0) why = QStringLiteral("xdotool key %1 failed").arg(key);
+  if (press.exitCode() != 0) why = QStringLiteral("xdotool %1 failed").arg(key);
   if (!last && why.isEmpty()) why = QStringLiteral("no redraw was painted after %1").arg(key);
   if (!why.isEmpty()) return -1;
   shown = *last;
@@ -199,8 +209,8 @@ double gesture(Program& qlr, const QString& display, const QString& key, Paint& 
 
 // The views and figures of all launches.
 struct Window_Runs {
-  std::vector<double> first, start, zoom, pan;
-  Paint firstView, startView, zoomView, panView;
+  std::vector<double> first, start, zoom, wheel, pan;
+  Paint firstView, startView, zoomView, wheelView, panView;
 };
 
 // The map's own window manager (openbox), which maximises the window as the program asks; none
@@ -289,6 +299,9 @@ bool launch(const QString& display, bool managed, const QString& file, int run, 
   const double zoom = gesture(qlr, display, QStringLiteral("F2"), runs.zoomView, why);
   if (zoom < 0) return false;
   runs.zoom.push_back(zoom);
+  const double wheel = gesture(qlr, display, QStringLiteral("button4"), runs.wheelView, why);
+  if (wheel < 0) return false;
+  runs.wheel.push_back(wheel);
   const double pan = gesture(qlr, display, QStringLiteral("Right"), runs.panView, why);
   if (pan < 0) return false;
   runs.pan.push_back(pan);
@@ -336,7 +349,7 @@ void Prepare_Core_Drawing() {
 // screen: screenshots of the display (xwd) taken one after another, until neither the screen
 // nor Viking's processor time has changed for kQuietMs.
 struct Viking_Runs {
-  std::vector<double> start, zoom, pan;
+  std::vector<double> start, zoom, wheel, pan;
 };
 
 class Viking {
@@ -468,6 +481,9 @@ bool vikingLaunch(const QString& display, const QString& file, int run, Viking_R
   const double zoom = viking.gesture(QStringLiteral("ctrl+plus"), why);
   if (zoom < 0) return false;
   runs.zoom.push_back(zoom);
+  const double wheel = viking.gesture(QStringLiteral("button4"), why);
+  if (wheel < 0) return false;
+  runs.wheel.push_back(wheel);
   const double pan = viking.gesture(QStringLiteral("Right"), why);
   if (pan < 0) return false;
   runs.pan.push_back(pan);
@@ -480,7 +496,8 @@ void BM_Window(benchmark::State& state) {
       state.SkipWithError((std::string(tool) + " is not installed: the window benchmark needs Xvfb and xdotool").c_str());
       return;
     }
-  const QString file = Write_Line_Tracks_GPX(kPoints, kTracks);
+  const bool walks = state.range(0) == 1;
+  const QString file = walks ? Write_Random_Tracks_GPX(kPoints, kTracks) : Write_Line_Tracks_GPX(kPoints, kTracks);
   if (file.isEmpty()) {
     state.SkipWithError("cannot write the GPX file");
     return;
@@ -532,9 +549,10 @@ void BM_Window(benchmark::State& state) {
   const Row rows[] = {{"first picture", runs.first, runs.firstView, &viking.start},
                       {"start, maximised", runs.start, runs.startView, nullptr},
                       {"zoom step", runs.zoom, runs.zoomView, &viking.zoom},
+                      {"wheel step", runs.wheel, runs.wheelView, &viking.wheel},
                       {"pan step", runs.pan, runs.panView, &viking.pan}};
-  std::printf("\n%d points in %d tracks; %s; %d launch(es); ms as min / median on the wall clock\n", int(kPoints),
-              int(kTracks), wm.running() ? "openbox maximises" : "no window manager: xdotool sizes the window", kRuns);
+  std::printf("\n%d points in %d %s; %s; %d launch(es); ms as min / median on the wall clock\n", int(kPoints),
+              int(kTracks), walks ? "random walks" : "straight tracks", wm.running() ? "openbox maximises" : "no window manager: xdotool sizes the window", kRuns);
   std::printf("%-17s %10s %17s %15s %7s %15s %17s %7s\n", "gesture", "map", "window", "drawing core", "ratio", "listed",
               "Viking", "ratio");
   for (const Row& r : rows) {
@@ -556,12 +574,14 @@ void BM_Window(benchmark::State& state) {
     state.counters[key + "_ms"] = ours;
     state.counters[key + "_core_ms"] = alone;
   }
-  std::printf("keys: F2 and Right in qlr (zoom to 2/3 of the span, pan by 1/14 of the width); ctrl+plus and Right\n"
-              "in Viking (its own steps); Viking starts in its own 1000x800 window, timed by screenshots (xwd)\n");
+  std::printf("gestures: F2, a wheel notch and Right in qlr (zoom to 2/3 of the span, pan by 1/14 of the width);\n"
+              "ctrl+plus, a wheel notch and Right in Viking (its own steps); Viking starts in its own 1000x800 window,\n"
+              "timed by screenshots (xwd)\n");
   if (!haveViking) std::printf("Viking is not installed (or xwd is missing): qlr's figures alone\n");
   std::fflush(stdout);
 }
-BENCHMARK(BM_Window)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseManualTime();
+// 0: straight tracks; 1: random walks.
+BENCHMARK(BM_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseManualTime();
 
 }  // namespace
 int main(int argc, char** argv) {

@@ -118,3 +118,14 @@ inline void Fill_Random_Map(int tracks, int perTrack, int waypoints) {
     WaypointStyleIndex[size_t(w)] = 1;
   }
 }
+
+// Fill_Random_Map's walks without waypoints, written as the GPX file walks.gpx in the scratch
+// folder: tracks that wander over the whole view, as logs of a region do, so that a redraw
+// draws them and does not thin them away. Its path, or nothing when it cannot be written.
+inline QString Write_Random_Tracks_GPX(std::int32_t points, std::int32_t tracks) {
+  const QString file = folder().filePath("walks.gpx");
+  emptyStore();
+  Fill_Random_Map(tracks, points / tracks, 0);
+  CurrentFileName = file;
+  return Write_GPX_File(kGpxAllKinds, false) ? file : QString();
+}

@@ -24,10 +24,9 @@
 #include "core/file_filters.h"
 #include "platform/vb.h"
 #include "core/windows.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
-#include "core/routines.h"
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "editing/clipboard.h"
@@ -39,6 +38,16 @@
 #include "editing/selection_commands.h"
 #include "editing/trackprop.h"
 #include "editing/delete.h"
+#include "editing/reverse_reorder.h"
+#include "images/catalog.h"
+#include "images/images.h"
+#include "navigation/live_trail.h"
+#include "navigation/navigation.h"
+#include "print/data_lists.h"
+#include "print/map_print.h"
+#include "receivers/protocol_log.h"
+#include "render/surface.h"
+#include "vectormaps/projects.h"
 #include "editing/speeds_report.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -59,6 +68,7 @@
 #include "settings/options.h"
 #include "settings/store.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 using namespace vb;
 
@@ -73,7 +83,7 @@ MainForm& form() { return *MainFormRef; }
 bool idle() { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
 bool drawing() { return WindowDrawingInProgress != 0; }
 QAction* entry(const char* name) { return form().Menu(QString::fromLatin1(name)); }
-void redraw() { form().Descongela(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 
 // The wait cursor while a command works; notBusy() takes back every one busy() set and
 // gives the map tool's pointer back.
@@ -255,7 +265,7 @@ void googleButton() {
 
 void cut() {
   if (CachedMetafile) {
-    Routines().Delete_Metafile(CachedMetafile);
+    render::Delete_Metafile(CachedMetafile);
     CachedMetafile = 0;
   }
   Copy_Data(true);
@@ -415,7 +425,11 @@ void openTemporaryMap() {
   if (path.right(4).toUpper() != QLatin1String(".MAP")) return;
   const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
   OpenFolder = path.left(cut + 1);
-  if (Routines().Open_Vector_Map_File(path) != 0 && !drawing()) redraw();
+  if (!Open_Vector_Map_File(path)) {
+    Show_Message(10, QString());
+    return;
+  }
+  if (!drawing()) redraw();
 }
 
 void snapMap() {
@@ -426,11 +440,11 @@ void snapMap() {
 
 void simulation() {
   Clear_Undo();
-  Routines().Set_Navigation_Layout(true);
+  Set_Navigation_Layout(true);
   SimulationMode = -1;
   LiveSource = 1;
   LinkAbortRequested = 0;
-  Routines().Start_Navigation();
+  Start_Navigation();
 }
 
 void cable() {
@@ -440,7 +454,7 @@ void cable() {
 
 void navMode() {
   NavMoveMode = NavMoveMode ? 0 : -1;
-  if (NavigationConsoleOpen) Routines().Press_Console_Button(8, NavMoveMode != 0);
+  if (NavigationConsoleOpen) Press_Console_Button(8, NavMoveMode != 0);
   entry("navmode")->setChecked(NavMoveMode != 0);
 }
 
@@ -448,8 +462,8 @@ void navAbort() {
   LinkAbortRequested = LinkAbortRequested ? 0 : -1;
   entry("navabort")->setChecked(LinkAbortRequested != 0);
   if (ProtocolLogOn) {
-    Routines().Write_Protocol_Log(QString());
-    Routines().Write_Protocol_Log(QStringLiteral("************ Abort Pressed"));
+    Write_Protocol_Log(QString());
+    Write_Protocol_Log(QStringLiteral("************ Abort Pressed"));
   }
   if (!SimulationMode && !LinkAbortRequested && form().MSComm1->isOpen()) form().MSComm1->clear(QSerialPort::Input);
 }
@@ -470,13 +484,13 @@ void imageEntry(void (*run)()) {
 
 void imgremove() {
   if (ImageCount <= 0) return;
-  Routines().Remove_Image();
+  Remove_Image();
   if (!drawing()) redraw();
 }
 
 void imgfront() {
   if (!(ImageCount > 1 && CurrentImage < ImageCount)) return;
-  Routines().Bring_Image_To_Front();
+  Bring_Image_To_Front();
   if (!drawing()) {
     CurrentImage = 0;
     redraw();
@@ -485,7 +499,7 @@ void imgfront() {
 
 void imgback() {
   if (!(ImageCount >= 2 && CurrentImage >= 2)) return;
-  Routines().Send_Image_To_Back();
+  Send_Image_To_Back();
   if (!drawing()) {
     CurrentImage = 0;
     redraw();
@@ -495,7 +509,8 @@ void imgback() {
 void imgrestore() {
   if (CurrentImage < 1) return;
   Save_Image_Undo(4, CurrentImage);
-  Routines().Restore_Image_Aspect_Ratio(0);
+  std::int16_t current = 0;  // the current image
+  Restore_Image_Aspect_Ratio(current);
 }
 
 void imagemixed() {
@@ -531,7 +546,7 @@ const std::vector<Row>& rows() {
         {1, "abrirarquivo", kNone, [] { NovoArquivo(true); }},
         {1, "mergearquivo", kNone, mergefile},
         {1, "gravararquivo", kNone, gravararquivo},
-        {1, "print", kNone, [] { Routines().Imprime(true, true); }},
+        {1, "print", kNone, [] { Imprime(-1, -1); }},
         {1, "printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); notBusy(); }},
         {1, "globo", kNone, [] { Services().fitViewToData(); redraw(); }},
         {1, "delimita", kNone, delimita},
@@ -544,7 +559,7 @@ const std::vector<Row>& rows() {
         {1, "profile", kNone, profileButton},
         {1, "speed", kNone, [] { busy(); Report_Track_Speeds(); notBusy(); }},
         {1, "bt_fragment", kNone, fragment},
-        {1, "bt_reversetrk", kNone, [] { Routines().Reverse_Tracks(); }},
+        {1, "bt_reversetrk", kNone, [] { Reverse_Tracks(); }},
         {1, "invert", kNone, [] { Invert_Selection(); redraw(); }},
         {1, "selectwpt", kNone, Select_Waypoints_By_Symbol},
         {1, "selecttrk", kNone, Select_Tracks_By_Style},
@@ -553,7 +568,7 @@ const std::vector<Row>& rows() {
         {1, "samewpt", kNone, Apply_Repeated_Waypoint_Tool},
         {1, "sametrk", kNone, Select_Repeated_Tracks},
         {1, "reduztrack", kNone, reduztrack},
-        {1, "insertmap", kNone, [] { Routines().Insert_Map_Image(true); }},
+        {1, "insertmap", kNone, [] { Insert_Map_Image(true); }},
         {1, "googlemaps", kNone, window(Form::GoogleForm, Show::Modeless)},
         {1, "google", kNone, googleButton},
         {1, "internet", kNone, internetButton},
@@ -582,8 +597,8 @@ const std::vector<Row>& rows() {
         {3, "bt_apply", kNone, Apply_Contour_Altitude},
         {3, "bt_fragment1", kNone, Create_Profile_Track},
         {3, "gpsmacro", kNone, [] { Show_Form(Form::macro, Show::Modal); redraw(); }},
-        {3, "bt_insertmap", kNone, [] { Routines().Insert_Map_Image(true); }},
-        {3, "bt_mapproperty", kNone, [] { Routines().Show_Image_Properties(); }},
+        {3, "bt_insertmap", kNone, [] { Insert_Map_Image(true); }},
+        {3, "bt_mapproperty", kNone, [] { Show_Image_Properties(); }},
         {3, "bt_modifymap", kNone, modifymap},
         {3, "bt_mapmix", kNone, mapmix},
         {3, "bt_showmap", kNone, showmap},
@@ -640,16 +655,16 @@ const std::vector<Row>& rows() {
         {0, "eliminatrk", kNotDrawing, Select_Repeated_Tracks},
         {0, "mnu_homogenize", kNone, Track_Homogenize},
         {0, "mnutrkunion_config", kNone, window(Form::trackunion, Show::Modal)},
-        {0, "mnupasteimage", kNone, [] { Routines().Insert_Map_Image(false); }},
+        {0, "mnupasteimage", kNone, [] { Insert_Map_Image(false); }},
         {0, "selecionatudo", kIdle, Select_All},
         {0, "mnufind", kNone, [] { findWindow(false); }},
         {0, "mnureplace", kNone, [] { findWindow(true); }},
-        {0, "mnureverter", kNone, [] { Routines().Reverse_Tracks(); }},
-        {0, "imprime_data", kNone, [] { Routines().Print_List_Of_Data(); }},
-        {0, "imprimir", kIdle, [] { Routines().Imprime(true, true); }},
+        {0, "mnureverter", kNone, [] { Reverse_Tracks(); }},
+        {0, "imprime_data", kNone, [] { Print_List_Of_Data(); }},
+        {0, "imprimir", kIdle, [] { Imprime(-1, -1); }},
         {0, "mnu_printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); notBusy(); }},
         // View menu.
-        {0, "navzoom", kNotDrawing, [] { Routines().Zoom_On_Position(false); }},
+        {0, "navzoom", kNotDrawing, [] { Zoom_On_Position(false); }},
         {0, "mnu_altitude_profile", kNone, altitudeProfile},
         {0, "mnureport", kNone, window(Form::relatorio, Show::ModalNoOwner)},
         {0, "mnuselectmap", kProject, [] { DialogValue = 1; Show_Form(Form::ConfProject, Show::Modal); }},
@@ -677,11 +692,11 @@ const std::vector<Row>& rows() {
         {0, "mnutrkunion_unite", kNone, [] { Toolbar_Click(3, QStringLiteral("bt_union")); }},
         {0, "mnu_datefilter", kNone, window(Form::datefilter, Show::Modeless)},
         {0, "mnuexcel", kIdle, openDataTable},
-        {0, "mapimage", kNone, [] { Routines().Insert_Map_Image(true); }},
-        {0, "mnu_propmap", kNone, [] { Routines().Show_Image_Properties(); }},
-        {0, "mnuautoload1", kNone, [] { Routines().Show_Catalog_Directory(); }},
+        {0, "mapimage", kNone, [] { Insert_Map_Image(true); }},
+        {0, "mnu_propmap", kNone, [] { Show_Image_Properties(); }},
+        {0, "mnuautoload1", kNone, [] { Show_Catalog_Directory(); }},
         {0, "mnuautoload2", kNone, catalogOnScreen},
-        {0, "mnuautoload3", kNone, [] { Routines().AutoLoad(); redraw(); }},
+        {0, "mnuautoload3", kNone, [] { AutoLoad(); redraw(); }},
         {0, "mnuclipping", kNone, Start_Rectangular_Clipping},
         {0, "gpsmacro", kIdle, [] { Show_Form(Form::macro, Show::Modal); redraw(); }},
         {0, "opcao", kNone, openOptions},
@@ -710,19 +725,19 @@ const std::vector<Row>& rows() {
         {0, "navmode", kNone, navMode},
         {0, "navconfig", kNone, window(Form::navigation, Show::Modeless)},
         {0, "navabort", kNone, navAbort},
-        {0, "navexit", kNone, [] { Services().stopNavigation(); }},
+        {0, "navexit", kNone, [] { Stop_Navigation(); }},
         // Help menu.
         {0, "helpcontents", kNone, [] { Open_Reference_Guide(); }},
         {0, "mnuhomepage", kNone, [] { Open_Document(HomePageAddress); }},
         {0, "mnu_webupgrade", kNone, OpenUpgradePage},
         // Image menu.
-        {0, "imgpropriedades", kNone, [] { imageEntry([] { Routines().Show_Image_Properties(); }); }},
+        {0, "imgpropriedades", kNone, [] { imageEntry([] { Show_Image_Properties(); }); }},
         {0, "imgremove", kNone, [] { imageEntry(imgremove); }},
-        {0, "mnu_rotateimg", kNone, [] { imageEntry([] { Routines().Start_Image_Rotation(false); }); }},
+        {0, "mnu_rotateimg", kNone, [] { imageEntry([] { Start_Image_Rotation(false); }); }},
         {0, "imgfront", kNone, [] { imageEntry(imgfront); }},
         {0, "imgback", kNone, [] { imageEntry(imgback); }},
-        {0, "imgsave", kNotDrawing, [] { imageEntry([] { Routines().Save_Image_As(); redraw(); }); }},
-        {0, "imgreplace", kNotDrawing, [] { imageEntry([] { Routines().Replace_Image(); redraw(); }); }},
+        {0, "imgsave", kNotDrawing, [] { imageEntry([] { Save_Image_As(); redraw(); }); }},
+        {0, "imgreplace", kNotDrawing, [] { imageEntry([] { Replace_Image(); redraw(); }); }},
         {0, "mnu_imgrestore", kNone, [] { imageEntry(imgrestore); }},
         {0, "mnu_imagemixed", kNone, [] { imageEntry(imagemixed); }},
         {0, "mnu_imggoogle", kNone, [] { imageEntry([] { if (CurrentImage > 0) mnugoogle_Click(); }); }},
@@ -869,7 +884,7 @@ void mnugoogle_Click() {
     return;
   }
   EarthFollowOn = -1;
-  if (NavigationConsoleOpen) Routines().Press_Console_Button(14, true);
+  if (NavigationConsoleOpen) Press_Console_Button(14, true);
   if (EarthRefresh < 1 || EarthRefresh > 120) EarthRefresh = 3;
   EarthFollowTime = static_cast<int32_t>(std::lround(QTime::currentTime().msecsSinceStartOfDay() / 1000.0));
   if (Open_Google_Earth()) {
@@ -886,7 +901,7 @@ void mnugoogle_Click() {
     }
   } else {
     EarthFollowOn = 0;
-    if (NavigationConsoleOpen) Routines().Press_Console_Button(14, false);
+    if (NavigationConsoleOpen) Press_Console_Button(14, false);
   }
 }
 

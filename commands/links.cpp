@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "core/routines.h"
+#include "core/data.h"
+#include "formats/exchange/kml_file.h"
 #include "maptools/tools.h"
 #include "core/coordinates.h"
 #include "core/geodesic.h"
@@ -94,7 +95,7 @@ void replaceGridValues(QString& text, double lat, double lon) {
     for (int16_t g = 0; g <= MaxGridIndex; ++g) {
       if (g == 1) continue;  // the user grid has no placeholders
       CurrentGrid = g;
-      Services().loadSystemVars(10, g);
+      Load_System_Vars(10, g);
       double northing = lat, easting = lon;
       QString zone;
       Convert_Geo_To_Grid(northing, easting, zone);
@@ -110,7 +111,7 @@ void replaceGridValues(QString& text, double lat, double lon) {
     // Without the library the grid placeholders stay as written.
   }
   CurrentGrid = savedGrid;
-  Services().loadSystemVars(10, savedGrid);
+  Load_System_Vars(10, savedGrid);
 }
 
 bool openOwnFile(const QString& path) {
@@ -213,10 +214,12 @@ bool Open_Google_Earth() {
   bool opened = false;
   const QString folder = TempFolder.endsWith(QLatin1Char('/')) ? TempFolder : TempFolder + QLatin1Char('/');
   const QString file = folder + (LiveSource != 0 ? QStringLiteral("link.kml") : QStringLiteral("temp.kml"));
-  if (LiveSource != 0)
-    Routines().Write_Realtime_KML(file, true);
-  else
-    Routines().Write_KML_File(file, true);
+  if (LiveSource != 0) {
+    Write_Realtime_KML(file, 0, 0, 0, true);
+  } else {
+    QString target = file;
+    Write_KML_File(target, true, CurrentImage);  // the viewer file carries the current image
+  }
   if (!TempFolder.isEmpty() && QFileInfo(file).isFile()) {
     opened = openOwnFile(file);
     if (!opened && Show_Message(116, QString()) == MsgAnswer::Ok) Open_Document(EarthViewerSite);
@@ -229,7 +232,7 @@ QStringList Reference_Guide_Folders() {
   // The program folder first (a guide the user put there), then the guide that comes with
   // the program: beside it, or in the data folder of the installed tree.
   QStringList folders;
-  const QString own = Services().programFolder();
+  const QString own = Program_Folder_Prefix();
   if (!own.isEmpty()) folders << own;
   const QString shipped = QString::fromLocal8Bit(qgetenv("QLR_GUIDE_DIR"));
   if (!shipped.isEmpty()) {
@@ -279,7 +282,7 @@ bool Open_Reference_Guide() {
 }
 
 QString Upgrade_Page_Address(const QDateTime& now) {
-  const bool portuguese = Services().systemLanguageName() == QLatin1String("Portuguese") ||
+  const bool portuguese = Get_System_Language_Name() == QLatin1String("Portuguese") ||
                           UI_Text(3) == QString::fromUtf8("Portugu\u00eas");
   // Seconds since 1970 in UTC, from the clock's own zone rather than the offset setting.
   const auto id = static_cast<int32_t>(now.toSecsSinceEpoch());

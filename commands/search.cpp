@@ -11,14 +11,15 @@
 
 #include "core/map_values.h"
 #include "commands/commands.h"
-#include "core/routines.h"
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
 #include "render/render_state.h"
 #include "settings/coordinate_fields.h"
+#include "vectormaps/projects.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 
 namespace {
@@ -131,7 +132,7 @@ void Toolbar2_Click(const QString& key) {
   } else if (key == QLatin1String("GrayScale")) {
     MapGrayScale = f.Toolbar2->value(15) ? 1 : 0;
     f.Menu(QStringLiteral("mnugrayscalemap"))->setChecked(MapGrayScale != 0);
-    if (LoadedMapCount != 0) f.Descongela();
+    if (LoadedMapCount != 0) render::Map_View().Redraw(render::RedrawKind::Full);
   } else {
     // The search-mode menu of the find button.
     static const struct {
@@ -242,9 +243,9 @@ void Combo2_Click() {
   if (WindowDrawingInProgress) return;
   const int index = f.Combo2->currentIndex();
   if (index >= 0) CurrentMapProject = static_cast<int16_t>(f.Combo2->itemData(index).toInt());
-  Routines().Activate_Map_Project();
+  Activate_Map_Project();
   f.AjusteStatus(-1);
-  if (!WindowDrawingInProgress) f.Descongela();
+  if (!WindowDrawingInProgress) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Connect_Search_Lists(MainForm& f) {

@@ -3,7 +3,7 @@
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "lang/texts.h"
 #include "platform/vb.h"
 

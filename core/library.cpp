@@ -92,3 +92,10 @@ QLRMAIN_ALL_EXPORTS(QLRLIB_DEFINE)
 #undef QLRLIB_DEFINE
 
 }  // namespace qlrlib
+
+void Load_System_Vars(std::int16_t index, std::int32_t value) {
+  try {
+    qlrlib::LoadSystemVars(index, value);
+  } catch (const qlrlib::LibraryError&) {
+  }
+}

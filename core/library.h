@@ -5,6 +5,7 @@
 
 #include "geodesy/qlrmain.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -32,3 +33,7 @@ void bindAll();
 void unload();
 
 }  // namespace qlrlib
+
+// A system variable of the library set; without the library nothing happens (its absence
+// is reported where it matters).
+void Load_System_Vars(std::int16_t index, std::int32_t value);

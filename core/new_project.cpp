@@ -3,11 +3,11 @@
 #include "core/data.h"
 #include "core/library.h"
 #include "core/program_state.h"
-#include "core/routines.h"
+#include "core/recorded_drawings.h"
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "lang/messages.h"
 
 #include <QDir>
@@ -41,7 +41,7 @@ void Clear_All_Data() {
   if (!MapLockParameters) MapZoomToShow = MapZoomToHide = 0;
   Main_Window().Enable_Image_Tools(false);
   if (CachedMetafile != 0) {
-    Routines().Delete_Metafile(CachedMetafile);
+    Recorded_Drawings().Delete_Metafile(CachedMetafile);
     CachedMetafile = 0;
   }
   ImageCount = CurrentImage = CalibrationImage = 0;

@@ -127,6 +127,11 @@ QString Program_Folder() {
   return QDir::cleanPath(folder);
 }
 
+QString Program_Folder_Prefix() {
+  const QString dir = Program_Folder();
+  return dir.isEmpty() || dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
 bool File_Exists(const QString& path, std::int32_t& errorCode) {
   if (path.isEmpty()) {
     errorCode = 0;

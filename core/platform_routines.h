@@ -12,6 +12,8 @@
 // The per-user data folder ("program folder"): $QLR_HOME, else $XDG_DATA_HOME/Quillorant;
 // made when missing. No final separator.
 QString Program_Folder();
+// The same, ending in its separator, for a file name to follow.
+QString Program_Folder_Prefix();
 
 // True when a normal file matches the path (wildcards * and ? in the last element,
 // case-sensitive; hidden files and folders are not found). errorCode is set only when the

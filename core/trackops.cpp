@@ -10,7 +10,7 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"

@@ -1,6 +1,6 @@
 #include "core/undo.h"
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/app/picture.h"
 
 #include "core/program_state.h"
@@ -322,7 +322,7 @@ void undoImages() {
           ImageModifyMode = 0;
           CurrentImage = 0;
           CalibrationImage = 0;
-          Main_Window().Release_Image_Modify_Button();
+          Main_Window().Set_Bar_Value(3, 25, false);  // the image modify button springs back
         }
       }
       break;

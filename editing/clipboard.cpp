@@ -13,16 +13,17 @@
 #include "core/styles.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/delete.h"
 #include "editing/editing_window.h"
 #include "editing/selection_commands.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 namespace {
 
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void redraw() { Main_Window().Redraw(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 
 bool hasPosition(double lat, double lon) { return lat != -9999 && lon != -9999; }
 

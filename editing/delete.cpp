@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -15,15 +14,15 @@
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
-#include "editing/editing_window.h"
+#include "core/chrome.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
 #include "platform/vb.h"
 #include "render/render_state.h"
 #include "render/surface.h"
+#include "render/map_view.h"
 
 std::int32_t BulkDeleteThreshold = 100;
-std::function<void(deletebox&)> Deletebox_Shown;
 
 namespace {
 
@@ -198,13 +197,11 @@ void DeletaTrack() {
 }
 
 void Delete_Selected(bool takeUndo, bool interactive) {
-  EditingWindow& window = Editing_Window();
   if (SelectedPointCount > 0 && SelectedWaypointCount > 0) {
     if (AskBeforeDelete) {
       deletebox box(QApplication::activeWindow());
-      if (Deletebox_Shown) QTimer::singleShot(0, &box, [&box] { Deletebox_Shown(box); });
       DialogText = QStringLiteral("0");
-      box.exec();
+      Current_Dialogs().Modal_Window(box);
     } else {
       DialogText = QStringLiteral("3");
     }
@@ -213,7 +210,7 @@ void Delete_Selected(bool takeUndo, bool interactive) {
   } else if (SelectedWaypointCount > 0) {
     DialogText = QStringLiteral("1");
   }
-  if (interactive) window.Show_Busy_Pointer();
+  if (interactive) render::Map_View().Set_Pointer(render::Pointer::Hourglass);
   if (DialogText == QLatin1String("3")) UndoState = 4;
   const int N = int(vb::Val(DialogText));
   std::int32_t removedPoints = 0;
@@ -234,7 +231,7 @@ void Delete_Selected(bool takeUndo, bool interactive) {
     } else if (!list.empty()) {
       if (interactive) {
         Main_Window().Set_Panel_Text(2, text(289) + QStringLiteral("..."));
-        window.Set_Panel_Picture(2, 1102);
+        Main_Window().Set_Panel_Picture(2, 1102);
       }
       if (takeUndo) Save_Track_Undo(4, list.front() - 1, PointCount);
       setSelection(SelectedPoints, SelectedPointCount, list);
@@ -260,7 +257,7 @@ void Delete_Selected(bool takeUndo, bool interactive) {
     } else if (!list.empty()) {
       if (interactive) {
         Main_Window().Set_Panel_Text(2, text(290) + QStringLiteral("..."));
-        window.Set_Panel_Picture(2, 1102);
+        Main_Window().Set_Panel_Picture(2, 1102);
       }
       setSelection(SelectedWaypoints, SelectedWaypointCount, list);
       if (takeUndo) Save_Waypoint_Undo(1, 1, SelectedWaypointCount);
@@ -304,28 +301,26 @@ void Delete_Selected(bool takeUndo, bool interactive) {
       render::Delete_Metafile(CachedMetafile);
       CachedMetafile = 0;
     }
-    window.Clear_And_Redraw();
-    window.Show_Tool_Pointer();
+    render::Map_View().Redraw(render::RedrawKind::Full);
+    render::Map_View().Restore_Pointer();
   }
 }
 
 void del_Click() {
-  EditingWindow& window = Editing_Window();
-  if (!window.Main_Toolbar_Enabled()) return;
-  window.Close_Search_Lists();
+  if (!Main_Window().Toolbar1_Enabled()) return;
+  Main_Window().Close_Search_Combos();
   Delete_Selected(true, true);
 }
 
 void mnuundo_Click() {
-  EditingWindow& window = Editing_Window();
-  if (!window.Main_Toolbar_Enabled() || MouseIsDown) return;
-  window.Show_Busy_Pointer();
+  if (!Main_Window().Toolbar1_Enabled() || MouseIsDown) return;
+  render::Map_View().Set_Pointer(render::Pointer::Hourglass);
   Undo_Last_Edit();
   WptUnder = SegmentUnder = PointUnder = MapElemUnder = 0;
   SnapLat = SnapLon = 0;
   UnderKind = SnapKind::Free;
-  window.Clear_And_Redraw();
-  window.Show_Tool_Pointer();
+  render::Map_View().Redraw(render::RedrawKind::Full);
+  render::Map_View().Restore_Pointer();
 }
 
 deletebox::deletebox(QWidget* parent) : QDialog(parent, Qt::Tool) {

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <cstdint>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -31,5 +30,3 @@ class deletebox : public QDialog {
   QPushButton* teclaa;  // both (default)
   QPushButton* teclac;  // cancel
 };
-// Tests: sees the dialog once it is shown, before it runs.
-extern std::function<void(deletebox&)> Deletebox_Shown;

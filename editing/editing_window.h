@@ -1,7 +1,7 @@
 #pragma once
-// What the editing commands need of the main window beyond core/window_link.h: the map
-// tool's pointer, the dialogs the window opens for them, its status panels, the picture of
-// the map and a few of its controls. The main window implements it and the assembly installs
+// What the editing commands need of the main window beyond its chrome (core/chrome.h) and
+// its map view (render/map_view.h): the dialogs the window opens for them, its status
+// panels, the picture of the map and a few of its controls. The main window implements it and the assembly installs
 // it once; tests install a fake. Editing_Window() throws when nothing is installed.
 
 #include <QImage>
@@ -15,24 +15,14 @@ class EditingWindow {
  public:
   virtual ~EditingWindow() = default;
 
-  virtual void Show_Tool_Pointer() = 0;  // the pointer of the current map tool, after a busy spell
   virtual void Open_Waypoint_Dialog(std::uint8_t caption) = 0;  // on the dialog slots
   virtual void Show_Track_Properties(QWidget* owner) = 0;       // on the dialog slots
   virtual bool Profile_Window_Open() = 0;
   virtual void Show_Status_Panel(int panel, const QString& text) = 0;  // made visible, with the text
   // The measured polygon hatched in the colour until the next redraw (degrees, x longitude).
   virtual void Hatch_Polygon(const QPolygonF& vertices, std::int32_t colour) = 0;
-  virtual void Check_Show_Waypoints() = 0;  // the View menu's waypoint check, after ShowWaypoints went on
   virtual void Show_Utm_Buttons() = 0;      // the true-grid buttons of the main toolbar
   virtual QImage Map_Picture() = 0;         // the map as it is shown; null without a window
-  // The delete and undo commands: they run only while the main toolbar is enabled, close the
-  // search lists, show the hourglass on the map and a picture in a status panel, and clear
-  // and draw the map again when done.
-  virtual bool Main_Toolbar_Enabled() = 0;
-  virtual void Close_Search_Lists() = 0;
-  virtual void Show_Busy_Pointer() = 0;
-  virtual void Set_Panel_Picture(int panel, int resource) = 0;
-  virtual void Clear_And_Redraw() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -6,16 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/editing_window.h"
 #include "platform/app/events.h"
+#include "render/map_view.h"
 
 namespace editing_run {
 
-inline void redraw() { Main_Window().Redraw(); }
+inline void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 inline void busy(bool on) {
   if (on) Main_Window().Set_Busy(true);
-  else Editing_Window().Show_Tool_Pointer();
+  else render::Map_View().Restore_Pointer();
 }
 // A checkpoint of a long run: true when Esc asks to stop.
 inline bool checkpoint() {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "core/colours.h"
 #include "core/coordinates.h"
@@ -28,14 +28,15 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 namespace {
 
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void redraw() { Main_Window().Redraw(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void busy(bool on) {
   if (on) Main_Window().Set_Busy(true);
-  else Editing_Window().Show_Tool_Pointer();
+  else render::Map_View().Restore_Pointer();
 }
 void panel(int n, const QString& text) { Editing_Window().Show_Status_Panel(n, text); }
 void showReport() { Show_Form(Form::relatorio, Show::Modal); }
@@ -126,7 +127,7 @@ void Calc_Average() {
   double lon = 0, lat = 0;
   Compute_Selection_Centre(lon, lat, true);
   ShowWaypoints = -1;
-  Editing_Window().Check_Show_Waypoints();
+  Main_Window().Check_Menu("vwaypoint", true);
   redraw();
   const size_t w = size_t(WaypointCount);
   QString mode = QStringLiteral("1"), zone, first, second;

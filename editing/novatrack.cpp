@@ -23,7 +23,7 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/editing_window.h"
 #include "editing/novoway.h"
 #include "editing/trackview.h"
@@ -710,5 +710,5 @@ void Show_Track_Dialog(const QString& tag, const QString& caption) {
   }
   dialog.setProperty("Tag", tag);
   if (!caption.isEmpty()) dialog.setWindowTitle(caption);
-  dialog.exec();
+  Current_Dialogs().Modal_Window(dialog);
 }

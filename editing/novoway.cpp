@@ -34,7 +34,7 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/symbol_list.h"
 #include "editing/westilos.h"
 #include "lang/messages.h"
@@ -830,5 +830,5 @@ void Run_Waypoint_Dialog(QWidget* owner, const QString& caption) {
     const QRect g = s->availableGeometry();
     dialog.move(g.x() + (g.width() - dialog.width()) / 2, dialog.y());
   }
-  dialog.exec();
+  Current_Dialogs().Modal_Window(dialog);
 }

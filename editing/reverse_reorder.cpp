@@ -8,9 +8,10 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/editing_window.h"
 #include "lang/messages.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ std::int32_t lastOf(std::int32_t i) {
 void busy(bool on) { Main_Window().Set_Busy(on); }
 void finish() {
   busy(false);
-  Editing_Window().Show_Tool_Pointer();
-  Main_Window().Redraw();
+  render::Map_View().Restore_Pointer();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void closeEnds() {

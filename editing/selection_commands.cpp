@@ -12,10 +12,11 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "editing/editing_window.h"
 #include "lang/messages.h"
 #include "platform/vb.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void prepareSlots(std::uint8_t mode) {
 
 bool validStyle(std::int32_t n) { return n >= 1 && n <= WaypointStyleCount && size_t(n) < WaypointStyles.size(); }
 
-void redraw() { Main_Window().Redraw(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
 
 }  // namespace
@@ -188,7 +189,7 @@ void Select_Tracks_By_Style() {
 }
 
 void Change_Track_Style() {
-  MainWindowLink& window = Main_Window();
+  Chrome& window = Main_Window();
   window.Set_Busy(true);
   const std::vector<std::int32_t> kept(SelectedPoints.begin(),
                                        SelectedPoints.begin() + std::min<size_t>(SelectedPoints.size(), size_t(SelectedPointCount) + 1));
@@ -266,7 +267,7 @@ void Change_Track_Style() {
   for (std::int32_t k = 1; k <= keptCount && size_t(k) < kept.size(); ++k) SelectedPoints[size_t(k)] = kept[size_t(k)];
   SelectedPointCount = keptCount;
   window.Set_Busy(false);
-  Editing_Window().Show_Tool_Pointer();
+  render::Map_View().Restore_Pointer();
   redraw();
 }
 

@@ -14,6 +14,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -240,5 +241,5 @@ void mnuspeed_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Report_Track_Speeds();
   QApplication::restoreOverrideCursor();
-  Editing_Window().Show_Tool_Pointer();
+  render::Map_View().Restore_Pointer();
 }

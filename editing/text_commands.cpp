@@ -7,24 +7,25 @@
 #include <vector>
 
 #include "core/windows.h"
-#include "core/routines.h"
+#include "editing/data_clipping.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/map_values.h"
 #include "core/text.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 namespace {
 
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void redraw() { Main_Window().Redraw(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void busy(bool on) { Main_Window().Set_Busy(on); }
 
 QString converted(const QString& text, std::int16_t to) {
@@ -193,7 +194,7 @@ void Start_Rectangular_Clipping() {
   if (bits & 8) {
     busy(true);
     Save_Track_Undo(4, 1, PointCount);
-    if (Routines().Clip_Selected_Data(columns, rows) != 0)
+    if (Data_Clipping().Clip_Selected_Data(columns, rows) != 0)
       Extend_Selection_To_Tracks(false);
     else
       clippingFailed();
@@ -215,7 +216,7 @@ void Start_Rectangular_Clipping() {
     for (std::int32_t c = 0; c < columns; ++c) {
       const double left = w + c * width, right = w + (c + 1) * width;
       if (bits & 1) addFrame(left, bottom, right, top, 17, 0xE6FFFF);
-      if (Routines().Clip_Data_To_Rectangle(left, bottom, right, top, 0) == 0) {
+      if (Data_Clipping().Clip_Data_To_Rectangle(left, bottom, right, top, 0) == 0) {
         clippingFailed();
         busy(false);
         redraw();

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/windows.h"
-#include "core/routines.h"
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/plane.h"
@@ -18,6 +17,7 @@
 #include "lang/messages.h"
 #include "core/variables.h"
 #include "editing/long_run.h"
+#include "editing/marked_track_profile.h"
 
 using namespace editing_run;
 
@@ -541,7 +541,7 @@ void Create_Profile_Track() {
   if (SelectedPointCount == 0) SelectedPointCount = 1, SelectedPoints[1] = remembered;
   if (!drawing()) redraw();
   if (Editing_Window().Profile_Window_Open())
-    Routines().Draw_Trilha_Marcada();
+    Marked_Track_Profile().Draw_Marked_Track();
   else
     Show_Form(Form::profile, Show::Modeless);
 }

@@ -16,7 +16,7 @@
 #include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "lang/texts.h"
 #include "render/layers.h"
 

@@ -8,7 +8,7 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "files/dispatch_link.h"
 
 #include <QApplication>
@@ -51,6 +51,7 @@ class MessageWitness : public Dialogs {
   }
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override { return inner_.Font_Dialog(request); }
   int Modal_Window(QDialog& window) override { return inner_.Modal_Window(window); }
+  bool Printer_Setup(QPrinter& scratch) override { return inner_.Printer_Setup(scratch); }
 
   // The messages on one line each, one after the other.
   QString Said() const {

@@ -1,6 +1,6 @@
 #include "files/compressed.h"
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/app/zero_pages.h"
 #include "platform/atomic_file.h"
 #include "platform/cores.h"

@@ -9,7 +9,7 @@
 #include "core/undo.h"
 #include "platform/app/desktop.h"
 #include "platform/vb.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/extents.h"
 #include "core/plane.h"
 #include "files/file_hooks.h"
@@ -1017,7 +1017,7 @@ bool takeDocument(ReadContext& c, NativeParse parsed, std::int32_t& lastTrack, D
 
 }  // namespace
 
-bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
+bool Read_Native_File(std::int32_t& lastTrack, bool newDocument, const std::function<void()>& betweenPasses) {
   if (BatchConversionMode) newDocument = false;
   progress(0);
 
@@ -1039,7 +1039,7 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument) {
   const NativeParse parsed =
       Parse_Native_Stream(file, known ? opened.size : file.size(), c.doc, File_Hooks().nativeReadBuffer);
   return takeDocument(c, parsed, lastTrack, [&] {
-    if (File_Hooks().betweenNativeReadPasses) File_Hooks().betweenNativeReadPasses();
+    if (betweenPasses) betweenPasses();
     Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
     File_Identity now;
     const bool decoded = decodeTrackPoints(file, c, lastTrack);

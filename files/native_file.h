@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // Writes the current data as a version-211 file. The file is written beside the old one
 // and renamed over it only when complete; false (after a message) leaves the old file.
@@ -13,7 +14,8 @@ bool Write_Native_File();
 // numbered after lastTrack (which ends at the last track read), routes, images and styles;
 // a new document also takes the file's datum, grid and display settings. The file is
 // checked whole first: false (after its message) means nothing in memory changed.
-bool Read_Native_File(std::int32_t& lastTrack, bool newDocument);
+// betweenPasses runs between the check pass and the decode pass (a test changes the file there).
+bool Read_Native_File(std::int32_t& lastTrack, bool newDocument, const std::function<void()>& betweenPasses = {});
 
 // The same for a native file already in memory, as a compressed file expands (named by
 // CurrentFileName where the reader needs a name).

@@ -7,7 +7,7 @@
 #include "core/undo.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "files/batch_conversion.h"
 #include "files/compressed.h"
 #include "files/dispatch_link.h"
@@ -21,6 +21,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
 #include "core/variables.h"
+#include "render/map_view.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,7 @@ void finishAfterFailure(Failure failure, const QString& description) {
   End_File_Busy();
   Fit_View_To_Data();
   Main_Window().Progress(100);
-  Main_Window().Redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   Main_Window().Enable(true);
 }
 
@@ -452,6 +453,6 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
   End_File_Busy();
   Fit_View_To_Data();
   Main_Window().Progress(100);
-  Main_Window().Redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   return allRead;
 }

@@ -14,7 +14,8 @@
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
+#include "render/map_view.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,7 +111,7 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
     if (refused) Show_Message(10, QString());
     CurrentFileName = earlier;
     End_File_Busy();
-    Main_Window().Redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
     return false;
   };
 
@@ -210,13 +211,13 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
     // The data are not on disk under the new name: the document keeps its old one.
     CurrentFileName = earlier;
     Main_Window().Set_Caption(earlier.isEmpty() ? product : product + QStringLiteral(" - ") + earlier);
-    if (refresh) Main_Window().Redraw();
+    if (refresh) render::Map_View().Redraw(render::RedrawKind::Full);
     return false;
   }
   if (refresh) {
     DataModified = 0;
     Dispatch_Link().Show_Recent_Files();
-    Main_Window().Redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
   return true;
 }

@@ -10,7 +10,7 @@
 #include "formats/gis/gis_common.h"
 #include "formats/gis/xbase/bullet.h"
 #include "lang/texts.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/ansi.h"
 #include "platform/vb.h"
 #include "settings/coordinate_fields.h"
@@ -67,11 +67,6 @@ class WaypointCombo : public QComboBox {
     QComboBox::showPopup();
   }
 };
-
-ImportWindowRunner& runner() {
-  static ImportWindowRunner r;
-  return r;
-}
 
 // The dialog slots the style windows use, kept around them for whoever set them.
 struct SavedSlots {
@@ -513,14 +508,8 @@ void importfile::closeEvent(QCloseEvent* e) {
   QDialog::accept();
 }
 
-void Set_Import_Window_Runner(ImportWindowRunner r) { runner() = std::move(r); }
-
 ImportResult Show_Import_Window(const ImportRequest& request) {
   importfile window(request, Main_Window().Owner());
-  if (runner()) {
-    runner()(window);
-    return window.result;
-  }
   exchange::Show_Modal(window);
   return window.result;
 }

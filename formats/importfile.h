@@ -19,7 +19,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -121,8 +120,6 @@ class importfile : public QDialog {
 };
 
 // Shows the window modally over the main window and gives its answer (closing it by its
-// title bar is OK). Tests may put a runner in its place: it gets the loaded window and
-// answers through its controls; without OK or Cancel the answer is the window's as loaded.
-using ImportWindowRunner = std::function<void(importfile& window)>;
-void Set_Import_Window_Runner(ImportWindowRunner runner);
+// title bar is OK), through the dialogs in use: a test works the loaded window through its
+// controls; without OK or Cancel the answer is the window's as loaded.
 ImportResult Show_Import_Window(const ImportRequest& request);

@@ -7,12 +7,45 @@
 
 namespace {
 
+// Whether every byte of `t` is ASCII and, with `controls`, none is below 0x0B, where XML
+// text holds only the tab and the line feed; eight bytes at a time.
+bool Plain(std::string_view t, bool controls) {
+  constexpr std::uint64_t kTops = 0x8080808080808080u, kElevens = 0x0B0B0B0B0B0B0B0Bu;
+  auto unplain = [controls](std::uint64_t w) { return (w & kTops) | (controls ? (w - kElevens) & ~w & kTops : 0); };
+  const char* p = t.data();
+  const size_t n = t.size();
+  std::uint64_t bad = 0;
+  if (n >= 8) {
+    std::uint64_t w = 0;
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&w, p + i, 8);
+      bad |= unplain(w);
+    }
+    std::memcpy(&w, p + n - 8, 8);
+    bad |= unplain(w);
+  } else if (n >= 4) {
+    std::uint32_t first = 0, last = 0;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    bad = unplain(first | std::uint64_t(last) << 32);
+  } else {
+    for (size_t i = 0; i < n; ++i) bad |= unplain(0x4141414141414100u | static_cast<unsigned char>(p[i]));
+  }
+  return bad == 0;
+}
+
+// Whether two names are the same; names are short, compared here byte by byte.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The length in UTF-16 units, as progress counts characters: one per lead or ASCII byte,
 // two for a character beyond the basic plane.
 std::int64_t Utf16_Length(std::string_view utf8) {
-  unsigned char high = 0;
-  for (const char c : utf8) high |= static_cast<unsigned char>(c);
-  if (high < 0x80) return std::int64_t(utf8.size());
+  if (Plain(utf8, false)) return std::int64_t(utf8.size());
   std::int64_t n = 0;
   for (const char c : utf8) {
     const auto b = static_cast<unsigned char>(c);
@@ -22,10 +55,9 @@ std::int64_t Utf16_Length(std::string_view utf8) {
   return n;
 }
 
-// Sets `to` to the upper-cased UTF-8 name in the storage it already has; its length in
-// UTF-16 units. Beyond ASCII the case mapping is Unicode's, which may change the length.
-std::int64_t Assign_Upper(XmlText& to, std::string_view utf8) {
-  std::string& s = to.bytes();
+// Sets `s` to the upper-cased UTF-8 name; its length in UTF-16 units. Beyond ASCII the case
+// mapping is Unicode's, which may change the length.
+std::int64_t Assign_Upper(std::string& s, std::string_view utf8) {
   s.assign(utf8);
   unsigned char high = 0;
   for (char& c : s) {
@@ -128,21 +160,23 @@ void xmlSaxClass::endDocument() {
 std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
                                     std::int64_t* givenUnits) {
   for (const Resolved& r : memo.names) {
-    if (r.given == given) {
-      to.bytes().assign(r.upper);
+    if (Same(r.given, given)) {
+      to.Refer(r.upper);
       code = r.code;
       if (givenUnits) *givenUnits = r.givenUnits;
       return r.units;
     }
   }
+  // The slot replaced is no open element's: only an element at this level refers to it, and
+  // the one before has closed.
   Resolved& r = memo.names[memo.next];
   memo.next ^= 1;
   r.given.assign(given);
   r.givenUnits = Utf16_Length(given);
   if (givenUnits) *givenUnits = r.givenUnits;
-  r.units = Assign_Upper(to, given);
-  r.upper = to.view();
+  r.units = Assign_Upper(r.upper, given);
   r.code = Xml_Name(r.upper);
+  to.Refer(r.upper);
   code = r.code;
   return r.units;
 }
@@ -161,14 +195,14 @@ bool xmlSaxClass::startElement(std::string_view localName, const char* const* at
   for (; n < 4 && attributes[2 * n] && attributes[2 * n + 1]; ++n) {
     const std::int64_t name = Take_Name(memo[n + 1], Local_Part(attributes[2 * n]), level.AttrName[n], level.AttrCode[n]);
     const std::string_view value(attributes[2 * n + 1]);
-    level.AttrValue[n].bytes().assign(value);
+    level.AttrValue[n].bytes().assign(value.data(), value.size());
     charsRead_ += name + 5 + Utf16_Length(value);
   }
   // The slots after them are empty unless a parse before stopped halfway.
   for (; n < 4 && !level.AttrName[n].isEmpty(); ++n) {
     level.AttrCode[n] = XmlName::Other;
-    level.AttrName[n].bytes().clear();
-    level.AttrValue[n].bytes().clear();
+    level.AttrName[n].clear();
+    level.AttrValue[n].clear();
   }
   ++openCount_;
   if (ShowProgressBar && fileLen > 0 && charsRead_ >= nextProgressMark_) {
@@ -183,11 +217,8 @@ void xmlSaxClass::characters(std::string_view text) {
   std::string& s = elementText_.bytes();
   const size_t at = s.size();
   s.append(text);
-  // Mostly nothing to change: no byte beyond ASCII and none under 0x0B, where XML text
-  // holds only the tab and the line feed.
-  bool plain = true;
-  for (const char c : text) plain &= static_cast<unsigned char>(c - 0x0B) < 0x75;
-  if (plain) {
+  // Mostly nothing to change.
+  if (Plain(text, true)) {
     charsRead_ += std::int64_t(text.size());
     return;
   }
@@ -222,11 +253,11 @@ bool xmlSaxClass::endElement(std::string_view localName) {
     ElementLevel& level = stack_[size_t(openCount_)];
     level.Handled = 0;
     level.Name = XmlName::Other;
-    level.ElementName.bytes().clear();
+    level.ElementName.clear();
     for (size_t i = 0; i < 4 && !level.AttrName[i].isEmpty(); ++i) {
       level.AttrCode[i] = XmlName::Other;
-      level.AttrName[i].bytes().clear();
-      level.AttrValue[i].bytes().clear();
+      level.AttrName[i].clear();
+      level.AttrValue[i].clear();
     }
     text.clear();
   }

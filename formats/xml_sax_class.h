@@ -39,19 +39,44 @@ enum class XmlName : std::uint8_t {
 XmlName Xml_Name(std::string_view upper);
 
 // A UTF-8 text of the handler. Compares with ASCII literals as bytes; becomes a QString
-// where it is kept.
+// where it is kept. A name on the stack refers to the handler's resolved copy of it while its
+// element is open; a copy of the text owns its bytes.
 class XmlText {
  public:
-  std::string_view view() const { return text_; }
-  bool isEmpty() const { return text_.empty(); }
-  QString toString() const { return QString::fromUtf8(text_.data(), qsizetype(text_.size())); }
+  XmlText() = default;
+  XmlText(const XmlText& other) : text_(other.view()) {}
+  XmlText& operator=(const XmlText& other) {
+    if (this != &other) {
+      const std::string_view v = other.view();
+      text_.assign(v.data(), v.size());
+      kept_ = nullptr;
+    }
+    return *this;
+  }
+  std::string_view view() const { return kept_ ? std::string_view(*kept_) : std::string_view(text_); }
+  bool isEmpty() const { return view().empty(); }
+  QString toString() const {
+    const std::string_view v = view();
+    return QString::fromUtf8(v.data(), qsizetype(v.size()));
+  }
   operator QString() const { return toString(); }
   friend bool operator==(const XmlText& a, std::string_view b) { return a.view() == b; }
 
-  std::string& bytes() { return text_; }
+  // The text's own bytes, to change.
+  std::string& bytes() {
+    kept_ = nullptr;
+    return text_;
+  }
+  // Refers to `kept`, which stays as it is while this text is in use.
+  void Refer(const std::string& kept) { kept_ = &kept; }
+  void clear() {
+    kept_ = nullptr;
+    text_.clear();
+  }
 
  private:
   std::string text_;
+  const std::string* kept_ = nullptr;
 };
 
 // Element handling of one document kind, owned by its reader.
@@ -77,6 +102,11 @@ class xmlSaxClass : public SaxContentHandler {
  public:
   static constexpr int kLevels = 31;      // levels 0..30
   static constexpr int kMaxOpen = 30;
+
+  xmlSaxClass() = default;
+  // The stack refers to the handler's own resolved names.
+  xmlSaxClass(const xmlSaxClass&) = delete;
+  xmlSaxClass& operator=(const xmlSaxClass&) = delete;
 
   std::int16_t XmlType = 0;       // 0 device description, 1 GPX, 2 KML
   std::int32_t nrt = 0;           // last track number before the parse

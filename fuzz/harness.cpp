@@ -23,6 +23,7 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "receivers/install.h"
+#include "support/absent_map.h"
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
 #include "support/installed_formats.h"
@@ -52,6 +53,7 @@ class AnsweringDialogs : public Dialogs {
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest&) override { return std::nullopt; }
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest&) override { return std::nullopt; }
   int Modal_Window(QDialog& window) override { return window.exec(); }
+  bool Printer_Setup(QPrinter&) override { return false; }
 };
 
 struct State {
@@ -64,6 +66,7 @@ struct State {
   std::unique_ptr<RecordingCalls> elsewhere;
   // No main window: a long read's progress and the dispatcher's caption go nowhere.
   std::unique_ptr<AbsentWindow> window;
+  std::unique_ptr<AbsentMap> map;
   std::unique_ptr<FakeDispatchLink> link;
   std::unique_ptr<InstalledFormats> formats;
   std::unique_ptr<ScriptedNavigation> navigation;
@@ -136,6 +139,7 @@ void Init() {
   Install_Dialogs(&s.dialogs);
   s.elsewhere = std::make_unique<RecordingCalls>([](const QString&, const QVariantList&) { return 0; });
   s.window = std::make_unique<AbsentWindow>();
+  s.map = std::make_unique<AbsentMap>();
   Install_Receiver_Notices(&Program_Receiver_Notices());
   s.link = std::make_unique<FakeDispatchLink>();
   s.formats = std::make_unique<InstalledFormats>();

@@ -4,7 +4,7 @@
 #include "core/file_filters.h"
 #include "core/program_state.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "formats/common/background_image.h"
 #include "files/native_format.h"
 #include "lang/messages.h"
@@ -263,5 +263,5 @@ void Show_diretorio() {
   auto* close = new QPushButton(QStringLiteral("Close"), &window);
   layout->addWidget(close);
   QObject::connect(close, &QPushButton::clicked, &window, &QDialog::accept);
-  window.exec();
+  Current_Dialogs().Modal_Window(window);
 }

@@ -6,7 +6,7 @@
 #include "core/program_state.h"
 #include "core/plane.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/dialog_slots.h"
 #include "formats/common/background_image.h"
 #include "images/images.h"
@@ -15,6 +15,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/picture.h"
 #include "platform/atomic_file.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "core/variables.h"
 
@@ -40,7 +41,7 @@ constexpr double kPi = 3.14159265358979323846;
 size_t at(int i) { return size_t(i); }
 bool valid(int i) { return i >= 1 && i <= ImageCount && at(i) < ImagePicture.size(); }
 
-void redraw() { Descongela_Map(); }
+void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 
 void enableTools(bool on) {
   Main_Window().Enable_Image_Tools(on);

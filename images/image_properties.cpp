@@ -5,6 +5,8 @@
 #include "core/variables.h"
 #include "images/images.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 
 #include <QDialog>
@@ -40,16 +42,16 @@ void Show_Image_Properties() {
   add(QStringLiteral("Replace..."), 4);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
   layout->addWidget(buttons);
-  window.exec();
+  Current_Dialogs().Modal_Window(window);
   switch (choice) {
     case 1: Save_Image_As(); break;
-    case 2: Remove_Image(); Descongela_Map(); break;
+    case 2: Remove_Image(); render::Map_View().Redraw(render::RedrawKind::Full); break;
     case 3:
       ViewLonMin = ImageWest[k];
       ViewLonMax = ImageWest[k] + ImageWidth[k];
       ViewLatMax = ImageNorth[k];
       ViewLatMin = ImageNorth[k] - ImageHeight[k];
-      Descongela_Map();
+      render::Map_View().Redraw(render::RedrawKind::Full);
       break;
     case 4: Replace_Image(); break;
     default: break;

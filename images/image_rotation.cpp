@@ -10,8 +10,10 @@
 #include "images/map_adjust.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
 #include "platform/app/picture.h"
 #include "platform/atomic_file.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "core/variables.h"
 
@@ -43,11 +45,6 @@ QByteArray formatOf(const QString& path) {
 bool inside(int i, double lon, double lat) {
   const double w = ImageWest[at(i)], n = ImageNorth[at(i)];
   return lon >= w && lon <= w + ImageWidth[at(i)] && lat <= n && lat >= n - ImageHeight[at(i)];
-}
-
-MapAdjustRunner& adjustRunner() {
-  static MapAdjustRunner r;
-  return r;
 }
 
 }  // namespace
@@ -120,7 +117,7 @@ void Rotate_Image(float angle) {
   ImageWest[at(i)] = float(cx - nwm / k / 2);
   ImageNorth[at(i)] = float(cy + nh / 2);
   ImagePicture[at(i)] = turned;
-  Descongela_Map();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 map::map(double latitude, double longitude, QWidget* parent) : QDialog(parent) {
@@ -136,14 +133,12 @@ map::map(double latitude, double longitude, QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-void Set_Map_Adjust_Runner(MapAdjustRunner r) { adjustRunner() = std::move(r); }
-
 void Calibrate_Image_Point() {
   const int i = CurrentImage;
   if (!valid(i)) return;
   const double lat = DialogReal[0], lon = DialogReal[1];
   map window(lat, lon);
-  const bool ok = adjustRunner() ? adjustRunner()(window) : window.exec() == QDialog::Accepted;
+  const bool ok = Current_Dialogs().Modal_Window(window) == QDialog::Accepted;
   if (!ok) {
     DialogReal = {999, 999};
     return;
@@ -170,5 +165,5 @@ void Calibrate_Image_Point() {
   ImageNorth[at(i)] = float(lat1 + py1 * sy);
   ImageWidth[at(i)] = float(sx * p.width());
   ImageHeight[at(i)] = float(sy * p.height());
-  Descongela_Map();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }

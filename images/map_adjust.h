@@ -2,7 +2,6 @@
 // The map-adjust window `map`: the true position of a point clicked on the current image.
 
 #include <QDialog>
-#include <functional>
 
 class QLineEdit;
 
@@ -12,7 +11,3 @@ class map : public QDialog {
   QLineEdit* Text1;  // latitude, degrees
   QLineEdit* Text2;  // longitude, degrees
 };
-
-// Tests answer the window with their own runner (true = OK).
-using MapAdjustRunner = std::function<bool(map& window)>;
-void Set_Map_Adjust_Runner(MapAdjustRunner runner);

@@ -19,7 +19,6 @@ namespace {
 
 class MainFormEditing final : public EditingWindow {
  public:
-  void Show_Tool_Pointer() override { MostraMouse(); }
   void Open_Waypoint_Dialog(std::uint8_t caption) override { ::Open_Waypoint_Dialog(caption); }
   void Show_Track_Properties(QWidget* owner) override { ::Show_Track_Properties(owner); }
   bool Profile_Window_Open() override { return ProfileWindowOpen != 0; }
@@ -43,10 +42,6 @@ class MainFormEditing final : public EditingWindow {
     painter.drawPolygon(pixels);
     MainFormRef->Map->update();
   }
-  void Check_Show_Waypoints() override {
-    if (!MainFormRef) return;
-    if (QAction* a = MainFormRef->Menu(QStringLiteral("vwaypoint"))) a->setChecked(true);
-  }
   void Show_Utm_Buttons() override {
     if (!MainFormRef) return;
     MainFormRef->Toolbar1->setButtonVisible(15, true);
@@ -54,11 +49,6 @@ class MainFormEditing final : public EditingWindow {
     if (TrueGridOption) MainFormRef->Toolbar1->setValue(15, true);
   }
   QImage Map_Picture() override { return MainFormRef && MainFormRef->Map ? MainFormRef->Map->surface() : QImage(); }
-  bool Main_Toolbar_Enabled() override { return maptools::Toolbar1_Enabled(); }
-  void Close_Search_Lists() override { maptools::Close_Search_Combos(); }
-  void Show_Busy_Pointer() override { maptools::Set_Map_Pointer(maptools::Pointer::Hourglass); }
-  void Set_Panel_Picture(int panel, int resource) override { maptools::Set_Panel_Picture(panel, resource); }
-  void Clear_And_Redraw() override { maptools::Clear_And_Draw(0); }
 };
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-std::function<QIcon(int)> KeyedToolBar::iconProvider;
+#include "mainwindow/toolbars.h"
+
 
 KeyedToolBar::KeyedToolBar(const QString& objectName, QWidget* parent) : QToolBar(parent) {
   setObjectName(objectName);
@@ -75,7 +76,7 @@ void KeyedToolBar::setPicture(int position, int picture) {
   auto& b = button(position);
   b.picture = picture;
   if (b.action && b.style != ButtonStyle::Separator && b.style != ButtonStyle::Spacer)
-    b.action->setIcon(picture > 0 && iconProvider ? iconProvider(picture) : QIcon());
+    b.action->setIcon(picture > 0 ? Toolbar_Picture(picture) : QIcon());
 }
 
 void KeyedToolBar::setKey(int position, const QString& key) {

@@ -56,8 +56,6 @@ class KeyedToolBar : public QToolBar {
   // Called with the key of a clicked face, or of a chosen drop-down entry (then with entry >= 1).
   std::function<void(KeyedToolBar*, int position, const QString& key, int entry)> onClick;
 
-  static std::function<QIcon(int picture)> iconProvider;
-
  private:
   std::vector<ToolbarButton> buttons_;  // slot 0 unused
 };

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QComboBox>
+#include <QMenu>
 #include <QStatusBar>
 
 #include "core/extents.h"
@@ -13,6 +15,7 @@
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/toolbars.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -22,11 +25,22 @@ QLabel* panel(int n) {
   return f->Panels[std::size_t(n)];
 }
 
-class MainFormLink final : public MainWindowLink {
- public:
-  void Redraw() override {
-    if (MainFormRef) MainFormRef->Descongela();
+KeyedToolBar* bar(int n) {
+  MainForm* f = MainFormRef;
+  if (!f) return nullptr;
+  switch (n) {
+    case 1: return f->Toolbar1;
+    case 2: return f->Toolbar2;
+    case 3: return f->Toolbar3;
+    case 4: return f->Toolbar4;
   }
+  return nullptr;
+}
+
+QAction* entry(const char* name) { return MainFormRef ? MainFormRef->Menu(QString::fromLatin1(name)) : nullptr; }
+
+class MainFormChrome final : public Chrome {
+ public:
   void Progress(double percent) override {
     if (MainFormRef) MainFormRef->Progresso(percent);
   }
@@ -81,7 +95,7 @@ class MainFormLink final : public MainWindowLink {
     if (QAction* zoom = f->Menu(QStringLiteral("navzoom"))) zoom->setVisible(false);
     if (f->isMinimized()) f->showNormal();
     Fit_View_To_Data();
-    f->Descongela();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
   void Coordinate_Format_Changed() override {
     MainForm* f = MainFormRef;
@@ -110,9 +124,6 @@ class MainFormLink final : public MainWindowLink {
     MainFormRef->Menu(QStringLiteral("mnu_propmap"))->setVisible(false);
     MainFormRef->Menu(QStringLiteral("mapimage"))->setVisible(true);
   }
-  void Release_Image_Modify_Button() override {
-    if (MainFormRef) MainFormRef->Toolbar3->setValue(25, false);
-  }
   void Tracker_Server_Open(bool open) override { Set_Gprs_Button_Image(open ? -1 : 0); }
   void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) override {
     MainForm* form = MainFormRef;
@@ -135,11 +146,98 @@ class MainFormLink final : public MainWindowLink {
   void Set_Panel_Tip(int n, const QString& tip) override {
     if (QLabel* p = panel(n)) p->setToolTip(tip);
   }
+  void Set_Catalog_Menus(bool enabled, bool checked) override {
+    MainForm* f = MainFormRef;
+    if (!f) return;
+    if (QAction* a = f->Menu(QStringLiteral("mnuautoload2"))) {
+      a->setEnabled(enabled);
+      a->setChecked(checked);
+    }
+    if (QAction* a = f->Menu(QStringLiteral("mnuautoload3"))) a->setEnabled(enabled);
+  }
+  void Layout_Readouts() override {
+    if (MainFormRef) MainFormRef->AjusteStatus(0);
+  }
+
+  bool Bar_Value(int n, int position) override {
+    KeyedToolBar* b = bar(n);
+    return b && position >= 1 && position <= b->count() && b->value(position);
+  }
+
+  void Set_Bar_Value(int n, int position, bool pressed) override {
+    KeyedToolBar* b = bar(n);
+    if (b && position >= 1 && position <= b->count()) b->setValue(position, pressed);
+  }
+
+  int Bar_Count(int n) override {
+    KeyedToolBar* b = bar(n);
+    return b ? b->count() : 0;
+  }
+
+  QString Bar_Key(int n, int position) override {
+    KeyedToolBar* b = bar(n);
+    return b && position >= 1 && position <= b->count() ? b->button(position).key : QString();
+  }
+
+  int Bar_Position(int n, const QString& key) override {
+    KeyedToolBar* b = bar(n);
+    return b ? b->positionOf(key) : 0;
+  }
+
+  bool Toolbar1_Enabled() override { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
+
+  int Toolbars_Height(bool withProfessional) override {
+    MainForm* f = MainFormRef;
+    if (!f) return 0;
+    int h = 0;
+    if (f->Toolbar1->isVisible()) h += f->Toolbar1->height();
+    if (f->Toolbar2->isVisible()) h += f->Toolbar2->height();
+    if (withProfessional && f->Toolbar3->isVisible()) h += f->Toolbar3->height();
+    return h;
+  }
+
+  void Check_Menu(const char* name, bool checked) override {
+    QAction* a = entry(name);
+    if (!a) return;
+    if (checked) a->setCheckable(true);  // the magnifier entry carries its mark only while on
+    a->setChecked(checked);
+  }
+
+  bool Menu_Checked(const char* name) override {
+    QAction* a = entry(name);
+    return a && a->isChecked();
+  }
+
+  void Show_Menu_Entry(const char* name, bool visible) override {
+    if (!MainFormRef) return;
+    QAction* a = entry(name);
+    if (!a)
+      if (QMenu* m = MainFormRef->MenuOf(QString::fromLatin1(name))) a = m->menuAction();
+    if (a) a->setVisible(visible);
+  }
+
+  QString Menu_Tag(const char* menu) override {
+    QMenu* m = MainFormRef ? MainFormRef->MenuOf(QString::fromLatin1(menu)) : nullptr;
+    return m ? m->property("Tag").toString() : QString();
+  }
+
+  void Set_Menu_Tag(const char* menu, const QString& tag) override {
+    if (QMenu* m = MainFormRef ? MainFormRef->MenuOf(QString::fromLatin1(menu)) : nullptr) m->setProperty("Tag", tag);
+  }
+
+  bool Search_Combo_Visible() override {
+    MainForm* f = MainFormRef;
+    return f && (f->Combo1->isEnabled() || f->Combo2->isEnabled() || f->Combo3->isEnabled());
+  }
+
+  void Close_Search_Combos() override {
+    if (MainFormRef) MainFormRef->AjusteStatus(-1);
+  }
 };
 
 }  // namespace
 
-MainWindowLink& Main_Form_Link() {
-  static MainFormLink link;
-  return link;
+Chrome& Main_Form_Chrome() {
+  static MainFormChrome chrome;
+  return chrome;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's side of core/window_link.h, for the assembly to install.
+// The main window's side of core/chrome.h, for the assembly to install.
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 
-MainWindowLink& Main_Form_Link();
+Chrome& Main_Form_Chrome();

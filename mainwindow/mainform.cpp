@@ -1,4 +1,5 @@
 #include "mainwindow/mainform.h"
+#include "mainwindow/command_line.h"
 
 #include "files/open_dispatch.h"
 #include "editing/reverse_reorder.h"
@@ -43,7 +44,10 @@
 #include <map>
 
 #include "core/coordinates.h"
+#include "navigation/navigation.h"
+#include "core/library.h"
 #include "render/layers.h"
+#include "render/map_view.h"
 #include "core/extents.h"
 #include "files/file_hooks.h"
 #include "formats/common/file_messages.h"
@@ -139,7 +143,7 @@ void MapArea::clearSurface() {
   }
   releasePainter(false);
   surface_.fill(colourOf(MapBackColor));
-  overlay_.fill(0);
+  clearOverlay();
 }
 
 namespace {
@@ -169,7 +173,21 @@ QImage composed(const QImage& map, const QImage& overlay, const QRect& area) {
 
 void MapArea::clearFigures() {
   releasePainter(false);
-  overlay_.fill(0);
+  clearOverlay();
+}
+
+void MapArea::clearOverlay() {
+  // Through the surface that draws the figures, which then knows that none is left.
+  render::PainterSurface* s = render::Window_Surface();
+  if (s && s->xorOverlay() == &overlay_)
+    s->clearOverlay();
+  else
+    overlay_.fill(0);
+}
+
+bool MapArea::figuresShown() const {
+  const render::PainterSurface* s = render::Window_Surface();
+  return !s || s->xorOverlay() != &overlay_ || s->overlayDrawn();
 }
 
 QImage MapArea::shown() const { return composed(surface_, overlay_, surface_.rect()); }
@@ -183,7 +201,16 @@ void MapArea::paintEvent(QPaintEvent* e) {
   // What is drawn so far, figures included, reaches the screen.
   releasePainter(false);
   const QRect area = e->rect() & surface_.rect();
-  if (!area.isEmpty()) p.drawImage(area.topLeft(), composed(surface_, overlay_, area));
+  // Grown before its redraw (the window manager's resize is painted at once): the new room
+  // shows the map's ground until the picture comes.
+  for (const QRect& room : QRegion(e->rect()).subtracted(surface_.rect())) p.fillRect(room, colourOf(MapBackColor));
+  if (!area.isEmpty()) {
+    // Without figures the map goes to the screen as it is, uncopied.
+    if (figuresShown())
+      p.drawImage(area.topLeft(), composed(surface_, overlay_, area));
+    else
+      p.drawImage(area.topLeft(), surface_, area);
+  }
   if (g_printAtNextPaint) {
     g_printAtNextPaint = false;
     std::printf("drawn %d\n", int(PointCount));
@@ -323,7 +350,7 @@ MainForm::MainForm() {
   Timer2.setInterval(500);
   Timer3.setInterval(2000);
   Timer3.setSingleShot(true);
-  connect(&Timer1, &QTimer::timeout, this, [] { Services().runNavigationTick(); });
+  connect(&Timer1, &QTimer::timeout, this, [] { Run_Navigation_Tick(); });
   connect(&Timer2, &QTimer::timeout, this, [] { Tip_Timer_Tick(); });
   connect(&Timer3, &QTimer::timeout, this, [this] { Hide_Splash(); });
   Timer3.start();  // counts from the window's creation
@@ -331,7 +358,7 @@ MainForm::MainForm() {
   MWheel1 = new MWheel(this);
   connect(MWheel1, &MWheel::WheelScroll, this, [](int16_t, int16_t rotation, float, float) {
     if (WindowDrawingInProgress) return;
-    Services().wheelZoom(rotation);
+    Wheel_Turned(rotation);
   });
   MSComm1 = new MSComm(this);
   connect(MSComm1, &MSComm::OnComm, this, [](int event) { MSComm1_OnComm(event); });
@@ -339,7 +366,7 @@ MainForm::MainForm() {
 
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(0);
-  connect(&redrawTimer_, &QTimer::timeout, this, [this] { Descongela(); });
+  connect(&redrawTimer_, &QTimer::timeout, this, [] { render::Map_View().Redraw(render::RedrawKind::Full); });
   connect(Map, &MapArea::resized, this, [this] {
     if (PictOutdoor->isVisible()) Show_Splash();  // stays in the middle while the window settles
     if (started_ && Toolbar1->isEnabled()) redrawTimer_.start();
@@ -488,7 +515,7 @@ void MainForm::Form_Load() {
   CurrentFileName.clear();
   GridMode = 0;
   GridZoneText.clear();
-  Services().loadSystemVars(2, GridMode);
+  Load_System_Vars(2, GridMode);
 
   // Narrow screens get the one zoom-tools button instead of the four zoom buttons.
   const bool narrow = Screen_Width_Twips() < 11000;
@@ -502,7 +529,7 @@ void MainForm::Form_Load() {
 
   // Paths. The current folder is left alone: a relative path on the command line keeps
   // meaning the folder the program was started in.
-  if (AutoSaveFile.isEmpty()) AutoSaveFile = Services().programFolder() + QStringLiteral("autosave.qlr");
+  if (AutoSaveFile.isEmpty()) AutoSaveFile = Program_Folder_Prefix() + QStringLiteral("autosave.qlr");
   QString folder = Create_Temp_Folder();
   TempMapPath = folder + QStringLiteral("/tmp_map");
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -518,7 +545,7 @@ void MainForm::Form_Load() {
   TrackColourTable = {6, 9, 12, 10, 2, 13, 1, 4, 14, 11, 5, 0, 15};
   if (MapBackColor == 0xFFFFFF) TrackColourTable[8] = 6;
   PrintingInProgress = 0;
-  Services().loadSystemVars(5, 0);
+  Load_System_Vars(5, 0);
   Services().fitViewToData();
 
   Toolbar4->setValue(2, true);
@@ -598,20 +625,22 @@ void MainForm::Form_Activate() {
     }
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {
+      firstPictureWaits_ = true;
       Services().openDataFile(OpenRequest{{path}, true});
+      firstPictureWaits_ = false;
       if (qEnvironmentVariableIsSet("QLR_PRINT_WHEN_DRAWN")) {
         g_printAtNextPaint = true;
         Map->update();
       }
     } else {
-      Descongela();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     }
   }
   AjusteStatus(0);
   AjusteStatus(-1);
   if (ToolArmed && CurrentTool != Tool::Line) Services().abortDrawingTool();
   PreviewDrawing = 0;
-  Services().loadSystemVars(4, 0);
+  Load_System_Vars(4, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -631,7 +660,7 @@ bool MainForm::Form_Unload(bool attended) {
       Show_Message(62, QString());
       return true;
     }
-    Services().stopNavigation();
+    Stop_Navigation();
     Toolbar1->update();
   }
   if (!Toolbar1->isEnabled() && attended) return true;
@@ -645,7 +674,7 @@ bool MainForm::Form_Unload(bool attended) {
       // A save that fails or is cancelled keeps the window and the data.
       if (!Services().saveDataFile(SaveMode::AsIs)) return true;
     } else if (answer != MsgAnswer::No) {
-      Descongela();
+      render::Map_View().Redraw(render::RedrawKind::Full);
       return true;
     }
   }
@@ -723,9 +752,7 @@ void MainForm::Form_Resize() {
   } else if (!minimised && LiveSource != 0) {
     WindowAbortRequested = 0;
     if (!WindowDrawingInProgress && !MouseIsDown) {
-      Map->clearSurface();
-      Services().draw(0);
-      Map->update();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     }
   } else if (ProgressBar1->isHidden() && minimised) {
     WindowAbortRequested = -1;
@@ -748,7 +775,7 @@ void MainForm::Show_Splash() {
   const int left = std::min(Twips_To_Pixels(3700), std::max(0, pic.width() - 200));
   PictLabel1->setGeometry(left, static_cast<int>(0.42 * pic.height()), pic.width() - left - 8, 40);
   PictLabel2->setGeometry(PictLabel1->geometry().translated(Twips_To_Pixels(30), Twips_To_Pixels(30)));
-  const QString language = Services().systemLanguageName();
+  const QString language = Get_System_Language_Name();
   if (language == QLatin1String("Belarusian") || language == QLatin1String("Russian") ||
       language == QLatin1String("Ukrainian") || language == QLatin1String("Uzbek")) {
     const QStringList families = QFontDatabase::families();
@@ -773,7 +800,7 @@ void MainForm::Hide_Splash() {
 void MainForm::aboutgps_Click() {
   about box(this);
   box.exec();
-  if (LiveSource == 0) Descongela();
+  if (LiveSource == 0) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -814,12 +841,16 @@ void MainForm::Set_Panel_Picture(int panel, int resource) {
   picture->show();
 }
 
-void MainForm::Descongela() {
+void MainForm::Stop_Resize_Redraw() {
+  if (firstPictureWaits_) {
+    // The window manager places a new window (maximises it, most often) while the file named
+    // at the start is read: its resize is taken now, so that the first picture is drawn once,
+    // at the window's own size, and not again just after.
+    firstPictureWaits_ = false;
+    const QSignalBlocker held(redrawTimer_);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
   redrawTimer_.stop();
-  if (isMinimized()) return;
-  Map->clearSurface();
-  Services().draw(0);
-  Map->update();
 }
 
 void MainForm::Progresso(double indice) {
@@ -838,7 +869,7 @@ void MainForm::Progresso(double indice) {
     if (CatalogCount == 0) Panels[3]->setVisible(false);
   } else {
     ProgressBar1->setValue(static_cast<int>(static_cast<float>(indice)));
-    Services().showDataCounts();
+    Mostra_Dados_StatusBar();
     StatusBar1->repaint();
   }
 }
@@ -1067,7 +1098,7 @@ void MainForm::Dispatch(const QString& key) {
     if (Toolbar1->isEnabled()) close();
     return;
   }
-  Services().command(key);
+  Form_Commands().Run(key);
 }
 
 MainForm* Create_Main_Form() {

@@ -52,6 +52,9 @@ class MapArea : public QWidget {
  private:
   // Ends the window painter's open drawing on surface_ (gone: the painter goes too).
   void releasePainter(bool gone);
+  void clearOverlay();
+  // Whether the overlay may hold figures to XOR over the map.
+  bool figuresShown() const;
   QImage surface_;
   QImage overlay_;
   bool printRedrawAtPaint_ = false;
@@ -63,8 +66,8 @@ class MainForm : public QMainWindow {
   MainForm();
   ~MainForm() override;
 
-  // Redraw, status and progress.
-  void Descongela();
+  // Status and progress; a redraw that comes first makes the pending one of a resize needless.
+  void Stop_Resize_Redraw();
   void Progresso(double indice);
   void AjusteStatus(int16_t flag);
 
@@ -166,6 +169,7 @@ class MainForm : public QMainWindow {
   uint8_t Toolbar4DragState = 0;
   QPoint dragStart_;
   QTimer redrawTimer_;            // folds bursts of resize events into one redraw
+  bool firstPictureWaits_ = false;  // the file named at the start is being opened
 };
 
 // The window set by the load handler; null before it and after the window is gone.

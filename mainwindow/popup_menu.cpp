@@ -3,7 +3,24 @@
 #include <QMenu>
 
 #include "mainwindow/mainform.h"
+#include "platform/installed.h"
 
-std::function<void(QMenu*, QPoint)> Popup_Menu = [](QMenu* menu, QPoint at) {
-  if (MainFormRef) menu->exec(MainFormRef->mapToGlobal(at));
+namespace {
+
+class MainFormPopup final : public MenuPopup {
+ public:
+  void Popup(QMenu* menu, QPoint at) override {
+    if (MainFormRef) menu->exec(MainFormRef->mapToGlobal(at));
+  }
 };
+
+}  // namespace
+
+MenuPopup* Install_Menu_Popup(MenuPopup* popup) { return Installed<MenuPopup>::Install(popup); }
+
+MenuPopup& Program_Menu_Popup() {
+  static MainFormPopup popup;
+  return popup;
+}
+
+void Popup_Menu(QMenu* menu, QPoint at) { Installed<MenuPopup>::Required("menu pop-up is").Popup(menu, at); }

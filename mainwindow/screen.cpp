@@ -8,13 +8,14 @@
 #include "core/data.h"
 #include "lang/messages.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "editing/novatrack.h"
+#include "editing/novoway.h"
 
 void Open_Waypoint_Dialog(uint8_t mode) {
   static const int captions[] = {872, 757, 873, 874, 875, 752};
   const QString caption = mode <= 5 ? UI_Text(captions[mode]) : QString();
   try {
-    Services().showWaypointDialog(caption);
+    Show_Waypoint_Dialog(caption);
   } catch (const std::exception&) {
     Show_Message(0, QString());
   }
@@ -23,7 +24,7 @@ void Open_Waypoint_Dialog(uint8_t mode) {
 void Open_Track_Dialog(int32_t point) {
   const bool route = point >= 1 && static_cast<size_t>(point) < PointOwner.size() && PointOwner[size_t(point)] > 2500000;
   try {
-    Services().showTrackDialog(QString::number(point), UI_Text(route ? 876 : 877));
+    Show_Track_Dialog(QString::number(point), UI_Text(route ? 876 : 877));
   } catch (const std::exception&) {
     Show_Message(0, QString());
   }

@@ -1,11 +1,11 @@
 #include "mainwindow/serialrelay.h"
 
 #include <exception>
-#include <utility>
 
 #include "lang/texts.h"
 #include "navigation/nmea_parser.h"
 #include "navigation/pvt.h"
+#include "platform/installed.h"
 #include "platform/serial.h"
 #include "receivers/serial_link.h"
 #include "tracker/transfers/receive_handler.h"
@@ -35,26 +35,23 @@ class LinkRoutines final : public SerialRoutines {
   void Flush_Serial_Input() override { ::Flush_Serial_Input(); }
 };
 
-LinkRoutines& linkRoutines() {
+}  // namespace
+
+SerialRoutines& Link_Serial_Routines() {
   static LinkRoutines r;
   return r;
 }
 
-SerialRoutines*& current() {
-  static SerialRoutines* r = &linkRoutines();
-  return r;
-}
-
-}  // namespace
-
 SerialRoutines* Install_Serial_Routines(SerialRoutines* routines) {
-  return std::exchange(current(), routines ? routines : &linkRoutines());
+  return Installed<SerialRoutines>::Install(routines);
 }
+
+SerialRoutines& Serial_Routines() { return Installed<SerialRoutines>::Required("serial routines are"); }
 
 void MSComm1_OnComm(int commEvent) {
   if (SerialReceiveMode == ReceiveMode::Nothing) return;
   if (commEvent != 2) return;
-  SerialRoutines& call = *current();
+  SerialRoutines& call = Serial_Routines();
   try {
     switch (SerialReceiveMode) {
       case ReceiveMode::Nmea: call.Assemble_NMEA_Sentence(); break;

@@ -17,9 +17,12 @@ class SerialRoutines {
   virtual void Flush_Serial_Input() = 0;
 };
 
-// The relay runs the real routines unless a test puts in its own; nullptr puts the real
-// ones back. Gives the ones in use before.
+// The program installs the real routines at start-up and a test its own; the relay throws
+// when none are installed. Install gives back the ones installed before.
 SerialRoutines* Install_Serial_Routines(SerialRoutines* routines);
+SerialRoutines& Serial_Routines();
+// The framers and consumers of the serial link.
+SerialRoutines& Link_Serial_Routines();
 
 // commEvent 2 = data received; any other event (line signals, break, errors) is ignored.
 void MSComm1_OnComm(int commEvent);

@@ -203,7 +203,6 @@ QIcon Toolbar_Picture(int index) {
 }
 
 void Create_Toolbar_Buttons(MainForm& form) {
-  KeyedToolBar::iconProvider = Toolbar_Picture;
   addRows(form.Toolbar1, kToolbar1);
   addEntries(form.Toolbar1, kToolbar1Entries);
   addRows(form.Toolbar2, kToolbar2);

@@ -240,7 +240,7 @@ bool clearSelection() {
 
 void fullRedraw() {
   if (DrawingInProgress) return;
-  Clear_And_Draw(0);
+  Redraw(RedrawKind::Full);
 }
 
 float altitudeOf(SnapKind kind, std::int32_t index, float elemValue) {
@@ -352,7 +352,7 @@ void finishSegment(std::int32_t newWaypointIndex) {
     // A filled track changes what lies under it; the line keeps its place by a redraw of its track.
     const bool filled = n <= TrackCount && TrackStyle[size_t(n)] > 16;
     if (filled && !ColourTracksByNumber && !line) fullRedraw();
-    else Draw_One_Track(n);
+    else Redraw(RedrawKind::OneTrack, n);
   } else {
     fullRedraw();
   }

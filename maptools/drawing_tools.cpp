@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/routines.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/geodesic.h"
@@ -490,9 +489,9 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     Image_Tool_Line() = {StartLon, StartLat, EndLon, EndLat};
     if (clip) {
       Set_Map_Pointer(Pointer::Hourglass);
-      Routines().Crop_Image();
+      Crop_Image();
     } else {
-      Routines().Start_Image_Rotation(true);
+      Start_Image_Rotation(true);
     }
     Toolbar4_ButtonClick(QStringLiteral("bt_seta"));
   } else if (event == MouseEvent::Move && ToolPointCount >= 1) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/windows.h"
-#include "core/routines.h"
 #include "core/coordinates.h"
 #include "core/data.h"
 #include "core/plane.h"
@@ -22,6 +21,7 @@
 #include "maptools/tools.h"
 #include "maptools/window.h"
 #include "navigation/live_trail.h"
+#include "navigation/painel.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
@@ -80,7 +80,7 @@ void resetAfterDrag() {
   UnderWaypointIndex = 0;
 }
 
-void clearAndDraw() { Clear_And_Draw(0); }
+void clearAndDraw() { Redraw(RedrawKind::Full); }
 
 bool inside(double lat, double lon, double s, double n, double w, double e) {
   return float(lat) >= float(s) && float(lat) <= float(n) && float(lon) >= float(w) && float(lon) <= float(e);
@@ -174,14 +174,14 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     if (button == 1) {
       if (NavMoveMode) {
         NavMoveMode = 0;
-        if (NavigationConsoleOpen) Routines().Press_Console_Button(8, false);
+        if (NavigationConsoleOpen) Press_Console_Button(8, false);
         Check_Menu("navmode", false);
       }
       return;
     }
     if (button == 2 && !NavMoveMode) {
       NavMoveMode = -1;
-      if (NavigationConsoleOpen) Routines().Press_Console_Button(8, true);
+      if (NavigationConsoleOpen) Press_Console_Button(8, true);
       Check_Menu("navmode", true);
     }
   }
@@ -318,7 +318,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
             ImageHeight[k] = std::clamp(h, 0.00005f, 180.0f);
             DataModified = -1;
           }
-          Clear_And_Draw(1);
+          Redraw(RedrawKind::Quick);
           snapReset = true;
         } else if (imageAdjustable()) {
           const std::size_t k = std::size_t(CurrentImage);
@@ -330,7 +330,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           ImageWest[k] -= (MouseLon - lon) / 5;
           ImageNorth[k] -= (MouseLat - lat) / 5;
           DataModified = -1;
-          Clear_And_Draw(1);
+          Redraw(RedrawKind::Quick);
           snapReset = true;
         } else if (moved || DragState == DragKind::Pan) {
           if (DragState != DragKind::Pan) Set_Map_Pointer(Pointer::PanHand);
@@ -340,7 +340,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           ViewLatMax += dLat;
           ViewLonMin += dLon;
           ViewLonMax += dLon;
-          Clear_And_Draw(1);
+          Redraw(RedrawKind::Quick);
           Refresh_Map();
         }
         if (snapReset && SnapMode) SnapLat = SnapLon = 0;

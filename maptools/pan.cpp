@@ -2,7 +2,8 @@
 
 #include "core/live_state.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
+#include "render/map_view.h"
 #include "navigation/live_trail.h"
 
 void Pan_View(uint8_t direction, bool& redraw) {
@@ -38,6 +39,6 @@ void Pan_View(uint8_t direction, bool& redraw) {
   }
   if (redraw && !Main_Window().Drawing_In_Progress()) {
     if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
-    Main_Window().Redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
 }

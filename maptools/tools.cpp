@@ -165,7 +165,7 @@ void Toolbar4_ButtonClick(const QString& key) {
   if (ImageModifyMode) {
     Set_Bar_Value(3, 25, false);
     ImageModifyMode = 0;
-    Clear_And_Draw(0);
+    Redraw(RedrawKind::Full);
   }
   if (remembered) Sync_Draw_Tool_Buttons(remembered);
   if (disarm) {

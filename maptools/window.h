@@ -1,60 +1,30 @@
 #pragma once
-// What the map tools use of the main window: its toolbars, menus, pointer, status panel
-// pictures, the map surface and the dialogs it opens. The main window implements it and the
-// assembly installs it once; tests with the real window install that one. Without a window
-// every call does nothing and every question answers "no"; with nothing installed
-// Map_Tools_Window() throws. The free functions below are the tools' short names for it.
+// What the map tools use of the main window besides its map area (render/map_view.h) and its
+// chrome (core/chrome.h, with the toolbars and menus): the pop-up menus, the focus and the
+// dialogs it opens. The main window implements it and the assembly installs it once; tests
+// with the real window install that one. Without a window every call does nothing; with
+// nothing installed Map_Tools_Window() throws. The free functions below are the tools' short
+// names for it, for the chrome and for the map view.
 
 #include <QString>
 #include <cstdint>
 
-#include "core/window_link.h"
-
-class QWidget;
-namespace render {
-class Surface;
-}
+#include "core/chrome.h"
+#include "render/map_view.h"
 
 namespace maptools {
 
-enum class Pointer { Arrow, Zoom, Drawing, Drag, PanHand, Cross, SizeAll, Hourglass, Keep };
+using render::Pointer;
+using render::RedrawKind;
 
 class MapToolsWindow {
  public:
   virtual ~MapToolsWindow() = default;
-  // Toolbar buttons by bar (1 main, 2 search, 3 professional, 4 drawing tools) and position.
-  virtual bool Bar_Value(int bar, int position) = 0;
-  virtual void Set_Bar_Value(int bar, int position, bool pressed) = 0;
-  virtual int Bar_Count(int bar) = 0;
-  virtual QString Bar_Key(int bar, int position) = 0;
-  virtual int Bar_Position(int bar, const QString& key) = 0;
-  virtual bool Toolbar1_Enabled() = 0;
-  virtual int Toolbars_Height(bool withProfessional) = 0;  // pixels of the visible top bars
-  // Menu entries.
-  virtual void Check_Menu(const char* name, bool checked) = 0;
-  virtual bool Menu_Checked(const char* name) = 0;
-  virtual void Show_Menu_Entry(const char* name, bool visible) = 0;
-  virtual QString Menu_Tag(const char* menu) = 0;
-  virtual void Set_Menu_Tag(const char* menu, const QString& tag) = 0;
   virtual void Popup_At_Mouse(const char* menu) = 0;
-  virtual void Set_Map_Pointer(Pointer pointer) = 0;
-  virtual void Set_Panel_Picture(int panel, int resource) = 0;  // 0 clears
-  virtual bool Search_Combo_Visible() = 0;
-  virtual void Close_Search_Combos() = 0;  // AjusteStatus(-1)
   virtual void Focus_Main_Window() = 0;
-  // The map: clears it and runs a full redraw (0) or the quick replay (1); the surface the
-  // redraw paints (null before the first redraw); refresh lets the drawing reach the screen.
-  virtual void Clear_And_Draw(std::uint8_t flag) = 0;
-  virtual render::Surface* Surface() = 0;
-  virtual void Refresh_Map() = 0;
-  virtual int Map_Width() = 0;
-  virtual int Map_Height() = 0;
-  // The map widget, parent of the snap markers and the tip box (null without a window).
-  virtual QWidget* Map_Widget() = 0;
   // The dialogs the tools open.
   virtual void Open_Waypoint(std::uint8_t mode) = 0;
   virtual void Open_Track(std::int32_t point) = 0;
-  virtual void Pan(std::uint8_t direction) = 0;
   // The view fitted to the data, to the shape of the map area.
   virtual void Fit_View() = 0;
 };
@@ -64,36 +34,37 @@ MapToolsWindow* Install_Map_Tools_Window(MapToolsWindow* window);
 MapToolsWindow* Installed_Map_Tools_Window();
 MapToolsWindow& Map_Tools_Window();
 
-inline bool Bar_Value(int bar, int position) { return Map_Tools_Window().Bar_Value(bar, position); }
+inline bool Bar_Value(int bar, int position) { return Main_Window().Bar_Value(bar, position); }
 inline void Set_Bar_Value(int bar, int position, bool pressed) {
-  Map_Tools_Window().Set_Bar_Value(bar, position, pressed);
+  Main_Window().Set_Bar_Value(bar, position, pressed);
 }
-inline int Bar_Count(int bar) { return Map_Tools_Window().Bar_Count(bar); }
-inline QString Bar_Key(int bar, int position) { return Map_Tools_Window().Bar_Key(bar, position); }
-inline int Bar_Position(int bar, const QString& key) { return Map_Tools_Window().Bar_Position(bar, key); }
-inline bool Toolbar1_Enabled() { return Map_Tools_Window().Toolbar1_Enabled(); }
-inline int Toolbars_Height(bool withProfessional) { return Map_Tools_Window().Toolbars_Height(withProfessional); }
-inline void Check_Menu(const char* name, bool checked) { Map_Tools_Window().Check_Menu(name, checked); }
-inline bool Menu_Checked(const char* name) { return Map_Tools_Window().Menu_Checked(name); }
-inline void Show_Menu_Entry(const char* name, bool visible) { Map_Tools_Window().Show_Menu_Entry(name, visible); }
-inline QString Menu_Tag(const char* menu) { return Map_Tools_Window().Menu_Tag(menu); }
-inline void Set_Menu_Tag(const char* menu, const QString& tag) { Map_Tools_Window().Set_Menu_Tag(menu, tag); }
+inline int Bar_Count(int bar) { return Main_Window().Bar_Count(bar); }
+inline QString Bar_Key(int bar, int position) { return Main_Window().Bar_Key(bar, position); }
+inline int Bar_Position(int bar, const QString& key) { return Main_Window().Bar_Position(bar, key); }
+inline bool Toolbar1_Enabled() { return Main_Window().Toolbar1_Enabled(); }
+inline int Toolbars_Height(bool withProfessional) { return Main_Window().Toolbars_Height(withProfessional); }
+inline void Check_Menu(const char* name, bool checked) { Main_Window().Check_Menu(name, checked); }
+inline bool Menu_Checked(const char* name) { return Main_Window().Menu_Checked(name); }
+inline void Show_Menu_Entry(const char* name, bool visible) { Main_Window().Show_Menu_Entry(name, visible); }
+inline QString Menu_Tag(const char* menu) { return Main_Window().Menu_Tag(menu); }
+inline void Set_Menu_Tag(const char* menu, const QString& tag) { Main_Window().Set_Menu_Tag(menu, tag); }
 inline void Popup_At_Mouse(const char* menu) { Map_Tools_Window().Popup_At_Mouse(menu); }
-inline void Set_Map_Pointer(Pointer pointer) { Map_Tools_Window().Set_Map_Pointer(pointer); }
 inline void Set_Panel_Text(int panel, const QString& text) { Main_Window().Set_Panel_Text(panel, text); }
-inline void Set_Panel_Picture(int panel, int resource) { Map_Tools_Window().Set_Panel_Picture(panel, resource); }
-inline bool Search_Combo_Visible() { return Map_Tools_Window().Search_Combo_Visible(); }
-inline void Close_Search_Combos() { Map_Tools_Window().Close_Search_Combos(); }
+inline void Set_Panel_Picture(int panel, int resource) { Main_Window().Set_Panel_Picture(panel, resource); }
+inline bool Search_Combo_Visible() { return Main_Window().Search_Combo_Visible(); }
+inline void Close_Search_Combos() { Main_Window().Close_Search_Combos(); }
 inline void Focus_Main_Window() { Map_Tools_Window().Focus_Main_Window(); }
-inline void Clear_And_Draw(std::uint8_t flag) { Map_Tools_Window().Clear_And_Draw(flag); }
-inline render::Surface* Surface() { return Map_Tools_Window().Surface(); }
-inline void Refresh_Map() { Map_Tools_Window().Refresh_Map(); }
-inline int Map_Width() { return Map_Tools_Window().Map_Width(); }
-inline int Map_Height() { return Map_Tools_Window().Map_Height(); }
-inline QWidget* Map_Widget() { return Map_Tools_Window().Map_Widget(); }
 inline void Open_Waypoint(std::uint8_t mode) { Map_Tools_Window().Open_Waypoint(mode); }
 inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }
-inline void Pan(std::uint8_t direction) { Map_Tools_Window().Pan(direction); }
 inline void Fit_View() { Map_Tools_Window().Fit_View(); }
+
+// The map view under the tools' short names.
+inline void Redraw(RedrawKind kind, std::int32_t track = 0) { render::Map_View().Redraw(kind, track); }
+inline render::Surface* Surface() { return render::Map_View().View_Surface(); }
+inline void Refresh_Map() { render::Map_View().Refresh(); }
+inline int Map_Width() { return render::Map_View().Size().width(); }
+inline int Map_Height() { return render::Map_View().Size().height(); }
+inline QWidget* Map_Widget() { return render::Map_View().Widget(); }
+inline void Set_Map_Pointer(Pointer pointer) { render::Map_View().Set_Pointer(pointer); }
 
 }  // namespace maptools

@@ -14,6 +14,7 @@
 #include "platform/app/dialogs.h"
 #include "lang/texts.h"
 #include "maptools/markers.h"
+#include "maptools/pan.h"
 #include "core/map_tools_state.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"
@@ -53,7 +54,7 @@ void ZoomIn() {
     ViewLonMin += e;
     ViewLonMax -= e;
   }
-  Clear_And_Draw(0);
+  Redraw(RedrawKind::Full);
   clearUnder();
 }
 
@@ -66,7 +67,7 @@ void ZoomOut() {
     ViewLonMin -= e;
     ViewLonMax += e;
   }
-  Clear_And_Draw(0);
+  Redraw(RedrawKind::Full);
   clearUnder();
 }
 
@@ -88,12 +89,12 @@ void gview_Click() {
   Set_Menu_Tag("mnuview", QStringLiteral("0"));
   if (Toolbar1_Enabled()) {
     Fit_View();
-    Clear_And_Draw(0);
+    Redraw(RedrawKind::Full);
   } else if (!drawing() && LiveSource != 0) {
     commitLiveTrail();
     Fit_View();
     if (!drawing()) {
-      Clear_And_Draw(0);
+      Redraw(RedrawKind::Full);
       Refresh_Map();
     }
   }
@@ -157,7 +158,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         SelectedPointCount = 0;
         SelectedWaypointCount = 0;
         AbortRequested = 0;
-        Clear_And_Draw(0);
+        Redraw(RedrawKind::Full);
         Close_Search_Combos();
         Focus_Main_Window();
       } else if (ImageModifyMode) {
@@ -165,7 +166,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         if (Bar_Value(4, 2)) SnapMode = -1;
         ImageModifyMode = 0;
         AbortRequested = 0;
-        Clear_And_Draw(0);
+        Redraw(RedrawKind::Full);
       } else if (ToolArmed) {
         Sync_Draw_Tool_Buttons(0);
         Mouse_Caneta_AbortDraw();
@@ -198,7 +199,10 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
       SegmentUnder = 0;
       WptUnder = 0;
       MapElemUnder = 0;
-      if (!drawing() && !combo) Pan(key == 37 ? 0 : key == 39 ? 1 : key == 38 ? 2 : 3);
+      if (!drawing() && !combo) {
+        bool redraw = true;
+        Pan_View(key == 37 ? 0 : key == 39 ? 1 : key == 38 ? 2 : 3, redraw);
+      }
       return;
     case 46:
       if (!drawing() && !combo) Delete_Selected(true, true);

@@ -13,7 +13,7 @@
 #include "core/program_state.h"
 #include "platform/app/single_window.h"
 #include "lang/texts.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/app/resource_picture.h"
 #include "core/live_state.h"
 #include "navigation/navigation.h"

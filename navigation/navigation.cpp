@@ -9,7 +9,7 @@
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/program_state.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "lang/texts.h"
 #include "core/live_state.h"
 #include "navigation/live_trail.h"
@@ -19,6 +19,7 @@
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
+#include "render/map_view.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 #include "core/map_values.h"
@@ -46,7 +47,7 @@ bool Walking_Selection() { return SimulationMode && SelectedPointCount > 2; }
 bool Drawing() { return DrawingInProgress != 0; }
 bool Button_Down() { return N().Map_Button_Down(); }
 bool Port_Open() { return N().Port_Open(); }
-void Redraw() { N().Full_Redraw(); }
+void Redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void No_Data() { N().Set_Console_Status(UI_Text(1016)); }
 std::int32_t Live_Track_Colour() { return Palette_Colour(TrackColourTable[size_t(LiveTrackNumber % 10)]); }
 double Distance(double lon1, double lat1, double lon2, double lat2) {
@@ -155,7 +156,7 @@ void Map_Steps() {
   const bool outside = float(LivePositionLat) > ViewLatMax || float(LivePositionLat) < ViewLatMin ||
                        float(LivePositionLon) > ViewLonMax || float(LivePositionLon) < ViewLonMin;
   if (Main_Window().Is_Minimized() || outside) {
-    N().Set_Ship_Visible(false);
+    render::Map_View().Set_Live_Marker_Visible(false);
   } else {
     if (LinkAbortRequested) return;
     if (LivePositionLat != PreviousLiveLat || LivePositionLon != PreviousLiveLon) {
@@ -184,13 +185,13 @@ void Map_Steps() {
       }
     }
     if (ShipHeading == 0) ShipHeading = 8;
-    N().Place_Ship(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
-    N().Set_Ship_Visible(true);
+    render::Map_View().Place_Live_Marker(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
+    render::Map_View().Set_Live_Marker_Visible(true);
   }
   if (LiveTrailCount > 1 && ShowTracks) {
     const LiveTrailPoint& a = LiveTrailPoints[size_t(LiveTrailCount - 1)];
     const LiveTrailPoint& b = LiveTrailPoints[size_t(LiveTrailCount)];
-    N().Draw_Trail_Segment(a.lat, a.lon, b.lat, b.lon, Live_Track_Colour());
+    render::Map_View().Draw_Trail_Segment(a.lat, a.lon, b.lat, b.lon, Live_Track_Colour());
   }
 }
 
@@ -389,7 +390,7 @@ void Stop_Navigation() {
     Close_Protocol_Log();
   }
   N().Set_Timer(false);
-  N().Set_Ship_Visible(false);
+  render::Map_View().Set_Live_Marker_Visible(false);
   NavMoveMode = 0;
   switch (LiveSource) {
     case 1:
@@ -509,8 +510,8 @@ void Init_Navigation_Console() {
   }
   ShipHeading = 5;
   SouthUpVotes = 0;
-  N().Place_Ship(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
-  N().Set_Ship_Visible(true);
+  render::Map_View().Place_Live_Marker(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
+  render::Map_View().Set_Live_Marker_Visible(true);
   // The user's last track stays as it is, lone point or not: the live track takes the next number.
   LiveTrackNumber = First_Live_Track_Number();
   LiveTrackPointsCommitted = 0;

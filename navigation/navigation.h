@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
+#include "receivers/live_navigation.h"
+
 void Start_Navigation();
 void Stop_Navigation();
 void Set_Navigation_Layout(bool visible);
 void Run_Navigation_Tick();
+// The start and the layout as a receiver window hands its link over.
+LiveNavigation& Program_Live_Navigation();
 // The first-tick set-up of a run.
 void Init_Navigation_Console();
 // The street of the loaded vector maps nearest the accepted position, within the address

@@ -1,6 +1,6 @@
 #pragma once
 // What real-time navigation needs of the windows, the ports and the other subsystems that
-// is its own (the window's general services are core/window_link.h). The assembly installs
+// is its own (the window's general services are core/chrome.h). The assembly installs
 // the program's implementation once; tests install a fake. Navigation_Link() throws when
 // nothing is installed, so a missing implementation shows at once.
 
@@ -17,28 +17,21 @@ class NavigationLink {
   // The wall clock in UTC (fix times, local clock readings); intervals use Link_Clock.
   virtual QDateTime Utc_Now() = 0;
 
-  // The map of the main window.
-  virtual void Full_Redraw() = 0;                  // cleared and drawn again
+  // The main window around its map.
   virtual bool Map_Button_Down() = 0;
   virtual bool Status_Bar_Visible() = 0;
   virtual double Status_Bar_Height_Degrees() = 0;  // the status bar in the map's vertical units
   virtual void Set_Timer(bool running) = 0;        // the navigation tick
   virtual void Set_Timer_Interval(int milliseconds) = 0;
   virtual void Set_Navigation_Layout(bool visible) = 0;
-  virtual void Set_Ship_Visible(bool visible) = 0;
-  virtual void Place_Ship(double lat, double lon, int picture) = 0;  // picture NavShipType*16+heading
-  virtual void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) = 0;
   virtual void Zoom_In() = 0;                      // the map tools' zoom-in step (redraws)
   virtual void Zoom_Out() = 0;
-  virtual void Refresh_Map() = 0;
   virtual void Fit_View() = 0;
   virtual void Auto_Load() = 0;
   virtual void Load_System_Vars(std::int16_t index, std::int32_t value) = 0;
   virtual void Clear_Drawing_Tool() = 0;           // rubber bands, hover and drag state, tool points
   virtual void After_Stop() = 0;                   // refresh and full redraw, or arrange the windows
   virtual void Mark_Waypoint() = 0;                // a waypoint at the live position
-  virtual void Check_Move_Mode_Menu(bool checked) = 0;
-  virtual void Check_Abort_Menu(bool checked) = 0;
   virtual QRect Screen() = 0;                      // the geometry of the screen showing the main window
   virtual void Place_Main_Window(const QRect& place) = 0;
 

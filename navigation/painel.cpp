@@ -14,7 +14,7 @@
 #include "core/coordinates.h"
 #include "core/dates.h"
 #include "platform/vb.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -27,6 +27,7 @@
 #include "platform/serial.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
+#include "render/map_view.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 #include "settings/coordinate_fields.h"
@@ -80,6 +81,10 @@ QLabel* label(QWidget* parent, int x, int y, int w, int h, const QString& text =
 }  // namespace
 
 painel* Console_Window() { return Window(); }
+
+void Press_Console_Button(int button, bool down) {
+  if (painel* w = Window()) w->Press_Button(button, down);
+}
 
 DashboardTexts Dashboard_Texts(bool accuracyIsEpe) {
   DashboardTexts t;
@@ -435,15 +440,14 @@ void painel::Click_Button(int i) {
         a.Zoom_In();
       else
         a.Zoom_Out();
-      a.Refresh_Map();
+      render::Map_View().Refresh();
       break;
     case 5:
       if (!idle) break;
       Commit_Live_Trail();
       a.Fit_View();
       if (!Drawing()) {
-        Main_Window().Redraw();
-        a.Refresh_Map();
+        render::Map_View().Redraw(render::RedrawKind::Full);
       }
       break;
     case 6:
@@ -457,7 +461,7 @@ void painel::Click_Button(int i) {
       break;
     case 8:
       NavMoveMode = Buttons[8]->isChecked() ? -1 : 0;
-      a.Check_Move_Mode_Menu(NavMoveMode != 0);
+      Main_Window().Check_Menu("navmode", NavMoveMode != 0);
       break;
     case 9: {
       navigation settings(this);
@@ -466,7 +470,7 @@ void painel::Click_Button(int i) {
     }
     case 10:
       LinkAbortRequested = LinkAbortRequested ? 0 : -1;
-      a.Check_Abort_Menu(LinkAbortRequested != 0);
+      Main_Window().Check_Menu("navabort", LinkAbortRequested != 0);
       if (ProtocolLogOn) {
         Write_Protocol_Log(QString());
         Write_Protocol_Log(QStringLiteral("************ Abort Pressed"));

@@ -121,3 +121,5 @@ class painel : public QWidget {
 };
 
 painel* Console_Window();
+// The console's button pressed or let go, when the console is open.
+void Press_Console_Button(int button, bool down);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,37 @@ namespace {
 
 constexpr char kNamespaceSeparator = '\x01';
 
+// The open elements of a parse: a stack whose push and pop take a store and a count, as
+// they come at every tag.
+template <class T>
+class Open_Stack {
+ public:
+  void push_back(const T& t) {
+    if (size_ == items_.size()) items_.resize(size_ * 2 + 16);
+    items_[size_++] = t;
+  }
+  void pop_back() { --size_; }
+  T& back() { return items_[size_ - 1]; }
+  const T& back() const { return items_[size_ - 1]; }
+  T& operator[](size_t i) { return items_[i]; }
+  const T& operator[](size_t i) const { return items_[i]; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  std::vector<T> items_;
+  size_t size_ = 0;
+};
+
+// What a parse without namespace processing needs to give what that processing gives (see
+// Plain_Start): the prefixes the root declares, and the names that prefixed attributes take.
+struct Plain_Root {
+  std::vector<std::pair<std::string, std::string>> prefixes;  // and their namespaces
+  static constexpr size_t kMostNames = 64;
+  std::vector<std::pair<std::string, std::string>> names;  // as written, and namespace, separator, local name
+  std::vector<const char*> attributes;  // of the start tag in hand
+};
+
 struct ParseState {
   XML_Parser parser = nullptr;
   SaxContentHandler* handler = nullptr;
@@ -34,7 +66,7 @@ struct ParseState {
   struct Local {
     std::uint32_t offset, length;
   };
-  std::vector<Local> open;
+  Open_Stack<Local> open;
   std::string uri;  // see Local_Name
   // A parse that resumes inside a document and may hand back to parts: the open elements
   // up to this depth, as written and whether they declare namespaces, and where the last
@@ -47,6 +79,14 @@ struct ParseState {
   std::vector<Written> written;
   int pendingDeclarations = 0;
   std::int64_t lastTagEnd = -1;
+  // Read without namespace processing (see Plain_Start) until something may read
+  // otherwise with it: the parse then stops and the document is read again with it, the
+  // tags and the text already handed over not handed again.
+  bool plain = false;
+  bool needsNamespaces = false;
+  std::int64_t textGiven = 0;  // bytes of text handed over since the last tag
+  std::int64_t skipTags = 0, skipText = 0;
+  Plain_Root root;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -58,12 +98,13 @@ void Refuse(ParseState& s, const QString& why) {
 
 // The local part of a parser name. `uri` remembers the namespace part, separator included,
 // of the last name: a document's elements mostly share one, so it is compared rather than
-// searched.
+// searched. Neither a namespace name nor a local name can hold the separator, which XML
+// text never holds.
 std::string_view Local_Name(std::string& uri, const char* name) {
-  const char* from = name;
-  if (!uri.empty() && std::strncmp(name, uri.data(), uri.size()) == 0) from = name + uri.size();
-  const std::string_view local = SaxContentHandler::Local_Part(from);
-  if (from == name || local.data() != from) uri.assign(name, size_t(local.data() - name));
+  const size_t n = std::strlen(name), u = uri.size();
+  if (u > 0 && n > u && std::memcmp(name, uri.data(), u) == 0) return std::string_view(name + u, n - u);
+  const std::string_view local = SaxContentHandler::Local_Part(std::string_view(name, n));
+  uri.assign(name, size_t(local.data() - name));
   return local;
 }
 
@@ -81,10 +122,135 @@ void Track_Tag_End(ParseState& s) {
   s.lastTagEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
 }
 
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace",
+                           kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+// An ASCII name, as every prefix and local name of a GPX file is.
+bool Plain_Name(std::string_view n) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (n.empty() || !letter(n[0])) return false;
+  for (const char c : n)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+  return true;
+}
+
+// The namespace of a prefix that the root declares (or the one of "xml"); null for none.
+const std::string* Prefix_Namespace(const Plain_Root& root, std::string_view prefix) {
+  static const std::string xml(kXmlNamespace);
+  if (prefix == "xml") return &xml;
+  for (const auto& [p, uri] : root.prefixes)
+    if (p == prefix) return &uri;
+  return nullptr;
+}
+
+// Takes the root's declarations; false where namespace processing might find fault with them.
+bool Take_Declarations(Plain_Root& root, const XML_Char** atts) {
+  root.prefixes.clear();
+  for (int i = 0; atts[i]; i += 2) {
+    const std::string_view name(atts[i]), value(atts[i + 1]);
+    if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
+    if (value == kXmlNamespace || value == kXmlnsNamespace) return false;
+    if (name == "xmlns") continue;
+    const std::string_view prefix = name.substr(6);
+    if (!Plain_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
+    root.prefixes.emplace_back(prefix, value);
+  }
+  return true;
+}
+
+// Reads a start tag read without namespace processing as that processing would: `local`
+// becomes the element's local name and `given` the attributes to hand over, declarations
+// left out and prefixed names as namespace, separator and local name. Namespaces may be
+// declared on the root only, and only in ways that processing accepts; false where it might
+// find fault or read the tag otherwise: the document is then read with it.
+bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_Char** atts, std::string_view& local,
+                 const char* const*& given) {
+  // Names are short: looked at here byte by byte.
+  const char* end = written;
+  bool colonInName = false;
+  for (; *end; ++end) colonInName |= *end == ':';
+  const std::string_view name(written, size_t(end - written));
+  local = name;
+  given = atts;
+  bool marked = false;
+  for (int i = 0; atts[i] && !marked; i += 2) {
+    const char* n = atts[i];
+    for (const char* c = n; *c; ++c) marked |= *c == ':';
+    marked |= n[0] == 'x' && std::strcmp(n, "xmlns") == 0;
+  }
+  if (atRoot && !Take_Declarations(root, atts)) return false;
+  if (colonInName) {
+    const size_t colon = name.find(':');
+    const std::string_view prefix = name.substr(0, colon);
+    local = name.substr(colon + 1);
+    if (!Plain_Name(prefix) || !Plain_Name(local) || prefix == "xml" || !Prefix_Namespace(root, prefix)) return false;
+  }
+  if (!marked) return true;
+  root.attributes.clear();
+  for (int i = 0; atts[i]; i += 2) {
+    const std::string_view n(atts[i]);
+    const size_t colon = n.find(':');
+    if (n == "xmlns" || (colon == 5 && n.substr(0, 5) == "xmlns")) {
+      if (!atRoot) return false;
+      continue;
+    }
+    if (colon == std::string_view::npos) {
+      root.attributes.push_back(atts[i]);
+      root.attributes.push_back(atts[i + 1]);
+      continue;
+    }
+    const std::string_view prefix = n.substr(0, colon), attributeLocal = n.substr(colon + 1);
+    const std::string* uri = Prefix_Namespace(root, prefix);
+    if (!Plain_Name(prefix) || !Plain_Name(attributeLocal) || !uri) return false;
+    // Two of one local name might be one attribute in one namespace.
+    for (int k = 0; k < i; k += 2) {
+      const std::string_view other(atts[k]);
+      const size_t c = other.find(':');
+      if (c != std::string_view::npos && other.substr(c + 1) == attributeLocal && other.substr(0, 5) != "xmlns")
+        return false;
+    }
+    const std::string* full = nullptr;
+    for (const auto& [written, named] : root.names)
+      if (written == n) full = &named;
+    if (!full) {
+      if (root.names.size() == Plain_Root::kMostNames) return false;
+      // Room for all at once: the names handed over stay where they are.
+      root.names.reserve(Plain_Root::kMostNames);
+      root.names.emplace_back(std::string(n), *uri + kNamespaceSeparator + std::string(attributeLocal));
+      full = &root.names.back().second;
+    }
+    root.attributes.push_back(full->c_str());
+    root.attributes.push_back(atts[i + 1]);
+  }
+  root.attributes.push_back(nullptr);
+  given = root.attributes.data();
+  return true;
+}
+
+void Need_Namespaces(ParseState& s) {
+  s.needsNamespaces = true;
+  XML_StopParser(s.parser, XML_FALSE);
+}
+
 void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
-  if (s.refused) return;
+  if (s.refused || s.needsNamespaces) return;
+  if (s.plain) {
+    std::string_view local;
+    const char* const* given = nullptr;
+    if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Need_Namespaces(s);
+    s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
+    ++s.events;
+    s.textGiven = 0;
+    if (!s.handler->startElement(local, given)) Refuse(s, s.handler->failure());
+    return;
+  }
   const std::string_view local = Local_Name(s.uri, name);
+  if (s.skipTags > 0) {
+    --s.skipTags;
+    s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
+    return;
+  }
   if (s.tracked > 0) {
     if (s.open.size() < s.tracked) s.written.push_back({Written_Name(s.parser), s.pendingDeclarations > 0});
     s.pendingDeclarations = 0;
@@ -98,7 +264,8 @@ void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
 
 void XMLCALL On_End(void* data, const XML_Char* name) {
   auto& s = *static_cast<ParseState*>(data);
-  if (s.refused) return;
+  // The end of an empty element comes even after its start stopped the parse.
+  if (s.refused || s.needsNamespaces) return;
   std::string_view local;
   if (s.open.empty()) {
     local = SaxContentHandler::Local_Part(name);
@@ -107,15 +274,36 @@ void XMLCALL On_End(void* data, const XML_Char* name) {
     s.open.pop_back();
     if (s.open.size() < s.written.size()) s.written.pop_back();
   }
+  if (s.skipTags > 0) {
+    --s.skipTags;
+    return;
+  }
   if (s.tracked > 0) Track_Tag_End(s);
   ++s.events;
+  s.textGiven = 0;
   if (!s.handler->endElement(local)) Refuse(s, s.handler->failure());
 }
 
 void XMLCALL On_Characters(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<ParseState*>(data);
-  if (s.refused || length <= 0) return;
+  if (s.refused || s.needsNamespaces || length <= 0 || s.skipTags > 0) return;
+  if (s.skipText > 0) {
+    const int skipped = int(std::min<std::int64_t>(s.skipText, length));
+    s.skipText -= skipped;
+    text += skipped;
+    length -= skipped;
+    if (length == 0) return;
+  }
+  s.textGiven += length;
   s.handler->characters(std::string_view(text, size_t(length)));
+}
+
+void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const XML_Char*) {
+  if (std::strchr(target, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
+}
+
+void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
 void XMLCALL On_Namespace_Declaration(void* data, const XML_Char*, const XML_Char*) {
@@ -141,10 +329,16 @@ int XMLCALL On_Unknown_Encoding(void*, const XML_Char* name, XML_Encoding* info)
 
 class Parser {
  public:
-  explicit Parser(SaxContentHandler& handler) {
+  // `plain`: without namespace processing, as far as the document allows (see One_Run).
+  explicit Parser(SaxContentHandler& handler, bool plain = false) {
     state_.handler = &handler;
-    state_.parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+    state_.plain = plain;
+    state_.parser = plain ? XML_ParserCreate(nullptr) : XML_ParserCreateNS(nullptr, kNamespaceSeparator);
     XML_SetUserData(state_.parser, &state_);
+    if (plain) {
+      XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
+      XML_SetStartDoctypeDeclHandler(state_.parser, On_Doctype);
+    }
     XML_SetElementHandler(state_.parser, On_Start, On_End);
     XML_SetCharacterDataHandler(state_.parser, On_Characters);
     XML_SetEntityDeclHandler(state_.parser, On_Entity_Declaration);
@@ -184,6 +378,16 @@ class Parser {
     result_.message = message;
   }
   void Set_Quiet(bool quiet) { state_.quiet = quiet; }
+  // A plain parse that stopped where namespace processing is needed, or at a fault that
+  // parse might tell otherwise.
+  bool Needs_Namespaces() const {
+    return state_.plain && (state_.needsNamespaces || (!result_.ok && result_.damaged && !state_.refused));
+  }
+  // What this parse handed over, for the parse after it not to hand it again.
+  void Pass_On(Parser& next) const {
+    next.state_.skipTags = state_.events;
+    next.state_.skipText = state_.textGiven;
+  }
   // Keeps the open elements up to `depth` as written (see ParseState::tracked).
   void Track(size_t depth) {
     state_.tracked = depth;
@@ -281,7 +485,7 @@ struct Tape {
     const std::uint32_t v = std::uint32_t(n);
     bytes.append(reinterpret_cast<const char*>(&v), 4);
   }
-  void Start(std::string_view local, const XML_Char** atts) {
+  void Start(std::string_view local, const char* const* atts) {
     bytes.push_back('S');
     Put_Length(local.size());
     bytes.append(local);
@@ -356,17 +560,17 @@ struct TapeState {
   XML_Parser parser = nullptr;
   Tape* tape = nullptr;
   bool failed = false;  // a declaration refused, or a document that can't be taken in parts
-  std::string uri;      // see Local_Name
   struct Open {
     std::uint32_t offset, length;
-    bool declares;       // carries namespace declarations
     std::int64_t tagAt;  // the start tag in the input (the head only)
     int tagLength;
   };
-  std::vector<Open> open;
-  int pendingDeclarations = 0;
+  Open_Stack<Open> open;
   bool head = false;
   std::int64_t lastEventEnd = 0;  // the head: where the last tag read ends
+  // Parts are read without namespace processing, as far as the document allows (see
+  // Plain_Start): where it does not, the part is read again in one run, with it.
+  Plain_Root root;
 };
 
 // The document can't be taken in parts: the parse stops.
@@ -377,20 +581,24 @@ void Give_Up(TapeState& s) {
 
 void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<TapeState*>(data);
-  const std::string_view local = Local_Name(s.uri, name);
-  TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), s.pendingDeclarations > 0, 0, 0};
-  s.pendingDeclarations = 0;
+  if (s.failed) return;
+  std::string_view local;
+  const char* const* given = nullptr;
+  if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Give_Up(s);
+  TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), 0, 0};
   if (s.head) {
     o.tagAt = std::int64_t(XML_GetCurrentByteIndex(s.parser));
     o.tagLength = XML_GetCurrentByteCount(s.parser);
     s.lastEventEnd = o.tagAt + o.tagLength;
   }
   s.open.push_back(o);
-  s.tape->Start(local, atts);
+  s.tape->Start(local, given);
 }
 
 void XMLCALL Tape_End(void* data, const XML_Char* name) {
   auto& s = *static_cast<TapeState*>(data);
+  // The end of an empty element comes even after its start stopped the parse.
+  if (s.failed) return;
   if (s.open.empty()) {
     s.tape->End(SaxContentHandler::Local_Part(name));
     return;
@@ -401,11 +609,12 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
 }
 
 void XMLCALL Tape_Text(void* data, const XML_Char* text, int length) {
-  if (length > 0) static_cast<TapeState*>(data)->tape->Text(text, length);
+  auto& s = *static_cast<TapeState*>(data);
+  if (length > 0 && !s.failed) s.tape->Text(text, length);
 }
 
-void XMLCALL Tape_Declaration(void* data, const XML_Char*, const XML_Char*) {
-  ++static_cast<TapeState*>(data)->pendingDeclarations;
+void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char*) {
+  if (std::strchr(target, ':')) Give_Up(*static_cast<TapeState*>(data));
 }
 
 void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
@@ -429,11 +638,11 @@ class TapeParser {
   TapeParser(Tape& tape, bool head) {
     state_.tape = &tape;
     state_.head = head;
-    state_.parser = XML_ParserCreateNS(head ? nullptr : "UTF-8", kNamespaceSeparator);
+    state_.parser = XML_ParserCreate(head ? nullptr : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
+    XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
-    XML_SetStartNamespaceDeclHandler(state_.parser, Tape_Declaration);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
     XML_SetStartDoctypeDeclHandler(state_.parser, Tape_Doctype);
     XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
@@ -607,7 +816,6 @@ class PartedRead {
     if (s.open.empty() || s.lastEventEnd != cuts_[1]) return false;
     for (size_t i = 0; i < s.open.size(); ++i) {
       const TapeState::Open& o = s.open[i];
-      if (i > 0 && o.declares) return false;
       if (o.tagAt < 0 || o.tagLength < 2 || o.tagAt + o.tagLength > qint64(bytes.size())) return false;
       const std::string_view tag(bytes.data() + o.tagAt, size_t(o.tagLength));
       const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
@@ -659,8 +867,6 @@ class PartedRead {
     if (last) return true;
     const TapeState& s = parser.State();
     if (s.open.size() != depth) return false;
-    for (size_t i = 1; i < depth; ++i)
-      if (s.open[i].declares) return false;
     return parser.Feed(wrapper_.closing.data(), qint64(wrapper_.closing.size()), true) && given(tape.end, 'E');
   }
 
@@ -723,14 +929,21 @@ class PartedRead {
       bool ok;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (!slots_[k].claimed && next_ == k) {
-          slots_[k].claimed = true;
-          ++next_;
-          lock.unlock();
-          Finish_Part(k);
-          lock.lock();
+        // While the part to hand over is not ready, this thread parses the next part that
+        // no worker has taken, rather than wait: with as many workers as cores but one, the
+        // cores stay busy whichever side is ahead.
+        while (!slots_[k].done) {
+          const bool mine = !slots_[k].claimed && next_ == k;
+          if (mine || (next_ > k && next_ < slots_.size() && next_ < handed_ + window_)) {
+            const size_t m = next_++;
+            slots_[m].claimed = true;
+            lock.unlock();
+            Finish_Part(m);
+            lock.lock();
+            continue;
+          }
+          changed_.wait(lock);
         }
-        changed_.wait(lock, [&] { return slots_[k].done; });
         ok = slots_[k].ok;
       }
       if (!ok) {
@@ -849,6 +1062,14 @@ class PartedRead {
 
 }  // namespace
 
+std::string_view SaxContentHandler::Local_Part(std::string_view name) {
+  const void* last = name.empty() ? nullptr : memrchr(name.data(), kNamespaceSeparator, name.size());
+  if (!last) return name;
+  const char* local = static_cast<const char*>(last) + 1;
+  return std::string_view(local, size_t(name.data() + name.size() - local));
+}
+
+// Mostly an attribute's short name: one pass.
 std::string_view SaxContentHandler::Local_Part(const char* name) {
   const char* local = name;
   const char* p = name;
@@ -857,19 +1078,35 @@ std::string_view SaxContentHandler::Local_Part(const char* name) {
   return std::string_view(local, size_t(p - local));
 }
 
-SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler) {
+// Reads a document in one run, `feed` giving a parser all of it: first without namespace
+// processing, which costs expat a tenth of its time, and when the document turns out to need
+// it, again with it from the start; the handler gets each event once.
+template <class Feed>
+SaxResult One_Run(SaxContentHandler& handler, Feed feed) {
   Parser parser(handler);
-  parser.Begin();
-  // Pieces of at most 1 GiB keep every length within expat's int.
-  qsizetype offset = 0;
-  const qsizetype piece = qsizetype(1) << 30;
-  do {
-    const qsizetype n = std::min(piece, document.size() - offset);
-    const bool last = offset + n >= document.size();
-    if (!parser.Feed(document.constData() + offset, int(n), last)) break;
-    offset += n;
-  } while (offset < document.size());
+  {
+    Parser plain(handler, true);
+    plain.Begin();
+    feed(plain);
+    if (!plain.Needs_Namespaces()) return plain.Finish();
+    plain.Pass_On(parser);
+  }
+  feed(parser);
   return parser.Finish();
+}
+
+SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler) {
+  return One_Run(handler, [&document](Parser& parser) {
+    // Pieces of at most 1 GiB keep every length within expat's int.
+    qsizetype offset = 0;
+    const qsizetype piece = qsizetype(1) << 30;
+    do {
+      const qsizetype n = std::min(piece, document.size() - offset);
+      const bool last = offset + n >= document.size();
+      if (!parser.Feed(document.constData() + offset, int(n), last)) break;
+      offset += n;
+    } while (offset < document.size());
+  });
 }
 
 int SaxParts::Threads() const {
@@ -897,12 +1134,10 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
     }
     file.close();
   }
-  Parser parser(handler);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    Parser parser(handler);
     parser.Fail(file.errorString());
     return parser.Finish();
   }
-  parser.Begin();
-  Feed_File(parser, file, 0);
-  return parser.Finish();
+  return One_Run(handler, [&file](Parser& parser) { Feed_File(parser, file, 0); });
 }

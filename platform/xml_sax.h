@@ -26,6 +26,7 @@ class SaxContentHandler {
 
   // The local part of a parser name (namespace and separator dropped).
   static std::string_view Local_Part(const char* name);
+  static std::string_view Local_Part(std::string_view name);
 
  protected:
   QString failure_;

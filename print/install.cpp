@@ -1,9 +1,10 @@
 #include "print/install.h"
 
 #include "print/printpreview.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 
 void Show_printpreview() {
   Show_Print_Preview();
-  Descongela_Map();  // north-up again, with the view kept before the preview
+  render::Map_View().Redraw(render::RedrawKind::Full);  // north-up again, with the view kept before the preview
 }

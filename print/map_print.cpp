@@ -14,7 +14,7 @@
 #include "core/map_values.h"
 #include "core/print_state.h"
 #include "core/program_state.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/variables.h"
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
@@ -24,20 +24,15 @@
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "vectormaps/projects.h"
 
 using namespace render;
 
-PrintWatch& Print_Watch() {
-  static PrintWatch w;
-  return w;
-}
-
-void Print_Step(const QString& step) {
-  if (Print_Watch().step) Print_Watch().step(step);
+void Print_Step(const PrintWatch* watch, const QString& step) {
+  if (watch && watch->step) watch->step(step);
 }
 
 void Print_Library_Var(std::int16_t number, std::int32_t value) {
@@ -147,7 +142,7 @@ void orderEdges() {
 
 }  // namespace
 
-bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
+bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure, const PrintWatch* watch) {
   printer::PrinterObject& p = printer::Printer();
   const KeptView kept;
   const int orientation = p.Orientation();
@@ -196,24 +191,24 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
 
     const bool wide = (ShowMapImages || LoadedMapCount > 0) && ColourTracksByNumber && WideMapLines;
     if (LoadedMapCount > 0) {
-      Print_Step(QStringLiteral("vector maps"));
+      Print_Step(watch, QStringLiteral("vector maps"));
       Draw_Vector_Maps();
     }
     if (wide) {
-      Print_Step(QStringLiteral("wider lines on"));
+      Print_Step(watch, QStringLiteral("wider lines on"));
       PrinterLineWidth = std::uint8_t(PrinterLineWidth + 1);
     }
     if (ShowMapImages) {
-      Print_Step(QStringLiteral("map images"));
+      Print_Step(watch, QStringLiteral("map images"));
       Draw_Image(0);
     }
     if (wide) {
-      Print_Step(QStringLiteral("pen width 2"));
+      Print_Step(watch, QStringLiteral("pen width 2"));
       page->setPen(Pen{PS_SOLID, 2, page->pen().colour});
     }
     std::int32_t start = 1;
     if (PointCount > 1 && PointOwner[1] < RouteOwnerBase && ShowTracks) {
-      Print_Step(QStringLiteral("tracks"));
+      Print_Step(watch, QStringLiteral("tracks"));
       const std::int32_t recording = RecordingMetafile;
       RecordingMetafile = 0;
       {
@@ -229,7 +224,7 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
       }
     }
     if (PointCount >= 1 && PointOwner[size_t(PointCount)] > RouteOwnerBase && ShowRoutes) {
-      Print_Step(QStringLiteral("routes"));
+      Print_Step(watch, QStringLiteral("routes"));
       if (start < 1 || start > PointCount || PointOwner[size_t(start)] < RouteOwnerBase) {
         PointOwner[0] = 0;
         start = PointCount;
@@ -241,19 +236,19 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
       RecordingMetafile = recording;
     }
     if (wide) {
-      Print_Step(QStringLiteral("wider lines off"));
+      Print_Step(watch, QStringLiteral("wider lines off"));
       PrinterLineWidth = std::uint8_t(std::max(1, PrinterLineWidth - 1));
     }
     if (ShowTrackLabels && VisiblePointCount > 0) {
-      Print_Step(QStringLiteral("track labels"));
+      Print_Step(watch, QStringLiteral("track labels"));
       Draw_Labels();
     }
     if (ShowWaypoints && WaypointCount > 0) {
-      Print_Step(QStringLiteral("waypoints"));
+      Print_Step(watch, QStringLiteral("waypoints"));
       Imprime_Waypoints();
     }
     if (ShowScaleBar) {
-      Print_Step(QStringLiteral("scale bar"));
+      Print_Step(watch, QStringLiteral("scale bar"));
       const std::uint8_t dark = DarkBackground;
       DarkBackground = 0;
       try {
@@ -265,7 +260,7 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
       DarkBackground = dark;
     }
     if (ShowGrid) {
-      Print_Step(QStringLiteral("grid"));
+      Print_Step(watch, QStringLiteral("grid"));
       if (PrinterLineWidth == 0) PrinterLineWidth = 1;
       page->setPen(Pen{PS_SOLID, PrinterLineWidth, COLORREF(GridColor)});
       page->setTextColour(COLORREF(GridColor));
@@ -273,7 +268,7 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
     }
 
     Main_Window().Set_Busy(false);
-    Map_Window().Restore_Mouse();
+    Map_View().Restore_Pointer();
     page.reset();
     gdi::EndDoc(dc);
     p.MarkDrawn();
@@ -296,7 +291,7 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
     if (dc) gdi::EndDoc(dc);
     p.KillDoc();
     Main_Window().Set_Busy(false);
-    Map_Window().Restore_Mouse();
+    Map_View().Restore_Pointer();
   }
   if (dc) gdi::DeleteDC(dc);
   kept.restore(!sent);
@@ -307,8 +302,8 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure) {
   Print_Library_Var(5, 0);
   if (sent) p.SetOrientation(orientation);
   if (!sent && redrawOnFailure) {
-    Print_Step(QStringLiteral("redraw"));
-    Descongela_Map();
+    Print_Step(watch, QStringLiteral("redraw"));
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
   return sent;
 }

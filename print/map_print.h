@@ -19,9 +19,20 @@ struct PrintFailure : std::runtime_error {
   QString description;
 };
 
+// What the printout tells its watchers: the name of each layer before it is drawn
+// ("vector maps", "wider lines on", "map images", "pen width 2", "tracks", "routes",
+// "wider lines off", "track labels", "waypoints", "scale bar", "grid") and "redraw" for
+// the map redraw after a failure. A watcher may throw PrintFailure to stop the page.
+struct PrintWatch {
+  std::function<void(const QString& step)> step;
+};
+// Tells watch (when there is one) the step.
+void Print_Step(const PrintWatch* watch, const QString& step);
+
 // Prints the map view: askSetup shows the printer set-up first; redrawOnFailure redraws
-// the map when the printout fails or is cancelled. True when the page was sent.
-bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure);
+// the map when the printout fails or is cancelled; watch (a test's) is told each step.
+// True when the page was sent.
+bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure, const PrintWatch* watch = nullptr);
 
 // The printed waypoint layer on the current drawing surface.
 void Imprime_Waypoints();
@@ -35,12 +46,3 @@ void Set_Page_Ground_Width();
 // Library system variables; nothing without the library.
 void Print_Library_Var(std::int16_t number, std::int32_t value);
 
-// What the printout tells its watchers: the name of each layer before it is drawn
-// ("vector maps", "wider lines on", "map images", "pen width 2", "tracks", "routes",
-// "wider lines off", "track labels", "waypoints", "scale bar", "grid") and "redraw" for
-// the map redraw after a failure. A watcher may throw PrintFailure to stop the page.
-struct PrintWatch {
-  std::function<void(const QString& step)> step;
-};
-PrintWatch& Print_Watch();
-void Print_Step(const QString& step);

@@ -16,16 +16,12 @@
 #include "core/dialog_slots.h"
 #include "lang/texts.h"
 #include "platform/printer/printer_setup.h"
+#include "platform/app/dialogs.h"
 #include "platform/vb.h"
 
 namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
-
-std::function<void(printdata&)>& runner() {
-  static std::function<void(printdata&)> r;
-  return r;
-}
 
 // The absolute value of the text's leading number, halves to even; 0 for no number and
 // for values no index can reach.
@@ -226,12 +222,7 @@ void printdata::Command2_Click() {
 
 void printdata::Command1_Click() { Config_Impressora(); }
 
-void Set_Printdata_Runner(std::function<void(printdata&)> r) { runner() = std::move(r); }
-
 void Show_Printdata() {
   printdata window(QApplication::activeWindow());
-  if (runner())
-    runner()(window);
-  else
-    window.exec();
+  Current_Dialogs().Modal_Window(window);
 }

@@ -5,7 +5,6 @@
 // last track or route point, 0 in the first for none).
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -46,7 +45,5 @@ class printdata : public QDialog {
   bool loading_ = true;
 };
 
-// Shows the chooser modally over the active window (tests install a runner that plays
-// the user's part instead of exec).
+// Shows the chooser modally over the active window, through the dialogs in use.
 void Show_Printdata();
-void Set_Printdata_Runner(std::function<void(printdata&)> runner);

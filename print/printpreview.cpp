@@ -40,11 +40,6 @@ namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 
-std::function<void(printpreview&)>& runner() {
-  static std::function<void(printpreview&)> r;
-  return r;
-}
-
 // The page picture: shows the image the page is drawn into.
 class PagePicture : public QWidget {
  public:
@@ -95,7 +90,8 @@ void Ajusta_Limites() {
   ViewWidthMetres = width;
 }
 
-printpreview::printpreview(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+printpreview::printpreview(QWidget* owner, const PrintWatch* watch)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), watch_(watch) {
   setObjectName(QStringLiteral("printpreview"));
   setModal(true);
   setWindowTitle(txt(139));
@@ -273,12 +269,12 @@ void printpreview::Draw_Preview_Page() {
     pic.setRop(R2_COPYPEN);
 
     if (LoadedMapCount > 0) {
-      Print_Step(QStringLiteral("vector maps"));
+      Print_Step(watch_, QStringLiteral("vector maps"));
       Draw_Vector_Maps();
     }
     const bool wide = ShowMapImages && WideMapLines && ColourTracksByNumber;
     if (ShowMapImages) {
-      Print_Step(QStringLiteral("map images"));
+      Print_Step(watch_, QStringLiteral("map images"));
       if (wide && PrinterLineWidth < 2) PrinterLineWidth = std::uint8_t(PrinterLineWidth + 1);
       Draw_Image(0);
     }
@@ -286,11 +282,11 @@ void printpreview::Draw_Preview_Page() {
     const std::int32_t recording = RecordingMetafile;
     RecordingMetafile = 0;
     if (PointCount > 1 && PointOwner[1] < RouteOwnerBase && ShowTracks) {
-      Print_Step(QStringLiteral("tracks"));
+      Print_Step(watch_, QStringLiteral("tracks"));
       Draw_Lines(start, 0);
     }
     if (PointCount >= 1 && PointOwner[size_t(PointCount)] > RouteOwnerBase && ShowRoutes) {
-      Print_Step(QStringLiteral("routes"));
+      Print_Step(watch_, QStringLiteral("routes"));
       if (start < 1 || start > PointCount || PointOwner[size_t(start)] < RouteOwnerBase) {
         PointOwner[0] = 0;
         start = PointCount;
@@ -301,15 +297,15 @@ void printpreview::Draw_Preview_Page() {
     RecordingMetafile = recording;
     if (wide) PrinterLineWidth = std::uint8_t(std::max(1, PrinterLineWidth - 1));
     if (ShowTrackLabels && VisiblePointCount > 0) {
-      Print_Step(QStringLiteral("track labels"));
+      Print_Step(watch_, QStringLiteral("track labels"));
       Draw_Labels();
     }
     if (ShowWaypoints && WaypointCount > 0) {
-      Print_Step(QStringLiteral("waypoints"));
+      Print_Step(watch_, QStringLiteral("waypoints"));
       Imprime_Waypoints();
     }
     if (ShowScaleBar) {
-      Print_Step(QStringLiteral("scale bar"));
+      Print_Step(watch_, QStringLiteral("scale bar"));
       const std::uint8_t dark = DarkBackground;
       DarkBackground = 0;
       try {
@@ -321,7 +317,7 @@ void printpreview::Draw_Preview_Page() {
       DarkBackground = dark;
     }
     if (ShowGrid) {
-      Print_Step(QStringLiteral("grid"));
+      Print_Step(watch_, QStringLiteral("grid"));
       if (PrinterLineWidth == 0) PrinterLineWidth = 1;
       pic.setPen(Pen{PS_SOLID, PrinterLineWidth, COLORREF(GridColor)});
       Grad(0);
@@ -356,7 +352,7 @@ void printpreview::Zoom_Preview_In() {
     ViewLonMin = float(ViewLonMin + (double(ViewLonMax) - ViewLonMin) * 0.2 * 0.83333);
     ViewLonMax = float(ViewLonMax - (double(ViewLonMax) - ViewLonMin) * 0.2);
     Ajusta_Limites();
-    Print_Step(QStringLiteral("zoom pass"));
+    Print_Step(watch_, QStringLiteral("zoom pass"));
   }
   Draw_Preview_Page();
 }
@@ -371,7 +367,7 @@ void printpreview::Zoom_Preview_Out() {
     ViewLonMin = float(ViewLonMin - (double(ViewLonMax) - ViewLonMin) * 0.2);
     ViewLonMax = float(ViewLonMax + (double(ViewLonMax) - ViewLonMin) * 0.2 * 0.83333);
     Ajusta_Limites();
-    Print_Step(QStringLiteral("zoom pass"));
+    Print_Step(watch_, QStringLiteral("zoom pass"));
   }
   Draw_Preview_Page();
 }
@@ -425,7 +421,7 @@ void printpreview::Toolbar1_ButtonClick(const QString& key) {
     // A printer takes the page at once; a page to a file first asks where, as the File menu's
     // print does, and the preview then follows what the set-up may have changed.
     const bool toFile = printer::Printer().device().outputFormat() == QPrinter::PdfFormat;
-    Imprime(toFile ? -1 : 0, 0);
+    Imprime(toFile ? -1 : 0, 0, watch_);
     if (toFile) {
       Check_Printer();
       Layout_Preview_Page();
@@ -514,12 +510,7 @@ void printpreview::unload() {
   Print_Library_Var(4, 0);
 }
 
-void Set_Preview_Runner(std::function<void(printpreview&)> r) { runner() = std::move(r); }
-
 void Show_Print_Preview() {
   printpreview window(QApplication::activeWindow());
-  if (runner())
-    runner()(window);
-  else
-    window.exec();
+  Current_Dialogs().Modal_Window(window);
 }

@@ -9,6 +9,8 @@
 
 #include "render/surface.h"
 
+struct PrintWatch;
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -25,7 +27,8 @@ void Ajusta_Limites();
 
 class printpreview : public QDialog {
  public:
-  explicit printpreview(QWidget* owner);
+  // watch (a test's) is told each step of the page drawn and of a printout from here.
+  explicit printpreview(QWidget* owner, const PrintWatch* watch = nullptr);
   ~printpreview() override;
 
   void Check_Printer();
@@ -71,6 +74,7 @@ class printpreview : public QDialog {
 
  private:
   void unload();
+  const PrintWatch* watch_;
   QImage page_;
   std::unique_ptr<render::PainterSurface> surface_;
   float savedLatMin_, savedLatMax_, savedLonMin_, savedLonMax_, savedWidth_;
@@ -78,7 +82,5 @@ class printpreview : public QDialog {
   bool unloaded_ = false;
 };
 
-// Shows the preview modally over the active window (tests install a runner that plays the
-// user's part instead of exec).
+// Shows the preview modally over the active window, through the dialogs in use.
 void Show_Print_Preview();
-void Set_Preview_Runner(std::function<void(printpreview&)> runner);

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "core/data.h"
 #include "core/platform_routines.h"
@@ -231,6 +231,22 @@ ProfileWindow::~ProfileWindow() {
 }
 
 ProfileWindow* Open_Profile_Window() { return instance().data(); }
+
+namespace {
+
+class MarkedTrack final : public MarkedTrackProfile {
+ public:
+  void Draw_Marked_Track() override {
+    if (ProfileWindow* w = Open_Profile_Window()) w->Draw_Trilha_Marcada();
+  }
+};
+
+}  // namespace
+
+MarkedTrackProfile& Profile_Marked_Track() {
+  static MarkedTrack profile;
+  return profile;
+}
 
 void Show_Profile_Window(QWidget* owner) {
   if (instance()) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "editing/marked_track_profile.h"
 #include "platform/gdi/gdi.h"
 
 class QComboBox;
@@ -87,6 +88,8 @@ class ProfileWindow : public QWidget {
 
 // The open window, if any.
 ProfileWindow* Open_Profile_Window();
+// The marked track drawn again in the open window, as the track commands ask.
+MarkedTrackProfile& Profile_Marked_Track();
 // Shows the window (one instance), owned by the main window.
 void Show_Profile_Window(QWidget* owner);
 // Places a new profile window over the lower part of its owner's map, clear of the menus.

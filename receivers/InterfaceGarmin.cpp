@@ -21,12 +21,12 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/live_state.h"
-#include "core/routines.h"
+#include "receivers/live_navigation.h"
 #include "core/trackops.h"
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/events.h"
 #include "platform/ansi.h"
@@ -771,8 +771,8 @@ void InterfaceGarmin::Command1_Click() {
   SerialFrameDone = true;
   SerialPacketInfo[0] = 0;
   PvtCommandPacketId = PacketIds.Pid_Command_Data;
-  Routines().Start_Navigation();
-  Routines().Set_Navigation_Layout(true);
+  Live_Navigation().Start();
+  Live_Navigation().Set_Layout(true);
   unloaded_ = true;  // navigation owns the link and the layout now
   hide();
   deleteLater();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "render/surface.h"
 
 // flag: the redraw's mode (0 full, 1 quick); printing passes 0.

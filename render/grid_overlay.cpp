@@ -132,8 +132,8 @@ void Grad(std::uint8_t flag) {
   if (!sp) return;
   Surface& s = *sp;
   grid::Canvas c(s);
-  MapWindow& map = Map_Window();
-  const bool window = map.Is_Window_Surface(s);
+  MapView& map = Map_View();
+  const bool window = &s == map.View_Surface();
 
   double points = GridFontSize;
   if (PreviewDrawing) points = std::max(1.0, double(GridFontSize) * PreviewPixelRatio);

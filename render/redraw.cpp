@@ -5,17 +5,18 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/library.h"
 #include "core/extents.h"
 #include "core/program_state.h"
 #include "core/live_state.h"
 #include "core/styles.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "lang/texts.h"
 #include "render/builders.h"
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "core/image_values.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -24,6 +25,15 @@
 using namespace render;
 
 namespace {
+
+// The library's recording device context (system variable 13) back to none; without the
+// library there are no vector maps to record.
+void Stop_Vector_Map_Recording() {
+  try {
+    qlrlib::LoadSystemVars(13, 0);
+  } catch (const qlrlib::LibraryError&) {
+  }
+}
 
 bool Minimized() { return Main_Window().Is_Minimized(); }
 
@@ -60,8 +70,8 @@ std::int32_t New_Recording() {
 }  // namespace
 
 void Draw(std::uint8_t flag) {
-  Map_Window().Hide_Rubber_Bands();
-  if (HoverTipFlags & 1) Map_Window().Hide_Hover_Tip();
+  Map_View().Hide_Rubber_Bands();
+  if (HoverTipFlags & 1) Map_View().Hide_Hover_Tip();
   if (ToolArmed && ToolPointCount > 0) ToolPointCount = 0;
   const bool full = flag == 0;
   const bool minimized = Minimized() || !MapSurface;
@@ -70,7 +80,7 @@ void Draw(std::uint8_t flag) {
     const std::uint8_t savedWidth = PrinterLineWidth;
     PrinterLineWidth = 1;
     DrawingInProgress = -1;
-    if (LiveSource) Map_Window().Set_Live_Marker_Visible(false);
+    if (LiveSource) Map_View().Set_Live_Marker_Visible(false);
     if (full) {
       Main_Window().Set_Busy(true);
       if ((WaypointCount > 500 || PointCount > 10000) && !LiveSource) {
@@ -118,8 +128,8 @@ void Draw(std::uint8_t flag) {
       RecordingMetafile = New_Recording();
       // The vector maps hand the library a recording device context of their own and keep
       // its picture in this recording.
-      Map_Window().Load_System_Vars(13, 0);
-      if (LoadedMapCount) Map_Window().Draw_Vector_Maps();
+      Stop_Vector_Map_Recording();
+      if (LoadedMapCount) Map_View().Draw_Vector_Maps();
       if (CatalogCount > 0 && CatalogShowImages) Draw_Catalog_Frames();
     }
     if (ShowMapImages) {
@@ -164,14 +174,14 @@ void Draw(std::uint8_t flag) {
   }
   if (full) {
     Close_Recording();
-    Map_Window().Load_System_Vars(13, 0);  // never into a closed metafile
+    Stop_Vector_Map_Recording();  // never into a closed metafile
     if ((WaypointCount > 199 || PointCount > 499) && !LiveSource) Main_Window().Enable(true);
     Show_Coordinate_Panels();
     Mostra_Dados_StatusBar();
     // The abort hint's picture goes with the hint; the map tool's pointer gives panel 2 its own.
     Main_Window().Set_Panel_Picture(2, 0);
     Main_Window().Set_Busy(false);
-    Map_Window().Restore_Mouse();
+    Map_View().Restore_Pointer();
   }
   AbortRequested = 0;
   if (!minimized) {
@@ -264,7 +274,7 @@ void Draw_One_Track(std::int32_t n) {
 
 void Fast_Waypoints(std::int32_t index, std::int16_t formOnly) {
   if (!MapSurface || index < 1 || index > WaypointCount) return;
-  Map_Window().Hide_Rubber_Bands();
+  Map_View().Hide_Rubber_Bands();
   MapSurface->setRop(R2_COPYPEN);
   if (formOnly) {
     Draw_Waypoints(index, 0);
@@ -284,9 +294,3 @@ void Fast_Waypoints(std::int32_t index, std::int16_t formOnly) {
   Mostra_Dados_StatusBar();
 }
 
-void Descongela_Map() {
-  if (MapSurface) MapSurface->clear(COLORREF(MapBackColor));
-  Draw(0);
-  // The picture drawn on the window's back buffer must reach the screen too.
-  if (MapSurface == Window_Surface()) Map_Window().Show_Picture();
-}

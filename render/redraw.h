@@ -1,6 +1,7 @@
 #pragma once
 // The redraw of the map view: the full redraw in its fixed layer order with the metafile
-// cache, the quick redraw that replays it, and the two single-item additions.
+// cache, the quick redraw that replays it, and the two single-item additions. The map view
+// (render/map_view.h) clears its surface and calls them; everyone else asks the map view.
 
 #include <cstdint>
 
@@ -9,5 +10,3 @@ void Draw(std::uint8_t flag);
 void Play_Cache();
 void Draw_One_Track(std::int32_t trackNumber);
 void Fast_Waypoints(std::int32_t index, std::int16_t formOnly);
-// Clears the map and runs a full redraw.
-void Descongela_Map();

@@ -2,7 +2,7 @@
 
 #include "core/colours.h"
 #include "core/variables.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 
 std::int32_t ScaleFigure = 0;
 std::uint8_t ScaleUnit = 1;
@@ -37,7 +37,7 @@ COLORREF Palette(int number) { return COLORREF(Palette_Colour(number)); }
 COLORREF Default_Ink() { return DarkBackground ? RGBc(255, 255, 255) : RGBc(0, 0, 0); }
 
 void Let_Events_Run() {
-  Map_Window().Let_Events_Run();
+  Map_View().Let_Events_Run();
 }
 
 }  // namespace render

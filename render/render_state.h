@@ -65,7 +65,7 @@ COLORREF Palette(int number);
 // Pen colour of default lines: black, or white over a dark background.
 COLORREF Default_Ink();
 
-// Pending events run (the installed map window's Let_Events_Run).
+// Pending events run (the installed map view's Let_Events_Run).
 void Let_Events_Run();
 
 }  // namespace render

@@ -5,10 +5,10 @@
 
 #include "lang/texts.h"
 #include "core/program_state.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "render/geometry.h"
 #include "render/layers.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -78,7 +78,7 @@ void Fill_Scale_List() {
   QStringList texts;
   std::vector<double> values;
   Scale_List(texts, values);
-  Map_Window().Fill_Scale_List(texts, values);
+  Map_View().Fill_Scale_List(texts, values);
 }
 
 void Calc_Scale(std::int16_t forScreen) {
@@ -114,8 +114,8 @@ void Calc_Scale(std::int16_t forScreen) {
     QStringList texts;
     std::vector<double> values;
     Scale_List(texts, values);
-    if (ScaleListIndex < texts.size()) Map_Window().Set_Scale_Text(texts[ScaleListIndex]);
-    Main_Window().Set_Panel_Text(10, Map_Window().Display_Class(ScaleLevel));
+    if (ScaleListIndex < texts.size()) Map_View().Set_Scale_Text(texts[ScaleListIndex]);
+    Main_Window().Set_Panel_Text(10, Map_View().Display_Class(ScaleLevel));
   }
 }
 
@@ -175,7 +175,7 @@ void Redim_Scale(std::int16_t forScreen) {
   double k = (double(ViewLonMax) - ViewLonMin) * ph / pw;
   ViewLatMax = float((s + k) / 2);
   ViewLatMin = float((s - k) / 2);
-  if (forScreen && !DrawingInProgress) Descongela_Map();
+  if (forScreen && !DrawingInProgress) Map_View().Redraw(RedrawKind::Full);
 }
 
 void Draw_Scale(std::int16_t forScreen) {

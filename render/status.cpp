@@ -8,10 +8,10 @@
 #include "core/undo.h"
 #include "core/library.h"
 #include "core/program_state.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "lang/texts.h"
 #include "render/layers.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -99,7 +99,7 @@ void View_Switch_Click(ViewSwitch which) {
     case ViewSwitch::TracksByColour: ColourTracksByNumber = std::int16_t(~ColourTracksByNumber); break;
   }
   if (DrawingInProgress) return;
-  Descongela_Map();
+  Map_View().Redraw(RedrawKind::Full);
   if (MapSurface) MapSurface->refresh();
 }
 
@@ -125,8 +125,8 @@ void Change_to_WGS84_Geographic() {
     } catch (const std::exception&) {
     }
   }
-  Map_Window().Layout_Readouts();
-  if (!DrawingInProgress) Descongela_Map();
+  Main_Window().Layout_Readouts();
+  if (!DrawingInProgress) Map_View().Redraw(RedrawKind::Full);
 }
 
 void Expand_Zone_Click(float lastMoveLon, float lastMoveLat) {
@@ -135,23 +135,25 @@ void Expand_Zone_Click(float lastMoveLon, float lastMoveLat) {
     changed = Expand_Grid_Zone(lastMoveLon, lastMoveLat);
   } catch (const std::exception&) {
   }
-  if (changed) Descongela_Map();
+  if (changed) Map_View().Redraw(RedrawKind::Full);
 }
 
 void Show_Catalog_Directory() {
-  Map_Window().Show_Catalog_Window();
+  Map_View().Show_Catalog_Window();
   if (CatalogCount <= 0) {
-    Map_Window().Set_Catalog_Panel(false, QString());
-    Map_Window().Set_Catalog_Menus(false, false);
+    Main_Window().Set_Panel_Visible(3, false);
+    Main_Window().Set_Panel_Tip(3, QString());
+    Main_Window().Set_Catalog_Menus(false, false);
     CatalogShowImages = false;
   } else {
-    Map_Window().Set_Catalog_Panel(true, QString::number(CatalogCount) + QLatin1Char(' ') + T(UIText, 335));
-    Map_Window().Set_Catalog_Menus(true, true);
+    Main_Window().Set_Panel_Visible(3, true);
+    Main_Window().Set_Panel_Tip(3, QString::number(CatalogCount) + QLatin1Char(' ') + T(UIText, 335));
+    Main_Window().Set_Catalog_Menus(true, true);
     CatalogShowImages = true;
     try {
       Fit_View_To_Data();
     } catch (const std::exception&) {
     }
   }
-  Descongela_Map();
+  Map_View().Redraw(RedrawKind::Full);
 }

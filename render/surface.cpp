@@ -72,12 +72,21 @@ void PainterSurface::setXorOverlay(QImage* overlay) {
   if (overlay == overlay_) return;
   flush();
   overlay_ = overlay;
+  overlayDrawn_ = overlay != nullptr;
+}
+
+void PainterSurface::clearOverlay() {
+  if (!overlay_) return;
+  if (painting_ == overlay_) flush();
+  overlay_->fill(0);
+  overlayDrawn_ = false;
 }
 
 QPainter& PainterSurface::painter() {
   if (painter_.isActive() && painting_ != target()) flush();
   if (!painter_.isActive()) {
     painting_ = target();
+    if (painting_ == overlay_) overlayDrawn_ = true;
     painter_.begin(painting_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -273,10 +282,7 @@ COLORREF PainterSurface::pixel(int x, int y) const {
 
 void PainterSurface::clear(COLORREF colour) {
   // Clearing the form takes the XOR figures with it.
-  if (overlay_) {
-    if (painting_ == overlay_) flush();
-    overlay_->fill(0);
-  }
+  clearOverlay();
   const int rop = rop_;
   rop_ = R2_COPYPEN;
   QPainter& p = painter();

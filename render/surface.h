@@ -145,7 +145,12 @@ class PainterSurface : public Surface {
   // window shows the picture XOR the overlay. The picture beneath is never touched. Null:
   // XOR figures go on the picture itself (bitmaps, pages).
   void setXorOverlay(QImage* overlay);
-  QImage* xorOverlay() { return overlay_; }
+  QImage* xorOverlay() const { return overlay_; }
+  // Whether the overlay may hold figures: it was drawn on since it was last cleared (or since
+  // it was set, as it may have come with figures). Without figures the picture is shown as it is.
+  bool overlayDrawn() const { return overlay_ && overlayDrawn_; }
+  // The overlay to black again: no figures.
+  void clearOverlay();
   // Ends painting so that the image may be read or shown; drawing starts it again.
   void flush();
 
@@ -177,6 +182,7 @@ class PainterSurface : public Surface {
   QImage* image_;
   QImage* overlay_ = nullptr;
   QImage* painting_ = nullptr;  // the image the painter is open on
+  bool overlayDrawn_ = false;
   QPainter painter_;
   bool penDirty_ = true, brushDirty_ = true, fontDirty_ = true;
   QFont qfont_;

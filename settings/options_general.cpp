@@ -6,7 +6,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/styles.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/variables.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"

@@ -92,9 +92,9 @@ void padTo(QStringList& row, std::int32_t col) {
   while (row.size() < col) row << QString();
 }
 
-void appendAddress(QStringList& row, std::int32_t k, std::int32_t col) {
+void appendAddress(AddressLookup& addresses, QStringList& row, std::int32_t k, std::int32_t col) {
   NearestElement e;
-  if (!Table_Address_Lookup().Get(k, e)) return;
+  if (!addresses.Get(k, e)) return;
   padTo(row, col);
   row << e.text << e.map << addressDistance(e.distance);
 }
@@ -305,7 +305,7 @@ void Apply_Column_Mask(TableSheet& sheet, std::int32_t last) {
     if (!(mask & (1u << c))) sheet.grid.SetColWidth(c, 0);
 }
 
-void Fill_Waypoint_Rows(TableSheet& sheet) {
+void Fill_Waypoint_Rows(TableSheet& sheet, AddressLookup& addresses) {
   QuietReadout quiet;
   TableFirstPoint = 0;
   Build_Headers(sheet);
@@ -316,7 +316,7 @@ void Fill_Waypoint_Rows(TableSheet& sheet) {
                                WaypointStyleIndex.size(), WaypointTextAngle.size()}) -
                          1));
   const bool look = AddressSearchPending && count > 0;
-  if (look) Table_Address_Lookup().Find(TableAddressDistance, 1, 1, WaypointCount);
+  if (look) addresses.Find(TableAddressDistance, 1, 1, WaypointCount);
   const std::int32_t addressCol = grid() ? 11 : 10;
   for (std::int32_t i = 1; i <= std::min(count, kMaxRows); ++i) {
     f.tick(i);
@@ -330,7 +330,7 @@ void Fill_Waypoint_Rows(TableSheet& sheet) {
       row << Table_Altitude_Text(WaypointAltitude[k]) << Table_Date_Text(WaypointTime[k]) << WaypointComment[k]
           << QString::number(WaypointIcon[k]) << QString::number(kind)
           << vb::Format(double(WaypointTextAngle[k]) / 10, QStringLiteral("0.0"));
-      if (look) appendAddress(row, i, addressCol);
+      if (look) appendAddress(addresses, row, i, addressCol);
     }
     f.add(row);
   }
@@ -338,7 +338,7 @@ void Fill_Waypoint_Rows(TableSheet& sheet) {
   AddressSearchPending = false;
 }
 
-void Fill_Point_Rows(TableSheet& sheet, std::int32_t a) {
+void Fill_Point_Rows(TableSheet& sheet, std::int32_t a, AddressLookup& addresses) {
   QuietReadout quiet;
   TableTrackPointCount = lastTrackPoint();
   endMark(std::int64_t(PointCount) + 1);
@@ -356,7 +356,7 @@ void Fill_Point_Rows(TableSheet& sheet, std::int32_t a) {
   if (look) {
     std::int32_t b = a;
     while (b < limit && PointOwner[size_t(b + 1)] == owner) ++b;
-    Table_Address_Lookup().Find(TableAddressDistance, 2, a, b);
+    addresses.Find(TableAddressDistance, 2, a, b);
   }
   const bool route = TableView == 2;
   const std::int32_t shift = grid() ? 1 : 0;
@@ -376,7 +376,7 @@ void Fill_Point_Rows(TableSheet& sheet, std::int32_t a) {
           Get_Segment_Texts(p, bearing, length, speed);
           row << vb::Format(length, QStringLiteral("0.000")) << bearing << speed;
         }
-        if (look) appendAddress(row, r, 8 + shift);
+        if (look) appendAddress(addresses, row, r, 8 + shift);
       } else {
         const RouteStopInfo s = stop(std::int64_t(p) - TableTrackPointCount);
         row << vb::Trim(s.Name);
@@ -392,7 +392,7 @@ void Fill_Point_Rows(TableSheet& sheet, std::int32_t a) {
           const double az = Distance_And_Azimuth(PointLon[k - 1], PointLat[k - 1], PointLon[k], PointLat[k], flag, d);
           row << lengthText(Slope_Length(d, PointAltitude[k - 1], PointAltitude[k])) << Bearing_Text(az);
         }
-        if (look) appendAddress(row, r, 10 + shift);
+        if (look) appendAddress(addresses, row, r, 10 + shift);
       }
     }
     f.add(row);
@@ -507,15 +507,11 @@ class LibraryAddressLookup final : public AddressLookup {
   }
 };
 
-AddressLookup* installedLookup = nullptr;
-
 }  // namespace
 
-AddressLookup* Install_Address_Lookup(AddressLookup* lookup) { return std::exchange(installedLookup, lookup); }
-
-AddressLookup& Table_Address_Lookup() {
+AddressLookup& Library_Address_Lookup() {
   static LibraryAddressLookup library;
-  return installedLookup ? *installedLookup : library;
+  return library;
 }
 
 QString Track_Chooser_Text(std::int32_t owner, bool forList) {

@@ -28,22 +28,8 @@ void Set_Column_Widths(TableSheet& sheet, std::int32_t n);
 // The widths of the columns hidden by the view's mask become 0.
 void Apply_Column_Mask(TableSheet& sheet, std::int32_t last);
 
-void Fill_Waypoint_Rows(TableSheet& sheet);
-void Fill_Point_Rows(TableSheet& sheet, std::int32_t first);
-void Fill_Track_Rows(TableSheet& sheet);
-void Fill_Route_Rows(TableSheet& sheet);
-
-// Cell texts shared with the editing.
-QString Table_Altitude_Text(float metres);
-QString Table_Date_Text(GpsSeconds seconds);
-QString Total_Time_Text(std::int64_t seconds);
-QString Bearing_Text(double azimuth);
-// Slope length: the horizontal distance with the climb between the two altitudes.
-double Slope_Length(double distance, float altitudeA, float altitudeB);
-QString Length_Header();
-
 // The nearest map element of each position of a batch ("address" columns): the vector-map
-// library's unless a test installs another.
+// library's, or a test's own given to the fill.
 struct NearestElement {
   QString text, map;
   std::int32_t distance = 0;  // whole metres
@@ -56,9 +42,22 @@ class AddressLookup {
   // Result k of the last search; false when it found nothing there.
   virtual bool Get(std::int32_t k, NearestElement& element) = 0;
 };
-// Gives the one installed before (null for the library's), so that a test can put it back.
-AddressLookup* Install_Address_Lookup(AddressLookup* lookup);
-AddressLookup& Table_Address_Lookup();
+AddressLookup& Library_Address_Lookup();
+
+void Fill_Waypoint_Rows(TableSheet& sheet, AddressLookup& addresses = Library_Address_Lookup());
+void Fill_Point_Rows(TableSheet& sheet, std::int32_t first, AddressLookup& addresses = Library_Address_Lookup());
+void Fill_Track_Rows(TableSheet& sheet);
+void Fill_Route_Rows(TableSheet& sheet);
+
+// Cell texts shared with the editing.
+QString Table_Altitude_Text(float metres);
+QString Table_Date_Text(GpsSeconds seconds);
+QString Total_Time_Text(std::int64_t seconds);
+QString Bearing_Text(double azimuth);
+// Slope length: the horizontal distance with the climb between the two altitudes.
+double Slope_Length(double distance, float altitudeA, float altitudeB);
+QString Length_Header();
+
 // The library's two fixed-size text buffers: up to their length or a zero byte, trimmed.
 QString Address_Buffer_Text(const char* buffer, std::size_t size);
 

@@ -1,6 +1,5 @@
 #include "tools/find.h"
 
-#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +23,7 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/vb.h"
 #include "core/dialog_slots.h"
 #include "editing/selection_commands.h"
@@ -34,6 +33,7 @@
 #include "platform/ansi.h"
 #include "platform/app/dialogs.h"
 #include "render/layers.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -94,15 +94,11 @@ class LibrarySearch final : public MapTextSearch {
   }
 };
 
-MapTextSearch* installedSearch = nullptr;
-
 }  // namespace
 
-MapTextSearch* Install_Map_Text_Search(MapTextSearch* search) { return std::exchange(installedSearch, search); }
-
-MapTextSearch& Map_Text_Search() {
+MapTextSearch& Library_Map_Text_Search() {
   static LibrarySearch library;
-  return installedSearch ? *installedSearch : library;
+  return library;
 }
 
 bool Find_Matches(const QString& field, const QString& text, std::uint8_t options) {
@@ -121,7 +117,8 @@ QString Find_Replace_Field(const QString& field, const QString& text, const QStr
   return field.left(at) + replacement + field.mid(at + text.size());
 }
 
-FindWindow::FindWindow(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+FindWindow::FindWindow(QWidget* owner, MapTextSearch& search)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), search_(search) {
   setObjectName(QStringLiteral("find"));
   Frame1 = new QGroupBox(txt(1164), this);
   Frame2 = new QGroupBox(txt(210), this);
@@ -247,7 +244,7 @@ void FindWindow::finish() {
   Main_Window().Enable(true);
   hide();
   if (liveSourceAtOpening_ == 0 && LiveSource == 6) LiveSource = 0;
-  if (!DrawingInProgress) Descongela_Map();
+  if (!DrawingInProgress) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void FindWindow::Set_Find_Mode() {
@@ -388,12 +385,12 @@ bool FindWindow::Search_Data(bool replace) {
   }
 
   if (going && !replace && (options & kMaps) && FindResumeKind == 0 && LoadedMapCount > 0 && hits_ < FindMaxItems) {
-    const std::int32_t n = Map_Text_Search().Find(text, std::int16_t(std::min<std::int32_t>(FindMaxItems - hits_, 32767)),
+    const std::int32_t n = search_.Find(text, std::int16_t(std::min<std::int32_t>(FindMaxItems - hits_, 32767)),
                                                   std::int16_t(options | 3));
     for (std::int32_t i = 1; i <= std::min<std::int32_t>(n, 32767); ++i) {
       QString name, map;
       std::int32_t e = 0, no = 0, w = 0, s = 0;
-      if (Map_Text_Search().Get(std::int16_t(i), name, map, e, no, w, s) == 0) continue;
+      if (search_.Get(std::int16_t(i), name, map, e, no, w, s) == 0) continue;
       ++hits_;
       addHit(i, 'M', name.trimmed(), map.trimmed());
     }
@@ -546,11 +543,11 @@ void FindWindow::ListView1_ItemClick(QTreeWidgetItem* item) {
     ViewLonMin = ImageWest[size_t(n)];
     ViewLonMax = ImageWest[size_t(n)] + ImageWidth[size_t(n)];
     Add_View_Margin();
-    Descongela_Map();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   } else if (letter == u'M') {
     QString name, map;
     std::int32_t e = 0, no = 0, w = 0, s = 0;
-    const std::int32_t kind = Map_Text_Search().Get(std::int16_t(n), name, map, e, no, w, s);
+    const std::int32_t kind = search_.Get(std::int16_t(n), name, map, e, no, w, s);
     if (kind == 0) return;
     const double east = e / kUnitsPerDegree, north = no / kUnitsPerDegree, west = w / kUnitsPerDegree,
                  south = s / kUnitsPerDegree;
@@ -565,7 +562,7 @@ void FindWindow::ListView1_ItemClick(QTreeWidgetItem* item) {
       ViewLonMax = float(east);
       ViewLonMin = float(west);
       Add_View_Margin();
-      Descongela_Map();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     }
   }
 }

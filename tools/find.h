@@ -25,7 +25,7 @@ class QTreeWidgetItem;
 extern QString FindText;
 extern QString ReplaceText;
 
-// The vector maps' text search: the library's unless a test installs another.
+// The vector maps' text search: the window is given the library's, or a test's own.
 class MapTextSearch {
  public:
   virtual ~MapTextSearch() = default;
@@ -36,9 +36,7 @@ class MapTextSearch {
   virtual std::int32_t Get(std::int16_t index, QString& name, QString& map, std::int32_t& east, std::int32_t& north,
                            std::int32_t& west, std::int32_t& south) = 0;
 };
-// Gives the one installed before (null for the library's), so that a test can put it back.
-MapTextSearch* Install_Map_Text_Search(MapTextSearch* search);
-MapTextSearch& Map_Text_Search();
+MapTextSearch& Library_Map_Text_Search();
 
 // Whether the field holds the text under the FindOptions rules (Exactly Equal, Match Case).
 bool Find_Matches(const QString& field, const QString& text, std::uint8_t options);
@@ -50,7 +48,7 @@ QString Find_Replace_Field(const QString& field, const QString& text, const QStr
 
 class FindWindow : public QDialog {
  public:
-  explicit FindWindow(QWidget* owner);
+  explicit FindWindow(QWidget* owner, MapTextSearch& search = Library_Map_Text_Search());
   ~FindWindow() override;
 
   bool Search_Data(bool replace);
@@ -94,6 +92,7 @@ class FindWindow : public QDialog {
   void refreshHit(QTreeWidgetItem* entry, int kind, std::int32_t index);
   void finish();
 
+  MapTextSearch& search_;
   std::int32_t hits_ = 0;
   std::int32_t replacements_ = 0;
   std::uint8_t liveSourceAtOpening_ = 0;

@@ -22,13 +22,14 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/vb.h"
 #include "core/dialog_slots.h"
 #include "images/images.h"
 #include "lang/texts.h"
 #include "maptools/tools.h"
 #include "core/live_state.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -377,7 +378,7 @@ void RotateWindow::Rotate_Selection() {
     Rotate_Image(RotationAngle);
   } else {
     Rotate_Selected_Data(RotationAngle, RotationCentreLon, RotationCentreLat, Check1->isChecked());
-    Descongela_Map();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
   turned_ = true;
 }
@@ -416,7 +417,7 @@ void RotateWindow::Command2_Click() {
   }
   Clear_Undo();
   DataModified = modifiedAtOpening_;
-  Descongela_Map();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   close();
 }
 

@@ -3,12 +3,13 @@
 #include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
 #include "vectormaps/projects.h"
+#include "render/map_view.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -88,7 +89,7 @@ void Show_bmapcreate() {
       Set_Project_Details(CurrentMapProject, name->text(), catalog);
       Activate_Map_Project();
       Vector_Map_Window().Fill_Project_List();
-      Main_Window().Redraw();
+      render::Map_View().Redraw(render::RedrawKind::Full);
     } else if (!Register_Map_Catalog(catalog, false, true, true, name->text())) {
       return;
     }

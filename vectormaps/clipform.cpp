@@ -3,6 +3,7 @@
 #include "core/dialog_slots.h"
 #include "core/map_values.h"
 #include "lang/messages.h"
+#include "platform/app/dialogs.h"
 #include "platform/vb.h"
 
 #include <QCheckBox>
@@ -11,14 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
-#include <functional>
 
 namespace {
-
-std::function<void(Clipform&)>& runner() {
-  static std::function<void(Clipform&)> r;
-  return r;
-}
 
 QString number(double v) { return QString::number(v, 'f', 6); }
 
@@ -89,11 +84,8 @@ void Clipform::Command2_Click() {
   reject();
 }
 
-void Set_Clipform_Runner(std::function<void(Clipform&)> r) { runner() = std::move(r); }
-
 void Show_Clipform() {
   DialogValue2 = 0;
   Clipform window;
-  if (runner()) return runner()(window);
-  window.exec();
+  Current_Dialogs().Modal_Window(window);
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -31,6 +30,5 @@ class Clipform : public QDialog {
   void Command2_Click();
 };
 
-// Shows the tool modally; tests may put their own runner (it answers by the controls).
-void Set_Clipform_Runner(std::function<void(Clipform&)> runner);
+// Shows the tool modally, through the dialogs in use.
 void Show_Clipform();

@@ -241,3 +241,21 @@ bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows) {
   SelectedPointCount = 0;
   return true;
 }
+
+namespace {
+
+class VectorMapClipping final : public DataClipping {
+ public:
+  bool Clip_Selected_Data(std::int32_t columns, std::int32_t rows) override { return ::Clip_Selected_Data(columns, rows); }
+  std::int32_t Clip_Data_To_Rectangle(double west, double south, double east, double north,
+                                      std::int16_t clear) override {
+    return ::Clip_Data_To_Rectangle(west, south, east, north, clear);
+  }
+};
+
+}  // namespace
+
+DataClipping& Vector_Map_Clipping() {
+  static VectorMapClipping clipping;
+  return clipping;
+}

@@ -10,12 +10,13 @@
 #include "core/library.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "vectormaps/builder.h"
 #include "vectormaps/clipform.h"
 #include "vectormaps/clipping.h"
 #include "vectormaps/export.h"
 #include "vectormaps/projects.h"
+#include "render/map_view.h"
 
 #include <QDialog>
 #include <QFile>
@@ -65,7 +66,7 @@ void Show_ConfProject() {
       CurrentMapProject = std::int16_t(n);
       Activate_Map_Project();
       Vector_Map_Window().Fill_Project_List();
-      Main_Window().Redraw();
+      render::Map_View().Redraw(render::RedrawKind::Full);
       window.accept();
     }
   });

@@ -5,7 +5,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -18,6 +18,7 @@
 #include "render/layers.h"
 #include "render/render_state.h"
 #include "settings/store.h"
+#include "render/map_view.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -143,7 +144,7 @@ bool Register_Map_Catalog(const QString& path, bool ask, bool addToList, bool re
     Activate_Map_Project();
   }
   if (addToList) Vector_Map_Window().Fill_Project_List();
-  if (refresh) Main_Window().Redraw();
+  if (refresh) render::Map_View().Redraw(render::RedrawKind::Full);
   return true;
 }
 

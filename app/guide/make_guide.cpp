@@ -9,6 +9,7 @@
 // (ref_guide_images/pt_main_window.png), the guide ref_guide_<language>.html.
 
 #include "app/assembly.h"
+#include "mainwindow/command_line.h"
 #include "settings/startup.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"

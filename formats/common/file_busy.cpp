@@ -1,6 +1,6 @@
 #include "formats/common/file_busy.h"
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 
 namespace {
 bool busy = false;

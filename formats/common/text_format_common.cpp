@@ -5,7 +5,7 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "platform/vb.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "formats/common/background_image.h"
 #include "formats/common/file_messages.h"
 #include "lang/messages.h"

@@ -119,42 +119,83 @@ void exactDigits(double value, int digits, char* mant, int& m, int& exp) {
 
 namespace {
 
-// Appends the decimal digits from p on to `digits`, eight at a time where it can; the end
-// of the run.
-const char* digitRun(const char* p, const char* e, std::uint64_t& digits) {
+// The value of eight ASCII digits, the first in the low byte; false when any byte is no digit.
+bool eightDigits(std::uint64_t w, std::uint64_t& value) {
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kSix = 0x0606060606060606u, kThrees = 0x3333333333333333u;
-  while (e - p >= 8) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, 8);  // the first character in the low byte
-    if (((w & kHigh) | (((w + kSix) & kHigh) >> 4)) != kThrees) break;
-    w = ((w & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
-    w = ((w & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
-    digits = digits * 100000000 + (((w & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
-    p += 8;
-  }
-  for (; p < e && *p >= '0' && *p <= '9'; ++p) digits = digits * 10 + std::uint64_t(*p - '0');
-  return p;
+  if (((w & kHigh) | (((w + kSix) & kHigh) >> 4)) != kThrees) return false;
+  w = ((w & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+  w = ((w & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+  value = ((w & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+  return true;
 }
 
 }  // namespace
 
 // [-]digits[.digits] with at most 15 digits: the digits as a whole number divided by a power
 // of ten, both exact in a double, so that the one rounding of the division gives what
-// from_chars gives.
+// from_chars gives. From eight characters on, the text is laid right-aligned over sixteen
+// zeros in two words, the point taken out by moving what stands before it up by one, and
+// read as two runs of eight digits.
 bool Short_Decimal(const char* b, const char* e, double& v) {
   static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const bool negative = b < e && *b == '-';
   const char* p = b + (negative ? 1 : 0);
+  const std::ptrdiff_t n = e - p;
   std::uint64_t digits = 0;
-  const char* q = digitRun(p, e, digits);
-  std::ptrdiff_t count = q - p, decimals = 0;
-  if (q < e && *q == '.') {
-    const char* f = q + 1;
-    q = digitRun(f, e, digits);
-    decimals = q - f;
-    count += decimals;
+  std::ptrdiff_t decimals = 0;
+  if (n >= 8 && n <= 16) {
+    // Characters 0..7 and 8..15 of the laid text, the first in the low byte: the last eight
+    // of the text, and before them its first n - 8 over zeros.
+    constexpr std::uint64_t kZeros = 0x3030303030303030u;
+    std::uint64_t first8 = 0, high = 0;
+    std::memcpy(&first8, p, 8);
+    std::memcpy(&high, e - 8, 8);
+    const int zeros = int(16 - n);
+    std::uint64_t low = (zeros == 8 ? 0 : first8 << (8 * zeros)) | (zeros == 0 ? 0 : kZeros >> (64 - 8 * zeros));
+    // The first point, found as the lowest zero byte of the text against points.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u, kPoints = 0x2E2E2E2E2E2E2E2Eu;
+    const std::uint64_t xl = low ^ kPoints, xh = high ^ kPoints;
+    const std::uint64_t zl = (xl - kOnes) & ~xl & kTops, zh = (xh - kOnes) & ~xh & kTops;
+    // Removes the character at j of w, moving those below it up by one and `in` into the
+    // lowest.
+    auto without = [](std::uint64_t w, int j, std::uint64_t in) {
+      const std::uint64_t below = (std::uint64_t(1) << (8 * j)) - 1, above = ~((below << 8) | 0xFF);
+      return ((w & below) << 8) | (w & above) | in;
+    };
+    if (zl) {
+      const int at = __builtin_ctzll(zl) / 8;
+      decimals = 15 - at;
+      low = without(low, at, '0');
+    } else if (zh) {
+      const int at = __builtin_ctzll(zh) / 8;
+      decimals = 7 - at;
+      high = without(high, at, low >> 56);
+      low = (low << 8) | '0';
+    } else if (n > 15) {
+      return false;
+    }
+    std::uint64_t first = 0, second = 0;
+    // A second point, or anything else that is no digit, fails here.
+    if (!eightDigits(low, first) || !eightDigits(high, second)) return false;
+    digits = first * 100000000u + second;
+  } else {
+    if (n <= 0 || n > 16) return false;
+    const char* point = nullptr;
+    for (const char* q = p; q < e; ++q) {
+      const unsigned d = unsigned(static_cast<unsigned char>(*q)) - unsigned('0');
+      if (d < 10) {
+        digits = digits * 10 + d;
+      } else if (*q == '.' && !point) {
+        point = q;
+      } else {
+        return false;
+      }
+    }
+    if (point) {
+      if (n == 1) return false;
+      decimals = e - point - 1;
+    }
   }
-  if (q != e || count == 0 || count > 15) return false;
   v = double(digits) / kTens[decimals];
   if (negative) v = -v;
   return true;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <cmath>
 #include <limits>
@@ -190,50 +191,82 @@ QString isoTime(std::int32_t seconds) {
 // Parse_ISO_Time of the layout GPS files use, yyyy-mm-ddThh:mm:ss[.fraction][Z|±hh[[:]mm]],
 // read from the bytes with every check of the general reader: fields in range, a real
 // date, the fraction cut, the offset applied, the GPS window on the UTC date. Any other text
-// goes to the general reader.
-std::int32_t parseTime(std::string_view t) {
-  auto general = [t] { return Parse_ISO_Time(QString::fromUtf8(t.data(), qsizetype(t.size()))); };
-  auto digits = [t](size_t at, size_t n, int& v) {
-    v = 0;
-    for (size_t k = at; k < at + n; ++k) {
-      if (t[k] < '0' || t[k] > '9') return false;
-      v = v * 10 + (t[k] - '0');
+// goes to the general reader. The points of a file mostly share their date, so the last
+// date's reading is kept.
+class TimeReader {
+ public:
+  std::int32_t Read(std::string_view t) {
+    auto general = [t] { return Parse_ISO_Time(QString::fromUtf8(t.data(), qsizetype(t.size()))); };
+    if (t.size() < 19) return general();
+    std::uint64_t head = 0;
+    std::uint16_t tail = 0;
+    std::memcpy(&head, t.data(), 8);
+    std::memcpy(&tail, t.data() + 8, 2);
+    if (!known_ || head != date_.head || tail != date_.tail) Take_Date(t, head, tail);
+    int h = 0, mi = 0, s = 0;
+    if (!date_.digits || t[10] != 'T' || !two(t, 11, h) || t[13] != ':' || !two(t, 14, mi) || t[16] != ':' ||
+        !two(t, 17, s))
+      return general();
+    size_t i = 19;
+    if (i < t.size() && t[i] == '.') {
+      size_t k = i + 1;
+      while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+      if (k == i + 1) return general();
+      i = k;
     }
-    return true;
+    const std::string_view zone = t.substr(i);
+    int offset = 0;
+    if (!zone.empty() && zone != "Z" && zone != "z") {
+      const size_t n = zone.size();
+      if ((zone[0] != '+' && zone[0] != '-') || !(n == 3 || n == 5 || (n == 6 && zone[3] == ':'))) return general();
+      int hh = 0, mm = 0;
+      if (!two(t, i + 1, hh) || (n > 3 && !two(t, i + n - 2, mm))) return general();
+      if (hh > 23 || mm > 59) return 0;
+      offset = (zone[0] == '-' ? -1 : 1) * (hh * 3600 + mm * 60);
+    }
+    if (h > 23 || mi > 59 || s > 59 || !date_.valid) return 0;
+    const std::int64_t unix = date_.days * 86400 + h * 3600 + mi * 60 + s - offset;
+    bool window = date_.window;
+    if (offset != 0) {
+      std::int64_t uy = 0;
+      int um = 0, ud = 0;
+      const std::int64_t days = unix >= 0 ? unix / 86400 : -((-unix + 86399) / 86400);
+      civilFromDays(days, uy, um, ud);
+      window = In_Gps_Window(int(uy), um);
+    }
+    return window ? std::int32_t(unix - GpsEpochUnix) : 0;
+  }
+
+ private:
+  static bool two(std::string_view t, size_t at, int& v) {
+    const unsigned a = unsigned(static_cast<unsigned char>(t[at])) - unsigned('0');
+    const unsigned b = unsigned(static_cast<unsigned char>(t[at + 1])) - unsigned('0');
+    v = int(a * 10 + b);
+    return a < 10 && b < 10;
+  }
+
+  // yyyy-mm-dd: whether it has that form, is a real date, and lies in the GPS window.
+  void Take_Date(std::string_view t, std::uint64_t head, std::uint16_t tail) {
+    date_.head = head;
+    date_.tail = tail;
+    known_ = true;
+    int hi = 0, lo = 0, mo = 0, d = 0;
+    date_.digits = two(t, 0, hi) && two(t, 2, lo) && t[4] == '-' && two(t, 5, mo) && t[7] == '-' && two(t, 8, d);
+    const int y = hi * 100 + lo;
+    date_.valid = date_.digits && y >= 1 && mo >= 1 && mo <= 12 && d >= 1 && d <= daysInMonth(y, mo);
+    date_.days = date_.valid ? daysFromCivil(y, mo, d) : 0;
+    date_.window = date_.valid && In_Gps_Window(y, mo);
+  }
+
+  struct Date {
+    std::uint64_t head;  // the ten bytes of the date
+    std::uint16_t tail;
+    bool digits, valid, window;
+    std::int64_t days;
   };
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (t.size() < 19 || !digits(0, 4, y) || t[4] != '-' || !digits(5, 2, mo) || t[7] != '-' || !digits(8, 2, d) ||
-      t[10] != 'T' || !digits(11, 2, h) || t[13] != ':' || !digits(14, 2, mi) || t[16] != ':' || !digits(17, 2, s))
-    return general();
-  size_t i = 19;
-  if (i < t.size() && t[i] == '.') {
-    size_t k = i + 1;
-    while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
-    if (k == i + 1) return general();
-    i = k;
-  }
-  const std::string_view zone = t.substr(i);
-  int offset = 0;
-  if (!zone.empty() && zone != "Z" && zone != "z") {
-    const size_t n = zone.size();
-    if ((zone[0] != '+' && zone[0] != '-') || !(n == 3 || n == 5 || (n == 6 && zone[3] == ':'))) return general();
-    int hh = 0, mm = 0;
-    if (!digits(i + 1, 2, hh) || (n > 3 && !digits(i + n - 2, 2, mm))) return general();
-    if (hh > 23 || mm > 59) return 0;
-    offset = (zone[0] == '-' ? -1 : 1) * (hh * 3600 + mm * 60);
-  }
-  if (h > 23 || mi > 59 || s > 59 || y < 1 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo)) return 0;
-  const std::int64_t unix = daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s - offset;
-  std::int64_t uy = y;
-  int um = mo;
-  if (offset != 0) {
-    int ud = 0;
-    const std::int64_t days = unix >= 0 ? unix / 86400 : -((-unix + 86399) / 86400);
-    civilFromDays(days, uy, um, ud);
-  }
-  if (!In_Gps_Window(int(uy), um)) return 0;
-  return std::int32_t(unix - GpsEpochUnix);
-}
+  Date date_{};
+  bool known_ = false;
+};
 
 class Writer {
  public:
@@ -541,7 +574,7 @@ class GpxHandling : public XmlKindHandling {
     const size_t k = size_t(WaypointCount);
     switch (name(2)) {
       case N::Ele: WaypointAltitude[k] = altitude(text()); break;
-      case N::Time: WaypointTime[k] = parseTime(text()); break;
+      case N::Time: WaypointTime[k] = times_.Read(text()); break;
       case N::Name: WaypointName[k] = kept().trimmed(); break;
       case N::Cmt: WaypointComment[k] = kept(); break;
       case N::Desc:
@@ -595,7 +628,7 @@ class GpxHandling : public XmlKindHandling {
     const size_t k = size_t(PointCount);
     const XmlName child = name(4);
     if (child == N::Ele) PointAltitude[k] = altitude(text());
-    else if (child == N::Time) PointTime[k] = parseTime(text());
+    else if (child == N::Time) PointTime[k] = times_.Read(text());
   }
 
   void endTrack(bool begun) {
@@ -656,7 +689,7 @@ class GpxHandling : public XmlKindHandling {
         if (p.Comment.isEmpty()) p.Comment = kept();
         break;
       case N::Sym: p.Symbol = lookup_->Icon(qstring(text())); break;
-      case N::Time: p.Time = parseTime(text()); break;
+      case N::Time: p.Time = times_.Read(text()); break;
       default: break;
     }
   }
@@ -706,14 +739,16 @@ class GpxHandling : public XmlKindHandling {
   std::int32_t track_ = 0, trackFirstPoint_ = 0;
   std::int32_t routeCount_ = 0;
   std::vector<GpxRoutePoint> buffer_;
+  TimeReader times_;
 };
 
 }  // namespace
 
 QString Iso_Time_Text(std::int32_t seconds) { return isoTime(seconds); }
 std::int32_t Iso_Time_Value(const QString& text) {
+  thread_local TimeReader reader;
   const QByteArray bytes = text.toUtf8();
-  return parseTime(std::string_view(bytes.constData(), size_t(bytes.size())));
+  return reader.Read(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 std::int16_t GpxSymbolName(const TextTable& names, std::int16_t icon, QString& text) {

@@ -2,7 +2,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "formats/common/file_messages.h"
 #include "formats/exchange/kml_format.h"
 #include "core/library.h"

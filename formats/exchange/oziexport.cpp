@@ -5,7 +5,7 @@
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_window.h"
 #include "lang/texts.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 
 #include <QCheckBox>
 #include <QPushButton>

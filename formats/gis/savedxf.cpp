@@ -5,7 +5,7 @@
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/gis_common.h"
 #include "lang/texts.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "platform/vb.h"
 
 #include <QCheckBox>
@@ -42,11 +42,6 @@ constexpr int kGridList[15][2] = {{0, 3},   {1, 5},   {9, 21},  {10, 23}, {11, 2
                                   {5, 13},  {6, 15},  {7, 17},  {8, 19},  {12, 27}, {13, 29}, {14, 31}};
 
 QString gridName(int entry) { return size_t(entry) < GridNames.size() ? GridNames[size_t(entry)] : QString(); }
-
-ExportOptionsRunner& runner() {
-  static ExportOptionsRunner r;
-  return r;
-}
 
 }  // namespace
 
@@ -322,14 +317,8 @@ bool savedxf::eventFilter(QObject* watched, QEvent* e) {
   return QDialog::eventFilter(watched, e);
 }
 
-void Set_Export_Options_Runner(ExportOptionsRunner r) { runner() = std::move(r); }
-
 ExportOptionsResult Show_Export_Options_Window(const ExportOptionsRequest& request) {
   savedxf window(request, Main_Window().Owner());
-  if (runner()) {
-    runner()(window);
-    return window.result;
-  }
   exchange::Show_Modal(window);
   return window.result;
 }

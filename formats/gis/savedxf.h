@@ -16,7 +16,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -83,8 +82,6 @@ class savedxf : public QDialog {
   bool done_ = false;
 };
 
-// Shows the window modally over the main window and gives its answer. Tests may put a
-// runner in its place: it gets the loaded window and answers through its controls.
-using ExportOptionsRunner = std::function<void(savedxf& window)>;
-void Set_Export_Options_Runner(ExportOptionsRunner runner);
+// Shows the window modally over the main window, through the dialogs in use, and gives its
+// answer.
 ExportOptionsResult Show_Export_Options_Window(const ExportOptionsRequest& request);

@@ -9,7 +9,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
-#include <utility>
+
+#include "platform/installed.h"
 
 namespace {
 
@@ -63,15 +64,16 @@ class SystemDesktop final : public Desktop {
   }
 };
 
-Desktop* g_installed = nullptr;
-
 }  // namespace
 
-Desktop* Install_Desktop(Desktop* desktop) { return std::exchange(g_installed, desktop); }
+Desktop* Install_Desktop(Desktop* desktop) { return Installed<Desktop>::Install(desktop); }
 
 Desktop& System_Desktop() {
   static SystemDesktop system;
   return system;
 }
 
-Desktop& Current_Desktop() { return g_installed ? *g_installed : System_Desktop(); }
+Desktop& Current_Desktop() {
+  Desktop* installed = Installed<Desktop>::Get();
+  return installed ? *installed : System_Desktop();
+}

@@ -11,13 +11,16 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSpacerItem>
 #include <QPushButton>
 #include <QTextStream>
 
+#include "platform/installed.h"
+
 namespace {
 
-Dialogs* g_installed = nullptr;
 
 QtDialogs& Qt_Dialogs() {
   static QtDialogs dialogs;
@@ -110,12 +113,13 @@ MessageBoxRequest MessageBoxRequest::FromStyle(int style, const QString& caption
   return r;
 }
 
-Dialogs& Current_Dialogs() { return g_installed ? *g_installed : Qt_Dialogs(); }
+Dialogs& Current_Dialogs() {
+  Dialogs* installed = Installed<Dialogs>::Get();
+  return installed ? *installed : Qt_Dialogs();
+}
 
 Dialogs* Install_Dialogs(Dialogs* d) {
-  Dialogs* previous = g_installed;
-  g_installed = d;
-  return previous;
+  return Installed<Dialogs>::Install(d);
 }
 
 int Msg_Box(const QString& text, int style, const QString& caption) {
@@ -317,6 +321,8 @@ std::optional<std::uint32_t> UnattendedDialogs::Colour_Dialog(const ColourDialog
 std::optional<FontChoice> UnattendedDialogs::Font_Dialog(const FontDialogRequest&) { return std::nullopt; }
 int UnattendedDialogs::Modal_Window(QDialog&) { return QDialog::Rejected; }
 
+bool UnattendedDialogs::Printer_Setup(QPrinter&) { return false; }
+
 // ---- scripted
 
 template <class T>
@@ -394,7 +400,23 @@ std::optional<FontChoice> ScriptedDialogs::Font_Dialog(const FontDialogRequest& 
 
 int QtDialogs::Modal_Window(QDialog& window) { return window.exec(); }
 
+bool QtDialogs::Printer_Setup(QPrinter& scratch) {
+  QPrintDialog dialog(&scratch, QApplication::activeWindow());
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool ScriptedDialogs::Printer_Setup(QPrinter& scratch) { return printerSetup_ && printerSetup_(scratch); }
+
 int ScriptedDialogs::Modal_Window(QDialog& window) {
+  if (const auto of = driveOf_.find(typeid(window)); of != driveOf_.end()) {
+    of->second(window);
+    return window.result();
+  }
   if (!drive_) return window.exec();
   drive_(window);
   return window.result();

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <typeindex>
 #include <vector>
 
 class QDialog;
+class QPrinter;
 
 // Message-box style values, summed as buttons + icon + default button.
 namespace MsgStyle {
@@ -116,6 +119,8 @@ class Dialogs {
   virtual std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) = 0;
   // Runs one of the program's own windows modally; its result (QDialog::DialogCode).
   virtual int Modal_Window(QDialog& window) = 0;
+  // The printer set-up: edits the scratch printer; true when the user confirmed.
+  virtual bool Printer_Setup(QPrinter& scratch) = 0;
 };
 
 // The dialogs in use: Qt's unless another implementation is installed.
@@ -144,6 +149,7 @@ class QtDialogs : public Dialogs {
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
   int Modal_Window(QDialog& window) override;
+  bool Printer_Setup(QPrinter& scratch) override;
 };
 
 // When nobody is at the screen to answer (the program ends with the session or on a
@@ -157,6 +163,7 @@ class UnattendedDialogs : public Dialogs {
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
   int Modal_Window(QDialog& window) override;
+  bool Printer_Setup(QPrinter& scratch) override;
 };
 
 // Records every dialog that would be shown and answers from scripts, in order. With no
@@ -185,6 +192,20 @@ class ScriptedDialogs : public Dialogs {
   // Works each modal window of the program in place of a user (ticks its boxes, presses
   // its buttons); the window's result is the answer. Without a driver the window runs.
   void Drive_Modal_Windows(std::function<void(QDialog& window)> drive) { drive_ = std::move(drive); }
+  // Works each modal window of class W with drive, ahead of the driver of every window;
+  // an empty drive leaves windows of that class to it again.
+  template <class W>
+  void Drive_Windows_Of(std::function<void(W& window)> drive) {
+    if (!drive) {
+      driveOf_.erase(typeid(W));
+      return;
+    }
+    driveOf_[typeid(W)] = [drive = std::move(drive)](QDialog& window) { drive(static_cast<W&>(window)); };
+  }
+
+  // Answers every printer set-up (the script edits the scratch printer; true = OK). Without
+  // one the set-up is cancelled.
+  void Answer_Printer_Setup(std::function<bool(QPrinter& scratch)> answer) { printerSetup_ = std::move(answer); }
 
   const std::vector<Shown>& shown() const { return shown_; }
   QStringList messageTexts() const;  // the texts of the message boxes shown, in order
@@ -197,12 +218,15 @@ class ScriptedDialogs : public Dialogs {
   std::optional<std::uint32_t> Colour_Dialog(const ColourDialogRequest& request) override;
   std::optional<FontChoice> Font_Dialog(const FontDialogRequest& request) override;
   int Modal_Window(QDialog& window) override;
+  bool Printer_Setup(QPrinter& scratch) override;
 
  private:
   template <class T>
   static T Take(std::deque<T>& queue, T whenEmpty);
 
   std::function<void(QDialog&)> drive_;
+  std::map<std::type_index, std::function<void(QDialog&)>> driveOf_;  // by the window's own class
+  std::function<bool(QPrinter&)> printerSetup_;
   std::vector<Shown> shown_;
   QStringList problems_;
   std::deque<int> messageAnswers_;

@@ -1,15 +1,14 @@
 #include "platform/printer/printer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
 
 namespace printer {
@@ -19,11 +18,6 @@ namespace {
 std::unique_ptr<PrinterObject>& current() {
   static std::unique_ptr<PrinterObject> p;
   return p;
-}
-
-SetupDialog& setupDialog() {
-  static SetupDialog d;
-  return d;
 }
 
 // One setting of `from` onto `to`; false when `to` does not take it.
@@ -229,17 +223,6 @@ PrinterObject& Printer() {
 
 void Reset_Printer() { current().reset(); }
 
-void Set_Setup_Dialog(SetupDialog dialog) { setupDialog() = std::move(dialog); }
-
-bool Run_Setup_Dialog(QPrinter& scratch) {
-  if (setupDialog()) return setupDialog()(scratch);
-  QPrintDialog dialog(&scratch, QApplication::activeWindow());
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
-  return dialog.exec() == QDialog::Accepted;
-}
+bool Run_Setup_Dialog(QPrinter& scratch) { return Current_Dialogs().Printer_Setup(scratch); }
 
 }  // namespace printer

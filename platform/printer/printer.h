@@ -9,7 +9,6 @@
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 class QPainter;
@@ -126,9 +125,8 @@ PrinterObject& Printer();
 // Replaces the current printer by a fresh one (tests start from the defaults).
 void Reset_Printer();
 
-// The set-up dialog: edits the scratch device, true when the user confirmed.
-using SetupDialog = std::function<bool(QPrinter& scratch)>;
-void Set_Setup_Dialog(SetupDialog dialog);  // empty: the real dialog again
+// The set-up dialog of the dialogs in use: edits the scratch device, true when the user
+// confirmed.
 bool Run_Setup_Dialog(QPrinter& scratch);
 
 }  // namespace printer

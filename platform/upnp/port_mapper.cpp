@@ -73,11 +73,6 @@ bool isOurs(const PortMappingEntry& e, const QString& local, std::uint16_t port)
 
 std::unique_ptr<PortMapper> Make_Upnp_Port_Mapper() { return std::make_unique<UpnpMapper>(); }
 
-std::function<std::unique_ptr<PortMapper>()>& Port_Mapper_Factory() {
-  static std::function<std::unique_ptr<PortMapper>()> factory = Make_Upnp_Port_Mapper;
-  return factory;
-}
-
 QString Own_Mapping_Description(std::uint16_t port) { return QStringLiteral("GPSQL ") + QString::number(port); }
 
 MapOutcome Add_Port_Mapping(PortMapper& mapper, const QString& local, std::uint16_t port, QString& external,

@@ -27,9 +27,9 @@ class PortMapper {
   virtual QString External_Address() = 0;
 };
 
-// The real gateway; the factory can be replaced (tests install a fake).
+// The real gateway; the server window is given it, or a test's fake.
 std::unique_ptr<PortMapper> Make_Upnp_Port_Mapper();
-std::function<std::unique_ptr<PortMapper>()>& Port_Mapper_Factory();
+using PortMapperMaker = std::function<std::unique_ptr<PortMapper>()>;
 
 // The description of our own mapping of port.
 QString Own_Mapping_Description(std::uint16_t port);

@@ -7,7 +7,15 @@
 #include <functional>
 #include <set>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <cmath>
+
+#include "core/undo.h"
+#include "images/catalog.h"
+#include "images/images.h"
 #include "profile/profile_window.h"
+#include "receivers/protocol_log.h"
 
 #include "core/live_state.h"
 #include "tracker/console/console_state.h"
@@ -34,7 +42,7 @@ struct Row {
 };
 
 // The catalog entries wait for a catalog.
-void catalogLoaded() { render::Map_Window().Set_Catalog_Menus(true, false); }
+void catalogLoaded() { Main_Window().Set_Catalog_Menus(true, false); }
 
 void someWaypoints() {
   WaypointCount = 2;
@@ -53,6 +61,44 @@ void onePointSelected() {
   SelectedPoints[1] = 2;
 }
 
+// Pictures on the map, each 8 x 8 with a name of its own, and the current one.
+void images(int count, int current) {
+  Grow_Image_Arrays_To(count);
+  for (int i = 1; i <= count; ++i) {
+    const size_t k = size_t(i);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(10 * i, 0, 0));
+    ImagePicture[k] = picture;
+    ImageFileName[k] = QChar(0) + QStringLiteral("map%1.png").arg(i);
+    ImageWest[k] = -50, ImageNorth[k] = 30, ImageWidth[k] = 10, ImageHeight[k] = 40;
+  }
+  ImageCount = std::int16_t(count);
+  CurrentImage = std::int16_t(current);
+}
+
+// A selected tracklog of three points, south to north.
+void reversibleTrack() {
+  onePointSelected();
+  for (int i = 1; i <= 3; ++i) PointLat[size_t(i)] = i, PointLon[size_t(i)] = -45;
+}
+bool trackReversed() { return PointLat[1] == 3 && PointLat[2] == 2 && PointLat[3] == 1; }
+
+// The temporary folder's file for the globe viewer.
+QByteArray viewerFile(const char* name) {
+  QFile f(QDir(TempFolder).filePath(QString::fromLatin1(name)));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool fileDialog(int title) { return File_Dialogs_Shown() == QStringList{UI_Text(title) + QLatin1Char('|')}; }
+
+// The protocol log is on; what the command writes to it is read back.
+void protocolLogOn() { ASSERT_TRUE(Open_Protocol_Log()); }
+QByteArray protocolLogRead() {
+  Close_Protocol_Log();
+  QFile f(Protocol_Log_Path());
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 const QStringList none;
 
 std::vector<Row> rows() {
@@ -62,7 +108,9 @@ std::vector<Row> rows() {
       {Bar1, "abrirarquivo", {"open -1 "}},
       {Bar1, "mergearquivo", {"open 0 "}, {}, [] { return DataModified != 0; }},
       {Bar1, "gravararquivo", {"save "}},
-      {Bar1, "print", {"Imprime(true,true)"}},
+      // The printer's set-up first (cancelled here), and the map drawn again after a print that
+      // did not go.
+      {Bar1, "print", {"printer setup", "draw 0"}},
       {Bar1, "printpreview", {"Show:printpreview(modal)"}},
       {Bar1, "globo", {"fitView", "draw 0"}},
       {Bar1, "delimita", none, [] { MagnifyMode = 0; }, [] { return MagnifyMode != 0 && MainFormRef->Menu("lupa")->isChecked(); }},
@@ -79,7 +127,7 @@ std::vector<Row> rows() {
       {Bar1, "speed", {"Show:relatorio(modal)"}, onePointSelected, [] { return ReportText.startsWith("** "); }},
       {Bar1, "bt_fragment", {"message No Tracklogs selected!", "draw 0"}},
       {Bar1, "bt_fragment", {"message No Tracklogs selected!"}, [] { WindowDrawingInProgress = -1; }},
-      {Bar1, "bt_reversetrk", {"Reverse_Tracks()"}},
+      {Bar1, "bt_reversetrk", {"draw 0"}, reversibleTrack, trackReversed},
       {Bar1, "invert", {"draw 0"}, [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 2; },
        [] { return SelectedWaypointCount == 1 && SelectedWaypoints[1] == 1; }},
       {Bar1, "selectwpt", none},
@@ -94,9 +142,10 @@ std::vector<Row> rows() {
       {Menu, "eliminatrk", none},
       {Bar1, "reduztrack", {"message No data selected!"}},
       {Bar1, "reduztrack", {"Show:reduzir(modal, no owner)", "draw 0"}, onePointSelected},
-      {Bar1, "insertmap", {"Insert_Map_Image(true)"}},
+      {Bar1, "insertmap", none, {}, [] { return fileDialog(206); }},
       {Bar1, "googlemaps", {"Show:GoogleForm(modeless)"}},
-      {Bar1, "google", {"Write_KML_File(<temp>temp.kml,true)"}},
+      // The viewer's file with nothing selected holds the view.
+      {Bar1, "google", {"url file://<temp>temp.kml"}, {}, [] { return viewerFile("temp.kml").contains("<LookAt>"); }},
       // The centre of the view, a selected waypoint, the first point of a selected segment.
       {Bar1, "internet", {"url https://maps.example/?q=10.000000,-45.000000"}},
       {Bar1, "internet", {"url https://maps.example/?q=11.000000,21.000000"},
@@ -143,8 +192,8 @@ std::vector<Row> rows() {
       {Menu, "mnu_homogenize", {"message No Tracklogs selected!"}},
       {Menu, "mnutrkunion_config", {"Show:trackunion(modal)"}},
       {Bar3, "gpsmacro", {"Show:macro(modal)", "draw 0"}},
-      {Bar3, "bt_insertmap", {"Insert_Map_Image(true)"}},
-      {Bar3, "bt_mapproperty", {"Show_Image_Properties()"}},
+      {Bar3, "bt_insertmap", none, {}, [] { return fileDialog(206); }},
+      {Bar3, "bt_mapproperty", {"window Image Properties"}, [] { images(1, 1); }},
       {Bar3, "bt_mapmix", {"draw 0"}, [] { MixImages = 0; }, [] { return MixImages != 0; }},
       {Bar3, "bt_modifymap", {"abortDrawing", "draw 0"},
        [] { ToolArmed = -1; MainFormRef->Toolbar3->setValue(25, false); },
@@ -187,7 +236,8 @@ std::vector<Row> rows() {
       {Menu, "file2", {"open -1 named /d/two.qlr"}, [] { MainFormRef->Menu("file2")->setText("&2 /d/two.qlr"); }},
       {Menu, "file3", {"open -1 named /d/three.qlr"}, [] { MainFormRef->Menu("file3")->setText("&3 /d/three.qlr"); }},
       // Edit menu.
-      {Menu, "mnupasteimage", {"Insert_Map_Image(false)"}},
+      {Menu, "mnupasteimage", {"draw 0"}, [] { QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32)); },
+       [] { return ImageCount == 1; }},
       {Menu, "selecionatudo", none},
       {Menu, "selecionatudo", {"draw 0"}, someWaypoints, [] { return SelectedWaypointCount == 2; }},
       {Menu, "mnufind", none},
@@ -196,7 +246,8 @@ std::vector<Row> rows() {
       {Menu, "mnureplace", none, [] { ImageCount = 1; ShowMapImages = -1; }},
       {Menu, "mnureplace", {"Show:find(modeless)"}, [] { LoadedMapCount = 1; }, [] { return DialogValue == 1; }},
       // View menu.
-      {Menu, "navzoom", {"Zoom_On_Position(false)"}},
+      {Menu, "navzoom", none, [] { LivePositionLat = 5, LivePositionLon = 6; },
+       [] { return std::fabs(ViewLatMin - 4.99) < 1e-4 && std::fabs(ViewLonMax - 6.01) < 1e-4; }},
       {Menu, "mnu_altitude_profile", {"message No data selected!"}},
       {Menu, "mnu_altitude_profile", {"Show:profile(modeless)"}, onePointSelected},
       {Menu, "mnu_altitude_profile", none, [] { LiveSource = 1; ProfileWindowOpen = -1; }},
@@ -205,18 +256,19 @@ std::vector<Row> rows() {
       {Menu, "mnugrayscalemap", none, [] { MapGrayScale = 0; },
        [] { return MapGrayScale == 1 && MainFormRef->Toolbar2->value(15); }},
       {Menu, "mnu_googlemaps", {"Show:GoogleForm(modeless)"}},
-      {Menu, "mnugoogle", {"Write_KML_File(<temp>temp.kml,true)"}},
-      {Menu, "mnugoogle", {"Write_Realtime_KML(<temp>link.kml,true)"}, [] { LiveSource = 2; EarthRefresh = 500; },
-       [] { return EarthRefresh == 3 && EarthFollowOn == 0; }},
-      // The map's layer switches: the flag flips and the entry shows it.
-      {Menu, "vwaypoint", none, [] { ShowWaypoints = -1; }, [] { return !ShowWaypoints && !MainFormRef->Menu("vwaypoint")->isChecked(); }},
-      {Menu, "vtrack", none, [] { ShowTracks = 0; }, [] { return ShowTracks && MainFormRef->Menu("vtrack")->isChecked(); }},
-      {Menu, "vroute", none, [] { ShowRoutes = 0; }, [] { return ShowRoutes && MainFormRef->Menu("vroute")->isChecked(); }},
-      {Menu, "vicon", none, [] { ShowWaypointLabels = 0; }, [] { return ShowWaypointLabels && MainFormRef->Menu("vicon")->isChecked(); }},
-      {Menu, "mnutrklabels", none, [] { ShowTrackLabels = 0; }, [] { return ShowTrackLabels != 0; }},
-      {Menu, "grade", none, [] { ShowGrid = 0; }, [] { return ShowGrid && MainFormRef->Menu("grade")->isChecked(); }},
-      {Menu, "mnuscala", none, [] { ShowScaleBar = 0; }, [] { return ShowScaleBar != 0; }},
-      {Menu, "mnutrackcolor", none, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
+      {Menu, "mnugoogle", {"url file://<temp>temp.kml"}, {}, [] { return viewerFile("temp.kml").contains("<LookAt>"); }},
+      // During navigation the link file opens in the viewer, which then follows the position.
+      {Menu, "mnugoogle", {"url file://<temp>link.kml"}, [] { LiveSource = 2; EarthRefresh = 500; },
+       [] { return EarthRefresh == 3 && EarthFollowOn != 0 && viewerFile("link.kml").contains("<NetworkLink>"); }},
+      // The map's layer switches: the flag flips, the entry shows it and the map is drawn again.
+      {Menu, "vwaypoint", {"draw 0"}, [] { ShowWaypoints = -1; }, [] { return !ShowWaypoints && !MainFormRef->Menu("vwaypoint")->isChecked(); }},
+      {Menu, "vtrack", {"draw 0"}, [] { ShowTracks = 0; }, [] { return ShowTracks && MainFormRef->Menu("vtrack")->isChecked(); }},
+      {Menu, "vroute", {"draw 0"}, [] { ShowRoutes = 0; }, [] { return ShowRoutes && MainFormRef->Menu("vroute")->isChecked(); }},
+      {Menu, "vicon", {"draw 0"}, [] { ShowWaypointLabels = 0; }, [] { return ShowWaypointLabels && MainFormRef->Menu("vicon")->isChecked(); }},
+      {Menu, "mnutrklabels", {"draw 0"}, [] { ShowTrackLabels = 0; }, [] { return ShowTrackLabels != 0; }},
+      {Menu, "grade", {"draw 0"}, [] { ShowGrid = 0; }, [] { return ShowGrid && MainFormRef->Menu("grade")->isChecked(); }},
+      {Menu, "mnuscala", {"draw 0"}, [] { ShowScaleBar = 0; }, [] { return ShowScaleBar != 0; }},
+      {Menu, "mnutrackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
       {Menu, "mnu_expandzone1", {"message No zone to expand!"}},
       {Menu, "mnu_expandzone2", {"message No zone to expand!"}, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
        [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0"; }},
@@ -232,11 +284,11 @@ std::vector<Row> rows() {
       {Menu, "mnutrkunion_unite", {"draw 0"}},
       {Menu, "mnu_datefilter", {"Show:datefilter(modeless)"}},
       {Menu, "mnuexcel", {"Show:planilha(modal)", "draw 0"}},
-      {Menu, "mapimage", {"Insert_Map_Image(true)"}},
-      {Menu, "mnu_propmap", {"Show_Image_Properties()"}},
-      {Menu, "mnuautoload1", {"Show_Catalog_Directory()"}},
+      {Menu, "mapimage", none, {}, [] { return fileDialog(206); }},
+      {Menu, "mnu_propmap", {"window Image Properties"}, [] { images(1, 1); }},
+      {Menu, "mnuautoload1", {"window Image Catalog", "draw 0"}},
       {Menu, "mnuautoload2", {"draw 0"}, catalogLoaded},
-      {Menu, "mnuautoload3", {"AutoLoad()", "draw 0"}, catalogLoaded},
+      {Menu, "mnuautoload3", {"draw 0"}, [] { catalogLoaded(); AutoLoadPassCount = 0; }, [] { return AutoLoadPassCount == 1; }},
       {Menu, "mnuclipping", {"message No data selected!"}},
       {Menu, "mnuclipping", {"Show:Clipform(modal)"}, onePointSelected, [] { return SelectedPointCount == 0; }},
       {Menu, "mnu_uppercase_wpt", {"message No Waypoints selected!"}},
@@ -274,13 +326,14 @@ std::vector<Row> rows() {
        [] { MapProjectCount = 2; CurrentMapProject = 4; SaveSetting(settings::kApplication, "Maps", "004_Lock", "1"); }},
       {Menu, "mnulockproject", {"Show:ConfProject(modal)"}, [] { MapProjectCount = 1; }, [] { return DialogValue == 0; }},
       {Menu, "mnuloadsinglemap", none},
-      {Menu, "mnuremovesinglemaps", {"Activate_Map_Project()", "draw 0"}},
+      // The maps of no project: the single maps go.
+      {Menu, "mnuremovesinglemaps", {"draw 0"}, [] { LoadedMapCount = 5; }, [] { return LoadedMapCount == 0; }},
       {Menu, "mnumapprop", {"Show:bmapprop(modal)"}},
       {Menu, "mnusnapmap", none, [] { MapSnap = 0; MainFormRef->Menu("mnusnapmap")->setChecked(false); },
        [] { return MapSnap != 0 && MainFormRef->Menu("mnusnapmap")->isChecked(); }},
       {Menu, "StatusBar1.PanelDblClick", {"Show:options(modal)", "fillScaleList", "draw 0"}, [] { DialogReal = {12.5, -3}; },
        [] { return DialogReal[0] == 0 && DialogReal[1] == 0; }},
-      {Menu, "mnumapoptimize", none, [] { CoordinateFormat = "UTM"; }, [] { return CoordinateFormat == "dd.ddddd"; }},
+      {Menu, "mnumapoptimize", {"draw 0"}, [] { CoordinateFormat = "UTM"; }, [] { return CoordinateFormat == "dd.ddddd"; }},
       // GPS menu.
       {Menu, "mnucomunica", {"Show:InterfaceGarmin(modeless)"}},
       {Menu, "mnulowrance", {"Show:InterfaceLowrance(modal)", "fitView", "draw 0"}},
@@ -288,17 +341,18 @@ std::vector<Row> rows() {
       {Menu, "mnumlr", {"Show:InterfaceMlr(modal)", "fitView", "draw 0"}},
       {Menu, "mnubrunton", {"Show:InterfaceBrunton(modal)", "fitView", "draw 0"}},
       {Menu, "mnunmea", {"Show:InterfaceNmea(modeless)"}},
-      {Menu, "simula", {"Set_Navigation_Layout(true)", "Start_Navigation()"}, {},
+      {Menu, "simula", {"layout on", "timer on"}, {},
        [] { return LiveSource == 1 && SimulationMode != 0; }},
       {Menu, "mnu_gprsconsole", {"Show:tracker2_gprs(modeless)"}},
       {Menu, "mnu_cable", {"Show:tracker2(modal)"}, [] { ConsoleLinkKind = 0; }, [] { return ConsoleLinkKind == 1; }},
       // Navigation tools.
-      {Menu, "navmarkwpt", {"waypointDialog Create a New Waypoint"}, {}, [] { return DialogName == "WAY1" && DialogMode == 1; }},
+      {Menu, "navmarkwpt", {"window Create a New Waypoint"}, {}, [] { return DialogName == "WAY1" && DialogMode == 1; }},
       {Menu, "navmode", none, [] { NavMoveMode = 0; }, [] { return NavMoveMode != 0 && MainFormRef->Menu("navmode")->isChecked(); }},
       {Menu, "navconfig", {"Show:navigation(modeless)"}},
-      {Menu, "navabort", {"Write_Protocol_Log()", "Write_Protocol_Log(************ Abort Pressed)"},
-       [] { LinkAbortRequested = 0; ProtocolLogOn = -1; }, [] { return LinkAbortRequested != 0; }},
-      {Menu, "navexit", {"stopNavigation"}},
+      {Menu, "navabort", none, [] { LinkAbortRequested = 0; protocolLogOn(); },
+       [] { return LinkAbortRequested != 0 && protocolLogRead().endsWith("\r\n************ Abort Pressed\r\n"); }},
+      // Navigation stops: its timer and its layout go.
+      {Menu, "navexit", {"timer off", "layout off"}},
       // Help menu.
       {Menu, "helpcontents", {"url file://<home>/ref_guide_en.pdf"}},
       {Menu, "mnuhomepage", {"url https://www.quillorant.example/"}},
@@ -307,26 +361,29 @@ std::vector<Row> rows() {
        [] { CurrentLanguage = 1; }, [] { return CurrentLanguage == 2; }},
       {Menu, "mnulang(1)", none, [] { CurrentLanguage = 1; }},
       // Image menu.
-      {Menu, "mnureverter", {"Reverse_Tracks()"}},
-      {Menu, "imprime_data", {"Print_List_Of_Data()"}},
-      {Menu, "imprimir", {"Imprime(true,true)"}},
+      {Menu, "mnureverter", {"draw 0"}, reversibleTrack, trackReversed},
+      // The data lists' print window (closed here, printing nothing).
+      {Menu, "imprime_data", {"window " + UI_Text(374)}, someWaypoints},
+      {Menu, "imprimir", {"printer setup", "draw 0"}},
       {Menu, "mnu_printpreview", {"Show:printpreview(modal)"}},
-      {Menu, "imgpropriedades", {"Show_Image_Properties()"}},
+      {Menu, "imgpropriedades", {"window Image Properties"}, [] { images(1, 1); }},
       {Menu, "imgremove", none},
-      {Menu, "imgremove", {"Remove_Image()", "draw 0"}, [] { ImageCount = 1; }},
-      {Menu, "mnu_rotateimg", {"Start_Image_Rotation(false)"}},
+      {Menu, "imgremove", {"draw 0"}, [] { images(1, 1); }, [] { return ImageCount == 0; }},
+      {Menu, "mnu_rotateimg", {"Show:rotate(modeless)"}, [] { images(1, 1); }, [] { return DialogReal[0] == 2 && DialogValue == 1; }},
       {Menu, "imgfront", none, [] { ImageCount = 2; CurrentImage = 2; }},
-      {Menu, "imgfront", {"Bring_Image_To_Front()", "draw 0"}, [] { ImageCount = 2; CurrentImage = 1; },
-       [] { return CurrentImage == 0; }},
+      {Menu, "imgfront", {"draw 0"}, [] { images(2, 1); },
+       [] { return CurrentImage == 0 && ImageFileName[2].endsWith("map1.png"); }},
       {Menu, "imgback", none, [] { ImageCount = 2; CurrentImage = 1; }},
-      {Menu, "imgback", {"Send_Image_To_Back()", "draw 0"}, [] { ImageCount = 2; CurrentImage = 2; }},
-      {Menu, "imgsave", {"Save_Image_As()", "draw 0"}},
-      {Menu, "imgreplace", {"Replace_Image()", "draw 0"}},
+      {Menu, "imgback", {"draw 0"}, [] { images(2, 2); }, [] { return ImageFileName[1].endsWith("map2.png"); }},
+      {Menu, "imgsave", {"draw 0"}, [] { images(1, 1); }, [] { return File_Dialogs_Shown() == QStringList{"|map1.png"}; }},
+      {Menu, "imgreplace", {"draw 0"}, [] { images(1, 1); }, [] { return fileDialog(242); }},
       {Menu, "mnu_imgrestore", none},
       {Menu, "mnu_imagemixed", {"draw 0"}, [] { MixImages = 0; },
        [] { return MixImages != 0 && MainFormRef->Toolbar3->value(28); }},
       {Menu, "mnu_imggoogle", none},
-      {Menu, "mnu_imggoogle", {"Write_KML_File(<temp>temp.kml,true)"}, [] { CurrentImage = 1; }},
+      // The viewer's file carries the current image.
+      {Menu, "mnu_imggoogle", {"url file://<temp>temp.kml"}, [] { images(1, 1); },
+       [] { return viewerFile("temp.kml").contains(("<href>" + Image_Working_Copy(1) + "</href>").toUtf8()); }},
       {Menu, "imgquit", none, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
        [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0"; }},
   };
@@ -378,6 +435,7 @@ bool matches(const QStringList& got, const QStringList& expected) {
 
 class DispatchTest : public CommandsTest {
  protected:
+  std::unique_ptr<ScriptedPopup> popup_;
   void SetUp() override {
     CommandsTest::SetUp();
     QFile ini(home_.filePath("qlrpro.ini"));
@@ -387,7 +445,7 @@ class DispatchTest : public CommandsTest {
     QFile guide(home_.filePath("ref_guide_en.pdf"));
     ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
     guide.close();
-    Popup_Menu = [this](QMenu* menu, QPoint) { calls_ << "popup " + menu->objectName(); };
+    popup_ = std::make_unique<ScriptedPopup>([this](QMenu* menu, QPoint) { calls_ << "popup " + menu->objectName(); });
   }
 
   // Runs the key as the user would reach it and gives the calls with the folders named.

@@ -5,13 +5,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "core/map_values.h"
+#include "mainwindow/command_line.h"
 #include "commands/commands.h"
 #include "support/fake_desktop.h"
+#include "support/scripted_popup.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
 #include "support/scripted_services.h"
@@ -22,9 +25,11 @@
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
+#include "support/scripted_navigation.h"
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/absent_store.h"
+#include "support/listed_map_view.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -43,13 +48,36 @@ inline QString argText(const QVariant& v) {
   return v.toString();
 }
 
-// Message boxes go into the call list as "message <first line>".
+// The file dialogs shown since the last reset, as "<title>|<file name>".
+inline QStringList& File_Dialogs_Shown() {
+  static QStringList shown;
+  return shown;
+}
+
+// Message boxes go into the call list as "message <first line>", a window shown modally as
+// "window <title>" (closed at once unless the test works it), the printer's set-up as
+// "printer setup" (cancelled); the file dialogs are kept aside.
 class RecordingDialogs : public ScriptedDialogs {
  public:
   explicit RecordingDialogs(QStringList& calls) : calls_(calls) {}
   int Message_Box(const MessageBoxRequest& r) override {
     calls_ << QStringLiteral("message ") + r.text.split(QRegularExpression(QStringLiteral("[\r\n]+"))).last();
     return ScriptedDialogs::Message_Box(r);
+  }
+  FileDialogResult File_Dialog(const FileDialogRequest& r) override {
+    File_Dialogs_Shown() << r.title + QLatin1Char('|') + r.fileName;
+    return ScriptedDialogs::File_Dialog(r);
+  }
+  int Modal_Window(QDialog& window) override {
+    if (runWindows) return ScriptedDialogs::Modal_Window(window);
+    calls_ << QStringLiteral("window ") + window.windowTitle();
+    return QDialog::Rejected;
+  }
+  bool runWindows = false;  // the modal windows run for the test to work them
+  // The printer's set-up is listed and cancelled.
+  bool Printer_Setup(QPrinter&) override {
+    calls_ << QStringLiteral("printer setup");
+    return false;
   }
 
  private:
@@ -76,13 +104,14 @@ class CommandsTest : public ::testing::Test {
       if (saveSucceeds_) DataModified = 0;
       return saveSucceeds_;
     };
-    s.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+    mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     s.fillScaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     s.abortDrawingTool = [this] { calls_ << QStringLiteral("abortDrawing"); };
-    s.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
-    s.stopNavigation = [this] { calls_ << QStringLiteral("stopNavigation"); };
     s.saveSettings = [] {};
+    // Navigation's timer and layout are listed.
+    navigation_.setTimer = [this](bool on) { calls_ << QStringLiteral("timer %1").arg(on ? "on" : "off"); };
+    navigation_.setNavigationLayout = [this](bool on) { calls_ << QStringLiteral("layout %1").arg(on ? "on" : "off"); };
     recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) {
       if (name == QLatin1String("MostraMouse")) return 0;  // after every busy command; not listed
       if (name == QLatin1String("Delete_Metafile")) return 0;  // the drawing layer's own bookkeeping; not listed
@@ -128,6 +157,7 @@ class CommandsTest : public ::testing::Test {
     CurrentMapProject = 0;
     WheelZoom = 0;
     ShowWaypoints = ShowTracks = ShowRoutes = -1;
+    File_Dialogs_Shown().clear();
     ViewLatMin = -10;
     ViewLatMax = 30;
     ViewLonMin = -50;
@@ -147,6 +177,8 @@ class CommandsTest : public ::testing::Test {
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; start() does
   ScriptedServices services_;
+  ScriptedNavigation navigation_;
+  ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   QStringList calls_;
   RecordingDialogs dialogs_{calls_};
   ScopedDialogs scripted_{dialogs_};

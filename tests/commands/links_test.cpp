@@ -17,6 +17,7 @@
 #include <clocale>
 #include <vector>
 
+#include "core/data.h"
 #include "core/live_state.h"
 #include "commands/links.h"
 #include "mainwindow/about.h"
@@ -148,30 +149,26 @@ TEST_F(LinksTest, TheChosenSourceOpensAndOnlyWebAddressesDo) {
 }
 
 TEST_F(LinksTest, GlobeViewerGetsTheKmlFileOrTheDownloadOffer) {
-  // The KML writer stands in: it writes the file it is asked for.
-  RecordingCalls recording([this](const QString& name, const QVariantList& args) {
-    calls_ << name;
-    if (name.startsWith("Write_")) {
-      QFile f(args[0].toString());
-      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("<kml/>");
-    }
-    return 0;
-  });
+  Reset_Data_Arrays();  // an empty document, as the program starts with
   const QString temp = QDir(TempFolder).canonicalPath();
+  auto written = [&](const char* name) {
+    QFile f(temp + QLatin1Char('/') + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
   EXPECT_TRUE(Open_Google_Earth());
-  EXPECT_EQ(calls_, QStringList({"Write_KML_File", "url " + QUrl::fromLocalFile(temp + "/temp.kml").toString()}));
+  EXPECT_EQ(calls_, QStringList({"url " + QUrl::fromLocalFile(temp + "/temp.kml").toString()}));
+  EXPECT_TRUE(written("temp.kml").contains("<LookAt>")) << "the viewer's file of the data";
   // No viewer: message 116, and OK opens the viewer's site.
   urlOpens_ = false;
   calls_.clear();
   dialogs_.Answer_Message(MsgAnswer::Ok);
   LiveSource = 3;
   EXPECT_FALSE(Open_Google_Earth());
+  EXPECT_TRUE(written("link.kml").contains("<NetworkLink>")) << "the link file of the live position";
   ASSERT_GE(calls_.size(), 3);
-  EXPECT_EQ(calls_[0], "Write_Realtime_KML");
-  EXPECT_EQ(calls_[1], "url " + QUrl::fromLocalFile(temp + "/link.kml").toString());
-  EXPECT_EQ(calls_[2], "message Press OK to visit Google Earth's Website.");
-  EXPECT_EQ(calls_[3], "url " + EarthViewerSite);
+  EXPECT_EQ(calls_[0], "url " + QUrl::fromLocalFile(temp + "/link.kml").toString());
+  EXPECT_EQ(calls_[1], "message Press OK to visit Google Earth's Website.");
+  EXPECT_EQ(calls_[2], "url " + EarthViewerSite);
   LiveSource = 0;
 }
 
@@ -258,8 +255,14 @@ TEST_F(LinksTest, UpgradePageNamesLanguageTimeAndVersion) {
             QStringLiteral("https://www.quillorant.example/update.php?lang=eng&id=1767000000&pos=%1&sid=2&ver=1.0.%2;")
                 .arg(pos)
                 .arg(Program_Revision()));
-  services_.script.systemLanguageName = [] { return QStringLiteral("Portuguese"); };
-  EXPECT_TRUE(Upgrade_Page_Address(moment).contains("lang=port&"));
+  const QByteArray saved = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "pt_BR.UTF-8");
+  const QString portuguese = Upgrade_Page_Address(moment);
+  if (saved.isEmpty())
+    qunsetenv("LC_ALL");
+  else
+    qputenv("LC_ALL", saved);
+  EXPECT_TRUE(portuguese.contains("lang=port&")) << portuguese.toStdString();
 }
 
 }  // namespace

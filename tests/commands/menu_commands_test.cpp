@@ -2,7 +2,6 @@
 // map's file choice, the globe viewer during navigation, the language switch, hover tips.
 
 #include <QComboBox>
-#include "support/recording_calls.h"
 #include <QPushButton>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -21,6 +20,7 @@
 #include "editing/trackview.h"
 #include "fixture.h"
 #include "mainwindow/options_link.h"
+#include "navigation/painel.h"
 
 
 namespace {
@@ -73,28 +73,53 @@ TEST_F(MenuCommandsTest, AbortTwiceEmptiesTheSerialInput) {
 }
 
 TEST_F(MenuCommandsTest, TemporaryMapTakesOnlyMapFiles) {
+  // Real maps under both spellings of the extension, and a file that only ends in .map.
+  QTemporaryDir maps;
+  ASSERT_TRUE(maps.isValid());
+  const QString seed = QStringLiteral(QLR_TEST_DATA_DIR "/fuzz-seeds/map_file/small.map");
+  for (const char* name : {"city.map", "CITY.MaP"}) ASSERT_TRUE(QFile::copy(seed, maps.filePath(name)));
+  {
+    QFile broken(maps.filePath("broken.map"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a map");
+  }
+  const QString folder = maps.path() + QLatin1Char('/');
   struct Case {
-    const char* chosen;
-    bool accepted;
+    QString chosen;
+    bool accepted, opens;
   };
-  const Case cases[] = {{"/maps/city.map", true}, {"/maps/CITY.MaP", true}, {"/other/city.mapx", false}, {"/other/city", false}};
+  const Case cases[] = {{folder + "city.map", true, true},
+                        {folder + "CITY.MaP", true, true},
+                        {folder + "broken.map", true, false},
+                        {"/other/city.mapx", false, false},
+                        {"/other/city", false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.chosen);
+    SCOPED_TRACE(c.chosen.toStdString());
     OpenFolder = "/start/";
+    LoadedMapCount = 0;
+    VectorMapName.clear();
     FileDialogResult answer;
     answer.accepted = true;
-    answer.files = {QString::fromLatin1(c.chosen)};
+    answer.files = {c.chosen};
     dialogs_.Clear();
     dialogs_.Answer_File(answer);
-    outsideAnswer_ = 1;
     calls_.clear();
     form_->Menu("mnuloadsinglemap")->trigger();
-    ASSERT_EQ(dialogs_.shown().size(), 1u);
+    ASSERT_EQ(dialogs_.shown().size(), c.opens || !c.accepted ? 1u : 2u);
     EXPECT_EQ(dialogs_.shown()[0].file.folder, "/start/");
     EXPECT_EQ(dialogs_.shown()[0].file.title, UI_Text(1121));
-    if (c.accepted) {
-      EXPECT_EQ(calls_, QStringList({QStringLiteral("Open_Vector_Map_File(%1)").arg(c.chosen), "draw 0"}));
-      EXPECT_EQ(OpenFolder, QStringLiteral("/maps/"));
+    if (c.opens) {
+      // The map is loaded and shown.
+      EXPECT_EQ(calls_, QStringList({"draw 0"}));
+      EXPECT_GT(LoadedMapCount, 0);
+      EXPECT_FALSE(VectorMapName.isEmpty());
+      EXPECT_EQ(OpenFolder, folder);
+    } else if (c.accepted) {
+      // A file the library cannot read: said, nothing loaded, the map as it was.
+      ASSERT_EQ(calls_.size(), 1);
+      EXPECT_TRUE(calls_[0].startsWith("message ")) << calls_[0].toStdString();
+      EXPECT_EQ(LoadedMapCount, 0);
+      EXPECT_EQ(OpenFolder, folder);
     } else {
       EXPECT_TRUE(calls_.isEmpty());
       EXPECT_EQ(OpenFolder, "/start/");
@@ -108,13 +133,12 @@ TEST_F(MenuCommandsTest, TemporaryMapTakesOnlyMapFiles) {
 }
 
 TEST_F(MenuCommandsTest, GlobeViewerDuringNavigationFollowsTheVehicle) {
-  RecordingCalls recording([this](const QString& name, const QVariantList& args) {
-    calls_ << name + (args.isEmpty() ? QString() : QStringLiteral(" ") + argText(args.value(0)) + " " + argText(args.value(1)));
-    if (name == "Write_Realtime_KML") {
-      QFile f(args[0].toString());
-      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    return 0;
+  // The real console: its follow button's moves go into the list.
+  auto* console = new painel(form_);
+  QToolButton* follow = console->Buttons[14];
+  ASSERT_NE(follow, nullptr);
+  QObject::connect(follow, &QToolButton::toggled, [this](bool down) {
+    calls_ << QStringLiteral("console button 14 %1").arg(down ? "down" : "up");
   });
   LiveSource = 2;
   NavigationConsoleOpen = -1;
@@ -124,11 +148,15 @@ TEST_F(MenuCommandsTest, GlobeViewerDuringNavigationFollowsTheVehicle) {
     EarthRefresh = refresh;
     EarthFollowOn = 0;
     urlOpens_ = true;
+    follow->setChecked(false);
+    QFile::remove(QDir(TempFolder).filePath("link.kml"));
     calls_.clear();
     form_->Menu("mnugoogle")->trigger();
     EXPECT_EQ(EarthRefresh, refresh == 60 ? 60 : 3);
     EXPECT_NE(EarthFollowOn, 0);
-    EXPECT_EQ(calls_.first(), "Press_Console_Button 14 true");
+    ASSERT_FALSE(calls_.isEmpty());
+    EXPECT_EQ(calls_.first(), "console button 14 down");
+    EXPECT_TRUE(QFile::exists(QDir(TempFolder).filePath("link.kml"))) << "the viewer's link file";
     EXPECT_EQ(WindowDrawingInProgress, 0);
   }
   EXPECT_EQ(form_->x(), 0);
@@ -138,7 +166,9 @@ TEST_F(MenuCommandsTest, GlobeViewerDuringNavigationFollowsTheVehicle) {
   calls_.clear();
   form_->Menu("mnugoogle")->trigger();
   EXPECT_EQ(EarthFollowOn, 0);
-  EXPECT_EQ(calls_.last(), "Press_Console_Button 14 false");
+  EXPECT_EQ(calls_.last(), "console button 14 up");
+  EXPECT_FALSE(follow->isChecked());
+  delete console;
   LiveSource = 0;
   NavigationConsoleOpen = 0;
 }
@@ -197,6 +227,7 @@ namespace {
 
 // The options dialog's default waypoint and default tracklog style open the data dialogs.
 TEST_F(MenuCommandsTest, OptionsDefaultsOpenTheWaypointAndTrackDialogs) {
+  dialogs_.runWindows = true;
   DefaultWaypointSlots in;
   in.icon = 18;
   in.rotation = QStringLiteral("450");

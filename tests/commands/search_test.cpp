@@ -16,10 +16,6 @@ class SearchTest : public CommandsTest {
     CommandsTest::SetUp();
     form_ = start();
   }
-  void TearDown() override {
-    Popup_Menu = [](QMenu* menu, QPoint at) { menu->exec(at); };
-    CommandsTest::TearDown();
-  }
 
   static void setOwners(const std::vector<int32_t>& owners) {
     PointCount = int32_t(owners.size());
@@ -225,16 +221,17 @@ class ViewDropdownTest : public SearchTest {
       if (!a->objectName().isEmpty()) v[a->objectName()] = a->isVisible();
     return v;
   }
+  std::unique_ptr<ScriptedPopup> popup_;
   QStringList shownAtPopup_;
   QString choice_;
   void SetUp() override {
     SearchTest::SetUp();
-    Popup_Menu = [this](QMenu* menu, QPoint) {
+    popup_ = std::make_unique<ScriptedPopup>([this](QMenu* menu, QPoint) {
       shownAtPopup_.clear();
       for (QAction* a : menu->actions())
         if (a->isVisible() && !a->isSeparator()) shownAtPopup_ << a->objectName();
       if (!choice_.isEmpty()) form_->Menu(choice_)->trigger();
-    };
+    });
   }
 };
 
@@ -269,11 +266,11 @@ TEST_F(ViewDropdownTest, ZoomToolsOfferNoLayerSwitchAndKeepTheMagnifier) {
   choice_.clear();
   MagnifyMode = 0;
   form_->Toolbar1->setValue(13, false);
-  Popup_Menu = [](QMenu*, QPoint) { MagnifyMode = MagnifyMode ? 0 : -1; };
+  popup_->script = [](QMenu*, QPoint) { MagnifyMode = MagnifyMode ? 0 : -1; };
   clickKey(form_->Toolbar1, "lupatotal");
   EXPECT_TRUE(form_->Toolbar1->value(13));
   const bool button10 = form_->Toolbar1->value(10);
-  Popup_Menu = [](QMenu*, QPoint) { ADD_FAILURE() << "no pop-up"; };
+  popup_->script = [](QMenu*, QPoint) { ADD_FAILURE() << "no pop-up"; };
   clickKey(form_->Toolbar1, "lupatotal");
   EXPECT_EQ(MagnifyMode, 0);
   EXPECT_FALSE(form_->Toolbar1->value(13));
@@ -289,15 +286,25 @@ TEST_F(SearchTest, TheMapListAppliesAChoiceButNotItsFilling) {
   form_->Combo2->setCurrentIndex(1);
   EXPECT_TRUE(calls_.isEmpty()) << "filling the list applies nothing";
   CurrentMapProject = 0;
+  LoadedMapCount = 3;
   clickKey(form_->Toolbar2, "ChangeMap");
   EXPECT_EQ(form_->Combo2->currentIndex(), 0);
-  EXPECT_EQ(calls_, QStringList({"Activate_Map_Project()", "draw 0"}));
+  // The project applied: no project, no maps.
+  EXPECT_EQ(LoadedMapCount, 0);
+  EXPECT_EQ(calls_, QStringList({"draw 0"}));
   EXPECT_TRUE(isOpen(form_->Combo2));
   calls_.clear();
+  MapProjectCount = 4;
+  LoadedMapCount = 3;
   form_->Combo2->setCurrentIndex(1);
   emit form_->Combo2->activated(1);
   EXPECT_EQ(CurrentMapProject, 4);
-  EXPECT_EQ(calls_, QStringList({"Activate_Map_Project()", "draw 0"}));
+  // Project 4 is applied; it has no maps here, which is said.
+  EXPECT_EQ(LoadedMapCount, 0);
+  ASSERT_EQ(calls_.size(), 2);
+  EXPECT_TRUE(calls_[0].startsWith("message ")) << calls_[0].toStdString();
+  EXPECT_EQ(calls_[1], "draw 0");
+  MapProjectCount = 0;
   EXPECT_FALSE(isOpen(form_->Combo2)) << "a choice closes the list";
   // During a redraw a choice is ignored.
   WindowDrawingInProgress = -1;

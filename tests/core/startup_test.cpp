@@ -1,12 +1,13 @@
 #include "core/library.h"
 #include "core/new_project.h"
+#include "core/recorded_drawings.h"
 #include "settings/startup.h"
 #include "core/platform_routines.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
 #include "store_fixture.h"
 #include "support/absent_window.h"
-#include "support/recording_calls.h"
+#include "support/installed_while_alive.h"
 #include "support/absent_store.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,11 @@ class OpeningWindow final : public AbsentWindow {
 };
 
 // What clearing the document asks of the window and of the drawing layer, in order.
-class ClearingWindow final : public AbsentWindow {
+class ClearingWindow final : public AbsentWindow, public RecordedDrawings {
  public:
   std::vector<QString> calls;
-  RecordingCalls drawing{[this](const QString& name, const QVariantList& args) {
-    if (name == QLatin1String("Delete_Metafile")) calls.push_back(QString("delete %1").arg(args.value(0).toInt()));
-    return 0;
-  }};
+  InstalledWhileAlive<RecordedDrawings, Install_Recorded_Drawings> drawing{this};
+  void Delete_Metafile(std::int32_t handle) override { calls.push_back(QString("delete %1").arg(handle)); }
   void Set_Caption(const QString& c) override { calls.push_back("caption " + c); }
   void Set_Panel_Visible(int, bool v) override { calls.push_back(QString("panel %1").arg(v)); }
   void Enable_Image_Tools(bool on) override { calls.push_back(QString("tools %1").arg(on)); }

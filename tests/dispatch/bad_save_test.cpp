@@ -132,7 +132,7 @@ TEST_F(BadSave, OneCaseInAChild) {
 
   bigDocument();
   // Waypoints in degrees for the shapefile and MIF writers, plain layers for DXF.
-  Set_Export_Options_Runner([](savedxf& w) { w.result.DialogText = "00000500"; });
+  dialogs.Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "00000500"; });
   Scripted_Formats().exportOptions = [](std::int32_t) { return 1 | 4 | 8; };
   dialogs.Drive_Modal_Windows([](QDialog& w) { w.reject(); });  // the PCX5 version window
   const QString target = folder + "/" + k.name;
@@ -161,7 +161,6 @@ TEST_F(BadSave, OneCaseInAChild) {
   std::printf("ANSWER %s%c%d%c%s%c%d\n", ok ? "true" : "false", 0x1F, int(DataModified), 0x1F,
               messages().join(" | ").replace('\n', ' ').toUtf8().constData(), 0x1F, int(::geteuid()));
   std::fflush(stdout);
-  Set_Export_Options_Runner(nullptr);
 }
 
 struct Answer {

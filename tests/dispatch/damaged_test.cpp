@@ -72,14 +72,13 @@ QByteArray randomBytes() {
 class Damaged : public DispatchTest {
  protected:
   void TearDown() override {
-    Set_Import_Window_Runner(nullptr);
     Load_English_Texts();
     DispatchTest::TearDown();
   }
 };
 
 TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
-  Set_Import_Window_Runner([](importfile& w) { w.Command1_Click(); });
+  dialogs.Drive_Windows_Of<importfile>([](importfile& w) { w.Command1_Click(); });
   const QByteArray gpx = gpxDocument(), kml = kmlDocument(), shp = pointShapefile(5);
   const QByteArray gpxCut = cutBefore(gpx, "<trkpt lat=\"-23.3\""), kmlCut = cutBefore(kml, "<Placemark><name>P2");
   // A Lowrance file of our own writer, cut in its track.

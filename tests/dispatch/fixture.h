@@ -9,6 +9,7 @@
 #include "files/open_dispatch.h"
 #include "files/format_table.h"
 #include "files/save_dispatch.h"
+#include "support/absent_map.h"
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
 #include "support/installed_formats.h"
@@ -263,6 +264,7 @@ class DispatchTest : public testing::Test {
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scope;
   AbsentWindow window;  // replaced by the real ones where a test assembles the program
+  AbsentMap map;
   FakeDispatchLink link;
   ScriptedFormats formats;
   InstalledFormats installedFormats{formats};

@@ -2,6 +2,7 @@
 // main window, offscreen: the project joins the search bar's map list and is chosen there.
 
 #include "app/assembly.h"
+#include "mainwindow/command_line.h"
 #include "fixture.h"
 
 #include "commands/commands.h"
@@ -36,7 +37,6 @@ class MapsWindow : public DispatchTest {
     Set_Command_Line({});
   }
   void TearDown() override {
-    Set_Import_Window_Runner(nullptr);
     delete MainFormRef;
     char empty[] = "";
     qlrlib::LoadBackMapCatalog(empty);
@@ -92,7 +92,7 @@ TEST_F(MapsWindow, GeocodedPictureOpensUnderTheData) {
   ASSERT_TRUE(world.open(QIODevice::WriteOnly));
   world.write("0.05\n0\n0\n-0.05\n-45.025\n-22.025\n");
   world.close();
-  Set_Import_Window_Runner([](importfile& w) { w.Command1_Click(); });
+  dialogs.Drive_Windows_Of<importfile>([](importfile& w) { w.Command1_Click(); });
   MainForm* form = Create_Main_Form();
   Show_Main_Form();
   settle();

@@ -2,6 +2,7 @@
 // file, the caption and the recent files follow, Save As writes a compressed copy.
 
 #include "app/assembly.h"
+#include "mainwindow/command_line.h"
 #include "fixture.h"
 
 #include "files/native_file.h"

@@ -4,6 +4,7 @@
 // the caption as they were.
 
 #include "app/assembly.h"
+#include "mainwindow/command_line.h"
 #include "fixture.h"
 
 #include "core/platform_routines.h"

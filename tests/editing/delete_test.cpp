@@ -15,7 +15,6 @@ class Delete : public MapToolsTest {
  protected:
   void TearDown() override {
     BulkDeleteThreshold = 100;
-    Deletebox_Shown = nullptr;
     MapToolsTest::TearDown();
   }
 };
@@ -218,10 +217,10 @@ TEST_F(Delete, BothKindsAskOrNotAndOneUndoRestoresBoth) {
     Doc::selectWaypoints({1});
     AskBeforeDelete = c.ask;
     bool shown = false;
-    Deletebox_Shown = [&](deletebox& box) {
+    dialogs_.Drive_Windows_Of<deletebox>([&](deletebox& box) {
       shown = true;
       box.findChild<QPushButton*>(c.button)->click();
-    };
+    });
     Delete_Selected(true, false);
     EXPECT_EQ(shown, c.ask != 0);
     EXPECT_EQ(PointCount, c.points);

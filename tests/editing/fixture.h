@@ -38,7 +38,7 @@ class EditingTest : public ::testing::Test {
   std::unique_ptr<ScopedDialogs> scoped;
   AbsentWindow window;
   FakeEditingWindow editing;
-  int& redraws = window.redraws;
+  int& redraws = map_.redraws;
   size_t seen = 0;
   // Other subsystems' windows and routines the commands reach, by name, in place of them.
   QStringList reached;

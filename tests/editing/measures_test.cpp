@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/map_values.h"
+#include "support/installed_while_alive.h"
 #include "support/recording_calls.h"
 #include "core/coordinates.h"
 #include "core/data.h"
@@ -17,12 +18,32 @@
 #include "vectormaps/clipform.h"
 #include "core/undo.h"
 #include "core/dialog_slots.h"
+#include "editing/data_clipping.h"
 #include "editing/measures.h"
 #include "editing/text_commands.h"
 #include "fixture.h"
 #include "core/variables.h"
 
 namespace {
+
+// The cuts of the vector maps, each recorded as its name and its rectangle.
+class RecordedClipping final : public DataClipping {
+ public:
+  RecordedClipping(QStringList& calls, QList<QRectF>& cells) : calls_(calls), cells_(cells) {}
+  bool Clip_Selected_Data(std::int32_t, std::int32_t) override {
+    calls_ << "Clip_Selected_Data";
+    return false;
+  }
+  std::int32_t Clip_Data_To_Rectangle(double west, double south, double east, double north, std::int16_t) override {
+    calls_ << "Clip_Data_To_Rectangle";
+    cells_ << QRectF(QPointF(west, north), QPointF(east, south));
+    return 1;
+  }
+
+ private:
+  QStringList& calls_;
+  QList<QRectF>& cells_;
+};
 
 class MeasuresTest : public EditingTest {
  protected:
@@ -36,7 +57,7 @@ class MeasuresTest : public EditingTest {
     ReportText.clear();
     AreaUnitFactor = 10000;
     AreaUnitName = "hectares";
-    recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList& args) -> std::int32_t {
+    recording_ = std::make_unique<RecordingCalls>([this](const QString& name, const QVariantList&) -> std::int32_t {
       calls << name;
       if (name == "Show:Clipform") {
         DialogValue2 = clipAnswer;
@@ -44,10 +65,6 @@ class MeasuresTest : public EditingTest {
         DialogStyle = 3;
       }
       if (name == "Show:topographic" && topographic) topographic();
-      if (name == "Clip_Data_To_Rectangle") {
-        cells << QRectF(QPointF(args[0].toDouble(), args[3].toDouble()), QPointF(args[2].toDouble(), args[1].toDouble()));
-        return 1;
-      }
       return 0;
     });
   }
@@ -69,6 +86,8 @@ class MeasuresTest : public EditingTest {
   QList<QRectF> cells;
   std::map<int, QString>& panels = editing.panels;
   std::unique_ptr<RecordingCalls> recording_;
+  RecordedClipping clipping_{calls, cells};
+  InstalledWhileAlive<DataClipping, Install_Data_Clipping> clippingInstalled_{&clipping_};
   std::int32_t clipAnswer = 1;
   std::function<void()> topographic;
 };

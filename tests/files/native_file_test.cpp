@@ -153,10 +153,10 @@ class NativeFile : public testing::Test {
     return f.readAll();
   }
 
-  bool readFrom(const QString& name, bool newDocument) {
+  bool readFrom(const QString& name, bool newDocument, const std::function<void()>& betweenPasses = {}) {
     CurrentFileName = dir.filePath(name);
     std::int32_t last = Track_Point_Count() > 0 ? PointOwner[size_t(Track_Point_Count())] : 0;
-    return Read_Native_File(last, newDocument);
+    return Read_Native_File(last, newDocument, betweenPasses);
   }
 
   void put(const QString& name, const QByteArray& bytes) {
@@ -721,9 +721,7 @@ TEST_F(NativeFile, FileChangedBetweenTheTwoPassesChangesNothing) {
     put("doc.qlr", a);
     kept();
     dialogs.Clear();
-    File_Hooks().betweenNativeReadPasses = c.change;
-    const bool ok = readFrom("doc.qlr", true);
-    File_Hooks().betweenNativeReadPasses = nullptr;
+    const bool ok = readFrom("doc.qlr", true, c.change);
     EXPECT_STORE_OK();
     if (!c.damaged) {
       EXPECT_TRUE(ok) << c.what;
@@ -851,15 +849,14 @@ TEST_F(NativeFile, LargeTrackBlockReadsInChunksAndSeesChanges) {
   ASSERT_EQ(Parse_Native_File(a, parsed, true), NativeParse::Ok);
   QByteArray changed = a;
   changed[parsed.trackPointOffset + 2 * (1 << 20) + 100] ^= 0x01;
-  File_Hooks().betweenNativeReadPasses = [&] {
+  const auto rewrite = [&] {
     QFile f(dir.filePath("big.qlr"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(changed);
   };
   Reset_Store();
   dialogs.Clear();
-  EXPECT_FALSE(readFrom("big.qlr", true));
-  File_Hooks().betweenNativeReadPasses = nullptr;
+  EXPECT_FALSE(readFrom("big.qlr", true, rewrite));
   File_Hooks().nativeReadBuffer = usual;
   File_Hooks().nativeSlicePoints = slices;
   EXPECT_EQ(PointCount, 0);

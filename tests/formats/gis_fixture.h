@@ -20,17 +20,12 @@ class GisTest : public FormatTest {
 
   void SetUp() override {
     FormatTest::SetUp();
-    Set_Import_Window_Runner([this](importfile& w) {
+    dialogs_.Drive_Windows_Of<importfile>([this](importfile& w) {
       const ImportRequest& q = w.request;
       shown.push_back({q.DialogValue3, q.DialogText, q.DialogFileName, CurrentDatum, float(q.DialogSingle)});
       if (answer) answer(q, w.result);
     });
-    Set_Export_Options_Runner([this](savedxf& w) { w.result.DialogText = exportAnswer; });
-  }
-  void TearDown() override {
-    Set_Import_Window_Runner(nullptr);
-    Set_Export_Options_Runner(nullptr);
-    FormatTest::TearDown();
+    dialogs_.Drive_Windows_Of<savedxf>([this](savedxf& w) { w.result.DialogText = exportAnswer; });
   }
 
   // The import window's answer: datum (0 = the proposed one), grid (-1 geographic) and zone.

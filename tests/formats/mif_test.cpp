@@ -444,7 +444,7 @@ TEST_F(MifFileTest, DamagedFilesLeaveTheDataAlone) {
 TEST_F(MifFileTest, TheRealDatumWindowProposesTheFilesDatum) {
   int proposed = -1;
   QString label;
-  Set_Import_Window_Runner([&](importfile& w) {
+  dialogs_.Drive_Windows_Of<importfile>([&](importfile& w) {
     proposed = w.Combo1->currentData().toInt();
     label = w.Label12->text();
     w.Command1_Click();
@@ -453,7 +453,7 @@ TEST_F(MifFileTest, TheRealDatumWindowProposesTheFilesDatum) {
   writeMif("d.mif", "Point -46.25 -23.5\n");
   std::int32_t last = 0;
   const bool read = Read_MIF_File(last);
-  Set_Import_Window_Runner(nullptr);
+  dialogs_.Drive_Windows_Of<importfile>(nullptr);
   ASSERT_TRUE(read);
   EXPECT_EQ(proposed, 217);
   EXPECT_TRUE(label.startsWith(QStringLiteral("Datum Indicated in MIF File:\r"))) << label.toStdString();
@@ -470,7 +470,7 @@ TEST_F(MifFileTest, TheRealDatumWindowProposesTheFilesDatum) {
 TEST_F(MifFileTest, TheRealFieldPanelPicksNamesAndComments) {
   writeMif("f.mif", "Point 1 2\nPoint 3 4\n", "1,Spring,water\n2,\"Smith, John\",well\n");
   QStringList offered;
-  Set_Import_Window_Runner([&](importfile& w) {
+  dialogs_.Drive_Windows_Of<importfile>([&](importfile& w) {
     if (w.request.DialogValue3 == 1) {
       for (int r = 0; r < w.List1->count(); ++r) offered << w.List1->item(r)->text();
       w.Option1[0]->setChecked(true);
@@ -482,7 +482,7 @@ TEST_F(MifFileTest, TheRealFieldPanelPicksNamesAndComments) {
   });
   std::int32_t last = 0;
   const bool read = Read_MIF_File(last);
-  Set_Import_Window_Runner(nullptr);
+  dialogs_.Drive_Windows_Of<importfile>(nullptr);
   ASSERT_TRUE(read);
   EXPECT_GE(offered.size(), 3);
   ASSERT_EQ(WaypointCount, 2);

@@ -17,11 +17,7 @@ class WinAprsTest : public FormatTest {
  protected:
   void SetUp() override {
     FormatTest::SetUp();
-    Set_Import_Window_Runner([](importfile& w) { w.Command1_Click(); });
-  }
-  void TearDown() override {
-    Set_Import_Window_Runner(nullptr);
-    FormatTest::TearDown();
+    dialogs_.Drive_Windows_Of<importfile>([](importfile& w) { w.Command1_Click(); });
   }
 };
 

@@ -40,7 +40,7 @@ class Dxf : public GisTest {
   }
   QByteArray save(const char* options, std::int32_t grid = 0) {
     const QString answer = QString::fromLatin1(options);
-    Set_Export_Options_Runner([answer, grid](savedxf& w) {
+    dialogs_.Drive_Windows_Of<savedxf>([answer, grid](savedxf& w) {
       w.result.DialogText = answer;
       w.result.DialogValue = grid;
     });
@@ -136,7 +136,7 @@ TEST_F(Dxf, CancelWritesNothingAndKeepsTheGrid) {
   smallDocument();
   CurrentGrid = 5;
   qlrlib::LoadSystemVars(10, 5);
-  Set_Export_Options_Runner([](savedxf& w) { w.Command2_Click(); });
+  dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) { w.Command2_Click(); });
   CurrentFileName = path("none.dxf");
   EXPECT_FALSE(Write_DXF_File());
   EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
@@ -147,7 +147,7 @@ TEST_F(Dxf, CancelWritesNothingAndKeepsTheGrid) {
 TEST_F(Dxf, OffersGridsThatHoldTheData) {
   smallDocument();
   CurrentFileName = path("none.dxf");
-  Set_Export_Options_Runner([](savedxf& w) {
+  dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) {
     EXPECT_TRUE(w.Option1[1]->isEnabled()) << "UTM holds the data";
     EXPECT_EQ(w.Combo2->itemText(0), GridNames[3]);
     w.Command2_Click();
@@ -155,7 +155,7 @@ TEST_F(Dxf, OffersGridsThatHoldTheData) {
   Write_DXF_File();
   // Data north of 84 degrees leave geographic degrees only.
   Add_Waypoint(QStringLiteral("North"), 85, -46);
-  Set_Export_Options_Runner([](savedxf& w) {
+  dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) {
     EXPECT_FALSE(w.Option1[1]->isEnabled());
     EXPECT_FALSE(w.Option1[2]->isEnabled());
     w.Command2_Click();
@@ -166,7 +166,7 @@ TEST_F(Dxf, OffersGridsThatHoldTheData) {
 TEST_F(Dxf, WaypointsWithoutAPositionStayOut) {
   smallDocument();
   Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
-  Set_Export_Options_Runner([](savedxf& w) {
+  dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) {
     EXPECT_TRUE(w.Option1[1]->isEnabled()) << "the extent is that of the placed data";
     w.result.DialogText = QStringLiteral("00000500");
   });
@@ -300,7 +300,7 @@ TEST_F(Dxf, HandmadeEntities) {
 TEST_F(Dxf, NoExtentsGivesMessage79) {
   const QString file = handmade("noext.dxf", {"  0\nPOINT\n 10\n7\n 20\n8\n"}, " 10\n0\n 20\n0\n", " 10\n0\n 20\n0\n");
   bool shown = false;
-  Set_Import_Window_Runner([&shown](importfile&) { shown = true; });
+  dialogs_.Drive_Windows_Of<importfile>([&shown](importfile&) { shown = true; });
   CurrentFileName = file;
   std::int32_t last = 0;
   EXPECT_FALSE(Read_DXF_File(last, false));

@@ -25,21 +25,16 @@ class GisTest : public FormatTest {
     Create_Default_Styles();
     AltitudeUnitName = QStringLiteral("m");
   }
-  void TearDown() override {
-    Set_Export_Options_Runner(nullptr);
-    Set_Import_Window_Runner(nullptr);
-    FormatTest::TearDown();
-  }
   // The export options window answers OK with the given DXF options or shapefile choice.
   void answerExport(std::function<void(savedxf&)> script) {
-    Set_Export_Options_Runner([script](savedxf& w) {
+    dialogs_.Drive_Windows_Of<savedxf>([script](savedxf& w) {
       script(w);
       w.Command1_Click();
     });
   }
   // The import window answers OK with the grid (-1 geographic), after the script.
   void answerImport(int grid, std::function<void(importfile&)> script = {}) {
-    Set_Import_Window_Runner([grid, script](importfile& w) {
+    dialogs_.Drive_Windows_Of<importfile>([grid, script](importfile& w) {
       for (int i = 0; i < w.List2->count(); ++i)
         if (w.List2->item(i)->data(Qt::UserRole).toInt() == grid) w.List2->setCurrentRow(i);
       if (script) script(w);

@@ -15,7 +15,7 @@ class Shapefile : public GisTest {
   // Saves with the data kind and coordinate kind digits ("00" waypoints in degrees).
   bool save(const char* answer, const QString& name = QStringLiteral("out.shp"), std::int32_t grid = 0) {
     const QString a = QString::fromLatin1(answer);
-    Set_Export_Options_Runner([a, grid](savedxf& w) {
+    dialogs_.Drive_Windows_Of<savedxf>([a, grid](savedxf& w) {
       w.result.DialogText = a;
       w.result.DialogValue = grid;
     });
@@ -142,7 +142,7 @@ TEST_F(Shapefile, CancelNothingAndNoExtensionWriteNothing) {
   writeFile(old, "old");
   CurrentGrid = 5;
   qlrlib::LoadSystemVars(10, 5);
-  Set_Export_Options_Runner([](savedxf& w) { w.Command2_Click(); });
+  dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) { w.Command2_Click(); });
   CurrentFileName = old;
   EXPECT_FALSE(Write_Shapefile());
   EXPECT_FALSE(save("00", QStringLiteral("keep.shp"))) << "no waypoints";
@@ -255,7 +255,7 @@ TEST_F(Shapefile, ZInFeetAndUnsupportedTypes) {
   EXPECT_FLOAT_EQ(PointAltitude[2], 0) << "more than 50 km";
   const QString patch = made("patch", "\"POLYGON Z ((0 0 1,0 1 1,1 1 1,0 0 1))\",P\n", {QStringLiteral("-lco"), QStringLiteral("SHPT=MULTIPATCH")});
   bool asked = false;
-  Set_Import_Window_Runner([&asked](importfile&) { asked = true; });
+  dialogs_.Drive_Windows_Of<importfile>([&asked](importfile&) { asked = true; });
   CurrentFileName = patch;
   std::int32_t last = TrackCount;
   EXPECT_FALSE(Read_Shapefile(last, false));
@@ -319,7 +319,7 @@ TEST_F(Shapefile, PointKindsWeDoNotReadGetTheirMessage) {
   for (const Case& c : cases) {
     const QString file = made(c.shpt, c.wkt, {QStringLiteral("-lco"), QStringLiteral("SHPT=") + QString::fromLatin1(c.shpt)});
     bool asked = false;
-    Set_Import_Window_Runner([&asked](importfile&) { asked = true; });
+    dialogs_.Drive_Windows_Of<importfile>([&asked](importfile&) { asked = true; });
     CurrentFileName = file;
     std::int32_t last = TrackCount;
     EXPECT_FALSE(Read_Shapefile(last, false)) << c.shpt;

@@ -48,8 +48,8 @@ constexpr render::COLORREF kRed = render::RGBc(255, 0, 0);
 struct GridMap : AbsentMap {
   std::optional<bool> windowSurface = true;
   render::GridWindowBars bars;
-  bool Is_Window_Surface(const render::Surface& s) override {
-    return windowSurface ? *windowSurface : AbsentMap::Is_Window_Surface(s);
+  render::Surface* View_Surface() override {
+    return windowSurface ? (*windowSurface ? render::MapSurface : nullptr) : AbsentMap::View_Surface();
   }
   render::GridWindowBars Bars_Over_Map() override { return bars; }
 };

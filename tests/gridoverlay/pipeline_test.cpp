@@ -5,6 +5,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 
 namespace {
@@ -45,7 +46,7 @@ class GridInRedraw : public GridTest {
 TEST_F(GridInRedraw, FullAndQuickRedrawsDrawTheGridOnTheWindow) {
   ShowGrid = -1;
   ViewLatMin = 40; ViewLatMax = 44; ViewLonMin = 4; ViewLonMax = 8;
-  Descongela_Map();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   image.save(QStringLiteral(QLR_BIN_DIR "/../grid-pictures/redraw.png"));
   EXPECT_GT(Count(qRgb(0, 0, 255)), 1000);  // the metric grid
   EXPECT_GT(Count(qRgb(255, 0, 0)), 100);   // the boundary at 6 degrees
@@ -59,7 +60,7 @@ TEST_F(GridInRedraw, FullAndQuickRedrawsDrawTheGridOnTheWindow) {
 TEST_F(GridInRedraw, NothingWithTheGridSwitchedOff) {
   ShowGrid = 0;
   ViewLatMin = 40; ViewLatMax = 44; ViewLonMin = 4; ViewLonMax = 8;
-  Descongela_Map();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   EXPECT_EQ(Count(qRgb(0, 0, 255)), 0);
   EXPECT_EQ(Count(qRgb(255, 0, 0)), 0);
 }

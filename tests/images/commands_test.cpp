@@ -232,18 +232,18 @@ TEST_F(ImageCommands, TwoPointCalibrationMovesTheImage) {
   // Clicked at pixels (50, 25) and (150, 75); their true places make the picture 4 x 2 degrees.
   std::vector<std::pair<double, double>> answers = {{11, 21}, {10, 23}};
   size_t next = 0;
-  Set_Map_Adjust_Runner([&](map& w) {
+  dialogs.Drive_Windows_Of<map>([&](map& w) {
     w.Text1->setText(QString::number(answers[next].first));
     w.Text2->setText(QString::number(answers[next].second));
     ++next;
-    return true;
+    w.accept();
   });
   DialogReal = {0.75, 3.5};
   Calibrate_Image_Point();
   EXPECT_EQ(CalibrationImage, 1);
   DialogReal = {0.25, 4.5};
   Calibrate_Image_Point();
-  Set_Map_Adjust_Runner(nullptr);
+  dialogs.Drive_Windows_Of<map>(nullptr);
   EXPECT_EQ(CalibrationImage, 0);
   EXPECT_NEAR(ImageWest[1], 20, 1e-4);
   EXPECT_NEAR(ImageNorth[1], 11.5, 1e-4);

@@ -58,7 +58,6 @@ class ImagesTest : public testing::Test {
   }
   void TearDown() override {
     scope.reset();
-    Set_Import_Window_Runner(nullptr);
   }
   QString path(const QString& name) const { return dir.filePath(name); }
   static void write(const QString& file, const QByteArray& bytes) {
@@ -87,7 +86,7 @@ class ImagesTest : public testing::Test {
   }
   // The import window answers OK with this grid and zone (or Cancel).
   void answerImport(int grid, const QString& zone, bool ok = true) {
-    Set_Import_Window_Runner([=](importfile& w) {
+    dialogs.Drive_Windows_Of<importfile>([=](importfile& w) {
       if (!ok) return w.Command3_Click();
       for (int i = 0; i < w.List2->count(); ++i)
         if (w.List2->item(i)->data(Qt::UserRole).toInt() == grid) w.List2->setCurrentRow(i);

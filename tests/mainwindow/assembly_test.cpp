@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "receivers/install.h"
+#include "receivers/live_navigation.h"
 
 #include <QApplication>
 #include <stdexcept>
 
 #include "app/assembly.h"
-#include "core/routines.h"
-#include "core/window_link.h"
+#include "core/recorded_drawings.h"
+#include "core/chrome.h"
 #include "core/windows.h"
+#include "editing/data_clipping.h"
 #include "editing/editing_window.h"
+#include "editing/marked_track_profile.h"
 #include "files/dispatch_link.h"
 #include "files/format_table.h"
 #include "images/webmap.h"
@@ -20,13 +23,15 @@
 #include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
+#include "mainwindow/popup_menu.h"
+#include "mainwindow/serialrelay.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
 #include "platform/trash.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/remote_console.h"
-#include "render/map_window.h"
+#include "render/map_view.h"
 #include "settings/options_link.h"
 #include "settings/store_link.h"
 #include "tools/datefilter.h"
@@ -53,8 +58,11 @@ int openDateFilters() {
 TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   app();
   WindowOpener* const windows = Install_Window_Opener(nullptr);
-  SubsystemRoutines* const routines = Install_Subsystem_Routines(nullptr);
-  MainWindowLink* const window = Install_Main_Window_Link(nullptr);
+  RecordedDrawings* const drawings = Install_Recorded_Drawings(nullptr);
+  LiveNavigation* const live = Install_Live_Navigation(nullptr);
+  DataClipping* const clipping = Install_Data_Clipping(nullptr);
+  MarkedTrackProfile* const profile = Install_Marked_Track_Profile(nullptr);
+  Chrome* const window = Install_Chrome(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
   FormCommands* const commands = Install_Form_Commands(nullptr);
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
@@ -62,7 +70,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   TrackerStatusPause* const statusPause = Install_Tracker_Status_Pause(nullptr);
   TrackerProtocolLog* const trackerLog = Install_Tracker_Protocol_Log(nullptr);
-  render::MapWindow* const map = render::Install_Map_Window(nullptr);
+  render::MapView* const map = render::Install_Map_View(nullptr);
   MainWindowServices* const services = Install_Main_Window_Services(nullptr);
   VectorMapWindow* const vectorMaps = Install_Vector_Map_Window(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
@@ -73,8 +81,13 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   TrackerSerialPort* const trackerPort = Install_Tracker_Serial_Port(nullptr);
   TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
   BackupNotice* const backupNotice = Install_Backup_Notice(nullptr);
+  SerialRoutines* const serialRoutines = Install_Serial_Routines(nullptr);
+  MenuPopup* const popup = Install_Menu_Popup(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
-  EXPECT_THROW(Routines(), std::logic_error);
+  EXPECT_THROW(Recorded_Drawings(), std::logic_error);
+  EXPECT_THROW(Live_Navigation(), std::logic_error);
+  EXPECT_THROW(Data_Clipping(), std::logic_error);
+  EXPECT_THROW(Marked_Track_Profile(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
   EXPECT_THROW(Editing_Window(), std::logic_error);
   EXPECT_THROW(Form_Commands(), std::logic_error);
@@ -83,7 +96,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(Tracker_Status_Pause(), std::logic_error);
   EXPECT_THROW(Tracker_Protocol_Log(), std::logic_error);
-  EXPECT_THROW(render::Map_Window(), std::logic_error);
+  EXPECT_THROW(render::Map_View(), std::logic_error);
   EXPECT_THROW(Services(), std::logic_error);
   EXPECT_THROW(Vector_Map_Window(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
@@ -94,11 +107,16 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Tracker_Serial_Port(), std::logic_error);
   EXPECT_THROW(Tracker_Server_Link(), std::logic_error);
   EXPECT_THROW(Backup_Notice(), std::logic_error);
+  EXPECT_THROW(Serial_Routines(), std::logic_error);
+  EXPECT_THROW(Popup_Menu(nullptr, QPoint()), std::logic_error);
 
   Assemble_Program();
   ASSERT_NE(Installed_Window_Opener(), nullptr);
-  ASSERT_NE(Installed_Subsystem_Routines(), nullptr);
-  ASSERT_NE(Installed_Main_Window_Link(), nullptr);
+  ASSERT_NE(Installed_Recorded_Drawings(), nullptr);
+  ASSERT_NE(Installed_Live_Navigation(), nullptr);
+  ASSERT_NE(Installed_Data_Clipping(), nullptr);
+  ASSERT_NE(Installed_Marked_Track_Profile(), nullptr);
+  ASSERT_NE(Installed_Chrome(), nullptr);
   ASSERT_NE(Installed_Editing_Window(), nullptr);
   ASSERT_NE(Installed_Form_Commands(), nullptr);
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
@@ -106,7 +124,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_EQ(Installed_Tracker_Status_Pause(), &Program_Tracker_Status_Pause());
   ASSERT_EQ(Installed_Tracker_Protocol_Log(), &Serial_Link_Tracker_Log());
-  ASSERT_NE(render::Installed_Map_Window(), nullptr);
+  ASSERT_NE(render::Installed_Map_View(), nullptr);
   ASSERT_NE(Installed_Main_Window_Services(), nullptr);
   ASSERT_NE(Installed_Vector_Map_Window(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
@@ -117,10 +135,15 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_EQ(&Receiver_Notices(), &Program_Receiver_Notices());
   EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
   EXPECT_EQ(&Backup_Notice(), &Program_Backup_Notice());
+  EXPECT_EQ(&Serial_Routines(), &Link_Serial_Routines());
+  EXPECT_EQ(Install_Menu_Popup(&Program_Menu_Popup()), &Program_Menu_Popup());
   // No server runs until its window starts one.
   EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());
   EXPECT_FALSE(Tracker_Server_Link().Is_Running());
-  EXPECT_NO_THROW(Routines());
+  EXPECT_NO_THROW(Recorded_Drawings());
+  EXPECT_NO_THROW(Live_Navigation());
+  EXPECT_NO_THROW(Data_Clipping());
+  EXPECT_NO_THROW(Marked_Track_Profile());
   // The link answers for the real window, or as an absent one before it exists.
   EXPECT_EQ(Main_Window().Owner(), static_cast<QWidget*>(MainFormRef));
   // The opener reaches the real window: modeless, and raised rather than doubled.
@@ -133,8 +156,11 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   if (windows) Install_Window_Opener(windows);
-  if (routines) Install_Subsystem_Routines(routines);
-  if (window) Install_Main_Window_Link(window);
+  if (drawings) Install_Recorded_Drawings(drawings);
+  if (live) Install_Live_Navigation(live);
+  if (clipping) Install_Data_Clipping(clipping);
+  if (profile) Install_Marked_Track_Profile(profile);
+  if (window) Install_Chrome(window);
   if (editing) Install_Editing_Window(editing);
   if (commands) Install_Form_Commands(commands);
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
@@ -142,7 +168,7 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (remote) Install_Remote_Console_Link(remote);
   if (statusPause) Install_Tracker_Status_Pause(statusPause);
   if (trackerLog) Install_Tracker_Protocol_Log(trackerLog);
-  if (map) render::Install_Map_Window(map);
+  if (map) render::Install_Map_View(map);
   if (services) Install_Main_Window_Services(services);
   if (vectorMaps) Install_Vector_Map_Window(vectorMaps);
   if (options) Install_Options_Link(options);
@@ -153,6 +179,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (trackerPort) Install_Tracker_Serial_Port(trackerPort);
   if (trackerServer) Install_Tracker_Server_Link(trackerServer);
   if (backupNotice) Install_Backup_Notice(backupNotice);
+  if (serialRoutines) Install_Serial_Routines(serialRoutines);
+  if (popup) Install_Menu_Popup(popup);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/assembly.h"
+#include "mainwindow/command_line.h"
 #include "core/coordinates.h"
 #include "core/extents.h"
 #include "settings/startup.h"
@@ -20,7 +21,6 @@
 #include "images/images.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
-#include "print/map_print.h"
 #include "table/columns.h"
 #include "table_walk.h"
 #include "tools/find.h"
@@ -68,11 +68,8 @@ TEST(StartUpChild, WalkTheTables) {
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
 
   QStringList empty;
-  // A test's pause between the native reader's passes.
-  empty << table_walk::Empty_Members("FileHooks", File_Hooks(), {&File_Hooks().betweenNativeReadPasses});
+  empty << table_walk::Empty_Members("FileHooks", File_Hooks());
   empty << table_walk::Empty_Members("ImageToolLine", Image_Tool_Line());
-  // Watchers of the printout: none in the program.
-  empty << table_walk::Empty_Members("PrintWatch", Print_Watch(), {&Print_Watch().step});
   EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();
   delete MainFormRef;
 }

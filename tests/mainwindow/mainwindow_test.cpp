@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "support/installed_while_alive.h"
+#include "mainwindow/command_line.h"
+#include "support/recording_commands.h"
+#include "editing/novoway.h"
+#include "core/live_state.h"
+#include "support/scripted_navigation.h"
 
 #include "app/assembly.h"
 #include "core/extents.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "formats/common/file_messages.h"
 
 #include <QAction>
@@ -69,6 +74,8 @@
 #include "support/absent_store.h"
 #include "support/fake_desktop.h"
 #include "platform/trash.h"
+#include "render/map_view.h"
+#include "support/listed_map_view.h"
 
 
 QT_BEGIN_NAMESPACE
@@ -99,6 +106,7 @@ class MainWindowTest : public ::testing::Test {
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window until the assembly is in place
   ScriptedServices services_;
+  ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   void SetUp() override {
     app();
     ASSERT_TRUE(config_.isValid());
@@ -107,12 +115,12 @@ class MainWindowTest : public ::testing::Test {
     registry::closeAll();
     Load_Language();
     Load_Settings();  // every setting at its default; no window yet
-    savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
+    savedLink_ = Install_Chrome(&Main_Form_Chrome());
     calls_.clear();
     services_.script.openDataFile = [this](const OpenRequest& r) {
       calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
     };
-    services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+    mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     services_.script.saveSettings = [this] {
       calls_ << QStringLiteral("saveSettings");
       Save_Settings();
@@ -134,10 +142,10 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     delete MainFormRef;
     Set_Screen_Width_Twips(0);
-    Install_Main_Window_Link(savedLink_);
+    Install_Chrome(savedLink_);
   }
 
-  MainWindowLink* savedLink_ = nullptr;
+  Chrome* savedLink_ = nullptr;
 
   static void resetState() {
     MainWindowMaximized = 0;
@@ -316,7 +324,7 @@ TEST_F(MainWindowTest, ChoiceDropDownsShowTheirLastChoice) {
   EXPECT_EQ(form->Toolbar3->button(9).key, "bt_hlength_top");
   // Choosing an entry makes it the face and runs its command.
   QStringList commands;
-  services_.script.command = [&commands](const QString& key) { commands << key; };
+  RecordingCommands recorded(commands);
   form->Toolbar3->button(9).menu->actions()[1]->trigger();
   EXPECT_EQ(LastLengthChoice, 2);
   EXPECT_EQ(form->Toolbar3->button(9).key, "bt_length_top");
@@ -378,7 +386,7 @@ TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
   MainForm* form = start();
   ASSERT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
   QStringList commands;
-  services_.script.command = [&commands](const QString& key) { commands << key; };
+  RecordingCommands recorded(commands);
   const QSize map = form->Map->size();
   dragToolbar4(form, {QPoint(map.width() / 2, map.height() / 2), QPoint(map.width() * 97 / 100, map.height() / 2)});
   EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::RightToolBarArea);
@@ -631,13 +639,12 @@ TEST_F(MainWindowTest, ClosingIsRefusedDuringNavigationAndLongOperations) {
   LiveSource = 1;
   SimulationMode = -1;
   bool stopped = false;
-  services_.script.stopNavigation = [&stopped] {
-    stopped = true;
-    LiveSource = 0;
-    SimulationMode = 0;
-  };
+  ScriptedNavigation navigation;
+  navigation.setTimer = [&stopped](bool on) { stopped = stopped || !on; };
   EXPECT_TRUE(closeWindow(form));
   EXPECT_TRUE(stopped);
+  EXPECT_EQ(LiveSource, 0);
+  EXPECT_EQ(SimulationMode, 0);
   EXPECT_TRUE(messages().isEmpty());
   EXPECT_TRUE(calls_.contains("saveSettings"));
   EXPECT_FALSE(calls_.contains("deleteSections"));
@@ -672,9 +679,10 @@ TEST_F(MainWindowTest, TheSessionsEndClosesWithoutAsking) {
     SimulationMode = 0;
     ResetSettingsOnExit = -1;
     AbortRequested = 0;
-    services_.script.stopNavigation = [this] {
-      calls_ << QStringLiteral("stopNavigation");
-      LiveSource = 0;
+    // Navigation's stop begins with its timer.
+    ScriptedNavigation navigation;
+    navigation.setTimer = [this](bool on) {
+      if (!on) calls_ << QStringLiteral("stopNavigation");
     };
     services_.script.saveAutosave = [this] {
       calls_ << QStringLiteral("autosave");
@@ -766,15 +774,17 @@ TEST_F(MainWindowTest, ProgressBarOverThePanel) {
   EXPECT_TRUE(form->Panels[3]->isVisible());
   EXPECT_EQ(form->ProgressBar1->value(), 0);
   EXPECT_TRUE(form->Panels[3]->rect().contains(form->ProgressBar1->geometry()));
-  int counts = 0;
-  services_.script.showDataCounts = [&counts] { ++counts; };
+  // A step writes the counts' panels again; the end does not.
+  const QString counts = QString::number(WaypointCount) + QStringLiteral(" Wpts");
+  form->Panels[6]->setText(QStringLiteral("-"));
   form->Progresso(37.5);
   EXPECT_EQ(form->ProgressBar1->value(), 37);
-  EXPECT_EQ(counts, 1);
+  EXPECT_EQ(form->Panels[6]->text(), counts);
+  form->Panels[6]->setText(QStringLiteral("-"));
   form->Progresso(250);
   EXPECT_FALSE(form->ProgressBar1->isVisible());
   EXPECT_FALSE(form->Panels[3]->isVisible());
-  EXPECT_EQ(counts, 1);
+  EXPECT_EQ(form->Panels[6]->text(), QStringLiteral("-"));
   CatalogCount = 3;
   form->Progresso(0);
   form->Progresso(100);
@@ -836,7 +846,7 @@ TEST_F(MainWindowTest, EntriesThatWaitForTheirUse) {
   EXPECT_TRUE(form->Menu("mnuautoload1")->isEnabled());
   EXPECT_FALSE(form->Menu("mnuautoload2")->isEnabled());
   EXPECT_FALSE(form->Menu("mnuautoload3")->isEnabled());
-  render::Map_Window().Set_Catalog_Menus(true, false);
+  Main_Window().Set_Catalog_Menus(true, false);
   EXPECT_TRUE(form->Menu("mnuautoload2")->isEnabled());
   EXPECT_TRUE(form->Menu("mnuautoload3")->isEnabled());
 }
@@ -962,7 +972,7 @@ TEST_F(MainWindowTest, SizeIsRememberedOnlyAfterStartUp) {
   form->setWindowState(Qt::WindowMinimized);
   settle();
   calls_.clear();
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   if (form->isMinimized()) {
     EXPECT_TRUE(calls_.isEmpty());
   }
@@ -1015,7 +1025,7 @@ TEST_F(MainWindowTest, MinimisingWhileBusy) {
 TEST_F(MainWindowTest, KeysButtonsAndPanelsReachTheirRoutines) {
   MainForm* form = start();
   QStringList commands;
-  services_.script.command = [&commands](const QString& key) { commands << key; };
+  RecordingCommands recorded(commands);
   // Arrow keys pan the view and redraw.
   ViewLonMin = 0;
   ViewLonMax = 14;
@@ -1086,17 +1096,24 @@ TEST_F(MainWindowTest, UnitsAndGridButtonsAtStart) {
 
 TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
   MainForm* form = start();
-  int ticks = 0;
-  services_.script.runNavigationTick = [&ticks] { ++ticks; };
+  // A tick of a simulation takes the live position as the one before the next fix.
+  ScriptedNavigation navigation;
+  LiveSource = 1;
+  SimulationMode = -1;
+  LinkAbortRequested = 0;
+  LivePositionLat = 12.5;
+  PreviousLiveLat = 0;
   EXPECT_FALSE(form->Timer1.isActive());
   EXPECT_EQ(form->Timer1.interval(), 300);
   form->Timer1.setInterval(1);
   form->Timer1.start();
   QElapsedTimer waited;
   waited.start();
-  while (ticks == 0 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (PreviousLiveLat == 0 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   form->Timer1.stop();
-  EXPECT_GE(ticks, 1);
+  EXPECT_EQ(PreviousLiveLat, 12.5) << "the tick ran";
+  LiveSource = 0;
+  SimulationMode = 0;
 }
 
 // Records the serial routines the relay runs, by their names, in place of them.
@@ -1304,36 +1321,55 @@ TEST(ScreenRoutines, WaypointChooser) {
 
 TEST(ScreenRoutines, DialogCaptions) {
   app();
-  ScriptedServices services;
-  QStringList shown;
-  services.script.showWaypointDialog = [&shown](const QString& caption) { shown << caption; };
-  for (uint8_t mode : {0, 1, 2, 3, 4, 5, 7}) Open_Waypoint_Dialog(mode);
-  EXPECT_EQ(shown, QStringList({"Create a New Waypoint", "Change Waypoints", "Select Waypoints by Symbols",
-                                "Edit Waypoint", "Edit RoutePoint", "Waypoint Default", ""}));
-  Reset_Data_Arrays();
-  PointCount = 2;
-  Grow_Data_Arrays();
-  PointOwner[1] = 3;
-  PointOwner[2] = 2500001;
-  QStringList tracks;
-  services.script.showTrackDialog = [&tracks](const QString& tag, const QString& caption) { tracks << tag + " " + caption; };
-  Open_Track_Dialog(2);
-  Open_Track_Dialog(1);
-  EXPECT_EQ(tracks, QStringList({"2 Edit Route", "1 Edit Track"}));
-  // A dialog that cannot be opened gives message 0.
+  // The real dialogs, before any main window: each is listed by its caption (the track
+  // dialog with its tag) and closed.
+  InstalledWhileAlive<Chrome, Install_Chrome> link(&Main_Form_Chrome());
   ScriptedDialogs dialogs;
   ScopedDialogs scripted(dialogs);
-  services.script.showTrackDialog = [](const QString&, const QString&) { throw std::runtime_error("no dialog"); };
-  Open_Track_Dialog(1);
+  QStringList shown, tracks;
+  dialogs.Drive_Modal_Windows([&](QDialog& window) {
+    if (window.objectName() == QLatin1String("novatrack"))
+      tracks << window.property("Tag").toString() + " " + window.windowTitle();
+    else
+      shown << window.windowTitle();
+    window.reject();
+  });
+  for (uint8_t mode : {0, 1, 2, 3, 4, 5, 7}) Open_Waypoint_Dialog(mode);
+  const QString own = novoway(nullptr).windowTitle();  // no caption: the dialog keeps its own
+  EXPECT_EQ(shown, QStringList({"Create a New Waypoint", "Change Waypoints", "Select Waypoints by Symbols",
+                                "Edit Waypoint", "Edit RoutePoint", "Waypoint Default", own}));
+  // A tracklog of points 1 and 2, a route of 3 and 4; the dialog opens on the segment ending
+  // at the point in DialogValue2.
+  Reset_Data_Arrays();
+  PointCount = 4;
+  TrackCount = 1;
+  Grow_Data_Arrays();
+  PointOwner[1] = PointOwner[2] = 1;
+  PointOwner[3] = PointOwner[4] = 2500001;
+  DialogValue2 = 4;
+  Open_Track_Dialog(4);
+  DialogValue2 = 2;
+  Open_Track_Dialog(2);
+  EXPECT_EQ(tracks, QStringList({"4 Edit Route", "2 Edit Track"}));
+  EXPECT_TRUE(dialogs.messageTexts().isEmpty()) << dialogs.messageTexts().join('|').toStdString();
+  // A dialog that cannot be opened gives message 0.
+  dialogs.Drive_Modal_Windows([](QDialog&) { throw std::runtime_error("no dialog"); });
+  Open_Track_Dialog(2);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_TRUE(dialogs.shown()[0].message.text.contains("General Fail when opening the Waypoint window!"));
   Reset_Data_Arrays();
-  PointCount = 0;
+  PointCount = TrackCount = 0;
+  DialogValue2 = 0;
 }
 
 TEST_F(MainWindowTest, SplashForCyrillicUsers) {
-  services_.script.systemLanguageName = [] { return QStringLiteral("Russian"); };
+  const QByteArray saved = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "ru_RU.UTF-8");
   MainForm* form = start();
+  if (saved.isEmpty())
+    qunsetenv("LC_ALL");
+  else
+    qputenv("LC_ALL", saved);
   const QStringList families = QFontDatabase::families();
   const QString expected = families.contains("MS Sans Serif") ? QStringLiteral("MS Sans Serif") : families.value(0);
   EXPECT_EQ(form->PictLabel1->font().family(), expected);
@@ -1375,15 +1411,19 @@ TEST(MouseWheel, RaisesOneEventPerNotch) {
 
 TEST_F(MainWindowTest, WheelOnTheMapReachesTheZoom) {
   MainForm* form = start();
-  QList<int> zooms;
-  services_.script.wheelZoom = [&zooms](int16_t r) { zooms << r; };
+  // A notch towards the user zooms out, once; during a redraw the wheel does nothing.
+  ViewLatMin = ViewLonMin = 0;
+  ViewLatMax = ViewLonMax = 10;
+  const float span = ViewLatMax - ViewLatMin;
   QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
   QApplication::sendEvent(form->Map, &e);
+  const float out = ViewLatMax - ViewLatMin;
+  EXPECT_GT(out, span * 1.2f);
   WindowDrawingInProgress = -1;
   QApplication::sendEvent(form->Map, &e);
   WindowDrawingInProgress = 0;
-  EXPECT_EQ(zooms, QList<int>({-120}));
+  EXPECT_EQ(ViewLatMax - ViewLatMin, out);
 }
 
 TEST(SerialRelay, EveryModeReachesItsFramer) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "maptools/drag.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(Drag, PreviewDrawnTwiceLeavesThePictureAsItWas) {
   Doc::waypoint("W", -23.45, -46.5);
   Doc::selectPoints({2, 3});
   Doc::selectWaypoints({1});
-  f->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const QImage before = f->Map->shown(), map = f->Map->surface().copy();
   MouseDownLon = -46.5f, MouseDownLat = -23.5f;
   MouseLon = MouseDownLon, MouseLat = MouseDownLat;
@@ -92,7 +93,7 @@ TEST_F(Drag, CoverColourAndMarkers) {
   for (const Case& c : cases) EXPECT_EQ(Cover_Colour(c.c1, c.c2, c.c3, 9), c.expected);
   MainForm* f = start();
   Doc::track({{-23.5, -46.8}, {-23.5, -46.2}, {-20, -40}}, "A");
-  f->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const QImage before = f->Map->surface().copy();
   Mark_Point_Selection(-1, 3);  // its segment leaves the view: clipped, a marker at the visible middle
   Mark_Point_Selection(-1, 0);

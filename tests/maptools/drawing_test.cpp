@@ -8,6 +8,7 @@
 
 #include "fixture.h"
 #include "images/images.h"
+#include "lang/messages.h"
 #include "table/columns.h"
 #include "table/table_state.h"
 #include "maptools/drawing.h"
@@ -58,7 +59,7 @@ class Drawing : public MapToolsTest {
     form->Map->setFixedSize(1000, 500);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     setView();
-    maptools::Clear_And_Draw(0);
+    maptools::Redraw(maptools::RedrawKind::Full);
     setView();
     AskTrackUnion = 0;
     DrawOpenWindow = 0;
@@ -236,7 +237,7 @@ TEST_F(Drawing, ADrawnWaypointHasTheDigitsOfAnImportedOne) {
 // A waypoint made by a click is counted in the status bar at once, not at the next redraw.
 TEST_F(Drawing, AClickedWaypointIsCountedAtOnce) {
   Doc::clear();
-  maptools::Clear_And_Draw(0);
+  maptools::Redraw(maptools::RedrawKind::Full);
   ASSERT_EQ(form->Panels[6]->text(), "0 Wpts");
   CurrentTool = Tool::Pencil;
   Press(lonOf(400), kLat, {});
@@ -517,14 +518,21 @@ TEST_F(Drawing, RotateAndClipMapCallTheImagesAndDisarm) {
     Base();
     CurrentTool = Tool(tool);
     ToolArmed = -1;
+    ShowMapImages = -1;
     calls_.clear();
+    const qsizetype shown = dialogs_.messageTexts().size();
     Press(lonOf(300), kLat, {});
     Move(lonOf(350), kLat);
     Press(lonOf(302), kLat, {});
     EXPECT_TRUE(calls_.isEmpty()) << "within five pixels nothing runs";
+    EXPECT_EQ(dialogs_.messageTexts().size(), shown);
     EXPECT_EQ(ToolPointCount, 1);
     Press(lonOf(350), kLat + 0.05, {});
-    EXPECT_TRUE(calls_.contains(tool == 13 ? "Start_Image_Rotation(true)" : "Crop_Image()")) << calls_.join(';').toStdString();
+    // The image command ran on the line: no image lies under it, and it says so.
+    const QStringList said = dialogs_.messageTexts();
+    ASSERT_EQ(said.size(), shown + 1) << calls_.join(';').toStdString();
+    Show_Message(tool == 13 ? 87 : 88, QString());
+    EXPECT_EQ(said.back(), dialogs_.messageTexts().back()) << (tool == 13 ? "the rotation's message" : "the crop's message");
     // The image command gets the line or rectangle from the first click to the second.
     const ImageToolLine& l = Image_Tool_Line();
     EXPECT_NEAR(l.startLon, lonOf(300), 1e-3);

@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "maptools/finder.h"
 #include "maptools/markers.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(Finder, SnapsOfAnArmedTool) {
 TEST_F(Finder, HighlightComesAndGoesWithoutATrace) {
   MainForm* f = start();
   Doc::track({{-23.5, -46.8}, {-23.5, -46.2}}, "A");
-  f->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   ASSERT_GE(VisiblePointCount, 1);
   const QImage before = f->Map->shown(), map = f->Map->surface().copy();
   Find_Element(0, -46.5f, -23.505f, -46.5, -23.505);
@@ -135,12 +136,12 @@ TEST_F(Finder, HighlightComesAndGoesWithoutATrace) {
 }
 
 TEST_F(Finder, WaypointsAndBadEntries) {
-  MainForm* f = start();
+  start();
   Doc::waypoint("Good", -23.5, -46.5);
   Doc::waypoint("Nowhere", -9999, -9999);
   Doc::waypoint("Garbled", -23.6, -46.6);
   WaypointStyleIndex[3] = 30000;
-  f->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   // Whatever the redraw listed, add entries that do not match the data.
   VisibleWaypoints[1] = 1;
   VisibleWaypoints[2] = 2;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QAction>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include "commands/commands.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
+#include "support/scripted_popup.h"
 #include "support/scripted_services.h"
 #include "support/xserver.h"
 #include "core/data.h"
@@ -30,7 +32,7 @@
 #include "core/undo.h"
 #include "core/dialog_slots.h"
 #include "lang/texts.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/seams.h"
@@ -41,6 +43,7 @@
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/absent_store.h"
+#include "support/listed_map_view.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -178,17 +181,18 @@ class MapToolsTest : public ::testing::Test {
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; the fixture does
   ScriptedServices services_;
+  ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   QStringList calls_;
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;
   std::unique_ptr<RecordingCalls> recording_;
   bool realDraw_ = true;
-  std::function<void(QMenu*, QPoint)> savedPopup_;
-  MainWindowLink* savedLink_ = nullptr;
+  std::unique_ptr<ScriptedPopup> popup_;
+  Chrome* savedLink_ = nullptr;
 
   void SetUp() override {
     toolsApp();
-    savedLink_ = Install_Main_Window_Link(&Main_Form_Link());
+    savedLink_ = Install_Chrome(&Main_Form_Chrome());
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
     qputenv("QLR_HOME", home_.path().toUtf8());
     setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
@@ -202,8 +206,7 @@ class MapToolsTest : public ::testing::Test {
       calls_ << name + "(" + a.join(',') + ")";
       return 0;
     });
-    savedPopup_ = Popup_Menu;
-    Popup_Menu = [this](QMenu* m, QPoint) { calls_ << QStringLiteral("popup ") + m->objectName(); };
+    popup_ = std::make_unique<ScriptedPopup>([this](QMenu* m, QPoint) { calls_ << QStringLiteral("popup ") + m->objectName(); });
     Doc::clear();
     Create_Default_Styles();
     CoordinateFormat = QStringLiteral("dd.ddddd");
@@ -232,9 +235,9 @@ class MapToolsTest : public ::testing::Test {
     render::Set_Window_Image(nullptr);
     render::MapSurface = nullptr;
     recording_.reset();
-    Popup_Menu = savedPopup_;
+    popup_.reset();
     scoped_.reset();
-    Install_Main_Window_Link(savedLink_);
+    Install_Chrome(savedLink_);
   }
 
   static void setView() {
@@ -250,13 +253,17 @@ class MapToolsTest : public ::testing::Test {
     form->Map->setFixedSize(700, 500);
     Show_Main_Form();
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
-    services_.script.showWaypointDialog = [this](const QString& caption) { calls_ << QStringLiteral("waypointDialog ") + caption; };
-    services_.script.showTrackDialog = [this](const QString& tag, const QString& caption) {
-      calls_ << QStringLiteral("trackDialog ") + tag + QLatin1Char(' ') + caption;
-    };
+    // The waypoint and track dialogs open for real, are listed by their captions and close.
+    dialogs_.Drive_Modal_Windows([this](QDialog& window) {
+      if (window.objectName() == QLatin1String("novatrack"))
+        calls_ << QStringLiteral("trackDialog ") + window.property("Tag").toString() + QLatin1Char(' ') + window.windowTitle();
+      else
+        calls_ << QStringLiteral("waypointDialog ") + window.windowTitle();
+      window.reject();
+    });
     if (recordDraw) {
       realDraw_ = false;
-      services_.script.draw = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
+      mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
       services_.script.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
     }
     setView();

@@ -61,7 +61,7 @@ TEST_F(Mouse, OnlyTheMagnifiersPopupOffersExpandZone) {
   QAction* expand = form->Menu("mnu_expandzone1");
   EXPECT_FALSE(expand->isVisible());
   QStringList popups;
-  Popup_Menu = [&](QMenu* m, QPoint) { popups << m->objectName() + (expand->isVisible() ? " with" : " without"); };
+  popup_->script = [&](QMenu* m, QPoint) { popups << m->objectName() + (expand->isVisible() ? " with" : " without"); };
   MagnifyMode = -1;
   Map_MouseDown(1, 0, -46.5, -23.5);
   Map_MouseUp(1, 0, -46.5, -23.5);

@@ -22,6 +22,7 @@ class Shortcuts : public MapToolsTest {
     recording_.reset();
     Assemble_Program();
     Install_Main_Window_Services(&services_);  // the fixture's scripts stay
+    Install_Menu_Popup(popup_.get());
     f_ = start();
     f_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f_));

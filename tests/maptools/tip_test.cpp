@@ -4,6 +4,7 @@
 #include "editing/speeds_report.h"
 #include "fixture.h"
 #include "maptools/tip.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(Tip, PointFieldsByTheChosenBits) {
 }
 
 TEST_F(Tip, WaypointFieldsAndTheLengthLimit) {
-  MainForm* f = start();
-  f->Descongela();
+  start();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const std::int32_t w = Doc::waypoint("Peak", -23.5, -46.5);
   WaypointComment[size_t(w)] = "High";
   WaypointIcon[size_t(w)] = 48;
@@ -100,7 +101,7 @@ TEST_F(Tip, ArrowStepsOf15Degrees) {
 
 TEST_F(Tip, ShownHalfASecondLaterInsideTheMap) {
   MainForm* f = start();
-  f->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   Tip_Clock = fakeClock;
   g_now = 100;
   Draw_Tip(-1, (double(ViewLonMin) + ViewLonMax) / 2, (double(ViewLatMin) + ViewLatMax) / 2, "Spring", -1);

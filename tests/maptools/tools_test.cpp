@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "maptools/tools.h"
 #include "maptools/zoom.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(Tools, ChoosingAToolEndsTheZoomWindowAndTheImageAdjust) {
 
 TEST_F(Tools, AbortingWithoutAPointChangesNothing) {
   MainForm* f = start();
-  f->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const QImage before = f->Map->shown();
   for (int tool : {1, 7}) {
     ToolArmed = -1;

@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "maptools/figures.h"
 #include "render/redraw.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   f_->activateWindow();
   f_->Hide_Splash();
   settle();
-  f_->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const QImage empty = shown();
 
   // The pencil: press at A, pass by B, stop at C. The band shows from A to C only.
@@ -161,7 +162,7 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   tool("bt_seta");
   f_->Menu("lupa")->trigger();
   ASSERT_NE(MagnifyMode, 0);
-  f_->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const QImage clean = shown();
   moveTo(p.x(), p.y());
   xdo({"mousedown", "1"});

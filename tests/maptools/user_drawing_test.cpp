@@ -11,6 +11,7 @@
 #include "fixture.h"
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(UserDrawChild, DrawAndUndo) {
   f_->activateWindow();
   f_->Hide_Splash();
   settle();
-  f_->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   settle();
 
   // A line with the pencil, then undone.

@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "maptools/figures.h"
 #include "maptools/tip.h"
+#include "render/map_view.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(UserChild, Gestures) {
   f_->activateWindow();
   f_->Hide_Splash();  // the start-up picture would take the pointer's events
   settle();
-  f_->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   settle();
   // Over the track: the red highlight, then the tip half a second later.
   moveTo(-46.5, -23.5);

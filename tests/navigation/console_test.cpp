@@ -292,7 +292,7 @@ TEST_F(ConsoleTest, MenuKeysAndButtons) {
   a.zoomOut = [&] { done << QStringLiteral("out"); };
   a.markWaypoint = [&] { done << QStringLiteral("wpt"); };
   a.fitView = [&] { done << QStringLiteral("fit"); };
-  a.checkMoveModeMenu = [&](bool on) { done << QStringLiteral("navmode %1").arg(on); };
+  window.menuChecked = [&](const char* name, bool on) { done << QStringLiteral("%1 %2").arg(name).arg(on); };
   a.openInternetMap = [&](double lat, double lon) { done << QStringLiteral("map %1 %2").arg(lat).arg(lon); };
   a.screen = [] { return QRect(0, 0, 799, 600); };
   LiveSource = 2;

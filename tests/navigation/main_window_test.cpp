@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "support/recording_commands.h"
 #include "app/assembly.h"
 #include "core/live_state.h"
 #include "core/map_tools_state.h"
@@ -209,6 +210,7 @@ class GarminWindowOpen : public MainWindowNavigation {
   Pty port;
   QPointer<InterfaceGarmin> garmin;
   QStringList commands;  // the entries and buttons that reached their commands
+  std::unique_ptr<RecordingCommands> recorded;
   void SetUp() override {
     MainWindowNavigation::SetUp();
     ASSERT_TRUE(port.ok());
@@ -224,7 +226,7 @@ class GarminWindowOpen : public MainWindowNavigation {
     dialogs.Clear();
   }
   void recordCommands() {
-    services.script.command = [this](const QString& key) { commands << key; };
+    if (!recorded) recorded = std::make_unique<RecordingCommands>(commands);
   }
   void activateMainWindow() {
     form->activateWindow();

@@ -21,6 +21,7 @@
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
 #include "render/render_state.h"
+#include "support/absent_map.h"
 #include "support/absent_window.h"
 #include "support/scripted_navigation.h"
 
@@ -34,6 +35,7 @@ class StepClock : public LinkClock {
 class NavTest : public ::testing::Test {
  protected:
   AbsentWindow window;
+  AbsentMap map;
   ScriptedNavigation nav;
   StepClock clock;
   QStringList calls;
@@ -50,7 +52,7 @@ class NavTest : public ::testing::Test {
     CoordinateFormat = QStringLiteral("dd.ddddd");
     Set_Link_Clock(&clock);
     nav.utcNow = [this] { return utc; };
-    nav.fullRedraw = [this] { calls << QStringLiteral("redraw"); };
+    map.redrawn = [this] { calls << QStringLiteral("redraw"); };
     nav.setConsoleStatus = [this](const QString& t) { calls << QStringLiteral("status ") + t; };
     Reset_Data_Arrays();
     PointCount = WaypointCount = TrackCount = 0;

@@ -19,6 +19,7 @@
 #include "receivers/pty.h"
 #include "tests/support/scripted_services.h"
 #include "mainwindow/serialrelay.h"
+#include "support/installed_while_alive.h"
 #include "core/live_state.h"
 
 namespace {
@@ -198,6 +199,7 @@ TEST_F(NmeaWindowTest, ItsButtonsShowTheirPictures) {
 // position with nothing more arriving.
 TEST_F(NmeaWindowTest, ABurstOfASecondsSentencesMovesTheFixToItsLast) {
   ScriptedServices services;  // the program's own routines behind the receive event
+  InstalledWhileAlive<SerialRoutines, Install_Serial_Routines> framers(&Link_Serial_Routines());
   QObject::connect(&port, &MSComm::OnComm, [](int event) { MSComm1_OnComm(event); });
   port.CommPort = 1;
   ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();

@@ -75,7 +75,6 @@ class StreetNameTest : public NavTest {
     render::Set_Window_Image(&picture);
     render::MapSurface = render::Window_Surface();
     map.emplace();
-    nav.fullRedraw = [] { Draw(0); };
     nav.zoomIn = [] { Draw(0); };
     ShowWaypoints = ShowTracks = ShowRoutes = ShowGrid = ShowScaleBar = ShowMapImages = 0;
     ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;

@@ -32,8 +32,8 @@ class TickTest : public NavTest {
 
 TEST_F(TickTest, NothingMovesBeforeTheFirstAcceptedFix) {
   int redraws = 0, ships = 0;
-  nav.fullRedraw = [&] { ++redraws; };
-  nav.placeShip = [&](double, double, int) { ++ships; };
+  map.redrawn = [&] { ++redraws; };
+  map.placeMarker = [&](double, double, int) { ++ships; };
   Start();
   Tick();
   Tick();

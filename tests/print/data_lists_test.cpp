@@ -31,8 +31,8 @@ struct Choice {
   QString entry;  // Combo1 entry for tracks == 2
 };
 
-void Choose(const Choice& c) {
-  Set_Printdata_Runner([c](printdata& w) {
+void Choose(ScriptedDialogs& dialogs, const Choice& c) {
+  dialogs.Drive_Windows_Of<printdata>([c](printdata& w) {
     w.Option2_Click(c.waypoints);
     if (c.waypoints == 2) {
       w.Text1->setText(c.from);
@@ -114,7 +114,7 @@ TEST_F(PrintTest, WaypointLinesOnThePage) {
   Add_Waypoint(QStringLiteral("Timed"), 10, 20, 12.5, 3600 * 24 + 61);
   UtcOffsetMinutes = 60;  // local time is an hour behind UTC
   Printer().SetOrientation(printer::kLandscape);
-  Choose({1, 0});
+  Choose(dialogs, {1, 0});
   Print_List_Of_Data();
   EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_EQ(Printer().Orientation(), printer::kLandscape);
@@ -156,7 +156,7 @@ TEST_F(PrintTest, TrackAndRouteLinesOnThePages) {
   Add_Route(QString(), RouteOwnerBase + 2, {{2, 2}});
   Add_Waypoint(QStringLiteral("W"), 1, 1);
   Printer().SetOrientation(printer::kLandscape);
-  Choose({0, 1});
+  Choose(dialogs, {0, 1});
   Print_List_Of_Data();
   EXPECT_EQ(Pdf_Pages(pdf()), 2);  // the routes start a new page
   const QString text = Pdf_Text(pdf());
@@ -194,7 +194,7 @@ TEST_F(PrintTest, RoutesAloneNeedNoPageBreakAndOneTrackPrintsAlone) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
   Add_Route(QStringLiteral("A"), RouteOwnerBase + 1, {{1, 1}, {1, 2}});
   Add_Route(QStringLiteral("B"), RouteOwnerBase + 2, {{2, 2}});
-  Choose({0, 1});
+  Choose(dialogs, {0, 1});
   Print_List_Of_Data();
   EXPECT_EQ(Pdf_Pages(pdf()), 1);
 
@@ -203,7 +203,7 @@ TEST_F(PrintTest, RoutesAloneNeedNoPageBreakAndOneTrackPrintsAlone) {
   Add_Track(QStringLiteral("One"), 1, {{0, 0}, {0, 1}});
   Add_Track(QStringLiteral("Two"), 2, {{1, 0}, {1, 1}, {1, 2}});
   Add_Track(QStringLiteral("Three"), 3, {{2, 0}});
-  Choose({0, 2, {}, {}, QStringLiteral("Two")});
+  Choose(dialogs, {0, 2, {}, {}, QStringLiteral("Two")});
   Print_List_Of_Data();
   const QString text = Pdf_Text(pdf());
   EXPECT_EQ(Lines_With(text, QStringLiteral("TRACKLOG")), QStringList{Lines_With(text, QStringLiteral("TRACKLOG: Two"))});
@@ -227,13 +227,13 @@ TEST_F(PrintTest, PrintPointsWidensTheRangeToWholeTracks) {
 TEST_F(PrintTest, CancelAndNothingChosenPrintNothing) {
   Some_Waypoints(3);
   Add_Track(QStringLiteral("T"), 1, {{0, 0}, {0, 1}});
-  Set_Printdata_Runner([](printdata& w) {
+  dialogs.Drive_Windows_Of<printdata>([](printdata& w) {
     w.Option2_Click(1);
     w.Option1_Click(1);
     w.Command2_Click();
   });
   Print_List_Of_Data();
-  Choose({0, 0});
+  Choose(dialogs, {0, 0});
   Print_List_Of_Data();
   EXPECT_FALSE(QFile::exists(pdf()));
   EXPECT_TRUE(dialogs.shown().empty());
@@ -243,7 +243,7 @@ TEST_F(PrintTest, AFailingListReportsAndRestoresTheOrientation) {
   Some_Waypoints(3);
   Printer().SetOutputFile(dir.path());  // a folder: the job cannot be written
   Printer().SetOrientation(printer::kPortrait);
-  Set_Printdata_Runner([](printdata& w) {
+  dialogs.Drive_Windows_Of<printdata>([](printdata& w) {
     Printer().SetOrientation(printer::kLandscape);  // chosen in the set-up for this print
     w.Option2_Click(1);
     w.command3_Click();

@@ -60,14 +60,11 @@ void PrintTest::SetUp() {
   DialogReal = {0, 0};
   printer::Reset_Printer();
   printer::Printer().SetOutputFile(pdf());
-  printer::Set_Setup_Dialog([](QPrinter&) { return false; });
-  Set_Printdata_Runner(nullptr);
+  dialogs.Answer_Printer_Setup([](QPrinter&) { return false; });
 }
 
 void PrintTest::TearDown() {
   printer::Printer().KillDoc();
-  printer::Set_Setup_Dialog(nullptr);
-  Set_Printdata_Runner(nullptr);
   Install_Dialogs(before);
 }
 

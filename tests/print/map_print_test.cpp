@@ -33,6 +33,7 @@ namespace {
 class MapPrintTest : public PrintTest {
  protected:
   QStringList steps;
+  PrintWatch watch;  // told each step of the printout
   render::RecordingSurface screen{800, 600};
 
   static void Switches() {
@@ -60,10 +61,9 @@ class MapPrintTest : public PrintTest {
     ViewLatMin = -0.1f, ViewLatMax = 0.1f, ViewLonMin = -0.1f, ViewLonMax = 0.1f;
     ViewWidthMetres = 22000;
     render::MapSurface = &screen;
-    Print_Watch().step = [this](const QString& s) { steps << s; };
+    watch.step = [this](const QString& s) { steps << s; };
   }
   void TearDown() override {
-    Print_Watch().step = nullptr;
     render::MapSurface = nullptr;
     PrintTest::TearDown();
   }
@@ -117,26 +117,26 @@ TEST_F(MapPrintTest, LayersComeInTheirOrderWithTheirConditions) {
     Switches();
     c.set();
     steps.clear();
-    EXPECT_TRUE(Imprime(0, 0)) << c.what;
+    EXPECT_TRUE(Imprime(0, 0, &watch)) << c.what;
     EXPECT_EQ(steps, c.expected) << c.what;
   }
 }
 
 TEST_F(MapPrintTest, RoutesAloneSkipTheTrackLayer) {
   Add_Route(QStringLiteral("R"), RouteOwnerBase + 1, {{0.02, 0.02}, {0.03, 0.03}});
-  EXPECT_TRUE(Imprime(0, 0));
+  EXPECT_TRUE(Imprime(0, 0, &watch));
   EXPECT_EQ(steps, QStringList{"routes"});
 }
 
 TEST_F(MapPrintTest, CancelledSetUpPrintsNothingAndRedrawsFromTheMenu) {
   Add_Waypoint(QStringLiteral("W"), 0, 0);
-  printer::Set_Setup_Dialog([](QPrinter&) { return false; });
-  EXPECT_FALSE(Imprime(-1, -1));
+  dialogs.Answer_Printer_Setup([](QPrinter&) { return false; });
+  EXPECT_FALSE(Imprime(-1, -1, &watch));
   EXPECT_EQ(steps, QStringList{"redraw"});
   EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_FALSE(QFile::exists(pdf()));
   steps.clear();
-  EXPECT_FALSE(Imprime(-1, 0));  // from the preview: no redraw
+  EXPECT_FALSE(Imprime(-1, 0, &watch));  // from the preview: no redraw
   EXPECT_TRUE(steps.isEmpty());
 }
 
@@ -157,15 +157,15 @@ TEST_F(MapPrintTest, EveryPathPutsTheViewAndTheSurfaceBack) {
   enum Path { Done, Error482, Escape, Cancel };
   for (Path path : {Done, Error482, Escape, Cancel}) {
     dialogs.Clear();
-    Print_Watch().step = [path](const QString& s) {
+    watch.step = [path](const QString& s) {
       if (path == Error482 && s == QLatin1String("waypoints")) throw PrintFailure(482, QStringLiteral("Printer error"));
       if (path == Escape && s == QLatin1String("tracks")) AbortRequested = -1;
       EXPECT_EQ(PrintingInProgress, -1);
       EXPECT_NE(render::MapSurface, nullptr);
     };
-    printer::Set_Setup_Dialog([path](QPrinter&) { return path != Cancel; });
+    dialogs.Answer_Printer_Setup([path](QPrinter&) { return path != Cancel; });
     SelectedPointCount = 1;
-    const bool sent = Imprime(-1, 0);
+    const bool sent = Imprime(-1, 0, &watch);
     AbortRequested = 0;
     EXPECT_EQ(sent, path == Done) << path;
     EXPECT_EQ(render::MapSurface, &screen) << path;
@@ -225,7 +225,7 @@ TEST_F(MapPrintTest, EscapeDuringTheTrackLayerStopsThePageOtherInputWaits) {
   } const cases[] = {{Qt::Key_Escape, false}, {Qt::Key_A, true}};
   for (const Case& c : cases) {
     int abortAtRedraw = 1;
-    Print_Watch().step = [&](const QString& s) {
+    watch.step = [&](const QString& s) {
       if (s == QLatin1String("tracks")) {
         QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier));
         QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
@@ -236,7 +236,7 @@ TEST_F(MapPrintTest, EscapeDuringTheTrackLayerStopsThePageOtherInputWaits) {
     dialogs.Clear();
     window.input = 0;
     SelectedPointCount = 1;
-    EXPECT_EQ(Imprime(0, -1), c.sent) << c.key;
+    EXPECT_EQ(Imprime(0, -1, &watch), c.sent) << c.key;
     EXPECT_EQ(window.input, 0) << "no input reaches the program while the page is drawn";
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(DrawingInProgress, 0);
@@ -255,8 +255,8 @@ TEST_F(MapPrintTest, AStoredLineWidthZeroPrintsAsOne) {
   Add_Track(QStringLiteral("T"), 1, {{0, 0}, {0.01, 0.01}});
   PrinterLineWidth = 0;
   std::uint8_t during = 0;
-  Print_Watch().step = [&](const QString&) { during = PrinterLineWidth; };
-  EXPECT_TRUE(Imprime(0, 0));
+  watch.step = [&](const QString&) { during = PrinterLineWidth; };
+  EXPECT_TRUE(Imprime(0, 0, &watch));
   EXPECT_EQ(during, 1);
   EXPECT_EQ(PrinterLineWidth, 1);
 }
@@ -268,11 +268,11 @@ TEST_F(MapPrintTest, LiveNavigationPrintsInDegrees) {
   ZoneExtrapolation = 6;
   ViewLatMin = -23.6f, ViewLatMax = -23.4f, ViewLonMin = -46.7f, ViewLonMax = -46.5f;
   std::int16_t grid = 5;
-  Print_Watch().step = [&](const QString&) { grid = GridMode; };
-  EXPECT_TRUE(Imprime(0, 0));
+  watch.step = [&](const QString&) { grid = GridMode; };
+  EXPECT_TRUE(Imprime(0, 0, &watch));
   EXPECT_EQ(grid, -1);  // inside one zone: true grid
   LiveSource = 1;
-  EXPECT_TRUE(Imprime(0, 0));
+  EXPECT_TRUE(Imprime(0, 0, &watch));
   EXPECT_EQ(grid, 0);
   LiveSource = 0;
 }
@@ -305,7 +305,7 @@ TEST_F(MapPrintTest, PrintInScaleMeasuredOnThePage) {
     }
     PrintCorrectionX = std::uint8_t(c.cx), PrintCorrectionY = std::uint8_t(c.cy);
     ViewLatMin = -0.2f, ViewLatMax = 0.2f, ViewLonMin = -0.2f, ViewLonMax = 0.2f;
-    ASSERT_TRUE(Imprime(0, 0));
+    ASSERT_TRUE(Imprime(0, 0, &watch));
     const QImage img = Page_Picture(pdf(), dir.filePath(QStringLiteral("page")));
     ASSERT_FALSE(img.isNull());
     QPointF a, b;
@@ -321,9 +321,9 @@ TEST_F(MapPrintTest, AViewTooWideForTheScalePrintsFitted) {
   ScaleFigure = 1;
   ViewLatMin = -60, ViewLatMax = 60, ViewLonMin = -170, ViewLonMax = 170;
   double span = 0;
-  Print_Watch().step = [&](const QString&) { span = double(ViewLonMax) - ViewLonMin; };
+  watch.step = [&](const QString&) { span = double(ViewLonMax) - ViewLonMin; };
   ScaleFigure = 10000000;  // 100,000 km a centimetre: more than the world across the page
-  EXPECT_TRUE(Imprime(0, 0));
+  EXPECT_TRUE(Imprime(0, 0, &watch));
   EXPECT_GE(span, 339.0);
 }
 
@@ -431,7 +431,7 @@ TEST_F(WaypointLayerTest, TextBoxFitsAMultiLineComment) {
 TEST_F(MapPrintTest, ASymbolIsStoredOnceInThePrintedDocument) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
   for (int i = 0; i < 5; ++i) Add_Waypoint(QStringLiteral("W%1").arg(i), 0.01 * i, 0.01 * i);
-  ASSERT_TRUE(Imprime(0, 0));
+  ASSERT_TRUE(Imprime(0, 0, &watch));
   QProcess p;
   p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf()});
   ASSERT_TRUE(p.waitForFinished(30000));
@@ -478,12 +478,12 @@ TEST_F(MapPrintTest, PrintToFileGoesToAFolderThatExists) {
       printer::Reset_Printer();
       QFile::remove(expected);
       QString offered;
-      printer::Set_Setup_Dialog([&](QPrinter& d) {
+      dialogs.Answer_Printer_Setup([&](QPrinter& d) {
         offered = d.outputFileName();
         return true;
       });
       EXPECT_EQ(printer::Printer().OutputFile(), expected);
-      EXPECT_TRUE(Imprime(menu ? -1 : 0, menu ? -1 : 0)) << printer::Printer().LastError().toStdString();
+      EXPECT_TRUE(Imprime(menu ? -1 : 0, menu ? -1 : 0, &watch)) << printer::Printer().LastError().toStdString();
       if (menu) EXPECT_EQ(offered, expected);
       EXPECT_GT(QFileInfo(expected).size(), 0);
     }

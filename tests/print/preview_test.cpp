@@ -28,6 +28,7 @@ class PreviewTest : public PrintTest {
  protected:
   QImage screenImage{1000, 600, QImage::Format_RGB32};
   QStringList steps;
+  PrintWatch watch;  // told each step of the printout
 
   void SetUp() override {
     PrintTest::SetUp();
@@ -51,10 +52,9 @@ class PreviewTest : public PrintTest {
     render::MapSurface = render::Window_Surface();
     Add_Track(QStringLiteral("T"), 1, {{-23.55, -46.7}, {-23.45, -46.5}});
     Add_Waypoint(QStringLiteral("Home"), -23.5, -46.6);
-    Print_Watch().step = [this](const QString& s) { steps << s; };
+    watch.step = [this](const QString& s) { steps << s; };
   }
   void TearDown() override {
-    Print_Watch().step = nullptr;
     render::MapSurface = nullptr;
     render::Set_Window_Image(nullptr);
     PrintTest::TearDown();
@@ -68,7 +68,7 @@ double Aspect(const printpreview& w) { return double(w.Picture1->width()) / w.Pi
 TEST_F(PreviewTest, PageTakesThePapersProportions) {
   {
     Printer().SetOrientation(printer::kPortrait);
-    printpreview w(nullptr);
+    printpreview w(nullptr, &watch);
     EXPECT_EQ(PrinterAvailable, -1);
     EXPECT_NEAR(Aspect(w), Printer().Width() / Printer().Height(), 0.02);
     EXPECT_LT(Aspect(w), 1);
@@ -76,7 +76,7 @@ TEST_F(PreviewTest, PageTakesThePapersProportions) {
   }
   {
     Printer().SetOrientation(printer::kLandscape);
-    printpreview w(nullptr);
+    printpreview w(nullptr, &watch);
     EXPECT_GT(Aspect(w), 1);
     // The page is centred in its grey frame, its shadow up and to the right.
     EXPECT_NEAR(w.Picture1->geometry().center().x(), w.Frame1->width() / 2, 2);
@@ -85,7 +85,7 @@ TEST_F(PreviewTest, PageTakesThePapersProportions) {
   }
   {
     Printer().Forget_Page();  // a printer that reports no page
-    printpreview w(nullptr);
+    printpreview w(nullptr, &watch);
     EXPECT_EQ(PrinterAvailable, 0);
     EXPECT_NEAR(Aspect(w), 210.0 / 294.0, 0.01);
     EXPECT_FLOAT_EQ(PreviewPixelRatio, 0.2666667f);
@@ -93,7 +93,7 @@ TEST_F(PreviewTest, PageTakesThePapersProportions) {
 }
 
 TEST_F(PreviewTest, ResetRedrawsOnceAndTheLineWidthNever) {
-  printpreview w(nullptr);
+  printpreview w(nullptr, &watch);
   EXPECT_EQ(w.Combo5->currentText(), QStringLiteral("3"));
   const int before = w.Pages_Drawn();
   w.Command1_Click();  // both corrections at 50: nothing
@@ -141,7 +141,7 @@ TEST_F(PreviewTest, FittingIsDegreeForDegreeNearThePoleAndGridInsideOneZone) {
 }
 
 TEST_F(PreviewTest, ZoomMakesAtMostThreePassesAndStopsAtTheFirstNewFigure) {
-  printpreview w(nullptr);
+  printpreview w(nullptr, &watch);
   for (bool in : {true, false}) {
     steps.clear();
     const std::int32_t figure = ScaleFigure;
@@ -164,7 +164,7 @@ TEST_F(PreviewTest, ClosingGivesTheViewBackNorthUp) {
   const float lonMin = ViewLonMin, lonMax = ViewLonMax;
   const double mid = (double(ViewLatMin) + ViewLatMax) / 2;
   {
-    printpreview w(nullptr);
+    printpreview w(nullptr, &watch);
     EXPECT_EQ(ViewRotated, 0);
     w.Zoom_Preview_In();
     w.Form_KeyDown(39);  // pan east
@@ -181,7 +181,7 @@ TEST_F(PreviewTest, ClosingGivesTheViewBackNorthUp) {
 
 TEST_F(PreviewTest, PageShowsTheLayersAndASnapshotIsKept) {
   Printer().SetOrientation(printer::kLandscape);
-  printpreview w(nullptr);
+  printpreview w(nullptr, &watch);
   w.resize(1000, 700);
   w.show();
   QApplication::processEvents();
@@ -203,10 +203,10 @@ namespace {
 // Printing from the preview to a file asks where the page goes, as File > Print does; a
 // cancelled question writes nothing, a confirmed one writes the chosen file and no other.
 TEST_F(PreviewTest, PrintingToAFileAsksWhereItGoes) {
-  printpreview w(nullptr);
+  printpreview w(nullptr, &watch);
   ASSERT_EQ(Printer().device().outputFormat(), QPrinter::PdfFormat);
   int asked = 0;
-  printer::Set_Setup_Dialog([&asked](QPrinter&) {
+  dialogs.Answer_Printer_Setup([&asked](QPrinter&) {
     ++asked;
     return false;
   });
@@ -214,7 +214,7 @@ TEST_F(PreviewTest, PrintingToAFileAsksWhereItGoes) {
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(QFile::exists(pdf()));
   const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
-  printer::Set_Setup_Dialog([&asked, chosen](QPrinter& p) {
+  dialogs.Answer_Printer_Setup([&asked, chosen](QPrinter& p) {
     ++asked;
     EXPECT_EQ(p.outputFormat(), QPrinter::PdfFormat);
     p.setOutputFileName(chosen);

@@ -8,7 +8,7 @@ using printer::Printer;
 
 TEST_F(PrintTest, CancelledSetUpChangesNothing) {
   Printer().SetOrientation(printer::kPortrait);
-  printer::Set_Setup_Dialog([](QPrinter& d) {
+  dialogs.Answer_Printer_Setup([](QPrinter& d) {
     d.setPageOrientation(QPageLayout::Landscape);
     d.setOutputFileName(QStringLiteral("/elsewhere.pdf"));
     return false;
@@ -21,7 +21,7 @@ TEST_F(PrintTest, CancelledSetUpChangesNothing) {
 TEST_F(PrintTest, ConfirmedSetUpCopiesTheChoicesBack) {
   const QString other = dir.filePath(QStringLiteral("other.pdf"));
   QPrinter* seen = nullptr;
-  printer::Set_Setup_Dialog([&](QPrinter& d) {
+  dialogs.Answer_Printer_Setup([&](QPrinter& d) {
     seen = &d;
     EXPECT_EQ(d.outputFileName(), pdf());  // the dialog starts from the current choices
     d.setPageOrientation(QPageLayout::Landscape);

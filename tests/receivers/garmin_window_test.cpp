@@ -11,7 +11,7 @@
 #include "support/program_notices.h"
 #include "support/absent_window.h"
 #include "support/scripted_navigation.h"
-#include "support/recording_calls.h"
+#include "support/installed_while_alive.h"
 #include "app.h"
 #include "fake_usb.h"
 #include "platform/app/dialogs.h"
@@ -42,12 +42,8 @@ struct GarminWindowTest : ::testing::Test {
   ScriptedDialogs dialogs;
   AbsentWindow absentWindow;
   ScriptedNavigation navigation;
-  // The window hands the link over to navigation through the routines the program installs.
-  RecordingCalls routines{[](const QString& name, const QVariantList& args) -> std::int32_t {
-    if (name == "Start_Navigation") Start_Navigation();
-    if (name == "Set_Navigation_Layout") Set_Navigation_Layout(args.value(0).toBool());
-    return 0;
-  }};
+  // The window hands the link over to navigation through what the program installs.
+  InstalledWhileAlive<LiveNavigation, Install_Live_Navigation> live{&Program_Live_Navigation()};
 
   FakeDesktop desktop;
   void SetUp() override {

@@ -393,16 +393,16 @@ TEST_F(Catalog, WindowThenPanelMenusAndRedraw) {
       CatalogCount = count;
     }
   } catalog;
-  catalog.catalogMenusEnabled = true;
+  window->catalogMenusEnabled = true;
   Show_Catalog_Directory();
   EXPECT_EQ(catalog.catalogWindows, 1);
-  EXPECT_TRUE(catalog.catalogPanel);
-  EXPECT_EQ(catalog.catalogTip, "12 Images in Catalog");
+  EXPECT_TRUE(window->panelsVisible[3]);
+  EXPECT_EQ(window->tips[3], "12 Images in Catalog");
   EXPECT_TRUE(CatalogShowImages);
   catalog.count = 0;
   Show_Catalog_Directory();
-  EXPECT_FALSE(catalog.catalogPanel);
-  EXPECT_FALSE(catalog.catalogMenusEnabled);
+  EXPECT_FALSE(window->panelsVisible[3]);
+  EXPECT_FALSE(window->catalogMenusEnabled);
   EXPECT_FALSE(CatalogShowImages);
 }
 

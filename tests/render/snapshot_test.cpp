@@ -15,6 +15,7 @@
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
 #include "support/scripted_services.h"
+#include "render/map_view.h"
 #include <QTemporaryDir>
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(Snapshot, DocumentInARealWindow) {
   image.fill(Qt::white);
   render::Set_Window_Image(&image);
   render::MapSurface = render::Window_Surface();
-  Descongela_Map();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   render::Window_Surface()->flush();
   EXPECT_GT(VisiblePointCount, 100);
   EXPECT_EQ(VisibleWaypointCount, 8);
@@ -119,7 +120,7 @@ TEST_F(Snapshot, DocumentInTheMainWindow) {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   form->Hide_Splash();
   ViewLatMin = 38.695f; ViewLatMax = 38.742f; ViewLonMin = -9.2f; ViewLonMax = -9.115f;
-  form->Descongela();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(VisibleWaypointCount, 8);
   QImage shot = form->screen()->grabWindow(form->winId()).toImage();

@@ -1,61 +1,91 @@
 #pragma once
-// The map window of a test that has no main window: every call is counted or kept, and the
-// answers are those of a window that is not there (the window's surface is render's own).
-// It stays installed while it lives and puts back what was installed before. A test that
-// scripts an answer overrides the method in a subclass.
+// The map view of a test that has no main window: every call is counted or kept, and the
+// answers are those of a window that is not there; the map is render's own surface, so a
+// redraw paints MapSurface when a test has set one. It stays installed while it lives and
+// puts back what was installed before. A test that scripts an answer overrides the method in
+// a subclass or sets the hook.
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
-#include "render/map_window.h"
+#include "render/map_view.h"
+#include "render/redraw.h"
 #include "render/render_state.h"
+#include "render/surface.h"
+#include "core/variables.h"
 #include "vectormaps/projects.h"
 #include "installed_while_alive.h"
 
-class AbsentMap : public render::MapWindow {
+class AbsentMap : public render::MapView {
  public:
+  int redraws = 0;                // full redraws asked for
+  std::function<void()> redrawn;  // runs at each full redraw when a test sets it
+  int quickRedraws = 0;
+  std::vector<std::int32_t> tracksAdded;
   int events = 0;
-  int pictures = 0;
+  int pictures = 0;               // refreshes
+  std::function<void()> refreshed;
+  QSize size;                     // what Size answers
   QString scaleText;
   QStringList scaleList;
-  bool catalogPanel = false;
-  QString catalogTip;
-  bool catalogMenusEnabled = false, catalogMenusChecked = false;
-  int readoutLayouts = 0;
   int mouseRestores = 0;
   int rubberBandHides = 0;
   int hoverTipHides = 0;
   std::vector<bool> liveMarker;
+  std::function<void(double, double, int)> placeMarker;
   int vectorMapDraws = 0;
   int catalogWindows = 0;
 
+  void Redraw(render::RedrawKind kind, std::int32_t track = 0) override {
+    using render::MapSurface;
+    switch (kind) {
+      case render::RedrawKind::Full:
+        ++redraws;
+        if (redrawn) redrawn();
+        if (!MapSurface) return;
+        MapSurface->clear(render::COLORREF(MapBackColor));
+        Draw(0);
+        break;
+      case render::RedrawKind::Quick:
+        ++quickRedraws;
+        if (!MapSurface) return;
+        Draw(1);
+        break;
+      case render::RedrawKind::OneTrack:
+        tracksAdded.push_back(track);
+        Draw_One_Track(track);
+        break;
+    }
+    Refresh();
+  }
+  render::Surface* View_Surface() override { return render::Window_Surface(); }
+  void Refresh() override {
+    ++pictures;
+    if (refreshed) refreshed();
+  }
   void Let_Events_Run() override { ++events; }
-  void Show_Picture() override { ++pictures; }
-  bool Is_Window_Surface(const render::Surface& s) override { return &s == render::Window_Surface(); }
+  QSize Size() override { return size; }
+  QWidget* Widget() override { return nullptr; }
+  void Set_Pointer(render::Pointer) override {}
+  void Restore_Pointer() override { ++mouseRestores; }
   render::GridWindowBars Bars_Over_Map() override { return {}; }
   void Set_Scale_Text(const QString& text) override { scaleText = text; }
   void Fill_Scale_List(const QStringList& texts, const std::vector<double>&) override { scaleList = texts; }
   QString Display_Class(float) override { return QString(); }
-  void Set_Catalog_Panel(bool visible, const QString& tip) override {
-    catalogPanel = visible;
-    catalogTip = tip;
-  }
-  void Set_Catalog_Menus(bool enabled, bool checked) override {
-    catalogMenusEnabled = enabled;
-    catalogMenusChecked = checked;
-  }
-  void Layout_Readouts() override { ++readoutLayouts; }
-  void Restore_Mouse() override { ++mouseRestores; }
   void Hide_Rubber_Bands() override { ++rubberBandHides; }
   void Hide_Hover_Tip() override { ++hoverTipHides; }
-  void Set_Live_Marker_Visible(bool visible) override { liveMarker.push_back(visible); }
   void Draw_Vector_Maps() override { ++vectorMapDraws; }
-  void Load_System_Vars(std::int16_t, std::int32_t) override {}
   void Show_Catalog_Window() override { ++catalogWindows; }
+  void Set_Live_Marker_Visible(bool visible) override { liveMarker.push_back(visible); }
+  void Place_Live_Marker(double lat, double lon, int picture) override {
+    if (placeMarker) placeMarker(lat, lon, picture);
+  }
+  void Draw_Trail_Segment(double, double, double, double, std::int32_t) override {}
 
  private:
-  InstalledWhileAlive<render::MapWindow, render::Install_Map_Window> installed_{this};
+  InstalledWhileAlive<render::MapView, render::Install_Map_View> installed_{this};
 };
 
 // The same, with the loaded vector maps drawn into every full redraw.

@@ -1,6 +1,6 @@
 #pragma once
-// The main window link of a test that has no main window: every call is counted and answers
-// as a window that is not there would. It stays installed while it lives and puts back what
+// The main window's chrome for a test that has no main window: every call is counted and
+// answers as a window that is not there would (its map view is absent_map.h). It stays installed while it lives and puts back what
 // was installed before. A test that scripts an answer overrides the method in a subclass.
 
 #include <QString>
@@ -11,12 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "installed_while_alive.h"
 
-class AbsentWindow : public MainWindowLink {
+class AbsentWindow : public Chrome {
  public:
-  int redraws = 0;
   double lastProgress = -1;
   int busy = 0;             // depth of the wait cursor
   bool enabled = true;
@@ -29,12 +28,7 @@ class AbsentWindow : public MainWindowLink {
   std::map<int, int> pictures;
   int navigationEnds = 0;
   int formatChanges = 0;   // Coordinate_Format_Changed calls
-  std::function<void()> redrawn;  // runs at each redraw when a test sets it
 
-  void Redraw() override {
-    ++redraws;
-    if (redrawn) redrawn();
-  }
   void Progress(double percent) override { lastProgress = percent; }
   void Set_Busy(bool on) override { busy += on ? 1 : -1; }
   void Enable(bool on) override { enabled = on; }
@@ -66,13 +60,11 @@ class AbsentWindow : public MainWindowLink {
   std::int32_t backColour = -1;  // the last colour given, -1 before any
   bool imageTools = false;
   int insertMenus = 0;
-  int modifyReleases = 0;
   void Open() override { ++opens; }
   void Set_Panel_Visible(int panel, bool visible) override { panelsVisible[panel] = visible; }
   void Set_Back_Colour(std::int32_t colour) override { backColour = colour; }
   void Enable_Image_Tools(bool on) override { imageTools = on; }
   void Show_Insert_Image_Menu() override { ++insertMenus; }
-  void Release_Image_Modify_Button() override { ++modifyReleases; }
   std::vector<bool> serverWindowStates;  // each Tracker_Server_Open
   void Tracker_Server_Open(bool open) override { serverWindowStates.push_back(open); }
 
@@ -87,7 +79,33 @@ class AbsentWindow : public MainWindowLink {
   double Map_Aspect() override { return aspect; }
   int Bars_Shown() override { return bars; }
   void Set_Panel_Tip(int panel, const QString& tip) override { tips[panel] = tip; }
+  bool catalogMenusEnabled = false, catalogMenusChecked = false;
+  int readoutLayouts = 0;
+  void Set_Catalog_Menus(bool enabled, bool checked) override {
+    catalogMenusEnabled = enabled;
+    catalogMenusChecked = checked;
+  }
+  void Layout_Readouts() override { ++readoutLayouts; }
+
+  // No bars and no menus: nothing is pressed or checked, and a change goes nowhere.
+  std::function<void(const char*, bool)> menuChecked;  // runs at each Check_Menu when a test sets it
+  bool Bar_Value(int, int) override { return false; }
+  void Set_Bar_Value(int, int, bool) override {}
+  int Bar_Count(int) override { return 0; }
+  QString Bar_Key(int, int) override { return QString(); }
+  int Bar_Position(int, const QString&) override { return 0; }
+  bool Toolbar1_Enabled() override { return false; }
+  int Toolbars_Height(bool) override { return 0; }
+  void Check_Menu(const char* name, bool checked) override {
+    if (menuChecked) menuChecked(name, checked);
+  }
+  bool Menu_Checked(const char*) override { return false; }
+  void Show_Menu_Entry(const char*, bool) override {}
+  QString Menu_Tag(const char*) override { return QString(); }
+  void Set_Menu_Tag(const char*, const QString&) override {}
+  bool Search_Combo_Visible() override { return false; }
+  void Close_Search_Combos() override {}
 
  private:
-  InstalledWhileAlive<MainWindowLink, Install_Main_Window_Link> installed_{this};
+  InstalledWhileAlive<Chrome, Install_Chrome> installed_{this};
 };

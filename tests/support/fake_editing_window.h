@@ -21,15 +21,12 @@ class FakeEditingWindow final : public EditingWindow {
   bool profileOpen = false;  // what Profile_Window_Open answers
   QImage picture;            // what Map_Picture answers
 
-  int pointers = 0;
   std::vector<std::uint8_t> waypointDialogs;
   int trackDialogs = 0;
   std::map<int, QString> panels;
   int hatches = 0;
-  int waypointChecks = 0;
   int utmButtons = 0;
 
-  void Show_Tool_Pointer() override { ++pointers; }
   void Open_Waypoint_Dialog(std::uint8_t caption) override {
     waypointDialogs.push_back(caption);
     if (waypointDialog) waypointDialog(caption);
@@ -41,20 +38,9 @@ class FakeEditingWindow final : public EditingWindow {
   bool Profile_Window_Open() override { return profileOpen; }
   void Show_Status_Panel(int panel, const QString& text) override { panels[panel] = text; }
   void Hatch_Polygon(const QPolygonF&, std::int32_t) override { ++hatches; }
-  void Check_Show_Waypoints() override { ++waypointChecks; }
   void Show_Utm_Buttons() override { ++utmButtons; }
   QImage Map_Picture() override { return picture; }
 
-  bool toolbarEnabled = true;  // what Main_Toolbar_Enabled answers
-  int searchCloses = 0;
-  int busyPointers = 0;
-  std::map<int, int> pictures;
-  int clearRedraws = 0;
-  bool Main_Toolbar_Enabled() override { return toolbarEnabled; }
-  void Close_Search_Lists() override { ++searchCloses; }
-  void Show_Busy_Pointer() override { ++busyPointers; }
-  void Set_Panel_Picture(int panel, int resource) override { pictures[panel] = resource; }
-  void Clear_And_Redraw() override { ++clearRedraws; }
 
  private:
   InstalledWhileAlive<EditingWindow, Install_Editing_Window> installed_{this};

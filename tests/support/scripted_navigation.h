@@ -13,11 +13,10 @@
 class ScriptedNavigation final : public NavigationLink {
  public:
   std::function<QDateTime()> utcNow;
-  std::function<void()> fullRedraw, zoomIn, zoomOut, refresh, fitView, markWaypoint, showProfile, centreProfile,
+  std::function<void()> zoomIn, zoomOut, fitView, markWaypoint, showProfile, centreProfile,
       selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
-  std::function<void(bool)> setTimer, checkMoveModeMenu, checkAbortMenu;
+  std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
-  std::function<void(double, double, int)> placeShip;
   std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
   std::function<bool()> saveDataFile, portOpen, profileOpen;
   std::function<void(const QString&, double, double, float)> writeRealtimeKml;
@@ -32,7 +31,6 @@ class ScriptedNavigation final : public NavigationLink {
   std::function<void(double, bool)> wait;
 
   QDateTime Utc_Now() override { return utcNow ? utcNow() : QDateTime::currentDateTimeUtc(); }
-  void Full_Redraw() override { run(fullRedraw); }
   bool Map_Button_Down() override { return false; }
   bool Status_Bar_Visible() override { return false; }
   double Status_Bar_Height_Degrees() override { return 0; }
@@ -42,15 +40,11 @@ class ScriptedNavigation final : public NavigationLink {
   void Set_Timer_Interval(int ms) override {
     if (setTimerInterval) setTimerInterval(ms);
   }
-  void Set_Navigation_Layout(bool) override {}
-  void Set_Ship_Visible(bool) override {}
-  void Place_Ship(double lat, double lon, int picture) override {
-    if (placeShip) placeShip(lat, lon, picture);
+  void Set_Navigation_Layout(bool visible) override {
+    if (setNavigationLayout) setNavigationLayout(visible);
   }
-  void Draw_Trail_Segment(double, double, double, double, std::int32_t) override {}
   void Zoom_In() override { run(zoomIn); }
   void Zoom_Out() override { run(zoomOut); }
-  void Refresh_Map() override { run(refresh); }
   void Fit_View() override { run(fitView); }
   void Auto_Load() override {}
   void Load_System_Vars(std::int16_t index, std::int32_t value) override {
@@ -59,12 +53,6 @@ class ScriptedNavigation final : public NavigationLink {
   void Clear_Drawing_Tool() override {}
   void After_Stop() override {}
   void Mark_Waypoint() override { run(markWaypoint); }
-  void Check_Move_Mode_Menu(bool on) override {
-    if (checkMoveModeMenu) checkMoveModeMenu(on);
-  }
-  void Check_Abort_Menu(bool on) override {
-    if (checkAbortMenu) checkAbortMenu(on);
-  }
   QRect Screen() override {
     if (screen) return screen();
     const QScreen* s = QGuiApplication::primaryScreen();

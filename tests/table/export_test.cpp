@@ -41,7 +41,6 @@ class ExportTest : public TableTest {
   }
   void TearDown() override {
     printer::Printer().KillDoc();
-    printer::Set_Setup_Dialog(nullptr);
   }
   std::unique_ptr<TableWindow> Open() {
     auto w = std::make_unique<TableWindow>(nullptr);
@@ -111,7 +110,9 @@ TEST_F(ExportTest, PrintTablePadsEachColumnToItsLongestText) {
   const QString pdf = dir.filePath("table.pdf");
   printer::Reset_Printer();
   printer::Printer().SetOutputFile(pdf);
-  printer::Set_Setup_Dialog([](QPrinter&) { return true; });
+  ScriptedDialogs dialogs;
+  const ScopedDialogs scope(dialogs);
+  dialogs.Answer_Printer_Setup([](QPrinter&) { return true; });
   const int orientation = printer::Printer().Orientation();
   w->Action("mnu_print_table")->trigger();
   EXPECT_EQ(printer::Printer().Orientation(), orientation);
@@ -145,7 +146,7 @@ TEST_F(ExportTest, ShowOnMapSelectsTheRowsPoints) {
   Add_Points(3, {{2, 0}, {2, 1}}, "C");
   Add_Points(RouteOwnerBase + 1, {{5, 0}, {5, 1}}, "R1");
   std::vector<std::int32_t> seen;
-  window.redrawn = [&seen] {
+  map.redrawn = [&seen] {
     seen.assign(SelectedPoints.begin() + 1, SelectedPoints.begin() + 1 + SelectedPointCount);
   };
   auto w = Open();
@@ -186,7 +187,7 @@ TEST_F(ExportTest, ShowOnMapOffersToDropBlankPositions) {
   Add_Waypoint(1, 1, "A");
   Add_Waypoint(-9999, -9999, "Blank");
   bool drawn = false;
-  window.redrawn = [&drawn] { drawn = true; };
+  map.redrawn = [&drawn] { drawn = true; };
   auto w = Open();
   ScriptedDialogs d;
   ScopedDialogs scope(d);

@@ -207,11 +207,9 @@ TEST_F(FillersTest, AddressLookupCoversEveryWaypointWhileRowsStopAt30000) {
       return true;
     }
   } lookup(found, asked);
-  AddressLookup* const saved = Install_Address_Lookup(&lookup);
   AddressSearchPending = true;
   TableView = 0;
-  Fill_Waypoint_Rows(sheet);
-  Install_Address_Lookup(saved);
+  Fill_Waypoint_Rows(sheet, lookup);
   const FlexGridModel& g = sheet.grid;
   EXPECT_EQ(g.Rows(), 30001);
   EXPECT_EQ(g.TextMatrix(30000, 0), "30000");

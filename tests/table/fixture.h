@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "support/absent_map.h"
 #include "support/absent_window.h"
 #include "support/fake_editing_window.h"
 #include "table/table_state.h"
@@ -33,5 +34,6 @@ class TableTest : public ::testing::Test {
   TableSheet sheet;
   // The sheet's commands reach the editing, without a main window.
   AbsentWindow window;
+  AbsentMap map;
   FakeEditingWindow editing;
 };

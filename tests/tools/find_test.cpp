@@ -33,10 +33,8 @@ class FindTest : public ToolsTest {
     ShowMapImages = -1;
     ImageCount = 0;
     mapSearches = 0;
-    saved = Install_Map_Text_Search(&search);
   }
   void TearDown() override {
-    Install_Map_Text_Search(saved);
     scoped.reset();
     LoadedMapCount = 0;
     ImageCount = 0;
@@ -87,7 +85,6 @@ class FindTest : public ToolsTest {
       return 2;
     }
   } search{*this};
-  MapTextSearch* saved = nullptr;
   std::vector<QString> mapTexts;
   int mapSearches = 0;
 };
@@ -121,7 +118,7 @@ TEST_F(FindTest, MaxItemsPagesThroughTheHitsWhileReplacing) {
   Add_Waypoint(1, 1, QStringLiteral("Other"));
   DialogValue = 1;
   FindElementCount = 0;  // 10
-  FindWindow f(nullptr);
+  FindWindow f(nullptr, search);
   EXPECT_EQ(f.FindMaxItems, 10);
   f.Text1->setText(QStringLiteral("spot"));
   f.Text2->setText(QStringLiteral("Place"));
@@ -147,7 +144,7 @@ TEST_F(FindTest, DefaultEntryAndKindsFillingOnePage) {
   }
   LoadedMapCount = 1;
   mapTexts = {QStringLiteral("x road")};
-  FindWindow f(nullptr);
+  FindWindow f(nullptr, search);
   EXPECT_EQ(f.FindMaxItems, 20);  // the default entry
   f.Text1->setText(QStringLiteral("x"));
   EXPECT_FALSE(f.Search_Data(false));
@@ -190,7 +187,7 @@ TEST_F(FindTest, ReplaceRulesPerKind) {
   Add_Image(QStringLiteral("plain") + QChar(0) + QStringLiteral("/x/ab.png"));  // only the file name holds it
   Add_Image(QStringLiteral("ab without comment"));
 
-  FindWindow f(nullptr);
+  FindWindow f(nullptr, search);
   f.Text1->setText(QStringLiteral("ab"));
   f.Search_Data(false);
   EXPECT_EQ(Keys(f), (QStringList{"1W", "2W", "1T", "1R", "1I"}));
@@ -237,7 +234,7 @@ TEST_F(FindTest, MapTextHitsCannotBeReplacedAndClicksShowTheHit) {
   LoadedMapCount = 1;
   mapTexts = {QStringLiteral("Alpha road")};
   DialogValue = 1;
-  FindWindow f(nullptr);
+  FindWindow f(nullptr, search);
   f.Text1->setText(QStringLiteral("alpha"));
   f.Command1_Click();
   ASSERT_EQ(Keys(f), (QStringList{"1W", "1T", "1I", "1M"}));
@@ -270,7 +267,7 @@ TEST_F(FindTest, LiveSourceAndUndoOfTheOpening) {
   for (std::uint8_t source : {std::uint8_t(0), std::uint8_t(2)}) {
     LiveSource = source;
     {
-      FindWindow f(nullptr);
+      FindWindow f(nullptr, search);
       EXPECT_EQ(LiveSource, source == 0 ? 6 : source);
       f.close();
     }
@@ -278,7 +275,7 @@ TEST_F(FindTest, LiveSourceAndUndoOfTheOpening) {
   }
   DialogValue = 1;
   {
-    FindWindow f(nullptr);
+    FindWindow f(nullptr, search);
     f.Text1->setText(QStringLiteral("a"));
     f.Text2->setText(QStringLiteral("z"));
     f.Command4_Click();

@@ -124,11 +124,9 @@ class Reach : public ServerCoreTest {
     Install_Dialogs(&dialogs);
     desktop.dpi = System_Desktop().Screen_Dpi_Y();
     desktop.address = QStringLiteral("192.168.1.20");
-    Port_Mapper_Factory() = [this] { return std::make_unique<FakeMapper>(gateway); };
   }
   void TearDown() override {
     Install_Dialogs(nullptr);
-    Port_Mapper_Factory() = Make_Upnp_Port_Mapper;
     qunsetenv("QLR_GPRS_LOOPBACK");
     ServerCoreTest::TearDown();
   }
@@ -136,7 +134,7 @@ class Reach : public ServerCoreTest {
     SaveSetting("Quillorant", "Tracker", QString::fromLatin1(key), value);
   }
   tracker2_gprs* open() {
-    auto* w = new tracker2_gprs;
+    auto* w = new tracker2_gprs(nullptr, [this] { return std::make_unique<FakeMapper>(gateway); });
     w->AskBeforeClosing = false;
     w->Clock()->stop();  // the test is the clock
     w->show();

@@ -211,7 +211,6 @@ class ClipTool : public testing::Test {
     scope = std::make_unique<ScopedDialogs>(dialogs);
     ClipRectangle = {11, 21, 10, 20};
   }
-  void TearDown() override { Set_Clipform_Runner(nullptr); }
 };
 
 TEST_F(ClipTool, SubdivisionsCornersAndTheirMessages) {
@@ -234,7 +233,7 @@ TEST_F(ClipTool, SubdivisionsCornersAndTheirMessages) {
   for (const Case& c : cases) {
     dialogs.Clear();
     bool closed = false;
-    Set_Clipform_Runner([&](Clipform& w) {
+    dialogs.Drive_Windows_Of<Clipform>([&](Clipform& w) {
       w.Text5->setText(c.rows), w.Text6->setText(c.columns);
       w.Text1->setText(c.west), w.Text2->setText(c.south), w.Text3->setText(c.east), w.Text4->setText(c.north);
       w.Check2->setChecked(true);
@@ -259,7 +258,7 @@ TEST_F(ClipTool, SubdivisionsCornersAndTheirMessages) {
   }
   // Only the selected data: the corners are not read.
   ClipRectangle = {1, 2, 3, 4};
-  Set_Clipform_Runner([](Clipform& w) {
+  dialogs.Drive_Windows_Of<Clipform>([](Clipform& w) {
     w.Text1->setText("junk");
     w.Check3->setChecked(true);
     w.Command1_Click();
@@ -267,7 +266,7 @@ TEST_F(ClipTool, SubdivisionsCornersAndTheirMessages) {
   Show_Clipform();
   EXPECT_EQ(DialogStyle, 8);
   EXPECT_EQ(ClipRectangle, (std::array<double, 4>{1, 2, 3, 4}));
-  Set_Clipform_Runner([](Clipform& w) { w.Command2_Click(); });
+  dialogs.Drive_Windows_Of<Clipform>([](Clipform& w) { w.Command2_Click(); });
   Show_Clipform();
   EXPECT_EQ(DialogValue2, 0);
 }

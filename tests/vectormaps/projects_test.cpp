@@ -53,6 +53,7 @@ QByteArray areaMap(const std::string& name) {
 class Projects : public testing::Test {
  protected:
   AbsentWindow absentWindow_;  // the settings and the data reach the window through its link
+  AbsentMap absentMap_;
   QTemporaryDir dir, home, config;
   ScriptedDialogs dialogs;
   std::unique_ptr<ScopedDialogs> scope;

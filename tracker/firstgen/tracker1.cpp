@@ -22,7 +22,7 @@
 #include "core/program_state.h"
 #include "core/bytes.h"
 #include "lang/messages.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/live_state.h"
 #include "navigation/navigation.h"
 #include "platform/app/dialogs.h"

@@ -153,8 +153,8 @@ void tracker2_gprs::Get_Valid_IP() {
     const QString local = localAddress_;
     const auto port = static_cast<std::uint16_t>(GprsPort);
     QPointer<tracker2_gprs> self(this);
-    mapping_ = std::thread([self, local, port] {
-      std::unique_ptr<PortMapper> mapper = Port_Mapper_Factory()();
+    mapping_ = std::thread([self, local, port, make = makeMapper_] {
+      std::unique_ptr<PortMapper> mapper = make();
       MapOutcome outcome = MapOutcome::Failed;
       QString external, holder;
       bool added = false;
@@ -295,7 +295,7 @@ void tracker2_gprs::releasePortMapping() {
   if (mappedPort_ == 0) return;
   const std::uint16_t port = mappedPort_;
   mappedPort_ = 0;
-  if (std::unique_ptr<PortMapper> mapper = Port_Mapper_Factory()()) Remove_Port_Mapping(*mapper, localAddress_, port);
+  if (std::unique_ptr<PortMapper> mapper = makeMapper_()) Remove_Port_Mapping(*mapper, localAddress_, port);
 }
 
 void tracker2_gprs::Apply_Port() {

@@ -33,10 +33,11 @@
 #include "tracker/transfers/receive_handler.h"
 #include "platform/app/resource_picture.h"
 #include "render/layers.h"
+#include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "core/dialog_slots.h"
 #include "tracker/console/console_state.h"
 #include "tracker/console/tracker2.h"
@@ -74,12 +75,12 @@ ServerHost windowHost() {
   ServerHost h;
   h.mapBusy = [] { return DrawingInProgress != 0; };
   h.redraw = [] {
-    Descongela_Map();
+    render::Map_View().Redraw(render::RedrawKind::Full);
     if (WebMapOpen) GoogleMap_Reload();
   };
   h.fitAndRedraw = [] {
     Fit_View_To_Data();
-    Descongela_Map();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   };
   h.changed = [] {
     if (Window()) Window()->Schedule_Refresh();
@@ -135,7 +136,8 @@ ServerHost windowHost() {
 
 tracker2_gprs* Tracker_Server_Window() { return Window(); }
 
-tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
+tracker2_gprs::tracker2_gprs(QWidget* owner, PortMapperMaker makeMapper)
+    : QDialog(owner), makeMapper_(std::move(makeMapper)) {
   setWindowTitle(ui(1012, "Web Telemetry"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* top = new QVBoxLayout(this);
@@ -263,7 +265,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner) : QDialog(owner) {
 
 tracker2_gprs::~tracker2_gprs() {
   if (Window() == this) Window() = nullptr;
-  if (MainWindowLink* main = Installed_Main_Window_Link()) main->Tracker_Server_Open(false);
+  if (Chrome* main = Installed_Chrome()) main->Tracker_Server_Open(false);
   endWebRequest();
   releasePortMapping();
   Close_Fmi_Window();
@@ -385,7 +387,7 @@ void tracker2_gprs::ListView1_DblClick() {
     ViewLatMin = ViewLatMax = static_cast<float>(WaypointLat[w]);
     ViewLonMin = ViewLonMax = static_cast<float>(WaypointLon[w]);
     Add_View_Margin();
-    Descongela_Map();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
 }
 

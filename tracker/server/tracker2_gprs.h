@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/upnp/port_mapper.h"
 #include "tracker/firstgen/tracker_icon.h"
 #include "tracker/server/tracker_server.h"
 
@@ -23,7 +24,7 @@ class QIcon;
 
 class tracker2_gprs : public QDialog {
  public:
-  explicit tracker2_gprs(QWidget* owner = nullptr);
+  explicit tracker2_gprs(QWidget* owner = nullptr, PortMapperMaker makeMapper = Make_Upnp_Port_Mapper);
   ~tracker2_gprs() override;
 
   TrackerServer* Server() { return server_.get(); }
@@ -105,6 +106,7 @@ class tracker2_gprs : public QDialog {
   class QNetworkAccessManager* web_ = nullptr;
   QPointer<class QNetworkReply> reply_;
   std::optional<QByteArray> portTestAnswer_;
+  PortMapperMaker makeMapper_;
   std::thread mapping_;
   QString localAddress_;
   std::uint16_t mappedPort_ = 0;

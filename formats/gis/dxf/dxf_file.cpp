@@ -9,7 +9,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "platform/vb.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
 #include "formats/gis/dxf/dxf_format.h"

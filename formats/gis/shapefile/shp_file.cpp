@@ -9,7 +9,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "platform/vb.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "formats/common/file_messages.h"
 #include "formats/gis/gis_common.h"
 #include "formats/gis/gis_import.h"

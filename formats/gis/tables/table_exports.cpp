@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "core/window_link.h"
+#include "core/chrome.h"
 #include "formats/common/file_messages.h"
 #include "formats/gis/worksheet/excel_file.h"
 #include "formats/gis/xbase/bullet.h"

@@ -1,0 +1,45 @@
+#pragma once
+// The main window's map area as the map view of render/map_view.h, for the assembly to
+// install. Tests with the real window derive from it to list the pictures painted.
+
+#include <cstdint>
+
+#include "render/map_view.h"
+
+class MainFormMapView : public render::MapView {
+ public:
+  void Redraw(render::RedrawKind kind, std::int32_t track = 0) override;
+  render::Surface* View_Surface() override;
+  void Refresh() override;
+  void Let_Events_Run() override;
+  QSize Size() override;
+  QWidget* Widget() override;
+  void Set_Pointer(render::Pointer pointer) override;
+  void Restore_Pointer() override;
+  render::GridWindowBars Bars_Over_Map() override;
+  void Set_Scale_Text(const QString& text) override;
+  void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) override;
+  QString Display_Class(float level) override;
+  void Hide_Rubber_Bands() override;
+  void Hide_Hover_Tip() override;
+  void Draw_Vector_Maps() override;
+  void Show_Catalog_Window() override;
+  void Set_Live_Marker_Visible(bool visible) override;
+  void Place_Live_Marker(double lat, double lon, int picture) override;
+  void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) override;
+
+ protected:
+  // Paints the map area's back buffer, already cleared as the kind asks: 0 every layer,
+  // 1 the quick replay of the cached picture.
+  virtual void Paint(std::uint8_t flag);
+
+ private:
+  bool inEvents_ = false;
+};
+
+// How long a redraw runs before it lets events run and shows its progress (150 ms; tests
+// choose).
+void Set_Redraw_Quiet_Time(int ms);
+
+// The one the assembly installs.
+render::MapView& Main_Form_Map_View();

@@ -1,0 +1,18 @@
+#include "receivers/live_navigation.h"
+
+#include "navigation/navigation.h"
+
+namespace {
+
+class ReceiverNavigation final : public LiveNavigation {
+ public:
+  void Start() override { Start_Navigation(); }
+  void Set_Layout(bool visible) override { Set_Navigation_Layout(visible); }
+};
+
+}  // namespace
+
+LiveNavigation& Program_Live_Navigation() {
+  static ReceiverNavigation navigation;
+  return navigation;
+}

@@ -1,0 +1,229 @@
+// Documents are read without namespace processing where that gives the same, and read again
+// with it where it might not: the handler gets what expat in namespace mode gives, each event
+// once, and a fault has that mode's message, line and column.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <algorithm>
+#include <QFile>
+#include <QTemporaryDir>
+#include <expat.h>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/xml_sax.h"
+
+namespace {
+
+// Every event as a line; runs of text merged, since a parser may cut them anywhere.
+struct Lines {
+  std::vector<std::string> lines;
+  void Start(std::string_view name, const char* const* atts) {
+    std::string line = "<" + std::string(name);
+    for (; *atts; atts += 2) line += " [" + std::string(atts[0]) + "]=" + atts[1];
+    lines.push_back(line);
+  }
+  void End(std::string_view name) { lines.push_back("</" + std::string(name)); }
+  void Text(std::string_view text) {
+    if (lines.empty() || lines.back()[0] != '#') lines.push_back("#");
+    lines.back().append(text);
+  }
+};
+
+struct Log : SaxContentHandler, Lines {
+  bool startElement(std::string_view name, const char* const* atts) override {
+    Start(name, atts);
+    return true;
+  }
+  bool endElement(std::string_view name) override {
+    End(name);
+    return true;
+  }
+  void characters(std::string_view text) override { Text(text); }
+};
+
+struct Outcome {
+  std::vector<std::string> lines;
+  bool ok = true;
+  std::string message;
+  long line = 0, column = 0;
+};
+
+// expat itself in namespace mode, as our reader sets it up.
+Outcome Namespace_Mode(const QByteArray& doc) {
+  Outcome o;
+  Lines lines;
+  XML_Parser p = XML_ParserCreateNS(nullptr, '\x01');
+  XML_SetUserData(p, &lines);
+  XML_SetElementHandler(
+      p,
+      [](void* d, const XML_Char* name, const XML_Char** atts) {
+        static_cast<Lines*>(d)->Start(SaxContentHandler::Local_Part(name), atts);
+      },
+      [](void* d, const XML_Char* name) { static_cast<Lines*>(d)->End(SaxContentHandler::Local_Part(name)); });
+  XML_SetCharacterDataHandler(p, [](void* d, const XML_Char* t, int n) {
+    static_cast<Lines*>(d)->Text(std::string_view(t, size_t(n)));
+  });
+  XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
+  if (XML_Parse(p, doc.constData(), int(doc.size()), XML_TRUE) != XML_STATUS_OK) {
+    o.ok = false;
+    o.message = XML_ErrorString(XML_GetErrorCode(p));
+    o.line = long(XML_GetCurrentLineNumber(p));
+    o.column = long(XML_GetCurrentColumnNumber(p)) + 1;
+  }
+  XML_ParserFree(p);
+  o.lines = lines.lines;
+  return o;
+}
+
+Outcome Ours(const SaxResult& r, const Log& log) {
+  Outcome o;
+  o.lines = log.lines;
+  o.ok = r.ok;
+  o.message = r.message.toStdString();
+  o.line = r.line;
+  o.column = r.column;
+  return o;
+}
+
+TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
+  const char* const docs[] = {
+      // read plain throughout: declarations and prefixes on the root only
+      "<gpx xmlns='http://www.topografix.com/GPX/1/1' creator='c' xmlns:xsi='urn:xsi' xsi:schemaLocation='a b'>"
+      "<trk><trkseg><trkpt lat='1' lon='2'><ele>3</ele></trkpt></trkseg></trk></gpx>",
+      "<r xml:lang='pt' xmlnsx='1' b='2'><x>t&amp;u</x><?pi data?></r>",
+      // prefixes the root declares, used below it
+      "<gpx xmlns='urn:g' xmlns:gpxtpx='urn:t'><trkpt lat='1'><extensions><gpxtpx:TrackPointExtension>"
+      "<gpxtpx:hr>80</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions></trkpt><a gpxtpx:x='1' xml:lang='en'/></gpx>",
+      "<p:r xmlns:p='urn:p' p:a='1'><p:s/></p:r>",
+      // read again with namespaces from a point on, text before it given once
+      "<r>ab<p:x xmlns:p='urn:p' p:y='1' z='2'>c</p:x>d<q/></r>",
+      "<r xmlns:g='urn:g'><a>1</a><g:b g:c='2'>3</g:b><a/></r>",
+      "<r><a xmlns='urn:d'><b/></a></r>",
+      "<r>x<a xmlns:p='urn:p'/>y</r>",
+      "<r><?p:i data?><a/></r>",
+      "<!DOCTYPE r><r><a/></r>",
+      // root declarations that namespace mode may refuse or read otherwise
+      "<r xmlns:p=''><a/></r>",
+      "<r xmlns:xml='urn:x'/>",
+      "<r xmlns='http://www.w3.org/2000/xmlns/'/>",
+      "<r xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>",
+      "<r xmlns:a='urn:u' xmlns:b='urn:v' a:x='1' b:x='2'/>",
+      "<r p:x='1'/>",
+      "<r xmlns:p='urn:p'><a xmlns:p='urn:q'><p:b/></a><p:b/></r>",
+      "<r xmlns:p='urn:p'><a p:x='1' p:x='2'/></r>",
+      "<r xmlns:p='urn:p' xmlns:q='urn:p'><a p:x='1' q:x='2'/></r>",
+      "<r xmlns:p='urn:p'><xml:a/></r>",
+      "<r xmlns:p='urn:p' p:='1'/>",
+      // faults, where namespace mode may tell them otherwise
+      "<r>text<a/><p:b/></r>",
+      "<r><a:b:c/></r>",
+      "<r><a:1/></r>",
+      "<r>\n  <a></b>\n</r>",
+      "<r>&a:b;</r>",
+      "<r><a x='&p:q;'/></r>",
+      "<r>",
+      "",
+  };
+  // More prefixed attribute names than the plain parse keeps.
+  QByteArray many = "<r xmlns:p='urn:p'>";
+  for (int i = 0; i < 80; ++i) many += "<a p:n" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'/>";
+  many += "<b";
+  for (int i = 0; i < 80; ++i) many += " p:m" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+  many += "/></r>";
+  std::vector<QByteArray> all(std::begin(docs), std::end(docs));
+  all.push_back(many);
+  QTemporaryDir dir;
+  int k = 0;
+  for (const QByteArray& bytes : all) {
+    const char* doc = bytes.constData();
+    const Outcome want = Namespace_Mode(bytes);
+    Log fromBytes;
+    const Outcome gotBytes = Ours(Sax_Parse_Bytes(bytes, fromBytes), fromBytes);
+    const QString path = dir.filePath(QStringLiteral("d%1.xml").arg(++k));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    Log fromFile;
+    const Outcome gotFile = Ours(Sax_Parse_File(path, fromFile), fromFile);
+    for (const Outcome* got : {&gotBytes, &gotFile}) {
+      EXPECT_EQ(got->lines, want.lines) << doc;
+      EXPECT_EQ(got->ok, want.ok) << doc;
+      if (!want.ok) {
+        EXPECT_EQ(got->message, want.message) << doc;
+        EXPECT_EQ(got->line, want.line) << doc;
+        EXPECT_EQ(got->column, want.column) << doc;
+      }
+    }
+  }
+}
+
+// Documents made at random from names, prefixes, declarations and instructions that namespace
+// processing reads otherwise or refuses, at the root and below it.
+TEST(XmlSaxNamespaces, RandomDocumentsGiveWhatNamespaceModeGives) {
+  std::mt19937 rng(5);
+  auto pick = [&rng](const auto& list) { return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(rng)]; };
+  auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+  // Mostly what namespace processing takes; now and then what it reads otherwise or refuses.
+  const char* const names[] = {"a", "b", "trkpt", "p:a", "q:b", "p:trkpt"};
+  const char* const oddNames[] = {"x:y:z", "xml:a", "xmlns:a", "a:", "r:a"};
+  const char* const attributes[] = {"k", "lat", "p:k", "q:k", "p:lat", "xml:lang", "xmlnsx"};
+  const char* const oddAttributes[] = {"xmlns", "xmlns:p", "xmlns:q", "xmlns:xml", "p:", "r:k"};
+  const char* const values[] = {"urn:p", "urn:q", "v", "&amp;", "1.5"};
+  const char* const oddValues[] = {"", "http://www.w3.org/XML/1998/namespace", "&p:x;"};
+  const char* const texts[] = {"t", " ", "&lt;", "<![CDATA[c]]>", "<!--c-->", "<?t d?>", "\n"};
+  const char* const oddTexts[] = {"<?p:t d?>", "&p:x;", "<p:a xmlns:p='urn:q'/>"};
+  auto some = [&](const auto& usual, const auto& odd) { return QByteArray(chance(6) ? pick(odd) : pick(usual)); };
+  std::function<void(QByteArray&, int)> element = [&](QByteArray& out, int depth) {
+    const QByteArray name = some(names, oddNames);
+    out += "<" + name;
+    std::vector<QByteArray> used;
+    const int count = std::uniform_int_distribution<int>(0, 4)(rng);
+    for (int i = 0; i < count; ++i) {
+      const QByteArray a = some(attributes, oddAttributes);
+      if (std::find(used.begin(), used.end(), a) != used.end() && !chance(10)) continue;
+      used.push_back(a);
+      out += " " + a + "='" + some(values, oddValues) + "'";
+    }
+    if (depth > 3 || chance(30)) {
+      out += "/>";
+      return;
+    }
+    out += ">";
+    const int children = std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int i = 0; i < children; ++i) {
+      if (chance(40)) out += some(texts, oddTexts);
+      else element(out, depth + 1);
+    }
+    out += "</" + (chance(3) ? QByteArray("a") : name) + ">";
+  };
+  for (int k = 0; k < 5000; ++k) {
+    QByteArray doc = chance(5) ? "<!DOCTYPE r>" : "";
+    if (chance(10)) doc += some(texts, oddTexts);
+    // Roots mostly declare the prefixes their children use.
+    if (chance(70)) {
+      doc += "<r xmlns='urn:d' xmlns:p='urn:p'" + QByteArray(chance(50) ? " xmlns:q='urn:q'" : chance(50) ? " xmlns:q='urn:p'" : "") +
+             (chance(30) ? " p:k='1'" : "") + ">";
+      for (int i = std::uniform_int_distribution<int>(1, 4)(rng); i > 0; --i) element(doc, 1);
+      doc += chance(3) ? "" : "</r>";
+    } else {
+      element(doc, 0);
+    }
+    const Outcome want = Namespace_Mode(doc);
+    Log log;
+    const Outcome got = Ours(Sax_Parse_Bytes(doc, log), log);
+    ASSERT_EQ(got.lines, want.lines) << doc.constData();
+    ASSERT_EQ(got.ok, want.ok) << doc.constData();
+    if (!want.ok) {
+      ASSERT_EQ(got.message, want.message) << doc.constData();
+      ASSERT_EQ(got.line, want.line) << doc.constData();
+      ASSERT_EQ(got.column, want.column) << doc.constData();
+    }
+  }
+}
+
+}  // namespace
