@@ -14,14 +14,24 @@ namespace vmap {
 
 using namespace mapformat;
 
+namespace {
+Engine* g_made = nullptr;
+}  // namespace
+
 Engine& engine() {
-  static Engine* e = new Engine;  // lives until the process ends, like the library
+  static Engine* e = g_made = new Engine;  // lives as long as the library
   return *e;
 }
 
 namespace {
-// When the library is unloaded no search may still run in its code.
-__attribute__((destructor)) void endSearchAtUnload() { stopSearch(engine()); }
+// When the library is unloaded no search may still run in its code, and the engine goes
+// with it: its pointer goes with the library's data, so each load would leak one.
+__attribute__((destructor)) void endEngineAtUnload() {
+  if (!g_made) return;
+  stopSearch(*g_made);
+  delete g_made;
+  g_made = nullptr;
+}
 }  // namespace
 
 void stopSearch(Engine& e) {

@@ -7,6 +7,7 @@
 #include "files/text_reader.h"
 #include "formats/exchange/magellan_file.h"
 #include "formats/exchange/ozi_file.h"
+#include "support/sanitizer.h"
 
 #include <QFileInfo>
 
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -77,6 +80,17 @@ class LongLineTest : public FormatTest {
     close(pipeEnds[0]);
     return out;
   }
+
+  // The child's peak stays under `limit` bytes, where the peak shows what the reader holds.
+  static void expectPeakUnder(const Outcome& o, qint64 limit, const std::string& what) {
+    // Under AddressSanitizer the peak counts the shadow memory and the freed blocks held back
+    // to catch late uses, not what the reader keeps.
+    if (kAddressSanitizer) {
+      std::cout << what << ": peak of " << o.peakKiB / 1024 << " MiB not checked under AddressSanitizer\n";
+      return;
+    }
+    EXPECT_LT(qint64(o.peakKiB) * 1024, limit) << what << ": peak " << o.peakKiB / 1024 << " MiB";
+  }
 };
 
 TEST_F(LongLineTest, RefusedAsDamagedWithoutHoldingTheLine) {
@@ -123,7 +137,7 @@ TEST_F(LongLineTest, RefusedAsDamagedWithoutHoldingTheLine) {
     EXPECT_TRUE(o.sameName) << c.file;
     EXPECT_EQ(o.messages, 1) << c.file;
     EXPECT_TRUE(o.message10) << c.file;
-    EXPECT_LT(o.peakKiB, 300L * 1024) << c.file << ": peak " << o.peakKiB / 1024 << " MiB";
+    expectPeakUnder(o, 300LL << 20, c.file);
   }
 }
 
@@ -169,7 +183,7 @@ TEST_F(LongLineTest, ALargeTrackFileReadsNearItsSize) {
   ASSERT_TRUE(o.childRan);
   EXPECT_TRUE(o.result);
   EXPECT_EQ(o.points, 1000000);
-  EXPECT_LT(o.peakKiB * 1024, 4 * size) << "peak " << o.peakKiB / 1024 << " MiB for a file of " << (size >> 20) << " MiB";
+  expectPeakUnder(o, 4 * size, "a file of " + std::to_string(size >> 20) + " MiB");
 }
 
 }  // namespace

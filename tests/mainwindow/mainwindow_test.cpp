@@ -90,9 +90,10 @@ QApplication* app() {
   static char name[] = "test_mainwindow";
   static char* argv[] = {name, nullptr};
   static QApplication* a = [] {
-    auto* created = new QApplication(argc, argv);
+    // Another test of this program may have made the application already.
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
     Load_Language();  // the English texts, as the start routine loads them
-    return created;
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
   }();
   return a;
 }

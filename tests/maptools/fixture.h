@@ -53,8 +53,10 @@ inline QApplication* toolsApp() {
   static int argc = 1;
   static char name[] = "test_maptools";
   static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return a;
+  // Programs that include this fixture may have made their application already: a second
+  // one would take over the first one's state and leave it lost.
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  return qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 struct Pt {

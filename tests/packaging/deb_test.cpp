@@ -134,14 +134,9 @@ TEST_F(DebianPackage, DevelopmentPackageBuildsACProgram) {
   QTemporaryDir root;
   for (const QString& package : {kLibraryPackage, kDevelopmentPackage})
     ASSERT_EQ(Run_Program("dpkg-deb", {"-x", deb(package), root.path()}).code, 0) << package.toStdString();
-  const QString lib = root.filePath("usr/" QLR_LIBDIR);
-  const QString source = root.filePath("datum.c"), program = root.filePath("datum");
-  ASSERT_TRUE(Write_Bytes(source,
-                          kDatumProgram));
-  const Ran cc = Run_Program("cc", {"-std=c11", "-Wall", "-Wextra", "-Werror", "-I" + root.filePath("usr/include"), source, "-o",
-                                    program, "-L" + lib, "-lqlrmain", "-Wl,-rpath," + lib, "-Wl,-rpath-link," + lib + "/qlr"});
+  const Ran cc = Build_Datum_Program(root.path(), root.filePath("usr/include"), root.filePath("usr/" QLR_LIBDIR));
   ASSERT_EQ(cc.code, 0) << cc.out.toStdString() << cc.err.toStdString();
-  const Ran run = Run_Program(program, {});
+  const Ran run = Run_Program(root.filePath("datum"), {});
   EXPECT_EQ(run.code, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QLatin1String(kDatumProgramOutput));
 }

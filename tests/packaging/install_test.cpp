@@ -12,6 +12,7 @@
 #include "vectormaps/builder.h"
 #include "vectormaps/map_writer.h"
 #include "support/absent_window.h"
+#include "support/sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,17 @@ TEST_F(Installed, LibrariesCarryTheirNamesAndRelativeSearchPaths) {
 
 TEST_F(Installed, HoldsNoPathOfTheBuildTree) {
   const QByteArray build = QByteArrayLiteral(QLR_BUILD_DIR);
+  // Built with the sanitizers, the code names its source files for their reports, the
+  // generated ones of the build tree among them: those names alone are let through.
+  const QRegularExpression sourceName(QRegularExpression::escape(QString::fromLatin1(build)) +
+                                      QStringLiteral("/[^\\x00]*\\.(cpp|c|h)(?=\\x00)"));
   int checked = 0;
   for (const QString& file : tree_->files()) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    EXPECT_FALSE(f.readAll().contains(build)) << file.toStdString();
+    QByteArray bytes = f.readAll();
+    if (kAddressSanitizer) bytes = QString::fromLatin1(bytes).remove(sourceName).toLatin1();
+    EXPECT_FALSE(bytes.contains(build)) << file.toStdString();
     ++checked;
   }
   EXPECT_GE(checked, 19);
@@ -367,14 +374,9 @@ TEST_F(Installed, SaysItsLicence) {
 TEST_F(Installed, CProgramBuildsAgainstHeaderAndLibrary) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const QString source = folder.filePath("datum.c"), program = folder.filePath("datum");
-  ASSERT_TRUE(Write_Bytes(source,
-                          kDatumProgram));
-  const QString lib = dest(kLib);
-  const Ran cc = Run_Program("cc", {"-std=c11", "-Wall", "-Wextra", "-Werror", "-I" + dest("usr/include"), source, "-o", program,
-                            "-L" + lib, "-lqlrmain", "-Wl,-rpath," + lib, "-Wl,-rpath-link," + lib + "/qlr"});
+  const Ran cc = Build_Datum_Program(folder.path(), dest("usr/include"), dest(kLib));
   ASSERT_EQ(cc.code, 0) << cc.out.toStdString() << cc.err.toStdString();
-  const Ran run = Run_Program(program, {});
+  const Ran run = Run_Program(folder.filePath("datum"), {});
   EXPECT_EQ(run.code, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QLatin1String(kDatumProgramOutput));
 }

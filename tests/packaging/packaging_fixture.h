@@ -67,6 +67,18 @@ inline constexpr const char* kDatumProgramOutput = "14 WGS 1984 (GPS)|Global Def
 
 inline bool Write_Bytes(const QString& path, const QByteArray& bytes) { return Write_File_Atomically(path, bytes); }
 
+// Writes kDatumProgram into `folder` and builds it there as `datum` against the header folder
+// `include` and the library folder `lib`, with the C flags the library was built with: a
+// library built with sanitizers needs their runtime linked into the program.
+inline Ran Build_Datum_Program(const QString& folder, const QString& include, const QString& lib) {
+  const QString source = folder + "/datum.c";
+  if (!Write_Bytes(source, kDatumProgram)) return Ran{-1, {}, "cannot write " + source};
+  const QStringList flags = QString::fromUtf8(QLR_C_FLAGS).split(' ', Qt::SkipEmptyParts);
+  return Run_Program("cc", flags + QStringList{"-std=c11", "-Wall", "-Wextra", "-Werror", "-I" + include, source, "-o",
+                                               folder + "/datum", "-L" + lib, "-lqlrmain", "-Wl,-rpath," + lib,
+                                               "-Wl,-rpath-link," + lib + "/qlr"});
+}
+
 // `cmake --install` of the build tree, stripped as a package is, into a scratch DESTDIR
 // with the prefix /usr.
 class InstalledTree {

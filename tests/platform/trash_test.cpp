@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/trash.h"
 
+#include "support/sanitizer.h"
 #include "support/tracing.h"
 
 #include <QDateTime>
@@ -314,11 +315,19 @@ TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
       QProcess p;
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
       env.insert("XDG_DATA_HOME", root.filePath("xdg"));
+      // A leak check at the end stops the process's threads with ptrace, which strace holds:
+      // under AddressSanitizer it would fail the child, so the traced child makes none.
+      const QString asan = env.value("ASAN_OPTIONS");
+      env.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
       p.setProcessEnvironment(env);
       QStringList args = straceArgs;
       args << "-qq" << child << (names.size() > 1 ? "set" : "single") << "1" << QString::number(size);
       for (const QString& n : names) args << work + "/" + n;
-      p.start(strace, args);
+      // The sanitizer runtime reads the process's memory map more or fewer times as its
+      // addresses fall, which moves the place of every later call: there the child runs at
+      // fixed addresses.
+      if (kAddressSanitizer) p.start("setarch", QStringList{"-R", strace} + args);
+      else p.start(strace, args);
       EXPECT_TRUE(p.waitForFinished(60000));
       return std::pair{p.exitStatus(), p.exitCode()};
     };
