@@ -2,14 +2,10 @@
 
 #include "core/data.h"
 #include "core/extents.h"
-#include "core/platform_routines.h"
 #include "core/variables.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
-#include "settings/store.h"
 
-void ProgramServices::deleteSettingsSections() { Reset_Settings_At_Exit(); }
-bool ProgramServices::removeFolder(const QString& folder) { return Remove_Folder(folder); }
 void ProgramServices::fitViewToData() { Fit_View_To_Data(); }
 void ProgramServices::openDataFile(const OpenRequest& request) { Open_Data_File(request, true); }
 bool ProgramServices::saveDataFile(SaveMode mode) { return Save_Data_File(true, mode); }

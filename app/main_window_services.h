@@ -6,8 +6,6 @@
 
 class ProgramServices : public MainWindowServices {
  public:
-  void deleteSettingsSections() override;
-  bool removeFolder(const QString& folder) override;
   void fitViewToData() override;
   void openDataFile(const OpenRequest& request) override;
   bool saveDataFile(SaveMode mode) override;

@@ -683,8 +683,8 @@ bool MainForm::Form_Unload(bool attended) {
   }
   if (WheelZoom) MWheel1->DisableWheel();
   Save_Settings();
-  Services().removeFolder(TempFolder);
-  if (ResetSettingsOnExit) Services().deleteSettingsSections();
+  Remove_Folder(TempFolder);
+  if (ResetSettingsOnExit) Reset_Settings_At_Exit();
   unloaded_ = true;
   Timer1.stop();
   Timer2.stop();

@@ -22,10 +22,7 @@
 class MainWindowServices {
  public:
   virtual ~MainWindowServices() = default;
-  // Settings store.
-  virtual void deleteSettingsSections() = 0;                  // "Default" and "Startup"
   // Data core.
-  virtual bool removeFolder(const QString& folder) = 0;
   virtual void fitViewToData() = 0;
   // File dispatch: open the files requested, or by the dialog; save returns true only when
   // the data were written.

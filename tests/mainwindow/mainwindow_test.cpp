@@ -12,6 +12,7 @@
 #include "app/assembly.h"
 #include "core/extents.h"
 #include "core/chrome.h"
+#include "platform/app/registry.h"
 #include "formats/common/file_messages.h"
 
 #include <QAction>
@@ -138,11 +139,9 @@ class MainWindowTest : public ::testing::Test {
       calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
     };
     mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
-    store_.saving = [this] { calls_ << QStringLiteral("saveSettings"); };
-    services_.script.deleteSettingsSections = [this] { calls_ << QStringLiteral("deleteSections"); };
-    services_.script.removeFolder = [this](const QString& f) {
-      calls_ << QStringLiteral("removeFolder");
-      return services_.ProgramServices::removeFolder(f);
+    store_.saving = [this] {
+      hearBelow();
+      calls_ << QStringLiteral("saveSettings");
     };
     services_.script.saveDataFile = [this](SaveMode) {
       calls_ << QStringLiteral("save");
@@ -198,7 +197,18 @@ class MainWindowTest : public ::testing::Test {
   bool closeWindow(MainForm* form) {
     const bool closed = form->close();
     settle();
+    hearBelow();
     return closed;
+  }
+
+  // What was done below the window since the journal last looked: the temporary folder
+  // removed, and the sections reset at exit gone after the settings had been written.
+  void hearBelow() {
+    if (!TempFolder.isEmpty() && !QFileInfo::exists(TempFolder) && !calls_.contains("removeFolder"))
+      calls_ << QStringLiteral("removeFolder");
+    const auto gone = [](const char* section) { return GetAllSettings(QStringLiteral("Quillorant"), QString::fromLatin1(section)).isEmpty(); };
+    if (calls_.contains("saveSettings") && gone("Default") && gone("Startup") && !calls_.contains("deleteSections"))
+      calls_ << QStringLiteral("deleteSections");
   }
 
   QTemporaryDir config_;
@@ -716,6 +726,7 @@ TEST_F(MainWindowTest, TheSessionsEndClosesWithoutAsking) {
     }
     QTimer::singleShot(0, form, [form] { form->End_Session(); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
+    hearBelow();
     EXPECT_TRUE(form->Unloaded());
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
     EXPECT_EQ(calls_.contains("stopNavigation"), c.liveSource != 0);
@@ -750,6 +761,7 @@ TEST_F(MainWindowTest, TheSessionManagersCommitKeepsTheWorkAndGoesOn) {
   InstalledFormats installedFormats(formats);
   calls_.clear();
   form->Commit_Session();
+  hearBelow();
   EXPECT_EQ(calls_.filter(QRegularExpression("autosave|saveSettings|removeFolder")), QStringList({"autosave", "saveSettings"}));
   EXPECT_TRUE(messages().isEmpty());
   EXPECT_FALSE(form->Unloaded());

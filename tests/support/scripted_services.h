@@ -14,20 +14,12 @@ class ScriptedServices final : public ProgramServices {
  public:
   // The scripts, named as the calls; an empty one leaves the call to the program.
   struct Scripts {
-    std::function<void()> deleteSettingsSections;
-    std::function<bool(const QString&)> removeFolder;
     std::function<void()> fitViewToData;
     std::function<void(const OpenRequest&)> openDataFile;
     std::function<bool(SaveMode)> saveDataFile;
   };
   Scripts script;
 
-  void deleteSettingsSections() override {
-    script.deleteSettingsSections ? script.deleteSettingsSections() : ProgramServices::deleteSettingsSections();
-  }
-  bool removeFolder(const QString& folder) override {
-    return script.removeFolder ? script.removeFolder(folder) : ProgramServices::removeFolder(folder);
-  }
   void fitViewToData() override { script.fitViewToData ? script.fitViewToData() : ProgramServices::fitViewToData(); }
   void openDataFile(const OpenRequest& request) override {
     script.openDataFile ? script.openDataFile(request) : ProgramServices::openDataFile(request);
