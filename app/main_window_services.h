@@ -6,7 +6,6 @@
 
 class ProgramServices : public MainWindowServices {
  public:
-  void fitViewToData() override;
   void openDataFile(const OpenRequest& request) override;
   bool saveDataFile(SaveMode mode) override;
 };

@@ -1,4 +1,6 @@
 #include "commands/commands.h"
+
+#include "core/extents.h"
 #include "core/map_values.h"
 
 #include <QAction>
@@ -125,7 +127,7 @@ void openDataTable() {
 void receiverWindow(Form window) {
   Clear_Undo();
   Show_Form(window, Show::Modal);
-  Services().fitViewToData();
+  Fit_View_To_Data();
   redraw();
 }
 
@@ -151,7 +153,7 @@ void statusPanelOptions() {
 
 void newDocument() {
   Clear_All_Data();
-  Services().fitViewToData();
+  Fit_View_To_Data();
   redraw();
   DataModified = 0;
 }
@@ -337,7 +339,7 @@ void showmap() {
 void garminButton() {
   Clear_Undo();
   Show_Form(Form::InterfaceGarmin, Show::Modeless);
-  if (LiveSource == 0) Services().fitViewToData();
+  if (LiveSource == 0) Fit_View_To_Data();
 }
 
 void trackingButton() {
@@ -549,7 +551,7 @@ const std::vector<Row>& rows() {
         {1, "gravararquivo", kNone, gravararquivo},
         {1, "print", kNone, [] { Imprime(-1, -1); }},
         {1, "printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); notBusy(); }},
-        {1, "globo", kNone, [] { Services().fitViewToData(); redraw(); }},
+        {1, "globo", kNone, [] { Fit_View_To_Data(); redraw(); }},
         {1, "delimita", kNone, delimita},
         {1, "zoomin", kNone, ZoomIn},
         {1, "zoomout", kNone, ZoomOut},

@@ -549,7 +549,7 @@ void MainForm::Form_Load() {
   if (MapBackColor == 0xFFFFFF) TrackColourTable[8] = 6;
   PrintingInProgress = 0;
   Load_System_Vars(5, 0);
-  Services().fitViewToData();
+  Fit_View_To_Data();
 
   Toolbar4->setValue(2, true);
   SnapMode = -1;

@@ -22,8 +22,6 @@
 class MainWindowServices {
  public:
   virtual ~MainWindowServices() = default;
-  // Data core.
-  virtual void fitViewToData() = 0;
   // File dispatch: open the files requested, or by the dialog; save returns true only when
   // the data were written.
   virtual void openDataFile(const OpenRequest& request) = 0;

@@ -451,6 +451,7 @@ class DispatchTest : public CommandsTest {
   // Runs the key as the user would reach it and gives the calls with the folders named.
   QStringList run(MainForm* form, Source source, const QString& key) {
     calls_.clear();
+    Mark_View();
     if (source == Menu) {
       if (QAction* a = form->Menu(key))
         a->trigger();
@@ -460,6 +461,7 @@ class DispatchTest : public CommandsTest {
       KeyedToolBar* bar = source == Bar1 ? form->Toolbar1 : source == Bar2 ? form->Toolbar2 : form->Toolbar3;
       EXPECT_TRUE(clickKey(bar, key)) << "no button " << key.toStdString();
     }
+    hearFit();
     QStringList got;
     for (QString c : calls_) {
       c.replace(TempFolder, "<temp>");

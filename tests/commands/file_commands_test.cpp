@@ -82,11 +82,13 @@ TEST_F(FileCommandsTest, SaveQuestionTable) {
     dialogs_.Clear();
     if (c.answer) dialogs_.Answer_Message(c.answer);
     calls_.clear();
+    Mark_View();
     const QString command = QString::fromLatin1(c.command);
     if (command.startsWith("bar:"))
       ASSERT_TRUE(clickKey(form_->Toolbar1, command.mid(4)));
     else
       form_->Menu(command)->trigger();
+    hearFit();
     EXPECT_EQ(calls_, c.expected);
     if (c.dataKept) {
       EXPECT_EQ(PointCount + WaypointCount + ImageCount > 0, c.data != 0);

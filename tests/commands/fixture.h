@@ -31,6 +31,7 @@
 #include "core/variables.h"
 #include "support/absent_store.h"
 #include "support/listed_map_view.h"
+#include "support/fit_watch.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -115,8 +116,10 @@ class CommandsTest : public ::testing::Test {
       if (saveSucceeds_) DataModified = 0;
       return saveSucceeds_;
     };
-    mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
-    s.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
+    mapView_.paint = [this](uint8_t flag) {
+      hearFit();
+      calls_ << QStringLiteral("draw %1").arg(flag);
+    };
     mapView_.scaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     // The line being drawn is dropped and wiped from the screen: an abort.
     mapView_.refresh = [this] {
@@ -181,6 +184,13 @@ class CommandsTest : public ::testing::Test {
     ViewLonMax = -40;
   }
 
+  // A fit of the view to the data is heard at the next picture painted, or at the command's
+  // end; Mark_View takes the extents before the command.
+  void hearFit() {
+    if (fit_.Fitted()) calls_ << QStringLiteral("fitView");
+  }
+  void Mark_View() { fit_.Mark(); }
+
   MainForm* start() {
     MainForm* form = Create_Main_Form();
     Show_Main_Form();
@@ -197,6 +207,7 @@ class CommandsTest : public ::testing::Test {
   ScriptedNavigation navigation_;
   ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   QStringList calls_;
+  FitWatch fit_;
   RecordingDialogs dialogs_{calls_};
   ScopedDialogs scripted_{dialogs_};
   bool saveSucceeds_ = true;

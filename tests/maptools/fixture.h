@@ -23,6 +23,7 @@
 #include "support/scripted_popup.h"
 #include "support/scripted_services.h"
 #include "support/xserver.h"
+#include "support/fit_watch.h"
 #include "core/data.h"
 #include "core/program_state.h"
 #include "core/report_text.h"
@@ -183,6 +184,7 @@ class MapToolsTest : public ::testing::Test {
   ScriptedServices services_;
   ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   QStringList calls_;
+  FitWatch fit_;  // a fit of the view to the data is heard at the next picture painted
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;
   std::unique_ptr<RecordingCalls> recording_;
@@ -263,10 +265,13 @@ class MapToolsTest : public ::testing::Test {
     });
     if (recordDraw) {
       realDraw_ = false;
-      mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
-      services_.script.fitViewToData = [this] { calls_ << QStringLiteral("fitView"); };
+      mapView_.paint = [this](uint8_t flag) {
+        if (fit_.Fitted()) calls_ << QStringLiteral("fitView");
+        calls_ << QStringLiteral("draw %1").arg(flag);
+      };
     }
     setView();
+    fit_.Mark();
     calls_.clear();
     return form;
   }

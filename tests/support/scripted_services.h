@@ -14,13 +14,11 @@ class ScriptedServices final : public ProgramServices {
  public:
   // The scripts, named as the calls; an empty one leaves the call to the program.
   struct Scripts {
-    std::function<void()> fitViewToData;
     std::function<void(const OpenRequest&)> openDataFile;
     std::function<bool(SaveMode)> saveDataFile;
   };
   Scripts script;
 
-  void fitViewToData() override { script.fitViewToData ? script.fitViewToData() : ProgramServices::fitViewToData(); }
   void openDataFile(const OpenRequest& request) override {
     script.openDataFile ? script.openDataFile(request) : ProgramServices::openDataFile(request);
   }
