@@ -1,8 +1,8 @@
 #pragma once
-// What the main window uses of other subsystems: its calls down go through MainWindowServices,
-// one method per routine. The assembly installs the program's implementation once; tests
-// install one that scripts answers and records calls. Services() throws when nothing is
-// installed.
+// The file dispatch's open and save as the main window and the commands call them: the
+// tests script these two (the file asked for, whether the save works) without real files;
+// every other call down goes to its routine directly. The assembly installs the program's
+// implementation once; Services() throws when nothing is installed.
 
 #include <QString>
 #include <QStringList>
