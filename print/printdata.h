@@ -30,13 +30,14 @@ class printdata : public QDialog {
   void Command2_Click();  // Cancel
   void Command1_Click();  // Printer...
 
-  QGroupBox *Frame1, *Frame2;
-  QRadioButton* Option2[3];
-  QRadioButton* Option1[3];
-  QLineEdit *Text1, *Text2;
-  QLabel* Label1;
-  QComboBox* Combo1;
-  QPushButton *command3, *Command2, *Command1;
+  QGroupBox* Frame1;           // the waypoints
+  QGroupBox* Frame2;           // the tracklogs and routes
+  QRadioButton* Option2[3];    // waypoints: none, all, a range
+  QRadioButton* Option1[3];    // tracklogs and routes: none, all, one
+  QLineEdit *Text1, *Text2;    // the range's first and last waypoint
+  QLabel* Label1;              // between the two
+  QComboBox* Combo1;           // the one tracklog or route
+  QPushButton *command3, *Command2, *Command1;  // OK, Cancel, Printer...
 
  protected:
   void reject() override { Command2_Click(); }

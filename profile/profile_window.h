@@ -47,15 +47,17 @@ class ProfileWindow : public QWidget {
   const QImage& Chart_Image() const { return chart_; }
   bool Mark_Icon_Visible() const;
 
-  ProfileChart* Picture1;
-  QScrollBar *HScroll1, *VScroll1, *HScroll2, *VScroll2;
-  QToolButton* Command1;
-  QFrame *Frame1, *Frame2;
-  QPlainTextEdit *Text1, *Text2;
+  ProfileChart* Picture1;                               // the chart
+  QScrollBar *HScroll1, *VScroll1;                      // pan the chart across and up
+  QScrollBar *HScroll2, *VScroll2;                      // stretch it across and up
+  QToolButton* Command1;                                // shows or hides the statistics panel
+  QFrame* Frame1;                                       // the statistics panel
+  QFrame* Frame2;                                       // holds the track chooser
+  QPlainTextEdit *Text1, *Text2;                        // the panel's two statistics boxes
   QToolButton* Check1;  // "Reverse Profile", a picture that stays down
-  std::array<QToolButton*, 11> Command2{};
-  QComboBox* Combo1;
-  QLabel* Image1;
+  std::array<QToolButton*, 11> Command2{};              // the panel's command pictures
+  QComboBox* Combo1;                                    // the track chooser
+  QLabel* Image1;                                       // the flag that marks a waypoint at the readout
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -86,33 +86,33 @@ class InterfaceGarmin : public QDialog {
   // The typed entry of the manual-protocol mode; false when it was ignored.
   bool Apply_Manual_Protocol(const QString& entry);
 
-  std::array<QLabel*, 4> Label5{};
-  QGroupBox* Frame4 = nullptr;
-  QGroupBox* Frame5 = nullptr;
-  QGroupBox* Frame6 = nullptr;
-  QGroupBox* Frame3 = nullptr;
+  std::array<QLabel*, 4> Label5{};  // the status: the unit and its state, the data counts, the port, the counts' heading
+  QGroupBox* Frame4 = nullptr;  // holds the status labels
+  QGroupBox* Frame5 = nullptr;  // "USB Devices"
+  QGroupBox* Frame6 = nullptr;  // serial port or USB
+  QGroupBox* Frame3 = nullptr;  // "Real-Time Navigation"
   CommPorts* CommPorts1 = nullptr;
-  QComboBox* Combo1 = nullptr;
-  std::array<QRadioButton*, 2> Option2{};
+  QComboBox* Combo1 = nullptr;  // the USB devices found
+  std::array<QRadioButton*, 2> Option2{};  // Serial Port, USB
   QPushButton* requestgps = nullptr;
   QPushButton* sendgps = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QPushButton* Command3 = nullptr;
-  QPushButton* Command4 = nullptr;
-  QPushButton* Command5 = nullptr;
-  QPushButton* Command6 = nullptr;
-  QPushButton* Command8 = nullptr;
-  QPushButton* Command9 = nullptr;
-  QPushButton* Command10 = nullptr;
-  QPushButton* Command11 = nullptr;
-  QPushButton* Command12 = nullptr;
-  QCheckBox* Check1 = nullptr;
-  QCheckBox* Check2 = nullptr;
-  QCheckBox* Check3 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
+  QPushButton* Command1 = nullptr;   // Garmin PVT Data: starts live navigation
+  QPushButton* Command2 = nullptr;   // Routes
+  QPushButton* Command3 = nullptr;   // Tracklogs
+  QPushButton* Command4 = nullptr;   // Waypoints
+  QPushButton* Command5 = nullptr;   // Instructions...
+  QPushButton* Command6 = nullptr;   // All
+  QPushButton* Command8 = nullptr;   // Local Time: the unit's clock
+  QPushButton* Command9 = nullptr;   // Power Off
+  QPushButton* Command10 = nullptr;  // Product ID
+  QPushButton* Command11 = nullptr;  // Exit
+  QPushButton* Command12 = nullptr;  // Abort
+  QCheckBox* Check1 = nullptr;  // Convert Text to Lowercase
+  QCheckBox* Check2 = nullptr;  // Send Selected Data
+  QCheckBox* Check3 = nullptr;  // Send Tracklogs as Active Log
+  QLabel* Label1 = nullptr;  // beside the tracks' progress (ProgressBar3)
+  QLabel* Label2 = nullptr;  // beside the routes' progress (ProgressBar2)
+  QLabel* Label3 = nullptr;  // beside the waypoints' progress (ProgressBar4)
   QProgressBar* ProgressBar2 = nullptr;
   QProgressBar* ProgressBar3 = nullptr;
   QProgressBar* ProgressBar4 = nullptr;

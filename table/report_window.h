@@ -18,10 +18,10 @@ class ReportWindow : public QDialog {
   void Command2_Click();  // Copy to ClipBoard
   void Command3_Click();  // Clear
 
-  QPlainTextEdit* Text1;
-  QPushButton* Command1;
-  QPushButton* Command2;
-  QPushButton* Command3;
+  QPlainTextEdit* Text1;  // the report's text
+  QPushButton* Command1;  // Exit
+  QPushButton* Command2;  // Copy to ClipBoard
+  QPushButton* Command3;  // Clear
 
  protected:
   void reject() override { Command1_Click(); }

@@ -46,6 +46,7 @@ class savedxf : public QDialog {
   explicit savedxf(const ExportOptionsRequest& request, QWidget* parent = nullptr);
   ExportOptionsResult result;
 
+  // Export Parameters, Comments, Coordinates, Text Height (m), Data Type to Export.
   QGroupBox *Frame1, *Frame2, *Frame3, *Frame4, *Frame5;
   std::array<QRadioButton*, 3> Option1{};  // geographic, rectangular, local
   std::array<QRadioButton*, 3> Option2{};  // waypoints, lines, filled
@@ -53,7 +54,7 @@ class savedxf : public QDialog {
   QComboBox* Combo2;  // grids, item data the grid number
   QCheckBox* Check1;  // layers
   QCheckBox* Check2;  // colours
-  QLabel *Label1, *Label2, *Label3;
+  QLabel *Label1, *Label2, *Label3;  // the comments: the zone warning, the datum, the hint
   QPushButton* Command1;  // OK
   QPushButton* Command2;  // Cancel
 
