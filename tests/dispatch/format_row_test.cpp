@@ -2,6 +2,7 @@
 // offer it (and "All supported files" takes its files), a file opens and saves through its
 // reader and writer, Convert Files converts into it, and the desktop's list names its type.
 
+#include "support/pick_file.h"
 #include "fixture.h"
 
 #include "files/batch_conversion.h"
@@ -72,15 +73,10 @@ class FormatRow : public DispatchTest {
     timer->start(10);
   }
   // Chooses our entry and the file named, and accepts.
-  void choose(const QString& file, bool typed = false) {
-    whenShown([file, typed](QFileDialog* dlg) {
+  void choose(const QString& file) {
+    whenShown([file](QFileDialog* dlg) {
       dlg->selectNameFilter(kEntry);
-      if (typed) {
-        auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
-        edit->setText(file);
-      } else {
-        dlg->selectFile(file);
-      }
+      Pick_File(dlg, file);
       QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
     });
   }
@@ -105,7 +101,7 @@ TEST_F(FormatRow, OpenAndSaveAsOfferItAndGoThroughItsRow) {
   EXPECT_EQ(OpenFilterIndex, filters.size() - 2);  // the open filter's own numbering
 
   // Save As: the entry is the last one; a name typed bare takes its extension and its writer.
-  choose("copy", true);
+  choose("copy");
   ASSERT_TRUE(Save_Data_File(true, SaveMode::AskName));
   EXPECT_EQ(filters.back(), kEntry);
   EXPECT_EQ(SaveDialogFileType, filters.size());
@@ -140,7 +136,7 @@ TEST_F(FormatRow, ConvertFilesOffersItAndConvertsIntoIt) {
 
   convfiles w;
   whenShown([&](QFileDialog* dlg) {
-    dlg->selectFile(in + "a.qlr");
+    Pick_File(dlg, in + "a.qlr");
     QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
   });
   w.Command3_Click();

@@ -6,6 +6,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "support/pick_file.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -140,7 +141,7 @@ TEST_F(QtDialogsOffscreen, SaveDialogListsTheDescriptionsAndGivesTheChosenType) 
       for (int i = 0; i < combo->count(); ++i) shownTypes << combo->itemText(i);
     preselected = dlg->selectedNameFilter();
     dlg->selectNameFilter(dlg->nameFilters().at(4));
-    dlg->selectFile(dir.filePath("out.txt"));
+    Pick_File(dlg, dir.filePath("out.txt"));
     QMetaObject::invokeMethod(dlg, "accept");
   });
   FileDialogRequest request;
