@@ -10,6 +10,11 @@
 
 class QWidget;
 
+// The professional bar and its image-modify button, which springs back when the image it
+// modifies goes or the mode ends.
+constexpr int kProfessionalBar = 3;
+constexpr int kImageModifyButton = 25;
+
 class Chrome {
  public:
   virtual ~Chrome() = default;

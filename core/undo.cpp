@@ -322,7 +322,7 @@ void undoImages() {
           ImageModifyMode = 0;
           CurrentImage = 0;
           CalibrationImage = 0;
-          Main_Window().Set_Bar_Value(3, 25, false);  // the image modify button springs back
+          Main_Window().Set_Bar_Value(kProfessionalBar, kImageModifyButton, false);
         }
       }
       break;

@@ -163,7 +163,7 @@ void Toolbar4_ButtonClick(const QString& key) {
   clearFlags();
   endMagnify();
   if (ImageModifyMode) {
-    Set_Bar_Value(3, 25, false);
+    Set_Bar_Value(kProfessionalBar, kImageModifyButton, false);
     ImageModifyMode = 0;
     Redraw(RedrawKind::Full);
   }

@@ -162,7 +162,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         Close_Search_Combos();
         Focus_Main_Window();
       } else if (ImageModifyMode) {
-        Set_Bar_Value(3, 25, false);
+        Set_Bar_Value(kProfessionalBar, kImageModifyButton, false);
         if (Bar_Value(4, 2)) SnapMode = -1;
         ImageModifyMode = 0;
         AbortRequested = 0;
