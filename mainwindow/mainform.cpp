@@ -139,12 +139,11 @@ MapArea::MapArea(QWidget* parent) : QWidget(parent) {
 
 void MapArea::clearSurface() {
   const QSize size = this->size().expandedTo(QSize(1, 1));
+  releasePainter(false);  // before the image it paints on may be replaced
   if (surface_.size() != size) {
-    releasePainter(false);
     surface_ = QImage(size, QImage::Format_RGB32);
     overlay_ = QImage(size, QImage::Format_RGB32);
   }
-  releasePainter(false);
   surface_.fill(colourOf(MapBackColor));
   clearOverlay();
 }

@@ -340,8 +340,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           ViewLatMax += dLat;
           ViewLonMin += dLon;
           ViewLonMax += dLon;
-          Redraw(RedrawKind::Quick);
-          Refresh_Map();
+          Redraw(RedrawKind::Quick);  // which shows the picture when done
         }
         if (snapReset && SnapMode) SnapLat = SnapLon = 0;
       } else if (SnapMode) {
