@@ -163,10 +163,10 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   if (!format->chosenWrittenAs.isEmpty() && format->chosenEndings.contains(CurrentFileName.right(3)))
     CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + format->chosenWrittenAs;
 
-  const FileFormat* native = Format_Table().Opening(QStringLiteral(".qlr"));
   bool written = false;
   try {
     if (format->compressed) {
+      const FileFormat* native = Format_Table().Opening(QStringLiteral(".qlr"));
       const QString target = CurrentFileName;
       const QString nativeName = TempFolder + base + QStringLiteral(".qlr");
       CurrentFileName = nativeName;
