@@ -91,6 +91,7 @@ class XmlKindHandling {
 
 struct ElementLevel {
   std::int16_t Handled = 0;  // 0 or -1
+  std::uint8_t AttrCount = 0;  // of the slots below filled
   XmlName Name = XmlName::Other;  // of ElementName
   XmlText ElementName;       // local name, upper case
   std::array<XmlName, 4> AttrCode{};  // of AttrName
@@ -150,6 +151,7 @@ class xmlSaxClass : public SaxContentHandler {
 
  private:
   bool Is(int k, XmlName name) const;
+  [[gnu::cold]] [[gnu::noinline]] bool Too_Deep();
   // The last two names given in each slot of each level (the element, its four attributes)
   // and what they resolved to: an element mostly follows one or two of the same names at
   // its level, whose names are then copied, not resolved again.
@@ -166,6 +168,8 @@ class xmlSaxClass : public SaxContentHandler {
   // The UTF-16 length of the upper-cased name; `givenUnits`, that of the name as given.
   static std::int64_t Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
                                 std::int64_t* givenUnits = nullptr);
+  static std::int64_t Resolve_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
+                                   std::int64_t* givenUnits);
   std::array<std::array<NameMemo, 5>, kLevels> memo_{};
   std::array<std::int64_t, kLevels> endUnits_{};  // of each open element's local name, in UTF-16
 

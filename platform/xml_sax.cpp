@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr char kNamespaceSeparator = '\x01';
+constexpr char kNamespaceSeparator = SaxContentHandler::kSeparator;
 
 // The open elements of a parse: a stack whose push and pop take a store and a count, as
 // they come at every tag.
@@ -1069,14 +1069,6 @@ std::string_view SaxContentHandler::Local_Part(std::string_view name) {
   return std::string_view(local, size_t(name.data() + name.size() - local));
 }
 
-// Mostly an attribute's short name: one pass.
-std::string_view SaxContentHandler::Local_Part(const char* name) {
-  const char* local = name;
-  const char* p = name;
-  for (; *p; ++p)
-    if (*p == kNamespaceSeparator) local = p + 1;
-  return std::string_view(local, size_t(p - local));
-}
 
 // Reads a document in one run, `feed` giving a parser all of it: first without namespace
 // processing, which costs expat a tenth of its time, and when the document turns out to need

@@ -25,8 +25,17 @@ class SaxContentHandler {
   QString failure() const { return failure_; }
 
   // The local part of a parser name (namespace and separator dropped).
-  static std::string_view Local_Part(const char* name);
+  static std::string_view Local_Part(const char* name) {
+    // Mostly an attribute's short name: one pass.
+    const char* local = name;
+    const char* p = name;
+    for (; *p; ++p)
+      if (*p == kSeparator) local = p + 1;
+    return std::string_view(local, size_t(p - local));
+  }
   static std::string_view Local_Part(std::string_view name);
+  // Between the namespace and the local part of a parser name.
+  static constexpr char kSeparator = '\x01';
 
  protected:
   QString failure_;
