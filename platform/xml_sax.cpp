@@ -158,13 +158,18 @@ bool Take_Declarations(Plain_Root& root, const XML_Char** atts) {
   return true;
 }
 
+// What Plain_Start does beyond a tag off the root whose names have no prefix.
+bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool colonInName, bool marked,
+                      const XML_Char** atts, std::string_view& local, const char* const*& given);
+
 // Reads a start tag read without namespace processing as that processing would: `local`
 // becomes the element's local name and `given` the attributes to hand over, declarations
 // left out and prefixed names as namespace, separator and local name. Namespaces may be
 // declared on the root only, and only in ways that processing accepts; false where it might
-// find fault or read the tag otherwise: the document is then read with it.
-bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_Char** atts, std::string_view& local,
-                 const char* const*& given) {
+// find fault or read the tag otherwise: the document is then read with it. Inline, as it
+// comes at every start tag.
+inline bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_Char** atts,
+                        std::string_view& local, const char* const*& given) {
   // Names are short: looked at here byte by byte.
   const char* end = written;
   bool colonInName = false;
@@ -178,6 +183,12 @@ bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_C
     for (const char* c = n; *c; ++c) marked |= *c == ':';
     marked |= n[0] == 'x' && std::strcmp(n, "xmlns") == 0;
   }
+  if (!atRoot && !colonInName && !marked) return true;
+  return Plain_Start_Rest(root, atRoot, name, colonInName, marked, atts, local, given);
+}
+
+bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool colonInName, bool marked,
+                      const XML_Char** atts, std::string_view& local, const char* const*& given) {
   if (atRoot && !Take_Declarations(root, atts)) return false;
   if (colonInName) {
     const size_t colon = name.find(':');
