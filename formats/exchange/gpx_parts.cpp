@@ -64,7 +64,6 @@ class Track_Points final : public SaxPartWork {
     ++depth_;
     ++level_;
     text_.clear();
-    child_ = Child::Other;
     const XmlName name = tag(local, atts, false);
     if (level_ == 2) child_ = name == XmlName::Ele ? Child::Ele : name == XmlName::Time ? Child::Time : Child::Other;
     return true;
@@ -94,7 +93,7 @@ class Track_Points final : public SaxPartWork {
       else time_ = Time_Value(t);
     }
     text_.clear();
-    child_ = Child::Other;
+    if (level_ == 2) child_ = Child::Other;
     if (--level_ > 0) return;
     points_.lat.push_back(lat_);
     points_.lon.push_back(lon_);
