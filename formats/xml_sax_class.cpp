@@ -90,6 +90,9 @@ std::int64_t Assign_Upper(std::string& s, std::string_view utf8) {
 
 }  // namespace
 
+std::int64_t Xml_Units(std::string_view utf8) { return Utf16_Length(utf8); }
+std::int64_t Xml_Upper(std::string& upper, std::string_view utf8) { return Assign_Upper(upper, utf8); }
+
 XmlName Xml_Name(std::string_view n) {
   struct Entry {
     std::string_view text;
@@ -233,11 +236,25 @@ bool xmlSaxClass::startElement(std::string_view localName, const char* const* at
   level.AttrCount = std::uint8_t(n);
   openCount_ = std::int16_t(at + 1);
   charsRead_ += units;
+  Report_Progress();
+  return true;
+}
+
+void xmlSaxClass::Report_Progress() {
   if (ShowProgressBar && fileLen > 0 && charsRead_ >= nextProgressMark_) {
     if (progress) progress(double(charsRead_) / double(fileLen) * 100.0);
     nextProgressMark_ = fileLen / 30 + charsRead_;
   }
-  return true;
+}
+
+std::unique_ptr<SaxPartWork> xmlSaxClass::Part_Work() {
+  return XmlType == 1 && kindHandling ? kindHandling->Part_Work(*this) : nullptr;
+}
+
+void xmlSaxClass::Took_Elements(std::int64_t units) {
+  elementText_.bytes().clear();
+  charsRead_ += units;
+  Report_Progress();
 }
 
 // Line feeds and tabs become blanks as the text is collected.

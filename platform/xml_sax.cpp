@@ -486,11 +486,14 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
 
 // Tape records: 'S' u32 length, local name, u32 count, count × (u32 name length, u32 value
 // length, name NUL value NUL), the lengths so that the hand-over need not measure them;
-// 'E' u32 length, local name; 'C' u32 length, text (runs merged).
+// 'E' u32 length, local name; 'C' u32 length, text (runs merged); 'T' u32 8, u32 items,
+// u32 events: items the part's work took, and the start and end tags they stand for (runs
+// merged).
 struct Tape {
   std::string bytes;
   size_t begin = 0, end = 0;  // the part's own events, after the open elements given first
   size_t lastText = std::string::npos;  // where the last record's length is, when it is text
+  size_t takenEnd = std::string::npos;  // where the last 'T' record ends
 
   void Put_Length(size_t n) {
     const std::uint32_t v = std::uint32_t(n);
@@ -532,12 +535,34 @@ struct Tape {
     }
     bytes.append(text, size_t(length));
   }
+  // One more item the work took: a 'T' record, one with the 'T' before when nothing lies
+  // between or only text the work takes too.
+  void Take(std::uint32_t events, SaxPartWork& work);
 };
 
 std::uint32_t Read_Length(const char* p) {
   std::uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
+}
+
+void Tape::Take(std::uint32_t events, SaxPartWork& work) {
+  size_t mark = bytes.size();
+  if (takenEnd != std::string::npos && takenEnd < mark && bytes[takenEnd] == 'C' &&
+      takenEnd + 5 + Read_Length(bytes.data() + takenEnd + 1) == mark &&
+      work.Between_Items(std::string_view(bytes.data() + takenEnd + 5, mark - takenEnd - 5)))
+    mark = takenEnd;
+  bytes.resize(mark);
+  lastText = std::string::npos;
+  if (takenEnd == mark) {
+    const std::uint32_t counts[2] = {Read_Length(bytes.data() + mark - 8) + 1, Read_Length(bytes.data() + mark - 4) + events};
+    std::memcpy(bytes.data() + mark - 8, counts, 8);
+    return;
+  }
+  bytes.push_back('T');
+  const std::uint32_t record[3] = {8, 1, events};
+  bytes.append(reinterpret_cast<const char*>(record), 12);
+  takenEnd = bytes.size();
 }
 
 // One record of a tape, read from `at`; `at` moves past it.
@@ -582,6 +607,11 @@ struct TapeState {
   // Parts are read without namespace processing, as far as the document allows (see
   // Plain_Start): where it does not, the part is read again in one run, with it.
   Plain_Root root;
+  // The part's work, and the item it has begun: the depth of its element (npos: none), and
+  // its start and end tags so far.
+  SaxPartWork* work = nullptr;
+  size_t itemDepth = std::string::npos;
+  std::uint32_t itemEvents = 0;
 };
 
 // The document can't be taken in parts: the parse stops.
@@ -602,6 +632,20 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
     o.tagLength = XML_GetCurrentByteCount(s.parser);
     s.lastEventEnd = o.tagAt + o.tagLength;
   }
+  if (s.work) {
+    const bool outside = s.itemDepth == std::string::npos;
+    const bool item = s.work->startElement(local, given);
+    if (!outside && !item) return Give_Up(s);
+    if (outside && item) {
+      s.itemDepth = s.open.size();
+      s.itemEvents = 0;
+    }
+    if (!outside || item) {
+      ++s.itemEvents;
+      s.open.push_back(o);
+      return;
+    }
+  }
   s.open.push_back(o);
   s.tape->Start(local, given);
 }
@@ -614,14 +658,23 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
     s.tape->End(SaxContentHandler::Local_Part(name));
     return;
   }
-  s.tape->End(std::string_view(name + s.open.back().offset, s.open.back().length));
+  const std::string_view local(name + s.open.back().offset, s.open.back().length);
   s.open.pop_back();
   if (s.head) s.lastEventEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+  if (!s.work) return s.tape->End(local);
+  s.work->endElement(local);
+  if (s.itemDepth == std::string::npos) return s.tape->End(local);
+  ++s.itemEvents;
+  if (s.open.size() > s.itemDepth) return;
+  s.tape->Take(s.itemEvents, *s.work);
+  s.itemDepth = std::string::npos;
 }
 
 void XMLCALL Tape_Text(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<TapeState*>(data);
-  if (length > 0 && !s.failed) s.tape->Text(text, length);
+  if (length <= 0 || s.failed) return;
+  if (s.itemDepth != std::string::npos) s.work->characters(std::string_view(text, size_t(length)));
+  else s.tape->Text(text, length);
 }
 
 void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char*) {
@@ -646,9 +699,11 @@ void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* e
 
 class TapeParser {
  public:
-  TapeParser(Tape& tape, bool head) {
+  TapeParser(Tape& tape, bool head, SaxPartWork* work = nullptr) {
     state_.tape = &tape;
     state_.head = head;
+    state_.work = work;
+    if (work) work->Begin_Part();
     state_.parser = XML_ParserCreate(head ? nullptr : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
     XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
@@ -775,7 +830,14 @@ class PartedRead {
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
     const int cores = settings.Threads();
-    window_ = size_t(cores + 2);
+    window_ = size_t(4 * cores + 2);
+    // As many works as parts may be parsed and not yet handed over; a part finds none only
+    // after a part read again, and is then taped whole.
+    for (size_t i = 0; i <= window_; ++i) {
+      std::unique_ptr<SaxPartWork> work = handler_.Part_Work();
+      if (!work) break;
+      works_.push_back(std::move(work));
+    }
     std::vector<std::thread> workers;
     for (int i = 1; i < cores && size_t(i) < slots_.size(); ++i) {
       try {
@@ -802,6 +864,7 @@ class PartedRead {
   struct Slot {
     bool claimed = false, done = false, ok = false;
     Tape tape;
+    std::unique_ptr<SaxPartWork> work;  // what it took, when it had one
   };
 
   void Stop() {
@@ -850,15 +913,16 @@ class PartedRead {
     return true;
   }
 
-  // Parses part k (1 and on) onto its tape; false when it can't be taken as a part.
-  bool Parse_Part(size_t k, Tape& tape) {
+  // Parses part k (1 and on) onto its tape, with `work` when not null; false when it can't
+  // be taken as a part.
+  bool Parse_Part(size_t k, Tape& tape, SaxPartWork* work) {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     const bool last = k + 1 == slots_.size();
     if (!file.seek(cuts_[k])) return false;
     const qint64 length = cuts_[k + 1] - cuts_[k];
     tape.bytes.reserve(size_t(length + length / 2 + 4096));
-    TapeParser parser(tape, false);
+    TapeParser parser(tape, false, work);
     const size_t depth = wrapper_.locals.size();
     // Each given tag is one record, in order; anything else and the part is not taken.
     auto given = [&](size_t from, char kind) {
@@ -887,6 +951,11 @@ class PartedRead {
     Tape gone = std::move(tape);  // assigning an empty one would keep the room
     if (spare_.size() < window_ + 1 && gone.bytes.capacity() > 0) spare_.push_back(std::move(gone.bytes));
   }
+  // A slot handed over or read again: its tape's room and its work are kept (the mutex held).
+  void Release(Slot& slot) {
+    Keep_Spare(slot.tape);
+    if (slot.work) works_.push_back(std::move(slot.work));
+  }
 
   void Work() {
     for (;;) {
@@ -904,6 +973,7 @@ class PartedRead {
 
   void Finish_Part(size_t k) {
     Tape tape;
+    std::unique_ptr<SaxPartWork> work;
     {
       // A tape already handed over keeps its room (and its pages) for this part.
       std::lock_guard<std::mutex> lock(mutex_);
@@ -911,18 +981,23 @@ class PartedRead {
         tape.bytes = std::move(spare_.back());
         spare_.pop_back();
       }
+      if (!works_.empty()) {
+        work = std::move(works_.back());
+        works_.pop_back();
+      }
     }
     tape.bytes.clear();
     bool ok = false;
     try {
-      ok = Parse_Part(k, tape);
+      ok = Parse_Part(k, tape, work.get());
     } catch (const std::bad_alloc&) {
       ok = false;  // the rest is read in one run, from here
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (k >= handed_) slots_[k].tape = std::move(tape);  // else read again in one run already
-      else Keep_Spare(tape);
+      slots_[k].tape = std::move(tape);
+      slots_[k].work = std::move(work);
+      if (k < handed_) Release(slots_[k]);  // read again in one run already
       slots_[k].ok = ok;
       slots_[k].done = true;
     }
@@ -968,7 +1043,7 @@ class PartedRead {
         }
         {
           std::lock_guard<std::mutex> lock(mutex_);
-          for (size_t m = k; m < resumeAt; ++m) Keep_Spare(slots_[m].tape);
+          for (size_t m = k; m < resumeAt; ++m) Release(slots_[m]);
           handed_ = resumeAt;
           next_ = std::max(next_, resumeAt);
         }
@@ -986,6 +1061,9 @@ class PartedRead {
         } else if (r.kind == 'E') {
           ++events;
           taken = handler_.endElement(r.name);
+        } else if (r.kind == 'T') {
+          events += Read_Length(r.name.data() + 4);
+          slots_[k].work->Hand_Over(Read_Length(r.name.data()));
         } else {
           handler_.characters(r.name);
         }
@@ -1000,7 +1078,7 @@ class PartedRead {
       ++handedParts;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        Keep_Spare(tape);
+        Release(slots_[k]);
         handed_ = k + 1;
       }
       changed_.notify_all();
@@ -1069,6 +1147,7 @@ class PartedRead {
   size_t window_ = 2;  // parts parsed ahead at most
   bool stop_ = false;
   std::vector<std::string> spare_;  // rooms of tapes handed over
+  std::vector<std::unique_ptr<SaxPartWork>> works_;  // the handler's works not in use
 };
 
 }  // namespace
