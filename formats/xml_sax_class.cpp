@@ -219,7 +219,7 @@ bool xmlSaxClass::Too_Deep() {
   return false;
 }
 
-bool xmlSaxClass::startElement(std::string_view localName, const char* const* attributes) {
+[[gnu::hot]] bool xmlSaxClass::startElement(std::string_view localName, const char* const* attributes) {
   elementText_.bytes().clear();
   if (openCount_ >= kMaxOpen) return Too_Deep();
   const size_t at = size_t(openCount_);
@@ -258,7 +258,7 @@ void xmlSaxClass::Took_Elements(std::int64_t units) {
 }
 
 // Line feeds and tabs become blanks as the text is collected.
-void xmlSaxClass::characters(std::string_view text) {
+[[gnu::hot]] void xmlSaxClass::characters(std::string_view text) {
   std::string& s = elementText_.bytes();
   const size_t at = s.size();
   s.append(text);
@@ -277,7 +277,7 @@ void xmlSaxClass::characters(std::string_view text) {
   charsRead_ += units;
 }
 
-bool xmlSaxClass::endElement(std::string_view localName) {
+[[gnu::hot]] bool xmlSaxClass::endElement(std::string_view localName) {
   // An end tag names its element as the start tag did.
   charsRead_ += (openCount_ > 0 ? endUnits_[size_t(openCount_ - 1)] : Utf16_Length(localName)) + 2;
   std::string& text = elementText_.bytes();

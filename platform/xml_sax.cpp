@@ -243,7 +243,10 @@ void Need_Namespaces(ParseState& s) {
   XML_StopParser(s.parser, XML_FALSE);
 }
 
-void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
+// The callbacks of every tag, and what they call per tag in the handlers, are marked hot:
+// kept together in the program and optimized for speed, as nearly all of a large read
+// beyond the parser is spent there.
+[[gnu::hot]] void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused || s.needsNamespaces) return;
   if (s.plain) {
@@ -273,7 +276,7 @@ void XMLCALL On_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   if (!s.handler->startElement(local, atts)) Refuse(s, s.handler->failure());
 }
 
-void XMLCALL On_End(void* data, const XML_Char* name) {
+[[gnu::hot]] void XMLCALL On_End(void* data, const XML_Char* name) {
   auto& s = *static_cast<ParseState*>(data);
   // The end of an empty element comes even after its start stopped the parse.
   if (s.refused || s.needsNamespaces) return;
@@ -295,7 +298,7 @@ void XMLCALL On_End(void* data, const XML_Char* name) {
   if (!s.handler->endElement(local)) Refuse(s, s.handler->failure());
 }
 
-void XMLCALL On_Characters(void* data, const XML_Char* text, int length) {
+[[gnu::hot]] void XMLCALL On_Characters(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<ParseState*>(data);
   if (s.refused || s.needsNamespaces || length <= 0 || s.skipTags > 0) return;
   if (s.skipText > 0) {

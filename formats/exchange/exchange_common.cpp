@@ -136,7 +136,7 @@ bool eightDigits(std::uint64_t w, std::uint64_t& value) {
 // from_chars gives. From eight characters on, the text is laid right-aligned over sixteen
 // zeros in two words, the point taken out by moving what stands before it up by one, and
 // read as two runs of eight digits.
-bool Short_Decimal(const char* b, const char* e, double& v) {
+[[gnu::hot]] bool Short_Decimal(const char* b, const char* e, double& v) {
   static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const bool negative = b < e && *b == '-';
   const char* p = b + (negative ? 1 : 0);
@@ -293,7 +293,7 @@ void To_Wgs84(double& lat, double& lon) {
   if (CurrentDatum != Wgs84) qlrlib::ConvDatum(&lat, &lon, CurrentDatum, Wgs84);
 }
 
-void From_Wgs84(double& lat, double& lon) {
+[[gnu::hot]] void From_Wgs84(double& lat, double& lon) {
   if (!std::isfinite(lat) || !std::isfinite(lon)) lat = lon = 0;
   Clamp_Coordinates(lon, lat);
   if (CurrentDatum != Wgs84) {

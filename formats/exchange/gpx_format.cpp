@@ -196,7 +196,7 @@ QString isoTime(std::int32_t seconds) {
 // date's reading is kept.
 class TimeReader {
  public:
-  std::int32_t Read(std::string_view t) {
+  [[gnu::hot]] std::int32_t Read(std::string_view t) {
     auto general = [t] { return Parse_ISO_Time(QString::fromUtf8(t.data(), qsizetype(t.size()))); };
     if (t.size() < 19) return general();
     std::uint64_t head = 0;
@@ -460,7 +460,7 @@ bool ascii(std::string_view t) {
 QString qstring(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
 
 // The leading number of a text: the plain decimal form directly, anything else as Basic reads it.
-double number(std::string_view t) {
+[[gnu::hot]] double number(std::string_view t) {
   if (!t.empty()) {
     // The common form first; it holds only ASCII and is short, as the general test asks.
     const char* b = t.data() + (t[0] == '+' ? 1 : 0);
@@ -479,7 +479,7 @@ double number(std::string_view t) {
   return std::isfinite(v) ? v : 0;
 }
 
-float altitude(std::string_view t) {
+[[gnu::hot]] float altitude(std::string_view t) {
   const double v = number(t);
   return std::fabs(v) > 50000 ? 0.0f : float(v);
 }
@@ -531,7 +531,7 @@ class GpxHandling : public XmlKindHandling, Point_Sink {
     lookup_ = std::make_unique<SymbolLookup>(names_);
   }
 
-  void End_Element(xmlSaxClass& s) override {
+  [[gnu::hot]] void End_Element(xmlSaxClass& s) override {
     s_ = &s;
     Handle_GPX_Element();
   }
