@@ -26,9 +26,11 @@ constexpr char kNamespaceSeparator = SaxContentHandler::kSeparator;
 template <class T>
 class Open_Stack {
  public:
-  void push_back(const T& t) {
+  void push_back(const T& t) { push() = t; }
+  // A new top, to be filled in place: a record built aside and copied in stalls the copy.
+  T& push() {
     if (size_ == items_.size()) items_.resize(size_ * 2 + 16);
-    items_[size_++] = t;
+    return items_[size_++];
   }
   void pop_back() { --size_; }
   T& back() { return items_[size_ - 1]; }
@@ -626,7 +628,12 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
   std::string_view local;
   const char* const* given = nullptr;
   if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Give_Up(s);
-  TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), 0, 0};
+  const size_t depth = s.open.size();
+  TapeState::Open& o = s.open.push();
+  o.offset = std::uint32_t(local.data() - name);
+  o.length = std::uint32_t(local.size());
+  o.tagAt = 0;
+  o.tagLength = 0;
   if (s.head) {
     o.tagAt = std::int64_t(XML_GetCurrentByteIndex(s.parser));
     o.tagLength = XML_GetCurrentByteCount(s.parser);
@@ -637,16 +644,14 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
     const bool item = s.work->startElement(local, given);
     if (!outside && !item) return Give_Up(s);
     if (outside && item) {
-      s.itemDepth = s.open.size();
+      s.itemDepth = depth;
       s.itemEvents = 0;
     }
     if (!outside || item) {
       ++s.itemEvents;
-      s.open.push_back(o);
       return;
     }
   }
-  s.open.push_back(o);
   s.tape->Start(local, given);
 }
 

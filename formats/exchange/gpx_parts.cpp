@@ -7,14 +7,6 @@
 
 namespace gpx {
 
-void Part_Points::clear() {
-  lat.clear();
-  lon.clear();
-  ele.clear();
-  time.clear();
-  chars.clear();
-}
-
 namespace {
 
 bool Ascii(std::string_view t) {
@@ -84,8 +76,7 @@ class Track_Points final : public SaxPartWork {
     chars_ += Xml_Units(local) + 2;
     if (level_ == 2 && child_ != Child::Other) {
       // The text as the reader collects it: line feeds and tabs as blanks, blanks trimmed.
-      for (char& c : text_)
-        if (c == '\n' || c == '\t') c = ' ';
+      for (char& c : text_) c = static_cast<unsigned char>(c - '\t') <= 1 ? ' ' : c;  // no branch per byte
       std::string_view t(text_);
       while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
       while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -95,15 +86,11 @@ class Track_Points final : public SaxPartWork {
     text_.clear();
     if (level_ == 2) child_ = Child::Other;
     if (--level_ > 0) return;
-    points_.lat.push_back(lat_);
-    points_.lon.push_back(lon_);
-    points_.ele.push_back(ele_);
-    points_.time.push_back(time_);
-    points_.chars.push_back(chars_);
+    points_.push_back({lat_, lon_, ele_, time_, chars_});
   }
 
   bool Between_Items(std::string_view text) override {
-    points_.chars.back() += Xml_Units(text);
+    points_.back().chars += Xml_Units(text);
     return true;
   }
 
