@@ -1,6 +1,7 @@
 #include "formats/exchange/gpx_parts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "formats/xml_sax_class.h"
@@ -56,6 +57,7 @@ class Track_Points final : public SaxPartWork {
     ++depth_;
     ++level_;
     text_.clear();
+    controls_ = false;
     const XmlName name = tag(local, atts, false);
     if (level_ == 2) child_ = name == XmlName::Ele ? Child::Ele : name == XmlName::Time ? Child::Time : Child::Other;
     return true;
@@ -64,7 +66,9 @@ class Track_Points final : public SaxPartWork {
   void characters(std::string_view text) override {
     if (level_ == 0) return;
     chars_ += Xml_Units(text);
-    if (level_ == 2 && child_ != Child::Other) text_.append(text);
+    if (level_ != 2 || child_ == Child::Other) return;
+    text_.append(text);
+    controls_ = controls_ || std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\t', text.size());
   }
 
   void endElement(std::string_view local) override {
@@ -76,7 +80,8 @@ class Track_Points final : public SaxPartWork {
     chars_ += Xml_Units(local) + 2;
     if (level_ == 2 && child_ != Child::Other) {
       // The text as the reader collects it: line feeds and tabs as blanks, blanks trimmed.
-      for (char& c : text_) c = static_cast<unsigned char>(c - '\t') <= 1 ? ' ' : c;  // no branch per byte
+      if (controls_)
+        for (char& c : text_) c = c == '\n' || c == '\t' ? ' ' : c;
       std::string_view t(text_);
       while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
       while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -84,6 +89,7 @@ class Track_Points final : public SaxPartWork {
       else time_ = Time_Value(t);
     }
     text_.clear();
+    controls_ = false;
     if (level_ == 2) child_ = Child::Other;
     if (--level_ > 0) return;
     points_.push_back({lat_, lon_, ele_, time_, chars_});
@@ -104,6 +110,12 @@ class Track_Points final : public SaxPartWork {
 
   // A name as the reader resolves it: its code, and its upper-cased length in UTF-16 units.
   XmlName resolve(std::string_view name, std::int64_t& units) {
+    units = std::int64_t(name.size());
+    // Mostly written in lower case.
+    if (name == "ele") return XmlName::Ele;
+    if (name == "time") return XmlName::Time;
+    if (name == "lat") return XmlName::Lat;
+    if (name == "lon") return XmlName::Lon;
     if (Ascii(name)) {
       units = std::int64_t(name.size());
       if (Named(name, "ELE")) return XmlName::Ele;
@@ -141,6 +153,7 @@ class Track_Points final : public SaxPartWork {
   int level_ = 0;
   Child child_ = Child::Other;
   std::string text_, upper_;
+  bool controls_ = false;  // a line feed or a tab in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;
   std::int32_t time_ = 0;
