@@ -207,6 +207,14 @@ std::int64_t xmlSaxClass::Resolve_Name(NameMemo& memo, std::string_view given, X
   return r.units;
 }
 
+// Inline, as it comes at every start tag.
+inline void xmlSaxClass::Report_Progress() {
+  if (ShowProgressBar && fileLen > 0 && charsRead_ >= nextProgressMark_) {
+    if (progress) progress(double(charsRead_) / double(fileLen) * 100.0);
+    nextProgressMark_ = fileLen / 30 + charsRead_;
+  }
+}
+
 bool xmlSaxClass::Too_Deep() {
   failure_ = QStringLiteral("Elements nested more than %1 deep").arg(kMaxOpen);
   return false;
@@ -238,13 +246,6 @@ bool xmlSaxClass::startElement(std::string_view localName, const char* const* at
   charsRead_ += units;
   Report_Progress();
   return true;
-}
-
-void xmlSaxClass::Report_Progress() {
-  if (ShowProgressBar && fileLen > 0 && charsRead_ >= nextProgressMark_) {
-    if (progress) progress(double(charsRead_) / double(fileLen) * 100.0);
-    nextProgressMark_ = fileLen / 30 + charsRead_;
-  }
 }
 
 std::unique_ptr<SaxPartWork> xmlSaxClass::Part_Work() {
