@@ -83,7 +83,7 @@ struct SaxResult {
 // How a large document is read in parts side by side (tests make the parts small).
 struct SaxParts {
   qint64 smallestFile = qint64(16) << 20;  // smaller files are read in one run
-  qint64 headBytes = qint64(256) << 10;    // the first part, read before the others start
+  qint64 headBytes = qint64(64) << 10;     // the first part, read before the others start
   qint64 partBytes = qint64(1) << 20;
   int threads = 0;  // 0: one per core the process may use, eight at most; one reads in one run
   int Threads() const;
