@@ -778,8 +778,9 @@ bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
 }
 
 // The cuts: just after `after`, the first at least `head` bytes in, then one at least
-// every `part` bytes. The file's size is the last.
-std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part) {
+// every `part` bytes, and every quarter of that over the last `threads` parts' worth, so that
+// the threads end together. The file's size is the last.
+std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part, int threads) {
   std::vector<qint64> cuts{0};
   std::string window;
   constexpr qint64 kWindow = 1 << 16;
@@ -794,7 +795,7 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
     }
     if (found < 0 || found >= size) break;
     cuts.push_back(found);
-    target = found + std::max<qint64>(part, 1);
+    target = found + std::max<qint64>(found < size - threads * part ? part : part / 4, 1);
   }
   cuts.push_back(size);
   return cuts;
@@ -1212,7 +1213,7 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
     const SaxParts& settings = Sax_Parts();
     if (settings.Threads() > 1 && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
         file.size() >= settings.smallestFile) {
-      std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes);
+      std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads());
       file.close();
       if (cuts.size() > 2) {
         PartedRead parted(path, handler, std::move(cuts));
