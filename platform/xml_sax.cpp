@@ -476,8 +476,10 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
 // start tags open at the first cut, as written in the head, and after the part their
 // closing tags: a part parses only when the elements open at its end are those same
 // elements, so a cut inside a comment, a section or a value, or between parts whose open
-// elements differ, makes the part fail. Each part records its events on a tape; the
-// tapes are handed to the handler in document order on the calling thread. When a part
+// elements differ, makes the part fail. Each part records its events on a tape, less the
+// items the handler's part work (if any) takes whole on the same thread, which leave one
+// record per run of items; the tapes are handed to the handler in document order on the
+// calling thread, each run of items by the work that took it. When a part
 // fails, everything before it has been handed over and the document is parsed in one run
 // from that cut, as a resumed parse, up to the next cut that ends a tag with the elements
 // of the first cut open as written there (no namespace declared on them): the parts take
@@ -836,6 +838,8 @@ class PartedRead {
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
     const int cores = settings.Threads();
+    // Far enough ahead that the workers do not wait while the calling thread parses a part
+    // of its own before it hands the next one over.
     window_ = size_t(4 * cores + 2);
     // As many works as parts may be parsed and not yet handed over; a part finds none only
     // after a part read again, and is then taped whole.

@@ -93,7 +93,7 @@ SaxParts& Sax_Parts();
 // endDocument comes only after a document that parsed to its end.
 // `cutAfter`, a closing tag that repeats through the document (GPX's "</trkpt>"), lets a
 // large file be parsed in parts side by side, cut after it: the handler gets the same
-// events in the same order on the calling thread, and a fault the same message and
-// position, as in one run.
+// events in the same order on the calling thread (or its part work's results in their
+// place), and a fault the same message and position, as in one run.
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter = {});
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler);
