@@ -1,7 +1,6 @@
 #include "formats/exchange/gpx_parts.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "formats/xml_sax_class.h"
@@ -68,7 +67,7 @@ class Track_Points final : public SaxPartWork {
     chars_ += Xml_Units(text);
     if (level_ != 2 || child_ == Child::Other) return;
     text_.append(text);
-    controls_ = controls_ || std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\t', text.size());
+    for (const char c : text) controls_ |= static_cast<unsigned char>(c - '\t') <= 1;  // no call for a short text
   }
 
   void endElement(std::string_view local) override {
