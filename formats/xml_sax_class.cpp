@@ -35,7 +35,7 @@ inline bool Plain(std::string_view t, bool controls) {
 }
 
 // Whether two names are the same; names are short, compared here a word at a time (two
-// overlapping words from four bytes on).
+// overlapping words from two bytes on).
 inline bool Same(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
@@ -53,9 +53,8 @@ inline bool Same(std::string_view a, std::string_view b) {
     return same(n - 8, std::uint64_t{});
   }
   if (n >= 4) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] != q[i]) return false;
-  return true;
+  if (n >= 2) return same(0, std::uint16_t{}) && same(n - 2, std::uint16_t{});
+  return n == 0 || p[0] == q[0];
 }
 
 // The length in UTF-16 units, as progress counts characters: one per lead or ASCII byte,
