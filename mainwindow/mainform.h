@@ -84,7 +84,7 @@ class MainForm : public QMainWindow {
   void vstatusbar_Click();
   void mnu3dbuttons_Click();
 
-  // Commands from menus and toolbars: the main window's own, else the command service.
+  // Commands from menus and toolbars: the main window's own, else commandChosen.
   void Dispatch(const QString& key);
 
   // Drag-docking of the drawing toolbar; positions are fractions of the map area
@@ -138,6 +138,11 @@ class MainForm : public QMainWindow {
   MWheel* MWheel1 = nullptr;
   MSComm* MSComm1 = nullptr;
   std::vector<QAction*> mnulang;  // 1..8
+
+ signals:
+  // A menu entry or a toolbar button whose command is not the window's own: its key, for
+  // the commands joined to the window when it was made.
+  void commandChosen(const QString& key);
 
  protected:
   void changeEvent(QEvent* e) override;
