@@ -186,6 +186,7 @@ void Set_Screen_Width_Twips(double twips);
 
 
 // Creates the main window (its load handler runs) and shows it (its first activation
-// follows). The start routine calls these two in its order.
+// follows). The start routine calls these two in its order; the assembly's
+// Create_Program_Window makes it and joins it to the commands.
 MainForm* Create_Main_Form();
 void Show_Main_Form();

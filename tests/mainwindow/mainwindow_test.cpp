@@ -1511,6 +1511,18 @@ TEST_F(MainWindowTest, AboutBoxTexts) {
   box.exec();
 }
 
+// The commands join the window once, as it is made: asked for again, the window is the same one
+// and an entry chosen runs its command once (a switch run twice would stay as it was).
+TEST_F(MainWindowTest, AWindowAskedForAgainIsTheSameAndRunsEachCommandOnce) {
+  MainForm* form = start();
+  EXPECT_EQ(Create_Program_Window(), form);
+  ShowTracks = -1;
+  form->Menu("vtrack")->trigger();
+  EXPECT_EQ(ShowTracks, 0);
+  form->Menu("vtrack")->trigger();
+  EXPECT_EQ(ShowTracks, -1);
+}
+
 // Not a check: writes a picture of the window when QLR_SCREENSHOT names a file (see README).
 TEST_F(MainWindowTest, Screenshot) {
   const QString file = qEnvironmentVariable("QLR_SCREENSHOT");
