@@ -26,9 +26,11 @@ constexpr char kNamespaceSeparator = SaxContentHandler::kSeparator;
 template <class T>
 class Open_Stack {
  public:
-  void push_back(const T& t) {
+  void push_back(const T& t) { push() = t; }
+  // A new top, to be filled in place: a record built aside and copied in stalls the copy.
+  T& push() {
     if (size_ == items_.size()) items_.resize(size_ * 2 + 16);
-    items_[size_++] = t;
+    return items_[size_++];
   }
   void pop_back() { --size_; }
   T& back() { return items_[size_ - 1]; }
@@ -477,8 +479,10 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
 // start tags open at the first cut, as written in the head, and after the part their
 // closing tags: a part parses only when the elements open at its end are those same
 // elements, so a cut inside a comment, a section or a value, or between parts whose open
-// elements differ, makes the part fail. Each part records its events on a tape; the
-// tapes are handed to the handler in document order on the calling thread. When a part
+// elements differ, makes the part fail. Each part records its events on a tape, less the
+// items the handler's part work (if any) takes whole on the same thread, which leave one
+// record per run of items; the tapes are handed to the handler in document order on the
+// calling thread, each run of items by the work that took it. When a part
 // fails, everything before it has been handed over and the document is parsed in one run
 // from that cut, as a resumed parse, up to the next cut that ends a tag with the elements
 // of the first cut open as written there (no namespace declared on them): the parts take
@@ -629,7 +633,12 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
   std::string_view local;
   const char* const* given = nullptr;
   if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Give_Up(s);
-  TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), 0, 0};
+  const size_t depth = s.open.size();
+  TapeState::Open& o = s.open.push();
+  o.offset = std::uint32_t(local.data() - name);
+  o.length = std::uint32_t(local.size());
+  o.tagAt = 0;
+  o.tagLength = 0;
   if (s.head) {
     o.tagAt = std::int64_t(XML_GetCurrentByteIndex(s.parser));
     o.tagLength = XML_GetCurrentByteCount(s.parser);
@@ -640,16 +649,14 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
     const bool item = s.work->startElement(local, given);
     if (!outside && !item) return Give_Up(s);
     if (outside && item) {
-      s.itemDepth = s.open.size();
+      s.itemDepth = depth;
       s.itemEvents = 0;
     }
     if (!outside || item) {
       ++s.itemEvents;
-      s.open.push_back(o);
       return;
     }
   }
-  s.open.push_back(o);
   s.tape->Start(local, given);
 }
 
@@ -776,8 +783,9 @@ bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
 }
 
 // The cuts: just after `after`, the first at least `head` bytes in, then one at least
-// every `part` bytes. The file's size is the last.
-std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part) {
+// every `part` bytes, and every quarter of that over the last `threads` parts' worth, so that
+// the threads end together. The file's size is the last.
+std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part, int threads) {
   std::vector<qint64> cuts{0};
   std::string window;
   constexpr qint64 kWindow = 1 << 16;
@@ -792,7 +800,7 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
     }
     if (found < 0 || found >= size) break;
     cuts.push_back(found);
-    target = found + std::max<qint64>(part, 1);
+    target = found + std::max<qint64>(found < size - threads * part ? part : part / 4, 1);
   }
   cuts.push_back(size);
   return cuts;
@@ -833,6 +841,8 @@ class PartedRead {
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
     const int cores = settings.Threads();
+    // Far enough ahead that the workers do not wait while the calling thread parses a part
+    // of its own before it hands the next one over.
     window_ = size_t(4 * cores + 2);
     // As many works as parts may be parsed and not yet handed over; a part finds none only
     // after a part read again, and is then taped whole.
@@ -1210,7 +1220,7 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
     const SaxParts& settings = Sax_Parts();
     if (settings.Threads() > 1 && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
         file.size() >= settings.smallestFile) {
-      std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes);
+      std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads());
       file.close();
       if (cuts.size() > 2) {
         PartedRead parted(path, handler, std::move(cuts));

@@ -83,7 +83,7 @@ struct SaxResult {
 // How a large document is read in parts side by side (tests make the parts small).
 struct SaxParts {
   qint64 smallestFile = qint64(16) << 20;  // smaller files are read in one run
-  qint64 headBytes = qint64(256) << 10;    // the first part, read before the others start
+  qint64 headBytes = qint64(64) << 10;     // the first part, read before the others start
   qint64 partBytes = qint64(1) << 20;
   int threads = 0;  // 0: one per core the process may use, eight at most; one reads in one run
   int Threads() const;
@@ -93,7 +93,7 @@ SaxParts& Sax_Parts();
 // endDocument comes only after a document that parsed to its end.
 // `cutAfter`, a closing tag that repeats through the document (GPX's "</trkpt>"), lets a
 // large file be parsed in parts side by side, cut after it: the handler gets the same
-// events in the same order on the calling thread, and a fault the same message and
-// position, as in one run.
+// events in the same order on the calling thread (or its part work's results in their
+// place), and a fault the same message and position, as in one run.
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter = {});
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler);

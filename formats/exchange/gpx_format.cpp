@@ -498,7 +498,7 @@ class GpxHandling : public XmlKindHandling, Point_Sink {
   void Take_Points(const Part_Points& points, size_t first, size_t count) override {
     s_ = sax_;
     std::int64_t chars = 0;
-    for (size_t i = first; i < first + count; ++i) chars += points.chars[i];
+    for (size_t i = first; i < first + count; ++i) chars += points[i].chars;
     s_->Took_Elements(chars);
     ElementLevel& root = s_->Level(0);
     if (root.Handled == 0) s_->Find_Level("GPX", root.Handled);
@@ -513,13 +513,14 @@ class GpxHandling : public XmlKindHandling, Point_Sink {
     }
     PointCount = total;
     for (size_t i = 0; i < count; ++i) {
-      const size_t k = size_t(from) + i, p = first + i;
-      double lat = points.lat[p], lon = points.lon[p];
+      const size_t k = size_t(from) + i;
+      const Part_Point& p = points[first + i];
+      double lat = p.lat, lon = p.lon;
       exchange::From_Wgs84(lat, lon);
       PointLat[k] = lat;
       PointLon[k] = lon;
-      PointAltitude[k] = points.ele[p];
-      PointTime[k] = points.time[p];
+      PointAltitude[k] = p.ele;
+      PointTime[k] = p.time;
       PointOwner[k] = track_;
     }
     PointOwner[size_t(total) + 1] = 0;

@@ -7,14 +7,6 @@
 
 namespace gpx {
 
-void Part_Points::clear() {
-  lat.clear();
-  lon.clear();
-  ele.clear();
-  time.clear();
-  chars.clear();
-}
-
 namespace {
 
 bool Ascii(std::string_view t) {
@@ -64,6 +56,7 @@ class Track_Points final : public SaxPartWork {
     ++depth_;
     ++level_;
     text_.clear();
+    controls_ = false;
     const XmlName name = tag(local, atts, false);
     if (level_ == 2) child_ = name == XmlName::Ele ? Child::Ele : name == XmlName::Time ? Child::Time : Child::Other;
     return true;
@@ -72,7 +65,9 @@ class Track_Points final : public SaxPartWork {
   void characters(std::string_view text) override {
     if (level_ == 0) return;
     chars_ += Xml_Units(text);
-    if (level_ == 2 && child_ != Child::Other) text_.append(text);
+    if (level_ != 2 || child_ == Child::Other) return;
+    text_.append(text);
+    for (const char c : text) controls_ |= static_cast<unsigned char>(c - '\t') <= 1;  // no call for a short text
   }
 
   void endElement(std::string_view local) override {
@@ -84,8 +79,8 @@ class Track_Points final : public SaxPartWork {
     chars_ += Xml_Units(local) + 2;
     if (level_ == 2 && child_ != Child::Other) {
       // The text as the reader collects it: line feeds and tabs as blanks, blanks trimmed.
-      for (char& c : text_)
-        if (c == '\n' || c == '\t') c = ' ';
+      if (controls_)
+        for (char& c : text_) c = c == '\n' || c == '\t' ? ' ' : c;
       std::string_view t(text_);
       while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
       while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -93,17 +88,14 @@ class Track_Points final : public SaxPartWork {
       else time_ = Time_Value(t);
     }
     text_.clear();
+    controls_ = false;
     if (level_ == 2) child_ = Child::Other;
     if (--level_ > 0) return;
-    points_.lat.push_back(lat_);
-    points_.lon.push_back(lon_);
-    points_.ele.push_back(ele_);
-    points_.time.push_back(time_);
-    points_.chars.push_back(chars_);
+    points_.push_back({lat_, lon_, ele_, time_, chars_});
   }
 
   bool Between_Items(std::string_view text) override {
-    points_.chars.back() += Xml_Units(text);
+    points_.back().chars += Xml_Units(text);
     return true;
   }
 
@@ -117,6 +109,12 @@ class Track_Points final : public SaxPartWork {
 
   // A name as the reader resolves it: its code, and its upper-cased length in UTF-16 units.
   XmlName resolve(std::string_view name, std::int64_t& units) {
+    units = std::int64_t(name.size());
+    // Mostly written in lower case.
+    if (name == "ele") return XmlName::Ele;
+    if (name == "time") return XmlName::Time;
+    if (name == "lat") return XmlName::Lat;
+    if (name == "lon") return XmlName::Lon;
     if (Ascii(name)) {
       units = std::int64_t(name.size());
       if (Named(name, "ELE")) return XmlName::Ele;
@@ -154,6 +152,7 @@ class Track_Points final : public SaxPartWork {
   int level_ = 0;
   Child child_ = Child::Other;
   std::string text_, upper_;
+  bool controls_ = false;  // a line feed or a tab in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;
   std::int32_t time_ = 0;

@@ -12,16 +12,15 @@
 
 namespace gpx {
 
-// The track points a part's work read, in order: positions as written (WGS 84), and the
-// characters each spans in the file, for progress.
-struct Part_Points {
-  std::vector<double> lat, lon;
-  std::vector<float> ele;
-  std::vector<std::int32_t> time;
-  std::vector<std::int64_t> chars;
-  void clear();
-  size_t size() const { return lat.size(); }
+// A track point a part's work read: its position as written (WGS 84), and the characters
+// it spans in the file, for progress.
+struct Part_Point {
+  double lat, lon;
+  float ele;
+  std::int32_t time;
+  std::int64_t chars;
 };
+using Part_Points = std::vector<Part_Point>;
 
 // The reader, taking `count` points of a part from `first`, in place of their events.
 class Point_Sink {
