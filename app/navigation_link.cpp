@@ -137,9 +137,7 @@ class ProgramNavigationLink final : public NavigationLink {
   void Set_Navigation_Layout(bool visible) override { Layout(visible); }
   void Zoom_In() override { ZoomIn(); }
   void Zoom_Out() override { ZoomOut(); }
-  void Fit_View() override { Fit_View_To_Data(); }
   void Auto_Load() override { AutoLoad(); }
-  void Load_System_Vars(std::int16_t index, std::int32_t value) override { ::Load_System_Vars(index, value); }
   void Clear_Drawing_Tool() override {
     ToolPointCount = 0;
     Mouse_Caneta_AbortDraw();
@@ -159,11 +157,6 @@ class ProgramNavigationLink final : public NavigationLink {
     if (!MainFormRef) return;
     MainFormRef->showNormal();
     MainFormRef->setGeometry(r);
-  }
-
-  bool Save_Data_File() override { return ::Save_Data_File(false); }
-  void Write_Realtime_Kml(const QString& path, double lon, double lat, float alt) override {
-    Write_Realtime_KML(path, lon, lat, alt, false, nullptr, StreetName, StreetDetail);
   }
 
   void Show_Console() override {

@@ -25,8 +25,6 @@ class MapToolsWindow {
   // The dialogs the tools open.
   virtual void Open_Waypoint(std::uint8_t mode) = 0;
   virtual void Open_Track(std::int32_t point) = 0;
-  // The view fitted to the data, to the shape of the map area.
-  virtual void Fit_View() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.
@@ -56,7 +54,6 @@ inline void Close_Search_Combos() { Main_Window().Close_Search_Combos(); }
 inline void Focus_Main_Window() { Map_Tools_Window().Focus_Main_Window(); }
 inline void Open_Waypoint(std::uint8_t mode) { Map_Tools_Window().Open_Waypoint(mode); }
 inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }
-inline void Fit_View() { Map_Tools_Window().Fit_View(); }
 
 // The map view under the tools' short names.
 inline void Redraw(RedrawKind kind, std::int32_t track = 0) { render::Map_View().Redraw(kind, track); }

@@ -8,6 +8,8 @@
 #include "core/library.h"
 #include "core/data.h"
 #include "core/geodesic.h"
+#include "files/save_dispatch.h"
+#include "formats/exchange/kml_file.h"
 #include "core/program_state.h"
 #include "core/chrome.h"
 #include "lang/texts.h"
@@ -55,7 +57,7 @@ double Distance(double lon1, double lat1, double lon2, double lat2) {
   Point_Distance(lon1, lat1, lon2, lat2, d);
   return d;
 }
-void Load_Orientation() { N().Load_System_Vars(3, ViewRotated); }
+void Load_Orientation() { Load_System_Vars(3, ViewRotated); }
 void Wait(double seconds, bool events) { N().Wait(seconds, events); }
 
 void Recentre(double h, double w) {
@@ -436,7 +438,7 @@ void Stop_Navigation() {
   if (pending > 2) Commit_Live_Trail();
   LiveTrailCount = 0;
   ViewRotated = 0;
-  N().Load_System_Vars(3, 0);
+  Load_System_Vars(3, 0);
   SelectedPointCount = 0;
   SelectedWaypointCount = 0;
   N().Clear_Drawing_Tool();
@@ -633,7 +635,7 @@ void Run_Navigation_Tick() {
       ~Restore() { CurrentFileName = name; }
     } restore{kept};
     CurrentFileName = AutoSaveFile;
-    N().Save_Data_File();
+    Save_Data_File(false);
   });
 
   Step([] {
@@ -650,7 +652,8 @@ void Run_Navigation_Tick() {
     if (now <= g_earthLast + refresh) return;
     g_earthLast = now;
     EarthFollowTime = std::int32_t(N().Utc_Now().time().msecsSinceStartOfDay() / 1000);
-    N().Write_Realtime_Kml(TempFolder + QStringLiteral("temp.kml"), LivePositionLon, LivePositionLat, LiveShownAltitude);
+    Write_Realtime_KML(TempFolder + QStringLiteral("temp.kml"), LivePositionLon, LivePositionLat, LiveShownAltitude, false,
+                       nullptr, StreetName, StreetDetail);
   });
 
   Step([] {

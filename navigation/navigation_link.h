@@ -26,18 +26,12 @@ class NavigationLink {
   virtual void Set_Navigation_Layout(bool visible) = 0;
   virtual void Zoom_In() = 0;                      // the map tools' zoom-in step (redraws)
   virtual void Zoom_Out() = 0;
-  virtual void Fit_View() = 0;
   virtual void Auto_Load() = 0;
-  virtual void Load_System_Vars(std::int16_t index, std::int32_t value) = 0;
   virtual void Clear_Drawing_Tool() = 0;           // rubber bands, hover and drag state, tool points
   virtual void After_Stop() = 0;                   // refresh and full redraw, or arrange the windows
   virtual void Mark_Waypoint() = 0;                // a waypoint at the live position
   virtual QRect Screen() = 0;                      // the geometry of the screen showing the main window
   virtual void Place_Main_Window(const QRect& place) = 0;
-
-  // Files.
-  virtual bool Save_Data_File() = 0;               // the current file, no refresh
-  virtual void Write_Realtime_Kml(const QString& path, double lon, double lat, float altitude) = 0;
 
   // The console and the other windows.
   virtual void Show_Console() = 0;

@@ -16,6 +16,7 @@
 #include "platform/vb.h"
 #include "core/chrome.h"
 #include "core/dialog_slots.h"
+#include "core/extents.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/resource_picture.h"
@@ -445,7 +446,7 @@ void painel::Click_Button(int i) {
     case 5:
       if (!idle) break;
       Commit_Live_Trail();
-      a.Fit_View();
+      Fit_View_To_Data();
       if (!Drawing()) {
         render::Map_View().Redraw(render::RedrawKind::Full);
       }

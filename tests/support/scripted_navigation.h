@@ -13,13 +13,11 @@
 class ScriptedNavigation final : public NavigationLink {
  public:
   std::function<QDateTime()> utcNow;
-  std::function<void()> zoomIn, zoomOut, fitView, markWaypoint, showProfile, centreProfile,
+  std::function<void()> zoomIn, zoomOut, markWaypoint, showProfile, centreProfile,
       selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
-  std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
-  std::function<bool()> saveDataFile, portOpen, profileOpen;
-  std::function<void(const QString&, double, double, float)> writeRealtimeKml;
+  std::function<bool()> portOpen, profileOpen;
   std::function<void(const QString&)> setConsoleCaption, setConsoleStatus, setAccuracyCaption;
   std::function<void(double, double)> openInternetMap;
   std::function<QRect()> screen;
@@ -45,11 +43,7 @@ class ScriptedNavigation final : public NavigationLink {
   }
   void Zoom_In() override { run(zoomIn); }
   void Zoom_Out() override { run(zoomOut); }
-  void Fit_View() override { run(fitView); }
   void Auto_Load() override {}
-  void Load_System_Vars(std::int16_t index, std::int32_t value) override {
-    if (loadSystemVars) loadSystemVars(index, value);
-  }
   void Clear_Drawing_Tool() override {}
   void After_Stop() override {}
   void Mark_Waypoint() override { run(markWaypoint); }
@@ -60,10 +54,6 @@ class ScriptedNavigation final : public NavigationLink {
   }
   void Place_Main_Window(const QRect& r) override {
     if (placeMainWindow) placeMainWindow(r);
-  }
-  bool Save_Data_File() override { return saveDataFile && saveDataFile(); }
-  void Write_Realtime_Kml(const QString& path, double lon, double lat, float altitude) override {
-    if (writeRealtimeKml) writeRealtimeKml(path, lon, lat, altitude);
   }
   void Show_Console() override {}
   void Close_Console() override {}
