@@ -17,9 +17,6 @@
 #include "core/chrome.h"
 #include "core/windows.h"
 #include "core/extents.h"
-#include "core/library.h"
-#include "files/save_dispatch.h"
-#include "formats/exchange/kml_file.h"
 #include "images/catalog.h"
 #include "images/webmap.h"
 #include "mainwindow/mainform.h"
@@ -57,7 +54,6 @@
 #include "tracker/server/tracker_server.h"
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
-#include "vectormaps/projects.h"
 #include "platform/app/single_window.h"
 
 namespace {
@@ -116,7 +112,6 @@ class ProgramNavigationLink final : public NavigationLink {
  public:
   QDateTime Utc_Now() override { return QDateTime::currentDateTimeUtc(); }
 
-  bool Map_Button_Down() override { return MouseIsDown != 0; }
   bool Status_Bar_Visible() override {
     return MainFormRef && MainFormRef->StatusBar1 && MainFormRef->StatusBar1->isVisible();
   }
@@ -210,7 +205,6 @@ class ProgramNavigationLink final : public NavigationLink {
       }
     return r.height();
   }
-  void Show_Profile() override { Show_Form(Form::profile, Show::Modeless); }
   void Centre_Profile() override {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
@@ -223,7 +217,6 @@ class ProgramNavigationLink final : public NavigationLink {
     Acrescenta_Ponto(float(distance), altitude, colour);
   }
   void Profile_Clear() override { Zera_Matriz(); }
-  void Select_Map() override { Show_ConfProject(); }
   void Gprs_Console() override { Form_Commands().Run(QStringLiteral("mnu_gprsconsole")); }
   void Earth_View() override { Form_Commands().Run(QStringLiteral("mnugoogle")); }
   void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
@@ -251,20 +244,6 @@ class ProgramNavigationLink final : public NavigationLink {
       Send_Garmin_Packet(id, data);
     }
   }
-  bool Read_Usb_Packet(std::uint8_t& id, QByteArray& data) override {
-    std::uint8_t type = 0;
-    std::int16_t pid = 0;
-    std::int32_t size = 0;
-    if (!Receive_USB_Packet_Async(type, pid, size, data) || size <= 0) return false;
-    id = std::uint8_t(pid & 0xFF);
-    if (data.size() > size) data.truncate(size);
-    return true;
-  }
-  bool Usb_Device_Open() override {
-    const auto& r = UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)];
-    return r.Handle != 0 && r.Handle != -1;
-  }
-  char Fix_Type_Marker() override { return char(UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].PvtFixOffset); }
 
   bool Port_Open() override { return Port() && Port()->isOpen(); }
   void Close_Port() override {

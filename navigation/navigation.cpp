@@ -14,6 +14,7 @@
 #include "core/chrome.h"
 #include "lang/texts.h"
 #include "core/live_state.h"
+#include "core/map_tools_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/navigation_link.h"
 #include "navigation/pvt.h"
@@ -47,7 +48,7 @@ void Step(F&& f) {
 
 bool Walking_Selection() { return SimulationMode && SelectedPointCount > 2; }
 bool Drawing() { return DrawingInProgress != 0; }
-bool Button_Down() { return N().Map_Button_Down(); }
+bool Button_Down() { return MouseIsDown != 0; }
 bool Port_Open() { return N().Port_Open(); }
 void Redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void No_Data() { N().Set_Console_Status(UI_Text(1016)); }

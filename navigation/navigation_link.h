@@ -18,7 +18,6 @@ class NavigationLink {
   virtual QDateTime Utc_Now() = 0;
 
   // The main window around its map.
-  virtual bool Map_Button_Down() = 0;
   virtual bool Status_Bar_Visible() = 0;
   virtual double Status_Bar_Height_Degrees() = 0;  // the status bar in the map's vertical units
   virtual void Set_Timer(bool running) = 0;        // the navigation tick
@@ -46,12 +45,10 @@ class NavigationLink {
   // Shows a window beside the console (remote tracker console or profile); its height.
   virtual int Show_Remote_Console_At(const QRect& place) = 0;
   virtual int Show_Profile_At(const QRect& place) = 0;
-  virtual void Show_Profile() = 0;                 // the altitude profile, modeless
   virtual void Centre_Profile() = 0;
   virtual bool Profile_Window_Open() = 0;
   virtual void Profile_Append(double distance, float altitude, std::int32_t colour) = 0;
   virtual void Profile_Clear() = 0;
-  virtual void Select_Map() = 0;                   // the map-project list, modal
   virtual void Gprs_Console() = 0;
   virtual void Earth_View() = 0;
   virtual void Open_Internet_Map(double lat, double lon) = 0;
@@ -64,11 +61,8 @@ class NavigationLink {
   virtual void Send_Realtime_Ack(std::uint8_t data) = 0;
   virtual void Send_Disconnect() = 0;
 
-  // The receiver's USB link.
+  // The receiver's link, USB or serial.
   virtual void Send_Garmin_Stop(std::uint8_t packetId) = 0;
-  virtual bool Read_Usb_Packet(std::uint8_t& id, QByteArray& data) = 0;
-  virtual bool Usb_Device_Open() = 0;
-  virtual char Fix_Type_Marker() = 0;
 
   // The main window's serial port.
   virtual bool Port_Open() = 0;

@@ -31,7 +31,9 @@
 #include "render/map_view.h"
 #include "render/render_state.h"
 #include "core/variables.h"
+#include "core/windows.h"
 #include "settings/coordinate_fields.h"
+#include "vectormaps/projects.h"
 
 namespace {
 
@@ -457,7 +459,7 @@ void painel::Click_Button(int i) {
       Zoom_On_Position(false);
       break;
     case 7:
-      if (!a.Profile_Window_Open()) a.Show_Profile();
+      if (!a.Profile_Window_Open()) Show_Form(Form::profile, Show::Modeless);
       if (LiveSource == 3) a.Centre_Profile();
       break;
     case 8:
@@ -485,7 +487,7 @@ void painel::Click_Button(int i) {
     case 12:
       if (!idle) break;
       DialogValue = 1;
-      a.Select_Map();
+      Show_ConfProject();
       break;
     case 13:
       a.Gprs_Console();

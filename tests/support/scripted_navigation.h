@@ -13,8 +13,7 @@
 class ScriptedNavigation final : public NavigationLink {
  public:
   std::function<QDateTime()> utcNow;
-  std::function<void()> zoomIn, zoomOut, markWaypoint, showProfile, centreProfile,
-      selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
+  std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
   std::function<bool()> portOpen, profileOpen;
@@ -29,7 +28,6 @@ class ScriptedNavigation final : public NavigationLink {
   std::function<void(double, bool)> wait;
 
   QDateTime Utc_Now() override { return utcNow ? utcNow() : QDateTime::currentDateTimeUtc(); }
-  bool Map_Button_Down() override { return false; }
   bool Status_Bar_Visible() override { return false; }
   double Status_Bar_Height_Degrees() override { return 0; }
   void Set_Timer(bool on) override {
@@ -72,12 +70,10 @@ class ScriptedNavigation final : public NavigationLink {
   void Close_Remote_Console() override {}
   int Show_Remote_Console_At(const QRect& r) override { return showRemoteConsoleAt ? showRemoteConsoleAt(r) : r.height(); }
   int Show_Profile_At(const QRect& r) override { return showProfileAt ? showProfileAt(r) : r.height(); }
-  void Show_Profile() override { run(showProfile); }
   void Centre_Profile() override { run(centreProfile); }
   bool Profile_Window_Open() override { return profileOpen && profileOpen(); }
   void Profile_Append(double, float, std::int32_t) override {}
   void Profile_Clear() override { run(profileClear); }
-  void Select_Map() override { run(selectMap); }
   void Gprs_Console() override { run(gprsConsole); }
   void Earth_View() override { run(earthView); }
   void Open_Internet_Map(double lat, double lon) override {
@@ -92,9 +88,6 @@ class ScriptedNavigation final : public NavigationLink {
   void Send_Garmin_Stop(std::uint8_t id) override {
     if (sendGarminStop) sendGarminStop(id);
   }
-  bool Read_Usb_Packet(std::uint8_t&, QByteArray&) override { return false; }
-  bool Usb_Device_Open() override { return false; }
-  char Fix_Type_Marker() override { return 0; }
   bool Port_Open() override { return portOpen && portOpen(); }
   void Close_Port() override { run(closePort); }
   void Reopen_Port() override { run(reopenPort); }
