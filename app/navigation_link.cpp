@@ -272,29 +272,18 @@ class ProgramNavigationLink final : public NavigationLink {
 
 class ProgramRemoteConsoleLink final : public RemoteConsoleLink {
  public:
-  std::uint8_t Tracker_Model() override { return std::uint8_t(LiveTrackerModel); }
   std::int16_t Vehicle_Socket() override {
     if (TrackerServerCore* core = Running_Tracker_Server())
       for (const VehicleSlot& v : core->Vehicles())
         if (v.following) return static_cast<std::int16_t>(v.socket);
     return 0;
   }
-  bool Server_Running() override { return GprsServerRunning != 0; }
-  void Open_Server_Tools() override {
-    if (tracker2_gprs* w = Tracker_Server_Window()) w->Open_Tool_Window(true);
-  }
   void Open_Tracker_Console(std::uint8_t linkKind) override {
     ConsoleLinkKind = linkKind;
     Show_Tracker_Console(QApplication::activeWindow());
   }
-  void Stop_Navigation() override { ::Stop_Navigation(); }
   void Console_Key(QKeyEvent* e) override {
     if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
-  }
-  void Show_New_Data() override {
-    if (WindowDrawingInProgress) return;
-    Fit_View_To_Data();
-    render::Map_View().Redraw(render::RedrawKind::Full);
   }
   bool Read_Drivers(QMap<std::int32_t, QString>& drivers) override { return fmi::Read_Driver_Names(drivers); }
 };

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "core/dialog_slots.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "mainwindow/seams.h"
@@ -47,6 +48,7 @@ class RemoteConsoleTest : public ::testing::Test {
     PendingDtmfCommand = 0;
     LiveSource = 3;
     GenericRelays = 0;
+    LiveTrackerModel = 1;
   }
   void TearDown() override {
     PendingDtmfCommand = 0;
@@ -97,7 +99,7 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
       sent.push_back({s, f});
       return true;
     };
-    link.model = c.model;
+    LiveTrackerModel = c.model;
     SerialReceiveMode = ReceiveMode(c.mode);
     Remote_Console_Command(c.control, c.key, {});
     EXPECT_EQ(unit.link.port.written, c.serial);
@@ -111,10 +113,10 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
   }
   {  // the server not running: nothing
     CableUnit unit;
-    link.server = false;
     SerialReceiveMode = ReceiveMode::Nothing;
     bool any = false;
     ScriptedTrackerServer server;
+    server.isRunning = [] { return false; };
     server.send = [&](std::int16_t, QByteArray&, bool) { return any = true; };
     Remote_Console_Command(RemoteControl::GpsOn, 0, {});
     EXPECT_FALSE(any);
@@ -170,7 +172,7 @@ TEST_F(RemoteConsoleTest, DtmfProgress) {
 
 TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   CableUnit unit;
-  link.model = 1;
+  LiveTrackerModel = 1;
   SerialReceiveMode = ReceiveMode::TrackerData;
   tracker_console w;
   w.show();
@@ -223,7 +225,7 @@ TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CableUnit unit;
-    link.model = c.model;
+    LiveTrackerModel = c.model;
     SerialReceiveMode = ReceiveMode(c.mode);
     GenericRelays = c.generic;
     tracker_console w;

@@ -480,7 +480,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
     console.ConsoleEventLog = log;
     records = QByteArray();
     if (LiveSource >= 1 && LiveSource <= 5) Number_Live_Track_After_Tracks();
-    Remote_Console_Link().Show_New_Data();
+    Show_New_Data();
     if (!console.ConsoleEventLog.isEmpty()) show(QStringLiteral("Log Available!\r\n") + label);
   }
   end();
