@@ -220,7 +220,6 @@ class ProgramNavigationLink final : public NavigationLink {
   void Gprs_Console() override { Form_Commands().Run(QStringLiteral("mnu_gprsconsole")); }
   void Earth_View() override { Form_Commands().Run(QStringLiteral("mnugoogle")); }
   void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
-  void Choose_Internet_Map() override { Show_ConfInternet(); }
   bool Tracker_Console_Open() override { return ConsoleOpen != 0; }
   void Deactivate_Server_Following() override {
     if (TrackerServerCore* core = Running_Tracker_Server()) core->Deactivate_RTN_Mode();
@@ -277,10 +276,6 @@ class ProgramRemoteConsoleLink final : public RemoteConsoleLink {
       for (const VehicleSlot& v : core->Vehicles())
         if (v.following) return static_cast<std::int16_t>(v.socket);
     return 0;
-  }
-  void Open_Tracker_Console(std::uint8_t linkKind) override {
-    ConsoleLinkKind = linkKind;
-    Show_Tracker_Console(QApplication::activeWindow());
   }
   void Console_Key(QKeyEvent* e) override {
     if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);

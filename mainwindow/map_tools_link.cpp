@@ -30,7 +30,6 @@ class MainFormMapTools final : public MapToolsWindow {
     if (MainFormRef) MainFormRef->setFocus();
   }
 
-  void Open_Waypoint(std::uint8_t mode) override { Open_Waypoint_Dialog(mode); }
   void Open_Track(std::int32_t point) override { Open_Track_Dialog(point); }
 };
 

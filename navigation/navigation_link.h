@@ -52,7 +52,6 @@ class NavigationLink {
   virtual void Gprs_Console() = 0;
   virtual void Earth_View() = 0;
   virtual void Open_Internet_Map(double lat, double lon) = 0;
-  virtual void Choose_Internet_Map() = 0;
   virtual bool Tracker_Console_Open() = 0;
   virtual void Deactivate_Server_Following() = 0;
 

@@ -275,7 +275,7 @@ painel::painel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHi
   QAction* provider = internet->addAction(UI_Text(1084));
   provider->setObjectName(QStringLiteral("bt_rtn_internet"));
   connect(provider, &QAction::triggered, this, [this] {
-    Navigation_Link().Choose_Internet_Map();
+    Show_Form(Form::ConfInternet, Show::Modal);
     Layout_Instrument_Console();
   });
   Buttons[15]->setMenu(internet);

@@ -13,7 +13,6 @@ class AbsentMapTools final : public maptools::MapToolsWindow {
  public:
   void Popup_At_Mouse(const char*) override {}
   void Focus_Main_Window() override {}
-  void Open_Waypoint(std::uint8_t) override {}
   void Open_Track(std::int32_t) override {}
 
  private:

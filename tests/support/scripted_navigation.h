@@ -13,7 +13,7 @@
 class ScriptedNavigation final : public NavigationLink {
  public:
   std::function<QDateTime()> utcNow;
-  std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
+  std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, gprsConsole, earthView, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
   std::function<bool()> portOpen, profileOpen;
@@ -79,7 +79,6 @@ class ScriptedNavigation final : public NavigationLink {
   void Open_Internet_Map(double lat, double lon) override {
     if (openInternetMap) openInternetMap(lat, lon);
   }
-  void Choose_Internet_Map() override { run(chooseInternetMap); }
   bool Tracker_Console_Open() override { return false; }
   void Deactivate_Server_Following() override {}
   void Send_Get_Position() override {}

@@ -18,7 +18,6 @@ class ScriptedRemoteConsole final : public RemoteConsoleLink {
   std::function<bool(QMap<std::int32_t, QString>&)> drivers;  // unset: no list
 
   std::int16_t Vehicle_Socket() override { return socket; }
-  void Open_Tracker_Console(std::uint8_t) override {}
   void Console_Key(QKeyEvent* e) override {
     if (key) key(e);
   }

@@ -2,6 +2,7 @@
 
 #include "platform/installed.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +26,8 @@
 #include "receivers/serial_link.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"
+#include "tracker/console/console_state.h"
+#include "tracker/console/tracker2.h"
 #include "tracker/protocol/status.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "tracker/transfers/at_commands.h"
@@ -44,6 +47,12 @@ std::uint8_t model() { return std::uint8_t(LiveTrackerModel); }
 
 bool server() { return Tracker_Server_Link().Is_Running(); }
 std::int16_t vehicle() { return Remote_Console_Link().Vehicle_Socket(); }
+
+// The tracker console over the active window, modal, on the given link.
+void Open_Tracker_Console(std::uint8_t linkKind) {
+  ConsoleLinkKind = linkKind;
+  Show_Tracker_Console(QApplication::activeWindow());
+}
 
 void pending(int n, const std::function<void(const QString&)>& label) {
   if (PendingDtmfCommand != 0) {
@@ -86,7 +95,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
         if (m == 2) Send_Plain_Command_Packet(0, 74);
         break;
       case RemoteControl::Tools:
-        Remote_Console_Link().Open_Tracker_Console(2);
+        Open_Tracker_Console(2);
         break;
     }
     return;
@@ -131,7 +140,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
       case RemoteControl::Status: Send_Buzzer_AT_Command(2); break;
       case RemoteControl::GpsOn: Send_GPS_On_AT_Command(); break;
       case RemoteControl::Tools:
-        Remote_Console_Link().Open_Tracker_Console(1);
+        Open_Tracker_Console(1);
         break;
     }
   }

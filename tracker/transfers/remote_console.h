@@ -23,15 +23,13 @@ enum class RemoteControl { Key, SafeStop, Reactivate, Status, GpsOn, Tools };
 
 class QKeyEvent;
 
-// What the console and its transfers need of the live side, the tracker server, the tracker
-// console and the fleet store. The
-// assembly installs the program's implementation once; tests install a fake.
+// What the console and its transfers need of the live side, the tracker server and the fleet
+// store. The assembly installs the program's implementation once; tests install a fake.
 // Remote_Console_Link() throws when nothing is installed.
 class RemoteConsoleLink {
  public:
   virtual ~RemoteConsoleLink() = default;
   virtual std::int16_t Vehicle_Socket() = 0;     // the followed vehicle's on the server; 0 none
-  virtual void Open_Tracker_Console(std::uint8_t linkKind) = 0;  // modal
   // Hands a key to the instrument console (its keyboard commands work here too).
   virtual void Console_Key(QKeyEvent* event) = 0;
   // The drivers of the fleet store; false when there is no list.
