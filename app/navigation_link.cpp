@@ -212,7 +212,6 @@ class ProgramNavigationLink final : public NavigationLink {
         w->raise();
       }
   }
-  bool Profile_Window_Open() override { return ProfileWindowOpen != 0; }
   void Profile_Append(double distance, float altitude, std::int32_t colour) override {
     Acrescenta_Ponto(float(distance), altitude, colour);
   }

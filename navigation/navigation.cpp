@@ -26,6 +26,7 @@
 #include "render/render_state.h"
 #include "core/variables.h"
 #include "core/map_values.h"
+#include "core/windows.h"
 
 namespace {
 
@@ -475,7 +476,7 @@ void Init_Navigation_Console() {
   PgrmeSeen = 0;
   ConsoleLampBits = 0;
   StreetSearchBusy = 0;
-  if (N().Profile_Window_Open()) N().Profile_Clear();
+  if (ProfileWindowOpen) N().Profile_Clear();
   if (SimulationMode) {
     N().Set_Timer_Interval(NavSimulationSpeed);
     SimulationCursor = 0;
@@ -582,7 +583,7 @@ void Run_Navigation_Tick() {
       }
       Recentre(h, w);
       if (!Drawing()) Redraw();
-      if (N().Profile_Window_Open()) N().Profile_Clear();
+      if (ProfileWindowOpen) N().Profile_Clear();
       due = false;
     }
   });
@@ -595,7 +596,7 @@ void Run_Navigation_Tick() {
     ++LiveTrailCount;
     ++LiveTrailSinceCommit;
     LiveTrailPoints[size_t(LiveTrailCount)] = {LivePositionLat, LivePositionLon, LiveShownTime, LiveShownAltitude};
-    if (N().Profile_Window_Open())
+    if (ProfileWindowOpen)
       N().Profile_Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
                         LiveShownAltitude, Live_Track_Colour());
   });
@@ -617,7 +618,7 @@ void Run_Navigation_Tick() {
       Next_Live_Track();
       LiveTrailSinceCommit = 1;
       if (!Drawing()) Redraw();
-      if (N().Profile_Window_Open()) N().Profile_Clear();
+      if (ProfileWindowOpen) N().Profile_Clear();
     }
   });
 
@@ -674,7 +675,7 @@ void Run_Navigation_Tick() {
   });
 
   Step([] {
-    if (NavTrackMode == 0 && N().Profile_Window_Open())
+    if (NavTrackMode == 0 && ProfileWindowOpen)
       N().Profile_Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
                         LiveShownAltitude, 0xFF0000);
   });

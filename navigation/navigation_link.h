@@ -46,7 +46,6 @@ class NavigationLink {
   virtual int Show_Remote_Console_At(const QRect& place) = 0;
   virtual int Show_Profile_At(const QRect& place) = 0;
   virtual void Centre_Profile() = 0;
-  virtual bool Profile_Window_Open() = 0;
   virtual void Profile_Append(double distance, float altitude, std::int32_t colour) = 0;
   virtual void Profile_Clear() = 0;
   virtual void Gprs_Console() = 0;

@@ -459,7 +459,7 @@ void painel::Click_Button(int i) {
       Zoom_On_Position(false);
       break;
     case 7:
-      if (!a.Profile_Window_Open()) Show_Form(Form::profile, Show::Modeless);
+      if (!ProfileWindowOpen) Show_Form(Form::profile, Show::Modeless);
       if (LiveSource == 3) a.Centre_Profile();
       break;
     case 8:
@@ -526,7 +526,7 @@ void painel::Arrange_Navigation_Windows() {
   int h = height();
   if (LiveSource >= 3 && LiveSource <= 5) {
     h = a.Show_Remote_Console_At(beside);
-  } else if (!a.Profile_Window_Open()) {
+  } else if (!ProfileWindowOpen) {
     ProfileMaximized = 0;
     h = a.Show_Profile_At(beside);
   }

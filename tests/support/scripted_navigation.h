@@ -16,7 +16,7 @@ class ScriptedNavigation final : public NavigationLink {
   std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, gprsConsole, earthView, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
-  std::function<bool()> portOpen, profileOpen;
+  std::function<bool()> portOpen;
   std::function<void(const QString&)> setConsoleCaption, setConsoleStatus, setAccuracyCaption;
   std::function<void(double, double)> openInternetMap;
   std::function<QRect()> screen;
@@ -71,7 +71,6 @@ class ScriptedNavigation final : public NavigationLink {
   int Show_Remote_Console_At(const QRect& r) override { return showRemoteConsoleAt ? showRemoteConsoleAt(r) : r.height(); }
   int Show_Profile_At(const QRect& r) override { return showProfileAt ? showProfileAt(r) : r.height(); }
   void Centre_Profile() override { run(centreProfile); }
-  bool Profile_Window_Open() override { return profileOpen && profileOpen(); }
   void Profile_Append(double, float, std::int32_t) override {}
   void Profile_Clear() override { run(profileClear); }
   void Gprs_Console() override { run(gprsConsole); }
