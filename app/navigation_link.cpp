@@ -48,7 +48,6 @@
 #include "tracker/console/console_state.h"
 #include "tracker/protocol/messages.h"
 #include "tracker/console/tracker2.h"
-#include "tracker/fmi/fmi_store.h"
 #include "tracker/server/server_core.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "tracker/server/tracker_server.h"
@@ -279,7 +278,6 @@ class ProgramRemoteConsoleLink final : public RemoteConsoleLink {
   void Console_Key(QKeyEvent* e) override {
     if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
   }
-  bool Read_Drivers(QMap<std::int32_t, QString>& drivers) override { return fmi::Read_Driver_Names(drivers); }
 };
 
 }  // namespace

@@ -23,8 +23,8 @@ enum class RemoteControl { Key, SafeStop, Reactivate, Status, GpsOn, Tools };
 
 class QKeyEvent;
 
-// What the console and its transfers need of the live side, the tracker server and the fleet
-// store. The assembly installs the program's implementation once; tests install a fake.
+// What the console needs of the live side and the tracker server. The assembly installs the
+// program's implementation once; tests install a fake.
 // Remote_Console_Link() throws when nothing is installed.
 class RemoteConsoleLink {
  public:
@@ -32,8 +32,6 @@ class RemoteConsoleLink {
   virtual std::int16_t Vehicle_Socket() = 0;     // the followed vehicle's on the server; 0 none
   // Hands a key to the instrument console (its keyboard commands work here too).
   virtual void Console_Key(QKeyEvent* event) = 0;
-  // The drivers of the fleet store; false when there is no list.
-  virtual bool Read_Drivers(QMap<std::int32_t, QString>& drivers) = 0;
 };
 // Gives the one installed before, so that a test can put it back.
 RemoteConsoleLink* Install_Remote_Console_Link(RemoteConsoleLink* link);
