@@ -275,9 +275,6 @@ class ProgramRemoteConsoleLink final : public RemoteConsoleLink {
         if (v.following) return static_cast<std::int16_t>(v.socket);
     return 0;
   }
-  void Console_Key(QKeyEvent* e) override {
-    if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
-  }
 };
 
 }  // namespace

@@ -22,6 +22,10 @@
 #include "platform/app/dialogs.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
+#include "navigation/painel.h"
+#include "tests/support/absent_map.h"
+#include "tests/support/absent_window.h"
+#include "tests/support/scripted_navigation.h"
 #include "tests/support/scripted_remote_console.h"
 #include "tracker/transfers/remote_console.h"
 #include "support/scripted_tracker_link.h"
@@ -38,6 +42,17 @@ void app() {
 }
 
 using FakeRemoteLink = ScriptedRemoteConsole;
+
+// The keys a window is given, taken there.
+class KeysSeen : public QObject {
+ public:
+  std::vector<int> keys;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    keys.push_back(static_cast<QKeyEvent*>(e)->key());
+    return true;
+  }
+};
 
 class RemoteConsoleTest : public ::testing::Test {
  protected:
@@ -195,15 +210,16 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   EXPECT_EQ(w.ProgressBar1->value(), 1);
   SerialPacketInfo = {};
   // Keys go on to the instrument console.
-  std::vector<int> keys;
-  link.key = [&](QKeyEvent* e) {
-    keys.push_back(e->key());
-    e->accept();
-  };
+  ScriptedNavigation navigation;
+  AbsentWindow chrome;
+  AbsentMap map;
+  painel instruments;
+  KeysSeen keys;
+  instruments.installEventFilter(&keys);
   QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
   QCoreApplication::sendEvent(&w, &f2);
-  EXPECT_EQ(keys, std::vector<int>{Qt::Key_F2});
-  link.key = nullptr;
+  EXPECT_EQ(keys.keys, std::vector<int>{Qt::Key_F2});
+  instruments.stopping = true;
 }
 
 TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {

@@ -21,6 +21,7 @@
 #include "core/variables.h"
 #include "lang/messages.h"
 #include "navigation/navigation.h"
+#include "navigation/painel.h"
 #include "platform/app/resource_picture.h"
 #include "platform/vb.h"
 #include "receivers/serial_link.h"
@@ -430,6 +431,7 @@ void tracker_console::ProgressDTMF() {
 }
 
 void tracker_console::keyPressEvent(QKeyEvent* e) {
-  Remote_Console_Link().Console_Key(e);
+  // The instrument console's keyboard commands work here too.
+  if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
   if (!e->isAccepted()) QWidget::keyPressEvent(e);
 }

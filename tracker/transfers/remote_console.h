@@ -21,17 +21,13 @@ class QPushButton;
 
 enum class RemoteControl { Key, SafeStop, Reactivate, Status, GpsOn, Tools };
 
-class QKeyEvent;
-
-// What the console needs of the live side and the tracker server. The assembly installs the
-// program's implementation once; tests install a fake.
+// What the console needs of the tracker server: the followed vehicle. The assembly installs
+// the program's implementation once; tests install a fake.
 // Remote_Console_Link() throws when nothing is installed.
 class RemoteConsoleLink {
  public:
   virtual ~RemoteConsoleLink() = default;
   virtual std::int16_t Vehicle_Socket() = 0;     // the followed vehicle's on the server; 0 none
-  // Hands a key to the instrument console (its keyboard commands work here too).
-  virtual void Console_Key(QKeyEvent* event) = 0;
 };
 // Gives the one installed before, so that a test can put it back.
 RemoteConsoleLink* Install_Remote_Console_Link(RemoteConsoleLink* link);
