@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "core/trackops.h"
-#include "core/undo.h"
 #include "core/variables.h"
 #include "core/dialog_slots.h"
 #include "editing/novoway.h"
@@ -20,7 +19,6 @@ namespace {
 class MainFormOptions final : public OptionsLink {
  public:
   void Convert_Data_Datum(std::int16_t from, std::int16_t to) override { ::Convert_Data_Datum(from, to); }
-  void Clear_Undo() override { ::Clear_Undo(); }
 
   void Clear_Status_Panel(int panel) override {
     if (!MainFormRef || panel < 1 || size_t(panel) >= MainFormRef->Panels.size()) return;
