@@ -1,6 +1,5 @@
 #include "app/assembly.h"
 #include "app/dispatch_link.h"
-#include "app/main_window_services.h"
 #include "app/navigation_link.h"
 #include "app/store_link.h"
 
@@ -48,7 +47,6 @@
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/editing_link.h"
-#include "mainwindow/form_commands.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/map_tools_link.h"
 #include "mainwindow/map_view.h"
@@ -57,7 +55,6 @@
 #include "mainwindow/options_link.h"
 #include "mainwindow/popup_menu.h"
 #include "mainwindow/screen.h"
-#include "mainwindow/seams.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
 #include "mainwindow/vector_map_link.h"
@@ -163,7 +160,6 @@ void Assemble_Program() {
   Install_Live_Navigation(&Program_Live_Navigation());
   Install_Data_Clipping(&Vector_Map_Clipping());
   Install_Marked_Track_Profile(&Profile_Marked_Track());
-  Install_Form_Commands(&Command_Registry());
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
   Install_Navigation_Link(&Program_Navigation_Link());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
@@ -173,7 +169,6 @@ void Assemble_Program() {
   Install_Tracker_Server_Link(&No_Tracker_Server());
   Install_Receiver_Notices(&Program_Receiver_Notices());
   Install_Backup_Notice(&Program_Backup_Notice());
-  Install_Main_Window_Services(&Program_Services());
   Install_Vector_Map_Window(&Main_Form_Vector_Maps());
   Install_Options_Link(&Main_Form_Options());
   Install_Dispatch_Link(&Program_Dispatch_Link());
@@ -181,4 +176,10 @@ void Assemble_Program() {
   settings::Install_Store_Link(&Program_Store_Link());
   Install_Serial_Routines(&Link_Serial_Routines());
   Install_Menu_Popup(&Program_Menu_Popup());
+}
+MainForm* Create_Program_Window() {
+  if (MainFormRef) return MainFormRef;
+  MainForm* form = Create_Main_Form();
+  Install_Commands(*form);
+  return form;
 }

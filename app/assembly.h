@@ -4,3 +4,9 @@
 // interfaces afterwards).
 
 void Assemble_Program();
+
+class MainForm;
+
+// The main window, made when there is none and then joined to the commands; the one there
+// otherwise.
+MainForm* Create_Program_Window();

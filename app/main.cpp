@@ -4,7 +4,7 @@
 #include "core/library.h"
 #include "settings/startup.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/live_state.h"
 #include "platform/app/termination.h"
 
 #include <QApplication>

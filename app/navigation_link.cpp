@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "commands/commands.h"
 #include "commands/links.h"
 #include "core/chrome.h"
 #include "core/windows.h"
@@ -20,8 +21,7 @@
 #include "images/catalog.h"
 #include "images/webmap.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/form_commands.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
 #include "core/map_tools_state.h"
 #include "maptools/tools.h"
 #include "maptools/window.h"
@@ -215,8 +215,8 @@ class ProgramNavigationLink final : public NavigationLink {
     Acrescenta_Ponto(float(distance), altitude, colour);
   }
   void Profile_Clear() override { Zera_Matriz(); }
-  void Gprs_Console() override { Form_Commands().Run(QStringLiteral("mnu_gprsconsole")); }
-  void Earth_View() override { Form_Commands().Run(QStringLiteral("mnugoogle")); }
+  void Gprs_Console() override { mnu_gprsconsole_Click(); }
+  void Earth_View() override { mnugoogle_Click(); }
   void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
   bool Tracker_Console_Open() override { return ConsoleOpen != 0; }
   void Deactivate_Server_Following() override {

@@ -1,16 +1,17 @@
 #include "app/store_link.h"
 
+#include "app/assembly.h"
+
 #include <QAction>
 
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
 #include "vectormaps/projects.h"
 
 namespace {
 
 class ProgramStoreLink final : public settings::StoreLink {
  public:
-  void Create_Main_Window() override { Create_Main_Form(); }
+  void Create_Main_Window() override { Create_Program_Window(); }
   QString Recent_File_Caption(int entry) override {
     MainForm* form = MainFormRef;
     if (!form || entry < 1 || entry > 3) return QString();

@@ -1,7 +1,7 @@
 // The benchmarks run without a main window: every interface the program's parts call is
 // installed as a test without the window has it (a reader's or writer's progress goes nowhere,
-// the map, the tools and the dialogs answer as no window would), and the file formats and the
-// main window's calls down are the program's own. bench_startup puts the real ones in their
+// the map, the tools and the dialogs answer as no window would), and the file formats are the
+// program's own. bench_startup puts the real ones in their
 // place when it assembles the program.
 #include "tests/support/absent_map.h"
 #include "tests/support/absent_map_tools.h"
@@ -13,7 +13,6 @@
 #include "tests/support/installed_formats.h"
 #include "tests/support/scripted_navigation.h"
 #include "tests/support/scripted_remote_console.h"
-#include "tests/support/scripted_services.h"
 
 namespace {
 AbsentWindow noMainWindow;
@@ -22,7 +21,6 @@ AbsentMapTools noMapTools;
 FakeEditingWindow noEditingWindow;
 ScriptedNavigation noNavigationWindow;
 ScriptedRemoteConsole noRemoteConsole;
-ScriptedServices programServices;
 AbsentStore noStoreWindow;
 FakeDispatchLink noDispatchWindow;
 FakeOptionsLink noOptionsWindow;

@@ -55,9 +55,13 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "navigation/painel.h"
-#include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/dialog_slots.h"
+#include "core/live_state.h"
+#include "files/open_dispatch.h"
+#include "files/save_dispatch.h"
 #include "profile/profile_window.h"
 #include "maptools/tip.h"
 #include "maptools/tools.h"
@@ -166,17 +170,17 @@ void newfile() {
 
 void openfile() {
   if (Save_Question(true) == MsgAnswer::Cancel) return;
-  Services().openDataFile(OpenRequest{{}, true});
+  Open_Data_File(OpenRequest{{}, true}, true);
 }
 
 void mergefile() {
   DataModified = -1;
   Clear_Undo();
-  Services().openDataFile(OpenRequest{{}, false});
+  Open_Data_File(OpenRequest{{}, false}, true);
 }
 
 void saveWith(SaveMode mode) {
-  if (Services().saveDataFile(mode)) DataModified = 0;
+  if (Save_Data_File(true, mode)) DataModified = 0;
 }
 
 void saveFile() { saveWith(SaveMode::AsIs); }
@@ -194,7 +198,7 @@ void recentFile(int n) {
   if (Save_Question(true) == MsgAnswer::Cancel) return;
   const QString caption = entry(n == 1 ? "file1" : n == 2 ? "file2" : "file3")->text();
   // Any other text than a caption of ours asks with the dialog.
-  Services().openDataFile(Is_Recent_File_Caption(caption) ? OpenRequest{{caption.mid(3)}, true} : OpenRequest{{}, true});
+  Open_Data_File(Is_Recent_File_Caption(caption) ? OpenRequest{{caption.mid(3)}, true} : OpenRequest{{}, true}, true);
   DataModified = 0;
 }
 
@@ -832,7 +836,7 @@ int16_t Save_Question(bool withImages) {
   if (!present || !DataModified) return 0;
   const int answer = Show_Message(20, CurrentFileName);
   if (answer == MsgAnswer::Yes) {
-    if (Services().saveDataFile(SaveMode::AsIs)) return MsgAnswer::Yes;
+    if (Save_Data_File(true, SaveMode::AsIs)) return MsgAnswer::Yes;
     // Not saved: going on would lose the data.
   } else if (answer == MsgAnswer::No) {
     return MsgAnswer::No;
@@ -845,7 +849,7 @@ int16_t NovoArquivo(bool open) {
   const int16_t answer = Save_Question(true);
   if (answer == MsgAnswer::Cancel) return answer;
   if (open)
-    Services().openDataFile(OpenRequest{{}, true});
+    Open_Data_File(OpenRequest{{}, true}, true);
   else
     newDocument();
   return answer;
@@ -1017,22 +1021,8 @@ class ToolbarMouse : public QObject {
 
 }  // namespace
 
-namespace {
-
-class CommandRegistry final : public FormCommands {
- public:
-  void Attach(MainForm& form) override { Install_Commands(form); }
-  void Run(const QString& key) override { Run_Command(key); }
-};
-
-}  // namespace
-
-FormCommands& Command_Registry() {
-  static CommandRegistry registry;
-  return registry;
-}
-
 void Install_Commands(MainForm& f) {
+  QObject::connect(&f, &MainForm::commandChosen, &f, &Run_Command);
   // The console's button for the live position in the chosen internet map.
   auto* mouse = new ToolbarMouse(&f);
   for (KeyedToolBar* bar : {f.Toolbar1, f.Toolbar2, f.Toolbar3}) {

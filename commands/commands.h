@@ -1,7 +1,7 @@
 #pragma once
 // The command registry of the main window: every toolbar key and menu entry name reaches
 // its routine here, after the tests its row names (idle, not drawing, a project, a
-// selection). Installed as the main window's command service.
+// selection). The main window's keys come by its commandChosen signal.
 
 #include <QPoint>
 #include <QString>
@@ -11,17 +11,15 @@
 
 #include "mainwindow/popup_menu.h"
 
-class FormCommands;
 class MainForm;
 class QMenu;
 
 // Runs the command of a key: a menu entry name (CommandToolbar 0) or the key of a button of
 // toolbar CommandToolbar. A key without a row does nothing.
 void Run_Command(const QString& key);
-// Connects the search lists of a new main window and installs the registry.
+// Joins a new main window to the commands, once, as it is made: its bars, menus and search
+// lists, and every key it chooses run by Run_Command.
 void Install_Commands(MainForm& form);
-// The registry as the main window reaches it, for the assembly to install.
-FormCommands& Command_Registry();
 
 // The keys that have a row, by source (0 menus, 1 to 3 the toolbars).
 std::vector<QString> Command_Keys(uint8_t source);

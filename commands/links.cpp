@@ -25,7 +25,7 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
-#include "mainwindow/seams.h"
+#include "core/live_state.h"
 #include "platform/app/dialogs.h"
 #include "settings/internet_sources.h"
 #include "core/variables.h"

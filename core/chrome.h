@@ -48,7 +48,7 @@ class Chrome {
   // read-outs follow; nothing without a window.
   virtual void Coordinate_Format_Changed() = 0;
   // The parts of the window that the data core, the settings and the images switch.
-  virtual void Open() = 0;  // made when missing and shown, once at start-up
+  virtual void Open() = 0;  // shown, once at start-up, after the settings load made it
   virtual void Set_Panel_Visible(int panel, bool visible) = 0;
   // The map's background colour: MapBackColor takes it and the map is painted again.
   virtual void Set_Back_Colour(std::int32_t colour) = 0;

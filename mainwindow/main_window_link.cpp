@@ -107,10 +107,7 @@ class MainFormChrome final : public Chrome {
     f->AjusteStatus(0);
   }
 
-  void Open() override {
-    Create_Main_Form();
-    Show_Main_Form();
-  }
+  void Open() override { Show_Main_Form(); }
   void Set_Panel_Visible(int n, bool visible) override {
     if (QLabel* p = panel(n)) p->setVisible(visible);
   }

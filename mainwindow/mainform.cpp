@@ -3,7 +3,6 @@
 
 #include "files/open_dispatch.h"
 #include "editing/reverse_reorder.h"
-#include "mainwindow/form_commands.h"
 #include "maptools/drawing.h"
 #include "images/images.h"
 #include "settings/coordinate_fields.h"
@@ -60,7 +59,11 @@
 #include "lang/texts.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mwheel.h"
-#include "mainwindow/seams.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/live_state.h"
+#include "core/print_state.h"
+#include "core/variables.h"
 #include "tracker/transfers/remote_console.h"
 #include "profile/profile_data.h"
 #include "profile/profile_window.h"
@@ -323,7 +326,6 @@ MainForm::MainForm() {
     if (QToolButton* w = Toolbar4->button(i).widget) w->installEventFilter(this);
   Build_Search_Widgets();
   Build_Status_Bar();
-  Form_Commands().Attach(*this);
   Install_Map_Tools();
 
   PictOutdoor = new QLabel(Map);
@@ -628,7 +630,7 @@ void MainForm::Form_Activate() {
     CurrentFileName = path;
     if (!CurrentFileName.isEmpty()) {
       firstPictureWaits_ = true;
-      Services().openDataFile(OpenRequest{{path}, true});
+      Open_Data_File(OpenRequest{{path}, true}, true);
       firstPictureWaits_ = false;
       if (qEnvironmentVariableIsSet("QLR_PRINT_WHEN_DRAWN")) {
         g_printAtNextPaint = true;
@@ -674,7 +676,7 @@ bool MainForm::Form_Unload(bool attended) {
     if (unloaded_) return false;
     if (answer == MsgAnswer::Yes) {
       // A save that fails or is cancelled keeps the window and the data.
-      if (!Services().saveDataFile(SaveMode::AsIs)) return true;
+      if (!Save_Data_File(true, SaveMode::AsIs)) return true;
     } else if (answer != MsgAnswer::No) {
       render::Map_View().Redraw(render::RedrawKind::Full);
       return true;
@@ -1100,7 +1102,7 @@ void MainForm::Dispatch(const QString& key) {
     if (Toolbar1->isEnabled()) close();
     return;
   }
-  Form_Commands().Run(key);
+  emit commandChosen(key);
 }
 
 MainForm* Create_Main_Form() {

@@ -84,7 +84,7 @@ class MainForm : public QMainWindow {
   void vstatusbar_Click();
   void mnu3dbuttons_Click();
 
-  // Commands from menus and toolbars: the main window's own, else the command service.
+  // Commands from menus and toolbars: the main window's own, else commandChosen.
   void Dispatch(const QString& key);
 
   // Drag-docking of the drawing toolbar; positions are fractions of the map area
@@ -139,6 +139,11 @@ class MainForm : public QMainWindow {
   MSComm* MSComm1 = nullptr;
   std::vector<QAction*> mnulang;  // 1..8
 
+ signals:
+  // A menu entry or a toolbar button whose command is not the window's own: its key, for
+  // the commands joined to the window when it was made.
+  void commandChosen(const QString& key);
+
  protected:
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -181,6 +186,7 @@ void Set_Screen_Width_Twips(double twips);
 
 
 // Creates the main window (its load handler runs) and shows it (its first activation
-// follows). The start routine calls these two in its order.
+// follows). The start routine calls these two in its order; the assembly's
+// Create_Program_Window makes it and joins it to the commands.
 MainForm* Create_Main_Form();
 void Show_Main_Form();

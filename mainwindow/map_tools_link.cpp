@@ -11,7 +11,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/popup_menu.h"
 #include "mainwindow/screen.h"
-#include "mainwindow/seams.h"
 
 namespace {
 

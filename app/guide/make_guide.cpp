@@ -12,7 +12,8 @@
 #include "mainwindow/command_line.h"
 #include "settings/startup.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
+#include "core/live_state.h"
 #include "platform/app/registry.h"
 #include "platform/atomic_file.h"
 

@@ -89,6 +89,9 @@ QByteArray viewerFile(const char* name) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The document's files of the running test.
+const ListedDataFiles* listedFiles = nullptr;
+
 bool fileDialog(int title) { return File_Dialogs_Shown() == QStringList{UI_Text(title) + QLatin1Char('|')}; }
 
 // The protocol log is on; what the command writes to it is read back.
@@ -105,9 +108,9 @@ std::vector<Row> rows() {
   std::vector<Row> r = {
       // Main toolbar.
       {Bar1, "novoarquivo", {"fitView", "draw 0"}},
-      {Bar1, "abrirarquivo", {"open -1 "}},
-      {Bar1, "mergearquivo", {"open 0 "}, {}, [] { return DataModified != 0; }},
-      {Bar1, "gravararquivo", {"save "}},
+      {Bar1, "abrirarquivo", {"open -1 /d/picked.qlr", "fitView", "draw 0"}},
+      {Bar1, "mergearquivo", {"open 0 /d/picked.qlr", "fitView", "draw 0"}, {}, [] { return DataModified != 0; }},
+      {Bar1, "gravararquivo", {"save /d/Map1.qlr", "draw 0"}},
       // The printer's set-up first (cancelled here), and the map drawn again after a print that
       // did not go.
       {Bar1, "print", {"printer setup", "draw 0"}},
@@ -225,16 +228,17 @@ std::vector<Row> rows() {
       {Bar2, "WptName", none, [] { NameListMode = 2; }, [] { return NameListMode == 0; }},
       // File menu.
       {Menu, "newfile", {"fitView", "draw 0"}},
-      {Menu, "openfile", {"open -1 "}},
-      {Menu, "mergefile", {"open 0 "}},
-      {Menu, "savefile", {"save "}},
-      {Menu, "mnusaveas", {"save "}},
-      {Menu, "mnusaveas", {"save /d/a.qlr <ask>"}, [] { CurrentFileName = QStringLiteral("/d/a.qlr"); }},
+      {Menu, "openfile", {"open -1 /d/picked.qlr", "fitView", "draw 0"}},
+      {Menu, "mergefile", {"open 0 /d/picked.qlr", "fitView", "draw 0"}},
+      {Menu, "savefile", {"save /d/Map1.qlr", "draw 0"}},
+      {Menu, "mnusaveas", {"save /d/Map1.qlr", "draw 0"}},
+      {Menu, "mnusaveas", {"save /d/a.qlr", "draw 0"}, [] { CurrentFileName = listedFiles->File("a.qlr"); },
+       [] { return File_Dialogs_Shown() == QStringList{UI_Text(293) + "|a"}; }},
       {Menu, "mnu_convertfiles", {"fitView", "draw 0", "Show:convfiles(modal)"}},
       {Menu, "mnu_recycle_bin", {"url trash:///"}},
-      {Menu, "file1", {"open -1 named /d/one.qlr"}, [] { MainFormRef->Menu("file1")->setText("&1 /d/one.qlr"); }},
-      {Menu, "file2", {"open -1 named /d/two.qlr"}, [] { MainFormRef->Menu("file2")->setText("&2 /d/two.qlr"); }},
-      {Menu, "file3", {"open -1 named /d/three.qlr"}, [] { MainFormRef->Menu("file3")->setText("&3 /d/three.qlr"); }},
+      {Menu, "file1", {"open -1 /d/one.qlr", "fitView", "draw 0"}, [] { MainFormRef->Menu("file1")->setText("&1 " + listedFiles->File("one.qlr")); }},
+      {Menu, "file2", {"open -1 /d/two.qlr", "fitView", "draw 0"}, [] { MainFormRef->Menu("file2")->setText("&2 " + listedFiles->File("two.qlr")); }},
+      {Menu, "file3", {"open -1 /d/three.qlr", "fitView", "draw 0"}, [] { MainFormRef->Menu("file3")->setText("&3 " + listedFiles->File("three.qlr")); }},
       // Edit menu.
       {Menu, "mnupasteimage", {"draw 0"}, [] { QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32)); },
        [] { return ImageCount == 1; }},
@@ -438,6 +442,7 @@ class DispatchTest : public CommandsTest {
   std::unique_ptr<ScriptedPopup> popup_;
   void SetUp() override {
     CommandsTest::SetUp();
+    listedFiles = &files_;
     QFile ini(home_.filePath("qlrpro.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[INTERNET]\n1|Test|https://maps.example/?q=<Y=D1>,<X=D1>\n");

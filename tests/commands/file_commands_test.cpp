@@ -46,8 +46,8 @@ struct QuestionCase {
 
 // A Yes whose save fails or is cancelled ends the command as Cancel does: the data stay.
 const QuestionCase kQuestions[] = {
-    {"newfile", Waypoints, true, MsgAnswer::Yes, true, {"message Save current File?", "save /d/a.qlr", "fitView", "draw 0"}, false},
-    {"newfile", Waypoints, true, MsgAnswer::Yes, false, {"message Save current File?", "save /d/a.qlr", "draw 0"}, true},
+    {"newfile", Waypoints, true, MsgAnswer::Yes, true, {"message Save current File?", "save /d/a.qlr", "draw 0", "fitView", "draw 0"}, false},
+    {"newfile", Waypoints, true, MsgAnswer::Yes, false, {"message Save current File?", "save /d/a.qlr", "draw 0", "draw 0"}, true},
     {"newfile", Points, true, MsgAnswer::No, true, {"message Save current File?", "fitView", "draw 0"}, false},
     {"newfile", Points, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
     {"newfile", Points, false, 0, true, {"fitView", "draw 0"}, false},
@@ -55,19 +55,20 @@ const QuestionCase kQuestions[] = {
     {"newfile", Images, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
     {"bar:novoarquivo", Images, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
     {"bar:novoarquivo", 0, true, 0, true, {"fitView", "draw 0"}, false},
-    {"openfile", Waypoints, true, MsgAnswer::Yes, true, {"message Save current File?", "save /d/a.qlr", "open -1 /d/a.qlr"}, true},
-    {"openfile", Waypoints, true, MsgAnswer::Yes, false, {"message Save current File?", "save /d/a.qlr", "draw 0"}, true},
-    {"openfile", Images, true, MsgAnswer::No, true, {"message Save current File?", "open -1 /d/a.qlr"}, true},
+    {"openfile", Waypoints, true, MsgAnswer::Yes, true,
+     {"message Save current File?", "save /d/a.qlr", "draw 0", "open -1 /d/picked.qlr", "fitView", "draw 0"}, true},
+    {"openfile", Waypoints, true, MsgAnswer::Yes, false, {"message Save current File?", "save /d/a.qlr", "draw 0", "draw 0"}, true},
+    {"openfile", Images, true, MsgAnswer::No, true, {"message Save current File?", "open -1 /d/picked.qlr", "fitView", "draw 0"}, true},
     {"bar:abrirarquivo", Points, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
-    {"bar:abrirarquivo", Points, false, 0, true, {"open -1 /d/a.qlr"}, true},
-    {"file2", Points, true, MsgAnswer::No, true, {"message Save current File?", "open -1 named /d/b.qlr"}, true},
+    {"bar:abrirarquivo", Points, false, 0, true, {"open -1 /d/picked.qlr", "fitView", "draw 0"}, true},
+    {"file2", Points, true, MsgAnswer::No, true, {"message Save current File?", "open -1 /d/b.qlr", "fitView", "draw 0"}, true},
     {"file2", Points, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
-    {"file2", Points, true, MsgAnswer::Yes, false, {"message Save current File?", "save /d/a.qlr", "draw 0"}, true},
+    {"file2", Points, true, MsgAnswer::Yes, false, {"message Save current File?", "save /d/a.qlr", "draw 0", "draw 0"}, true},
     {"mnu_convertfiles", Points, true, MsgAnswer::Cancel, true, {"message Save current File?", "draw 0"}, true},
     {"mnu_convertfiles", Points, true, MsgAnswer::No, true,
      {"message Save current File?", "fitView", "draw 0", "Show:convfiles(modal)"}, false},
     // Merging asks nothing and marks the data changed before the file is read.
-    {"mergefile", Points, false, 0, true, {"open 0 /d/a.qlr"}, true},
+    {"mergefile", Points, false, 0, true, {"open 0 /d/picked.qlr", "fitView", "draw 0"}, true},
 };
 
 TEST_F(FileCommandsTest, SaveQuestionTable) {
@@ -76,9 +77,9 @@ TEST_F(FileCommandsTest, SaveQuestionTable) {
     resetState();
     setData(c.data);
     DataModified = c.modified ? -1 : 0;
-    CurrentFileName = QStringLiteral("/d/a.qlr");
-    setRecent({"&1 /d/a.qlr", "&2 /d/b.qlr", ""});
-    saveSucceeds_ = c.saveWorks;
+    CurrentFileName = files_.File("a.qlr");
+    setRecent({"&1 " + files_.File("a.qlr"), "&2 " + files_.File("b.qlr"), ""});
+    files_.saves = c.saveWorks;
     dialogs_.Clear();
     if (c.answer) dialogs_.Answer_Message(c.answer);
     calls_.clear();
@@ -94,7 +95,7 @@ TEST_F(FileCommandsTest, SaveQuestionTable) {
       EXPECT_EQ(PointCount + WaypointCount + ImageCount > 0, c.data != 0);
       if (c.answer == MsgAnswer::Cancel || !c.saveWorks) {
         EXPECT_EQ(DataModified != 0, c.modified) << "the data are not marked saved";
-        EXPECT_EQ(CurrentFileName, "/d/a.qlr");
+        EXPECT_EQ(CurrentFileName, files_.Path("a.qlr"));
       }
     } else {
       EXPECT_EQ(PointCount + WaypointCount + ImageCount, 0);
@@ -112,29 +113,34 @@ TEST_F(FileCommandsTest, SaveClearsTheModifiedMarkOnlyWhenTheDataWereWritten) {
     bool works;
     const char* file;
     const char* expectedCall;
+    bool asks;  // the save dialog comes
   };
+  // Without a name the dialog proposes the untitled one.
   const Case cases[] = {
-      {"bar:gravararquivo", false, "/d/a.qlr", "save /d/a.qlr"},
-      {"bar:gravararquivo", true, "/d/a.qlr", "save /d/a.qlr"},
-      {"savefile", false, "/d/a.qlr", "save /d/a.qlr"},
-      {"savefile", true, "", "save "},
+      {"bar:gravararquivo", false, "a.qlr", "save /d/a.qlr", false},
+      {"bar:gravararquivo", true, "a.qlr", "save /d/a.qlr", false},
+      {"savefile", false, "a.qlr", "save /d/a.qlr", false},
+      {"savefile", true, "", "save /d/Map1.qlr", true},
       // Save As asks for the name: the marker is the dispatcher's and never stays behind.
-      {"mnusaveas", false, "/d/a.qlr", "save /d/a.qlr <ask>"},
-      {"mnusaveas", true, "", "save "},
+      {"mnusaveas", false, "a.qlr", "save /d/a.qlr", true},
+      {"mnusaveas", true, "", "save /d/Map1.qlr", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.works ? " saved" : " cancelled"));
     setData(Waypoints);
     DataModified = -1;
-    CurrentFileName = QString::fromLatin1(c.file);
-    saveSucceeds_ = c.works;
+    CurrentFileName = *c.file ? files_.File(QString::fromLatin1(c.file)) : QString();
+    files_.saves = c.works;
+    File_Dialogs_Shown().clear();
     calls_.clear();
     const QString command = QString::fromLatin1(c.command);
     if (command.startsWith("bar:"))
       ASSERT_TRUE(clickKey(form_->Toolbar1, command.mid(4)));
     else
       form_->Menu(command)->trigger();
-    EXPECT_EQ(calls_, QStringList{c.expectedCall});
+    // The save redraws, whether it worked or not.
+    EXPECT_EQ(calls_, QStringList({c.expectedCall, "draw 0"}));
+    EXPECT_EQ(File_Dialogs_Shown().size(), c.asks ? 1 : 0);
     EXPECT_EQ(DataModified == 0, c.works);
     EXPECT_FALSE(CurrentFileName.contains(QChar(0)));
   }
@@ -143,12 +149,12 @@ TEST_F(FileCommandsTest, SaveClearsTheModifiedMarkOnlyWhenTheDataWereWritten) {
 TEST_F(FileCommandsTest, ExitAsksAndAFailedSaveKeepsTheWindow) {
   setData(Points);
   DataModified = -1;
-  saveSucceeds_ = false;
+  files_.saves = false;
   dialogs_.Answer_Message(MsgAnswer::Yes);
   form_->Menu("Sairdoprograma")->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(form_->isVisible());
-  EXPECT_EQ(calls_, QStringList({"message Save current File?", "save "}));
+  EXPECT_EQ(calls_, QStringList({"message Save current File?", "save /d/Map1.qlr", "draw 0"}));
   // While an operation keeps the main toolbar off, Exit does nothing.
   form_->Toolbar1->setEnabled(false);
   calls_.clear();
@@ -198,15 +204,15 @@ TEST_F(FileCommandsTest, RecentFilesMoveUpAndDropTheOldest) {
 }
 
 TEST_F(FileCommandsTest, ARecentEntryOpensItsFileWithoutTheDialogAndKeepsTheQuestionOnTheOldName) {
-  setRecent({"&1 /d/a.qlr", "&2 /d/b.qlr", "&3 /d/c.qlr"});
+  setRecent({"&1 " + files_.File("a.qlr"), "&2 " + files_.File("b.qlr"), "&3 " + files_.File("c.qlr")});
   setData(Points);
   DataModified = -1;
   CurrentFileName = "/d/now.qlr";
   dialogs_.Answer_Message(MsgAnswer::No);
   form_->Menu("file3")->trigger();
-  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  ASSERT_EQ(dialogs_.shown().size(), 1u) << dialogs_.messageTexts().join(" | ").toStdString();
   EXPECT_TRUE(dialogs_.shown()[0].message.text.startsWith("/d/now.qlr"));
-  EXPECT_EQ(calls_.last(), "open -1 named /d/c.qlr");
+  EXPECT_EQ(calls_.mid(calls_.size() - 3), QStringList({"open -1 /d/c.qlr", "fitView", "draw 0"}));
   EXPECT_EQ(DataModified, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "app/assembly.h"
 #include "core/map_tools_state.h"
 #include "core/map_values.h"
 #include "mainwindow/command_line.h"
@@ -18,11 +19,16 @@
 #include "support/scripted_popup.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
-#include "support/scripted_services.h"
+#include "support/listed_data_files.h"
+#include "app/dispatch_link.h"
+#include "support/installed_while_alive.h"
+#include "files/format_table.h"
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/live_state.h"
+#include "files/open_dispatch.h"
+#include "files/save_dispatch.h"
 #include "render/render_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -58,16 +64,22 @@ inline QStringList& File_Dialogs_Shown() {
 
 // Message boxes go into the call list as "message <first line>", a window shown modally as
 // "window <title>" (closed at once unless the test works it), the printer's set-up as
-// "printer setup" (cancelled); the file dialogs are kept aside.
+// "printer setup" (cancelled); the file dialogs are kept aside. In the document's open dialog
+// the user picks picked.qlr of the test's folder; in its save dialog he takes the name
+// proposed, there.
 class RecordingDialogs : public ScriptedDialogs {
  public:
-  explicit RecordingDialogs(QStringList& calls) : calls_(calls) {}
+  RecordingDialogs(QStringList& calls, const ListedDataFiles& files) : calls_(calls), files_(files) {}
   int Message_Box(const MessageBoxRequest& r) override {
     calls_ << QStringLiteral("message ") + r.text.split(QRegularExpression(QStringLiteral("[\r\n]+"))).last();
     return ScriptedDialogs::Message_Box(r);
   }
   FileDialogResult File_Dialog(const FileDialogRequest& r) override {
     File_Dialogs_Shown() << r.title + QLatin1Char('|') + r.fileName;
+    if (r.mode == FileDialogRequest::Mode::OpenMultiple && r.filter == Open_Dialog_Filter())
+      return {true, {files_.File(QStringLiteral("picked.qlr"))}, 1};
+    if (r.mode == FileDialogRequest::Mode::Save && r.filter == Save_File_Filter())
+      return {true, {files_.Path(r.fileName + QStringLiteral(".qlr"))}, 1};
     return ScriptedDialogs::File_Dialog(r);
   }
   int Modal_Window(QDialog& window) override {
@@ -84,6 +96,7 @@ class RecordingDialogs : public ScriptedDialogs {
 
  private:
   QStringList& calls_;
+  const ListedDataFiles& files_;
 };
 
 // A line tool armed with its first point down, as the drawing tools leave it; the test's map
@@ -107,15 +120,6 @@ class CommandsTest : public ::testing::Test {
     registry::closeAll();
     Load_Language();
     Load_Settings();
-    ScriptedServices::Scripts& s = services_.script;
-    s.openDataFile = [this](const OpenRequest& r) {
-      calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
-    };
-    s.saveDataFile = [this](SaveMode mode) {
-      calls_ << QStringLiteral("save ") + CurrentFileName + (mode == SaveMode::AskName ? QStringLiteral(" <ask>") : QString());
-      if (saveSucceeds_) DataModified = 0;
-      return saveSucceeds_;
-    };
     mapView_.paint = [this](uint8_t flag) {
       hearFit();
       calls_ << QStringLiteral("draw %1").arg(flag);
@@ -192,7 +196,7 @@ class CommandsTest : public ::testing::Test {
   void Mark_View() { fit_.Mark(); }
 
   MainForm* start() {
-    MainForm* form = Create_Main_Form();
+    MainForm* form = Create_Program_Window();
     Show_Main_Form();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     calls_.clear();
@@ -203,14 +207,14 @@ class CommandsTest : public ::testing::Test {
   QTemporaryDir home_;
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; start() does
-  ScriptedServices services_;
   ScriptedNavigation navigation_;
   ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   QStringList calls_;
+  ListedDataFiles files_{calls_};  // the document's reads and writes listed
+  InstalledWhileAlive<DispatchLink, Install_Dispatch_Link> dispatch_{&Program_Dispatch_Link()};  // the program's own
   FitWatch fit_;
-  RecordingDialogs dialogs_{calls_};
+  RecordingDialogs dialogs_{calls_, files_};
   ScopedDialogs scripted_{dialogs_};
-  bool saveSucceeds_ = true;
   bool urlOpens_ = true;
   int32_t outsideAnswer_ = 0;
   std::unique_ptr<RecordingCalls> recording_;

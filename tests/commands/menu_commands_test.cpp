@@ -21,6 +21,7 @@
 #include "fixture.h"
 #include "mainwindow/options_link.h"
 #include "navigation/painel.h"
+#include "receivers/serial_link.h"
 
 
 namespace {

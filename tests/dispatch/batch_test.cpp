@@ -5,7 +5,10 @@
 
 #include "files/batch_conversion.h"
 #include "files/native_file.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
+#include "core/live_state.h"
+#include "files/open_dispatch.h"
+#include "files/save_dispatch.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -9,7 +9,10 @@
 #include "formats/importfile.h"
 #include "mainwindow/keyedtoolbar.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/variables.h"
+#include "files/open_dispatch.h"
 #include "platform/app/registry.h"
 #include "settings/store.h"
 #include "vectormap/map_writer.h"
@@ -61,12 +64,12 @@ TEST_F(MapsWindow, CatalogOpensAsAProjectChosenFromTheMapList) {
   ASSERT_TRUE(writeFile(path("roads.map"), map));
   ASSERT_TRUE(writeFile(path("Index.pjc"), buildCatalog({entryFor("roads", map)})));
 
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   Show_Main_Form();
   settle();
   ASSERT_EQ(form->Combo2->count(), 1);  // no project yet
   dialogs.Answer_Input(QStringLiteral("Roads"));
-  Services().openDataFile(OpenRequest{{path("Index.pjc")}, true});
+  Open_Data_File(OpenRequest{{path("Index.pjc")}, true}, true);
   settle();
   EXPECT_EQ(MapProjectCount, 1);
   EXPECT_EQ(CurrentMapProject, 1);
@@ -93,10 +96,10 @@ TEST_F(MapsWindow, GeocodedPictureOpensUnderTheData) {
   world.write("0.05\n0\n0\n-0.05\n-45.025\n-22.025\n");
   world.close();
   dialogs.Drive_Windows_Of<importfile>([](importfile& w) { w.Command1_Click(); });
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   Show_Main_Form();
   settle();
-  Services().openDataFile(OpenRequest{{path("scan.jpg")}, true});
+  Open_Data_File(OpenRequest{{path("scan.jpg")}, true}, true);
   settle();
   ASSERT_EQ(ImageCount, 1) << messages().join(" | ").toStdString();
   EXPECT_NEAR(ImageWest[1], -45.05, 1e-5);

@@ -8,7 +8,9 @@
 #include "files/native_file.h"
 #include "lang/messages.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
+#include "files/open_dispatch.h"
+#include "files/save_dispatch.h"
 #include "platform/app/registry.h"
 
 #include <QAction>
@@ -55,7 +57,7 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   Reset_Store();
 
   Set_Command_Line({path("trip.qlr")});
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   Show_Main_Form();
   settle();
   ASSERT_TRUE(form->StartupFinished());
@@ -70,7 +72,7 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   // Save As: the dialog proposes the file's base name.
   DataModified = -1;
   dialogs.Answer_File(chosen({path("copy.qlz")}, 2));
-  EXPECT_TRUE(Services().saveDataFile(SaveMode::AskName));
+  EXPECT_TRUE(Save_Data_File(true, SaveMode::AskName));
   EXPECT_EQ(dialogs.shown().back().file.fileName, "trip");
   EXPECT_EQ(CurrentFileName, path("copy.qlz"));
   EXPECT_EQ(DataModified, 0);
@@ -80,11 +82,11 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   // A recent-file entry reopens it.
   Reset_Store();
   ASSERT_TRUE(Is_Recent_File_Caption(form->Menu("file2")->text()));
-  Services().openDataFile(OpenRequest{{form->Menu("file2")->text().mid(3)}, true});
+  Open_Data_File(OpenRequest{{form->Menu("file2")->text().mid(3)}, true}, true);
   EXPECT_EQ(Snapshot(), original);
   EXPECT_EQ(form->Menu("file2")->text(), "&2 " + path("copy.qlz")) << "the entries change places";
   ASSERT_TRUE(Is_Recent_File_Caption(form->Menu("file2")->text()));
-  Services().openDataFile(OpenRequest{{form->Menu("file2")->text().mid(3)}, true});
+  Open_Data_File(OpenRequest{{form->Menu("file2")->text().mid(3)}, true}, true);
   EXPECT_EQ(Snapshot(), original);
   EXPECT_EQ(form->windowTitle(), "GPS Quillorant - " + path("copy.qlz"));
 }
@@ -95,7 +97,7 @@ TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
   ASSERT_TRUE(Write_Native_File());
   const QString original = Snapshot();
   Reset_Store();
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   Show_Main_Form();
   settle();
 
@@ -131,7 +133,7 @@ TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
 // Convert Files on changed data asks first, as Open does: Cancel keeps everything and shows
 // no window; No goes on to the window and the data make way for the conversion.
 TEST_F(Window, ConvertFilesAsksBeforeChangedDataAreLost) {
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   Show_Main_Form();
   settle();
   for (int answer : {MsgAnswer::Cancel, MsgAnswer::No}) {
@@ -199,7 +201,7 @@ TEST_F(Window, BadInputIsSaidAndChangesNothing) {
     CurrentFileName.clear();
     DataModified = 0;
     Set_Command_Line(c.how == How::CommandLine ? QStringList{c.target} : QStringList{});
-    MainForm* form = Create_Main_Form();
+    MainForm* form = Create_Program_Window();
     Show_Main_Form();
     settle();
     if (c.how != How::CommandLine) {
@@ -219,7 +221,7 @@ TEST_F(Window, BadInputIsSaidAndChangesNothing) {
         break;
       case How::SaveAs:
         dialogs.Answer_File(chosen({c.target}, 1));
-        EXPECT_FALSE(Services().saveDataFile(SaveMode::AskName));
+        EXPECT_FALSE(Save_Data_File(true, SaveMode::AskName));
         break;
     }
     settle();

@@ -12,7 +12,10 @@
 #include "settings/keyed_list.h"
 #include "files/native_file.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/live_state.h"
+#include "files/save_dispatch.h"
 #include "platform/app/registry.h"
 #include "lang/messages.h"
 #include "settings/store.h"
@@ -81,7 +84,7 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   Load_Settings();
   Assemble_Program();
   Set_Command_Line({});
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   Show_Main_Form();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 

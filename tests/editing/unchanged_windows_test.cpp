@@ -18,7 +18,6 @@
 #include "editing/trackprop.h"
 #include "fixture.h"
 #include "mainwindow/editing_link.h"
-#include "tests/support/scripted_services.h"
 #include "profile/profile_window.h"
 #include "table/report_window.h"
 #include "table/table_window.h"
@@ -73,8 +72,6 @@ class UnchangedWindowsTest : public EditingTest {
     editing.waypointDialog = [](std::uint8_t caption) { Main_Form_Editing().Open_Waypoint_Dialog(caption); };
     editing.trackProperties = [](QWidget* owner) { Show_Track_Properties(owner); };
   }
-  // The main window's services behind the multi-waypoint edit, as the program has them.
-  ScriptedServices services;
   void Data() {
     Add_Waypoint(-23.123456789012, -46.987654321098, 48, 3, QStringLiteral("Home"));
     WaypointAltitude[1] = 812.3456f;

@@ -20,9 +20,7 @@
 #include "files/format_table.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
-#include "mainwindow/form_commands.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
 #include "mainwindow/popup_menu.h"
 #include "mainwindow/serialrelay.h"
 #include "maptools/window.h"
@@ -64,14 +62,12 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   MarkedTrackProfile* const profile = Install_Marked_Track_Profile(nullptr);
   Chrome* const window = Install_Chrome(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
-  FormCommands* const commands = Install_Form_Commands(nullptr);
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
   NavigationLink* const navigation = Install_Navigation_Link(nullptr);
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   TrackerStatusPause* const statusPause = Install_Tracker_Status_Pause(nullptr);
   TrackerProtocolLog* const trackerLog = Install_Tracker_Protocol_Log(nullptr);
   render::MapView* const map = render::Install_Map_View(nullptr);
-  MainWindowServices* const services = Install_Main_Window_Services(nullptr);
   VectorMapWindow* const vectorMaps = Install_Vector_Map_Window(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
@@ -90,14 +86,12 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Marked_Track_Profile(), std::logic_error);
   EXPECT_THROW(Main_Window(), std::logic_error);
   EXPECT_THROW(Editing_Window(), std::logic_error);
-  EXPECT_THROW(Form_Commands(), std::logic_error);
   EXPECT_THROW(maptools::Map_Tools_Window(), std::logic_error);
   EXPECT_THROW(Navigation_Link(), std::logic_error);
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(Tracker_Status_Pause(), std::logic_error);
   EXPECT_THROW(Tracker_Protocol_Log(), std::logic_error);
   EXPECT_THROW(render::Map_View(), std::logic_error);
-  EXPECT_THROW(Services(), std::logic_error);
   EXPECT_THROW(Vector_Map_Window(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
@@ -118,14 +112,12 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Marked_Track_Profile(), nullptr);
   ASSERT_NE(Installed_Chrome(), nullptr);
   ASSERT_NE(Installed_Editing_Window(), nullptr);
-  ASSERT_NE(Installed_Form_Commands(), nullptr);
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
   ASSERT_NE(Installed_Navigation_Link(), nullptr);
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_EQ(Installed_Tracker_Status_Pause(), &Program_Tracker_Status_Pause());
   ASSERT_EQ(Installed_Tracker_Protocol_Log(), &Serial_Link_Tracker_Log());
   ASSERT_NE(render::Installed_Map_View(), nullptr);
-  ASSERT_NE(Installed_Main_Window_Services(), nullptr);
   ASSERT_NE(Installed_Vector_Map_Window(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
@@ -162,14 +154,12 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (profile) Install_Marked_Track_Profile(profile);
   if (window) Install_Chrome(window);
   if (editing) Install_Editing_Window(editing);
-  if (commands) Install_Form_Commands(commands);
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
   if (navigation) Install_Navigation_Link(navigation);
   if (remote) Install_Remote_Console_Link(remote);
   if (statusPause) Install_Tracker_Status_Pause(statusPause);
   if (trackerLog) Install_Tracker_Protocol_Log(trackerLog);
   if (map) render::Install_Map_View(map);
-  if (services) Install_Main_Window_Services(services);
   if (vectorMaps) Install_Vector_Map_Window(vectorMaps);
   if (options) Install_Options_Link(options);
   if (dispatch) Install_Dispatch_Link(dispatch);

@@ -20,7 +20,6 @@
 #include "files/open_dispatch.h"
 #include "images/images.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
 #include "table/columns.h"
 #include "table_walk.h"
 #include "tools/find.h"

@@ -58,7 +58,12 @@
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
-#include "mainwindow/seams.h"
+#include "core/program_state.h"
+#include "receivers/serial_link.h"
+#include "core/dialog_slots.h"
+#include "core/variables.h"
+#include "files/open_dispatch.h"
+#include "files/save_dispatch.h"
 #include "maptools/pan.h"
 #include "render/display_class.h"
 #include "render/render_state.h"
@@ -66,7 +71,9 @@
 #include "settings/store.h"
 #include "support/absent_window.h"
 #include "support/real_window_parts.h"
-#include "support/scripted_services.h"
+#include "support/listed_data_files.h"
+#include "app/dispatch_link.h"
+#include "support/installed_while_alive.h"
 #include "tracker/transfers/remote_console.h"
 #include "mainwindow/serialrelay.h"
 #include "mainwindow/toolbars.h"
@@ -123,7 +130,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window until the assembly is in place
-  ScriptedServices services_;
+  ListedDataFiles files_{calls_};  // the document's reads and writes listed
+  InstalledWhileAlive<DispatchLink, Install_Dispatch_Link> dispatch_{&Program_Dispatch_Link()};  // the program's own
   ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   void SetUp() override {
     app();
@@ -135,17 +143,10 @@ class MainWindowTest : public ::testing::Test {
     Load_Settings();  // every setting at its default; no window yet
     savedLink_ = Install_Chrome(&Main_Form_Chrome());
     calls_.clear();
-    services_.script.openDataFile = [this](const OpenRequest& r) {
-      calls_ << QStringLiteral("open %1 %2").arg(r.newDocument ? -1 : 0).arg(r.paths.isEmpty() ? CurrentFileName : "named " + r.paths.join(", "));
-    };
     mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     store_.saving = [this] {
       hearBelow();
       calls_ << QStringLiteral("saveSettings");
-    };
-    services_.script.saveDataFile = [this](SaveMode) {
-      calls_ << QStringLiteral("save");
-      return saveSucceeds_;
     };
     resetState();
     Set_Screen_Width_Twips(20000);
@@ -187,7 +188,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   MainForm* start() {
-    MainForm* form = Create_Main_Form();
+    MainForm* form = Create_Program_Window();
     Show_Main_Form();
     settle();
     return form;
@@ -219,7 +220,6 @@ class MainWindowTest : public ::testing::Test {
   QStringList calls_;
   ScriptedDialogs dialogs_;
   ScopedDialogs scripted_{dialogs_};
-  bool saveSucceeds_ = true;
 };
 
 struct Expected {
@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, ChoiceDropDownsShowTheirLastChoice) {
   EXPECT_EQ(form->Toolbar3->button(9).key, "bt_hlength_top");
   // Choosing an entry makes it the face and runs its command.
   QStringList commands;
-  RecordingCommands recorded(commands);
+  RecordingCommands recorded(*form, commands);
   form->Toolbar3->button(9).menu->actions()[1]->trigger();
   EXPECT_EQ(LastLengthChoice, 2);
   EXPECT_EQ(form->Toolbar3->button(9).key, "bt_length_top");
@@ -410,7 +410,7 @@ TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
   MainForm* form = start();
   ASSERT_EQ(form->toolBarArea(form->Toolbar4), Qt::LeftToolBarArea);
   QStringList commands;
-  RecordingCommands recorded(commands);
+  RecordingCommands recorded(*form, commands);
   const QSize map = form->Map->size();
   dragToolbar4(form, {QPoint(map.width() / 2, map.height() / 2), QPoint(map.width() * 97 / 100, map.height() / 2)});
   EXPECT_EQ(form->toolBarArea(form->Toolbar4), Qt::RightToolBarArea);
@@ -423,7 +423,6 @@ TEST_F(MainWindowTest, DrawingToolbarDockedByDragComesBackThereAfterRestart) {
   Toolbar4Align = 3;
   registry::closeAll();
   Assemble_Program();
-  Install_Main_Window_Services(&services_);  // the test's recorders stay
   Load_Settings();
   EXPECT_EQ(Toolbar4Align, 4);
   form = MainFormRef;
@@ -512,7 +511,7 @@ TEST_F(MainWindowTest, ViewMenuSwitchesTheBars) {
 }
 
 TEST_F(MainWindowTest, StartUpAndFirstActivation) {
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   EXPECT_TRUE(form->windowTitle().isEmpty());
   EXPECT_EQ(MainFormRef, form);
   EXPECT_TRUE(form->PictOutdoor->isVisibleTo(form));
@@ -579,11 +578,12 @@ TEST_F(MainWindowTest, CommandLineFileIsOpenedOnceRelativeToTheStartFolder) {
     MainForm* form = start();
     form->Form_Activate();
     form->Form_Activate();
-    const QString expected = "open -1 named " + QFileInfo(start_.path() + "/data/trip one.qlr").canonicalFilePath();
+    const QString expected = "open -1 " + QFileInfo(start_.path() + "/data/trip one.qlr").canonicalFilePath();
+    // One picture either way: the open's own, or the empty map's.
     if (c.opens) {
       EXPECT_EQ(calls_.filter("open").size(), 1);
       EXPECT_EQ(calls_.filter("open").value(0), expected);
-      EXPECT_EQ(calls_.filter("draw").size(), 0);
+      EXPECT_EQ(calls_.filter("draw").size(), 1);
     } else {
       EXPECT_EQ(calls_.filter("open").size(), 0);
       EXPECT_EQ(calls_.filter("draw").size(), 1);
@@ -609,19 +609,21 @@ TEST_F(MainWindowTest, ClosingWithModifiedDataAsksAndKeepsDataWhenTheSaveFails) 
     SCOPED_TRACE(c.answer * 10 + c.saveWorks);
     MainForm* form = start();
     WaypointCount = 1;
+    Grow_Data_Arrays();
     DataModified = -1;
     ResetSettingsOnExit = -1;
-    CurrentFileName = QStringLiteral("/data/trip.qlr");
+    const QString trip = files_.File("trip.qlr");
+    CurrentFileName = trip;
     dialogs_.Clear();
     dialogs_.Answer_Message(c.answer);
-    saveSucceeds_ = c.saveWorks;
+    files_.saves = c.saveWorks;
     calls_.clear();
     const QString temp = TempFolder;
     EXPECT_EQ(closeWindow(form), c.closes);
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages()[0], "/data/trip.qlr\rSave current File?");
+    EXPECT_EQ(messages()[0], trip + "\rSave current File?");
     EXPECT_TRUE(dialogs_.problems().isEmpty());
-    EXPECT_EQ(calls_.contains("save"), c.saved);
+    EXPECT_EQ(calls_.contains("save /d/trip.qlr"), c.saved);
     if (c.closes) {
       const QStringList order = calls_.filter(QRegularExpression("saveSettings|removeFolder|deleteSections"));
       EXPECT_EQ(order, QStringList({"saveSettings", "removeFolder", "deleteSections"}));
@@ -976,7 +978,7 @@ TEST_F(MainWindowTest, CoordinatePanelNamesTheGridFromTheStart) {
 }
 
 TEST_F(MainWindowTest, SizeIsRememberedOnlyAfterStartUp) {
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   form->resize(900, 650);
   EXPECT_EQ(MainWindowWidth, 15000) << "start-up has not finished";
   Show_Main_Form();
@@ -1049,7 +1051,7 @@ TEST_F(MainWindowTest, MinimisingWhileBusy) {
 TEST_F(MainWindowTest, KeysButtonsAndPanelsReachTheirRoutines) {
   MainForm* form = start();
   QStringList commands;
-  RecordingCommands recorded(commands);
+  RecordingCommands recorded(*form, commands);
   // Arrow keys pan the view and redraw.
   ViewLonMin = 0;
   ViewLonMax = 14;
@@ -1230,7 +1232,6 @@ TEST(ScreenRoutines, AxisCaptions) {
 
 TEST(ScreenRoutines, PanViewStaysInsideTheWorld) {
   app();
-  ScriptedServices services;
   int redraws = 0;
   ViewLonMin = 192;
   ViewLonMax = 206;  // 14 degrees wide, centre 199
@@ -1262,7 +1263,6 @@ TEST(ScreenRoutines, PanViewStaysInsideTheWorld) {
 
 TEST(ScreenRoutines, DisplayClasses) {
   app();
-  ScriptedServices services;
   QComboBox combo;
   float figure = 0;
   Select_Display_Class(0, figure, &combo);
@@ -1294,7 +1294,6 @@ TEST(ScreenRoutines, DisplayClasses) {
 
 TEST(ScreenRoutines, WaypointChooser) {
   app();
-  ScriptedServices services;
   AbsentWindow window;
   Reset_Data_Arrays();
   WaypointCount = 3;
@@ -1452,7 +1451,6 @@ TEST_F(MainWindowTest, WheelOnTheMapReachesTheZoom) {
 
 TEST(SerialRelay, EveryModeReachesItsFramer) {
   app();
-  ScriptedServices services;
   QStringList calls;
   RecordedSerialRoutines recorded([&calls](const char* name) { calls << QString::fromLatin1(name); });
   struct Case {
@@ -1513,11 +1511,22 @@ TEST_F(MainWindowTest, AboutBoxTexts) {
   box.exec();
 }
 
+// The commands join the window once, as it is made: asked for again, the window is the same one
+// and an entry chosen runs its command once (a switch run twice would stay as it was).
+TEST_F(MainWindowTest, AWindowAskedForAgainIsTheSameAndRunsEachCommandOnce) {
+  MainForm* form = start();
+  EXPECT_EQ(Create_Program_Window(), form);
+  ShowTracks = -1;
+  form->Menu("vtrack")->trigger();
+  EXPECT_EQ(ShowTracks, 0);
+  form->Menu("vtrack")->trigger();
+  EXPECT_EQ(ShowTracks, -1);
+}
+
 // Not a check: writes a picture of the window when QLR_SCREENSHOT names a file (see README).
 TEST_F(MainWindowTest, Screenshot) {
   const QString file = qEnvironmentVariable("QLR_SCREENSHOT");
   if (file.isEmpty()) GTEST_SKIP() << "QLR_SCREENSHOT not set";
-  services_.script = {};
   MainWindowMaximized = 0;
   MainWindowWidth = 1500 * 15;
   MainWindowHeight = 900 * 15;
@@ -1539,7 +1548,6 @@ namespace {
 
 TEST_F(MainWindowTest, HooksGiveTheViewFittingTheMapShapeAndFollowAFilesGrid) {
   Assemble_Program();
-  Install_Main_Window_Services(&services_);  // the test's recorders stay
   MainForm* form = start();
   form->resize(1200, 600);
   settle();

@@ -14,7 +14,7 @@
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/variables.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "settings/keys.h"

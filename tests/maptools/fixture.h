@@ -17,11 +17,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/assembly.h"
 #include "commands/commands.h"
 #include "support/real_window_parts.h"
 #include "support/recording_calls.h"
 #include "support/scripted_popup.h"
-#include "support/scripted_services.h"
 #include "support/xserver.h"
 #include "support/fit_watch.h"
 #include "core/data.h"
@@ -36,7 +36,6 @@
 #include "core/chrome.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
 #include "core/map_tools_state.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
@@ -181,7 +180,6 @@ class MapToolsTest : public ::testing::Test {
   QTemporaryDir config_, home_;
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; the fixture does
-  ScriptedServices services_;
   ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
   QStringList calls_;
   FitWatch fit_;  // a fit of the view to the data is heard at the next picture painted
@@ -251,7 +249,7 @@ class MapToolsTest : public ::testing::Test {
 
   // The window; with recordDraw the redraws are only listed and the view stays exact.
   MainForm* start(bool recordDraw = false) {
-    MainForm* form = Create_Main_Form();
+    MainForm* form = Create_Program_Window();
     form->Map->setFixedSize(700, 500);
     Show_Main_Form();
     for (int i = 0; i < 10; ++i) QApplication::processEvents();

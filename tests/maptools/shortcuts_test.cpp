@@ -21,7 +21,6 @@ class Shortcuts : public MapToolsTest {
     // and the commands reach the real windows and routines, not the recorder.
     recording_.reset();
     Assemble_Program();
-    Install_Main_Window_Services(&services_);  // the fixture's scripts stay
     Install_Menu_Popup(popup_.get());
     f_ = start();
     f_->activateWindow();

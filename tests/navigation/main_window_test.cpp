@@ -26,7 +26,6 @@
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "settings/store.h"
-#include "tests/support/scripted_services.h"
 #include "navigation/InterfaceNmea.h"
 #include "navigation/navigation.h"
 #include "platform/app/dialogs.h"
@@ -83,7 +82,6 @@ class MainWindowNavigation : public ::testing::Test {
   QTemporaryDir config, home;
   ScriptedDialogs dialogs;
   ScopedDialogs scoped{dialogs};
-  ScriptedServices services;
   FakeUsb usb;
   MainForm* form = nullptr;
 
@@ -96,15 +94,13 @@ class MainWindowNavigation : public ::testing::Test {
     registry::closeAll();
     Load_Language();
     Load_Settings();
-    services.script.openDataFile = [](const OpenRequest&) {};
     usb.devices.clear();
     Set_Usb_Backend(&usb);
     desktop.dpi = System_Desktop().Screen_Dpi_Y();
     desktop.volumes = QStringList();
     LiveSource = 0;
     Assemble_Program();  // as the program starts
-    Install_Main_Window_Services(&services);
-    form = Create_Main_Form();
+    form = Create_Program_Window();
     Show_Main_Form();
     Settle();
   }
@@ -225,7 +221,7 @@ class GarminWindowOpen : public MainWindowNavigation {
     dialogs.Clear();
   }
   void recordCommands() {
-    if (!recorded) recorded = std::make_unique<RecordingCommands>(commands);
+    if (!recorded) recorded = std::make_unique<RecordingCommands>(*form, commands);
   }
   void activateMainWindow() {
     form->activateWindow();

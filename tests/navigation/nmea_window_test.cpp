@@ -17,7 +17,6 @@
 #include "platform/serial.h"
 #include "receivers/app.h"
 #include "receivers/pty.h"
-#include "tests/support/scripted_services.h"
 #include "mainwindow/serialrelay.h"
 #include "support/installed_while_alive.h"
 #include "core/live_state.h"
@@ -198,7 +197,6 @@ TEST_F(NmeaWindowTest, ItsButtonsShowTheirPictures) {
 // them: the receive event frames and parses every one, so the fix is that second's last
 // position with nothing more arriving.
 TEST_F(NmeaWindowTest, ABurstOfASecondsSentencesMovesTheFixToItsLast) {
-  ScriptedServices services;  // the program's own routines behind the receive event
   InstalledWhileAlive<SerialRoutines, Install_Serial_Routines> framers(&Link_Serial_Routines());
   QObject::connect(&port, &MSComm::OnComm, [](int event) { MSComm1_OnComm(event); });
   port.CommPort = 1;

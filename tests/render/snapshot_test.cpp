@@ -9,12 +9,13 @@
 
 #include "doc_fixture.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/seams.h"
+#include "core/data.h"
+#include "core/live_state.h"
+#include "core/variables.h"
 #include "platform/app/registry.h"
 #include "settings/store.h"
 #include "support/real_window_parts.h"
 #include "support/absent_store.h"
-#include "support/scripted_services.h"
 #include "render/map_view.h"
 #include <QTemporaryDir>
 
@@ -106,7 +107,6 @@ TEST_F(Snapshot, DocumentInTheMainWindow) {
   Load_Language();
   const AbsentStore store;  // the settings load makes no window; the test does
   Load_Settings();
-  ScriptedServices services;  // the program's own
   WaypointCount = PointCount = TrackCount = 0;
   Reset_Data_Arrays();
   Create_Default_Styles();

@@ -16,12 +16,16 @@
 #include <functional>
 #include <cmath>
 
-#include "mainwindow/form_commands.h"
+#include "app/assembly.h"
+#include "commands/commands.h"
 #include "doc_fixture.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/map_view.h"
-#include "mainwindow/seams.h"
+#include "core/data.h"
+#include "core/program_state.h"
+#include "core/live_state.h"
+#include "core/variables.h"
 #include "lang/texts.h"
 #include "files/native_file.h"
 #include "render/layers.h"
@@ -33,7 +37,6 @@
 #include "support/installed_while_alive.h"
 #include "support/fake_dispatch_link.h"
 #include "platform/app/dialogs.h"
-#include "support/scripted_services.h"
 #include "render/map_view.h"
 #include "core/map_tools_state.h"
 
@@ -44,7 +47,6 @@ class Window : public ::testing::Test {
   QTemporaryDir config_, home_;
   RealWindowParts window_;
   AbsentStore store_;  // the settings load makes no window; the test does
-  ScriptedServices services_;  // the program's own
   void SetUp() override {
     Ensure_App();
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
@@ -94,7 +96,7 @@ TEST_F(Window, RedrawPaintsTheMapAreaAndTheReadouts) {
   EXPECT_EQ(form->Panels[1]->text(), "dd.ddddd");
   EXPECT_EQ(VisibleWaypointCount, 1);
   // Hiding the tracks from the View menu redraws without them.
-  Form_Commands().Run(QStringLiteral("vtrack"));
+  Run_Command(QStringLiteral("vtrack"));
   EXPECT_EQ(ShowTracks, 0);
   bool still = false;
   for (int dy = -2; dy <= 2; ++dy) still = still || img.pixel(img.width() / 2, y + dy) == qRgb(255, 0, 0);
@@ -167,7 +169,7 @@ class PaintCounter : public QObject {
 TEST_F(Window, ScaleListAtStartAndAChoiceRedrawsTheWindow) {
   MapBackColor = Rgb(255, 255, 255);
   ShowScaleBar = -1;
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   form->resize(900, 700);
   Show_Main_Form();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -306,7 +308,7 @@ TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
   CurrentFileName.clear();
 
   Set_Command_Line({path});
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   form->resize(900, 700);
   // The window's own map view, noting the size of the map at each full redraw.
   struct NotedView : MainFormMapView {
@@ -395,7 +397,7 @@ TEST_F(Window, FiguresShowOverTheMapUntilCleared) {
 // scale in panel 10. QLR_SCREENSHOT_STATUS names a file for a picture of the bar.
 TEST_F(Window, StatusPicturesAndTheDisplayClassPanel) {
   ViewLatMin = 0; ViewLatMax = 0.1; ViewLonMin = 0; ViewLonMax = 0.1;
-  MainForm* form = Create_Main_Form();
+  MainForm* form = Create_Program_Window();
   form->resize(1200, 700);
   Show_Main_Form();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -1,14 +1,12 @@
 #pragma once
 // What the real main window implements for the layers below it, for a test that builds the
 // window without the assembly: the chrome, the map view, the editing and map
-// tools' window services and the command registry, installed while it lives, what was there
-// before put back at the end.
+// tools' window services, installed while it lives, what was there before put back at the
+// end. The window joins the commands as it is made (Create_Program_Window).
 
-#include "commands/commands.h"
 #include "core/chrome.h"
 #include "editing/editing_window.h"
 #include "mainwindow/editing_link.h"
-#include "mainwindow/form_commands.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/map_tools_link.h"
 #include "mainwindow/map_view.h"
@@ -21,14 +19,12 @@ class RealWindowParts {
       : link_(Install_Chrome(&Main_Form_Chrome())),
         map_(render::Install_Map_View(&Main_Form_Map_View())),
         editing_(Install_Editing_Window(&Main_Form_Editing())),
-        mapTools_(maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools())),
-        commands_(Install_Form_Commands(&Command_Registry())) {}
+        mapTools_(maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools())) {}
   ~RealWindowParts() {
     Install_Chrome(link_);
     render::Install_Map_View(map_);
     Install_Editing_Window(editing_);
     maptools::Install_Map_Tools_Window(mapTools_);
-    Install_Form_Commands(commands_);
   }
   RealWindowParts(const RealWindowParts&) = delete;
   RealWindowParts& operator=(const RealWindowParts&) = delete;
@@ -38,5 +34,4 @@ class RealWindowParts {
   render::MapView* map_;
   EditingWindow* editing_;
   maptools::MapToolsWindow* mapTools_;
-  FormCommands* commands_;
 };

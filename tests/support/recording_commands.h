@@ -1,22 +1,29 @@
 #pragma once
-// The command registry of a test's real window: a new window is joined to the real registry,
-// and every command run is listed by its key instead of running. It stays installed while it
-// lives and puts back what was installed before.
+// The commands of a test's real window listed by their keys instead of running, while this
+// lives: the window's commandChosen comes here, and afterwards goes to Run_Command again.
 
+#include <QMetaMethod>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include "commands/commands.h"
-#include "installed_while_alive.h"
-#include "mainwindow/form_commands.h"
+#include "mainwindow/mainform.h"
 
-class RecordingCommands final : public FormCommands {
+class RecordingCommands final {
  public:
-  explicit RecordingCommands(QStringList& keys) : keys_(keys) {}
-  void Attach(MainForm& form) override { Command_Registry().Attach(form); }
-  void Run(const QString& key) override { keys_ << key; }
+  RecordingCommands(MainForm& form, QStringList& keys) : form_(&form) {
+    QObject::disconnect(&form, QMetaMethod::fromSignal(&MainForm::commandChosen), &form, QMetaMethod());
+    QObject::connect(&form, &MainForm::commandChosen, &listener_, [&keys](const QString& key) { keys << key; });
+  }
+  ~RecordingCommands() {
+    if (form_) QObject::connect(form_.data(), &MainForm::commandChosen, form_.data(), &Run_Command);
+  }
+  RecordingCommands(const RecordingCommands&) = delete;
+  RecordingCommands& operator=(const RecordingCommands&) = delete;
 
  private:
-  QStringList& keys_;
-  InstalledWhileAlive<FormCommands, Install_Form_Commands> installed_{this};
+  QPointer<MainForm> form_;
+  QObject listener_;
 };
