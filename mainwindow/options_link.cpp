@@ -12,7 +12,6 @@
 #include "mainwindow/mainform.h"
 #include "navigation/navigation_settings.h"
 #include "receivers/ConfModem.h"
-#include "settings/hovertip_dialog.h"
 
 namespace {
 
@@ -77,7 +76,6 @@ class MainFormOptions final : public OptionsLink {
     out.style = DialogValue2;
     return out;
   }
-  void Open_Hover_Tip_Settings(QWidget*) override { Show_Hover_Tip_Settings(nullptr); }
   void Open_Modem_Settings(QWidget* owner) override { Show_Modem_Settings(owner); }
   void Open_Navigation_Settings(QWidget* owner) override {
     navigation w(owner);

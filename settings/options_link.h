@@ -38,7 +38,6 @@ class OptionsLink {
   // Windows opened from the General tab; each returns when its window closes.
   virtual DefaultWaypointSlots Open_Default_Waypoint(QWidget* owner, const DefaultWaypointSlots& in) = 0;
   virtual DefaultTrackSlots Open_Default_Track(QWidget* owner, const DefaultTrackSlots& in) = 0;
-  virtual void Open_Hover_Tip_Settings(QWidget* owner) = 0;
   virtual void Open_Modem_Settings(QWidget* owner) = 0;
   virtual void Open_Navigation_Settings(QWidget* owner) = 0;
 };

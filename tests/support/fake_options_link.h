@@ -43,7 +43,6 @@ class FakeOptionsLink final : public OptionsLink {
   DefaultTrackSlots Open_Default_Track(QWidget* owner, const DefaultTrackSlots& in) override {
     return defaultTrack ? defaultTrack(owner, in) : DefaultTrackSlots{};
   }
-  void Open_Hover_Tip_Settings(QWidget*) override { calls_ << QStringLiteral("openHoverTipSettings"); }
   void Open_Modem_Settings(QWidget*) override { ++modemWindows; }
   void Open_Navigation_Settings(QWidget*) override { ++navigationWindows; }
 
