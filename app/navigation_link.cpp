@@ -159,12 +159,6 @@ class ProgramNavigationLink final : public NavigationLink {
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
   }
-  void Close_Console() override {
-    if (painel* w = Console_Window()) {
-      w->stopping = true;
-      w->close();
-    }
-  }
   void Set_Console_Caption(const QString& t) override {
     if (painel* w = Console_Window()) w->setWindowTitle(t);
   }
@@ -173,12 +167,6 @@ class ProgramNavigationLink final : public NavigationLink {
   }
   void Set_Accuracy_Caption(const QString& t) override {
     if (painel* w = Console_Window()) w->Label2[4]->setText(t);
-  }
-  void Satellite_Bars() override {
-    if (painel* w = Console_Window()) w->Satellite_Bars();
-  }
-  void Update_Dashboard() override {
-    if (painel* w = Console_Window()) w->Update_Dashboard();
   }
   void Show_Remote_Console() override {
     if (remote_) return;

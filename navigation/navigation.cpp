@@ -17,6 +17,7 @@
 #include "core/map_tools_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/navigation_link.h"
+#include "navigation/painel.h"
 #include "navigation/pvt.h"
 #include "platform/ansi.h"
 #include "receivers/link_clock.h"
@@ -86,7 +87,7 @@ void Latch() {
 }
 
 void Satellite_Bars() {
-  N().Satellite_Bars();
+  if (painel* w = Console_Window()) w->Satellite_Bars();
 }
 
 // Step 6: takes the fix of the running source; false ends the tick.
@@ -432,7 +433,10 @@ void Stop_Navigation() {
     default:
       break;
   }
-  N().Close_Console();
+  if (painel* w = Console_Window()) {
+    w->stopping = true;
+    w->close();
+  }
   Set_Navigation_Layout(false);
   const std::int16_t pending = LiveTrailCount;
   LiveSource = 0;
@@ -671,7 +675,7 @@ void Run_Navigation_Tick() {
   });
 
   Step([] {
-    N().Update_Dashboard();
+    if (painel* w = Console_Window()) w->Update_Dashboard();
   });
 
   Step([] {

@@ -34,12 +34,9 @@ class NavigationLink {
 
   // The console and the other windows.
   virtual void Show_Console() = 0;
-  virtual void Close_Console() = 0;
   virtual void Set_Console_Caption(const QString& caption) = 0;
   virtual void Set_Console_Status(const QString& text) = 0;
   virtual void Set_Accuracy_Caption(const QString& text) = 0;  // "HDOP" or "EPE"
-  virtual void Satellite_Bars() = 0;
-  virtual void Update_Dashboard() = 0;
   virtual void Show_Remote_Console() = 0;
   virtual void Close_Remote_Console() = 0;
   // Shows a window beside the console (remote tracker console or profile); its height.

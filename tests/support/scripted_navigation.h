@@ -54,7 +54,6 @@ class ScriptedNavigation final : public NavigationLink {
     if (placeMainWindow) placeMainWindow(r);
   }
   void Show_Console() override {}
-  void Close_Console() override {}
   void Set_Console_Caption(const QString& t) override {
     if (setConsoleCaption) setConsoleCaption(t);
   }
@@ -64,8 +63,6 @@ class ScriptedNavigation final : public NavigationLink {
   void Set_Accuracy_Caption(const QString& t) override {
     if (setAccuracyCaption) setAccuracyCaption(t);
   }
-  void Satellite_Bars() override {}
-  void Update_Dashboard() override {}
   void Show_Remote_Console() override { run(showRemoteConsole); }
   void Close_Remote_Console() override {}
   int Show_Remote_Console_At(const QRect& r) override { return showRemoteConsoleAt ? showRemoteConsoleAt(r) : r.height(); }
