@@ -137,15 +137,35 @@ void sideBySide(const std::vector<std::function<void()>>& jobs) {
     if (e) std::rethrow_exception(e);
 }
 
+// The visible list all zeros at n slots (the next redraw refills it), nothing copied.
+// Within its room its pages are given back rather than written, as its zeros were at the
+// step before: a large read grows the point arrays dozens of times.
+void zeroVisibleList(size_t n) {
+  if (n > VisiblePoints.capacity()) {
+    // Room to double into, as the other arrays grow: untouched, it takes no memory.
+    const size_t room = std::max(n, 2 * VisiblePoints.capacity());
+    VisiblePoints.clear();
+    VisiblePoints.reserve(room);
+    VisiblePoints.resize(n);
+    return;
+  }
+  Zero_Range(VisiblePoints.data(), std::min(VisiblePoints.size(), n) * sizeof(std::int32_t));
+  VisiblePoints.resize(n);
+}
+
 // The arrays grown to n slots, of which the caller fills the first `filled`.
 void resizePoints(size_t n, size_t filled) {
   const size_t selected = SelectedPoints.size();
-  VisiblePoints.clear();  // all zeros again (the next redraw refills it), nothing copied
   // The lists first, their zeroed rest given back before the arrays take their room, so
   // that the lists' zeroing never adds to the peak of memory.
   const bool large = n >= PointLat.size() + kGrowSideBySide;
-  if (large) sideBySide({[n] { growFilled(SelectedPoints, n); }, [n] { growFilled(VisiblePoints, n); }});
-  else resizeAll(n, SelectedPoints, VisiblePoints);
+  if (large) {
+    VisiblePoints.clear();
+    sideBySide({[n] { growFilled(SelectedPoints, n); }, [n] { growFilled(VisiblePoints, n); }});
+  } else {
+    SelectedPoints.resize(n);
+    zeroVisibleList(n);
+  }
   releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
   if (large) {
     const size_t f = std::min(n, filled);

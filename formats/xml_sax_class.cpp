@@ -9,7 +9,7 @@ namespace {
 
 // Whether every byte of `t` is ASCII and, with `controls`, none is below 0x0B, where XML
 // text holds only the tab and the line feed; eight bytes at a time.
-bool Plain(std::string_view t, bool controls) {
+inline bool Plain(std::string_view t, bool controls) {
   constexpr std::uint64_t kTops = 0x8080808080808080u, kElevens = 0x0B0B0B0B0B0B0B0Bu;
   auto unplain = [controls](std::uint64_t w) { return (w & kTops) | (controls ? (w - kElevens) & ~w & kTops : 0); };
   const char* p = t.data();
@@ -34,17 +34,32 @@ bool Plain(std::string_view t, bool controls) {
   return bad == 0;
 }
 
-// Whether two names are the same; names are short, compared here byte by byte.
-bool Same(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+// Whether two names are the same; names are short, compared here a word at a time (two
+// overlapping words from two bytes on).
+inline bool Same(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  auto same = [p, q](size_t at, auto word) {
+    decltype(word) x = 0, y = 0;
+    std::memcpy(&x, p + at, sizeof x);
+    std::memcpy(&y, q + at, sizeof y);
+    return x == y;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (!same(i, std::uint64_t{})) return false;
+    return same(n - 8, std::uint64_t{});
+  }
+  if (n >= 4) return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+  if (n >= 2) return same(0, std::uint16_t{}) && same(n - 2, std::uint16_t{});
+  return n == 0 || p[0] == q[0];
 }
 
 // The length in UTF-16 units, as progress counts characters: one per lead or ASCII byte,
 // two for a character beyond the basic plane.
-std::int64_t Utf16_Length(std::string_view utf8) {
+inline std::int64_t Utf16_Length(std::string_view utf8) {
   if (Plain(utf8, false)) return std::int64_t(utf8.size());
   std::int64_t n = 0;
   for (const char c : utf8) {
@@ -73,6 +88,9 @@ std::int64_t Assign_Upper(std::string& s, std::string_view utf8) {
 }
 
 }  // namespace
+
+std::int64_t Xml_Units(std::string_view utf8) { return Utf16_Length(utf8); }
+std::int64_t Xml_Upper(std::string& upper, std::string_view utf8) { return Assign_Upper(upper, utf8); }
 
 XmlName Xml_Name(std::string_view n) {
   struct Entry {
@@ -157,8 +175,10 @@ void xmlSaxClass::endDocument() {
   if (kindHandling) kindHandling->End_Document(*this);
 }
 
-std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
-                                    std::int64_t* givenUnits) {
+// A name met before at its slot: its copies referred to, nothing resolved again. Inline, as
+// it comes for every element and attribute.
+inline std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
+                                           std::int64_t* givenUnits) {
   for (const Resolved& r : memo.names) {
     if (Same(r.given, given)) {
       to.Refer(r.upper);
@@ -167,6 +187,11 @@ std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlT
       return r.units;
     }
   }
+  return Resolve_Name(memo, given, to, code, givenUnits);
+}
+
+std::int64_t xmlSaxClass::Resolve_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
+                                       std::int64_t* givenUnits) {
   // The slot replaced is no open element's: only an element at this level refers to it, and
   // the one before has closed.
   Resolved& r = memo.names[memo.next];
@@ -181,35 +206,55 @@ std::int64_t xmlSaxClass::Take_Name(NameMemo& memo, std::string_view given, XmlT
   return r.units;
 }
 
-bool xmlSaxClass::startElement(std::string_view localName, const char* const* attributes) {
-  elementText_.bytes().clear();
-  if (openCount_ >= kMaxOpen) {
-    failure_ = QStringLiteral("Elements nested more than %1 deep").arg(kMaxOpen);
-    return false;
-  }
-  ElementLevel& level = stack_[size_t(openCount_)];
-  level.Handled = 0;
-  auto& memo = memo_[size_t(openCount_)];
-  charsRead_ += Take_Name(memo[0], localName, level.ElementName, level.Name, &endUnits_[size_t(openCount_)]) + 2;
-  size_t n = 0;
-  for (; n < 4 && attributes[2 * n] && attributes[2 * n + 1]; ++n) {
-    const std::int64_t name = Take_Name(memo[n + 1], Local_Part(attributes[2 * n]), level.AttrName[n], level.AttrCode[n]);
-    const std::string_view value(attributes[2 * n + 1]);
-    level.AttrValue[n].bytes().assign(value.data(), value.size());
-    charsRead_ += name + 5 + Utf16_Length(value);
-  }
-  // The slots after them are empty unless a parse before stopped halfway.
-  for (; n < 4 && !level.AttrName[n].isEmpty(); ++n) {
-    level.AttrCode[n] = XmlName::Other;
-    level.AttrName[n].clear();
-    level.AttrValue[n].clear();
-  }
-  ++openCount_;
+// Inline, as it comes at every start tag.
+inline void xmlSaxClass::Report_Progress() {
   if (ShowProgressBar && fileLen > 0 && charsRead_ >= nextProgressMark_) {
     if (progress) progress(double(charsRead_) / double(fileLen) * 100.0);
     nextProgressMark_ = fileLen / 30 + charsRead_;
   }
+}
+
+bool xmlSaxClass::Too_Deep() {
+  failure_ = QStringLiteral("Elements nested more than %1 deep").arg(kMaxOpen);
+  return false;
+}
+
+bool xmlSaxClass::startElement(std::string_view localName, const char* const* attributes) {
+  elementText_.bytes().clear();
+  if (openCount_ >= kMaxOpen) return Too_Deep();
+  const size_t at = size_t(openCount_);
+  ElementLevel& level = stack_[at];
+  level.Handled = 0;
+  auto& memo = memo_[at];
+  std::int64_t units = Take_Name(memo[0], localName, level.ElementName, level.Name, &endUnits_[at]) + 2;
+  size_t n = 0;
+  for (const char* const* a = attributes; n < 4 && a[0] && a[1]; ++n, a += 2) {
+    units += Take_Name(memo[n + 1], Local_Part(a[0]), level.AttrName[n], level.AttrCode[n]) + 5;
+    const std::string_view value(a[1]);
+    level.AttrValue[n].bytes().assign(value.data(), value.size());
+    units += Utf16_Length(value);
+  }
+  // The slots after them, left by the element before at this level.
+  for (size_t k = n; k < level.AttrCount; ++k) {
+    level.AttrCode[k] = XmlName::Other;
+    level.AttrName[k].clear();
+    level.AttrValue[k].clear();
+  }
+  level.AttrCount = std::uint8_t(n);
+  openCount_ = std::int16_t(at + 1);
+  charsRead_ += units;
+  Report_Progress();
   return true;
+}
+
+std::unique_ptr<SaxPartWork> xmlSaxClass::Part_Work() {
+  return XmlType == 1 && kindHandling ? kindHandling->Part_Work(*this) : nullptr;
+}
+
+void xmlSaxClass::Took_Elements(std::int64_t units) {
+  elementText_.bytes().clear();
+  charsRead_ += units;
+  Report_Progress();
 }
 
 // Line feeds and tabs become blanks as the text is collected.
@@ -248,17 +293,9 @@ bool xmlSaxClass::endElement(std::string_view localName) {
   else if ((XmlType == 1 || XmlType == 2) && kindHandling)
     kindHandling->End_Element(*this);
   if (openCount_ > 0) {
+    // The level keeps its strings and their storage: only open levels are ever read, and
+    // startElement fills every slot of the next element at this level.
     --openCount_;
-    // The level's strings keep their storage for the next element; startElement fills them.
-    ElementLevel& level = stack_[size_t(openCount_)];
-    level.Handled = 0;
-    level.Name = XmlName::Other;
-    level.ElementName.clear();
-    for (size_t i = 0; i < 4 && !level.AttrName[i].isEmpty(); ++i) {
-      level.AttrCode[i] = XmlName::Other;
-      level.AttrName[i].clear();
-      level.AttrValue[i].clear();
-    }
     text.clear();
   }
   return true;

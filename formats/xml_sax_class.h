@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,11 @@ enum class XmlName : std::uint8_t {
 
 // The XmlName of an upper-cased name.
 XmlName Xml_Name(std::string_view upper);
+
+// The length of a UTF-8 text in UTF-16 units, as progress counts characters.
+std::int64_t Xml_Units(std::string_view utf8);
+// Sets `upper` to a name upper-cased as the stack keeps it; its length in UTF-16 units.
+std::int64_t Xml_Upper(std::string& upper, std::string_view utf8);
 
 // A UTF-8 text of the handler. Compares with ASCII literals as bytes; becomes a QString
 // where it is kept. A name on the stack refers to the handler's resolved copy of it while its
@@ -87,10 +93,13 @@ class XmlKindHandling {
   virtual void Start_Document(xmlSaxClass&) {}
   virtual void End_Element(xmlSaxClass&) {}   // the closing element is at OpenCount - 1
   virtual void End_Document(xmlSaxClass&) {}
+  // The work for the parts of a document read in parts (see SaxPartWork); null for none.
+  virtual std::unique_ptr<SaxPartWork> Part_Work(xmlSaxClass&) { return nullptr; }
 };
 
 struct ElementLevel {
   std::int16_t Handled = 0;  // 0 or -1
+  std::uint8_t AttrCount = 0;  // of the slots below filled
   XmlName Name = XmlName::Other;  // of ElementName
   XmlText ElementName;       // local name, upper case
   std::array<XmlName, 4> AttrCode{};  // of AttrName
@@ -145,11 +154,17 @@ class xmlSaxClass : public SaxContentHandler {
   bool startElement(std::string_view localName, const char* const* attributes) override;
   bool endElement(std::string_view localName) override;
   void characters(std::string_view text) override;
+  std::unique_ptr<SaxPartWork> Part_Work() override;
+  // Elements a part's work took whole in place of their events: their `units` characters
+  // are counted, and the text collected before them is dropped, as their start tag does.
+  void Took_Elements(std::int64_t units);
 
   void Handle_Device_Element();
 
  private:
   bool Is(int k, XmlName name) const;
+  [[gnu::cold]] [[gnu::noinline]] bool Too_Deep();
+  void Report_Progress();
   // The last two names given in each slot of each level (the element, its four attributes)
   // and what they resolved to: an element mostly follows one or two of the same names at
   // its level, whose names are then copied, not resolved again.
@@ -166,6 +181,8 @@ class xmlSaxClass : public SaxContentHandler {
   // The UTF-16 length of the upper-cased name; `givenUnits`, that of the name as given.
   static std::int64_t Take_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
                                 std::int64_t* givenUnits = nullptr);
+  static std::int64_t Resolve_Name(NameMemo& memo, std::string_view given, XmlText& to, XmlName& code,
+                                   std::int64_t* givenUnits);
   std::array<std::array<NameMemo, 5>, kLevels> memo_{};
   std::array<std::int64_t, kLevels> endUnits_{};  // of each open element's local name, in UTF-16
 

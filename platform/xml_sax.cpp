@@ -19,16 +19,18 @@
 
 namespace {
 
-constexpr char kNamespaceSeparator = '\x01';
+constexpr char kNamespaceSeparator = SaxContentHandler::kSeparator;
 
 // The open elements of a parse: a stack whose push and pop take a store and a count, as
 // they come at every tag.
 template <class T>
 class Open_Stack {
  public:
-  void push_back(const T& t) {
+  void push_back(const T& t) { push() = t; }
+  // A new top, to be filled in place: a record built aside and copied in stalls the copy.
+  T& push() {
     if (size_ == items_.size()) items_.resize(size_ * 2 + 16);
-    items_[size_++] = t;
+    return items_[size_++];
   }
   void pop_back() { --size_; }
   T& back() { return items_[size_ - 1]; }
@@ -158,13 +160,18 @@ bool Take_Declarations(Plain_Root& root, const XML_Char** atts) {
   return true;
 }
 
+// What Plain_Start does beyond a tag off the root whose names have no prefix.
+bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool colonInName, bool marked,
+                      const XML_Char** atts, std::string_view& local, const char* const*& given);
+
 // Reads a start tag read without namespace processing as that processing would: `local`
 // becomes the element's local name and `given` the attributes to hand over, declarations
 // left out and prefixed names as namespace, separator and local name. Namespaces may be
 // declared on the root only, and only in ways that processing accepts; false where it might
-// find fault or read the tag otherwise: the document is then read with it.
-bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_Char** atts, std::string_view& local,
-                 const char* const*& given) {
+// find fault or read the tag otherwise: the document is then read with it. Inline, as it
+// comes at every start tag.
+inline bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_Char** atts,
+                        std::string_view& local, const char* const*& given) {
   // Names are short: looked at here byte by byte.
   const char* end = written;
   bool colonInName = false;
@@ -178,6 +185,12 @@ bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_C
     for (const char* c = n; *c; ++c) marked |= *c == ':';
     marked |= n[0] == 'x' && std::strcmp(n, "xmlns") == 0;
   }
+  if (!atRoot && !colonInName && !marked) return true;
+  return Plain_Start_Rest(root, atRoot, name, colonInName, marked, atts, local, given);
+}
+
+bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool colonInName, bool marked,
+                      const XML_Char** atts, std::string_view& local, const char* const*& given) {
   if (atRoot && !Take_Declarations(root, atts)) return false;
   if (colonInName) {
     const size_t colon = name.find(':');
@@ -463,8 +476,10 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
 // start tags open at the first cut, as written in the head, and after the part their
 // closing tags: a part parses only when the elements open at its end are those same
 // elements, so a cut inside a comment, a section or a value, or between parts whose open
-// elements differ, makes the part fail. Each part records its events on a tape; the
-// tapes are handed to the handler in document order on the calling thread. When a part
+// elements differ, makes the part fail. Each part records its events on a tape, less the
+// items the handler's part work (if any) takes whole on the same thread, which leave one
+// record per run of items; the tapes are handed to the handler in document order on the
+// calling thread, each run of items by the work that took it. When a part
 // fails, everything before it has been handed over and the document is parsed in one run
 // from that cut, as a resumed parse, up to the next cut that ends a tag with the elements
 // of the first cut open as written there (no namespace declared on them): the parts take
@@ -475,11 +490,14 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
 
 // Tape records: 'S' u32 length, local name, u32 count, count × (u32 name length, u32 value
 // length, name NUL value NUL), the lengths so that the hand-over need not measure them;
-// 'E' u32 length, local name; 'C' u32 length, text (runs merged).
+// 'E' u32 length, local name; 'C' u32 length, text (runs merged); 'T' u32 8, u32 items,
+// u32 events: items the part's work took, and the start and end tags they stand for (runs
+// merged).
 struct Tape {
   std::string bytes;
   size_t begin = 0, end = 0;  // the part's own events, after the open elements given first
   size_t lastText = std::string::npos;  // where the last record's length is, when it is text
+  size_t takenEnd = std::string::npos;  // where the last 'T' record ends
 
   void Put_Length(size_t n) {
     const std::uint32_t v = std::uint32_t(n);
@@ -521,12 +539,34 @@ struct Tape {
     }
     bytes.append(text, size_t(length));
   }
+  // One more item the work took: a 'T' record, one with the 'T' before when nothing lies
+  // between or only text the work takes too.
+  void Take(std::uint32_t events, SaxPartWork& work);
 };
 
 std::uint32_t Read_Length(const char* p) {
   std::uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
+}
+
+void Tape::Take(std::uint32_t events, SaxPartWork& work) {
+  size_t mark = bytes.size();
+  if (takenEnd != std::string::npos && takenEnd < mark && bytes[takenEnd] == 'C' &&
+      takenEnd + 5 + Read_Length(bytes.data() + takenEnd + 1) == mark &&
+      work.Between_Items(std::string_view(bytes.data() + takenEnd + 5, mark - takenEnd - 5)))
+    mark = takenEnd;
+  bytes.resize(mark);
+  lastText = std::string::npos;
+  if (takenEnd == mark) {
+    const std::uint32_t counts[2] = {Read_Length(bytes.data() + mark - 8) + 1, Read_Length(bytes.data() + mark - 4) + events};
+    std::memcpy(bytes.data() + mark - 8, counts, 8);
+    return;
+  }
+  bytes.push_back('T');
+  const std::uint32_t record[3] = {8, 1, events};
+  bytes.append(reinterpret_cast<const char*>(record), 12);
+  takenEnd = bytes.size();
 }
 
 // One record of a tape, read from `at`; `at` moves past it.
@@ -571,6 +611,11 @@ struct TapeState {
   // Parts are read without namespace processing, as far as the document allows (see
   // Plain_Start): where it does not, the part is read again in one run, with it.
   Plain_Root root;
+  // The part's work, and the item it has begun: the depth of its element (npos: none), and
+  // its start and end tags so far.
+  SaxPartWork* work = nullptr;
+  size_t itemDepth = std::string::npos;
+  std::uint32_t itemEvents = 0;
 };
 
 // The document can't be taken in parts: the parse stops.
@@ -585,13 +630,30 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
   std::string_view local;
   const char* const* given = nullptr;
   if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Give_Up(s);
-  TapeState::Open o{std::uint32_t(local.data() - name), std::uint32_t(local.size()), 0, 0};
+  const size_t depth = s.open.size();
+  TapeState::Open& o = s.open.push();
+  o.offset = std::uint32_t(local.data() - name);
+  o.length = std::uint32_t(local.size());
+  o.tagAt = 0;
+  o.tagLength = 0;
   if (s.head) {
     o.tagAt = std::int64_t(XML_GetCurrentByteIndex(s.parser));
     o.tagLength = XML_GetCurrentByteCount(s.parser);
     s.lastEventEnd = o.tagAt + o.tagLength;
   }
-  s.open.push_back(o);
+  if (s.work) {
+    const bool outside = s.itemDepth == std::string::npos;
+    const bool item = s.work->startElement(local, given);
+    if (!outside && !item) return Give_Up(s);
+    if (outside && item) {
+      s.itemDepth = depth;
+      s.itemEvents = 0;
+    }
+    if (!outside || item) {
+      ++s.itemEvents;
+      return;
+    }
+  }
   s.tape->Start(local, given);
 }
 
@@ -603,14 +665,23 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
     s.tape->End(SaxContentHandler::Local_Part(name));
     return;
   }
-  s.tape->End(std::string_view(name + s.open.back().offset, s.open.back().length));
+  const std::string_view local(name + s.open.back().offset, s.open.back().length);
   s.open.pop_back();
   if (s.head) s.lastEventEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+  if (!s.work) return s.tape->End(local);
+  s.work->endElement(local);
+  if (s.itemDepth == std::string::npos) return s.tape->End(local);
+  ++s.itemEvents;
+  if (s.open.size() > s.itemDepth) return;
+  s.tape->Take(s.itemEvents, *s.work);
+  s.itemDepth = std::string::npos;
 }
 
 void XMLCALL Tape_Text(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<TapeState*>(data);
-  if (length > 0 && !s.failed) s.tape->Text(text, length);
+  if (length <= 0 || s.failed) return;
+  if (s.itemDepth != std::string::npos) s.work->characters(std::string_view(text, size_t(length)));
+  else s.tape->Text(text, length);
 }
 
 void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char*) {
@@ -635,9 +706,11 @@ void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* e
 
 class TapeParser {
  public:
-  TapeParser(Tape& tape, bool head) {
+  TapeParser(Tape& tape, bool head, SaxPartWork* work = nullptr) {
     state_.tape = &tape;
     state_.head = head;
+    state_.work = work;
+    if (work) work->Begin_Part();
     state_.parser = XML_ParserCreate(head ? nullptr : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
     XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
@@ -707,8 +780,9 @@ bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
 }
 
 // The cuts: just after `after`, the first at least `head` bytes in, then one at least
-// every `part` bytes. The file's size is the last.
-std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part) {
+// every `part` bytes, and every quarter of that over the last `threads` parts' worth, so that
+// the threads end together. The file's size is the last.
+std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part, int threads) {
   std::vector<qint64> cuts{0};
   std::string window;
   constexpr qint64 kWindow = 1 << 16;
@@ -723,7 +797,7 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
     }
     if (found < 0 || found >= size) break;
     cuts.push_back(found);
-    target = found + std::max<qint64>(part, 1);
+    target = found + std::max<qint64>(found < size - threads * part ? part : part / 4, 1);
   }
   cuts.push_back(size);
   return cuts;
@@ -764,7 +838,16 @@ class PartedRead {
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
     const int cores = settings.Threads();
-    window_ = size_t(cores + 2);
+    // Far enough ahead that the workers do not wait while the calling thread parses a part
+    // of its own before it hands the next one over.
+    window_ = size_t(4 * cores + 2);
+    // As many works as parts may be parsed and not yet handed over; a part finds none only
+    // after a part read again, and is then taped whole.
+    for (size_t i = 0; i <= window_; ++i) {
+      std::unique_ptr<SaxPartWork> work = handler_.Part_Work();
+      if (!work) break;
+      works_.push_back(std::move(work));
+    }
     std::vector<std::thread> workers;
     for (int i = 1; i < cores && size_t(i) < slots_.size(); ++i) {
       try {
@@ -791,6 +874,7 @@ class PartedRead {
   struct Slot {
     bool claimed = false, done = false, ok = false;
     Tape tape;
+    std::unique_ptr<SaxPartWork> work;  // what it took, when it had one
   };
 
   void Stop() {
@@ -839,15 +923,16 @@ class PartedRead {
     return true;
   }
 
-  // Parses part k (1 and on) onto its tape; false when it can't be taken as a part.
-  bool Parse_Part(size_t k, Tape& tape) {
+  // Parses part k (1 and on) onto its tape, with `work` when not null; false when it can't
+  // be taken as a part.
+  bool Parse_Part(size_t k, Tape& tape, SaxPartWork* work) {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     const bool last = k + 1 == slots_.size();
     if (!file.seek(cuts_[k])) return false;
     const qint64 length = cuts_[k + 1] - cuts_[k];
     tape.bytes.reserve(size_t(length + length / 2 + 4096));
-    TapeParser parser(tape, false);
+    TapeParser parser(tape, false, work);
     const size_t depth = wrapper_.locals.size();
     // Each given tag is one record, in order; anything else and the part is not taken.
     auto given = [&](size_t from, char kind) {
@@ -876,6 +961,11 @@ class PartedRead {
     Tape gone = std::move(tape);  // assigning an empty one would keep the room
     if (spare_.size() < window_ + 1 && gone.bytes.capacity() > 0) spare_.push_back(std::move(gone.bytes));
   }
+  // A slot handed over or read again: its tape's room and its work are kept (the mutex held).
+  void Release(Slot& slot) {
+    Keep_Spare(slot.tape);
+    if (slot.work) works_.push_back(std::move(slot.work));
+  }
 
   void Work() {
     for (;;) {
@@ -893,6 +983,7 @@ class PartedRead {
 
   void Finish_Part(size_t k) {
     Tape tape;
+    std::unique_ptr<SaxPartWork> work;
     {
       // A tape already handed over keeps its room (and its pages) for this part.
       std::lock_guard<std::mutex> lock(mutex_);
@@ -900,18 +991,23 @@ class PartedRead {
         tape.bytes = std::move(spare_.back());
         spare_.pop_back();
       }
+      if (!works_.empty()) {
+        work = std::move(works_.back());
+        works_.pop_back();
+      }
     }
     tape.bytes.clear();
     bool ok = false;
     try {
-      ok = Parse_Part(k, tape);
+      ok = Parse_Part(k, tape, work.get());
     } catch (const std::bad_alloc&) {
       ok = false;  // the rest is read in one run, from here
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (k >= handed_) slots_[k].tape = std::move(tape);  // else read again in one run already
-      else Keep_Spare(tape);
+      slots_[k].tape = std::move(tape);
+      slots_[k].work = std::move(work);
+      if (k < handed_) Release(slots_[k]);  // read again in one run already
       slots_[k].ok = ok;
       slots_[k].done = true;
     }
@@ -957,7 +1053,7 @@ class PartedRead {
         }
         {
           std::lock_guard<std::mutex> lock(mutex_);
-          for (size_t m = k; m < resumeAt; ++m) Keep_Spare(slots_[m].tape);
+          for (size_t m = k; m < resumeAt; ++m) Release(slots_[m]);
           handed_ = resumeAt;
           next_ = std::max(next_, resumeAt);
         }
@@ -975,6 +1071,9 @@ class PartedRead {
         } else if (r.kind == 'E') {
           ++events;
           taken = handler_.endElement(r.name);
+        } else if (r.kind == 'T') {
+          events += Read_Length(r.name.data() + 4);
+          slots_[k].work->Hand_Over(Read_Length(r.name.data()));
         } else {
           handler_.characters(r.name);
         }
@@ -989,7 +1088,7 @@ class PartedRead {
       ++handedParts;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        Keep_Spare(tape);
+        Release(slots_[k]);
         handed_ = k + 1;
       }
       changed_.notify_all();
@@ -1058,6 +1157,7 @@ class PartedRead {
   size_t window_ = 2;  // parts parsed ahead at most
   bool stop_ = false;
   std::vector<std::string> spare_;  // rooms of tapes handed over
+  std::vector<std::unique_ptr<SaxPartWork>> works_;  // the handler's works not in use
 };
 
 }  // namespace
@@ -1069,14 +1169,6 @@ std::string_view SaxContentHandler::Local_Part(std::string_view name) {
   return std::string_view(local, size_t(name.data() + name.size() - local));
 }
 
-// Mostly an attribute's short name: one pass.
-std::string_view SaxContentHandler::Local_Part(const char* name) {
-  const char* local = name;
-  const char* p = name;
-  for (; *p; ++p)
-    if (*p == kNamespaceSeparator) local = p + 1;
-  return std::string_view(local, size_t(p - local));
-}
 
 // Reads a document in one run, `feed` giving a parser all of it: first without namespace
 // processing, which costs expat a tenth of its time, and when the document turns out to need
@@ -1125,7 +1217,7 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
     const SaxParts& settings = Sax_Parts();
     if (settings.Threads() > 1 && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
         file.size() >= settings.smallestFile) {
-      std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes);
+      std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads());
       file.close();
       if (cuts.size() > 2) {
         PartedRead parted(path, handler, std::move(cuts));

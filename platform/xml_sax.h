@@ -9,7 +9,33 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <memory>
 #include <string_view>
+
+// Work a handler does on the events of one part of a document read in parts, on the thread
+// that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
+// too. It sees the start and end tags of its part in order, the open elements the part is
+// given first included, and the text within items: elements it takes whole there, whose
+// events are not handed over; their results come to the handler by Hand_Over, in their
+// place among the other events, and give it what one run would.
+class SaxPartWork {
+ public:
+  virtual ~SaxPartWork() = default;
+  // A new part begins: what the part before left is dropped (its storage may stay).
+  virtual void Begin_Part() = 0;
+  // Outside an item: true when this element begins one. Within one: false when the work
+  // cannot take it after all (the handler would refuse it): the part is then read again in
+  // one run, as a part that does not parse alone.
+  virtual bool startElement(std::string_view localName, const char* const* attributes) = 0;
+  virtual void characters(std::string_view text) = 0;
+  virtual void endElement(std::string_view localName) = 0;
+  // Text between two items, which the handler would not keep: true when the work counts it
+  // to the item before, and it is not handed over.
+  virtual bool Between_Items(std::string_view text) { return false; }
+  // On the calling thread: hands the next `count` items taken to the handler.
+  virtual void Hand_Over(std::size_t count) = 0;
+};
 
 class SaxContentHandler {
  public:
@@ -23,10 +49,22 @@ class SaxContentHandler {
   virtual bool endElement(std::string_view localName) { return true; }
   virtual void characters(std::string_view text) {}
   QString failure() const { return failure_; }
+  // For a document read in parts: a work for parts (see SaxPartWork), asked on the calling
+  // thread before the parts are parsed, as many as may be in use at once; null for none.
+  virtual std::unique_ptr<SaxPartWork> Part_Work() { return nullptr; }
 
   // The local part of a parser name (namespace and separator dropped).
-  static std::string_view Local_Part(const char* name);
+  static std::string_view Local_Part(const char* name) {
+    // Mostly an attribute's short name: one pass.
+    const char* local = name;
+    const char* p = name;
+    for (; *p; ++p)
+      if (*p == kSeparator) local = p + 1;
+    return std::string_view(local, size_t(p - local));
+  }
   static std::string_view Local_Part(std::string_view name);
+  // Between the namespace and the local part of a parser name.
+  static constexpr char kSeparator = '\x01';
 
  protected:
   QString failure_;
@@ -45,7 +83,7 @@ struct SaxResult {
 // How a large document is read in parts side by side (tests make the parts small).
 struct SaxParts {
   qint64 smallestFile = qint64(16) << 20;  // smaller files are read in one run
-  qint64 headBytes = qint64(256) << 10;    // the first part, read before the others start
+  qint64 headBytes = qint64(64) << 10;     // the first part, read before the others start
   qint64 partBytes = qint64(1) << 20;
   int threads = 0;  // 0: one per core the process may use, eight at most; one reads in one run
   int Threads() const;
@@ -55,7 +93,7 @@ SaxParts& Sax_Parts();
 // endDocument comes only after a document that parsed to its end.
 // `cutAfter`, a closing tag that repeats through the document (GPX's "</trkpt>"), lets a
 // large file be parsed in parts side by side, cut after it: the handler gets the same
-// events in the same order on the calling thread, and a fault the same message and
-// position, as in one run.
+// events in the same order on the calling thread (or its part work's results in their
+// place), and a fault the same message and position, as in one run.
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter = {});
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler);

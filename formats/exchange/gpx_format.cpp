@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
+#include "formats/exchange/gpx_parts.h"
 #include "formats/xml_sax_class.h"
 #include "lang/texts.h"
 #include "platform/vb.h"
@@ -483,9 +484,47 @@ float altitude(std::string_view t) {
   return std::fabs(v) > 50000 ? 0.0f : float(v);
 }
 
-class GpxHandling : public XmlKindHandling {
+class GpxHandling : public XmlKindHandling, Point_Sink {
  public:
   explicit GpxHandling(std::uint8_t mask) : mask_(mask) {}
+
+  std::unique_ptr<SaxPartWork> Part_Work(xmlSaxClass& s) override {
+    if (!(mask_ & Tracks)) return nullptr;
+    sax_ = &s;
+    return Track_Point_Work(*this);
+  }
+
+  // Points of gpx/trk/trkseg read in a part, as track() takes them one by one.
+  void Take_Points(const Part_Points& points, size_t first, size_t count) override {
+    s_ = sax_;
+    std::int64_t chars = 0;
+    for (size_t i = first; i < first + count; ++i) chars += points[i].chars;
+    s_->Took_Elements(chars);
+    ElementLevel& root = s_->Level(0);
+    if (root.Handled == 0) s_->Find_Level("GPX", root.Handled);
+    g_ = s_->LevelIndex(0);
+    ElementLevel& trk = s_->Level(g_ + 1);
+    if (trk.Handled == 0) beginTrack(trk);
+    const std::int32_t from = PointCount + 1, total = PointCount + std::int32_t(count);
+    // The arrays grow by the steps they take point by point.
+    while (total > PointGrowBound) {
+      PointCount = PointGrowBound + 1;
+      Grow_Data_Arrays();
+    }
+    PointCount = total;
+    for (size_t i = 0; i < count; ++i) {
+      const size_t k = size_t(from) + i;
+      const Part_Point& p = points[first + i];
+      double lat = p.lat, lon = p.lon;
+      exchange::From_Wgs84(lat, lon);
+      PointLat[k] = lat;
+      PointLon[k] = lon;
+      PointAltitude[k] = p.ele;
+      PointTime[k] = p.time;
+      PointOwner[k] = track_;
+    }
+    PointOwner[size_t(total) + 1] = 0;
+  }
 
   void Start_Document(xmlSaxClass&) override {
     names_.assign(kLastIcon + 1, QString());
@@ -587,15 +626,7 @@ class GpxHandling : public XmlKindHandling {
 
   void track() {
     ElementLevel& trk = s_->Level(g_ + 1);
-    if (closing_ >= g_ + 2 && trk.Handled == 0) {
-      trk.Handled = -1;
-      s_->DataTypeRead |= Tracks;
-      std::int32_t at = TrackCount;
-      Add_Track_Header(at);
-      TrackName[size_t(TrackCount)].clear();
-      track_ = TrackCount;
-      trackFirstPoint_ = PointCount + 1;
-    }
+    if (closing_ >= g_ + 2 && trk.Handled == 0) beginTrack(trk);
     if (closingAt(1)) {
       endTrack(trk.Handled != 0);
       return;
@@ -629,6 +660,16 @@ class GpxHandling : public XmlKindHandling {
     const XmlName child = name(4);
     if (child == N::Ele) PointAltitude[k] = altitude(text());
     else if (child == N::Time) PointTime[k] = times_.Read(text());
+  }
+
+  void beginTrack(ElementLevel& trk) {
+    trk.Handled = -1;
+    s_->DataTypeRead |= Tracks;
+    std::int32_t at = TrackCount;
+    Add_Track_Header(at);
+    TrackName[size_t(TrackCount)].clear();
+    track_ = TrackCount;
+    trackFirstPoint_ = PointCount + 1;
   }
 
   void endTrack(bool begun) {
@@ -733,6 +774,7 @@ class GpxHandling : public XmlKindHandling {
 
   std::uint8_t mask_;
   xmlSaxClass* s_ = nullptr;
+  xmlSaxClass* sax_ = nullptr;  // the one whose parts' works hand points over
   int closing_ = 0, g_ = 0;
   TextTable names_;
   std::unique_ptr<SymbolLookup> lookup_;
@@ -744,11 +786,17 @@ class GpxHandling : public XmlKindHandling {
 
 }  // namespace
 
+double Coordinate_Value(std::string_view text) { return number(text); }
+float Altitude_Value(std::string_view text) { return altitude(text); }
+std::int32_t Time_Value(std::string_view text) {
+  thread_local TimeReader reader;
+  return reader.Read(text);
+}
+
 QString Iso_Time_Text(std::int32_t seconds) { return isoTime(seconds); }
 std::int32_t Iso_Time_Value(const QString& text) {
-  thread_local TimeReader reader;
   const QByteArray bytes = text.toUtf8();
-  return reader.Read(std::string_view(bytes.constData(), size_t(bytes.size())));
+  return Time_Value(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 std::int16_t GpxSymbolName(const TextTable& names, std::int16_t icon, QString& text) {

@@ -154,6 +154,26 @@ TEST_F(DataStore, SelectionAndVisibleListsTakeMemoryOnlyWhereTheyAreUsed) {
   SelectedPoints[2500000] = 0;
 }
 
+// Step by step, as a reader adds points, with a redraw's entries in the visible list before
+// every step: each step leaves it all zeros, within its room (its pages given back from a
+// MiB on) as well as past it, and its memory only where it is used.
+TEST_F(DataStore, EveryGrowthStepLeavesTheVisibleListAllZeros) {
+  while (PointGrowBound < 700000) {
+    std::fill(VisiblePoints.begin(), VisiblePoints.end(), 5);
+    VisiblePointCount = 3;
+    PointCount = PointGrowBound + 1;
+    Grow_Data_Arrays();
+    ASSERT_EQ(VisiblePoints.size(), PointOwner.size());
+    // Before it is read: a page read again is the system's zero page, counted as resident.
+    if (VisiblePoints.size() >= size_t(1) << 19)
+      EXPECT_LT(residentPages(VisiblePoints.data(), VisiblePoints.size() * sizeof(std::int32_t)), 4u) << PointGrowBound;
+    ASSERT_TRUE(std::all_of(VisiblePoints.begin(), VisiblePoints.end(), [](std::int32_t v) { return v == 0; }))
+        << PointGrowBound;
+  }
+  PointCount = 0;
+  VisiblePointCount = 0;
+}
+
 TEST_F(DataStore, HeaderImageAndCatalogGrowth) {
   for (int i = 0; i < 45; ++i) {
     std::int32_t p = 0;

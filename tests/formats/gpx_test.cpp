@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -419,6 +420,80 @@ TEST_F(GpxTest, DamagedFilesKeepWhatWasRead) {
   read(deep, true, &ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(messages().size(), 1);
+}
+
+// Track points read where the parts of a large file are parsed land in the store as one
+// run puts them there, texts, numbers, times, names and faults alike.
+TEST_F(GpxTest, TrackPointsReadInPartsAreThoseOfOneRun) {
+  struct Stored {
+    bool ok = false;
+    QStringList shown;
+    std::int32_t tracks = 0;
+    std::vector<QString> names;
+    std::vector<std::tuple<double, double, float, std::int32_t, std::int32_t>> points;
+  };
+  auto stored = [&](const QByteArray& body, bool inParts) {
+    const SaxParts saved = Sax_Parts();
+    if (inParts) {
+      Sax_Parts().smallestFile = 0;
+      Sax_Parts().headBytes = 1;
+      Sax_Parts().partBytes = 1;
+      Sax_Parts().threads = 4;
+    } else {
+      Sax_Parts().threads = 1;
+    }
+    Reset_Store();
+    Stored r;
+    read(body, false, &r.ok);
+    Sax_Parts() = saved;
+    r.shown = messages();
+    r.tracks = TrackCount;
+    for (std::int32_t t = 1; t <= TrackCount; ++t) r.names.push_back(TrackName[size_t(t)]);
+    for (std::int32_t p = 1; p <= PointCount + 1; ++p)
+      r.points.emplace_back(PointLat[size_t(p)], PointLon[size_t(p)], PointAltitude[size_t(p)], PointTime[size_t(p)],
+                            PointOwner[size_t(p)]);
+    return r;
+  };
+  QByteArray plain;
+  for (int i = 1; i <= 12; ++i)
+    plain += "\n  <trkpt lat='" + QByteArray::number(i * 1.5) + "' lon='-" + QByteArray::number(i) + "'><ele>" +
+             QByteArray::number(i * 3) + "</ele><time>2021-03-0" + QByteArray::number(i % 9 + 1) + "T10:20:3" +
+             QByteArray::number(i % 10) + "Z</time></trkpt>";
+  QByteArray deep = "<trkpt lat='1' lon='2'>";
+  for (int k = 0; k < 30; ++k) deep += "<e>";
+  const struct Case {
+    const char* what;
+    QByteArray body;
+  } cases[] = {
+      {"tracks, a track of one point, a name after the points",
+       "<trk><name>a</name><trkseg>" + plain + "</trkseg></trk><trk><trkseg><trkpt lat='5' lon='5'/></trkseg></trk>" +
+           "<trk><trkseg>" + plain + "</trkseg><name>late</name></trk>"},
+      {"texts with tabs, line breaks and blanks; numbers and times in other forms",
+       "<trk><trkseg>" + plain + "<trkpt lon='+2.5' lat='-1e1'><ele>\t 12.5\n</ele><time> 2020-01-02T03:04:05.5+02:00 </time></trkpt>" +
+           "<trkpt lat='x' lon='1,5'><ele>1e3</ele><time>2020-02-30T00:00:00Z</time></trkpt>" +
+           "<trkpt lat='3' lon='4'><ele>99999</ele><time>20 Jan 2020</time></trkpt>" +
+           "<trkpt lat='3' lon='4'><ELE>7</ELE><Time>2019-05-06T07:08:09-0130</Time></trkpt>" + plain + "</trkseg></trk>"},
+      {"names beyond ASCII, repeated and nested children",
+       "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'><t\xC4\xB1me>2020-01-02T03:04:05Z</t\xC4\xB1me><\xC3\xA9le>4</\xC3\xA9le></trkpt>" +
+           "<trkpt lat='1' lon='2'><ele>1</ele><ele>2<b/>3</ele><extensions><x><ele>9</ele></x></extensions></trkpt>" +
+           plain + "</trkseg></trk>"},
+      {"a namespace declared within a point",
+       "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'><e xmlns='urn:e'><ele>5</ele></e><ele>6</ele></trkpt>" + plain +
+           "</trkseg></trk>"},
+      {"nested deeper than the reader keeps, within a point", "<trk><trkseg>" + plain + deep + plain},
+      {"a fault after points", "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'></trkseg>" + plain + "</trkseg></trk>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Stored one = stored(c.body, false), parts = stored(c.body, true);
+    EXPECT_EQ(one.ok, parts.ok);
+    EXPECT_EQ(one.shown, parts.shown);
+    EXPECT_EQ(one.tracks, parts.tracks);
+    EXPECT_EQ(one.names, parts.names);
+    ASSERT_EQ(one.points.size(), parts.points.size());
+    EXPECT_GT(one.points.size(), 12u);
+    for (size_t i = 0; i < one.points.size(); ++i) ASSERT_EQ(one.points[i], parts.points[i]) << "point " << i + 1;
+  }
 }
 
 // The fixtures of other programs read to what gpsbabel lists of them, less the tracks and

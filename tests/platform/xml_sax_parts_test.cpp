@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,71 @@ struct Log : SaxContentHandler {
     if (lines.empty() || lines.back()[0] != '#') lines.push_back("#");
     lines.back().append(text);
   }
+  // With `taking`, every "trkpt" of a part is taken whole where the part is parsed (see
+  // Taking) and its events handed over from there.
+  std::unique_ptr<SaxPartWork> Part_Work() override;
+  bool taking = false;
+  int itemsHanded = 0;
 };
+
+// Keeps the events of each item and hands them to the log as they came, the text between
+// two items with the item before; "alone" and "refuse" within an item it cannot take.
+struct Taking : SaxPartWork {
+  struct Event {
+    char kind;
+    std::string text;
+    std::vector<std::string> atts;
+  };
+  explicit Taking(Log& log) : log(log) {}
+  void Begin_Part() override {
+    items.clear();
+    handed = 0;
+    level = 0;
+  }
+  bool startElement(std::string_view name, const char* const* atts) override {
+    if (level == 0 && name != "trkpt") return false;
+    if (name == "alone" || name == "refuse") return false;
+    if (level++ == 0) items.emplace_back();
+    Event e{'S', std::string(name), {}};
+    for (; *atts; ++atts) e.atts.emplace_back(*atts);
+    items.back().push_back(std::move(e));
+    return true;
+  }
+  void characters(std::string_view text) override { items.back().push_back({'C', std::string(text), {}}); }
+  void endElement(std::string_view name) override {
+    if (level == 0) return;
+    --level;
+    items.back().push_back({'E', std::string(name), {}});
+  }
+  bool Between_Items(std::string_view text) override {
+    characters(text);
+    return true;
+  }
+  void Hand_Over(size_t count) override {
+    for (size_t i = handed; i < handed + count; ++i) {
+      for (const Event& e : items[i]) {
+        if (e.kind == 'C') {
+          log.characters(e.text);
+        } else if (e.kind == 'E') {
+          log.endElement(e.text);
+        } else {
+          std::vector<const char*> atts;
+          for (const std::string& a : e.atts) atts.push_back(a.c_str());
+          atts.push_back(nullptr);
+          log.startElement(e.text, atts.data());
+        }
+      }
+    }
+    handed += count;
+    log.itemsHanded += int(count);
+  }
+  Log& log;
+  std::vector<std::vector<Event>> items;
+  size_t handed = 0;
+  int level = 0;
+};
+
+std::unique_ptr<SaxPartWork> Log::Part_Work() { return taking ? std::make_unique<Taking>(*this) : nullptr; }
 
 struct Read {
   SaxResult result;
@@ -61,10 +126,12 @@ class SaxParts_ : public ::testing::Test {
     f.write(bytes);
     return path;
   }
-  // One run, then parts cut after every track point (four threads).
-  std::pair<Read, Read> both(const QByteArray& bytes) {
+  // One run, then parts cut after every track point (four threads), with the parts' work
+  // when `taking`.
+  std::pair<Read, Read> both(const QByteArray& bytes, bool taking = false) {
     const QString path = write(bytes);
     std::pair<Read, Read> r;
+    r.second.log.taking = taking;
     Sax_Parts() = saved_;
     Sax_Parts().threads = 1;
     r.first.result = Sax_Parse_File(path, r.first.log, "</trkpt>");
@@ -177,6 +244,42 @@ TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
     expectSame(one, parts);
     EXPECT_EQ(parts.result.partsReread, c.reread);
     EXPECT_GE(parts.result.parts, 50);
+  }
+}
+
+// Where a handler's work takes elements whole on the threads that parse the parts, the
+// handler still gets the events of one run in their order, and a fault where one run tells
+// it; an element the work cannot take sends its part to be read again in one run.
+TEST_F(SaxParts_, WorkDoneWhereThePartsAreParsedGivesWhatOneRunGives) {
+  const QByteArray head = QByteArray(kRoot) + "<trk><trkseg>" + points(1, 30);
+  const QByteArray tail = points(31, 30) + "</trkseg></trk></gpx>\n";
+  struct Case {
+    const char* what;
+    QByteArray doc;
+    int reread;  // parts read again in one run; -1: the document has a fault
+  };
+  const Case cases[] = {
+      {"points with text between, sections, comments, prefixed names, elements between points",
+       head + "<!-- a comment --><trkpt lat=\"0\" lon=\"0\"><name><![CDATA[<raw>]]></name><x:e>1</x:e></trkpt>" +
+           "<extensions><x:e>2</x:e></extensions>" + points(80, 2, "x:q=\"v&amp;w\"") +
+           "</trkseg></trk><trk><name>b</name><trkseg>" + tail,
+       0},
+      {"points with no text between", QByteArray(kRoot) + "<trk><trkseg>" + points(1, 20).replace("\n   ", "") + tail, 0},
+      {"a point the work cannot take", head + "<trkpt lat=\"1\" lon=\"1\"><e><alone/></e></trkpt>" + tail, 1},
+      {"a cut inside a comment", head + "<!-- </trkpt> -->" + tail, 2},
+      {"a mismatched tag", head + "<trkpt lat=\"1\" lon=\"2\"></trkseg>" + tail, -1},
+      {"a reference to nothing", head + "<trkpt lat=\"1\" lon=\"2\">\n&undefined;</trkpt>" + tail, -1},
+      {"refused within a point", head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail, -1},
+      {"refused after points taken", head + "\n <refuse/>" + tail, -1},
+      {"ends too early", head + points(31, 30), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [one, parts] = both(c.doc, true);
+    EXPECT_EQ(one.result.ok, c.reread >= 0) << one.result.message.toStdString();
+    expectSame(one, parts);
+    EXPECT_GT(parts.log.itemsHanded, 20);
+    if (c.reread >= 0) EXPECT_EQ(parts.result.partsReread, c.reread);
   }
 }
 
