@@ -18,9 +18,6 @@
 #include "core/chrome.h"
 #include "core/windows.h"
 #include "core/extents.h"
-#include "core/library.h"
-#include "files/save_dispatch.h"
-#include "formats/exchange/kml_file.h"
 #include "images/catalog.h"
 #include "images/webmap.h"
 #include "mainwindow/mainform.h"
@@ -51,13 +48,11 @@
 #include "tracker/console/console_state.h"
 #include "tracker/protocol/messages.h"
 #include "tracker/console/tracker2.h"
-#include "tracker/fmi/fmi_store.h"
 #include "tracker/server/server_core.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "tracker/server/tracker_server.h"
 #include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
-#include "vectormaps/projects.h"
 #include "platform/app/single_window.h"
 
 namespace {
@@ -116,7 +111,6 @@ class ProgramNavigationLink final : public NavigationLink {
  public:
   QDateTime Utc_Now() override { return QDateTime::currentDateTimeUtc(); }
 
-  bool Map_Button_Down() override { return MouseIsDown != 0; }
   bool Status_Bar_Visible() override {
     return MainFormRef && MainFormRef->StatusBar1 && MainFormRef->StatusBar1->isVisible();
   }
@@ -137,9 +131,7 @@ class ProgramNavigationLink final : public NavigationLink {
   void Set_Navigation_Layout(bool visible) override { Layout(visible); }
   void Zoom_In() override { ZoomIn(); }
   void Zoom_Out() override { ZoomOut(); }
-  void Fit_View() override { Fit_View_To_Data(); }
   void Auto_Load() override { AutoLoad(); }
-  void Load_System_Vars(std::int16_t index, std::int32_t value) override { ::Load_System_Vars(index, value); }
   void Clear_Drawing_Tool() override {
     ToolPointCount = 0;
     Mouse_Caneta_AbortDraw();
@@ -161,22 +153,11 @@ class ProgramNavigationLink final : public NavigationLink {
     MainFormRef->setGeometry(r);
   }
 
-  bool Save_Data_File() override { return ::Save_Data_File(false); }
-  void Write_Realtime_Kml(const QString& path, double lon, double lat, float alt) override {
-    Write_Realtime_KML(path, lon, lat, alt, false, nullptr, StreetName, StreetDetail);
-  }
-
   void Show_Console() override {
     if (Console_Window()) return;
     auto* w = new painel(MainFormRef);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
-  }
-  void Close_Console() override {
-    if (painel* w = Console_Window()) {
-      w->stopping = true;
-      w->close();
-    }
   }
   void Set_Console_Caption(const QString& t) override {
     if (painel* w = Console_Window()) w->setWindowTitle(t);
@@ -186,12 +167,6 @@ class ProgramNavigationLink final : public NavigationLink {
   }
   void Set_Accuracy_Caption(const QString& t) override {
     if (painel* w = Console_Window()) w->Label2[4]->setText(t);
-  }
-  void Satellite_Bars() override {
-    if (painel* w = Console_Window()) w->Satellite_Bars();
-  }
-  void Update_Dashboard() override {
-    if (painel* w = Console_Window()) w->Update_Dashboard();
   }
   void Show_Remote_Console() override {
     if (remote_) return;
@@ -217,7 +192,6 @@ class ProgramNavigationLink final : public NavigationLink {
       }
     return r.height();
   }
-  void Show_Profile() override { Show_Form(Form::profile, Show::Modeless); }
   void Centre_Profile() override {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
@@ -225,16 +199,13 @@ class ProgramNavigationLink final : public NavigationLink {
         w->raise();
       }
   }
-  bool Profile_Window_Open() override { return ProfileWindowOpen != 0; }
   void Profile_Append(double distance, float altitude, std::int32_t colour) override {
     Acrescenta_Ponto(float(distance), altitude, colour);
   }
   void Profile_Clear() override { Zera_Matriz(); }
-  void Select_Map() override { Show_ConfProject(); }
   void Gprs_Console() override { mnu_gprsconsole_Click(); }
   void Earth_View() override { mnugoogle_Click(); }
   void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
-  void Choose_Internet_Map() override { Show_ConfInternet(); }
   bool Tracker_Console_Open() override { return ConsoleOpen != 0; }
   void Deactivate_Server_Following() override {
     if (TrackerServerCore* core = Running_Tracker_Server()) core->Deactivate_RTN_Mode();
@@ -258,20 +229,6 @@ class ProgramNavigationLink final : public NavigationLink {
       Send_Garmin_Packet(id, data);
     }
   }
-  bool Read_Usb_Packet(std::uint8_t& id, QByteArray& data) override {
-    std::uint8_t type = 0;
-    std::int16_t pid = 0;
-    std::int32_t size = 0;
-    if (!Receive_USB_Packet_Async(type, pid, size, data) || size <= 0) return false;
-    id = std::uint8_t(pid & 0xFF);
-    if (data.size() > size) data.truncate(size);
-    return true;
-  }
-  bool Usb_Device_Open() override {
-    const auto& r = UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)];
-    return r.Handle != 0 && r.Handle != -1;
-  }
-  char Fix_Type_Marker() override { return char(UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].PvtFixOffset); }
 
   bool Port_Open() override { return Port() && Port()->isOpen(); }
   void Close_Port() override {
@@ -300,31 +257,12 @@ class ProgramNavigationLink final : public NavigationLink {
 
 class ProgramRemoteConsoleLink final : public RemoteConsoleLink {
  public:
-  std::uint8_t Tracker_Model() override { return std::uint8_t(LiveTrackerModel); }
   std::int16_t Vehicle_Socket() override {
     if (TrackerServerCore* core = Running_Tracker_Server())
       for (const VehicleSlot& v : core->Vehicles())
         if (v.following) return static_cast<std::int16_t>(v.socket);
     return 0;
   }
-  bool Server_Running() override { return GprsServerRunning != 0; }
-  void Open_Server_Tools() override {
-    if (tracker2_gprs* w = Tracker_Server_Window()) w->Open_Tool_Window(true);
-  }
-  void Open_Tracker_Console(std::uint8_t linkKind) override {
-    ConsoleLinkKind = linkKind;
-    Show_Tracker_Console(QApplication::activeWindow());
-  }
-  void Stop_Navigation() override { ::Stop_Navigation(); }
-  void Console_Key(QKeyEvent* e) override {
-    if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
-  }
-  void Show_New_Data() override {
-    if (WindowDrawingInProgress) return;
-    Fit_View_To_Data();
-    render::Map_View().Redraw(render::RedrawKind::Full);
-  }
-  bool Read_Drivers(QMap<std::int32_t, QString>& drivers) override { return fmi::Read_Driver_Names(drivers); }
 };
 
 }  // namespace

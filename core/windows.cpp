@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+std::int16_t ProfileWindowOpen = 0;
+
 WindowOpener* Install_Window_Opener(WindowOpener* o) { return Installed<WindowOpener>::Install(o); }
 
 WindowOpener* Installed_Window_Opener() { return Installed<WindowOpener>::Get(); }

@@ -2,6 +2,8 @@
 // The subsystems' windows, opened from any folder: the main window installs the one opener
 // at start-up, and Show_Form without it throws rather than doing nothing.
 
+#include <cstdint>
+
 enum class Show { Modal, Modeless, ModalNoOwner };
 
 // Each window by the name the program calls it.
@@ -56,5 +58,9 @@ WindowOpener* Installed_Window_Opener();
 
 // Throws when no opener is installed.
 void Show_Form(Form form, Show mode);
+
+// -1 while the altitude profile's window is loaded; the profile keeps it, and the editing
+// and navigation commands read it.
+extern std::int16_t ProfileWindowOpen;
 // The form's name as the program calls it, for messages and the tests' records.
 const char* Form_Name(Form form);

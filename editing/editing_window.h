@@ -16,8 +16,6 @@ class EditingWindow {
   virtual ~EditingWindow() = default;
 
   virtual void Open_Waypoint_Dialog(std::uint8_t caption) = 0;  // on the dialog slots
-  virtual void Show_Track_Properties(QWidget* owner) = 0;       // on the dialog slots
-  virtual bool Profile_Window_Open() = 0;
   virtual void Show_Status_Panel(int panel, const QString& text) = 0;  // made visible, with the text
   // The measured polygon hatched in the colour until the next redraw (degrees, x longitude).
   virtual void Hatch_Polygon(const QPolygonF& vertices, std::int32_t colour) = 0;

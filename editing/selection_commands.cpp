@@ -14,6 +14,7 @@
 #include "core/variables.h"
 #include "core/chrome.h"
 #include "editing/editing_window.h"
+#include "editing/trackprop.h"
 #include "lang/messages.h"
 #include "platform/vb.h"
 #include "render/map_view.h"
@@ -169,7 +170,7 @@ void Select_Tracks_By_Style() {
   DialogValue2 = 9999;
   DialogValue = -9999;
   DialogStyle = 0;
-  Editing_Window().Show_Track_Properties(Main_Window().Owner());
+  Show_Track_Properties(Main_Window().Owner());
   if (DialogValue2 != 9999) {
     const std::int32_t colour = DialogValue != -9999 ? DialogValue : refColour;
     const std::int32_t style = DialogValue2 != -9999 ? DialogValue2 : refStyle;
@@ -239,7 +240,7 @@ void Change_Track_Style() {
     DialogText.clear();
     DialogStyle = 1;
     window.Set_Busy(false);
-    Editing_Window().Show_Track_Properties(window.Owner());
+    Show_Track_Properties(window.Owner());
     window.Set_Busy(true);
     if (DialogValue2 != 9999) {
       Save_Track_Undo(2, SelectedPointCount, SelectedPointCount);

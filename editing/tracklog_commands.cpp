@@ -540,7 +540,7 @@ void Create_Profile_Track() {
   Fragment_Tracks(true);
   if (SelectedPointCount == 0) SelectedPointCount = 1, SelectedPoints[1] = remembered;
   if (!drawing()) redraw();
-  if (Editing_Window().Profile_Window_Open())
+  if (ProfileWindowOpen)
     Marked_Track_Profile().Draw_Marked_Track();
   else
     Show_Form(Form::profile, Show::Modeless);

@@ -194,5 +194,5 @@ void trackprop::reject() {
 
 void Show_Track_Properties(QWidget* owner) {
   trackprop dialog(owner);
-  dialog.exec();
+  Current_Dialogs().Modal_Window(dialog);
 }

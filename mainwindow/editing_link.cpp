@@ -20,8 +20,6 @@ namespace {
 class MainFormEditing final : public EditingWindow {
  public:
   void Open_Waypoint_Dialog(std::uint8_t caption) override { ::Open_Waypoint_Dialog(caption); }
-  void Show_Track_Properties(QWidget* owner) override { ::Show_Track_Properties(owner); }
-  bool Profile_Window_Open() override { return ProfileWindowOpen != 0; }
   void Show_Status_Panel(int panel, const QString& text) override {
     MainForm* f = MainFormRef;
     if (!f || panel < 1 || std::size_t(panel) >= f->Panels.size() || !f->Panels[std::size_t(panel)]) return;

@@ -1,7 +1,5 @@
 #include "mainwindow/map_tools_link.h"
 
-#include "core/extents.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -31,9 +29,7 @@ class MainFormMapTools final : public MapToolsWindow {
     if (MainFormRef) MainFormRef->setFocus();
   }
 
-  void Open_Waypoint(std::uint8_t mode) override { Open_Waypoint_Dialog(mode); }
   void Open_Track(std::int32_t point) override { Open_Track_Dialog(point); }
-  void Fit_View() override { Fit_View_To_Data(); }
 };
 
 }  // namespace

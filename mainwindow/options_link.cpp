@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "core/trackops.h"
-#include "core/undo.h"
 #include "core/variables.h"
 #include "core/dialog_slots.h"
 #include "editing/novoway.h"
@@ -13,14 +12,12 @@
 #include "mainwindow/mainform.h"
 #include "navigation/navigation_settings.h"
 #include "receivers/ConfModem.h"
-#include "settings/hovertip_dialog.h"
 
 namespace {
 
 class MainFormOptions final : public OptionsLink {
  public:
   void Convert_Data_Datum(std::int16_t from, std::int16_t to) override { ::Convert_Data_Datum(from, to); }
-  void Clear_Undo() override { ::Clear_Undo(); }
 
   void Clear_Status_Panel(int panel) override {
     if (!MainFormRef || panel < 1 || size_t(panel) >= MainFormRef->Panels.size()) return;
@@ -79,7 +76,6 @@ class MainFormOptions final : public OptionsLink {
     out.style = DialogValue2;
     return out;
   }
-  void Open_Hover_Tip_Settings(QWidget*) override { Show_Hover_Tip_Settings(nullptr); }
   void Open_Modem_Settings(QWidget* owner) override { Show_Modem_Settings(owner); }
   void Open_Navigation_Settings(QWidget* owner) override {
     navigation w(owner);

@@ -1,15 +1,16 @@
 #pragma once
 // What the map tools use of the main window besides its map area (render/map_view.h) and its
 // chrome (core/chrome.h, with the toolbars and menus): the pop-up menus, the focus and the
-// dialogs it opens. The main window implements it and the assembly installs it once; tests
+// track window it opens. The main window implements it and the assembly installs it once; tests
 // with the real window install that one. Without a window every call does nothing; with
 // nothing installed Map_Tools_Window() throws. The free functions below are the tools' short
-// names for it, for the chrome and for the map view.
+// names for it, for the chrome, for the editing window's waypoint window and for the map view.
 
 #include <QString>
 #include <cstdint>
 
 #include "core/chrome.h"
+#include "editing/editing_window.h"
 #include "render/map_view.h"
 
 namespace maptools {
@@ -22,11 +23,8 @@ class MapToolsWindow {
   virtual ~MapToolsWindow() = default;
   virtual void Popup_At_Mouse(const char* menu) = 0;
   virtual void Focus_Main_Window() = 0;
-  // The dialogs the tools open.
-  virtual void Open_Waypoint(std::uint8_t mode) = 0;
+  // The track window the tools open (the waypoint window is the editing window's).
   virtual void Open_Track(std::int32_t point) = 0;
-  // The view fitted to the data, to the shape of the map area.
-  virtual void Fit_View() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.
@@ -54,9 +52,8 @@ inline void Set_Panel_Picture(int panel, int resource) { Main_Window().Set_Panel
 inline bool Search_Combo_Visible() { return Main_Window().Search_Combo_Visible(); }
 inline void Close_Search_Combos() { Main_Window().Close_Search_Combos(); }
 inline void Focus_Main_Window() { Map_Tools_Window().Focus_Main_Window(); }
-inline void Open_Waypoint(std::uint8_t mode) { Map_Tools_Window().Open_Waypoint(mode); }
+inline void Open_Waypoint(std::uint8_t mode) { Editing_Window().Open_Waypoint_Dialog(mode); }
 inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }
-inline void Fit_View() { Map_Tools_Window().Fit_View(); }
 
 // The map view under the tools' short names.
 inline void Redraw(RedrawKind kind, std::int32_t track = 0) { render::Map_View().Redraw(kind, track); }

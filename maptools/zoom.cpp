@@ -88,11 +88,11 @@ void zo_Click() { zoomClick(ZoomOut); }
 void gview_Click() {
   Set_Menu_Tag("mnuview", QStringLiteral("0"));
   if (Toolbar1_Enabled()) {
-    Fit_View();
+    Fit_View_To_Data();
     Redraw(RedrawKind::Full);
   } else if (!drawing() && LiveSource != 0) {
     commitLiveTrail();
-    Fit_View();
+    Fit_View_To_Data();
     if (!drawing()) {
       Redraw(RedrawKind::Full);
       Refresh_Map();

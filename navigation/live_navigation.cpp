@@ -6,8 +6,10 @@ namespace {
 
 class ReceiverNavigation final : public LiveNavigation {
  public:
-  void Start() override { Start_Navigation(); }
-  void Set_Layout(bool visible) override { Set_Navigation_Layout(visible); }
+  void Start() override {
+    Start_Navigation();
+    Set_Navigation_Layout(true);
+  }
 };
 
 }  // namespace

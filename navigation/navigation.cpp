@@ -8,12 +8,16 @@
 #include "core/library.h"
 #include "core/data.h"
 #include "core/geodesic.h"
+#include "files/save_dispatch.h"
+#include "formats/exchange/kml_file.h"
 #include "core/program_state.h"
 #include "core/chrome.h"
 #include "lang/texts.h"
 #include "core/live_state.h"
+#include "core/map_tools_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/navigation_link.h"
+#include "navigation/painel.h"
 #include "navigation/pvt.h"
 #include "platform/ansi.h"
 #include "receivers/link_clock.h"
@@ -23,6 +27,7 @@
 #include "render/render_state.h"
 #include "core/variables.h"
 #include "core/map_values.h"
+#include "core/windows.h"
 
 namespace {
 
@@ -45,7 +50,7 @@ void Step(F&& f) {
 
 bool Walking_Selection() { return SimulationMode && SelectedPointCount > 2; }
 bool Drawing() { return DrawingInProgress != 0; }
-bool Button_Down() { return N().Map_Button_Down(); }
+bool Button_Down() { return MouseIsDown != 0; }
 bool Port_Open() { return N().Port_Open(); }
 void Redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void No_Data() { N().Set_Console_Status(UI_Text(1016)); }
@@ -55,7 +60,7 @@ double Distance(double lon1, double lat1, double lon2, double lat2) {
   Point_Distance(lon1, lat1, lon2, lat2, d);
   return d;
 }
-void Load_Orientation() { N().Load_System_Vars(3, ViewRotated); }
+void Load_Orientation() { Load_System_Vars(3, ViewRotated); }
 void Wait(double seconds, bool events) { N().Wait(seconds, events); }
 
 void Recentre(double h, double w) {
@@ -82,7 +87,7 @@ void Latch() {
 }
 
 void Satellite_Bars() {
-  N().Satellite_Bars();
+  if (painel* w = Console_Window()) w->Satellite_Bars();
 }
 
 // Step 6: takes the fix of the running source; false ends the tick.
@@ -428,7 +433,10 @@ void Stop_Navigation() {
     default:
       break;
   }
-  N().Close_Console();
+  if (painel* w = Console_Window()) {
+    w->stopping = true;
+    w->close();
+  }
   Set_Navigation_Layout(false);
   const std::int16_t pending = LiveTrailCount;
   LiveSource = 0;
@@ -436,7 +444,7 @@ void Stop_Navigation() {
   if (pending > 2) Commit_Live_Trail();
   LiveTrailCount = 0;
   ViewRotated = 0;
-  N().Load_System_Vars(3, 0);
+  Load_System_Vars(3, 0);
   SelectedPointCount = 0;
   SelectedWaypointCount = 0;
   N().Clear_Drawing_Tool();
@@ -472,7 +480,7 @@ void Init_Navigation_Console() {
   PgrmeSeen = 0;
   ConsoleLampBits = 0;
   StreetSearchBusy = 0;
-  if (N().Profile_Window_Open()) N().Profile_Clear();
+  if (ProfileWindowOpen) N().Profile_Clear();
   if (SimulationMode) {
     N().Set_Timer_Interval(NavSimulationSpeed);
     SimulationCursor = 0;
@@ -579,7 +587,7 @@ void Run_Navigation_Tick() {
       }
       Recentre(h, w);
       if (!Drawing()) Redraw();
-      if (N().Profile_Window_Open()) N().Profile_Clear();
+      if (ProfileWindowOpen) N().Profile_Clear();
       due = false;
     }
   });
@@ -592,7 +600,7 @@ void Run_Navigation_Tick() {
     ++LiveTrailCount;
     ++LiveTrailSinceCommit;
     LiveTrailPoints[size_t(LiveTrailCount)] = {LivePositionLat, LivePositionLon, LiveShownTime, LiveShownAltitude};
-    if (N().Profile_Window_Open())
+    if (ProfileWindowOpen)
       N().Profile_Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
                         LiveShownAltitude, Live_Track_Colour());
   });
@@ -614,7 +622,7 @@ void Run_Navigation_Tick() {
       Next_Live_Track();
       LiveTrailSinceCommit = 1;
       if (!Drawing()) Redraw();
-      if (N().Profile_Window_Open()) N().Profile_Clear();
+      if (ProfileWindowOpen) N().Profile_Clear();
     }
   });
 
@@ -633,7 +641,7 @@ void Run_Navigation_Tick() {
       ~Restore() { CurrentFileName = name; }
     } restore{kept};
     CurrentFileName = AutoSaveFile;
-    N().Save_Data_File();
+    Save_Data_File(false);
   });
 
   Step([] {
@@ -650,7 +658,8 @@ void Run_Navigation_Tick() {
     if (now <= g_earthLast + refresh) return;
     g_earthLast = now;
     EarthFollowTime = std::int32_t(N().Utc_Now().time().msecsSinceStartOfDay() / 1000);
-    N().Write_Realtime_Kml(TempFolder + QStringLiteral("temp.kml"), LivePositionLon, LivePositionLat, LiveShownAltitude);
+    Write_Realtime_KML(TempFolder + QStringLiteral("temp.kml"), LivePositionLon, LivePositionLat, LiveShownAltitude, false,
+                       nullptr, StreetName, StreetDetail);
   });
 
   Step([] {
@@ -666,11 +675,11 @@ void Run_Navigation_Tick() {
   });
 
   Step([] {
-    N().Update_Dashboard();
+    if (painel* w = Console_Window()) w->Update_Dashboard();
   });
 
   Step([] {
-    if (NavTrackMode == 0 && N().Profile_Window_Open())
+    if (NavTrackMode == 0 && ProfileWindowOpen)
       N().Profile_Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
                         LiveShownAltitude, 0xFF0000);
   });

@@ -18,7 +18,6 @@ class NavigationLink {
   virtual QDateTime Utc_Now() = 0;
 
   // The main window around its map.
-  virtual bool Map_Button_Down() = 0;
   virtual bool Status_Bar_Visible() = 0;
   virtual double Status_Bar_Height_Degrees() = 0;  // the status bar in the map's vertical units
   virtual void Set_Timer(bool running) = 0;        // the navigation tick
@@ -26,42 +25,29 @@ class NavigationLink {
   virtual void Set_Navigation_Layout(bool visible) = 0;
   virtual void Zoom_In() = 0;                      // the map tools' zoom-in step (redraws)
   virtual void Zoom_Out() = 0;
-  virtual void Fit_View() = 0;
   virtual void Auto_Load() = 0;
-  virtual void Load_System_Vars(std::int16_t index, std::int32_t value) = 0;
   virtual void Clear_Drawing_Tool() = 0;           // rubber bands, hover and drag state, tool points
   virtual void After_Stop() = 0;                   // refresh and full redraw, or arrange the windows
   virtual void Mark_Waypoint() = 0;                // a waypoint at the live position
   virtual QRect Screen() = 0;                      // the geometry of the screen showing the main window
   virtual void Place_Main_Window(const QRect& place) = 0;
 
-  // Files.
-  virtual bool Save_Data_File() = 0;               // the current file, no refresh
-  virtual void Write_Realtime_Kml(const QString& path, double lon, double lat, float altitude) = 0;
-
   // The console and the other windows.
   virtual void Show_Console() = 0;
-  virtual void Close_Console() = 0;
   virtual void Set_Console_Caption(const QString& caption) = 0;
   virtual void Set_Console_Status(const QString& text) = 0;
   virtual void Set_Accuracy_Caption(const QString& text) = 0;  // "HDOP" or "EPE"
-  virtual void Satellite_Bars() = 0;
-  virtual void Update_Dashboard() = 0;
   virtual void Show_Remote_Console() = 0;
   virtual void Close_Remote_Console() = 0;
   // Shows a window beside the console (remote tracker console or profile); its height.
   virtual int Show_Remote_Console_At(const QRect& place) = 0;
   virtual int Show_Profile_At(const QRect& place) = 0;
-  virtual void Show_Profile() = 0;                 // the altitude profile, modeless
   virtual void Centre_Profile() = 0;
-  virtual bool Profile_Window_Open() = 0;
   virtual void Profile_Append(double distance, float altitude, std::int32_t colour) = 0;
   virtual void Profile_Clear() = 0;
-  virtual void Select_Map() = 0;                   // the map-project list, modal
   virtual void Gprs_Console() = 0;
   virtual void Earth_View() = 0;
   virtual void Open_Internet_Map(double lat, double lon) = 0;
-  virtual void Choose_Internet_Map() = 0;
   virtual bool Tracker_Console_Open() = 0;
   virtual void Deactivate_Server_Following() = 0;
 
@@ -70,11 +56,8 @@ class NavigationLink {
   virtual void Send_Realtime_Ack(std::uint8_t data) = 0;
   virtual void Send_Disconnect() = 0;
 
-  // The receiver's USB link.
+  // The receiver's link, USB or serial.
   virtual void Send_Garmin_Stop(std::uint8_t packetId) = 0;
-  virtual bool Read_Usb_Packet(std::uint8_t& id, QByteArray& data) = 0;
-  virtual bool Usb_Device_Open() = 0;
-  virtual char Fix_Type_Marker() = 0;
 
   // The main window's serial port.
   virtual bool Port_Open() = 0;

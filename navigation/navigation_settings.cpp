@@ -24,6 +24,7 @@
 #include "core/live_state.h"
 #include "navigation/navigation_link.h"
 #include "core/variables.h"
+#include "core/windows.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ void navigation::Command1_Click() {
   }
   NavInterval = interval;
   const bool switched = (FormMode == 0) != (NavTrackMode == 0);
-  if (switched && Navigation_Link().Profile_Window_Open()) Navigation_Link().Profile_Clear();
+  if (switched && ProfileWindowOpen) Navigation_Link().Profile_Clear();
   NavTrackMode = FormMode;
   if (NavTrackMode != 0) {
     DataModified = -1;

@@ -16,6 +16,7 @@
 #include "platform/vb.h"
 #include "core/chrome.h"
 #include "core/dialog_slots.h"
+#include "core/extents.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/resource_picture.h"
@@ -30,7 +31,9 @@
 #include "render/map_view.h"
 #include "render/render_state.h"
 #include "core/variables.h"
+#include "core/windows.h"
 #include "settings/coordinate_fields.h"
+#include "vectormaps/projects.h"
 
 namespace {
 
@@ -272,7 +275,7 @@ painel::painel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHi
   QAction* provider = internet->addAction(UI_Text(1084));
   provider->setObjectName(QStringLiteral("bt_rtn_internet"));
   connect(provider, &QAction::triggered, this, [this] {
-    Navigation_Link().Choose_Internet_Map();
+    Show_Form(Form::ConfInternet, Show::Modal);
     Layout_Instrument_Console();
   });
   Buttons[15]->setMenu(internet);
@@ -445,7 +448,7 @@ void painel::Click_Button(int i) {
     case 5:
       if (!idle) break;
       Commit_Live_Trail();
-      a.Fit_View();
+      Fit_View_To_Data();
       if (!Drawing()) {
         render::Map_View().Redraw(render::RedrawKind::Full);
       }
@@ -456,7 +459,7 @@ void painel::Click_Button(int i) {
       Zoom_On_Position(false);
       break;
     case 7:
-      if (!a.Profile_Window_Open()) a.Show_Profile();
+      if (!ProfileWindowOpen) Show_Form(Form::profile, Show::Modeless);
       if (LiveSource == 3) a.Centre_Profile();
       break;
     case 8:
@@ -484,7 +487,7 @@ void painel::Click_Button(int i) {
     case 12:
       if (!idle) break;
       DialogValue = 1;
-      a.Select_Map();
+      Show_ConfProject();
       break;
     case 13:
       a.Gprs_Console();
@@ -523,7 +526,7 @@ void painel::Arrange_Navigation_Windows() {
   int h = height();
   if (LiveSource >= 3 && LiveSource <= 5) {
     h = a.Show_Remote_Console_At(beside);
-  } else if (!a.Profile_Window_Open()) {
+  } else if (!ProfileWindowOpen) {
     ProfileMaximized = 0;
     h = a.Show_Profile_At(beside);
   }

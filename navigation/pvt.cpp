@@ -1,5 +1,6 @@
 #include "navigation/pvt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -11,6 +12,8 @@
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "navigation/navigation_link.h"
+#include "receivers/garmin_device.h"
+#include "receivers/garmin_usb.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 
@@ -28,6 +31,8 @@ std::mt19937& Random() {
   return r;
 }
 double Uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(Random()); }
+
+const UsbDeviceRecord& Current_Unit() { return UsbDevices[std::min<size_t>(UsbDeviceIndex, UsbDevices.size() - 1)]; }
 int Step_Of(double u) { return int(std::floor(3 * u - 1)); }
 
 }  // namespace
@@ -67,16 +72,19 @@ void Decode_PVT_Position() {
   const std::uint8_t id = SerialPacketInfo[3];
   SerialReplyReady = false;
   if (id != 51) return;
-  const char marker = Navigation_Link().Fix_Type_Marker();
-  Decode_PVT_Record(reply.left(64), marker);
+  Decode_PVT_Record(reply.left(64), char(Current_Unit().PvtFixOffset));
 }
 
 void Fetch_USB_PVT() {
-  if (!Navigation_Link().Usb_Device_Open()) return;
-  std::uint8_t id = 0;
+  if (Current_Unit().Handle == 0 || Current_Unit().Handle == -1) return;
+  std::uint8_t type = 0;
+  std::int16_t id = 0;
+  std::int32_t size = 0;
   QByteArray data;
-  if (!Navigation_Link().Read_Usb_Packet(id, data) || data.isEmpty()) return;
-  SerialPacketInfo[3] = id;
+  if (!Receive_USB_Packet_Async(type, id, size, data) || size <= 0) return;
+  if (data.size() > size) data.truncate(size);
+  if (data.isEmpty()) return;
+  SerialPacketInfo[3] = std::uint8_t(id & 0xFF);
   SerialReply = data;
   SerialReplyReady = true;
   SerialPacketInfo[0] = SerialPacketInfo[1] = 0;

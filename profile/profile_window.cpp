@@ -37,7 +37,6 @@
 #include "render/surface.h"
 #include "core/variables.h"
 
-std::int16_t ProfileWindowOpen = 0;
 gdi::Handle ProfileMetafileDC = 0;
 
 namespace {

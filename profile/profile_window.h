@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/windows.h"  // ProfileWindowOpen
 #include "editing/marked_track_profile.h"
 #include "platform/gdi/gdi.h"
 
@@ -20,8 +21,6 @@ class QPlainTextEdit;
 class QScrollBar;
 class QToolButton;
 
-// -1 while the window is loaded.
-extern std::int16_t ProfileWindowOpen;
 // While not 0 every drawing call of the chart is repeated on it (the export).
 extern gdi::Handle ProfileMetafileDC;
 // The screen's curve drawn the fast way (the same pixels as one polygon a chunk).

@@ -772,7 +772,6 @@ void InterfaceGarmin::Command1_Click() {
   SerialPacketInfo[0] = 0;
   PvtCommandPacketId = PacketIds.Pid_Command_Data;
   Live_Navigation().Start();
-  Live_Navigation().Set_Layout(true);
   unloaded_ = true;  // navigation owns the link and the layout now
   hide();
   deleteLater();

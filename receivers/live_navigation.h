@@ -1,13 +1,12 @@
 #pragma once
 // What a receiver window asks of real-time navigation above it when it hands its link over:
-// to start, and to lay the main window out for it. Navigation implements it and the assembly
+// to start, with the main window laid out for it. Navigation implements it and the assembly
 // installs it; Live_Navigation() throws when nothing is installed.
 
 class LiveNavigation {
  public:
   virtual ~LiveNavigation() = default;
   virtual void Start() = 0;
-  virtual void Set_Layout(bool visible) = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -2,6 +2,7 @@
 
 #include "core/variables.h"
 #include "lang/texts.h"
+#include "platform/app/dialogs.h"
 #include "settings/options_link.h"
 
 #include <QCheckBox>
@@ -87,7 +88,7 @@ void confdica::Check1_Click(int index) {
 
 void Show_Hover_Tip_Settings(QWidget* owner) {
   confdica window(owner);
-  window.exec();
+  Current_Dialogs().Modal_Window(window);
 }
 
 #include "moc_hovertip_dialog.cpp"

@@ -5,6 +5,7 @@
 
 #include "core/data.h"
 #include "core/library.h"
+#include "core/undo.h"
 #include "core/variables.h"
 #include "lang/messages.h"
 #include "settings/options_link.h"
@@ -239,7 +240,7 @@ bool options::Pergunta_Datum(bool forced) {
     }
   }
   if (answer == 6) {
-    Options_Link().Clear_Undo();
+    Clear_Undo();  // converted data leave nothing to undo
     const BusyPointer busy;
     Convert_Loaded_Data(DatumAtActivation, CurrentDatum);
   }

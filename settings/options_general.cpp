@@ -11,6 +11,7 @@
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
+#include "settings/hovertip_dialog.h"
 #include "settings/options_link.h"
 #include "settings/options_internal.h"
 #include "settings/store.h"
@@ -170,7 +171,7 @@ QWidget* options::Build_General() {
   QGroupBox* reset = makeConfigure(483, Command11);
   Command11->setText(T(384));
   connect(Command13, &QPushButton::clicked, this, [this] {
-    Options_Link().Open_Hover_Tip_Settings(nullptr);
+    Show_Hover_Tip_Settings(nullptr);
     Form_Activate();
   });
   connect(Command18, &QPushButton::clicked, this, [this] {

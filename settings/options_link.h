@@ -29,8 +29,6 @@ class OptionsLink {
 
   // Every point and waypoint from one datum to the other, in place.
   virtual void Convert_Data_Datum(std::int16_t from, std::int16_t to) = 0;
-  // Converted data leave nothing to undo.
-  virtual void Clear_Undo() = 0;
 
   virtual void Clear_Status_Panel(int panel) = 0;  // empties and hides the panel
   virtual void Set_True_Grid_Button(bool visible, bool pressed) = 0;
@@ -40,7 +38,6 @@ class OptionsLink {
   // Windows opened from the General tab; each returns when its window closes.
   virtual DefaultWaypointSlots Open_Default_Waypoint(QWidget* owner, const DefaultWaypointSlots& in) = 0;
   virtual DefaultTrackSlots Open_Default_Track(QWidget* owner, const DefaultTrackSlots& in) = 0;
-  virtual void Open_Hover_Tip_Settings(QWidget* owner) = 0;
   virtual void Open_Modem_Settings(QWidget* owner) = 0;
   virtual void Open_Navigation_Settings(QWidget* owner) = 0;
 };

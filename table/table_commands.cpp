@@ -18,6 +18,7 @@
 #include "core/variables.h"
 #include "core/chrome.h"
 #include "editing/editing_window.h"
+#include "editing/trackprop.h"
 #include "lang/messages.h"
 #include "platform/vb.h"
 #include "table/columns.h"
@@ -466,7 +467,7 @@ void TableWindow::Edit_Track_Styles() {
   }
   const QString passed = DialogText;
   DialogValue3 = 1;
-  Editing_Window().Show_Track_Properties(Main_Window().Owner());
+  Show_Track_Properties(Main_Window().Owner());
   if (DialogValue2 == 9999) return;
   const bool guard = editorGuard;
   editorGuard = true;

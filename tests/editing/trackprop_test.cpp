@@ -29,8 +29,7 @@ class TrackPropTest : public EditingTest {
   }
   // Runs the real window on the slots; the action plays the user.
   void Play(std::function<void(trackprop&)> action) {
-    editing.trackProperties = [this, action](QWidget*) {
-      trackprop w;
+    dialogs.Drive_Windows_Of<trackprop>([this, action](trackprop& w) {
       titles << w.windowTitle();
       choice.push_back(w.model.choiceMode);
       if (first) {
@@ -38,7 +37,7 @@ class TrackPropTest : public EditingTest {
         first = false;
       }
       action(w);
-    };
+    });
   }
   void select(std::initializer_list<std::int32_t> points) {
     SelectedPointCount = 0;

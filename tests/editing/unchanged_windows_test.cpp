@@ -68,9 +68,8 @@ class UnchangedWindowsTest : public EditingTest {
   // would change them.
   void SetUp() override {
     EditingTest::SetUp();
-    // The window's own openers of the two dialogs.
+    // The window's own opener of the waypoint dialog.
     editing.waypointDialog = [](std::uint8_t caption) { Main_Form_Editing().Open_Waypoint_Dialog(caption); };
-    editing.trackProperties = [](QWidget* owner) { Show_Track_Properties(owner); };
   }
   void Data() {
     Add_Waypoint(-23.123456789012, -46.987654321098, 48, 3, QStringLiteral("Home"));

@@ -13,6 +13,7 @@
 #include "navigation/painel.h"
 #include "platform/app/dialogs.h"
 #include "receivers/app.h"
+#include "support/fit_watch.h"
 #include "tracker/transfers/adc_dialog.h"
 
 #include <QMenu>
@@ -291,7 +292,6 @@ TEST_F(ConsoleTest, MenuKeysAndButtons) {
   a.zoomIn = [&] { done << QStringLiteral("in"); };
   a.zoomOut = [&] { done << QStringLiteral("out"); };
   a.markWaypoint = [&] { done << QStringLiteral("wpt"); };
-  a.fitView = [&] { done << QStringLiteral("fit"); };
   window.menuChecked = [&](const char* name, bool on) { done << QStringLiteral("%1 %2").arg(name).arg(on); };
   a.openInternetMap = [&](double lat, double lon) { done << QStringLiteral("map %1 %2").arg(lat).arg(lon); };
   a.screen = [] { return QRect(0, 0, 799, 600); };
@@ -322,9 +322,11 @@ TEST_F(ConsoleTest, MenuKeysAndButtons) {
     const char* want;
   } keys[] = {{34, 0, "in"}, {107, 0, "in"}, {33, 2, "out"}, {114, 0, "out"}, {34, 1, ""}, {87, 0, "wpt"},
               {119, 4, "wpt"}, {115, 0, "fit"}, {65, 0, ""}};
+  FitWatch fit;  // the view fitted to the data is heard after the key
   for (const Key& k : keys) {
     done.clear();
     w.Form_KeyDown(k.code, k.shift);
+    if (fit.Fitted()) done << QStringLiteral("fit");
     EXPECT_EQ(done.value(0), QString::fromLatin1(k.want)) << k.code << " " << k.shift;
   }
   DrawingInProgress = -1;  // the view commands wait for the drawing

@@ -7,7 +7,6 @@
 
 #include "files/open_dispatch.h"
 #include "nav_fixture.h"
-#include "app/navigation_link.h"
 #include "navigation/live_trail.h"
 #include "platform/app/dialogs.h"
 #include "support/absent_window.h"
@@ -49,11 +48,6 @@ class OutputsTest : public NavTest {
   void SetUp() override {
     NavTest::SetUp();
     scoped = std::make_unique<ScopedDialogs>(dialogs);
-    // The real writers, under the test's clocks and windows.
-    nav.saveDataFile = [] { return Program_Navigation_Link().Save_Data_File(); };
-    nav.writeRealtimeKml = [](const QString& path, double lon, double lat, float altitude) {
-      Program_Navigation_Link().Write_Realtime_Kml(path, lon, lat, altitude);
-    };
     TempFolder = dir.path() + u'/';
   }
   void Fix(double lat, double lon, float altitude = 0) {
@@ -102,18 +96,21 @@ TEST_F(OutputsTest, AGzipAutosaveIsAGzipFileOurReaderTakesBack) {
 TEST_F(OutputsTest, TheLivePositionForTheGlobeIsKmlThatOthersRead) {
   EarthRefresh = 1;
   double keptLat = 0, keptLon = 0;
-  const auto write = nav.writeRealtimeKml;
-  nav.writeRealtimeKml = [&](const QString& path, double lon, double lat, float alt) {
-    keptLat = lat, keptLon = lon;
-    write(path, lon, lat, alt);
+  const QString kml = TempFolder + QStringLiteral("temp.kml");
+  // The live position as it was when the file last changed.
+  QByteArray written;
+  auto fix = [&](double lat, double lon) {
+    Fix(lat, lon, 760);
+    QFile f(kml);
+    const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (now != written) written = now, keptLat = LivePositionLat, keptLon = LivePositionLon;
   };
   LiveSource = 2;
   Start_Navigation();
-  Fix(-23.5, -46.6, 760);
+  fix(-23.5, -46.6);
   EarthFollowOn = -1;
-  for (int i = 1; i <= 8; ++i) Fix(-23.5 + i * 1e-4, -46.6 + i * 2e-4, 760);
+  for (int i = 1; i <= 8; ++i) fix(-23.5 + i * 1e-4, -46.6 + i * 2e-4);
   EarthFollowOn = 0;
-  const QString kml = TempFolder + QStringLiteral("temp.kml");
   ASSERT_TRUE(QFile::exists(kml));
   const ToolRun lint = tool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), kml});
   EXPECT_EQ(lint.code, 0) << lint.out.toStdString();

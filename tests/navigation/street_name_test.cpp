@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "nav_fixture.h"
-#include "app/navigation_link.h"
 #include "render/redraw.h"
 #include "render/surface.h"
 #include "support/absent_map.h"
@@ -56,10 +55,7 @@ class StreetNameTest : public NavTest {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
     NavTest::SetUp();
-    // The real live KML writer; the caption recorded.
-    nav.writeRealtimeKml = [](const QString& path, double lon, double lat, float altitude) {
-      Program_Navigation_Link().Write_Realtime_Kml(path, lon, lat, altitude);
-    };
+    // The caption recorded.
     nav.setConsoleCaption = [this](const QString& t) { captions << t; };
     TempFolder = dir.path() + u'/';
     char none[] = "";

@@ -1,10 +1,14 @@
 // The navigation tick, the moving map's heading and orientation, and the stop of each source.
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/program_state.h"
 #include "nav_fixture.h"
 #include "navigation/live_trail.h"
+#include "platform/app/dialogs.h"
+#include "support/fake_dispatch_link.h"
+#include "support/installed_formats.h"
 
 namespace {
 
@@ -82,25 +86,31 @@ TEST_F(TickTest, HeadingSectorsAndTheTurnOfTheShip) {
 
 TEST_F(TickTest, AutoOrientationTurnsSouthUpOnTheFifthSouthwardTick) {
   NavHeadingMode = 2;
+  // The orientation the library holds, each change of it seen after a step.
+  qlrlib::LoadSystemVars(3, 0);
   std::vector<std::int32_t> orientation;
-  nav.loadSystemVars = [&](std::int16_t i, std::int32_t v) {
-    if (i == 3) orientation.push_back(v);
+  auto look = [&] {
+    const std::int32_t v = qlrlib::GetSystemVars(3);
+    if (v != (orientation.empty() ? 0 : orientation.back())) orientation.push_back(v);
   };
   Start();
   Fix(10, 20);
   Fix(10, 20);
+  look();
   ViewLatMin = 9, ViewLatMax = 11, ViewLonMin = 19, ViewLonMax = 21;
   ShipHeading = 13;  // already pointing down the screen
   SouthUpVotes = 0;
   int flippedAt = 0;
   for (int i = 1; i <= 6 && !flippedAt; ++i) {
     Fix(10 - 0.001 * i, 20);
+    look();
     if (ViewRotated) flippedAt = i;
   }
   EXPECT_EQ(flippedAt, 5);
   EXPECT_EQ(orientation, (std::vector<std::int32_t>{1}));
   EXPECT_EQ(SouthUpVotes, 0);
   Stop_Navigation();
+  look();
   EXPECT_EQ(ViewRotated, 0);
   EXPECT_EQ(orientation.back(), 0);
 }
@@ -112,23 +122,26 @@ TEST_F(TickTest, IntervalsKeepTheirPaceAcrossMidnight) {
   AutoSaveFile = dir.filePath(QStringLiteral("auto.qlr"));
   CurrentFileName = QStringLiteral("/data/mine.qlr");
   EarthRefresh = 3;
+  // The files written, each taken away once seen; the saves written under their names.
+  InstalledFormats formats;
+  FakeDispatchLink dispatch;
+  ScriptedDialogs dialogs;
+  ScopedDialogs scoped(dialogs);
   QStringList saves;
   std::vector<double> kmlTimes;
-  nav.saveDataFile = [&] {
-    saves << CurrentFileName;
-    return true;
-  };
-  nav.writeRealtimeKml = [&](const QString& path, double, double, float) {
-    EXPECT_EQ(path, TempFolder + QStringLiteral("temp.kml"));
-    kmlTimes.push_back(clock.now);
+  auto fix = [&](double lat, double lon) {
+    Fix(lat, lon);
+    if (QFile::remove(AutoSaveFile)) saves << AutoSaveFile;
+    if (QFile::exists(CurrentFileName)) saves << CurrentFileName;
+    if (QFile::remove(TempFolder + QStringLiteral("temp.kml"))) kmlTimes.push_back(clock.now);
   };
   Start();
-  Fix(10, 20);
+  fix(10, 20);
   EarthFollowOn = -1;
   // 400 ticks of 0.5 s, through midnight of the wall clock.
   for (int i = 0; i < 400; ++i) {
     utc = utc.addMSecs(500);
-    Fix(10 + i * 1e-5, 20);
+    fix(10 + i * 1e-5, 20);
   }
   EXPECT_EQ(saves.size(), 3);
   for (const QString& s : saves) EXPECT_EQ(s, AutoSaveFile);
@@ -138,7 +151,7 @@ TEST_F(TickTest, IntervalsKeepTheirPaceAcrossMidnight) {
   // Without a chosen file nothing is saved, and the name stays.
   AutoSaveFile.clear();
   saves.clear();
-  for (int i = 0; i < 200; ++i) Fix(10, 20 + i * 1e-5);
+  for (int i = 0; i < 200; ++i) fix(10, 20 + i * 1e-5);
   EXPECT_TRUE(saves.isEmpty());
   EXPECT_EQ(CurrentFileName, QStringLiteral("/data/mine.qlr"));
   EarthFollowOn = 0;

@@ -6,6 +6,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/styles.h"
+#include "core/undo.h"
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
@@ -187,6 +188,7 @@ TEST_F(OptionsTest, DatumQuestionAnswers) {
     Load_Settings();
     calls.clear();
     points = 10;
+    UndoState = 1;  // something to undo before
     options& d = Open();
     Pick_Datum(d, 220);
     dialogs.Answer_Message(c.answer);
@@ -196,7 +198,8 @@ TEST_F(OptionsTest, DatumQuestionAnswers) {
     EXPECT_EQ(CurrentDatum, c.datumAfter);
     EXPECT_EQ(qlrlib::GetSystemVars(0), c.datumAfter);
     EXPECT_EQ(calls.contains(QStringLiteral("Convert_Data_Datum(217,220)")), c.converted);
-    EXPECT_EQ(calls.contains(QStringLiteral("Clear_Undo")), c.converted);
+    EXPECT_EQ(UndoState == 0, c.converted);
+    UndoState = 0;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/variables.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"
+#include "settings/hovertip_dialog.h"
 #include "settings/store.h"
 
 #include <QApplication>
@@ -75,6 +76,11 @@ void OptionsTest::SetUp() {
   qlrlib::LoadUserGridVars(3, UserGridFalseNorthing);
   qlrlib::LoadUserGridVars(4, UserGridScale);
   scoped = std::make_unique<ScopedDialogs>(dialogs);
+  // The hover-tip settings window opened from the dialog is noted and closed.
+  dialogs.Drive_Windows_Of<confdica>([this](confdica& window) {
+    calls << QStringLiteral("openHoverTipSettings");
+    window.reject();
+  });
 }
 
 void OptionsTest::TearDown() {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/extents.h"
 #include "maptools/window.h"
 #include "installed_while_alive.h"
 
@@ -14,10 +13,7 @@ class AbsentMapTools final : public maptools::MapToolsWindow {
  public:
   void Popup_At_Mouse(const char*) override {}
   void Focus_Main_Window() override {}
-  void Open_Waypoint(std::uint8_t) override {}
   void Open_Track(std::int32_t) override {}
-  // Fitting the view needs only the data.
-  void Fit_View() override { Fit_View_To_Data(); }
 
  private:
   InstalledWhileAlive<maptools::MapToolsWindow, maptools::Install_Map_Tools_Window> installed_{this};

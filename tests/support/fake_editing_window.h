@@ -17,12 +17,9 @@ class FakeEditingWindow final : public EditingWindow {
  public:
   // What a test plays in place of the dialogs.
   std::function<void(std::uint8_t caption)> waypointDialog;
-  std::function<void(QWidget* owner)> trackProperties;
-  bool profileOpen = false;  // what Profile_Window_Open answers
   QImage picture;            // what Map_Picture answers
 
   std::vector<std::uint8_t> waypointDialogs;
-  int trackDialogs = 0;
   std::map<int, QString> panels;
   int hatches = 0;
   int utmButtons = 0;
@@ -31,11 +28,6 @@ class FakeEditingWindow final : public EditingWindow {
     waypointDialogs.push_back(caption);
     if (waypointDialog) waypointDialog(caption);
   }
-  void Show_Track_Properties(QWidget* owner) override {
-    ++trackDialogs;
-    if (trackProperties) trackProperties(owner);
-  }
-  bool Profile_Window_Open() override { return profileOpen; }
   void Show_Status_Panel(int panel, const QString& text) override { panels[panel] = text; }
   void Hatch_Polygon(const QPolygonF&, std::int32_t) override { ++hatches; }
   void Show_Utm_Buttons() override { ++utmButtons; }

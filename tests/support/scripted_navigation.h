@@ -13,13 +13,10 @@
 class ScriptedNavigation final : public NavigationLink {
  public:
   std::function<QDateTime()> utcNow;
-  std::function<void()> zoomIn, zoomOut, fitView, markWaypoint, showProfile, centreProfile,
-      selectMap, gprsConsole, earthView, chooseInternetMap, showRemoteConsole, profileClear;
+  std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, gprsConsole, earthView, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
-  std::function<void(std::int16_t, std::int32_t)> loadSystemVars;
-  std::function<bool()> saveDataFile, portOpen, profileOpen;
-  std::function<void(const QString&, double, double, float)> writeRealtimeKml;
+  std::function<bool()> portOpen;
   std::function<void(const QString&)> setConsoleCaption, setConsoleStatus, setAccuracyCaption;
   std::function<void(double, double)> openInternetMap;
   std::function<QRect()> screen;
@@ -31,7 +28,6 @@ class ScriptedNavigation final : public NavigationLink {
   std::function<void(double, bool)> wait;
 
   QDateTime Utc_Now() override { return utcNow ? utcNow() : QDateTime::currentDateTimeUtc(); }
-  bool Map_Button_Down() override { return false; }
   bool Status_Bar_Visible() override { return false; }
   double Status_Bar_Height_Degrees() override { return 0; }
   void Set_Timer(bool on) override {
@@ -45,11 +41,7 @@ class ScriptedNavigation final : public NavigationLink {
   }
   void Zoom_In() override { run(zoomIn); }
   void Zoom_Out() override { run(zoomOut); }
-  void Fit_View() override { run(fitView); }
   void Auto_Load() override {}
-  void Load_System_Vars(std::int16_t index, std::int32_t value) override {
-    if (loadSystemVars) loadSystemVars(index, value);
-  }
   void Clear_Drawing_Tool() override {}
   void After_Stop() override {}
   void Mark_Waypoint() override { run(markWaypoint); }
@@ -61,12 +53,7 @@ class ScriptedNavigation final : public NavigationLink {
   void Place_Main_Window(const QRect& r) override {
     if (placeMainWindow) placeMainWindow(r);
   }
-  bool Save_Data_File() override { return saveDataFile && saveDataFile(); }
-  void Write_Realtime_Kml(const QString& path, double lon, double lat, float altitude) override {
-    if (writeRealtimeKml) writeRealtimeKml(path, lon, lat, altitude);
-  }
   void Show_Console() override {}
-  void Close_Console() override {}
   void Set_Console_Caption(const QString& t) override {
     if (setConsoleCaption) setConsoleCaption(t);
   }
@@ -76,24 +63,18 @@ class ScriptedNavigation final : public NavigationLink {
   void Set_Accuracy_Caption(const QString& t) override {
     if (setAccuracyCaption) setAccuracyCaption(t);
   }
-  void Satellite_Bars() override {}
-  void Update_Dashboard() override {}
   void Show_Remote_Console() override { run(showRemoteConsole); }
   void Close_Remote_Console() override {}
   int Show_Remote_Console_At(const QRect& r) override { return showRemoteConsoleAt ? showRemoteConsoleAt(r) : r.height(); }
   int Show_Profile_At(const QRect& r) override { return showProfileAt ? showProfileAt(r) : r.height(); }
-  void Show_Profile() override { run(showProfile); }
   void Centre_Profile() override { run(centreProfile); }
-  bool Profile_Window_Open() override { return profileOpen && profileOpen(); }
   void Profile_Append(double, float, std::int32_t) override {}
   void Profile_Clear() override { run(profileClear); }
-  void Select_Map() override { run(selectMap); }
   void Gprs_Console() override { run(gprsConsole); }
   void Earth_View() override { run(earthView); }
   void Open_Internet_Map(double lat, double lon) override {
     if (openInternetMap) openInternetMap(lat, lon);
   }
-  void Choose_Internet_Map() override { run(chooseInternetMap); }
   bool Tracker_Console_Open() override { return false; }
   void Deactivate_Server_Following() override {}
   void Send_Get_Position() override {}
@@ -102,9 +83,6 @@ class ScriptedNavigation final : public NavigationLink {
   void Send_Garmin_Stop(std::uint8_t id) override {
     if (sendGarminStop) sendGarminStop(id);
   }
-  bool Read_Usb_Packet(std::uint8_t&, QByteArray&) override { return false; }
-  bool Usb_Device_Open() override { return false; }
-  char Fix_Type_Marker() override { return 0; }
   bool Port_Open() override { return portOpen && portOpen(); }
   void Close_Port() override { run(closePort); }
   void Reopen_Port() override { run(reopenPort); }

@@ -11,6 +11,7 @@
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "editing/trackprop.h"
 #include "fixture.h"
 #include "platform/app/dialogs.h"
 #include "table/table_window.h"
@@ -203,12 +204,16 @@ TEST_F(CommandsTest, TrackStylesMarkOnlyTheDifferingFields) {
     std::int32_t colour, style, title;
     float limit;
   } seen{};
-  editing.trackProperties = [&seen](QWidget*) {
+  // The track window, opened on the slots, answers on them.
+  ScriptedDialogs dialogs;
+  ScopedDialogs scoped(dialogs);
+  dialogs.Drive_Windows_Of<trackprop>([&seen](trackprop& window) {
     seen = {DialogText, DialogValue, DialogValue2, DialogValue3, DialogSingle};
     DialogValue = 0x0000FF;  // the user picks a colour only
     DialogValue2 = -9999;
     DialogSingle = -9999;
-  };
+    window.done(QDialog::Accepted);
+  });
   w->sheet.grid.Select(1, 1, 2, 1);
   w->Button("trkcores")->trigger();
   EXPECT_EQ(seen.name, "Same");
@@ -222,7 +227,10 @@ TEST_F(CommandsTest, TrackStylesMarkOnlyTheDifferingFields) {
   EXPECT_EQ(TrackStyle[2], 5);
   EXPECT_EQ(w->sheet.grid.ColSel, 4);
   // Cancel changes nothing.
-  editing.trackProperties = [](QWidget*) { DialogValue2 = 9999; };
+  dialogs.Drive_Windows_Of<trackprop>([](trackprop& window) {
+    DialogValue2 = 9999;
+    window.done(QDialog::Rejected);
+  });
   w->Edit_Track_Styles();
   EXPECT_EQ(TrackColour[1], 0x0000FF);
 }

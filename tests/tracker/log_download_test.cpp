@@ -11,6 +11,9 @@
 #include "lang/texts.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
+#include "tests/support/absent_map.h"
+#include "tests/support/absent_window.h"
+#include "tests/support/fit_watch.h"
 #include "tests/support/scripted_remote_console.h"
 #include "tests/tracker/cable_unit.h"
 #include "tests/tracker/live_track.h"
@@ -83,6 +86,8 @@ class LogDownloadTest : public ::testing::Test {
     ImperialUnits = 0;
   }
   ScriptedRemoteConsole link;
+  AbsentWindow window;
+  AbsentMap map;  // where a transfer's new data are drawn
   LogBuildOptions options() {
     LogBuildOptions o;
     o.modelName = "M7";
@@ -108,6 +113,9 @@ TEST_F(LogDownloadTest, ThreeRecordsOverTheCable) {
   console.ConsoleSerialNumber = "40213";
   LogDownloadRequest request;
   request.countText = "3";
+  FitWatch fit;
+  int newData = 0;  // the view fitted to the data, then redrawn
+  map.redrawn = [&] { newData += fit.Fitted(); };
   Download_Tracklogs(console, request);
   EXPECT_EQ(console.status, "Loading Tracks\nPoint 3 from 3\nTransfer Completed");
   EXPECT_EQ(TrackerDownloadCount, 3);
@@ -126,7 +134,7 @@ TEST_F(LogDownloadTest, ThreeRecordsOverTheCable) {
   EXPECT_EQ(DataModified, -1);
   EXPECT_EQ(SerialReceiveMode, ReceiveMode::ModemLines);
   EXPECT_EQ(console.enables.back(), std::make_pair(true, false));
-  EXPECT_EQ(link.newData, 1);  // the map shows the new tracks
+  EXPECT_EQ(newData, 1);  // the map shows the new tracks
 }
 
 TEST_F(LogDownloadTest, SilenceAndRefusedCounts) {

@@ -8,6 +8,8 @@
 #include "core/live_state.h"
 #include "core/dialog_slots.h"
 #include "core/variables.h"
+#include "tests/support/absent_map.h"
+#include "tests/support/absent_window.h"
 #include "tests/support/scripted_remote_console.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/link.h"
@@ -58,6 +60,8 @@ class ModemTrackerTest : public ::testing::Test {
   RecordingRemoteConsole remote;
   QString& label = remote.status;
   ScriptedRemoteConsole link;
+  AbsentWindow window;
+  AbsentMap map;  // where a transfer's new data are drawn
 };
 
 TEST_F(ModemTrackerTest, CommandLinesDigitsAndSizes) {

@@ -6,6 +6,8 @@
 #include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "tests/support/absent_map.h"
+#include "tests/support/absent_window.h"
 #include "tests/support/scripted_remote_console.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
@@ -68,6 +70,8 @@ class PoiTest : public ::testing::Test {
     }
   }
   ScriptedRemoteConsole link;
+  AbsentWindow window;
+  AbsentMap map;  // where a transfer's new data are drawn
 };
 
 TEST_F(PoiTest, CommentTagsBothWays) {

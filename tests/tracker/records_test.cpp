@@ -3,6 +3,7 @@
 
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "core/windows.h"
 #include "lang/texts.h"
 #include "support/scripted_navigation.h"
 #include "tests/tracker/fixture.h"
@@ -264,9 +265,8 @@ TEST_F(RecordsTest, HexReport) {
 TEST_F(RecordsTest, StatusBits) {
   TrackerReadings live;
   int cleared = 0;
-  bool profileOpen = true;
   ScriptedNavigation navigation;
-  navigation.profileOpen = [&] { return profileOpen; };
+  ProfileWindowOpen = -1;
   navigation.profileClear = [&] { ++cleared; };
   TrackListChanged = 0;
   Apply_Report_Status_Bits(1, live);
@@ -284,6 +284,7 @@ TEST_F(RecordsTest, StatusBits) {
   EXPECT_EQ(cleared, 1);
   Apply_Report_Status_Bits(0x0300, live);
   EXPECT_EQ(cleared, 1);
+  ProfileWindowOpen = 0;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "core/dialog_slots.h"
+#include "core/live_state.h"
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "receivers/serial_link.h"
@@ -22,6 +23,10 @@
 #include "platform/app/dialogs.h"
 #include "tests/tracker/cable_unit.h"
 #include "tracker/protocol/frame.h"
+#include "navigation/painel.h"
+#include "tests/support/absent_map.h"
+#include "tests/support/absent_window.h"
+#include "tests/support/scripted_navigation.h"
 #include "tests/support/scripted_remote_console.h"
 #include "tracker/transfers/remote_console.h"
 #include "support/scripted_tracker_link.h"
@@ -39,6 +44,17 @@ void app() {
 
 using FakeRemoteLink = ScriptedRemoteConsole;
 
+// The keys a window is given, taken there.
+class KeysSeen : public QObject {
+ public:
+  std::vector<int> keys;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    keys.push_back(static_cast<QKeyEvent*>(e)->key());
+    return true;
+  }
+};
+
 class RemoteConsoleTest : public ::testing::Test {
  protected:
   FakeRemoteLink link;
@@ -48,6 +64,7 @@ class RemoteConsoleTest : public ::testing::Test {
     PendingDtmfCommand = 0;
     LiveSource = 3;
     GenericRelays = 0;
+    LiveTrackerModel = 1;
   }
   void TearDown() override {
     PendingDtmfCommand = 0;
@@ -98,7 +115,7 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
       sent.push_back({s, f});
       return true;
     };
-    link.model = c.model;
+    LiveTrackerModel = c.model;
     SerialReceiveMode = ReceiveMode(c.mode);
     Remote_Console_Command(c.control, c.key, {});
     EXPECT_EQ(unit.link.port.written, c.serial);
@@ -112,10 +129,10 @@ TEST_F(RemoteConsoleTest, RoutingTable) {
   }
   {  // the server not running: nothing
     CableUnit unit;
-    link.server = false;
     SerialReceiveMode = ReceiveMode::Nothing;
     bool any = false;
     ScriptedTrackerServer server;
+    server.isRunning = [] { return false; };
     server.send = [&](std::int16_t, QByteArray&, bool) { return any = true; };
     Remote_Console_Command(RemoteControl::GpsOn, 0, {});
     EXPECT_FALSE(any);
@@ -171,7 +188,7 @@ TEST_F(RemoteConsoleTest, DtmfProgress) {
 
 TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   CableUnit unit;
-  link.model = 1;
+  LiveTrackerModel = 1;
   SerialReceiveMode = ReceiveMode::TrackerData;
   tracker_console w;
   w.show();
@@ -194,15 +211,16 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   EXPECT_EQ(w.ProgressBar1->value(), 1);
   SerialPacketInfo = {};
   // Keys go on to the instrument console.
-  std::vector<int> keys;
-  link.key = [&](QKeyEvent* e) {
-    keys.push_back(e->key());
-    e->accept();
-  };
+  ScriptedNavigation navigation;
+  AbsentWindow chrome;
+  AbsentMap map;
+  painel instruments;
+  KeysSeen keys;
+  instruments.installEventFilter(&keys);
   QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
   QCoreApplication::sendEvent(&w, &f2);
-  EXPECT_EQ(keys, std::vector<int>{Qt::Key_F2});
-  link.key = nullptr;
+  EXPECT_EQ(keys.keys, std::vector<int>{Qt::Key_F2});
+  instruments.stopping = true;
 }
 
 TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
@@ -224,7 +242,7 @@ TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CableUnit unit;
-    link.model = c.model;
+    LiveTrackerModel = c.model;
     SerialReceiveMode = ReceiveMode(c.mode);
     GenericRelays = c.generic;
     tracker_console w;

@@ -5,6 +5,7 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/variables.h"
+#include "core/windows.h"
 #include "navigation/navigation_link.h"
 #include "platform/ansi.h"
 #include "tracker/protocol/status.h"
@@ -266,7 +267,7 @@ void Apply_Report_Status_Bits(std::int16_t status, TrackerReadings& live) {
     TrackListChanged = -1;
     DataModified = -1;
   } else {
-    if (NavTrackMode == 1 && Navigation_Link().Profile_Window_Open()) Navigation_Link().Profile_Clear();
+    if (NavTrackMode == 1 && ProfileWindowOpen) Navigation_Link().Profile_Clear();
     NavTrackMode = 0;
   }
 }

@@ -24,7 +24,7 @@
 #include "tracker/protocol/records.h"
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/at_commands.h"
-#include "tracker/transfers/remote_console.h"
+#include "tracker/fmi/fmi_store.h"
 #include "tracker/transfers/transfer_state.h"
 
 namespace {
@@ -474,13 +474,13 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
     o.datum = CurrentDatum;
     o.imperial = ImperialUnits != 0;
     o.utcOffsetMinutes = UtcOffsetMinutes;
-    o.readDrivers = [](QMap<std::int32_t, QString>& drivers) { return Remote_Console_Link().Read_Drivers(drivers); };
+    o.readDrivers = fmi::Read_Driver_Names;
     QString log;
     Build_Log_Data(records, type, o, log);
     console.ConsoleEventLog = log;
     records = QByteArray();
     if (LiveSource >= 1 && LiveSource <= 5) Number_Live_Track_After_Tracks();
-    Remote_Console_Link().Show_New_Data();
+    Show_New_Data();
     if (!console.ConsoleEventLog.isEmpty()) show(QStringLiteral("Log Available!\r\n") + label);
   }
   end();

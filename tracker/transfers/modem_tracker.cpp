@@ -304,7 +304,7 @@ void Download_Modem_Tracklog(std::uint8_t options) {
   if (records.size() >= 2) {
     Build_Modem_Log_Data(records, options);
     Number_Live_Track_After_Tracks();
-    Remote_Console_Link().Show_New_Data();
+    Show_New_Data();
   }
   finish();
 }

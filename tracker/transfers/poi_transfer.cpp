@@ -157,7 +157,7 @@ void Download_POIS(TrackerConsoleHost& console) {
     }
     LinkAbortRequested = 0;
     enable(true);
-    if (modified) Remote_Console_Link().Show_New_Data();
+    if (modified) Show_New_Data();
   };
   if (kind == 1) {
     if (!Prepare_Tracker_Port()) return end();

@@ -2,6 +2,7 @@
 
 #include "platform/installed.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,12 +20,17 @@
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "lang/messages.h"
+#include "navigation/navigation.h"
+#include "navigation/painel.h"
 #include "platform/app/resource_picture.h"
 #include "platform/vb.h"
 #include "receivers/serial_link.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"
+#include "tracker/console/console_state.h"
+#include "tracker/console/tracker2.h"
 #include "tracker/protocol/status.h"
+#include "tracker/server/tracker2_gprs.h"
 #include "tracker/transfers/at_commands.h"
 #include "tracker/transfers/modem_tracker.h"
 
@@ -38,10 +44,16 @@ tracker_console* g_console = nullptr;
 
 bool simulation() { return SimulationMode != 0; }
 
-std::uint8_t model() { return Remote_Console_Link().Tracker_Model(); }
+std::uint8_t model() { return std::uint8_t(LiveTrackerModel); }
 
-bool server() { return Remote_Console_Link().Server_Running(); }
+bool server() { return Tracker_Server_Link().Is_Running(); }
 std::int16_t vehicle() { return Remote_Console_Link().Vehicle_Socket(); }
+
+// The tracker console over the active window, modal, on the given link.
+void Open_Tracker_Console(std::uint8_t linkKind) {
+  ConsoleLinkKind = linkKind;
+  Show_Tracker_Console(QApplication::activeWindow());
+}
 
 void pending(int n, const std::function<void(const QString&)>& label) {
   if (PendingDtmfCommand != 0) {
@@ -84,7 +96,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
         if (m == 2) Send_Plain_Command_Packet(0, 74);
         break;
       case RemoteControl::Tools:
-        Remote_Console_Link().Open_Tracker_Console(2);
+        Open_Tracker_Console(2);
         break;
     }
     return;
@@ -114,7 +126,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
       case RemoteControl::Status: Send_Plain_Command_Packet(s, 78); break;
       case RemoteControl::GpsOn: Send_Plain_Command_Packet(s, 74); break;
       case RemoteControl::Tools:
-        Remote_Console_Link().Open_Server_Tools();
+        if (tracker2_gprs* w = Tracker_Server_Window()) w->Open_Tool_Window(true);
         break;
     }
     return;
@@ -129,7 +141,7 @@ void Remote_Console_Command(RemoteControl control, int key, const std::function<
       case RemoteControl::Status: Send_Buzzer_AT_Command(2); break;
       case RemoteControl::GpsOn: Send_GPS_On_AT_Command(); break;
       case RemoteControl::Tools:
-        Remote_Console_Link().Open_Tracker_Console(1);
+        Open_Tracker_Console(1);
         break;
     }
   }
@@ -327,7 +339,7 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
     Send_Console_Command(8);
     Enable_Console_Download_Controls();
   });
-  connect(Command6, &QPushButton::clicked, this, [] { Remote_Console_Link().Stop_Navigation(); });
+  connect(Command6, &QPushButton::clicked, this, [] { Stop_Navigation(); });
   auto settingsEnabled = [this] {
     const bool on = Check1->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Command1),
@@ -419,6 +431,7 @@ void tracker_console::ProgressDTMF() {
 }
 
 void tracker_console::keyPressEvent(QKeyEvent* e) {
-  Remote_Console_Link().Console_Key(e);
+  // The instrument console's keyboard commands work here too.
+  if (painel* w = Console_Window()) QCoreApplication::sendEvent(w, e);
   if (!e->isAccepted()) QWidget::keyPressEvent(e);
 }

@@ -21,28 +21,13 @@ class QPushButton;
 
 enum class RemoteControl { Key, SafeStop, Reactivate, Status, GpsOn, Tools };
 
-class QKeyEvent;
-
-// What the console and its transfers need of the live side, the tracker server, the tracker
-// console, the fleet store and the map. The
-// assembly installs the program's implementation once; tests install a fake.
+// What the console needs of the tracker server: the followed vehicle. The assembly installs
+// the program's implementation once; tests install a fake.
 // Remote_Console_Link() throws when nothing is installed.
 class RemoteConsoleLink {
  public:
   virtual ~RemoteConsoleLink() = default;
-  virtual std::uint8_t Tracker_Model() = 0;      // of the followed unit
   virtual std::int16_t Vehicle_Socket() = 0;     // the followed vehicle's on the server; 0 none
-  virtual bool Server_Running() = 0;
-  virtual void Open_Server_Tools() = 0;          // the server window's tool window
-  virtual void Open_Tracker_Console(std::uint8_t linkKind) = 0;  // modal
-  virtual void Stop_Navigation() = 0;
-  // Hands a key to the instrument console (its keyboard commands work here too).
-  virtual void Console_Key(QKeyEvent* event) = 0;
-  // After a transfer brought new data: unless a drawing runs, the view fitted to the data
-  // and the map redrawn.
-  virtual void Show_New_Data() = 0;
-  // The drivers of the fleet store; false when there is no list.
-  virtual bool Read_Drivers(QMap<std::int32_t, QString>& drivers) = 0;
 };
 // Gives the one installed before, so that a test can put it back.
 RemoteConsoleLink* Install_Remote_Console_Link(RemoteConsoleLink* link);

@@ -1,7 +1,10 @@
 #include "tracker/transfers/transfer_state.h"
 
+#include "core/extents.h"
+#include "core/program_state.h"
 #include "receivers/link_clock.h"
 #include "receivers/serial_link.h"
+#include "render/map_view.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/protocol/status.h"
 
@@ -60,4 +63,10 @@ bool Wait_Transfer_Frame(FrameWait& wait, QByteArray& data) {
     if (elapsed >= wait.seconds) return false;
     clock.Idle();
   }
+}
+
+void Show_New_Data() {
+  if (WindowDrawingInProgress) return;
+  Fit_View_To_Data();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }

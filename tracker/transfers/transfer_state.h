@@ -18,6 +18,9 @@ extern std::int16_t PacketResendBlock;
 bool Take_Transfer_Frame(QByteArray& data, std::uint8_t& id);
 // Empties the pending reply before an exchange.
 void Clear_Transfer_Reply();
+// After a transfer brought new data: unless a drawing runs, the view fitted to the data and
+// the map redrawn.
+void Show_New_Data();
 
 // The caption of a unit that fell silent.
 QString No_Return_Caption();
