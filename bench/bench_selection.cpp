@@ -7,9 +7,13 @@
 #include "core/undo.h"
 #include "core/variables.h"
 #include "editing/selection_commands.h"
+#include "editing/trackprop.h"
+#include "platform/app/dialogs.h"
 #include "tests/support/absent_window.h"
 #include "tests/support/fake_editing_window.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 
 #include "bench/run.h"
@@ -46,11 +50,14 @@ void makeData() {
   ShowTracks = ShowRoutes = ShowWaypoints = -1;
   static AbsentWindow window;
   static FakeEditingWindow editing;
-  // The properties dialog in its choice mode, answered at once: style 2, no colour.
-  editing.trackProperties = [](QWidget*) {
+  // The real properties dialog in its choice mode, answered at once: style 2, no colour.
+  static ScriptedDialogs dialogs;
+  dialogs.Drive_Windows_Of<trackprop>([](trackprop& w) {
+    w.Command1->click();
     DialogValue2 = 2;
     DialogValue = -9999;
-  };
+  });
+  Install_Dialogs(&dialogs);
 }
 
 void selectEveryOther() {
@@ -85,4 +92,8 @@ void BM_Mostra_Marcados(benchmark::State& state) {
 BENCHMARK(BM_Invert_Selection)->Arg(kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Select_Tracks_By_Style)->Arg(kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Mostra_Marcados)->Arg(kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
-int main(int argc, char** argv) { return Run_Benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return Run_Benchmarks(argc, argv);
+}

@@ -1131,12 +1131,15 @@ TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
   PreviousLiveLat = 0;
   EXPECT_FALSE(form->Timer1.isActive());
   EXPECT_EQ(form->Timer1.interval(), 300);
+  // Waits for the timer's first timeout however long a loaded machine takes; this
+  // connection comes after the window's own, so the tick has run when it is heard.
+  int timeouts = 0;
+  const QMetaObject::Connection heard = QObject::connect(&form->Timer1, &QTimer::timeout, [&timeouts] { ++timeouts; });
   form->Timer1.setInterval(1);
   form->Timer1.start();
-  QElapsedTimer waited;
-  waited.start();
-  while (PreviousLiveLat == 0 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (timeouts == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   form->Timer1.stop();
+  QObject::disconnect(heard);
   EXPECT_EQ(PreviousLiveLat, 12.5) << "the tick ran";
   LiveSource = 0;
   SimulationMode = 0;
