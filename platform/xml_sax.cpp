@@ -89,6 +89,15 @@ struct ParseState {
   std::int64_t textGiven = 0;  // bytes of text handed over since the last tag
   std::int64_t skipTags = 0, skipText = 0;
   Plain_Root root;
+  // The handler's work (see SaxPartWork), given the events first in a plain parse: the item
+  // it has begun (the depth of its element, npos: none) and its tags so far; items taken and
+  // not yet handed over; the text after the last item, handed over with what comes next.
+  SaxPartWork* work = nullptr;
+  size_t itemDepth = std::string::npos;
+  std::int64_t itemEvents = 0;
+  std::size_t taken = 0;
+  bool afterItem = false;
+  std::string textAfter;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -245,6 +254,67 @@ void Need_Namespaces(ParseState& s) {
   XML_StopParser(s.parser, XML_FALSE);
 }
 
+// Hands the work's items over, and the text after them, before the handler's next event.
+void Hand_Over_Taken(ParseState& s) {
+  if (s.taken > 0) {
+    s.work->Hand_Over(s.taken);
+    s.taken = 0;
+  }
+  if (!s.textAfter.empty()) {
+    s.handler->characters(s.textAfter);
+    s.textAfter.clear();
+  }
+  s.afterItem = false;
+}
+
+// Handed in runs: the work's storage stays small.
+constexpr std::size_t kTakenRun = 256;
+
+// A start tag of a plain parse given to the work first; true when the work has it. An
+// element within an item that the work cannot take stops the parse: the document is read
+// again with namespace processing, from the item's start, by the handler alone.
+bool Work_Start(ParseState& s, std::string_view local, const char* const* given) {
+  const bool outside = s.itemDepth == std::string::npos;
+  const bool item = s.work->startElement(local, given);
+  if (!outside) {
+    if (!item) Need_Namespaces(s);
+    ++s.itemEvents;
+    return true;
+  }
+  if (!item) {
+    Hand_Over_Taken(s);
+    return false;
+  }
+  if (!s.textAfter.empty()) {
+    // Text between two items the handler would not keep.
+    if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
+    s.textAfter.clear();
+  }
+  s.itemDepth = s.open.size();
+  s.itemEvents = 1;
+  return true;
+}
+
+// An end tag of a plain parse given to the work first; true when it ends or lies in an item.
+bool Work_End(ParseState& s, std::string_view local) {
+  s.work->endElement(local);
+  if (s.itemDepth == std::string::npos) {
+    Hand_Over_Taken(s);
+    return false;
+  }
+  ++s.itemEvents;
+  if (s.open.size() > s.itemDepth) return true;
+  s.itemDepth = std::string::npos;
+  s.events += s.itemEvents;
+  s.textGiven = 0;
+  s.afterItem = true;
+  if (++s.taken == kTakenRun) {
+    s.work->Hand_Over(s.taken);
+    s.taken = 0;
+  }
+  return true;
+}
+
 // The callbacks of every tag, and what they call per tag in the handlers, are marked hot:
 // kept together in the program and optimized for speed, as nearly all of a large read
 // beyond the parser is spent there.
@@ -255,7 +325,9 @@ void Need_Namespaces(ParseState& s) {
     std::string_view local;
     const char* const* given = nullptr;
     if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Need_Namespaces(s);
+    const bool taken = s.work && Work_Start(s, local, given);
     s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
+    if (taken || s.needsNamespaces) return;
     ++s.events;
     s.textGiven = 0;
     if (!s.handler->startElement(local, given)) Refuse(s, s.handler->failure());
@@ -295,6 +367,7 @@ void Need_Namespaces(ParseState& s) {
     return;
   }
   if (s.tracked > 0) Track_Tag_End(s);
+  if (s.work && Work_End(s, local)) return;
   ++s.events;
   s.textGiven = 0;
   if (!s.handler->endElement(local)) Refuse(s, s.handler->failure());
@@ -310,8 +383,15 @@ void Need_Namespaces(ParseState& s) {
     length -= skipped;
     if (length == 0) return;
   }
+  const std::string_view t(text, size_t(length));
+  if (s.work) {
+    if (s.itemDepth != std::string::npos) return s.work->characters(t);
+    s.textGiven += length;
+    if (s.afterItem) return s.textAfter.append(t), void();
+    return s.handler->characters(t);
+  }
   s.textGiven += length;
-  s.handler->characters(std::string_view(text, size_t(length)));
+  s.handler->characters(t);
 }
 
 void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const XML_Char*) {
@@ -345,10 +425,13 @@ int XMLCALL On_Unknown_Encoding(void*, const XML_Char* name, XML_Encoding* info)
 
 class Parser {
  public:
-  // `plain`: without namespace processing, as far as the document allows (see One_Run).
-  explicit Parser(SaxContentHandler& handler, bool plain = false) {
+  // `plain`: without namespace processing, as far as the document allows (see One_Run), the
+  // events given to `work` first when there is one.
+  explicit Parser(SaxContentHandler& handler, bool plain = false, SaxPartWork* work = nullptr) {
     state_.handler = &handler;
     state_.plain = plain;
+    state_.work = plain ? work : nullptr;
+    if (state_.work) state_.work->Begin_Part();
     state_.parser = plain ? XML_ParserCreate(nullptr) : XML_ParserCreateNS(nullptr, kNamespaceSeparator);
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
@@ -386,6 +469,7 @@ class Parser {
     return false;
   }
   SaxResult Finish() {
+    if (state_.work) Hand_Over_Taken(state_);
     if (result_.ok) state_.handler->endDocument();
     return result_;
   }
@@ -399,8 +483,10 @@ class Parser {
   bool Needs_Namespaces() const {
     return state_.plain && (state_.needsNamespaces || (!result_.ok && result_.damaged && !state_.refused));
   }
-  // What this parse handed over, for the parse after it not to hand it again.
-  void Pass_On(Parser& next) const {
+  // What this parse handed over, for the parse after it not to hand it again: the items its
+  // work took, and the text after them, are handed over first.
+  void Pass_On(Parser& next) {
+    if (state_.work) Hand_Over_Taken(state_);
     next.state_.skipTags = state_.events;
     next.state_.skipText = state_.textGiven;
   }
@@ -846,7 +932,7 @@ class PartedRead {
     window_ = size_t(4 * cores + 2);
     // As many works as parts may be parsed and not yet handed over; a part finds none only
     // after a part read again, and is then taped whole.
-    for (size_t i = 0; i <= window_; ++i) {
+    for (size_t i = 0; i <= window_ && settings.work; ++i) {
       std::unique_ptr<SaxPartWork> work = handler_.Part_Work();
       if (!work) break;
       works_.push_back(std::move(work));
@@ -1180,7 +1266,8 @@ template <class Feed>
 SaxResult One_Run(SaxContentHandler& handler, Feed feed) {
   Parser parser(handler);
   {
-    Parser plain(handler, true);
+    const std::unique_ptr<SaxPartWork> work = Sax_Parts().work ? handler.Part_Work() : nullptr;
+    Parser plain(handler, true, work.get());
     plain.Begin();
     feed(plain);
     if (!plain.Needs_Namespaces()) return plain.Finish();

@@ -30,8 +30,8 @@ class SaxPartWork {
   virtual bool startElement(std::string_view localName, const char* const* attributes) = 0;
   virtual void characters(std::string_view text) = 0;
   virtual void endElement(std::string_view localName) = 0;
-  // Text between two items, which the handler would not keep: true when the work counts it
-  // to the item before, and it is not handed over.
+  // Text between two items, which the handler would not keep, once the second has begun:
+  // true when the work counts it to the item before, and it is not handed over.
   virtual bool Between_Items(std::string_view text) { return false; }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
@@ -49,8 +49,11 @@ class SaxContentHandler {
   virtual bool endElement(std::string_view localName) { return true; }
   virtual void characters(std::string_view text) {}
   QString failure() const { return failure_; }
-  // For a document read in parts: a work for parts (see SaxPartWork), asked on the calling
-  // thread before the parts are parsed, as many as may be in use at once; null for none.
+  // A work for parts (see SaxPartWork), asked on the calling thread before the parts are
+  // parsed, as many as may be in use at once; null for none. A document read in one run
+  // without namespace processing is given to one such work too, as one part: an item it
+  // takes comes by Hand_Over before the handler's next event; where it cannot take an
+  // element within an item, the document is read again from the item's start without it.
   virtual std::unique_ptr<SaxPartWork> Part_Work() { return nullptr; }
 
   // The local part of a parser name (namespace and separator dropped).
@@ -86,6 +89,9 @@ struct SaxParts {
   qint64 headBytes = qint64(64) << 10;     // the first part, read before the others start
   qint64 partBytes = qint64(1) << 20;
   int threads = 0;  // 0: one per core the process may use, eight at most; one reads in one run
+  // Whether the handler's work (see SaxContentHandler::Part_Work) takes its items, in parts
+  // and in one run; without it every event goes to the handler, as tests compare.
+  bool work = true;
   int Threads() const;
 };
 SaxParts& Sax_Parts();

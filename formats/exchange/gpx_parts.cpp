@@ -102,6 +102,11 @@ class Track_Points final : public SaxPartWork {
   void Hand_Over(size_t count) override {
     sink_.Take_Points(points_, handed_, count);
     handed_ += count;
+    // A document read in one run hands its points over in runs.
+    if (handed_ == points_.size()) {
+      points_.clear();
+      handed_ = 0;
+    }
   }
 
  private:

@@ -37,6 +37,38 @@ class GpxTest : public FormatTest {
     std::int32_t last = TrackCount;
     return Read_GPX_File(last, mask, ok);
   }
+  // What a read leaves in the store, one run (one core) or in parts; without the parts'
+  // work with `work` false.
+  struct Stored {
+    bool ok = false;
+    QStringList shown;
+    std::int32_t tracks = 0;
+    std::vector<QString> names;
+    std::vector<std::tuple<double, double, float, std::int32_t, std::int32_t>> points;
+  };
+  Stored stored(const QByteArray& body, bool inParts, bool work = true, bool whole = false) {
+    const SaxParts saved = Sax_Parts();
+    if (inParts) {
+      Sax_Parts().smallestFile = 0;
+      Sax_Parts().headBytes = 1;
+      Sax_Parts().partBytes = 1;
+      Sax_Parts().threads = 4;
+    } else {
+      Sax_Parts().threads = 1;
+    }
+    Sax_Parts().work = work;
+    Reset_Store();
+    Stored r;
+    read(body, whole, &r.ok);
+    Sax_Parts() = saved;
+    r.shown = messages();
+    r.tracks = TrackCount;
+    for (std::int32_t t = 1; t <= TrackCount; ++t) r.names.push_back(TrackName[size_t(t)]);
+    for (std::int32_t p = 1; p <= PointCount + 1; ++p)
+      r.points.emplace_back(PointLat[size_t(p)], PointLon[size_t(p)], PointAltitude[size_t(p)], PointTime[size_t(p)],
+                            PointOwner[size_t(p)]);
+    return r;
+  }
   static bool schemaValid(const QString& file, QString* why = nullptr) {
     QProcess p;
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
@@ -422,38 +454,13 @@ TEST_F(GpxTest, DamagedFilesKeepWhatWasRead) {
   EXPECT_EQ(messages().size(), 1);
 }
 
-// Track points read where the parts of a large file are parsed land in the store as one
-// run puts them there, texts, numbers, times, names and faults alike.
-TEST_F(GpxTest, TrackPointsReadInPartsAreThoseOfOneRun) {
-  struct Stored {
-    bool ok = false;
-    QStringList shown;
-    std::int32_t tracks = 0;
-    std::vector<QString> names;
-    std::vector<std::tuple<double, double, float, std::int32_t, std::int32_t>> points;
-  };
-  auto stored = [&](const QByteArray& body, bool inParts) {
-    const SaxParts saved = Sax_Parts();
-    if (inParts) {
-      Sax_Parts().smallestFile = 0;
-      Sax_Parts().headBytes = 1;
-      Sax_Parts().partBytes = 1;
-      Sax_Parts().threads = 4;
-    } else {
-      Sax_Parts().threads = 1;
-    }
-    Reset_Store();
-    Stored r;
-    read(body, false, &r.ok);
-    Sax_Parts() = saved;
-    r.shown = messages();
-    r.tracks = TrackCount;
-    for (std::int32_t t = 1; t <= TrackCount; ++t) r.names.push_back(TrackName[size_t(t)]);
-    for (std::int32_t p = 1; p <= PointCount + 1; ++p)
-      r.points.emplace_back(PointLat[size_t(p)], PointLon[size_t(p)], PointAltitude[size_t(p)], PointTime[size_t(p)],
-                            PointOwner[size_t(p)]);
-    return r;
-  };
+// Documents whose track points the work of the parts might read otherwise than the reader:
+// texts, numbers, times, names, namespaces, nesting and faults within points.
+struct Track_Case {
+  const char* what;
+  QByteArray body;
+};
+std::vector<Track_Case> Tricky_Track_Documents() {
   QByteArray plain;
   for (int i = 1; i <= 12; ++i)
     plain += "\n  <trkpt lat='" + QByteArray::number(i * 1.5) + "' lon='-" + QByteArray::number(i) + "'><ele>" +
@@ -461,10 +468,7 @@ TEST_F(GpxTest, TrackPointsReadInPartsAreThoseOfOneRun) {
              QByteArray::number(i % 10) + "Z</time></trkpt>";
   QByteArray deep = "<trkpt lat='1' lon='2'>";
   for (int k = 0; k < 30; ++k) deep += "<e>";
-  const struct Case {
-    const char* what;
-    QByteArray body;
-  } cases[] = {
+  return {
       {"tracks, a track of one point, a name after the points",
        "<trk><name>a</name><trkseg>" + plain + "</trkseg></trk><trk><trkseg><trkpt lat='5' lon='5'/></trkseg></trk>" +
            "<trk><trkseg>" + plain + "</trkseg><name>late</name></trk>"},
@@ -483,7 +487,12 @@ TEST_F(GpxTest, TrackPointsReadInPartsAreThoseOfOneRun) {
       {"nested deeper than the reader keeps, within a point", "<trk><trkseg>" + plain + deep + plain},
       {"a fault after points", "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'></trkseg>" + plain + "</trkseg></trk>"},
   };
-  for (const Case& c : cases) {
+}
+
+// Track points read where the parts of a large file are parsed land in the store as one
+// run puts them there, texts, numbers, times, names and faults alike.
+TEST_F(GpxTest, TrackPointsReadInPartsAreThoseOfOneRun) {
+  for (const Track_Case& c : Tricky_Track_Documents()) {
     SCOPED_TRACE(c.what);
     const Stored one = stored(c.body, false), parts = stored(c.body, true);
     EXPECT_EQ(one.ok, parts.ok);
@@ -493,6 +502,34 @@ TEST_F(GpxTest, TrackPointsReadInPartsAreThoseOfOneRun) {
     ASSERT_EQ(one.points.size(), parts.points.size());
     EXPECT_GT(one.points.size(), 12u);
     for (size_t i = 0; i < one.points.size(); ++i) ASSERT_EQ(one.points[i], parts.points[i]) << "point " << i + 1;
+  }
+}
+
+// In one run the work of the parts takes the track points too: the store, the messages and
+// the faults are those of the reader taking every element itself, for damaged files too.
+TEST_F(GpxTest, TrackPointsTakenWholeInOneRunAreThoseOfTheReader) {
+  auto expectSame = [](const Stored& taken, const Stored& reader) {
+    EXPECT_EQ(taken.ok, reader.ok);
+    EXPECT_EQ(taken.shown, reader.shown);
+    EXPECT_EQ(taken.tracks, reader.tracks);
+    EXPECT_EQ(taken.names, reader.names);
+    ASSERT_EQ(taken.points.size(), reader.points.size());
+    for (size_t i = 0; i < taken.points.size(); ++i) ASSERT_EQ(taken.points[i], reader.points[i]) << "point " << i + 1;
+  };
+  for (const Track_Case& c : Tricky_Track_Documents()) {
+    SCOPED_TRACE(c.what);
+    expectSame(stored(c.body, false), stored(c.body, false, false));
+  }
+  // Cut at every byte: faults before, within and after points, after a point's first child.
+  const QByteArray whole =
+      "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1'><trk><name>a</name><trkseg>\n"
+      "<trkpt lat='1' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time></trkpt>\n"
+      "<trkpt lat='2' lon='3'><extensions><x>1</x></extensions><ele> 4 </ele></trkpt><trkpt lat='3' lon='4'/>"
+      "</trkseg></trk><wpt lat='5' lon='6'><name>w</name></wpt></gpx>";
+  for (qsizetype n = 0; n <= whole.size(); ++n) {
+    SCOPED_TRACE(n);
+    const QByteArray cut = whole.left(n);
+    expectSame(stored(cut, false, true, true), stored(cut, false, false, true));
   }
 }
 

@@ -79,8 +79,9 @@ struct Taking : SaxPartWork {
     --level;
     items.back().push_back({'E', std::string(name), {}});
   }
+  // Comes once the next item has begun.
   bool Between_Items(std::string_view text) override {
-    characters(text);
+    items[items.size() - 2].push_back({'C', std::string(text), {}});
     return true;
   }
   void Hand_Over(size_t count) override {
@@ -280,6 +281,46 @@ TEST_F(SaxParts_, WorkDoneWhereThePartsAreParsedGivesWhatOneRunGives) {
     expectSame(one, parts);
     EXPECT_GT(parts.log.itemsHanded, 20);
     if (c.reread >= 0) EXPECT_EQ(parts.result.partsReread, c.reread);
+  }
+}
+
+// A document read in one run gives the handler's work its items too: the handler gets what
+// it gets without the work, events, faults and refusals alike, and where the work cannot take
+// an element within an item, the item's events from its start.
+TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
+  const QByteArray head = QByteArray(kRoot) + "<trk><trkseg>" + points(1, 30);
+  const QByteArray tail = points(31, 30) + "</trkseg></trk></gpx>\n";
+  const QByteArray docs[] = {
+      head + "<!-- a comment --><trkpt lat=\"0\" lon=\"0\"><name><![CDATA[<raw>]]></name><x:e>1</x:e></trkpt>" +
+          "<extensions><x:e>2</x:e></extensions>" + points(80, 2, "x:q=\"v&amp;w\"") + "\n </trkseg></trk>" + tail,
+      QByteArray(kRoot) + "<trk><trkseg>" + points(1, 300).replace("\n   ", "") + tail,
+      head + "<trkpt lat=\"1\" lon=\"1\"><e><alone/></e></trkpt>" + tail,
+      head + "<trkpt lat=\"1\" lon=\"2\"><e xmlns=\"urn:e\"/></trkpt>" + tail,
+      head + "<trkpt lat=\"1\" lon=\"2\"></trkseg>" + tail,
+      head + "<trkpt lat=\"1\" lon=\"2\">\n&undefined;</trkpt>" + tail,
+      head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail,
+      head + "\n <refuse/>" + tail,
+      head + "\n <?x:y?>" + tail,
+      head + points(31, 30),
+  };
+  auto read = [](const QByteArray& doc, bool taking) {
+    Read r;
+    r.log.taking = taking;
+    r.result = Sax_Parse_Bytes(doc, r.log);
+    return r;
+  };
+  for (const QByteArray& doc : docs) {
+    SCOPED_TRACE(doc.mid(head.size() - 40, 120).toStdString());
+    const Read with = read(doc, true), without = read(doc, false);
+    expectSame(without, with);
+    EXPECT_GT(with.log.itemsHanded, 20);
+  }
+  // Cut anywhere in and around points.
+  const QByteArray whole = head.right(200) + "<trkpt lat=\"1\" lon=\"2\"><ele>3</ele><e><alone/></e></trkpt>" + points(31, 2) + "</trkseg>";
+  for (qsizetype n = 0; n <= whole.size(); ++n) {
+    SCOPED_TRACE(n);
+    const QByteArray cut = QByteArray(kRoot) + "<trk><trkseg>" + whole.left(n);
+    expectSame(read(cut, false), read(cut, true));
   }
 }
 
