@@ -7,33 +7,6 @@
 
 namespace {
 
-// Whether every byte of `t` is ASCII and, with `controls`, none is below 0x0B, where XML
-// text holds only the tab and the line feed; eight bytes at a time.
-inline bool Plain(std::string_view t, bool controls) {
-  constexpr std::uint64_t kTops = 0x8080808080808080u, kElevens = 0x0B0B0B0B0B0B0B0Bu;
-  auto unplain = [controls](std::uint64_t w) { return (w & kTops) | (controls ? (w - kElevens) & ~w & kTops : 0); };
-  const char* p = t.data();
-  const size_t n = t.size();
-  std::uint64_t bad = 0;
-  if (n >= 8) {
-    std::uint64_t w = 0;
-    for (size_t i = 0; i + 8 <= n; i += 8) {
-      std::memcpy(&w, p + i, 8);
-      bad |= unplain(w);
-    }
-    std::memcpy(&w, p + n - 8, 8);
-    bad |= unplain(w);
-  } else if (n >= 4) {
-    std::uint32_t first = 0, last = 0;
-    std::memcpy(&first, p, 4);
-    std::memcpy(&last, p + n - 4, 4);
-    bad = unplain(first | std::uint64_t(last) << 32);
-  } else {
-    for (size_t i = 0; i < n; ++i) bad |= unplain(0x4141414141414100u | static_cast<unsigned char>(p[i]));
-  }
-  return bad == 0;
-}
-
 // Whether two names are the same; names are short, compared here a word at a time (two
 // overlapping words from two bytes on).
 inline bool Same(std::string_view a, std::string_view b) {
@@ -60,7 +33,7 @@ inline bool Same(std::string_view a, std::string_view b) {
 // The length in UTF-16 units, as progress counts characters: one per lead or ASCII byte,
 // two for a character beyond the basic plane.
 inline std::int64_t Utf16_Length(std::string_view utf8) {
-  if (Plain(utf8, false)) return std::int64_t(utf8.size());
+  if (Xml_Plain(utf8, false)) return std::int64_t(utf8.size());
   std::int64_t n = 0;
   for (const char c : utf8) {
     const auto b = static_cast<unsigned char>(c);
@@ -263,7 +236,7 @@ void xmlSaxClass::Took_Elements(std::int64_t units) {
   const size_t at = s.size();
   s.append(text);
   // Mostly nothing to change.
-  if (Plain(text, true)) {
+  if (Xml_Plain(text, true)) {
     charsRead_ += std::int64_t(text.size());
     return;
   }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,33 @@ enum class XmlName : std::uint8_t {
 
 // The XmlName of an upper-cased name.
 XmlName Xml_Name(std::string_view upper);
+
+// Whether every byte of `t` is ASCII and, with `controls`, none is below 0x0B, where XML
+// text holds only the tab and the line feed; eight bytes at a time.
+inline bool Xml_Plain(std::string_view t, bool controls) {
+  constexpr std::uint64_t kTops = 0x8080808080808080u, kElevens = 0x0B0B0B0B0B0B0B0Bu;
+  auto unplain = [controls](std::uint64_t w) { return (w & kTops) | (controls ? (w - kElevens) & ~w & kTops : 0); };
+  const char* p = t.data();
+  const size_t n = t.size();
+  std::uint64_t bad = 0;
+  if (n >= 8) {
+    std::uint64_t w = 0;
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&w, p + i, 8);
+      bad |= unplain(w);
+    }
+    std::memcpy(&w, p + n - 8, 8);
+    bad |= unplain(w);
+  } else if (n >= 4) {
+    std::uint32_t first = 0, last = 0;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    bad = unplain(first | std::uint64_t(last) << 32);
+  } else {
+    for (size_t i = 0; i < n; ++i) bad |= unplain(0x4141414141414100u | static_cast<unsigned char>(p[i]));
+  }
+  return bad == 0;
+}
 
 // The length of a UTF-8 text in UTF-16 units, as progress counts characters.
 std::int64_t Xml_Units(std::string_view utf8);

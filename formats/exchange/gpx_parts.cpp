@@ -15,6 +15,9 @@ bool Ascii(std::string_view t) {
   return true;
 }
 
+// Xml_Units without a call for the short ASCII texts of nearly every tag and text of a point.
+inline std::int64_t Units(std::string_view t) { return Xml_Plain(t, false) ? std::int64_t(t.size()) : Xml_Units(t); }
+
 // An ASCII name against an upper-case one.
 bool Named(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size()) return false;
@@ -64,10 +67,11 @@ class Track_Points final : public SaxPartWork {
 
   void characters(std::string_view text) override {
     if (level_ == 0) return;
-    chars_ += Xml_Units(text);
+    chars_ += Units(text);
     if (level_ != 2 || child_ == Child::Other) return;
     text_.append(text);
-    for (const char c : text) controls_ |= static_cast<unsigned char>(c - '\t') <= 1;  // no call for a short text
+    // Beyond ASCII too: the blanks are then looked for, which finds none.
+    if (!Xml_Plain(text, true)) controls_ = true;
   }
 
   void endElement(std::string_view local) override {
@@ -76,7 +80,7 @@ class Track_Points final : public SaxPartWork {
       path_ = std::min(path_, depth_);
       return;
     }
-    chars_ += Xml_Units(local) + 2;
+    chars_ += Units(local) + 2;
     if (level_ == 2 && child_ != Child::Other) {
       // The text as the reader collects it: line feeds and tabs as blanks, blanks trimmed.
       if (controls_)
@@ -120,6 +124,7 @@ class Track_Points final : public SaxPartWork {
     if (name == "time") return XmlName::Time;
     if (name == "lat") return XmlName::Lat;
     if (name == "lon") return XmlName::Lon;
+    if (name == "trkpt") return XmlName::Other;  // as below: only the children's codes are asked for
     if (Ascii(name)) {
       units = std::int64_t(name.size());
       if (Named(name, "ELE")) return XmlName::Ele;
@@ -140,7 +145,7 @@ class Track_Points final : public SaxPartWork {
     for (size_t n = 0; n < 4 && atts[2 * n] && atts[2 * n + 1]; ++n) {
       const std::string_view attribute = SaxContentHandler::Local_Part(atts[2 * n]), value(atts[2 * n + 1]);
       const XmlName code = resolve(attribute, units);
-      chars_ += units + 5 + Xml_Units(value);
+      chars_ += units + 5 + Units(value);
       if (!point || n >= 2) continue;
       if (code == XmlName::Lat) lat_ = Coordinate_Value(value);
       else if (code == XmlName::Lon) lon_ = Coordinate_Value(value);
@@ -157,7 +162,7 @@ class Track_Points final : public SaxPartWork {
   int level_ = 0;
   Child child_ = Child::Other;
   std::string text_, upper_;
-  bool controls_ = false;  // a line feed or a tab in text_
+  bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;
   std::int32_t time_ = 0;
