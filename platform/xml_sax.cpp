@@ -1261,7 +1261,9 @@ std::string_view SaxContentHandler::Local_Part(std::string_view name) {
 
 // Reads a document in one run, `feed` giving a parser all of it: first without namespace
 // processing, which costs expat a tenth of its time, and when the document turns out to need
-// it, again with it from the start; the handler gets each event once.
+// it, again with it from the start; the handler gets each event once. The handler's work
+// takes its items in the plain parse: one it cannot finish (a fault or an element it cannot
+// take within it) is read again from its start in that second parse.
 template <class Feed>
 SaxResult One_Run(SaxContentHandler& handler, Feed feed) {
   Parser parser(handler);
