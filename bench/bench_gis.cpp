@@ -83,18 +83,34 @@ void answerGeographic() {
   });
 }
 
-void BM_DxfWriteTrack(benchmark::State& state) {
+// The track made and its DXF export answered: polylines of the track, as the peer reads it.
+void prepareDxfWrite() {
   buildTrack();
   Bench_Dialogs().Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "00000100"; });
   CurrentFileName = folder().filePath("track.dxf");
+}
+
+// Our DXF of the track, written first when missing, so that a benchmark that reads it also
+// runs alone (--benchmark_filter).
+QString trackDxf() {
+  const QString file = folder().filePath("track.dxf");
+  if (!QFile::exists(file)) {
+    prepareDxfWrite();
+    Write_DXF_File();
+  }
+  return file;
+}
+
+void BM_DxfWriteTrack(benchmark::State& state) {
+  prepareDxfWrite();
   for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File());
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
 void BM_DxfReadTrack(benchmark::State& state) {
+  const QString file = trackDxf();
   answerGeographic();
-  const QString file = folder().filePath("track.dxf");
   for (auto _ : state) {
     state.PauseTiming();
     emptyStore();
@@ -109,7 +125,7 @@ void BM_DxfReadTrack(benchmark::State& state) {
 }
 
 void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
-  const QString in = folder().filePath("track.dxf");
+  const QString in = trackDxf();
   if (!QFile::exists(in)) {
     state.SkipWithError("our DXF is missing");
     return;

@@ -369,7 +369,7 @@ const FileFormat* FormatTable::Opening(const QString& kind) const {
 }
 
 const FileFormat* FormatTable::Saving(const QString& name, int fileType) const {
-  const QString ending = name.right(3).toLower();
+  const QString ending = Save_Ending(name);
   auto chosen = [fileType](const FileFormat& f) {
     return std::any_of(f.saveFilter.begin(), f.saveFilter.end(), [fileType](const FilterEntry& e) { return e.position == fileType; });
   };

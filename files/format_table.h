@@ -52,6 +52,9 @@ namespace format_holds {
 enum : unsigned { Waypoints = 1, Tracks = 2, Routes = 4, Images = 8, Maps = 16 };
 }
 
+// A name's ending as the save side compares it: its last three characters in lower case.
+inline QString Save_Ending(const QString& name) { return name.right(3).toLower(); }
+
 struct FileFormat {
   QString name;  // the writer kind Save_Writer_Kind gives, unique
 

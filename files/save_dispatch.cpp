@@ -78,14 +78,14 @@ QString Save_Writer_Kind(const QString& name, std::int16_t fileType) {
 }
 
 bool Is_Saved_Without_Asking(const QString& name) {
-  const QString ending = name.right(3).toLower();
+  const QString ending = Save_Ending(name);
   for (const FileFormat& f : Format_Table().rows)
     if (f.savedWithoutAsking && f.saveEndings.contains(ending)) return true;
   return false;
 }
 
 bool Is_Save_Name_Accepted(const QString& name) {
-  const QString ending = name.right(3).toLower();
+  const QString ending = Save_Ending(name);
   // The ending must follow a dot, unless it holds its own (".gz").
   if (!ending.startsWith(u'.') && name.right(4).left(1) != QLatin1String(".")) return false;
   for (const FileFormat& f : Format_Table().rows)
@@ -151,7 +151,7 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   Show_File_Busy();
   QCoreApplication::processEvents();
   SelectedPointCount = SelectedWaypointCount = 0;
-  CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + CurrentFileName.right(3).toLower();
+  CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + Save_Ending(CurrentFileName);
   {
     const int cut = CurrentFileName.lastIndexOf(QLatin1Char('/'));
     SaveFolder = cut > 0 ? CurrentFileName.left(cut + 1).trimmed() : QString();
@@ -222,10 +222,12 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   return true;
 }
 
+QString Program_Autosave_File() { return Program_Folder_Prefix() + QStringLiteral("autosave.qlr"); }
+
 bool Save_Autosave() {
   // The program folder's own when the chosen name would need the dialog or its folder
   // cannot be written.
-  const QString own = Program_Folder_Prefix() + QStringLiteral("autosave.qlr");
+  const QString own = Program_Autosave_File();
   const QString chosen = AutoSaveFile.trimmed();
   if (!chosen.isEmpty() && chosen != own && Save_Data_Copy(chosen)) return true;
   return Save_Data_Copy(own);

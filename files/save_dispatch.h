@@ -24,6 +24,8 @@ bool Save_Data_Copy(const QString& file);
 // The data into the autosave file without a dialog, the document left as it was: the file the
 // user chose, else the program folder's own. True only when the data were written.
 bool Save_Autosave();
+// The program folder's own autosave file, used when none is chosen.
+QString Program_Autosave_File();
 
 // The file type chosen in the save dialog (1-based entry of the save filter); the batch
 // conversion sets it for its target. It picks the variants of ".map", ".rte" and ".txt".

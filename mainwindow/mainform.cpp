@@ -533,7 +533,7 @@ void MainForm::Form_Load() {
 
   // Paths. The current folder is left alone: a relative path on the command line keeps
   // meaning the folder the program was started in.
-  if (AutoSaveFile.isEmpty()) AutoSaveFile = Program_Folder_Prefix() + QStringLiteral("autosave.qlr");
+  if (AutoSaveFile.isEmpty()) AutoSaveFile = Program_Autosave_File();
   QString folder = Create_Temp_Folder();
   TempMapPath = folder + QStringLiteral("/tmp_map");
   if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
