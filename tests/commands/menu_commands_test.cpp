@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QSerialPort>
@@ -22,6 +21,7 @@
 #include "mainwindow/options_link.h"
 #include "navigation/painel.h"
 #include "receivers/serial_link.h"
+#include "support/wait_until.h"
 
 
 namespace {
@@ -45,12 +45,7 @@ TEST_F(MenuCommandsTest, AbortTwiceEmptiesTheSerialInput) {
   SerialReceiveMode = ReceiveMode::Nothing;  // the bytes wait in the port
   auto sendAndWait = [&] {
     ASSERT_EQ(::write(master, "$GPRMC,1*00\r\n", 13), 13);
-    QElapsedTimer waited;
-    waited.start();
-    while (form_->MSComm1->bytesAvailable() < 13 && waited.elapsed() < 5000) {
-      form_->MSComm1->waitForReadyRead(20);
-      QApplication::processEvents();
-    }
+    Wait_Until([this] { return form_->MSComm1->bytesAvailable() >= 13; });
     ASSERT_GE(form_->MSComm1->bytesAvailable(), 13);
   };
   LinkAbortRequested = 0;

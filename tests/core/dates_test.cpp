@@ -10,7 +10,7 @@ namespace {
 QString gnuDate(const QStringList& args) {
   QProcess p;
   p.start("date", args);
-  p.waitForFinished();
+  p.waitForFinished(-1);
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 

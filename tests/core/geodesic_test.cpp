@@ -18,10 +18,10 @@ constexpr double kPiTruncated = 3.14159265358979;
 std::vector<std::vector<double>> geodSolve(const QStringList& arguments, const QStringList& lines) {
   QProcess process;
   process.start(QStringLiteral("GeodSolve"), arguments);
-  if (!process.waitForStarted()) return {};
+  if (!process.waitForStarted(-1)) return {};
   process.write(lines.join(u'\n').toLatin1() + '\n');
   process.closeWriteChannel();
-  process.waitForFinished();
+  process.waitForFinished(-1);
   std::vector<std::vector<double>> answers;
   for (const QString& line : QString::fromLatin1(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
     std::vector<double> values;

@@ -104,10 +104,10 @@ TEST_F(GridZones, ScaleAndConvergenceAgreeWithProj) {
     if (c.lat < 0) arguments << QStringLiteral("+south");
     QProcess proj;
     proj.start(QStringLiteral("proj"), arguments);
-    ASSERT_TRUE(proj.waitForStarted());
+    ASSERT_TRUE(proj.waitForStarted(-1));
     proj.write(QStringLiteral("%1 %2\n").arg(c.lon, 0, 'f', 6).arg(c.lat, 0, 'f', 6).toLatin1());
     proj.closeWriteChannel();
-    proj.waitForFinished();
+    proj.waitForFinished(-1);
     const QString out = QString::fromLatin1(proj.readAllStandardOutput());
     const auto k = QRegularExpression(QStringLiteral("Parallel scale \\(k\\) : ([0-9.]+)")).match(out);
     const auto g = QRegularExpression(QStringLiteral("Convergence : .*\\[ (-?[0-9.]+) \\]")).match(out);

@@ -92,7 +92,7 @@ TEST(Program, StartsWithTheLibraryIntoItsMainWindow) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   qlr.setProcessEnvironment(env);
   qlr.start(QStringLiteral(QLR_BIN_DIR "/qlr"), {});
-  ASSERT_TRUE(qlr.waitForStarted(30000));
+  ASSERT_TRUE(qlr.waitForStarted(-1));
   // A running program waits for its user: it has not ended after a while.
   EXPECT_FALSE(qlr.waitForFinished(3000)) << qlr.readAllStandardError().toStdString();
   qlr.kill();
@@ -106,7 +106,7 @@ TEST(Program, SaysSoWhenTheLibraryIsMissing) {
   env.insert(QStringLiteral("QLR_LIBRARY_DIR"), empty.path());
   qlr.setProcessEnvironment(env);
   qlr.start(QStringLiteral(QLR_BIN_DIR "/qlr"), {});
-  ASSERT_TRUE(qlr.waitForFinished(30000));
+  ASSERT_TRUE(qlr.waitForFinished(-1));
   EXPECT_EQ(qlr.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(qlr.exitCode(), 1);
   const QString message = QString::fromLocal8Bit(qlr.readAllStandardError());

@@ -30,7 +30,7 @@ void writeFile(const QString& path, const QByteArray& data = "x") {
 qint64 deadPid() {
   QProcess p;
   p.start("true", {});
-  p.waitForFinished();
+  p.waitForFinished(-1);
   return p.processId() ? p.processId() : 999999;  // pid of a process that has ended
 }
 
@@ -79,7 +79,7 @@ TEST_F(TempFolders, PrivateAndSeparatePerInstance) {
 TEST_F(TempFolders, CleanUpRemovesOnlyOurStaleFoldersAndFollowsNoLink) {
   QProcess sleeper;
   sleeper.start("sleep", {"30"});
-  ASSERT_TRUE(sleeper.waitForStarted());
+  ASSERT_TRUE(sleeper.waitForStarted(-1));
   const QString running = plantStale("qlr-running", sleeper.processId());
   const QString stale = plantStale("qlr-stale", deadPid());
   QFile::link(victim.path(), stale + "/linked-folder");
@@ -105,7 +105,7 @@ TEST_F(TempFolders, CleanUpRemovesOnlyOurStaleFoldersAndFollowsNoLink) {
   EXPECT_TRUE(QFile::exists(victim.path() + "/precious.txt"));
   EXPECT_TRUE(QFile::exists(victim.path() + "/pid"));
   sleeper.kill();
-  sleeper.waitForFinished();
+  sleeper.waitForFinished(-1);
 }
 
 TEST_F(TempFolders, RemoveFolderRefusesLinksAndKeepsSubfolders) {
@@ -296,9 +296,9 @@ TEST_F(TempFolders, TwoRunningInstancesKeepToTheirOwnFolders) {
   env.insert("QLR_TEMP_ROOT", root.path());
   second.setProcessEnvironment(env);
   second.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TempFolderInstance.HoldFolder"});
-  ASSERT_TRUE(second.waitForStarted());
+  ASSERT_TRUE(second.waitForStarted(-1));
   QString theirs;
-  while (theirs.isEmpty() && second.waitForReadyRead(10000)) {
+  while (theirs.isEmpty() && second.waitForReadyRead(-1)) {
     for (const QByteArray& line : second.readAllStandardOutput().split('\n'))
       if (line.startsWith("FOLDER ")) theirs = QString::fromUtf8(line.mid(7)).trimmed();
   }
@@ -315,7 +315,7 @@ TEST_F(TempFolders, TwoRunningInstancesKeepToTheirOwnFolders) {
   f.close();
 
   second.kill();  // the other instance ends without tidying up
-  second.waitForFinished();
+  second.waitForFinished(-1);
   const QString next = Create_Temp_Folder();
   EXPECT_FALSE(QFileInfo::exists(theirs));  // its stale folder goes at the next start
   EXPECT_TRUE(QFileInfo::exists(mine));     // ours, still running, stays

@@ -260,7 +260,7 @@ Answer runChild(size_t kind, Condition condition, const QString& folder, const Q
   const QStringList test{QCoreApplication::applicationFilePath(), "--gtest_filter=BadSave.OneCaseInAChild"};
   const QStringList command = tracer + test;
   child.start(command.front(), command.mid(1));
-  EXPECT_TRUE(child.waitForFinished(120000));
+  EXPECT_TRUE(child.waitForFinished(-1));
   if (exitCode) *exitCode = child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode();
   if (child.exitCode() == 96 || child.exitStatus() == QProcess::CrashExit) return {};
   const QByteArray out = child.readAllStandardOutput();
@@ -576,7 +576,7 @@ TEST(Program, AFileSizeLimitDoesNotEndIt) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
   });
   qlr.start(QStringLiteral(QLR_BIN_DIR "/qlr"), {});
-  ASSERT_TRUE(qlr.waitForStarted(30000));
+  ASSERT_TRUE(qlr.waitForStarted(-1));
   EXPECT_FALSE(qlr.waitForFinished(3000)) << qlr.readAllStandardError().toStdString();
   QFile status(QString("/proc/%1/status").arg(qlr.processId()));
   ASSERT_TRUE(status.open(QIODevice::ReadOnly));

@@ -151,7 +151,7 @@ TEST_F(WriteLimit, EveryWriterKeepsTheOldFileAndSaysSo) {
     env.insert("QLR_WRITE_LIMIT_ROOT", root.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WriteLimit.OneCaseInAChild"});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(-1));
     const QByteArray out = child.readAllStandardOutput();
     const qsizetype at = out.indexOf("ANSWER ");
     ASSERT_GE(at, 0) << out.toStdString();

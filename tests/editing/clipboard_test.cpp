@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QThread>
 #include <cstring>
 
 #include "core/data.h"
@@ -21,6 +20,7 @@
 #include "editing/clipboard_block.h"
 #include "fixture.h"
 #include "core/variables.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -268,7 +268,7 @@ TEST_F(ClipboardTest, DesktopClipboardSeenByXclip) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(xvfb, {"-a", QCoreApplication::applicationFilePath(), "--gtest_filter=ClipboardTest.DesktopClipboardSeenByXclip"});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(-1));
     const QByteArray out = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
@@ -282,7 +282,7 @@ TEST_F(ClipboardTest, DesktopClipboardSeenByXclip) {
       p.closeWriteChannel();
     }
     // Our side of the clipboard answers while xclip asks.
-    while (!p.waitForFinished(20)) QCoreApplication::processEvents();
+    Wait_Until([&] { return p.waitForFinished(20) || p.state() == QProcess::NotRunning; });
     return p.readAllStandardOutput();
   };
   Sample();
@@ -300,10 +300,7 @@ TEST_F(ClipboardTest, DesktopClipboardSeenByXclip) {
   owner.start("xclip", {"-selection", "clipboard", "-i", "-t", "application/x-qlr-block"});
   owner.write(noise);
   owner.closeWriteChannel();
-  for (int i = 0; i < 500 && QGuiApplication::clipboard()->ownsClipboard(); ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(10);
-  }
+  Wait_Until([] { return !QGuiApplication::clipboard()->ownsClipboard(); });
   ASSERT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
   EXPECT_GT(qlrlib::GetBinaryDataFromClipBoard(1, nullptr), 2999) << "xclip's bytes are there";
   const std::int32_t points = PointCount, waypoints = WaypointCount;

@@ -225,7 +225,7 @@ double cs2csArea(const std::vector<std::pair<double, double>>& latLon, const QSt
   for (const auto& [lat, lon] : latLon) in += QByteArray::number(lon, 'f', 12) + ' ' + QByteArray::number(lat, 'f', 12) + '\n';
   p.write(in);
   p.closeWriteChannel();
-  p.waitForFinished(10000);
+  p.waitForFinished(-1);
   std::vector<std::pair<double, double>> xy;
   for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
     const QList<QByteArray> f = line.simplified().split(' ');
@@ -296,7 +296,7 @@ TEST_F(MeasuresTest, ConvergenceAndScaleFactorReports) {
       p.start("TransverseMercatorProj", {"-k", "0.9996", "-l", "-45"});
       p.write(QByteArray::number(lat, 'f', 9) + ' ' + QByteArray::number(lon, 'f', 9) + '\n');
       p.closeWriteChannel();
-      p.waitForFinished(10000);
+      p.waitForFinished(-1);
       const QList<QByteArray> f = p.readAllStandardOutput().simplified().split(' ');
       ASSERT_GE(f.size(), 4);
       WaypointLat[1] = lat, WaypointLon[1] = lon;

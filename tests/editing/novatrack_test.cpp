@@ -117,10 +117,10 @@ TEST_F(TrackDialogTest, RouteNameLosesCommasAndKeepsTwentyCharacters) {
 std::vector<double> inverse(double lat1, double lon1, double lat2, double lon2) {
   QProcess p;
   p.start(QStringLiteral("GeodSolve"), {QStringLiteral("-i"), QStringLiteral("-p"), QStringLiteral("9")});
-  if (!p.waitForStarted()) return {};
+  if (!p.waitForStarted(-1)) return {};
   p.write(QStringLiteral("%1 %2 %3 %4\n").arg(lat1, 0, 'f', 12).arg(lon1, 0, 'f', 12).arg(lat2, 0, 'f', 12).arg(lon2, 0, 'f', 12).toLatin1());
   p.closeWriteChannel();
-  p.waitForFinished();
+  p.waitForFinished(-1);
   std::vector<double> v;
   for (const QString& f : QString::fromLatin1(p.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts)) v.push_back(f.toDouble());
   return v;

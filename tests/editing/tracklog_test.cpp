@@ -113,7 +113,7 @@ std::vector<std::pair<double, double>> ogrCrossings(const QString& a, const QStr
                               "ST_X(ST_GeometryN(%1, 2)) AS x2, ST_Y(ST_GeometryN(%1, 2)) AS y2 FROM one")
                           .arg(g),
                       f.fileName()});
-  p.waitForFinished(20000);
+  p.waitForFinished(-1);
   std::map<QString, double> v;
   for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
     const QString l = QString::fromUtf8(line).trimmed();

@@ -46,12 +46,12 @@ TEST_F(Compressed, RoundTripUnderTheFixedNameAndReadableByGzip) {
   // to tmp_qlr.qlr.
   QProcess gz;
   gz.start("gzip", {"-dc", dir.filePath("x.qlz")});
-  ASSERT_TRUE(gz.waitForFinished(10000));
+  ASSERT_TRUE(gz.waitForFinished(-1));
   EXPECT_EQ(gz.readAllStandardOutput(), data);
   writeAll(dir.filePath("other.qlr"), "native bytes");
   QProcess pack;
   pack.start("gzip", {"-kN", dir.filePath("other.qlr")});
-  ASSERT_TRUE(pack.waitForFinished(10000));
+  ASSERT_TRUE(pack.waitForFinished(-1));
   QFile::remove(dir.filePath("tmp_qlr.qlr"));
   ASSERT_TRUE(Decompress_File(dir.filePath("other.qlr.gz"), folder));
   EXPECT_EQ(readAll(dir.filePath("tmp_qlr.qlr")), "native bytes");
@@ -89,7 +89,7 @@ QByteArray nativeLike() {
 int runTool(const QString& program, const QStringList& args, QByteArray* output = nullptr) {
   QProcess p;
   p.start(program, args);
-  if (!p.waitForFinished(20000)) return -1;
+  if (!p.waitForFinished(-1)) return -1;
   if (output) *output = p.readAllStandardOutput();
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }

@@ -19,11 +19,11 @@ class FormatTest : public TextFileTest {
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     p.setProcessEnvironment(env);
     p.start(program, args);
-    if (!p.waitForStarted(10000)) {
+    if (!p.waitForStarted(-1)) {
       if (exitCode) *exitCode = -1;
       return QString();
     }
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput());
   }

@@ -73,7 +73,7 @@ class GpxTest : public FormatTest {
     QProcess p;
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
                                          Shared_Fixture("schema/gpx-1.1.xsd"), file});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     if (why) *why = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }

@@ -30,10 +30,10 @@ TEST_F(LowranceTest, CsToCsAgreesWithTheMercatorWithinAMetre) {
   if (!have("cs2cs")) GTEST_SKIP();
   QProcess p;
   p.start(QStringLiteral("cs2cs"), {"+proj=longlat", "+R=6356752.3142", "+to", "+proj=merc", "+R=6356752.3142", "-f", "%.3f"});
-  ASSERT_TRUE(p.waitForStarted());
+  ASSERT_TRUE(p.waitForStarted(-1));
   p.write("10 45\n-46.625 -23.5\n");
   p.closeWriteChannel();
-  p.waitForFinished();
+  p.waitForFinished(-1);
   const QStringList rows = QString::fromLatin1(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(rows.size(), 2);
   const double pts[2][2] = {{10, 45}, {-46.625, -23.5}};

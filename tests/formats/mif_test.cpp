@@ -220,10 +220,10 @@ TEST_F(MifFileTest, CoordinateSystems) {
   p.start(QStringLiteral("cs2cs"), {QStringLiteral("-f"), QStringLiteral("%.4f"), QStringLiteral("+proj=longlat"),
                                    QStringLiteral("+ellps=WGS84"), QStringLiteral("+to"), QStringLiteral("+proj=tmerc"),
                                    QStringLiteral("+ellps=WGS84"), QStringLiteral("+lon_0=-51"), QStringLiteral("+k=0.9996")});
-  if (p.waitForStarted(10000)) {
+  if (p.waitForStarted(-1)) {
     p.write("-51 10\n");
     p.closeWriteChannel();
-    p.waitForFinished(20000);
+    p.waitForFinished(-1);
     const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(u' ');
     ok = f.size() >= 2;
     if (ok) {

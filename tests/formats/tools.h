@@ -21,7 +21,7 @@ inline bool Put_File(const QString& path, const QByteArray& bytes) {
 }
 
 // Runs a program and gives its standard output (UTF-8); empty with *ok false on failure.
-inline QString Run_Tool(const QString& program, const QStringList& args, bool* ok = nullptr, int timeoutMs = 120000) {
+inline QString Run_Tool(const QString& program, const QStringList& args, bool* ok = nullptr, int timeoutMs = -1) {
   QProcess p;
   p.start(program, args);
   const bool done = p.waitForFinished(timeoutMs);

@@ -525,7 +525,7 @@ TEST(GdiMetafile, PlacableWmfOpensInAnIndependentReader) {
   QProcess p;
   const QString svg = dir.filePath("scene.svg");
   p.start(tool, {"-o", svg, wmf});
-  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   QFile s(svg);
   ASSERT_TRUE(s.open(QIODevice::ReadOnly));
@@ -576,7 +576,7 @@ TEST(GdiMetafile, EmfRecordsChainToTheEndAndOpenInAnIndependentReader) {
   QProcess p;
   const QString svg = dir.filePath("scene.svg");
   p.start(tool, {"-i", path, "-o", svg});
-  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   QFile s(svg);
   ASSERT_TRUE(s.open(QIODevice::ReadOnly));

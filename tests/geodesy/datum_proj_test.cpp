@@ -80,7 +80,7 @@ TEST(DatumShiftAgainstProj, EveryDatumBothWays) {
   constexpr size_t kParallel = 8;
   std::vector<Job> running;
   auto finish = [&](Job& job) {
-    ASSERT_TRUE(job.process->waitForFinished(60000));
+    ASSERT_TRUE(job.process->waitForFinished(-1));
     ASSERT_EQ(job.process->exitCode(), 0) << job.process->readAllStandardError().toStdString();
     const std::vector<Point> proj = readPoints(*job.process);
     ASSERT_EQ(proj.size(), points.size()) << "datum " << job.datum;

@@ -39,12 +39,12 @@ Points proj(const QString& target, int ellipsoid, const Points& in) {
   env.insert("LC_ALL", "C");
   p.setProcessEnvironment(env);
   p.start(cs2csPath(), args);
-  if (!p.waitForStarted(10000)) return {};
+  if (!p.waitForStarted(-1)) return {};
   QByteArray input;
   for (const auto& [lon, lat] : in) input += QByteArray::number(lon, 'f', 10) + ' ' + QByteArray::number(lat, 'f', 10) + '\n';
   p.write(input);
   p.closeWriteChannel();
-  if (!p.waitForFinished(30000)) return {};
+  if (!p.waitForFinished(-1)) return {};
   Points out;
   const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
   for (const QByteArray& line : lines) {

@@ -117,10 +117,10 @@ TEST_F(Shapefile, LocalMetresAgreeWithATransverseMercator) {
                       QStringLiteral("+to")};
   args += proj.split(u' ');
   p.start(QStringLiteral("cs2cs"), args);
-  ASSERT_TRUE(p.waitForStarted());
+  ASSERT_TRUE(p.waitForStarted(-1));
   p.write("-47.2 -23.9\n-44.9 -21.1\n-46.3 -22.4\n");
   p.closeWriteChannel();
-  p.waitForFinished();
+  p.waitForFinished(-1);
   const QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(rows.size(), 3);
   auto xy = [&rows](int k) {

@@ -58,10 +58,10 @@ TEST_F(National, SquareCornersAgreeWithCs2cs) {
     p.start(QStringLiteral("cs2cs"), {"-f", "%.9f", "+proj=tmerc", "+lat_0=49", "+lon_0=-2", "+k=0.9996012717",
                                       "+x_0=400000", "+y_0=-100000", "+ellps=airy", "+to", "+proj=longlat",
                                       "+ellps=airy"});
-    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForStarted(-1));
     p.write(QStringLiteral("%1 %2\n").arg(e, 0, 'f', 3).arg(n, 0, 'f', 3).toLatin1());
     p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished());
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(' ');
     ASSERT_GE(f.size(), 2);
     const int x = int(std::lround(rec->toPixelX(f[0].toDouble()))), y = int(std::lround(rec->toPixelY(f[1].toDouble())));

@@ -175,10 +175,10 @@ TEST_F(Utm, CrossingsAgreeWithCs2cs) {
     QProcess p;
     p.start(QStringLiteral("cs2cs"), {"-f", "%.9f", "+proj=utm", QStringLiteral("+zone=%1").arg(c.zone), "+datum=WGS84",
                                       "+to", "+proj=longlat", "+datum=WGS84"});
-    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForStarted(-1));
     p.write(QStringLiteral("%1 %2\n").arg(c.e, 0, 'f', 3).arg(c.n, 0, 'f', 3).toLatin1());
     p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished());
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(' ');
     ASSERT_GE(f.size(), 2);
     const double lon = f[0].toDouble(), lat = f[1].toDouble();

@@ -91,10 +91,10 @@ TEST_F(Geocoded, UtmPictureLandsWhereProjPutsItsCorners) {
   ASSERT_TRUE(Open_Geocoded_Image(false)) << messages().join("|").toStdString();
   QProcess p;
   p.start(cs2cs, {"-f", "%.9f", "EPSG:32723", "EPSG:4326"});
-  ASSERT_TRUE(p.waitForStarted());
+  ASSERT_TRUE(p.waitForStarted(-1));
   p.write("333000 7395000\n334000 7394000\n");
   p.closeWriteChannel();
-  ASSERT_TRUE(p.waitForFinished());
+  ASSERT_TRUE(p.waitForFinished(-1));
   const QStringList lines = QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
   auto field = [&](int line, int i) { return lines[line].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)[i].toDouble(); };

@@ -3,7 +3,6 @@
 #include "fixture.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
@@ -15,6 +14,7 @@
 #include "platform/app/registry.h"
 #include "settings/store.h"
 #include "tracker/fmi/tracker2_fmi.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -57,14 +57,6 @@ class LoopbackServer : public QTcpServer {
   QHash<QTcpSocket*, QByteArray> buffer_;
 };
 
-// Lets the replies come in until the condition holds (or a generous bound passes).
-template <class F>
-bool until(F done) {
-  QDeadlineTimer limit(10000);
-  while (!done() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 class WebMap : public ImagesTest {
  protected:
   // Made after the application, so that its sockets join the event loop.
@@ -105,7 +97,7 @@ TEST_F(WebMap, EachTileIsAskedOnceAndAWaypointSitsOnItsPixel) {
   map.paintInto(picture);
   const qsizetype asked = map.requests().size();
   ASSERT_GE(asked, 4);
-  ASSERT_TRUE(until([&] { return server.paths.size() >= asked; }));
+  ASSERT_TRUE(Wait_Until([&] { return server.paths.size() >= asked; }));
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::processEvents();
     map.paintInto(picture);
@@ -142,7 +134,7 @@ TEST_F(WebMap, APickCentresTheMapAndReachesTheTerminal) {
   GoogleSearch search;
   search.Text1->setText(QStringLiteral("Rua A & B"));
   search.search();
-  ASSERT_TRUE(until([&] { return search.List1->count() > 0; }));
+  ASSERT_TRUE(Wait_Until([&] { return search.List1->count() > 0; }));
   EXPECT_EQ(search.List1->count(), 1);
   const QStringList searches = server.paths.filter(QStringLiteral("/search"));
   ASSERT_EQ(searches.size(), 1);

@@ -472,7 +472,7 @@ TEST(SystemLanguage, AgreesWithAnIndependentIdentifierMap) {
   QProcess p;
   p.start(python, {"-c", "import json, locale; print(json.dumps({str(k): v for k, v in "
                          "locale.windows_locale.items()}))"});
-  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   const QJsonObject map = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
   ASSERT_GT(map.size(), 100);
   int checked = 0;

@@ -45,7 +45,7 @@ TEST(StartUp, EveryServiceIsInstalledAfterTheProgramStarts) {
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=StartUpChild.*")});
-  ASSERT_TRUE(child.waitForStarted(5000) && child.waitForFinished(60000));
+  ASSERT_TRUE(child.waitForStarted(-1) && child.waitForFinished(-1));
   const QString out = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();

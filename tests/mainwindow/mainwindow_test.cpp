@@ -31,7 +31,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -85,6 +84,7 @@
 #include "platform/trash.h"
 #include "render/map_view.h"
 #include "support/listed_map_view.h"
+#include "support/wait_until.h"
 
 
 QT_BEGIN_NAMESPACE
@@ -539,12 +539,7 @@ TEST_F(MainWindowTest, StartUpAndFirstActivation) {
   EXPECT_TRUE(CurrentFileName.isEmpty());
   EXPECT_TRUE(form->StatusBar1->isVisible());
   // The splash leaves at its timer and does not come back.
-  QElapsedTimer waited;
-  waited.start();
-  while (form->PictOutdoor->isVisible() && waited.elapsed() < 10000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(20);
-  }
+  Wait_Until([form] { return !form->PictOutdoor->isVisible(); });
   EXPECT_FALSE(form->PictOutdoor->isVisible());
   EXPECT_FALSE(form->Timer3.isActive());
 }
@@ -1183,24 +1178,16 @@ TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
   auto send = [master](const char* bytes) {
     ASSERT_EQ(::write(master, bytes, strlen(bytes)), static_cast<ssize_t>(strlen(bytes)));
   };
-  auto waitFor = [form](const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 5000) {
-      form->MSComm1->waitForReadyRead(20);
-      QApplication::processEvents();
-    }
-  };
   SerialReceiveMode = ReceiveMode::Nmea;
   send("$GPGGA,123519,4807.038,N*47\r\n");
-  waitFor([&calls] { return !calls.isEmpty(); });
+  Wait_Until([&calls] { return !calls.isEmpty(); });
   ASSERT_FALSE(calls.isEmpty());
   EXPECT_EQ(calls.first(), "Assemble_NMEA_Sentence");
   // Mode 9 leaves the bytes waiting in the port.
   calls.clear();
   SerialReceiveMode = ReceiveMode::Nothing;
   send("$GPRMC,1*00\r\n");
-  waitFor([form] { return form->MSComm1->bytesAvailable() >= 13; });
+  Wait_Until([form] { return form->MSComm1->bytesAvailable() >= 13; });
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_GE(form->MSComm1->bytesAvailable(), 13);
   form->MSComm1->close();

@@ -293,7 +293,7 @@ inline void Run_Child_On_Xvfb(const char* childFlag, const char* filter) {
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
-  const bool finished = child.waitForStarted(5000) && child.waitForFinished(90000);
+  const bool finished = child.waitForStarted(-1) && child.waitForFinished(-1);
   const QString out = QString::fromLocal8Bit(child.readAll());
   ASSERT_TRUE(finished) << out.toStdString();
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString();

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "maptools/drawing.h"
 #include "maptools/window.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class Shortcuts : public MapToolsTest {
     Install_Menu_Popup(popup_.get());
     f_ = start();
     f_->activateWindow();
+    // As long as a loaded machine takes; Qt's own wait then finds it active.
+    Wait_Until([this] { return f_->windowHandle() && f_->windowHandle()->isActive(); });
     ASSERT_TRUE(QTest::qWaitForWindowActive(f_));
   }
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {

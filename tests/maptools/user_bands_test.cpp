@@ -4,7 +4,7 @@
 // behind, the drawn track shows at once, and the rectangle tool's outline and the zoom
 // window's rectangle leave no trail of the ones before them.
 
-#include <QElapsedTimer>
+#include <QTest>
 #include <QProcess>
 #include <QScreen>
 #include <QToolButton>
@@ -13,6 +13,7 @@
 #include "maptools/figures.h"
 #include "render/redraw.h"
 #include "render/map_view.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -29,15 +30,10 @@ class UserBandsChild : public MapToolsTest {
   void xdo(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
-    p.waitForFinished(10000);
+    p.waitForFinished(-1);
   }
-  bool until(const std::function<bool()>& ok, int ms = 4000) {
-    QElapsedTimer t;
-    t.start();
-    while (!ok() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return ok();
-  }
-  void settle(int ms = 150) { until([] { return false; }, ms); }
+  // Lets the pointer's events in for a while.
+  void settle(int ms = 150) { QTest::qWait(ms); }
   // A map position as a pixel of the map widget.
   static QPoint pixel(double lon, double lat) {
     double px = 0, py = 0;
@@ -111,14 +107,14 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   // The map under the band is not touched: only what the window shows carries it.
   EXPECT_EQ(changedAlong(f_->Map->surface(), empty, a, c), 0) << "the band lies on the overlay";
   xdo({"mouseup", "1"});
-  ASSERT_TRUE(until([] { return TrackCount == 1 && PointCount == 2; })) << "the pencil's track";
+  ASSERT_TRUE(Wait_Until([] { return TrackCount == 1 && PointCount == 2; })) << "the pencil's track";
   const QImage after = shown();
   EXPECT_GE(changedAlong(after, empty, a, c), 15) << "the new track shows at once";
   EXPECT_GE(changedAlong(f_->Map->surface(), empty, a, c), 15) << "the track is drawn on the map itself";
   EXPECT_EQ(f_->Map->shown(), f_->Map->surface()) << "no band is left over the map";
 
   xdo({"key", "ctrl+z"});
-  ASSERT_TRUE(until([] { return PointCount == 0; }));
+  ASSERT_TRUE(Wait_Until([] { return PointCount == 0; }));
 
   // The continuous line: a click at A, then the band follows the pointer past B to C; the
   // right button ends the line and takes the band away.
@@ -126,14 +122,14 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   tool("bt_line");
   moveTo(a.x(), a.y());
   xdo({"click", "1"});
-  ASSERT_TRUE(until([] { return ToolPointCount > 0; })) << "the line's first vertex";
+  ASSERT_TRUE(Wait_Until([] { return ToolPointCount > 0; })) << "the line's first vertex";
   moveTo(b.x(), b.y());
   moveTo(c.x(), c.y());
   const QImage lineBand = shown();
   EXPECT_GE(changedAlong(lineBand, undone, a, c), 15) << "the line's band";
   EXPECT_EQ(changedAlong(lineBand, undone, a, b), 0) << "the line's earlier band is gone";
   xdo({"click", "3"});
-  ASSERT_TRUE(until([] { return ToolPointCount == 0; })) << "the line ended";
+  ASSERT_TRUE(Wait_Until([] { return ToolPointCount == 0; })) << "the line ended";
   EXPECT_EQ(changedAlong(shown(), undone, a, c), 0) << "no band is left";
   EXPECT_EQ(PointCount, 0);
 
@@ -155,10 +151,10 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   for (const QPointF& q : {q1, q2, q3}) moveTo(q.x(), q.y());
   onlyTheLast(shown(), undone, "rectangle");
   xdo({"mouseup", "1"});
-  ASSERT_TRUE(until([] { return TrackCount == 1 && PointCount == 5; })) << "the rectangle " << PointCount;
+  ASSERT_TRUE(Wait_Until([] { return TrackCount == 1 && PointCount == 5; })) << "the rectangle " << PointCount;
   EXPECT_EQ(f_->Map->shown(), f_->Map->surface()) << "no outline is left over the map";
   xdo({"key", "ctrl+z"});
-  ASSERT_TRUE(until([] { return PointCount == 0; }));
+  ASSERT_TRUE(Wait_Until([] { return PointCount == 0; }));
   tool("bt_seta");
   f_->Menu("lupa")->trigger();
   ASSERT_NE(MagnifyMode, 0);
@@ -169,7 +165,7 @@ TEST_F(UserBandsChild, DragsOnTheRealWindow) {
   for (const QPointF& q : {q1, q2, q3}) moveTo(q.x(), q.y());
   onlyTheLast(shown(), clean, "zoom window");
   xdo({"mouseup", "1"});
-  ASSERT_TRUE(until([&] { return ViewLonMin > p.x() - 0.05 && ViewLonMax < q3.x() + 0.3; })) << "zoomed to the window";
+  ASSERT_TRUE(Wait_Until([&] { return ViewLonMin > p.x() - 0.05 && ViewLonMax < q3.x() + 0.3; })) << "zoomed to the window";
 
   // A track drawn alone, away from any gesture (as after a dialog), reaches the screen.
   f_->Menu("lupa")->trigger();

@@ -3,7 +3,7 @@
 // test starts the display and runs this program again as the child that owns the window.
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QTest>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -12,6 +12,7 @@
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
 #include "render/map_view.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class UserDrawChild : public MapToolsTest {
   void xdo(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
-    p.waitForFinished(10000);
+    p.waitForFinished(-1);
   }
   QPoint screen(double lon, double lat) {
     double px = 0, py = 0;
@@ -40,13 +41,8 @@ class UserDrawChild : public MapToolsTest {
     xdo({"mousemove", QString::number(p.x()), QString::number(p.y())});
     settle(40);
   }
-  bool until(const std::function<bool()>& ok, int ms = 4000) {
-    QElapsedTimer t;
-    t.start();
-    while (!ok() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return ok();
-  }
-  void settle(int ms = 150) { until([] { return false; }, ms); }
+  // Lets the pointer's events in for a while.
+  void settle(int ms = 150) { QTest::qWait(ms); }
   void tool(const char* key) {
     const int p = f_->Toolbar4->positionOf(key);
     ASSERT_GT(p, 0) << key;
@@ -81,25 +77,25 @@ TEST_F(UserDrawChild, DrawAndUndo) {
   moveTo(-46.5, -23.3);
   moveTo(-46.4, -23.3);
   xdo({"mouseup", "1"});
-  ASSERT_TRUE(until([] { return TrackCount == 1 && PointCount == 2; })) << "pencil line " << PointCount << " armed " << ToolArmed << " tool " << int(CurrentTool)
+  ASSERT_TRUE(Wait_Until([] { return TrackCount == 1 && PointCount == 2; })) << "pencil line " << PointCount << " armed " << ToolArmed << " tool " << int(CurrentTool)
       << " messages " << dialogs_.shown().size() << " waypoints " << WaypointCount << " span " << ViewLonMax - ViewLonMin;
   undo();
-  ASSERT_TRUE(until([] { return TrackCount == 0 && PointCount == 0; })) << "undo of the line";
+  ASSERT_TRUE(Wait_Until([] { return TrackCount == 0 && PointCount == 0; })) << "undo of the line";
 
   // A route from one waypoint to the other.
   tool("bt_rota");
   moveTo(-46.7, -23.5);
-  ASSERT_TRUE(until([] { return WptUnder != 0; })) << "first stop";
+  ASSERT_TRUE(Wait_Until([] { return WptUnder != 0; })) << "first stop";
   xdo({"mousedown", "1"});
   moveTo(-46.5, -23.5);
   moveTo(-46.3, -23.5);
-  ASSERT_TRUE(until([] { return WptUnder != 0; })) << "second stop";
+  ASSERT_TRUE(Wait_Until([] { return WptUnder != 0; })) << "second stop";
   xdo({"mouseup", "1"});
-  ASSERT_TRUE(until([] { return PointCount == 2 && PointOwner[1] == RouteOwnerBase + 1; })) << "route";
+  ASSERT_TRUE(Wait_Until([] { return PointCount == 2 && PointOwner[1] == RouteOwnerBase + 1; })) << "route";
   EXPECT_EQ(RouteStops[1].Name, "West");
   EXPECT_EQ(RouteStops[2].Name, "East");
   undo();
-  ASSERT_TRUE(until([] { return PointCount == 0; })) << "undo of the route";
+  ASSERT_TRUE(Wait_Until([] { return PointCount == 0; })) << "undo of the route";
 
   // A rectangle.
   tool("bt_rect");
@@ -108,9 +104,9 @@ TEST_F(UserDrawChild, DrawAndUndo) {
   moveTo(-46.5, -23.7);
   moveTo(-46.4, -23.8);
   xdo({"mouseup", "1"});
-  ASSERT_TRUE(until([] { return TrackCount == 1 && PointCount == 5; })) << "rectangle " << PointCount;
+  ASSERT_TRUE(Wait_Until([] { return TrackCount == 1 && PointCount == 5; })) << "rectangle " << PointCount;
   undo();
-  ASSERT_TRUE(until([] { return PointCount == 0; })) << "undo of the rectangle";
+  ASSERT_TRUE(Wait_Until([] { return PointCount == 0; })) << "undo of the rectangle";
 
 }
 

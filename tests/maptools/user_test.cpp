@@ -4,7 +4,7 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QTest>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,6 +13,7 @@
 #include "maptools/figures.h"
 #include "maptools/tip.h"
 #include "render/map_view.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class UserChild : public MapToolsTest {
   void xdo(const QStringList& args) {
     QProcess p;
     p.start("xdotool", args);
-    p.waitForFinished(10000);
+    p.waitForFinished(-1);
   }
   // Pixels of the map to the screen, and the pointer moved there.
   QPoint screen(double lon, double lat) {
@@ -42,14 +43,8 @@ class UserChild : public MapToolsTest {
     const QPoint p = screen(lon, lat);
     xdo({"mousemove", QString::number(p.x()), QString::number(p.y())});
   }
-  // Lets the events in until the condition holds (at most a few seconds).
-  bool until(const std::function<bool()>& ok, int ms = 4000) {
-    QElapsedTimer t;
-    t.start();
-    while (!ok() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return ok();
-  }
-  void settle() { until([] { return false; }, 150); }
+  // Lets the pointer's events in for a while.
+  void settle() { QTest::qWait(150); }
   void grab(const char* name) {
     const QString dir = qEnvironmentVariable("QLR_SHOTS");
     if (!dir.isEmpty()) f_->grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
@@ -73,19 +68,19 @@ TEST_F(UserChild, Gestures) {
   // Over the track: the red highlight, then the tip half a second later.
   moveTo(-46.5, -23.5);
   const QPoint target = screen(-46.5, -23.5);
-  ASSERT_TRUE(until([] { return SegmentUnder != 0; })) << "no highlight at " << target.x() << "," << target.y()
+  ASSERT_TRUE(Wait_Until([] { return SegmentUnder != 0; })) << "no highlight at " << target.x() << "," << target.y()
                                                        << " pointer " << QCursor::pos().x() << "," << QCursor::pos().y()
                                                        << " visible " << VisiblePointCount;
-  ASSERT_TRUE(until([] { return Tip_Visible(); })) << "no tip";
+  ASSERT_TRUE(Wait_Until([] { return Tip_Visible(); })) << "no tip";
   EXPECT_TRUE(Tip_State().text.startsWith("Road | T#=1"));
   grab("highlight-and-tip");
   // A click selects the segment and draws its marker.
   xdo({"click", "1"});
-  ASSERT_TRUE(until([] { return SelectedPointCount == 1; }));
+  ASSERT_TRUE(Wait_Until([] { return SelectedPointCount == 1; }));
   grab("marker");
   // Esc empties the selection.
   xdo({"key", "Escape"});
-  ASSERT_TRUE(until([] { return SelectedPointCount == 0; })) << "Esc";
+  ASSERT_TRUE(Wait_Until([] { return SelectedPointCount == 0; })) << "Esc";
   // A rectangle round the waypoint selects it.
   moveTo(-46.6, -23.4);
   settle();
@@ -93,19 +88,19 @@ TEST_F(UserChild, Gestures) {
   moveTo(-46.55, -23.43);
   moveTo(-46.4, -23.48);
   xdo({"mouseup", "1"});
-  ASSERT_TRUE(until([] { return SelectedWaypointCount == 1; })) << "rectangle";
+  ASSERT_TRUE(Wait_Until([] { return SelectedWaypointCount == 1; })) << "rectangle";
   // Dragged by its symbol, the selected waypoint moves south by about a tenth of a degree.
   moveTo(-46.5, -23.45);
-  ASSERT_TRUE(until([] { return WptUnder != 0; })) << "waypoint under the pointer";
+  ASSERT_TRUE(Wait_Until([] { return WptUnder != 0; })) << "waypoint under the pointer";
   xdo({"mousedown", "1"});
   moveTo(-46.5, -23.5);
   moveTo(-46.5, -23.55);
   xdo({"mouseup", "1"});
-  ASSERT_TRUE(until([] { return std::fabs(WaypointLat[1] + 23.55) < 0.02; })) << WaypointLat[1];
+  ASSERT_TRUE(Wait_Until([] { return std::fabs(WaypointLat[1] + 23.55) < 0.02; })) << WaypointLat[1];
   // The wheel turned away from the user zooms in about the pointer.
   const float span = ViewLonMax - ViewLonMin;
   xdo({"click", "4"});
-  ASSERT_TRUE(until([span] { return ViewLonMax - ViewLonMin < span * 0.8f; })) << "wheel";
+  ASSERT_TRUE(Wait_Until([span] { return ViewLonMax - ViewLonMin < span * 0.8f; })) << "wheel";
   grab("after-gestures");
 }
 

@@ -44,6 +44,7 @@
 #include "support/absent_window.h"
 #include "support/absent_store.h"
 #include "support/fake_desktop.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -225,6 +226,8 @@ class GarminWindowOpen : public MainWindowNavigation {
   }
   void activateMainWindow() {
     form->activateWindow();
+    // As long as a loaded machine takes; Qt's own wait then finds it active.
+    Wait_Until([this] { return form->windowHandle() && form->windowHandle()->isActive(); });
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   }
   void exitGarmin() {

@@ -23,10 +23,10 @@ struct ToolRun {
 ToolRun tool(const QString& program, const QStringList& args, const QByteArray& input = {}) {
   QProcess p;
   p.start(program, args);
-  if (!p.waitForStarted()) return {};
+  if (!p.waitForStarted(-1)) return {};
   if (!input.isEmpty()) p.write(input);
   p.closeWriteChannel();
-  p.waitForFinished(30000);
+  p.waitForFinished(-1);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
           QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }

@@ -1,7 +1,6 @@
 // Garmin PVT records: decoded from bytes, and streamed by the Garmin simulator on a
 // pseudo-terminal through the serial framer; the datum shift checked against cs2cs.
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <cmath>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "receivers/app.h"
 #include "receivers/garmin_link.h"
 #include "receivers/simulator.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -81,10 +81,10 @@ TEST_F(PvtTest, TheShiftIntoSad69AgreesWithCs2cs) {
   QProcess cs2cs;
   cs2cs.start(QStringLiteral("cs2cs"), {"-f", "%.10f", "+proj=longlat", "+datum=WGS84", "+to", "+proj=longlat",
                                         "+ellps=aust_SA", "+towgs84=-60,-2,-41"});
-  if (!cs2cs.waitForStarted(5000)) GTEST_SKIP() << "cs2cs is not installed";
+  if (!cs2cs.waitForStarted(-1)) GTEST_SKIP() << "cs2cs is not installed";
   cs2cs.write("-46.6333094 -23.5505199 0\n");
   cs2cs.closeWriteChannel();
-  ASSERT_TRUE(cs2cs.waitForFinished(10000));
+  ASSERT_TRUE(cs2cs.waitForFinished(-1));
   const QList<QByteArray> out = cs2cs.readAllStandardOutput().simplified().split(' ');
   ASSERT_GE(out.size(), 2);
   const double lon = out[0].toDouble(), lat = out[1].toDouble();
@@ -116,9 +116,7 @@ TEST_F(PvtTest, TheSimulatorsStreamThroughTheFramer) {
     QString status;
   };
   std::vector<Fix> fixes;
-  QElapsedTimer t;
-  t.start();
-  while (fixes.size() < 2 && t.elapsed() < 8000) {
+  Wait_Until([&] {
     port.waitForReadyRead(50);
     Assemble_Garmin_Packet();
     if (SerialReplyReady) Decode_PVT_Position();
@@ -126,7 +124,8 @@ TEST_F(PvtTest, TheSimulatorsStreamThroughTheFramer) {
       fixes.push_back({LiveFixLat, LiveFixLon, LiveAltitude, LiveSpeed, LiveFixTime, LiveFixStatusText});
       LiveFixNew = 0;
     }
-  }
+    return fixes.size() >= 2;
+  });
   Set_Main_Serial(nullptr);
   port.Set_Port_Open(false);
   ASSERT_EQ(fixes.size(), 2u);

@@ -156,8 +156,8 @@ TEST_F(StreetNameTest, TheCaptionAndTheLivePlacemarkCarryTheStreet) {
   QProcess babel;
   babel.start(QStringLiteral("gpsbabel"), {QStringLiteral("-w"), QStringLiteral("-i"), QStringLiteral("kml"), QStringLiteral("-f"),
                                           kml, QStringLiteral("-o"), QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("-")});
-  if (!babel.waitForStarted()) GTEST_SKIP() << "gpsbabel is not installed";
-  ASSERT_TRUE(babel.waitForFinished(30000));
+  if (!babel.waitForStarted(-1)) GTEST_SKIP() << "gpsbabel is not installed";
+  ASSERT_TRUE(babel.waitForFinished(-1));
   const QStringList lines = QString::fromUtf8(babel.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 2);
   const int name = int(lines[0].split(u',').indexOf(QStringLiteral("Name")));

@@ -316,10 +316,10 @@ TEST_F(OptionsTest, WaypointOfOriginFalseNorthingAgreesWithProj) {
               QStringLiteral("+proj=tmerc"), QStringLiteral("+lon_0=-45.5"), QStringLiteral("+lat_0=0"),
               QStringLiteral("+k=0.9996"), QStringLiteral("+x_0=0"), QStringLiteral("+y_0=0"),
               QStringLiteral("-f"), QStringLiteral("%.3f")});
-  ASSERT_TRUE(proj.waitForStarted());
+  ASSERT_TRUE(proj.waitForStarted(-1));
   proj.write("-45.5 -23.5\n");
   proj.closeWriteChannel();
-  ASSERT_TRUE(proj.waitForFinished());
+  ASSERT_TRUE(proj.waitForFinished(-1));
   const QStringList fields = QString::fromUtf8(proj.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   ASSERT_GE(fields.size(), 2);
   const double northing = fields[1].toDouble();

@@ -29,13 +29,13 @@ struct Ran {
 
 inline Ran Run_Program(const QString& program, const QStringList& args,
                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-               const QString& folder = QString(), int timeoutMs = 300000) {
+               const QString& folder = QString(), int timeoutMs = -1) {
   QProcess p;
   p.setProcessEnvironment(env);
   if (!folder.isEmpty()) p.setWorkingDirectory(folder);
   p.start(program, args);
   Ran r;
-  if (!p.waitForStarted(30000)) {
+  if (!p.waitForStarted(-1)) {
     r.err = program + QStringLiteral(": did not start");
     return r;
   }

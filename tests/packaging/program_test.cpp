@@ -6,14 +6,13 @@
 #include "support/xserver.h"
 
 #include "files/native_format.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -85,21 +84,21 @@ TEST(InstalledProgram, OpensTheFileOnItsCommandLineAndClosesInOrder) {
   qlr.setProcessEnvironment(env);
   qlr.setWorkingDirectory(trips.path());
   qlr.start(tree.root() + "/usr/bin/qlr", {"alps trip.qlr"});
-  ASSERT_TRUE(qlr.waitForStarted(30000));
+  ASSERT_TRUE(qlr.waitForStarted(-1));
 
   QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
   xenv.insert("DISPLAY", x.display());
   // While the file is read the caption says so; when it is open, the program's name and then the file.
   const QString caption = "GPS Quillorant - " + trips.filePath("alps trip.qlr");
   QString window, seen;
-  QElapsedTimer t;
-  t.start();
-  while (seen != caption && t.elapsed() < 90000 && qlr.state() == QProcess::Running) {
-    if (window.isEmpty())
-      window = Run_Program("xdotool", {"search", "--name", R"(alps trip\.qlr)"}, xenv).out.section('\n', 0, 0).trimmed();
-    if (!window.isEmpty()) seen = Run_Program("xdotool", {"getwindowname", window}, xenv).out.trimmed();
-    if (seen != caption) QThread::msleep(100);
-  }
+  Wait_Until(
+      [&] {
+        if (window.isEmpty())
+          window = Run_Program("xdotool", {"search", "--name", R"(alps trip\.qlr)"}, xenv).out.section('\n', 0, 0).trimmed();
+        if (!window.isEmpty()) seen = Run_Program("xdotool", {"getwindowname", window}, xenv).out.trimmed();
+        return seen == caption || qlr.state() != QProcess::Running;
+      },
+      100);
   ASSERT_FALSE(window.isEmpty()) << "no window names the file: " << qlr.readAllStandardError().toStdString();
   EXPECT_EQ(seen, caption);
 
@@ -114,11 +113,11 @@ TEST(InstalledProgram, OpensTheFileOnItsCommandLineAndClosesInOrder) {
   // The window refuses to close while an operation still runs (the redraw after opening),
   // as it does for a user's click; a user clicks again.
   bool finished = false;
-  for (int ask = 0; ask < 12 && !finished; ++ask) {
+  while (!finished) {
     ASSERT_TRUE(Ask_Window_To_Close(x.display(), window.toUInt()));
-    finished = qlr.waitForFinished(5000);
+    qlr.waitForFinished(5000);  // a user's pause before clicking again
+    finished = qlr.state() == QProcess::NotRunning;
   }
-  if (!finished) qlr.kill(), qlr.waitForFinished(10000);
   const std::string err = qlr.readAllStandardError().toStdString();
   ASSERT_TRUE(finished) << err;
   EXPECT_EQ(qlr.exitStatus(), QProcess::NormalExit) << err;

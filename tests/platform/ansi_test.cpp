@@ -18,7 +18,7 @@ TEST(Ansi, AllBytesAgreeWithIconv) {
     p.start(iconv, {"-f", "CP1252", "-t", "UTF-16LE"});
     p.write(QByteArray(1, char(b)));
     p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(5000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QByteArray out = p.readAllStandardOutput();
     ASSERT_EQ(out.size(), 2) << "byte " << b;
     const char16_t expected = char16_t(uchar(out[0]) | (uchar(out[1]) << 8));

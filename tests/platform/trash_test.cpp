@@ -328,7 +328,7 @@ TEST(AtomicFileKill, AStopAtAnyStepLeavesTheOldOrTheNewFile) {
       // fixed addresses.
       if (kAddressSanitizer) p.start("setarch", QStringList{"-R", strace} + args);
       else p.start(strace, args);
-      EXPECT_TRUE(p.waitForFinished(60000));
+      EXPECT_TRUE(p.waitForFinished(-1));
       return std::pair{p.exitStatus(), p.exitCode()};
     };
 
@@ -406,7 +406,7 @@ TEST(AtomicFileKill, TheNextStartCompletesTheSetsItWasSaving) {
                    QStringLiteral(QLR_BIN_DIR "/qlr_save_child"), "set", "0", "100"};
   for (const QString& n : names) args << work + "/" + n;
   p.start(strace, args);
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "stopped at the first rename";
   EXPECT_EQ(QDir(records).entryList(QDir::Files).size(), 1) << "the set was noted";
   EXPECT_FALSE(leftovers(work).isEmpty());

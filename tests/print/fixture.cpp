@@ -31,7 +31,7 @@ class AppEnvironment : public ::testing::Environment {
 QString run(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  if (!p.waitForFinished(30000)) return {};
+  if (!p.waitForFinished(-1)) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -90,7 +90,7 @@ QImage Page_Picture(const QString& pdf, const QString& stem) {
   QProcess p;
   p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
                                        QStringLiteral("-singlefile"), pdf, stem});
-  p.waitForFinished(60000);
+  p.waitForFinished(-1);
   return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -434,7 +434,7 @@ TEST_F(MapPrintTest, ASymbolIsStoredOnceInThePrintedDocument) {
   ASSERT_TRUE(Imprime(0, 0, &watch));
   QProcess p;
   p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf()});
-  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   QSet<QString> objects;
   for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
     const QStringList f = line.simplified().split(u' ');

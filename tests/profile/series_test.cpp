@@ -28,10 +28,10 @@ class ProfileSeries : public MapToolsTest {
 double geodSolve(double lat1, double lon1, double lat2, double lon2) {
   QProcess p;
   p.start("GeodSolve", {"-i", "-p", "9"});
-  p.waitForStarted();
+  p.waitForStarted(-1);
   p.write(QString("%1 %2 %3 %4\n").arg(lat1, 0, 'f', 12).arg(lon1, 0, 'f', 12).arg(lat2, 0, 'f', 12).arg(lon2, 0, 'f', 12).toLatin1());
   p.closeWriteChannel();
-  p.waitForFinished();
+  p.waitForFinished(-1);
   const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(' ', Qt::SkipEmptyParts);
   return f.size() == 3 ? f[2].toDouble() : -1;
 }

@@ -221,14 +221,14 @@ TEST_F(ProfileWindowTest, SendProfileToTheMainMapTwice) {
   if (!QStandardPaths::findExecutable("file").isEmpty()) {
     QProcess p;
     p.start("file", {f.fileName()});
-    p.waitForFinished();
+    p.waitForFinished(-1);
     EXPECT_TRUE(p.readAllStandardOutput().contains("Windows metafile"));
   }
   if (QStandardPaths::findExecutable("wmf2svg").isEmpty()) GTEST_SKIP() << "wmf2svg is not installed";
   QProcess p;
   const QString svg = temp.filePath("profile.svg");
   p.start("wmf2svg", {"-o", svg, f.fileName()});
-  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   QFile s(svg);
   ASSERT_TRUE(s.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(s.readAll());

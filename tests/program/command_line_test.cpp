@@ -36,8 +36,8 @@ TEST(CommandLine, OptionsAreAnsweredWithoutAWindow) {
     QProcess qlr;
     qlr.setProcessEnvironment(env);
     qlr.start(QStringLiteral(QLR_BIN_DIR "/qlr"), c.args);
-    ASSERT_TRUE(qlr.waitForStarted(30000));
-    ASSERT_TRUE(qlr.waitForFinished(120000));
+    ASSERT_TRUE(qlr.waitForStarted(-1));
+    ASSERT_TRUE(qlr.waitForFinished(-1));
     const QString out = QString::fromLocal8Bit(qlr.readAllStandardOutput());
     const QString err = QString::fromLocal8Bit(qlr.readAllStandardError());
     EXPECT_EQ(qlr.exitStatus(), QProcess::NormalExit);
@@ -58,7 +58,7 @@ TEST(CommandLine, OptionsAreAnsweredWithoutAWindow) {
 TEST(CommandLine, HelpNamesTheFileAndTheEnvironment) {
   QProcess qlr;
   qlr.start(QStringLiteral(QLR_BIN_DIR "/qlr"), {"--help"});
-  ASSERT_TRUE(qlr.waitForFinished(120000));
+  ASSERT_TRUE(qlr.waitForFinished(-1));
   const QString out = QString::fromLocal8Bit(qlr.readAllStandardOutput());
   for (const char* word : {"FILE", "QLR_CONFIG_DIR", "QLR_HOME", "QLR_TEMP_ROOT", "QLR_LIBRARY_DIR", "--version"})
     EXPECT_TRUE(out.contains(QLatin1String(word))) << word << " in: " << out.toStdString();

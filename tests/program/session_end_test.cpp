@@ -7,17 +7,16 @@
 #include "files/native_format.h"
 #include "platform/atomic_file.h"
 #include "support/xserver.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <csignal>
 #include <functional>
@@ -25,33 +24,26 @@
 
 namespace {
 
-// Generous: the machine may be loaded; the waits end as soon as what they wait for is there.
-constexpr int kPatienceMs = 180000;
-
 QString Xdotool(const QStringList& args, const QString& display) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", display);
   p.setProcessEnvironment(env);
   p.start(QStringLiteral("xdotool"), args);
-  if (!p.waitForFinished(60000)) {
-    p.kill();
-    p.waitForFinished();
-  }
+  p.waitForFinished(-1);
   return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 // Polls until the test gives a non-empty answer or the program ends.
-QString Wait_For(const std::function<QString()>& probe, const QProcess& program) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < kPatienceMs && program.state() == QProcess::Running) {
-    const QString answer = probe();
-    if (!answer.isEmpty()) return answer;
-    // Waiting on the program, so that its end is seen at once rather than after the patience.
-    const_cast<QProcess&>(program).waitForFinished(100);
-  }
-  return QString();
+QString Wait_For(const std::function<QString()>& probe, QProcess& program) {
+  QString answer;
+  Wait_Until([&] {
+    if (program.state() != QProcess::Running) return true;
+    answer = probe();
+    // Waiting on the program, so that its end is seen at once.
+    return !answer.isEmpty() || program.waitForFinished(100);
+  });
+  return answer;
 }
 
 NativeDocument Trip() {
@@ -117,7 +109,7 @@ class SessionEnd : public ::testing::Test {
   }
 
   // The window whose whole title is caption.
-  QString window(const QString& caption, const QProcess& qlr) const {
+  QString window(const QString& caption, QProcess& qlr) const {
     const QString pattern = "^" + QRegularExpression::escape(caption) + "$";
     return Wait_For([&] { return Xdotool({"search", "--name", pattern}, x_->display()).section('\n', 0, 0); }, qlr);
   }
@@ -126,7 +118,7 @@ class SessionEnd : public ::testing::Test {
   // question of File > New proves the change (and that the keys were taken); Esc cancels it.
   std::unique_ptr<QProcess> startWithChangedTrip(bool keepQuestion) {
     auto qlr = start({"trip.qlr"});
-    if (!qlr->waitForStarted(30000)) return qlr;
+    if (!qlr->waitForStarted(-1)) return qlr;
     const QString main = window("GPS Quillorant - " + trip(), *qlr);
     if (main.isEmpty()) return qlr;
     Xdotool({"windowfocus", "--sync", main}, x_->display());
@@ -144,11 +136,7 @@ class SessionEnd : public ::testing::Test {
   // Sends the signal and waits for the end; the exit code, or -1.
   static int end(QProcess& qlr, int signal) {
     ::kill(pid_t(qlr.processId()), signal);
-    if (!qlr.waitForFinished(kPatienceMs)) {
-      qlr.kill();
-      qlr.waitForFinished();
-      return -1;
-    }
+    if (!qlr.waitForFinished(-1)) return -1;
     return qlr.exitStatus() == QProcess::NormalExit ? qlr.exitCode() : -1;
   }
 
@@ -205,7 +193,7 @@ TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
   // A second start finds nothing of the first: one temporary folder, its own. (Qt's own
   // options pass to Qt: the window shows, with no file.)
   auto again = start({"-style", "Fusion"});
-  ASSERT_TRUE(again->waitForStarted(30000));
+  ASSERT_TRUE(again->waitForStarted(-1));
   ASSERT_FALSE(window("GPS Quillorant", *again).isEmpty()) << again->readAllStandardError().toStdString();
   EXPECT_EQ(tempFolders().size(), 1) << tempFolders().join(' ').toStdString();
   EXPECT_EQ(end(*again, SIGTERM), 0);

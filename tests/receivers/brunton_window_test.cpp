@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QTemporaryDir>
-#include <QThread>
 #include <map>
 
 #include "support/absent_window.h"
@@ -34,6 +33,7 @@
 #include "core/variables.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -555,12 +555,12 @@ class BruntonUnit {
     theirs_ = dir_.filePath("theirs");
     capture_ = dir_.filePath("capture.txt");
     socat_.start("socat", {"pty,raw,echo=0,link=" + ours_, "pty,raw,echo=0,link=" + theirs_});
-    if (!socat_.waitForStarted(10000)) return;
-    for (int i = 0; i < 1000 && !(QFileInfo::exists(ours_) && QFileInfo::exists(theirs_)); ++i) QThread::msleep(10);
+    if (!socat_.waitForStarted(-1)) return;
+    Wait_Until([&] { return (QFileInfo::exists(ours_) && QFileInfo::exists(theirs_)) || socat_.state() != QProcess::Running; });
     unit_.start("/usr/bin/python3", {QStringLiteral(QLR_BRUNTON_UNIT), QFileInfo(theirs_).canonicalFilePath(), capture_});
-    if (!unit_.waitForStarted(10000)) return;
+    if (!unit_.waitForStarted(-1)) return;
     unit_.write((waypoints.join(u'\n') + QStringLiteral("\n\n")).toLatin1());
-    if (!unit_.waitForReadyRead(10000)) return;
+    if (!unit_.waitForReadyRead(-1)) return;
     SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(port), QFileInfo(ours_).canonicalFilePath());
     ok_ = true;
   }
@@ -620,7 +620,7 @@ TEST_F(BruntonDialogTest, TheWindowIdentifiesDownloadsUploadsAndLeaves) {
   EXPECT_TRUE(unit.Capture().contains(QStringLiteral("PKT 62 1f00")));  // address 31
   EXPECT_TRUE(unit.Capture().contains(QStringLiteral("PKT 62 2100")));  // address 33
   w.Command11->click();
-  QThread::msleep(300);
+  Wait_Until([&] { return unit.Capture().contains(QStringLiteral("PKT 43 0c2c")); });
   EXPECT_TRUE(unit.Capture().contains(QStringLiteral("PKT 43 0c2c"))) << unit.Capture().toStdString();
   EXPECT_FALSE(w.MSComm1->PortOpen());
 }

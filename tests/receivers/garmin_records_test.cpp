@@ -493,7 +493,7 @@ std::vector<QStringList> Babel_Rows(const char* kind, const QString& file) {
   QProcess p;
   p.start(QStringLiteral("gpsbabel"), {QString::fromLatin1(kind), QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), file,
                                        QStringLiteral("-o"), QStringLiteral("unicsv,prec=9"), QStringLiteral("-F"), QStringLiteral("-")});
-  p.waitForFinished(60000);
+  p.waitForFinished(-1);
   std::vector<QStringList> rows;
   for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
     QStringList f = l.trimmed().split(u',');
@@ -529,7 +529,7 @@ TEST_F(GarminTransfers, DownloadAgreesWithGpsbabel) {
   babel.start(QStringLiteral("gpsbabel"), {QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("-r"), QStringLiteral("-i"),
                                            QStringLiteral("garmin"), QStringLiteral("-f"), other.Tty(), QStringLiteral("-o"),
                                            QStringLiteral("gpx"), QStringLiteral("-F"), ref});
-  ASSERT_TRUE(babel.waitForFinished(60000));
+  ASSERT_TRUE(babel.waitForFinished(-1));
   ASSERT_EQ(babel.exitCode(), 0) << babel.readAllStandardError().toStdString();
   Set_Main_Serial(port);
 

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "app.h"
 #include "core/data.h"
@@ -25,6 +24,7 @@
 #include "receivers/mlr.h"
 #include "receivers/serial_link.h"
 #include "support/absent_window.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -152,14 +152,14 @@ class MlrUnit {
     theirs_ = dir_.filePath("theirs");
     capture_ = dir_.filePath("capture.nmea");
     socat_.start("socat", {"pty,raw,echo=0,link=" + ours_, "pty,raw,echo=0,link=" + theirs_});
-    if (!socat_.waitForStarted(10000)) return;
-    for (int i = 0; i < 1000 && !(QFileInfo::exists(ours_) && QFileInfo::exists(theirs_)); ++i) QThread::msleep(10);
+    if (!socat_.waitForStarted(-1)) return;
+    Wait_Until([&] { return (QFileInfo::exists(ours_) && QFileInfo::exists(theirs_)) || socat_.state() != QProcess::Running; });
     QFile f(dir_.filePath("cycle.txt"));
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write(cycle.join(u'\n').toLatin1());
     f.close();
     unit_.start("/usr/bin/python3", {QStringLiteral(QLR_MLR_UNIT), QFileInfo(theirs_).canonicalFilePath(), f.fileName(), capture_});
-    if (!unit_.waitForStarted(10000) || !unit_.waitForReadyRead(10000)) return;
+    if (!unit_.waitForStarted(-1) || !unit_.waitForReadyRead(-1)) return;
     SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(port), QFileInfo(ours_).canonicalFilePath());
     ok_ = true;
   }
@@ -240,7 +240,12 @@ TEST_F(MlrDialogTest, WaypointsAndTracksFromTheReceiverThenAnUploadGpsbabelReads
   WaypointName[size_t(ponte)].clear();
   w.Command6->click();
   EXPECT_EQ(w.Label5[2]->text(), UIText[544]);
-  QThread::msleep(400);
+  // The unit writes what it reads; the route's sentence comes last.
+  Wait_Until([&] {
+    QFile f(unit.Capture());
+    const QByteArray got = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return got.contains("$GPRTE,1,1,C,01,HOME  ,PONTE *") && got.endsWith('\n');
+  });
   QFile capture(unit.Capture());
   ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
   const QByteArray sent = capture.readAll();
@@ -249,7 +254,7 @@ TEST_F(MlrDialogTest, WaypointsAndTracksFromTheReceiverThenAnUploadGpsbabelReads
   EXPECT_TRUE(sent.contains("$GPRTE,1,1,C,01,HOME  ,PONTE *"));
   QProcess babel;
   babel.start("gpsbabel", {"-w", "-i", "nmea", "-f", unit.Capture(), "-o", "unicsv", "-F", "-"});
-  ASSERT_TRUE(babel.waitForFinished(20000));
+  ASSERT_TRUE(babel.waitForFinished(-1));
   const QStringList lines = QString::fromLatin1(babel.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 4);
   const QStringList head = lines[0].split(u',');
@@ -352,7 +357,13 @@ TEST_F(MlrDialogTest, RoutesGoAsWaypointsThenPairsOfNames) {
   w.sendgps->click();
   w.Command2->click();
   EXPECT_EQ(w.Label5[2]->text(), UIText[544]);
-  QThread::msleep(300);
+  // The unit writes what it reads: the seven waypoints and four route sentences.
+  Wait_Until([&] {
+    QFile f(unit.Capture());
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray got = f.readAll();
+    return got.count("\n$") + (got.startsWith('$') ? 1 : 0) >= 11 && got.endsWith('\n');
+  });
   QFile capture(unit.Capture());
   ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
   QStringList bodies;

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include "support/shared_fixtures.h"
@@ -10,6 +9,7 @@
 #include "app.h"
 #include "pty.h"
 #include "receivers/serial_link.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -82,12 +82,10 @@ TEST(SerialPort, NmeaLogsOverAPtyGiveOneReplyPerGoodLine) {
       }
     });
     pty.Send(stream);
-    QElapsedTimer guard;
-    guard.start();
-    while (got.size() < expected.size() && guard.elapsed() < 10000) {
+    Wait_Until([&] {
       port.waitForReadyRead(50);
-      QCoreApplication::processEvents();
-    }
+      return got.size() >= expected.size();
+    });
     EXPECT_EQ(got, expected) << name.toStdString();
     Set_Main_Serial(nullptr);
     port.Set_Port_Open(false);

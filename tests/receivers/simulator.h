@@ -8,9 +8,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "platform/app/registry.h"
+#include "support/wait_until.h"
 
 class Simulator {
  public:
@@ -21,7 +21,7 @@ class Simulator {
                      folder + QStringLiteral("/profiles/") + profile + QStringLiteral(".json"), QStringLiteral("--log"),
                      log_};
     process_.start(QStringLiteral(QLR_PYTHON), args + extra);
-    if (process_.waitForStarted(10000) && process_.waitForReadyRead(10000))
+    if (process_.waitForStarted(-1) && process_.waitForReadyRead(-1))
       tty_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
   }
   ~Simulator() {
@@ -50,12 +50,8 @@ class Simulator {
   }
   // Commands the receiver never answers (power off, abort) reach its log only when it has
   // read them: wait for one rather than race the simulator.
-  bool Wait_For(const QString& packet, int ms = 10000) const {
-    for (int waited = 0; waited <= ms; waited += 10) {
-      if (Received().contains(packet)) return true;
-      QThread::msleep(10);
-    }
-    return false;
+  bool Wait_For(const QString& packet) const {
+    return Wait_Until([&] { return Received().contains(packet); });
   }
 
  private:

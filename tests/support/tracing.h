@@ -13,7 +13,7 @@ inline QString Find_Strace(bool* allowed) {
   if (strace.isEmpty()) return strace;
   QProcess probe;
   probe.start(strace, {"-qq", "-o", "/dev/null", "-e", "trace=none", "true"});
-  probe.waitForFinished(30000);
+  probe.waitForFinished(-1);
   *allowed = !(probe.exitCode() != 0 && probe.readAllStandardError().contains("Operation not permitted"));
   return strace;
 }

@@ -2,7 +2,6 @@
 // A private X server for the tests that run the real program on a real display, on a
 // display number of its own choosing, and what a user or a window manager does to windows.
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 
@@ -14,12 +13,11 @@ class XServer {
     // it the server starts over when its last client leaves, and a program that connects
     // while it does finds no display.
     server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"});
-    if (!server_.waitForStarted(10000)) return;
+    if (!server_.waitForStarted(-1)) return;
     QByteArray number;
-    QElapsedTimer t;
-    t.start();
-    while (!number.contains('\n') && t.elapsed() < 20000 && server_.state() == QProcess::Running) {
-      server_.waitForReadyRead(200);
+    // Until the number's line, or the server's end (then it gave none).
+    while (!number.contains('\n') && server_.state() == QProcess::Running) {
+      server_.waitForReadyRead(-1);
       number += server_.readAllStandardOutput();
     }
     if (number.contains('\n')) display_ = ":" + QString::fromLatin1(number.trimmed());

@@ -13,7 +13,6 @@
 #include <functional>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <memory>
 
 #include "core/data.h"
@@ -23,6 +22,7 @@
 #include "platform/app/dialogs.h"
 #include "table/table_rows.h"
 #include "table/table_window.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -366,7 +366,7 @@ TEST_F(BlockTest, DesktopClipboardThroughXclip) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(xvfb, {"-a", QCoreApplication::applicationFilePath(), "--gtest_filter=BlockTest.DesktopClipboardThroughXclip"});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(-1));
     const QByteArray out = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
@@ -379,16 +379,13 @@ TEST_F(BlockTest, DesktopClipboardThroughXclip) {
   w->Copy_Cells();
   QProcess reader;
   reader.start("xclip", {"-o", "-selection", "clipboard"});
-  while (!reader.waitForFinished(20)) QCoreApplication::processEvents();
+  Wait_Until([&] { return reader.waitForFinished(20) || reader.state() == QProcess::NotRunning; });
   EXPECT_EQ(reader.readAllStandardOutput(), "N1\r\nN2");
   QProcess owner;
   owner.start("xclip", {"-selection", "clipboard", "-i"});
   owner.write("Alpha\nBravo\n");
   owner.closeWriteChannel();
-  for (int i = 0; i < 500 && QGuiApplication::clipboard()->ownsClipboard(); ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(10);
-  }
+  Wait_Until([] { return !QGuiApplication::clipboard()->ownsClipboard(); });
   ASSERT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
   w->sheet.grid.SetCurrent(1, 1);
   w->Paste_Cells();

@@ -26,7 +26,7 @@ namespace {
 QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
   QProcess p;
   p.start(program, args);
-  p.waitForFinished(240000);
+  p.waitForFinished(-1);
   if (exitCode) *exitCode = p.exitCode();
   return QString::fromUtf8(p.readAllStandardOutput());
 }

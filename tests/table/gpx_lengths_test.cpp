@@ -32,7 +32,7 @@ TEST_F(GpxLengthsTest, TracklogLengthsAndDatesAgreeWithGpxpy) {
   if (!QFile::exists(QStringLiteral("/usr/bin/python3"))) GTEST_SKIP() << "no python3";
   QProcess py;
   py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), file, QStringLiteral("180")});
-  ASSERT_TRUE(py.waitForFinished(30000));
+  ASSERT_TRUE(py.waitForFinished(-1));
   if (py.exitCode() != 0) GTEST_SKIP() << "python3-gpxpy missing: " << py.readAllStandardError().toStdString();
   const QStringList expected = QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 

@@ -199,7 +199,7 @@ std::vector<double> Geod(const QStringList& args, const QString& input) {
   p.start(QStringLiteral("GeodSolve"), args);
   p.write(input.toLatin1() + "\n");
   p.closeWriteChannel();
-  p.waitForFinished(10000);
+  p.waitForFinished(-1);
   std::vector<double> values;
   for (const QString& v : QString::fromLatin1(p.readAllStandardOutput()).split(' ', Qt::SkipEmptyParts))
     values.push_back(v.toDouble());

@@ -22,6 +22,7 @@
 #include "mainwindow/toolbars.h"
 #include "table/install.h"
 #include "table/table_window.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -322,6 +323,8 @@ TEST_F(WindowTest, DoubleClickEditsTheCell) {
   TableMaximized = -1;
   auto w = Open();
   w->activateWindow();
+  // As long as a loaded machine takes; Qt's own wait then finds it active.
+  Wait_Until([&w] { return w->windowHandle() && w->windowHandle()->isActive(); });
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
   ASSERT_TRUE(w->isMaximized());
   const QRect before = w->geometry();

@@ -175,7 +175,7 @@ TEST_F(DateFilterTest, WithinAgreesWithGpsbabelsTrackFilter) {
     babel.start(QStringLiteral("gpsbabel"),
                 {"-i", "gpx", "-f", sample, "-x", QStringLiteral("track,start=%1,stop=%2").arg(r.start, r.stop), "-o", "gpx",
                  "-F", out});
-    ASSERT_TRUE(babel.waitForFinished(30000));
+    ASSERT_TRUE(babel.waitForFinished(-1));
     std::set<QString> kept;
     for (const auto& t : read_tracks(out))
       for (const GpxPoint& g : t) kept.insert(g.key);

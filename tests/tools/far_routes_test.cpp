@@ -173,7 +173,7 @@ TEST_F(FarRoutesTest, TheSelectionIsWhatTheArcFilterKeepsFarFromTheRoute) {
     QProcess p;
     p.start("gpsbabel", {"-i", "gpx", "-f", in.fileName(), "-x", "arc,rte,distance=20K,exclude", "-o", "gpx", "-F",
                          dir.filePath("far.gpx")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QFile out(dir.filePath("far.gpx"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));

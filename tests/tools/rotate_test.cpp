@@ -46,12 +46,12 @@ std::vector<std::pair<double, double>> run(const QString& program, const QString
                                            const std::vector<std::pair<double, double>>& in) {
   QProcess p;
   p.start(program, args);
-  if (!p.waitForStarted()) return {};
+  if (!p.waitForStarted(-1)) return {};
   QByteArray input;
   for (const auto& [a, b] : in) input += QByteArray::number(a, 'f', 10) + ' ' + QByteArray::number(b, 'f', 10) + '\n';
   p.write(input);
   p.closeWriteChannel();
-  p.waitForFinished();
+  p.waitForFinished(-1);
   std::vector<std::pair<double, double>> out;
   for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
     const QList<QByteArray> f = line.simplified().split(' ');

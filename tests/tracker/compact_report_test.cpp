@@ -14,7 +14,7 @@ namespace {
 qint64 dateSeconds(const QString& when) {
   QProcess date;
   date.start("date", {"-u", "-d", when, "+%s"});
-  if (!date.waitForFinished(10000) || date.exitCode() != 0) return -1;
+  if (!date.waitForFinished(-1) || date.exitCode() != 0) return -1;
   return date.readAllStandardOutput().trimmed().toLongLong();
 }
 

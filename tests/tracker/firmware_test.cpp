@@ -50,10 +50,10 @@ std::uint32_t oracleCrc(const QByteArray& image) {
            "f=crcmod.mkCrcFun(0x104C11DB7,initCrc=0,rev=False,xorOut=0)\n"
            "d=sys.stdin.buffer.read()\n"
            "print(f(b''.join(b'\\x00\\x00\\x00'+bytes([x]) for x in d)))\n"});
-  if (!p.waitForStarted(10000)) return 0;
+  if (!p.waitForStarted(-1)) return 0;
   p.write(image);
   p.closeWriteChannel();
-  p.waitForFinished(20000);
+  p.waitForFinished(-1);
   return std::uint32_t(p.readAllStandardOutput().trimmed().toULongLong());
 }
 

@@ -287,10 +287,10 @@ TEST_F(LogDownloadTest, OtherDatumAgreesWithCs2cs) {
   QProcess p;
   p.start("cs2cs", {"-f", "%.9f", "+proj=longlat", "+datum=WGS84", "+to", "+proj=longlat", "+ellps=intl",
                     "+towgs84=-206,172,-6", "+no_defs"});
-  ASSERT_TRUE(p.waitForStarted(10000));
+  ASSERT_TRUE(p.waitForStarted(-1));
   p.write("-46.5 -23.4\n-46.625 -23.5\n");
   p.closeWriteChannel();
-  ASSERT_TRUE(p.waitForFinished(10000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   const QStringList lines = QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
   const double metresPerDegree = 111320;

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "support/recording_console.h"
 #include "support/counted_status_pause.h"
@@ -18,6 +17,7 @@
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/config_read.h"
 #include "support/scripted_tracker_link.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -35,14 +35,14 @@ TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
   const QString ours = dir.filePath("ours"), theirs = dir.filePath("theirs");
   QProcess socat;
   socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
-  ASSERT_TRUE(socat.waitForStarted(10000));
-  for (int i = 0; i < 1000 && !(QFileInfo::exists(ours) && QFileInfo::exists(theirs)); ++i) QThread::msleep(10);
+  ASSERT_TRUE(socat.waitForStarted(-1));
+  Wait_Until([&] { return (QFileInfo::exists(ours) && QFileInfo::exists(theirs)) || socat.state() != QProcess::Running; });
   ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
   QProcess unit;
   unit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   unit.start("/usr/bin/python3", {QStringLiteral(QLR_TRACKER_SCRIPTS "/cable_unit.py"),
                                   QFileInfo(theirs).canonicalFilePath()});
-  ASSERT_TRUE(unit.waitForStarted(10000));
+  ASSERT_TRUE(unit.waitForStarted(-1));
   SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
   {
     MSComm port;
@@ -66,7 +66,7 @@ TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
     EXPECT_EQ(view.hourMeter, (std::array<QString, 3>{"1", "2", "5"}));
     EXPECT_EQ(view.driverKey, "00001A2B");
     EXPECT_EQ(status, "ABC\rVersion 2.3\r40213");
-    EXPECT_TRUE(unit.waitForFinished(10000));  // the unit saw the closing message
+    EXPECT_TRUE(unit.waitForFinished(-1));  // the unit saw the closing message
     EXPECT_EQ(unit.exitCode(), 0);
     Set_Main_Serial(nullptr);
   }

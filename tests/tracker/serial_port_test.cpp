@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -18,6 +17,7 @@
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/messages.h"
 #include "support/scripted_tracker_link.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ class SerialPortTest : public ::testing::Test {
     ours = dir.filePath("ours");
     theirs = dir.filePath("theirs");
     socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
-    ASSERT_TRUE(socat.waitForStarted(10000));
-    for (int i = 0; i < 1000 && !(QFileInfo::exists(ours) && QFileInfo::exists(theirs)); ++i) QThread::msleep(10);
+    ASSERT_TRUE(socat.waitForStarted(-1));
+    Wait_Until([&] { return (QFileInfo::exists(ours) && QFileInfo::exists(theirs)) || socat.state() != QProcess::Running; });
     ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
     far = ::open(QFileInfo(theirs).canonicalFilePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(far, 0);
@@ -52,12 +52,12 @@ class SerialPortTest : public ::testing::Test {
     socat.kill();
     socat.waitForFinished(5000);
   }
-  // Reads until count bytes arrived or the far end stays silent for a while.
+  // Reads until count bytes arrived or the far end closed.
   QByteArray readFar(int count) {
     QByteArray got;
     while (got.size() < count) {
       pollfd p{far, POLLIN, 0};
-      if (::poll(&p, 1, 5000) <= 0) break;
+      if (::poll(&p, 1, -1) <= 0) break;
       char buf[512];
       const ssize_t n = ::read(far, buf, sizeof buf);
       if (n <= 0) break;

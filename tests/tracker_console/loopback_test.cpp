@@ -22,6 +22,7 @@
 #include "tracker/console/tracker2.h"
 #include "tracker/server/tracker_server.h"
 #include "support/scripted_tracker_link.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -36,15 +37,6 @@ class QuickClock : public LinkClock {
     now += 0.05;
   }
 };
-
-template <class F>
-bool until(F done, int rounds = 2000) {
-  for (int i = 0; i < rounds && !done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(2);
-  }
-  return done();
-}
 
 QByteArray frame(std::uint8_t id, QByteArray data) { return Make_Tracker_Frame(id, data); }
 
@@ -72,15 +64,15 @@ TEST(ConsoleLoopback, ButtonsReachTheVehiclesSocket) {
   ASSERT_TRUE(server->Start(QHostAddress::LocalHost, 0)) << server->errorText().toStdString();
   QProcess peer;
   peer.start(socatPath, {"-t", "5", "-", QStringLiteral("TCP:127.0.0.1:%1").arg(server->Sockets().Port())});
-  ASSERT_TRUE(peer.waitForStarted());
+  ASSERT_TRUE(peer.waitForStarted(-1));
   QByteArray id(6, '\0');
   id[0] = 7;
   id[1] = 31;
   const std::uint32_t serial = 70315;
   for (int i = 0; i < 4; ++i) id[2 + i] = char(serial >> (8 * i));
   peer.write(frame(2, id));
-  ASSERT_TRUE(until([&] { return !server->Core().Rows().empty(); }));
-  ASSERT_TRUE(until([&] { return peer.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(Wait_Until([&] { return !server->Core().Rows().empty(); }));
+  ASSERT_TRUE(Wait_Until([&] { return peer.bytesAvailable() >= 7; }));
   EXPECT_EQ(peer.readAll().toHex(' '), "10 03 03 02 0a 00 0b");
   const VehicleSlot* v = server->Core().Vehicle(1);
   ASSERT_NE(v, nullptr);
@@ -123,13 +115,13 @@ TEST(ConsoleLoopback, ButtonsReachTheVehiclesSocket) {
     QTimer::singleShot(20, [&] { peer.write(frame(1, QByteArray(1, char(43)))); });
     w.Command26->click();
     // Shown when it arrives, during the wait or after it.
-    EXPECT_TRUE(until([&] { return w.Status_Text().contains("Message from Tracker"); })) << w.Status_Text().toStdString();
+    EXPECT_TRUE(Wait_Until([&] { return w.Status_Text().contains("Message from Tracker"); })) << w.Status_Text().toStdString();
     w.Combo6->setEditText("25");
     w.Command16->click();
     w.Relay_Click(0);
     w.Command31->click();
     EXPECT_TRUE(w.Status_Text().contains("Reset!"));
-    ASSERT_TRUE(until([&] { return peer.bytesAvailable() >= 6 + 7 + 5 + 5; }));
+    ASSERT_TRUE(Wait_Until([&] { return peer.bytesAvailable() >= 6 + 7 + 5 + 5; }));
     EXPECT_EQ(peer.readAll().toHex(' '), "10 03 2b 01 02 28 10 03 19 02 19 00 02 10 03 41 00 41 10 03 4f 00 4f");
     // The server closes: the same buttons send nothing.
     server.reset();
@@ -140,7 +132,11 @@ TEST(ConsoleLoopback, ButtonsReachTheVehiclesSocket) {
     w.Command31->click();
     EXPECT_TRUE(w.Status_Text().isEmpty()) << w.Status_Text().toStdString();
   }
-  until([&] { return peer.state() == QProcess::NotRunning; }, 500);
+  // A quiet time: the closed server sends nothing more while the peer ends (a second or so).
+  for (int i = 0; i < 500 && peer.state() != QProcess::NotRunning; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
   EXPECT_TRUE(peer.readAll().isEmpty());
   peer.kill();
   peer.waitForFinished(3000);

@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "support/counted_status_pause.h"
 #include "fixture.h"
@@ -22,6 +21,7 @@
 #include "receivers/serial_link.h"
 #include "tracker/console/tracker2.h"
 #include "support/scripted_tracker_link.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -36,14 +36,14 @@ TEST(ConsolePty, ProductIdThenEachButtonsLine) {
   const QString ours = dir.filePath("ours"), theirs = dir.filePath("theirs");
   QProcess socat;
   socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
-  ASSERT_TRUE(socat.waitForStarted(10000));
-  for (int i = 0; i < 1000 && !(QFileInfo::exists(ours) && QFileInfo::exists(theirs)); ++i) QThread::msleep(10);
+  ASSERT_TRUE(socat.waitForStarted(-1));
+  Wait_Until([&] { return (QFileInfo::exists(ours) && QFileInfo::exists(theirs)) || socat.state() != QProcess::Running; });
   ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
   QProcess unit;
   unit.setProcessChannelMode(QProcess::SeparateChannels);
   unit.start("/usr/bin/python3", {QStringLiteral(QLR_TRACKER_SCRIPTS "/cable_unit.py"),
                                   QFileInfo(theirs).canonicalFilePath(), "--serve"});
-  ASSERT_TRUE(unit.waitForStarted(10000));
+  ASSERT_TRUE(unit.waitForStarted(-1));
   SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
   ScriptedDialogs dialogs;
   ScopedDialogs scoped(dialogs);
@@ -100,12 +100,18 @@ TEST(ConsolePty, ProductIdThenEachButtonsLine) {
     EXPECT_FALSE(port.PortOpen());  // the unload closes the cable's port
     Set_Main_Serial(nullptr);
   }
-  for (int i = 0; i < 100 && !unit.canReadLine(); ++i) unit.waitForReadyRead(50);
-  QThread::msleep(100);
-  QStringList lines = QString::fromLatin1(unit.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(lines, (QStringList{"AT+ODOMETER=10500", "AT+SMSLIM=25", "AT+SMSPHONE=123,4567", "AT+GWEBPORT=8080",
-                                "AT+GWEB=1,30,\"example.org\",\"/t.php?id=<01>\"", "AT+BAND=15", "AT+BUZZER=2", "AT+RELAY=4,0",
-                                "MI+TNPJZ=2"}));
+  const QStringList expected{"AT+ODOMETER=10500", "AT+SMSLIM=25", "AT+SMSPHONE=123,4567", "AT+GWEBPORT=8080",
+                             "AT+GWEB=1,30,\"example.org\",\"/t.php?id=<01>\"", "AT+BAND=15", "AT+BUZZER=2", "AT+RELAY=4,0",
+                             "MI+TNPJZ=2"};
+  // The unit prints each command it read, once the port has passed it on.
+  QByteArray out;
+  Wait_Until([&] {
+    unit.waitForReadyRead(50);
+    out += unit.readAllStandardOutput();
+    return out.count('\n') >= expected.size() || unit.state() != QProcess::Running;
+  });
+  QStringList lines = QString::fromLatin1(out).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines, expected);
   unit.kill();
   unit.waitForFinished(5000);
   DeleteSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort));

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "app.h"
 #include "core/variables.h"
@@ -24,6 +23,7 @@
 #include "tracker/firstgen/firstgen_codec.h"
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/server/server_address.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -40,14 +40,14 @@ TEST(Tracker1Pty, ServerSmsInPduModeOverARealPort) {
   const QString ours = dir.filePath("ours"), theirs = dir.filePath("theirs");
   QProcess socat;
   socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
-  ASSERT_TRUE(socat.waitForStarted(10000));
-  for (int i = 0; i < 1000 && !(QFileInfo::exists(ours) && QFileInfo::exists(theirs)); ++i) QThread::msleep(10);
+  ASSERT_TRUE(socat.waitForStarted(-1));
+  Wait_Until([&] { return (QFileInfo::exists(ours) && QFileInfo::exists(theirs)) || socat.state() != QProcess::Running; });
   ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
   QProcess modem;
   modem.start("/usr/bin/python3",
               {QStringLiteral(QLR_FIRSTGEN_SCRIPTS "/gsm_modem.py"), QFileInfo(theirs).canonicalFilePath()});
-  ASSERT_TRUE(modem.waitForStarted(10000));
-  for (int i = 0; i < 200 && !modem.canReadLine(); ++i) modem.waitForReadyRead(50);
+  ASSERT_TRUE(modem.waitForStarted(-1));
+  Wait_Until([&] { return modem.canReadLine() || (!modem.waitForReadyRead(50) && modem.state() != QProcess::Running); });
   ASSERT_EQ(modem.readLine().trimmed(), "ready");
   SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
   ScriptedDialogs dialogs;
@@ -91,7 +91,7 @@ TEST(Tracker1Pty, ServerSmsInPduModeOverARealPort) {
     Set_Main_Serial(nullptr);
   }
   // The window's waits may already have seen the modem end.
-  if (modem.state() != QProcess::NotRunning) EXPECT_TRUE(modem.waitForFinished(5000));
+  if (modem.state() != QProcess::NotRunning) EXPECT_TRUE(modem.waitForFinished(-1));
   const QStringList lines = QString::fromLatin1(modem.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   const QString text = *Build_Server_SMS_Text("989898", "203.0.113.5", 56000);
   const QString pdu = *Build_SMS_PDU("12345", text);

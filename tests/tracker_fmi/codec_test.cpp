@@ -128,10 +128,10 @@ TEST(FmiCodec, EmojiGoOutAsFourByteUtf8) {
   if (iconv.isEmpty()) GTEST_SKIP() << "iconv is needed";
   QProcess p;
   p.start(iconv, {"-f", "UTF-8", "-t", "UTF-8"});
-  ASSERT_TRUE(p.waitForStarted());
+  ASSERT_TRUE(p.waitForStarted(-1));
   p.write(bytes.chopped(1));
   p.closeWriteChannel();
-  ASSERT_TRUE(p.waitForFinished(10000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_EQ(p.readAllStandardOutput(), bytes.chopped(1));
 }

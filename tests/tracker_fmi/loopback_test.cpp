@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTcpSocket>
-#include <QThread>
 
 #include "fixture.h"
 #include "settings/keyed_list.h"
@@ -12,6 +11,7 @@
 #include "tracker/server/tracker2_gprs.h"
 #include "support/fake_desktop.h"
 #include "support/scripted_tracker_link.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -39,14 +39,6 @@ class ThroughTheServer : public FmiTest {
   }
   StoppedTrackerServer stopped;
   FakeDesktop desktop;  // none runs until the server window installs the real route
-  template <class F>
-  bool until(F done) {
-    for (int i = 0; i < 2500 && !done(); ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(2);
-    }
-    return done();
-  }
   // Reads whole frames off the unit's socket into received.
   void readFrames(QTcpSocket& s) { buffer += s.readAll(); }
   bool takeFrame(QTcpSocket& s, QByteArray& frame) {
@@ -60,7 +52,7 @@ class ThroughTheServer : public FmiTest {
   // The next whole frame the unit gets.
   bool nextFrame(QTcpSocket& s, QByteArray& frame) {
     bool got = false;
-    return until([&] { return got || (got = takeFrame(s, frame)); });
+    return Wait_Until([&] { return got || (got = takeFrame(s, frame)); });
   }
   QByteArray buffer, oldConfig;
 };
@@ -72,7 +64,7 @@ TEST_F(ThroughTheServer, AScriptedVehicleTalksToTheTerminal) {
   ASSERT_TRUE(server->Server()->Running());
   QTcpSocket unit;
   unit.connectToHost(QHostAddress::LocalHost, server->Server()->Sockets().Port());
-  ASSERT_TRUE(until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
   QByteArray id = hex("0703") + le32(70315);
   unit.write(withCheck(hex("100302 06") + id + hex("00")));
   QByteArray frame;
@@ -91,7 +83,7 @@ TEST_F(ThroughTheServer, AScriptedVehicleTalksToTheTerminal) {
   tracker2_fmi* t = Fmi_Terminal();
 
   unit.write(withCheck(hex("1003a20b 0a00 fa00 7b000000 01 07 05 00")));
-  ASSERT_TRUE(until([&] { return t->ListView2->topLevelItemCount() == 1; }));
+  ASSERT_TRUE(Wait_Until([&] { return t->ListView2->topLevelItemCount() == 1; }));
   QTreeWidgetItem* v = t->ListView2->topLevelItem(0);
   EXPECT_EQ(v->text(0), "Truck");
   EXPECT_EQ(v->text(1), "70315");
@@ -111,7 +103,7 @@ TEST_F(ThroughTheServer, AScriptedVehicleTalksToTheTerminal) {
 
   // Ten bytes: no navigator answers behind the tracker any more.
   unit.write(withCheck(hex("1003a20a 0a00 fa00 7b000000 01 07 00")));
-  EXPECT_TRUE(until([&] { return t->ListView2->topLevelItemCount() == 0; }));
+  EXPECT_TRUE(Wait_Until([&] { return t->ListView2->topLevelItemCount() == 0; }));
 
   // The server's close takes the terminal with it, and the terminal writes its lists.
   server->close();
@@ -128,13 +120,13 @@ TEST_F(ThroughTheServer, AFleetPacketOpensTheClosedTerminal) {
   server->show();
   QTcpSocket unit;
   unit.connectToHost(QHostAddress::LocalHost, server->Server()->Sockets().Port());
-  ASSERT_TRUE(until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
   unit.write(withCheck(hex("100302 06 0703") + le32(70315) + hex("00")));
   QByteArray frame;
   ASSERT_TRUE(nextFrame(unit, frame));
   EXPECT_EQ(Fmi_Terminal(), nullptr);
   unit.write(withCheck(hex("1003a102 1101 00")));  // stops sorted
-  ASSERT_TRUE(until([&] { return Fmi_Terminal() != nullptr; }));
+  ASSERT_TRUE(Wait_Until([&] { return Fmi_Terminal() != nullptr; }));
   EXPECT_EQ(Fmi_Terminal()->Line_Count(0), 1);
   EXPECT_EQ(Fmi_Terminal()->Line(0, 0)->text(fmicol::Text), "Stops sorted");
   server->close();

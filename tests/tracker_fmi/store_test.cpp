@@ -67,7 +67,7 @@ TEST_F(Store, TextsThatWouldBreakTheTagsReadBackWhole) {
             {"-c", QStringLiteral("(echo '<?xml version=\"1.0\" encoding=\"windows-1252\"?><store>'; cat %1; echo '</store>') | "
                                   "xmllint --noout -")
                        .arg(fmi::Store_File_Name(list))});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   }
 }

@@ -163,10 +163,10 @@ double geodDistance(double lat1, double lon1, double lat2, double lon2) {
   if (geod.isEmpty()) return -1;
   QProcess p;
   p.start(geod, {"-i", "-e", "6378137", "0", "-p", "6"});
-  p.waitForStarted();
+  p.waitForStarted(-1);
   p.write(QStringLiteral("%1 %2 %3 %4\n").arg(lat1, 0, 'f', 12).arg(lon1, 0, 'f', 12).arg(lat2, 0, 'f', 12).arg(lon2, 0, 'f', 12).toLatin1());
   p.closeWriteChannel();
-  p.waitForFinished(10000);
+  p.waitForFinished(-1);
   return p.readAllStandardOutput().simplified().split(' ').value(2).toDouble();
 }
 

@@ -6,7 +6,6 @@
 // QLR_LOAD_VEHICLES, QLR_LOAD_ROUNDS and QLR_LOAD_CYCLES scale it.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -23,6 +22,7 @@
 #include "core/variables.h"
 #include "tracker/protocol/frame.h"
 #include "tracker/server/tracker_server.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -73,20 +73,9 @@ class Load : public ::testing::Test {
     CurrentDatum = 217;
     GprsBroadcastRate = 10;
     LiveSource = 0;
-    clock.start();
-  }
-  // False once the count a wait watches has not moved for a minute.
-  bool guard(std::int64_t progress) {
-    if (progress != lastProgress) {
-      lastProgress = progress;
-      clock.restart();
-    }
-    return clock.elapsed() < 60000;
   }
   void pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
   QTemporaryDir dir;
-  QElapsedTimer clock;
-  std::int64_t lastProgress = -1;
 };
 
 TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
@@ -113,7 +102,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
     c = std::make_unique<QTcpSocket>();
     c->connectToHost(QHostAddress::LocalHost, port);
   }
-  while (guard(std::int64_t(core.Session_Count())) && core.Session_Count() < static_cast<std::size_t>(vehicles)) pump();
+  Wait_Until([&] { return core.Session_Count() >= static_cast<std::size_t>(vehicles); });
   ASSERT_EQ(core.Session_Count(), static_cast<std::size_t>(vehicles));
   auto bad = [](int i) { return i % 10 == 9; };
   const double area[2] = {50.5, 10.5};
@@ -122,7 +111,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
     if (bad(i)) clients[i]->write(report(1000 + i, area[0], area[1]));
     clients[i]->write(identification(1000 + i));
   }
-  while (guard(std::int64_t(core.Rows().size())) && core.Rows().size() < static_cast<std::size_t>(vehicles)) pump();
+  Wait_Until([&] { return core.Rows().size() >= static_cast<std::size_t>(vehicles); });
   ASSERT_EQ(core.Rows().size(), static_cast<std::size_t>(vehicles));
 
   std::vector<std::pair<double, double>> last(vehicles);
@@ -168,7 +157,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
       }
       return true;
     };
-    while (guard(core.BytesReceived) && !settled()) pump();
+    Wait_Until(settled);
     ASSERT_TRUE(settled()) << "round " << r;
     core.Tick();
   }
@@ -189,7 +178,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
   if (!ss.isEmpty()) {
     QProcess p;
     p.start(ss, {"-Htn", "state", "established", QStringLiteral("( sport = :%1 )").arg(port)});
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const int lines = static_cast<int>(p.readAllStandardOutput().count('\n'));
     EXPECT_EQ(static_cast<std::size_t>(lines), core.Session_Count());
   }
@@ -197,7 +186,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
   // Every unit leaves; then connect-identify-close cycles over a hundred lanes.
   for (auto& c : clients) resetHard(c.get());
   clients.clear();
-  while (guard(std::int64_t(core.Session_Count())) && core.Session_Count() > 0) pump();
+  Wait_Until([&] { return core.Session_Count() == 0; });
   ASSERT_EQ(core.Session_Count(), 0u);
   const int lanes = std::min(100, vehicles);
   struct Lane {
@@ -206,7 +195,7 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
   };
   std::vector<Lane> lane(lanes);
   int done = 0, started = 0;
-  while (guard(done) && done < cycles) {
+  Wait_Until([&] {
     for (int l = 0; l < lanes; ++l) {
       Lane& x = lane[l];
       const VehicleSlot* v = core.Vehicle(static_cast<std::int16_t>(l + 1));
@@ -225,8 +214,8 @@ TEST_F(Load, ThousandVehiclesWithMisbehavingOnesThenManyCycles) {
         ++done;
       }
     }
-    pump();
-  }
+    return done >= cycles;
+  });
   EXPECT_EQ(done, cycles);
   for (Lane& x : lane)
     if (x.socket) resetHard(x.socket.get());

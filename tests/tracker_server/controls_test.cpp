@@ -24,6 +24,7 @@
 #include "window_fixture.h"
 #include "support/absent_map.h"
 #include "support/absent_window.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -53,14 +54,14 @@ class ServerControls : public ServerWindow {
   std::unique_ptr<QTcpSocket> unit(tracker2_gprs* w, std::uint32_t serial) {
     auto s = std::make_unique<QTcpSocket>();
     s->connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
-    EXPECT_TRUE(until([&] { return s->state() == QAbstractSocket::ConnectedState; }));
+    EXPECT_TRUE(Wait_Until([&] { return s->state() == QAbstractSocket::ConnectedState; }));
     s->write(identification(serial));
-    EXPECT_TRUE(until([&] { return s->bytesAvailable() >= 7; }));
+    EXPECT_TRUE(Wait_Until([&] { return s->bytesAvailable() >= 7; }));
     s->readAll();
     return s;
   }
   QTreeWidgetItem* row(tracker2_gprs* w, const QString& name) {
-    until([&] { return !w->ListView1->findItems(name, Qt::MatchExactly).isEmpty(); });
+    Wait_Until([&] { return !w->ListView1->findItems(name, Qt::MatchExactly).isEmpty(); });
     const auto found = w->ListView1->findItems(name, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.first();
   }
@@ -119,7 +120,7 @@ TEST_F(ServerControls, PortIsLockedUntilCheck1AndApplyWaitsForTheClose) {
   EXPECT_EQ(w->Server()->Sockets().Port(), listening);
   QTcpSocket late;
   late.connectToHost(QHostAddress::LocalHost, listening);
-  EXPECT_TRUE(until([&] { return w->Server()->Core().Session_Count() == 2; }));
+  EXPECT_TRUE(Wait_Until([&] { return w->Server()->Core().Session_Count() == 2; }));
   // Yes: the window closes and the new port is the one for the next opening.
   dialogs.Answer_Message(MsgAnswer::Yes);
   w->Command12->click();
@@ -166,7 +167,7 @@ TEST_F(ServerControls, ANewlyListedVehicleShowsOrHidesTheWindow) {
     // A report of a listed vehicle changes nothing.
     w->setVisible(c.shownBefore);
     truck->write(report(19, 70315, -23.5, -46.6));
-    EXPECT_TRUE(until([&] { return w->Server()->Core().StoredReports == 1; }));
+    EXPECT_TRUE(Wait_Until([&] { return w->Server()->Core().StoredReports == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(w->isVisible(), c.shownBefore);
     w->close();
@@ -182,7 +183,7 @@ TEST_F(ServerControls, DoubleClickCentresFollowsOrShowsTheLiveWaypoint) {
   TrackerServerCore& core = w->Server()->Core();
   truck->write(report(19, 70315, -23.5, -46.6));
   van->write(report(19, 70316, 10.25, 20.5));
-  ASSERT_TRUE(until([&] { return core.StoredReports == 2; }));
+  ASSERT_TRUE(Wait_Until([&] { return core.StoredReports == 2; }));
   QTreeWidgetItem* truckRow = row(w, "Truck");
   QTreeWidgetItem* vanRow = row(w, "Van");
   auto setView = [] { ViewLatMin = 0, ViewLatMax = 1, ViewLonMin = 0, ViewLonMax = 1; };
@@ -216,7 +217,7 @@ TEST_F(ServerControls, DoubleClickCentresFollowsOrShowsTheLiveWaypoint) {
   doubleClick(w, vanRow);
   EXPECT_TRUE(core.Vehicle(2)->following);
   EXPECT_FALSE(core.Vehicle(1)->following);
-  EXPECT_TRUE(until([&] { return van->bytesAvailable() >= 6; }));
+  EXPECT_TRUE(Wait_Until([&] { return van->bytesAvailable() >= 6; }));
   EXPECT_EQ(van->readAll().toHex(), "100301010303");
   // On the followed vehicle it centres the map on the live position.
   LivePositionLat = -12.5;
@@ -233,9 +234,9 @@ TEST_F(ServerControls, UnknownUnitRegisteredWithTheIconChosenInTheWaypointDialog
   tracker2_gprs* w = open();
   QTcpSocket stranger;
   stranger.connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
-  ASSERT_TRUE(until([&] { return stranger.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return stranger.state() == QAbstractSocket::ConnectedState; }));
   stranger.write(identification(4242));
-  ASSERT_TRUE(until([&] { return w->PendingList->count() == 1; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->PendingList->count() == 1; }));
   w->PendingList->setCurrentRow(0);
   int chosen = 0;
   bool sawDialog = false, sawIcons = false;
@@ -272,7 +273,7 @@ TEST_F(ServerControls, UnknownUnitRegisteredWithTheIconChosenInTheWaypointDialog
   EXPECT_EQ(records[1].icon, chosen);
   EXPECT_EQ(records[1].serial, 4242u);
   // The unit is answered and listed with that icon.
-  ASSERT_TRUE(until([&] { return stranger.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(Wait_Until([&] { return stranger.bytesAvailable() >= 7; }));
   QTreeWidgetItem* bus = row(w, "Bus");
   ASSERT_TRUE(bus);
   auto picture = [](int code) { return QIcon(QPixmap::fromImage(render::Symbol_Picture(code, 16))).pixmap(16, 16).toImage(); };

@@ -23,9 +23,9 @@ TEST_F(Floods, IdentificationsOfUnknownSerialsOnOneConnection) {
   const std::uint16_t port = w->Server()->Sockets().Port();
   double turn = 0;
   units::Fleet fleet(port, 1000, 100, 20, 20);
-  ASSERT_TRUE(units::Run_Events_Until([&] { return fleet.identified == 100 || fleet.failed; }, 30000, turn));
+  ASSERT_TRUE(units::Run_Events_Until([&] { return fleet.identified == 100 || fleet.failed; }, turn));
   units::Probe probe(port, 9999);
-  ASSERT_TRUE(units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn));
+  ASSERT_TRUE(units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, turn));
   fleet.Go();
   units::IdentificationFlood flood(port, 6000);
   const std::uint32_t last = 7000000 + 5999;
@@ -33,9 +33,9 @@ TEST_F(Floods, IdentificationsOfUnknownSerialsOnOneConnection) {
     return !core.Pending().empty() && core.Pending().back().serial == last;
   };
   EXPECT_TRUE(units::Run_Events_Until(
-      [&] { return lastPending() && fleet.done && core.StoredReports == fleet.sent; }, 60000, turn));
+      [&] { return lastPending() && fleet.done && core.StoredReports == fleet.sent; }, turn));
   const int answered = probe.answered;
-  units::Run_Events_Until([&] { return probe.answered >= answered + 10 || probe.failed; }, 5000, turn);
+  units::Run_Events_Until([&] { return probe.answered >= answered + 10 || probe.failed; }, turn);
   probe.Stop();
   EXPECT_EQ(flood.failed, 0);
   EXPECT_EQ(fleet.failed, 0);
@@ -67,13 +67,12 @@ TEST_F(Floods, ConnectionsOpenedAndClosedInARun) {
   const std::uint16_t port = w->Server()->Sockets().Port();
   double turn = 0;
   units::Fleet fleet(port, 1000, 1000, 5, 100);
-  ASSERT_TRUE(units::Run_Events_Until([&] { return fleet.identified == 1000 || fleet.failed; }, 60000, turn));
+  ASSERT_TRUE(units::Run_Events_Until([&] { return fleet.identified == 1000 || fleet.failed; }, turn));
   units::Probe probe(port, 9999);
-  ASSERT_TRUE(units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, 10000, turn));
+  ASSERT_TRUE(units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, turn));
   fleet.Go();
   units::ConnectionFlood flood(port, 1000, 5000, 50, 0);
-  EXPECT_TRUE(units::Run_Events_Until([&] { return flood.done && fleet.done && core.StoredReports == fleet.sent; },
-                                      120000, turn));
+  EXPECT_TRUE(units::Run_Events_Until([&] { return flood.done && fleet.done && core.StoredReports == fleet.sent; }, turn));
   probe.Stop();
   EXPECT_EQ(flood.failed, 0);
   EXPECT_EQ(flood.finished, 1000);
@@ -82,7 +81,7 @@ TEST_F(Floods, ConnectionsOpenedAndClosedInARun) {
   EXPECT_GT(probe.answered, 10);
   EXPECT_EQ(core.StoredReports, 5000);
   // Every closed connection's row went (the probe's too, since it stopped); the fleet's stay.
-  EXPECT_TRUE(units::Run_Events_Until([&] { return core.Rows().size() == 1000; }, 10000, turn));
+  EXPECT_TRUE(units::Run_Events_Until([&] { return core.Rows().size() == 1000; }, turn));
   w->Refresh();
   EXPECT_EQ(w->ListView1->topLevelItemCount(), 1000);
   fleet.Leave();

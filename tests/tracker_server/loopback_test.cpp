@@ -3,11 +3,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
-#include <QThread>
+#include <QTest>
 
 #include "app.h"
 #include "fixture.h"
 #include "tracker/server/tracker_server.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -28,26 +29,17 @@ class Loopback : public ServerCoreTest {
     server.reset();
     ServerCoreTest::TearDown();
   }
-  // Runs events until the condition holds or the count of rounds is used up.
-  template <class F>
-  bool until(F done, int rounds = 2500) {
-    for (int i = 0; i < rounds && !done(); ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(2);
-    }
-    return done();
-  }
   // Connects s to the server and waits until the connection stands.
   bool join(QTcpSocket& s) {
     s.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
-    return until([&] { return s.state() == QAbstractSocket::ConnectedState; });
+    return Wait_Until([&] { return s.state() == QAbstractSocket::ConnectedState; });
   }
   // The truck on a new connection s: identified, one report at (at, at) stored, the rate received.
   bool truckOn(QTcpSocket& s, double at) {
     const std::int64_t stored = server->Core().StoredReports;
     if (!join(s)) return false;
     s.write(identification(70315) + report(19, 70315, at, at));
-    return until([&] { return server->Core().StoredReports == stored + 1 && s.bytesAvailable() >= 7; });
+    return Wait_Until([&] { return server->Core().StoredReports == stored + 1 && s.bytesAvailable() >= 7; });
   }
   std::unique_ptr<TrackerServer> server;
 };
@@ -57,15 +49,15 @@ TEST_F(Loopback, SocatUnitIdentifiesAndGetsTheRate) {
   if (socat.isEmpty()) GTEST_SKIP() << "socat not installed";
   QProcess p;
   p.start(socat, {"-t", "2", "-", QStringLiteral("TCP:127.0.0.1:%1").arg(server->Sockets().Port())});
-  ASSERT_TRUE(p.waitForStarted());
+  ASSERT_TRUE(p.waitForStarted(-1));
   p.write(hex("10030206071fab120100a4"));
-  ASSERT_TRUE(until([&] { return !server->Core().Rows().empty(); }));
-  ASSERT_TRUE(until([&] { return p.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(Wait_Until([&] { return !server->Core().Rows().empty(); }));
+  ASSERT_TRUE(Wait_Until([&] { return p.bytesAvailable() >= 7; }));
   EXPECT_EQ(p.readAll().toHex(), "100303020a000b");
   EXPECT_EQ(server->Core().Vehicle_Model_Text(*server->Core().Vehicle(1)), "KR20 3.1");
   p.closeWriteChannel();
   // socat's close ends the session and frees the row.
-  EXPECT_TRUE(until([&] { return server->Core().Rows().empty(); }));
+  EXPECT_TRUE(Wait_Until([&] { return server->Core().Rows().empty(); }));
   p.waitForFinished(5000);
 }
 
@@ -73,20 +65,20 @@ TEST_F(Loopback, SessionsCappedAndIdsNeverReused) {
   server->Sockets().MaxSessions = 2;
   QTcpSocket a, b, c;
   for (QTcpSocket* s : {&a, &b, &c}) s->connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
-  ASSERT_TRUE(until([&] { return server->Core().Session_Count() == 2 && c.state() == QAbstractSocket::UnconnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return server->Core().Session_Count() == 2 && c.state() == QAbstractSocket::UnconnectedState; }));
   a.write(identification(70315));
   b.write(identification(70315));  // the second identification of one serial is refused
-  ASSERT_TRUE(until([&] { return a.bytesAvailable() >= 7; }));
-  until([&] { return false; }, 20);
+  ASSERT_TRUE(Wait_Until([&] { return a.bytesAvailable() >= 7; }));
+  QTest::qWait(50);  // a quiet time: nothing answers
   EXPECT_EQ(b.bytesAvailable(), 0);
   EXPECT_EQ(server->Core().Rows().size(), 1u);
   a.disconnectFromHost();
-  ASSERT_TRUE(until([&] { return server->Core().Session_Count() == 1; }));
+  ASSERT_TRUE(Wait_Until([&] { return server->Core().Session_Count() == 1; }));
   QTcpSocket d;
   d.connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
-  ASSERT_TRUE(until([&] { return server->Core().Session_Count() == 2; }));
+  ASSERT_TRUE(Wait_Until([&] { return server->Core().Session_Count() == 2; }));
   d.write(identification(70315));
-  ASSERT_TRUE(until([&] { return d.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(Wait_Until([&] { return d.bytesAvailable() >= 7; }));
   EXPECT_EQ(server->Core().Vehicle(1)->socket, 3);  // 1 and 2 were given before; a refused one takes none
 }
 
@@ -102,7 +94,7 @@ TEST_F(Loopback, AUnitBackOnANewConnectionTakesOverItsSilentOne) {
   // From here the old link carries nothing: the unit is on its new connection.
   ASSERT_TRUE(join(fresh));
   fresh.write(identification(70315));
-  until([&] { return false; }, 20);
+  QTest::qWait(50);  // a quiet time: nothing answers
   EXPECT_EQ(fresh.bytesAvailable(), 0);  // refused while the old one may still live
   int storedAt = 0;
   for (int tick = 1; tick <= 60 && !storedAt; ++tick) {
@@ -112,16 +104,16 @@ TEST_F(Loopback, AUnitBackOnANewConnectionTakesOverItsSilentOne) {
     const std::int64_t before = core.BytesReceived;
     fresh.write(frame);
     // Until the server has taken this tick's bytes, however long the machine makes that.
-    until([&] { return core.BytesReceived >= before + frame.size(); });
+    Wait_Until([&] { return core.BytesReceived >= before + frame.size(); });
     if (core.StoredReports == 2) storedAt = tick;
   }
   EXPECT_GT(storedAt, 0);
   EXPECT_LE(storedAt, kKeepAliveTicks + kKeepAliveAnswerTicks + 1);
   EXPECT_EQ(core.Vehicle(1)->socket, 2);
-  ASSERT_TRUE(until([&] { return fresh.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(Wait_Until([&] { return fresh.bytesAvailable() >= 7; }));
   EXPECT_EQ(fresh.read(7).toHex(), "100303023c003d");
   // The old connection got the keep-alive, then the disconnect, and was closed.
-  ASSERT_TRUE(until([&] { return old.state() == QAbstractSocket::UnconnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return old.state() == QAbstractSocket::UnconnectedState; }));
   const QByteArray toOld = old.readAll();
   EXPECT_TRUE(toOld.contains(hex("1003010001"))) << toOld.toHex().toStdString();
   EXPECT_TRUE(toOld.endsWith(hex("1003040004"))) << toOld.toHex().toStdString();
@@ -137,7 +129,7 @@ TEST_F(Loopback, AnIdleClaimOnALiveUnitIsClosedAndNeverGetsItsSession) {
   ASSERT_TRUE(truckOn(truck, 2));
   ASSERT_TRUE(join(intruder));
   intruder.write(identification(70315));
-  ASSERT_TRUE(until([&] { return core.Vehicle(1)->claimant != 0; }));
+  ASSERT_TRUE(Wait_Until([&] { return core.Vehicle(1)->claimant != 0; }));
   const SessionId claim = core.Vehicle(1)->claimant;
   const SessionId own = core.Vehicle(1)->socket;
   // The unit is heard every tick; the claimant says nothing more.
@@ -146,10 +138,10 @@ TEST_F(Loopback, AnIdleClaimOnALiveUnitIsClosedAndNeverGetsItsSession) {
     core.Tick();
     if (!closedAt && !core.Session(claim)) closedAt = tick;
     truck.write(report(19, 70315, 2, 2));
-    ASSERT_TRUE(until([&] { return core.StoredReports == 1 + tick; })) << tick;
+    ASSERT_TRUE(Wait_Until([&] { return core.StoredReports == 1 + tick; })) << tick;
   }
   EXPECT_EQ(closedAt, kUnidentifiedTicks);
-  ASSERT_TRUE(until([&] { return intruder.state() == QAbstractSocket::UnconnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return intruder.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(intruder.bytesAvailable(), 0);
   EXPECT_EQ(core.Vehicle(1)->claimant, 0);
   // The truck's link goes quiet: it keeps its session until the silence limit, then the
@@ -173,7 +165,7 @@ TEST_F(Loopback, IdleStrangersCannotLockOutARegisteredVehicle) {
     strangers.push_back(std::make_unique<QTcpSocket>());
     strangers.back()->connectToHost(QHostAddress::LocalHost, server->Sockets().Port());
   }
-  ASSERT_TRUE(until([&] {
+  ASSERT_TRUE(Wait_Until([&] {
     int closedByServer = 0;
     for (auto& s : strangers) closedByServer += s->state() == QAbstractSocket::UnconnectedState;
     return closedByServer == 8;
@@ -182,7 +174,7 @@ TEST_F(Loopback, IdleStrangersCannotLockOutARegisteredVehicle) {
   QTcpSocket truck;
   ASSERT_TRUE(join(truck));
   truck.write(identification(70315));
-  ASSERT_TRUE(until([&] { return truck.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(Wait_Until([&] { return truck.bytesAvailable() >= 7; }));
   EXPECT_EQ(truck.readAll().toHex(), "100303020a000b");
   EXPECT_EQ(core.Rows().size(), 1u);
   EXPECT_EQ(core.Session_Count(), 4u);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 #include <map>
@@ -23,6 +22,7 @@
 #include "support/absent_window.h"
 #include "support/fake_desktop.h"
 #include "tracker/server/tracker2_gprs.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -146,14 +146,6 @@ class Reach : public ServerCoreTest {
     for (const auto& s : dialogs.shown()) out.push_back(s.message.text);
     return out;
   }
-  template <class F>
-  bool until(F done) {
-    for (int i = 0; i < 2500 && !done(); ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(2);
-    }
-    return done();
-  }
   void settle() {
     for (int i = 0; i < 40; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
@@ -276,7 +268,7 @@ TEST_F(Reach, TheServiceReplyFillsTheAddressBoxAndASecondPressWaits) {
   w->Command10->click();
   w->Command10->click();  // busy: nothing more
   EXPECT_FALSE(w->Command15->isEnabled());
-  ASSERT_TRUE(until([&] { return w->WebRequestCountdown == 0; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->WebRequestCountdown == 0; }));
   EXPECT_EQ(service.requests.size(), 1u);
   EXPECT_EQ(GprsServerAddress, "203.0.113.5");
   EXPECT_EQ(w->Combo3->currentText(), "203.0.113.5");
@@ -291,7 +283,7 @@ TEST_F(Reach, AnExternalAddressEqualToTheLocalOneSwitchesCaptureAtStartOff) {
   Service service("IP Address: 203.0.113.5");
   setting("AddressService", service.base());
   tracker2_gprs* w = open();
-  ASSERT_TRUE(until([&] { return w->WebRequestCountdown == 0; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->WebRequestCountdown == 0; }));
   EXPECT_FALSE(w->Check3->isChecked());
   EXPECT_EQ(GprsIpOnStartup, 0);
   w->close();
@@ -304,7 +296,7 @@ TEST_F(Reach, UnusableRepliesFailOnTheEleventhTick) {
     setting("AddressService", service.base());
     tracker2_gprs* w = open();
     w->Command10->click();
-    ASSERT_TRUE(until([&] { return !service.requests.empty(); }));
+    ASSERT_TRUE(Wait_Until([&] { return !service.requests.empty(); }));
     settle();  // let the reply arrive
     for (int tick = 1; tick <= 10; ++tick) w->Tick();
     EXPECT_TRUE(messages().empty()) << reply;
@@ -323,7 +315,7 @@ TEST_F(Reach, ThePortTestTakesTheFreshAnswerOnce) {
   desktop.address = "203.0.113.7";
   tracker2_gprs* w = open();
   w->Command15->click();
-  ASSERT_TRUE(until([&] { return !messages().empty(); }));
+  ASSERT_TRUE(Wait_Until([&] { return !messages().empty(); }));
   EXPECT_EQ(messages()[0], QStringLiteral("Port %1 OK").arg(GprsPort));
   // Unreserved bytes of the value may travel unencoded.
   EXPECT_TRUE(service.requests[0].contains(QByteArray("port=") + QByteArray::number(GprsPort) + "&answer="));
@@ -338,7 +330,7 @@ TEST_F(Reach, AWrongPortTestAnswerFailsOnTheEleventhTick) {
   desktop.address = "203.0.113.7";
   tracker2_gprs* w = open();
   w->Command15->click();
-  ASSERT_TRUE(until([&] { return w->Server()->Core().BytesReceived > 0; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->Server()->Core().BytesReceived > 0; }));
   settle();
   for (int tick = 1; tick <= 10; ++tick) w->Tick();
   EXPECT_TRUE(messages().empty());

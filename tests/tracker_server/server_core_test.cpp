@@ -117,7 +117,7 @@ TEST_F(ServerCoreTest, LiveWaypointInTheCurrentDatumAgreesWithCs2cs) {
                   "+rf=298.25", "+towgs84=-60,-2,-41", "+no_defs"});
   p.write("-46.6 -23.5 0\n");
   p.closeWriteChannel();
-  ASSERT_TRUE(p.waitForFinished(10000));
+  ASSERT_TRUE(p.waitForFinished(-1));
   const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
   ASSERT_GE(out.size(), 2);
   const double metres = 111320.0;

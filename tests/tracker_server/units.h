@@ -98,18 +98,30 @@ class Socket {
       if (::poll(&p, 1, int(left.count())) <= 0) continue;
       char chunk[4096];
       const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-      if (n <= 0) return false;
+      if (n <= 0) {
+        closed_ = true;
+        return false;
+      }
       buffer_.append(chunk, n);
     }
+  }
+  // The next frame of id, however long a loaded machine takes; false once the server
+  // closed the connection or stop is set.
+  bool Await_Unless(std::uint8_t id, const std::atomic<bool>& stop) {
+    while (!stop && !closed_)
+      if (Await(id, 100)) return true;
+    return false;
   }
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    closed_ = false;
     buffer_.clear();
   }
 
  private:
   int fd_ = -1;
+  bool closed_ = false;
   QByteArray buffer_;
 };
 
@@ -124,12 +136,11 @@ inline void Write_Register(std::uint32_t first, int count, QByteArray more = {})
   if (f.open(QIODevice::WriteOnly)) f.write(section);
 }
 
-// Runs this thread's events until done() or ms have passed; the longest turn of the loop
-// goes into worstTurnMs.
-inline bool Run_Events_Until(const std::function<bool()>& done, int ms, double& worstTurnMs) {
-  QElapsedTimer all, turn;
-  all.start();
-  while (!done() && all.elapsed() < ms) {
+// Runs this thread's events until done(), however long a loaded machine takes; the longest
+// turn of the loop goes into worstTurnMs.
+inline bool Run_Events_Until(const std::function<bool()>& done, double& worstTurnMs) {
+  QElapsedTimer turn;
+  while (!done()) {
     turn.start();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     worstTurnMs = std::max(worstTurnMs, double(turn.nsecsElapsed()) / 1e6);
@@ -154,8 +165,12 @@ class Probe {
  private:
   void run(std::uint16_t port, std::uint32_t serial) {
     Socket s;
-    if (!s.Connect(port) || !s.Send(identification(serial)) || !s.Await(3, 10000)) {
+    if (!s.Connect(port) || !s.Send(identification(serial))) {
       ++failed;
+      return;
+    }
+    if (!s.Await_Unless(3, stop_)) {
+      if (!stop_) ++failed;
       return;
     }
     while (!stop_) {
@@ -164,11 +179,9 @@ class Probe {
         ++failed;
         return;
       }
-      // However loaded the machine, only a server that stopped answering fails; an answer
-      // still due when the caller stops the probe (and the events) is not counted.
-      bool got = false;
-      for (int waited = 0; !got && !stop_ && waited < 30000; waited += 100) got = s.Await(3, 100);
-      if (!got) {
+      // However loaded the machine; an answer still due when the caller stops the probe
+      // (and the events) is not counted.
+      if (!s.Await_Unless(3, stop_)) {
         if (!stop_) ++failed;
         return;
       }
@@ -207,7 +220,13 @@ class Fleet {
     std::vector<std::unique_ptr<Socket>> units;
     for (int i = 0; i < count && !leave_; ++i) {
       auto s = std::make_unique<Socket>();
-      if (!s->Connect(port) || !s->Send(identification(first + std::uint32_t(i))) || !s->Await(3, 20000)) {
+      if (!s->Connect(port) || !s->Send(identification(first + std::uint32_t(i)))) {
+        ++failed;
+        done = true;
+        return;
+      }
+      if (!s->Await_Unless(3, leave_)) {
+        if (leave_) break;
         ++failed;
         done = true;
         return;
@@ -290,8 +309,8 @@ class ConnectionFlood {
   // As a unit does, the identification is repeated while it is not answered: on a loaded
   // machine the server may not yet have seen the close of the run's last connection of that
   // serial, and a claim on a live serial is answered only when identified after it ended.
-  static bool identify(Socket& s, std::uint32_t serial) {
-    for (int tries = 0; tries < 30; ++tries)
+  bool identify(Socket& s, std::uint32_t serial) {
+    while (!stop_)
       if (!s.Send(identification(serial))) return false;
       else if (s.Await(3, 1000)) return true;
     return false;

@@ -1,7 +1,6 @@
 #pragma once
 // The server window offscreen on a loopback port, over a register of one vehicle.
 #include <QCoreApplication>
-#include <QThread>
 
 #include "app.h"
 #include "fixture.h"
@@ -10,6 +9,7 @@
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "support/fake_desktop.h"
+#include "support/wait_until.h"
 
 class ServerWindow : public ServerCoreTest {
  protected:
@@ -31,14 +31,6 @@ class ServerWindow : public ServerCoreTest {
   void TearDown() override {
     qunsetenv("QLR_GPRS_LOOPBACK");
     ServerCoreTest::TearDown();
-  }
-  template <class F>
-  bool until(F done) {
-    for (int i = 0; i < 2500 && !done(); ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(2);
-    }
-    return done();
   }
   // The waypoint dialog opens without a main window, and the reports redraw no map.
   AbsentWindow mainWindow;

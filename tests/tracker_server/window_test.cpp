@@ -17,6 +17,7 @@
 #include "render/layers.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
   QTcpSocket known, stranger;
   known.connectToHost(QHostAddress::LocalHost, port);
   stranger.connectToHost(QHostAddress::LocalHost, port);
-  ASSERT_TRUE(until([&] { return known.state() == QAbstractSocket::ConnectedState && stranger.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return known.state() == QAbstractSocket::ConnectedState && stranger.state() == QAbstractSocket::ConnectedState; }));
   known.write(identification(70315));
   stranger.write(identification(4242));
-  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 1 && w->PendingList->count() == 1; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->ListView1->topLevelItemCount() == 1 && w->PendingList->count() == 1; }));
   EXPECT_EQ(w->ListView1->topLevelItem(0)->text(0), "Truck");
   EXPECT_EQ(w->ListView1->topLevelItem(0)->text(1), "KR20 3.1");
   EXPECT_TRUE(w->PendingList->item(0)->text().startsWith("4242  127.0.0.1:"));
@@ -55,7 +56,7 @@ TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
   ASSERT_TRUE(dialog.Add_Vehicle());
   dialog.grab().save(QString::fromUtf8(QLR_BIN_DIR) + "/tracker2_vehicles.png");
   w->Server()->Core().Admit_Pending(4242, dialog.ResultKey);
-  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 2 && stranger.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->ListView1->topLevelItemCount() == 2 && stranger.bytesAvailable() >= 7; }));
   EXPECT_EQ(w->PendingList->count(), 0);
   EXPECT_EQ(stranger.readAll().toHex(), "100303020a000b");
 
@@ -63,7 +64,7 @@ TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
   QCoreApplication::processEvents();
   EXPECT_EQ(GprsServerRunning, 0);
   EXPECT_EQ(Tracker_Server_Window(), nullptr);
-  EXPECT_TRUE(until([&] { return known.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_TRUE(Wait_Until([&] { return known.state() == QAbstractSocket::UnconnectedState; }));
 }
 
 }  // namespace
@@ -97,9 +98,9 @@ TEST_F(ServerWindow, ToolsOpensTheConsoleOverTheVehiclesSession) {
   w->show();
   QTcpSocket unit;
   unit.connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
-  ASSERT_TRUE(until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
   unit.write(identification(70315));
-  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 1 && unit.bytesAvailable() >= 7; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->ListView1->topLevelItemCount() == 1 && unit.bytesAvailable() >= 7; }));
   unit.readAll();
   // Nothing selected: no console.
   bool opened = false;
@@ -140,9 +141,9 @@ TEST_F(ServerWindow, FrameLogAndTheFollowedVehiclesFix) {
   EXPECT_TRUE(w->txtReceber->isVisible());
   QTcpSocket unit;
   unit.connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
-  ASSERT_TRUE(until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
   unit.write(identification(70315));
-  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 1; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->ListView1->topLevelItemCount() == 1; }));
   EXPECT_EQ(w->txtReceber->toPlainText(), "1: ID=70315; Sks=2; Sk=1; Pk=0x2; L=11\n");
   // A followed vehicle's report is the live fix, its waypoint untouched.
   LiveSource = 4;
@@ -150,7 +151,7 @@ TEST_F(ServerWindow, FrameLogAndTheFollowedVehiclesFix) {
   w->Server()->Core().Vehicle(1)->following = true;
   unit.write(report(19, 70315, -23.5, -46.6, 10));
   // The log box is written once per burst, with the window's next refresh.
-  ASSERT_TRUE(until([&] { return LiveFixNew != 0 && w->txtReceber->toPlainText().startsWith("2:"); }));
+  ASSERT_TRUE(Wait_Until([&] { return LiveFixNew != 0 && w->txtReceber->toPlainText().startsWith("2:"); }));
   EXPECT_NEAR(LiveFixLat, -23.5, 1e-6);
   EXPECT_NEAR(LiveFixLon, -46.6, 1e-6);
   EXPECT_NEAR(LiveSpeed, 5.144, 0.001);
@@ -180,13 +181,13 @@ TEST_F(ServerWindow, ButtonsAndRowsShowTheirPictures) {
   // Each frame flips the packets button, the log shown or not.
   QTcpSocket unit;
   unit.connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
-  ASSERT_TRUE(until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
+  ASSERT_TRUE(Wait_Until([&] { return unit.state() == QAbstractSocket::ConnectedState; }));
   unit.write(identification(70315));
-  ASSERT_TRUE(until([&] { return w->ListView1->topLevelItemCount() == 1; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->ListView1->topLevelItemCount() == 1; }));
   EXPECT_EQ(w->LoggedFrameCount, 1);
   EXPECT_TRUE(same(w->Command11->icon(), 2062));
   unit.write(report(19, 70315, -23.5, -46.6, 10));
-  ASSERT_TRUE(until([&] { return w->LoggedFrameCount == 2; }));
+  ASSERT_TRUE(Wait_Until([&] { return w->LoggedFrameCount == 2; }));
   EXPECT_TRUE(same(w->Command11->icon(), 2063));
   // The row shows the vehicle's symbol (12 in the register), the disconnected one (216) once
   // a disconnect is asked for.
