@@ -149,6 +149,14 @@ inline bool Run_Events_Until(const std::function<bool()>& done, double& worstTur
   return done();
 }
 
+// The same within limitMs, for the benchmarks: a run that does not end there gives no
+// figure (false) rather than waiting on.
+inline bool Run_Events_Until(const std::function<bool()>& done, int limitMs, double& worstTurnMs) {
+  QElapsedTimer limit;
+  limit.start();
+  return Run_Events_Until([&] { return done() || limit.elapsed() >= limitMs; }, worstTurnMs) && done();
+}
+
 // A registered vehicle that identifies again and again and times the answer (message 3).
 class Probe {
  public:
