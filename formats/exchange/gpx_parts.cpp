@@ -126,7 +126,6 @@ class Track_Points final : public SaxPartWork {
     if (name == "lon") return XmlName::Lon;
     if (name == "trkpt") return XmlName::Other;  // as below: only the children's codes are asked for
     if (Ascii(name)) {
-      units = std::int64_t(name.size());
       if (Named(name, "ELE")) return XmlName::Ele;
       if (Named(name, "TIME")) return XmlName::Time;
       if (Named(name, "LAT")) return XmlName::Lat;
