@@ -8,6 +8,7 @@
 #include "editing/novoway.h"
 #include "core/live_state.h"
 #include "support/scripted_navigation.h"
+#include "support/wait_until.h"
 
 #include "app/assembly.h"
 #include "core/extents.h"
@@ -1132,7 +1133,7 @@ TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
   const QMetaObject::Connection heard = QObject::connect(&form->Timer1, &QTimer::timeout, [&timeouts] { ++timeouts; });
   form->Timer1.setInterval(1);
   form->Timer1.start();
-  while (timeouts == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  Wait_Until([&timeouts] { return timeouts > 0; });
   form->Timer1.stop();
   QObject::disconnect(heard);
   EXPECT_EQ(PreviousLiveLat, 12.5) << "the tick ran";
