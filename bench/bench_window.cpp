@@ -125,6 +125,15 @@ bool pressKey(QProcess& press, const QString& display, const QString& gesture, Q
   return false;
 }
 
+// Waits for xdotool to end; false, with why, when it crashed or failed, for a gesture it did
+// not make gives no figure.
+bool pressDone(QProcess& press, const QString& gesture, QString& why) {
+  press.waitForFinished(-1);
+  if (press.exitStatus() == QProcess::NormalExit && press.exitCode() == 0) return true;
+  if (why.isEmpty()) why = QStringLiteral("xdotool %1 failed").arg(gesture);
+  return false;
+}
+
 // One launch of bin/qlr on the display, read line by line with the time each line came.
 class Program {
  public:
@@ -199,8 +208,7 @@ double gesture(Program& qlr, const QString& display, const QString& key, Paint& 
     if (auto p = parsePaint(line, ms)) last = p;
   if (last)
     if (auto later = qlr.settle(why)) last = later;
-  press.waitForFinished(-1);
-  if (press.exitCode() != 0) why = QStringLiteral("xdotool %1 failed").arg(key);
+  pressDone(press, key, why);
   if (!last && why.isEmpty()) why = QStringLiteral("no redraw was painted after %1").arg(key);
   if (!why.isEmpty()) return -1;
   shown = *last;
@@ -423,7 +431,7 @@ class Viking {
     if (!pressKey(press, display_, key, why)) return -1;
     const double sent = now();
     const double changed = settle(why);
-    press.waitForFinished(-1);
+    if (!pressDone(press, key, why)) return -1;
     if (why.isEmpty() && changed < 0) why = QStringLiteral("viking showed no change after %1").arg(key);
     return why.isEmpty() ? changed - sent : -1;
   }
