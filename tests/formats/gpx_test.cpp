@@ -69,6 +69,15 @@ class GpxTest : public FormatTest {
                             PointOwner[size_t(p)]);
     return r;
   }
+  // The same store, messages and outcome in both reads.
+  static void Expect_Same_Store(const Stored& got, const Stored& want) {
+    EXPECT_EQ(got.ok, want.ok);
+    EXPECT_EQ(got.shown, want.shown);
+    EXPECT_EQ(got.tracks, want.tracks);
+    EXPECT_EQ(got.names, want.names);
+    ASSERT_EQ(got.points.size(), want.points.size());
+    for (size_t i = 0; i < got.points.size(); ++i) ASSERT_EQ(got.points[i], want.points[i]) << "point " << i + 1;
+  }
   static bool schemaValid(const QString& file, QString* why = nullptr) {
     QProcess p;
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
@@ -494,31 +503,18 @@ std::vector<Track_Case> Tricky_Track_Documents() {
 TEST_F(GpxTest, TrackPointsReadInPartsAreThoseOfOneRun) {
   for (const Track_Case& c : Tricky_Track_Documents()) {
     SCOPED_TRACE(c.what);
-    const Stored one = stored(c.body, false), parts = stored(c.body, true);
-    EXPECT_EQ(one.ok, parts.ok);
-    EXPECT_EQ(one.shown, parts.shown);
-    EXPECT_EQ(one.tracks, parts.tracks);
-    EXPECT_EQ(one.names, parts.names);
-    ASSERT_EQ(one.points.size(), parts.points.size());
+    const Stored one = stored(c.body, false);
     EXPECT_GT(one.points.size(), 12u);
-    for (size_t i = 0; i < one.points.size(); ++i) ASSERT_EQ(one.points[i], parts.points[i]) << "point " << i + 1;
+    Expect_Same_Store(stored(c.body, true), one);
   }
 }
 
 // In one run the work of the parts takes the track points too: the store, the messages and
 // the faults are those of the reader taking every element itself, for damaged files too.
 TEST_F(GpxTest, TrackPointsTakenWholeInOneRunAreThoseOfTheReader) {
-  auto expectSame = [](const Stored& taken, const Stored& reader) {
-    EXPECT_EQ(taken.ok, reader.ok);
-    EXPECT_EQ(taken.shown, reader.shown);
-    EXPECT_EQ(taken.tracks, reader.tracks);
-    EXPECT_EQ(taken.names, reader.names);
-    ASSERT_EQ(taken.points.size(), reader.points.size());
-    for (size_t i = 0; i < taken.points.size(); ++i) ASSERT_EQ(taken.points[i], reader.points[i]) << "point " << i + 1;
-  };
   for (const Track_Case& c : Tricky_Track_Documents()) {
     SCOPED_TRACE(c.what);
-    expectSame(stored(c.body, false), stored(c.body, false, false));
+    Expect_Same_Store(stored(c.body, false), stored(c.body, false, false));
   }
   // Cut at every byte: faults before, within and after points, after a point's first child.
   const QByteArray whole =
@@ -529,7 +525,7 @@ TEST_F(GpxTest, TrackPointsTakenWholeInOneRunAreThoseOfTheReader) {
   for (qsizetype n = 0; n <= whole.size(); ++n) {
     SCOPED_TRACE(n);
     const QByteArray cut = whole.left(n);
-    expectSame(stored(cut, false, true, true), stored(cut, false, false, true));
+    Expect_Same_Store(stored(cut, false, true, true), stored(cut, false, false, true));
   }
 }
 
