@@ -108,10 +108,7 @@ TEST_F(Window, RedrawPaintsTheMapAreaAndTheReadouts) {
 // records the cached picture, the quick one replays that picture for a moved view without
 // drawing the data again, and one track is added to the picture as it stands.
 TEST_F(Window, EachKindOfRedrawPaintsTheMapArea) {
-  auto* form = new MainForm();
-  form->resize(900, 700);
-  form->show();
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  MainForm* form = Shown_Form();
   MapBackColor = Rgb(255, 255, 255);
   ShowTracks = -1;
   ShowWaypoints = ShowGrid = ShowScaleBar = 0;
