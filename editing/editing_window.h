@@ -1,12 +1,11 @@
 #pragma once
 // What the editing commands need of the main window beyond its chrome (core/chrome.h) and
-// its map view (render/map_view.h): the dialogs the window opens for them, its status
-// panels, the picture of the map and a few of its controls. The main window implements it and the assembly installs
+// its map view (render/map_view.h): the dialogs the window opens for them, the picture of
+// the map and a few of its controls. The main window implements it and the assembly installs
 // it once; tests install a fake. Editing_Window() throws when nothing is installed.
 
 #include <QImage>
 #include <QPolygonF>
-#include <QString>
 #include <cstdint>
 
 class QWidget;
@@ -16,7 +15,6 @@ class EditingWindow {
   virtual ~EditingWindow() = default;
 
   virtual void Open_Waypoint_Dialog(std::uint8_t caption) = 0;  // on the dialog slots
-  virtual void Show_Status_Panel(int panel, const QString& text) = 0;  // made visible, with the text
   // The measured polygon hatched in the colour until the next redraw (degrees, x longitude).
   virtual void Hatch_Polygon(const QPolygonF& vertices, std::int32_t colour) = 0;
   virtual void Show_Utm_Buttons() = 0;      // the true-grid buttons of the main toolbar

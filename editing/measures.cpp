@@ -38,7 +38,10 @@ void busy(bool on) {
   if (on) Main_Window().Set_Busy(true);
   else render::Map_View().Restore_Pointer();
 }
-void panel(int n, const QString& text) { Editing_Window().Show_Status_Panel(n, text); }
+void panel(int n, const QString& text) {
+  Main_Window().Set_Panel_Visible(n, true);
+  Main_Window().Set_Panel_Text(n, text);
+}
 void showReport() { Show_Form(Form::relatorio, Show::Modal); }
 bool metres() { return AltitudeUnitName == QLatin1String("m"); }
 double shownAltitude(double metresValue) { return metres() ? metresValue : metresValue / 0.3048; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/chrome.h"
 #include "core/windows.h"
 #include "core/data.h"
 #include "core/geodesic.h"
@@ -23,7 +24,10 @@ using namespace editing_run;
 
 namespace {
 
-void statusText(const QString& text) { Editing_Window().Show_Status_Panel(2, text); }
+void statusText(const QString& text) {
+  Main_Window().Set_Panel_Visible(2, true);
+  Main_Window().Set_Panel_Text(2, text);
+}
 
 }  // namespace
 

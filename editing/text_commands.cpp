@@ -194,7 +194,7 @@ void Start_Rectangular_Clipping() {
   if (bits & 8) {
     busy(true);
     Save_Track_Undo(4, 1, PointCount);
-    if (Data_Clipping().Clip_Selected_Data(columns, rows) != 0)
+    if (Data_Clipping().Clip_Selected_Data(columns, rows))
       Extend_Selection_To_Tracks(false);
     else
       clippingFailed();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QBrush>
 #include <QColor>
-#include <QLabel>
 #include <QPainter>
 #include <QPolygon>
 
@@ -20,12 +19,6 @@ namespace {
 class MainFormEditing final : public EditingWindow {
  public:
   void Open_Waypoint_Dialog(std::uint8_t caption) override { ::Open_Waypoint_Dialog(caption); }
-  void Show_Status_Panel(int panel, const QString& text) override {
-    MainForm* f = MainFormRef;
-    if (!f || panel < 1 || std::size_t(panel) >= f->Panels.size() || !f->Panels[std::size_t(panel)]) return;
-    f->Panels[std::size_t(panel)]->setVisible(true);
-    f->Panels[std::size_t(panel)]->setText(text);
-  }
   void Hatch_Polygon(const QPolygonF& degrees, std::int32_t colour) override {
     if (!MainFormRef || !MainFormRef->Map) return;
     QImage& image = MainFormRef->Map->surface();

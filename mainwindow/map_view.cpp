@@ -39,7 +39,7 @@ namespace {
 // costs a copy of the whole map.
 class Redraw_Batches {
  public:
-  int quietMs = 150;
+  int quietMs = kRedrawQuietMs;
   // Whether a redraw runs and is still in its first moments (counted from its first batch).
   bool quiet() {
     if (!DrawingInProgress) {

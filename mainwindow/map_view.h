@@ -37,8 +37,9 @@ class MainFormMapView : public render::MapView {
   bool inEvents_ = false;
 };
 
-// How long a redraw runs before it lets events run and shows its progress (150 ms; tests
-// choose).
+// How long a redraw runs before it lets events run and shows its progress, and how often it
+// shows it from then on; tests choose their own and put this one back.
+inline constexpr int kRedrawQuietMs = 150;
 void Set_Redraw_Quiet_Time(int ms);
 
 // The one the assembly installs.

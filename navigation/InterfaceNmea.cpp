@@ -170,8 +170,7 @@ void InterfaceNmea::Start_NMEA_Navigation() {
     Log(QStringLiteral("Real Time Navigation"));
     started_ = true;
     LiveSource = 2;
-    Start_Navigation();
-    Set_Navigation_Layout(true);
+    Start_Laid_Out_Navigation();
     unloaded_ = true;  // navigation owns the port now
     hide();
     deleteLater();

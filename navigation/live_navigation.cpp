@@ -6,10 +6,7 @@ namespace {
 
 class ReceiverNavigation final : public LiveNavigation {
  public:
-  void Start() override {
-    Start_Navigation();
-    Set_Navigation_Layout(true);
-  }
+  void Start() override { Start_Laid_Out_Navigation(); }
 };
 
 }  // namespace

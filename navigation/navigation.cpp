@@ -355,6 +355,11 @@ void Set_Navigation_Layout(bool visible) {
   N().Set_Navigation_Layout(visible);
 }
 
+void Start_Laid_Out_Navigation() {
+  Start_Navigation();
+  Set_Navigation_Layout(true);
+}
+
 void Start_Navigation() {
   TicksWithoutFix = 0;
   N().Clear_Drawing_Tool();

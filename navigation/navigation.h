@@ -7,6 +7,8 @@
 #include "receivers/live_navigation.h"
 
 void Start_Navigation();
+// A run started with the main window laid out for it, as a receiver or tracker hands over.
+void Start_Laid_Out_Navigation();
 void Stop_Navigation();
 void Set_Navigation_Layout(bool visible);
 void Run_Navigation_Tick();

@@ -26,14 +26,8 @@ using namespace render;
 
 namespace {
 
-// The library's recording device context (system variable 13) back to none; without the
-// library there are no vector maps to record.
-void Stop_Vector_Map_Recording() {
-  try {
-    qlrlib::LoadSystemVars(13, 0);
-  } catch (const qlrlib::LibraryError&) {
-  }
-}
+// The library's recording device context (system variable 13) back to none.
+void Stop_Vector_Map_Recording() { Load_System_Vars(13, 0); }
 
 bool Minimized() { return Main_Window().Is_Minimized(); }
 

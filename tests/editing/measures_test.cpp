@@ -84,7 +84,7 @@ class MeasuresTest : public EditingTest {
   }
   QStringList calls;
   QList<QRectF> cells;
-  std::map<int, QString>& panels = editing.panels;
+  std::map<int, QString>& panels = window.panels;
   std::unique_ptr<RecordingCalls> recording_;
   RecordedClipping clipping_{calls, cells};
   InstalledWhileAlive<DataClipping, Install_Data_Clipping> clippingInstalled_{&clipping_};

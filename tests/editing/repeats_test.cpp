@@ -37,7 +37,7 @@ class RepeatsTest : public EditingTest {
   }
   std::int32_t bits = 0, value = 0;
   QString text;
-  std::map<int, QString>& panels = editing.panels;
+  std::map<int, QString>& panels = window.panels;
   std::unique_ptr<RecordingCalls> recording_;
 };
 

@@ -281,7 +281,7 @@ TEST_F(Window, ARedrawShowsItsProgressOnlyOnceItRunsLong) {
     EXPECT_EQ(Red_In_Row(Shown(form), row), whole);
     EXPECT_TRUE(form->Toolbar1->isEnabled());
   }
-  Set_Redraw_Quiet_Time(150);
+  Set_Redraw_Quiet_Time(kRedrawQuietMs);
 }
 
 // The window manager gives a new window its size (maximises it) while the file named at the

@@ -7,7 +7,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "editing/editing_window.h"
@@ -20,7 +19,6 @@ class FakeEditingWindow final : public EditingWindow {
   QImage picture;            // what Map_Picture answers
 
   std::vector<std::uint8_t> waypointDialogs;
-  std::map<int, QString> panels;
   int hatches = 0;
   int utmButtons = 0;
 
@@ -28,7 +26,6 @@ class FakeEditingWindow final : public EditingWindow {
     waypointDialogs.push_back(caption);
     if (waypointDialog) waypointDialog(caption);
   }
-  void Show_Status_Panel(int panel, const QString& text) override { panels[panel] = text; }
   void Hatch_Polygon(const QPolygonF&, std::int32_t) override { ++hatches; }
   void Show_Utm_Buttons() override { ++utmButtons; }
   QImage Map_Picture() override { return picture; }

@@ -1717,8 +1717,7 @@ void tracker2::Command24_Click() {
   LiveSource = 5;
   handedToNavigation_ = true;
   accept();
-  Start_Navigation();
-  Set_Navigation_Layout(true);
+  Start_Laid_Out_Navigation();
 }
 
 void tracker2::done(int result) {

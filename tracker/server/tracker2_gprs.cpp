@@ -85,10 +85,7 @@ ServerHost windowHost() {
   h.changed = [] {
     if (Window()) Window()->Schedule_Refresh();
   };
-  h.startNavigation = [] {
-    Start_Navigation();
-    Set_Navigation_Layout(true);
-  };
+  h.startNavigation = [] { Start_Laid_Out_Navigation(); };
   h.stopNavigation = [] { Stop_Navigation(); };
   // The followed vehicle's reports are the live fix.
   h.liveFix = [](double lat, double lon, float speed, float altitude, std::int32_t time, std::uint8_t id,
