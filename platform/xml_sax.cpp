@@ -228,7 +228,7 @@ bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool
     for (int k = 0; k < i; k += 2) {
       const std::string_view other(atts[k]);
       const size_t c = other.find(':');
-      if (c != std::string_view::npos && other.substr(c + 1) == attributeLocal && other.substr(0, 5) != "xmlns")
+      if (c != std::string_view::npos && other.substr(c + 1) == attributeLocal && !other.starts_with("xmlns:"))
         return false;
     }
     const std::string* full = nullptr;
