@@ -9,12 +9,6 @@ namespace gpx {
 
 namespace {
 
-bool Ascii(std::string_view t) {
-  for (const char c : t)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // Xml_Units without a call for the short ASCII texts of nearly every tag and text of a point.
 inline std::int64_t Units(std::string_view t) { return Xml_Plain(t, false) ? std::int64_t(t.size()) : Xml_Units(t); }
 
@@ -125,7 +119,7 @@ class Track_Points final : public SaxPartWork {
     if (name == "lat") return XmlName::Lat;
     if (name == "lon") return XmlName::Lon;
     if (name == "trkpt") return XmlName::Other;  // as below: only the children's codes are asked for
-    if (Ascii(name)) {
+    if (Xml_Plain(name, false)) {
       if (Named(name, "ELE")) return XmlName::Ele;
       if (Named(name, "TIME")) return XmlName::Time;
       if (Named(name, "LAT")) return XmlName::Lat;
