@@ -1,6 +1,7 @@
 #include "formats/exchange/gpx_parts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "formats/xml_sax_class.h"
@@ -35,8 +36,9 @@ class Track_Points final : public SaxPartWork {
   bool startElement(std::string_view local, const char* const* atts) override {
     if (level_ == 0) {
       static constexpr std::string_view kPath[] = {"gpx", "trk", "trkseg"};
-      const bool item = path_ == 3 && depth_ == 3 && local == "trkpt";
-      if (path_ == depth_ && depth_ < 3 && local == kPath[depth_]) ++path_;
+      constexpr int kPathDepth = int(std::size(kPath));
+      const bool item = path_ == kPathDepth && depth_ == kPathDepth && local == "trkpt";
+      if (path_ == depth_ && depth_ < kPathDepth && local == kPath[depth_]) ++path_;
       ++depth_;
       if (!item) return false;
       level_ = 1;
