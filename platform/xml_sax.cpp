@@ -877,6 +877,9 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
   std::vector<qint64> cuts{0};
   std::string window;
   constexpr qint64 kWindow = 1 << 16;
+  // Parts this many times smaller over the last stretch.
+  constexpr qint64 kEndSplit = 4;
+  const qint64 endFrom = size - threads * part;
   qint64 target = std::max<qint64>(head, 1);
   while (target < size) {
     qint64 at = target, found = -1;
@@ -888,7 +891,7 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
     }
     if (found < 0 || found >= size) break;
     cuts.push_back(found);
-    target = found + std::max<qint64>(found < size - threads * part ? part : part / 4, 1);
+    target = found + std::max<qint64>(found < endFrom ? part : part / kEndSplit, 1);
   }
   cuts.push_back(size);
   return cuts;
