@@ -386,13 +386,10 @@ bool Work_End(ParseState& s, std::string_view local) {
     if (length == 0) return;
   }
   const std::string_view t(text, size_t(length));
-  if (s.work) {
-    if (s.itemDepth != std::string::npos) return s.work->characters(t);
-    s.textGiven += length;
-    if (s.afterItem) return s.textAfter.append(t), void();
-    return s.handler->characters(t);
-  }
+  // Within an item or after one only where there is a work.
+  if (s.itemDepth != std::string::npos) return s.work->characters(t);
   s.textGiven += length;
+  if (s.afterItem) return s.textAfter.append(t), void();
   s.handler->characters(t);
 }
 
