@@ -135,6 +135,8 @@ void Track_Tag_End(ParseState& s) {
 
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace",
                            kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+// What a prefixed namespace declaration's name begins with.
+constexpr std::string_view kDeclaresPrefix = "xmlns:";
 
 // An ASCII name, as every prefix and local name of a GPX file is.
 bool Plain_Name(std::string_view n) {
@@ -159,10 +161,10 @@ bool Take_Declarations(Plain_Root& root, const XML_Char** atts) {
   root.prefixes.clear();
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view name(atts[i]), value(atts[i + 1]);
-    if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
+    if (name != "xmlns" && !name.starts_with(kDeclaresPrefix)) continue;
     if (value == kXmlNamespace || value == kXmlnsNamespace) return false;
     if (name == "xmlns") continue;
-    const std::string_view prefix = name.substr(6);
+    const std::string_view prefix = name.substr(kDeclaresPrefix.size());
     if (!Plain_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
     root.prefixes.emplace_back(prefix, value);
   }
@@ -212,7 +214,7 @@ bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view n(atts[i]);
     const size_t colon = n.find(':');
-    if (n == "xmlns" || (colon == 5 && n.substr(0, 5) == "xmlns")) {
+    if (n == "xmlns" || n.starts_with(kDeclaresPrefix)) {
       if (!atRoot) return false;
       continue;
     }
@@ -228,7 +230,7 @@ bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool
     for (int k = 0; k < i; k += 2) {
       const std::string_view other(atts[k]);
       const size_t c = other.find(':');
-      if (c != std::string_view::npos && other.substr(c + 1) == attributeLocal && other.substr(0, 5) != "xmlns")
+      if (c != std::string_view::npos && other.substr(c + 1) == attributeLocal && !other.starts_with(kDeclaresPrefix))
         return false;
     }
     const std::string* full = nullptr;
@@ -384,13 +386,10 @@ bool Work_End(ParseState& s, std::string_view local) {
     if (length == 0) return;
   }
   const std::string_view t(text, size_t(length));
-  if (s.work) {
-    if (s.itemDepth != std::string::npos) return s.work->characters(t);
-    s.textGiven += length;
-    if (s.afterItem) return s.textAfter.append(t), void();
-    return s.handler->characters(t);
-  }
+  // Within an item or after one only where there is a work.
+  if (s.itemDepth != std::string::npos) return s.work->characters(t);
   s.textGiven += length;
+  if (s.afterItem) return s.textAfter.append(t), void();
   s.handler->characters(t);
 }
 
@@ -875,6 +874,9 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
   std::vector<qint64> cuts{0};
   std::string window;
   constexpr qint64 kWindow = 1 << 16;
+  // Parts this many times smaller over the last stretch.
+  constexpr qint64 kEndSplit = 4;
+  const qint64 endFrom = size - threads * part;
   qint64 target = std::max<qint64>(head, 1);
   while (target < size) {
     qint64 at = target, found = -1;
@@ -886,7 +888,7 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
     }
     if (found < 0 || found >= size) break;
     cuts.push_back(found);
-    target = found + std::max<qint64>(found < size - threads * part ? part : part / 4, 1);
+    target = found + std::max<qint64>(found < endFrom ? part : part / kEndSplit, 1);
   }
   cuts.push_back(size);
   return cuts;

@@ -1,6 +1,7 @@
 #include "formats/exchange/gpx_parts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "formats/xml_sax_class.h"
@@ -8,12 +9,6 @@
 namespace gpx {
 
 namespace {
-
-bool Ascii(std::string_view t) {
-  for (const char c : t)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
 
 // Xml_Units without a call for the short ASCII texts of nearly every tag and text of a point.
 inline std::int64_t Units(std::string_view t) { return Xml_Plain(t, false) ? std::int64_t(t.size()) : Xml_Units(t); }
@@ -41,8 +36,9 @@ class Track_Points final : public SaxPartWork {
   bool startElement(std::string_view local, const char* const* atts) override {
     if (level_ == 0) {
       static constexpr std::string_view kPath[] = {"gpx", "trk", "trkseg"};
-      const bool item = path_ == 3 && depth_ == 3 && local == "trkpt";
-      if (path_ == depth_ && depth_ < 3 && local == kPath[depth_]) ++path_;
+      constexpr int kPathDepth = int(std::size(kPath));
+      const bool item = path_ == kPathDepth && depth_ == kPathDepth && local == "trkpt";
+      if (path_ == depth_ && depth_ < kPathDepth && local == kPath[depth_]) ++path_;
       ++depth_;
       if (!item) return false;
       level_ = 1;
@@ -125,7 +121,7 @@ class Track_Points final : public SaxPartWork {
     if (name == "lat") return XmlName::Lat;
     if (name == "lon") return XmlName::Lon;
     if (name == "trkpt") return XmlName::Other;  // as below: only the children's codes are asked for
-    if (Ascii(name)) {
+    if (Xml_Plain(name, false)) {
       if (Named(name, "ELE")) return XmlName::Ele;
       if (Named(name, "TIME")) return XmlName::Time;
       if (Named(name, "LAT")) return XmlName::Lat;

@@ -116,6 +116,7 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<r xmlns:p='urn:p'><a xmlns:p='urn:q'><p:b/></a><p:b/></r>",
       "<r xmlns:p='urn:p'><a p:x='1' p:x='2'/></r>",
       "<r xmlns:p='urn:p' xmlns:q='urn:p'><a p:x='1' q:x='2'/></r>",
+      "<r xmlns:xmlnsp='urn:p' xmlns:q='urn:p'><a xmlnsp:x='1' q:x='2'/></r>",
       "<r xmlns:p='urn:p'><xml:a/></r>",
       "<r xmlns:p='urn:p' p:='1'/>",
       // faults, where namespace mode may tell them otherwise
