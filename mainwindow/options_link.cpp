@@ -1,7 +1,5 @@
 #include "mainwindow/options_link.h"
 
-#include <QLabel>
-
 #include "core/trackops.h"
 #include "core/variables.h"
 #include "core/dialog_slots.h"
@@ -19,13 +17,6 @@ class MainFormOptions final : public OptionsLink {
  public:
   void Convert_Data_Datum(std::int16_t from, std::int16_t to) override { ::Convert_Data_Datum(from, to); }
 
-  void Clear_Status_Panel(int panel) override {
-    if (!MainFormRef || panel < 1 || size_t(panel) >= MainFormRef->Panels.size()) return;
-    if (QLabel* p = MainFormRef->Panels[size_t(panel)]) {
-      p->clear();
-      p->setVisible(false);
-    }
-  }
   // Button 15 of the main toolbar is "truegrid", 16 the separator after it.
   void Set_True_Grid_Button(bool visible, bool pressed) override {
     if (!MainFormRef || !MainFormRef->Toolbar1 || MainFormRef->Toolbar1->count() < 16) return;

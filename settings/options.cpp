@@ -2,6 +2,7 @@
 
 #include "settings/options.h"
 
+#include "core/chrome.h"
 #include "core/library.h"
 #include "core/variables.h"
 #include "lang/messages.h"
@@ -150,18 +151,28 @@ void options::Command1_Click() {
   accept();
 }
 
+namespace {
+
+// A result panel of the status bar emptied and hidden: it showed a figure in the old unit.
+void clearResultPanel(int panel) {
+  Main_Window().Set_Panel_Text(panel, QString());
+  Main_Window().Set_Panel_Visible(panel, false);
+}
+
+}  // namespace
+
 bool options::Run_Ok_Steps() {
   if (!Tracker_Server_Step()) return false;
   // 1, 2: units; the result panels of the status bar go blank in the old unit.
   if (!PendingAreaUnit.isEmpty()) {
     AreaUnitName = PendingAreaUnit;
     AreaUnitFactor = PendingAreaFactor;
-    Options_Link().Clear_Status_Panel(4);
+    clearResultPanel(4);
   }
   if (!PendingLengthUnit.isEmpty()) {
     LengthUnitName = PendingLengthUnit;
     LengthUnitFactor = PendingLengthFactor;
-    Options_Link().Clear_Status_Panel(5);
+    clearResultPanel(5);
   }
   // 3: coordinate format and grid, with the datum the grid requires.
   if (!PendingCoordinateFormat.isEmpty()) {

@@ -30,7 +30,6 @@ class OptionsLink {
   // Every point and waypoint from one datum to the other, in place.
   virtual void Convert_Data_Datum(std::int16_t from, std::int16_t to) = 0;
 
-  virtual void Clear_Status_Panel(int panel) = 0;  // empties and hides the panel
   virtual void Set_True_Grid_Button(bool visible, bool pressed) = 0;
   virtual void Set_True_Grid_Pressed(bool pressed) = 0;
   virtual void Set_Hover_Tip_Timer(bool enabled) = 0;

@@ -128,6 +128,11 @@ TEST_F(OptionsTest, OkWithNothingTouchedChangesNoUnitNorFormat) {
 }
 
 TEST_F(OptionsTest, OkAppliesPendingChoices) {
+  // Area and length results shown in the old units.
+  for (const int panel : {4, 5}) {
+    absentWindow_.panels[panel] = QStringLiteral("12.5");
+    absentWindow_.panelsVisible[panel] = true;
+  }
   options& d = Open();
   Pick(d.Combo1, 4);  // miles
   Pick(d.Combo2, 7);  // acres
@@ -144,7 +149,10 @@ TEST_F(OptionsTest, OkAppliesPendingChoices) {
   EXPECT_EQ(PrinterLineWidth, 3);
   EXPECT_EQ(qlrlib::GetSystemVars(9), 3);
   EXPECT_EQ(PrintCorrectionY, 70);
-  EXPECT_EQ(calls.mid(0, 2), (QStringList{QStringLiteral("clearStatusPanel(4)"), QStringLiteral("clearStatusPanel(5)")}));
+  for (const int panel : {4, 5}) {
+    EXPECT_TRUE(absentWindow_.panels[panel].isEmpty()) << panel;
+    EXPECT_FALSE(absentWindow_.panelsVisible[panel]) << panel;
+  }
 }
 
 // A grid whose datum differs from the current one: message 58 offers the datum.

@@ -26,7 +26,6 @@ class FakeOptionsLink final : public OptionsLink {
   void Convert_Data_Datum(std::int16_t from, std::int16_t to) override {
     calls_ << QStringLiteral("Convert_Data_Datum(%1,%2)").arg(from).arg(to);
   }
-  void Clear_Status_Panel(int panel) override { calls_ << QStringLiteral("clearStatusPanel(%1)").arg(panel); }
   void Set_True_Grid_Button(bool visible, bool pressed) override {
     calls_ << QStringLiteral("setTrueGridButton(%1,%2)").arg(visible).arg(pressed);
   }
