@@ -280,6 +280,13 @@ inline bool Have_Display_Tools() {
   return !QStandardPaths::findExecutable("Xvfb").isEmpty() && !QStandardPaths::findExecutable("xdotool").isEmpty();
 }
 
+// A pointer or key gesture played on the X server by xdotool, waited for to its end.
+inline void xdo(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), args);
+  p.waitForFinished(-1);
+}
+
 // Runs this test program again on a fresh Xvfb display with `childFlag` set, filtered to
 // the child tests, and expects exactly that one child test to pass.
 inline void Run_Child_On_Xvfb(const char* childFlag, const char* filter) {

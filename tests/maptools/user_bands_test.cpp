@@ -27,11 +27,6 @@ class UserBandsChild : public MapToolsTest {
  protected:
   MainForm* f_ = nullptr;
 
-  void xdo(const QStringList& args) {
-    QProcess p;
-    p.start("xdotool", args);
-    p.waitForFinished(-1);
-  }
   // Lets the pointer's events in for a while.
   void settle(int ms = 150) { QTest::qWait(ms); }
   // A map position as a pixel of the map widget.

@@ -26,11 +26,6 @@ class UserDrawChild : public MapToolsTest {
  protected:
   MainForm* f_ = nullptr;
 
-  void xdo(const QStringList& args) {
-    QProcess p;
-    p.start("xdotool", args);
-    p.waitForFinished(-1);
-  }
   QPoint screen(double lon, double lat) {
     double px = 0, py = 0;
     maptools::Form_To_Pixel(lon, lat, px, py);

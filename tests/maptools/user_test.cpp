@@ -28,11 +28,6 @@ class UserChild : public MapToolsTest {
   QString window_;
   MainForm* f_ = nullptr;
 
-  void xdo(const QStringList& args) {
-    QProcess p;
-    p.start("xdotool", args);
-    p.waitForFinished(-1);
-  }
   // Pixels of the map to the screen, and the pointer moved there.
   QPoint screen(double lon, double lat) {
     double px = 0, py = 0;
