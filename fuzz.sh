@@ -87,8 +87,10 @@ run_target() {
   [ -d tests/data/fuzz-seeds/$t ] && cp tests/data/fuzz-seeds/$t/* "$seeds"/ 2>/dev/null || true
   seed_fixtures "$t" "$seeds"
   QLR_FUZZ_TARGET=$t QLR_FUZZ_SEEDS=$seeds "$fuzzer" >/dev/null 2>&1 || true
-  local dict=()
-  [ -f fuzz/dict/$t.dict ] && dict=(-dict=fuzz/dict/$t.dict)
+  local dict=() words=$t
+  # A target that reads GPX another way shares its words.
+  case $t in gpx_ahead) words=gpx ;; esac
+  [ -f fuzz/dict/$words.dict ] && dict=(-dict=fuzz/dict/$words.dict)
   QLR_FUZZ_TARGET=$t "$fuzzer" "${common[@]}" "${dict[@]}" -max_total_time="$seconds" \
     -artifact_prefix="$findings/$t/" "$corpus" "$seeds" > "$work/logs/$t.log" 2>&1
 }

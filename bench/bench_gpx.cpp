@@ -5,10 +5,14 @@
 // syncs of a save, as gpsbabel writes; the save itself is timed too.
 // Every row is on the wall clock: the read parses in parts on threads of its own. The read
 // is also timed pinned to one core, four cores and all the cores this process may use,
-// beside expat alone on the same file (an empty handler: the most one core gives; also with
+// beside expat alone on the same file (an empty handler, the parser's own speed; also with
 // namespace processing, which a file declaring namespaces below its root needs), in
-// rounds taken in turn so that a changing load falls on every side alike.
-// Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx.
+// rounds taken in turn so that a changing load falls on every side alike. The reader goes
+// beyond the parser where it reads track points from their bytes (see
+// SaxPartWork::Items_Ahead); our XML layer alone, with a handler that does nothing and
+// so reads nothing ahead, is timed beside it.
+// Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx; QLR_BENCH_GPX names
+// a file written by an earlier run to read instead of writing one.
 
 #include "core/data.h"
 #include "core/library.h"
@@ -49,6 +53,9 @@ double saveMs = 0, writeMs = 0, readMs = 0;
 // The file the reads take: written by BM_WriteGpx, or here when a read is run alone
 // (--benchmark_filter), so that no read depends on the order the benchmarks run in.
 QString bigGpx() {
+  // A file kept from an earlier run, so that a profile of the reads holds no writing.
+  const QString kept = qEnvironmentVariable("QLR_BENCH_GPX");
+  if (!kept.isEmpty() && QFile::exists(kept)) return kept;
   const QString path = folder().filePath("big.gpx");
   if (!QFile::exists(path)) {
     buildStore();
@@ -271,6 +278,30 @@ void BM_ReadGpxByCores(benchmark::State& state) {
   state.counters["all_caller_ms_MB"] = least(allCaller);
 }
 
+// The read pinned to one core, and to four, alone: the rows to profile the reader by (perf
+// record bin/bench_gpx --benchmark_filter=Pinned/1); BM_ReadGpxByCores sets them beside
+// expat.
+void BM_ReadGpxPinned(benchmark::State& state) {
+  CurrentFileName = bigGpx();
+  const int cores = int(state.range(0));
+  const double mb = double(QFile(CurrentFileName).size()) / 1e6;
+  std::vector<double> one;
+  std::vector<std::int32_t> points;
+  int threads = 0;
+  for (auto _ : state) {
+    const Timed r = pinnedRead(cores, threads, points);
+    if (!r.ok) {
+      state.SkipWithError("the file did not parse");
+      return;
+    }
+    one.push_back(mb / r.wall);
+  }
+  std::sort(one.begin(), one.end());
+  state.counters["MBps"] = one[one.size() / 2];
+  state.counters["MB"] = mb;
+  state.counters["points"] = points.empty() ? 0 : points.front();
+}
+
 // gpsbabel reading our file, and reading it and writing it as GPX again.
 void BM_GpsbabelGpx(benchmark::State& state) {
   const QString in = bigGpx(), out = folder().filePath("out.gpx");
@@ -300,6 +331,7 @@ BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTim
 BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadGpxByCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadGpxPinned)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(Sized(5, 1))->UseRealTime();
 BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

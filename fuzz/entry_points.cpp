@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/app/desktop.h"
 #include "core/library.h"
@@ -150,6 +152,53 @@ int xml_parts(const std::uint8_t* data, std::size_t size) {
     std::fprintf(stderr, "xml_parts: one run and parts differ (%s at %ld:%ld / %s at %ld:%ld, %zu / %zu events)\n",
                  qPrintable(a.message), a.line, a.column, qPrintable(b.message), b.line, b.column, one.lines.size(),
                  parts.lines.size());
+    std::abort();
+  }
+  return 0;
+}
+
+// A GPX file opened into the data set by the reader's handler alone, with its work reading
+// track points from their bytes in one run, and in parts of a few hundred bytes: the store
+// must come out the same every way.
+int gpx_ahead(const std::uint8_t* data, std::size_t size) {
+  fuzz::Init();
+  const QString path =
+      fuzz::Write_Input({QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))}, {QStringLiteral(".gpx")});
+  if (path.isEmpty()) return 0;
+  struct Store {
+    bool ok = false;
+    std::int32_t waypoints = 0, tracks = 0;
+    std::vector<QString> names;
+    std::vector<std::tuple<double, double, float, std::int32_t, std::int32_t>> points;
+    bool operator==(const Store&) const = default;
+  };
+  const SaxParts saved = Sax_Parts();
+  auto read = [&](bool work, bool parts) {
+    Sax_Parts() = saved;
+    Sax_Parts().work = work;
+    Sax_Parts().threads = parts ? 3 : 1;
+    if (parts) {
+      Sax_Parts().smallestFile = 0;
+      Sax_Parts().headBytes = 1;
+      Sax_Parts().partBytes = 256;
+    }
+    fuzz::Start_Data_Set();
+    Store r;
+    r.ok = fuzz::Open_Through_Dispatcher(path);
+    fuzz::Check_Store("gpx_ahead");
+    r.waypoints = WaypointCount;
+    r.tracks = TrackCount;
+    for (std::int32_t t = 1; t <= TrackCount; ++t) r.names.push_back(TrackName[size_t(t)]);
+    for (std::int32_t k = 1; k <= PointCount + 1; ++k)
+      r.points.emplace_back(PointLat[size_t(k)], PointLon[size_t(k)], PointAltitude[size_t(k)], PointTime[size_t(k)],
+                            PointOwner[size_t(k)]);
+    return r;
+  };
+  const Store alone = read(false, false), ahead = read(true, false), parts = read(true, true);
+  Sax_Parts() = saved;
+  if (!(ahead == alone) || !(parts == alone)) {
+    std::fprintf(stderr, "gpx_ahead: the reads differ (%zu points alone, %zu ahead, %zu in parts)\n", alone.points.size(),
+                 ahead.points.size(), parts.points.size());
     std::abort();
   }
   return 0;
@@ -990,6 +1039,7 @@ const std::vector<FuzzTarget>& Fuzz_Targets() {
       {"kml", kml, {".kml"}, kmlSeed},
       {"gpx", gpx, {".gpx"}, gpxSeed},
       {"xml_parts", xml_parts, {}, gpxSeed},
+      {"gpx_ahead", gpx_ahead, {}, gpxSeed},
       {"lowrance", lowrance, {".usr"}, lowranceSeed},
       {"image", image, {".tif", "tiff", ".jpg", ".gif", ".bmp"}},
       {"world_file", world_file, {".tfw", ".jgw", ".gfw", ".bpw"}},

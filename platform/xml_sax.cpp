@@ -98,6 +98,8 @@ struct ParseState {
   std::size_t taken = 0;
   bool afterItem = false;
   std::string textAfter;
+  // Where the last item's end tag ends in the parser's input (see Parser::Between_Items).
+  std::int64_t itemEndedAt = -1;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -310,6 +312,7 @@ bool Work_End(ParseState& s, std::string_view local) {
   s.events += s.itemEvents;
   s.textGiven = 0;
   s.afterItem = true;
+  s.itemEndedAt = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
   if (++s.taken == kTakenRun) {
     s.work->Hand_Over(s.taken);
     s.taken = 0;
@@ -422,6 +425,8 @@ int XMLCALL On_Unknown_Encoding(void*, const XML_Char* name, XML_Encoding* info)
   return XML_STATUS_OK;
 }
 
+SaxResult Locate(const QString& path, std::int64_t stopAt, const QString& why);
+
 class Parser {
  public:
   // `plain`: without namespace processing, as far as the document allows (see One_Run), the
@@ -450,6 +455,7 @@ class Parser {
   void Begin() { state_.handler->startDocument(); }
   // Feeds one piece; false once the parse has failed.
   bool Feed(const char* data, int length, bool last) {
+    fed_ += length;
     if (XML_Parse(state_.parser, data, length, last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) return true;
     Fail();
     return false;
@@ -477,6 +483,47 @@ class Parser {
     result_.message = message;
   }
   void Set_Quiet(bool quiet) { state_.quiet = quiet; }
+  // A plain parse whose work may read items ahead (see Feed_Reading_Ahead).
+  bool Reads_Ahead() const { return state_.work != nullptr; }
+  // Whether the input fed so far ends just after an item and the text that followed it,
+  // every byte of it taken: the parser then stands between two items.
+  bool Between_Items() const {
+    const ParseState& s = state_;
+    return result_.ok && !s.refused && !s.needsNamespaces && s.afterItem && s.itemEndedAt >= 0 &&
+           s.itemEndedAt + std::int64_t(s.textAfter.size()) == fed_;
+  }
+  // Where it stands between two items: the items the work reads ahead from `bytes`, taken as
+  // the parser's own; the bytes they span, which the parser is not fed.
+  size_t Take_Ahead(std::string_view bytes) {
+    ParseState& s = state_;
+    // The text before them, as before any item that begins.
+    if (!s.textAfter.empty()) {
+      if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
+      s.textAfter.clear();
+    }
+    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes);
+    if (ahead.items == 0) return 0;
+    s.events += ahead.events;
+    s.textGiven = 0;
+    s.afterItem = true;
+    s.itemEndedAt = fed_;
+    s.taken += ahead.items;
+    if (s.taken >= kTakenRun) {
+      s.work->Hand_Over(s.taken);
+      s.taken = 0;
+    }
+    skipped_ += std::int64_t(ahead.bytes);
+    return ahead.bytes;
+  }
+  // The parser's lines and columns leave out what the work read ahead: a refusal after it
+  // is placed by a plain parse of the file up to it. (A fault the parser finds makes the
+  // document be read again without the work.)
+  void Relocate(const QString& path) {
+    if (skipped_ == 0 || !state_.refused) return;
+    const SaxResult r = Locate(path, state_.events, state_.refusal);
+    result_.line = r.line;
+    result_.column = r.column;
+  }
   // A plain parse that stopped where namespace processing is needed, or at a fault that
   // parse might tell otherwise.
   bool Needs_Namespaces() const {
@@ -523,6 +570,8 @@ class Parser {
 
   ParseState state_;
   SaxResult result_;
+  std::int64_t fed_ = 0;      // bytes the parser was fed
+  std::int64_t skipped_ = 0;  // bytes the work read ahead, not fed
 };
 
 
@@ -555,6 +604,56 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
     if (!parser.Parse_Buffer(int(n), length < 0 && n == 0)) return false;
     if (length < 0 && n == 0) return true;
   }
+}
+
+// Feeds a file from where it stands (`length` bytes, or to its end; `last` ends the input)
+// into a plain parse whose work reads items ahead (see SaxPartWork::Items_Ahead), through
+// `buffer`: up to each place where an item begins just after another (after `cutAfter`,
+// the item's closing tag, and blanks), where the work reads what it can ahead when the
+// parser stands between the two, and on from after what it read. False once the parse or
+// the read has failed. `buffer` (made when null) may serve again.
+using Piece_Buffer = std::unique_ptr<char[]>;
+template <class P>
+bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::string_view cutAfter,
+                        Piece_Buffer& buffer) {
+  // The item's name, from its closing tag; nothing is read ahead without one.
+  const bool closing = cutAfter.size() >= 4 && cutAfter.starts_with("</") && cutAfter.ends_with('>');
+  const std::string_view name = closing ? cutAfter.substr(2, cutAfter.size() - 3) : std::string_view();
+  constexpr qint64 kPiece = 1 << 18;
+  // Not zeroed: the reads fill it.
+  if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(size_t(kPiece));
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  while (length != 0) {
+    const qint64 n = file.read(buffer.get(), length < 0 ? kPiece : std::min(kPiece, length));
+    if (n < 0) {
+      parser.Fail(file.errorString());
+      return false;
+    }
+    if (n == 0) {
+      if (length < 0) break;
+      parser.Fail(QStringLiteral("The file changed while it was read"));
+      return false;
+    }
+    if (length > 0) length -= n;
+    const std::string_view piece(buffer.get(), size_t(n));
+    size_t fed = 0, from = 0;
+    for (size_t hit; closing && (hit = piece.find(cutAfter, from)) != std::string_view::npos;) {
+      size_t at = hit + cutAfter.size();
+      from = at;
+      while (at < piece.size() && blank(piece[at])) ++at;
+      // The start of an element of the item's name.
+      if (piece.size() - at <= name.size() + 1 || piece[at] != '<' || piece.compare(at + 1, name.size(), name) != 0) continue;
+      const char next = piece[at + 1 + name.size()];
+      if (!blank(next) && next != '>' && next != '/') continue;
+      if (!parser.Feed(piece.data() + fed, int(at - fed), false)) return false;
+      fed = at;
+      if (!parser.Between_Items()) continue;
+      fed += parser.Take_Ahead(piece.substr(at));
+      from = fed;
+    }
+    if (!parser.Feed(piece.data() + fed, int(piece.size() - fed), false)) return false;
+  }
+  return !last || parser.Feed(nullptr, 0, true);
 }
 
 // ---- Reading a large document in parts side by side ----
@@ -627,9 +726,9 @@ struct Tape {
     }
     bytes.append(text, size_t(length));
   }
-  // One more item the work took: a 'T' record, one with the 'T' before when nothing lies
-  // between or only text the work takes too.
-  void Take(std::uint32_t events, SaxPartWork& work);
+  // More items the work took (one, or `items`, and the tags they hold): a 'T' record, one
+  // with the 'T' before when nothing lies between or only text the work takes too.
+  void Take(std::uint32_t events, SaxPartWork& work, std::uint32_t items = 1);
 };
 
 std::uint32_t Read_Length(const char* p) {
@@ -638,7 +737,7 @@ std::uint32_t Read_Length(const char* p) {
   return v;
 }
 
-void Tape::Take(std::uint32_t events, SaxPartWork& work) {
+void Tape::Take(std::uint32_t events, SaxPartWork& work, std::uint32_t items) {
   size_t mark = bytes.size();
   if (takenEnd != std::string::npos && takenEnd < mark && bytes[takenEnd] == 'C' &&
       takenEnd + 5 + Read_Length(bytes.data() + takenEnd + 1) == mark &&
@@ -647,12 +746,12 @@ void Tape::Take(std::uint32_t events, SaxPartWork& work) {
   bytes.resize(mark);
   lastText = std::string::npos;
   if (takenEnd == mark) {
-    const std::uint32_t counts[2] = {Read_Length(bytes.data() + mark - 8) + 1, Read_Length(bytes.data() + mark - 4) + events};
+    const std::uint32_t counts[2] = {Read_Length(bytes.data() + mark - 8) + items, Read_Length(bytes.data() + mark - 4) + events};
     std::memcpy(bytes.data() + mark - 8, counts, 8);
     return;
   }
   bytes.push_back('T');
-  const std::uint32_t record[3] = {8, 1, events};
+  const std::uint32_t record[3] = {8, items, events};
   bytes.append(reinterpret_cast<const char*>(record), 12);
   takenEnd = bytes.size();
 }
@@ -704,6 +803,9 @@ struct TapeState {
   SaxPartWork* work = nullptr;
   size_t itemDepth = std::string::npos;
   std::uint32_t itemEvents = 0;
+  // Where the last item's end tag ends in the input, and the text after it since (-1: a tag
+  // came after it): see TapeParser::Between_Items.
+  std::int64_t itemEndedAt = -1, textSince = -1;
 };
 
 // The document can't be taken in parts: the parse stops.
@@ -715,6 +817,7 @@ void Give_Up(TapeState& s) {
 void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts) {
   auto& s = *static_cast<TapeState*>(data);
   if (s.failed) return;
+  s.textSince = -1;
   std::string_view local;
   const char* const* given = nullptr;
   if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Give_Up(s);
@@ -756,6 +859,7 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
   const std::string_view local(name + s.open.back().offset, s.open.back().length);
   s.open.pop_back();
   if (s.head) s.lastEventEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+  s.textSince = -1;
   if (!s.work) return s.tape->End(local);
   s.work->endElement(local);
   if (s.itemDepth == std::string::npos) return s.tape->End(local);
@@ -763,13 +867,16 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
   if (s.open.size() > s.itemDepth) return;
   s.tape->Take(s.itemEvents, *s.work);
   s.itemDepth = std::string::npos;
+  s.itemEndedAt = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+  s.textSince = 0;
 }
 
 void XMLCALL Tape_Text(void* data, const XML_Char* text, int length) {
   auto& s = *static_cast<TapeState*>(data);
   if (length <= 0 || s.failed) return;
-  if (s.itemDepth != std::string::npos) s.work->characters(std::string_view(text, size_t(length)));
-  else s.tape->Text(text, length);
+  if (s.itemDepth != std::string::npos) return s.work->characters(std::string_view(text, size_t(length)));
+  if (s.textSince >= 0) s.textSince += length;
+  s.tape->Text(text, length);
 }
 
 void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char*) {
@@ -814,6 +921,7 @@ class TapeParser {
   TapeParser& operator=(const TapeParser&) = delete;
 
   bool Feed(const char* data, qint64 length, bool last) {
+    fed_ += length;
     constexpr qint64 kMost = qint64(1) << 30;
     do {
       const qint64 n = std::min(length, kMost);
@@ -841,9 +949,24 @@ class TapeParser {
     return !state_.failed;
   }
   const TapeState& State() const { return state_; }
+  // As Parser's (see Feed_Reading_Ahead); a part that can't be read is read again in one run.
+  void Fail(const QString&) {}
+  bool Between_Items() const {
+    const TapeState& s = state_;
+    return !s.failed && s.work && s.itemDepth == std::string::npos && s.textSince >= 0 && s.itemEndedAt + s.textSince == fed_;
+  }
+  size_t Take_Ahead(std::string_view bytes) {
+    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes);
+    if (ahead.items == 0) return 0;
+    state_.tape->Take(std::uint32_t(ahead.events), *state_.work, std::uint32_t(ahead.items));
+    state_.itemEndedAt = fed_;
+    state_.textSince = 0;
+    return ahead.bytes;
+  }
 
  private:
   TapeState state_;
+  std::int64_t fed_ = 0;
 };
 
 // The open elements at the first cut: their start tags, as the head wrote them, and their
@@ -872,19 +995,22 @@ bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
 // the threads end together. The file's size is the last.
 std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part, int threads) {
   std::vector<qint64> cuts{0};
-  std::string window;
-  constexpr qint64 kWindow = 1 << 16;
+  std::string bytes;
+  // The tag mostly stands within a few hundred bytes: a small window first, wider while it
+  // is not found.
+  constexpr qint64 kFirstWindow = 1 << 12, kWidestWindow = 1 << 16;
   // Parts this many times smaller over the last stretch.
   constexpr qint64 kEndSplit = 4;
   const qint64 endFrom = size - threads * part;
   qint64 target = std::max<qint64>(head, 1);
   while (target < size) {
-    qint64 at = target, found = -1;
+    qint64 at = target, found = -1, window = kFirstWindow;
     while (found < 0 && at < size) {
-      if (!Read_Range(file, at, std::min(kWindow + qint64(after.size()), size - at), window)) return {0, size};
-      const size_t hit = std::string_view(window).find(after);
+      if (!Read_Range(file, at, std::min(window + qint64(after.size()), size - at), bytes)) return {0, size};
+      const size_t hit = std::string_view(bytes).find(after);
       if (hit != std::string_view::npos) found = at + qint64(hit + after.size());
-      at += kWindow;
+      at += window;
+      window = std::min(2 * window, kWidestWindow);
     }
     if (found < 0 || found >= size) break;
     cuts.push_back(found);
@@ -922,8 +1048,8 @@ SaxResult Locate(const QString& path, std::int64_t stopAt, const QString& why) {
 
 class PartedRead {
  public:
-  PartedRead(const QString& path, SaxContentHandler& handler, std::vector<qint64> cuts)
-      : path_(path), handler_(handler), cuts_(std::move(cuts)), slots_(cuts_.size() - 1) {}
+  PartedRead(const QString& path, SaxContentHandler& handler, std::vector<qint64> cuts, std::string_view cutAfter)
+      : path_(path), handler_(handler), cuts_(std::move(cuts)), cutAfter_(cutAfter), slots_(cuts_.size() - 1) {}
 
   // Empty when the head does not allow parts: the caller reads in one run.
   std::optional<SaxResult> Run(const SaxParts& settings) {
@@ -1016,7 +1142,7 @@ class PartedRead {
 
   // Parses part k (1 and on) onto its tape, with `work` when not null; false when it can't
   // be taken as a part.
-  bool Parse_Part(size_t k, Tape& tape, SaxPartWork* work) {
+  bool Parse_Part(size_t k, Tape& tape, SaxPartWork* work, Piece_Buffer& buffer) {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     const bool last = k + 1 == slots_.size();
@@ -1038,7 +1164,11 @@ class PartedRead {
     if (!parser.Feed(wrapper_.opening.data(), qint64(wrapper_.opening.size()), false) || !given(0, 'S')) return false;
     tape.begin = tape.bytes.size();
     // Whatever the file holds beyond the size first seen belongs to the last part.
-    if (!parser.Feed_File(file, last ? -1 : length, last)) return false;
+    if (work) {
+      if (!Feed_Reading_Ahead(parser, file, last ? -1 : length, last, cutAfter_, buffer)) return false;
+    } else if (!parser.Feed_File(file, last ? -1 : length, last)) {
+      return false;
+    }
     tape.end = tape.bytes.size();
     if (last) return true;
     const TapeState& s = parser.State();
@@ -1075,6 +1205,7 @@ class PartedRead {
   void Finish_Part(size_t k) {
     Tape tape;
     std::unique_ptr<SaxPartWork> work;
+    Piece_Buffer buffer;
     {
       // A tape already handed over keeps its room (and its pages) for this part.
       std::lock_guard<std::mutex> lock(mutex_);
@@ -1086,11 +1217,15 @@ class PartedRead {
         work = std::move(works_.back());
         works_.pop_back();
       }
+      if (!buffers_.empty()) {
+        buffer = std::move(buffers_.back());
+        buffers_.pop_back();
+      }
     }
     tape.bytes.clear();
     bool ok = false;
     try {
-      ok = Parse_Part(k, tape, work.get());
+      ok = Parse_Part(k, tape, work.get(), buffer);
     } catch (const std::bad_alloc&) {
       ok = false;  // the rest is read in one run, from here
     }
@@ -1101,6 +1236,7 @@ class PartedRead {
       if (k < handed_) Release(slots_[k]);  // read again in one run already
       slots_[k].ok = ok;
       slots_[k].done = true;
+      if (buffer) buffers_.push_back(std::move(buffer));
     }
     changed_.notify_all();
   }
@@ -1239,6 +1375,7 @@ class PartedRead {
   QString path_;
   SaxContentHandler& handler_;
   std::vector<qint64> cuts_;
+  std::string cutAfter_;
   std::vector<Slot> slots_;  // one per part; the head is the first
   Wrapper wrapper_;
   std::mutex mutex_;
@@ -1248,6 +1385,7 @@ class PartedRead {
   size_t window_ = 2;  // parts parsed ahead at most
   bool stop_ = false;
   std::vector<std::string> spare_;  // rooms of tapes handed over
+  std::vector<Piece_Buffer> buffers_;  // the pieces' buffers of parts read
   std::vector<std::unique_ptr<SaxPartWork>> works_;  // the handler's works not in use
 };
 
@@ -1314,7 +1452,7 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
       std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads());
       file.close();
       if (cuts.size() > 2) {
-        PartedRead parted(path, handler, std::move(cuts));
+        PartedRead parted(path, handler, std::move(cuts), cutAfter);
         if (std::optional<SaxResult> r = parted.Run(settings)) return *r;
       }
     }
@@ -1325,5 +1463,10 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
     parser.Fail(file.errorString());
     return parser.Finish();
   }
-  return One_Run(handler, [&file](Parser& parser) { Feed_File(parser, file, 0); });
+  return One_Run(handler, [&](Parser& parser) {
+    if (cutAfter.empty() || !parser.Reads_Ahead()) return Feed_File(parser, file, 0), void();
+    Piece_Buffer buffer;
+    Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer);
+    parser.Relocate(path);
+  });
 }

@@ -6,6 +6,11 @@
 //
 // Events carry the parser's UTF-8 bytes, views valid during the call only: no string is
 // made per event, a handler converts what it keeps.
+//
+// A handler's work for parts may read the items of a file that stand in a simple form
+// straight from their bytes, which the parser then never sees (SaxPartWork::Items_Ahead):
+// only where the parser stands between two items, and only bytes the work knows to be well
+// formed and to read as their events read; anything else, and every fault, is the parser's.
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +38,17 @@ class SaxPartWork {
   // Text between two items, which the handler would not keep, once the second has begun:
   // true when the work counts it to the item before, and it is not handed over.
   virtual bool Between_Items(std::string_view text) { return false; }
+  // Items read whole from the document's bytes where the parser stands just after an item
+  // and the blanks after it (handed over as text after the item), at what begins as the
+  // next item's start tag: the work reads each item that stands there in a form it knows to
+  // be well formed and to read alike from its bytes as from its events, and the blanks
+  // between them, through the end tag of the last. The parser never sees those bytes; the
+  // items come by Hand_Over as any items taken.
+  struct Ahead {
+    std::size_t bytes = 0, items = 0;
+    std::int64_t events = 0;  // the start and end tags the items hold
+  };
+  virtual Ahead Items_Ahead(std::string_view bytes) { return {}; }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
 };
@@ -86,7 +102,7 @@ struct SaxResult {
 // How a large document is read in parts side by side (tests make the parts small).
 struct SaxParts {
   qint64 smallestFile = qint64(16) << 20;  // smaller files are read in one run
-  qint64 headBytes = qint64(64) << 10;     // the first part, read before the others start
+  qint64 headBytes = qint64(16) << 10;     // the first part, read before the others start
   qint64 partBytes = qint64(1) << 20;
   int threads = 0;  // 0: one per core the process may use, eight at most; one reads in one run
   // Whether the handler's work (see SaxContentHandler::Part_Work) takes its items, in parts

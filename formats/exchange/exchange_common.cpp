@@ -294,8 +294,7 @@ void To_Wgs84(double& lat, double& lon) {
 }
 
 [[gnu::hot]] void From_Wgs84(double& lat, double& lon) {
-  if (!std::isfinite(lat) || !std::isfinite(lon)) lat = lon = 0;
-  Clamp_Coordinates(lon, lat);
+  Clean_Wgs84(lat, lon);
   if (CurrentDatum != Wgs84) {
     qlrlib::ConvDatum(&lat, &lon, Wgs84, CurrentDatum);
     if (!std::isfinite(lat) || !std::isfinite(lon)) lat = lon = 0;

@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "core/plane.h"
 
 namespace exchange {
 
@@ -47,6 +50,12 @@ std::int32_t Route_Point_Count();
 void To_Wgs84(double& lat, double& lon);
 // A WGS 84 position made current: limited to the globe, then shifted.
 void From_Wgs84(double& lat, double& lon);
+// The first step of From_Wgs84, which needs no datum: a position that is no number becomes
+// 0, 0, and one beyond the poles or the date line is held at them.
+inline void Clean_Wgs84(double& lat, double& lon) {
+  if (!std::isfinite(lat) || !std::isfinite(lon)) lat = lon = 0;
+  Clamp_Coordinates(lon, lat);
+}
 
 // ANSI text lines, each ended by CR LF.
 class TextOut {

@@ -2,6 +2,7 @@
 
 #include "core/data.h"
 #include "core/dates.h"
+#include "core/variables.h"
 #include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/gpx_parts.h"
@@ -512,11 +513,13 @@ class GpxHandling : public XmlKindHandling, Point_Sink {
       Grow_Data_Arrays();
     }
     PointCount = total;
+    // The work held them within the globe: what is left of From_Wgs84 is the datum's shift.
+    const bool shift = CurrentDatum != exchange::Wgs84;
     for (size_t i = 0; i < count; ++i) {
       const size_t k = size_t(from) + i;
       const Part_Point& p = points[first + i];
       double lat = p.lat, lon = p.lon;
-      exchange::From_Wgs84(lat, lon);
+      if (shift) exchange::From_Wgs84(lat, lon);
       PointLat[k] = lat;
       PointLon[k] = lon;
       PointAltitude[k] = p.ele;

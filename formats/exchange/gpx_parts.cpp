@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
 
 namespace gpx {
@@ -35,8 +36,6 @@ class Track_Points final : public SaxPartWork {
 
   bool startElement(std::string_view local, const char* const* atts) override {
     if (level_ == 0) {
-      static constexpr std::string_view kPath[] = {"gpx", "trk", "trkseg"};
-      constexpr int kPathDepth = int(std::size(kPath));
       const bool item = path_ == kPathDepth && depth_ == kPathDepth && local == "trkpt";
       if (path_ == depth_ && depth_ < kPathDepth && local == kPath[depth_]) ++path_;
       ++depth_;
@@ -91,7 +90,40 @@ class Track_Points final : public SaxPartWork {
     controls_ = false;
     if (level_ == 2) child_ = Child::Other;
     if (--level_ > 0) return;
+    exchange::Clean_Wgs84(lat_, lon_);
     points_.push_back({lat_, lon_, ele_, time_, chars_});
+  }
+
+  // Points that stand in the common form, read from their bytes: the start tag with lat and
+  // lon (once each, in either order), and children written <name>text</name>, the texts
+  // printable ASCII but for "<", "&" and "]" and without blanks, so with no reference,
+  // section or line end for the parser to turn into other text and nothing to trim; blanks,
+  // tabs and line feeds between. Such bytes are well formed, and the events the parser would
+  // make of them are those read here.
+  Ahead Items_Ahead(std::string_view bytes) override {
+    Ahead ahead;
+    // Where a point is an item, and its children within the depth the reader keeps.
+    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || depth_ + 2 > xmlSaxClass::kMaxOpen) return ahead;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    for (;;) {
+      const char* q = p;
+      // Blanks before every point but the first (handed over before).
+      if (ahead.items > 0)
+        while (q < end && Blank(*q)) ++q;
+      Part_Point point{};
+      int children = 0;
+      const char* const after = Read_Point(q, end, point, children);
+      if (!after) break;
+      // The blanks between, as Between_Items counts them.
+      if (ahead.items > 0) points_.back().chars += q - p;
+      points_.push_back(point);
+      ++ahead.items;
+      ahead.events += 2 + 2 * std::int64_t(children);
+      p = after;
+    }
+    ahead.bytes = size_t(p - bytes.data());
+    return ahead;
   }
 
   bool Between_Items(std::string_view text) override {
@@ -111,6 +143,112 @@ class Track_Points final : public SaxPartWork {
 
  private:
   enum class Child : std::uint8_t { Other, Ele, Time };
+  static constexpr std::string_view kPath[] = {"gpx", "trk", "trkseg"};
+  static constexpr int kPathDepth = int(std::size(kPath));
+
+  static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+  static bool Name_Start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+  static bool Name_Char(char c) { return Name_Start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+  // A byte of an attribute value that the parser hands over as it stands: no reference, no
+  // tab or line end to normalize, not the quote.
+  static bool Value_Byte(char c, char quote) { return c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != quote; }
+  static bool Text_Byte(char c) { return c > ' ' && c < 0x7F && c != '<' && c != '&' && c != ']'; }
+
+  // A name of plain ASCII bytes from p; null when none stands there.
+  static const char* Read_Name(const char* p, const char* end) {
+    if (p == end || !Name_Start(*p)) return nullptr;
+    ++p;
+    while (p < end && Name_Char(*p)) ++p;
+    return p;
+  }
+
+  // A point in the common form (see Items_Ahead) from p, read as startElement, characters
+  // and endElement read its events: after it, or null where it stands otherwise.
+  const char* Read_Point(const char* p, const char* end, Part_Point& point, int& children) {
+    constexpr std::string_view kOpen = "<trkpt";
+    if (end - p <= std::ptrdiff_t(kOpen.size()) || std::string_view(p, kOpen.size()) != kOpen) return nullptr;
+    p += kOpen.size();
+    std::int64_t chars = 5 + 2;
+    const char* lat = nullptr;
+    const char* lon = nullptr;
+    std::string_view latText, lonText;
+    // Attributes, each after a blank.
+    for (;;) {
+      const char* q = p;
+      while (q < end && Blank(*q)) ++q;
+      if (q == end) return nullptr;
+      if (*q == '>' || *q == '/') {
+        p = q;
+        break;
+      }
+      if (q == p) return nullptr;
+      const char* const nameEnd = Read_Name(q, end);
+      if (!nameEnd) return nullptr;
+      const std::string_view name(q, size_t(nameEnd - q));
+      const bool isLat = name == "lat";
+      if (!isLat && name != "lon") return nullptr;
+      // Each once: a second would make the tag malformed.
+      if ((isLat ? lat : lon) != nullptr) return nullptr;
+      q = nameEnd;
+      while (q < end && Blank(*q)) ++q;
+      if (q == end || *q != '=') return nullptr;
+      ++q;
+      while (q < end && Blank(*q)) ++q;
+      if (q == end || (*q != '"' && *q != '\'')) return nullptr;
+      const char quote = *q++;
+      const char* const value = q;
+      while (q < end && Value_Byte(*q, quote)) ++q;
+      if (q == end || *q != quote) return nullptr;
+      (isLat ? lat : lon) = value;
+      (isLat ? latText : lonText) = std::string_view(value, size_t(q - value));
+      chars += 3 + 5 + std::int64_t(q - value);
+      p = q + 1;
+    }
+    if (!lat || !lon) return nullptr;
+    point.lat = Coordinate_Value(latText);
+    point.lon = Coordinate_Value(lonText);
+    exchange::Clean_Wgs84(point.lat, point.lon);
+    point.ele = 0;
+    point.time = 0;
+    children = 0;
+    if (*p == '/') {
+      if (end - p < 2 || p[1] != '>') return nullptr;
+      point.chars = chars + 5 + 2;
+      return p + 2;
+    }
+    ++p;  // '>'
+    for (;;) {
+      const char* q = p;
+      while (q < end && Blank(*q)) ++q;
+      chars += q - p;
+      p = q;
+      if (end - p < 2 || *p != '<') return nullptr;
+      if (p[1] == '/') {
+        constexpr std::string_view kClose = "</trkpt>";
+        if (end - p < std::ptrdiff_t(kClose.size()) || std::string_view(p, kClose.size()) != kClose) return nullptr;
+        point.chars = chars + 5 + 2;
+        return p + kClose.size();
+      }
+      const char* const nameEnd = Read_Name(p + 1, end);
+      if (!nameEnd || nameEnd == end || *nameEnd != '>') return nullptr;
+      const std::string_view name(p + 1, size_t(nameEnd - p - 1));
+      const char* const text = nameEnd + 1;
+      q = text;
+      while (q < end && Text_Byte(*q)) ++q;
+      const std::string_view value(text, size_t(q - text));
+      // Its end tag: "</", the name, ">".
+      if (end - q < std::ptrdiff_t(name.size() + 3) || q[0] != '<' || q[1] != '/' ||
+          std::string_view(q + 2, name.size()) != name || q[2 + name.size()] != '>')
+        return nullptr;
+      p = q + 3 + name.size();
+      std::int64_t units = 0;
+      const XmlName code = resolve(name, units);
+      chars += 2 * (units + 2) + std::int64_t(value.size());
+      if (code == XmlName::Ele) point.ele = Altitude_Value(value);
+      else if (code == XmlName::Time) point.time = Time_Value(value);
+      ++children;
+    }
+  }
 
   // A name as the reader resolves it: its code, and its upper-cased length in UTF-16 units.
   XmlName resolve(std::string_view name, std::int64_t& units) {

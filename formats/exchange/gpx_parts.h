@@ -12,8 +12,8 @@
 
 namespace gpx {
 
-// A track point a part's work read: its position as written (WGS 84), and the characters
-// it spans in the file, for progress.
+// A track point a part's work read: its position as written (WGS 84), already held within
+// the globe (exchange::Clean_Wgs84), and the characters it spans in the file, for progress.
 struct Part_Point {
   double lat, lon;
   float ele;

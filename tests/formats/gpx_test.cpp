@@ -46,12 +46,13 @@ class GpxTest : public FormatTest {
     std::vector<QString> names;
     std::vector<std::tuple<double, double, float, std::int32_t, std::int32_t>> points;
   };
-  Stored stored(const QByteArray& body, bool inParts, bool work = true, bool whole = false) {
+  // Parts are cut after every track point unless `partBytes` is given.
+  Stored stored(const QByteArray& body, bool inParts, bool work = true, bool whole = false, qint64 partBytes = 1) {
     const SaxParts saved = Sax_Parts();
     if (inParts) {
       Sax_Parts().smallestFile = 0;
       Sax_Parts().headBytes = 1;
-      Sax_Parts().partBytes = 1;
+      Sax_Parts().partBytes = partBytes;
       Sax_Parts().threads = 4;
     } else {
       Sax_Parts().threads = 1;
@@ -495,6 +496,25 @@ std::vector<Track_Case> Tricky_Track_Documents() {
            "</trkseg></trk>"},
       {"nested deeper than the reader keeps, within a point", "<trk><trkseg>" + plain + deep + plain},
       {"a fault after points", "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'></trkseg>" + plain + "</trkseg></trk>"},
+      // Points after points, where the reader may take them from their bytes: the forms it
+      // takes, and those it must leave to the parser.
+      {"points in the forms read from their bytes",
+       "<trk><trkseg>" + plain + "\n<trkpt lat = \"1.5\"\tlon='-2' ><ele>5</ele>\n <sat>7</sat><time>2021-03-01T10:20:30Z</time></trkpt>" +
+           "<trkpt lon='3' lat='4'/>\t<trkpt lat='5' lon='6'><ELE>8</ELE><Time>2020-01-02T03:04:05+01:00</Time><ele></ele></trkpt>" +
+           "<trkpt lat='+7.25' lon='1e2'><ele>x</ele><time>20 Jan</time><trkpt>9</trkpt></trkpt>" + plain + "</trkseg></trk>"},
+      {"points in forms left to the parser",
+       "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'><ele> 5</ele></trkpt><trkpt lat='1' lon='2'><ele>&#53;</ele></trkpt>" +
+           "<trkpt lat='1' lon='2'><ele><![CDATA[6]]></ele></trkpt><trkpt lat='&#49;' lon='2'/><trkpt lat='1\t' lon='2'/>" +
+           "<trkpt lat='1' lon='2'><ele/><time>2021-03-01T10:20:30Z</time></trkpt><trkpt lat='1' lon='2' e='3'/>" +
+           "<trkpt LAT='4' lon='2'/><trkpt lat='1' lon='2'><!-- c --><ele>7</ele></trkpt><trkpt lat='1' lon='2'><e a='1'>8</e></trkpt>" +
+           "<trkpt lat='1' lon='2'><\xC3\xA9le>4</\xC3\xA9le><ele>9\xC2\xB0</ele></trkpt>\r\n<trkpt lat='2' lon='3'/>\r\n" + plain +
+           "</trkseg></trk>"},
+      {"points within a comment and a section, after a point",
+       "<trk><trkseg>" + plain + "<!-- </trkpt> <trkpt lat='1' lon='2'></trkpt> --><![CDATA[</trkpt> <trkpt lat='3' lon='4'></trkpt>]]>" +
+           plain + "</trkseg></trk>"},
+      {"a point named twice after points", "<trk><trkseg>" + plain + " <trkpt lat='1' lat='2'/>" + plain + "</trkseg></trk>"},
+      {"a point without a blank between its attributes", "<trk><trkseg>" + plain + " <trkpt lat='1'lon='2'/>" + plain + "</trkseg></trk>"},
+      {"a point whose end tag is another's", "<trk><trkseg>" + plain + " <trkpt lat='1' lon='2'><ele>1</ele></trkseg>" + plain + "</trkseg></trk>"},
   };
 }
 
@@ -527,6 +547,28 @@ TEST_F(GpxTest, TrackPointsTakenWholeInOneRunAreThoseOfTheReader) {
     const QByteArray cut = whole.left(n);
     Expect_Same_Store(stored(cut, false, true, true), stored(cut, false, false, true));
   }
+}
+
+// A document larger than the pieces a file is read in, its points in every form above, so
+// that points stand across the pieces' and the parts' edges: read from their bytes or by the
+// parser, in one run and in parts of a few points, it gives what the reader gives alone.
+TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
+  QByteArray body = "<trk><name>long</name><trkseg>";
+  const std::vector<Track_Case> cases = Tricky_Track_Documents();
+  for (int round = 0; body.size() < 700'000; ++round) {
+    for (const Track_Case& c : {cases[0], cases[1], cases[6], cases[7], cases[8]}) {
+      // Their points, without the tracks around them.
+      const qsizetype from = c.body.indexOf("<trkpt"), to = c.body.lastIndexOf("</trkpt>") + 8;
+      body += c.body.mid(from, to - from);
+    }
+    body += round % 2 ? "\n" : "</trkseg><trkseg>";
+  }
+  body += "</trkseg></trk>";
+  const Stored alone = stored(body, false, false);
+  EXPECT_TRUE(alone.ok);
+  EXPECT_GT(alone.points.size(), 5'000u);
+  Expect_Same_Store(stored(body, false), alone);
+  Expect_Same_Store(stored(body, true, true, false, 4096), alone);
 }
 
 // The fixtures of other programs read to what gpsbabel lists of them, less the tracks and
