@@ -619,7 +619,8 @@ bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::s
   // The item's name, from its closing tag; nothing is read ahead without one.
   const bool closing = cutAfter.size() >= 4 && cutAfter.starts_with("</") && cutAfter.ends_with('>');
   const std::string_view name = closing ? cutAfter.substr(2, cutAfter.size() - 3) : std::string_view();
-  constexpr qint64 kPiece = 1 << 18;
+  // Small enough to stay in a core's cache beside the points a part's work keeps.
+  constexpr qint64 kPiece = 1 << 16;
   // Not zeroed: the reads fill it.
   if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(size_t(kPiece));
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
