@@ -556,6 +556,8 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
   QByteArray body = "<trk><name>long</name><trkseg>";
   const std::vector<Track_Case> cases = Tricky_Track_Documents();
   for (int round = 0; body.size() < 700'000; ++round) {
+    // Those without a fault or a namespace of their own, which would leave the whole file
+    // to one parse.
     for (const Track_Case& c : {cases[0], cases[1], cases[6], cases[7], cases[8]}) {
       // Their points, without the tracks around them.
       const qsizetype from = c.body.indexOf("<trkpt"), to = c.body.lastIndexOf("</trkpt>") + 8;
