@@ -485,12 +485,13 @@ class Parser {
   void Set_Quiet(bool quiet) { state_.quiet = quiet; }
   // A plain parse whose work may read items ahead (see Feed_Reading_Ahead).
   bool Reads_Ahead() const { return state_.work != nullptr; }
-  // Whether the input fed so far ends just after an item and the text that followed it,
-  // every byte of it taken: the parser then stands between two items.
-  bool Between_Items() const {
+  // Whether the input fed so far ends with an item's end tag and `raw` bytes of blanks after
+  // it, handed over as `text` characters (line ends made one): the parser then stands
+  // between two items.
+  bool Between_Items(std::int64_t raw, std::int64_t text) const {
     const ParseState& s = state_;
     return result_.ok && !s.refused && !s.needsNamespaces && s.afterItem && s.itemEndedAt >= 0 &&
-           s.itemEndedAt + std::int64_t(s.textAfter.size()) == fed_;
+           s.itemEndedAt + raw == fed_ && std::int64_t(s.textAfter.size()) == text;
   }
   // Where it stands between two items: the items the work reads ahead from `bytes`, taken as
   // the parser's own; the bytes they span, which the parser is not fed.
@@ -609,8 +610,8 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
 // Feeds a file from where it stands (`length` bytes, or to its end; `last` ends the input)
 // into a plain parse whose work reads items ahead (see SaxPartWork::Items_Ahead), through
 // `buffer`: up to each place where an item begins just after another (after `cutAfter`,
-// the item's closing tag, and blanks), where the work reads what it can ahead when the
-// parser stands between the two, and on from after what it read. False once the parse or
+// the item's closing tag, and blanks or line ends), where the work reads what it can ahead
+// when the parser stands between the two, and on from after what it read. False once the parse or
 // the read has failed. `buffer` (made when null) may serve again.
 using Piece_Buffer = std::unique_ptr<char[]>;
 template <class P>
@@ -623,7 +624,7 @@ bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::s
   constexpr qint64 kPiece = 1 << 16;
   // Not zeroed: the reads fill it.
   if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(size_t(kPiece));
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (length != 0) {
     const qint64 n = file.read(buffer.get(), length < 0 ? kPiece : std::min(kPiece, length));
     if (n < 0) {
@@ -641,14 +642,17 @@ bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::s
     for (size_t hit; closing && (hit = piece.find(cutAfter, from)) != std::string_view::npos;) {
       size_t at = hit + cutAfter.size();
       from = at;
-      while (at < piece.size() && blank(piece[at])) ++at;
+      // The blanks after the item, and what the parser makes of them: a CR LF is one line end.
+      std::int64_t text = 0;
+      for (; at < piece.size() && blank(piece[at]); ++at)
+        text += piece[at] == '\r' && at + 1 < piece.size() && piece[at + 1] == '\n' ? 0 : 1;
       // The start of an element of the item's name.
       if (piece.size() - at <= name.size() + 1 || piece[at] != '<' || piece.compare(at + 1, name.size(), name) != 0) continue;
       const char next = piece[at + 1 + name.size()];
       if (!blank(next) && next != '>' && next != '/') continue;
       if (!parser.Feed(piece.data() + fed, int(at - fed), false)) return false;
       fed = at;
-      if (!parser.Between_Items()) continue;
+      if (!parser.Between_Items(std::int64_t(at - from), text)) continue;
       fed += parser.Take_Ahead(piece.substr(at));
       from = fed;
     }
@@ -952,9 +956,9 @@ class TapeParser {
   const TapeState& State() const { return state_; }
   // As Parser's (see Feed_Reading_Ahead); a part that can't be read is read again in one run.
   void Fail(const QString&) {}
-  bool Between_Items() const {
+  bool Between_Items(std::int64_t raw, std::int64_t text) const {
     const TapeState& s = state_;
-    return !s.failed && s.work && s.itemDepth == std::string::npos && s.textSince >= 0 && s.itemEndedAt + s.textSince == fed_;
+    return !s.failed && s.work && s.itemDepth == std::string::npos && s.itemEndedAt + raw == fed_ && s.textSince == text;
   }
   size_t Take_Ahead(std::string_view bytes) {
     const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes);

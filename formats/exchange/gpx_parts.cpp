@@ -98,7 +98,7 @@ class Track_Points final : public SaxPartWork {
   // lon (once each, in either order), and children written <name>text</name>, the texts
   // printable ASCII but for "<", "&" and "]" and without blanks, so with no reference,
   // section or line end for the parser to turn into other text and nothing to trim; blanks,
-  // tabs and line feeds between. Such bytes are well formed, and the events the parser would
+  // tabs and line ends between. Such bytes are well formed, and the events the parser would
   // make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes) override {
     Ahead ahead;
@@ -116,7 +116,7 @@ class Track_Points final : public SaxPartWork {
       const char* const after = Read_Point(q, end, point, children);
       if (!after) break;
       // The blanks between, as Between_Items counts them.
-      if (ahead.items > 0) points_.back().chars += q - p;
+      if (ahead.items > 0) points_.back().chars += Blank_Units(p, q);
       points_.push_back(point);
       ++ahead.items;
       ahead.events += 2 + 2 * std::int64_t(children);
@@ -146,7 +146,14 @@ class Track_Points final : public SaxPartWork {
   static constexpr std::string_view kPath[] = {"gpx", "trk", "trkseg"};
   static constexpr int kPathDepth = int(std::size(kPath));
 
-  static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+  static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  // The characters the parser hands over for the blanks from p to end: a CR LF is one line
+  // end. (A blank run here is always followed by a tag, so it never ends between the two.)
+  static std::int64_t Blank_Units(const char* p, const char* end) {
+    std::int64_t units = end - p;
+    for (; p + 1 < end; ++p) units -= *p == '\r' && p[1] == '\n';
+    return units;
+  }
   static bool Name_Start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
   static bool Name_Char(char c) { return Name_Start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
   // A byte of an attribute value that the parser hands over as it stands: no reference, no
@@ -220,7 +227,7 @@ class Track_Points final : public SaxPartWork {
     for (;;) {
       const char* q = p;
       while (q < end && Blank(*q)) ++q;
-      chars += q - p;
+      chars += Blank_Units(p, q);
       p = q;
       if (end - p < 2 || *p != '<') return nullptr;
       if (p[1] == '/') {

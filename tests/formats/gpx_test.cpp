@@ -501,7 +501,9 @@ std::vector<Track_Case> Tricky_Track_Documents() {
       {"points in the forms read from their bytes",
        "<trk><trkseg>" + plain + "\n<trkpt lat = \"1.5\"\tlon='-2' ><ele>5</ele>\n <sat>7</sat><time>2021-03-01T10:20:30Z</time></trkpt>" +
            "<trkpt lon='3' lat='4'/>\t<trkpt lat='5' lon='6'><ELE>8</ELE><Time>2020-01-02T03:04:05+01:00</Time><ele></ele></trkpt>" +
-           "<trkpt lat='+7.25' lon='1e2'><ele>x</ele><time>20 Jan</time><trkpt>9</trkpt></trkpt>" + plain + "</trkseg></trk>"},
+           "<trkpt lat='+7.25' lon='1e2'><ele>x</ele><time>20 Jan</time><trkpt>9</trkpt></trkpt>\r\n<trkpt lat='9'\r\n lon='8'>" +
+           "\r\n  <ele>3</ele>\r\n  <time>2021-03-01T10:20:30Z</time>\r\n</trkpt>\r<trkpt lat='7' lon='6'>\r</trkpt>" + plain +
+           "</trkseg></trk>"},
       {"points in forms left to the parser",
        "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'><ele> 5</ele></trkpt><trkpt lat='1' lon='2'><ele>&#53;</ele></trkpt>" +
            "<trkpt lat='1' lon='2'><ele><![CDATA[6]]></ele></trkpt><trkpt lat='&#49;' lon='2'/><trkpt lat='1\t' lon='2'/>" +
