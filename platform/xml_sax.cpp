@@ -48,7 +48,7 @@ class Open_Stack {
 // What a parse without namespace processing needs to give what that processing gives (see
 // Plain_Start): the prefixes the root declares, and the names that prefixed attributes take.
 struct Plain_Root {
-  std::vector<std::pair<std::string, std::string>> prefixes;  // and their namespaces
+  SaxPrefixes prefixes;
   static constexpr size_t kMostNames = 64;
   std::vector<std::pair<std::string, std::string>> names;  // as written, and namespace, separator, local name
   std::vector<const char*> attributes;  // of the start tag in hand
@@ -502,7 +502,7 @@ class Parser {
       if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
       s.textAfter.clear();
     }
-    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes);
+    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes);
     if (ahead.items == 0) return 0;
     s.events += ahead.events;
     s.textGiven = 0;
@@ -961,7 +961,7 @@ class TapeParser {
     return !s.failed && s.work && s.itemDepth == std::string::npos && s.itemEndedAt + raw == fed_ && s.textSince == text;
   }
   size_t Take_Ahead(std::string_view bytes) {
-    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes);
+    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes);
     if (ahead.items == 0) return 0;
     state_.tape->Take(std::uint32_t(ahead.events), *state_.work, std::uint32_t(ahead.items));
     state_.itemEndedAt = fed_;

@@ -16,7 +16,13 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+// The prefixes a document's root declares, with their namespaces.
+using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
@@ -43,12 +49,13 @@ class SaxPartWork {
   // next item's start tag: the work reads each item that stands there in a form it knows to
   // be well formed and to read alike from its bytes as from its events, and the blanks
   // between them, through the end tag of the last. The parser never sees those bytes; the
-  // items come by Hand_Over as any items taken.
+  // items come by Hand_Over as any items taken. `declared`: the prefixes the document's root
+  // declares, the only ones a name there may have (never "xml").
   struct Ahead {
     std::size_t bytes = 0, items = 0;
     std::int64_t events = 0;  // the start and end tags the items hold
   };
-  virtual Ahead Items_Ahead(std::string_view bytes) { return {}; }
+  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared) { return {}; }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
 };

@@ -95,12 +95,13 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
-  // lon (once each, in either order), and children written <name>text</name>, the texts
-  // printable ASCII but for "<", "&" and "]" and without blanks, so with no reference,
-  // section or line end for the parser to turn into other text and nothing to trim; blanks,
-  // tabs and line ends between. Such bytes are well formed, and the events the parser would
-  // make of them are those read here.
-  Ahead Items_Ahead(std::string_view bytes) override {
+  // lon (once each, in either order), and elements within written <name>text</name> or
+  // <name>elements</name>, without attributes, the names ASCII with a prefix the root
+  // declares or none, the texts printable ASCII but for "<", "&" and "]" and without blanks,
+  // so with no reference, section or line end for the parser to turn into other text and
+  // nothing to trim; blanks, tabs and line ends between elements. Such bytes are well formed,
+  // and the events the parser would make of them are those read here.
+  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared) override {
     Ahead ahead;
     // Where a point is an item, and its children within the depth the reader keeps.
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || depth_ + 2 > xmlSaxClass::kMaxOpen) return ahead;
@@ -112,14 +113,14 @@ class Track_Points final : public SaxPartWork {
       if (ahead.items > 0)
         while (q < end && Blank(*q)) ++q;
       Part_Point point{};
-      int children = 0;
-      const char* const after = Read_Point(q, end, point, children);
+      int elements = 0;
+      const char* const after = Read_Point(q, end, declared, point, elements);
       if (!after) break;
       // The blanks between, as Between_Items counts them.
       if (ahead.items > 0) points_.back().chars += Blank_Units(p, q);
       points_.push_back(point);
       ++ahead.items;
-      ahead.events += 2 + 2 * std::int64_t(children);
+      ahead.events += 2 + 2 * std::int64_t(elements);
       p = after;
     }
     ahead.bytes = size_t(p - bytes.data());
@@ -170,8 +171,9 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A point in the common form (see Items_Ahead) from p, read as startElement, characters
-  // and endElement read its events: after it, or null where it stands otherwise.
-  const char* Read_Point(const char* p, const char* end, Part_Point& point, int& children) {
+  // and endElement read its events, and the elements within it counted: after it, or null
+  // where it stands otherwise.
+  const char* Read_Point(const char* p, const char* end, const SaxPrefixes& declared, Part_Point& point, int& elements) {
     constexpr std::string_view kOpen = "<trkpt";
     if (end - p <= std::ptrdiff_t(kOpen.size()) || std::string_view(p, kOpen.size()) != kOpen) return nullptr;
     p += kOpen.size();
@@ -217,44 +219,83 @@ class Track_Points final : public SaxPartWork {
     exchange::Clean_Wgs84(point.lat, point.lon);
     point.ele = 0;
     point.time = 0;
-    children = 0;
+    elements = 0;
     if (*p == '/') {
       if (end - p < 2 || p[1] != '>') return nullptr;
       point.chars = chars + 5 + 2;
       return p + 2;
     }
     ++p;  // '>'
+    p = Read_Elements(p, end, 2, declared, point, chars, elements);
+    constexpr std::string_view kClose = "</trkpt>";
+    if (!p || end - p < std::ptrdiff_t(kClose.size()) || std::string_view(p, kClose.size()) != kClose) return nullptr;
+    point.chars = chars + 5 + 2;
+    return p + kClose.size();
+  }
+
+  // Elements at `level` of the point (2: its children) from p, blanks between, up to the end
+  // tag of the one around them: there, or null where they stand otherwise.
+  const char* Read_Elements(const char* p, const char* end, int level, const SaxPrefixes& declared, Part_Point& point,
+                            std::int64_t& chars, int& elements) {
     for (;;) {
-      const char* q = p;
-      while (q < end && Blank(*q)) ++q;
-      chars += Blank_Units(p, q);
-      p = q;
+      const char* const q = p;
+      while (p < end && Blank(*p)) ++p;
+      chars += Blank_Units(q, p);
       if (end - p < 2 || *p != '<') return nullptr;
-      if (p[1] == '/') {
-        constexpr std::string_view kClose = "</trkpt>";
-        if (end - p < std::ptrdiff_t(kClose.size()) || std::string_view(p, kClose.size()) != kClose) return nullptr;
-        point.chars = chars + 5 + 2;
-        return p + kClose.size();
-      }
-      const char* const nameEnd = Read_Name(p + 1, end);
-      if (!nameEnd || nameEnd == end || *nameEnd != '>') return nullptr;
-      const std::string_view name(p + 1, size_t(nameEnd - p - 1));
-      const char* const text = nameEnd + 1;
-      q = text;
-      while (q < end && Text_Byte(*q)) ++q;
-      const std::string_view value(text, size_t(q - text));
-      // Its end tag: "</", the name, ">".
-      if (end - q < std::ptrdiff_t(name.size() + 3) || q[0] != '<' || q[1] != '/' ||
-          std::string_view(q + 2, name.size()) != name || q[2 + name.size()] != '>')
-        return nullptr;
-      p = q + 3 + name.size();
-      std::int64_t units = 0;
-      const XmlName code = resolve(name, units);
-      chars += 2 * (units + 2) + std::int64_t(value.size());
-      if (code == XmlName::Ele) point.ele = Altitude_Value(value);
-      else if (code == XmlName::Time) point.time = Time_Value(value);
-      ++children;
+      if (p[1] == '/') return p;
+      p = Read_Element(p, end, level, declared, point, chars, elements);
+      if (!p) return nullptr;
     }
+  }
+
+  // One element at `level` from its "<" at p: after its end tag, or null.
+  const char* Read_Element(const char* p, const char* end, int level, const SaxPrefixes& declared, Part_Point& point,
+                           std::int64_t& chars, int& elements) {
+    // The reader refuses elements nested deeper than it keeps.
+    if (depth_ + level - 1 >= xmlSaxClass::kMaxOpen) return nullptr;
+    const char* const name = p + 1;
+    const char* nameEnd = Read_Name(name, end);
+    if (!nameEnd) return nullptr;
+    std::string_view local(name, size_t(nameEnd - name));
+    if (nameEnd < end && *nameEnd == ':') {
+      const std::string_view prefix = local;
+      const char* const localStart = nameEnd + 1;
+      nameEnd = Read_Name(localStart, end);
+      if (!nameEnd || prefix == "xml" ||
+          std::none_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; }))
+        return nullptr;
+      local = std::string_view(localStart, size_t(nameEnd - localStart));
+    }
+    if (nameEnd == end || *nameEnd != '>') return nullptr;
+    const std::string_view written(name, size_t(nameEnd - name));
+    std::int64_t units = 0;
+    const XmlName code = resolve(local, units);
+    const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
+    chars += units + 2;
+    ++elements;
+    p = nameEnd + 1;
+    const char* q = p;
+    while (q < end && Blank(*q)) ++q;
+    if (end - q >= 2 && q[0] == '<' && q[1] != '/') {
+      // Elements within: an ele or a time whose text follows its last child is left to the
+      // parser.
+      if (value) return nullptr;
+      p = Read_Elements(p, end, level + 1, declared, point, chars, elements);
+      if (!p) return nullptr;
+    } else {
+      const char* const text = p;
+      while (p < end && Text_Byte(*p)) ++p;
+      const std::string_view t(text, size_t(p - text));
+      chars += std::int64_t(t.size());
+      if (value && code == XmlName::Ele) point.ele = Altitude_Value(t);
+      else if (value) point.time = Time_Value(t);
+    }
+    // Its end tag: "</", the name as written, ">".
+    if (end - p < std::ptrdiff_t(written.size() + 3) || p[0] != '<' || p[1] != '/' ||
+        std::string_view(p + 2, written.size()) != written || p[2 + written.size()] != '>')
+      return nullptr;
+    chars += units + 2;
+    return p + 3 + written.size();
   }
 
   // A name as the reader resolves it: its code, and its upper-cased length in UTF-16 units.

@@ -551,6 +551,32 @@ TEST_F(GpxTest, TrackPointsTakenWholeInOneRunAreThoseOfTheReader) {
   }
 }
 
+// Points with extensions under prefixes the root declares, as fitness devices write them,
+// nested within and beyond the depth the reader keeps, and names under prefixes not
+// declared there or reserved: read from their bytes, in parts, or by the reader alone, they
+// give the same store and the same faults.
+TEST_F(GpxTest, ExtensionsReadAsTheReaderReads) {
+  const QByteArray head = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' "
+                          "xmlns:tpx='http://www.garmin.com/xmlschemas/TrackPointExtension/v1' version='1.1'><trk><trkseg>\n";
+  QByteArray points;
+  for (int i = 1; i <= 6; ++i)
+    points += "<trkpt lat='" + QByteArray::number(i) + "' lon='2'><ele>" + QByteArray::number(i * 2) +
+              "</ele><time>2021-03-01T10:20:3" + QByteArray::number(i) + "Z</time><extensions>\n <tpx:TrackPointExtension>"
+              "<tpx:hr>9" + QByteArray::number(i) + "</tpx:hr><tpx:cad>0</tpx:cad></tpx:TrackPointExtension>\n</extensions></trkpt>\n";
+  auto nested = [](int depth) { return QByteArray("<e>").repeated(depth) + "1" + QByteArray("</e>").repeated(depth); };
+  for (const QByteArray& within :
+       {QByteArray("<tpx:ele>7</tpx:ele><tpx:time>2020-01-02T03:04:05Z</tpx:time>"), nested(26), nested(27),
+        QByteArray("<ele><tpx:x>1</tpx:x></ele>"), QByteArray("<foo:x>1</foo:x>"), QByteArray("<xml:x>1</xml:x>"),
+        QByteArray("<tpx:x>1</tpx:y>"), QByteArray("<tpx:>1</tpx:>")}) {
+    SCOPED_TRACE(within.toStdString());
+    const QByteArray document = head + points + "<trkpt lat='8' lon='9'>" + within + "</trkpt>\n" + points + "</trkseg></trk></gpx>";
+    const Stored alone = stored(document, false, false, true);
+    EXPECT_GE(alone.points.size(), 7u);
+    Expect_Same_Store(stored(document, false, true, true), alone);
+    Expect_Same_Store(stored(document, true, true, true, 256), alone);
+  }
+}
+
 // A document larger than the pieces a file is read in, its points in every form above, so
 // that points stand across the pieces' and the parts' edges: read from their bytes or by the
 // parser, in one run and in parts of a few points, it gives what the reader gives alone.
