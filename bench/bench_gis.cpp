@@ -270,6 +270,11 @@ void BM_ShapefileOpenSaveAlone(benchmark::State& state) {
 }
 
 void BM_Ogr2ogrShapefileToShapefile(benchmark::State& state) {
+  // Our side is timed by the two rows before, in the same run.
+  if (ours.ms.empty() || oursAlone.peak.empty()) {
+    state.SkipWithError("our open and save did not run: choose them too (--benchmark_filter=Shapefile)");
+    return;
+  }
   const QString in = lineShapefile();
   QDir().mkpath(folder().filePath("ogrlines"));
   const QString out = folder().filePath("ogrlines/lines.shp");
