@@ -177,7 +177,10 @@ class Track_Points final : public SaxPartWork {
     constexpr std::string_view kOpen = "<trkpt";
     if (end - p <= std::ptrdiff_t(kOpen.size()) || std::string_view(p, kOpen.size()) != kOpen) return nullptr;
     p += kOpen.size();
-    std::int64_t chars = 5 + 2;
+    // As the reader counts a tag: its name and two, and each attribute's name, five and
+    // its value; the same name and two for the end tag.
+    constexpr std::int64_t kTag = 5 + 2, kAttribute = 3 + 5;
+    std::int64_t chars = kTag;
     const char* lat = nullptr;
     const char* lon = nullptr;
     std::string_view latText, lonText;
@@ -210,7 +213,7 @@ class Track_Points final : public SaxPartWork {
       if (q == end || *q != quote) return nullptr;
       (isLat ? lat : lon) = value;
       (isLat ? latText : lonText) = std::string_view(value, size_t(q - value));
-      chars += 3 + 5 + std::int64_t(q - value);
+      chars += kAttribute + std::int64_t(q - value);
       p = q + 1;
     }
     if (!lat || !lon) return nullptr;
@@ -222,14 +225,14 @@ class Track_Points final : public SaxPartWork {
     elements = 0;
     if (*p == '/') {
       if (end - p < 2 || p[1] != '>') return nullptr;
-      point.chars = chars + 5 + 2;
+      point.chars = chars + kTag;
       return p + 2;
     }
     ++p;  // '>'
     p = Read_Elements(p, end, 2, declared, point, chars, elements);
     constexpr std::string_view kClose = "</trkpt>";
     if (!p || end - p < std::ptrdiff_t(kClose.size()) || std::string_view(p, kClose.size()) != kClose) return nullptr;
-    point.chars = chars + 5 + 2;
+    point.chars = chars + kTag;
     return p + kClose.size();
   }
 
