@@ -103,8 +103,8 @@ class Track_Points final : public SaxPartWork {
   // and the events the parser would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared) override {
     Ahead ahead;
-    // Where a point is an item, and its children within the depth the reader keeps.
-    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || depth_ + 2 > xmlSaxClass::kMaxOpen) return ahead;
+    // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
+    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     for (;;) {
@@ -181,9 +181,7 @@ class Track_Points final : public SaxPartWork {
     // its value; the same name and two for the end tag.
     constexpr std::int64_t kTag = 5 + 2, kAttribute = 3 + 5;
     std::int64_t chars = kTag;
-    const char* lat = nullptr;
-    const char* lon = nullptr;
-    std::string_view latText, lonText;
+    std::string_view latText, lonText;  // null until written
     // Attributes, each after a blank.
     for (;;) {
       const char* q = p;
@@ -199,8 +197,9 @@ class Track_Points final : public SaxPartWork {
       const std::string_view name(q, size_t(nameEnd - q));
       const bool isLat = name == "lat";
       if (!isLat && name != "lon") return nullptr;
+      std::string_view& text = isLat ? latText : lonText;
       // Each once: a second would make the tag malformed.
-      if ((isLat ? lat : lon) != nullptr) return nullptr;
+      if (text.data()) return nullptr;
       q = nameEnd;
       while (q < end && Blank(*q)) ++q;
       if (q == end || *q != '=') return nullptr;
@@ -211,12 +210,11 @@ class Track_Points final : public SaxPartWork {
       const char* const value = q;
       while (q < end && Value_Byte(*q, quote)) ++q;
       if (q == end || *q != quote) return nullptr;
-      (isLat ? lat : lon) = value;
-      (isLat ? latText : lonText) = std::string_view(value, size_t(q - value));
+      text = std::string_view(value, size_t(q - value));
       chars += kAttribute + std::int64_t(q - value);
       p = q + 1;
     }
-    if (!lat || !lon) return nullptr;
+    if (!latText.data() || !lonText.data()) return nullptr;
     point.lat = Coordinate_Value(latText);
     point.lon = Coordinate_Value(lonText);
     exchange::Clean_Wgs84(point.lat, point.lon);
