@@ -53,7 +53,8 @@ void ensureRecords(std::int32_t routePoints) {
 }
 
 // Opens n empty slots at index at (points at and behind it move up). Route records move with
-// their points when the gap lies among the routes.
+// their points only when the gap lies between route points: the slots right behind the last
+// track point are track points, and the records, counted from the first route point, stay.
 void openGap(std::int32_t at, std::int32_t n) {
   const std::int32_t tracks = Track_Point_Count();
   const std::int32_t routes = PointCount - tracks;
@@ -66,7 +67,7 @@ void openGap(std::int32_t at, std::int32_t n) {
   shift(PointTime);
   shift(PointAltitude);
   shift(PointOwner);
-  if (at > tracks && routes > 0) {
+  if (at > tracks + 1 && routes > 0) {
     ensureRecords(routes + n);
     const std::int32_t r = at - tracks;
     std::move_backward(RouteStops.begin() + r, RouteStops.begin() + routes + 1, RouteStops.begin() + routes + 1 + n);

@@ -18,7 +18,13 @@
 #include "core/dates.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <functional>
 #include <time.h>
+
+#include "formats/exchange/gpx_file.h"
 
 namespace {
 
@@ -47,6 +53,15 @@ QString State() {
   for (std::int32_t i = tracks + 1; i <= PointCount; ++i)
     stops << RouteStops[size_t(i - tracks)].RouteName + "/" + RouteStops[size_t(i - tracks)].Name;
   return Doc::shape() + " | " + names.join(',') + " | " + stops.join(',') + " | " + Waypoints();
+}
+
+// The routes of a State(): their points and their records.
+QString RoutesIn(const QString& state) {
+  const QStringList fields = state.split(QStringLiteral(" | "));
+  QStringList routes;
+  for (const QString& part : fields.value(0).split(' '))
+    if (part.startsWith('R')) routes << part;
+  return routes.join(' ') + " | " + fields.value(2);
 }
 
 class Drawing : public MapToolsTest {
@@ -131,9 +146,11 @@ class Drawing : public MapToolsTest {
     if (moved) Move(lonOf(idB), kLat, 1, shift);
     Release(lonOf(idB), kLat, b, 1, shift);
   }
-  // Each commit is one undo step and keeps the store's invariants.
-  void Committed(const QString& before) {
+  // Each commit is one undo step and keeps the store's invariants; one that draws no route
+  // leaves every route with its records.
+  void Committed(const QString& before, bool routesChange = false) {
     EXPECT_EQ(Invariants(), QString());
+    if (!routesChange) EXPECT_EQ(RoutesIn(State()), RoutesIn(before)) << "the routes keep their records";
     Undo_Last_Edit();
     EXPECT_EQ(State(), before) << "undo restores the arrays";
   }
@@ -354,7 +371,7 @@ TEST_F(Drawing, RoutesBetweenStops) {
         EXPECT_EQ(RouteStops[size_t(i - tracks)].RouteName, c.stop);
         if (c.idA == 800 && c.b.kind == 3) EXPECT_EQ(PointTime[size_t(i)], 0);
       }
-    Committed(before);
+    Committed(before, true);
   }
   Base();
   ShowRoutes = 0;
@@ -367,6 +384,93 @@ TEST_F(Drawing, RoutesBetweenStops) {
   Drag(2, {4, 1}, 800, {}, 450);
   EXPECT_EQ(State(), before);
   EXPECT_TRUE(dialogs_.shown().back().message.text.contains("Routes must start"));
+}
+
+// The routes of a GPX file as its reader finds them: "name: point,point; name: ...".
+QString GpxRoutes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("unreadable");
+  QXmlStreamReader xml(&file);
+  QStringList routes, points, open;
+  QString route;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const QString tag = xml.name().toString();
+      if (tag == "name" && !open.isEmpty() && open.last() == "rte") route = xml.readElementText();
+      else if (tag == "name" && !open.isEmpty() && open.last() == "rtept") points << xml.readElementText();
+      else open << tag;
+    } else if (xml.isEndElement()) {
+      if (xml.name() == QStringLiteral("rte")) {
+        routes << route + ": " + points.join(',');
+        route.clear();
+        points.clear();
+      }
+      if (!open.isEmpty()) open.removeLast();
+    }
+  }
+  if (xml.hasError()) return xml.errorString();
+  return routes.join(QStringLiteral("; "));
+}
+
+// A new track goes in front of every route point: the routes keep their names and their
+// points' names, in the data and in the GPX file saved after the drawing.
+TEST_F(Drawing, DrawnTracksLeaveTheRoutesTheirNames) {
+  auto namedRoutes = [] {
+    Doc::clear();
+    Doc::track({{kLat, lonOf(10)}, {kLat, lonOf(20)}, {kLat, lonOf(30)}}, "walk");
+    Doc::route({{kLat, lonOf(510)}, {kLat, lonOf(520)}, {kLat, lonOf(530)}}, "R1");
+    Doc::route({{kLat, lonOf(610)}, {kLat, lonOf(620)}}, "R2");
+    const char* names[] = {"HOME", "PARK", "SHOP", "SHOP", "HOME"};
+    for (size_t k = 1; k <= 5; ++k) {
+      RouteStops[k].Name = names[k - 1];
+      RouteStops[k].Comment = QStringLiteral("at ") + names[k - 1];
+    }
+  };
+  auto line = [](std::initializer_list<std::pair<int, Snap>> clicks) {
+    CurrentTool = Tool::Line;
+    int previous = 0;
+    for (const auto& [id, snap] : clicks) {
+      if (previous) Move(lonOf(id), kLat, 0);
+      Press(lonOf(id), kLat, snap);
+      previous = id;
+    }
+    std::int16_t right = 2;
+    Tool_Mouse(right, 0, lonOf(previous), kLat, lonOf(previous), kLat, MouseEvent::Release);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    const char* tracks;
+  };
+  const Case cases[] = {
+      {"pencil on empty map", [] { Drag(0, {}, 300, {}, 350); }, "T1[10,20,30] T2[300,350]"},
+      {"pencil from the last vertex", [] { Drag(0, {2, 3}, 30, {}, 50); }, "T1[10,20,30,50]"},
+      {"pencil onto the last vertex", [] { Drag(0, {}, 50, {2, 3}, 30); }, "T1[10,20,30,50]"},
+      {"pencil from an inner vertex", [] { Drag(0, {2, 2}, 20, {}, 50); }, "T1[10,20,30] T2[20,50]"},
+      {"pencil into a segment", [] { Drag(0, {}, 300, {6, 3}, 25); }, "T1[10,20,25,30] T2[300,25]"},
+      {"continuous line on empty map", [&] { line({{300, {}}, {350, {}}, {400, {}}}); }, "T1[10,20,30] T2[300,350,400]"},
+      {"continuous line from the last vertex", [&] { line({{30, {2, 3}}, {50, {}}, {70, {}}}); }, "T1[10,20,30,50,70]"},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    namedRoutes();
+    const QString before = State();
+    c.draw();
+    EXPECT_EQ(Doc::shape(), QString(c.tracks) + " R1[510,520,530] R2[610,620]");
+    EXPECT_EQ(RoutesIn(State()), RoutesIn(before));
+    const std::int32_t tracks = Track_Point_Count();
+    EXPECT_EQ(RouteStops[size_t(PointCount - tracks)].Comment, "at HOME");
+    CurrentFileName = dir.filePath(QStringLiteral("drawn.gpx"));
+    QString error;
+    ASSERT_TRUE(Write_GPX_File(kGpxAllKinds, false, &error)) << error.toStdString();
+    EXPECT_EQ(GpxRoutes(CurrentFileName), "R1: HOME,PARK,SHOP; R2: SHOP,HOME");
+    // The continuous line commits each vertex on its own.
+    if (QString(c.what).startsWith("pencil")) Committed(before);
+    else EXPECT_EQ(Invariants(), QString());
+  }
 }
 
 TEST_F(Drawing, StrokesAndDrags) {
