@@ -238,6 +238,7 @@ bool TrackReducer::Reduce_Tracks(int method, const QString& valueText, bool ok, 
 
   std::int32_t k = 0;
   kept_ = total_ = 0;
+  lowered_ = false;
   std::vector<std::int32_t> treated;
   const double unit = LengthUnitFactor;
   for (size_t idx = firstPoints_.size() - 1; idx >= 1; --idx) {
@@ -260,9 +261,13 @@ bool TrackReducer::Reduce_Tracks(int method, const QString& valueText, bool ok, 
     } else if (method == DistanceInterval) {
       keep = walkByDistance(f, z, t0);
     } else {
-      // The vertex count is capped for this tracklog only.
-      const double vertexes = std::min<double>(value, s);
-      keep = walkByDistance(f, z, unit * length / vertexes);
+      // A tracklog with fewer segments than the count asked lowers it, and the lower count
+      // holds for the tracklogs after it; the box shows it, so the next run reads it again.
+      if (value > s) {
+        value = s;
+        lowered_ = true;
+      }
+      keep = walkByDistance(f, z, unit * length / value);
     }
     kept_ += std::int64_t(keep.size());
     if (!ok) continue;
@@ -312,6 +317,7 @@ bool TrackReducer::Reduce_Tracks(int method, const QString& valueText, bool ok, 
 
   const std::int64_t list = std::int64_t(firstPoints_.size()) - 1;
   const std::int64_t percent = std::int64_t(double(kept_) / double(total_ == 0 ? 1 : total_) * 100);
+  value_ = value;
   report_ = txt(791) + QStringLiteral(" :") + signedNumber(list) + QLatin1Char('\n') + txt(793) + QStringLiteral(" :") +
             signedNumber(total_) + QLatin1Char('\n') + txt(method == CreateRoute ? 794 : 795) + QStringLiteral(" :") +
             signedNumber(kept_) + QLatin1Char('\n') + txt(796) + QStringLiteral(" :") + signedNumber(percent) +
@@ -482,17 +488,19 @@ void Reduzir::Fill_Reduction_Values() {
   Check1->setEnabled(m <= 2);
 }
 
-void Reduzir::Preview() {
+void Reduzir::Run(bool ok) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (model.Run(Method(), Combo1->currentText(), false, false)) Label1->setText(model.Report());
+  if (model.Run(Method(), Combo1->currentText(), ok, ok && Check1->isChecked() && Check1->isEnabled())) {
+    Label1->setText(model.Report());
+    if (model.Value_Lowered()) Combo1->setEditText(QString::number(model.Reduction_Value()));
+  }
   QApplication::restoreOverrideCursor();
 }
 
+void Reduzir::Preview() { Run(false); }
+
 void Reduzir::Reduce() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (model.Run(Method(), Combo1->currentText(), true, Check1->isChecked() && Check1->isEnabled()))
-    Label1->setText(model.Report());
-  QApplication::restoreOverrideCursor();
+  Run(true);
   accept();
 }
 

@@ -39,6 +39,10 @@ class TrackReducer {
   std::int64_t Kept_Count() const { return kept_; }
   std::int64_t Input_Total() const { return total_; }
   std::int64_t Cut_Count() const { return cuts_; }
+  // The value a run of methods 0 to 2 ended with (ten times the typed one for 0 and 1), and
+  // whether a route run lowered it to a tracklog's segment count.
+  double Reduction_Value() const { return value_; }
+  bool Value_Lowered() const { return lowered_; }
 
  private:
   bool Reduce_Tracks(int method, const QString& valueText, bool ok, bool reselect);
@@ -47,6 +51,8 @@ class TrackReducer {
   std::vector<std::int32_t> firstPoints_;
   QString report_;
   std::int64_t kept_ = 0, total_ = 0, cuts_ = 0;
+  double value_ = 0;
+  bool lowered_ = false;
 };
 
 class Reduzir : public QDialog {
@@ -68,6 +74,9 @@ class Reduzir : public QDialog {
   QPushButton* Command3 = nullptr;          // Preview
   QPushButton* Command1 = nullptr;          // Reduce
   QPushButton* Command2 = nullptr;          // Cancel
+
+ private:
+  void Run(bool ok);
 };
 
 // Opens the reducer modally over the owner.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data.h"
@@ -199,26 +200,84 @@ TEST_F(ReducerTest, EqualPointsNearThePoleAreNoDistanceApart) {
   EXPECT_EQ(PointLon[size_t(made[1])], PointLon[5]);
 }
 
-TEST_F(ReducerTest, TheRouteVertexCountIsCappedForEachTracklogAlone) {
-  auto routeSizes = [this](std::vector<int> tracks, const char* value) {
+// A tracklog with fewer segments than the vertex count asked lowers the count for itself and
+// for every tracklog treated after it (the list runs from the highest track number down).
+TEST_F(ReducerTest, AShortTracklogLowersTheRouteVertexCountForTheTracklogsAfterIt) {
+  // Routes of each tracklog alone, run with a count that no tracklog lowers.
+  auto routeSizes = [this](std::vector<int> lengths, std::vector<int> selected, const char* value, double* ended = nullptr,
+                           bool* lowered = nullptr) {
     SetUp();
-    Add_Track(generated("zigzag", 300));
-    Add_Track(generated("zigzag", 20));
     std::vector<int> sel;
-    for (int t : tracks) sel.push_back(t == 1 ? 2 : 302);
+    int first = 1;
+    for (size_t t = 0; t < lengths.size(); ++t) {
+      Add_Track(generated("zigzag", lengths[t]));
+      if (std::find(selected.begin(), selected.end(), int(t) + 1) != selected.end()) sel.push_back(first + 1);
+      first += lengths[t];
+    }
     Select_Points(sel);
     TrackReducer r;
     r.Build_List();
     EXPECT_TRUE(r.Run(TrackReducer::CreateRoute, value, true, false));
+    if (ended) *ended = r.Reduction_Value();
+    if (lowered) *lowered = r.Value_Lowered();
     std::vector<size_t> sizes;
-    for (int k = 1; k <= int(tracks.size()); ++k) sizes.push_back(pointsOf(RouteOwnerBase + k).size());
+    for (int k = 1; k <= int(selected.size()); ++k) sizes.push_back(pointsOf(RouteOwnerBase + k).size());
     return sizes;
   };
-  const std::vector<size_t> both = routeSizes({1, 2}, "210");  // tracklog 2 first, then 1
-  ASSERT_EQ(both.size(), 2u);
-  EXPECT_EQ(both[0], routeSizes({2}, "19")[0]);
-  EXPECT_EQ(both[1], routeSizes({1}, "210")[0]);
-  EXPECT_GT(both[1], 150u);
+  const size_t short19 = routeSizes({20}, {1}, "19")[0];
+  const size_t long19 = routeSizes({300}, {1}, "19")[0];
+  const size_t long210 = routeSizes({300}, {1}, "210")[0];
+  ASSERT_GT(long210, long19 + 100);
+  struct Case {
+    const char* what;
+    std::vector<int> lengths;
+    const char* value;
+    std::vector<size_t> routes;  // route 1 comes from the highest track number
+    double ended;
+    bool lowered;
+  } cases[] = {
+      {"the short tracklog first lowers the count for the long one", {300, 20}, "210", {short19, long19}, 19, true},
+      {"the long tracklog first keeps the count asked", {20, 300}, "210", {long210, short19}, 19, true},
+      {"a count equal to the segments is kept", {300, 20}, "19", {short19, long19}, 19, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double ended = 0;
+    bool lowered = false;
+    EXPECT_EQ(routeSizes(c.lengths, {1, 2}, c.value, &ended, &lowered), c.routes);
+    EXPECT_EQ(ended, c.ended);
+    EXPECT_EQ(lowered, c.lowered);
+  }
+}
+
+// The lowered count shows in the box, and the next run reads it from there.
+TEST_F(ReducerTest, TheLoweredRouteVertexCountShowsInTheBoxForTheNextRun) {
+  Add_Track(generated("zigzag", 300));
+  Add_Track(generated("zigzag", 20));
+  Select_Points({2, 302});
+  Reduzir d;
+  d.Option1[2]->click();
+  d.Combo1->setEditText(QStringLiteral("210"));
+  d.Command3->click();
+  EXPECT_EQ(d.Combo1->currentText(), "19");
+  const QString previewed = d.Label1->text();
+  EXPECT_EQ(PointCount, 320);
+  d.Command3->click();
+  EXPECT_EQ(d.Label1->text(), previewed);
+  d.Command1->click();
+  EXPECT_EQ(d.Label1->text(), previewed) << "Reduce makes what the preview counted";
+  const size_t a = pointsOf(RouteOwnerBase + 1).size(), b = pointsOf(RouteOwnerBase + 2).size();
+  EXPECT_LE(a, 20u);
+  EXPECT_LE(b, 20u);
+  // A count typed again is read as typed: the box, not the reducer, keeps the value.
+  SetUp();
+  Add_Track(generated("zigzag", 300));
+  Select_Points({2});
+  Reduzir again;
+  again.Option1[2]->click();
+  again.Combo1->setEditText(QStringLiteral("210"));
+  again.Command3->click();
+  EXPECT_EQ(again.Combo1->currentText(), "210");
 }
 
 TEST_F(ReducerTest, ANewRouteComesFirstAndNamesItsVertexesAfterTheOlderRoutes) {
