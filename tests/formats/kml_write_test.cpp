@@ -252,8 +252,12 @@ TEST_F(KmlWriteTest, PictureCopiesNeverReplaceAnotherFile) {
     const QFileInfo after(beside);
     EXPECT_EQ(after.isSymLink(), link);
     EXPECT_EQ(after.isDir(), folderThere);
-    if (file) EXPECT_EQ(readFile(beside), held);
-    if (nowhere) EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "nothing is written where a link leads";
+    if (file) {
+      EXPECT_EQ(readFile(beside), held);
+    }
+    if (nowhere) {
+      EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "nothing is written where a link leads";
+    }
   }
 
   // Two pictures of one name: each gets its own file, and saving again keeps the same names.
