@@ -58,12 +58,11 @@ void BM_WriteKml(benchmark::State& state) {
 void BM_WriteKmlDocument(benchmark::State& state) {
   QFile file(folder().filePath("plain.kml"));
   QElapsedTimer t;
-  std::vector<kml::ImageCopy> copies;
   for (auto _ : state) {
     t.start();
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     XmlWriter w(&file);
-    kml::Write_Document(w, false, 0, kml::View{}, copies);
+    kml::Write_Document(w, false, 0, kml::View{}, {});
     benchmark::DoNotOptimize(w.Ok());
     file.close();
     writeMs = double(t.elapsed());
@@ -92,7 +91,6 @@ void BM_ReadKml(benchmark::State& state) {
 void BM_GpxToKml(benchmark::State& state) {
   QFile file(folder().filePath("ours.kml"));
   QElapsedTimer t;
-  std::vector<kml::ImageCopy> copies;
   for (auto _ : state) {
     state.PauseTiming();
     emptyStore();
@@ -108,7 +106,7 @@ void BM_GpxToKml(benchmark::State& state) {
     }
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     XmlWriter w(&file);
-    kml::Write_Document(w, false, 0, kml::View{}, copies);
+    kml::Write_Document(w, false, 0, kml::View{}, {});
     benchmark::DoNotOptimize(w.Ok());
     file.close();
     gpxToKmlMs = double(t.elapsed());

@@ -11,6 +11,7 @@
 #include "platform/vb.h"
 #include "core/chrome.h"
 #include "formats/common/file_messages.h"
+#include "formats/common/image_copies.h"
 #include "formats/common/text_format_common.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -74,37 +75,23 @@ const WaypointStyle& styleOf(std::int32_t waypoint) {
   return fallback;
 }
 
-bool sameBytes(const QString& a, const QString& b) {
-  QFile fa(a), fb(b);
-  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
-  while (!fa.atEnd()) {
-    if (fa.read(1 << 20) != fb.read(1 << 20)) return false;
-  }
-  return true;
-}
-
 // Where an image's working copy goes beside the data file: its own file name made plain,
-// never a file of other content (a second name is chosen then) and never outside folder.
-std::optional<QString> imageTarget(std::int32_t image, const QString& folder) {
+// never over a file of other content and never outside folder.
+std::optional<QString> imageTarget(std::int32_t image, ImageCopyNames& names) {
   const QString stored = ImageFileName[size_t(image)];
   const qsizetype nul = stored.indexOf(QChar(0));
   QString name = nul >= 0 ? Plain_File_Name(stored.mid(nul + 1)) : QString();
   name = Field_Text(name);
   if (name.isEmpty()) name = QStringLiteral("image") + QString::number(image);
   const QString work = Image_Working_Copy(image);
-  const qsizetype dot = name.lastIndexOf(u'.');
-  const QString stem = dot > 0 ? name.left(dot) : name, ext = dot > 0 ? name.mid(dot) : QString();
-  for (int n = 1; n < 10000; ++n) {
-    const QString candidate = n == 1 ? name : stem + u'_' + QString::number(n) + ext;
-    const QString target = QDir(folder).filePath(candidate);
-    if (!QFileInfo::exists(target)) {
-      QFile in(work);
-      if (!in.open(QIODevice::ReadOnly) || !Write_File_Atomically(target, in.readAll())) return std::nullopt;
-      return target;
-    }
-    if (sameBytes(work, target)) return target;
+  const std::optional<ImageCopyPlace> place = names.Place(work, name);
+  if (!place) return std::nullopt;
+  const QString target = names.Path(place->name);
+  if (place->write) {
+    QFile in(work);
+    if (!in.open(QIODevice::ReadOnly) || !Write_File_Atomically(target, in.readAll())) return std::nullopt;
   }
-  return std::nullopt;
+  return target;
 }
 
 }  // namespace
@@ -202,10 +189,10 @@ bool Write_Text_File(QString* error) {
 
   if (ImageCount > 0 && SaveImagesInText != 0) {
     out.Line(QString());
-    const QString folder = QFileInfo(CurrentFileName).absolutePath();
+    ImageCopyNames names(QFileInfo(CurrentFileName).absolutePath(), {QFileInfo(CurrentFileName).fileName()});
     for (std::int32_t m = 1; m <= ImageCount && size_t(m) < ImageFileName.size(); ++m) {
       const size_t k = size_t(m);
-      const std::optional<QString> target = imageTarget(m, folder);
+      const std::optional<QString> target = imageTarget(m, names);
       if (!target) {
         out.Cancel();
         return fail(QStringLiteral("The image file ") + Image_Working_Copy(m) + QStringLiteral(" could not be copied."));

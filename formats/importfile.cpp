@@ -112,6 +112,7 @@ importfile::importfile(const ImportRequest& request, QWidget* parent)
   Label1 = new QLabel(Frame4);
   place(Label1, 120, 120, 4200, 255);
   Label12 = new QLabel(Frame4);
+  Label12->setTextFormat(Qt::PlainText);  // the file's own datum line among what it tells
   Label12->setWordWrap(true);
   place(Label12, 120, 400, 4200, 495);
   Combo1 = new QComboBox(Frame4);
@@ -178,6 +179,7 @@ importfile::importfile(const ImportRequest& request, QWidget* parent)
     Option1[size_t(i)] = new QRadioButton(Frame2);
     place(Option1[size_t(i)], 120, 300 + i * 360, 1700, 255);
     Label5[size_t(i)] = new QLabel(Frame2);
+    Label5[size_t(i)]->setTextFormat(Qt::PlainText);  // a field of the file
     place(Label5[size_t(i)], 1900, 300 + i * 360, 2200, 255);
     connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] {
       const int row = i == 0 ? result.DialogValue : result.DialogSingle;
@@ -194,6 +196,7 @@ importfile::importfile(const ImportRequest& request, QWidget* parent)
   List1 = new QListWidget(Frame2);
   place(List1, 120, 2100, 1900, 2650);
   Label3 = new QLabel(Frame2);
+  Label3->setTextFormat(Qt::PlainText);  // the file's own values
   Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   place(Label3, 2100, 2100, 2050, 2650);
   connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { fieldChosen(row); });

@@ -23,8 +23,16 @@ void Show_Image_Properties() {
   window.setWindowTitle(QStringLiteral("Image Properties"));
   auto* layout = new QVBoxLayout(&window);
   const QString name = ImageFileName[k].section(QChar(0), -1), comment = ImageFileName[k].contains(QChar(0)) ? ImageFileName[k].section(QChar(0), 0, 0) : QString();
-  layout->addWidget(new QLabel(name, &window));
-  if (!comment.isEmpty()) layout->addWidget(new QLabel(comment, &window));
+  // Both come from the file the image came with: shown as they stand.
+  const auto plain = [&window](const QString& text) {
+    auto* label = new QLabel(&window);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    return label;
+  };
+  layout->addWidget(plain(name));
+  if (!comment.isEmpty()) layout->addWidget(plain(comment));
   layout->addWidget(new QLabel(QStringLiteral("%1 x %2").arg(ImagePicture[k].width()).arg(ImagePicture[k].height()), &window));
   layout->addWidget(new QLabel(QStringLiteral("W %1  N %2  E %3  S %4")
                                    .arg(ImageWest[k], 0, 'f', 6).arg(ImageNorth[k], 0, 'f', 6)

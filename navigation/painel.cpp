@@ -73,6 +73,7 @@ const MenuRow kInstrumentMenu[5] = {{"b1", 0, 363, 364}, {"b2", 1, 365, 366}, {"
 
 QLabel* label(QWidget* parent, int x, int y, int w, int h, const QString& text = {}, int pixelSize = 11) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);  // the unit's words too (its GSM operator)
   l->setGeometry(x, y, w, h);
   QFont f = l->font();
   f.setPixelSize(pixelSize);

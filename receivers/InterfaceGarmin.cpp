@@ -93,6 +93,7 @@ InterfaceGarmin::InterfaceGarmin(QWidget* owner) : QDialog(owner) {
   for (int i = 0; i < 4; ++i) {
     Label5[size_t(i)] = new QLabel(Frame4);
     Label5[size_t(i)]->setObjectName(QStringLiteral("Label5_%1").arg(i));
+    Label5[size_t(i)]->setTextFormat(Qt::PlainText);  // the receiver's model name among the statuses
     Label5[size_t(i)]->setAlignment(Qt::AlignCenter);
     Label5[size_t(i)]->installEventFilter(this);
     status->addWidget(Label5[size_t(i)]);

@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QBoxLayout>
 #include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <vector>
 
 #include "core/report_text.h"
 #include "lang/texts.h"
@@ -19,6 +23,27 @@ QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(
 QPointer<ReportWindow>& modeless() {
   static QPointer<ReportWindow> w;
   return w;
+}
+
+// Every open report window, the modal ones too: a unit's message reaches each.
+std::vector<ReportWindow*>& openWindows() {
+  static std::vector<ReportWindow*> all;
+  return all;
+}
+
+// What reaches ReportText in one turn of the event loop reaches the windows together.
+void refreshSoon() {
+  static bool due = false;
+  if (due || !QCoreApplication::instance()) return;
+  due = true;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        due = false;
+        Refresh_Report_Windows();
+        if (ReportWindow* w = modeless()) w->raise();
+      },
+      Qt::QueuedConnection);
 }
 
 // The box holds one line per paragraph; the shared text keeps its CR LF line ends.
@@ -81,19 +106,54 @@ ReportWindow::ReportWindow(QWidget* owner)
   Command3->setText(txt(422));
   Command1->setText(txt(24));
   connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-    if (!loading_) ReportText = reportText(Text1->toPlainText());
+    if (loading_) return;
+    Report_Text_Edited(reportText(Text1->toPlainText()));
+    othersStale();
   });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  Load_Text();
+  // The windows already open take what waits for them; this one starts from the whole text.
+  Refresh_Report_Windows();
+  openWindows().push_back(this);
+  loadText();
 }
 
-void ReportWindow::Load_Text() {
+ReportWindow::~ReportWindow() {
+  std::vector<ReportWindow*>& all = openWindows();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void ReportWindow::loadText() {
   // Showing the text is no edit: a lone line end in the text stays as it is.
   loading_ = true;
   Text1->setPlainText(boxText(ReportText));
   loading_ = false;
+  stale_ = false;
+  caretToFirstLine();
+}
+
+void ReportWindow::showChanges(const ReportChanges& changes) {
+  QTextDocument* doc = Text1->document();
+  loading_ = true;
+  // A unit's block is no edit of the user's to undo, and a flood of them would pile up.
+  doc->setUndoRedoEnabled(false);
+  QTextCursor c(doc);
+  if (changes.dropped > 0) {
+    c.movePosition(QTextCursor::End);
+    c.setPosition(int(std::max<qsizetype>(0, c.position() - changes.dropped)), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+  }
+  if (changes.front > 0) {
+    c.setPosition(0);
+    c.insertText(boxText(ReportText.left(changes.front)));
+  }
+  doc->setUndoRedoEnabled(true);
+  loading_ = false;
+  caretToFirstLine();
+}
+
+void ReportWindow::caretToFirstLine() {
   QTextCursor c = Text1->textCursor();
   // The caret goes to the end of the first line, the title of the newest report.
   const qsizetype cr = ReportText.indexOf(QLatin1Char('\r'));
@@ -115,20 +175,39 @@ void ReportWindow::Command2_Click() {
 }
 
 void ReportWindow::Command3_Click() {
-  ReportText.clear();
+  Clear_Report_Text();
+  loading_ = true;
   Text1->clear();
+  loading_ = false;
+  othersStale();
+}
+
+void ReportWindow::othersStale() const {
+  bool any = false;
+  for (ReportWindow* w : openWindows())
+    if (w != this) any = w->stale_ = true;
+  if (any) refreshSoon();
+}
+
+void Refresh_Report_Windows() {
+  const ReportChanges changes = Take_Report_Changes();
+  for (ReportWindow* w : openWindows()) {
+    if (changes.whole || w->stale_) w->loadText();
+    else if (changes.front > 0 || changes.dropped > 0) w->showChanges(changes);
+  }
 }
 
 void Show_Report_Window(QWidget* owner, bool modal) {
   if (modal) {
+    // Its caller set ReportText as it likes: the windows open take it whole.
+    for (ReportWindow* w : openWindows()) w->stale_ = true;
     ReportWindow w(owner);
     w.exec();
     return;
   }
   QPointer<ReportWindow>& w = modeless();
   if (w) {
-    w->Load_Text();
-    w->raise();
+    refreshSoon();
     return;
   }
   w = new ReportWindow(owner);

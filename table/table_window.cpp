@@ -30,6 +30,7 @@
 #include "core/trackops.h"
 #include "core/variables.h"
 #include "lang/texts.h"
+#include "platform/app/plain_text.h"
 #include "platform/app/resource_picture.h"
 #include "platform/vb.h"
 #include "table/columns.h"
@@ -65,8 +66,9 @@ QVariant FlexGridAdapter::data(const QModelIndex& index, int role) const {
   const int r = index.row() + 1, c = index.column();
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
       return grid_.TextMatrix(r, c);
+    case Qt::ToolTipRole:
+      return Plain_Tool_Tip(grid_.TextMatrix(r, c));
     case Qt::BackgroundRole: {
       if (c == 0) return QApplication::palette().button();
       const std::int32_t back = grid_.CellBackColor(r, c);

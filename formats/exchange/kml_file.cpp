@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/chrome.h"
 #include "formats/common/file_messages.h"
+#include "formats/common/image_copies.h"
 #include "formats/exchange/kml_format.h"
 #include "core/library.h"
 #include "platform/atomic_file.h"
@@ -14,41 +15,48 @@
 #include <QFileInfo>
 #include <QIODevice>
 
-namespace {
-
-bool copyImages(const std::vector<kml::ImageCopy>& copies, const QString& folder, QString* error) {
-  for (const kml::ImageCopy& c : copies) {
-    QFile in(c.from);
-    if (!in.open(QIODevice::ReadOnly)) {
-      if (error) *error = c.from + QStringLiteral(": ") + in.errorString();
-      return false;
-    }
-    const QByteArray bytes = in.readAll();
-    if (!Write_File_Atomically(folder + c.name, bytes, error)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool Write_KML_File(QString& target, bool viewer, std::int16_t image, QString* error) {
   if (!viewer) target = CurrentFileName;
   const kml::View view{ViewLatMin, ViewLatMax, ViewLonMin, ViewLonMax, ViewWidthMetres};
-  std::vector<kml::ImageCopy> copies;
+  const int cut = int(target.lastIndexOf(u'/'));
+  const QString folder = cut > 0 ? target.left(cut + 1) : QString();
+  // The pictures go beside the document, never over a file that is not theirs (the
+  // document's own name included), and the links name where they went.
+  ImageCopyNames names(folder, {target.mid(cut + 1)});
+  std::vector<std::pair<QString, QString>> copies;  // working copy, file beside
+  QString unplaced;
+  const kml::ImagePlacer place = [&](const QString& from, const QString& wanted) -> std::optional<QString> {
+    const std::optional<ImageCopyPlace> p = names.Place(from, wanted);
+    if (!p) {
+      unplaced = wanted;
+      return std::nullopt;
+    }
+    if (p->write) copies.emplace_back(from, folder + p->name);
+    return p->name;
+  };
   // The document and the pictures it links to are put in place together.
   AtomicFileSet set;
   const bool ok = Write_File_Atomically(
       target,
-      [&](QIODevice& out, QString*) {
+      [&](QIODevice& out, QString* why) {
         XmlWriter w(&out);
-        kml::Write_Document(w, viewer, image, view, copies);
+        if (!kml::Write_Document(w, viewer, image, view, place)) {
+          if (why) *why = folder + unplaced + QStringLiteral(": no free name for the copy of the image");
+          return false;
+        }
         return w.Ok();
       },
       error);
   if (!ok) return false;
-  const int cut = int(target.lastIndexOf(u'/'));
-  const QString folder = cut > 0 ? target.left(cut + 1) : QString();
-  return copyImages(copies, folder, error) && set.Commit(error);
+  for (const auto& [from, to] : copies) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+      if (error) *error = from + QStringLiteral(": ") + in.errorString();
+      return false;
+    }
+    if (!Write_File_Atomically(to, in.readAll(), error)) return false;
+  }
+  return set.Commit(error);
 }
 
 bool Write_Realtime_KML(const QString& target, double longitude, double latitude, float altitude, bool link,

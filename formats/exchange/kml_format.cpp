@@ -91,8 +91,7 @@ QString Line_Width(std::int16_t style) {
   }
 }
 
-void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& view, std::vector<ImageCopy>& copies) {
-  copies.clear();
+bool Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& view, const ImagePlacer& place) {
   const std::int32_t routeCount = exchange::Route_Point_Count();
   std::int32_t selectedRoutes = 0;
   if (viewer && SelectedPointCount > 0) {
@@ -298,11 +297,11 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
       QString href = Image_Working_Copy(i);
       if (!viewer && image == 0) {
         // Copies beside the file carry plain names only.
-        QString plain = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1).trimmed();
-        if (plain.isEmpty() || plain == QLatin1String(".") || plain == QLatin1String("..") || plain.contains(u':'))
-          plain = QStringLiteral("Image") + QString::number(i) + QStringLiteral(".png");
-        copies.push_back({href, plain});
-        href = plain;
+        QString plain = Plain_File_Name(name);
+        if (plain.isEmpty() || plain.contains(u':')) plain = QStringLiteral("Image") + QString::number(i) + QStringLiteral(".png");
+        const std::optional<QString> placed = place ? place(href, plain) : std::optional<QString>(plain);
+        if (!placed) return false;
+        href = *placed;
       }
       w.Text_Element("href", href);
       w.Element_Ascii("viewBoundScale", "0.75");
@@ -328,6 +327,7 @@ void Write_Document(XmlWriter& w, bool viewer, std::int16_t image, const View& v
   }
   w.Finish();
   if (viewer) Extend_Selection_To_Tracks(false);
+  return true;
 }
 
 void Write_Realtime_Document(XmlWriter& w, double lon, double lat, float altitude, bool link, const Live& live) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class XmlWriter;
@@ -20,15 +22,15 @@ struct View {
   float widthMetres = 0;
 };
 
-// A map image copied beside a saved KML file: its working copy and the plain name.
-struct ImageCopy {
-  QString from, name;
-};
+// The name under which a map image is copied beside a saved KML file, its href: from is its
+// working copy, wanted the plain name the data give it. Nothing when it has no place.
+using ImagePlacer = std::function<std::optional<QString>(const QString& from, const QString& wanted)>;
 
 // Writes the document of the data. Viewer mode widens the selected points to whole tracks
 // and routes for the time of the call; image names the one image written there (0 none).
-// In save mode the images are listed in copies and referred to by those plain names.
-void Write_Document(XmlWriter& out, bool viewer, std::int16_t image, const View& view, std::vector<ImageCopy>& copies);
+// In save mode each image is given its name beside the file by place; false when one found
+// none.
+bool Write_Document(XmlWriter& out, bool viewer, std::int16_t image, const View& view, const ImagePlacer& place);
 
 // The colour text of a KML style: alpha then the program's colour as BBGGRR.
 QString Colour_Text(const char* alpha, std::int32_t colour);

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -202,6 +203,7 @@ std::optional<QString> QtDialogs::Input_Box(const InputBoxRequest& request) {
   QInputDialog dlg(Dialog_Parent());
   dlg.setWindowTitle(request.caption);
   dlg.setLabelText(Display_Text(request.prompt));
+  if (auto* label = dlg.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);  // prompts may name data
   dlg.setInputMode(QInputDialog::TextInput);
   dlg.setTextValue(request.defaultText);
   dlg.setWindowModality(Qt::ApplicationModal);

@@ -6,6 +6,10 @@
 #include "formats/exchange/kml_file.h"
 #include "formats/exchange/kml_format.h"
 #include "render/render_state.h"
+#include "images/images.h"
+
+#include <QDialog>
+#include <QLabel>
 
 namespace {
 
@@ -113,6 +117,31 @@ TEST_F(KmlReadTest, OverlaysComeBackAsImagesWithTheirBoxShiftedBack) {
   EXPECT_FLOAT_EQ(ImageNorth[1], -23);
   EXPECT_FLOAT_EQ(ImageWidth[1], 1);
   EXPECT_EQ(ImageFileName[1], QStringLiteral("First") + QChar(0) + QStringLiteral("map.png"));
+}
+
+// An overlay's description and its picture's name are the file's words: Image Properties shows them as
+// they stand, never as rich text with its links and pictures.
+TEST_F(KmlReadTest, OverlayTextsShowInImagePropertiesAsTheyStand) {
+  writeFile(path("<b>sheet.png"), pngBytes(qRgb(1, 2, 3)));
+  const QString description = QStringLiteral("<b>x</b><a href=\"https://example.com/\">link</a><img src=\"map.png\" width=\"400\" height=\"300\">");
+  ASSERT_TRUE(read("<GroundOverlay><description><![CDATA[" + description.toUtf8() +
+                   "]]></description><Icon><href>&lt;b&gt;sheet.png</href></Icon>"
+                   "<LatLonBox><north>-23</north><south>-24</south><east>-46</east><west>-47</west></LatLonBox></GroundOverlay>"));
+  ASSERT_EQ(ImageCount, 1);
+  CurrentImage = 1;
+  QStringList shown;
+  dialogs_.Drive_Modal_Windows([&](QDialog& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+      if (!label->text().contains(u'<')) continue;
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+      shown << label->text();
+    }
+    window.reject();
+  });
+  Show_Image_Properties();
+  EXPECT_TRUE(shown.contains(description)) << shown.join(u'|').toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("<b>sheet.png"))) << shown.join(u'|').toStdString();
+  CurrentImage = 0;
 }
 
 TEST_F(KmlReadTest, OurFileReadsBackAndDamagedFilesKeepWhatCameBefore) {

@@ -12,7 +12,10 @@
 #include "platform/xml_writer.h"
 #include "render/render_state.h"
 
+#include <QTemporaryDir>
+
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <string>
@@ -198,6 +201,79 @@ TEST_F(KmlWriteTest, ImagesGoBesideTheSavedFileUnderPlainNames) {
   QString temp = path("temp.kml");
   ASSERT_TRUE(Write_KML_File(temp, true, 1));
   EXPECT_TRUE(readFile(temp).contains(("<href>" + Image_Working_Copy(1) + "</href>").toUtf8()));
+}
+
+// What lies beside the saved file under a picture's name is never replaced unless it is that
+// picture: the copy takes a free name and the document links to the name it took.
+TEST_F(KmlWriteTest, PictureCopiesNeverReplaceAnotherFile) {
+  const QByteArray red = pngBytes(qRgb(200, 10, 10)), blue = pngBytes(qRgb(10, 10, 200));
+  QTemporaryDir outside;
+  const QString elsewhere = QDir(outside.path()).filePath("elsewhere");
+  struct Case {
+    const char* what;
+    const char* name;                        // the picture's name in the data
+    std::function<void(const QString&)> put;  // what lies beside under that name before
+    const char* href;                        // where the copy goes
+  };
+  const Case cases[] = {
+      {"a free name", "sheet.png", [](const QString&) {}, "sheet.png"},
+      {"a file of the user's", "sheet.png", [](const QString& at) { writeFile(at, "not mine"); }, "sheet_2.png"},
+      {"the same picture", "sheet.png", [&](const QString& at) { writeFile(at, red); }, "sheet.png"},
+      {"the document's own name", "img.kml", [](const QString&) {}, "img_2.kml"},
+      {"a folder", "sheet.png", [](const QString& at) { QDir().mkpath(at); }, "sheet_2.png"},
+      {"a link leading nowhere", "sheet.png",
+       [&](const QString& at) { QFile::link(elsewhere, at); }, "sheet_2.png"},
+      {"a link to another file", "sheet.png",
+       [&](const QString& at) {
+         writeFile(elsewhere, "not mine");
+         QFile::link(elsewhere, at);
+       },
+       "sheet_2.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageCount = 0;
+    QTemporaryDir folder;
+    QFile::remove(elsewhere);
+    const QString beside = QDir(folder.path()).filePath(QString::fromLatin1(c.name));
+    c.put(beside);
+    const QFileInfo before(beside);
+    const bool file = before.isFile(), link = before.isSymLink(), folderThere = before.isDir(), nowhere = link && !before.exists();
+    const QByteArray held = file ? readFile(beside) : QByteArray();
+    addImage(QStringLiteral("Old map"), QString::fromLatin1(c.name), red, -47, -23, 1, 1);
+    CurrentFileName = QDir(folder.path()).filePath("img.kml");
+    QString target, error;
+    ASSERT_TRUE(Write_KML_File(target, false, 0, &error)) << error.toStdString();
+    const QByteArray kml = readFile(CurrentFileName);
+    EXPECT_TRUE(kml.startsWith("<?xml")) << "the document is whole";
+    EXPECT_TRUE(kml.contains("<href>" + QByteArray(c.href) + "</href>")) << kml.toStdString();
+    EXPECT_EQ(readFile(QDir(folder.path()).filePath(QString::fromLatin1(c.href))), red);
+    // What was there stays as it was.
+    const QFileInfo after(beside);
+    EXPECT_EQ(after.isSymLink(), link);
+    EXPECT_EQ(after.isDir(), folderThere);
+    if (file) {
+      EXPECT_EQ(readFile(beside), held);
+    }
+    if (nowhere) {
+      EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "nothing is written where a link leads";
+    }
+  }
+
+  // Two pictures of one name: each gets its own file, and saving again keeps the same names.
+  ImageCount = 0;
+  addImage(QStringLiteral("One"), QStringLiteral("sheet.png"), red, -47, -23, 1, 1);
+  addImage(QStringLiteral("Two"), QStringLiteral("sheet.png"), blue, -46, -23, 1, 1);
+  CurrentFileName = path("two.kml");
+  for (int save = 0; save < 2; ++save) {
+    QString target;
+    ASSERT_TRUE(Write_KML_File(target, false, 0));
+    const QByteArray kml = readFile(CurrentFileName);
+    EXPECT_LT(kml.indexOf("<href>sheet.png</href>"), kml.indexOf("<href>sheet_2.png</href>"));
+    EXPECT_EQ(readFile(path("sheet.png")), red);
+    EXPECT_EQ(readFile(path("sheet_2.png")), blue);
+    EXPECT_FALSE(QFileInfo::exists(path("sheet_3.png")));
+  }
 }
 
 TEST_F(KmlWriteTest, FailedSaveKeepsTheOldFile) {

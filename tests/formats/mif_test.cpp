@@ -3,6 +3,9 @@
 // GDAL's MapInfo driver makes of ours and we of its.
 
 #include "gis_fixture.h"
+
+#include <QLabel>
+#include <QListWidget>
 #include "tools.h"
 
 #include "core/colours.h"
@@ -491,6 +494,30 @@ TEST_F(MifFileTest, TheRealFieldPanelPicksNamesAndComments) {
   EXPECT_EQ(WaypointName[2], "Smith John");
   EXPECT_EQ(WaypointComment[2], "well");
   EXPECT_STORE_OK();
+}
+
+// The panel shows the file's values and field names as they stand.
+TEST_F(MifFileTest, TheFieldPanelShowsTheFilesWordsAsTheyStand) {
+  writeMif("m.mif", "Point 1 2\n", "1,<b>x</b><img src=\"y.png\" width=\"400\" height=\"300\">,well\n");
+  QStringList texts;
+  bool plain = true;
+  dialogs_.Drive_Windows_Of<importfile>([&](importfile& w) {
+    if (w.request.DialogValue3 == 1) {
+      w.List1->setCurrentRow(1);
+      for (QLabel* label : {w.Label3, w.Label5[0], w.Label5[1]}) {
+        texts << label->text();
+        plain = plain && label->textFormat() == Qt::PlainText;
+      }
+    }
+    w.Command1_Click();
+  });
+  std::int32_t last = 0;
+  const bool read = Read_MIF_File(last);
+  dialogs_.Drive_Windows_Of<importfile>(nullptr);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("<b>x</b><img src=\"y.png\" width=\"400\" height=\"300\">")))
+      << texts.join(u'|').toStdString();
+  EXPECT_TRUE(plain);
 }
 
 }  // namespace

@@ -77,8 +77,7 @@ TEST_F(WriterBytesTest, GpxDocument) {
 
 TEST_F(WriterBytesTest, KmlDocument) {
   XmlWriter w;
-  std::vector<kml::ImageCopy> copies;
-  kml::Write_Document(w, false, 0, kml::View{-1, 1, -2, 2, 1234.5f}, copies);
+  kml::Write_Document(w, false, 0, kml::View{-1, 1, -2, 2, 1234.5f}, {});
   EXPECT_EQ(std::string(w.Bytes().constData(), size_t(w.Bytes().size())), std::string(
       "<?xml version='1.0' encoding='UTF-8'?><kml xmlns=\"http://earth.google.com/kml/2.0\"><Document>"
       "<name>GPS Quillorant</name><visibility>1</visibility><Style id=\"waypoint\"><Icon><href>https://maps.google.com/mapfiles/kml/pushpin/ylw-pushpin.png"

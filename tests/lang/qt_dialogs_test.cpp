@@ -131,6 +131,23 @@ TEST_F(QtDialogsOffscreen, InputBoxGivesTheTypedNumber) {
   EXPECT_EQ(Show_Message(16, QString()), 0);
 }
 
+// A prompt may name data: it shows as it stands.
+TEST_F(QtDialogsOffscreen, InputBoxPromptShowsAsItStands) {
+  const QString prompt = QStringLiteral("<b>x</b><img src=\"y.png\"> rows:");
+  QString label;
+  Qt::TextFormat format = Qt::AutoText;
+  When_Shown<QInputDialog>([&](QInputDialog* dlg) {
+    if (const QLabel* l = dlg->findChild<QLabel*>()) {
+      label = l->text();
+      format = l->textFormat();
+    }
+    dlg->reject();
+  });
+  QtDialogs().Input_Box({Product_Title(), prompt, QString()});
+  EXPECT_EQ(label, prompt);
+  EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST_F(QtDialogsOffscreen, SaveDialogListsTheDescriptionsAndGivesTheChosenType) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -254,6 +254,18 @@ TEST_F(ConsoleTest, TrackerBarsLampsAndAnalogueInputs) {
   w.stopping = true;
 }
 
+// The operator a unit names shows as it stands.
+TEST_F(ConsoleTest, TheUnitsOperatorNameShowsAsItStands) {
+  painel w;
+  const QString name = QStringLiteral("<b>x</b><img src=\"y.png\" width=\"400\" height=\"300\">");
+  GsmOperatorText = name;
+  w.Satellite_Bars();
+  EXPECT_EQ(w.Label1[17]->text(), name);
+  EXPECT_EQ(w.Label1[17]->textFormat(), Qt::PlainText);
+  Reset_Tracker_Telemetry();
+  w.stopping = true;
+}
+
 TEST_F(ConsoleTest, LayoutsOfTheItems) {
   const QSize h(464, 161), v(384, 161), d(161, 161);
   ConsoleLayout L = Layout_Console(158, h, v, d, 30, 400);

@@ -130,6 +130,15 @@ TEST_F(GarminWindowTest, UnknownIdsUseTheirArrayOrAreReportedUnknown) {
   EXPECT_NE(LinkAbortRequested, 0);
 }
 
+// The model name a receiver gives of itself shows as it stands.
+TEST_F(GarminWindowTest, TheReceiversOwnNameShowsAsItStands) {
+  Identify(QStringLiteral("markup_name"));
+  const QString name = QStringLiteral("<b>x</b><img src=\"y.png\">");  // names keep 25 characters
+  EXPECT_EQ(window->ModelName, name);
+  EXPECT_TRUE(Model_Line().startsWith(name + u'\n')) << Model_Line().toStdString();
+  EXPECT_EQ(window->Label5[0]->textFormat(), Qt::PlainText);
+}
+
 TEST_F(GarminWindowTest, PowerOffAbortAndLiveStartSendTheirCommands) {
   Identify(QStringLiteral("etrex"));
   window->Command12_Click();

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTextDocument>
 #include <QToolBar>
 
 #include "core/data.h"
@@ -20,6 +21,7 @@
 #include "core/variables.h"
 #include "fixture.h"
 #include "mainwindow/toolbars.h"
+#include "platform/app/plain_text.h"
 #include "table/install.h"
 #include "table/table_window.h"
 #include "support/wait_until.h"
@@ -360,6 +362,39 @@ TEST_F(WindowTest, Screenshot) {
   w->Check1[4]->click();
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   EXPECT_TRUE(w->grab().save(QString(file).replace(QStringLiteral(".png"), QStringLiteral("-points.png"))));
+}
+
+}  // namespace
+
+namespace {
+
+// What the tip of a cell shows, as the tip draws it.
+QString tipShown(const QString& tip) {
+  if (!Qt::mightBeRichText(tip)) return tip;
+  QTextDocument d;
+  d.setHtml(tip);
+  return d.toPlainText();
+}
+
+// A cell's tip shows the file's words as they stand, whatever they look like.
+TEST_F(WindowTest, CellTipsShowTheDataAsItStands) {
+  const QString name = QStringLiteral("<b>x</b><img src=\"y.png\" width=\"400\" height=\"300\">");
+  Add_Waypoint(5, 5, name);
+  auto w = Open();
+  QStringList tips;
+  for (int r = 0; r < w->model->rowCount(); ++r)
+    for (int c = 0; c < w->model->columnCount(); ++c) {
+      const QModelIndex i = w->model->index(r, c);
+      if (w->model->data(i, Qt::DisplayRole).toString() == name) tips << w->model->data(i, Qt::ToolTipRole).toString();
+    }
+  ASSERT_FALSE(tips.isEmpty());
+  for (const QString& tip : tips) EXPECT_EQ(tipShown(tip), name);
+  // Texts Qt shows as they are go unchanged; line breaks and runs of blanks stay.
+  for (const QString t : {QStringLiteral("plain  name"), QStringLiteral("a < b"), QStringLiteral("two\nlines  <i>x</i>")}) {
+    SCOPED_TRACE(t.toStdString());
+    EXPECT_EQ(tipShown(Plain_Tool_Tip(t)), t);
+  }
+  EXPECT_EQ(Plain_Tool_Tip(QStringLiteral("plain  name")), QStringLiteral("plain  name"));
 }
 
 }  // namespace

@@ -223,6 +223,19 @@ TEST_F(RemoteConsoleTest, DataLoggerWindowOffscreen) {
   instruments.stopping = true;
 }
 
+// A status that carries a unit's or the register's words shows them as they stand.
+TEST_F(RemoteConsoleTest, StatusWordsFromOutsideShowAsTheyStand) {
+  CableUnit unit;
+  LiveTrackerModel = 1;
+  SerialReceiveMode = ReceiveMode::TrackerData;
+  tracker_console w;
+  w.show();
+  const QString words = QStringLiteral("<b>x</b><img src=\"y.png\" width=\"400\" height=\"300\">");
+  Show_Tracker_Status(255, w.Status_Label(), QStringLiteral("*** ") + words + QStringLiteral(" ***"));
+  EXPECT_EQ(w.Label1->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(w.Label1->text().contains(words)) << w.Label1->text().toStdString();
+}
+
 TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
   // Pictures by resource number (0: a drawn picture of its own, not one of the numbered set).
   struct Case {

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <functional>
 #include <memory>
 
 #include "core/dialog_slots.h"
@@ -444,6 +445,29 @@ TEST_F(ConsoleWindow, PagesAsPictures) {
       w.grab().save(QStringLiteral("%1/link%2_tab%3.png").arg(folder).arg(link).arg(i + 1, 2, 10, QLatin1Char('0')));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What a unit says of itself (its model name) shows as it stands, never as rich text with its
+// pictures and links.
+TEST_F(ConsoleWindow, TheUnitsWordsShowAsTheyStand) {
+  const QString words = QStringLiteral("<b>x</b><img src=\"y.png\" width=\"400\" height=\"300\"><a href=\"https://example.com/\">z</a>");
+  unit.script = [&](const QByteArray& line) -> std::vector<CableUnit::Answer> {
+    if (line == "AT+VERSION") return {{0.05, "\r\nVERSION: 7,2.3," + words.toLatin1() + "\r\n"}};
+    return {{0.05, "\r\nOK\r\n"}};
+  };
+  tracker2& w = open(1);
+  w.show();
+  w.Captura_Versao();
+  EXPECT_EQ(w.Label5->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(w.Label5->text().startsWith(words + u'\n')) << w.Label5->text().toStdString();
+  // As every status the unit's words reach.
+  ASSERT_NE(Open_Tracker_Console(), nullptr);
+  Open_Tracker_Console()->Set_Status_Text(words);
+  EXPECT_EQ(w.Label5->text(), words);
 }
 
 }  // namespace

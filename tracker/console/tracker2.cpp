@@ -180,6 +180,7 @@ tracker2::tracker2(QWidget* owner) : QDialog(owner) {
   Frame5->setMinimumSize(tw(5295), tw(855));
   auto* f5 = new QVBoxLayout(Frame5);
   Label5 = new QLabel(Frame5);
+  Label5->setTextFormat(Qt::PlainText);  // the unit's own words, its model name among them
   Label5->setAlignment(Qt::AlignCenter);
   Label5->setStyleSheet(QStringLiteral("color: #80FFFF; background-color: black; font-weight: bold"));
   Label5->setMinimumHeight(tw(600));

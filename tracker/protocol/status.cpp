@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QThread>
+#include <QTimer>
 
 #include "platform/installed.h"
 #include "core/windows.h"
@@ -29,6 +30,15 @@ struct Blink {
   QString caption;
   StatusLabel label;
 } blink;
+
+// One beep for the messages of one turn of the event loop, however many a unit sent.
+void beepOnce() {
+  static bool beeped = false;
+  if (beeped || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  beeped = true;
+  QApplication::beep();
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { beeped = false; });
+}
 
 }  // namespace
 
@@ -173,12 +183,12 @@ void Handle_Command_Ack(int commandId) {
 }
 
 void Show_Tracker_Message(const QString& vehicle, const QString& text) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+  beepOnce();
   QString body = text;
   body.replace(u'|', kCrLf);
   const QString when = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-  ReportText = QStringLiteral("*** ") + T(325) + QStringLiteral(" ***") + kCrLf + vehicle + QStringLiteral(" - ") +
-               when + kCrLf + body + kCrLf + kCrLf + ReportText;
+  Put_Report_Block(QStringLiteral("*** ") + T(325) + QStringLiteral(" ***") + kCrLf + vehicle + QStringLiteral(" - ") +
+                   when + kCrLf + body + kCrLf + kCrLf);
   Show_Form(Form::relatorio, Show::Modeless);
 }
 

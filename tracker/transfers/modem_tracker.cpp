@@ -347,7 +347,7 @@ QString Tracker_Info_Report_Text(const QByteArray& r, ReceiveMode mode) {
 void Show_Tracker_Info_Report(const QByteArray& reply) {
   const QString block = Tracker_Info_Report_Text(reply, SerialReceiveMode);
   if (block.isEmpty()) return;
-  ReportText = block + QStringLiteral("\r\n") + ReportText;
+  Put_Report_Block(block + QStringLiteral("\r\n"));
   Show_Form(Form::relatorio, Show::Modeless);
   if (RemoteConsoleStatus* remote = Open_Remote_Console()) Show_Tracker_Status(15, remote->Status_Label());
 }

@@ -199,6 +199,7 @@ tracker_console::tracker_console(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setWindowTitle(Tx(1065));
   auto* grid = new QGridLayout(this);
   Label1 = new QLabel(this);
+  Label1->setTextFormat(Qt::PlainText);  // statuses carry the units' and the register's words
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setStyleSheet(QStringLiteral("background: black; color: #00ff00;"));
   Label1->setText(LiveSource >= 3 && LiveSource <= 5 ? u'\n' + Tx(1066) : Tx(1067));
