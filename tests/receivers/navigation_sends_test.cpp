@@ -9,9 +9,11 @@
 
 #include "app.h"
 #include "app/navigation_link.h"
+#include "fake_usb.h"
 #include "core/program_state.h"
 #include "platform/serial.h"
 #include "pty.h"
+#include "receivers/garmin_device.h"
 #include "receivers/garmin_link.h"
 #include "receivers/serial_link.h"
 #include "support/installed_while_alive.h"
@@ -70,6 +72,23 @@ TEST_F(NavigationSends, GarminStopGoesInThePacketTheCallerNames) {
     EXPECT_EQ(received(c.frame.size()).toHex(' '), c.frame.toHex(' ')) << int(c.id);
     EXPECT_NE(LinkAbortRequested, 0) << "sent once, without waiting for an answer";
   }
+}
+
+// Over USB the stop is an application packet on the unit in use, which is then let go.
+TEST_F(NavigationSends, GarminStopOverUsbIsAnApplicationPacket) {
+  FakeUsb usb;
+  Set_Usb_Backend(&usb);
+  UsbDevices[0] = UsbDeviceRecord{};
+  UsbDevices[0].DevicePath = usb.devices.front();
+  UsbDeviceIndex = 0;
+  SerialReceiveMode = ReceiveMode::GarminUsb;
+  Program_Navigation_Link().Send_Garmin_Stop(20);
+  ASSERT_EQ(usb.writes.size(), 1u);
+  EXPECT_EQ(usb.writes.front().toHex(' '), Usb_Packet(20, 20, QByteArray("\x32\x00", 2)).toHex(' '));
+  EXPECT_EQ(usb.opens, usb.closes);
+  EXPECT_EQ(UsbDevices[0].Handle, 0);
+  EXPECT_EQ(received(0), QByteArray()) << "nothing on the serial port";
+  Set_Usb_Backend(nullptr);
 }
 
 TEST_F(NavigationSends, StopOnAClosedPortSendsNothing) {
