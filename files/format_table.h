@@ -85,7 +85,7 @@ struct FileFormat {
   std::function<std::optional<ExportOptions>()> options;
   bool exportOnly = false;  // the document keeps its name after the save
   // True when the file (or set of files) was written whole; false after a message of its own.
-  // The options are those asked, or none when the format asks nothing.
+  // The options are those asked, or empty ones when the format asks nothing.
   std::function<bool(const ExportOptions& options)> write;
 
   std::vector<FilterEntry> openFilter, saveFilter;
