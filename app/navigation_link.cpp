@@ -36,9 +36,7 @@
 #include "navigation/nmea_parser.h"
 #include "navigation/pvt.h"
 #include "receivers/InterfaceGarmin.h"
-#include "receivers/garmin_device.h"
 #include "receivers/garmin_link.h"
-#include "receivers/garmin_usb.h"
 #include "receivers/serial_link.h"
 #include "render/map_view.h"
 #include "render/render_state.h"
@@ -212,23 +210,10 @@ class ProgramNavigationLink final : public NavigationLink {
   }
 
   void Send_Get_Position() override { Send_Get_Position_AT_Command(); }
-  void Send_Realtime_Ack(std::uint8_t) override { Send_Realtime_Ack_Packet(0); }
+  void Send_Realtime_Ack(std::uint8_t data) override { Send_Realtime_Ack_Packet(0, data); }
   void Send_Disconnect() override { Send_Disconnect_Packet(0); }
 
-  void Send_Garmin_Stop(std::uint8_t) override {
-    QByteArray data("\x32\x00", 2);  // Stop PVT Data
-    std::uint8_t id = PvtCommandPacketId;
-    if (SerialReceiveMode == ReceiveMode::GarminUsb) {
-      Reopen_USB_Device(false);
-      if (UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)].Handle > 0) Send_USB_Packet(20, id, data, 2);
-      Close_USB_Devices();
-    } else if (MSComm* p = Port(); p && p->isOpen()) {
-      p->Clear_Output();
-      p->Clear_Input();
-      LinkAbortRequested = -1;
-      Send_Garmin_Packet(id, data);
-    }
-  }
+  void Send_Garmin_Stop(std::uint8_t packetId) override { Send_Garmin_Stop_Pvt(packetId); }
 
   bool Port_Open() override { return Port() && Port()->isOpen(); }
   void Close_Port() override {

@@ -15,7 +15,6 @@
 #include "core/variables.h"
 #include "formats/gis/dxf/dxf_file.h"
 #include "formats/gis/gis_import.h"
-#include "formats/gis/savedxf.h"
 #include "formats/gis/shapefile/shp_file.h"
 #include "formats/importfile.h"
 #include "lang/texts.h"
@@ -83,10 +82,22 @@ void answerGeographic() {
   });
 }
 
-// The track made and its DXF export answered: polylines of the track, as the peer reads it.
+// The options of the exports measured: one layer in black and white, geographic, texts
+// 100 m high; or the kind of data alone.
+ExportOptions dxfOptions() {
+  ExportOptions o;
+  o.textHeight = 100;
+  return o;
+}
+ExportOptions dataOptions(ExportData kind) {
+  ExportOptions o;
+  o.data = kind;
+  return o;
+}
+
+// The track made: polylines of the track, as the peer reads it.
 void prepareDxfWrite() {
   buildTrack();
-  Bench_Dialogs().Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "00000100"; });
   CurrentFileName = folder().filePath("track.dxf");
 }
 
@@ -96,14 +107,14 @@ QString trackDxf() {
   const QString file = folder().filePath("track.dxf");
   if (!QFile::exists(file)) {
     prepareDxfWrite();
-    Write_DXF_File();
+    Write_DXF_File(dxfOptions());
   }
   return file;
 }
 
 void BM_DxfWriteTrack(benchmark::State& state) {
   prepareDxfWrite();
-  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File());
+  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File(dxfOptions()));
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -144,9 +155,8 @@ void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
 
 void BM_ShapefileWritePoints(benchmark::State& state) {
   buildWaypoints();
-  Bench_Dialogs().Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "00"; });
   CurrentFileName = folder().filePath("points.shp");
-  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile());
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile(dataOptions(ExportData::Waypoints)));
   state.SetBytesProcessed(state.iterations() * (fileSize(CurrentFileName) + fileSize(folder().filePath("points.dbf"))));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -180,7 +190,6 @@ void answerLines() {
     w.List2->setCurrentRow(0);
     w.Command1_Click();
   });
-  Bench_Dialogs().Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "10"; });
 }
 
 // The shapefile both sides start from, written once by our own writer.
@@ -191,7 +200,7 @@ QString lineShapefile() {
   for (std::int32_t t = 1; t <= TrackCount; ++t) TrackName[size_t(t)] = QStringLiteral("Line %1").arg(t);
   answerLines();
   CurrentFileName = path;
-  if (!Write_Shapefile()) qFatal("the lines shapefile was not written");
+  if (!Write_Shapefile(dataOptions(ExportData::Lines))) qFatal("the lines shapefile was not written");
   emptyStore();
   return path;
 }
@@ -204,7 +213,7 @@ bool openAndSave(const QString& in, const QString& out) {
   std::int32_t last = 0;
   if (!Read_Shapefile(last, false) || PointCount != kCount) return false;
   CurrentFileName = out;
-  return Write_Shapefile();
+  return Write_Shapefile(dataOptions(ExportData::Lines));
 }
 
 struct Figures {

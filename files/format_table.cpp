@@ -11,7 +11,6 @@
 #include "formats/exchange/kml_file.h"
 #include "formats/exchange/lowrance_file.h"
 #include "formats/exchange/magellan_file.h"
-#include "formats/exchange/oziexport.h"
 #include "formats/exchange/ozi_file.h"
 #include "formats/exchange/pcx5_file.h"
 #include "formats/exchange/winaprs_file.h"
@@ -38,14 +37,21 @@ bool shownSaveError(bool written, const QString& error) {
 }
 
 using Read = std::function<bool(std::int32_t&, FormatRead&)>;
-using Write = std::function<bool(std::int32_t)>;
+using Write = std::function<bool(const ExportOptions&)>;
 
 // Readers and writers that take nothing but the file.
 Read plainReader(bool (*reader)(std::int32_t&)) {
   return [reader](std::int32_t& lastTrack, FormatRead&) { return reader(lastTrack); };
 }
 Write plainWriter(bool (*writer)()) {
-  return [writer](std::int32_t) { return writer(); };
+  return [writer](const ExportOptions&) { return writer(); };
+}
+
+// The exports that ask only which kinds of data they write.
+ExportRequest kindsRequest(ExportKind kind) {
+  ExportRequest request;
+  request.kind = kind;
+  return request;
 }
 
 FilterEntry entry(int text, const char* patterns, int position) {
@@ -92,7 +98,7 @@ std::vector<FileFormat> programRows() {
     f.routesAmongTracks = true;
     f.saveEndings = {"txt"};
     f.anyName = f.savedWithoutAsking = f.replacedWhole = true;
-    f.write = [](std::int32_t) {
+    f.write = [](const ExportOptions&) {
       QString error;
       return shownSaveError(::Write_Text_File(&error), error);
     };
@@ -104,7 +110,7 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "waypointplus"});
     f.chosenEndings = {"txt"};
     f.anyName = f.replacedWhole = true;
-    f.write = [](std::int32_t) {
+    f.write = [](const ExportOptions&) {
       QString error;
       return shownSaveError(::Write_Waypoint_Plus_Text(&error), error);
     };
@@ -119,7 +125,7 @@ std::vector<FileFormat> programRows() {
     f.read = plainReader(::Read_KML_File);
     f.saveEndings = {"kml"};
     f.savedWithoutAsking = true;
-    f.write = [](std::int32_t) {
+    f.write = [](const ExportOptions&) {
       QString error, target = CurrentFileName;
       return shownSaveError(::Write_KML_File(target, false, 0, &error), error);
     };
@@ -141,7 +147,8 @@ std::vector<FileFormat> programRows() {
     f.status = {18, {}};
     f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_Shapefile(lastTrack, r.newDocument); };
     f.saveEndings = {"shp"};
-    f.write = plainWriter(::Write_Shapefile);
+    f.options = [] { return Ask_Export_Options(::Shapefile_Export_Request()); };
+    f.write = ::Write_Shapefile;
     f.openFilter = {entry(19, "*.shp", 9)};
     f.saveFilter = {entry(19, "*.shp", 10)};
     f.holds = data;
@@ -155,7 +162,8 @@ std::vector<FileFormat> programRows() {
     f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_DXF_File(lastTrack, r.newDocument); };
     f.saveEndings = {"dxf"};
     f.savedWithoutAsking = true;
-    f.write = plainWriter(::Write_DXF_File);
+    f.options = [] { return Ask_Export_Options(::Dxf_Export_Request()); };
+    f.write = ::Write_DXF_File;
     f.openFilter = {entry(13, "*.dxf", 6)};
     f.saveFilter = {entry(13, "*.dxf", 9)};
     f.holds = data;
@@ -178,7 +186,7 @@ std::vector<FileFormat> programRows() {
     f.read = [](std::int32_t&, FormatRead&) { return Dispatch_Link().Open_Vector_Map_File(); };
     f.backgroundMap = true;
     f.chosenEndings = {"map"};
-    f.write = [](std::int32_t) { return Dispatch_Link().Export_Vector_Map(); };
+    f.write = [](const ExportOptions&) { return Dispatch_Link().Export_Vector_Map(); };
     f.saveFilter = {entry(53, "*.map", 4)};
     f.holds = Maps;
     f.mimeType = "application/x-qlr-vector-map";
@@ -200,7 +208,8 @@ std::vector<FileFormat> programRows() {
     f.status = {14, {}};
     f.read = plainReader(::Read_MIF_File);
     f.saveEndings = {"mif"};
-    f.write = plainWriter(::Write_MIF_File);
+    f.options = [] { return Ask_Export_Options(::Mif_Export_Request()); };
+    f.write = ::Write_MIF_File;
     f.openFilter = {entry(15, "*.mif", 7)};
     f.saveFilter = {entry(15, "*.mif", 11)};
     f.holds = data;
@@ -238,7 +247,7 @@ std::vector<FileFormat> programRows() {
     };
     f.saveEndings = {"gpx"};
     f.savedWithoutAsking = true;
-    f.write = [](std::int32_t) {
+    f.write = [](const ExportOptions&) {
       QString error;
       return shownSaveError(::Write_GPX_File(kGpxAllKinds, false, &error), error);
     };
@@ -254,8 +263,9 @@ std::vector<FileFormat> programRows() {
     f.question = {38, false, {".plt"}, true};  // the file's name on its tracklogs
     f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_OziExplorer_File(lastTrack, r.answer); };
     f.saveEndings = {"ozy", "wpt", "plt", "rte"};
-    f.options = [] { return std::int32_t(::Show_Export_Options(0)); };
-    f.write = [](std::int32_t options) { return ::Write_OziExplorer_Files(options); };
+    f.options = [] { return Ask_Export_Options(kindsRequest(ExportKind::OziExplorer)); };
+    f.exportOnly = true;
+    f.write = [](const ExportOptions& options) { return ::Write_OziExplorer_Files(options.kinds); };
     f.openFilter = {entry(28, "*.wpt;*.plt;*.evt;*.rte", 17)};
     f.saveFilter = {entry(29, "*.ozy;*.wpt;*.plt;*.rte", 16)};
     f.holds = data;
@@ -293,8 +303,9 @@ std::vector<FileFormat> programRows() {
     f.chosenEndings = {"rte"};
     f.chosenWrittenAs = "upt";
     f.savedWithoutAsking = true;
-    f.options = [] { return std::int32_t(::Show_Export_Options(1)); };
-    f.write = [](std::int32_t options) { return ::Write_Magellan_File(options); };
+    f.options = [] { return Ask_Export_Options(kindsRequest(ExportKind::Magellan)); };
+    f.exportOnly = true;
+    f.write = [](const ExportOptions& options) { return ::Write_Magellan_File(options.kinds); };
     f.openFilter = {entry(26, "*.*", 16)};
     f.saveFilter = {entry(59, "*.upt;*.log;*.rte", 15)};
     f.holds = data;

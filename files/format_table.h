@@ -5,11 +5,14 @@
 // file kinds all read Format_Table(): the program's own (Program_Format_Table), or the one a
 // test installed, a copy with rows of its own.
 
+#include "formats/export_options.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A text of the dialogs: an entry of FileDialogTexts, so in the language chosen, or the text
@@ -78,10 +81,12 @@ struct FileFormat {
   bool savedWithoutAsking = false;  // a plain Save of a name with one of saveEndings asks nothing
   bool replacedWhole = false;       // written beside the file and renamed over it when complete
   QString chosenWrittenAs;          // the ending a name of chosenEndings is written with
-  // Asked before writing (0 cancels); its answer goes to the writer, and the document keeps its name.
-  std::function<std::int32_t()> options;
+  // Asked before writing (nothing cancels, and nothing is written); its answer goes to the writer.
+  std::function<std::optional<ExportOptions>()> options;
+  bool exportOnly = false;  // the document keeps its name after the save
   // True when the file (or set of files) was written whole; false after a message of its own.
-  std::function<bool(std::int32_t options)> write;
+  // The options are those asked, or empty ones when the format asks nothing.
+  std::function<bool(const ExportOptions& options)> write;
 
   std::vector<FilterEntry> openFilter, saveFilter;
 

@@ -171,7 +171,7 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
       const QString nativeName = TempFolder + base + QStringLiteral(".qlr");
       CurrentFileName = nativeName;
       // Without the temporary folder the native file would land in the current folder.
-      written = !TempFolder.isEmpty() && native && native->write && native->write(0);
+      written = !TempFolder.isEmpty() && native && native->write && native->write({});
       if (TempFolder.isEmpty()) Show_Message(71, QString());
       CurrentFileName = target;
       if (written) {
@@ -190,15 +190,16 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
     } else if (!format->write) {
       Show_Message(10, QString());
     } else if (format->options) {
-      const std::int32_t options = format->options();
-      if (options > 0) written = format->write(options);
-      // An export leaves the document's name as it was.
-      CurrentFileName = earlier;
-      if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+      const std::optional<ExportOptions> options = format->options();
+      if (options) written = format->write(*options);
+      if (format->exportOnly) {
+        CurrentFileName = earlier;
+        if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+      }
     } else if (format->replacedWhole) {
-      written = writeReplacing([format] { return format->write(0); });
+      written = writeReplacing([format] { return format->write({}); });
     } else {
-      written = format->write(0);
+      written = format->write({});
     }
   } catch (const std::exception& e) {
     Show_File_Error(QString::fromLocal8Bit(e.what()));

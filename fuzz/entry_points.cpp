@@ -695,7 +695,7 @@ QByteArray tablePasteSeed() { return QByteArrayLiteral("\x10" "Alpha\t1.5\t2.5\t
 // Seeds: the program's own writers.
 #define QLR_SEED(fn, format, ...)                                                                \
   QByteArray fn() {                                                                              \
-    return fuzz::Written_By([] { return Program_Format_Table().Named(QStringLiteral(format))->write(0); }, \
+    return fuzz::Written_By([] { return Program_Format_Table().Named(QStringLiteral(format))->write({}); }, \
                             {__VA_ARGS__});                                                      \
   }
 

@@ -47,8 +47,6 @@
 #include "receivers/serial_link.h"
 #include "core/variables.h"
 
-std::uint8_t PvtCommandPacketId = 0;
-
 namespace {
 
 QString Ui(int n) { return size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
@@ -771,8 +769,8 @@ void InterfaceGarmin::Command1_Click() {
   SerialReplyReady = false;
   SerialFrameDone = true;
   SerialPacketInfo[0] = 0;
-  PvtCommandPacketId = PacketIds.Pid_Command_Data;
   Live_Navigation().Start();
+  LiveCommandPacketId = PacketIds.Pid_Command_Data;  // the navigation's stop speaks in it
   unloaded_ = true;  // navigation owns the link and the layout now
   hide();
   deleteLater();

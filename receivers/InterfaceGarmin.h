@@ -21,9 +21,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-// The command packet id of the live start, kept for the stop command of the navigation.
-extern std::uint8_t PvtCommandPacketId;
-
 class InterfaceGarmin : public QDialog {
   Q_OBJECT
  public:

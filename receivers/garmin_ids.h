@@ -33,6 +33,7 @@ inline constexpr std::uint8_t Pid_Nak_Byte = 21;
 inline constexpr std::uint8_t Pid_Protocol_Array = 253;
 inline constexpr std::uint8_t Pid_Product_Rqst = 254;
 inline constexpr std::uint8_t Pid_Product_Data = 255;
+inline constexpr std::uint8_t Cmnd_Stop_Pvt_Data = 50;  // the same in both command protocols
 
 // linkProtocol 1 loads L001, anything else L002; commandProtocol 0 loads A010, else A011.
 void Load_Packet_Ids(GarminPacketIds& ids, int linkProtocol);

@@ -2,6 +2,9 @@
 
 #include "lang/messages.h"
 #include "platform/serial.h"
+#include "receivers/garmin_device.h"
+#include "receivers/garmin_ids.h"
+#include "receivers/garmin_usb.h"
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
@@ -45,6 +48,24 @@ QByteArray Garmin_Frame(std::uint8_t id, const QByteArray& data) {
 }
 
 void Send_Garmin_Ack(std::uint8_t id) { Write(Garmin_Frame(6, QByteArray().append(char(id)).append('\0'))); }
+
+void Send_Garmin_Stop_Pvt(std::uint8_t packetId) {
+  QByteArray data;
+  data.append(char(Cmnd_Stop_Pvt_Data)).append('\0');
+  if (SerialReceiveMode == ReceiveMode::GarminUsb) {
+    Reopen_USB_Device(false);
+    if (UsbDevices[std::min<size_t>(UsbDeviceIndex, UsbDevices.size() - 1)].Handle > 0) Send_USB_Packet(20, packetId, data, 2);
+    Close_USB_Devices();
+    return;
+  }
+  SerialDevice* port = Main_Serial();
+  if (!port || !port->Is_Open()) return;
+  port->Clear_Output();
+  port->Clear_Input();
+  LinkAbortRequested = -1;
+  std::uint8_t id = packetId;
+  Send_Garmin_Packet(id, data);
+}
 
 void Send_Garmin_Nak(std::int16_t number) {
   const std::uint16_t n = std::uint16_t(number);

@@ -17,4 +17,10 @@ void Send_Garmin_Packet(std::uint8_t& id, QByteArray& data);
 // again). id 0 and one zero byte after the time-out.
 void Receive_Garmin_Packet(std::uint8_t& id, QByteArray& data);
 void Send_Garmin_Ack(std::uint8_t id);
+// Ends the receiver's position reports: Stop PVT Data in a command packet of the id given
+// (the one the live start used). Over USB as an application packet, the device opened
+// again without overlapped reads and every device closed after; over the main serial port,
+// both buffers emptied, sent once without waiting for an answer (LinkAbortRequested is
+// left set).
+void Send_Garmin_Stop_Pvt(std::uint8_t packetId);
 void Send_Garmin_Nak(std::int16_t number);

@@ -2,16 +2,14 @@
 // The export options window: which kinds of data an OziExplorer (mode 0) or Magellan
 // (mode 1) export writes. It offers only the kinds the data hold.
 
+#include "formats/export_options.h"
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
 
 class QCheckBox;
 class QPushButton;
-
-// The kinds chosen: 1 waypoints, 2 tracks each to its own file, 4 all tracks to one file,
-// 8 routes, 16 routes with their names; 0 writes nothing.
-using ExportChoiceMask = std::int32_t;
 
 class oziexport : public QDialog {
  public:

@@ -25,24 +25,27 @@ QString Datum_Name(std::int16_t datum) {
   return ansi::toUnicode(QByteArray(buffer, length)).section(QLatin1Char('|'), 0, 0).trimmed();
 }
 
-QChar Grid_Offer(double latmin, double latmax, double lonmin, double lonmax, std::int32_t& mask) {
+CoordinateOffer Grid_Offer(double latmin, double latmax, double lonmin, double lonmax, std::int32_t& mask) {
   mask = 0;
-  if (latmin < -80 || latmax > 84 || lonmin < -180 || lonmax > 180) return u'a';
+  if (latmin < -80 || latmax > 84 || lonmin < -180 || lonmax > 180) return CoordinateOffer::Geographic;
   auto zoneOf = [](double lat, double lon) {
     QString zone;
     Convert_Geo_To_Grid(lat, lon, zone);
     return zone;
   };
-  for (std::int16_t g = 0; g <= MaxGridIndex && g < 31; ++g) {
-    GridRestore::Use(g);
-    const QString a = zoneOf(latmin, lonmax), b = zoneOf(latmax, lonmin);
-    if (b == QLatin1String("---") || a != b) continue;
-    const QString c = zoneOf(latmin, lonmin), d = zoneOf(latmax, lonmax);
-    if (d == QLatin1String("---") || c != d) continue;
-    mask |= std::int32_t(1) << g;
+  {
+    GridRestore keep;
+    for (std::int16_t g = 0; g <= MaxGridIndex && g < 31; ++g) {
+      GridRestore::Use(g);
+      const QString a = zoneOf(latmin, lonmax), b = zoneOf(latmax, lonmin);
+      if (b == QLatin1String("---") || a != b) continue;
+      const QString c = zoneOf(latmin, lonmin), d = zoneOf(latmax, lonmax);
+      if (d == QLatin1String("---") || c != d) continue;
+      mask |= std::int32_t(1) << g;
+    }
   }
-  if (mask != 0) return u'c';
-  return std::fabs(lonmax - lonmin) > 16 ? u'a' : u'b';
+  if (mask != 0) return CoordinateOffer::All;
+  return std::fabs(lonmax - lonmin) > 16 ? CoordinateOffer::Geographic : CoordinateOffer::GeographicOrLocal;
 }
 
 GridRestore::GridRestore() : grid_(CurrentGrid) {}

@@ -61,10 +61,9 @@ QString Text_Height_Field(float height) {
   return locale.toString(double(height), 'g', 7).left(5).rightJustified(5, u'0');
 }
 
-savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+savedxf::savedxf(const ExportRequest& request, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), mask_(request.gridMask) {
   setObjectName(QStringLiteral("savedxf"));
-  result.DialogValue = request.DialogValue;
   // Laid out rather than placed: the designed twips are the least sizes, and a caption or a
   // comment longer than the designed room widens or heightens its box instead of being cut.
   auto frame = [this](int w, int h) {
@@ -91,7 +90,7 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
   Combo2->setMinimumWidth(Px(1935));
   add(Frame3, Combo2);
   static_cast<QVBoxLayout*>(Frame3->layout())->addStretch(1);
-  connect(Combo2, &QComboBox::activated, this, [this](int k) { result.DialogValue = Combo2->itemData(k).toInt(); });
+  connect(Combo2, &QComboBox::activated, this, [this](int k) { grid_ = std::int16_t(Combo2->itemData(k).toInt()); });
   Check1 = new QCheckBox(Frame1);
   add(Frame1, Check1);
   connect(Check1, &QCheckBox::clicked, this, [this] { check1Click(); });
@@ -177,7 +176,7 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
   Label1->setText(Ui(827));
   Command1->setText(Ui(22));
   Command2->setText(Ui(23));
-  Label2->setText(Ui(833) + u'\n' + gis::Datum_Name(CurrentDatum));
+  Label2->setText(Ui(833) + u'\n' + gis::Datum_Name(request.datum));
   // Each comment line is as tall as the longest text it shows, so none runs into the next.
   auto fit = [](QLabel* l, const QStringList& texts) {
     int h = Px(495);
@@ -191,20 +190,17 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
   fit(Label2, {Label2->text()});
   fit(Label3, hints);
 
-  const QString text = request.DialogText;
-  const QChar letter = text.isEmpty() ? QChar() : text[0];
-  if (letter == u'a') {
+  if (request.offer == CoordinateOffer::Geographic) {
     Option1[1]->setEnabled(false);
     Option1[2]->setEnabled(false);
-  } else if (letter == u'b') {
+  } else if (request.offer == CoordinateOffer::GeographicOrLocal) {
     Option1[1]->setEnabled(false);
   }
   Option1[0]->setChecked(true);
   option1Click(0);
   if (Option1[1]->isEnabled()) preenche_grid();
 
-  const QString kind = text.right(3);
-  if (kind != QLatin1String("MIF") && kind != QLatin1String("SHP")) {
+  if (request.kind != ExportKind::Shapefile && request.kind != ExportKind::Mif) {
     setWindowTitle(Ui(824));
     Frame5->hide();
     mode_ = 0;
@@ -213,9 +209,9 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
     Check2->setChecked(true);
     check2Click();
     Fill_Text_Heights();
-    Combo1->setEditText(vb::Str(double(Proposed_Text_Height(vb::Val(text.mid(1)))), 7));
+    Combo1->setEditText(vb::Str(double(Proposed_Text_Height(request.northSouthMetres)), 7));
   } else {
-    setWindowTitle(Ui(kind == QLatin1String("SHP") ? 825 : 826));
+    setWindowTitle(Ui(request.kind == ExportKind::Shapefile ? 825 : 826));
     mode_ = 1;
     Frame1->hide();
     Frame4->hide();
@@ -233,7 +229,7 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
         choice_ = i;
         break;
       }
-    if (kind == QLatin1String("MIF")) {
+    if (request.kind == ExportKind::Mif) {
       Label3->setText(Ui(837));
       Label2->clear();
       Label1->clear();
@@ -242,12 +238,12 @@ savedxf::savedxf(const ExportOptionsRequest& request, QWidget* parent)
 }
 
 void savedxf::preenche_grid() {
-  const auto mask = std::uint32_t(result.DialogValue);
+  const auto mask = std::uint32_t(mask_);
   for (const auto& [grid, entry] : kGridList)
     if (mask & (1u << grid)) Combo2->addItem(gridName(entry), grid);
   if (Combo2->count() > 0) {
     Combo2->setCurrentIndex(0);
-    result.DialogValue = Combo2->itemData(0).toInt();
+    grid_ = std::int16_t(Combo2->itemData(0).toInt());
   }
 }
 
@@ -276,18 +272,24 @@ void savedxf::check2Click() {
 void savedxf::heightEdited() { height_ = float(std::fabs(vb::Val(Combo1->currentText()))); }
 
 void savedxf::Command1_Click() {
-  const QString choice = choice_ < 0 ? QString() : QString::number(choice_);
-  const QString coordinate = coordinate_ < 0 ? QString() : QString::number(coordinate_);
+  ExportOptions options;
+  options.coordinates = coordinate_ == 1   ? ExportCoordinates::Grid
+                        : coordinate_ == 2 ? ExportCoordinates::Local
+                                           : ExportCoordinates::Geographic;
+  options.grid = grid_;
   if (mode_ == 0) {
     if (height_ > 95000) {
       height_ = 95000;
       Label3->setText(Ui(846));
       return;
     }
-    result.DialogText = choice + coordinate + QString::number(colours_) + Text_Height_Field(height_);
-  } else {
-    result.DialogText = choice + coordinate;
+    options.layers = choice_ == 1;
+    options.colours = colours_ != 0;
+    options.textHeight = vb::Val(Text_Height_Field(height_));
+  } else if (choice_ >= 0) {
+    options.data = ExportData(choice_);
   }
+  result = options;
   done_ = true;
   accept();
 }
@@ -295,13 +297,13 @@ void savedxf::Command1_Click() {
 void savedxf::Command2_Click() { reject(); }
 
 void savedxf::reject() {
-  result.DialogText = QStringLiteral("9999999");
+  result.reset();
   done_ = true;
   QDialog::reject();
 }
 
 void savedxf::closeEvent(QCloseEvent* e) {
-  if (!done_) result.DialogText = QStringLiteral("9999999");
+  if (!done_) result.reset();
   QDialog::closeEvent(e);
 }
 
@@ -317,7 +319,7 @@ bool savedxf::eventFilter(QObject* watched, QEvent* e) {
   return QDialog::eventFilter(watched, e);
 }
 
-ExportOptionsResult Show_Export_Options_Window(const ExportOptionsRequest& request) {
+std::optional<ExportOptions> Show_Export_Options_Window(const ExportRequest& request) {
   savedxf window(request, Main_Window().Owner());
   exchange::Show_Modal(window);
   return window.result;

@@ -1,21 +1,15 @@
 #pragma once
-// The export options window of the DXF, shapefile and MIF/MID writers. One typed request
-// goes in and one typed result comes out; the field names are those of the dialog slots
-// the writers speak of.
-//
-// Request DialogText: DXF mode, a letter ("a" geographic only, "b" also local metres, any
-// other all three) and the north-south extent in metres ("c 2500.5"); shapefile mode the
-// letter and "SHP"; MIF mode "aMIF". DialogValue: the mask of the grids that hold the data
-// (bit g for grid g).
-// Result DialogText: "9999999" for Cancel or the title bar's close; DXF OK eight
-// characters (layers digit, coordinate digit, colours digit, five-character height);
-// shapefile/MIF OK the data-type digit and the coordinate digit. DialogValue: the grid
-// chosen in the list, else as requested.
+// The export options window of the DXF, shapefile and MIF/MID writers: the request says
+// which export asks and what the data allow; the answer is the options chosen, none for
+// Cancel or the title bar's close.
+
+#include "formats/export_options.h"
 
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -24,27 +18,17 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-struct ExportOptionsRequest {
-  QString DialogText;
-  std::int32_t DialogValue = 0;
-};
-
-struct ExportOptionsResult {
-  QString DialogText = QStringLiteral("9999999");
-  std::int32_t DialogValue = 0;
-  bool Cancelled() const { return DialogText == QLatin1String("9999999"); }
-};
-
 // The height proposed for a north-south extent: one hundredth of it snapped down to the
 // list's steps (1 under 4).
 float Proposed_Text_Height(double northSouthMetres);
-// The five-character height field of the answer: 500 gives 00500, 2.5 gives 002.5.
+// The height as the window has room for it, five characters: 500 gives 00500, 2.5 gives
+// 002.5, 12.345 gives 12.34. The answer's height is this field read back.
 QString Text_Height_Field(float height);
 
 class savedxf : public QDialog {
  public:
-  explicit savedxf(const ExportOptionsRequest& request, QWidget* parent = nullptr);
-  ExportOptionsResult result;
+  explicit savedxf(const ExportRequest& request, QWidget* parent = nullptr);
+  std::optional<ExportOptions> result;  // none until OK
 
   // Export Parameters, Comments, Coordinates, Text Height (m), Data Type to Export.
   QGroupBox *Frame1, *Frame2, *Frame3, *Frame4, *Frame5;
@@ -64,6 +48,7 @@ class savedxf : public QDialog {
   float textHeight() const { return height_; }
   int choice() const { return choice_; }
   int coordinateIndex() const { return coordinate_; }
+  std::int16_t chosenGrid() const { return grid_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -79,10 +64,12 @@ class savedxf : public QDialog {
   int choice_ = -1, coordinate_ = -1;
   int colours_ = 0;
   float height_ = 0;
+  std::int32_t mask_ = 0;
+  std::int16_t grid_ = 0;
   int mode_ = 0;
   bool done_ = false;
 };
 
 // Shows the window modally over the main window, through the dialogs in use, and gives its
 // answer.
-ExportOptionsResult Show_Export_Options_Window(const ExportOptionsRequest& request);
+std::optional<ExportOptions> Show_Export_Options_Window(const ExportRequest& request);

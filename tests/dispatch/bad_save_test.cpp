@@ -132,7 +132,11 @@ TEST_F(BadSave, OneCaseInAChild) {
 
   bigDocument();
   // Waypoints in degrees for the shapefile and MIF writers, plain layers for DXF.
-  dialogs.Drive_Windows_Of<savedxf>([](savedxf& w) { w.result.DialogText = "00000500"; });
+  dialogs.Drive_Windows_Of<savedxf>([](savedxf& w) {
+    w.result.emplace();
+    w.result->data = ExportData::Waypoints;
+    w.result->textHeight = 500;
+  });
   Scripted_Formats().exportOptions = [](std::int32_t) { return 1 | 4 | 8; };
   dialogs.Drive_Modal_Windows([](QDialog& w) { w.reject(); });  // the PCX5 version window
   const QString target = folder + "/" + k.name;

@@ -106,7 +106,7 @@ struct ScriptedFormats : FormatTable {
       };
     };
     auto writer = [write](Writer ScriptedFormats::*member, ScriptedFormats* self) {
-      return [write, member, self](std::int32_t options) { return self->*member ? (self->*member)() : write(options); };
+      return [write, member, self](const ExportOptions& options) { return self->*member ? (self->*member)() : write(options); };
     };
     using Own = std::optional<bool>;
     const QString& n = f.name;
@@ -161,9 +161,15 @@ struct ScriptedFormats : FormatTable {
         f.read = reader([this](std::int32_t& l, FormatRead& r) { return readOziExplorer ? Own(readOziExplorer(l, r.answer)) : Own(); });
       else
         f.read = reader(plain(&ScriptedFormats::readMagellan));
-      f.options = [this, options, ozi] { return exportOptions ? exportOptions(ozi ? 0 : 1) : options(); };
+      f.options = [this, options, ozi]() -> std::optional<ExportOptions> {
+        if (!exportOptions) return options();
+        ExportOptions chosen;
+        chosen.kinds = exportOptions(ozi ? 0 : 1);
+        if (chosen.kinds <= 0) return std::nullopt;
+        return chosen;
+      };
       auto member = ozi ? &ScriptedFormats::writeOziExplorer : &ScriptedFormats::writeMagellan;
-      f.write = [this, write, member](std::int32_t o) { return this->*member ? (this->*member)(o) : write(o); };
+      f.write = [this, write, member](const ExportOptions& o) { return this->*member ? (this->*member)(o.kinds) : write(o); };
     } else if (n == "pcx5") {
       f.read = reader(plain(&ScriptedFormats::readPCX5));
       f.write = writer(&ScriptedFormats::writePCX5, this);

@@ -33,7 +33,7 @@ FileFormat scriptedRow() {
   };
   f.saveEndings = {"stk"};
   f.savedWithoutAsking = f.replacedWhole = true;
-  f.write = [](std::int32_t) {
+  f.write = [](const ExportOptions&) {
     QFile file(CurrentFileName);
     if (!file.open(QIODevice::WriteOnly)) return false;
     for (int i = 1; i <= WaypointCount; ++i)

@@ -11,15 +11,7 @@
 
 namespace {
 
-class ExchangeDispatchTest : public FormatTest {
- protected:
-  static void data() {
-    Add_Waypoint(QStringLiteral("W1"), -23.5, -46.625);
-    Add_Track(3, -20);
-    TrackName[1] = QStringLiteral("T");
-    Add_Route(3, QStringLiteral("R"));
-  }
-};
+using ExchangeDispatchTest = FormatTest;
 
 TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
   struct Case {
@@ -28,7 +20,11 @@ TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
     std::int32_t waypoints, points;
   };
   const FormatTable& t = Program_Format_Table();
-  auto write = [&t](const char* format, std::int32_t options = 0) { return t.Named(format)->write(options); };
+  auto write = [&t](const char* format, ExportChoiceMask kinds = 0) {
+    ExportOptions options;
+    options.kinds = kinds;
+    return t.Named(format)->write(options);
+  };
   const Case cases[] = {
       {"d.kml", [&] { return write("kml"); }, 1 + 3, 3 + 3},
       {"d.grm", [&] { return write("pcx5"); }, 1, 3 + 3},
@@ -42,7 +38,7 @@ TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
   dialogs_.Drive_Modal_Windows([](QDialog& w) { w.accept(); });
   for (const Case& c : cases) {
     Reset_Store();
-    data();
+    oneOfEach();
     CurrentFileName = path(c.file);
     ASSERT_TRUE(c.write()) << c.file;
     Reset_Store();

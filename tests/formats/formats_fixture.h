@@ -12,6 +12,13 @@
 
 class FormatTest : public TextFileTest {
  protected:
+  // A waypoint, a track of three points and a route of three.
+  static void oneOfEach() {
+    Add_Waypoint(QStringLiteral("W1"), -23.5, -46.625);
+    Add_Track(3, -20);
+    TrackName[1] = QStringLiteral("T");
+    Add_Route(3, QStringLiteral("R"));
+  }
   // Output of an outside program, with TZ=UTC; empty and a failure when it cannot run.
   static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
     QProcess p;

@@ -4,6 +4,7 @@
 
 #include "formats_fixture.h"
 
+#include "files/format_table.h"
 #include "formats/gis/savedxf.h"
 #include "formats/importfile.h"
 
@@ -25,7 +26,19 @@ class GisTest : public FormatTest {
       shown.push_back({q.DialogValue3, q.DialogText, q.DialogFileName, CurrentDatum, float(q.DialogSingle)});
       if (answer) answer(q, w.result);
     });
-    dialogs_.Drive_Windows_Of<savedxf>([this](savedxf& w) { w.result.DialogText = exportAnswer; });
+    dialogs_.Drive_Windows_Of<savedxf>([this](savedxf& w) {
+      w.result.reset();
+      if (!exportAnswer) return;
+      w.result.emplace();
+      w.result->data = *exportAnswer;
+    });
+  }
+
+  // Writes as Save does through the format table's row: its options asked, then its writer.
+  static bool saveRow(const char* row) {
+    const FileFormat* f = Program_Format_Table().Named(QString::fromLatin1(row));
+    const std::optional<ExportOptions> options = f->options();
+    return options && f->write(*options);
   }
 
   // The import window's answer: datum (0 = the proposed one), grid (-1 geographic) and zone.
@@ -43,5 +56,5 @@ class GisTest : public FormatTest {
     r.DialogValue3 = -1;
     r.DialogText.clear();
   };
-  QString exportAnswer = QStringLiteral("0MIF");
+  std::optional<ExportData> exportAnswer = ExportData::Waypoints;  // the export window's choice; none cancels
 };

@@ -281,8 +281,8 @@ TEST_F(MifFileTest, WaypointsAsWritten) {
   AltitudeUnitName = QStringLiteral("m");
   Add_Waypoint(QStringLiteral("nowhere"), -9999, -9999);
   CurrentFileName = path("w.mif");
-  exportAnswer = QStringLiteral("0MIF");
-  ASSERT_TRUE(Write_MIF_File());
+  exportAnswer = ExportData::Waypoints;
+  ASSERT_TRUE(saveRow("mif"));
   const QByteArray mif = readFile(CurrentFileName), mid = readFile(path("w.mid"));
   EXPECT_TRUE(mif.startsWith("Version 300\r\nCharset \"WindowsLatin1\"\r\nDelimiter \",\"\r\nCoordSys Earth Projection 1, 104\r\n"
                              "Columns 10\r\n  ID Decimal (4, 0)\r\n"));
@@ -291,17 +291,17 @@ TEST_F(MifFileTest, WaypointsAsWritten) {
   EXPECT_EQ(QString::fromLatin1(mid), QStringLiteral("1,Home sweet,,048,000760.000,") + date +
                                           QStringLiteral(",000,03,-046.2500000,-023.5000000\r\n"));
   AltitudeUnitName = QStringLiteral("ft");
-  ASSERT_TRUE(Write_MIF_File());
+  ASSERT_TRUE(saveRow("mif"));
   EXPECT_TRUE(readFile(path("w.mid")).contains(",002493.438,"));
   AltitudeUnitName = QStringLiteral("m");
   // Cancel writes nothing; a name without an extension is refused.
-  exportAnswer = QStringLiteral("9999999");
+  exportAnswer.reset();
   CurrentFileName = path("none.mif");
-  EXPECT_FALSE(Write_MIF_File());
+  EXPECT_FALSE(saveRow("mif"));
   EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
-  exportAnswer = QStringLiteral("0MIF");
+  exportAnswer = ExportData::Waypoints;
   CurrentFileName = path("noext");
-  EXPECT_FALSE(Write_MIF_File());
+  EXPECT_FALSE(saveRow("mif"));
   const QStringList boxes = messages();
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains(QStringLiteral("Invalid File!")));
@@ -321,8 +321,8 @@ TEST_F(MifFileTest, LinesAndRegionsAsWritten) {
   TrackColour[3] = 65280;
   Add_Route(2, QStringLiteral("Way, out"));
   CurrentFileName = path("t.mif");
-  exportAnswer = QStringLiteral("1MIF");
-  ASSERT_TRUE(Write_MIF_File());
+  exportAnswer = ExportData::Lines;
+  ASSERT_TRUE(saveRow("mif"));
   QByteArray mif = readFile(CurrentFileName);
   QList<QByteArray> mid = readFile(path("t.mid")).split('\n');
   const qsizetype data = mif.indexOf("Data\r\n\r\n") + 8;
@@ -332,8 +332,8 @@ TEST_F(MifFileTest, LinesAndRegionsAsWritten) {
   ASSERT_GE(mid.size(), 2);
   EXPECT_TRUE(mid[0].startsWith("1,Walk,255,1,000000.000,")) << mid[0].toStdString();
   EXPECT_EQ(mid[1], "2,Way out,0,0,0,00/00/00 00:00:00\r");
-  exportAnswer = QStringLiteral("2MIF");
-  ASSERT_TRUE(Write_MIF_File());
+  exportAnswer = ExportData::Areas;
+  ASSERT_TRUE(saveRow("mif"));
   mif = readFile(CurrentFileName);
   EXPECT_EQ(mif.mid(data), "Region 1\r\n   4\r\n-44.999 12.001\r\n-44.998 12.002\r\n-44.997 12.003\r\n-44.996 12.004\r\n"
                            "    Pen(1,2,0)\r\n    Brush(2,65280)\r\n");
@@ -351,8 +351,8 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   TrackColour[2] = 0x00FF00;
   TrackName[2] = QStringLiteral("Wood");
   CurrentFileName = path("ours.mif");
-  exportAnswer = QStringLiteral("2MIF");
-  ASSERT_TRUE(Write_MIF_File());
+  exportAnswer = ExportData::Areas;
+  ASSERT_TRUE(saveRow("mif"));
   QString info = run(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), CurrentFileName});
   EXPECT_TRUE(info.contains(QStringLiteral("Feature Count: 1"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("WGS 84"))) << info.toStdString();
@@ -361,8 +361,8 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
       << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("BRUSH(fc:#00ff00")) || info.contains(QStringLiteral("BRUSH(fc:#00FF00")))
       << info.toStdString();
-  exportAnswer = QStringLiteral("1MIF");
-  ASSERT_TRUE(Write_MIF_File());
+  exportAnswer = ExportData::Lines;
+  ASSERT_TRUE(saveRow("mif"));
   info = run(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), CurrentFileName});
   EXPECT_TRUE(info.contains(QStringLiteral("PEN(w:2px,c:#ff0000")) || info.contains(QStringLiteral("PEN(w:2px,c:#FF0000")))
       << info.toStdString();

@@ -100,7 +100,7 @@ TEST_F(TableExports, SheetsReadByLibreOffice) {
 
   buildTrip();
   CurrentFileName = path("deg/trip.xls");
-  ASSERT_TRUE(Program_Format_Table().Named("excel")->write(0));
+  ASSERT_TRUE(Program_Format_Table().Named("excel")->write({}));
   EXPECT_FALSE(QFileInfo::exists(path("deg/trip.xls")));
   useGrid(true);
   CurrentFileName = path("grid/trip.xls");
@@ -254,7 +254,7 @@ TEST_F(TableExports, TablesReadByOgrinfo) {
   buildTrip();
   TrackName[1] = QString(55, 'T') + "abcde";
   CurrentFileName = path("trip.dbf");
-  ASSERT_TRUE(Program_Format_Table().Named("dbf")->write(0));
+  ASSERT_TRUE(Program_Format_Table().Named("dbf")->write({}));
   EXPECT_FALSE(QFileInfo::exists(path("trip.dbf")));
 
   auto info = [&](const char* name) {

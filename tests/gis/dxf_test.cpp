@@ -38,14 +38,20 @@ class Dxf : public GisTest {
     PointCount = 2;  // the route goes
     PointOwner[3] = 0;
   }
-  QByteArray save(const char* options, std::int32_t grid = 0) {
-    const QString answer = QString::fromLatin1(options);
-    dialogs_.Drive_Windows_Of<savedxf>([answer, grid](savedxf& w) {
-      w.result.DialogText = answer;
-      w.result.DialogValue = grid;
-    });
-    CurrentFileName = path("out.dxf");
-    EXPECT_TRUE(Write_DXF_File());
+  // One layer, black and white, geographic, texts 500 m high; or with layers and colours.
+  static ExportOptions plain() {
+    ExportOptions o;
+    o.textHeight = 500;
+    return o;
+  }
+  static ExportOptions layered() {
+    ExportOptions o = plain();
+    o.layers = o.colours = true;
+    return o;
+  }
+  QByteArray save(const ExportOptions& options) {
+    answerExport(options);
+    EXPECT_TRUE(saveRow("dxf", path("out.dxf")));
     return readFile(CurrentFileName);
   }
   bool open(const QString& file, int grid = -1, std::function<void(importfile&)> script = {}) {
@@ -90,7 +96,7 @@ TEST_F(Dxf, LayerColours) {
 
 TEST_F(Dxf, FileWithoutLayersAndColours) {
   smallDocument();
-  const QStringList lines = linesOf(save("00000500"));
+  const QStringList lines = linesOf(save(plain()));
   const QStringList pattern = {
       "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  9", "$LUPREC", " 70", "12", "  9", "$LIMMIN",
       " 10", "#", " 20", "#", "  9", "$LIMMAX", " 10", "#", " 20", "#", "  9", "$EXTMIN", " 10", "#", " 20", "#", " 30", "#",
@@ -111,7 +117,7 @@ TEST_F(Dxf, FileWithoutLayersAndColours) {
 
 TEST_F(Dxf, LayersAndColours) {
   smallDocument();
-  const QStringList lines = linesOf(save("10100500"));
+  const QStringList lines = linesOf(save(layered()));
   const qsizetype tables = lines.indexOf(QStringLiteral("TABLES"));
   ASSERT_GT(tables, 0);
   EXPECT_TRUE(follows(lines.mid(tables + 1, 14), {"  0", "TABLE", "  2", "LAYER", "  70", "6", "  0", "LAYER", "  2", "TRACKLOGS",
@@ -128,7 +134,7 @@ TEST_F(Dxf, LayersAndColours) {
 }
 
 TEST_F(Dxf, EmptyDataGiveAnEmptyDrawing) {
-  const QStringList lines = linesOf(save("00000500"));
+  const QStringList lines = linesOf(save(plain()));
   EXPECT_TRUE(follows(lines.mid(lines.indexOf(QStringLiteral("ENTITIES"))), {"ENTITIES", "  0", "ENDSEC", "  0", "EOF"}));
 }
 
@@ -137,8 +143,7 @@ TEST_F(Dxf, CancelWritesNothingAndKeepsTheGrid) {
   CurrentGrid = 5;
   qlrlib::LoadSystemVars(10, 5);
   dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) { w.Command2_Click(); });
-  CurrentFileName = path("none.dxf");
-  EXPECT_FALSE(Write_DXF_File());
+  EXPECT_FALSE(saveRow("dxf", path("none.dxf")));
   EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
   EXPECT_EQ(CurrentGrid, 5);
   EXPECT_EQ(qlrlib::GetSystemVars(10), 5);
@@ -152,7 +157,7 @@ TEST_F(Dxf, OffersGridsThatHoldTheData) {
     EXPECT_EQ(w.Combo2->itemText(0), GridNames[3]);
     w.Command2_Click();
   });
-  Write_DXF_File();
+  saveRow("dxf", path("none.dxf"));
   // Data north of 84 degrees leave geographic degrees only.
   Add_Waypoint(QStringLiteral("North"), 85, -46);
   dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) {
@@ -160,7 +165,7 @@ TEST_F(Dxf, OffersGridsThatHoldTheData) {
     EXPECT_FALSE(w.Option1[2]->isEnabled());
     w.Command2_Click();
   });
-  Write_DXF_File();
+  saveRow("dxf", path("none.dxf"));
 }
 
 TEST_F(Dxf, WaypointsWithoutAPositionStayOut) {
@@ -168,10 +173,9 @@ TEST_F(Dxf, WaypointsWithoutAPositionStayOut) {
   Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
   dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) {
     EXPECT_TRUE(w.Option1[1]->isEnabled()) << "the extent is that of the placed data";
-    w.result.DialogText = QStringLiteral("00000500");
+    w.result = plain();
   });
-  CurrentFileName = path("out.dxf");
-  ASSERT_TRUE(Write_DXF_File());
+  ASSERT_TRUE(saveRow("dxf", path("out.dxf")));
   const QStringList lines = linesOf(readFile(CurrentFileName));
   EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 1);
   EXPECT_FALSE(lines.contains(QStringLiteral("-9999")));
@@ -182,7 +186,7 @@ TEST_F(Dxf, OgrinfoReadsOurDrawing) {
   SKIP_WITHOUT("ogrinfo");
   smallDocument();
   Add_Route(2, QStringLiteral("Back"));
-  save("10100500");
+  save(layered());
   const QString out = ogr({QStringLiteral("-al"), QStringLiteral("-q"), CurrentFileName});
   const QStringList features = out.split(QStringLiteral("OGRFeature"), Qt::SkipEmptyParts);
   QStringList layers;
@@ -212,7 +216,7 @@ TEST_F(Dxf, OgrinfoReadsOurDrawing) {
 
 TEST_F(Dxf, ReadsBackOurOwnFile) {
   exampleDocument();
-  save("10100500");
+  save(layered());
   const QString file = CurrentFileName;
   Reset_Store();
   Create_Default_Styles();

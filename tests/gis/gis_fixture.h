@@ -4,6 +4,7 @@
 
 #include "formats/formats_fixture.h"
 
+#include "files/format_table.h"
 #include "formats/gis/savedxf.h"
 #include "formats/importfile.h"
 
@@ -25,12 +26,16 @@ class GisTest : public FormatTest {
     Create_Default_Styles();
     AltitudeUnitName = QStringLiteral("m");
   }
-  // The export options window answers OK with the given DXF options or shapefile choice.
-  void answerExport(std::function<void(savedxf&)> script) {
-    dialogs_.Drive_Windows_Of<savedxf>([script](savedxf& w) {
-      script(w);
-      w.Command1_Click();
-    });
+  // The export options window answers OK with the options.
+  void answerExport(const ExportOptions& options) {
+    dialogs_.Drive_Windows_Of<savedxf>([options](savedxf& w) { w.result = options; });
+  }
+  // Saves as Save does through the format table's row: its options asked, then its writer.
+  bool saveRow(const char* row, const QString& file) {
+    const FileFormat* f = Program_Format_Table().Named(QString::fromLatin1(row));
+    CurrentFileName = file;
+    const std::optional<ExportOptions> options = f->options();
+    return options && f->write(*options);
   }
   // The import window answers OK with the grid (-1 geographic), after the script.
   void answerImport(int grid, std::function<void(importfile&)> script = {}) {

@@ -12,31 +12,62 @@
 
 using Options = GisTest;
 
+namespace {
+
+ExportRequest request(ExportKind kind, CoordinateOffer offer = CoordinateOffer::All, std::int32_t mask = 0, double metres = 0) {
+  ExportRequest r;
+  r.kind = kind;
+  r.offer = offer;
+  r.gridMask = mask;
+  r.northSouthMetres = metres;
+  r.datum = CurrentDatum;
+  return r;
+}
+ExportRequest dxf(double metres, std::int32_t mask = 0, CoordinateOffer offer = CoordinateOffer::All) {
+  return request(ExportKind::Dxf, offer, mask, metres);
+}
+
+}  // namespace
+
 TEST_F(Options, ProposesTheTextHeightFromTheExtent) {
   struct Case {
-    const char* text;
+    double metres;
+    CoordinateOffer offer;
     float height;
-  } cases[] = {{"c 250000", 2000}, {"c 29000", 300}, {"c 300", 1}, {"c 23700", 300}, {"c 23699", 100}, {"b 5000000", 50000}};
+  } cases[] = {{250000, CoordinateOffer::All, 2000}, {29000, CoordinateOffer::All, 300}, {300, CoordinateOffer::All, 1},
+               {23700, CoordinateOffer::All, 300},   {23699, CoordinateOffer::All, 100}, {5000000, CoordinateOffer::GeographicOrLocal, 50000}};
   for (const Case& c : cases) {
-    savedxf w({QString::fromLatin1(c.text), 0});
-    EXPECT_FLOAT_EQ(w.textHeight(), c.height) << c.text;
-    EXPECT_EQ(w.Combo1->currentText(), vb::Str(c.height, 7)) << c.text;
+    savedxf w(dxf(c.metres, 0, c.offer));
+    EXPECT_FLOAT_EQ(w.textHeight(), c.height) << c.metres;
+    EXPECT_EQ(w.Combo1->currentText(), vb::Str(c.height, 7)) << c.metres;
     EXPECT_EQ(w.Label3->text(), UIText[843]) << "the last rule that ran";
   }
 }
 
-TEST_F(Options, AnswersEightCharacters) {
-  savedxf w({QStringLiteral("c 250000"), 1});
-  w.Combo1->setEditText(QStringLiteral("500"));
-  w.Command1_Click();
-  EXPECT_EQ(w.result.DialogText, QStringLiteral("10100500"));
-  savedxf off({QStringLiteral("c 250000"), 1});
-  off.Check1->click();
-  off.Check2->click();
-  off.Option1[2]->click();
-  off.Combo1->setEditText(QStringLiteral("2.5"));
-  off.Command1_Click();
-  EXPECT_EQ(off.result.DialogText, QStringLiteral("020002.5"));
+TEST_F(Options, AnswersTheOptionsChosen) {
+  struct Case {
+    bool unticked;  // layers and colours unticked, local metres chosen
+    const char* height;
+    ExportCoordinates coordinates;
+    double answered;  // the height keeps the five characters the window has room for
+  } cases[] = {{false, "500", ExportCoordinates::Geographic, 500},
+               {true, "2.5", ExportCoordinates::Local, 2.5},
+               {false, "12.345", ExportCoordinates::Geographic, 12.34}};
+  for (const Case& c : cases) {
+    savedxf w(dxf(250000, 1));
+    if (c.unticked) {
+      w.Check1->click();
+      w.Check2->click();
+      w.Option1[2]->click();
+    }
+    w.Combo1->setEditText(QString::fromLatin1(c.height));
+    w.Command1_Click();
+    ASSERT_TRUE(w.result) << c.height;
+    EXPECT_EQ(w.result->layers, !c.unticked) << c.height;
+    EXPECT_EQ(w.result->colours, !c.unticked) << c.height;
+    EXPECT_EQ(w.result->coordinates, c.coordinates) << c.height;
+    EXPECT_EQ(w.result->textHeight, c.answered) << c.height;
+  }
 }
 
 TEST_F(Options, HeightFieldIsFiveCharacters) {
@@ -45,34 +76,35 @@ TEST_F(Options, HeightFieldIsFiveCharacters) {
 }
 
 TEST_F(Options, RefusesTextsOver95Kilometres) {
-  savedxf w({QStringLiteral("c 250000"), 0});
+  savedxf w(dxf(250000));
   w.Combo1->setEditText(QStringLiteral("95000.5"));
   w.Command1_Click();
   EXPECT_EQ(w.Label3->text(), UIText[846]);
-  EXPECT_TRUE(w.result.Cancelled()) << "the window stays open";
+  EXPECT_FALSE(w.result) << "the window stays open";
   EXPECT_EQ(w.Combo1->currentText(), QStringLiteral("95000.5"));
   w.Command1_Click();
-  EXPECT_EQ(w.result.DialogText, QStringLiteral("10195000"));
+  ASSERT_TRUE(w.result);
+  EXPECT_EQ(w.result->textHeight, 95000);
 }
 
-TEST_F(Options, LetterChoosesTheCoordinateOptions) {
+TEST_F(Options, OfferChoosesTheCoordinateOptions) {
   // Mask: UTM (0), RTM (9) and Swiss (3), listed in the window's order.
   const std::int32_t mask = 1 | (1 << 9) | (1 << 3);
   struct Case {
-    const char* letter;
+    CoordinateOffer offer;
     bool rectangular, local;
     int entries;
-    std::int32_t value;
-  } cases[] = {{"a", false, false, 0, mask}, {"b", false, true, 0, mask}, {"c", true, true, 3, 0}};
+  } cases[] = {{CoordinateOffer::Geographic, false, false, 0}, {CoordinateOffer::GeographicOrLocal, false, true, 0},
+               {CoordinateOffer::All, true, true, 3}};
   for (const Case& c : cases) {
-    savedxf w({QString::fromLatin1(c.letter) + QStringLiteral(" 1000"), mask});
-    EXPECT_TRUE(w.Option1[0]->isChecked()) << c.letter;
-    EXPECT_EQ(w.Option1[1]->isEnabled(), c.rectangular) << c.letter;
-    EXPECT_EQ(w.Option1[2]->isEnabled(), c.local) << c.letter;
-    EXPECT_EQ(w.Combo2->count(), c.entries) << c.letter;
-    EXPECT_EQ(w.result.DialogValue, c.value) << c.letter;
+    savedxf w(dxf(1000, mask, c.offer));
+    EXPECT_TRUE(w.Option1[0]->isChecked()) << int(c.offer);
+    EXPECT_EQ(w.Option1[1]->isEnabled(), c.rectangular) << int(c.offer);
+    EXPECT_EQ(w.Option1[2]->isEnabled(), c.local) << int(c.offer);
+    EXPECT_EQ(w.Combo2->count(), c.entries) << int(c.offer);
   }
-  savedxf w({QStringLiteral("c 1000"), mask});
+  savedxf w(dxf(1000, mask));
+  EXPECT_EQ(w.chosenGrid(), 0) << "the first entry, UTM";
   EXPECT_EQ(w.Combo2->itemText(0), GridNames[3]);
   EXPECT_EQ(w.Combo2->itemText(1), GridNames[21]);
   EXPECT_EQ(w.Combo2->itemText(2), GridNames[9]);
@@ -81,50 +113,55 @@ TEST_F(Options, LetterChoosesTheCoordinateOptions) {
   EXPECT_TRUE(w.Combo2->isEnabled());
   EXPECT_EQ(w.Label3->text(), UIText[839]);
   w.Combo2->activated(2);
-  EXPECT_EQ(w.result.DialogValue, 3);
+  EXPECT_EQ(w.chosenGrid(), 3);
   w.Command1_Click();
-  EXPECT_EQ(w.result.DialogText.mid(1, 1), QStringLiteral("1"));
+  ASSERT_TRUE(w.result);
+  EXPECT_EQ(w.result->coordinates, ExportCoordinates::Grid);
+  EXPECT_EQ(w.result->grid, 3);
 }
 
 TEST_F(Options, CancelAndTheTitleBarAnswerCancelled) {
-  savedxf a({QStringLiteral("c 1000"), 0});
+  savedxf a(dxf(1000));
   a.show();
   a.Command2_Click();
-  EXPECT_EQ(a.result.DialogText, QStringLiteral("9999999"));
-  for (const char* text : {"c 1000", "aMIF", "cSHP"}) {
-    savedxf b({QString::fromLatin1(text), 0});
+  EXPECT_FALSE(a.result);
+  for (ExportKind kind : {ExportKind::Dxf, ExportKind::Mif, ExportKind::Shapefile}) {
+    savedxf b(request(kind, kind == ExportKind::Mif ? CoordinateOffer::Geographic : CoordinateOffer::All, 0, 1000));
     b.show();
     b.close();
-    EXPECT_EQ(b.result.DialogText, QStringLiteral("9999999")) << text;
+    EXPECT_FALSE(b.result) << int(kind);
   }
 }
 
 TEST_F(Options, ShapefileModeOffersTheKindsOfData) {
-  // Nothing at all: no kind chosen, the answer is the coordinate digit alone.
+  // Nothing at all: no kind chosen, the answer has the coordinates alone.
   {
-    savedxf w({QStringLiteral("cSHP"), 0});
+    savedxf w(request(ExportKind::Shapefile));
     EXPECT_EQ(w.windowTitle(), UIText[825]);
     EXPECT_EQ(w.Label3->text(), UIText[838]);
     for (QRadioButton* o : w.Option2) EXPECT_FALSE(o->isEnabled());
     w.Command1_Click();
-    EXPECT_EQ(w.result.DialogText, QStringLiteral("0"));
+    ASSERT_TRUE(w.result);
+    EXPECT_FALSE(w.result->data);
+    EXPECT_EQ(w.result->coordinates, ExportCoordinates::Geographic);
   }
   // Only a filled track.
   Add_Track(3, -20);
   TrackStyle[1] = 18;
   {
-    savedxf w({QStringLiteral("cSHP"), 0});
+    savedxf w(request(ExportKind::Shapefile));
     EXPECT_FALSE(w.Option2[0]->isEnabled());
     EXPECT_FALSE(w.Option2[1]->isEnabled());
     EXPECT_TRUE(w.Option2[2]->isChecked());
     w.Command1_Click();
-    EXPECT_EQ(w.result.DialogText, QStringLiteral("20"));
+    ASSERT_TRUE(w.result);
+    EXPECT_EQ(w.result->data, ExportData::Areas);
   }
   // Waypoints come first; a route enables the lines.
   Add_Waypoint(QStringLiteral("A"), -20, -45);
   Add_Route(2, QStringLiteral("R"));
   {
-    savedxf w({QStringLiteral("aMIF"), 0});
+    savedxf w(request(ExportKind::Mif, CoordinateOffer::Geographic));
     EXPECT_EQ(w.windowTitle(), UIText[826]);
     EXPECT_EQ(w.Label3->text(), UIText[837]);
     EXPECT_TRUE(w.Label1->text().isEmpty());
@@ -132,16 +169,18 @@ TEST_F(Options, ShapefileModeOffersTheKindsOfData) {
     EXPECT_TRUE(w.Option2[0]->isChecked());
     w.Option2[1]->click();
     w.Command1_Click();
-    EXPECT_EQ(w.result.DialogText, QStringLiteral("10"));
+    ASSERT_TRUE(w.result);
+    EXPECT_EQ(w.result->data, ExportData::Lines);
+    EXPECT_EQ(w.result->coordinates, ExportCoordinates::Geographic);
   }
 }
 
 // In every mode each caption shows whole inside its frame, each comment line is tall enough
 // for the longest text it can show, and nothing overlaps.
 TEST_F(Options, TextsShowWholeAndApart) {
-  for (const char* request : {"c 250000", "cSHP", "aMIF"}) {
-    SCOPED_TRACE(request);
-    savedxf w({QString::fromLatin1(request), 1});
+  for (ExportKind kind : {ExportKind::Dxf, ExportKind::Shapefile, ExportKind::Mif}) {
+    SCOPED_TRACE(int(kind));
+    savedxf w(request(kind, kind == ExportKind::Mif ? CoordinateOffer::Geographic : CoordinateOffer::All, 1, 250000));
     w.show();
     QApplication::processEvents();
     const QRect inside = w.rect();

@@ -12,16 +12,16 @@
 
 class Shapefile : public GisTest {
  protected:
-  // Saves with the data kind and coordinate kind digits ("00" waypoints in degrees).
-  bool save(const char* answer, const QString& name = QStringLiteral("out.shp"), std::int32_t grid = 0) {
-    const QString a = QString::fromLatin1(answer);
-    dialogs_.Drive_Windows_Of<savedxf>([a, grid](savedxf& w) {
-      w.result.DialogText = a;
-      w.result.DialogValue = grid;
-    });
-    CurrentFileName = path(name);
-    return Write_Shapefile();
+  // Saves the kind of data in the coordinates.
+  bool save(ExportData kind, ExportCoordinates coordinates = ExportCoordinates::Geographic,
+            const QString& name = QStringLiteral("out.shp")) {
+    ExportOptions o;
+    o.data = kind;
+    o.coordinates = coordinates;
+    answerExport(o);
+    return saveRow("shapefile", path(name));
   }
+  bool save(ExportData kind, const QString& name) { return save(kind, ExportCoordinates::Geographic, name); }
   bool open(const QString& file, int grid = -1, std::function<void(importfile&)> script = {}) {
     answerImport(grid, std::move(script));
     CurrentFileName = file;
@@ -56,7 +56,7 @@ class Shapefile : public GisTest {
 
 TEST_F(Shapefile, FileLengths) {
   for (int k = 0; k < 3; ++k) Add_Waypoint(QStringLiteral("W%1").arg(k), -23 - k * 0.01, -46);
-  ASSERT_TRUE(save("00"));
+  ASSERT_TRUE(save(ExportData::Waypoints));
   const QByteArray shp = readFile(path("out.shp")), shx = readFile(path("out.shx"));
   EXPECT_EQ(bigAt(shp, 0), 9994);
   EXPECT_EQ(bigAt(shp, 24), 50 + 14 * 3);
@@ -70,7 +70,7 @@ TEST_F(Shapefile, FileLengths) {
   Reset_Store();
   Create_Default_Styles();
   lines();
-  ASSERT_TRUE(save("10", QStringLiteral("lines.shp")));
+  ASSERT_TRUE(save(ExportData::Lines, QStringLiteral("lines.shp")));
   const QByteArray l = readFile(path("lines.shp"));
   // The walk and the route; the single point is no line and the filled track is not a line.
   EXPECT_EQ(bigAt(l, 24), 50 + 28 * 2 + 8 * (3 + 2));
@@ -83,7 +83,7 @@ TEST_F(Shapefile, OgrinfoReadsOurFiles) {
   Add_Waypoint(QStringLiteral("Camp"), -23.25, -46.5);
   Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
   lines();
-  ASSERT_TRUE(save("00"));
+  ASSERT_TRUE(save(ExportData::Waypoints));
   QString out = ogr({QStringLiteral("-al"), QStringLiteral("-so"), path("out.shp")});
   EXPECT_TRUE(out.contains(QStringLiteral("Geometry: Point"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("Feature Count: 3")));
@@ -92,7 +92,7 @@ TEST_F(Shapefile, OgrinfoReadsOurFiles) {
   EXPECT_TRUE(out.contains(QStringLiteral("NAME: String (7.0)")));
   EXPECT_TRUE(out.contains(QStringLiteral("ALTITUDE: Real (18.2)")));
   EXPECT_TRUE(out.contains(QStringLiteral("LATITUDE: String (30.0)")));
-  ASSERT_TRUE(save("20", QStringLiteral("areas.shp")));
+  ASSERT_TRUE(save(ExportData::Areas, QStringLiteral("areas.shp")));
   out = ogr({QStringLiteral("-al"), QStringLiteral("-so"), path("areas.shp")});
   EXPECT_TRUE(out.contains(QStringLiteral("Geometry: Polygon"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("Feature Count: 1")));
@@ -108,7 +108,7 @@ TEST_F(Shapefile, LocalMetresAgreeWithATransverseMercator) {
   Add_Waypoint(QStringLiteral("SW"), -23.9, -47.2);
   Add_Waypoint(QStringLiteral("Far"), -21.1, -44.9);
   Add_Waypoint(QStringLiteral("Mid"), -22.4, -46.3);
-  ASSERT_TRUE(save("02"));
+  ASSERT_TRUE(save(ExportData::Waypoints, ExportCoordinates::Local));
   const QByteArray shp = readFile(path("out.shp"));
   const double meridian = (-47.2 - 44.9) / 2;
   const QString proj = QStringLiteral("+proj=tmerc +lon_0=%1 +k=1 +x_0=0 +y_0=0 +ellps=WGS84").arg(meridian, 0, 'f', 6);
@@ -143,12 +143,11 @@ TEST_F(Shapefile, CancelNothingAndNoExtensionWriteNothing) {
   CurrentGrid = 5;
   qlrlib::LoadSystemVars(10, 5);
   dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) { w.Command2_Click(); });
-  CurrentFileName = old;
-  EXPECT_FALSE(Write_Shapefile());
-  EXPECT_FALSE(save("00", QStringLiteral("keep.shp"))) << "no waypoints";
+  EXPECT_FALSE(saveRow("shapefile", old));
+  EXPECT_FALSE(save(ExportData::Waypoints, QStringLiteral("keep.shp"))) << "no waypoints";
   EXPECT_EQ(readFile(old), QByteArray("old"));
   Add_Waypoint(QStringLiteral("A"), 1, 1);
-  EXPECT_FALSE(save("00", QStringLiteral("noext")));
+  EXPECT_FALSE(save(ExportData::Waypoints, QStringLiteral("noext")));
   EXPECT_EQ(messages().size(), 1);
   EXPECT_FALSE(QFileInfo::exists(path("noext")));
   EXPECT_EQ(CurrentGrid, 5);
@@ -161,7 +160,7 @@ TEST_F(Shapefile, ReadsOurPointsBack) {
   Add_Waypoint(QStringLiteral("Spring"), -23.5, -46.625);
   Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
   Add_Waypoint(QStringLiteral("Camp"), -23.25, -46.5);
-  ASSERT_TRUE(save("00"));
+  ASSERT_TRUE(save(ExportData::Waypoints));
   Reset_Store();
   Create_Default_Styles();
   ASSERT_TRUE(open(path("out.shp"), -1, [](importfile& w) {
@@ -225,10 +224,10 @@ TEST_F(Shapefile, Ogr2ogrCopiesAreOurBytes) {
   for (int k = 0; k < 200; ++k) Add_Track(300 + k, -19 + k * 0.01);
   const std::int32_t points = Track_Point_Count();
   QDir().mkpath(path("copy"));
-  for (const char* kind : {"00", "10", "20"}) {
-    const QString name = QStringLiteral("kind%1.shp").arg(QLatin1String(kind));
-    ASSERT_TRUE(save(kind, name)) << kind;
-    ASSERT_TRUE(ogr2ogr({QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), path("copy/" + name), path(name)})) << kind;
+  for (ExportData kind : {ExportData::Waypoints, ExportData::Lines, ExportData::Areas}) {
+    const QString name = QStringLiteral("kind%1.shp").arg(int(kind));
+    ASSERT_TRUE(save(kind, name)) << int(kind);
+    ASSERT_TRUE(ogr2ogr({QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), path("copy/" + name), path(name)})) << int(kind);
     for (const char* e : {"shp", "shx"}) {
       const QString ours = QFileInfo(path(name)).completeBaseName() + u'.' + QLatin1String(e);
       EXPECT_EQ(readFile(path(ours)), readFile(path("copy/" + ours))) << ours.toStdString();
@@ -236,7 +235,7 @@ TEST_F(Shapefile, Ogr2ogrCopiesAreOurBytes) {
   }
   Reset_Store();
   Create_Default_Styles();
-  ASSERT_TRUE(open(path("kind10.shp")));
+  ASSERT_TRUE(open(path("kind1.shp")));
   // The walk, the long line, the 200 after it and the route; the single point is no line.
   ASSERT_EQ(TrackCount, 203);
   EXPECT_EQ(PointCount, points - 4 - 1 + 2);
@@ -394,7 +393,7 @@ TEST_F(Shapefile, AttributeTables) {
   Add_Waypoint(QString(), -23.25, -46.5);
   WaypointComment[1].clear();
   WaypointComment[2] = QString(300, u'c');
-  ASSERT_TRUE(save("00"));
+  ASSERT_TRUE(save(ExportData::Waypoints));
   {
     BulletEngine engine;
     auto t = engine.OpenDatabase(path("out.dbf"), QStringLiteral("W"), TableReadMode);
@@ -411,7 +410,7 @@ TEST_F(Shapefile, AttributeTables) {
   Reset_Store();
   Create_Default_Styles();
   lines();
-  ASSERT_TRUE(save("10", QStringLiteral("lines.shp")));
+  ASSERT_TRUE(save(ExportData::Lines, QStringLiteral("lines.shp")));
   BulletEngine engine;
   auto t = engine.OpenDatabase(path("lines.dbf"), QStringLiteral("T"), TableReadMode);
   ASSERT_TRUE(t);

@@ -119,7 +119,7 @@ struct HeardFormats : FormatTable {
     for (FileFormat& f : rows)
       if (f.name == QLatin1String("native")) {
         f.replacedWhole = false;
-        f.write = [heard](std::int32_t) {
+        f.write = [heard](const ExportOptions&) {
           heard();
           return true;
         };

@@ -180,7 +180,7 @@ TEST_F(GarminWindowTest, LiveStartSendsStartPvtAndSetsTheFixCorrectionOfOldFirmw
     EXPECT_EQ(LiveSource, 1);
     EXPECT_EQ(SerialReceiveMode, ReceiveMode::GarminPackets);
     EXPECT_EQ(UsbDevices[0].PvtFixOffset, c.offset) << c.version;
-    EXPECT_EQ(PvtCommandPacketId, 10);
+    EXPECT_EQ(LiveCommandPacketId, 10);
     SerialReceiveMode = ReceiveMode::Nothing;
     LiveSource = 6;
     window = nullptr;  // it deletes itself

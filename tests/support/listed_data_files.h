@@ -39,7 +39,7 @@ class ListedDataFiles {
         }
         return true;
       };
-      f.write = [this](std::int32_t) {
+      f.write = [this](const ExportOptions&) {
         calls_ << QStringLiteral("save ") + Shown(CurrentFileName);
         if (!saves) return false;
         QFile file(CurrentFileName);

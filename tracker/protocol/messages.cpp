@@ -75,7 +75,7 @@ void Unscramble_Tracker_Password(std::array<std::uint8_t, 6>& bytes, std::uint8_
 }
 
 bool Send_Keep_Alive_Packet(std::int32_t socket) { return send(socket, 1); }
-bool Send_Realtime_Ack_Packet(std::int32_t socket) { return send(socket, 1, Data().u8(3).bytes()); }
+bool Send_Realtime_Ack_Packet(std::int32_t socket, std::uint8_t data) { return send(socket, 1, Data().u8(data).bytes()); }
 bool Send_Report_Interval_Packet(std::int32_t socket) { return send(socket, 3, Data().u16(GprsBroadcastRate).bytes()); }
 bool Send_Disconnect_Packet(std::int32_t socket) { return send(socket, 4); }
 bool Send_Debug_Mode_Packet(std::int32_t socket, std::int32_t level) { return send(socket, 29, Data().u8(level).bytes()); }

@@ -13,7 +13,8 @@
 struct TrackerConsoleHost;
 
 bool Send_Keep_Alive_Packet(std::int32_t socket);
-bool Send_Realtime_Ack_Packet(std::int32_t socket);
+// Message 1 with the one data byte; 3 is the acknowledgement of real-time reports.
+bool Send_Realtime_Ack_Packet(std::int32_t socket, std::uint8_t data = 3);
 bool Send_Report_Interval_Packet(std::int32_t socket);  // GprsBroadcastRate
 bool Send_Disconnect_Packet(std::int32_t socket);
 bool Send_Debug_Mode_Packet(std::int32_t socket, std::int32_t level);

@@ -15,7 +15,6 @@
 #include "formats/gis/dxf/dxf_format.h"
 #include "formats/gis/gis_common.h"
 #include "formats/gis/gis_import.h"
-#include "formats/gis/savedxf.h"
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "platform/atomic_file.h"
@@ -37,68 +36,90 @@ bool feetUnit() { return AltitudeUnitName == QLatin1String("ft"); }
 
 void Set_DXF_Per_Point_Ellipsoid(bool on) { perPointEllipsoid = on; }
 
-bool Write_DXF_File() {
-  gis::GridRestore keepGrid;
-  const std::int32_t nw = WaypointCount, np = PointCount;
+namespace {
+
+// The box of the data the drawing shows, widened to a least size, with the altitudes in
+// the unit written and the height of the box in metres.
+struct Extent {
   double latmin = 0, latmax = 0, lonmin = 0, lonmax = 0;
   float altmin = 0, altmax = 0;
+  double northSouth = 0;
+};
+
+// A waypoint without a position has no place in a drawing.
+bool placed(std::int32_t i) { return WaypointLat[size_t(i)] != -9999 && WaypointLon[size_t(i)] != -9999; }
+
+Extent measure() {
+  Extent x;
   bool first = true;
   auto take = [&](double lat, double lon, float alt) {
     if (first) {
-      latmin = latmax = lat;
-      lonmin = lonmax = lon;
-      altmin = altmax = alt;
+      x.latmin = x.latmax = lat;
+      x.lonmin = x.lonmax = lon;
+      x.altmin = x.altmax = alt;
       first = false;
       return;
     }
-    latmin = std::min(latmin, lat), latmax = std::max(latmax, lat);
-    lonmin = std::min(lonmin, lon), lonmax = std::max(lonmax, lon);
-    altmin = std::min(altmin, alt), altmax = std::max(altmax, alt);
+    x.latmin = std::min(x.latmin, lat), x.latmax = std::max(x.latmax, lat);
+    x.lonmin = std::min(x.lonmin, lon), x.lonmax = std::max(x.lonmax, lon);
+    x.altmin = std::min(x.altmin, alt), x.altmax = std::max(x.altmax, alt);
   };
-  // A waypoint without a position has no place in a drawing.
-  auto placed = [](std::int32_t i) { return WaypointLat[size_t(i)] != -9999 && WaypointLon[size_t(i)] != -9999; };
-  for (std::int32_t i = 1; i <= nw; ++i)
+  for (std::int32_t i = 1; i <= WaypointCount; ++i)
     if (placed(i)) take(WaypointLat[size_t(i)], WaypointLon[size_t(i)], WaypointAltitude[size_t(i)]);
-  for (std::int32_t i = 1; i <= np; ++i) take(PointLat[size_t(i)], PointLon[size_t(i)], PointAltitude[size_t(i)]);
-  if (latmax - latmin < 0.0005) {
-    latmin = (latmin + latmax) / 2 - 0.00025;
-    latmax = latmin + 0.0005;
+  for (std::int32_t i = 1; i <= PointCount; ++i) take(PointLat[size_t(i)], PointLon[size_t(i)], PointAltitude[size_t(i)]);
+  if (x.latmax - x.latmin < 0.0005) {
+    x.latmin = (x.latmin + x.latmax) / 2 - 0.00025;
+    x.latmax = x.latmin + 0.0005;
   }
-  if (lonmax - lonmin < 0.0005) {
-    lonmin = (lonmin + lonmax) / 2 - 0.00025;
-    lonmax = lonmin + 0.0005;
+  if (x.lonmax - x.lonmin < 0.0005) {
+    x.lonmin = (x.lonmin + x.lonmax) / 2 - 0.00025;
+    x.lonmax = x.lonmin + 0.0005;
   }
   const float altFactor = feetUnit() ? float(1 / kFoot) : 1.f;
-  altmin *= altFactor;
-  altmax *= altFactor;
+  x.altmin *= altFactor;
+  x.altmax *= altFactor;
   const double r = kPi / 180;
-  const double c = std::sin(latmin * r) * std::sin(latmax * r) + std::cos(latmax * r) * std::cos(latmin * r);
-  const double northSouth = std::fabs(c - 1) > 1e-13 ? std::acos(std::clamp(c, -1.0, 1.0)) * 6378137 : 0;
+  const double c = std::sin(x.latmin * r) * std::sin(x.latmax * r) + std::cos(x.latmax * r) * std::cos(x.latmin * r);
+  x.northSouth = std::fabs(c - 1) > 1e-13 ? std::acos(std::clamp(c, -1.0, 1.0)) * 6378137 : 0;
+  return x;
+}
 
-  std::int32_t mask = 0;
-  const QChar letter = gis::Grid_Offer(latmin, latmax, lonmin, lonmax, mask);
-  gis::GridRestore::Use(keepGrid.grid());
-  const ExportOptionsResult answer = Show_Export_Options_Window({QString(letter) + vb::Str(northSouth), mask});
-  if (answer.Cancelled()) return false;
-  const QString t = answer.DialogText;
-  const int mode = int(vb::Val(t.mid(1, 1)));
-  double height = vb::Val(t.right(5));
-  const bool colours = vb::Val(t.mid(2, 1)) != 0;
-  const bool layers = vb::Val(t.left(1)) == 1;
+}  // namespace
+
+ExportRequest Dxf_Export_Request() {
+  const Extent x = measure();
+  ExportRequest request;
+  request.kind = ExportKind::Dxf;
+  request.offer = gis::Grid_Offer(x.latmin, x.latmax, x.lonmin, x.lonmax, request.gridMask);
+  request.northSouthMetres = x.northSouth;
+  request.datum = CurrentDatum;
+  return request;
+}
+
+bool Write_DXF_File(const ExportOptions& options) {
+  gis::GridRestore keepGrid;
+  const std::int32_t nw = WaypointCount, np = PointCount;
+  const Extent box = measure();
+  const double latmin = box.latmin, latmax = box.latmax, lonmin = box.lonmin, lonmax = box.lonmax;
+  const float altFactor = feetUnit() ? float(1 / kFoot) : 1.f;
+  const ExportCoordinates mode = options.coordinates;
+  double height = options.textHeight;
+  const bool colours = options.colours;
+  const bool layers = options.layers;
 
   dxf::Drawing d;
   d.layers = layers;
-  d.geographic = mode != 1 && mode != 2;
+  d.geographic = mode == ExportCoordinates::Geographic;
   double meridian = 0, originNorth = 0, originSecond = 0;
   // One position in the output coordinates.
   auto project = [&](double lat, double lon, double& x, double& y) {
-    if (mode == 1) {
+    if (mode == ExportCoordinates::Grid) {
       QString zone;
       double n = lat, e = lon;
       Convert_Geo_To_Grid(n, e, zone);
       x = e;
       y = n;
-    } else if (mode == 2) {
+    } else if (mode == ExportCoordinates::Local) {
       double n = lat, w = lon;
       qlrlib::GaussKruger(&n, &w, meridian, 1.0);
       x = originSecond - w;
@@ -108,20 +129,20 @@ bool Write_DXF_File() {
       y = lat;
     }
   };
-  if (mode == 1) {
-    gis::GridRestore::Use(std::int16_t(answer.DialogValue));
-  } else if (mode == 2) {
+  if (mode == ExportCoordinates::Grid) {
+    gis::GridRestore::Use(options.grid);
+  } else if (mode == ExportCoordinates::Local) {
     meridian = (lonmin + lonmax) / 2;
     originNorth = latmin;
     originSecond = lonmin;
     qlrlib::GaussKruger(&originNorth, &originSecond, meridian, 1.0);
   } else {
-    height = northSouth != 0 ? std::min(height * (latmax - latmin) / northSouth, 10.0) : (latmax - latmin) / 50;
+    height = box.northSouth != 0 ? std::min(height * (latmax - latmin) / box.northSouth, 10.0) : (latmax - latmin) / 50;
   }
   project(latmin, lonmin, d.xmin, d.ymin);
   project(latmax, lonmax, d.xmax, d.ymax);
-  d.zmin = altmin;
-  d.zmax = altmax;
+  d.zmin = box.altmin;
+  d.zmax = box.altmax;
   d.textHeight = height;
 
   const double total = double(nw) + double(np);

@@ -10,7 +10,6 @@
 #include "formats/common/file_messages.h"
 #include "formats/common/text_format_common.h"
 #include "formats/exchange/exchange_files.h"
-#include "formats/gis/savedxf.h"
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -252,19 +251,22 @@ bool MifCoordSys(mif::Staging& staged) {
   return true;
 }
 
-bool Write_MIF_File() {
+ExportRequest Mif_Export_Request() {
+  // Geographic WGS 84 only, whatever the data.
+  ExportRequest request;
+  request.kind = ExportKind::Mif;
+  request.datum = 217;
+  return request;
+}
+
+bool Write_MIF_File(const ExportOptions& options) {
+  if (!options.data) return false;
   const QString savedFormat = CoordinateFormat;
   struct Restore {
     const QString& format;
     ~Restore() { CoordinateFormat = format; }
   } restoreFormat{savedFormat};
-  const std::int16_t datum = CurrentDatum;
-  CurrentDatum = 217;
-  const ExportOptionsResult answer = Show_Export_Options_Window({QStringLiteral("aMIF"), 0});
-  CurrentDatum = datum;
-  if (answer.Cancelled()) return false;
-  const QChar first = answer.DialogText.isEmpty() ? QChar(u'0') : answer.DialogText[0];
-  const int type = first.isDigit() ? first.digitValue() : 0;
+  const int type = int(*options.data);
   CoordinateFormat = QStringLiteral("dd.ddddd");
   QByteArray mifBytes, midBytes;
   if (!mif::Write(type, mifBytes, midBytes)) return false;

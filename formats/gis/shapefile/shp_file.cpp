@@ -13,7 +13,6 @@
 #include "formats/common/file_messages.h"
 #include "formats/gis/gis_common.h"
 #include "formats/gis/gis_import.h"
-#include "formats/gis/savedxf.h"
 #include "formats/gis/shapefile/shp_format.h"
 #include "formats/gis/xbase/bullet.h"
 #include "formats/importfile.h"
@@ -58,26 +57,30 @@ QString companion(const QString& main, const char* extension) {
 
 }  // namespace
 
-bool Write_Shapefile() {
+ExportRequest Shapefile_Export_Request() {
+  double east = 0, west = 0, north = 0, south = 0;
+  Get_Data_Extents(east, west, north, south);
+  ExportRequest request;
+  request.kind = ExportKind::Shapefile;
+  request.offer = gis::Grid_Offer(south, north, west, east, request.gridMask);
+  request.datum = CurrentDatum;
+  return request;
+}
+
+bool Write_Shapefile(const ExportOptions& options) {
+  if (!options.data) return false;
   const float altitudeFactor = AltitudeUnitName == gis::Ui(60) ? 1.f : float(kFoot);
   gis::GridRestore keepGrid;
   FormatRestore keepFormat;
   double east = 0, west = 0, north = 0, south = 0;
   Get_Data_Extents(east, west, north, south);
-  std::int32_t mask = 0;
-  const QChar letter = gis::Grid_Offer(south, north, west, east, mask);
-  gis::GridRestore::Use(keepGrid.grid());
-  const ExportOptionsResult answer = Show_Export_Options_Window({QString(letter) + QStringLiteral("SHP"), mask});
-  if (answer.Cancelled()) return false;
-  auto digit = [](QChar c) { return c.isDigit() ? c.digitValue() : 0; };
-  const QString text = answer.DialogText;
-  const int kind = text.isEmpty() ? 0 : digit(text.front());
-  const int coordinates = text.isEmpty() ? 0 : digit(text.back());
+  const int kind = int(*options.data);
+  const int coordinates = int(options.coordinates);
 
   std::int16_t grid = 0;
   if (coordinates == 0) CoordinateFormat = QStringLiteral("dd.ddddd");
   else CoordinateFormat = QStringLiteral("UTM");
-  if (coordinates == 1) grid = std::int16_t(answer.DialogValue);
+  if (coordinates == 1) grid = options.grid;
   gis::GridRestore::Use(grid);
   const double meridian = (west + east) / 2;
   double northSW = south, secondSW = west;
@@ -116,7 +119,7 @@ bool Write_Shapefile() {
   const std::int32_t trackPoints = Track_Point_Count();
   auto runName = [trackPoints](std::int32_t first) {
     const std::int32_t owner = PointOwner[size_t(first)];
-    if (owner > RouteOwnerBase || owner >= RouteOwnerBase) {
+    if (owner >= RouteOwnerBase) {
       const std::int32_t r = first - trackPoints;
       return r >= 0 && size_t(r) < RouteStops.size() ? RouteStops[size_t(r)].RouteName : QString();
     }
