@@ -18,13 +18,20 @@ class UpnpMapper : public PortMapper {
     UPNPDev* devices = upnpDiscover(2000, nullptr, nullptr, 0, 0, 2, &error);
     if (!devices) return false;
     char lan[64] = {};
+    // From API 18 the call also gives the WAN address, and 2 means a connected gateway whose
+    // own address is private; 1 is a connected gateway in both.
+#if MINIUPNPC_API_VERSION >= 18
+    char wan[64] = {};
+    const int r = UPNP_GetValidIGD(devices, &urls_, &data_, lan, sizeof lan, wan, sizeof wan);
+#else
     const int r = UPNP_GetValidIGD(devices, &urls_, &data_, lan, sizeof lan);
+#endif
     freeUPNPDevlist(devices);
     if (r == 1) {
       found_ = true;
       return true;
     }
-    if (r != 0) FreeUPNPUrls(&urls_);
+    if (r > 0) FreeUPNPUrls(&urls_);
     return false;
   }
   std::optional<PortMappingEntry> Specific_Entry(std::uint16_t port) override {
