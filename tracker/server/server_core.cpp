@@ -644,7 +644,10 @@ void TrackerServerCore::Tick() {
   }
   const bool mapBusy = host_.mapBusy && host_.mapBusy();
   if (LiveSource == 0) {
-    if (++ServerRedrawTicks >= GprsScreenRefresh) {
+    ++ServerRedrawTicks;
+    // The redraw waits until the pointer's tip has gone for the whole interval.
+    if (host_.tipShown && host_.tipShown()) ServerRedrawTicks = 0;
+    if (ServerRedrawTicks >= GprsScreenRefresh) {
       if (!mapBusy) redrawPending_ = true;
       ServerRedrawTicks = 0;
     }

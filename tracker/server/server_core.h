@@ -40,7 +40,8 @@ struct ServerTransport {
 
 // What the core asks of the map and of the live navigation.
 struct ServerHost {
-  std::function<bool()> mapBusy;       // a redraw runs or a map tool step is in progress
+  std::function<bool()> mapBusy;       // a redraw runs or a map gesture (drag, drawing) is in progress
+  std::function<bool()> tipShown;      // the map's hover tip shows: the periodic redraw waits for it
   std::function<void()> redraw;        // the full redraw (and the web map reload while open)
   std::function<void()> fitAndRedraw;  // Fit_View_To_Data, then a redraw
   std::function<void()> stopNavigation;
