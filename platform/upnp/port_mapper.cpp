@@ -45,13 +45,17 @@ class UpnpMapper : public PortMapper {
     e.internalClient = QString::fromLatin1(client);
     e.internalPort = static_cast<std::uint16_t>(QByteArray(inPort).toUInt());
     e.description = QString::fromUtf8(desc);
+    e.leaseSeconds = static_cast<std::uint32_t>(QByteArray(lease).toUInt());
     return e;
   }
-  bool Add(std::uint16_t port, const QString& client, const QString& description) override {
-    if (!found_) return false;
-    const QByteArray p = QByteArray::number(port), c = client.toLatin1(), d = description.toUtf8();
+  bool Add(std::uint16_t port, const QString& client, const QString& description,
+           std::uint32_t leaseSeconds) override {
+    // 0 would ask for a permanent mapping.
+    if (!found_ || leaseSeconds == 0) return false;
+    const QByteArray p = QByteArray::number(port), c = client.toLatin1(), d = description.toUtf8(),
+                     lease = QByteArray::number(leaseSeconds);
     return UPNP_AddPortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), p.constData(), c.constData(),
-                               d.constData(), "TCP", nullptr, "0") == UPNPCOMMAND_SUCCESS;
+                               d.constData(), "TCP", nullptr, lease.constData()) == UPNPCOMMAND_SUCCESS;
   }
   bool Remove(std::uint16_t port) override {
     if (!found_) return false;
@@ -92,7 +96,7 @@ MapOutcome Add_Port_Mapping(PortMapper& mapper, const QString& local, std::uint1
     }
     mapper.Remove(port);
   }
-  if (!mapper.Add(port, local, Own_Mapping_Description(port))) return MapOutcome::Failed;
+  if (!mapper.Add(port, local, Own_Mapping_Description(port), kMappingLeaseSeconds)) return MapOutcome::Failed;
   const std::optional<PortMappingEntry> made = mapper.Specific_Entry(port);
   if (!made || !isOurs(*made, local, port)) return MapOutcome::Failed;
   external = mapper.External_Address();

@@ -223,6 +223,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner, PortMapperMaker makeMapper)
   auto* bar = new QStatusBar(this);
   for (QLabel*& panel : StatusPanel) {
     panel = new QLabel(this);
+    panel->setTextFormat(Qt::PlainText);
     bar->addWidget(panel, 1);
   }
   top->addWidget(bar);
@@ -289,6 +290,7 @@ void tracker2_gprs::Tick() {
   webRequestTick();
   if (!server_ || !server_->Running()) return;
   server_->Core().Tick();
+  leaseTick();
   Refresh();
 }
 
