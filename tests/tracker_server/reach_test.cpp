@@ -20,6 +20,7 @@
 #include "platform/upnp/port_mapper.h"
 #include "tracker/server/server_address.h"
 #include "support/absent_window.h"
+#include "tracker/server/tracker_server.h"
 #include "support/fake_desktop.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "support/wait_until.h"
@@ -251,6 +252,30 @@ TEST_F(Reach, ARouterThatKeepsOnlyPermanentMappingsGetsNone) {
   EXPECT_TRUE(messages().empty());
   w->close();
   EXPECT_TRUE(gateway.table.empty());
+}
+
+// A port another program listens on: the message names it, the window shows the port it
+// tried, the server does not run (the main toolbar shows it stopped) and nothing is mapped.
+TEST_F(Reach, ATakenPortLeavesTheServerStoppedAndShowsThePortTried) {
+  setting("PortMapping", "1");
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, static_cast<quint16>(GprsPort)));
+  tracker2_gprs* w = open();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Port %1: ").arg(GprsPort))) << messages()[0].toStdString();
+  EXPECT_FALSE(w->Server()->Running());
+  EXPECT_EQ(GprsServerRunning, 0);
+  w->Refresh();
+  EXPECT_EQ(w->StatusPanel[1]->text(), QStringLiteral("Port %1").arg(GprsPort));
+  // The main toolbar was told of the window, never of a running server (a window of an
+  // earlier test may tell it of its end meanwhile).
+  const auto& states = mainWindow.serverWindowStates;
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(std::count(states.begin(), states.end(), true), 0);
+  EXPECT_EQ(gateway.discoveries, 0) << "no mapping for a port this server does not hold";
+  w->Tick();
+  w->close();
+  EXPECT_EQ(std::count(states.begin(), states.end(), true), 0);
 }
 
 TEST_F(Reach, ARouterReportingAPrivateAddressIsTriedThriceAndTheLocalAddressStays) {

@@ -149,7 +149,8 @@ void tracker2_gprs::Get_Valid_IP() {
   setServerAddress(localAddress_);
   if (Is_Private_Address(localAddress_, false)) {
     Show_Message(120, QString());
-  } else if (Port_Mapping_Allowed() && GprsPort > 0 && GprsPort <= 65535) {
+  } else if (Port_Mapping_Allowed() && GprsPort > 0 && GprsPort <= 65535 && server_ && server_->Running()) {
+    // Only a port this server listens on is opened to the outside.
     startPortMapping();
   }
   if (GprsIpOnStartup) Get_External_IP();

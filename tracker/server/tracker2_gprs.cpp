@@ -274,7 +274,8 @@ tracker2_gprs::tracker2_gprs(QWidget* owner, PortMapperMaker makeMapper)
   if (server_->Running()) timer_->start();
   Get_Valid_IP();
   Refresh();
-  Main_Window().Tracker_Server_Open(true);
+  // A server whose port was taken is a stopped one, though its window is open.
+  Main_Window().Tracker_Server_Open(server_->Running());
 }
 
 tracker2_gprs::~tracker2_gprs() {
@@ -381,7 +382,9 @@ void tracker2_gprs::Refresh() {
   GprsBytesReceived = core.BytesReceived;
   GprsBytesSent = core.BytesSent;
   StatusPanel[0]->setText(ui(1192, "IP") + " " + GprsServerAddress);
-  StatusPanel[1]->setText(ui(1193, "Port") + " " + QString::number(server_->Sockets().Port()));
+  // The port listened on, or the one tried when it was taken.
+  StatusPanel[1]->setText(ui(1193, "Port") + " " +
+                          QString::number(server_->Running() ? server_->Sockets().Port() : GprsPort));
   StatusPanel[2]->setText(ui(1190, "Bytes Received") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesReceived));
   StatusPanel[3]->setText(ui(1191, "Bytes Sent") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesSent));
 }
