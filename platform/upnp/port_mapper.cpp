@@ -18,13 +18,20 @@ class UpnpMapper : public PortMapper {
     UPNPDev* devices = upnpDiscover(2000, nullptr, nullptr, 0, 0, 2, &error);
     if (!devices) return false;
     char lan[64] = {};
+    // From API 18 the call also gives the WAN address, and 2 means a connected gateway whose
+    // own address is private; 1 is a connected gateway in both.
+#if MINIUPNPC_API_VERSION >= 18
+    char wan[64] = {};
+    const int r = UPNP_GetValidIGD(devices, &urls_, &data_, lan, sizeof lan, wan, sizeof wan);
+#else
     const int r = UPNP_GetValidIGD(devices, &urls_, &data_, lan, sizeof lan);
+#endif
     freeUPNPDevlist(devices);
     if (r == 1) {
       found_ = true;
       return true;
     }
-    if (r != 0) FreeUPNPUrls(&urls_);
+    if (r > 0) FreeUPNPUrls(&urls_);
     return false;
   }
   std::optional<PortMappingEntry> Specific_Entry(std::uint16_t port) override {
@@ -38,13 +45,17 @@ class UpnpMapper : public PortMapper {
     e.internalClient = QString::fromLatin1(client);
     e.internalPort = static_cast<std::uint16_t>(QByteArray(inPort).toUInt());
     e.description = QString::fromUtf8(desc);
+    e.leaseSeconds = static_cast<std::uint32_t>(QByteArray(lease).toUInt());
     return e;
   }
-  bool Add(std::uint16_t port, const QString& client, const QString& description) override {
-    if (!found_) return false;
-    const QByteArray p = QByteArray::number(port), c = client.toLatin1(), d = description.toUtf8();
+  bool Add(std::uint16_t port, const QString& client, const QString& description,
+           std::uint32_t leaseSeconds) override {
+    // 0 would ask for a permanent mapping.
+    if (!found_ || leaseSeconds == 0) return false;
+    const QByteArray p = QByteArray::number(port), c = client.toLatin1(), d = description.toUtf8(),
+                     lease = QByteArray::number(leaseSeconds);
     return UPNP_AddPortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), p.constData(), c.constData(),
-                               d.constData(), "TCP", nullptr, "0") == UPNPCOMMAND_SUCCESS;
+                               d.constData(), "TCP", nullptr, lease.constData()) == UPNPCOMMAND_SUCCESS;
   }
   bool Remove(std::uint16_t port) override {
     if (!found_) return false;
@@ -85,7 +96,7 @@ MapOutcome Add_Port_Mapping(PortMapper& mapper, const QString& local, std::uint1
     }
     mapper.Remove(port);
   }
-  if (!mapper.Add(port, local, Own_Mapping_Description(port))) return MapOutcome::Failed;
+  if (!mapper.Add(port, local, Own_Mapping_Description(port), kMappingLeaseSeconds)) return MapOutcome::Failed;
   const std::optional<PortMappingEntry> made = mapper.Specific_Entry(port);
   if (!made || !isOurs(*made, local, port)) return MapOutcome::Failed;
   external = mapper.External_Address();

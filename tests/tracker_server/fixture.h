@@ -113,7 +113,9 @@ class ServerCoreTest : public ::testing::Test {
       if (s == id) all += b;
     return all;
   }
-  void connect(SessionId id) { core->Open_Session(id, QStringLiteral("127.0.0.1"), static_cast<std::uint16_t>(40000 + id)); }
+  void connect(SessionId id, const QString& address = QStringLiteral("127.0.0.1")) {
+    core->Open_Session(id, address, static_cast<std::uint16_t>(40000 + id));
+  }
 
   QTemporaryDir dir;
   QByteArray oldHome, oldConfig;

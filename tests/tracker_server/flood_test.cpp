@@ -28,24 +28,24 @@ TEST_F(Floods, IdentificationsOfUnknownSerialsOnOneConnection) {
   ASSERT_TRUE(units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, turn));
   fleet.Go();
   units::IdentificationFlood flood(port, 6000);
-  const std::uint32_t last = 7000000 + 5999;
-  auto lastPending = [&] {
-    return !core.Pending().empty() && core.Pending().back().serial == last;
-  };
-  EXPECT_TRUE(units::Run_Events_Until(
-      [&] { return lastPending() && fleet.done && core.StoredReports == fleet.sent; }, turn));
+  // The flooding connection is closed at its second serial (its send may then fail).
+  const std::size_t vehicles = 101;
+  EXPECT_TRUE(units::Run_Events_Until([&] {
+    return flood.done && !core.Pending().empty() && core.Session_Count() == vehicles && fleet.done &&
+           core.StoredReports == fleet.sent;
+  }, turn));
   const int answered = probe.answered;
   units::Run_Events_Until([&] { return probe.answered >= answered + 10 || probe.failed; }, turn);
   probe.Stop();
-  EXPECT_EQ(flood.failed, 0);
   EXPECT_EQ(fleet.failed, 0);
   EXPECT_EQ(probe.failed, 0);
   EXPECT_EQ(core.StoredReports, 2000);
   EXPECT_EQ(fleet.sent, 2000);
-  // The flooding connection keeps its last few serials waiting, and the list shows them.
-  EXPECT_EQ(core.Pending().size(), kPendingPerSession);
+  // Only its first serial waits, and the list shows it.
+  ASSERT_EQ(core.Pending().size(), 1u);
+  EXPECT_EQ(core.Pending()[0].serial, 7000000u);
   w->Refresh();
-  EXPECT_EQ(w->PendingList->count(), int(kPendingPerSession));
+  EXPECT_EQ(w->PendingList->count(), 1);
   EXPECT_EQ(w->ListView1->topLevelItemCount(), 101);
   fleet.Leave();
   fleet.Join();

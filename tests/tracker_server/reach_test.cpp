@@ -20,6 +20,7 @@
 #include "platform/upnp/port_mapper.h"
 #include "tracker/server/server_address.h"
 #include "support/absent_window.h"
+#include "tracker/server/tracker_server.h"
 #include "support/fake_desktop.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "support/wait_until.h"
@@ -70,6 +71,7 @@ struct FakeGateway {
   std::map<std::uint16_t, PortMappingEntry> table;
   QString external = "203.0.113.9";
   int discoveries = 0, adds = 0;
+  bool permanentOnly = false;  // refuses a mapping with a lease, as older routers answer
 };
 
 class FakeMapper : public PortMapper {
@@ -86,12 +88,13 @@ class FakeMapper : public PortMapper {
     if (it == g_.table.end()) return std::nullopt;
     return it->second;
   }
-  bool Add(std::uint16_t port, const QString& client, const QString& description) override {
+  bool Add(std::uint16_t port, const QString& client, const QString& description, std::uint32_t lease) override {
     std::lock_guard l(g_.lock);
     ++g_.adds;
+    if (g_.permanentOnly && lease != 0) return false;
     auto it = g_.table.find(port);
     if (it != g_.table.end() && it->second.internalClient != client) return false;  // conflict, as routers answer
-    g_.table[port] = {client, port, description};
+    g_.table[port] = {client, port, description, lease};
     return true;
   }
   bool Remove(std::uint16_t port) override {
@@ -175,6 +178,7 @@ TEST_F(Reach, MappingOnMapsThisHostAdoptsThePublicAddressAndRemovesOnlyOursAtClo
   ASSERT_EQ(gateway.table.count(port), 1u);
   EXPECT_EQ(gateway.table[port].internalClient, "192.168.1.20");
   EXPECT_EQ(gateway.table[port].description, QStringLiteral("GPSQL %1").arg(port));
+  EXPECT_EQ(gateway.table[port].leaseSeconds, kMappingLeaseSeconds) << "never a permanent one";
   EXPECT_EQ(GprsServerAddress, "203.0.113.9");
   EXPECT_NE(w->Combo3->findText("192.168.1.20"), -1);  // the local address stays listed
   w->close();
@@ -182,19 +186,96 @@ TEST_F(Reach, MappingOnMapsThisHostAdoptsThePublicAddressAndRemovesOnlyOursAtClo
   EXPECT_EQ(gateway.table.count(other), 1u);
 }
 
+// The router's description of another host's mapping is shown as the router wrote it.
+const QString kMarkup = QStringLiteral("<b>camera</b><img src=\"file:///etc/hostname\"><a href=\"x\">y</a>");
+
 TEST_F(Reach, AnotherHostsMappingOfThePortSurvivesStartAndStop) {
   setting("PortMapping", "1");
   const auto port = static_cast<std::uint16_t>(GprsPort);
-  gateway.table[port] = {"192.168.1.50", port, "camera"};
+  gateway.table[port] = {"192.168.1.50", port, kMarkup};
   tracker2_gprs* w = open();
   EXPECT_EQ(gateway.adds, 0);
   EXPECT_EQ(gateway.table[port].internalClient, "192.168.1.50");
   EXPECT_FALSE(w->MappingNote->isHidden());
   EXPECT_TRUE(w->MappingNote->text().contains("192.168.1.50"));
+  EXPECT_TRUE(w->MappingNote->text().contains(kMarkup));
+  EXPECT_EQ(w->MappingNote->textFormat(), Qt::PlainText);
   EXPECT_EQ(GprsServerAddress, "192.168.1.20");
   w->close();
   ASSERT_EQ(gateway.table.count(port), 1u);
-  EXPECT_EQ(gateway.table[port].description, "camera");
+  EXPECT_EQ(gateway.table[port].description, kMarkup);
+}
+
+// While the server runs our mapping is made again halfway through its lease, also after the
+// router lost it; once another host holds the port it is left to that host.
+TEST_F(Reach, TheMappingIsRenewedWhileTheServerRunsAndLeftToAHostThatTookThePort) {
+  setting("PortMapping", "1");
+  const auto port = static_cast<std::uint16_t>(GprsPort);
+  tracker2_gprs* w = open();
+  ASSERT_EQ(gateway.adds, 1);
+  auto ticks = [&](std::int64_t n) {
+    for (std::int64_t t = 0; t < n; ++t) w->Tick();
+    w->Wait_For_Port_Mapping();
+  };
+  ticks(kLeaseRenewTicks - 1);
+  EXPECT_EQ(gateway.adds, 1);
+  ticks(1);
+  EXPECT_EQ(gateway.adds, 2);
+  ASSERT_EQ(gateway.table.count(port), 1u);
+  EXPECT_EQ(gateway.table[port].internalClient, "192.168.1.20");
+  EXPECT_EQ(gateway.table[port].leaseSeconds, kMappingLeaseSeconds);
+  gateway.table.erase(port);  // the router restarted
+  ticks(kLeaseRenewTicks);
+  EXPECT_EQ(gateway.adds, 3);
+  ASSERT_EQ(gateway.table.count(port), 1u);
+  EXPECT_EQ(gateway.table[port].description, QStringLiteral("GPSQL %1").arg(port));
+  // Our lease ran out and another host mapped the port.
+  gateway.table[port] = {"192.168.1.50", port, kMarkup, 0};
+  ticks(kLeaseRenewTicks);
+  EXPECT_EQ(gateway.adds, 3);
+  EXPECT_FALSE(w->MappingNote->isHidden());
+  EXPECT_EQ(w->MappingNote->textFormat(), Qt::PlainText);
+  ticks(kLeaseRenewTicks);
+  EXPECT_EQ(gateway.adds, 3) << "nothing of ours left to renew";
+  w->close();
+  ASSERT_EQ(gateway.table.count(port), 1u);
+  EXPECT_EQ(gateway.table[port].internalClient, "192.168.1.50");
+}
+
+TEST_F(Reach, ARouterThatKeepsOnlyPermanentMappingsGetsNone) {
+  setting("PortMapping", "1");
+  gateway.permanentOnly = true;
+  tracker2_gprs* w = open();
+  EXPECT_EQ(gateway.adds, 3);
+  EXPECT_TRUE(gateway.table.empty());
+  EXPECT_EQ(GprsServerAddress, "192.168.1.20");
+  EXPECT_TRUE(messages().empty());
+  w->close();
+  EXPECT_TRUE(gateway.table.empty());
+}
+
+// A port another program listens on: the message names it, the window shows the port it
+// tried, the server does not run (the main toolbar shows it stopped) and nothing is mapped.
+TEST_F(Reach, ATakenPortLeavesTheServerStoppedAndShowsThePortTried) {
+  setting("PortMapping", "1");
+  QTcpServer other;
+  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, static_cast<quint16>(GprsPort)));
+  tracker2_gprs* w = open();
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Port %1: ").arg(GprsPort))) << messages()[0].toStdString();
+  EXPECT_FALSE(w->Server()->Running());
+  EXPECT_EQ(GprsServerRunning, 0);
+  w->Refresh();
+  EXPECT_EQ(w->StatusPanel[1]->text(), QStringLiteral("Port %1").arg(GprsPort));
+  // The main toolbar was told of the window, never of a running server (a window of an
+  // earlier test may tell it of its end meanwhile).
+  const auto& states = mainWindow.serverWindowStates;
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(std::count(states.begin(), states.end(), true), 0);
+  EXPECT_EQ(gateway.discoveries, 0) << "no mapping for a port this server does not hold";
+  w->Tick();
+  w->close();
+  EXPECT_EQ(std::count(states.begin(), states.end(), true), 0);
 }
 
 TEST_F(Reach, ARouterReportingAPrivateAddressIsTriedThriceAndTheLocalAddressStays) {

@@ -158,21 +158,23 @@ TEST_F(ServerCoreTest, SecurityTable) {
   core->Receive(4, identification(100));
   EXPECT_EQ(sent.size(), before);
   EXPECT_EQ(core->Vehicle(1)->socket, 3);
-  // Session 2 cannot become X either.
+  // Session 2 cannot become X either: naming a second serial closes it.
   core->Receive(2, identification(100));
   EXPECT_EQ(core->Vehicle(1)->socket, 3);
-  EXPECT_EQ(core->Vehicle(2)->socket, 2);
+  EXPECT_EQ(core->Vehicle(2)->socket, 0);
+  EXPECT_EQ(core->Session(2), nullptr);
+  EXPECT_EQ(closed.count(2), 1u);
   // A resend request from a session other than the transfer's leaves the block.
   TransferSocket = 3;
   PacketResendBlock = 0;
-  core->Receive(2, Make_Tracker_Frame(7, hex("0500")));
+  core->Receive(4, Make_Tracker_Frame(7, hex("0500")));
   EXPECT_EQ(PacketResendBlock, 0);
   core->Receive(3, Make_Tracker_Frame(7, hex("0500")));
   EXPECT_EQ(PacketResendBlock, 5);
   // Replies for the protocol reach the reply slot only from the transfer's session.
   SerialReplyReady = false;
   SerialReply.clear();
-  core->Receive(2, Make_Tracker_Frame(51, QByteArray(16, '\0')));
+  core->Receive(4, Make_Tracker_Frame(51, QByteArray(16, '\0')));
   EXPECT_FALSE(SerialReplyReady);
   core->Receive(3, Make_Tracker_Frame(51, QByteArray(16, '\0')));
   EXPECT_TRUE(SerialReplyReady);

@@ -263,7 +263,8 @@ class Fleet {
   std::thread thread_;
 };
 
-// One connection naming count unknown serials in a single write, then staying open.
+// One connection naming count unknown serials in a single write, then staying open: the
+// server closes it at its second serial, so that the send may fail.
 class IdentificationFlood {
  public:
   IdentificationFlood(std::uint16_t port, int count) : thread_([=, this] {
@@ -298,7 +299,7 @@ class ConnectionFlood {
         ++failed;
         continue;
       }
-      if (i % 2 == 1 && !identify(s, first + std::uint32_t(i / 2 % spare))) ++failed;
+      if (i % 2 == 1 && !identify(s, port, first + std::uint32_t(i / 2 % spare))) ++failed;
       s.Close();
       ++finished;
     }
@@ -314,13 +315,15 @@ class ConnectionFlood {
   std::atomic<int> failed{0}, finished{0};
 
  private:
-  // As a unit does, the identification is repeated while it is not answered: on a loaded
-  // machine the server may not yet have seen the close of the run's last connection of that
-  // serial, and a claim on a live serial is answered only when identified after it ended.
-  bool identify(Socket& s, std::uint32_t serial) {
-    while (!stop_)
+  // As a unit does, it connects again while it is not answered: on a loaded machine the
+  // server may not yet have seen the close of the run's last connection of that serial, and
+  // a connection that named a serial while that one stood is never answered.
+  bool identify(Socket& s, std::uint16_t port, std::uint32_t serial) {
+    while (!stop_) {
       if (!s.Send(identification(serial))) return false;
-      else if (s.Await(3, 1000)) return true;
+      if (s.Await(3, 1000)) return true;
+      if (!s.Connect(port)) return false;
+    }
     return false;
   }
   std::atomic<bool> stop_{false};

@@ -13,6 +13,9 @@
 
 #include "window_fixture.h"
 #include "core/dialog_slots.h"
+#include "core/map_tools_state.h"
+#include "maptools/tip.h"
+#include "support/absent_map.h"
 #include "mainwindow/toolbars.h"
 #include "render/layers.h"
 #include "tracker/server/server_address.h"
@@ -199,6 +202,87 @@ TEST_F(ServerWindow, ButtonsAndRowsShowTheirPictures) {
   w->Refresh();
   ASSERT_EQ(w->ListView1->topLevelItemCount(), 1);
   EXPECT_EQ(rowPicture(), picture(216));
+  w->close();
+}
+
+// The map area with the main window's hover tip box in it.
+class MapWithTip : public AbsentMap {
+ public:
+  QWidget area;
+  QWidget* Widget() override { return &area; }
+};
+
+// The server's redraws wait for the map: the periodic one while the hover tip shows and
+// during a drag or a drawing gesture, the fit for a vehicle that arrives during a gesture.
+TEST_F(ServerWindow, TheRedrawsWaitForTheHoverTipAndAMapGesture) {
+  MapWithTip mapArea;
+  Reset_Map_Tools_State();
+  Draw_Tip(0, 0, 0, QString(), 0);  // the map tools make their tip box, hidden
+  const auto tips = mapArea.area.findChildren<QWidget*>(QStringLiteral("Dica"));
+  ASSERT_EQ(tips.size(), 1);
+  QWidget* tip = tips[0];
+  GprsScreenRefresh = 3;
+  GprsBroadcastRate = 180;  // the truck's silence limit stays out of the way
+  auto* w = new tracker2_gprs;
+  w->AskBeforeClosing = false;
+  w->Clock()->stop();  // the test is the clock
+  w->show();
+  TrackerServerCore& core = w->Server()->Core();
+  auto ticks = [&](int n) {
+    for (int t = 0; t < n; ++t) w->Tick();
+  };
+  // The truck's first report creates its live waypoint while the user pans the map.
+  MouseIsDown = -1;
+  DragState = DragKind::Pan;
+  QTcpSocket truck;
+  truck.connectToHost(QHostAddress::LocalHost, w->Server()->Sockets().Port());
+  ASSERT_TRUE(Wait_Until([&] { return truck.state() == QAbstractSocket::ConnectedState; }));
+  truck.write(identification(70315) + report(19, 70315, -23.5, -46.6));
+  ASSERT_TRUE(Wait_Until([&] { return core.StoredReports == 1; }));
+  ticks(2 * GprsScreenRefresh);
+  EXPECT_EQ(mapArea.redraws, 0) << "no fit under the pointer";
+  MouseIsDown = 0;
+  DragState = DragKind::None;
+  ticks(1);
+  EXPECT_EQ(mapArea.redraws, 1) << "the fit, once the pan ended";
+
+  struct Gesture {
+    const char* name;
+    std::function<void(bool)> hold;
+  };
+  const Gesture gestures[] = {
+      {"a button held", [](bool on) { MouseIsDown = on ? -1 : 0; }},
+      {"a selection dragged", [](bool on) { DragState = on ? DragKind::Selection : DragKind::None; }},
+      {"a line with points entered",
+       [](bool on) {
+         ToolArmed = on ? -1 : 0;
+         CurrentTool = Tool::Line;
+         ToolPointCount = on ? 2 : 0;
+       }},
+  };
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.name);
+    ticks(GprsScreenRefresh);  // a periodic redraw on its own
+    const int before = mapArea.redraws;
+    g.hold(true);
+    ticks(3 * GprsScreenRefresh);
+    EXPECT_EQ(mapArea.redraws, before);
+    g.hold(false);
+    ticks(GprsScreenRefresh);
+    EXPECT_EQ(mapArea.redraws, before + 1);
+  }
+  // The tip holds the periodic redraw back until it has been gone a whole interval.
+  const int before = mapArea.redraws;
+  tip->show();
+  ticks(3 * GprsScreenRefresh);
+  EXPECT_EQ(mapArea.redraws, before);
+  Draw_Tip(0, 0, 0, QString(), 0);
+  ASSERT_TRUE(tip->isHidden());
+  ticks(GprsScreenRefresh - 1);
+  EXPECT_EQ(mapArea.redraws, before);
+  ticks(1);
+  EXPECT_EQ(mapArea.redraws, before + 1);
+  Reset_Map_Tools_State();
   w->close();
 }
 

@@ -102,6 +102,7 @@ void tracker2_gprs::buildAddressRow(QVBoxLayout* top) {
   second->addWidget(frame);
   top->addLayout(second);
   MappingNote = new QLabel(this);
+  MappingNote->setTextFormat(Qt::PlainText);  // it quotes the router's own description
   MappingNote->setWordWrap(true);
   MappingNote->hide();
   top->addWidget(MappingNote);
@@ -148,38 +149,60 @@ void tracker2_gprs::Get_Valid_IP() {
   setServerAddress(localAddress_);
   if (Is_Private_Address(localAddress_, false)) {
     Show_Message(120, QString());
-  } else if (Port_Mapping_Allowed() && GprsPort > 0 && GprsPort <= 65535) {
-    // Discovery waits on the network: it runs beside the window, which takes the result.
-    const QString local = localAddress_;
-    const auto port = static_cast<std::uint16_t>(GprsPort);
-    QPointer<tracker2_gprs> self(this);
-    mapping_ = std::thread([self, local, port, make = makeMapper_] {
-      std::unique_ptr<PortMapper> mapper = make();
-      MapOutcome outcome = MapOutcome::Failed;
-      QString external, holder;
-      bool added = false;
-      for (int attempt = 0; attempt < 3 && mapper; ++attempt) {
-        external.clear();
-        outcome = Add_Port_Mapping(*mapper, local, port, external, holder);
-        added = added || outcome == MapOutcome::Added;
-        if (outcome == MapOutcome::Taken || (outcome == MapOutcome::Added && Is_Public_IPv4(external))) break;
-      }
-      if (!Is_Public_IPv4(external)) external.clear();
-      QMetaObject::invokeMethod(
-          qApp,
-          [self, outcome, external, holder, added, port] {
-            if (!self) return;
-            if (added) self->mappedPort_ = port;
-            if (!external.isEmpty()) self->setServerAddress(external);
-            if (outcome == MapOutcome::Taken) {
-              self->MappingNote->setText(Own_Text(OwnText::PortMappedElsewhere).arg(port).arg(holder));
-              self->MappingNote->show();
-            }
-          },
-          Qt::QueuedConnection);
-    });
+  } else if (Port_Mapping_Allowed() && GprsPort > 0 && GprsPort <= 65535 && server_ && server_->Running()) {
+    // Only a port this server listens on is opened to the outside.
+    startPortMapping();
   }
   if (GprsIpOnStartup) Get_External_IP();
+}
+
+void tracker2_gprs::startPortMapping() {
+  if (mappingBusy_) return;
+  if (mapping_.joinable()) mapping_.join();
+  leaseTicks_ = 0;
+  // Renewing makes our own mapping again before its lease ends; the first time up to three
+  // attempts are made until the router reports a public address.
+  const bool renewal = mappedPort_ != 0;
+  const std::uint16_t port = renewal ? mappedPort_ : static_cast<std::uint16_t>(GprsPort);
+  const QString local = localAddress_;
+  QPointer<tracker2_gprs> self(this);
+  mappingBusy_ = true;
+  // Discovery waits on the network: it runs beside the window, which takes the result. The
+  // window joins the thread before it goes.
+  mapping_ = std::thread([this, self, local, port, renewal, make = makeMapper_] {
+    std::unique_ptr<PortMapper> mapper = make();
+    MapOutcome outcome = MapOutcome::Failed;
+    QString external, holder;
+    bool added = false;
+    for (int attempt = 0; attempt < (renewal ? 1 : 3) && mapper; ++attempt) {
+      external.clear();
+      outcome = Add_Port_Mapping(*mapper, local, port, external, holder);
+      added = added || outcome == MapOutcome::Added;
+      if (outcome == MapOutcome::Taken || (outcome == MapOutcome::Added && Is_Public_IPv4(external))) break;
+    }
+    if (!Is_Public_IPv4(external)) external.clear();
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, outcome, external, holder, added, port, renewal] {
+          if (!self) return;
+          if (added) self->mappedPort_ = port;
+          if (!external.isEmpty()) self->setServerAddress(external);
+          if (outcome == MapOutcome::Taken) {
+            // Another host holds the port now: nothing of ours is left to renew or remove.
+            self->mappedPort_ = 0;
+            self->MappingNote->setText(Own_Text(OwnText::PortMappedElsewhere).arg(port).arg(holder));
+            self->MappingNote->show();
+          } else if (renewal && !added) {
+            self->leaseTicks_ = kLeaseRenewTicks - kLeaseRetryTicks;  // the router did not answer: soon again
+          }
+        },
+        Qt::QueuedConnection);
+    mappingBusy_ = false;
+  });
+}
+
+void tracker2_gprs::leaseTick() {
+  if (mappedPort_ != 0 && ++leaseTicks_ >= kLeaseRenewTicks) startPortMapping();
 }
 
 void tracker2_gprs::Wait_For_Port_Mapping() {

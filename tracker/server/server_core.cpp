@@ -106,9 +106,6 @@ void TrackerServerCore::Create_Vehicle_List(const std::vector<VehicleRecord>& re
       v.port = o.port;
       v.silence = o.silence;
       v.disconnectPending = o.disconnectPending;
-      v.claimant = o.claimant;
-      v.claimHolder = o.claimHolder;
-      v.probeTick = o.probeTick;
     }
     table.push_back(v);
   }
@@ -185,18 +182,20 @@ QString TrackerServerCore::Vehicle_Model_Text(const VehicleSlot& v) const {
 }
 
 void TrackerServerCore::Open_Session(SessionId id, const QString& address, std::uint16_t port) {
+  if (Address_Blocked(address)) {
+    if (transport_.close) transport_.close(id);
+    return;
+  }
   // Strangers may hold only part of the connections, so that they never lock out a
-  // registered vehicle: the oldest of them makes room (one claiming a vehicle last).
+  // registered vehicle: the oldest of them makes room.
   std::size_t unidentified = 1;
-  SessionId oldest = 0, oldestClaim = 0;
+  SessionId victim = 0;
   for (const auto& [sid, s] : sessions_) {
     if (s.vehicleKey != 0) continue;
     ++unidentified;
-    SessionId& first = s.claimKey ? oldestClaim : oldest;
-    if (first == 0) first = sid;  // the map runs in the order of the ids, oldest first
+    if (victim == 0) victim = sid;  // the map runs in the order of the ids, oldest first
   }
   if (unidentified > Max_Unidentified() || sessions_.size() + 1 > MaxSessions) {
-    const SessionId victim = oldest ? oldest : oldestClaim;
     if (victim == 0) {  // every place is an identified vehicle's
       if (transport_.close) transport_.close(id);
       return;
@@ -207,7 +206,6 @@ void TrackerServerCore::Open_Session(SessionId id, const QString& address, std::
   ServerSession s;
   s.address = address;
   s.port = port;
-  s.lastHeard = Ticks;
   sessions_[id] = s;
 }
 
@@ -215,6 +213,7 @@ void TrackerServerCore::dropSession(SessionId id) {
   if (transport_.close) transport_.close(id);
   releaseVehicle(id);
   sessions_.erase(id);
+  changed();
 }
 
 bool TrackerServerCore::Send(SessionId id, QByteArray& frame, bool computeCheck) {
@@ -229,7 +228,6 @@ void TrackerServerCore::Receive(SessionId id, QByteArrayView bytes) {
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return;
   BytesReceived += bytes.size();
-  it->second.lastHeard = Ticks;
   it->second.buffer.append(bytes);
   std::uint8_t msg = 0;
   QByteArray data;
@@ -306,33 +304,42 @@ void TrackerServerCore::identify(SessionId id, ServerSession& s, const QByteArra
   const std::uint32_t serial = static_cast<std::uint8_t>(data[2]) | static_cast<std::uint8_t>(data[3]) << 8 |
                                static_cast<std::uint8_t>(data[4]) << 16 |
                                static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[5])) << 24;
-  if (s.vehicleKey != 0 && s.serial != serial) {
+  if (s.named && s.namedSerial != serial) {
+    // A unit has one serial: a connection naming a second one is guessing.
     ++RefusedReports;
-    note(QStringLiteral("Identification as %1 refused: the connection from %2 is unit %3").arg(serial).arg(s.address).arg(s.serial));
+    note(QStringLiteral("Connection from %1 closed: it named unit %2 after unit %3").arg(s.address).arg(serial).arg(s.namedSerial));
+    dropSession(id);
+    return;
+  }
+  const bool first = !s.named;
+  s.named = true;
+  s.namedSerial = serial;
+  // An address that guessed too much gets nothing more, not even a serial that is right.
+  if (s.vehicleKey == 0 && Address_Blocked(s.address)) {
+    dropSession(id);
     return;
   }
   const std::int32_t index = Find_Vehicle_by_Serial(serial);
   if (index == 0) {
+    if (first && !countUnknown(s.address, serial)) {
+      note(QStringLiteral("Too many unknown units from %1: its connections are closed for a while").arg(s.address));
+      dropSession(id);
+      return;
+    }
     if (Open_Tracker_Console()) return;
     notePending(id, s, serial);
     return;
   }
   VehicleSlot& v = vehicles_[index - 1];
-  settleClaim(v);  // a link found dead here leaves the vehicle to this identification
-  if (v.socket != 0 && v.socket != id && sessions_.count(v.socket)) {
-    // Refused while the unit's other connection lives; a claim is kept in case it is dead.
+  if (s.claimKey == v.key) {  // it claimed the unit while the unit's own link stood
     ++RefusedReports;
-    note(QStringLiteral("Unit %1 from %2 refused: it is connected from %3").arg(serial).arg(s.address).arg(v.address));
-    if (v.claimant != 0 && v.claimant != id) {
-      auto c = sessions_.find(v.claimant);
-      if (c != sessions_.end()) c->second.claimKey = 0;
-    }
-    if (v.claimHolder != v.socket) v.probeTick = -1;
-    v.claimant = id;
-    v.claimHolder = v.socket;
+    return;
+  }
+  if (v.socket != 0 && v.socket != id && sessions_.count(v.socket)) {
+    // The unit's own link stands until it closes or falls silent; this one never gets it.
+    ++RefusedReports;
     s.claimKey = v.key;
-    s.unidentifiedTicks = 0;
-    settleClaim(v);
+    note(QStringLiteral("Unit %1 from %2 refused: it is connected from %3").arg(serial).arg(s.address).arg(v.address));
     return;
   }
   bind(id, s, v, static_cast<std::uint8_t>(data[0]), static_cast<std::uint8_t>(data[1]));
@@ -340,13 +347,8 @@ void TrackerServerCore::identify(SessionId id, ServerSession& s, const QByteArra
 
 void TrackerServerCore::bind(SessionId id, ServerSession& s, VehicleSlot& v, std::uint8_t model,
                              std::uint8_t firmware) {
-  if (v.claimant != 0 && v.claimant != id) {
-    auto c = sessions_.find(v.claimant);
-    if (c != sessions_.end()) c->second.claimKey = 0;
-  }
   s.vehicleKey = v.key;
   s.serial = v.serial;
-  s.claimKey = 0;
   v.model = model;
   v.firmware = firmware;
   v.socket = id;
@@ -354,8 +356,6 @@ void TrackerServerCore::bind(SessionId id, ServerSession& s, VehicleSlot& v, std
   v.disconnectPending = false;
   v.address = s.address;
   v.port = s.port;
-  v.claimant = v.claimHolder = 0;
-  v.probeTick = -1;
   if (!Listed(v.key)) rows_.push_back(v.key);
   rowChanged(v.key);
   if (std::erase_if(pending_, [&](const PendingUnit& u) { return u.serial == v.serial; }) > 0) pendingDirty_ = true;
@@ -372,68 +372,47 @@ void TrackerServerCore::notePending(SessionId id, const ServerSession& s, std::u
     changed();
     return;
   }
-  // One connection keeps a few unknown serials waiting, all of them together a few more:
-  // beyond that the one that tried least recently goes.
-  auto dropOldest = [this](auto belongs) {
-    auto victim = pending_.end();
-    for (auto it = pending_.begin(); it != pending_.end(); ++it)
-      if (belongs(*it) && (victim == pending_.end() || it->tick < victim->tick)) victim = it;
-    if (victim != pending_.end()) pending_.erase(victim);
-  };
-  const auto own = [id](const PendingUnit& u) { return u.session == id; };
-  if (static_cast<std::size_t>(std::count_if(pending_.begin(), pending_.end(), own)) >= kPendingPerSession)
-    dropOldest(own);
-  if (pending_.size() >= kPendingTotal) dropOldest([](const PendingUnit&) { return true; });
+  // Beyond the bound the one that tried least recently goes.
+  if (pending_.size() >= kPendingTotal)
+    pending_.erase(std::min_element(pending_.begin(), pending_.end(),
+                                    [](const PendingUnit& a, const PendingUnit& b) { return a.tick < b.tick; }));
   pending_.push_back({serial, s.address, s.port, Ticks, id});
   note(QStringLiteral("Unknown unit %1 from %2").arg(serial).arg(s.address));
   changed();
 }
 
-void TrackerServerCore::clearClaim(VehicleSlot& v) {
-  auto c = sessions_.find(v.claimant);
-  if (c != sessions_.end() && c->second.claimKey == v.key) c->second.claimKey = 0;
-  v.claimant = v.claimHolder = 0;
-  v.probeTick = -1;
+bool TrackerServerCore::Address_Blocked(const QString& address) const {
+  auto g = guesses_.find(address);
+  return g != guesses_.end() && Ticks < g->second.blockedUntil;
 }
 
-void TrackerServerCore::settleClaim(VehicleSlot& v) {
-  if (v.claimant == 0) return;
-  auto c = sessions_.find(v.claimant);
-  if (c == sessions_.end() || c->second.claimKey != v.key || c->second.vehicleKey != 0) {
-    clearClaim(v);
-    return;
+bool TrackerServerCore::countUnknown(const QString& address, std::uint32_t serial) {
+  auto g = guesses_.find(address);
+  if (g == guesses_.end()) {
+    if (guesses_.size() >= kGuessAddresses) {
+      // Forget the address whose guesses began longest ago, a blocked one only when all are.
+      auto victim = guesses_.end();
+      for (auto it = guesses_.begin(); it != guesses_.end(); ++it) {
+        const bool blocked = Ticks < it->second.blockedUntil;
+        const bool victimBlocked = victim != guesses_.end() && Ticks < victim->second.blockedUntil;
+        if (victim == guesses_.end() || (victimBlocked && !blocked) ||
+            (blocked == victimBlocked && it->second.since < victim->second.since))
+          victim = it;
+      }
+      guesses_.erase(victim);
+    }
+    g = guesses_.emplace(address, AddressGuesses{Ticks, -1, {}}).first;
   }
-  auto h = sessions_.find(v.claimHolder);
-  if (v.socket != v.claimHolder || h == sessions_.end()) {
-    // The holder's connection ended: the claim lapses, and a unit come back on the
-    // claimant's connection gets the vehicle by identifying again.
-    clearClaim(v);
-    return;
+  AddressGuesses& a = g->second;
+  if (Ticks - a.since >= kUnknownWindowTicks) a = AddressGuesses{Ticks, -1, {}};
+  if (std::find(a.serials.begin(), a.serials.end(), serial) != a.serials.end()) return true;
+  if (a.serials.size() >= kUnknownPerAddress) {
+    a.blockedUntil = Ticks + kUnknownWindowTicks;
+    a.since = Ticks;  // the window starts again when the block ends
+    return false;
   }
-  if (v.probeTick < 0) {
-    if (Ticks - h->second.lastHeard < kKeepAliveTicks) return;
-    if (v.following) Send_Realtime_Ack_Packet(v.claimHolder);
-    else Send_Keep_Alive_Packet(v.claimHolder);
-    v.probeTick = Ticks;
-    return;
-  }
-  if (h->second.lastHeard >= v.probeTick) {
-    note(QStringLiteral("Unit %1 answers from %2: the connection from %3 stays refused")
-             .arg(v.serial)
-             .arg(h->second.address)
-             .arg(c->second.address));
-    clearClaim(v);
-    return;
-  }
-  if (Ticks - v.probeTick < kKeepAliveAnswerTicks) return;
-  // No answer: that link is dead and is closed. The vehicle goes to the connection that
-  // identifies as the unit from now on, never to an old claim (a stranger may have made it).
-  note(QStringLiteral("Unit %1 silent on %2: connection closed; the unit may identify again")
-           .arg(v.serial)
-           .arg(h->second.address));
-  const SessionId old = v.claimHolder;
-  clearClaim(v);
-  Close_Vehicle_Connection(old);
+  a.serials.push_back(serial);
+  return true;
 }
 
 void TrackerServerCore::report(SessionId id, ServerSession& s, std::uint8_t msg, const QByteArray& data) {
@@ -637,18 +616,10 @@ void TrackerServerCore::Reject_Pending(std::uint32_t serial) {
 
 void TrackerServerCore::Tick() {
   ++Ticks;
-  // Connections that never identify go after a while.
+  // Connections that never identify go after a while, whatever they say meanwhile.
   std::vector<SessionId> idle;
-  for (auto& [id, s] : sessions_) {
-    if (s.vehicleKey != 0) continue;
-    if (s.claimKey != 0) {  // a claim ends with its vehicle's line
-      const VehicleSlot* v = Vehicle(s.claimKey);
-      if (!v || v->claimant != id) s.claimKey = 0;
-    }
-    // A claim spares its connection the strangers' limit only while that connection speaks.
-    if (s.claimKey != 0 ? Ticks - s.lastHeard >= kUnidentifiedTicks : ++s.unidentifiedTicks >= kUnidentifiedTicks)
-      idle.push_back(id);
-  }
+  for (auto& [id, s] : sessions_)
+    if (s.vehicleKey == 0 && ++s.unidentifiedTicks >= kUnidentifiedTicks) idle.push_back(id);
   for (SessionId id : idle) {
     if (transport_.close) transport_.close(id);
     sessions_.erase(id);
@@ -658,8 +629,10 @@ void TrackerServerCore::Tick() {
     pendingDirty_ = true;
     changed();
   }
-  for (VehicleSlot& v : vehicles_)
-    if (v.claimant != 0) settleClaim(v);
+  if (Ticks % kUnknownWindowTicks == 0)
+    std::erase_if(guesses_, [this](const auto& g) {
+      return Ticks >= g.second.blockedUntil && Ticks - g.second.since >= kUnknownWindowTicks;
+    });
   if (rows_.empty()) return;
   if (++KeepAliveTicks >= 30) {
     for (const VehicleSlot& v : vehicles_) {
@@ -671,7 +644,10 @@ void TrackerServerCore::Tick() {
   }
   const bool mapBusy = host_.mapBusy && host_.mapBusy();
   if (LiveSource == 0) {
-    if (++ServerRedrawTicks >= GprsScreenRefresh) {
+    ++ServerRedrawTicks;
+    // The redraw waits until the pointer's tip has gone for the whole interval.
+    if (host_.tipShown && host_.tipShown()) ServerRedrawTicks = 0;
+    if (ServerRedrawTicks >= GprsScreenRefresh) {
       if (!mapBusy) redrawPending_ = true;
       ServerRedrawTicks = 0;
     }

@@ -3,16 +3,17 @@
 // receive buffer; frames taken out of it and dispatched; the table of register vehicles
 // with their live waypoints; keep-alive and silence on an injected one-second tick.
 //
-// A session is unidentified until its identification (message 2) names a registered
-// serial; from then on it speaks for that serial alone. Reports count only from an
-// identified session and only for its own serial, nothing rebinds a session, and a second
-// identification of a serial live on another session is refused. It stands as a claim
-// while its connection keeps speaking: when the live session has been silent past the
-// keep-alive interval and leaves a keep-alive unanswered, that session is closed, and the
-// unit's next identification, on its new connection, takes the vehicle (a link that
-// dropped without a close). A claimant silent for the strangers' limit is closed like
-// them. An unknown serial joins the bounded pending list and never stops the others.
-// Connections that have not identified may hold only half of the connection cap.
+// A connection identifies once: its first identification (message 2) names its serial, and
+// another serial on the same connection closes it. Reports count only from an identified
+// session and only for its own serial. An identification of a serial live on another
+// connection is refused and leaves a claim on the session: that connection never gets the
+// vehicle, not even once the unit's link has ended, and the claim never shortens that link,
+// which ends only by its own silence limit or its close; the unit, back on a new
+// connection, then gets in. An unknown serial joins the bounded pending list and never
+// stops the others; each address may name only a few unknown serials in a while, past
+// which its connections are closed until that while has passed, so guessing serials costs
+// a connection per try and soon gets nothing. Connections that have not identified may
+// hold only half of the connection cap and are closed after a while.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -39,7 +40,8 @@ struct ServerTransport {
 
 // What the core asks of the map and of the live navigation.
 struct ServerHost {
-  std::function<bool()> mapBusy;       // a redraw runs or a map tool step is in progress
+  std::function<bool()> mapBusy;       // a redraw runs or a map gesture (drag, drawing) is in progress
+  std::function<bool()> tipShown;      // the map's hover tip shows: the periodic redraw waits for it
   std::function<void()> redraw;        // the full redraw (and the web map reload while open)
   std::function<void()> fitAndRedraw;  // Fit_View_To_Data, then a redraw
   std::function<void()> stopNavigation;
@@ -87,12 +89,6 @@ struct VehicleSlot {
   bool disconnectPending = false;
   QString address;
   std::uint16_t port = 0;
-  // A second connection that identified as this unit while the first one (holder) lives,
-  // and the tick the holder was asked with a keep-alive (-1: not asked yet). The claim only
-  // has the holder asked; it never hands the vehicle over by itself.
-  SessionId claimant = 0;
-  SessionId claimHolder = 0;
-  std::int64_t probeTick = -1;
 };
 
 // Changes of the list rows and the pending list since the window last looked.
@@ -116,20 +112,31 @@ struct ServerSession {
   std::uint16_t port = 0;
   std::int16_t vehicleKey = 0;  // 0 until identified
   std::uint32_t serial = 0;
+  bool named = false;             // it has named a serial: namedSerial is its only one
+  std::uint32_t namedSerial = 0;
   std::int32_t unidentifiedTicks = 0;
-  std::int64_t lastHeard = 0;  // tick of the last bytes received
-  // The vehicle this unidentified session claims (see VehicleSlot::claimant).
+  // The vehicle it named while that unit's own link stood: it never gets that one.
   std::int16_t claimKey = 0;
+};
+
+// The unknown serials one address named lately (see kUnknownPerAddress).
+struct AddressGuesses {
+  std::int64_t since = 0;          // tick of the first of them
+  std::int64_t blockedUntil = -1;  // its connections are closed until this tick
+  std::vector<std::uint32_t> serials;
 };
 
 inline constexpr std::int32_t kUnidentifiedTicks = 30;
 inline constexpr std::int64_t kKeepAliveTicks = 30;
-// How long a unit has to answer a keep-alive before its connection counts as dead.
-inline constexpr std::int64_t kKeepAliveAnswerTicks = 10;
-// Unknown serials waiting: per connection, in all, and how long one waits without trying again.
-inline constexpr std::size_t kPendingPerSession = 4;
+// Unknown serials waiting (one per connection): in all, and how long one waits without trying again.
 inline constexpr std::size_t kPendingTotal = 64;
 inline constexpr std::int64_t kPendingExpiryTicks = 600;
+// Different unknown serials one address may name within the window; one more closes its
+// connections for a window from then. A unit not yet registered names the same one again.
+inline constexpr std::size_t kUnknownPerAddress = 8;
+inline constexpr std::int64_t kUnknownWindowTicks = 600;
+// Addresses remembered at once; past that the oldest unblocked one is forgotten.
+inline constexpr std::size_t kGuessAddresses = 4096;
 
 class TrackerServerCore {
  public:
@@ -176,6 +183,8 @@ class TrackerServerCore {
   const std::vector<PendingUnit>& Pending() const { return pending_; }
   std::size_t Session_Count() const { return sessions_.size(); }
   const ServerSession* Session(SessionId id) const;
+  // Whether the connections of address are closed for naming too many unknown serials.
+  bool Address_Blocked(const QString& address) const;
 
   // Who may hand frames to the tracker protocol: the console's vehicle (by key) and the
   // transfer's socket (TransferSocket).
@@ -198,8 +207,7 @@ class TrackerServerCore {
   std::int32_t Find_Live_Waypoint(VehicleSlot& v);
   void bind(SessionId id, ServerSession& s, VehicleSlot& v, std::uint8_t model, std::uint8_t firmware);
   void notePending(SessionId id, const ServerSession& s, std::uint32_t serial);
-  void settleClaim(VehicleSlot& v);
-  void clearClaim(VehicleSlot& v);
+  bool countUnknown(const QString& address, std::uint32_t serial);
   void dropSession(SessionId id);
   void rowChanged(std::int16_t key);
   void releaseVehicle(SessionId id);
@@ -217,6 +225,7 @@ class TrackerServerCore {
   std::map<SessionId, ServerSession> sessions_;
   std::vector<std::int16_t> rows_;
   std::vector<PendingUnit> pending_;
+  std::map<QString, AddressGuesses> guesses_;
   std::vector<std::int16_t> dirtyRows_;
   bool allDirty_ = false, pendingDirty_ = false;
   bool fitPending_ = false;

@@ -25,6 +25,7 @@
 #include "navigation/live_trail.h"
 #include "platform/app/dialogs.h"
 #include "core/live_state.h"
+#include "core/map_tools_state.h"
 #include "core/program_state.h"
 #include "images/webmap.h"
 #include "navigation/navigation.h"
@@ -71,9 +72,24 @@ void fillRates(QComboBox* box, std::int16_t& setting, std::int16_t fallback) {
   box->setCurrentIndex(chosen);
 }
 
+// A drag or a drawing gesture holds the map: a button is down, something is dragged, or the
+// chosen tool has points that are not committed yet.
+bool mapGesture() { return MouseIsDown != 0 || DragState != DragKind::None || (ToolArmed != 0 && ToolPointCount > 0); }
+
+// The hover tip box ("Dica", a child of the map area) shows.
+bool hoverTipShown() {
+  render::MapView* view = render::Installed_Map_View();
+  QWidget* map = view ? view->Widget() : nullptr;
+  if (!map) return false;
+  for (const QWidget* tip : map->findChildren<QWidget*>(QStringLiteral("Dica"), Qt::FindDirectChildrenOnly))
+    if (!tip->isHidden()) return true;
+  return false;
+}
+
 ServerHost windowHost() {
   ServerHost h;
-  h.mapBusy = [] { return DrawingInProgress != 0; };
+  h.mapBusy = [] { return DrawingInProgress != 0 || mapGesture(); };
+  h.tipShown = [] { return hoverTipShown(); };
   h.redraw = [] {
     render::Map_View().Redraw(render::RedrawKind::Full);
     if (WebMapOpen) GoogleMap_Reload();
@@ -207,6 +223,7 @@ tracker2_gprs::tracker2_gprs(QWidget* owner, PortMapperMaker makeMapper)
   auto* bar = new QStatusBar(this);
   for (QLabel*& panel : StatusPanel) {
     panel = new QLabel(this);
+    panel->setTextFormat(Qt::PlainText);
     bar->addWidget(panel, 1);
   }
   top->addWidget(bar);
@@ -257,7 +274,8 @@ tracker2_gprs::tracker2_gprs(QWidget* owner, PortMapperMaker makeMapper)
   if (server_->Running()) timer_->start();
   Get_Valid_IP();
   Refresh();
-  Main_Window().Tracker_Server_Open(true);
+  // A server whose port was taken is a stopped one, though its window is open.
+  Main_Window().Tracker_Server_Open(server_->Running());
 }
 
 tracker2_gprs::~tracker2_gprs() {
@@ -273,6 +291,7 @@ void tracker2_gprs::Tick() {
   webRequestTick();
   if (!server_ || !server_->Running()) return;
   server_->Core().Tick();
+  leaseTick();
   Refresh();
 }
 
@@ -363,7 +382,9 @@ void tracker2_gprs::Refresh() {
   GprsBytesReceived = core.BytesReceived;
   GprsBytesSent = core.BytesSent;
   StatusPanel[0]->setText(ui(1192, "IP") + " " + GprsServerAddress);
-  StatusPanel[1]->setText(ui(1193, "Port") + " " + QString::number(server_->Sockets().Port()));
+  // The port listened on, or the one tried when it was taken.
+  StatusPanel[1]->setText(ui(1193, "Port") + " " +
+                          QString::number(server_->Running() ? server_->Sockets().Port() : GprsPort));
   StatusPanel[2]->setText(ui(1190, "Bytes Received") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesReceived));
   StatusPanel[3]->setText(ui(1191, "Bytes Sent") + ": " + TrackerServerCore::Format_Byte_Count(core.BytesSent));
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -21,6 +22,11 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QIcon;
+
+// Our port mapping is made again halfway through its lease, and soon again when the router did
+// not answer.
+inline constexpr std::int64_t kLeaseRenewTicks = kMappingLeaseSeconds / 2;
+inline constexpr std::int64_t kLeaseRetryTicks = 60;
 
 class tracker2_gprs : public QDialog {
  public:
@@ -103,11 +109,15 @@ class tracker2_gprs : public QDialog {
   void endWebRequest();
   void takeReply();
   void releasePortMapping();
+  void startPortMapping();
+  void leaseTick();  // renews our mapping halfway through its lease
   class QNetworkAccessManager* web_ = nullptr;
   QPointer<class QNetworkReply> reply_;
   std::optional<QByteArray> portTestAnswer_;
   PortMapperMaker makeMapper_;
   std::thread mapping_;
+  std::atomic<bool> mappingBusy_{false};
+  std::int64_t leaseTicks_ = 0;  // ticks since our mapping was last made
   QString localAddress_;
   std::uint16_t mappedPort_ = 0;
   std::unique_ptr<TrackerServer> server_;
