@@ -20,9 +20,37 @@
 #include "render/layers.h"
 #include "tracker/server/server_address.h"
 #include "tracker/server/tracker2_gprs.h"
+#include "tracker/server/vehicle_register.h"
+#include "platform/app/dialogs.h"
 #include "support/wait_until.h"
 
 namespace {
+
+// The register is a file another program may have written: a vehicle's name is asked about
+// as it stands, never as rich text, and Yes gives the unit that vehicle.
+TEST_F(ServerWindow, GivingAUnitToAVehicleAsksWithTheNameAsItStands) {
+  const QString name = QStringLiteral("<b>Van</b><img src=\"/tmp/x.png\">");
+  const std::int16_t key = Add_Register_Vehicle(name, QStringLiteral("12345"), QString(), kDefaultVehicleIcon, 0);
+  ASSERT_NE(key, 0);
+  ScriptedDialogs dialogs;
+  ScopedDialogs scope(dialogs);
+  tracker2_vehicles dialog(4242, QStringLiteral("127.0.0.1"));
+  dialog.show();
+  QTreeWidgetItem* row = nullptr;
+  for (int i = 0; i < dialog.ListView1->topLevelItemCount(); ++i)
+    if (dialog.ListView1->topLevelItem(i)->text(0) == name) row = dialog.ListView1->topLevelItem(i);
+  ASSERT_NE(row, nullptr);
+  dialogs.Answer_Message(MsgAnswer::No);
+  emit dialog.ListView1->itemActivated(row, 0);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.shown()[0].message.text.contains(name));
+  EXPECT_EQ(dialog.ResultKey, 0);
+  dialogs.Answer_Message(MsgAnswer::Yes);
+  emit dialog.ListView1->itemActivated(row, 0);
+  EXPECT_EQ(dialog.ResultKey, key);
+  for (const VehicleRecord& v : Read_Vehicle_Register())
+    if (v.key == key) EXPECT_EQ(v.serial, 4242u);
+}
 
 TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
   auto* w = new tracker2_gprs;

@@ -548,7 +548,8 @@ tracker2_vehicles::tracker2_vehicles(std::uint32_t serial, const QString& addres
                              .arg(serial_)
                              .arg(address_.isEmpty() ? QStringLiteral("?") : address_)
                              .arg(records_[row].name);
-    if (QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes && Bind_Row(row)) accept();
+    // Through the dialogs seam: the name is the register's, shown as plain text.
+    if (Msg_Box(text, MsgStyle::YesNo + MsgStyle::Question, windowTitle()) == MsgAnswer::Yes && Bind_Row(row)) accept();
   });
 }
 
