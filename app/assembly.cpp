@@ -43,6 +43,7 @@
 #include "images/images.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
+#include "platform/atomic_file.h"
 #include "platform/trash.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
@@ -169,6 +170,7 @@ void Assemble_Program() {
   Install_Tracker_Server_Link(&No_Tracker_Server());
   Install_Receiver_Notices(&Program_Receiver_Notices());
   Install_Backup_Notice(&Program_Backup_Notice());
+  Install_Interrupted_Save_Notice(&Program_Interrupted_Save_Notice());
   Install_Vector_Map_Window(&Main_Form_Vector_Maps());
   Install_Options_Link(&Main_Form_Options());
   Install_Dispatch_Link(&Program_Dispatch_Link());

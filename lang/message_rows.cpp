@@ -148,6 +148,8 @@ const std::vector<Row>& Rows() {
       // the trash (X: each file with the reason).
       {154, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::TrashNotOpened), L(u"\r"), X}},
       {155, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::BackupNotKept), L(u"\r"), X}},
+      // Sets that a stopped save left unfinished (X: each set's files, why, its new files).
+      {156, RowKind::Box, 48, 0, false, nullptr, {O(OwnText::SetLeftAsItIs), L(u"\r"), X}},
   };
   return rows;
 }

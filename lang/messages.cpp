@@ -4,6 +4,7 @@
 #include "lang/own_texts.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "platform/atomic_file.h"
 #include "platform/installed.h"
 #include "platform/trash.h"
 #include "platform/vb.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -88,37 +90,72 @@ std::int32_t Show_Message(std::int32_t number, const QString& extra) {
 
 namespace {
 
-// Saves may come from a writer's thread and in bursts (a set of files, a batch): the files
-// are gathered on the window's thread and told in one box once the save is over.
-class MessageBackupNotice final : public BackupNotice {
+// Saves may come from a writer's thread and in bursts (a set of files, a batch): what they
+// tell is gathered on the window's thread and shown in one box once the save is over.
+class GatheredBox {
  public:
-  void Backup_Not_Kept(const QString& path, const QString& why) override {
+  explicit GatheredBox(std::int32_t number, QString between) : number_(number), between_(std::move(between)) {}
+  void Add(const QString& text) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    const QString line = why.isEmpty() ? path : path + QStringLiteral(" (") + why + u')';
-    QMetaObject::invokeMethod(app, [this, line] { gather(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, [this, text] { gather(text); }, Qt::QueuedConnection);
   }
 
  private:
+  std::int32_t number_;
+  QString between_;
   QStringList pending_;
   bool told_ = true;  // no box is on its way
-  void gather(const QString& line) {
-    if (!pending_.contains(line)) pending_ << line;
+  void gather(const QString& text) {
+    if (!pending_.contains(text)) pending_ << text;
     if (!told_) return;
     told_ = false;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { tell(); }, Qt::QueuedConnection);
   }
   void tell() {
-    const QString files = pending_.join(u'\r');
+    const QString all = pending_.join(between_);
     pending_.clear();
     told_ = true;
-    if (!files.isEmpty()) Show_Message(OwnMessage::BackupNotKept, files);
+    if (!all.isEmpty()) Show_Message(number_, all);
   }
+};
+
+class MessageBackupNotice final : public BackupNotice {
+ public:
+  void Backup_Not_Kept(const QString& path, const QString& why) override {
+    box_.Add(why.isEmpty() ? path : path + QStringLiteral(" (") + why + u')');
+  }
+
+ private:
+  GatheredBox box_{OwnMessage::BackupNotKept, QStringLiteral("\r")};
+};
+
+class MessageInterruptedSaveNotice final : public InterruptedSaveNotice {
+ public:
+  void Set_Left_As_It_Is(const SetLeftAsItIs& set) override {
+    const QString folder = set.folder.endsWith(u'/') ? set.folder : set.folder + u'/';
+    QString text = folder + set.files.join(QStringLiteral(", ")) + u'\r';
+    switch (set.reason) {
+      case SetLeftBecause::NotItsOwn: text += Own_Text(OwnText::SetJournalNotItsOwn); break;
+      case SetLeftBecause::ChangedSince: text += Own_Text(OwnText::SetChangedSince) + u' ' + set.detail; break;
+      case SetLeftBecause::NotWritable: text += Own_Text(OwnText::SetNotWritable) + u' ' + set.detail; break;
+    }
+    if (!set.newFiles.isEmpty()) text += u'\r' + Own_Text(OwnText::SetNewFilesKept) + u'\r' + set.newFiles.join(u'\r');
+    box_.Add(text);
+  }
+
+ private:
+  GatheredBox box_{OwnMessage::SetLeftAsItIs, QStringLiteral("\r\r")};
 };
 
 }  // namespace
 
 BackupNotice& Program_Backup_Notice() {
   static MessageBackupNotice notice;
+  return notice;
+}
+
+InterruptedSaveNotice& Program_Interrupted_Save_Notice() {
+  static MessageInterruptedSaveNotice notice;
   return notice;
 }

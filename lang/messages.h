@@ -13,6 +13,7 @@ inline constexpr std::int32_t GuideNotFound = 152;   // X: the guide's path
 inline constexpr std::int32_t ValuesRepaired = 153;  // X: how many values
 inline constexpr std::int32_t TrashNotOpened = 154;  // X: the trash folder
 inline constexpr std::int32_t BackupNotKept = 155;   // X: the files, each with the reason
+inline constexpr std::int32_t SetLeftAsItIs = 156;   // X: each set, why, where its new files are
 }  // namespace OwnMessage
 
 // The caption of the boxes.
@@ -48,3 +49,8 @@ class BackupNotice;
 // Tells the user, in message 155 once the save is over, which files were saved without their
 // old versions in the trash. The assembly installs it.
 BackupNotice& Program_Backup_Notice();
+
+class InterruptedSaveNotice;
+// Tells the user, in message 156, of each set that a stopped save left unfinished and that
+// was left as it is: its files, why, and where its new files are. The assembly installs it.
+InterruptedSaveNotice& Program_Interrupted_Save_Notice();

@@ -38,6 +38,11 @@ const Entry kEnglish[] = {
     {OwnText::ValuesRepaired, u"Values repaired:"},
     {OwnText::TrashNotOpened, u"No program on this machine opens the trash. The backup copies are kept in:"},
     {OwnText::BackupNotKept, u"The file was saved, but its old version could not be kept in the trash: no backup of it was kept."},
+    {OwnText::SetLeftAsItIs, u"A save of these files was stopped before it was finished, and they were left as they are:"},
+    {OwnText::SetJournalNotItsOwn, u"Its journal names other files than its own, or was written by another version of the program; nothing was done for it."},
+    {OwnText::SetChangedSince, u"A file of the set was changed, replaced or deleted after the save stopped, and was not overwritten:"},
+    {OwnText::SetNotWritable, u"The folder could not be written; the set is completed at the next open or start. The reason:"},
+    {OwnText::SetNewFilesKept, u"The new files are kept, hidden, beside them:"},
 };
 
 const Entry kPortuguese[] = {
@@ -65,6 +70,11 @@ const Entry kPortuguese[] = {
     {OwnText::ValuesRepaired, u"Valores corrigidos:"},
     {OwnText::TrashNotOpened, u"Nenhum programa desta máquina abre a lixeira. As cópias de segurança estão em:"},
     {OwnText::BackupNotKept, u"O arquivo foi salvo, mas a versão antiga não pôde ser guardada na lixeira: nenhuma cópia de segurança foi mantida."},
+    {OwnText::SetLeftAsItIs, u"A gravação destes arquivos foi interrompida antes de terminar, e eles foram deixados como estão:"},
+    {OwnText::SetJournalNotItsOwn, u"O seu diário cita outros arquivos que não os seus, ou foi gravado por outra versão do programa; nada foi feito por ele."},
+    {OwnText::SetChangedSince, u"Um arquivo do conjunto foi alterado, substituído ou apagado depois da interrupção, e não foi sobrescrito:"},
+    {OwnText::SetNotWritable, u"Não foi possível gravar na pasta; o conjunto é completado na próxima abertura ou início. O motivo:"},
+    {OwnText::SetNewFilesKept, u"Os arquivos novos estão guardados, ocultos, ao lado deles:"},
 };
 
 template <std::size_t N>

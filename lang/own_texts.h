@@ -34,7 +34,12 @@ enum class OwnText : std::uint16_t {
   ValuesRepaired,          // "Values repaired:", then how many
   TrashNotOpened,          // no program opens the trash; the folder follows
   BackupNotKept,           // a save went ahead without its old version in the trash
-  Last = BackupNotKept,
+  SetLeftAsItIs,           // a set that a stopped save left unfinished, and why
+  SetJournalNotItsOwn,
+  SetChangedSince,         // then the file
+  SetNotWritable,          // then the system's reason
+  SetNewFilesKept,         // then where they are
+  Last = SetNewFilesKept,
 };
 
 extern TextTable OwnTexts;  // 0..Last, element 0 empty

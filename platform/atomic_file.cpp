@@ -1,13 +1,16 @@
 #include "platform/atomic_file.h"
 
+#include "platform/installed.h"
 #include "platform/trash.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,7 +20,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <map>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,18 +40,34 @@ QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 bool keepsOldInTrash(OldFile old, bool existed) { return old == OldFile::ToTrashWhenAsked && existed && RecycleBinBackup != 0; }
 
-// The hidden name ".name.tag-id" beside target. Long names are cut so that it stays within
-// the file system's limit.
+// The part of a file's name that the hidden names beside it carry: the name itself, or for
+// a long one its beginning and a digest of the whole, so that hidden names stay within the
+// file system's limit and two long names of one set (a long base name with .shp, .shx and
+// .dbf) never share one.
+QString hiddenStem(const QString& name) {
+  if (name.size() <= 60) return name;
+  const qsizetype cut = name.at(47).isHighSurrogate() ? 47 : 48;
+  return name.left(cut) + QLatin1Char('~') + QString::fromLatin1(QCryptographicHash::hash(encoded(name), QCryptographicHash::Md5).toHex().left(8));
+}
+
+// The hidden name ".stem.tag-id" of a file beside the file name.
+QString hiddenName(const QString& name, const char* tag, const QString& id) {
+  return QLatin1Char('.') + hiddenStem(name) + QLatin1Char('.') + QLatin1String(tag) + QLatin1Char('-') + id;
+}
+
+// The same beside target, with its folder.
 QString besideName(const QString& target, const char* tag, const QString& id) {
   const QFileInfo fi(target);
-  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName().left(60) + QLatin1Char('.') + QLatin1String(tag) + QLatin1Char('-') + id;
+  return fi.absolutePath() + QLatin1Char('/') + hiddenName(fi.fileName(), tag, id);
 }
+
+QString randomId() { return QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')); }
 
 // A hidden name of its own beside target; the file is made at once (0666 less the umask) and
 // its descriptor given back, or -1 with errno set.
 int makeBeside(const QString& target, const char* tag, QString& beside) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    beside = besideName(target, tag, QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    beside = besideName(target, tag, randomId());
     const int fd = ::open(encoded(beside).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -157,6 +179,24 @@ bool lockedByASave(const QString& path) {
 bool renameOver(const QString& from, const QString& to, QString* error) {
   if (std::rename(encoded(from).constData(), encoded(to).constData()) == 0) return true;
   return fail(error, QStringLiteral("%1\n%2").arg(to, systemError(errno)));
+}
+
+// Renames complete over target, its old bytes kept in the trash first when trash is asked
+// and an old file is there. Without a trash the replace still goes ahead (the user asked for
+// it) and he is told afterwards. On failure the trash entry goes again and complete stays.
+bool replaceWith(const QString& complete, const QString& target, bool trash, const std::function<void()>& beforeReplace,
+                 QString* error) {
+  const bool backup = trash && QFileInfo::exists(target);
+  QString trashFailure;
+  const QString trashed = backup ? Keep_Copy_In_Trash(target, &trashFailure) : QString();
+  if (beforeReplace) beforeReplace();
+  if (!renameOver(complete, target, error)) {
+    Remove_Trash_Entry(trashed);
+    return false;
+  }
+  syncFolder(target);
+  if (backup && trashed.isEmpty()) Backup_Notice().Backup_Not_Kept(target, trashFailure);
+  return true;
 }
 
 }  // namespace
@@ -290,24 +330,12 @@ bool AtomicFile::Commit(QString* error, const std::function<void()>& beforeRepla
     return true;
   }
   // The target may have changed while the file was written.
-  if (!File_May_Be_Replaced(target_, error)) {
-    Cancel();
-    return false;
-  }
-  QString trashed, trashFailure;
-  const bool backup = keepsOldInTrash(old_, existed_ && QFileInfo::exists(target_));
-  // Without a trash the save still goes ahead: the user asked for it. He is told afterwards.
-  if (backup) trashed = Keep_Copy_In_Trash(target_, &trashFailure);
-  if (beforeReplace) beforeReplace();
-  if (!renameOver(beside_, target_, error)) {
-    Remove_Trash_Entry(trashed);
+  if (!File_May_Be_Replaced(target_, error) || !replaceWith(beside_, target_, keepsOldInTrash(old_, existed_), beforeReplace, error)) {
     Cancel();
     return false;
   }
   beside_.clear();
   releaseLock(lock_);
-  syncFolder(target_);
-  if (backup && trashed.isEmpty()) Backup_Notice().Backup_Not_Kept(target_, trashFailure);
   return true;
 }
 
@@ -377,45 +405,63 @@ void AtomicFileSet::discard() {
 namespace {
 
 // The renames of a set are journalled, so that a save stopped between two of them (the
-// program killed, the machine down) is completed or undone from the files alone: before the
-// first rename, a journal naming every file of the set, its complete new file beside it and
-// a link to its old one goes beside each target, the first target's last. That one is the
-// commit: while it exists the new set is complete beside the targets and is put in place;
-// its first byte turns to 'R' when a rename failed and the old set is being put back. It
-// goes last, once every file is in place and everything else beside is gone.
-struct Planned {
-  QString target, beside, backup;  // backup is empty when there was no old file
+// program killed, the machine down) is completed or undone from the files alone. Before the
+// first rename, each old file gets a second name beside it, and a journal goes beside each
+// target, the first target's last: every journal names the whole set by plain names in the
+// folder, each file's size and digest before and after, and ends with a checksum. The first
+// target's journal is the commit: once it is whole, the new set is put in place; its first
+// byte turns to 'R' when a rename failed and the old set is being put back. It goes last,
+// once every file is in place and everything else beside is gone. The other journals say
+// what the set is when the commit was cut or spoilt: which of its files were renamed then
+// tells whether the renames had begun.
+struct Version {
+  qint64 size = -1;  // -1: no file
+  QByteArray digest;
+  bool operator==(const Version&) const = default;
 };
 
-QString journalOf(const QString& target, const QString& id) { return besideName(target, "set", id); }
+struct Planned {
+  QString target, beside, backup;  // plain names in the set's folder; backup empty when there was no old file
+  Version old, fresh;
+};
 
-QByteArray journalText(const std::vector<Planned>& plan) {
-  QByteArray text = "C\n";
-  for (const Planned& p : plan)
-    text += encoded(p.target).toPercentEncoding() + '\t' + encoded(p.beside).toPercentEncoding() + '\t' +
-            encoded(p.backup).toPercentEncoding() + '\n';
-  return text;
+struct Plan {
+  QString folder, id;
+  std::vector<Planned> files;
+  QString at(const QString& name) const { return folder + QLatin1Char('/') + name; }
+  QString journal(size_t i) const { return hiddenName(files[i].target, "set", id); }
+};
+
+constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Blake2b_256;
+constexpr char kJournalHead[] = "qlr-set 2 ";
+constexpr qint64 kLargestJournal = 1 << 20;
+
+// The size and digest of what fd holds, read from its start.
+bool versionOf(int fd, Version& v) {
+  QCryptographicHash hash(kDigest);
+  std::vector<char> buffer(1 << 20);
+  qint64 at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    hash.addData(QByteArrayView(buffer.data(), n));
+    at += n;
+  }
+  v = {at, hash.result().toHex()};
+  return true;
 }
 
-// False for a journal cut short (the machine stopped while it was written: nothing was
-// renamed yet) or not of this program.
-bool readJournal(int fd, char& state, std::vector<Planned>& plan) {
-  QByteArray text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::pread(fd, buffer, sizeof buffer, text.size())) > 0) text.append(buffer, n);
-  if (n < 0 || !text.endsWith('\n')) return false;
-  const QList<QByteArray> lines = text.chopped(1).split('\n');
-  if (lines.size() < 2 || (lines[0] != "C" && lines[0] != "R")) return false;
-  state = lines[0][0];
-  plan.clear();
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    const QList<QByteArray> f = lines[i].split('\t');
-    if (f.size() != 3 || f[0].isEmpty() || f[1].isEmpty()) return false;
-    plan.push_back({QFile::decodeName(QByteArray::fromPercentEncoding(f[0])), QFile::decodeName(QByteArray::fromPercentEncoding(f[1])),
-                    QFile::decodeName(QByteArray::fromPercentEncoding(f[2]))});
+// The regular file at path, opened for reading without following a link; -1 for anything else.
+int openRegular(const QString& path) {
+  const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    return -1;
   }
-  return true;
+  return fd;
 }
 
 bool present(const QString& path) {
@@ -423,119 +469,383 @@ bool present(const QString& path) {
   return ::lstat(encoded(path).constData(), &st) == 0;
 }
 
-// Puts every new file still beside its target in place; false, with the reason, at the
-// first that cannot be.
-bool rollForward(const std::vector<Planned>& plan, QString* why) {
-  for (const Planned& p : plan)
-    if (present(p.beside) && !renameOver(p.beside, p.target, why)) return false;
+QByteArray journalBody(const Plan& plan) {
+  QByteArray body = kJournalHead + plan.id.toLatin1() + '\n';
+  for (const Planned& p : plan.files)
+    body += encoded(p.target).toPercentEncoding() + '\t' + encoded(p.beside).toPercentEncoding() + '\t' +
+            encoded(p.backup).toPercentEncoding() + '\t' + QByteArray::number(p.old.size) + '\t' + p.old.digest + '\t' +
+            QByteArray::number(p.fresh.size) + '\t' + p.fresh.digest + '\n';
+  return body;
+}
+
+QByteArray journalText(const Plan& plan) {
+  const QByteArray body = journalBody(plan);
+  return "C\n" + body + "end " + QCryptographicHash::hash(body, kDigest).toHex() + '\n';
+}
+
+// What a journal file holds: a whole journal of this version; one cut short (the machine
+// stopped while it was written, or it was spoilt since), recognised by its beginning; or
+// anything else (another program's file, a journal of an older version).
+enum class Journal { Whole, Cut, Foreign };
+
+Journal readJournal(int fd, char& state, QByteArray& body) {
+  QByteArray text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Journal::Cut;
+    if (n == 0) break;
+    text.append(buffer, n);
+    if (text.size() > kLargestJournal) return Journal::Foreign;
+  }
+  const QByteArray start = QByteArray("C\n") + kJournalHead;
+  if (text.size() >= 1 && text[0] != 'C' && text[0] != 'R') return Journal::Foreign;
+  if (text.size() < start.size()) return start.startsWith(text.mid(1).prepend('C')) ? Journal::Cut : Journal::Foreign;
+  if (!text.mid(1).startsWith(start.mid(1))) return Journal::Foreign;
+  state = text[0];
+  const qsizetype end = text.lastIndexOf("\nend ");
+  if (end < 0 || !text.endsWith('\n')) return Journal::Cut;
+  body = text.mid(2, end - 1);
+  const QByteArray sum = text.mid(end + 5, text.size() - end - 6);
+  return sum == QCryptographicHash::hash(body, kDigest).toHex() ? Journal::Whole : Journal::Cut;
+}
+
+bool plainName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
+         !name.contains(QChar(0));
+}
+
+bool digestText(const QByteArray& d) {
+  static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+  return hex.match(QString::fromLatin1(d)).hasMatch();
+}
+
+// The set a whole journal of the id names, when it is the set of a save of this program:
+// each file by a plain name in the folder with its new file and its old one
+// beside it under the names the save gives them. Anything else is not acted on.
+bool planOf(const QByteArray& body, const QString& folder, const QString& id, Plan& plan) {
+  QList<QByteArray> lines = body.split('\n');
+  if (lines.size() < 3 || !lines.back().isEmpty() || lines.front() != kJournalHead + id.toLatin1()) return false;
+  plan = {folder, id, {}};
+  static const QRegularExpression saving(QStringLiteral("^\\.(.*)\\.saving-[0-9a-f]{8}$"));
+  for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+    const QList<QByteArray> f = lines[i].split('\t');
+    if (f.size() != 7) return false;
+    auto name = [&](int k) { return QFile::decodeName(QByteArray::fromPercentEncoding(f[k])); };
+    Planned p{name(0), name(1), name(2), {}, {}};
+    bool sized = false, freshSized = false;
+    p.old = {f[3].toLongLong(&sized), f[4]};
+    p.fresh = {f[5].toLongLong(&freshSized), f[6]};
+    const auto m = saving.match(p.beside);
+    const bool hadOld = !p.backup.isEmpty();
+    if (!plainName(p.target) || !m.hasMatch() || m.captured(1) != hiddenStem(p.target) || !sized || !freshSized ||
+        p.fresh.size < 0 || !digestText(p.fresh.digest) ||
+        (hadOld ? p.backup != hiddenName(p.target, "old", id) || p.old.size < 0 || !digestText(p.old.digest)
+                : p.old.size != -1 || !p.old.digest.isEmpty()))
+      return false;
+    for (const Planned& q : plan.files)
+      if (q.target == p.target || q.beside == p.beside) return false;
+    plan.files.push_back(std::move(p));
+  }
+  return !plan.files.empty();
+}
+
+// What a name of the set holds now: the file's old version, its new one (both when they are
+// the same bytes), nothing, or something else (another program's file, a link, a folder).
+struct Seen {
+  bool absent = false, old = false, fresh = false;
+};
+
+Seen seenAt(const QString& path, const Version& old, const Version& fresh) {
+  struct stat st {};
+  if (::lstat(encoded(path).constData(), &st) != 0) return {errno == ENOENT, false, false};
+  if (!S_ISREG(st.st_mode) || (st.st_size != old.size && st.st_size != fresh.size)) return {};
+  const int fd = openRegular(path);
+  Version now;
+  const bool read = fd >= 0 && versionOf(fd, now);
+  if (fd >= 0) ::close(fd);
+  if (!read) return {};
+  return {false, old.size >= 0 && now == old, fresh.size >= 0 && now == fresh};
+}
+
+// A name that holds only what the save had there: its old file, or nothing when it had none.
+bool asBefore(const Seen& s, const Planned& p) { return p.backup.isEmpty() ? s.absent : s.old; }
+
+enum class Step { None, Forward, Back, Drop };  // what each file of a set needs, or why not
+
+struct FileState {
+  Seen target, beside, backup;
+};
+
+// The step that puts the new file in place, if the files are as the save left them.
+bool forwardStep(const Planned& p, const FileState& s, Step& step) {
+  if (s.beside.fresh && asBefore(s.target, p)) step = Step::Forward;
+  else if (s.beside.absent && s.target.fresh) step = Step::None;
+  else return false;
   return true;
 }
 
-// Puts every old file back, and removes the new files of targets that had none.
-void rollBack(const std::vector<Planned>& plan) {
-  for (const Planned& p : plan) {
-    if (!p.backup.isEmpty()) {
-      if (present(p.backup)) std::rename(encoded(p.backup).constData(), encoded(p.target).constData());
-    } else if (!present(p.beside)) {
-      ::unlink(encoded(p.target).constData());
-    }
-  }
+// The step that puts the old file back, if the files are as the save left them.
+bool backStep(const Planned& p, const FileState& s, Step& step) {
+  if (!s.beside.absent && !s.beside.fresh) return false;
+  if (asBefore(s.target, p)) step = Step::None;  // the new file beside, if any, goes with the rest
+  else if (s.beside.absent && s.target.fresh && (p.backup.isEmpty() || s.backup.old)) step = p.backup.isEmpty() ? Step::Drop : Step::Back;
+  else return false;
+  return true;
 }
 
-void markRollBack(int journal) {
-  if (journal >= 0 && ::pwrite(journal, "R", 1, 0) == 1) ::fsync(journal);
-}
+// How the recovery of one set ended.
+enum class Outcome { Done, Told, Later };
 
 // Removes what the set left beside its targets, the commit journal last.
-void cleanUp(const std::vector<Planned>& plan, const QString& id) {
-  for (const Planned& p : plan) {
-    ::unlink(encoded(p.beside).constData());
-    if (!p.backup.isEmpty()) ::unlink(encoded(p.backup).constData());
+void cleanUp(const Plan& plan) {
+  for (const Planned& p : plan.files) {
+    ::unlink(encoded(plan.at(p.beside)).constData());
+    if (!p.backup.isEmpty()) ::unlink(encoded(plan.at(p.backup)).constData());
   }
-  for (size_t i = plan.size(); i-- > 0;) {
-    ::unlink(encoded(journalOf(plan[i].target, id)).constData());
-    syncFolder(plan[i].target);
-  }
+  for (size_t i = plan.files.size(); i-- > 1;) ::unlink(encoded(plan.at(plan.journal(i))).constData());
+  syncFolder(plan.at(plan.journal(0)));
+  ::unlink(encoded(plan.at(plan.journal(0))).constData());
+  syncFolder(plan.at(plan.journal(0)));
 }
 
-// Completes or undoes the set of the journal at path, unless its save still runs.
-void recoverJournal(const QString& path, const QString& id) {
-  const int fd = ::open(encoded(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  char state = 'C';
-  std::vector<Planned> plan;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return;
-  }
-  if (!readJournal(fd, state, plan)) {
-    // Cut short: written before any rename, so nothing of the set was touched.
-    ::unlink(encoded(path).constData());
-    ::close(fd);
-    return;
-  }
-  const QString commit = journalOf(plan.front().target, id);
-  int commitFd = commit == path ? fd : ::open(encoded(commit).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  if (commitFd >= 0 && commitFd != fd && ::flock(commitFd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(commitFd);
-    ::close(fd);
-    return;
-  }
-  std::vector<Planned> committed;
-  const bool decided = commitFd >= 0 && readJournal(commitFd, state, committed);
-  if (!decided) {
-    // Stopped before its commit: the old set is whole; the new files go.
-    for (const Planned& p : plan) ::unlink(encoded(p.beside).constData());
-    for (const Planned& p : plan) ::unlink(encoded(journalOf(p.target, id)).constData());
-  } else {
-    if (state == 'C' && !rollForward(committed, nullptr)) {
-      markRollBack(commitFd);
-      state = 'R';
+void tell(SetLeftAsItIs left) { Interrupted_Save_Notice().Set_Left_As_It_Is(left); }
+
+QStringList newFilesOf(const Plan& plan) {
+  QStringList files;
+  for (const Planned& p : plan.files)
+    if (present(plan.at(p.beside))) files << plan.at(p.beside);
+  return files;
+}
+
+QStringList targetsOf(const Plan& plan) {
+  QStringList files;
+  for (const Planned& p : plan.files) files << p.target;
+  return files;
+}
+
+// Completes or undoes the set whose journals (named, in folder) carry id, unless its save
+// still runs; touches nothing unless every file is as the save left it.
+Outcome recoverSet(const QString& folder, const QString& id, const QStringList& journals) {
+  struct Read {
+    QString name;
+    int fd = -1;
+    Journal kind = Journal::Cut;
+    char state = 'C';
+    QByteArray body;
+  };
+  std::vector<Read> reads;
+  auto closeAll = [&] {
+    for (Read& r : reads) releaseLock(r.fd);
+  };
+  for (const QString& name : journals) {
+    Read r;
+    r.name = name;
+    r.fd = openRegular(folder + QLatin1Char('/') + name);
+    if (r.fd < 0) {
+      if (present(folder + QLatin1Char('/') + name)) r.kind = Journal::Foreign;
+    } else if (::flock(r.fd, LOCK_EX | LOCK_NB) != 0) {
+      // Its save is still putting the files in place.
+      releaseLock(r.fd);
+      closeAll();
+      return Outcome::Later;
+    } else {
+      r.kind = readJournal(r.fd, r.state, r.body);
     }
-    if (state == 'R') rollBack(committed);
-    cleanUp(committed, id);
+    reads.push_back(std::move(r));
   }
-  if (commitFd >= 0 && commitFd != fd) ::close(commitFd);
-  ::close(fd);
+  // The set, from every whole journal of the id, which must all agree.
+  Plan plan;
+  bool planned = false;
+  QString refused;  // the first journal that is not of a set of this program's
+  for (const Read& r : reads) {
+    Plan p;
+    bool ownName = false;
+    if (r.kind == Journal::Whole && planOf(r.body, folder, id, p))
+      for (size_t i = 0; i < p.files.size(); ++i) ownName = ownName || p.journal(i) == r.name;
+    if (ownName && !planned) {
+      plan = p;
+      planned = true;
+    } else if (!ownName && r.kind != Journal::Cut && refused.isEmpty()) {
+      refused = r.name;
+    }
+  }
+  if (!planned) {
+    closeAll();
+    if (!refused.isEmpty()) {
+      tell({folder, {refused}, {}, SetLeftBecause::NotItsOwn, refused});
+      return Outcome::Told;
+    }
+    // Only journals cut short: the first was being written when the save stopped, before
+    // any rename.
+    for (const Read& r : reads) ::unlink(encoded(folder + QLatin1Char('/') + r.name).constData());
+    return Outcome::Done;
+  }
+  // Under the set's own names, a whole journal that names another set is not this one's to
+  // judge; one cut or spoilt says nothing. Journals of the id under other names are not the
+  // set's and stay.
+  char state = '?';  // the commit decides when it is whole; cut, spoilt or gone, the files do
+  for (const Read& r : reads) {
+    bool ofTheSet = false;
+    for (size_t i = 0; i < plan.files.size(); ++i) ofTheSet = ofTheSet || plan.journal(i) == r.name;
+    if (!ofTheSet || r.kind != Journal::Whole) continue;
+    Plan p;
+    if (!planOf(r.body, folder, id, p) || journalBody(p) != journalBody(plan)) {
+      closeAll();
+      tell({folder, {r.name}, {}, SetLeftBecause::NotItsOwn, r.name});
+      return Outcome::Told;
+    }
+    if (r.name == plan.journal(0)) state = r.state;
+  }
+
+  std::vector<FileState> files;
+  for (const Planned& p : plan.files)
+    files.push_back({seenAt(plan.at(p.target), p.old, p.fresh), seenAt(plan.at(p.beside), {}, p.fresh),
+                     p.backup.isEmpty() ? Seen{true, false, false} : seenAt(plan.at(p.backup), p.old, {})});
+  std::vector<Step> forward(plan.files.size()), back(plan.files.size());
+  bool canForward = true, canBack = true, renamed = false;
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    canForward = forwardStep(plan.files[i], files[i], forward[i]) && canForward;
+    canBack = backStep(plan.files[i], files[i], back[i]) && canBack;
+    renamed = renamed || !asBefore(files[i].target, plan.files[i]);
+  }
+  const std::vector<Step>* steps = nullptr;
+  if (state == 'C') steps = canForward ? &forward : nullptr;
+  else if (state == 'R') steps = canBack ? &back : nullptr;
+  else if (!renamed && canBack) steps = &back;  // stopped before its commit was whole
+  else if (canForward) steps = &forward;
+  else if (canBack) steps = &back;
+  if (!steps) {
+    closeAll();
+    QString changed;
+    for (size_t i = 0; i < plan.files.size() && changed.isEmpty(); ++i) {
+      Step ignored;
+      const bool fits = state == 'R' ? backStep(plan.files[i], files[i], ignored) : forwardStep(plan.files[i], files[i], ignored);
+      if (!fits) changed = plan.files[i].target;
+    }
+    if (changed.isEmpty()) changed = plan.files.front().target;
+    tell({folder, targetsOf(plan), newFilesOf(plan), SetLeftBecause::ChangedSince, changed});
+    return Outcome::Told;
+  }
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const Planned& p = plan.files[i];
+    QString why;
+    bool ok = true;
+    switch ((*steps)[i]) {
+      case Step::None: break;
+      case Step::Forward: ok = renameOver(plan.at(p.beside), plan.at(p.target), &why); break;
+      case Step::Back: ok = renameOver(plan.at(p.backup), plan.at(p.target), &why); break;
+      case Step::Drop:
+        ok = ::unlink(encoded(plan.at(p.target)).constData()) == 0 || errno == ENOENT;
+        if (!ok) why = QStringLiteral("%1\n%2").arg(plan.at(p.target), systemError(errno));
+        break;
+    }
+    if (!ok) {
+      // A folder that cannot be written now (read-only, a medium write-protected): the set
+      // stays as it is, journal and all, for a later open or start.
+      closeAll();
+      tell({folder, targetsOf(plan), newFilesOf(plan), SetLeftBecause::NotWritable, why.section(u'\n', 1)});
+      return Outcome::Later;
+    }
+  }
+  syncFolder(plan.at(plan.files.front().target));
+  cleanUp(plan);
+  closeAll();
+  return Outcome::Done;
+}
+
+// Takes the lock of a folder in which sets are put in place, so that two saves of a set (or
+// a save and the recovery of a stopped one) never mix their renames. A folder that cannot be
+// locked (a network file system without locks) goes on without.
+class FolderLock {
+ public:
+  FolderLock(const QString& folder, bool wait) {
+    fd_ = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    int r;
+    do r = ::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    busy_ = r != 0 && errno == EWOULDBLOCK;
+  }
+  ~FolderLock() { releaseLock(fd_); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
+// The names that a save leaves beside the file "name" in a folder, and the journals of every set there.
+struct Leftovers {
+  QStringList own;                 // after ".name.": "set-id", "saving-id", "old-id"
+  std::map<QString, QStringList> journals;  // id -> journal names in the folder
+  bool readable = true;
+};
+
+Leftovers leftoversIn(const QString& folder, const QByteArray& prefix) {
+  Leftovers found;
+  DIR* d = ::opendir(encoded(folder).constData());
+  if (!d) {
+    found.readable = errno == ENOENT || errno == ENOTDIR;
+    return found;
+  }
+  // Every save runs this: a plain walk of the folder, with no sorting and no file details.
+  while (const dirent* e = ::readdir(d)) {
+    const size_t length = std::strlen(e->d_name);
+    if (e->d_name[0] != '.') continue;
+    if (std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) == 0)
+      found.own << QFile::decodeName(e->d_name + prefix.size());
+    if (length > 14 && std::strncmp(e->d_name + length - 13, ".set-", 5) == 0)
+      found.journals[QString::fromLatin1(e->d_name + length - 8)] << QFile::decodeName(e->d_name);
+  }
+  ::closedir(d);
+  return found;
 }
 
 }  // namespace
 
+InterruptedSaveNotice* Install_Interrupted_Save_Notice(InterruptedSaveNotice* notice) {
+  return Installed<InterruptedSaveNotice>::Install(notice);
+}
+InterruptedSaveNotice& Interrupted_Save_Notice() { return Installed<InterruptedSaveNotice>::Required("interrupted save notice is"); }
+
 QString SetSaveRecords;
 
-void Complete_Interrupted_Saves(const QString& path) {
+bool Complete_Interrupted_Saves(const QString& path) {
   const QFileInfo fi(Saved_File_Path(path));
-  const QByteArray prefixBytes = encoded(QStringLiteral(".") + fi.fileName().left(60) + QLatin1Char('.'));
-  const QString prefix = QFile::decodeName(prefixBytes);
-  const QString folder = fi.absolutePath() + QLatin1Char('/');
-  // Every save runs this: a plain walk of the folder, with no sorting and no file details.
-  auto leftovers = [&] {
-    QStringList found;
-    DIR* d = ::opendir(encoded(folder).constData());
-    if (!d) return found;
-    while (const dirent* e = ::readdir(d))
-      if (std::strncmp(e->d_name, prefixBytes.constData(), size_t(prefixBytes.size())) == 0)
-        found << QFile::decodeName(e->d_name + prefixBytes.size());
-    ::closedir(d);
-    return found;
-  };
+  const QByteArray prefix = encoded(QLatin1Char('.') + hiddenStem(fi.fileName()) + QLatin1Char('.'));
+  const QString folder = fi.absolutePath();
+  Leftovers found = leftoversIn(folder, prefix);
+  if (!found.readable) return false;
+  if (found.own.isEmpty()) return true;
   static const QRegularExpression kind(QStringLiteral("^(set|saving|old)-([0-9a-f]{8})$"));
-  QStringList found = leftovers();
-  if (found.isEmpty()) return;
-  for (const QString& e : found)
-    if (const auto m = kind.match(e); m.hasMatch() && m.captured(1) == QLatin1String("set"))
-      recoverJournal(folder + prefix + e, m.captured(2));
-  // What is left is not in any set being put in place: files beside of saves that were
-  // stopped, and links to old files whose journal is gone.
-  found = leftovers();
-  for (const QString& e : found) {
+  // Not while another save puts a set in place here.
+  const FolderLock lock(folder, false);
+  if (lock.Busy()) return false;
+  bool finished = true;
+  // The sets this file is in: those with a journal beside it, or with its old file's second
+  // name beside it and journals elsewhere in the folder (its own journal spoilt or gone).
+  std::set<QString> ids;
+  for (const QString& e : found.own)
+    if (const auto m = kind.match(e); m.hasMatch() && m.captured(1) != QLatin1String("saving") && found.journals.count(m.captured(2)))
+      ids.insert(m.captured(2));
+  for (const QString& id : ids)
+    if (recoverSet(folder, id, found.journals[id]) == Outcome::Later) finished = false;
+  // What is left beside the file is in no set being put in place: files beside of saves
+  // stopped before their journals, and second names of old files whose journals are gone.
+  // While any set of the folder is left as it is, its files beside may be among them.
+  found = leftoversIn(folder, prefix);
+  if (!found.journals.empty()) return finished;
+  for (const QString& e : found.own) {
     const auto m = kind.match(e);
     if (!m.hasMatch()) continue;
-    const QString path = folder + prefix + e;
-    if (m.captured(1) == QLatin1String("saving") && !lockedByASave(path)) ::unlink(encoded(path).constData());
-    if (m.captured(1) == QLatin1String("old") && !found.contains(QStringLiteral("set-") + m.captured(2)))
-      ::unlink(encoded(path).constData());
+    const QString name = folder + QLatin1Char('/') + QFile::decodeName(prefix) + e;
+    if (m.captured(1) != QLatin1String("saving") || !lockedByASave(name)) ::unlink(encoded(name).constData());
   }
+  return finished;
 }
 
 void Complete_Recorded_Saves() {
@@ -543,17 +853,101 @@ void Complete_Recorded_Saves() {
   const QStringList records = QDir(SetSaveRecords).entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& name : records) {
     const QString record = SetSaveRecords + QLatin1Char('/') + name;
-    const int fd = ::open(encoded(record).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(encoded(record).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       QFile in;
+      bool finished = true;
       if (in.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         for (const QByteArray& line : in.readAll().split('\n'))
-          if (!line.isEmpty()) Complete_Interrupted_Saves(QFile::decodeName(QByteArray::fromPercentEncoding(line)));
-      ::unlink(encoded(record).constData());
+          if (!line.isEmpty()) finished = Complete_Interrupted_Saves(QFile::decodeName(QByteArray::fromPercentEncoding(line))) && finished;
+      // A set that could not be finished now (its folder read-only) is tried at the next start.
+      if (finished) ::unlink(encoded(record).constData());
     }
     ::close(fd);
   }
+}
+
+namespace {
+
+void markRollBack(int journal) {
+  if (journal >= 0 && ::pwrite(journal, "R", 1, 0) == 1) ::fsync(journal);
+}
+
+// A second name for the old file at target, so that a failed rename can put it back, and
+// what the old file is. A file system without hard links gets a copy with the file's mode
+// and times.
+bool keepOld(const QString& target, const QString& backup, Version& old, QString* error) {
+  auto failed = [&](int code) {
+    ::unlink(encoded(backup).constData());
+    return fail(error, QStringLiteral("%1\n%2").arg(target, systemError(code)));
+  };
+  int made = ::link(encoded(target).constData(), encoded(backup).constData());
+  if (made != 0 && errno == EEXIST) {
+    ::unlink(encoded(backup).constData());
+    made = ::link(encoded(target).constData(), encoded(backup).constData());
+  }
+  if (made == 0) {
+    const int fd = openRegular(backup);
+    const bool read = fd >= 0 && versionOf(fd, old);
+    const int code = errno;
+    if (fd >= 0) ::close(fd);
+    return read || failed(code ? code : EIO);
+  }
+  const int in = openRegular(target);
+  if (in < 0) return failed(errno);
+  struct stat st {};
+  ::fstat(in, &st);
+  const int out = ::open(encoded(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int code = errno;
+    ::close(in);
+    return failed(code);
+  }
+  QCryptographicHash hash(kDigest);
+  std::vector<char> buffer(1 << 20);
+  qint64 size = 0;
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      done += std::max<ssize_t>(w, 0);
+    }
+    if (!ok) break;
+    hash.addData(QByteArrayView(buffer.data(), n));
+    size += n;
+  }
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ok = ok && ::fchmod(out, st.st_mode & 07777) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
+  const int code = errno;
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (!ok) return failed(code ? code : EIO);
+  old = {size, hash.result().toHex()};
+  return true;
+}
+
+}  // namespace
+
+// A later file for the same target takes the place of the earlier.
+void AtomicFileSet::dropRepeated() {
+  for (size_t i = members_.size(); i-- > 0;)
+    for (size_t k = 0; k < i; ++k)
+      if (members_[k].target == members_[i].target) {
+        ::unlink(encoded(members_[k].beside).constData());
+        releaseLock(members_[k].lock);
+        members_.erase(members_.begin() + std::ptrdiff_t(k));
+        --i;
+        break;
+      }
 }
 
 bool AtomicFileSet::Commit(QString* error) {
@@ -566,12 +960,28 @@ bool AtomicFileSet::Commit(QString* error) {
     return fail(error, failure_);
   }
   if (members_.empty()) return true;
+  dropRepeated();
   // Every target must still take its new file before any is touched.
   for (const Member& m : members_)
     if (!File_May_Be_Replaced(m.target, error)) {
       discard();
       return false;
     }
+  // The journals name the files plainly beside them: a set is in one folder.
+  Plan plan{QFileInfo(members_.front().target).absolutePath(), randomId(), {}};
+  struct stat home {};
+  const bool homeKnown = ::stat(encoded(plan.folder).constData(), &home) == 0;
+  for (const Member& m : members_) {
+    struct stat st {};
+    const QString folder = QFileInfo(m.target).absolutePath();
+    if (!homeKnown || ::stat(encoded(folder).constData(), &st) != 0 || st.st_dev != home.st_dev || st.st_ino != home.st_ino) {
+      discard();
+      return fail(error, QStringLiteral("%1\nThe files saved together must be in one folder; this one leads to %2.")
+                             .arg(m.target, folder));
+    }
+  }
+  const FolderLock lock(plan.folder, true);
+
   std::vector<QString> trashed;
   std::vector<std::pair<QString, QString>> notKept;  // target, why
   for (const Member& m : members_)
@@ -583,19 +993,35 @@ bool AtomicFileSet::Commit(QString* error) {
   auto forgetTrash = [&] {
     for (const QString& t : trashed) Remove_Trash_Entry(t);
   };
-
-  const QString id = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-  std::vector<Planned> plan;
-  for (const Member& m : members_)
-    plan.push_back({m.target, m.beside, present(m.target) ? besideName(m.target, "old", id) : QString()});
+  auto giveUp = [&](const QString& why) {
+    for (const Planned& p : plan.files)
+      if (!p.backup.isEmpty()) ::unlink(encoded(plan.at(p.backup)).constData());
+    discard();
+    forgetTrash();
+    return fail(error, why);
+  };
+  // What every file was and becomes, the old ones with a second name beside them.
+  for (const Member& m : members_) {
+    Planned p{QFileInfo(m.target).fileName(), QFileInfo(m.beside).fileName(), {}, {}, {}};
+    const int fresh = openRegular(m.beside);
+    const bool read = fresh >= 0 && versionOf(fresh, p.fresh);
+    const int code = errno;
+    if (fresh >= 0) ::close(fresh);
+    if (!read) return giveUp(QStringLiteral("%1\n%2").arg(m.target, systemError(code ? code : EIO)));
+    const bool hadOld = present(m.target);
+    if (hadOld) p.backup = hiddenName(p.target, "old", plan.id);
+    plan.files.push_back(p);
+    QString why;
+    if (hadOld && !keepOld(m.target, plan.at(p.backup), plan.files.back().old, &why)) return giveUp(why);
+  }
   // The program's own note of the set, for its next start; the save goes on without one.
   int record = -1;
   QString recordName;
   if (!SetSaveRecords.isEmpty() && QDir().mkpath(SetSaveRecords)) {
-    recordName = SetSaveRecords + QLatin1Char('/') + id;
+    recordName = SetSaveRecords + QLatin1Char('/') + plan.id;
     record = ::open(encoded(recordName).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     QByteArray targets;
-    for (const Planned& p : plan) targets += encoded(p.target).toPercentEncoding() + '\n';
+    for (const Planned& p : plan.files) targets += encoded(plan.at(p.target)).toPercentEncoding() + '\n';
     if (record >= 0 && (::flock(record, LOCK_EX) != 0 || ::write(record, targets.constData(), size_t(targets.size())) != targets.size() ||
                         ::fsync(record) != 0)) {
       ::unlink(encoded(recordName).constData());
@@ -609,51 +1035,51 @@ bool AtomicFileSet::Commit(QString* error) {
   };
   // The journals, the first target's (the commit) last.
   const QByteArray text = journalText(plan);
-  std::vector<int> journals(plan.size(), -1);
+  std::vector<int> journals(plan.files.size(), -1);
   auto closeJournals = [&] {
     for (int& fd : journals) releaseLock(fd);
   };
-  for (size_t i = plan.size(); i-- > 0;) {
-    const QString name = journalOf(plan[i].target, id);
+  for (size_t i = plan.files.size(); i-- > 0;) {
+    const QString name = plan.at(plan.journal(i));
     errno = 0;
     const int fd = ::open(encoded(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     const bool ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 &&
                     ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
     if (!ok) {
-      const QString why = QStringLiteral("%1\n%2").arg(plan[i].target, systemError(errno ? errno : ENOSPC));
+      const QString why = QStringLiteral("%1\n%2").arg(plan.at(plan.files[i].target), systemError(errno ? errno : ENOSPC));
       if (fd >= 0) {
         ::unlink(encoded(name).constData());
         ::close(fd);
       }
-      for (size_t k = i + 1; k < plan.size(); ++k) ::unlink(encoded(journalOf(plan[k].target, id)).constData());
+      for (size_t k = i + 1; k < plan.files.size(); ++k) ::unlink(encoded(plan.at(plan.journal(k))).constData());
       closeJournals();
       dropRecord();
-      discard();
-      forgetTrash();
-      return fail(error, why);
+      return giveUp(why);
     }
     journals[i] = fd;
-    syncFolder(name);
-  }
-  // Links to the old files beside them let a failed rename put the old set back.
-  for (const Planned& p : plan) {
-    if (p.backup.isEmpty()) continue;
-    if (::link(encoded(p.target).constData(), encoded(p.backup).constData()) != 0 && errno == EEXIST) {
-      ::unlink(encoded(p.backup).constData());
-      ::link(encoded(p.target).constData(), encoded(p.backup).constData());
-    }
+    if (i == 0 || i == 1) syncFolder(name);
   }
   QString why;
-  const bool ok = rollForward(plan, &why);
+  size_t done = 0;
+  while (done < plan.files.size() && renameOver(plan.at(plan.files[done].beside), plan.at(plan.files[done].target), &why)) ++done;
+  const bool ok = done == plan.files.size();
+  bool whole = true;
   if (!ok) {
+    // The old set goes back; what cannot be put back is left with its journal for the next
+    // open, which finishes it.
     markRollBack(journals.front());
-    rollBack(plan);
-  } else {
-    for (const Planned& p : plan) syncFolder(p.target);
+    for (size_t i = 0; i < done; ++i) {
+      const Planned& p = plan.files[i];
+      const bool back = p.backup.isEmpty() ? ::unlink(encoded(plan.at(p.target)).constData()) == 0
+                                           : std::rename(encoded(plan.at(p.backup)).constData(), encoded(plan.at(p.target)).constData()) == 0;
+      whole = whole && back;
+    }
   }
-  cleanUp(plan, id);
+  syncFolder(plan.at(plan.files.front().target));
+  if (whole) cleanUp(plan);
   closeJournals();
-  dropRecord();
+  if (whole) dropRecord();
+  else releaseLock(record);
   for (Member& m : members_) releaseLock(m.lock);
   members_.clear();
   if (!ok) {
@@ -673,15 +1099,9 @@ bool Move_File_Into_Place(const QString& complete, const QString& target, const 
   }
   const QFileInfo old(real);
   if (old.exists()) QFile::setPermissions(complete, old.permissions());
-  const bool backup = keepsOldInTrash(OldFile::ToTrashWhenAsked, old.exists());
-  QString trashFailure;
-  const QString trashed = backup ? Keep_Copy_In_Trash(real, &trashFailure) : QString();
-  if (beforeReplace) beforeReplace();
-  if (!renameOver(complete, real, error)) {
-    Remove_Trash_Entry(trashed);
+  if (!replaceWith(complete, real, keepsOldInTrash(OldFile::ToTrashWhenAsked, old.exists()), beforeReplace, error)) {
     QFile::remove(complete);
     return false;
   }
-  if (backup && trashed.isEmpty()) Backup_Notice().Backup_Not_Kept(real, trashFailure);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -83,7 +84,9 @@ class AtomicFile {
 // files of one export): while a set lives it is current on its thread, every AtomicFile
 // opened then is written completely beside its target, and Commit puts them all in place
 // only when every one is complete. A failure before or during the renames leaves the whole
-// old set as it was; a set destroyed without Commit removes what was written beside.
+// old set as it was; a set destroyed without Commit removes what was written beside. The
+// files of a set are in one folder (links may lead there), and two sets are put in place
+// in one folder one after the other, so that two saves of a set at once never mix.
 class AtomicFileSet {
  public:
   AtomicFileSet();
@@ -105,6 +108,7 @@ class AtomicFileSet {
   };
   void discard();
   void release();
+  void dropRepeated();
 
   std::vector<Member> members_;
   std::vector<AtomicFile*> writing_;  // opened in the set and not yet complete
@@ -117,14 +121,41 @@ class AtomicFileSet {
 // completed from the journal it left beside its files, or undone when it had begun to put
 // the old files back; what saves that were stopped left beside path goes. Every save runs it
 // on its target, and the open of a file on the file; files of a save still running are left
-// alone.
-void Complete_Interrupted_Saves(const QString& path);
+// alone. A journal acts only on the files of its own set, named plainly beside it, and only
+// while each is exactly as the save left it; any other is left as it is and told to the
+// installed InterruptedSaveNotice. False when something was left that a later run may still
+// finish (the folder could not be written, another save was putting files in place there).
+bool Complete_Interrupted_Saves(const QString& path);
 
 // The program's own folder where each save of a set notes its files while it puts them in
 // place; empty, no note is made. Complete_Recorded_Saves, at the start, completes the saves
-// of sets noted there that were stopped.
+// of sets noted there that were stopped; a note stays until its sets are finished.
 extern QString SetSaveRecords;
 void Complete_Recorded_Saves();
+
+// Why a set that a stop left between its renames was left as it is.
+enum class SetLeftBecause {
+  NotItsOwn,     // its journal names files other than its own set's beside it, or is not of this version
+  ChangedSince,  // a file of the set was changed, replaced or deleted after the save stopped
+  NotWritable,   // the folder or a file could not be changed; tried again at the next open or start
+};
+struct SetLeftAsItIs {
+  QString folder;
+  QStringList files;     // the set's files, or the journal that was left alone
+  QStringList newFiles;  // where the set's new files are kept, hidden beside the others
+  SetLeftBecause reason;
+  QString detail;        // the file found changed, or the system's reason
+};
+// Told of each such set, from any thread, so that the user learns which files are not whole.
+// The program installs one; Interrupted_Save_Notice throws when none is installed.
+class InterruptedSaveNotice {
+ public:
+  virtual ~InterruptedSaveNotice() = default;
+  virtual void Set_Left_As_It_Is(const SetLeftAsItIs& set) = 0;
+};
+// Gives the one installed before.
+InterruptedSaveNotice* Install_Interrupted_Save_Notice(InterruptedSaveNotice* notice);
+InterruptedSaveNotice& Interrupted_Save_Notice();
 
 // Puts a file written completely at `complete` (beside the target, on the same file system)
 // in the place of `target`, which must be replaceable; the new file takes the old one's

@@ -5,8 +5,12 @@
 
 #include "files/compressed.h"
 #include "files/native_file.h"
+#include "lang/messages.h"
+#include "platform/atomic_file.h"
+#include "support/installed_while_alive.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
@@ -485,6 +489,32 @@ TEST_F(Open, TheRealMergeDialogListsGpxFiles) {
   EXPECT_TRUE(listed.contains("walk.gpx")) << listed.join(",");
   EXPECT_FALSE(listed.contains("notes.odt")) << listed.join(",");
   EXPECT_TRUE(filter.startsWith("All supported files")) << filter;
+}
+
+// A journal beside the file that names files of other folders (an unpacked archive may carry
+// one) moves and deletes nothing; the open goes on and the user is told, in one box, which
+// journal was left alone.
+TEST_F(Open, AJournalNamingOtherFoldersIsLeftAndTold) {
+  Recorder rec;
+  rec.Install();
+  const InstalledWhileAlive<InterruptedSaveNotice, Install_Interrupted_Save_Notice> told(&Program_Interrupted_Save_Notice());
+  QTemporaryDir other;
+  const QString victim = other.filePath(".profile");
+  writeBytes(victim, "the user's own profile");
+  writeBytes(path("a.shp"), "x");
+  const QByteArray journal = "C\n" + QFile::encodeName(victim).toPercentEncoding() + '\t' +
+                             QFile::encodeName(path("a.shp")).toPercentEncoding() + "\t\n";
+  writeBytes(path(".a.shp.set-0badf00d"), journal);
+  Open_Data_File(OpenRequest{{path("a.shp")}, true}, true);
+  EXPECT_EQ(rec.calls, QStringList{"shapefile a.shp new"});
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(bytesOf(victim), "the user's own profile");
+  EXPECT_EQ(bytesOf(path("a.shp")), "x");
+  EXPECT_EQ(bytesOf(path(".a.shp.set-0badf00d")), journal);
+  const QStringList shown = messages();
+  ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+  EXPECT_TRUE(shown[0].startsWith("A save of these files was stopped before it was finished")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(path(".a.shp.set-0badf00d"))) << shown[0].toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/trash.h"
 
+#include "real_files.h"
 #include "support/sanitizer.h"
 #include "support/tracing.h"
 
@@ -23,27 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray bytesOf(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& file, const QByteArray& bytes) {
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-unsigned modeOf(const QString& file) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
-}
-
-// Hidden files a save leaves beside its targets (none when it is done).
-QStringList leftovers(const QString& folder) {
-  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression("\\.(saving|old|set)-"));
-}
 
 // The trash and the setting of one test; both put back at the end.
 class Trash : public testing::Test {
