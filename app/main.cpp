@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 #include "mainwindow/command_line.h"
 #include "app/command_line.h"
+#include "app/display.h"
 #include "core/library.h"
 #include "settings/startup.h"
 #include "mainwindow/mainform.h"
@@ -13,6 +14,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -22,7 +24,17 @@ int main(int argc, char** argv) {
   // Under a file-size limit a write past it then fails as on a full disk (the save is
   // reported and the old file kept) instead of ending the program with its data unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (Display_Missing(args, [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+      })) {
+    std::cerr << kNoDisplayMessage;
+    return 1;
+  }
+  Watch_For_No_Display();
   QApplication app(argc, argv);
+  End_Display_Watch();
   // A logout, `kill` or a closed terminal ends the program as File > Exit does, without
   // asking; so does the session manager's end of the session.
   bool endRequested = false;
