@@ -2,6 +2,7 @@
 #include "mainwindow/command_line.h"
 #include "app/command_line.h"
 #include "app/display.h"
+#include "app/program_end.h"
 #include "core/library.h"
 #include "settings/startup.h"
 #include "mainwindow/mainform.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
   Watch_For_No_Display();
   QApplication app(argc, argv);
   End_Display_Watch();
+  // Every window goes before the application object, however main returns.
+  const ProgramWindowsEnd windowsEnd;
   // A logout, `kill` or a closed terminal ends the program as File > Exit does, without
   // asking; so does the session manager's end of the session.
   bool endRequested = false;
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!MainFormRef) return 1;
+  const MainWindowEnd mainWindowEnd;
   // A signal during the start: the window is there now.
   if (endRequested && !MainFormRef->Unloaded()) MainFormRef->End_Session();
   if (MainFormRef->Unloaded()) return 0;

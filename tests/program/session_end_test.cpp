@@ -6,45 +6,14 @@
 
 #include "files/native_format.h"
 #include "platform/atomic_file.h"
-#include "support/xserver.h"
-#include "support/wait_until.h"
+#include "real_program.h"
 
-#include <gtest/gtest.h>
-
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <csignal>
-#include <functional>
 #include <memory>
 
 namespace {
-
-QString Xdotool(const QStringList& args, const QString& display) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display);
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral("xdotool"), args);
-  p.waitForFinished(-1);
-  return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// Polls until the test gives a non-empty answer or the program ends.
-QString Wait_For(const std::function<QString()>& probe, QProcess& program) {
-  QString answer;
-  Wait_Until([&] {
-    if (program.state() != QProcess::Running) return true;
-    answer = probe();
-    // Waiting on the program, so that its end is seen at once.
-    return !answer.isEmpty() || program.waitForFinished(100);
-  });
-  return answer;
-}
 
 NativeDocument Trip() {
   NativeDocument doc;
@@ -64,55 +33,15 @@ NativeDocument Trip() {
   return doc;
 }
 
-class SessionEnd : public ::testing::Test {
+class SessionEnd : public RealProgram {
  protected:
-  static void SetUpTestSuite() { x_ = new XServer(); }
-  static void TearDownTestSuite() {
-    delete x_;
-    x_ = nullptr;
-  }
-
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool"})
-      ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) << tool << " is needed";
-    ASSERT_FALSE(x_->display().isEmpty()) << "no display from Xvfb";
-    ASSERT_TRUE(home_.isValid());
-    for (const char* d : {"config", "data", "tmp", "run", "xdg-data", "xdg-config", "xdg-cache", "xdg-state"})
-      ASSERT_TRUE(QDir().mkpath(home_.filePath(QLatin1String(d))));
-    QFile::setPermissions(home_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RealProgram::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Write_File_Atomically(trip(), Encode_Native_File(Trip())));
   }
 
   QString trip() const { return home_.filePath("trip.qlr"); }
-  QString autosave() const { return home_.filePath("data/autosave.qlr"); }
-  QString settings() const { return home_.filePath("config/settings.ini"); }
-  QStringList tempFolders() const {
-    return QDir(home_.filePath("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  }
-
-  std::unique_ptr<QProcess> start(const QStringList& args) {
-    auto qlr = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home_.path());
-    env.insert("QLR_CONFIG_DIR", home_.filePath("config"));
-    env.insert("QLR_HOME", home_.filePath("data"));
-    env.insert("QLR_TEMP_ROOT", home_.filePath("tmp"));
-    env.insert("XDG_RUNTIME_DIR", home_.filePath("run"));
-    for (const char* d : {"data", "config", "cache", "state"})
-      env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(d).toUpper()), home_.filePath("xdg-" + QString(d)));
-    env.insert("DISPLAY", x_->display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    qlr->setProcessEnvironment(env);
-    qlr->setWorkingDirectory(home_.path());
-    qlr->start(QStringLiteral(QLR_BIN_DIR "/qlr"), args);
-    return qlr;
-  }
-
-  // The window whose whole title is caption.
-  QString window(const QString& caption, QProcess& qlr) const {
-    const QString pattern = "^" + QRegularExpression::escape(caption) + "$";
-    return Wait_For([&] { return Xdotool({"search", "--name", pattern}, x_->display()).section('\n', 0, 0); }, qlr);
-  }
 
   // Opens the trip and changes it as a user does: select all, reverse the track. The save
   // question of File > New proves the change (and that the keys were taken); Esc cancels it.
@@ -121,23 +50,14 @@ class SessionEnd : public ::testing::Test {
     if (!qlr->waitForStarted(-1)) return qlr;
     const QString main = window("GPS Quillorant - " + trip(), *qlr);
     if (main.isEmpty()) return qlr;
-    Xdotool({"windowfocus", "--sync", main}, x_->display());
-    Xdotool({"key", "--clearmodifiers", "ctrl+a", "ctrl+d", "ctrl+n"}, x_->display());
+    type(main, {"ctrl+a", "ctrl+d", "ctrl+n"});
     question_ = window("GPS Quillorant", *qlr);
     if (question_.isEmpty() || keepQuestion) return qlr;
-    Xdotool({"windowfocus", "--sync", question_}, x_->display());
-    Xdotool({"key", "Escape"}, x_->display());
+    type(question_, {"Escape"});
     // The question is gone and the window is back.
-    Wait_For([&] { return Xdotool({"search", "--name", "^GPS Quillorant$"}, x_->display()).isEmpty() ? "gone" : ""; },
+    Wait_For([&] { return Xdotool({"search", "--name", "^GPS Quillorant$"}, display()).isEmpty() ? "gone" : ""; },
              *qlr);
     return qlr;
-  }
-
-  // Sends the signal and waits for the end; the exit code, or -1.
-  static int end(QProcess& qlr, int signal) {
-    ::kill(pid_t(qlr.processId()), signal);
-    if (!qlr.waitForFinished(-1)) return -1;
-    return qlr.exitStatus() == QProcess::NormalExit ? qlr.exitCode() : -1;
   }
 
   // The autosave file holds the whole trip, the track reversed.
@@ -164,11 +84,8 @@ class SessionEnd : public ::testing::Test {
     EXPECT_EQ(saved.trackHeaders[0].name.trimmed(), QByteArray("ASCENT"));
   }
 
-  QTemporaryDir home_;
   QString question_;
-  static XServer* x_;
 };
-XServer* SessionEnd::x_ = nullptr;
 
 TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
   const std::pair<const char*, int> kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
