@@ -2,8 +2,10 @@
 #include "mainwindow/command_line.h"
 #include "app/command_line.h"
 #include "app/display.h"
+#include "app/kept_work_offer.h"
 #include "app/program_end.h"
 #include "core/library.h"
+#include "files/kept_work.h"
 #include "settings/startup.h"
 #include "mainwindow/mainform.h"
 #include "core/live_state.h"
@@ -73,7 +75,16 @@ int main(int argc, char** argv) {
   // A signal during the start: the window is there now.
   if (endRequested && !MainFormRef->Unloaded()) MainFormRef->End_Session();
   if (MainFormRef->Unloaded()) return 0;
+  // The first activation opens the file of the command line; the work an earlier session
+  // kept is offered once that is done, never from inside it.
+  if (!MainFormRef->StartupFinished()) MainFormRef->Form_Activate();
+  Offer_Kept_Work();
+  // A signal while the offer was up ended the session already.
+  if (MainFormRef->Unloaded()) return 0;
   const int code = app.exec();
+  // Closed by the user, who has seen to the work: what this copy kept before for an
+  // unattended end (the session manager's save) is no longer offered.
+  if (!endRequested && MainFormRef && MainFormRef->Unloaded()) Forget_This_Copys_Kept_Work();
   // The event loop ended without the window closing (the session manager's quit): the
   // settings, the work and the temporary folder are seen to all the same.
   if (MainFormRef && !MainFormRef->Unloaded()) MainFormRef->End_Session();

@@ -38,6 +38,9 @@ const Entry kEnglish[] = {
     {OwnText::ValuesRepaired, u"Values repaired:"},
     {OwnText::TrashNotOpened, u"No program on this machine opens the trash. The backup copies are kept in:"},
     {OwnText::BackupNotKept, u"The file was saved, but its old version could not be kept in the trash: no backup of it was kept."},
+    {OwnText::KeptWork, u"The last session ended without asking, and its work was kept in:"},
+    {OwnText::KeptWorkOf, u"It is the work on:"},
+    {OwnText::KeptWorkOpen, u"Open it now? Yes opens it. No leaves the file where it is, and a later session that ends without asking may write over it. Cancel asks again at the next start."},
 };
 
 const Entry kPortuguese[] = {
@@ -65,6 +68,9 @@ const Entry kPortuguese[] = {
     {OwnText::ValuesRepaired, u"Valores corrigidos:"},
     {OwnText::TrashNotOpened, u"Nenhum programa desta máquina abre a lixeira. As cópias de segurança estão em:"},
     {OwnText::BackupNotKept, u"O arquivo foi salvo, mas a versão antiga não pôde ser guardada na lixeira: nenhuma cópia de segurança foi mantida."},
+    {OwnText::KeptWork, u"A última sessão terminou sem perguntar, e o trabalho dela foi guardado em:"},
+    {OwnText::KeptWorkOf, u"É o trabalho em:"},
+    {OwnText::KeptWorkOpen, u"Abrir agora? Sim abre o arquivo. Não deixa o arquivo onde está, e uma sessão futura que termine sem perguntar pode gravar por cima dele. Cancelar pergunta de novo no próximo início."},
 };
 
 template <std::size_t N>

@@ -34,7 +34,10 @@ enum class OwnText : std::uint16_t {
   ValuesRepaired,          // "Values repaired:", then how many
   TrashNotOpened,          // no program opens the trash; the folder follows
   BackupNotKept,           // a save went ahead without its old version in the trash
-  Last = BackupNotKept,
+  KeptWork,                // the work of a session that ended without asking: where it is
+  KeptWorkOf,              // the document it is the work on
+  KeptWorkOpen,            // the question, with what each answer does
+  Last = KeptWorkOpen,
 };
 
 extern TextTable OwnTexts;  // 0..Last, element 0 empty

@@ -87,10 +87,23 @@ class RealProgram : public ::testing::Test {
     return qlr;
   }
 
-  // The window whose whole title is caption.
+  // The window of this program whose whole title is caption (two copies may show the same).
   QString window(const QString& caption, QProcess& qlr) const {
     const QString pattern = "^" + QRegularExpression::escape(caption) + "$";
-    return Wait_For([&] { return Xdotool({"search", "--name", pattern}, x_->display()).section('\n', 0, 0); }, qlr);
+    const QString pid = QString::number(qlr.processId());
+    return Wait_For(
+        [&] { return Xdotool({"search", "--all", "--pid", pid, "--name", pattern}, x_->display()).section('\n', 0, 0); },
+        qlr);
+  }
+  // Waits until the program has no window with that title.
+  void windowGone(const QString& caption, QProcess& qlr) const {
+    const QString pattern = "^" + QRegularExpression::escape(caption) + "$";
+    const QString pid = QString::number(qlr.processId());
+    Wait_For(
+        [&] {
+          return Xdotool({"search", "--all", "--pid", pid, "--name", pattern}, x_->display()).isEmpty() ? "gone" : "";
+        },
+        qlr);
   }
 
   // Keys typed into the window, as a user types them.

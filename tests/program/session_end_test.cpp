@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "real_program.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <csignal>
@@ -55,14 +56,16 @@ class SessionEnd : public RealProgram {
     if (question_.isEmpty() || keepQuestion) return qlr;
     type(question_, {"Escape"});
     // The question is gone and the window is back.
-    Wait_For([&] { return Xdotool({"search", "--name", "^GPS Quillorant$"}, display()).isEmpty() ? "gone" : ""; },
-             *qlr);
+    windowGone("GPS Quillorant", *qlr);
     return qlr;
   }
 
+  QString keptNotes() const { return home_.filePath("data/kept"); }
+  QStringList notes() const { return QDir(keptNotes()).entryList(QDir::Files | QDir::Hidden); }
+
   // The autosave file holds the whole trip, the track reversed.
-  void expectTripInAutosave() const {
-    QFile f(autosave());
+  void expectTripInAutosave(const QString& file = {}) const {
+    QFile f(file.isEmpty() ? autosave() : file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no autosave file";
     NativeDocument saved;
     ASSERT_EQ(Parse_Native_File(f.readAll(), saved), NativeParse::Ok);
@@ -92,6 +95,7 @@ TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
   for (const auto& [name, signal] : kSignals) {
     SCOPED_TRACE(name);
     QFile::remove(autosave());
+    QDir(keptNotes()).removeRecursively();
     QFile::remove(settings());
     question_.clear();  // the last round's must not stand for this one's
     auto qlr = startWithChangedTrip(false);
@@ -115,8 +119,49 @@ TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
   EXPECT_EQ(tempFolders().size(), 1) << tempFolders().join(' ').toStdString();
   EXPECT_EQ(end(*again, SIGTERM), 0);
   EXPECT_TRUE(tempFolders().isEmpty()) << tempFolders().join(' ').toStdString();
-  // Nothing was changed in that run: the autosave file of the first is left as it was.
+  // Nothing was changed in that run: the autosave file of the first is left as it was, and
+  // its offer, not answered, waits for the next start.
   expectTripInAutosave();
+  EXPECT_EQ(notes().size(), 1) << notes().join(' ').toStdString();
+}
+
+// The next start says where the work kept at the signal is and opens it on Enter (Yes); the
+// window then shows the autosave file as its document.
+TEST_F(SessionEnd, TheNextStartOffersTheKeptWorkAndOpensIt) {
+  auto first = startWithChangedTrip(false);
+  ASSERT_FALSE(question_.isEmpty()) << "the change was not taken: " << first->readAllStandardError().toStdString();
+  ASSERT_EQ(end(*first, SIGTERM), 0) << first->readAllStandardError().toStdString();
+  expectTripInAutosave();
+
+  auto next = start({"trip.qlr"});
+  ASSERT_TRUE(next->waitForStarted(-1));
+  // The offer comes once the window has opened the file of the command line.
+  ASSERT_FALSE(window("GPS Quillorant - " + trip(), *next).isEmpty()) << next->readAllStandardError().toStdString();
+  const QString offer = window("GPS Quillorant", *next);
+  ASSERT_FALSE(offer.isEmpty()) << next->readAllStandardError().toStdString();
+  type(offer, {"Return"});
+  EXPECT_FALSE(window("GPS Quillorant - " + autosave(), *next).isEmpty()) << next->readAllStandardError().toStdString();
+  EXPECT_EQ(end(*next, SIGTERM), 0) << next->readAllStandardError().toStdString();
+  // Offered once; the work is still in its file, which nothing changed since.
+  EXPECT_TRUE(notes().isEmpty()) << notes().join(' ').toStdString();
+  expectTripInAutosave();
+}
+
+// Two copies of the program that a logout ends at once keep their work in two files: neither
+// writes over the other's.
+TEST_F(SessionEnd, TwoCopiesEndedAtOnceKeepTwoFiles) {
+  auto one = startWithChangedTrip(false);
+  ASSERT_FALSE(question_.isEmpty()) << one->readAllStandardError().toStdString();
+  question_.clear();
+  auto two = startWithChangedTrip(false);
+  ASSERT_FALSE(question_.isEmpty()) << two->readAllStandardError().toStdString();
+  ::kill(pid_t(one->processId()), SIGTERM);
+  ::kill(pid_t(two->processId()), SIGTERM);
+  EXPECT_EQ(exitCode(*one), 0) << one->readAllStandardError().toStdString();
+  EXPECT_EQ(exitCode(*two), 0) << two->readAllStandardError().toStdString();
+  expectTripInAutosave(autosave());
+  expectTripInAutosave(home_.filePath("data/autosave-2.qlr"));
+  EXPECT_EQ(notes().size(), 2) << notes().join(' ').toStdString();
 }
 
 // The signal comes while a question is up (here the save question of File > New): nobody
