@@ -76,6 +76,7 @@ struct OpenFile {
   Sections sections;
   FileStamp stamp;      // of the file the sections were read from; none: read it again
   bool read = false;
+  bool unreadable = false;      // there, but not readable: never written over
   std::vector<Change> changes;  // not yet in the file
 };
 
@@ -90,12 +91,17 @@ std::map<QString, OpenFile>& openFiles() {
   return files;
 }
 
-// The file's sections and the stamp of the very bytes they come from.
-Sections readSections(const QString& path, FileStamp& stamp) {
+// The file's sections and the stamp of the very bytes they come from. *unreadable is set
+// for a file that is there but could not be read.
+Sections readSections(const QString& path, FileStamp& stamp, bool* unreadable) {
   stamp = {};
+  *unreadable = false;
   Sections sections;
   QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return sections;
+  if (!in.open(QIODevice::ReadOnly)) {
+    *unreadable = in.exists();
+    return sections;
+  }
   struct stat st {};
   if (::fstat(in.handle(), &st) == 0) stamp = stampOf(st);
   const QByteArray bytes = in.readAll();
@@ -134,8 +140,6 @@ bool hasName(const QStringList& present, const QString& name) {
 }
 
 // The names of the sections that hold keys, as the file lists them.
-QStringList sectionNames(const Sections& sections);
-
 QStringList sectionNames(const Sections& sections) {
   QStringList names;
   for (auto it = sections.begin(); it != sections.end(); ++it)
@@ -164,7 +168,7 @@ void apply(Sections& sections, const Change& c) {
 // The file as it is now, with the changes not yet written on top.
 void refresh(OpenFile& f) {
   if (f.read && stampOf(f.path) == f.stamp) return;
-  f.sections = readSections(f.path, f.stamp);
+  f.sections = readSections(f.path, f.stamp, &f.unreadable);
   f.read = true;
   for (const Change& c : f.changes) apply(f.sections, c);
 }
@@ -279,7 +283,9 @@ bool flush(OpenFile& f) {
     if (stampOf(f.path) == f.stamp) break;
   }
   QString why;
-  const bool ok = Write_File_Atomically(f.path, text, &why, OldFile::Drop);
+  // Written over, a file that could not be read would lose every key it holds.
+  const bool ok = !f.unreadable && Write_File_Atomically(f.path, text, &why, OldFile::Drop);
+  if (f.unreadable) why = QStringLiteral("%1 could not be read").arg(f.path);
   if (!ok) {
     g_lastFailure = why;
     qWarning("The settings could not be written: %s", qPrintable(why));
