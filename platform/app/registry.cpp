@@ -1,5 +1,6 @@
 #include "platform/app/registry.h"
 
+#include "platform/app/file_identity.h"
 #include "platform/atomic_file.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 
 #include <map>
 #include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -28,36 +28,12 @@ QString g_lastFailure;  // why the settings file could not be written last, if i
 using Keys = QMap<QString, QString>;
 using Sections = QMap<QString, Keys>;
 
-// Which file was read: another program that writes the file, by rename or in place,
-// changes one of these.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{}, changed{};
-  bool operator==(const FileStamp& o) const {
-    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-
-FileStamp stampOf(const struct stat& st) {
-  FileStamp s;
-  s.exists = true;
-  s.device = st.st_dev;
-  s.inode = st.st_ino;
-  s.size = st.st_size;
-  s.modified = st.st_mtim;
-  s.changed = st.st_ctim;
-  return s;
-}
-
-FileStamp stampOf(const QString& path) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-  return stampOf(st);
+// The file as it is now (another program that writes the file, by rename or in place,
+// changes it); a default identity when there is no file.
+File_Identity identityOf(const QString& path) {
+  File_Identity identity;
+  Identity_Of_File(QFile::encodeName(path).constData(), identity);
+  return identity;
 }
 
 // One write of this program's that the file has not received yet: a key set, or a key or a
@@ -74,7 +50,7 @@ struct Change {
 struct OpenFile {
   QString path;
   Sections sections;
-  FileStamp stamp;      // of the file the sections were read from; none: read it again
+  File_Identity readFrom;  // the file the sections were read from
   bool read = false;
   bool unreadable = false;      // there, but not readable: never written over
   std::vector<Change> changes;  // not yet in the file
@@ -91,10 +67,10 @@ std::map<QString, OpenFile>& openFiles() {
   return files;
 }
 
-// The file's sections and the stamp of the very bytes they come from. *unreadable is set
+// The file's sections and the identity of the very bytes they come from. *unreadable is set
 // for a file that is there but could not be read.
-Sections readSections(const QString& path, FileStamp& stamp, bool* unreadable) {
-  stamp = {};
+Sections readSections(const QString& path, File_Identity& identity, bool* unreadable) {
+  identity = {};
   *unreadable = false;
   Sections sections;
   QFile in(path);
@@ -102,8 +78,7 @@ Sections readSections(const QString& path, FileStamp& stamp, bool* unreadable) {
     *unreadable = in.exists();
     return sections;
   }
-  struct stat st {};
-  if (::fstat(in.handle(), &st) == 0) stamp = stampOf(st);
+  Identity_Of_Open_File(in.handle(), identity);
   const QByteArray bytes = in.readAll();
   in.close();
   // QSettings keeps a file it read by name and takes it again while its size and time to the
@@ -167,8 +142,8 @@ void apply(Sections& sections, const Change& c) {
 
 // The file as it is now, with the changes not yet written on top.
 void refresh(OpenFile& f) {
-  if (f.read && stampOf(f.path) == f.stamp) return;
-  f.sections = readSections(f.path, f.stamp, &f.unreadable);
+  if (f.read && identityOf(f.path) == f.readFrom) return;
+  f.sections = readSections(f.path, f.readFrom, &f.unreadable);
   f.read = true;
   for (const Change& c : f.changes) apply(f.sections, c);
 }
@@ -280,7 +255,7 @@ bool flush(OpenFile& f) {
     f.read = false;
     refresh(f);
     text = iniText(f.sections);
-    if (stampOf(f.path) == f.stamp) break;
+    if (identityOf(f.path) == f.readFrom) break;
   }
   QString why;
   // Written over, a file that could not be read would lose every key it holds.
