@@ -2,7 +2,8 @@
 // terminal (SIGHUP), Ctrl+C (SIGINT). On a private X display, with every per-user folder in a
 // home of the test's own, a native file is opened and changed as a user changes it (keys
 // sent to the window); the signal then finds the settings written, the change in the
-// autosave file, the temporary folder gone and the program ended with code 0.
+// autosave file, the temporary folder gone and the program ended with code 0. The next start
+// offers that work back; two copies ended at once keep theirs in two files.
 
 #include "files/native_format.h"
 #include "platform/atomic_file.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 #include <csignal>
 #include <memory>
@@ -173,6 +175,23 @@ TEST_F(SessionEnd, ASignalDuringAQuestionEndsTheProgramInOrder) {
   EXPECT_TRUE(QFile::exists(settings()));
   expectTripInAutosave();
   EXPECT_TRUE(tempFolders().isEmpty()) << tempFolders().join(' ').toStdString();
+}
+
+// A port named by hand in the settings file while the program runs, as the README says to,
+// is still there after the program has written its settings at its end.
+TEST_F(SessionEnd, APortAddedToTheSettingsWhileRunningIsKept) {
+  auto qlr = start({});
+  ASSERT_TRUE(qlr->waitForStarted(-1));
+  ASSERT_FALSE(window("GPS Quillorant", *qlr).isEmpty()) << qlr->readAllStandardError().toStdString();
+  {
+    QFile f(settings());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\n[Ports]\nCOM3=/dev/ttyUSB0\n");
+  }
+  EXPECT_EQ(end(*qlr, SIGTERM), 0) << qlr->readAllStandardError().toStdString();
+  QSettings written(settings(), QSettings::IniFormat);
+  EXPECT_EQ(written.value("Ports/COM3").toString(), "/dev/ttyUSB0");
+  EXPECT_EQ(written.value("Startup/baud_rate").toString(), "9600  ");
 }
 
 }  // namespace
