@@ -1,7 +1,11 @@
 #include "app/assembly.h"
 #include "mainwindow/command_line.h"
 #include "app/command_line.h"
+#include "app/display.h"
+#include "app/kept_work_offer.h"
+#include "app/program_end.h"
 #include "core/library.h"
+#include "files/kept_work.h"
 #include "settings/startup.h"
 #include "mainwindow/mainform.h"
 #include "core/live_state.h"
@@ -13,6 +17,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -22,7 +27,19 @@ int main(int argc, char** argv) {
   // Under a file-size limit a write past it then fails as on a full disk (the save is
   // reported and the old file kept) instead of ending the program with its data unsaved.
   std::signal(SIGXFSZ, SIG_IGN);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (Display_Missing(args, [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+      })) {
+    std::cerr << kNoDisplayMessage;
+    return 1;
+  }
+  Watch_For_No_Display();
   QApplication app(argc, argv);
+  End_Display_Watch();
+  // Every window goes before the application object, however main returns.
+  const ProgramWindowsEnd windowsEnd;
   // A logout, `kill` or a closed terminal ends the program as File > Exit does, without
   // asking; so does the session manager's end of the session.
   bool endRequested = false;
@@ -54,10 +71,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!MainFormRef) return 1;
+  const MainWindowEnd mainWindowEnd;
   // A signal during the start: the window is there now.
   if (endRequested && !MainFormRef->Unloaded()) MainFormRef->End_Session();
   if (MainFormRef->Unloaded()) return 0;
+  // The first activation opens the file of the command line; the work an earlier session
+  // kept is offered once that is done, never from inside it.
+  if (!MainFormRef->StartupFinished()) MainFormRef->Form_Activate();
+  Offer_Kept_Work();
+  // A signal while the offer was up ended the session already.
+  if (MainFormRef->Unloaded()) return 0;
   const int code = app.exec();
+  // Closed by the user, who has seen to the work: what this copy kept before for an
+  // unattended end (the session manager's save) is no longer offered.
+  if (!endRequested && MainFormRef && MainFormRef->Unloaded()) Forget_This_Copys_Kept_Work();
   // The event loop ended without the window closing (the session manager's quit): the
   // settings, the work and the temporary folder are seen to all the same.
   if (MainFormRef && !MainFormRef->Unloaded()) MainFormRef->End_Session();

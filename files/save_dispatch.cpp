@@ -9,6 +9,7 @@
 #include "formats/common/file_messages.h"
 #include "files/open_dispatch.h"
 #include "files/format_table.h"
+#include "files/kept_work.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
@@ -227,11 +228,21 @@ QString Program_Autosave_File() { return Program_Folder_Prefix() + QStringLitera
 
 bool Save_Autosave() {
   // The program folder's own when the chosen name would need the dialog or its folder
-  // cannot be written.
+  // cannot be written. Work kept there by another copy and not yet offered back stays: this
+  // work goes beside it.
   const QString own = Program_Autosave_File();
   const QString chosen = AutoSaveFile.trimmed();
-  if (!chosen.isEmpty() && chosen != own && Save_Data_Copy(chosen)) return true;
-  return Save_Data_Copy(own);
+  QStringList wanted;
+  if (!chosen.isEmpty() && chosen != own) wanted << chosen;
+  wanted << own;
+  for (const QString& file : wanted) {
+    if (!Is_Saved_Without_Asking(file)) continue;
+    const KeptWorkClaim claim = Claim_Kept_Work_File(file, CurrentFileName);
+    if (claim.file.isEmpty()) continue;
+    if (Save_Data_Copy(claim.file)) return true;
+    Release_Kept_Work_Claim(claim);
+  }
+  return false;
 }
 
 bool Save_Data_Copy(const QString& file) {

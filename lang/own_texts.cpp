@@ -43,6 +43,9 @@ const Entry kEnglish[] = {
     {OwnText::SetChangedSince, u"A file of the set was changed, replaced or deleted after the save stopped, and was not overwritten:"},
     {OwnText::SetNotWritable, u"The folder could not be written; the set is completed at the next open or start. The reason:"},
     {OwnText::SetNewFilesKept, u"The new files are kept, hidden, beside them:"},
+    {OwnText::KeptWork, u"The last session ended without asking, and its work was kept in:"},
+    {OwnText::KeptWorkOf, u"It is the work on:"},
+    {OwnText::KeptWorkOpen, u"Open it now? Yes opens it. No leaves the file where it is, and a later session that ends without asking may write over it. Cancel asks again at the next start."},
 };
 
 const Entry kPortuguese[] = {
@@ -75,6 +78,9 @@ const Entry kPortuguese[] = {
     {OwnText::SetChangedSince, u"Um arquivo do conjunto foi alterado, substituído ou apagado depois da interrupção, e não foi sobrescrito:"},
     {OwnText::SetNotWritable, u"Não foi possível gravar na pasta; o conjunto é completado na próxima abertura ou início. O motivo:"},
     {OwnText::SetNewFilesKept, u"Os arquivos novos estão guardados, ocultos, ao lado deles:"},
+    {OwnText::KeptWork, u"A última sessão terminou sem perguntar, e o trabalho dela foi guardado em:"},
+    {OwnText::KeptWorkOf, u"É o trabalho em:"},
+    {OwnText::KeptWorkOpen, u"Abrir agora? Sim abre o arquivo. Não deixa o arquivo onde está, e uma sessão futura que termine sem perguntar pode gravar por cima dele. Cancelar pergunta de novo no próximo início."},
 };
 
 template <std::size_t N>

@@ -39,7 +39,10 @@ enum class OwnText : std::uint16_t {
   SetChangedSince,         // then the file
   SetNotWritable,          // then the system's reason
   SetNewFilesKept,         // then where they are
-  Last = SetNewFilesKept,
+  KeptWork,                // the work of a session that ended without asking: where it is
+  KeptWorkOf,              // the document it is the work on
+  KeptWorkOpen,            // the question, with what each answer does
+  Last = KeptWorkOpen,
 };
 
 extern TextTable OwnTexts;  // 0..Last, element 0 empty

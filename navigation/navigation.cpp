@@ -8,6 +8,7 @@
 #include "core/library.h"
 #include "core/data.h"
 #include "core/geodesic.h"
+#include "files/kept_work.h"
 #include "files/save_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "core/program_state.h"
@@ -645,7 +646,7 @@ void Run_Navigation_Tick() {
       const QString& name;
       ~Restore() { CurrentFileName = name; }
     } restore{kept};
-    CurrentFileName = AutoSaveFile;
+    CurrentFileName = Unclaimed_File(AutoSaveFile);  // never over work waiting to be offered
     Save_Data_File(false);
   });
 

@@ -12,3 +12,5 @@ struct File_Identity {
 
 // False when the descriptor cannot be asked.
 bool Identity_Of_Open_File(int descriptor, File_Identity& identity);
+// The same for the file a path names, links followed; false when there is none.
+bool Identity_Of_File(const char* path, File_Identity& identity);

@@ -2,49 +2,21 @@
 // terminal (SIGHUP), Ctrl+C (SIGINT). On a private X display, with every per-user folder in a
 // home of the test's own, a native file is opened and changed as a user changes it (keys
 // sent to the window); the signal then finds the settings written, the change in the
-// autosave file, the temporary folder gone and the program ended with code 0.
+// autosave file, the temporary folder gone and the program ended with code 0. The next start
+// offers that work back; two copies ended at once keep theirs in two files.
 
 #include "files/native_format.h"
 #include "platform/atomic_file.h"
-#include "support/xserver.h"
-#include "support/wait_until.h"
-
-#include <gtest/gtest.h>
+#include "real_program.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QSettings>
 
 #include <csignal>
-#include <functional>
 #include <memory>
 
 namespace {
-
-QString Xdotool(const QStringList& args, const QString& display) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display);
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral("xdotool"), args);
-  p.waitForFinished(-1);
-  return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// Polls until the test gives a non-empty answer or the program ends.
-QString Wait_For(const std::function<QString()>& probe, QProcess& program) {
-  QString answer;
-  Wait_Until([&] {
-    if (program.state() != QProcess::Running) return true;
-    answer = probe();
-    // Waiting on the program, so that its end is seen at once.
-    return !answer.isEmpty() || program.waitForFinished(100);
-  });
-  return answer;
-}
 
 NativeDocument Trip() {
   NativeDocument doc;
@@ -64,55 +36,15 @@ NativeDocument Trip() {
   return doc;
 }
 
-class SessionEnd : public ::testing::Test {
+class SessionEnd : public RealProgram {
  protected:
-  static void SetUpTestSuite() { x_ = new XServer(); }
-  static void TearDownTestSuite() {
-    delete x_;
-    x_ = nullptr;
-  }
-
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool"})
-      ASSERT_FALSE(QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) << tool << " is needed";
-    ASSERT_FALSE(x_->display().isEmpty()) << "no display from Xvfb";
-    ASSERT_TRUE(home_.isValid());
-    for (const char* d : {"config", "data", "tmp", "run", "xdg-data", "xdg-config", "xdg-cache", "xdg-state"})
-      ASSERT_TRUE(QDir().mkpath(home_.filePath(QLatin1String(d))));
-    QFile::setPermissions(home_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RealProgram::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Write_File_Atomically(trip(), Encode_Native_File(Trip())));
   }
 
   QString trip() const { return home_.filePath("trip.qlr"); }
-  QString autosave() const { return home_.filePath("data/autosave.qlr"); }
-  QString settings() const { return home_.filePath("config/settings.ini"); }
-  QStringList tempFolders() const {
-    return QDir(home_.filePath("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  }
-
-  std::unique_ptr<QProcess> start(const QStringList& args) {
-    auto qlr = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home_.path());
-    env.insert("QLR_CONFIG_DIR", home_.filePath("config"));
-    env.insert("QLR_HOME", home_.filePath("data"));
-    env.insert("QLR_TEMP_ROOT", home_.filePath("tmp"));
-    env.insert("XDG_RUNTIME_DIR", home_.filePath("run"));
-    for (const char* d : {"data", "config", "cache", "state"})
-      env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(d).toUpper()), home_.filePath("xdg-" + QString(d)));
-    env.insert("DISPLAY", x_->display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    qlr->setProcessEnvironment(env);
-    qlr->setWorkingDirectory(home_.path());
-    qlr->start(QStringLiteral(QLR_BIN_DIR "/qlr"), args);
-    return qlr;
-  }
-
-  // The window whose whole title is caption.
-  QString window(const QString& caption, QProcess& qlr) const {
-    const QString pattern = "^" + QRegularExpression::escape(caption) + "$";
-    return Wait_For([&] { return Xdotool({"search", "--name", pattern}, x_->display()).section('\n', 0, 0); }, qlr);
-  }
 
   // Opens the trip and changes it as a user does: select all, reverse the track. The save
   // question of File > New proves the change (and that the keys were taken); Esc cancels it.
@@ -121,28 +53,21 @@ class SessionEnd : public ::testing::Test {
     if (!qlr->waitForStarted(-1)) return qlr;
     const QString main = window("GPS Quillorant - " + trip(), *qlr);
     if (main.isEmpty()) return qlr;
-    Xdotool({"windowfocus", "--sync", main}, x_->display());
-    Xdotool({"key", "--clearmodifiers", "ctrl+a", "ctrl+d", "ctrl+n"}, x_->display());
+    type(main, {"ctrl+a", "ctrl+d", "ctrl+n"});
     question_ = window("GPS Quillorant", *qlr);
     if (question_.isEmpty() || keepQuestion) return qlr;
-    Xdotool({"windowfocus", "--sync", question_}, x_->display());
-    Xdotool({"key", "Escape"}, x_->display());
+    type(question_, {"Escape"});
     // The question is gone and the window is back.
-    Wait_For([&] { return Xdotool({"search", "--name", "^GPS Quillorant$"}, x_->display()).isEmpty() ? "gone" : ""; },
-             *qlr);
+    windowGone("GPS Quillorant", *qlr);
     return qlr;
   }
 
-  // Sends the signal and waits for the end; the exit code, or -1.
-  static int end(QProcess& qlr, int signal) {
-    ::kill(pid_t(qlr.processId()), signal);
-    if (!qlr.waitForFinished(-1)) return -1;
-    return qlr.exitStatus() == QProcess::NormalExit ? qlr.exitCode() : -1;
-  }
+  QString keptNotes() const { return home_.filePath("data/kept"); }
+  QStringList notes() const { return QDir(keptNotes()).entryList(QDir::Files | QDir::Hidden); }
 
   // The autosave file holds the whole trip, the track reversed.
-  void expectTripInAutosave() const {
-    QFile f(autosave());
+  void expectTripInAutosave(const QString& file = {}) const {
+    QFile f(file.isEmpty() ? autosave() : file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no autosave file";
     NativeDocument saved;
     ASSERT_EQ(Parse_Native_File(f.readAll(), saved), NativeParse::Ok);
@@ -164,17 +89,15 @@ class SessionEnd : public ::testing::Test {
     EXPECT_EQ(saved.trackHeaders[0].name.trimmed(), QByteArray("ASCENT"));
   }
 
-  QTemporaryDir home_;
   QString question_;
-  static XServer* x_;
 };
-XServer* SessionEnd::x_ = nullptr;
 
 TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
   const std::pair<const char*, int> kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
   for (const auto& [name, signal] : kSignals) {
     SCOPED_TRACE(name);
     QFile::remove(autosave());
+    QDir(keptNotes()).removeRecursively();
     QFile::remove(settings());
     question_.clear();  // the last round's must not stand for this one's
     auto qlr = startWithChangedTrip(false);
@@ -198,8 +121,49 @@ TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
   EXPECT_EQ(tempFolders().size(), 1) << tempFolders().join(' ').toStdString();
   EXPECT_EQ(end(*again, SIGTERM), 0);
   EXPECT_TRUE(tempFolders().isEmpty()) << tempFolders().join(' ').toStdString();
-  // Nothing was changed in that run: the autosave file of the first is left as it was.
+  // Nothing was changed in that run: the autosave file of the first is left as it was, and
+  // its offer, not answered, waits for the next start.
   expectTripInAutosave();
+  EXPECT_EQ(notes().size(), 1) << notes().join(' ').toStdString();
+}
+
+// The next start says where the work kept at the signal is and opens it on Enter (Yes); the
+// window then shows the autosave file as its document.
+TEST_F(SessionEnd, TheNextStartOffersTheKeptWorkAndOpensIt) {
+  auto first = startWithChangedTrip(false);
+  ASSERT_FALSE(question_.isEmpty()) << "the change was not taken: " << first->readAllStandardError().toStdString();
+  ASSERT_EQ(end(*first, SIGTERM), 0) << first->readAllStandardError().toStdString();
+  expectTripInAutosave();
+
+  auto next = start({"trip.qlr"});
+  ASSERT_TRUE(next->waitForStarted(-1));
+  // The offer comes once the window has opened the file of the command line.
+  ASSERT_FALSE(window("GPS Quillorant - " + trip(), *next).isEmpty()) << next->readAllStandardError().toStdString();
+  const QString offer = window("GPS Quillorant", *next);
+  ASSERT_FALSE(offer.isEmpty()) << next->readAllStandardError().toStdString();
+  type(offer, {"Return"});
+  EXPECT_FALSE(window("GPS Quillorant - " + autosave(), *next).isEmpty()) << next->readAllStandardError().toStdString();
+  EXPECT_EQ(end(*next, SIGTERM), 0) << next->readAllStandardError().toStdString();
+  // Offered once; the work is still in its file, which nothing changed since.
+  EXPECT_TRUE(notes().isEmpty()) << notes().join(' ').toStdString();
+  expectTripInAutosave();
+}
+
+// Two copies of the program that a logout ends at once keep their work in two files: neither
+// writes over the other's.
+TEST_F(SessionEnd, TwoCopiesEndedAtOnceKeepTwoFiles) {
+  auto one = startWithChangedTrip(false);
+  ASSERT_FALSE(question_.isEmpty()) << one->readAllStandardError().toStdString();
+  question_.clear();
+  auto two = startWithChangedTrip(false);
+  ASSERT_FALSE(question_.isEmpty()) << two->readAllStandardError().toStdString();
+  ::kill(pid_t(one->processId()), SIGTERM);
+  ::kill(pid_t(two->processId()), SIGTERM);
+  EXPECT_EQ(exitCode(*one), 0) << one->readAllStandardError().toStdString();
+  EXPECT_EQ(exitCode(*two), 0) << two->readAllStandardError().toStdString();
+  expectTripInAutosave(autosave());
+  expectTripInAutosave(home_.filePath("data/autosave-2.qlr"));
+  EXPECT_EQ(notes().size(), 2) << notes().join(' ').toStdString();
 }
 
 // The signal comes while a question is up (here the save question of File > New): nobody
@@ -211,6 +175,23 @@ TEST_F(SessionEnd, ASignalDuringAQuestionEndsTheProgramInOrder) {
   EXPECT_TRUE(QFile::exists(settings()));
   expectTripInAutosave();
   EXPECT_TRUE(tempFolders().isEmpty()) << tempFolders().join(' ').toStdString();
+}
+
+// A port named by hand in the settings file while the program runs, as the README says to,
+// is still there after the program has written its settings at its end.
+TEST_F(SessionEnd, APortAddedToTheSettingsWhileRunningIsKept) {
+  auto qlr = start({});
+  ASSERT_TRUE(qlr->waitForStarted(-1));
+  ASSERT_FALSE(window("GPS Quillorant", *qlr).isEmpty()) << qlr->readAllStandardError().toStdString();
+  {
+    QFile f(settings());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\n[Ports]\nCOM3=/dev/ttyUSB0\n");
+  }
+  EXPECT_EQ(end(*qlr, SIGTERM), 0) << qlr->readAllStandardError().toStdString();
+  QSettings written(settings(), QSettings::IniFormat);
+  EXPECT_EQ(written.value("Ports/COM3").toString(), "/dev/ttyUSB0");
+  EXPECT_EQ(written.value("Startup/baud_rate").toString(), "9600  ");
 }
 
 }  // namespace

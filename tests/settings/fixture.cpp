@@ -1,6 +1,5 @@
 #include "fixture.h"
 
-#include <QDateTime>
 #include <QGuiApplication>
 
 #include <dlfcn.h>
@@ -106,11 +105,6 @@ void SettingsTest::writeIni(const QByteArray& text) {
   QFile f(registry::settingsFile(settings::kApplication));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(text);
-  // Qt keeps parsed files and reads one again only when its size or time changed: give
-  // every write a time of its own.
-  static int writes = 0;
-  f.flush();
-  f.setFileTime(QDateTime::currentDateTime().addSecs(++writes), QFileDevice::FileModificationTime);
 }
 
 QByteArray SettingsTest::iniText() const {

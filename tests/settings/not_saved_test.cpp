@@ -8,6 +8,7 @@
 #include "settings/store.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace settings;
 
@@ -44,4 +45,21 @@ TEST_F(SettingsTest, AnUnwritableFileIsToldOnceInTheCurrentLanguage) {
     ::chmod(QFile::encodeName(file).constData(), 0644);
   }
   Load_English_Texts();
+}
+
+// A settings file that is there but cannot be read (its mode changed by hand): the program
+// takes the defaults, and its write at exit never replaces the file with its own keys alone.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+  writeIni("[Startup]\nUTCDiff=60\n[Ports]\nCOM3=/dev/ttyUSB0\n");
+  const QString file = registry::settingsFile(kApplication);
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0200), 0);
+  Load_Settings();
+  ScriptedDialogs dialogs;
+  ScopedDialogs scope(dialogs);
+  Save_Settings();
+  ::chmod(QFile::encodeName(file).constData(), 0644);
+  EXPECT_EQ(iniText(), "[Startup]\nUTCDiff=60\n[Ports]\nCOM3=/dev/ttyUSB0\n");
+  ASSERT_EQ(dialogs.messageTexts().size(), 1);
+  EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(Own_Text(OwnText::SettingsNotSaved)));
 }
