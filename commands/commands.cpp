@@ -382,10 +382,16 @@ void grayscaleMenu() {
   if (LoadedMapCount != 0) redraw();
 }
 
-// The map's layer switches: the map flips the flag and redraws, the entry shows it.
+// The map's layer switches: the map flips the flag, the entry shows it, and the map is redrawn
+// unless a redraw runs.
 void viewSwitch(const char* name, ViewSwitch which, const int16_t& flag) {
-  View_Switch_Click(which);
+  resetMarker("mnuview");
+  const bool now = Flip_View_Switch(which);
   entry(name)->setChecked(flag != 0);
+  if (!now) return;
+  Commit_Live_Trail_Before_Redraw();
+  redraw();
+  if (render::MapSurface) render::MapSurface->refresh();
   form().Map->update();
 }
 
@@ -399,6 +405,7 @@ void catalogOnScreen() {
   a->setChecked(!a->isChecked());
   CatalogShowImages = a->isChecked();
   if (!drawing()) {
+    Commit_Live_Trail_Before_Redraw();
     redraw();
     if (LiveSource != 0) form().update();
   }
@@ -703,7 +710,7 @@ const std::vector<Row>& rows() {
         {0, "mnu_propmap", kNone, [] { Show_Image_Properties(); }},
         {0, "mnuautoload1", kNone, [] { Show_Catalog_Directory(); }},
         {0, "mnuautoload2", kNone, catalogOnScreen},
-        {0, "mnuautoload3", kNone, [] { AutoLoad(); redraw(); }},
+        {0, "mnuautoload3", kNone, [] { AutoLoad(); Commit_Live_Trail_Before_Redraw(); redraw(); }},
         {0, "mnuclipping", kNone, Start_Rectangular_Clipping},
         {0, "gpsmacro", kIdle, [] { Show_Form(Form::macro, Show::Modal); redraw(); }},
         {0, "opcao", kNone, openOptions},
