@@ -382,12 +382,13 @@ void grayscaleMenu() {
   if (LoadedMapCount != 0) redraw();
 }
 
-// The map's layer switches: the map flips the flag, the entry shows it, and the map is redrawn
-// unless a redraw runs.
+// The map's layer switches: the map flips the flag, the entry (and for the track colours the
+// main toolbar's button) shows it, and the map is redrawn unless a redraw runs.
 void viewSwitch(const char* name, ViewSwitch which, const int16_t& flag) {
   resetMarker("mnuview");
   const bool now = Flip_View_Switch(which);
   entry(name)->setChecked(flag != 0);
+  if (which == ViewSwitch::TracksByColour) form().Toolbar1->setValue(18, flag != 0);
   if (!now) return;
   Commit_Live_Trail_Before_Redraw();
   redraw();
