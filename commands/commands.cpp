@@ -539,7 +539,8 @@ void imagemixed() {
 // ---------------------------------------------------------------------------------------------
 // The registry
 
-enum Guard : uint8_t { kNone, kIdle, kNotDrawing, kProject };
+// kProjectSaid: as kProject, but a command of the Maps menu says why it does nothing.
+enum Guard : uint8_t { kNone, kIdle, kNotDrawing, kProject, kProjectSaid };
 
 struct Row {
   uint8_t source;  // 0 menus, 1 to 3 the toolbars
@@ -717,9 +718,9 @@ const std::vector<Row>& rows() {
         {0, "opcao", kNone, openOptions},
         // Maps menu.
         {0, "mnuregmapcat", kIdle, [] { DialogValue = 0; Show_Form(Form::bmapcreate, Show::Modeless); }},
-        {0, "mnudeleteproject", kProject, [] { DialogValue = 3; Show_Form(Form::ConfProject, Show::Modal); }},
+        {0, "mnudeleteproject", kProjectSaid, [] { DialogValue = 3; Show_Form(Form::ConfProject, Show::Modal); }},
         {0, "mnueditproject", kIdle, editProject},
-        {0, "mnulockproject", kProject, [] { DialogValue = 0; Show_Form(Form::ConfProject, Show::Modal); }},
+        {0, "mnulockproject", kProjectSaid, [] { DialogValue = 0; Show_Form(Form::ConfProject, Show::Modal); }},
         {0, "mnuloadsinglemap", kNone, openTemporaryMap},
         {0, "mnuremovesinglemaps", kNone, Combo2_Click},
         {0, "mnumapprop", kIdle, window(Form::bmapprop, Show::Modal)},
@@ -793,6 +794,10 @@ bool guardHolds(Guard g) {
     case kIdle: return idle();
     case kNotDrawing: return !drawing();
     case kProject: return MapProjectCount != 0;
+    case kProjectSaid:
+      if (MapProjectCount != 0) return true;
+      Show_Message(107, QString());
+      return false;
     case kNone: break;
   }
   return true;

@@ -331,6 +331,9 @@ std::vector<Row> rows() {
       // Maps menu.
       {Menu, "mnuregmapcat", {"Show:bmapcreate(modeless)"}, [] { DialogValue = 9; }, [] { return DialogValue == 0; }},
       {Menu, "mnudeleteproject", {"Show:ConfProject(modal)"}, [] { MapProjectCount = 1; }, [] { return DialogValue == 3; }},
+      // With no project the two entries of the Maps menu that work on one say so.
+      {Menu, "mnudeleteproject", {"message Select a project in Map Box."}, [] { MapProjectCount = 0; }},
+      {Menu, "mnulockproject", {"message Select a project in Map Box."}, [] { MapProjectCount = 0; }},
       {Menu, "mnueditproject", {"message Select a project in Map Box."}},
       {Menu, "mnueditproject", {"Show:bmapcreate(modeless)"}, [] { MapProjectCount = 2; CurrentMapProject = 4; }},
       {Menu, "mnueditproject", {"message Map Project Locked!"},
@@ -574,10 +577,7 @@ TEST_F(DispatchTest, FailedTestsMakeNoCallAtAll) {
   }
   WindowDrawingInProgress = 0;
   MapProjectCount = 0;
-  for (const char* key : {"mnuselectmap", "mnudeleteproject", "mnulockproject"}) {
-    SCOPED_TRACE(key);
-    EXPECT_EQ(run(form, Menu, key), QStringList());
-  }
+  EXPECT_EQ(run(form, Menu, "mnuselectmap"), QStringList());
 }
 
 }  // namespace
