@@ -156,7 +156,9 @@ TEST_F(Pictures, TheWindowsAndTheStatusBarFindTheirPictures) {
     if (!w->isVisible() && w != &console) continue;
     for (QToolButton* b : w->findChildren<QToolButton*>()) {
       if (b->defaultAction() || b->objectName().startsWith(QLatin1String("qt_"))) continue;
-      if (b->text().isEmpty()) EXPECT_FALSE(b->icon().isNull()) << w->objectName().toStdString() << " " << b->toolTip().toStdString();
+      if (b->text().isEmpty()) {
+        EXPECT_FALSE(b->icon().isNull()) << w->objectName().toStdString() << " " << b->toolTip().toStdString();
+      }
     }
   }
   EXPECT_TRUE(Missing().isEmpty()) << Missing().join(u'\n').toStdString();

@@ -406,7 +406,9 @@ TEST_F(MainWindowNavigation, EveryFullRedrawCommitsTheWaitingLiveTrail) {
     Settle();
     EXPECT_LE(LiveTrailCount, 1);
     EXPECT_GE(PointCount, points + 3);
-    if (PointCount > points) EXPECT_EQ(PointLon[size_t(PointCount)], lon) << "the newest position is in the point arrays";
+    if (PointCount > points) {
+      EXPECT_EQ(PointLon[size_t(PointCount)], lon) << "the newest position is in the point arrays";
+    }
   }
   EXPECT_EQ(LiveSource, 0);
 }

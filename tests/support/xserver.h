@@ -6,7 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-#include "support/wait_until.h"
+#include "wait_until.h"
 
 class XServer {
  public:
