@@ -382,10 +382,17 @@ void grayscaleMenu() {
   if (LoadedMapCount != 0) redraw();
 }
 
-// The map's layer switches: the map flips the flag and redraws, the entry shows it.
+// The map's layer switches: the map flips the flag, the entry (and for the track colours the
+// main toolbar's button) shows it, and the map is redrawn unless a redraw runs.
 void viewSwitch(const char* name, ViewSwitch which, const int16_t& flag) {
-  View_Switch_Click(which);
+  resetMarker("mnuview");
+  const bool now = Flip_View_Switch(which);
   entry(name)->setChecked(flag != 0);
+  if (which == ViewSwitch::TracksByColour) form().Toolbar1->setValue(18, flag != 0);
+  if (!now) return;
+  Commit_Live_Trail_Before_Redraw();
+  redraw();
+  if (render::MapSurface) render::MapSurface->refresh();
   form().Map->update();
 }
 
@@ -399,6 +406,7 @@ void catalogOnScreen() {
   a->setChecked(!a->isChecked());
   CatalogShowImages = a->isChecked();
   if (!drawing()) {
+    Commit_Live_Trail_Before_Redraw();
     redraw();
     if (LiveSource != 0) form().update();
   }
@@ -531,7 +539,8 @@ void imagemixed() {
 // ---------------------------------------------------------------------------------------------
 // The registry
 
-enum Guard : uint8_t { kNone, kIdle, kNotDrawing, kProject };
+// kProjectSaid: as kProject, but a command of the Maps menu says why it does nothing.
+enum Guard : uint8_t { kNone, kIdle, kNotDrawing, kProject, kProjectSaid };
 
 struct Row {
   uint8_t source;  // 0 menus, 1 to 3 the toolbars
@@ -703,15 +712,15 @@ const std::vector<Row>& rows() {
         {0, "mnu_propmap", kNone, [] { Show_Image_Properties(); }},
         {0, "mnuautoload1", kNone, [] { Show_Catalog_Directory(); }},
         {0, "mnuautoload2", kNone, catalogOnScreen},
-        {0, "mnuautoload3", kNone, [] { AutoLoad(); redraw(); }},
+        {0, "mnuautoload3", kNone, [] { AutoLoad(); Commit_Live_Trail_Before_Redraw(); redraw(); }},
         {0, "mnuclipping", kNone, Start_Rectangular_Clipping},
         {0, "gpsmacro", kIdle, [] { Show_Form(Form::macro, Show::Modal); redraw(); }},
         {0, "opcao", kNone, openOptions},
         // Maps menu.
         {0, "mnuregmapcat", kIdle, [] { DialogValue = 0; Show_Form(Form::bmapcreate, Show::Modeless); }},
-        {0, "mnudeleteproject", kProject, [] { DialogValue = 3; Show_Form(Form::ConfProject, Show::Modal); }},
+        {0, "mnudeleteproject", kProjectSaid, [] { DialogValue = 3; Show_Form(Form::ConfProject, Show::Modal); }},
         {0, "mnueditproject", kIdle, editProject},
-        {0, "mnulockproject", kProject, [] { DialogValue = 0; Show_Form(Form::ConfProject, Show::Modal); }},
+        {0, "mnulockproject", kProjectSaid, [] { DialogValue = 0; Show_Form(Form::ConfProject, Show::Modal); }},
         {0, "mnuloadsinglemap", kNone, openTemporaryMap},
         {0, "mnuremovesinglemaps", kNone, Combo2_Click},
         {0, "mnumapprop", kIdle, window(Form::bmapprop, Show::Modal)},
@@ -785,6 +794,10 @@ bool guardHolds(Guard g) {
     case kIdle: return idle();
     case kNotDrawing: return !drawing();
     case kProject: return MapProjectCount != 0;
+    case kProjectSaid:
+      if (MapProjectCount != 0) return true;
+      Show_Message(107, QString());
+      return false;
     case kNone: break;
   }
   return true;

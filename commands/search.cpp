@@ -16,6 +16,7 @@
 #include "mainwindow/mainform.h"
 #include "core/data.h"
 #include "maptools/tools.h"
+#include "navigation/live_trail.h"
 #include "render/render_state.h"
 #include "settings/coordinate_fields.h"
 #include "vectormaps/projects.h"
@@ -246,7 +247,9 @@ void Combo2_Click() {
   if (index >= 0) CurrentMapProject = static_cast<int16_t>(f.Combo2->itemData(index).toInt());
   Activate_Map_Project();
   f.AjusteStatus(-1);
-  if (!WindowDrawingInProgress) render::Map_View().Redraw(render::RedrawKind::Full);
+  if (WindowDrawingInProgress) return;
+  Commit_Live_Trail_Before_Redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Connect_Search_Lists(MainForm& f) {

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QRadioButton>
 #include <cmath>
 #include <cstring>
@@ -119,9 +120,12 @@ importfile::importfile(const ImportRequest& request, QWidget* parent)
   place(Combo1, 120, 960, 4200, 315);
   Frame5 = new QGroupBox(Frame4);
   place(Frame5, 3000, 1360, 1320, 620);
+  // The two units side by side under the frame's title: stacked, they would not fit it.
+  auto* units = new QHBoxLayout(Frame5);
+  units->setContentsMargins(Px(60), 0, Px(60), Px(30));
   for (int i = 0; i < 2; ++i) {
     Option3[size_t(i)] = new QRadioButton(Frame5);
-    place(Option3[size_t(i)], 120, 200 + i * 200, 1100, 200);
+    units->addWidget(Option3[size_t(i)]);
     connect(Option3[size_t(i)], &QRadioButton::clicked, this, [this, i] { result.DialogText2 = Ui(i == 0 ? 60 : 62); });
   }
   Option2[1] = new QRadioButton(Frame4);
@@ -256,6 +260,7 @@ importfile::importfile(const ImportRequest& request, QWidget* parent)
   Frame5->setTitle(Ui(30));
   Option3[0]->setText(Ui(60));
   Option3[1]->setText(Ui(62));
+  Frame5->resize(Frame5->size().expandedTo(Frame5->sizeHint()));
   Option2[1]->setText(Ui(640));
   Option2[0]->setText(Ui(639));
   Frame1->setTitle(Ui(635));

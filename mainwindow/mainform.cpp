@@ -409,7 +409,13 @@ void MainForm::Build_Search_Widgets() {
   makeRun(3, 5, Combo3, Combo3_back, "Combo3");
   makeRun(8, 14, Combo2, Combo2_back, "Combo2");
   makeRun(18, 24, Combo1, Combo1_back, "Combo1");
-  for (QComboBox* c : {Combo1, Combo2, Combo3}) c->setMaxVisibleItems(20);
+  // The lists drop down under their boxes, 20 entries at a time, scrolled to the current one.
+  // A style's menu-like pop-up would show the whole list over the box instead, the entry that
+  // happens to lie under the pointer highlighted rather than the current one.
+  for (QComboBox* c : {Combo1, Combo2, Combo3}) {
+    c->setMaxVisibleItems(20);
+    c->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  }
   Combo3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
   // Coordinate read-out after "ShowCoord".

@@ -84,7 +84,7 @@ const MenuRow kMenus[] = {
     {Sep, "", "mnuview", 0},
     {I, "mnu_googlemaps", "mnuview", 1328, None, "Shift+F7"},
     {I, "mnugoogle", "mnuview", 1182, Dots, "Shift+F8"},
-    {C, "mnu_expandzone1", "mnuview", 1058},
+    {I, "mnu_expandzone1", "mnuview", 1058},
     {Sep, "", "mnuview", 0},
     {M, "mnutoolbars", "mnuview", 165},
     {C, "vtoolbar", "mnutoolbars", 166},
@@ -240,7 +240,7 @@ const MenuRow kMenus[] = {
     {I, "mnu_imgrestore", "imgoptions", 1060},
     {C, "mnu_imagemixed", "imgoptions", 1335},
     {Sep, "s28", "imgoptions", 0},
-    {C, "mnu_expandzone2", "imgoptions", 1058},
+    {I, "mnu_expandzone2", "imgoptions", 1058},
     {I, "mnu_imggoogle", "imgoptions", 1182, Dots},
     {I, "imgquit", "imgoptions", 243},
 };

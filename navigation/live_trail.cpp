@@ -98,6 +98,10 @@ std::int32_t Commit_Live_Trail() {
   return added;
 }
 
+void Commit_Live_Trail_Before_Redraw() {
+  if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
+}
+
 void Zoom_On_Position(bool noCommit) {
   if (!noCommit) Commit_Live_Trail();
   const float lat = float(LivePositionLat), lon = float(LivePositionLon);

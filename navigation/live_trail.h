@@ -9,6 +9,9 @@
 // Commits the pending entries; keeps the current position as the one anchor entry. Returns
 // the number of points added to the point arrays.
 std::int32_t Commit_Live_Trail();
+// Before a command redraws the map in full or changes the data: commits while a live source
+// runs (1 to 5).
+void Commit_Live_Trail_Before_Redraw();
 // Zooms the map on the live position (commits the trail first unless noCommit).
 void Zoom_On_Position(bool noCommit);
 // The track number of the live track at the first tick: the number after the last track

@@ -65,12 +65,6 @@ std::int32_t Time_With_Date(const QByteArray& timeField, const QByteArray& date)
   return t == 0 ? 0 : t - UtcOffsetMinutes * 60;
 }
 
-// A fix the receiver itself marks void: nothing of the position changes.
-void Void_Fix() {
-  LiveFixStatusText = UI_Text(311);
-  if (NavigationConsoleOpen) Navigation_Link().Set_Console_Status(LiveFixStatusText);
-}
-
 void Take_Position(double lat, double lon, std::int32_t time) {
   LiveFixLat = lat;
   LiveFixLon = lon;
@@ -129,9 +123,11 @@ void Parse_NMEA_Line(const QByteArray& line) {
   const int n = int(f.size());
   bool position = false;
 
+  // Only an empty position field drops a line: the fix quality of GGA and the status of RMC
+  // and GLL are not read, so a receiver running its own simulator (RMC void, GGA quality 8)
+  // moves the position and shows its speed.
   if (type == "GPGGA") {
     if (Field(f, 3).isEmpty() || Field(f, 5).isEmpty()) return;
-    if (Field(f, 7) == "0") return Void_Fix();
     Take_Position(Coordinate(Field(f, 3), Field(f, 4), 'S'), Coordinate(Field(f, 5), Field(f, 6), 'W'),
                   Time_On_Today(Field(f, 2)));
     if (!PgrmeSeen) LiveAccuracy = float(Nmea_Number(Field(f, 9)));
@@ -139,14 +135,12 @@ void Parse_NMEA_Line(const QByteArray& line) {
     position = true;
   } else if (type == "GPRMC") {
     if (Field(f, 4).isEmpty() || Field(f, 6).isEmpty()) return;
-    if (Field(f, 3) == "V") return Void_Fix();
     Take_Position(Coordinate(Field(f, 4), Field(f, 5), 'S'), Coordinate(Field(f, 6), Field(f, 7), 'W'),
                   Time_With_Date(Field(f, 2), Field(f, 10)));
     LiveSpeed = float(Nmea_Number(Field(f, 8)) / 3.6 * 1.852);
     position = true;
   } else if (type == "GPGLL") {
     if (Field(f, 4).isEmpty() || Field(f, 6).isEmpty()) return;
-    if (Field(f, 7).startsWith('V')) return Void_Fix();
     Take_Position(Coordinate(Field(f, 2), Field(f, 3), 'S'), Coordinate(Field(f, 4), Field(f, 5), 'W'),
                   Time_On_Today(Field(f, 6)));
     position = true;

@@ -256,6 +256,11 @@ void Show_Profile_Window(QWidget* owner) {
   instance() = new ProfileWindow(owner);
   Place_Profile_Window(instance(), owner);
   instance()->show();
+  // A tool window is not made active by its showing: the keys, Alt+F4 among them, would
+  // still go to the main window.
+  instance()->raise();
+  instance()->activateWindow();
+  instance()->Picture1->setFocus();
 }
 
 void Place_Profile_Window(QWidget* w, QWidget* owner) {
@@ -685,7 +690,12 @@ void ProfileWindow::Draw_Profile_Axes() {
         const int x = int(std::lround((value - L / lf) * px));
         gdi::MoveToEx(dc, x, 0, nullptr);
         gdi::LineTo(dc, x, ProfileChartHeight);
-        gdi::TextOutW(dc, x, ProfileChartHeight, vb::Str(value, 7) + QLatin1Char(' ') + LengthUnitName.left(3));
+        // A label that would run past the chart's right edge is left out: cut, it would read
+        // as another number.
+        const QString label = vb::Str(value, 7) + QLatin1Char(' ') + LengthUnitName.left(3);
+        gdi::SIZE extent{};
+        if (gdi::GetTextExtentPoint32W(dc, label, &extent) && x + extent.cx > ProfileChartWidth) continue;
+        gdi::TextOutW(dc, x, ProfileChartHeight, label);
       }
     });
   }

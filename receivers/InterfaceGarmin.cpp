@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QtEndian>
 
@@ -31,6 +32,7 @@
 #include "platform/app/events.h"
 #include "platform/ansi.h"
 #include "platform/app/registry.h"
+#include "platform/app/resource_picture.h"
 #include "platform/atomic_file.h"
 #include "platform/serial.h"
 #include "receivers/CommPorts.h"
@@ -139,7 +141,7 @@ InterfaceGarmin::InterfaceGarmin(QWidget* owner) : QDialog(owner) {
   Command12 = button(Ui(728), "Command12");
   Command5 = button(Ui(1473) + QStringLiteral("..."), "Command5");
   Command11 = button(Ui(24), "Command11");
-  Command11->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  Command11->setIcon(Resource_Picture(2005));
   Check1 = new QCheckBox(Ui(510), this);
   Check2 = new QCheckBox(Ui(511), this);
   Check3 = new QCheckBox(Ui(655), this);
@@ -248,8 +250,19 @@ void InterfaceGarmin::Form_Load() {
   Show_Garmin_Send_Counts();
 }
 
-void InterfaceGarmin::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
+void InterfaceGarmin::setVisible(bool visible) {
+  QDialog::setVisible(visible);
+  if (!visible || activated_) return;
+  raise();
+  activateWindow();
+  // Until the window system shows it (a moment; a window that never comes, as when the
+  // program runs minimised, is not waited for long), then drawn at once.
+  QElapsedTimer shown;
+  shown.start();
+  while (windowHandle() && !windowHandle()->isExposed() && shown.elapsed() < 1000)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+  repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   Form_Activate();
 }
 

@@ -119,7 +119,9 @@ class InterfaceGarmin : public QDialog {
   void reject() override;  // Esc presses Instructions
   // The window has no close box; where the window manager draws one anyway, it is Exit.
   void closeEvent(QCloseEvent* e) override;
-  void showEvent(QShowEvent* e) override;
+  // Shown, the window is drawn on the screen before its first activation searches the ports,
+  // which takes a while.
+  void setVisible(bool visible) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -37,7 +37,10 @@ void Draw_Tool_Shape(std::int16_t mode, std::int16_t constraint, std::int16_t ki
 void Show_Coordinate_Panels();
 void Mostra_Dados_StatusBar();
 enum class ViewSwitch { Waypoints, Tracks, Routes, WaypointLabels, TrackLabels, Grid, ScaleBar, TracksByColour };
-void View_Switch_Click(ViewSwitch which);
+// Inverts a View-menu switch and does what goes with it (a cleared selection, the cached
+// picture dropped); true when the map may be redrawn now, false while a redraw runs (that one
+// or the next uses the new value).
+bool Flip_View_Switch(ViewSwitch which);
 void Change_to_WGS84_Geographic();
 // The image-catalog window, then the catalog panel, its menu entries and a redraw.
 void Show_Catalog_Directory();

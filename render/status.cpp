@@ -73,7 +73,7 @@ void Mostra_Dados_StatusBar() {
   Panel(9, QString::number(routes) + QLatin1Char(' ') + T(UIText, 8));
 }
 
-void View_Switch_Click(ViewSwitch which) {
+bool Flip_View_Switch(ViewSwitch which) {
   auto dropCache = [] {
     if (CachedMetafile) {
       Delete_Metafile(CachedMetafile);
@@ -98,9 +98,7 @@ void View_Switch_Click(ViewSwitch which) {
     case ViewSwitch::ScaleBar: ShowScaleBar = std::int16_t(~ShowScaleBar); break;
     case ViewSwitch::TracksByColour: ColourTracksByNumber = std::int16_t(~ColourTracksByNumber); break;
   }
-  if (DrawingInProgress) return;
-  Map_View().Redraw(RedrawKind::Full);
-  if (MapSurface) MapSurface->refresh();
+  return !DrawingInProgress;
 }
 
 void Change_to_WGS84_Geographic() {

@@ -19,10 +19,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data.h"
@@ -40,6 +42,8 @@ namespace {
 
 QString txt(int n) { return n >= 0 && size_t(n) < UIText.size() ? UIText[size_t(n)] : QString(); }
 int px(double twips) { return int(std::lround(twips / 15.0)); }
+// What a column box needs beside its mark and its text: the panel's and the frame's margins.
+constexpr int kBoxRoom = 18;
 QPointer<TableWindow>& current() {
   static QPointer<TableWindow> w;
   return w;
@@ -261,6 +265,16 @@ TableWindow::TableWindow(QWidget* owner) : QDialog(owner, Qt::Window) {
   Combo1->setToolTip(txt(1316));
   const int boxTexts[] = {11, 4, 8, 433, 1036, 433, 1036};
   for (int i = 0; i < 7; ++i) Check1[i]->setText(txt(boxTexts[i]));
+  // The column boxes stand two abreast: the panel takes the width of the longest header of
+  // any view, so that none is cut (up to a bound, past which a header is shortened).
+  {
+    const QFontMetrics metrics = Check2[0]->fontMetrics();
+    int widest = 0;
+    for (std::uint8_t v = 0; v <= 4; ++v)
+      for (const TableColumn& c : View_Columns(v)) widest = std::max(widest, metrics.horizontalAdvance(c.header));
+    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    Picture1->setFixedWidth(std::clamp(2 * (box + widest + kBoxRoom), 210, 420));
+  }
   const QString unit = ImperialUnits ? txt(63) : txt(60);
   {
     const QSignalBlocker block(Combo1);
@@ -756,7 +770,8 @@ void TableWindow::Arrange_Column_Boxes(std::int32_t last) {
     const QString header = sheet.grid.TextMatrix(0, i);
     Check2[i]->setToolTip(header);
     // The row-number column has no header of its own.
-    const int room = Picture1->width() / 2 - 36;
+    const int room = Picture1->width() / 2 - kBoxRoom - style()->pixelMetric(QStyle::PM_IndicatorWidth) -
+                     style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
     Check2[i]->setText(header.isEmpty() ? QStringLiteral("#")
                                         : Check2[i]->fontMetrics().elidedText(header, Qt::ElideRight, std::max(room, 40)));
     if (!on) sheet.grid.SetColWidth(i, 0);

@@ -65,8 +65,7 @@ void Show_ConfProject() {
     } else if (mode == 1) {
       CurrentMapProject = std::int16_t(n);
       Activate_Map_Project();
-      Vector_Map_Window().Fill_Project_List();
-      render::Map_View().Redraw(render::RedrawKind::Full);
+      Vector_Map_Window().Show_Chosen_Project();
       window.accept();
     }
   });

@@ -47,13 +47,16 @@ void Fill_Map_Project_List(QComboBox& combo);
 // and size factor handed to the library first); a load error is shown once.
 void Draw_Vector_Maps();
 
-// The main window's project list of the search bar, filled again when the projects change.
-// The main window implements it and the assembly installs it once; Vector_Map_Window()
-// throws when nothing is installed.
+// The main window's project list of the search bar, filled again when the projects change,
+// and its map, redrawn when the Maps window makes a project current. The main window
+// implements it and the assembly installs it once; Vector_Map_Window() throws when nothing is
+// installed.
 class VectorMapWindow {
  public:
   virtual ~VectorMapWindow() = default;
   virtual void Fill_Project_List() = 0;
+  // The list filled again and the map redrawn in full, the live track whole on it.
+  virtual void Show_Chosen_Project() = 0;
 };
 // Gives the one installed before, so that a test can put it back.
 VectorMapWindow* Install_Vector_Map_Window(VectorMapWindow* window);

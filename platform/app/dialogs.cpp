@@ -4,6 +4,11 @@
 #include <QDialog>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 #include <QFontDialog>
 #include <QCloseEvent>
 #include <QInputDialog>
@@ -227,6 +232,24 @@ class TypedFileDialog : public QFileDialog {
 
 }  // namespace
 
+namespace {
+
+// Qt's own file dialog opens small, its size, type and date columns cut: it gets room for
+// them on the screen it opens on, and those columns take the width of what they show.
+void Size_File_Dialog(QFileDialog& dlg) {
+  const QScreen* screen = dlg.parentWidget() ? dlg.parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  dlg.resize(std::min(room.width() * 9 / 10, 900), std::min(room.height() * 9 / 10, 560));
+  if (auto* list = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
+
+}  // namespace
+
 FileDialogResult QtDialogs::File_Dialog(const FileDialogRequest& request) {
   TypedFileDialog dlg(Dialog_Parent(), request.title, request.folder);
   // The list shows the descriptions as they stand; the patterns in brackets only filter.
@@ -263,6 +286,7 @@ FileDialogResult QtDialogs::File_Dialog(const FileDialogRequest& request) {
       break;
   }
   if (!request.fileName.isEmpty()) dlg.selectFile(request.fileName);
+  Size_File_Dialog(dlg);
   dlg.setWindowModality(Qt::ApplicationModal);
   FileDialogResult result;
   if (dlg.exec() != QDialog::Accepted) return result;

@@ -272,10 +272,17 @@ std::vector<Row> rows() {
       {Menu, "mnutrklabels", {"draw 0"}, [] { ShowTrackLabels = 0; }, [] { return ShowTrackLabels != 0; }},
       {Menu, "grade", {"draw 0"}, [] { ShowGrid = 0; }, [] { return ShowGrid && MainFormRef->Menu("grade")->isChecked(); }},
       {Menu, "mnuscala", {"draw 0"}, [] { ShowScaleBar = 0; }, [] { return ShowScaleBar != 0; }},
-      {Menu, "mnutrackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
-      {Menu, "mnu_expandzone1", {"message No zone to expand!"}},
+      // The entry and the main toolbar's button 18 show the track colours switched on, and off again.
+      {Menu, "mnutrackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; },
+       [] { return ::ColourTracksByNumber && MainFormRef->Menu("mnutrackcolor")->isChecked() && MainFormRef->Toolbar1->value(18); }},
+      {Menu, "mnutrackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = -1; MainFormRef->Toolbar1->setValue(18, true); },
+       [] { return !::ColourTracksByNumber && !MainFormRef->Menu("mnutrackcolor")->isChecked() && !MainFormRef->Toolbar1->value(18); }},
+      // Both "Expand Zone" entries are commands: no check mark.
+      {Menu, "mnu_expandzone1", {"message No zone to expand!"}, {},
+       [] { return !MainFormRef->Menu("mnu_expandzone1")->isCheckable(); }},
       {Menu, "mnu_expandzone2", {"message No zone to expand!"}, [] { MainFormRef->MenuOf("imgoptions")->setProperty("Tag", "1"); },
-       [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0"; }},
+       [] { return MainFormRef->MenuOf("imgoptions")->property("Tag").toString() == "0" &&
+                   !MainFormRef->Menu("mnu_expandzone2")->isCheckable(); }},
       {Menu, "mnuview_quit", none, [] { MainFormRef->MenuOf("mnuview")->setProperty("Tag", "1"); },
        [] { return MainFormRef->MenuOf("mnuview")->property("Tag").toString() == "0"; }},
       // Tools menu.
@@ -324,6 +331,9 @@ std::vector<Row> rows() {
       // Maps menu.
       {Menu, "mnuregmapcat", {"Show:bmapcreate(modeless)"}, [] { DialogValue = 9; }, [] { return DialogValue == 0; }},
       {Menu, "mnudeleteproject", {"Show:ConfProject(modal)"}, [] { MapProjectCount = 1; }, [] { return DialogValue == 3; }},
+      // With no project the two entries of the Maps menu that work on one say so.
+      {Menu, "mnudeleteproject", {"message Select a project in Map Box."}, [] { MapProjectCount = 0; }},
+      {Menu, "mnulockproject", {"message Select a project in Map Box."}, [] { MapProjectCount = 0; }},
       {Menu, "mnueditproject", {"message Select a project in Map Box."}},
       {Menu, "mnueditproject", {"Show:bmapcreate(modeless)"}, [] { MapProjectCount = 2; CurrentMapProject = 4; }},
       {Menu, "mnueditproject", {"message Map Project Locked!"},
@@ -567,10 +577,7 @@ TEST_F(DispatchTest, FailedTestsMakeNoCallAtAll) {
   }
   WindowDrawingInProgress = 0;
   MapProjectCount = 0;
-  for (const char* key : {"mnuselectmap", "mnudeleteproject", "mnulockproject"}) {
-    SCOPED_TRACE(key);
-    EXPECT_EQ(run(form, Menu, key), QStringList());
-  }
+  EXPECT_EQ(run(form, Menu, "mnuselectmap"), QStringList());
 }
 
 }  // namespace

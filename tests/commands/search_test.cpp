@@ -1,6 +1,7 @@
 // The search toolbar's name list and its selection, Select All, and the View menu popped up
 // under the main toolbar's buttons.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <map>
@@ -157,6 +158,27 @@ TEST_F(SearchTest, ChoosingAWaypointAddsItOnce) {
   form_->Combo1->setCurrentIndex(form_->Combo1->findText("Alpha"));
   emit form_->Combo1->lineEdit()->returnPressed();
   EXPECT_EQ(SelectedWaypointCount, 3);
+}
+
+// The list drops down under its box, a score of entries at a time, with the current scale in
+// sight: a list over the box would put another entry under the pointer, which takes the
+// highlight as soon as the pointer moves.
+TEST_F(SearchTest, TheScaleListDropsUnderItsBoxWithTheCurrentScaleInSight) {
+  form_->Combo3->clear();
+  for (int v = 1; v <= 38; ++v) form_->Combo3->addItem(QStringLiteral("1:%1").arg(v), v * 10);
+  ::ScaleFigure = 210;
+  clickKey(form_->Toolbar2, "Scale");
+  ASSERT_EQ(form_->Combo3->currentIndex(), 20);
+  form_->Combo3->showPopup();
+  QAbstractItemView* list = form_->Combo3->view();
+  ASSERT_TRUE(list->isVisible());
+  const QRect popup = list->window()->geometry();
+  const QPoint boxBottom = form_->Combo3->mapToGlobal(QPoint(0, form_->Combo3->height()));
+  EXPECT_GE(popup.top(), boxBottom.y() - 1);
+  EXPECT_LE(popup.height(), 22 * list->sizeHintForRow(0));  // 20 entries and the frame
+  EXPECT_EQ(list->currentIndex().row(), 20);
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex())));
+  form_->Combo3->hidePopup();
 }
 
 TEST_F(SearchTest, TheScaleListShowsTheCurrentScaleUnlessARedrawRuns) {

@@ -1,5 +1,8 @@
 #include "gis/gis_fixture.h"
 
+#include <QApplication>
+#include <QRadioButton>
+
 #include "formats/gis/gis_common.h"
 #include "formats/gis/xbase/bullet.h"
 #include "core/dialog_slots.h"
@@ -94,6 +97,28 @@ TEST_F(ImportWindow, UnitChoice) {
   EXPECT_EQ(w.result.DialogText2, UIText[62]);
   w.Option3[0]->click();
   EXPECT_EQ(w.result.DialogText2, UIText[60]);
+}
+
+// The unit buttons lie whole inside their frame, each at least as tall as it asks for, and the
+// frame clear of the grid frame under it.
+TEST_F(ImportWindow, TheUnitButtonsFitTheirFrame) {
+  ImportRequest r;
+  r.DialogValue3 = 2;
+  r.DialogSingle = 1;
+  r.DialogText2 = QStringLiteral("1");
+  importfile w(r);
+  w.show();
+  QApplication::processEvents();
+  if (!qEnvironmentVariableIsEmpty("QLR_SHOTS")) w.grab().save(qEnvironmentVariable("QLR_SHOTS") + "/importfile.png");
+  const QRect inside = w.Frame5->contentsRect();
+  for (QRadioButton* b : w.Option3) {
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_TRUE(inside.contains(b->geometry())) << b->geometry().top() << " " << b->geometry().bottom() << " in " << inside.top() << " " << inside.bottom();
+    EXPECT_GE(b->height(), b->sizeHint().height());
+    EXPECT_GE(b->width(), b->sizeHint().width());
+  }
+  EXPECT_FALSE(w.Option3[0]->geometry().intersects(w.Option3[1]->geometry()));
+  EXPECT_FALSE(w.Frame5->geometry().intersects(w.Frame1->geometry()));
 }
 
 TEST_F(ImportWindow, SamplesADbaseTable) {

@@ -7,13 +7,17 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "support/pick_file.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -206,6 +210,37 @@ TEST_F(QtDialogsOffscreen, SaveDialogAddsTheChosenTypesExtension) {
   EXPECT_EQ(Filter_Extension(Save_File_Filter(), 3), "gz");
   EXPECT_EQ(Filter_Extension(Open_File_Filter(), 19), "");  // all files
   EXPECT_EQ(Filter_Extension(Save_File_Filter(), 20), "");
+}
+
+// The open dialog comes up large enough for its columns: the size, type and date of a file
+// are shown whole, and a long name too in the rest of the row.
+TEST_F(QtDialogsOffscreen, FileDialogShowsItsColumnsWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    QFile f(dir.filePath("a day of driving around the lakes.qlr"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(152 * 1024, 'x'));
+  }
+  std::vector<std::pair<int, int>> columns;  // width given and width wanted, name to date
+  When_Shown<QFileDialog>([&](QFileDialog* dlg) {
+    auto* list = dlg->findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    Wait_Until([&] { return list->model()->rowCount(list->rootIndex()) == 1; });
+    QApplication::processEvents();
+    auto* view = static_cast<QAbstractItemView*>(list);
+    for (int c = 0; c < list->header()->count(); ++c)
+      if (!list->header()->isSectionHidden(c)) columns.emplace_back(list->header()->sectionSize(c), view->sizeHintForColumn(c));
+    QMetaObject::invokeMethod(dlg, "reject");
+  });
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::Open;
+  request.folder = dir.path();
+  request.filter = Open_File_Filter();
+  request.fileMustExist = true;
+  EXPECT_FALSE(Current_Dialogs().File_Dialog(request).accepted);
+  ASSERT_EQ(columns.size(), 4u);
+  for (size_t c = 0; c < columns.size(); ++c) EXPECT_GE(columns[c].first, columns[c].second) << "column " << c;
 }
 
 // With Portuguese chosen, Qt's own texts of a file dialog are Portuguese too; back in

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "app/assembly.h"
@@ -288,10 +289,16 @@ inline void xdo(const QStringList& args) {
 }
 
 // Runs this test program again on a fresh Xvfb display with `childFlag` set, filtered to
-// the child tests, and expects exactly that one child test to pass.
-inline void Run_Child_On_Xvfb(const char* childFlag, const char* filter) {
+// the child tests, and expects exactly that one child test to pass; with windowManager, a
+// window manager runs on the display.
+inline void Run_Child_On_Xvfb(const char* childFlag, const char* filter, bool windowManager = false) {
   XServer x("1024x768x24");
   ASSERT_FALSE(x.display().isEmpty()) << "no display from Xvfb";
+  std::unique_ptr<WindowManager> manager;
+  if (windowManager) {
+    manager = std::make_unique<WindowManager>(x.display());
+    ASSERT_TRUE(manager->running()) << "openbox did not start";
+  }
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", x.display());

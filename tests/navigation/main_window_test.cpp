@@ -28,6 +28,12 @@
 #include "settings/store.h"
 #include "navigation/InterfaceNmea.h"
 #include "navigation/navigation.h"
+#include "navigation/painel.h"
+#include "core/data.h"
+#include "vectormaps/projects.h"
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTimer>
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "profile/profile_data.h"
@@ -296,6 +302,115 @@ TEST_F(GarminWindowOpen, AClickOnTheMapEndsItsPress) {
   Settle();
   EXPECT_EQ(MouseIsDown, 0);
   EXPECT_EQ(keyAfterExit(Qt::Key_F2), QStringList{"zi"});
+}
+
+// During navigation every command of the main window and the console that redraws the map in
+// full first puts the positions waiting in the live trail into the point arrays, from which
+// alone the full redraw draws the live track: the View entries, the keys, a drag, the map
+// project chosen, the image catalog entries, the waypoint at the vehicle, the console's zoom
+// buttons and the end of navigation.
+TEST_F(MainWindowNavigation, EveryFullRedrawCommitsTheWaitingLiveTrail) {
+  LiveSource = 2;
+  NavTrackMode = 3;  // every fix recorded
+  NavInterval = 0;
+  NavHeadingMode = 0;
+  Map_Project_Add(QStringLiteral("Roads"), home.filePath(QStringLiteral("none.pjc")));
+  Start_Laid_Out_Navigation();
+  Settle();
+  ASSERT_NE(Console_Window(), nullptr);
+  double lat = -23.5, lon = -46.6;
+  std::int32_t time = 1000000000;
+  auto fix = [&] {
+    lon += 0.0001;
+    LiveFixLat = lat;
+    LiveFixLon = lon;
+    LiveFixTime = ++time;
+    LiveFixNew = -1;
+    Run_Navigation_Tick();
+  };
+  auto menu = [this](const char* name) {
+    return [this, name] {
+      QAction* a = form->Menu(QString::fromLatin1(name));
+      a->setEnabled(true);
+      a->trigger();
+    };
+  };
+  auto key = [this](Qt::Key k) { return [this, k] { QTest::keyClick(form, k); }; };
+  auto console = [](int button) { return [button] { Console_Window()->Click_Button(button); }; };
+  // What the user does in the window that the command opens modally.
+  auto inModal = [](std::function<void(QWidget&)> act) {
+    QTimer::singleShot(0, [act] {
+      QWidget* w = QApplication::activeModalWidget();
+      ASSERT_NE(w, nullptr);
+      act(*w);
+    });
+  };
+  const QPoint middle(form->Map->width() / 2, form->Map->height() / 2);
+  struct Caller {
+    const char* name;
+    std::function<void()> run;
+  } callers[] = {
+      {"vwaypoint", menu("vwaypoint")},
+      {"vtrack", menu("vtrack")},
+      {"vroute", menu("vroute")},
+      {"vicon", menu("vicon")},
+      {"mnutrklabels", menu("mnutrklabels")},
+      {"grade", menu("grade")},
+      {"mnuscala", menu("mnuscala")},
+      {"mnutrackcolor", menu("mnutrackcolor")},
+      {"zi", menu("zi")},
+      {"zo", menu("zo")},
+      {"gview", menu("gview")},
+      {"navzoom", menu("navzoom")},
+      {"Page Down", key(Qt::Key_PageDown)},
+      {"Left", key(Qt::Key_Left)},
+      {"a drag with the right button",
+       [&] {
+         QTest::mousePress(form->Map, Qt::RightButton, Qt::NoModifier, middle);
+         QMouseEvent move(QEvent::MouseMove, QPointF(middle + QPoint(40, 30)), form->Map->mapToGlobal(QPointF(middle + QPoint(40, 30))),
+                          Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+         QApplication::sendEvent(form->Map, &move);
+         QTest::mouseRelease(form->Map, Qt::RightButton, Qt::NoModifier, middle + QPoint(40, 30));
+       }},
+      {"mnuselectmap",
+       [&] {
+         inModal([](QWidget& maps) {
+           auto* list = maps.findChild<QListWidget*>();
+           ASSERT_TRUE(list && list->count() == 1);
+           emit list->itemClicked(list->item(0));
+         });
+         menu("mnuselectmap")();
+       }},
+      {"mnuautoload2", menu("mnuautoload2")},
+      {"mnuautoload3", menu("mnuautoload3")},
+      {"W",
+       [&] {
+         inModal([](QWidget& waypoint) { waypoint.close(); });
+         key(Qt::Key_W)();
+       }},
+      {"console zoom in", console(3)},
+      {"console zoom out", console(4)},
+      {"console general view", console(5)},
+      {"console zoom on vehicle", console(6)},
+      {"navexit", menu("navexit")},
+  };
+  for (const Caller& c : callers) {
+    SCOPED_TRACE(c.name);
+    // A wide view around the vehicle, and three new positions waiting in the trail.
+    ViewLatMin = float(lat - 1), ViewLatMax = float(lat + 1);
+    ViewLonMin = float(lon - 1), ViewLonMax = float(lon + 1);
+    for (int i = 0; i < 3; ++i) fix();
+    ASSERT_GT(LiveTrailCount, 3);
+    const std::int32_t points = PointCount;
+    c.run();
+    Settle();
+    EXPECT_LE(LiveTrailCount, 1);
+    EXPECT_GE(PointCount, points + 3);
+    if (PointCount > points) {
+      EXPECT_EQ(PointLon[size_t(PointCount)], lon) << "the newest position is in the point arrays";
+    }
+  }
+  EXPECT_EQ(LiveSource, 0);
 }
 
 // The tracker server button shows whether the server window is open.

@@ -23,6 +23,12 @@ QByteArray Line(const QByteArray& body) {
 
 class NmeaTest : public NavTest {};
 
+// A field of degrees and minutes with its hemisphere, in degrees.
+double Degrees(const QByteArray& field, const QByteArray& hemisphere, char negative) {
+  const double v = field.toDouble(), d = std::trunc(v / 100), r = d + (v - d * 100) / 60;
+  return hemisphere == QByteArray(1, negative) ? -r : r;
+}
+
 TEST_F(NmeaTest, PositionTimeAndUnitsOfEachSentence) {
   UtcOffsetMinutes = 180;
   Parse_NMEA_Line(Line("GPGGA,123519,512.5,N,130,E,1,08,0.9,545.4,M,46.9,M,,"));
@@ -70,16 +76,14 @@ TEST_F(NmeaTest, TimeFieldsAndDatesOutOfRange) {
   }
 }
 
-TEST_F(NmeaTest, DroppedVoidAndForeignLinesLeaveTheFix) {
+TEST_F(NmeaTest, DroppedAndForeignLinesLeaveTheFix) {
   Parse_NMEA_Line(Line("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
   const double lat = LiveFixLat, lon = LiveFixLon;
   const std::int32_t time = LiveFixTime;
   const char* lines[] = {
       "GPGGA,123520,,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",         // empty latitude
       "GPRMC,123520,A,4807.038,N,,E,022.4,084.4,230394,003.1,W",        // empty longitude
-      "GPGGA,123520,4900.000,N,01200.000,E,0,00,,,M,,M,,",              // quality 0
-      "GPRMC,123520,V,4900.000,N,01200.000,E,0.5,,230324,,,N",          // void
-      "GPGLL,4900.000,N,01200.000,E,123520,V,N",                         // void
+      "GPGLL,4900.000,N,,E,123520,A,A",                                 // empty longitude
       "GPVTG,054.7,T,034.4,M,005.5,N,010.2,K",                           // other type
       "GNGGA,123520,4900.000,N,01200.000,E,1,08,0.9,545.4,M,46.9,M,,",  // other talker
   };
@@ -93,10 +97,36 @@ TEST_F(NmeaTest, DroppedVoidAndForeignLinesLeaveTheFix) {
     EXPECT_FALSE(LiveFixNew) << l;
     EXPECT_EQ(TicksWithoutData, 0) << l;
   }
-  EXPECT_EQ(LiveFixStatusText, QStringLiteral("Fail"));
   // Minutes of 60 or more stay as they are.
   Parse_NMEA_Line(Line("GPGGA,123519,575,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
   EXPECT_NEAR(LiveFixLat, 5.75, 1e-12);
+}
+
+// Neither the fix quality of GGA nor the status of RMC and GLL is read: a line that carries
+// its position fields is a fix, whatever the receiver says of it, and the fix status text is
+// only GSA's.
+TEST_F(NmeaTest, QualityAndStatusFieldsAreNotRead) {
+  Parse_NMEA_Line(Line("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"));
+  struct Case {
+    const char* body;
+    double lat, lon;
+    float speed;  // m/s; -1: the line carries none
+  } cases[] = {
+      {"GPGGA,123520,4900.000,N,01200.000,E,0,00,,,M,,M,,", 49, 12, -1},                  // quality 0
+      {"GPGGA,123521,4900.600,N,01200.600,E,8,00,2.0,312.5,M,47.1,M,,", 49.01, 12.01, -1},  // simulation
+      {"GPRMC,123522,V,4901.200,N,01201.200,E,010.8,090.0,230324,,,S", 49.02, 12.02, 10.8f / 3.6f * 1.852f},
+      {"GPGLL,4901.800,N,01201.800,E,123523,V,N", 49.03, 12.03, -1},
+  };
+  for (const Case& c : cases) {
+    LiveFixNew = 0;
+    LiveSpeed = -1;
+    Parse_NMEA_Line(Line(c.body));
+    EXPECT_NEAR(LiveFixLat, c.lat, 1e-9) << c.body;
+    EXPECT_NEAR(LiveFixLon, c.lon, 1e-9) << c.body;
+    EXPECT_TRUE(LiveFixNew) << c.body;
+    EXPECT_NEAR(LiveSpeed, c.speed, 1e-5) << c.body;
+    EXPECT_EQ(LiveFixStatusText, QStringLiteral("3D")) << c.body;
+  }
 }
 
 TEST_F(NmeaTest, NoFixIsRaisedBeforeTheFirstPosition) {
@@ -210,15 +240,20 @@ TEST_F(NmeaTest, ReceiverLogsAgreeWithTheirReports) {
       const bool positional = type == "GPGGA" || type == "GPRMC" || type == "GPGLL";
       if (o[QStringLiteral("class")] == QStringLiteral("TPV") && positional) {
         const int mode = o[QStringLiteral("mode")].toInt();
-        // A fix the receiver marks void is no fix here, whatever the report says of it.
+        // A line that carries its position is a fix here, also where the receiver marks it
+        // void and the report gives no position: the fix is the line's own.
         const QList<QByteArray> fs = sentence.split(',');
-        const bool marked = (type == "GPGGA" && fs.size() > 6 && fs[6] == "0") ||
-                            (type == "GPRMC" && fs.size() > 2 && fs[2] == "V") ||
-                            (type == "GPGLL" && fs.size() > 6 && fs[6].startsWith('V'));
-        if (mode < 2 || !o.contains(QStringLiteral("lat")) || marked) {
-          EXPECT_EQ(LiveFixLat, lat) << where.toStdString();
-          EXPECT_EQ(LiveFixLon, lon) << where.toStdString();
-          EXPECT_EQ(LiveFixTime, time) << where.toStdString();
+        const int at = type == "GPGLL" ? 1 : type == "GPGGA" ? 2 : 3;  // the latitude field
+        const bool carried = fs.size() > at + 3 && !fs[at].isEmpty() && !fs[at + 2].isEmpty();
+        if (mode < 2 || !o.contains(QStringLiteral("lat"))) {
+          if (carried) {
+            EXPECT_NEAR(LiveFixLat, Degrees(fs[at], fs[at + 1], 'S'), 1e-9) << where.toStdString();
+            EXPECT_NEAR(LiveFixLon, Degrees(fs[at + 2], fs[at + 3], 'W'), 1e-9) << where.toStdString();
+          } else {
+            EXPECT_EQ(LiveFixLat, lat) << where.toStdString();
+            EXPECT_EQ(LiveFixLon, lon) << where.toStdString();
+            EXPECT_EQ(LiveFixTime, time) << where.toStdString();
+          }
           continue;
         }
         EXPECT_NEAR(LiveFixLat, o[QStringLiteral("lat")].toDouble(), 1e-7) << where.toStdString();

@@ -14,6 +14,7 @@
 #include "receivers/protocol_log.h"
 #include "platform/app/registry.h"
 #include "navigation/nmea_parser.h"
+#include "navigation/painel.h"
 #include "platform/serial.h"
 #include "receivers/app.h"
 #include "receivers/pty.h"
@@ -122,6 +123,43 @@ TEST_F(NmeaWindowTest, ALogStartsNavigationAndBecomesTheLiveTrackInUtc) {
     // UTC times of the log (16:50 UTC).
     EXPECT_EQ((PointTime[size_t(i)] % 86400) / 60, 16 * 60 + 50) << i;
   }
+}
+
+// A receiver running its own simulator says every fix is void (RMC) or simulated (GGA
+// quality 8): the position moves with it and the console shows its 10.8 knots as 20.00 km/h.
+TEST_F(NmeaWindowTest, AReceiversSimulatorMovesThePositionAndShowsItsSpeed) {
+  QFile log(QStringLiteral(QLR_TEST_DATA_DIR "/nmea/simulator.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines;
+  for (const QByteArray& l : log.readAll().split('\n'))
+    if (l.startsWith('$')) lines << l.trimmed() + "\r\n";
+  ASSERT_EQ(lines.size(), 15);
+  auto* w = new InterfaceNmea;
+  w->show();
+  int next = 0;
+  feed.onTurn = [&] {
+    if (next < 3) pty.Send(lines[next++]);
+  };
+  w->Command1_Click();
+  feed.onTurn = nullptr;
+  ASSERT_EQ(LiveSource, 2);
+  // The seconds after the one that the start took.
+  for (; next < lines.size() && !lines[next].startsWith("$GPRMC"); ++next) {
+  }
+  std::vector<double> longitudes;
+  for (; next < lines.size(); ++next) {
+    pty.Send(lines[next]);
+    Drain();
+    if (!lines[next].startsWith("$GPGSA")) continue;  // each second ends with its GSA
+    Run_Navigation_Tick();
+    longitudes.push_back(LivePositionLon);
+    EXPECT_EQ(Dashboard_Texts(false).speed, QStringLiteral("20.00 km/h")) << next;
+  }
+  ASSERT_EQ(longitudes.size(), 4u);
+  EXPECT_NEAR(LivePositionLat, 45 + 12.3456 / 60, 1e-9);
+  for (size_t i = 1; i < longitudes.size(); ++i)
+    EXPECT_NEAR(longitudes[i] - longitudes[i - 1], 0.0043 / 60, 1e-9) << i;
+  Stop_Navigation();
 }
 
 TEST_F(NmeaWindowTest, OnlyUnknownSentencesStartAfterTenSeconds) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <set>
 #include <QFile>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include "profile/profile_data.h"
 #include "profile/profile_window.h"
 #include "render/surface.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -103,6 +105,64 @@ TEST_F(ProfileWindowTest, OpensOverTheMapClearOfTheMenus) {
 // On a fresh account the window is widened over the map and raised to its least height with
 // the panel shown: the chart, its bars and the panel are laid out for that size, every button
 // of the panel lies inside it, and the frame stays on the screen.
+// A distance label that would run past the chart's right edge is left out rather than cut:
+// right of the last line, the labels add no pixel to the chart.
+TEST_F(ProfileWindowTest, NoDistanceLabelIsCutAtTheRightEdge) {
+  ProfileWindow* w = open();
+  ASSERT_TRUE(w);
+  const int W = ProfileChartWidth, H = ProfileChartHeight;
+  ASSERT_GT(W, 200);
+  // The line of 2 km 10 pixels inside the right edge, the lines 0.2 km apart.
+  const double lf = LengthUnitFactor;
+  auto chart = [&](bool grid) {
+    ProfileGridOn = grid;
+    ProfileViewLeft = 0;
+    ProfileViewRight = 2.0 * lf * W / (W - 10);
+    w->Redraw_Profile(true);
+    return w->Chart_Image().copy();
+  };
+  const QImage with = chart(true), without = chart(false);
+  ProfileGridOn = -1;
+  const int x = W - 10;
+  int added = 0;
+  for (int y = H - 14; y < H; ++y) {
+    bool across = false;  // a dotted altitude line runs through the whole row
+    for (int c = x - 20; c < x - 5; ++c) across = across || with.pixel(c, y) != without.pixel(c, y);
+    if (across) continue;
+    for (int c = x + 2; c < W; ++c) added += with.pixel(c, y) != without.pixel(c, y);
+  }
+  EXPECT_EQ(added, 0);
+}
+
+// On a desktop with a window manager, the window as it opens is the active one: Alt+F4 then
+// closes it, not the main window and with it the program.
+TEST(ProfileOnADisplay, ANewWindowTakesTheFocus) {
+  if (!Have_Display_Tools() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+    GTEST_SKIP() << "Xvfb, xdotool, openbox or xprop missing";
+  toolsApp();
+  Run_Child_On_Xvfb("QLR_X11_PROFILE_CHILD", "ProfileFocusChild.*", true);
+}
+
+class ProfileFocusChild : public ProfileWindowTest {};
+
+TEST_F(ProfileFocusChild, AltF4ClosesTheNewWindow) {
+  if (qEnvironmentVariableIsEmpty("QLR_X11_PROFILE_CHILD")) GTEST_SKIP() << "runs as the child of ProfileOnADisplay";
+  MainForm* form = start();
+  form->Hide_Splash();
+  form->raise();
+  form->activateWindow();
+  Wait_Until([form] { return form->isActiveWindow(); });
+  Show_Profile_Window(form);
+  QPointer<ProfileWindow> w = Open_Profile_Window();
+  ASSERT_TRUE(w);
+  Wait_Until([w] { return w && w->isActiveWindow(); });
+  xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
+  Wait_Until([w] { return !w || !w->isVisible(); });
+  QApplication::processEvents();
+  EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(ProfileWindowTest, ControlsFillTheWindowItOpensAt) {
   MainForm* form = start();
   ProfileWidth = 4870, ProfileHeight = 3760;  // never sized by the user

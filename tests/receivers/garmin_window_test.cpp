@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <termios.h>
 
 #include "support/program_notices.h"
@@ -78,6 +79,40 @@ struct GarminWindowTest : ::testing::Test {
   }
   QString Model_Line() const { return window->Label5[0]->text(); }
 };
+
+// Shown, the window is on the screen and drawn before its first activation switches the
+// main window off and searches the ports, which takes a while; and it is the active window.
+TEST_F(GarminWindowTest, ItIsDrawnBeforeItSearchesThePorts) {
+  struct Chrome : AbsentWindow {
+    std::function<void()> switchedOff;
+    void Enable(bool on) override {
+      if (!on && switchedOff) switchedOff();
+      AbsentWindow::Enable(on);
+    }
+  } chrome;
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      count += e->type() == QEvent::Paint;
+      return false;
+    }
+  } paints;
+  GpsPort = 5;
+  GpsPortAutoDetect = 0;
+  window = new InterfaceGarmin;
+  window->installEventFilter(&paints);
+  bool exposed = false;
+  int painted = 0;
+  chrome.switchedOff = [&] {
+    exposed = window->windowHandle() && window->windowHandle()->isExposed();
+    painted = paints.count;
+  };
+  window->show();
+  EXPECT_FALSE(chrome.enabled) << "the activation ran";
+  EXPECT_TRUE(exposed);
+  EXPECT_GT(painted, 0);
+  EXPECT_FALSE(window->Command11->icon().isNull());
+}
 
 TEST_F(GarminWindowTest, ATableModelIsShownWithItsVersionAndTheArrayIsNotNeeded) {
   Identify(QStringLiteral("etrex"));

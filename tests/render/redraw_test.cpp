@@ -166,13 +166,12 @@ TEST_F(Redraw, HidingTracksDropsTheCache) {
   Draw(0);
   ASSERT_NE(CachedMetafile, 0);
   DrawingInProgress = -1;  // a redraw running: only the switch and the cache change
-  View_Switch_Click(ViewSwitch::Tracks);
+  EXPECT_FALSE(Flip_View_Switch(ViewSwitch::Tracks));
   EXPECT_EQ(ShowTracks, 0);
   EXPECT_EQ(CachedMetafile, 0);
   DrawingInProgress = 0;
-  View_Switch_Click(ViewSwitch::Tracks);
+  EXPECT_TRUE(Flip_View_Switch(ViewSwitch::Tracks));  // the command redraws
   EXPECT_EQ(ShowTracks, -1);
-  EXPECT_NE(CachedMetafile, 0);  // the redraw made a new one
 }
 
 class Pixels : public RenderDoc {};

@@ -3,7 +3,10 @@
 // display number of its own choosing, and what a user or a window manager does to windows.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+
+#include "wait_until.h"
 
 class XServer {
  public:
@@ -33,4 +36,36 @@ class XServer {
  private:
   QProcess server_;
   QString display_;
+};
+
+// A window manager (openbox) on a display, as a desktop has one: it gives the focus to the
+// windows it maps as its own rules say, and closes the active window on Alt+F4. Running once
+// it has announced itself on the root window.
+class WindowManager {
+ public:
+  explicit WindowManager(const QString& display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    manager_.setProcessEnvironment(env);
+    manager_.start(QStringLiteral("openbox"), {});
+    if (!manager_.waitForStarted(-1)) return;
+    Wait_Until([&] {
+      if (manager_.state() != QProcess::Running) return true;
+      QProcess ask;
+      ask.setProcessEnvironment(env);
+      ask.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+      ask.waitForFinished(-1);
+      return ask.readAllStandardOutput().contains("window id");
+    }, 50);
+  }
+  ~WindowManager() {
+    manager_.terminate();
+    if (!manager_.waitForFinished(5000)) manager_.kill();
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool running() const { return manager_.state() == QProcess::Running; }
+
+ private:
+  QProcess manager_;
 };

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTextDocument>
 #include <QToolBar>
+#include <set>
 
 #include "core/data.h"
 #include "core/program_state.h"
@@ -22,6 +23,7 @@
 #include "fixture.h"
 #include "mainwindow/toolbars.h"
 #include "platform/app/plain_text.h"
+#include "table/columns.h"
 #include "table/install.h"
 #include "table/table_window.h"
 #include "support/wait_until.h"
@@ -52,6 +54,26 @@ class WindowTest : public TableTest {
   }
   static bool Enabled(TableWindow& w, const char* key) { return w.Button(QString::fromLatin1(key))->isEnabled(); }
 };
+
+// In every view the column boxes show their headers whole ("Tracklog Name", "Length(km)"),
+// each box as wide as it asks for.
+TEST_F(WindowTest, ColumnBoxesShowTheirHeadersWhole) {
+  Data(true, true, true);
+  auto w = Open();
+  std::set<QString> seen;
+  for (int view : {0, 1, 4, 2, 6}) {
+    w->Check1[view]->click();
+    QApplication::processEvents();
+    for (QCheckBox* box : w->Check2) {
+      if (!box->isVisible() || box->toolTip().isEmpty()) continue;
+      SCOPED_TRACE(box->toolTip().toStdString());
+      seen.insert(box->toolTip());
+      EXPECT_EQ(box->text(), box->toolTip());
+      EXPECT_GE(box->width(), box->sizeHint().width());
+    }
+  }
+  EXPECT_TRUE(seen.count(Length_Header())) << "a length column was among them";
+}
 
 TEST_F(WindowTest, FirstViewFollowsTheData) {
   struct Case {
