@@ -6,6 +6,7 @@
 
 #include "core/library.h"
 #include "files/format_table.h"
+#include "files/open_dispatch.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
@@ -389,6 +390,20 @@ TEST_F(GpxTest, ElementCases) {
          EXPECT_EQ(PointAltitude[6], 7.0f);
          EXPECT_STORE_OK();
        }},
+      {"an ele or a time under another element at a point's level sets the last point's, of this track only",
+       "<trk><trkseg><e><ele>1</ele></e><trkpt lat='1' lon='1'/><trkpt lat='1' lon='2'><ele>2</ele></trkpt>"
+       "<e><ele>7</ele><x><ele>8</ele></x></e><e><time>2005-06-24T00:50:24Z</time></e></trkseg></trk>"
+       "<trk><trkseg><e><ele>9</ele></e><trkpt lat='2' lon='1'/><trkpt lat='2' lon='2'/></trkseg></trk>",
+       [] {
+         ASSERT_EQ(PointCount, 4);
+         EXPECT_EQ(PointAltitude[0], 0.0f);
+         EXPECT_EQ(PointAltitude[1], 0.0f);
+         EXPECT_EQ(PointAltitude[2], 7.0f);
+         EXPECT_EQ(PointTime[2], Parse_ISO_Time(QStringLiteral("2005-06-24T00:50:24Z")));
+         EXPECT_EQ(PointAltitude[3], 0.0f);
+         EXPECT_EQ(PointAltitude[4], 0.0f);
+         EXPECT_STORE_OK();
+       }},
       {"kinds not asked for stay out; other elements are ignored",
        "<metadata><name>m</name></metadata><extensions><wpt lat='1' lon='1'><name>x</name></wpt></extensions>",
        [] {
@@ -464,6 +479,48 @@ TEST_F(GpxTest, DamagedFilesKeepWhatWasRead) {
   EXPECT_EQ(messages().size(), 1);
 }
 
+// A damaged file keeps what was read before the fault, and the message counts what stays: a
+// point alone in the track the fault cut goes, as at the track's end, and the open leaves
+// the points the message counts.
+TEST_F(GpxTest, DamagedFilesCountWhatStays) {
+  const QByteArray points = "<trkpt lat='1' lon='1'/><trkpt lat='1' lon='2'/>";
+  struct Case {
+    const char* what;
+    QByteArray body;
+    std::int32_t points, tracks;
+  };
+  const Case cases[] = {
+      {"a track's single point before the fault", "<trk><trkseg>" + points + "</trkseg></trk><trk><trkseg><trkpt lat='2' lon='1'/><x></y>", 2, 1},
+      {"a track begun without points", "<trk><trkseg>" + points + "</trkseg></trk><trk><name>n</name><trkseg><x></y>", 2, 1},
+      {"two points of a track cut", "<trk><trkseg>" + points + "</trkseg></trk><trk><trkseg>" + points + "<x></y>", 4, 2},
+      {"in a point's child", "<trk><trkseg>" + points + "<trkpt lat='3' lon='3'><ele>5</ele><time></x>", 3, 1},
+  };
+  const QString file = path("cut.gpx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray document = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1'>" + c.body;
+    // Read alone, in one run and in parts: the same store and message.
+    const Stored alone = stored(document, false, false, true);
+    EXPECT_FALSE(alone.ok);
+    ASSERT_EQ(alone.shown.size(), 1);
+    const QString counted = QStringLiteral("%1 points").arg(c.points);
+    EXPECT_TRUE(alone.shown[0].contains(counted)) << alone.shown[0].toStdString();
+    EXPECT_EQ(std::int32_t(alone.points.size()) - 1, c.points);
+    Expect_Same_Store(stored(document, false, true, true), alone);
+    Expect_Same_Store(stored(document, true, true, true), alone);
+    // Through the open: the points the message counts stay.
+    Reset_Store();
+    writeFile(file, document);
+    EXPECT_FALSE(Open_Data_File(OpenRequest{{file}, true}, false));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(counted)) << shown[0].toStdString();
+    EXPECT_EQ(PointCount, c.points);
+    EXPECT_EQ(TrackCount, c.tracks);
+    EXPECT_STORE_OK();
+  }
+}
+
 // Documents whose track points the work of the parts might read otherwise than the reader:
 // texts, numbers, times, names, namespaces, nesting and faults within points.
 struct Track_Case {
@@ -496,6 +553,11 @@ std::vector<Track_Case> Tricky_Track_Documents() {
            "</trkseg></trk>"},
       {"nested deeper than the reader keeps, within a point", "<trk><trkseg>" + plain + deep + plain},
       {"a fault after points", "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'></trkseg>" + plain + "</trkseg></trk>"},
+      {"a fault after a track's first point",
+       "<trk><trkseg>" + plain + "</trkseg></trk><trk><trkseg><trkpt lat='1' lon='2'/>\n<trkpt lat='1' lon='2'></trkseg>"},
+      {"an ele and a time under other elements at a point's level",
+       "<trk><trkseg>" + plain + "<e><ele>7</ele><x><ele>8</ele></x></e>" + plain + "<e><time>2020-01-02T03:04:05Z</time></e>" +
+           plain + "</trkseg></trk>"},
       // Points after points, where the reader may take them from their bytes: the forms it
       // takes, and those it must leave to the parser.
       {"points in the forms read from their bytes",
@@ -586,7 +648,7 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
   for (int round = 0; body.size() < 700'000; ++round) {
     // Those without a fault or a namespace of their own, which would leave the whole file
     // to one parse.
-    for (const Track_Case& c : {cases[0], cases[1], cases[6], cases[7], cases[8]}) {
+    for (const Track_Case& c : {cases[0], cases[1], cases[7], cases[8], cases[9], cases[10]}) {
       // Their points, without the tracks around them.
       const qsizetype from = c.body.indexOf("<trkpt"), to = c.body.lastIndexOf("</trkpt>") + 8;
       body += c.body.mid(from, to - from);
