@@ -20,6 +20,7 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "files/open_dispatch.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
 #include "platform/cores.h"
@@ -32,6 +33,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <expat.h>
 #include <vector>
@@ -302,6 +305,131 @@ void BM_ReadGpxPinned(benchmark::State& state) {
   state.counters["points"] = points.empty() ? 0 : points.front();
 }
 
+// The shapes of GPX files people have, each of kShapePoints points in 10 tracks: the form our
+// writer makes, and forms other programs write (self-closed points, the GPX elements under a
+// prefix, an extension declaring its own namespace in each point, a name holding a blank in
+// each point). Generated text, the same every run.
+const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
+
+struct Shape {
+  const char* name;
+  QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% filled per point
+};
+
+std::vector<Shape> Shapes() {
+  const QByteArray gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                         "version=\"1.1\" creator=\"bench\">\n";
+  const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
+  return {
+      {"own_writer", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      {"self_closed", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"/>", "</gpx>\n"},
+      {"prefixed",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx:gpx xmlns:gpx=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<gpx:trkpt lat=\"%LAT%\" lon=\"%LON%\"><gpx:ele>%ELE%</gpx:ele><gpx:time>%TIME%</gpx:time></gpx:trkpt>", "</gpx:gpx>\n"},
+      {"own_namespace", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
+           "<extensions><ns3:TrackPointExtension xmlns:ns3=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">"
+           "<ns3:hr>%N%</ns3:hr></ns3:TrackPointExtension></extensions></trkpt>",
+       "</gpx>\n"},
+      {"blank_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point %N%</name></trkpt>", "</gpx>\n"},
+  };
+}
+
+// The shape's file in the scratch folder (`prefixed` shapes put trk and trkseg under the
+// same prefix); its path, or nothing when it cannot be written.
+QString Write_Shape(const Shape& shape) {
+  const QString path = folder().filePath(QStringLiteral("shape_%1.gpx").arg(QLatin1String(shape.name)));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  const bool prefixed = shape.head.contains("<gpx:gpx");
+  const QByteArray open = prefixed ? "<gpx:trk><gpx:name>T</gpx:name><gpx:trkseg>\n" : "<trk><name>T</name><trkseg>\n";
+  const QByteArray close = prefixed ? "</gpx:trkseg></gpx:trk>\n" : "</trkseg></trk>\n";
+  QByteArray out = shape.head;
+  const std::int32_t perTrack = kShapePoints / 10;
+  char number[32];
+  auto fill = [&](const char* key, std::string_view value, QByteArray& text) {
+    const qsizetype at = text.indexOf(key);
+    if (at >= 0) text.replace(at, qsizetype(std::strlen(key)), value.data(), qsizetype(value.size()));
+  };
+  for (std::int32_t i = 0; i < kShapePoints; ++i) {
+    if (i % perTrack == 0) out += open;
+    QByteArray p = shape.point;
+    fill("%LAT%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%.9f", -23 + i * 1e-7))), p);
+    fill("%LON%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%.9f", -46 + i * 1.3e-7))), p);
+    fill("%ELE%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%.6f", (i % 1000) + 0.5))), p);
+    const std::time_t t = std::time_t(1'300'000'000) + i;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    fill("%TIME%", std::string_view(number, std::strftime(number, sizeof number, "%Y-%m-%dT%H:%M:%SZ", &tm)), p);
+    fill("%N%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%d", 60 + i % 120))), p);
+    out += p;
+    out += '\n';
+    if ((i + 1) % perTrack == 0) out += close;
+    if (out.size() > (1 << 22)) {
+      if (file.write(out) != out.size()) return {};
+      out.clear();
+    }
+  }
+  out += shape.tail;
+  return file.write(out) == out.size() ? path : QString();
+}
+
+// A file opened through the open dispatcher as a new document into an emptied store
+// (emptied outside the time), pinned to `cores`; the points it left.
+Timed openedPinned(const QString& path, int cores, std::int32_t& points) {
+  emptyStore();
+  const Timed r = timed(cores, [&] { return Open_Data_File(OpenRequest{{path}, true}, false); });
+  points = PointCount;
+  return r;
+}
+
+// Each shape through the open dispatcher on one core and on four, beside expat alone on the
+// same file, in rounds taken in turn: the least and the median of the rounds, and the ratios
+// of the medians (one core over expat, four cores over one).
+void BM_ReadGpxShapes(benchmark::State& state) {
+  const int rounds = Sized(3, 1);
+  for (auto _ : state) {
+    for (const Shape& shape : Shapes()) {
+      const QString path = Write_Shape(shape);
+      if (path.isEmpty()) {
+        state.SkipWithError("a shape's file could not be written");
+        return;
+      }
+      const double mb = double(QFile(path).size()) / 1e6;
+      std::vector<double> expat, one, four;
+      std::int32_t pointsOne = -1, pointsFour = -1;
+      for (int round = 0; round < rounds; ++round) {
+        const Timed e = timed(1, [&] { return expatAlone(path); });
+        const Timed r1 = openedPinned(path, 1, pointsOne), r4 = openedPinned(path, 4, pointsFour);
+        if (!e.ok || !r1.ok || !r4.ok || pointsOne != kShapePoints || pointsFour != kShapePoints) {
+          state.SkipWithError((std::string(shape.name) + ": the file did not read whole").c_str());
+          return;
+        }
+        expat.push_back(e.wall * 1e3);
+        one.push_back(r1.wall * 1e3);
+        four.push_back(r4.wall * 1e3);
+      }
+      QFile::remove(path);
+      auto least = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+      auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+      };
+      const std::string n = shape.name;
+      std::printf("%-14s %6.1f MB  expat %7.1f / %7.1f ms  one core %7.1f / %7.1f ms  four %7.1f / %7.1f ms  "
+                  "one/expat %.2f  four/one %.2f\n",
+                  shape.name, mb, least(expat), median(expat), least(one), median(one), least(four), median(four),
+                  median(expat) / median(one), median(one) / median(four));
+      state.counters[n + "_expat_ms"] = median(expat);
+      state.counters[n + "_one_ms"] = median(one);
+      state.counters[n + "_four_ms"] = median(four);
+      state.counters[n + "_one_vs_expat"] = median(expat) / median(one);
+      state.counters[n + "_four_vs_one"] = median(one) / median(four);
+    }
+  }
+}
+
 // gpsbabel reading our file, and reading it and writing it as GPX again.
 void BM_GpsbabelGpx(benchmark::State& state) {
   const QString in = bigGpx(), out = folder().filePath("out.gpx");
@@ -332,6 +460,7 @@ BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadGpxByCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadGpxPinned)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(Sized(5, 1))->UseRealTime();
+BENCHMARK(BM_ReadGpxShapes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -639,6 +639,75 @@ TEST_F(GpxTest, ExtensionsReadAsTheReaderReads) {
   }
 }
 
+// The shapes other programs write: points closing themselves, the GPX elements under a
+// prefix, extensions declaring their own namespaces in each point, texts holding blanks,
+// namespaces declared on tracks and segments; and near forms that must be left to the
+// parser, faults among them. Read from their bytes, in parts, or by the reader alone, they
+// give the same store and the same faults.
+TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
+  // Twelve points of a form, %1 their number.
+  auto run = [](const char* form, int from = 1) {
+    QByteArray out;
+    for (int i = from; i < from + 12; ++i) out += QString::fromLatin1(form).arg(i).toLatin1() + '\n';
+    return out;
+  };
+  const QByteArray gpx = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>\n",
+                   prefixed = "<?xml version='1.0'?><gpx:gpx xmlns:gpx='http://www.topografix.com/GPX/1/1' version='1.1'>\n";
+  const QByteArray plain = run("<trkpt lat='%1.5' lon='-%1'><ele>%1</ele><time>2021-03-01T10:20:%1Z</time></trkpt>");
+  const QByteArray closed = run("<trkpt lat=\"%1.25\" lon=\"2\"/>");
+  const QByteArray underPrefix =
+      run("<gpx:trkpt lat='%1' lon='2'><gpx:ele>%1</gpx:ele><gpx:time>2021-03-01T10:20:%1Z</gpx:time></gpx:trkpt>");
+  const QByteArray ownNamespace =
+      run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><ns3:TrackPointExtension "
+          "xmlns:ns3='http://www.garmin.com/xmlschemas/TrackPointExtension/v1'><ns3:hr>%1</ns3:hr>"
+          "</ns3:TrackPointExtension><e xmlns=\"urn:e\" xmlns:f='urn:f'><f:g>1</f:g></e></extensions></trkpt>");
+  const QByteArray blanks = run("<trkpt lat='%1' lon='2'><name>Point %1</name><desc> a\tb\nc </desc><ele> %1 </ele>"
+                                "<time>\t2021-03-01T10:20:%1Z\n</time><cmt> </cmt></trkpt>");
+  struct Case {
+    const char* what;
+    QByteArray document;
+  };
+  auto track = [&](const QByteArray& within) { return gpx + "<trk><trkseg>\n" + plain + within + plain + "</trkseg></trk></gpx>"; };
+  const Case cases[] = {
+      {"points closing themselves", track(closed + "<trkpt lat='1' lon='2' />\n<trkpt lon='3' lat='4'\n/>\n" + closed)},
+      {"the GPX elements under a prefix",
+       prefixed + "<gpx:trk><gpx:name>a b</gpx:name><gpx:trkseg>\n" + underPrefix +
+           run("<gpx:trkpt lat='%1' lon='3'/>") + underPrefix + "</gpx:trkseg></gpx:trk></gpx:gpx>"},
+      {"extensions declaring their own namespaces", track(ownNamespace)},
+      {"texts holding blanks, tabs and line feeds", track(blanks)},
+      {"namespaces declared on tracks and segments",
+       gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
+           run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
+           "<trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + ownNamespace + "</trkseg></trk></gpx>"},
+      // Left to the parser.
+      {"a namespace declared on a point", track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>3</p:ele></trkpt>"))},
+      {"a prefix declared in an earlier point or element only",
+       track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
+      {"a prefix declared in an earlier element only",
+       track(ownNamespace + "<trkpt lat='1' lon='2'><e xmlns:p='urn:p'><p:f>1</p:f></e><p:g>2</p:g></trkpt>\n" + ownNamespace)},
+      {"a prefix undeclared as empty", track("<trkpt lat='1' lon='2'><e xmlns:p=''><p:f/></e></trkpt>\n")},
+      {"the xml prefix and the namespaces of xml declared",
+       track("<trkpt lat='1' lon='2'><e xmlns:xml='http://www.w3.org/XML/1998/namespace'>1</e></trkpt>\n"
+             "<trkpt lat='1' lon='2'><e xmlns:p='http://www.w3.org/2000/xmlns/'>1</e></trkpt>\n" + plain +
+             "<trkpt lat='1' lon='2'><e xmlns:xmlp='urn:x'><xmlp:f>1</xmlp:f></e></trkpt>\n")},
+      {"a prefix declared twice in a tag", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' xmlns:p='urn:b'>1</e></trkpt>\n")},
+      {"a declaration with an attribute", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' p:a='1'>1</e></trkpt>\n")},
+      {"a carriage return in a text", track(run("<trkpt lat='%1' lon='2'><ele>\r%1</ele><name>a\r\nb</name></trkpt>"))},
+      {"a point under a prefix never declared", track("<q:trkpt lat='1' lon='2'/>\n" + closed)},
+      {"a point closed under another name",
+       prefixed + "<gpx:trk><gpx:trkseg>\n" + underPrefix + "<gpx:trkpt lat='1' lon='2'></trkpt>\n" + underPrefix +
+           "</gpx:trkseg></gpx:trk></gpx:gpx>"},
+      {"a point closing itself amiss", track(closed + "<trkpt lat='1' lon='2'/ >\n" + closed)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Stored alone = stored(c.document, false, false, true);
+    EXPECT_GE(alone.points.size(), 13u);
+    Expect_Same_Store(stored(c.document, false, true, true), alone);
+    Expect_Same_Store(stored(c.document, true, true, true, 256), alone);
+  }
+}
+
 // A document larger than the pieces a file is read in, its points in every form above, so
 // that points stand across the pieces' and the parts' edges: read from their bytes or by the
 // parser, in one run and in parts of a few points, it gives what the reader gives alone.
