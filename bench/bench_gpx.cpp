@@ -10,7 +10,9 @@
 // rounds taken in turn so that a changing load falls on every side alike. The reader goes
 // beyond the parser where it reads track points from their bytes (see
 // SaxPartWork::Items_Ahead); our XML layer alone, with a handler that does nothing and
-// so reads nothing ahead, is timed beside it.
+// so reads nothing ahead, is timed beside it. Files of other shapes than our writer makes
+// are opened through the open dispatcher on one core and four, beside expat alone on the
+// same file (BM_ReadGpxShapes; QLR_BENCH_SHAPE names one shape alone).
 // Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx; QLR_BENCH_GPX names
 // a file written by an earlier run to read instead of writing one.
 
@@ -308,7 +310,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // The shapes of GPX files people have, each of kShapePoints points in 10 tracks: the form our
 // writer makes, and forms other programs write (self-closed points, the GPX elements under a
 // prefix, an extension declaring its own namespace in each point, a name holding a blank in
-// each point). Generated text, the same every run.
+// each point), and one whose points are left to the parser. Generated text, the same every
+// run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
 struct Shape {
@@ -333,6 +336,9 @@ std::vector<Shape> Shapes() {
            "<ns3:hr>%N%</ns3:hr></ns3:TrackPointExtension></extensions></trkpt>",
        "</gpx>\n"},
       {"blank_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point %N%</name></trkpt>", "</gpx>\n"},
+      // One the points are not read from their bytes in: an attribute on an element within.
+      {"left_to_parser", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
   };
 }
 
@@ -389,8 +395,11 @@ Timed openedPinned(const QString& path, int cores, std::int32_t& points) {
 // of the medians (one core over expat, four cores over one).
 void BM_ReadGpxShapes(benchmark::State& state) {
   const int rounds = Sized(3, 1);
+  // One shape alone, to profile by.
+  const QString only = qEnvironmentVariable("QLR_BENCH_SHAPE");
   for (auto _ : state) {
     for (const Shape& shape : Shapes()) {
+      if (!only.isEmpty() && only != QLatin1String(shape.name)) continue;
       const QString path = Write_Shape(shape);
       if (path.isEmpty()) {
         state.SkipWithError("a shape's file could not be written");
@@ -418,9 +427,11 @@ void BM_ReadGpxShapes(benchmark::State& state) {
       };
       const std::string n = shape.name;
       std::printf("%-14s %6.1f MB  expat %7.1f / %7.1f ms  one core %7.1f / %7.1f ms  four %7.1f / %7.1f ms  "
-                  "one/expat %.2f  four/one %.2f\n",
+                  "one/expat %.2f (least %.2f)  four/one %.2f (least %.2f)\n",
                   shape.name, mb, least(expat), median(expat), least(one), median(one), least(four), median(four),
-                  median(expat) / median(one), median(one) / median(four));
+                  median(expat) / median(one), least(expat) / least(one), median(one) / median(four),
+                  least(one) / least(four));
+      std::fflush(stdout);
       state.counters[n + "_expat_ms"] = median(expat);
       state.counters[n + "_one_ms"] = median(one);
       state.counters[n + "_four_ms"] = median(four);

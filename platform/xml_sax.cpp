@@ -708,8 +708,9 @@ size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
 // `buffer`: up to each place where an item's start tag (the name of `cutAfter`, the item's
 // closing tag, under any prefix) follows the end of a tag and blanks or line ends, where the
 // work reads what it can ahead when the parser stands between two items, and on from after
-// what it read. Where the work takes nothing, it is asked again only further on, further
-// each time, so that a file whose items it cannot take is fed to the parser in long pieces.
+// what it read. Where nothing is read ahead, the next try comes only further on, further
+// each time, so that a file whose items the work cannot take is fed to the parser in long
+// pieces.
 // False once the parse or the read has failed. `buffer` (made when null) may serve again.
 using Piece_Buffer = std::unique_ptr<char[]>;
 template <class P>
@@ -752,8 +753,7 @@ bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::s
       for (size_t k = b; k < at; ++k) text += piece[k] == '\r' && k + 1 < at && piece[k + 1] == '\n' ? 0 : 1;
       if (!parser.Feed(piece.data() + fed, int(at - fed), false)) return false;
       fed = at;
-      if (!parser.Between_Items(std::int64_t(at - b), text)) continue;
-      const size_t taken = parser.Take_Ahead(piece.substr(at));
+      const size_t taken = parser.Between_Items(std::int64_t(at - b), text) ? parser.Take_Ahead(piece.substr(at)) : 0;
       if (taken == 0) {
         skip = std::min(std::max(2 * skip, kFirstSkip), size_t(kPiece));
         from = at + skip;
