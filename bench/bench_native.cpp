@@ -161,6 +161,18 @@ void BM_ReadNative(benchmark::State& state) {
   state.counters["peak_MiB"] = peakRssMiB();
 }
 
+// Where a read's time goes: the growth of the arrays to the file's size alone, into an
+// emptied store as the read grows them.
+void BM_GrowArrays(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    Stopwatch w("growth");
+    Grow_Data_Arrays_To(kWaypoints, kPoints);
+  }
+}
+
 // The system alone on the same bytes: one read() of the whole native file into memory that is
 // already the program's (no page faults timed, which the load of the machine would colour).
 void BM_ReadSystem(benchmark::State& state) {
@@ -225,6 +237,16 @@ void BM_ReadCompressed(benchmark::State& state) {
   state.counters["peak_MiB"] = peakRssMiB();
 }
 
+// Where a .qlz open's time goes: the unpacking alone.
+void BM_ExpandCompressed(benchmark::State& state) {
+  const QString packed = folder().filePath("bench.qlz");
+  for (auto _ : state) {
+    Stopwatch w("unpack");
+    QByteArray plain;
+    benchmark::DoNotOptimize(Expand_Compressed_File(packed, plain));
+  }
+}
+
 // Bytes per track point that a load adds, resident afterwards and at its peak, measured in a
 // fresh run of this program that only loads the file (the peak of this one is the writer's).
 void loadAndMeasure(const QString& file) {
@@ -255,10 +277,12 @@ BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseReal
 BENCHMARK(BM_WriteNativeWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_WriteSystem)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GrowArrays)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadSystem)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ExpandCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 
@@ -284,5 +308,8 @@ int main(int argc, char** argv) {
   ratio("read", "read()", "native read");
   ratio("write", "write()", "native write without the syncs");
   ratio(".qlz open", "read()", ".qlz open (unpack and read)");
+  // Where the time goes, beside the same read().
+  ratio("growth", "read()", "of which the arrays' growth");
+  ratio("unpack", "read()", "of which the unpacking");
   return failed;
 }
