@@ -1,8 +1,9 @@
 // Writing and reading a GPX file of 1,000,000 track points in 100 tracks (ele and time on
-// every point), with gpsbabel on the same file in the same run: its conversion
-// (gpsbabel -i gpx -f X -o gpx -F Y) against our read plus write, and its writer alone
-// (the conversion less a read with no output) against our document write without the
-// syncs of a save, as gpsbabel writes; the save itself is timed too.
+// every point), with gpsbabel on the same file in the same run: its read
+// (gpsbabel -i gpx -f X) and its conversion (gpsbabel -i gpx -f X -o gpx -F Y), each a whole
+// process, against a whole process of ours reading, and reading and saving (with the syncs
+// of a save and without them, as gpsbabel writes), both pinned to the same cores; the
+// in-process rows are printed apart.
 // Every row is on the wall clock: the read parses in parts on threads of its own. The read
 // is also timed pinned to one core, four cores and all the cores this process may use,
 // beside expat alone on the same file (an empty handler, the parser's own speed; also with
@@ -43,7 +44,25 @@
 
 #include "bench/fixture.h"
 
+#include <dlfcn.h>
+#include <sched.h>
 #include <sys/resource.h>
+
+namespace {
+bool skipSync = false;  // a whole process of ours saving without the saved file's syncs
+}
+
+// The saved file is synced before it replaces the old one; to show a save without those
+// syncs, as gpsbabel writes, this program stands in for the two sync calls while skipSync is
+// set.
+extern "C" int fdatasync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+  return skipSync ? 0 : real(fd);
+}
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  return skipSync ? 0 : real(fd);
+}
 
 namespace {
 
@@ -441,29 +460,84 @@ void BM_ReadGpxShapes(benchmark::State& state) {
   }
 }
 
-// gpsbabel reading our file, and reading it and writing it as GPX again.
+// The cores both sides of a whole-process comparison are pinned to: the first four this
+// process may use, as a list for taskset.
+QString Peer_Cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  QStringList cores;
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    for (int cpu = 0; cpu < CPU_SETSIZE && cores.size() < 4; ++cpu)
+      if (CPU_ISSET(cpu, &set)) cores << QString::number(cpu);
+  return cores.join(QLatin1Char(','));
+}
+
+// gpsbabel reading our file, and reading it and writing it as GPX again, each a whole
+// process, beside a whole process of ours doing the same (this program run again as a
+// reader, see Reader_Process), both pinned to the same four cores, in rounds taken in turn:
+// the least and the median of the rounds and the ratio of the medians. Our conversion saves
+// as the program does, with its syncs, and again without them, as gpsbabel writes. The
+// in-process figures of the rows above are printed apart.
 void BM_GpsbabelGpx(benchmark::State& state) {
-  const QString in = bigGpx(), out = folder().filePath("out.gpx");
-  double convertMs = 0, babelReadMs = 0;
+  const QString in = bigGpx(), out = folder().filePath("out.gpx"), ours = folder().filePath("ours.gpx");
+  const QString cores = Peer_Cores();
+  const QString self = QCoreApplication::applicationFilePath();
+  QProcessEnvironment reader = QProcessEnvironment::systemEnvironment(), converter = reader, unsynced = reader;
+  reader.insert(QStringLiteral("QLR_BENCH_READ"), in);
+  converter.insert(QStringLiteral("QLR_BENCH_READ"), in);
+  converter.insert(QStringLiteral("QLR_BENCH_WRITE"), ours);
+  unsynced = converter;
+  unsynced.insert(QStringLiteral("QLR_BENCH_NO_SYNC"), QStringLiteral("1"));
+  const QString taskset = QStringLiteral("taskset");
+  const QStringList pin{QStringLiteral("-c"), cores};
+  const int rounds = Sized(3, 1);
+  std::vector<double> babelRead, babelConvert, ourRead, ourConvert, ourUnsynced;
   for (auto _ : state) {
-    const Peer_Run read = Run_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in});
-    if (!read.ok) return;
-    const Peer_Run convert = Run_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in, "-o", "gpx", "-F", out});
-    if (!convert.ok) return;
-    babelReadMs = read.ms;
-    convertMs = convert.ms;
+    for (int round = 0; round < rounds; ++round) {
+      const Peer_Run r1 = Run_Peer(state, taskset, pin + QStringList{"gpsbabel", "-i", "gpx", "-f", in});
+      if (!r1.ok) return;
+      const Peer_Run r2 = Run_Peer(state, taskset, pin + QStringList{self}, 30 * 60 * 1000, reader);
+      if (!r2.ok) return;
+      const Peer_Run c1 = Run_Peer(state, taskset, pin + QStringList{"gpsbabel", "-i", "gpx", "-f", in, "-o", "gpx", "-F", out});
+      if (!c1.ok) return;
+      const Peer_Run c2 = Run_Peer(state, taskset, pin + QStringList{self}, 30 * 60 * 1000, converter);
+      if (!c2.ok) return;
+      const Peer_Run c3 = Run_Peer(state, taskset, pin + QStringList{self}, 30 * 60 * 1000, unsynced);
+      if (!c3.ok) return;
+      babelRead.push_back(r1.ms);
+      ourRead.push_back(r2.ms);
+      babelConvert.push_back(c1.ms);
+      ourConvert.push_back(c2.ms);
+      ourUnsynced.push_back(c3.ms);
+    }
   }
-  const double babelWriteMs = convertMs - babelReadMs;
-  state.counters["ours_save_ms"] = saveMs;
-  state.counters["ours_write_ms"] = writeMs;
-  state.counters["ours_read_ms"] = readMs;
-  state.counters["ours_read_plus_write_ms"] = readMs + writeMs;
-  state.counters["gpsbabel_convert_ms"] = convertMs;
-  state.counters["gpsbabel_read_ms"] = babelReadMs;
-  state.counters["gpsbabel_write_ms"] = babelWriteMs;
-  state.counters["convert_ratio"] = readMs + writeMs > 0 ? convertMs / (readMs + writeMs) : 0;
-  state.counters["write_ratio"] = writeMs > 0 ? babelWriteMs / writeMs : 0;
-  state.counters["read_ratio"] = readMs > 0 ? babelReadMs / readMs : 0;
+  auto least = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("whole processes on cores %s, least / median of %d:\n", cores.toUtf8().constData(), rounds);
+  std::printf("  read:    gpsbabel %8.1f / %8.1f ms  ours %8.1f / %8.1f ms  ratio %.2f\n", least(babelRead),
+              median(babelRead), least(ourRead), median(ourRead), median(babelRead) / median(ourRead));
+  std::printf("  convert: gpsbabel %8.1f / %8.1f ms  ours %8.1f / %8.1f ms  ratio %.2f; ours without the syncs "
+              "%8.1f / %8.1f ms  ratio %.2f\n",
+              least(babelConvert), median(babelConvert), least(ourConvert), median(ourConvert),
+              median(babelConvert) / median(ourConvert), least(ourUnsynced), median(ourUnsynced),
+              median(babelConvert) / median(ourUnsynced));
+  std::printf("in process, unpinned (BM_WriteGpx, BM_WriteGpxDocument, BM_ReadGpx): save %.1f ms, write %.1f ms, "
+              "read %.1f ms\n",
+              saveMs, writeMs, readMs);
+  std::fflush(stdout);
+  state.counters["gpsbabel_read_ms"] = median(babelRead);
+  state.counters["ours_read_process_ms"] = median(ourRead);
+  state.counters["read_ratio"] = median(babelRead) / median(ourRead);
+  state.counters["gpsbabel_convert_ms"] = median(babelConvert);
+  state.counters["ours_convert_process_ms"] = median(ourConvert);
+  state.counters["ours_convert_unsynced_ms"] = median(ourUnsynced);
+  state.counters["convert_ratio"] = median(babelConvert) / median(ourConvert);
+  state.counters["convert_unsynced_ratio"] = median(babelConvert) / median(ourUnsynced);
+  state.counters["in_process_read_ms"] = readMs;
+  state.counters["in_process_save_ms"] = saveMs;
 }
 
 BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -476,11 +550,29 @@ BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseReal
 
 }  // namespace
 
+// This program run as the reader of a whole-process comparison (BM_GpsbabelGpx): reads
+// QLR_BENCH_READ into an empty store and, with QLR_BENCH_WRITE, saves it there as GPX; 0 when
+// all went well.
+int Reader_Process() {
+  emptyStore();
+  CurrentFileName = qEnvironmentVariable("QLR_BENCH_READ");
+  std::int32_t last = 0;
+  bool ok = false;
+  Read_GPX_File(last, kGpxAllKinds, &ok);
+  if (!ok || PointCount <= 0) return 1;
+  const QString out = qEnvironmentVariable("QLR_BENCH_WRITE");
+  if (out.isEmpty()) return 0;
+  CurrentFileName = out;
+  return Write_GPX_File(kGpxAllKinds, false) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   TempMapPath = folder().filePath("tmp_map");
   CurrentDatum = 217;
   qlrlib::LoadSystemVars(0, 217);
   MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+  skipSync = qEnvironmentVariableIsSet("QLR_BENCH_NO_SYNC");
+  if (qEnvironmentVariableIsSet("QLR_BENCH_READ")) return Reader_Process();
   return Run_Benchmarks(argc, argv);
 }
