@@ -79,7 +79,7 @@ struct ParseState {
   size_t tracked = 0;
   struct Written {
     std::string name;  // empty when the tag's bytes were not to be had
-    std::string declared;  // "prefix=namespace" lines
+    std::string declared;  // the prefixes it declares, as Declared_At gives them
   };
   std::vector<Written> written;
   std::string pendingDeclarations;
@@ -190,12 +190,13 @@ inline void Plain_End(Plain_Root& root, size_t depth) {
   }
 }
 
-// The prefixes the element at `depth` declares, as "prefix=namespace" lines.
+// The prefixes the element at `depth` declares, each with its namespace, as a text: each
+// name ended by a NUL, which no name or value can hold.
 std::string Declared_At(const Plain_Root& root, size_t depth) {
-  std::string lines;
+  std::string names;
   for (size_t i = 0; i < root.depths.size(); ++i)
-    if (root.depths[i] == depth) lines += root.prefixes[i].first + '=' + root.prefixes[i].second + '\n';
-  return lines;
+    if (root.depths[i] == depth) names.append(root.prefixes[i].first).append(1, '\0').append(root.prefixes[i].second).append(1, '\0');
+  return names;
 }
 
 // What Plain_Start does beyond a tag off the root whose names have no prefix.
@@ -433,8 +434,8 @@ void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_
 // A default namespace changes nothing the handler is given (see Take_Declarations).
 void XMLCALL On_Namespace_Declaration(void* data, const XML_Char* prefix, const XML_Char* uri) {
   if (!prefix) return;
-  std::string& lines = static_cast<ParseState*>(data)->pendingDeclarations;
-  lines.append(prefix).append(1, '=').append(uri ? uri : "").append(1, '\n');
+  std::string& names = static_cast<ParseState*>(data)->pendingDeclarations;
+  names.append(prefix).append(1, '\0').append(uri ? uri : "").append(1, '\0');
 }
 
 void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_Char*, int,

@@ -387,6 +387,11 @@ TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
       head + points(31, 30),                                     // ends too early
       head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail,
       QByteArray(kRoot) + "<trk><trkseg>" + points(1, 2) + "\n <refuse/>" + tail,
+      // A prefix the parts are given, but not the track around them: one namespace whose
+      // text holds what might read as two.
+      QByteArray(kRoot) + "<trk xmlns:y=\"urn:y\" xmlns:q=\"urn:q\"><trkseg>" + points(1, 30) +
+          "</trkseg></trk><trk xmlns:y=\"urn:y&#10;q=urn:q\"><trkseg>" + points(31, 10) + points(41, 20, "q:z=\"1\"") +
+          "</trkseg></trk></gpx>",
       // Closed under another name than it was opened with: the parts after it are its own.
       head + "</trkseg></trk><x:trk><trkseg>" + tail,
   };
