@@ -45,7 +45,6 @@
 #include "bench/fixture.h"
 
 #include <dlfcn.h>
-#include <sched.h>
 #include <sys/resource.h>
 
 namespace {
@@ -458,18 +457,6 @@ void BM_ReadGpxShapes(benchmark::State& state) {
       state.counters[n + "_four_vs_one"] = median(one) / median(four);
     }
   }
-}
-
-// The cores both sides of a whole-process comparison are pinned to: the first four this
-// process may use, as a list for taskset.
-QString Peer_Cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  QStringList cores;
-  if (sched_getaffinity(0, sizeof set, &set) == 0)
-    for (int cpu = 0; cpu < CPU_SETSIZE && cores.size() < 4; ++cpu)
-      if (CPU_ISSET(cpu, &set)) cores << QString::number(cpu);
-  return cores.join(QLatin1Char(','));
 }
 
 // gpsbabel reading our file, and reading it and writing it as GPX again, each a whole
