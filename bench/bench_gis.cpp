@@ -34,26 +34,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/fixture.h"
+#include "bench/sync_switch.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
-
-namespace {
-bool skipSync = false;  // a process of ours saving without the saved files' syncs
-}
-
-// A save syncs each file before it replaces the old one; to show the save without those
-// syncs, as ogr2ogr writes, this program stands in for the sync calls while skipSync is set.
-extern "C" int fdatasync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-  return skipSync ? 0 : real(fd);
-}
-extern "C" int fsync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-  return skipSync ? 0 : real(fd);
-}
 
 namespace {
 
@@ -401,7 +386,7 @@ int main(int argc, char** argv) {
   AltitudeUnitName = "m";
   RecycleBinBackup = 0;
   // The job mode: one open and save, a whole process doing only that.
-  skipSync = qEnvironmentVariableIsSet("QLR_BENCH_NO_SYNC");
+  Skip_Syncs() = qEnvironmentVariableIsSet("QLR_BENCH_NO_SYNC");
   if (argc == 4 && std::strcmp(argv[1], "--open-save") == 0) return openAndSave(argv[2], argv[3]) ? 0 : 1;
   return Run_Benchmarks(argc, argv);
 }

@@ -43,25 +43,9 @@
 #include <vector>
 
 #include "bench/fixture.h"
+#include "bench/sync_switch.h"
 
-#include <dlfcn.h>
 #include <sys/resource.h>
-
-namespace {
-bool skipSync = false;  // a whole process of ours saving without the saved file's syncs
-}
-
-// The saved file is synced before it replaces the old one; to show a save without those
-// syncs, as gpsbabel writes, this program stands in for the two sync calls while skipSync is
-// set.
-extern "C" int fdatasync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-  return skipSync ? 0 : real(fd);
-}
-extern "C" int fsync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-  return skipSync ? 0 : real(fd);
-}
 
 namespace {
 
@@ -559,7 +543,7 @@ int main(int argc, char** argv) {
   CurrentDatum = 217;
   qlrlib::LoadSystemVars(0, 217);
   MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
-  skipSync = qEnvironmentVariableIsSet("QLR_BENCH_NO_SYNC");
+  Skip_Syncs() = qEnvironmentVariableIsSet("QLR_BENCH_NO_SYNC");
   if (qEnvironmentVariableIsSet("QLR_BENCH_READ")) return Reader_Process();
   return Run_Benchmarks(argc, argv);
 }

@@ -21,8 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/fixture.h"
+#include "bench/sync_switch.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -36,21 +36,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-namespace {
-bool skipSync = false;  // the write row without the saved file's final sync
-}
-
-// The saved file is synced before it replaces the old one; to show the write without that
-// sync, this program stands in for the two sync calls while skipSync is set.
-extern "C" int fdatasync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-  return skipSync ? 0 : real(fd);
-}
-extern "C" int fsync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-  return skipSync ? 0 : real(fd);
-}
 
 namespace {
 
@@ -138,12 +123,12 @@ void BM_WriteNative(benchmark::State& state) {
 void BM_WriteNativeWithoutSync(benchmark::State& state) {
   buildStore();
   CurrentFileName = folder().filePath("bench.qlr");
-  skipSync = true;
+  Skip_Syncs() = true;
   for (auto _ : state) {
     Stopwatch w("write");
     benchmark::DoNotOptimize(Write_Native_File());
   }
-  skipSync = false;
+  Skip_Syncs() = false;
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
 }
 

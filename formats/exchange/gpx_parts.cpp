@@ -173,6 +173,22 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
+  // "=" and a quoted value after an attribute's name at p, blanks around the "=", the value
+  // as Value_Byte takes it: after its closing quote (`value` set to it), or null.
+  static const char* Read_Value(const char* p, const char* end, std::string_view& value) {
+    while (p < end && Blank(*p)) ++p;
+    if (p == end || *p != '=') return nullptr;
+    ++p;
+    while (p < end && Blank(*p)) ++p;
+    if (p == end || (*p != '"' && *p != '\'')) return nullptr;
+    const char quote = *p++;
+    const char* const from = p;
+    while (p < end && Value_Byte(*p, quote)) ++p;
+    if (p == end || *p != quote) return nullptr;
+    value = std::string_view(from, size_t(p - from));
+    return p + 1;
+  }
+
   // An element's name from p, with a prefix or none: after it, or null; `local` is set to
   // the part after the prefix, `prefix` to the prefix (empty for none).
   static const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local) {
@@ -228,20 +244,11 @@ class Track_Points final : public SaxPartWork {
       } else if (defaulted) {
         return nullptr;
       }
-      while (q < end && Blank(*q)) ++q;
-      if (q == end || *q != '=') return nullptr;
-      ++q;
-      while (q < end && Blank(*q)) ++q;
-      if (q == end || (*q != '"' && *q != '\'')) return nullptr;
-      const char quote = *q++;
-      const char* const value = q;
-      while (q < end && Value_Byte(*q, quote)) ++q;
-      if (q == end || *q != quote) return nullptr;
-      const std::string_view uri(value, size_t(q - value));
-      if (uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
+      std::string_view uri;
+      p = Read_Value(q, end, uri);
+      if (!p || uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
       if (prefix.empty()) defaulted = true;
       else inner_.push_back(prefix);
-      p = q + 1;
     }
   }
 
@@ -279,19 +286,9 @@ class Track_Points final : public SaxPartWork {
       std::string_view& text = isLat ? latText : lonText;
       // Each once: a second would make the tag malformed.
       if (text.data()) return nullptr;
-      q = nameEnd;
-      while (q < end && Blank(*q)) ++q;
-      if (q == end || *q != '=') return nullptr;
-      ++q;
-      while (q < end && Blank(*q)) ++q;
-      if (q == end || (*q != '"' && *q != '\'')) return nullptr;
-      const char quote = *q++;
-      const char* const value = q;
-      while (q < end && Value_Byte(*q, quote)) ++q;
-      if (q == end || *q != quote) return nullptr;
-      text = std::string_view(value, size_t(q - value));
-      chars += kAttribute + std::int64_t(q - value);
-      p = q + 1;
+      p = Read_Value(nameEnd, end, text);
+      if (!p) return nullptr;
+      chars += kAttribute + std::int64_t(text.size());
     }
     if (!latText.data() || !lonText.data()) return nullptr;
     point.lat = Coordinate_Value(latText);
