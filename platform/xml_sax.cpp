@@ -103,6 +103,9 @@ struct ParseState {
   std::string textAfter;
   // Where the last item's end tag ends in the parser's input (see Parser::Between_Items).
   std::int64_t itemEndedAt = -1;
+  // Whether the document is in UTF-8: it declares no other encoding (one in UTF-16 holds no
+  // item's name as ASCII bytes, where items are read ahead).
+  bool utf8 = true;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -431,6 +434,10 @@ void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_
   Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
+void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
+  static_cast<ParseState*>(data)->utf8 = !encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0;
+}
+
 // A default namespace changes nothing the handler is given (see Take_Declarations).
 void XMLCALL On_Namespace_Declaration(void* data, const XML_Char* prefix, const XML_Char* uri) {
   if (!prefix) return;
@@ -471,6 +478,7 @@ class Parser {
     if (plain) {
       XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
       XML_SetStartDoctypeDeclHandler(state_.parser, On_Doctype);
+      XML_SetXmlDeclHandler(state_.parser, On_Xml_Declaration);
     }
     XML_SetElementHandler(state_.parser, On_Start, On_End);
     XML_SetCharacterDataHandler(state_.parser, On_Characters);
@@ -532,7 +540,7 @@ class Parser {
       if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
       s.textAfter.clear();
     }
-    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes);
+    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.utf8);
     if (ahead.items == 0) return 0;
     s.events += ahead.events;
     s.textGiven = 0;
@@ -709,19 +717,18 @@ size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
 // `buffer`: up to each place where an item's start tag (the name of `cutAfter`, the item's
 // closing tag, under any prefix) follows the end of a tag and blanks or line ends, where the
 // work reads what it can ahead when the parser stands between two items, and on from after
-// what it read. Where nothing is read ahead, the next try comes only further on, further
-// each time, so that a file whose items the work cannot take is fed to the parser in long
-// pieces.
+// what it read. Where nothing is read ahead, the next try comes only further on, from
+// `retryBytes` and further each time, so that a file whose items the work cannot take is
+// fed to the parser in long pieces.
 // False once the parse or the read has failed. `buffer` (made when null) may serve again.
 using Piece_Buffer = std::unique_ptr<char[]>;
 template <class P>
 bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::string_view cutAfter,
-                        Piece_Buffer& buffer) {
+                        Piece_Buffer& buffer, size_t retryBytes) {
   // Nothing is read ahead without the item's name.
   const std::string_view name = Item_Name(cutAfter);
   // Small enough to stay in a core's cache beside the points a part's work keeps.
   constexpr qint64 kPiece = 1 << 16;
-  constexpr size_t kFirstSkip = 256;
   // Not zeroed: the reads fill it.
   if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(size_t(kPiece));
   size_t skip = 0, skipTo = 0;  // after the work took nothing: how far on it is asked again
@@ -756,8 +763,8 @@ bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::s
       fed = at;
       const size_t taken = parser.Between_Items(std::int64_t(at - b), text) ? parser.Take_Ahead(piece.substr(at)) : 0;
       if (taken == 0) {
-        skip = std::min(std::max(2 * skip, kFirstSkip), size_t(kPiece));
-        from = at + skip;
+        skip = std::min(std::max(2 * skip, retryBytes), size_t(kPiece));
+        from = std::max(from, at + skip);
         if (from > piece.size()) {
           skipTo = from - piece.size();
           break;
@@ -1081,7 +1088,8 @@ class TapeParser {
     return !s.failed && s.work && s.itemDepth == std::string::npos && s.itemEndedAt + raw == fed_ && s.textSince == text;
   }
   size_t Take_Ahead(std::string_view bytes) {
-    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes);
+    // A part is read as UTF-8 (a document in another encoding is read in one run).
+    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, true);
     if (ahead.items == 0) return 0;
     state_.tape->Take(std::uint32_t(ahead.events), *state_.work, std::uint32_t(ahead.items));
     state_.itemEndedAt = fed_;
@@ -1183,6 +1191,7 @@ class PartedRead {
   // Empty when the head does not allow parts: the caller reads in one run.
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
+    retryBytes_ = settings.retryBytes;
     const int cores = settings.Threads();
     // Far enough ahead that the workers do not wait while the calling thread parses a part
     // of its own before it hands the next one over.
@@ -1296,7 +1305,7 @@ class PartedRead {
     tape.begin = tape.bytes.size();
     // Whatever the file holds beyond the size first seen belongs to the last part.
     if (work) {
-      if (!Feed_Reading_Ahead(parser, file, last ? -1 : length, last, cutAfter_, buffer)) return false;
+      if (!Feed_Reading_Ahead(parser, file, last ? -1 : length, last, cutAfter_, buffer, retryBytes_)) return false;
     } else if (!parser.Feed_File(file, last ? -1 : length, last)) {
       return false;
     }
@@ -1515,6 +1524,7 @@ class PartedRead {
   size_t next_ = 1;    // the next part to claim
   size_t handed_ = 1;  // parts handed to the handler
   size_t window_ = 2;  // parts parsed ahead at most
+  size_t retryBytes_ = 0;  // see SaxParts::retryBytes
   bool stop_ = false;
   std::vector<std::string> spare_;  // rooms of tapes handed over
   std::vector<Piece_Buffer> buffers_;  // the pieces' buffers of parts read
@@ -1598,7 +1608,7 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
   return One_Run(handler, [&](Parser& parser) {
     if (cutAfter.empty() || !parser.Reads_Ahead()) return Feed_File(parser, file, 0), void();
     Piece_Buffer buffer;
-    Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer);
+    Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
     parser.Relocate(path);
   });
 }

@@ -51,12 +51,13 @@ class SaxPartWork {
   // be well formed and to read alike from its bytes as from its events, and the blanks
   // between them, through the end tag of the last. The parser never sees those bytes; the
   // items come by Hand_Over as any items taken. `declared`: the prefixes in scope there,
-  // declared by the root and the elements open around the items (never "xml").
+  // declared by the root and the elements open around the items (never "xml"); `utf8`:
+  // whether the document is in UTF-8, where a byte beyond ASCII is part of a character.
   struct Ahead {
     std::size_t bytes = 0, items = 0;
     std::int64_t events = 0;  // the start and end tags the items hold
   };
-  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared) { return {}; }
+  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) { return {}; }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
 };
@@ -116,6 +117,10 @@ struct SaxParts {
   // Whether the handler's work (see SaxContentHandler::Part_Work) takes its items, in parts
   // and in one run; without it every event goes to the handler, as tests compare.
   bool work = true;
+  // Where the work read no item from the bytes, how far on it is asked again, at first
+  // (doubling each time it reads none, up to a piece read): a file whose items it cannot
+  // take is then fed to the parser in long runs. 0: at every item, as tests ask.
+  std::size_t retryBytes = 256;
   int Threads() const;
 };
 SaxParts& Sax_Parts();

@@ -98,11 +98,13 @@ class Track_Points final : public SaxPartWork {
   // lon (once each, in either order), closing itself or not, and elements within written
   // <name>text</name> or <name>elements</name>, their only attributes declaring namespaces,
   // the names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
-  // and "]", blanks, tabs and line feeds, so with no reference, section or carriage return
-  // for the parser to turn into other text; blanks, tabs and line ends between elements.
-  // Such bytes are well formed, and the events the parser would make of them are those read
-  // here.
-  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared) override {
+  // and "]", blanks, tabs and line feeds, so with no section or carriage return for the
+  // parser to turn into other text (texts the reader does not keep may hold the five
+  // references and, in UTF-8, characters beyond ASCII, see Read_Other_Text); blanks, tabs
+  // and line ends between elements. Such bytes are well formed, and the events the parser
+  // would make of them are those read here.
+  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) override {
+    utf8_ = utf8;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
@@ -170,6 +172,48 @@ class Track_Points final : public SaxPartWork {
     if (p == end || !Name_Start(*p)) return nullptr;
     ++p;
     while (p < end && Name_Char(*p)) ++p;
+    return p;
+  }
+
+  // The length of a character of two or three bytes in UTF-8 at p, one XML takes as a
+  // character (no surrogate, U+FFFE or U+FFFF, no overlong form); 0 for anything else.
+  static size_t Utf8_Length(const char* p, const char* end) {
+    auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
+    auto trail = [&](int i) { return byte(i) >= 0x80 && byte(i) <= 0xBF; };
+    const unsigned char b = byte(0);
+    if (b >= 0xC2 && b <= 0xDF) return end - p >= 2 && trail(1) ? 2 : 0;
+    if (b < 0xE0 || b > 0xEF || end - p < 3 || !trail(1) || !trail(2)) return 0;
+    if (b == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+    if (b == 0xED && byte(1) > 0x9F) return 0;   // a surrogate
+    if (b == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
+    return 3;
+  }
+
+  // The text of an element within a point whose text the reader does not keep, from p to the
+  // byte after it: printable ASCII as Text_Byte takes it, the five references every document
+  // has (one character each; a document type, which may declare others, is read by the
+  // parser alone), and in a UTF-8 document characters of two or three bytes; its characters
+  // as the reader counts them are added to `chars`. Null where a reference or a byte beyond
+  // ASCII stands otherwise.
+  static const char* Read_Other_Text(const char* p, const char* end, bool utf8, std::int64_t& chars) {
+    constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    while (p < end) {
+      const auto c = static_cast<unsigned char>(*p);
+      size_t length = 1;
+      if (c == '&') {
+        length = 0;
+        for (const std::string_view r : kReferences)
+          if (size_t(end - p) >= r.size() && std::string_view(p, r.size()) == r) length = r.size();
+        if (length == 0) return nullptr;
+      } else if (c >= 0x80) {
+        length = utf8 ? Utf8_Length(p, end) : 0;
+        if (length == 0) return nullptr;
+      } else if (!Text_Byte(char(c))) {
+        return p;
+      }
+      p += length;
+      ++chars;
+    }
     return p;
   }
 
@@ -355,23 +399,25 @@ class Track_Points final : public SaxPartWork {
       if (value) return nullptr;
       p = Read_Elements(p, end, level + 1, declared, point, chars, elements);
       if (!p) return nullptr;
+    } else if (!value) {
+      p = Read_Other_Text(p, end, utf8_, chars);
+      if (!p) return nullptr;
     } else {
+      // An ele's or a time's text, ASCII alone: as the reader collects it, tabs and line
+      // feeds as blanks, blanks trimmed.
       const char* const text = p;
       while (p < end && Text_Byte(*p)) ++p;
       std::string_view t(text, size_t(p - text));
       chars += std::int64_t(t.size());
-      if (value) {
-        // As the reader collects it: tabs and line feeds as blanks, blanks trimmed.
-        if (std::any_of(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; })) {
-          text_.assign(t);
-          for (char& c : text_) c = c == '\n' || c == '\t' ? ' ' : c;
-          t = text_;
-        }
-        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-        if (code == XmlName::Ele) point.ele = Altitude_Value(t);
-        else point.time = Time_Value(t);
+      if (std::any_of(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; })) {
+        text_.assign(t);
+        for (char& c : text_) c = c == '\n' || c == '\t' ? ' ' : c;
+        t = text_;
       }
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+      if (code == XmlName::Ele) point.ele = Altitude_Value(t);
+      else point.time = Time_Value(t);
     }
     // Its end tag: "</", the name as written, ">".
     if (end - p < std::ptrdiff_t(written.size() + 3) || p[0] != '<' || p[1] != '/' ||
@@ -428,6 +474,7 @@ class Track_Points final : public SaxPartWork {
   Child child_ = Child::Other;
   std::string text_, upper_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
+  bool utf8_ = false;  // the document is in UTF-8 (see Items_Ahead)
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;

@@ -59,6 +59,9 @@ class GpxTest : public FormatTest {
       Sax_Parts().threads = 1;
     }
     Sax_Parts().work = work;
+    // The work is asked at every point, so that every form meets it, unless a test asks
+    // otherwise.
+    Sax_Parts().retryBytes = retryBytes_;
     Reset_Store();
     Stored r;
     read(body, whole, &r.ok);
@@ -80,6 +83,8 @@ class GpxTest : public FormatTest {
     ASSERT_EQ(got.points.size(), want.points.size());
     for (size_t i = 0; i < got.points.size(); ++i) ASSERT_EQ(got.points[i], want.points[i]) << "point " << i + 1;
   }
+  std::size_t retryBytes_ = 0;  // see SaxParts::retryBytes
+
   static bool schemaValid(const QString& file, QString* why = nullptr) {
     QProcess p;
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
@@ -668,13 +673,17 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     QByteArray document;
   };
   auto track = [&](const QByteArray& within) { return gpx + "<trk><trkseg>\n" + plain + within + plain + "</trkseg></trk></gpx>"; };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"points closing themselves", track(closed + "<trkpt lat='1' lon='2' />\n<trkpt lon='3' lat='4'\n/>\n" + closed)},
       {"the GPX elements under a prefix",
        prefixed + "<gpx:trk><gpx:name>a b</gpx:name><gpx:trkseg>\n" + underPrefix +
            run("<gpx:trkpt lat='%1' lon='3'/>") + underPrefix + "</gpx:trkseg></gpx:trk></gpx:gpx>"},
       {"extensions declaring their own namespaces", track(ownNamespace)},
       {"texts holding blanks, tabs and line feeds", track(blanks)},
+      {"texts beyond ASCII and references in names, descriptions and extensions",
+       track(run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 &amp; \xE6\x9D\xB1\xE4\xBA\xAC %1</name>"
+                 "<desc>&lt;a&gt; &quot;b&apos; \xC2\x80\xEF\xBC\xA1\xED\x9F\xBF</desc><extensions><ele>&amp;</ele></extensions>"
+                 "<ele>%1</ele></trkpt>"))},
       {"namespaces declared on tracks and segments",
        gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
            run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
@@ -693,14 +702,32 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
       {"a prefix declared twice in a tag", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' xmlns:p='urn:b'>1</e></trkpt>\n")},
       {"a declaration with an attribute", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' p:a='1'>1</e></trkpt>\n")},
       {"a carriage return in a text", track(run("<trkpt lat='%1' lon='2'><ele>\r%1</ele><name>a\r\nb</name></trkpt>"))},
+      {"characters of four bytes, bytes that are no UTF-8 and references of other kinds",
+       track(run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 %1</name></trkpt>") +
+             "<trkpt lat='1' lon='2'><name>&#233;&#x1F600;</name><desc>\xEF\xBB\xBF</desc></trkpt>\n" +
+             "<trkpt lat='1' lon='2'><ele>5&amp;</ele><time>\xC2\xA0" "2021-03-01T10:20:30Z</time></trkpt>\n" + plain +
+             "<trkpt lat='1' lon='2'><name>\xED\xA0\x80</name></trkpt>\n")},
+      {"a reference never declared after points", track("<trkpt lat='1' lon='2'><name>&nbsp;</name></trkpt>\n")},
+      {"bytes beyond ASCII in a document of another encoding",
+       "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
+       "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
+      {"bytes beyond ASCII in a Latin-1 document",
+       "<?xml version='1.0' encoding='ISO-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
+       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9</name></trkpt>") + plain +
+       "</trkseg></trk></gpx>"},
       {"a point under a prefix never declared", track("<q:trkpt lat='1' lon='2'/>\n" + closed)},
       {"a point closed under another name",
        prefixed + "<gpx:trk><gpx:trkseg>\n" + underPrefix + "<gpx:trkpt lat='1' lon='2'></trkpt>\n" + underPrefix +
            "</gpx:trkseg></gpx:trk></gpx:gpx>"},
       {"a point closing itself amiss", track(closed + "<trkpt lat='1' lon='2'/ >\n" + closed)},
   };
+  // Bytes that are no UTF-8 or no character of XML, each after points read from bytes: too
+  // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF.
+  for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
+                            "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80"})
+    cases.push_back({bytes, track(QByteArray("<trkpt lat='1' lon='2'><name>a") + bytes + "</name></trkpt>\n")});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
     const Stored alone = stored(c.document, false, false, true);
     EXPECT_GE(alone.points.size(), 13u);
     Expect_Same_Store(stored(c.document, false, true, true), alone);
@@ -728,6 +755,10 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
   const Stored alone = stored(body, false, false);
   EXPECT_TRUE(alone.ok);
   EXPECT_GT(alone.points.size(), 5'000u);
+  Expect_Same_Store(stored(body, false), alone);
+  Expect_Same_Store(stored(body, true, true, false, 4096), alone);
+  // Asked again only further on after points it left, as a file is read.
+  retryBytes_ = SaxParts().retryBytes;
   Expect_Same_Store(stored(body, false), alone);
   Expect_Same_Store(stored(body, true, true, false, 4096), alone);
 }
