@@ -293,8 +293,12 @@ int main(int argc, char** argv) {
   ratio("read", "read()", "native read");
   ratio("write", "write()", "native write without the syncs");
   ratio(".qlz open", "read()", ".qlz open (unpack and read)");
-  // Where the time goes, beside the same read().
-  ratio("growth", "read()", "of which the arrays' growth");
-  ratio("unpack", "read()", "of which the unpacking");
+  // Where the time goes: a part's best time and its share of the whole's.
+  const auto share = [](const char* part, const char* whole, const char* what) {
+    if (!best.count(part) || !best.count(whole)) return;
+    std::printf("%-34s %8.1f ms, %.2f of the %s\n", what, best[part] * 1e3, best[part] / best[whole], whole);
+  };
+  share("growth", "read", "the arrays' growth alone");
+  share("unpack", ".qlz open", "the unpacking alone");
   return failed;
 }
