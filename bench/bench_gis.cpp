@@ -1,8 +1,10 @@
 // The GIS exchange: a 1,000,000-vertex track written and read as DXF, with GDAL's ogr2ogr
 // converting our DXF to a shapefile in the same run; 1,000,000 waypoints written and read
 // as a shapefile; a shapefile of 1,000 lines of 1,000 vertices opened and saved again,
-// beside ogr2ogr converting the same file to a shapefile, each with the peak memory of a
-// process doing that job alone; 1,000,000 grid-to-geographic conversions with the
+// beside ogr2ogr converting the same file to a shapefile, each a whole process pinned to the
+// same cores, ours with the syncs of a save and without them (ogr2ogr makes none), with the
+// peak memory of each; our open and save in process is printed apart; 1,000,000
+// grid-to-geographic conversions with the
 // ellipsoid switched around every point or once for all. Run by hand: build with
 // -DQLR_BENCH=ON, then bin/bench_gis.
 
@@ -31,8 +33,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/fixture.h"
+#include "bench/sync_switch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -225,7 +229,7 @@ struct Figures {
     return v[v.size() / 2];
   }
 };
-Figures ours, oursAlone, peer;
+Figures ours, oursAlone, oursUnsynced, peer;
 
 // A shapefile's main file and its companions, gone.
 void removeShapefile(const QString& main) {
@@ -259,22 +263,36 @@ void BM_ShapefileOpenSave(benchmark::State& state) {
   state.counters["median_ms"] = Figures::median(ours.ms);
 }
 
-// The same job in a process of its own (this program in its job mode), for its peak.
+// The same job as a whole process (this program in its job mode), pinned to the cores
+// ogr2ogr is given, with the syncs of a save and (QLR_BENCH_NO_SYNC) without them, in turn;
+// its peak too.
 void BM_ShapefileOpenSaveAlone(benchmark::State& state) {
   const QString in = lineShapefile(), out = folder().filePath("alone/lines.shp");
   QDir().mkpath(folder().filePath("alone"));
   oursAlone = {};
+  oursUnsynced = {};
+  QProcessEnvironment unsynced = QProcessEnvironment::systemEnvironment();
+  unsynced.insert(QStringLiteral("QLR_BENCH_NO_SYNC"), QStringLiteral("1"));
+  const QStringList job{QStringLiteral("-c"), Peer_Cores(), QCoreApplication::applicationFilePath(),
+                        QStringLiteral("--open-save"), in, out};
   for (auto _ : state) {
     state.PauseTiming();
     removeShapefile(out);
     state.ResumeTiming();
-    const Peer_Run run =
-        Run_Peer_Measured(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--open-save"), in, out});
+    const Peer_Run run = Run_Peer_Measured(state, QStringLiteral("taskset"), job);
     if (!run.ok) return;
+    state.PauseTiming();
+    removeShapefile(out);
+    const Peer_Run bare = Run_Peer(state, QStringLiteral("taskset"), job, 30 * 60 * 1000, unsynced);
+    state.ResumeTiming();
+    if (!bare.ok) return;
     oursAlone.ms.push_back(run.ms);
     oursAlone.peak.push_back(Peak_MiB(run));
+    oursUnsynced.ms.push_back(bare.ms);
   }
   state.counters["process_min_ms"] = Figures::min(oursAlone.ms);
+  state.counters["process_median_ms"] = Figures::median(oursAlone.ms);
+  state.counters["unsynced_median_ms"] = Figures::median(oursUnsynced.ms);
   state.counters["peak_MiB"] = Figures::median(oursAlone.peak);
 }
 
@@ -292,8 +310,9 @@ void BM_Ogr2ogrShapefileToShapefile(benchmark::State& state) {
     state.PauseTiming();
     removeShapefile(out);
     state.ResumeTiming();
-    const Peer_Run run =
-        Run_Peer_Measured(state, QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), out, in});
+    const Peer_Run run = Run_Peer_Measured(state, QStringLiteral("taskset"),
+                                           {QStringLiteral("-c"), Peer_Cores(), QStringLiteral("ogr2ogr"), QStringLiteral("-f"),
+                                            QStringLiteral("ESRI Shapefile"), out, in});
     if (!run.ok) return;
     peer.ms.push_back(run.ms);
     peer.peak.push_back(Peak_MiB(run));
@@ -303,13 +322,24 @@ void BM_Ogr2ogrShapefileToShapefile(benchmark::State& state) {
     if (!sameFile(folder().filePath(QString("ours/lines") + e), folder().filePath(QString("ogrlines/lines") + e)))
       state.SkipWithError((std::string("our ") + e + " differs from ogr2ogr's").c_str());
   }
-  const double oursMs = Figures::median(ours.ms), peerMs = Figures::median(peer.ms);
+  // Whole process against whole process; the open and save in process apart.
+  const double oursMs = Figures::median(oursAlone.ms), unsyncedMs = Figures::median(oursUnsynced.ms);
+  const double peerMs = Figures::median(peer.ms);
   const double oursPeak = Figures::median(oursAlone.peak), peerPeak = Figures::median(peer.peak);
-  state.counters["ours_min_ms"] = Figures::min(ours.ms);
-  state.counters["ours_median_ms"] = oursMs;
+  std::printf("whole processes on cores %s, least / median of %zu: ogr2ogr %.1f / %.1f ms; ours %.1f / %.1f ms "
+              "(ratio %.2f), without the syncs %.1f / %.1f ms (ratio %.2f); ours in process %.1f / %.1f ms\n",
+              Peer_Cores().toUtf8().constData(), peer.ms.size(), Figures::min(peer.ms), peerMs, Figures::min(oursAlone.ms),
+              oursMs, peerMs > 0 ? oursMs / peerMs : 0, Figures::min(oursUnsynced.ms), unsyncedMs,
+              peerMs > 0 ? unsyncedMs / peerMs : 0, Figures::min(ours.ms), Figures::median(ours.ms));
+  std::fflush(stdout);
+  state.counters["ours_process_min_ms"] = Figures::min(oursAlone.ms);
+  state.counters["ours_process_median_ms"] = oursMs;
+  state.counters["ours_unsynced_median_ms"] = unsyncedMs;
+  state.counters["ours_in_process_median_ms"] = Figures::median(ours.ms);
   state.counters["ogr2ogr_min_ms"] = Figures::min(peer.ms);
   state.counters["ogr2ogr_median_ms"] = peerMs;
   state.counters["time_ratio"] = peerMs > 0 ? oursMs / peerMs : 0;
+  state.counters["unsynced_time_ratio"] = peerMs > 0 ? unsyncedMs / peerMs : 0;
   state.counters["ours_peak_MiB"] = oursPeak;
   state.counters["ogr2ogr_peak_MiB"] = peerPeak;
   state.counters["peak_ratio"] = peerPeak > 0 ? oursPeak / peerPeak : 0;
@@ -364,7 +394,8 @@ int main(int argc, char** argv) {
   CoordinateFormat = "dd.ddddd";
   AltitudeUnitName = "m";
   RecycleBinBackup = 0;
-  // The job mode: one open and save, for the peak memory of a process doing only that.
+  // The job mode: one open and save, a whole process doing only that.
+  Skip_Syncs() = qEnvironmentVariableIsSet("QLR_BENCH_NO_SYNC");
   if (argc == 4 && std::strcmp(argv[1], "--open-save") == 0) return openAndSave(argv[2], argv[3]) ? 0 : 1;
   return Run_Benchmarks(argc, argv);
 }

@@ -1,8 +1,9 @@
 // Writing and reading a GPX file of 1,000,000 track points in 100 tracks (ele and time on
-// every point), with gpsbabel on the same file in the same run: its conversion
-// (gpsbabel -i gpx -f X -o gpx -F Y) against our read plus write, and its writer alone
-// (the conversion less a read with no output) against our document write without the
-// syncs of a save, as gpsbabel writes; the save itself is timed too.
+// every point), with gpsbabel on the same file in the same run: its read
+// (gpsbabel -i gpx -f X) and its conversion (gpsbabel -i gpx -f X -o gpx -F Y), each a whole
+// process, against a whole process of ours reading, and reading and saving (with the syncs
+// of a save and without them, as gpsbabel writes), both pinned to the same cores; the
+// in-process rows are printed apart.
 // Every row is on the wall clock: the read parses in parts on threads of its own. The read
 // is also timed pinned to one core, four cores and all the cores this process may use,
 // beside expat alone on the same file (an empty handler, the parser's own speed; also with
@@ -10,7 +11,9 @@
 // rounds taken in turn so that a changing load falls on every side alike. The reader goes
 // beyond the parser where it reads track points from their bytes (see
 // SaxPartWork::Items_Ahead); our XML layer alone, with a handler that does nothing and
-// so reads nothing ahead, is timed beside it.
+// so reads nothing ahead, is timed beside it. Files of other shapes than our writer makes
+// are opened through the open dispatcher on one core and four, beside expat alone on the
+// same file (BM_ReadGpxShapes; QLR_BENCH_SHAPE names one shape alone).
 // Run by hand: build with -DQLR_BENCH=ON (Release), then bin/bench_gpx; QLR_BENCH_GPX names
 // a file written by an earlier run to read instead of writing one.
 
@@ -20,6 +23,7 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
+#include "files/open_dispatch.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
 #include "platform/cores.h"
@@ -32,11 +36,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <expat.h>
 #include <vector>
 
 #include "bench/fixture.h"
+#include "bench/sync_switch.h"
 
 #include <sys/resource.h>
 
@@ -302,29 +309,206 @@ void BM_ReadGpxPinned(benchmark::State& state) {
   state.counters["points"] = points.empty() ? 0 : points.front();
 }
 
-// gpsbabel reading our file, and reading it and writing it as GPX again.
-void BM_GpsbabelGpx(benchmark::State& state) {
-  const QString in = bigGpx(), out = folder().filePath("out.gpx");
-  double convertMs = 0, babelReadMs = 0;
-  for (auto _ : state) {
-    const Peer_Run read = Run_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in});
-    if (!read.ok) return;
-    const Peer_Run convert = Run_Peer(state, QStringLiteral("gpsbabel"), {"-i", "gpx", "-f", in, "-o", "gpx", "-F", out});
-    if (!convert.ok) return;
-    babelReadMs = read.ms;
-    convertMs = convert.ms;
+// The shapes of GPX files people have, each of kShapePoints points in 10 tracks: the form our
+// writer makes, and forms other programs write (self-closed points, the GPX elements under a
+// prefix, an extension declaring its own namespace in each point, a name holding a blank in
+// each point), and one whose points are left to the parser. Generated text, the same every
+// run.
+const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
+
+struct Shape {
+  const char* name;
+  QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% filled per point
+};
+
+std::vector<Shape> Shapes() {
+  const QByteArray gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                         "version=\"1.1\" creator=\"bench\">\n";
+  const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
+  return {
+      {"own_writer", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      {"self_closed", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"/>", "</gpx>\n"},
+      {"prefixed",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx:gpx xmlns:gpx=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<gpx:trkpt lat=\"%LAT%\" lon=\"%LON%\"><gpx:ele>%ELE%</gpx:ele><gpx:time>%TIME%</gpx:time></gpx:trkpt>", "</gpx:gpx>\n"},
+      {"own_namespace", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
+           "<extensions><ns3:TrackPointExtension xmlns:ns3=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">"
+           "<ns3:hr>%N%</ns3:hr></ns3:TrackPointExtension></extensions></trkpt>",
+       "</gpx>\n"},
+      {"blank_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point %N%</name></trkpt>", "</gpx>\n"},
+      // One the points are not read from their bytes in: an attribute on an element within.
+      {"left_to_parser", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
+  };
+}
+
+// The shape's file in the scratch folder (`prefixed` shapes put trk and trkseg under the
+// same prefix); its path, or nothing when it cannot be written.
+QString Write_Shape(const Shape& shape) {
+  const QString path = folder().filePath(QStringLiteral("shape_%1.gpx").arg(QLatin1String(shape.name)));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  const bool prefixed = shape.head.contains("<gpx:gpx");
+  const QByteArray open = prefixed ? "<gpx:trk><gpx:name>T</gpx:name><gpx:trkseg>\n" : "<trk><name>T</name><trkseg>\n";
+  const QByteArray close = prefixed ? "</gpx:trkseg></gpx:trk>\n" : "</trkseg></trk>\n";
+  QByteArray out = shape.head;
+  const std::int32_t perTrack = kShapePoints / 10;
+  char number[32];
+  auto fill = [&](const char* key, std::string_view value, QByteArray& text) {
+    const qsizetype at = text.indexOf(key);
+    if (at >= 0) text.replace(at, qsizetype(std::strlen(key)), value.data(), qsizetype(value.size()));
+  };
+  for (std::int32_t i = 0; i < kShapePoints; ++i) {
+    if (i % perTrack == 0) out += open;
+    QByteArray p = shape.point;
+    fill("%LAT%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%.9f", -23 + i * 1e-7))), p);
+    fill("%LON%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%.9f", -46 + i * 1.3e-7))), p);
+    fill("%ELE%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%.6f", (i % 1000) + 0.5))), p);
+    const std::time_t t = std::time_t(1'300'000'000) + i;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    fill("%TIME%", std::string_view(number, std::strftime(number, sizeof number, "%Y-%m-%dT%H:%M:%SZ", &tm)), p);
+    fill("%N%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%d", 60 + i % 120))), p);
+    out += p;
+    out += '\n';
+    if ((i + 1) % perTrack == 0) out += close;
+    if (out.size() > (1 << 22)) {
+      if (file.write(out) != out.size()) return {};
+      out.clear();
+    }
   }
-  const double babelWriteMs = convertMs - babelReadMs;
-  state.counters["ours_save_ms"] = saveMs;
-  state.counters["ours_write_ms"] = writeMs;
-  state.counters["ours_read_ms"] = readMs;
-  state.counters["ours_read_plus_write_ms"] = readMs + writeMs;
-  state.counters["gpsbabel_convert_ms"] = convertMs;
-  state.counters["gpsbabel_read_ms"] = babelReadMs;
-  state.counters["gpsbabel_write_ms"] = babelWriteMs;
-  state.counters["convert_ratio"] = readMs + writeMs > 0 ? convertMs / (readMs + writeMs) : 0;
-  state.counters["write_ratio"] = writeMs > 0 ? babelWriteMs / writeMs : 0;
-  state.counters["read_ratio"] = readMs > 0 ? babelReadMs / readMs : 0;
+  out += shape.tail;
+  return file.write(out) == out.size() ? path : QString();
+}
+
+// A file opened through the open dispatcher as a new document into an emptied store
+// (emptied outside the time), pinned to `cores`; the points it left.
+Timed openedPinned(const QString& path, int cores, std::int32_t& points) {
+  emptyStore();
+  const Timed r = timed(cores, [&] { return Open_Data_File(OpenRequest{{path}, true}, false); });
+  points = PointCount;
+  return r;
+}
+
+// Each shape through the open dispatcher on one core and on four, beside expat alone on the
+// same file, in rounds taken in turn: the least and the median of the rounds, and the ratios
+// of the medians (one core over expat, four cores over one).
+void BM_ReadGpxShapes(benchmark::State& state) {
+  const int rounds = Sized(3, 1);
+  // One shape alone, to profile by.
+  const QString only = qEnvironmentVariable("QLR_BENCH_SHAPE");
+  for (auto _ : state) {
+    for (const Shape& shape : Shapes()) {
+      if (!only.isEmpty() && only != QLatin1String(shape.name)) continue;
+      const QString path = Write_Shape(shape);
+      if (path.isEmpty()) {
+        state.SkipWithError("a shape's file could not be written");
+        return;
+      }
+      const double mb = double(QFile(path).size()) / 1e6;
+      std::vector<double> expat, one, four;
+      std::int32_t pointsOne = -1, pointsFour = -1;
+      for (int round = 0; round < rounds; ++round) {
+        const Timed e = timed(1, [&] { return expatAlone(path); });
+        const Timed r1 = openedPinned(path, 1, pointsOne), r4 = openedPinned(path, 4, pointsFour);
+        if (!e.ok || !r1.ok || !r4.ok || pointsOne != kShapePoints || pointsFour != kShapePoints) {
+          state.SkipWithError((std::string(shape.name) + ": the file did not read whole").c_str());
+          return;
+        }
+        expat.push_back(e.wall * 1e3);
+        one.push_back(r1.wall * 1e3);
+        four.push_back(r4.wall * 1e3);
+      }
+      QFile::remove(path);
+      auto least = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+      auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+      };
+      const std::string n = shape.name;
+      std::printf("%-14s %6.1f MB  expat %7.1f / %7.1f ms  one core %7.1f / %7.1f ms  four %7.1f / %7.1f ms  "
+                  "one/expat %.2f (least %.2f)  four/one %.2f (least %.2f)\n",
+                  shape.name, mb, least(expat), median(expat), least(one), median(one), least(four), median(four),
+                  median(expat) / median(one), least(expat) / least(one), median(one) / median(four),
+                  least(one) / least(four));
+      std::fflush(stdout);
+      state.counters[n + "_expat_ms"] = median(expat);
+      state.counters[n + "_one_ms"] = median(one);
+      state.counters[n + "_four_ms"] = median(four);
+      state.counters[n + "_one_vs_expat"] = median(expat) / median(one);
+      state.counters[n + "_four_vs_one"] = median(one) / median(four);
+    }
+  }
+}
+
+// gpsbabel reading our file, and reading it and writing it as GPX again, each a whole
+// process, beside a whole process of ours doing the same (this program run again as a
+// reader, see Reader_Process), both pinned to the same four cores, in rounds taken in turn:
+// the least and the median of the rounds and the ratio of the medians. Our conversion saves
+// as the program does, with its syncs, and again without them, as gpsbabel writes. The
+// in-process figures of the rows above are printed apart.
+void BM_GpsbabelGpx(benchmark::State& state) {
+  const QString in = bigGpx(), out = folder().filePath("out.gpx"), ours = folder().filePath("ours.gpx");
+  const QString cores = Peer_Cores();
+  const QString self = QCoreApplication::applicationFilePath();
+  QProcessEnvironment reader = QProcessEnvironment::systemEnvironment(), converter = reader, unsynced = reader;
+  reader.insert(QStringLiteral("QLR_BENCH_READ"), in);
+  converter.insert(QStringLiteral("QLR_BENCH_READ"), in);
+  converter.insert(QStringLiteral("QLR_BENCH_WRITE"), ours);
+  unsynced = converter;
+  unsynced.insert(QStringLiteral("QLR_BENCH_NO_SYNC"), QStringLiteral("1"));
+  const QString taskset = QStringLiteral("taskset");
+  const QStringList pin{QStringLiteral("-c"), cores};
+  const int rounds = Sized(3, 1);
+  std::vector<double> babelRead, babelConvert, ourRead, ourConvert, ourUnsynced;
+  for (auto _ : state) {
+    for (int round = 0; round < rounds; ++round) {
+      const Peer_Run r1 = Run_Peer(state, taskset, pin + QStringList{"gpsbabel", "-i", "gpx", "-f", in});
+      if (!r1.ok) return;
+      const Peer_Run r2 = Run_Peer(state, taskset, pin + QStringList{self}, 30 * 60 * 1000, reader);
+      if (!r2.ok) return;
+      const Peer_Run c1 = Run_Peer(state, taskset, pin + QStringList{"gpsbabel", "-i", "gpx", "-f", in, "-o", "gpx", "-F", out});
+      if (!c1.ok) return;
+      const Peer_Run c2 = Run_Peer(state, taskset, pin + QStringList{self}, 30 * 60 * 1000, converter);
+      if (!c2.ok) return;
+      const Peer_Run c3 = Run_Peer(state, taskset, pin + QStringList{self}, 30 * 60 * 1000, unsynced);
+      if (!c3.ok) return;
+      babelRead.push_back(r1.ms);
+      ourRead.push_back(r2.ms);
+      babelConvert.push_back(c1.ms);
+      ourConvert.push_back(c2.ms);
+      ourUnsynced.push_back(c3.ms);
+    }
+  }
+  auto least = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("whole processes on cores %s, least / median of %d:\n", cores.toUtf8().constData(), rounds);
+  std::printf("  read:    gpsbabel %8.1f / %8.1f ms  ours %8.1f / %8.1f ms  ratio %.2f\n", least(babelRead),
+              median(babelRead), least(ourRead), median(ourRead), median(babelRead) / median(ourRead));
+  std::printf("  convert: gpsbabel %8.1f / %8.1f ms  ours %8.1f / %8.1f ms  ratio %.2f; ours without the syncs "
+              "%8.1f / %8.1f ms  ratio %.2f\n",
+              least(babelConvert), median(babelConvert), least(ourConvert), median(ourConvert),
+              median(babelConvert) / median(ourConvert), least(ourUnsynced), median(ourUnsynced),
+              median(babelConvert) / median(ourUnsynced));
+  std::printf("in process, unpinned (BM_WriteGpx, BM_WriteGpxDocument, BM_ReadGpx): save %.1f ms, write %.1f ms, "
+              "read %.1f ms\n",
+              saveMs, writeMs, readMs);
+  std::fflush(stdout);
+  state.counters["gpsbabel_read_ms"] = median(babelRead);
+  state.counters["ours_read_process_ms"] = median(ourRead);
+  state.counters["read_ratio"] = median(babelRead) / median(ourRead);
+  state.counters["gpsbabel_convert_ms"] = median(babelConvert);
+  state.counters["ours_convert_process_ms"] = median(ourConvert);
+  state.counters["ours_convert_unsynced_ms"] = median(ourUnsynced);
+  state.counters["convert_ratio"] = median(babelConvert) / median(ourConvert);
+  state.counters["convert_unsynced_ratio"] = median(babelConvert) / median(ourUnsynced);
+  state.counters["in_process_read_ms"] = readMs;
+  state.counters["in_process_save_ms"] = saveMs;
 }
 
 BENCHMARK(BM_WriteGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -332,9 +516,26 @@ BENCHMARK(BM_WriteGpxDocument)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadGpxByCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadGpxPinned)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(Sized(5, 1))->UseRealTime();
+BENCHMARK(BM_ReadGpxShapes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
+
+// This program run as the reader of a whole-process comparison (BM_GpsbabelGpx): reads
+// QLR_BENCH_READ into an empty store and, with QLR_BENCH_WRITE, saves it there as GPX; 0 when
+// all went well.
+int Reader_Process() {
+  emptyStore();
+  CurrentFileName = qEnvironmentVariable("QLR_BENCH_READ");
+  std::int32_t last = 0;
+  bool ok = false;
+  Read_GPX_File(last, kGpxAllKinds, &ok);
+  if (!ok || PointCount <= 0) return 1;
+  const QString out = qEnvironmentVariable("QLR_BENCH_WRITE");
+  if (out.isEmpty()) return 0;
+  CurrentFileName = out;
+  return Write_GPX_File(kGpxAllKinds, false) ? 0 : 1;
+}
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -342,5 +543,7 @@ int main(int argc, char** argv) {
   CurrentDatum = 217;
   qlrlib::LoadSystemVars(0, 217);
   MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
+  Skip_Syncs() = qEnvironmentVariableIsSet("QLR_BENCH_NO_SYNC");
+  if (qEnvironmentVariableIsSet("QLR_BENCH_READ")) return Reader_Process();
   return Run_Benchmarks(argc, argv);
 }

@@ -21,8 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/fixture.h"
+#include "bench/sync_switch.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -36,21 +36,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-namespace {
-bool skipSync = false;  // the write row without the saved file's final sync
-}
-
-// The saved file is synced before it replaces the old one; to show the write without that
-// sync, this program stands in for the two sync calls while skipSync is set.
-extern "C" int fdatasync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-  return skipSync ? 0 : real(fd);
-}
-extern "C" int fsync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-  return skipSync ? 0 : real(fd);
-}
 
 namespace {
 
@@ -138,12 +123,12 @@ void BM_WriteNative(benchmark::State& state) {
 void BM_WriteNativeWithoutSync(benchmark::State& state) {
   buildStore();
   CurrentFileName = folder().filePath("bench.qlr");
-  skipSync = true;
+  Skip_Syncs() = true;
   for (auto _ : state) {
     Stopwatch w("write");
     benchmark::DoNotOptimize(Write_Native_File());
   }
-  skipSync = false;
+  Skip_Syncs() = false;
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
 }
 
@@ -159,6 +144,18 @@ void BM_ReadNative(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.counters["peak_MiB"] = peakRssMiB();
+}
+
+// Where a read's time goes: the growth of the arrays to the file's size alone, into an
+// emptied store as the read grows them.
+void BM_GrowArrays(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    state.ResumeTiming();
+    Stopwatch w("growth");
+    Grow_Data_Arrays_To(kWaypoints, kPoints);
+  }
 }
 
 // The system alone on the same bytes: one read() of the whole native file into memory that is
@@ -225,6 +222,16 @@ void BM_ReadCompressed(benchmark::State& state) {
   state.counters["peak_MiB"] = peakRssMiB();
 }
 
+// Where a .qlz open's time goes: the unpacking alone.
+void BM_ExpandCompressed(benchmark::State& state) {
+  const QString packed = folder().filePath("bench.qlz");
+  for (auto _ : state) {
+    Stopwatch w("unpack");
+    QByteArray plain;
+    benchmark::DoNotOptimize(Expand_Compressed_File(packed, plain));
+  }
+}
+
 // Bytes per track point that a load adds, resident afterwards and at its peak, measured in a
 // fresh run of this program that only loads the file (the peak of this one is the writer's).
 void loadAndMeasure(const QString& file) {
@@ -255,10 +262,12 @@ BENCHMARK(BM_WriteNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseReal
 BENCHMARK(BM_WriteNativeWithoutSync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_WriteSystem)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadNative)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GrowArrays)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadSystem)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ExpandCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 
@@ -284,5 +293,12 @@ int main(int argc, char** argv) {
   ratio("read", "read()", "native read");
   ratio("write", "write()", "native write without the syncs");
   ratio(".qlz open", "read()", ".qlz open (unpack and read)");
+  // Where the time goes: a part's best time and its share of the whole's.
+  const auto share = [](const char* part, const char* whole, const char* what) {
+    if (!best.count(part) || !best.count(whole)) return;
+    std::printf("%-34s %8.1f ms, %.2f of the %s\n", what, best[part] * 1e3, best[part] / best[whole], whole);
+  };
+  share("growth", "read", "the arrays' growth alone");
+  share("unpack", ".qlz open", "the unpacking alone");
   return failed;
 }

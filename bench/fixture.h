@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <string>
 #include <random>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include "core/data.h"
@@ -18,6 +20,18 @@
 #include "formats/exchange/gpx_file.h"
 
 #include "bench/run.h"
+
+// The cores both sides of a whole-process comparison are pinned to (taskset -c): the first
+// four this process may use, as a list.
+inline QString Peer_Cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  QStringList cores;
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    for (int cpu = 0; cpu < CPU_SETSIZE && cores.size() < 4; ++cpu)
+      if (CPU_ISSET(cpu, &set)) cores << QString::number(cpu);
+  return cores.join(QLatin1Char(','));
+}
 
 inline double peakRssMiB() {
   rusage u{};

@@ -482,6 +482,22 @@ void prepareDatum(ReadContext& c) {
                 Show_Message(29, QString()) == 6;
 }
 
+// Runs job(i) for i in [0, count), each on a thread of its own but the first, which runs here;
+// when no thread is to be had, this one takes the job.
+template <class Job>
+void sideBySide(int count, Job job) {
+  std::vector<std::thread> workers;
+  for (int i = 1; i < count; ++i) {
+    try {
+      workers.emplace_back(job, i);
+    } catch (const std::system_error&) {
+      job(i);
+    }
+  }
+  if (count > 0) job(0);
+  for (std::thread& w : workers) w.join();
+}
+
 void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
   const NativeDocument& d = c.doc;
   const NativeHeader& h = d.header;
@@ -516,6 +532,17 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
     Grow_Data_Arrays_To(WaypointCount + std::int32_t(d.waypoints.size()), PointCount);
     if (!c.newDocument && WaypointCount == 0) c.newDocument = true;
     c.firstNewWaypoint = WaypointCount + 1;
+    // The texts, which take most of the time, side by side in slices (the positions stay on
+    // this thread: a datum shift keeps state of its own).
+    const size_t first = size_t(WaypointCount) + 1, n = d.waypoints.size();
+    const std::int64_t slice = std::max<std::int32_t>(1, File_Hooks().nativeTextSlice);
+    const int parts = int(std::clamp<std::int64_t>(std::int64_t(n) / slice, 1, std::min(kDecodeThreads, unsigned(Usable_Cores()))));
+    sideBySide(parts, [&](int i) {
+      for (size_t j = n * size_t(i) / size_t(parts); j < n * size_t(i + 1) / size_t(parts); ++j) {
+        WaypointName[first + j] = vb::Trim(textOf(d.waypoints[j].name));
+        WaypointComment[first + j] = textOf(d.waypoints[j].comment);
+      }
+    });
     for (const NativeWaypoint& w : d.waypoints) {
       ++WaypointCount;
       const size_t k = size_t(WaypointCount);
@@ -523,8 +550,6 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
       convertPosition(c, lat, lon, true);
       WaypointLat[k] = lat;
       WaypointLon[k] = lon;
-      WaypointName[k] = vb::Trim(textOf(w.name));
-      WaypointComment[k] = textOf(w.comment);
       WaypointTime[k] = w.time;
       WaypointTextAngle[k] = w.angle >= -1800 && w.angle <= 1800 ? w.angle : 0;
       WaypointAltitude[k] = std::fabs(w.altitude) > 50000 ? 0.0f : w.altitude;
@@ -749,22 +774,6 @@ void emptyPointSlots(size_t first, std::int32_t count) {
     PointTime[k] = PointOwner[k] = 0;
     PointAltitude[k] = 0;
   }
-}
-
-// Runs job(i) for i in [0, count), each on a thread of its own but the first, which runs here;
-// when no thread is to be had, this one takes the job.
-template <class Job>
-void sideBySide(int count, Job job) {
-  std::vector<std::thread> workers;
-  for (int i = 1; i < count; ++i) {
-    try {
-      workers.emplace_back(job, i);
-    } catch (const std::system_error&) {
-      job(i);
-    }
-  }
-  if (count > 0) job(0);
-  for (std::thread& w : workers) w.join();
 }
 
 // The decode pass: the track-point records go straight into the slots after PointCount (the

@@ -177,6 +177,8 @@ int gpx_ahead(const std::uint8_t* data, std::size_t size) {
     Sax_Parts() = saved;
     Sax_Parts().work = work;
     Sax_Parts().threads = parts ? 3 : 1;
+    // In one run the work is asked at every point; the parts ask as a file is read.
+    if (!parts) Sax_Parts().retryBytes = 0;
     if (parts) {
       Sax_Parts().smallestFile = 0;
       Sax_Parts().headBytes = 1;

@@ -46,9 +46,12 @@ class Open_Stack {
 };
 
 // What a parse without namespace processing needs to give what that processing gives (see
-// Plain_Start): the prefixes the root declares, and the names that prefixed attributes take.
+// Plain_Start): the prefixes in scope, and the names that prefixed attributes take.
 struct Plain_Root {
+  // The root's first, then those of the open elements within it, innermost last, each with
+  // the depth of the element that declares it.
   SaxPrefixes prefixes;
+  std::vector<size_t> depths;
   static constexpr size_t kMostNames = 64;
   std::vector<std::pair<std::string, std::string>> names;  // as written, and namespace, separator, local name
   std::vector<const char*> attributes;  // of the start tag in hand
@@ -71,15 +74,15 @@ struct ParseState {
   Open_Stack<Local> open;
   std::string uri;  // see Local_Name
   // A parse that resumes inside a document and may hand back to parts: the open elements
-  // up to this depth, as written and whether they declare namespaces, and where the last
-  // tag ends (in the parser's input).
+  // up to this depth, as written and the prefixes they declare, and where the last tag ends
+  // (in the parser's input).
   size_t tracked = 0;
   struct Written {
     std::string name;  // empty when the tag's bytes were not to be had
-    bool declares;
+    std::string declared;  // the prefixes it declares, as Declared_At gives them
   };
   std::vector<Written> written;
-  int pendingDeclarations = 0;
+  std::string pendingDeclarations;
   std::int64_t lastTagEnd = -1;
   // Read without namespace processing (see Plain_Start) until something may read
   // otherwise with it: the parse then stops and the document is read again with it, the
@@ -100,6 +103,9 @@ struct ParseState {
   std::string textAfter;
   // Where the last item's end tag ends in the parser's input (see Parser::Between_Items).
   std::int64_t itemEndedAt = -1;
+  // Whether the document is in UTF-8: it declares no other encoding (one in UTF-16 holds no
+  // item's name as ASCII bytes, where items are read ahead).
+  bool utf8 = true;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -149,18 +155,23 @@ bool Plain_Name(std::string_view n) {
   return true;
 }
 
-// The namespace of a prefix that the root declares (or the one of "xml"); null for none.
+// The namespace of a prefix in scope (or the one of "xml"); null for none.
 const std::string* Prefix_Namespace(const Plain_Root& root, std::string_view prefix) {
   static const std::string xml(kXmlNamespace);
   if (prefix == "xml") return &xml;
-  for (const auto& [p, uri] : root.prefixes)
-    if (p == prefix) return &uri;
+  for (size_t i = root.prefixes.size(); i-- > 0;)
+    if (root.prefixes[i].first == prefix) return &root.prefixes[i].second;
   return nullptr;
 }
 
-// Takes the root's declarations; false where namespace processing might find fault with them.
-bool Take_Declarations(Plain_Root& root, const XML_Char** atts) {
-  root.prefixes.clear();
+// Takes the declarations of a start tag at `depth` into scope; false where namespace
+// processing might find fault with them. A default namespace changes nothing read here: the
+// handler is given local names, and names without a prefix of attributes have no namespace.
+bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
+  if (depth == 0) {
+    root.prefixes.clear();
+    root.depths.clear();
+  }
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view name(atts[i]), value(atts[i + 1]);
     if (name != "xmlns" && !name.starts_with(kDeclaresPrefix)) continue;
@@ -169,21 +180,39 @@ bool Take_Declarations(Plain_Root& root, const XML_Char** atts) {
     const std::string_view prefix = name.substr(kDeclaresPrefix.size());
     if (!Plain_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
     root.prefixes.emplace_back(prefix, value);
+    root.depths.push_back(depth);
   }
   return true;
 }
 
+// The end tag of the element at `depth`: its declarations leave the scope.
+inline void Plain_End(Plain_Root& root, size_t depth) {
+  while (!root.depths.empty() && root.depths.back() >= depth) {
+    root.depths.pop_back();
+    root.prefixes.pop_back();
+  }
+}
+
+// The prefixes the element at `depth` declares, each with its namespace, as a text: each
+// name ended by a NUL, which no name or value can hold.
+std::string Declared_At(const Plain_Root& root, size_t depth) {
+  std::string names;
+  for (size_t i = 0; i < root.depths.size(); ++i)
+    if (root.depths[i] == depth) names.append(root.prefixes[i].first).append(1, '\0').append(root.prefixes[i].second).append(1, '\0');
+  return names;
+}
+
 // What Plain_Start does beyond a tag off the root whose names have no prefix.
-bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool colonInName, bool marked,
+bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, bool colonInName, bool marked,
                       const XML_Char** atts, std::string_view& local, const char* const*& given);
 
 // Reads a start tag read without namespace processing as that processing would: `local`
 // becomes the element's local name and `given` the attributes to hand over, declarations
 // left out and prefixed names as namespace, separator and local name. Namespaces may be
-// declared on the root only, and only in ways that processing accepts; false where it might
-// find fault or read the tag otherwise: the document is then read with it. Inline, as it
-// comes at every start tag.
-inline bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, const XML_Char** atts,
+// declared on any element (`depth` its depth), in the ways that processing accepts, and are
+// in scope until its end tag (Plain_End); false where it might find fault or read the tag
+// otherwise: the document is then read with it. Inline, as it comes at every start tag.
+inline bool Plain_Start(Plain_Root& root, size_t depth, const char* written, const XML_Char** atts,
                         std::string_view& local, const char* const*& given) {
   // Names are short: looked at here byte by byte.
   const char* end = written;
@@ -198,13 +227,13 @@ inline bool Plain_Start(Plain_Root& root, bool atRoot, const char* written, cons
     for (const char* c = n; *c; ++c) marked |= *c == ':';
     marked |= n[0] == 'x' && std::strcmp(n, "xmlns") == 0;
   }
-  if (!atRoot && !colonInName && !marked) return true;
-  return Plain_Start_Rest(root, atRoot, name, colonInName, marked, atts, local, given);
+  if (depth > 0 && !colonInName && !marked) return true;
+  return Plain_Start_Rest(root, depth, name, colonInName, marked, atts, local, given);
 }
 
-bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool colonInName, bool marked,
+bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, bool colonInName, bool marked,
                       const XML_Char** atts, std::string_view& local, const char* const*& given) {
-  if (atRoot && !Take_Declarations(root, atts)) return false;
+  if ((depth == 0 || marked) && !Take_Declarations(root, depth, atts)) return false;
   if (colonInName) {
     const size_t colon = name.find(':');
     const std::string_view prefix = name.substr(0, colon);
@@ -216,10 +245,7 @@ bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view n(atts[i]);
     const size_t colon = n.find(':');
-    if (n == "xmlns" || n.starts_with(kDeclaresPrefix)) {
-      if (!atRoot) return false;
-      continue;
-    }
+    if (n == "xmlns" || n.starts_with(kDeclaresPrefix)) continue;
     if (colon == std::string_view::npos) {
       root.attributes.push_back(atts[i]);
       root.attributes.push_back(atts[i + 1]);
@@ -235,9 +261,12 @@ bool Plain_Start_Rest(Plain_Root& root, bool atRoot, std::string_view name, bool
       if (c != std::string_view::npos && other.substr(c + 1) == attributeLocal && !other.starts_with(kDeclaresPrefix))
         return false;
     }
+    // Known by the name as written and the namespace its prefix stands for here.
     const std::string* full = nullptr;
     for (const auto& [written, named] : root.names)
-      if (written == n) full = &named;
+      if (written == n && named.size() > uri->size() && named[uri->size()] == kNamespaceSeparator &&
+          named.compare(0, uri->size(), *uri) == 0)
+        full = &named;
     if (!full) {
       if (root.names.size() == Plain_Root::kMostNames) return false;
       // Room for all at once: the names handed over stay where they are.
@@ -329,7 +358,7 @@ bool Work_End(ParseState& s, std::string_view local) {
   if (s.plain) {
     std::string_view local;
     const char* const* given = nullptr;
-    if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Need_Namespaces(s);
+    if (!Plain_Start(s.root, s.open.size(), name, atts, local, given)) return Need_Namespaces(s);
     const bool taken = s.work && Work_Start(s, local, given);
     s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
     if (taken || s.needsNamespaces) return;
@@ -345,8 +374,8 @@ bool Work_End(ParseState& s, std::string_view local) {
     return;
   }
   if (s.tracked > 0) {
-    if (s.open.size() < s.tracked) s.written.push_back({Written_Name(s.parser), s.pendingDeclarations > 0});
-    s.pendingDeclarations = 0;
+    if (s.open.size() < s.tracked) s.written.push_back({Written_Name(s.parser), s.pendingDeclarations});
+    s.pendingDeclarations.clear();
     Track_Tag_End(s);
   }
   s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
@@ -365,6 +394,7 @@ bool Work_End(ParseState& s, std::string_view local) {
   } else {
     local = std::string_view(name + s.open.back().offset, s.open.back().length);
     s.open.pop_back();
+    if (s.plain) Plain_End(s.root, s.open.size());
     if (s.open.size() < s.written.size()) s.written.pop_back();
   }
   if (s.skipTags > 0) {
@@ -404,8 +434,15 @@ void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_
   Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
-void XMLCALL On_Namespace_Declaration(void* data, const XML_Char*, const XML_Char*) {
-  ++static_cast<ParseState*>(data)->pendingDeclarations;
+void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
+  static_cast<ParseState*>(data)->utf8 = !encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0;
+}
+
+// A default namespace changes nothing the handler is given (see Take_Declarations).
+void XMLCALL On_Namespace_Declaration(void* data, const XML_Char* prefix, const XML_Char* uri) {
+  if (!prefix) return;
+  std::string& names = static_cast<ParseState*>(data)->pendingDeclarations;
+  names.append(prefix).append(1, '\0').append(uri ? uri : "").append(1, '\0');
 }
 
 void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_Char*, int,
@@ -441,6 +478,7 @@ class Parser {
     if (plain) {
       XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
       XML_SetStartDoctypeDeclHandler(state_.parser, On_Doctype);
+      XML_SetXmlDeclHandler(state_.parser, On_Xml_Declaration);
     }
     XML_SetElementHandler(state_.parser, On_Start, On_End);
     XML_SetCharacterDataHandler(state_.parser, On_Characters);
@@ -502,7 +540,7 @@ class Parser {
       if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
       s.textAfter.clear();
     }
-    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes);
+    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.utf8);
     if (ahead.items == 0) return 0;
     s.events += ahead.events;
     s.textGiven = 0;
@@ -542,14 +580,22 @@ class Parser {
     state_.tracked = depth;
     XML_SetStartNamespaceDeclHandler(state_.parser, On_Namespace_Declaration);
   }
+  // The open elements tracked now are those given to every part: what they declare is kept,
+  // for Between_Parts.
+  void Keep_Given() {
+    given_.clear();
+    for (const ParseState::Written& w : state_.written) given_.push_back(w.declared);
+  }
   // True when the input read so far ends just after a tag, with these elements open as
-  // written, none but the first declaring namespaces: a part cut there parses as it would
-  // in one run.
+  // written, each but the first declaring the prefixes the one given there declares: a part
+  // cut there parses as it would in one run.
   bool Between_Parts(std::int64_t inputRead, const std::vector<std::string>& names) const {
     if (!result_.ok || state_.refused || state_.lastTagEnd != inputRead) return false;
-    if (state_.open.size() != names.size() || state_.written.size() != names.size()) return false;
+    if (state_.open.size() != names.size() || state_.written.size() != names.size() || given_.size() != names.size())
+      return false;
     for (size_t i = 0; i < names.size(); ++i)
-      if (state_.written[i].name.empty() || state_.written[i].name != names[i] || (i > 0 && state_.written[i].declares))
+      if (state_.written[i].name.empty() || state_.written[i].name != names[i] ||
+          (i > 0 && state_.written[i].declared != given_[i]))
         return false;
     return true;
   }
@@ -573,6 +619,7 @@ class Parser {
   SaxResult result_;
   std::int64_t fed_ = 0;      // bytes the parser was fed
   std::int64_t skipped_ = 0;  // bytes the work read ahead, not fed
+  std::vector<std::string> given_;  // see Keep_Given
 };
 
 
@@ -607,24 +654,84 @@ bool Feed_File(Parser& parser, QFile& file, qint64 from, qint64 length = -1) {
   }
 }
 
+// The local name of the item whose closing tag is `cutAfter` ("</trkpt>": "trkpt"); empty
+// when it is not a closing tag.
+std::string_view Item_Name(std::string_view cutAfter) {
+  const bool closing = cutAfter.size() >= 4 && cutAfter.starts_with("</") && cutAfter.ends_with('>');
+  return closing ? cutAfter.substr(2, cutAfter.size() - 3) : std::string_view();
+}
+
+inline bool Blank_Byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A tag of the item's name `name` written at a hit of the name at `at` in `bytes`, under any
+// prefix: where its "<" is (npos: the hit is no such tag's name) and whether it is an end tag.
+// What the bytes hold there is for the parser to tell: a cut or a reading ahead placed by it
+// is checked against the parse.
+struct Item_Tag {
+  size_t open = std::string_view::npos;
+  bool end = false;
+};
+Item_Tag Item_Tag_At(std::string_view bytes, size_t at, size_t nameSize) {
+  Item_Tag tag;
+  const size_t after = at + nameSize;
+  if (after >= bytes.size()) return tag;
+  const char next = bytes[after];
+  if (!Blank_Byte(next) && next != '>' && next != '/') return tag;
+  size_t i = at;
+  if (i > 0 && bytes[i - 1] == ':') {
+    // A prefix: a plain name of a few bytes.
+    constexpr size_t kLongest = 64;
+    auto nameByte = [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    };
+    size_t p = i - 1;
+    while (p > 0 && i - p < kLongest && nameByte(bytes[p - 1])) --p;
+    if (!Plain_Name(bytes.substr(p, i - 1 - p))) return tag;
+    i = p;
+  }
+  if (i >= 1 && bytes[i - 1] == '<') {
+    tag.open = i - 1;
+  } else if (i >= 2 && bytes[i - 1] == '/' && bytes[i - 2] == '<') {
+    tag.open = i - 2;
+    tag.end = true;
+  }
+  return tag;
+}
+
+// Where the first item ending in `bytes` from `from` ends: after an end tag of the item's
+// name, or after a start tag of it that closes itself; npos when none ends within them.
+size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
+  for (size_t hit = from; (hit = bytes.find(name, hit)) != std::string_view::npos;) {
+    const Item_Tag tag = Item_Tag_At(bytes, hit, name.size());
+    hit += name.size();
+    if (tag.open == std::string_view::npos) continue;
+    const size_t close = bytes.find('>', hit);
+    if (close == std::string_view::npos) return close;
+    if (tag.end || bytes[close - 1] == '/') return close + 1;
+  }
+  return std::string_view::npos;
+}
+
 // Feeds a file from where it stands (`length` bytes, or to its end; `last` ends the input)
 // into a plain parse whose work reads items ahead (see SaxPartWork::Items_Ahead), through
-// `buffer`: up to each place where an item begins just after another (after `cutAfter`,
-// the item's closing tag, and blanks or line ends), where the work reads what it can ahead
-// when the parser stands between the two, and on from after what it read. False once the parse or
-// the read has failed. `buffer` (made when null) may serve again.
+// `buffer`: up to each place where an item's start tag (the name of `cutAfter`, the item's
+// closing tag, under any prefix) follows the end of a tag and blanks or line ends, where the
+// work reads what it can ahead when the parser stands between two items, and on from after
+// what it read. Where nothing is read ahead, the next try comes only further on, from
+// `retryBytes` and further each time, so that a file whose items the work cannot take is
+// fed to the parser in long pieces.
+// False once the parse or the read has failed. `buffer` (made when null) may serve again.
 using Piece_Buffer = std::unique_ptr<char[]>;
 template <class P>
 bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::string_view cutAfter,
-                        Piece_Buffer& buffer) {
-  // The item's name, from its closing tag; nothing is read ahead without one.
-  const bool closing = cutAfter.size() >= 4 && cutAfter.starts_with("</") && cutAfter.ends_with('>');
-  const std::string_view name = closing ? cutAfter.substr(2, cutAfter.size() - 3) : std::string_view();
+                        Piece_Buffer& buffer, size_t retryBytes) {
+  // Nothing is read ahead without the item's name.
+  const std::string_view name = Item_Name(cutAfter);
   // Small enough to stay in a core's cache beside the points a part's work keeps.
   constexpr qint64 kPiece = 1 << 16;
   // Not zeroed: the reads fill it.
   if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(size_t(kPiece));
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  size_t skip = 0, skipTo = 0;  // after the work took nothing: how far on it is asked again
   while (length != 0) {
     const qint64 n = file.read(buffer.get(), length < 0 ? kPiece : std::min(kPiece, length));
     if (n < 0) {
@@ -638,22 +745,34 @@ bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::s
     }
     if (length > 0) length -= n;
     const std::string_view piece(buffer.get(), size_t(n));
-    size_t fed = 0, from = 0;
-    for (size_t hit; closing && (hit = piece.find(cutAfter, from)) != std::string_view::npos;) {
-      size_t at = hit + cutAfter.size();
-      from = at;
-      // The blanks after the item, and what the parser makes of them: a CR LF is one line end.
+    size_t fed = 0, from = std::min(skipTo, piece.size());
+    skipTo -= from;
+    for (size_t hit; !name.empty() && (hit = piece.find(name, from)) != std::string_view::npos;) {
+      from = hit + name.size();
+      const Item_Tag tag = Item_Tag_At(piece, hit, name.size());
+      const size_t at = tag.open;
+      if (at == std::string_view::npos || tag.end || at < fed) continue;
+      // The blanks before it, after a tag's end, and what the parser makes of them: a CR LF
+      // is one line end.
+      size_t b = at;
+      while (b > 0 && Blank_Byte(piece[b - 1])) --b;
+      if (b == 0 || piece[b - 1] != '>') continue;
       std::int64_t text = 0;
-      for (; at < piece.size() && blank(piece[at]); ++at)
-        text += piece[at] == '\r' && at + 1 < piece.size() && piece[at + 1] == '\n' ? 0 : 1;
-      // The start of an element of the item's name.
-      if (piece.size() - at <= name.size() + 1 || piece[at] != '<' || piece.compare(at + 1, name.size(), name) != 0) continue;
-      const char next = piece[at + 1 + name.size()];
-      if (!blank(next) && next != '>' && next != '/') continue;
+      for (size_t k = b; k < at; ++k) text += piece[k] == '\r' && k + 1 < at && piece[k + 1] == '\n' ? 0 : 1;
       if (!parser.Feed(piece.data() + fed, int(at - fed), false)) return false;
       fed = at;
-      if (!parser.Between_Items(std::int64_t(at - from), text)) continue;
-      fed += parser.Take_Ahead(piece.substr(at));
+      const size_t taken = parser.Between_Items(std::int64_t(at - b), text) ? parser.Take_Ahead(piece.substr(at)) : 0;
+      if (taken == 0) {
+        skip = std::min(std::max(2 * skip, retryBytes), size_t(kPiece));
+        from = std::max(from, at + skip);
+        if (from > piece.size()) {
+          skipTo = from - piece.size();
+          break;
+        }
+        continue;
+      }
+      skip = 0;
+      fed += taken;
       from = fed;
     }
     if (!parser.Feed(piece.data() + fed, int(piece.size() - fed), false)) return false;
@@ -803,6 +922,8 @@ struct TapeState {
   // Parts are read without namespace processing, as far as the document allows (see
   // Plain_Start): where it does not, the part is read again in one run, with it.
   Plain_Root root;
+  // What each open element given to a part first declares (see Declared_At), outermost first.
+  std::vector<std::string> openDeclared;
   // The part's work, and the item it has begun: the depth of its element (npos: none), and
   // its start and end tags so far.
   SaxPartWork* work = nullptr;
@@ -825,8 +946,11 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
   s.textSince = -1;
   std::string_view local;
   const char* const* given = nullptr;
-  if (!Plain_Start(s.root, s.open.empty(), name, atts, local, given)) return Give_Up(s);
   const size_t depth = s.open.size();
+  if (!Plain_Start(s.root, depth, name, atts, local, given)) return Give_Up(s);
+  // An element that may stand open at a later cut, as trk or trkseg do, declares there what
+  // the open elements given to the later parts declare, or the later parts would read otherwise.
+  if (depth > 0 && depth < s.openDeclared.size() && Declared_At(s.root, depth) != s.openDeclared[depth]) return Give_Up(s);
   TapeState::Open& o = s.open.push();
   o.offset = std::uint32_t(local.data() - name);
   o.length = std::uint32_t(local.size());
@@ -863,6 +987,7 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
   }
   const std::string_view local(name + s.open.back().offset, s.open.back().length);
   s.open.pop_back();
+  Plain_End(s.root, s.open.size());
   if (s.head) s.lastEventEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
   s.textSince = -1;
   if (!s.work) return s.tape->End(local);
@@ -954,6 +1079,8 @@ class TapeParser {
     return !state_.failed;
   }
   const TapeState& State() const { return state_; }
+  // What each open element given first declares (see TapeState::openDeclared).
+  void Given_Declare(const std::vector<std::string>& declared) { state_.openDeclared = declared; }
   // As Parser's (see Feed_Reading_Ahead); a part that can't be read is read again in one run.
   void Fail(const QString&) {}
   bool Between_Items(std::int64_t raw, std::int64_t text) const {
@@ -961,7 +1088,8 @@ class TapeParser {
     return !s.failed && s.work && s.itemDepth == std::string::npos && s.itemEndedAt + raw == fed_ && s.textSince == text;
   }
   size_t Take_Ahead(std::string_view bytes) {
-    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes);
+    // A part is read as UTF-8 (a document in another encoding is read in one run).
+    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, true);
     if (ahead.items == 0) return 0;
     state_.tape->Take(std::uint32_t(ahead.events), *state_.work, std::uint32_t(ahead.items));
     state_.itemEndedAt = fed_;
@@ -980,6 +1108,7 @@ struct Wrapper {
   std::string opening, closing;
   std::vector<std::string> locals;  // outermost first
   std::vector<std::string> names;   // as written, outermost first
+  std::vector<std::string> declared;  // the prefixes each declares (see Declared_At)
 };
 
 bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
@@ -995,15 +1124,18 @@ bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
   return got == length;
 }
 
-// The cuts: just after `after`, the first at least `head` bytes in, then one at least
-// every `part` bytes, and every quarter of that over the last `threads` parts' worth, so that
-// the threads end together. The file's size is the last.
+// The cuts: just after the end of an item whose closing tag is `after` (see Item_End), the
+// first at least `head` bytes in, then one at least every `part` bytes, and every quarter of
+// that over the last `threads` parts' worth, so that the threads end together. The file's
+// size is the last.
 std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part, int threads) {
   std::vector<qint64> cuts{0};
+  const std::string_view name = Item_Name(after);
+  if (name.empty()) return {0, size};
   std::string bytes;
-  // The tag mostly stands within a few hundred bytes: a small window first, wider while it
-  // is not found.
-  constexpr qint64 kFirstWindow = 1 << 12, kWidestWindow = 1 << 16;
+  // The item mostly ends within a few hundred bytes: a small window first, wider while none
+  // is found; each window reaches a tag's length into the next.
+  constexpr qint64 kFirstWindow = 1 << 12, kWidestWindow = 1 << 16, kReach = 1 << 9;
   // Parts this many times smaller over the last stretch.
   constexpr qint64 kEndSplit = 4;
   const qint64 endFrom = size - threads * part;
@@ -1011,9 +1143,9 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
   while (target < size) {
     qint64 at = target, found = -1, window = kFirstWindow;
     while (found < 0 && at < size) {
-      if (!Read_Range(file, at, std::min(window + qint64(after.size()), size - at), bytes)) return {0, size};
-      const size_t hit = std::string_view(bytes).find(after);
-      if (hit != std::string_view::npos) found = at + qint64(hit + after.size());
+      if (!Read_Range(file, at, std::min(window + kReach, size - at), bytes)) return {0, size};
+      const size_t end = Item_End(bytes, 0, name);
+      if (end != std::string_view::npos) found = at + qint64(end);
       at += window;
       window = std::min(2 * window, kWidestWindow);
     }
@@ -1059,6 +1191,7 @@ class PartedRead {
   // Empty when the head does not allow parts: the caller reads in one run.
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
+    retryBytes_ = settings.retryBytes;
     const int cores = settings.Threads();
     // Far enough ahead that the workers do not wait while the calling thread parses a part
     // of its own before it hands the next one over.
@@ -1139,6 +1272,7 @@ class PartedRead {
     }
     if (stack.size() != s.open.size()) return false;
     wrapper_.locals = std::move(stack);
+    for (size_t d = 0; d < s.open.size(); ++d) wrapper_.declared.push_back(Declared_At(s.root, d));
     slot.tape.begin = 0;
     slot.tape.end = slot.tape.bytes.size();
     slot.claimed = slot.done = slot.ok = true;
@@ -1155,6 +1289,7 @@ class PartedRead {
     const qint64 length = cuts_[k + 1] - cuts_[k];
     tape.bytes.reserve(size_t(length + length / 2 + 4096));
     TapeParser parser(tape, false, work);
+    parser.Given_Declare(wrapper_.declared);
     const size_t depth = wrapper_.locals.size();
     // Each given tag is one record, in order; anything else and the part is not taken.
     auto given = [&](size_t from, char kind) {
@@ -1170,7 +1305,7 @@ class PartedRead {
     tape.begin = tape.bytes.size();
     // Whatever the file holds beyond the size first seen belongs to the last part.
     if (work) {
-      if (!Feed_Reading_Ahead(parser, file, last ? -1 : length, last, cutAfter_, buffer)) return false;
+      if (!Feed_Reading_Ahead(parser, file, last ? -1 : length, last, cutAfter_, buffer, retryBytes_)) return false;
     } else if (!parser.Feed_File(file, last ? -1 : length, last)) {
       return false;
     }
@@ -1342,6 +1477,7 @@ class PartedRead {
     parser.Set_Quiet(true);
     const bool opened = parser.Feed(wrapper_.opening.data(), int(wrapper_.opening.size()), false);
     parser.Set_Quiet(false);
+    parser.Keep_Given();
     auto fail = [&] {
       Stop();
       r = parser.Result();
@@ -1388,6 +1524,7 @@ class PartedRead {
   size_t next_ = 1;    // the next part to claim
   size_t handed_ = 1;  // parts handed to the handler
   size_t window_ = 2;  // parts parsed ahead at most
+  size_t retryBytes_ = 0;  // see SaxParts::retryBytes
   bool stop_ = false;
   std::vector<std::string> spare_;  // rooms of tapes handed over
   std::vector<Piece_Buffer> buffers_;  // the pieces' buffers of parts read
@@ -1471,7 +1608,7 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
   return One_Run(handler, [&](Parser& parser) {
     if (cutAfter.empty() || !parser.Reads_Ahead()) return Feed_File(parser, file, 0), void();
     Piece_Buffer buffer;
-    Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer);
+    Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
     parser.Relocate(path);
   });
 }

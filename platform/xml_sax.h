@@ -21,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-// The prefixes a document's root declares, with their namespaces.
+// Prefixes in scope in a document, with their namespaces: the root's first, then those of
+// the open elements within it.
 using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 
 // Work a handler does on the events of one part of a document read in parts, on the thread
@@ -49,13 +50,14 @@ class SaxPartWork {
   // next item's start tag: the work reads each item that stands there in a form it knows to
   // be well formed and to read alike from its bytes as from its events, and the blanks
   // between them, through the end tag of the last. The parser never sees those bytes; the
-  // items come by Hand_Over as any items taken. `declared`: the prefixes the document's root
-  // declares, the only ones a name there may have (never "xml").
+  // items come by Hand_Over as any items taken. `declared`: the prefixes in scope there,
+  // declared by the root and the elements open around the items (never "xml"); `utf8`:
+  // whether the document is in UTF-8, where a byte beyond ASCII is part of a character.
   struct Ahead {
     std::size_t bytes = 0, items = 0;
     std::int64_t events = 0;  // the start and end tags the items hold
   };
-  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared) { return {}; }
+  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) { return {}; }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
 };
@@ -115,14 +117,22 @@ struct SaxParts {
   // Whether the handler's work (see SaxContentHandler::Part_Work) takes its items, in parts
   // and in one run; without it every event goes to the handler, as tests compare.
   bool work = true;
+  // Where the work read no item from the bytes, how far on it is asked again, at first
+  // (doubling each time it reads none, up to a piece read): a file whose items it cannot
+  // take is then fed to the parser in long runs. 0: at every item, as tests ask.
+  std::size_t retryBytes = 256;
   int Threads() const;
 };
 SaxParts& Sax_Parts();
 
 // endDocument comes only after a document that parsed to its end.
-// `cutAfter`, a closing tag that repeats through the document (GPX's "</trkpt>"), lets a
-// large file be parsed in parts side by side, cut after it: the handler gets the same
-// events in the same order on the calling thread (or its part work's results in their
-// place), and a fault the same message and position, as in one run.
+// `cutAfter`, the closing tag of an element that repeats through the document (GPX's
+// "</trkpt>"), lets a large file be parsed in parts side by side, cut after the end of such
+// an element, whatever prefix it is written under, or after one that closes itself
+// ("<trkpt .../>"); namespaces declared on the elements open at the cuts are given to the
+// parts as the first cut has them, and a part whose elements declare otherwise is read in
+// one run. The handler gets the same events in the same order on the calling thread (or
+// its part work's results in their place), and a fault the same message and position, as in
+// one run.
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter = {});
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler);

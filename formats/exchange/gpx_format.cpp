@@ -542,6 +542,12 @@ class GpxHandling : public XmlKindHandling, Point_Sink {
 
   void End_Document(xmlSaxClass&) override { Store_GPX_Routes(); }
 
+  // The read stopped at a fault: the track it was in ends there as at its end tag, so that
+  // a point alone in it goes now and what the message counts is what stays.
+  void End_At_Fault() {
+    if (track_ != 0) endTrack(true);
+  }
+
  private:
   using N = XmlName;
 
@@ -642,9 +648,10 @@ class GpxHandling : public XmlKindHandling, Point_Sink {
         trackName = kept();
       return;
     }
-    if (name(2) != N::Trkseg || closing_ < g_ + 3 || name(3) != N::Trkpt) return;
+    if (name(2) != N::Trkseg || closing_ < g_ + 3) return;
     ElementLevel& pt = s_->Level(g_ + 3);
-    if (pt.Handled == 0) {
+    const bool point = name(3) == N::Trkpt;
+    if (point && pt.Handled == 0) {
       pt.Handled = -1;
       ++PointCount;
       if (PointCount > PointGrowBound) Grow_Data_Arrays();
@@ -659,6 +666,9 @@ class GpxHandling : public XmlKindHandling, Point_Sink {
       PointLon[k] = lon;
     }
     if (!closingAt(4)) return;
+    // Whatever element stands at the point's level, an ele or a time within it sets the last
+    // point's; only a point of this track, never one the store held before the file.
+    if (!point && PointCount < trackFirstPoint_) return;
     const size_t k = size_t(PointCount);
     const XmlName child = name(4);
     if (child == N::Ele) PointAltitude[k] = altitude(text());
@@ -839,6 +849,7 @@ ReadResult Read_Document(const QString& path, std::int64_t fileLength, std::uint
   sax.nrt = TrackCount;
   const SaxResult r = Sax_Parse_File(path, sax, "</trkpt>");
   if (!r.ok) {
+    handling.End_At_Fault();
     result.ok = false;
     result.error = r.line > 0 ? QStringLiteral("%1 (line %2, column %3)").arg(r.message).arg(r.line).arg(r.column) : r.message;
     result.damaged = r.damaged;

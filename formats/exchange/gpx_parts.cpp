@@ -95,13 +95,16 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
-  // lon (once each, in either order), and elements within written <name>text</name> or
-  // <name>elements</name>, without attributes, the names ASCII with a prefix the root
-  // declares or none, the texts printable ASCII but for "<", "&" and "]" and without blanks,
-  // so with no reference, section or line end for the parser to turn into other text and
-  // nothing to trim; blanks, tabs and line ends between elements. Such bytes are well formed,
-  // and the events the parser would make of them are those read here.
-  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared) override {
+  // lon (once each, in either order), closing itself or not, and elements within written
+  // <name>text</name> or <name>elements</name>, their only attributes declaring namespaces,
+  // the names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
+  // and "]", blanks, tabs and line feeds, so with no section or carriage return for the
+  // parser to turn into other text (texts the reader does not keep may hold the five
+  // references and, in UTF-8, characters beyond ASCII, see Read_Other_Text); blanks, tabs
+  // and line ends between elements. Such bytes are well formed, and the events the parser
+  // would make of them are those read here.
+  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) override {
+    utf8_ = utf8;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
@@ -160,7 +163,9 @@ class Track_Points final : public SaxPartWork {
   // A byte of an attribute value that the parser hands over as it stands: no reference, no
   // tab or line end to normalize, not the quote.
   static bool Value_Byte(char c, char quote) { return c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != quote; }
-  static bool Text_Byte(char c) { return c > ' ' && c < 0x7F && c != '<' && c != '&' && c != ']'; }
+  static bool Text_Byte(char c) {
+    return (c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n';
+  }
 
   // A name of plain ASCII bytes from p; null when none stands there.
   static const char* Read_Name(const char* p, const char* end) {
@@ -170,13 +175,138 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
+  // The length of a character of two or three bytes in UTF-8 at p, one XML takes as a
+  // character (no surrogate, U+FFFE or U+FFFF, no overlong form); 0 for anything else.
+  static size_t Utf8_Length(const char* p, const char* end) {
+    auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
+    auto trail = [&](int i) { return byte(i) >= 0x80 && byte(i) <= 0xBF; };
+    const unsigned char b = byte(0);
+    if (b >= 0xC2 && b <= 0xDF) return end - p >= 2 && trail(1) ? 2 : 0;
+    if (b < 0xE0 || b > 0xEF || end - p < 3 || !trail(1) || !trail(2)) return 0;
+    if (b == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
+    if (b == 0xED && byte(1) > 0x9F) return 0;   // a surrogate
+    if (b == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
+    return 3;
+  }
+
+  // The text of an element within a point whose text the reader does not keep, from p to the
+  // byte after it: printable ASCII as Text_Byte takes it, the five references every document
+  // has (one character each; a document type, which may declare others, is read by the
+  // parser alone), and in a UTF-8 document characters of two or three bytes; its characters
+  // as the reader counts them are added to `chars`. Null where a reference or a byte beyond
+  // ASCII stands otherwise.
+  static const char* Read_Other_Text(const char* p, const char* end, bool utf8, std::int64_t& chars) {
+    constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    while (p < end) {
+      const auto c = static_cast<unsigned char>(*p);
+      size_t length = 1;
+      if (c == '&') {
+        length = 0;
+        for (const std::string_view r : kReferences)
+          if (size_t(end - p) >= r.size() && std::string_view(p, r.size()) == r) length = r.size();
+        if (length == 0) return nullptr;
+      } else if (c >= 0x80) {
+        length = utf8 ? Utf8_Length(p, end) : 0;
+        if (length == 0) return nullptr;
+      } else if (!Text_Byte(char(c))) {
+        return p;
+      }
+      p += length;
+      ++chars;
+    }
+    return p;
+  }
+
+  // "=" and a quoted value after an attribute's name at p, blanks around the "=", the value
+  // as Value_Byte takes it: after its closing quote (`value` set to it), or null.
+  static const char* Read_Value(const char* p, const char* end, std::string_view& value) {
+    while (p < end && Blank(*p)) ++p;
+    if (p == end || *p != '=') return nullptr;
+    ++p;
+    while (p < end && Blank(*p)) ++p;
+    if (p == end || (*p != '"' && *p != '\'')) return nullptr;
+    const char quote = *p++;
+    const char* const from = p;
+    while (p < end && Value_Byte(*p, quote)) ++p;
+    if (p == end || *p != quote) return nullptr;
+    value = std::string_view(from, size_t(p - from));
+    return p + 1;
+  }
+
+  // An element's name from p, with a prefix or none: after it, or null; `local` is set to
+  // the part after the prefix, `prefix` to the prefix (empty for none).
+  static const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local) {
+    const char* nameEnd = Read_Name(p, end);
+    if (!nameEnd) return nullptr;
+    prefix = {};
+    local = std::string_view(p, size_t(nameEnd - p));
+    if (nameEnd < end && *nameEnd == ':') {
+      prefix = local;
+      const char* const localStart = nameEnd + 1;
+      nameEnd = Read_Name(localStart, end);
+      if (!nameEnd) return nullptr;
+      local = std::string_view(localStart, size_t(nameEnd - localStart));
+    }
+    return nameEnd;
+  }
+
+  // Whether a prefix may stand before a name here: one in scope, declared by the document's
+  // open elements or by elements of the point around it, never "xml".
+  bool In_Scope(std::string_view prefix, const SaxPrefixes& declared) const {
+    if (prefix == "xml") return false;
+    if (std::find(inner_.begin(), inner_.end(), prefix) != inner_.end()) return true;
+    return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
+  }
+
+  // The namespace declarations a start tag within a point may hold, from the blank after its
+  // name, up to its ">" (or null where it holds anything else): xmlns="..." or
+  // xmlns:prefix="...", each once, the value as Value_Byte takes it and no namespace that
+  // may not be declared, the prefix a plain name that does not begin with "xml"; the
+  // prefixes declared are put in scope (inner_).
+  const char* Read_Declarations(const char* p, const char* end) {
+    constexpr std::string_view kXmlns = "xmlns", kXml = "http://www.w3.org/XML/1998/namespace",
+                               kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+    const size_t before = inner_.size();
+    bool defaulted = false;
+    for (;;) {
+      const char* q = p;
+      while (q < end && Blank(*q)) ++q;
+      if (q == end) return nullptr;
+      if (*q == '>') return q;
+      if (q == p || end - q <= std::ptrdiff_t(kXmlns.size()) || std::string_view(q, kXmlns.size()) != kXmlns)
+        return nullptr;
+      q += kXmlns.size();
+      std::string_view prefix;
+      if (*q == ':') {
+        const char* const nameEnd = Read_Name(q + 1, end);
+        if (!nameEnd) return nullptr;
+        prefix = std::string_view(q + 1, size_t(nameEnd - q - 1));
+        if (Named(prefix.substr(0, 3), "XML")) return nullptr;
+        for (size_t i = before; i < inner_.size(); ++i)
+          if (inner_[i] == prefix) return nullptr;
+        q = nameEnd;
+      } else if (defaulted) {
+        return nullptr;
+      }
+      std::string_view uri;
+      p = Read_Value(q, end, uri);
+      if (!p || uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
+      if (prefix.empty()) defaulted = true;
+      else inner_.push_back(prefix);
+    }
+  }
+
   // A point in the common form (see Items_Ahead) from p, read as startElement, characters
   // and endElement read its events, and the elements within it counted: after it, or null
   // where it stands otherwise.
   const char* Read_Point(const char* p, const char* end, const SaxPrefixes& declared, Part_Point& point, int& elements) {
-    constexpr std::string_view kOpen = "<trkpt";
-    if (end - p <= std::ptrdiff_t(kOpen.size()) || std::string_view(p, kOpen.size()) != kOpen) return nullptr;
-    p += kOpen.size();
+    if (end - p < 2 || *p != '<') return nullptr;
+    inner_.clear();
+    const char* const name = p + 1;
+    std::string_view prefix, local;
+    p = Read_Qualified(name, end, prefix, local);
+    if (!p || local != "trkpt" || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
+    const std::string_view written(name, size_t(p - name));
     // As the reader counts a tag: its name and two, and each attribute's name, five and
     // its value; the same name and two for the end tag.
     constexpr std::int64_t kTag = 5 + 2, kAttribute = 3 + 5;
@@ -194,25 +324,15 @@ class Track_Points final : public SaxPartWork {
       if (q == p) return nullptr;
       const char* const nameEnd = Read_Name(q, end);
       if (!nameEnd) return nullptr;
-      const std::string_view name(q, size_t(nameEnd - q));
-      const bool isLat = name == "lat";
-      if (!isLat && name != "lon") return nullptr;
+      const std::string_view attribute(q, size_t(nameEnd - q));
+      const bool isLat = attribute == "lat";
+      if (!isLat && attribute != "lon") return nullptr;
       std::string_view& text = isLat ? latText : lonText;
       // Each once: a second would make the tag malformed.
       if (text.data()) return nullptr;
-      q = nameEnd;
-      while (q < end && Blank(*q)) ++q;
-      if (q == end || *q != '=') return nullptr;
-      ++q;
-      while (q < end && Blank(*q)) ++q;
-      if (q == end || (*q != '"' && *q != '\'')) return nullptr;
-      const char quote = *q++;
-      const char* const value = q;
-      while (q < end && Value_Byte(*q, quote)) ++q;
-      if (q == end || *q != quote) return nullptr;
-      text = std::string_view(value, size_t(q - value));
-      chars += kAttribute + std::int64_t(q - value);
-      p = q + 1;
+      p = Read_Value(nameEnd, end, text);
+      if (!p) return nullptr;
+      chars += kAttribute + std::int64_t(text.size());
     }
     if (!latText.data() || !lonText.data()) return nullptr;
     point.lat = Coordinate_Value(latText);
@@ -228,10 +348,12 @@ class Track_Points final : public SaxPartWork {
     }
     ++p;  // '>'
     p = Read_Elements(p, end, 2, declared, point, chars, elements);
-    constexpr std::string_view kClose = "</trkpt>";
-    if (!p || end - p < std::ptrdiff_t(kClose.size()) || std::string_view(p, kClose.size()) != kClose) return nullptr;
+    // Its end tag: "</", the name as written, ">".
+    if (!p || end - p < std::ptrdiff_t(written.size() + 3) || p[1] != '/' || std::string_view(p + 2, written.size()) != written ||
+        p[2 + written.size()] != '>')
+      return nullptr;
     point.chars = chars + kTag;
-    return p + kClose.size();
+    return p + 3 + written.size();
   }
 
   // Elements at `level` of the point (2: its children) from p, blanks between, up to the end
@@ -255,26 +377,20 @@ class Track_Points final : public SaxPartWork {
     // The reader refuses elements nested deeper than it keeps.
     if (depth_ + level - 1 >= xmlSaxClass::kMaxOpen) return nullptr;
     const char* const name = p + 1;
-    const char* nameEnd = Read_Name(name, end);
-    if (!nameEnd) return nullptr;
-    std::string_view local(name, size_t(nameEnd - name));
-    if (nameEnd < end && *nameEnd == ':') {
-      const std::string_view prefix = local;
-      const char* const localStart = nameEnd + 1;
-      nameEnd = Read_Name(localStart, end);
-      if (!nameEnd || prefix == "xml" ||
-          std::none_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; }))
-        return nullptr;
-      local = std::string_view(localStart, size_t(nameEnd - localStart));
-    }
-    if (nameEnd == end || *nameEnd != '>') return nullptr;
+    std::string_view prefix, local;
+    const char* const nameEnd = Read_Qualified(name, end, prefix, local);
+    if (!nameEnd || nameEnd == end) return nullptr;
     const std::string_view written(name, size_t(nameEnd - name));
+    // Declarations in scope within the element, the name's own prefix among them.
+    const size_t scope = inner_.size();
+    const char* const tagEnd = *nameEnd == '>' ? nameEnd : Read_Declarations(nameEnd, end);
+    if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     std::int64_t units = 0;
     const XmlName code = resolve(local, units);
     const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
     chars += units + 2;
     ++elements;
-    p = nameEnd + 1;
+    p = tagEnd + 1;
     const char* q = p;
     while (q < end && Blank(*q)) ++q;
     if (end - q >= 2 && q[0] == '<' && q[1] != '/') {
@@ -283,19 +399,32 @@ class Track_Points final : public SaxPartWork {
       if (value) return nullptr;
       p = Read_Elements(p, end, level + 1, declared, point, chars, elements);
       if (!p) return nullptr;
+    } else if (!value) {
+      p = Read_Other_Text(p, end, utf8_, chars);
+      if (!p) return nullptr;
     } else {
+      // An ele's or a time's text, ASCII alone: as the reader collects it, tabs and line
+      // feeds as blanks, blanks trimmed.
       const char* const text = p;
       while (p < end && Text_Byte(*p)) ++p;
-      const std::string_view t(text, size_t(p - text));
+      std::string_view t(text, size_t(p - text));
       chars += std::int64_t(t.size());
-      if (value && code == XmlName::Ele) point.ele = Altitude_Value(t);
-      else if (value) point.time = Time_Value(t);
+      if (std::any_of(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; })) {
+        text_.assign(t);
+        for (char& c : text_) c = c == '\n' || c == '\t' ? ' ' : c;
+        t = text_;
+      }
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+      if (code == XmlName::Ele) point.ele = Altitude_Value(t);
+      else point.time = Time_Value(t);
     }
     // Its end tag: "</", the name as written, ">".
     if (end - p < std::ptrdiff_t(written.size() + 3) || p[0] != '<' || p[1] != '/' ||
         std::string_view(p + 2, written.size()) != written || p[2 + written.size()] != '>')
       return nullptr;
     chars += units + 2;
+    inner_.resize(scope);
     return p + 3 + written.size();
   }
 
@@ -344,6 +473,8 @@ class Track_Points final : public SaxPartWork {
   int level_ = 0;
   Child child_ = Child::Other;
   std::string text_, upper_;
+  std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
+  bool utf8_ = false;  // the document is in UTF-8 (see Items_Ahead)
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;

@@ -518,6 +518,37 @@ TEST_F(NativeFile, NotNumbersAreRepairedAndTheFileOpens) {
       }
 }
 
+// The waypoints' names and comments, converted side by side in slices of a large file, read
+// as in one slice: trimmed names, comments as stored, characters beyond ASCII alike.
+TEST_F(NativeFile, WaypointTextsReadAlikeInAnySlices) {
+  const std::int32_t n = 37;
+  WaypointCount = n;
+  WaypointGrowBound = n - 1;
+  Grow_Data_Arrays();
+  for (std::int32_t i = 1; i <= n; ++i) {
+    WaypointLat[size_t(i)] = -23 + i * 0.01;
+    WaypointLon[size_t(i)] = -46;
+    WaypointName[size_t(i)] = QStringLiteral(u" S\u00E3o %1 ").arg(i);
+    WaypointComment[size_t(i)] = QStringLiteral(u" caf\u00E9 \u20AC %1 ").arg(i);
+    WaypointStyleIndex[size_t(i)] = 1;
+  }
+  writeTo("texts.qlr");
+  const std::int32_t usual = File_Hooks().nativeTextSlice;
+  for (std::int32_t slice : {1000000, 5, 1}) {
+    SCOPED_TRACE(slice);
+    File_Hooks().nativeTextSlice = slice;
+    Reset_Store();
+    ASSERT_TRUE(readFrom("texts.qlr", true));
+    ASSERT_EQ(WaypointCount, n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      EXPECT_EQ(WaypointName[size_t(i)], QStringLiteral(u"S\u00E3o %1").arg(i)) << i;
+      EXPECT_EQ(WaypointComment[size_t(i)], QStringLiteral(u" caf\u00E9 \u20AC %1 ").arg(i)) << i;
+    }
+    EXPECT_STORE_OK();
+  }
+  File_Hooks().nativeTextSlice = usual;
+}
+
 // Points dropped at the start of the block, in a slice of their own: their increments still
 // count, so the points after them belong to the tracks they did in the file.
 TEST_F(NativeFile, DroppedPointsKeepTheTrackNumbersInAnySlices) {

@@ -6,6 +6,7 @@
 
 #include "core/library.h"
 #include "files/format_table.h"
+#include "files/open_dispatch.h"
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
@@ -58,6 +59,9 @@ class GpxTest : public FormatTest {
       Sax_Parts().threads = 1;
     }
     Sax_Parts().work = work;
+    // The work is asked at every point, so that every form meets it, unless a test asks
+    // otherwise.
+    Sax_Parts().retryBytes = retryBytes_;
     Reset_Store();
     Stored r;
     read(body, whole, &r.ok);
@@ -79,6 +83,8 @@ class GpxTest : public FormatTest {
     ASSERT_EQ(got.points.size(), want.points.size());
     for (size_t i = 0; i < got.points.size(); ++i) ASSERT_EQ(got.points[i], want.points[i]) << "point " << i + 1;
   }
+  std::size_t retryBytes_ = 0;  // see SaxParts::retryBytes
+
   static bool schemaValid(const QString& file, QString* why = nullptr) {
     QProcess p;
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
@@ -389,6 +395,20 @@ TEST_F(GpxTest, ElementCases) {
          EXPECT_EQ(PointAltitude[6], 7.0f);
          EXPECT_STORE_OK();
        }},
+      {"an ele or a time under another element at a point's level sets the last point's, of this track only",
+       "<trk><trkseg><e><ele>1</ele></e><trkpt lat='1' lon='1'/><trkpt lat='1' lon='2'><ele>2</ele></trkpt>"
+       "<e><ele>7</ele><x><ele>8</ele></x></e><e><time>2005-06-24T00:50:24Z</time></e></trkseg></trk>"
+       "<trk><trkseg><e><ele>9</ele></e><trkpt lat='2' lon='1'/><trkpt lat='2' lon='2'/></trkseg></trk>",
+       [] {
+         ASSERT_EQ(PointCount, 4);
+         EXPECT_EQ(PointAltitude[0], 0.0f);
+         EXPECT_EQ(PointAltitude[1], 0.0f);
+         EXPECT_EQ(PointAltitude[2], 7.0f);
+         EXPECT_EQ(PointTime[2], Parse_ISO_Time(QStringLiteral("2005-06-24T00:50:24Z")));
+         EXPECT_EQ(PointAltitude[3], 0.0f);
+         EXPECT_EQ(PointAltitude[4], 0.0f);
+         EXPECT_STORE_OK();
+       }},
       {"kinds not asked for stay out; other elements are ignored",
        "<metadata><name>m</name></metadata><extensions><wpt lat='1' lon='1'><name>x</name></wpt></extensions>",
        [] {
@@ -464,6 +484,48 @@ TEST_F(GpxTest, DamagedFilesKeepWhatWasRead) {
   EXPECT_EQ(messages().size(), 1);
 }
 
+// A damaged file keeps what was read before the fault, and the message counts what stays: a
+// point alone in the track the fault cut goes, as at the track's end, and the open leaves
+// the points the message counts.
+TEST_F(GpxTest, DamagedFilesCountWhatStays) {
+  const QByteArray points = "<trkpt lat='1' lon='1'/><trkpt lat='1' lon='2'/>";
+  struct Case {
+    const char* what;
+    QByteArray body;
+    std::int32_t points, tracks;
+  };
+  const Case cases[] = {
+      {"a track's single point before the fault", "<trk><trkseg>" + points + "</trkseg></trk><trk><trkseg><trkpt lat='2' lon='1'/><x></y>", 2, 1},
+      {"a track begun without points", "<trk><trkseg>" + points + "</trkseg></trk><trk><name>n</name><trkseg><x></y>", 2, 1},
+      {"two points of a track cut", "<trk><trkseg>" + points + "</trkseg></trk><trk><trkseg>" + points + "<x></y>", 4, 2},
+      {"in a point's child", "<trk><trkseg>" + points + "<trkpt lat='3' lon='3'><ele>5</ele><time></x>", 3, 1},
+  };
+  const QString file = path("cut.gpx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray document = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1'>" + c.body;
+    // Read alone, in one run and in parts: the same store and message.
+    const Stored alone = stored(document, false, false, true);
+    EXPECT_FALSE(alone.ok);
+    ASSERT_EQ(alone.shown.size(), 1);
+    const QString counted = QStringLiteral("%1 points").arg(c.points);
+    EXPECT_TRUE(alone.shown[0].contains(counted)) << alone.shown[0].toStdString();
+    EXPECT_EQ(std::int32_t(alone.points.size()) - 1, c.points);
+    Expect_Same_Store(stored(document, false, true, true), alone);
+    Expect_Same_Store(stored(document, true, true, true), alone);
+    // Through the open: the points the message counts stay.
+    Reset_Store();
+    writeFile(file, document);
+    EXPECT_FALSE(Open_Data_File(OpenRequest{{file}, true}, false));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(counted)) << shown[0].toStdString();
+    EXPECT_EQ(PointCount, c.points);
+    EXPECT_EQ(TrackCount, c.tracks);
+    EXPECT_STORE_OK();
+  }
+}
+
 // Documents whose track points the work of the parts might read otherwise than the reader:
 // texts, numbers, times, names, namespaces, nesting and faults within points.
 struct Track_Case {
@@ -496,6 +558,11 @@ std::vector<Track_Case> Tricky_Track_Documents() {
            "</trkseg></trk>"},
       {"nested deeper than the reader keeps, within a point", "<trk><trkseg>" + plain + deep + plain},
       {"a fault after points", "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'></trkseg>" + plain + "</trkseg></trk>"},
+      {"a fault after a track's first point",
+       "<trk><trkseg>" + plain + "</trkseg></trk><trk><trkseg><trkpt lat='1' lon='2'/>\n<trkpt lat='1' lon='2'></trkseg>"},
+      {"an ele and a time under other elements at a point's level",
+       "<trk><trkseg>" + plain + "<e><ele>7</ele><x><ele>8</ele></x></e>" + plain + "<e><time>2020-01-02T03:04:05Z</time></e>" +
+           plain + "</trkseg></trk>"},
       // Points after points, where the reader may take them from their bytes: the forms it
       // takes, and those it must leave to the parser.
       {"points in the forms read from their bytes",
@@ -577,6 +644,97 @@ TEST_F(GpxTest, ExtensionsReadAsTheReaderReads) {
   }
 }
 
+// The shapes other programs write: points closing themselves, the GPX elements under a
+// prefix, extensions declaring their own namespaces in each point, texts holding blanks,
+// namespaces declared on tracks and segments; and near forms that must be left to the
+// parser, faults among them. Read from their bytes, in parts, or by the reader alone, they
+// give the same store and the same faults.
+TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
+  // Twelve points of a form, %1 their number.
+  auto run = [](const char* form, int from = 1) {
+    QByteArray out;
+    for (int i = from; i < from + 12; ++i) out += QString::fromLatin1(form).arg(i).toLatin1() + '\n';
+    return out;
+  };
+  const QByteArray gpx = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>\n",
+                   prefixed = "<?xml version='1.0'?><gpx:gpx xmlns:gpx='http://www.topografix.com/GPX/1/1' version='1.1'>\n";
+  const QByteArray plain = run("<trkpt lat='%1.5' lon='-%1'><ele>%1</ele><time>2021-03-01T10:20:%1Z</time></trkpt>");
+  const QByteArray closed = run("<trkpt lat=\"%1.25\" lon=\"2\"/>");
+  const QByteArray underPrefix =
+      run("<gpx:trkpt lat='%1' lon='2'><gpx:ele>%1</gpx:ele><gpx:time>2021-03-01T10:20:%1Z</gpx:time></gpx:trkpt>");
+  const QByteArray ownNamespace =
+      run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><ns3:TrackPointExtension "
+          "xmlns:ns3='http://www.garmin.com/xmlschemas/TrackPointExtension/v1'><ns3:hr>%1</ns3:hr>"
+          "</ns3:TrackPointExtension><e xmlns=\"urn:e\" xmlns:f='urn:f'><f:g>1</f:g></e></extensions></trkpt>");
+  const QByteArray blanks = run("<trkpt lat='%1' lon='2'><name>Point %1</name><desc> a\tb\nc </desc><ele> %1 </ele>"
+                                "<time>\t2021-03-01T10:20:%1Z\n</time><cmt> </cmt></trkpt>");
+  struct Case {
+    const char* what;
+    QByteArray document;
+  };
+  auto track = [&](const QByteArray& within) { return gpx + "<trk><trkseg>\n" + plain + within + plain + "</trkseg></trk></gpx>"; };
+  std::vector<Case> cases = {
+      {"points closing themselves", track(closed + "<trkpt lat='1' lon='2' />\n<trkpt lon='3' lat='4'\n/>\n" + closed)},
+      {"the GPX elements under a prefix",
+       prefixed + "<gpx:trk><gpx:name>a b</gpx:name><gpx:trkseg>\n" + underPrefix +
+           run("<gpx:trkpt lat='%1' lon='3'/>") + underPrefix + "</gpx:trkseg></gpx:trk></gpx:gpx>"},
+      {"extensions declaring their own namespaces", track(ownNamespace)},
+      {"texts holding blanks, tabs and line feeds", track(blanks)},
+      {"texts beyond ASCII and references in names, descriptions and extensions",
+       track(run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 &amp; \xE6\x9D\xB1\xE4\xBA\xAC %1</name>"
+                 "<desc>&lt;a&gt; &quot;b&apos; \xC2\x80\xEF\xBC\xA1\xED\x9F\xBF</desc><extensions><ele>&amp;</ele></extensions>"
+                 "<ele>%1</ele></trkpt>"))},
+      {"namespaces declared on tracks and segments",
+       gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
+           run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
+           "<trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + ownNamespace + "</trkseg></trk></gpx>"},
+      // Left to the parser.
+      {"a namespace declared on a point", track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>3</p:ele></trkpt>"))},
+      {"a prefix declared in an earlier point or element only",
+       track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
+      {"a prefix declared in an earlier element only",
+       track(ownNamespace + "<trkpt lat='1' lon='2'><e xmlns:p='urn:p'><p:f>1</p:f></e><p:g>2</p:g></trkpt>\n" + ownNamespace)},
+      {"a prefix undeclared as empty", track("<trkpt lat='1' lon='2'><e xmlns:p=''><p:f/></e></trkpt>\n")},
+      {"the xml prefix and the namespaces of xml declared",
+       track("<trkpt lat='1' lon='2'><e xmlns:xml='http://www.w3.org/XML/1998/namespace'>1</e></trkpt>\n"
+             "<trkpt lat='1' lon='2'><e xmlns:p='http://www.w3.org/2000/xmlns/'>1</e></trkpt>\n" + plain +
+             "<trkpt lat='1' lon='2'><e xmlns:xmlp='urn:x'><xmlp:f>1</xmlp:f></e></trkpt>\n")},
+      {"a prefix declared twice in a tag", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' xmlns:p='urn:b'>1</e></trkpt>\n")},
+      {"a declaration with an attribute", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' p:a='1'>1</e></trkpt>\n")},
+      {"a carriage return in a text", track(run("<trkpt lat='%1' lon='2'><ele>\r%1</ele><name>a\r\nb</name></trkpt>"))},
+      {"characters of four bytes, bytes that are no UTF-8 and references of other kinds",
+       track(run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 %1</name></trkpt>") +
+             "<trkpt lat='1' lon='2'><name>&#233;&#x1F600;</name><desc>\xEF\xBB\xBF</desc></trkpt>\n" +
+             "<trkpt lat='1' lon='2'><ele>5&amp;</ele><time>\xC2\xA0" "2021-03-01T10:20:30Z</time></trkpt>\n" + plain +
+             "<trkpt lat='1' lon='2'><name>\xED\xA0\x80</name></trkpt>\n")},
+      {"a reference never declared after points", track("<trkpt lat='1' lon='2'><name>&nbsp;</name></trkpt>\n")},
+      {"bytes beyond ASCII in a document of another encoding",
+       "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
+       "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
+      {"bytes beyond ASCII in a Latin-1 document",
+       "<?xml version='1.0' encoding='ISO-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
+       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9</name></trkpt>") + plain +
+       "</trkseg></trk></gpx>"},
+      {"a point under a prefix never declared", track("<q:trkpt lat='1' lon='2'/>\n" + closed)},
+      {"a point closed under another name",
+       prefixed + "<gpx:trk><gpx:trkseg>\n" + underPrefix + "<gpx:trkpt lat='1' lon='2'></trkpt>\n" + underPrefix +
+           "</gpx:trkseg></gpx:trk></gpx:gpx>"},
+      {"a point closing itself amiss", track(closed + "<trkpt lat='1' lon='2'/ >\n" + closed)},
+  };
+  // Bytes that are no UTF-8 or no character of XML, each after points read from bytes: too
+  // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF.
+  for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
+                            "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80"})
+    cases.push_back({bytes, track(QByteArray("<trkpt lat='1' lon='2'><name>a") + bytes + "</name></trkpt>\n")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
+    const Stored alone = stored(c.document, false, false, true);
+    EXPECT_GE(alone.points.size(), 13u);
+    Expect_Same_Store(stored(c.document, false, true, true), alone);
+    Expect_Same_Store(stored(c.document, true, true, true, 256), alone);
+  }
+}
+
 // A document larger than the pieces a file is read in, its points in every form above, so
 // that points stand across the pieces' and the parts' edges: read from their bytes or by the
 // parser, in one run and in parts of a few points, it gives what the reader gives alone.
@@ -586,7 +744,7 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
   for (int round = 0; body.size() < 700'000; ++round) {
     // Those without a fault or a namespace of their own, which would leave the whole file
     // to one parse.
-    for (const Track_Case& c : {cases[0], cases[1], cases[6], cases[7], cases[8]}) {
+    for (const Track_Case& c : {cases[0], cases[1], cases[7], cases[8], cases[9], cases[10]}) {
       // Their points, without the tracks around them.
       const qsizetype from = c.body.indexOf("<trkpt"), to = c.body.lastIndexOf("</trkpt>") + 8;
       body += c.body.mid(from, to - from);
@@ -597,6 +755,10 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
   const Stored alone = stored(body, false, false);
   EXPECT_TRUE(alone.ok);
   EXPECT_GT(alone.points.size(), 5'000u);
+  Expect_Same_Store(stored(body, false), alone);
+  Expect_Same_Store(stored(body, true, true, false, 4096), alone);
+  // Asked again only further on after points it left, as a file is read.
+  retryBytes_ = SaxParts().retryBytes;
   Expect_Same_Store(stored(body, false), alone);
   Expect_Same_Store(stored(body, true, true, false, 4096), alone);
 }

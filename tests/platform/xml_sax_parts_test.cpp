@@ -192,6 +192,31 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
        "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><trk xmlns:y=\"urn:y\"><trkseg>" + points(4, 6, "y:z=\"1\"") +
            "</trkseg></trk>",
        false},
+      {"namespaces declared on the tracks and segments, each as on the first, used in points",
+       "<trk xmlns:y=\"urn:y\"><trkseg xmlns=\"urn:s\" xmlns:z=\"urn:z\">" + points(1, 20, "y:a=\"1\" z:b=\"2\"") +
+           "</trkseg><trkseg xmlns:z=\"urn:z\">" + points(21, 10, "z:b=\"3\"") + "</trkseg></trk><trk xmlns:y=\"urn:y\">" +
+           "<trkseg xmlns:z=\"urn:z\">" + points(31, 20, "y:a=\"4\"") + "</trkseg></trk>",
+       true},
+      {"points declaring namespaces of their own, and a prefix bound again within them",
+       "<trk><trkseg>" + points(1, 10) + points(11, 20, "xmlns:p=\"urn:p\" p:a=\"1\" xmlns:x=\"urn:again\" x:b=\"2\"") +
+           "\n<trkpt lat=\"1\" lon=\"2\"><e xmlns:q=\"urn:q\" q:c=\"3\"><q:f x:d=\"4\"/></e></trkpt>" + points(31, 20, "x:e=\"5\"") +
+           "</trkseg></trk>",
+       true},
+      {"points written under a prefix, some empty",
+       "<trk><trkseg>" + points(1, 20).replace("trkpt", "x:trkpt") + points(21, 10) +
+           "\n<x:trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"3\" lon=\"4\" />\n<x:trkpt lat=\"5\" lon=\"6\"  />" +
+           points(31, 20).replace("trkpt", "x:trkpt") + "</trkseg></trk>",
+       true},
+      // Where the tracks open at a cut declare otherwise than those the parts are given, the
+      // rest is read in one run.
+      {"a track declaring the prefix the parts are given for another namespace",
+       "<trk xmlns:y=\"urn:y\"><trkseg>" + points(1, 3, "y:z=\"1\"") + "</trkseg></trk><trk xmlns:y=\"urn:w\"><trkseg>" +
+           points(4, 6, "y:z=\"1\"") + "</trkseg></trk>",
+       false},
+      {"a track without the prefix the parts are given",
+       "<trk xmlns:y=\"urn:y\"><trkseg>" + points(1, 3, "y:z=\"1\"") + "</trkseg></trk><trk><trkseg>" + points(4, 6) +
+           "</trkseg></trk>",
+       false},
       {"points at another depth",
        "<trk><trkseg>" + points(1, 3) + "<extensions>" + points(4, 3) + "</extensions>" + points(7, 3) +
            "</trkseg></trk>",
@@ -226,9 +251,10 @@ TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
        "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><trk xmlns:y=\"urn:y\"><trkseg>" + points(4, 6, "y:z=\"1\"") +
            "</trkseg></trk>",
        7},
+      // A default namespace changes no name the handler is given.
       {"a track in another namespace", "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><trk xmlns=\"urn:other\"><trkseg>" +
            points(4, 6) + "</trkseg></trk>",
-       7},
+       0},
       {"a track written with a prefix", "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><x:trk><trkseg>" + points(4, 6) +
            "</trkseg></x:trk>",
        7},
@@ -361,6 +387,11 @@ TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
       head + points(31, 30),                                     // ends too early
       head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail,
       QByteArray(kRoot) + "<trk><trkseg>" + points(1, 2) + "\n <refuse/>" + tail,
+      // A prefix the parts are given, but not the track around them: one namespace whose
+      // text holds what might read as two.
+      QByteArray(kRoot) + "<trk xmlns:y=\"urn:y\" xmlns:q=\"urn:q\"><trkseg>" + points(1, 30) +
+          "</trkseg></trk><trk xmlns:y=\"urn:y&#10;q=urn:q\"><trkseg>" + points(31, 10) + points(41, 20, "q:z=\"1\"") +
+          "</trkseg></trk></gpx>",
       // Closed under another name than it was opened with: the parts after it are its own.
       head + "</trkseg></trk><x:trk><trkseg>" + tail,
   };
