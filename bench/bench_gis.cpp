@@ -107,14 +107,14 @@ QString trackDxf() {
   const QString file = folder().filePath("track.dxf");
   if (!QFile::exists(file)) {
     prepareDxfWrite();
-    Write_DXF_File(dxfOptions());
+    Write_DXF_File(CurrentFileName, dxfOptions());
   }
   return file;
 }
 
 void BM_DxfWriteTrack(benchmark::State& state) {
   prepareDxfWrite();
-  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File(dxfOptions()));
+  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File(CurrentFileName, dxfOptions()));
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -128,7 +128,7 @@ void BM_DxfReadTrack(benchmark::State& state) {
     state.ResumeTiming();
     CurrentFileName = file;
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_DXF_File(last, false));
+    benchmark::DoNotOptimize(Read_DXF_File(CurrentFileName, last));
   }
   if (PointCount != kCount) state.SkipWithError("the track did not come back whole");
   state.SetBytesProcessed(state.iterations() * fileSize(file));
@@ -156,7 +156,7 @@ void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
 void BM_ShapefileWritePoints(benchmark::State& state) {
   buildWaypoints();
   CurrentFileName = folder().filePath("points.shp");
-  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile(dataOptions(ExportData::Waypoints)));
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile(CurrentFileName, dataOptions(ExportData::Waypoints)));
   state.SetBytesProcessed(state.iterations() * (fileSize(CurrentFileName) + fileSize(folder().filePath("points.dbf"))));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -175,7 +175,7 @@ void BM_ShapefileReadPoints(benchmark::State& state) {
     state.ResumeTiming();
     CurrentFileName = file;
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_Shapefile(last, false));
+    benchmark::DoNotOptimize(Read_Shapefile(CurrentFileName, last));
   }
   if (WaypointCount != kCount) state.SkipWithError("the points did not come back whole");
   state.SetBytesProcessed(state.iterations() * (fileSize(file) + fileSize(folder().filePath("points.dbf"))));
@@ -200,7 +200,7 @@ QString lineShapefile() {
   for (std::int32_t t = 1; t <= TrackCount; ++t) TrackName[size_t(t)] = QStringLiteral("Line %1").arg(t);
   answerLines();
   CurrentFileName = path;
-  if (!Write_Shapefile(dataOptions(ExportData::Lines))) qFatal("the lines shapefile was not written");
+  if (!Write_Shapefile(CurrentFileName, dataOptions(ExportData::Lines))) qFatal("the lines shapefile was not written");
   emptyStore();
   return path;
 }
@@ -211,9 +211,9 @@ bool openAndSave(const QString& in, const QString& out) {
   answerLines();
   CurrentFileName = in;
   std::int32_t last = 0;
-  if (!Read_Shapefile(last, false) || PointCount != kCount) return false;
+  if (!Read_Shapefile(CurrentFileName, last) || PointCount != kCount) return false;
   CurrentFileName = out;
-  return Write_Shapefile(dataOptions(ExportData::Lines));
+  return Write_Shapefile(CurrentFileName, dataOptions(ExportData::Lines));
 }
 
 struct Figures {

@@ -66,7 +66,7 @@ void Prepare() {
     }
   }
   CurrentFileName = g_dir->filePath("grid.map");
-  Export_Vector_Map();
+  Export_Vector_Map(CurrentFileName);
   WaypointCount = PointCount = TrackCount = 0;
   Open_Vector_Map_File(CurrentFileName);
   // No main window: the vector maps drawn into the redraw.

@@ -43,15 +43,14 @@ void BM_WriteKml(benchmark::State& state) {
   QElapsedTimer t;
   for (auto _ : state) {
     t.start();
-    QString target;
-    benchmark::DoNotOptimize(Write_KML_File(target, false, 0));
+    benchmark::DoNotOptimize(Write_KML_File(CurrentFileName, false, 0));
     saveMs = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
   state.counters["peak_MiB"] = peakRssMiB();
   // The same points as GPX for gpsbabel's KML writer.
   CurrentFileName = folder().filePath("same.gpx");
-  Write_GPX_File(kGpxAllKinds, false);
+  Write_GPX_File(CurrentFileName, kGpxAllKinds, false);
 }
 
 // The document alone into a plain file, without the syncs of a save: what gpsbabel does.
@@ -79,7 +78,7 @@ void BM_ReadKml(benchmark::State& state) {
     state.ResumeTiming();
     t.start();
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_KML_File(last));
+    benchmark::DoNotOptimize(Read_KML_File(CurrentFileName));
     readMs = double(t.elapsed());
   }
   state.counters["points"] = PointCount;
@@ -99,7 +98,7 @@ void BM_GpxToKml(benchmark::State& state) {
     CurrentFileName = folder().filePath("same.gpx");
     std::int32_t last = 0;
     bool read = false;
-    Read_GPX_File(last, kGpxAllKinds, &read);
+    Read_GPX_File(CurrentFileName, kGpxAllKinds, &read);
     if (!read || PointCount != kPoints) {
       state.SkipWithError("the GPX file was not read whole");
       break;
@@ -164,7 +163,7 @@ void BM_ReadSharedStyles(benchmark::State& state) {
     emptyStore();
     state.ResumeTiming();
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_KML_File(last));
+    benchmark::DoNotOptimize(Read_KML_File(CurrentFileName));
   }
   state.counters["tracks"] = TrackCount;
   state.counters["peak_MiB"] = peakRssMiB();

@@ -130,7 +130,7 @@ double peakResidentBytes() {
 void BM_WriteNative(benchmark::State& state) {
   buildStore();
   CurrentFileName = folder().filePath("bench.qlr");
-  for (auto _ : state) benchmark::DoNotOptimize(Write_Native_File());
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Native_File(CurrentFileName));
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.counters["peak_MiB"] = peakRssMiB();
 }
@@ -141,7 +141,7 @@ void BM_WriteNativeWithoutSync(benchmark::State& state) {
   skipSync = true;
   for (auto _ : state) {
     Stopwatch w("write");
-    benchmark::DoNotOptimize(Write_Native_File());
+    benchmark::DoNotOptimize(Write_Native_File(CurrentFileName));
   }
   skipSync = false;
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
@@ -155,7 +155,7 @@ void BM_ReadNative(benchmark::State& state) {
     state.ResumeTiming();
     Stopwatch w("read");
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_Native_File(last, true));
+    benchmark::DoNotOptimize(Read_Native_File(CurrentFileName, last, true));
   }
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.counters["peak_MiB"] = peakRssMiB();
@@ -219,7 +219,7 @@ void BM_ReadCompressed(benchmark::State& state) {
     Expand_Compressed_File(packed, plain);
     CurrentFileName = folder().filePath("tmp_qlr.qlr");
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_Native_Bytes(plain, last, true));
+    benchmark::DoNotOptimize(Read_Native_Bytes(CurrentFileName, plain, last, true));
   }
   state.SetBytesProcessed(state.iterations() * fileSize(folder().filePath("bench.qlr")));
   state.counters["peak_MiB"] = peakRssMiB();
@@ -232,7 +232,7 @@ void loadAndMeasure(const QString& file) {
   CurrentFileName = file;
   const double before = residentBytes();
   std::int32_t last = 0;
-  Read_Native_File(last, true);
+  Read_Native_File(CurrentFileName, last, true);
   std::printf("%.2f %.2f\n", (residentBytes() - before) / kPoints, (peakResidentBytes() - before) / kPoints);
 }
 

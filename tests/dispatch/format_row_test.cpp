@@ -22,8 +22,8 @@ FileFormat scriptedRow() {
   f.name = "stk";
   f.openKinds = {".stk"};
   f.status = {0, "Reading a scripted file"};
-  f.read = [](std::int32_t&, FormatRead&) {
-    QFile file(CurrentFileName);
+  f.read = [](const QString& path, FormatRead&) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     for (const QByteArray& line : file.readAll().split('\n')) {
       const QList<QByteArray> fields = line.split(';');
@@ -33,8 +33,8 @@ FileFormat scriptedRow() {
   };
   f.saveEndings = {"stk"};
   f.savedWithoutAsking = f.replacedWhole = true;
-  f.write = [](const ExportOptions&) {
-    QFile file(CurrentFileName);
+  f.write = [](const QString& path, const ExportOptions&) {
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     for (int i = 1; i <= WaypointCount; ++i)
       file.write(WaypointName[i].toUtf8() + ';' + QByteArray::number(WaypointLat[i]) + ';' +
@@ -129,7 +129,7 @@ TEST_F(FormatRow, ConvertFilesOffersItAndConvertsIntoIt) {
     Reset_Store();
     Add_Waypoint(QString("from ") + name, 1, 2);
     CurrentFileName = in + name + ".qlr";
-    ASSERT_TRUE(Write_Native_File());
+    ASSERT_TRUE(Write_Native_File(CurrentFileName));
   }
   Reset_Store();
   CurrentFileName.clear();

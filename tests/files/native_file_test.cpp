@@ -147,7 +147,7 @@ class NativeFile : public testing::Test {
 
   QByteArray writeTo(const QString& name) {
     CurrentFileName = dir.filePath(name);
-    EXPECT_TRUE(Write_Native_File());
+    EXPECT_TRUE(Write_Native_File(CurrentFileName));
     QFile f(CurrentFileName);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
@@ -156,7 +156,7 @@ class NativeFile : public testing::Test {
   bool readFrom(const QString& name, bool newDocument, const std::function<void()>& betweenPasses = {}) {
     CurrentFileName = dir.filePath(name);
     std::int32_t last = Track_Point_Count() > 0 ? PointOwner[size_t(Track_Point_Count())] : 0;
-    return Read_Native_File(last, newDocument, betweenPasses);
+    return Read_Native_File(CurrentFileName, last, newDocument, betweenPasses);
   }
 
   void put(const QString& name, const QByteArray& bytes) {
@@ -546,7 +546,7 @@ TEST_F(NativeFile, DroppedPointsKeepTheTrackNumbersInAnySlices) {
       dialogs.Clear();
       std::int32_t last = 0;
       CurrentFileName = dir.filePath("incs.qlr");
-      ASSERT_TRUE(Read_Native_File(last, true)) << slice;
+      ASSERT_TRUE(Read_Native_File(CurrentFileName, last, true)) << slice;
       std::vector<std::int32_t> owners(PointOwner.begin() + 1, PointOwner.begin() + 1 + PointCount);
       EXPECT_EQ(owners, c.owners) << slice;
       EXPECT_EQ(last, c.owners.back()) << slice;
@@ -601,7 +601,7 @@ TEST_F(NativeFile, FailedWriteKeepsTheOldFile) {
   const QByteArray a = writeTo("doc.qlr");
   QFile::remove(TempMapPath + "1.tmp");  // the image's working copy has gone
   CurrentFileName = dir.filePath("doc.qlr");
-  EXPECT_FALSE(Write_Native_File());
+  EXPECT_FALSE(Write_Native_File(CurrentFileName));
   QFile f(CurrentFileName);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), a);
@@ -766,7 +766,7 @@ TEST_F(NativeFile, BytesInMemoryReadAsTheFileReads) {
     dialogs.Clear();
     CurrentFileName = dir.filePath("case.qlr");
     std::int32_t last = 1;
-    const bool ok = fromMemory ? Read_Native_Bytes(bytes, last, true) : Read_Native_File(last, true);
+    const bool ok = fromMemory ? Read_Native_Bytes(CurrentFileName, bytes, last, true) : Read_Native_File(CurrentFileName, last, true);
     QString seen = QString("%1 %2\n").arg(ok).arg(last) + snapshot();
     for (const auto& d : dialogs.shown()) seen += "\n" + d.message.text;
     return seen;
@@ -797,7 +797,7 @@ TEST_F(NativeFile, OwnersFromIncrementsInAnySlices) {
     Reset_Store();
     std::int32_t last = 0;
     CurrentFileName = dir.filePath("incs.qlr");
-    ASSERT_TRUE(Read_Native_File(last, true)) << slice;
+    ASSERT_TRUE(Read_Native_File(CurrentFileName, last, true)) << slice;
     EXPECT_EQ(last, 3) << slice;
     std::vector<std::int32_t> owners(PointOwner.begin() + 1, PointOwner.begin() + 7);
     EXPECT_EQ(owners, (std::vector<std::int32_t>{1, 1, 2, 2, 2, 3})) << slice;
@@ -1042,7 +1042,7 @@ TEST_F(LegacyFile, NoMapAttributesHexadecimalDisplaysAndBlankTrimming) {
   Add_Route(2, "\nroute\u00a0 ");
   RouteStops[1].Name = " \tstop";
   CurrentFileName = dir.filePath("new.qlr");
-  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Write_Native_File(CurrentFileName));
   Reset_Store();
   ASSERT_TRUE(readFrom("new.qlr", true));
   EXPECT_EQ(WaypointName[1], "\tname\u00a0");

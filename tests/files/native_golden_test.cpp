@@ -194,7 +194,7 @@ TEST_F(NativeGolden, WrittenBytesAndReadDataStayTheSame) {
     SetUp();
     d.build();
     CurrentFileName = dir.filePath("golden.qlr");
-    ASSERT_TRUE(Write_Native_File());
+    ASSERT_TRUE(Write_Native_File(CurrentFileName));
     QFile f(CurrentFileName);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray written = f.readAll();
@@ -202,7 +202,7 @@ TEST_F(NativeGolden, WrittenBytesAndReadDataStayTheSame) {
     Reset_Store();
     CoordinateFormat = "dd.ddddd";
     std::int32_t last = 0;
-    ASSERT_TRUE(Read_Native_File(last, true));
+    ASSERT_TRUE(Read_Native_File(CurrentFileName, last, true));
     EXPECT_EQ(sha(storeText()), d.store);
     EXPECT_STORE_OK();
   }

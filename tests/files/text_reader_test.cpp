@@ -12,7 +12,7 @@ class TextReader : public TextFileTest {
  protected:
   bool read(const QByteArray& file, std::int32_t& last) {
     writeFile(CurrentFileName, file);
-    return Read_Text_File(last);
+    return Read_Text_File(CurrentFileName, last);
   }
   bool read(const QByteArray& file) {
     std::int32_t last = TrackCount;
@@ -51,7 +51,7 @@ TEST_F(TextReader, WhatAFileIs) {
   // A file that cannot be opened is reported with its reason.
   CurrentFileName = path("missing.txt");
   std::int32_t last = 0;
-  EXPECT_FALSE(Read_Text_File(last));
+  EXPECT_FALSE(Read_Text_File(CurrentFileName, last));
   EXPECT_EQ(messages().size(), 1);
 }
 

@@ -16,13 +16,13 @@ class WaypointPlus : public TextFileTest {
   bool readBack() {
     Reset_Store();
     std::int32_t last = 0;
-    return Read_Text_File(last);
+    return Read_Text_File(CurrentFileName, last);
   }
 };
 
 TEST_F(WaypointPlus, ExampleDocumentIsWrittenExactly) {
   exampleDocument();
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(CurrentFileName));
   EXPECT_EQ(readFile(CurrentFileName).toStdString(),
             crlf({"Datum,WGS84,WGS84,0,0,0,0,0", "WP,D,Spring,-23.5,-46.625,03/15/2005,14:30:00,Water",
                   "TP,D,-23.51,-46.63,03/15/2005,14:35:10,1", "TP,D,-23.512345,-46.631,03/15/2005,14:35:40,0",
@@ -30,7 +30,7 @@ TEST_F(WaypointPlus, ExampleDocumentIsWrittenExactly) {
                 .toStdString());
 
   CoordinateFormat = QStringLiteral("UTM");
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(CurrentFileName));
   const QList<QByteArray> lines = readFile(CurrentFileName).split('\n');
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[1].toStdString(), "WP,UTM,Spring,23K,334071.933,7400190.2,03/15/2005,14:30:00,Water\r");
@@ -42,7 +42,7 @@ TEST_F(WaypointPlus, GridsOtherThanUtmAreWrittenInUtmAndMinutesInDegrees) {
   CoordinateFormat = QStringLiteral("UTM");
   CurrentGrid = 5;  // British grid
   qlrlib::LoadSystemVars(10, 5);
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(CurrentFileName));
   EXPECT_EQ(CurrentGrid, 5);
   EXPECT_EQ(qlrlib::GetSystemVars(10), 5);
   QList<QByteArray> lines = readFile(CurrentFileName).split('\n');
@@ -52,12 +52,12 @@ TEST_F(WaypointPlus, GridsOtherThanUtmAreWrittenInUtmAndMinutesInDegrees) {
   CoordinateFormat = QStringLiteral("dd mm'");
   CurrentGrid = 0;
   qlrlib::LoadSystemVars(10, 0);
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(CurrentFileName));
   lines = readFile(CurrentFileName).split('\n');
   EXPECT_TRUE(lines[1].startsWith("WP,D,A,51.5,-.125,")) << lines[1].toStdString();
 
   CoordinateFormat = QStringLiteral("UTM");
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(CurrentFileName));
   ASSERT_TRUE(readBack());
   EXPECT_NEAR(WaypointLat[1], 51.5, 3e-8);  // a millimetre of UTM
   EXPECT_NEAR(WaypointLon[1], -0.125, 3e-8);
@@ -69,7 +69,7 @@ TEST_F(WaypointPlus, WrittenInWgs84ReadInTheCurrentDatum) {
   Add_Waypoint(QStringLiteral("A"), -23.5, -46.625);
   Add_Waypoint(QStringLiteral("nowhere"), -9999, -9999);
   Add_Track(2, -20);
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(CurrentFileName));
   const QList<QByteArray> lines = readFile(CurrentFileName).split('\n');
   double lat = -23.5, lon = -46.625;
   qlrlib::ConvDatum(&lat, &lon, 47, 217);
@@ -100,7 +100,7 @@ TEST_F(WaypointPlus, ReadingBackKeepsWhatTheFormatCarries) {
   exampleDocument();
   WaypointIcon[1] = 7;
   Add_Route(2, QStringLiteral("Two"));
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(CurrentFileName));
   ASSERT_TRUE(readBack());
   const QStringList& statusTexts = link_.statuses;
   ASSERT_EQ(statusTexts.size(), 1);
@@ -153,7 +153,7 @@ TEST_F(WaypointPlus, PositionForms) {
 TEST_F(WaypointPlus, FailedWriteKeepsTheOldFile) {
   CurrentFileName = path("missing folder/x.txt");
   QString error;
-  EXPECT_FALSE(Write_Waypoint_Plus_Text(&error));
+  EXPECT_FALSE(Write_Waypoint_Plus_Text(CurrentFileName, &error));
   EXPECT_FALSE(error.isEmpty());
 }
 

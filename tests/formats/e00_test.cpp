@@ -128,7 +128,7 @@ class E00Test : public GisTest {
     CurrentFileName = path(QString::fromLatin1(name));
     writeFile(CurrentFileName, QByteArray(text.data(), qsizetype(text.size())));
     std::int32_t last = TrackCount;
-    EXPECT_TRUE(Read_E00_File(last)) << messages().join(u'|').toStdString();
+    EXPECT_TRUE(Read_E00_File(CurrentFileName, last)) << messages().join(u'|').toStdString();
     EXPECT_EQ(last, TrackCount);
     EXPECT_STORE_OK();
     return last;
@@ -208,7 +208,7 @@ TEST_F(E00Test, CancelAndDamagedFilesLeaveTheDataAlone) {
   const std::string good = Example(true).text();
   writeFile(CurrentFileName, QByteArray(good.data(), qsizetype(good.size())));
   std::int32_t last = TrackCount;
-  EXPECT_FALSE(Read_E00_File(last));
+  EXPECT_FALSE(Read_E00_File(CurrentFileName, last));
   EXPECT_EQ(TrackCount, 1);
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 0; r.DialogValue3 = -1; r.DialogText.clear(); };
 
@@ -234,7 +234,7 @@ TEST_F(E00Test, CancelAndDamagedFilesLeaveTheDataAlone) {
     writeFile(CurrentFileName, QByteArray(m.data(), qsizetype(m.size())));
     const std::int32_t waypoints = WaypointCount, points = PointCount, tracks = TrackCount;
     last = TrackCount;
-    if (!Read_E00_File(last)) {
+    if (!Read_E00_File(CurrentFileName, last)) {
       EXPECT_EQ(WaypointCount, waypoints);
       EXPECT_EQ(PointCount, points);
       EXPECT_EQ(TrackCount, tracks);

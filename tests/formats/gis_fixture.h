@@ -38,7 +38,7 @@ class GisTest : public FormatTest {
   static bool saveRow(const char* row) {
     const FileFormat* f = Program_Format_Table().Named(QString::fromLatin1(row));
     const std::optional<ExportOptions> options = f->options();
-    return options && f->write(*options);
+    return options && f->write(CurrentFileName, *options);
   }
 
   // The import window's answer: datum (0 = the proposed one), grid (-1 geographic) and zone.

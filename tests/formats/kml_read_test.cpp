@@ -20,7 +20,7 @@ class KmlReadTest : public FormatTest {
     writeFile(file, wrap ? "<?xml version='1.0'?><kml xmlns='http://earth.google.com/kml/2.0'><Document>" + body + "</Document></kml>" : body);
     CurrentFileName = file;
     std::int32_t last = TrackCount;
-    return Read_KML_File(last);
+    return Read_KML_File(CurrentFileName);
   }
 };
 
@@ -151,10 +151,10 @@ TEST_F(KmlReadTest, OurFileReadsBackAndDamagedFilesKeepWhatCameBefore) {
   TrackColour[2] = 0x123456;
   CurrentFileName = path("ours.kml");
   QString target;
-  ASSERT_TRUE(Write_KML_File(target, false, 0));
+  ASSERT_TRUE(Write_KML_File(CurrentFileName, false, 0));
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_TRUE(Read_KML_File(CurrentFileName));
   // One waypoint and one route point become waypoints; the route line a track.
   ASSERT_EQ(WaypointCount, 2);
   EXPECT_EQ(WaypointName[1], QStringLiteral("Spring"));
@@ -185,7 +185,7 @@ TEST_F(KmlReadTest, FixtureAndGpsbabelKmlReadToWhatGpsbabelLists) {
   SKIP_WITHOUT_FIXTURE("kml-points.kml");
   CurrentFileName = fixture("kml-points.kml");
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_TRUE(Read_KML_File(CurrentFileName));
   if (!have("gpsbabel")) return;
   const auto w = babel("-w", "kml", CurrentFileName);
   ASSERT_EQ(std::int32_t(w.size()) - 1, WaypointCount);
@@ -205,7 +205,7 @@ TEST_F(KmlReadTest, FixtureAndGpsbabelKmlReadToWhatGpsbabelLists) {
   run(QStringLiteral("gpsbabel"), {"-w", "-t", "-i", "gpx", "-f", gpx, "-o", "kml,points=0", "-F", path("theirs.kml")}, &code);
   ASSERT_EQ(code, 0);
   CurrentFileName = path("theirs.kml");
-  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_TRUE(Read_KML_File(CurrentFileName));
   ASSERT_GE(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("CAMP"));
   EXPECT_DOUBLE_EQ(WaypointLat[1], -23.25);
@@ -228,12 +228,12 @@ TEST_F(KmlReadTest, ViewAndImageBoxTakeTheDatumShiftBothWays) {
   Add_Waypoint(QStringLiteral("W"), -23.5, -46.5);
   CurrentFileName = path("shift.kml");
   QString target;
-  ASSERT_TRUE(Write_KML_File(target, false, 0));
+  ASSERT_TRUE(Write_KML_File(CurrentFileName, false, 0));
   const QByteArray bytes = readFile(CurrentFileName);
   EXPECT_FALSE(bytes.contains("<west>-47</west>"));  // shifted to WGS 84
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_TRUE(Read_KML_File(CurrentFileName));
   ASSERT_EQ(ImageCount, 1);
   EXPECT_NEAR(ImageWest[1], -47, 1e-4);
   EXPECT_NEAR(ImageNorth[1], -23, 1e-4);

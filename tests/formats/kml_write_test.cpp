@@ -42,7 +42,7 @@ class KmlWriteTest : public FormatTest {
   QString save(const QString& name) {
     CurrentFileName = path(name);
     QString target, error;
-    EXPECT_TRUE(Write_KML_File(target, false, 0, &error)) << error.toStdString();
+    EXPECT_TRUE(Write_KML_File(CurrentFileName, false, 0, &error)) << error.toStdString();
     return CurrentFileName;
   }
 };
@@ -192,7 +192,7 @@ TEST_F(KmlWriteTest, ImagesGoBesideTheSavedFileUnderPlainNames) {
   addImage(QStringLiteral("Old map"), QStringLiteral("../../evil.png"), png, -47, -23, 1, 1);
   CurrentFileName = path("img.kml");
   QString target;
-  ASSERT_TRUE(Write_KML_File(target, false, 0));
+  ASSERT_TRUE(Write_KML_File(CurrentFileName, false, 0));
   const QByteArray bytes = readFile(CurrentFileName);
   EXPECT_TRUE(bytes.contains("<GroundOverlay><name>../../evil.png</name><description>Old map</description><Icon><href>evil.png</href>"));
   EXPECT_TRUE(bytes.contains("<LatLonBox><north>-23</north><south>-24</south><east>-46</east><west>-47</west></LatLonBox>"));
@@ -243,7 +243,7 @@ TEST_F(KmlWriteTest, PictureCopiesNeverReplaceAnotherFile) {
     addImage(QStringLiteral("Old map"), QString::fromLatin1(c.name), red, -47, -23, 1, 1);
     CurrentFileName = QDir(folder.path()).filePath("img.kml");
     QString target, error;
-    ASSERT_TRUE(Write_KML_File(target, false, 0, &error)) << error.toStdString();
+    ASSERT_TRUE(Write_KML_File(CurrentFileName, false, 0, &error)) << error.toStdString();
     const QByteArray kml = readFile(CurrentFileName);
     EXPECT_TRUE(kml.startsWith("<?xml")) << "the document is whole";
     EXPECT_TRUE(kml.contains("<href>" + QByteArray(c.href) + "</href>")) << kml.toStdString();
@@ -267,7 +267,7 @@ TEST_F(KmlWriteTest, PictureCopiesNeverReplaceAnotherFile) {
   CurrentFileName = path("two.kml");
   for (int save = 0; save < 2; ++save) {
     QString target;
-    ASSERT_TRUE(Write_KML_File(target, false, 0));
+    ASSERT_TRUE(Write_KML_File(CurrentFileName, false, 0));
     const QByteArray kml = readFile(CurrentFileName);
     EXPECT_LT(kml.indexOf("<href>sheet.png</href>"), kml.indexOf("<href>sheet_2.png</href>"));
     EXPECT_EQ(readFile(path("sheet.png")), red);
@@ -282,7 +282,7 @@ TEST_F(KmlWriteTest, FailedSaveKeepsTheOldFile) {
   writeFile(path("plain"), "old");
   CurrentFileName = path("plain/keep.kml");
   QString target, error;
-  EXPECT_FALSE(Write_KML_File(target, false, 0, &error));
+  EXPECT_FALSE(Write_KML_File(CurrentFileName, false, 0, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(readFile(path("plain")), "old");
 }

@@ -94,7 +94,7 @@ TEST_F(LowranceTest, OurFileReadByGpsbabelAndBack) {
   TrackName[1] = QStringLiteral("Walk");
   Add_Route(2, QStringLiteral("Trip"));
   CurrentFileName = path("out.usr");
-  ASSERT_TRUE(Write_Lowrance_File());
+  ASSERT_TRUE(Write_Lowrance_File(CurrentFileName));
   if (have("gpsbabel")) {
     const auto w = babel("-w", "lowranceusr", CurrentFileName);
     ASSERT_GE(w.size(), 2u);
@@ -107,7 +107,7 @@ TEST_F(LowranceTest, OurFileReadByGpsbabelAndBack) {
   }
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_Lowrance_File(last));
+  ASSERT_TRUE(Read_Lowrance_File(CurrentFileName, last));
   ASSERT_EQ(WaypointCount, 2);
   EXPECT_EQ(WaypointName[1], QStringLiteral("Acude with a long na"));
   EXPECT_EQ(WaypointAltitude[1], 100);
@@ -130,7 +130,7 @@ TEST_F(LowranceTest, FixturesAndGpsbabelFilesRead) {
       Reset_Store();
       CurrentFileName = fixture(name);
       std::int32_t last = 0;
-      const bool ok = Read_Lowrance_File(last);
+      const bool ok = Read_Lowrance_File(CurrentFileName, last);
       const auto rows = babel(kind, "lowranceusr", CurrentFileName);
       if (QByteArray(kind) == "-w") {
         ASSERT_TRUE(ok) << name;
@@ -157,7 +157,7 @@ TEST_F(LowranceTest, FixturesAndGpsbabelFilesRead) {
   ASSERT_TRUE(convert(QStringLiteral("gpx"), gpx, QStringLiteral("lowranceusr,wversion=2"), path("theirs.usr"), "-w"));
   CurrentFileName = path("theirs.usr");
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_Lowrance_File(last));
+  ASSERT_TRUE(Read_Lowrance_File(CurrentFileName, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("CAMP"));
   EXPECT_NEAR(WaypointLat[1], -23.25, 1e-5);

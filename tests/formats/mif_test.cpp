@@ -160,7 +160,7 @@ TEST_F(MifFileTest, UnnamedPointsTakeTheirNumberInTheList) {
   Add_Track(2, 5);
   writeMif("p.mif", "Point -46 -23\nPoint -46.1 -23.1\nPoint -46.2 -23.2\nPline 2\n1 1\n2 2\n");
   std::int32_t last = TrackCount;
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(CurrentFileName, last));
   ASSERT_EQ(WaypointCount, 8);
   for (int k = 6; k <= 8; ++k) {
     EXPECT_EQ(WaypointName[size_t(k)], QStringLiteral("Waypt%1").arg(k));
@@ -188,7 +188,7 @@ TEST_F(MifFileTest, AttributeFieldsAndTheTrackStyleOfTheImport) {
     r.DialogValue2 = 0;
   };
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(CurrentFileName, last));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].layout, 1);
   EXPECT_EQ(shown[0].attributeFile, Mid_Path(CurrentFileName));
@@ -200,7 +200,7 @@ TEST_F(MifFileTest, AttributeFieldsAndTheTrackStyleOfTheImport) {
 
   // A Cancel in the field choice imports nothing.
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 99999; };
-  ASSERT_FALSE(Read_MIF_File(last));
+  ASSERT_FALSE(Read_MIF_File(CurrentFileName, last));
   EXPECT_EQ(TrackCount, 1);
   EXPECT_EQ(WaypointCount, 1);
 }
@@ -214,7 +214,7 @@ TEST_F(MifFileTest, CoordinateSystems) {
                "CoordSys Earth Projection 8, 104, \"m\", -51, 10, 0.9996, 500000, 10000000");
   writeFile(CurrentFileName, text);
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(CurrentFileName, last));
   EXPECT_EQ(UserGridOrigin, -51);
   EXPECT_EQ(UserGridOriginY, 10);
   EXPECT_EQ(UserGridScale, 0.9996);
@@ -260,7 +260,7 @@ TEST_F(MifFileTest, LinesTheCoordinateStepDoesNotTakeOpenTheExtentWindow) {
     writeFile(CurrentFileName, text);
     answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 99999; };
     std::int32_t last = 0;
-    EXPECT_FALSE(Read_MIF_File(last));
+    EXPECT_FALSE(Read_MIF_File(CurrentFileName, last));
     ASSERT_EQ(shown.size(), 1u) << c.coordSys;
     EXPECT_EQ(shown[0].layout, c.layout) << c.coordSys;
     EXPECT_TRUE(shown[0].text.startsWith(QString::fromLatin1(c.text))) << shown[0].text.toStdString();
@@ -371,7 +371,7 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   Reset_Store();
   std::int32_t last = 0;
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue = 1; r.DialogSingle = 1; r.DialogValue2 = 0; };
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(CurrentFileName, last));
   ASSERT_EQ(TrackCount, 1);
   EXPECT_EQ(TrackName[1], "Walk");
   EXPECT_EQ(TrackStyle[1], 2);
@@ -395,7 +395,7 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   Reset_Store();
   CurrentFileName = gdal;
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue = 0; r.DialogSingle = 1; r.DialogValue2 = 0; };
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(CurrentFileName, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], "Smith John");
   EXPECT_EQ(WaypointComment[1], "first");
@@ -433,7 +433,7 @@ TEST_F(MifFileTest, DamagedFilesLeaveTheDataAlone) {
     writeFile(path("m.mid"), QByteArray(d.data(), qsizetype(d.size())));
     const std::int32_t waypoints = WaypointCount, points = PointCount, tracks = TrackCount;
     std::int32_t last = TrackCount;
-    const bool read = Read_MIF_File(last);
+    const bool read = Read_MIF_File(CurrentFileName, last);
     EXPECT_STORE_OK() << round;
     if (!read) {
       EXPECT_EQ(WaypointCount, waypoints);
@@ -455,7 +455,7 @@ TEST_F(MifFileTest, TheRealDatumWindowProposesTheFilesDatum) {
   useDatum(88);
   writeMif("d.mif", "Point -46.25 -23.5\n");
   std::int32_t last = 0;
-  const bool read = Read_MIF_File(last);
+  const bool read = Read_MIF_File(CurrentFileName, last);
   dialogs_.Drive_Windows_Of<importfile>(nullptr);
   ASSERT_TRUE(read);
   EXPECT_EQ(proposed, 217);
@@ -484,7 +484,7 @@ TEST_F(MifFileTest, TheRealFieldPanelPicksNamesAndComments) {
     w.Command1_Click();
   });
   std::int32_t last = 0;
-  const bool read = Read_MIF_File(last);
+  const bool read = Read_MIF_File(CurrentFileName, last);
   dialogs_.Drive_Windows_Of<importfile>(nullptr);
   ASSERT_TRUE(read);
   EXPECT_GE(offered.size(), 3);
@@ -512,7 +512,7 @@ TEST_F(MifFileTest, TheFieldPanelShowsTheFilesWordsAsTheyStand) {
     w.Command1_Click();
   });
   std::int32_t last = 0;
-  const bool read = Read_MIF_File(last);
+  const bool read = Read_MIF_File(CurrentFileName, last);
   dialogs_.Drive_Windows_Of<importfile>(nullptr);
   ASSERT_TRUE(read);
   EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("<b>x</b><img src=\"y.png\" width=\"400\" height=\"300\">")))

@@ -117,7 +117,7 @@ TEST_F(OziTest, FixturesReadToWhatGpsbabelLists) {
     CurrentFileName = fixture(c.file);
     std::int32_t last = 0;
     const bool sniffed = QByteArray(c.kind) != "-t";
-    ASSERT_TRUE(sniffed ? Sniff_WPT_RTE_File(last) : Read_OziExplorer_File(last, false)) << c.file;
+    ASSERT_TRUE(sniffed ? Sniff_WPT_RTE_File(CurrentFileName, last) : Read_OziExplorer_File(CurrentFileName, last, false)) << c.file;
     const auto rows = babel(c.kind, "ozi", CurrentFileName);
     const bool waypoints = QByteArray(c.kind) == "-w";
     ASSERT_EQ(std::int32_t(rows.size()) - 1, waypoints ? WaypointCount : PointCount) << c.file;
@@ -151,7 +151,7 @@ TEST_F(OziTest, ExportGroupsTracksByNameAndReadsBack) {
   Add_Route(3, QStringLiteral("Trip"));
   RouteStops[1].Comment = QStringLiteral("first");
   CurrentFileName = path("base.wpt");
-  ASSERT_TRUE(Write_OziExplorer_Files(1 | 2 | 8));
+  ASSERT_TRUE(Write_OziExplorer_Files(CurrentFileName, 1 | 2 | 8));
   for (const char* f : {"base.wpt", "base_0001.plt", "base_0002.plt", "base.rte"}) EXPECT_TRUE(QFileInfo::exists(path(f))) << f;
   const QStringList plt = QString::fromLatin1(readFile(path("base_0001.plt"))).split(QStringLiteral("\r\n"));
   EXPECT_EQ(plt[4], QStringLiteral("0,1, 255,A,1,0,0, 255"));
@@ -160,10 +160,10 @@ TEST_F(OziTest, ExportGroupsTracksByNameAndReadsBack) {
   EXPECT_TRUE(plt[8].contains(QStringLiteral(",1,")));
   // Mask 4: all tracks in base.plt; a marked name names its file, a refused one does not.
   TrackName[3] = QStringLiteral("Run <F=trip.plt>");
-  ASSERT_TRUE(Write_OziExplorer_Files(4));
+  ASSERT_TRUE(Write_OziExplorer_Files(CurrentFileName, 4));
   EXPECT_TRUE(QFileInfo::exists(path("base.plt")));
   TrackName[1] = TrackName[2] = QStringLiteral("Bad <F=../../evil.plt>");
-  ASSERT_TRUE(Write_OziExplorer_Files(2));
+  ASSERT_TRUE(Write_OziExplorer_Files(CurrentFileName, 2));
   EXPECT_TRUE(QFileInfo::exists(path("trip.plt")));
   EXPECT_FALSE(QFileInfo::exists(path("../../evil.plt")));
   EXPECT_TRUE(readFile(path("trip.plt")).contains(",Run,"));
@@ -184,14 +184,14 @@ TEST_F(OziTest, ExportGroupsTracksByNameAndReadsBack) {
   Reset_Store();
   CurrentFileName = path("base.wpt");
   std::int32_t last = 0;
-  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(CurrentFileName, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("Along name of"));
   EXPECT_NEAR(WaypointAltitude[1], 30.48f, 1e-4);
   EXPECT_EQ(WaypointTime[1], 86400);
   EXPECT_EQ(WaypointIcon[1], icon);
   CurrentFileName = path("base.rte");
-  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(CurrentFileName, last));
   EXPECT_EQ(PointCount, 3);
   EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("Trip"));
   EXPECT_EQ(RouteStops[1].Comment, QStringLiteral("first"));
@@ -216,7 +216,7 @@ TEST_F(OziTest, GpsbabelFilesReadBack) {
   ASSERT_EQ(code, 0);
   std::int32_t last = 0;
   CurrentFileName = path("b.wpt");
-  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(CurrentFileName, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("CAMP"));
   EXPECT_EQ(WaypointComment[1], QStringLiteral("tent"));
@@ -224,12 +224,12 @@ TEST_F(OziTest, GpsbabelFilesReadBack) {
   EXPECT_NEAR(WaypointAltitude[1], 30.48, 1e-3);
   EXPECT_EQ(WaypointTime[1], Calendar_To_Seconds(2005, 1, 1, 0, 0, 10));
   CurrentFileName = path("b.plt");
-  ASSERT_TRUE(Read_OziExplorer_File(last, false));
+  ASSERT_TRUE(Read_OziExplorer_File(CurrentFileName, last, false));
   ASSERT_EQ(PointCount, 2);
   EXPECT_EQ(TrackName[1], QStringLiteral("T1"));
   EXPECT_NEAR(PointAltitude[2], 4, 0.02);
   CurrentFileName = path("b.rte");
-  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(CurrentFileName, last));
   ASSERT_EQ(PointCount, 4);
   EXPECT_EQ(RouteStops[2].Name, QStringLiteral("B"));
   EXPECT_EQ(RouteStops[2].RouteName, QStringLiteral("R1"));
@@ -258,7 +258,7 @@ TEST_F(OziTest, RouteDefaultsLoneLastRoutesAndTheSniffersBlank) {
   CurrentFileName = path("blank.wpt");
   writeFile(CurrentFileName, " OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nx\r\ngarmin\r\n1,A,1,2,,4,1,3,0,0,c,0\r\n");
   std::int32_t last = 0;
-  EXPECT_TRUE(Sniff_WPT_RTE_File(last));
+  EXPECT_TRUE(Sniff_WPT_RTE_File(CurrentFileName, last));
   EXPECT_EQ(WaypointCount, 0);
 }
 

@@ -134,10 +134,10 @@ TEST_F(Pcx5Test, WrittenFileByteForByteAndThroughTheWindow) {
     window.Combo1->setCurrentIndex(1);
     window.command1->click();
   });
-  ASSERT_TRUE(Write_PCX5_File());
+  ASSERT_TRUE(Write_PCX5_File(CurrentFileName));
   EXPECT_TRUE(readFile(CurrentFileName).contains("\r\nI  PCX5AVD 2.06\r\n"));
   dialogs_.Drive_Modal_Windows([](QDialog& w) { w.reject(); });
-  ASSERT_TRUE(Write_PCX5_File());
+  ASSERT_TRUE(Write_PCX5_File(CurrentFileName));
   const QByteArray closed = readFile(CurrentFileName);
   EXPECT_TRUE(closed.contains("\r\nI  \r\n"));
   EXPECT_TRUE(closed.contains("0.00000e+00       18 \r\n"));
@@ -145,7 +145,7 @@ TEST_F(Pcx5Test, WrittenFileByteForByteAndThroughTheWindow) {
   // And back in.
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_PCX5_File(last));
+  ASSERT_TRUE(Read_PCX5_File(CurrentFileName, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("AB"));
   EXPECT_DOUBLE_EQ(WaypointLat[1], -23.5);

@@ -45,7 +45,7 @@ TEST_F(PositionlessTest, LeftOutAndTheOthersReadByGpsbabel) {
        [this] {
          CurrentFileName = path(QStringLiteral("out.kml"));
          QString target, error;
-         EXPECT_TRUE(Write_KML_File(target, false, 0, &error)) << error.toStdString();
+         EXPECT_TRUE(Write_KML_File(CurrentFileName, false, 0, &error)) << error.toStdString();
          return CurrentFileName;
        }},
       {"OziExplorer", "ozi",

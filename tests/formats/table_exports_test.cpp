@@ -100,11 +100,11 @@ TEST_F(TableExports, SheetsReadByLibreOffice) {
 
   buildTrip();
   CurrentFileName = path("deg/trip.xls");
-  ASSERT_TRUE(Program_Format_Table().Named("excel")->write({}));
+  ASSERT_TRUE(Program_Format_Table().Named("excel")->write(CurrentFileName, {}));
   EXPECT_FALSE(QFileInfo::exists(path("deg/trip.xls")));
   useGrid(true);
   CurrentFileName = path("grid/trip.xls");
-  ASSERT_TRUE(Write_Excel_Tables());
+  ASSERT_TRUE(Write_Excel_Tables(CurrentFileName));
   useGrid(false);
 
   Reset_Store();
@@ -117,7 +117,7 @@ TEST_F(TableExports, SheetsReadByLibreOffice) {
     WaypointLon[size_t(i)] = -50;
   }
   CurrentFileName = path("big/many.xls");
-  ASSERT_TRUE(Write_Excel_Tables());
+  ASSERT_TRUE(Write_Excel_Tables(CurrentFileName));
 
   MemoryGrid grid;
   grid.widths = {1000, 0, 500};
@@ -207,7 +207,7 @@ TEST_F(TableExports, FilesOfTheKindsPresent) {
       const QString folder = path(QString("%1-%2").arg(c.what, ext));
       QDir().mkpath(folder);
       CurrentFileName = folder + "/x." + ext;
-      const bool ok = QString(ext) == "xls" ? Write_Excel_Tables() : Write_DBF_Tables();
+      const bool ok = QString(ext) == "xls" ? Write_Excel_Tables(CurrentFileName) : Write_DBF_Tables(CurrentFileName);
       EXPECT_TRUE(ok) << c.what << " " << ext;
       QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
       for (QString& f : files) f.chop(4);
@@ -226,7 +226,7 @@ TEST_F(TableExports, FailureAndReplacement) {
     ASSERT_TRUE(Put_File(target, "old"));
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
     CurrentFileName = path(QString("locked.%1").arg(ext));
-    const bool ok = QString(ext) == "xls" ? Write_Excel_Tables() : Write_DBF_Tables();
+    const bool ok = QString(ext) == "xls" ? Write_Excel_Tables(CurrentFileName) : Write_DBF_Tables(CurrentFileName);
     EXPECT_FALSE(ok) << ext;
     EXPECT_EQ(File_Bytes(target), "old") << ext;
     ASSERT_EQ(messages().size(), 1) << ext;
@@ -239,7 +239,7 @@ TEST_F(TableExports, FailureAndReplacement) {
   RecycleBinBackup = -1;
   ASSERT_TRUE(Put_File(path("kept_wpt.dbf"), "old table"));
   CurrentFileName = path("kept.dbf");
-  EXPECT_TRUE(Write_DBF_Tables());
+  EXPECT_TRUE(Write_DBF_Tables(CurrentFileName));
   RecycleBinBackup = 0;
   const QStringList trashed = QDir(trash + "/Trash/files").entryList(QDir::Files);
   EXPECT_EQ(trashed.size(), 1);
@@ -254,7 +254,7 @@ TEST_F(TableExports, TablesReadByOgrinfo) {
   buildTrip();
   TrackName[1] = QString(55, 'T') + "abcde";
   CurrentFileName = path("trip.dbf");
-  ASSERT_TRUE(Program_Format_Table().Named("dbf")->write({}));
+  ASSERT_TRUE(Program_Format_Table().Named("dbf")->write(CurrentFileName, {}));
   EXPECT_FALSE(QFileInfo::exists(path("trip.dbf")));
 
   auto info = [&](const char* name) {
@@ -324,7 +324,7 @@ TEST_F(TableExports, TableWidths) {
     useGrid(c.grid);
     c.build();
     CurrentFileName = path("w.dbf");
-    ASSERT_TRUE(Write_DBF_Tables()) << c.what;
+    ASSERT_TRUE(Write_DBF_Tables(CurrentFileName)) << c.what;
     BulletEngine engine;
     const auto t = engine.OpenDatabase(path(QString("w%1.dbf").arg(c.table)), "w", TableReadMode);
     ASSERT_TRUE(t) << c.what;
@@ -342,7 +342,7 @@ TEST_F(TableExports, PointsPastTheLastHeaderContinueTheTrack) {
   TrackName[1] = "first";
   TrackCount = 1;
   CurrentFileName = path("t.dbf");
-  ASSERT_TRUE(Write_DBF_Tables());
+  ASSERT_TRUE(Write_DBF_Tables(CurrentFileName));
   BulletEngine engine;
   const auto t = engine.OpenDatabase(path("t_trk.dbf"), "t", TableReadMode);
   ASSERT_TRUE(t);

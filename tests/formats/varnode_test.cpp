@@ -76,7 +76,7 @@ class VarnodeTest : public GisTest {
     CurrentFileName = path("m.dbx");
     writeFile(CurrentFileName, bytes);
     std::int32_t last = TrackCount;
-    const bool ok = Read_Varnode_File(last, tags);
+    const bool ok = Read_Varnode_File(CurrentFileName, last, tags);
     EXPECT_EQ(last, TrackCount);
     EXPECT_STORE_OK();
     return ok;
@@ -220,7 +220,7 @@ TEST_F(VarnodeTest, TheFileAsWritten) {
   WaypointComment[4] = QStringLiteral("alpha;two<S=&H2B00>");
   Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
   CurrentFileName = path("north.dbx");
-  ASSERT_TRUE(Write_Varnode_File());
+  ASSERT_TRUE(Write_Varnode_File(CurrentFileName));
   const QStringList l = written();
   EXPECT_EQ(l[0], "\"[DEF]\"");
   EXPECT_EQ(l[1], "\"Name=\",\"north.img\"");
@@ -269,7 +269,7 @@ TEST_F(VarnodeTest, TheFileAsWritten) {
 TEST_F(VarnodeTest, Refusals) {
   Add_Track(3, 1);
   CurrentFileName = path("none.dbx");
-  EXPECT_FALSE(Write_Varnode_File());
+  EXPECT_FALSE(Write_Varnode_File(CurrentFileName));
   EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
   QStringList boxes = messages();
   ASSERT_EQ(boxes.size(), 1);
@@ -280,13 +280,13 @@ TEST_F(VarnodeTest, Refusals) {
   Add_Track(257, 2);
   TrackColour[2] = 0xFF;
   dialogs_.Answer_Message(MsgAnswer::No);
-  EXPECT_FALSE(Write_Varnode_File());
+  EXPECT_FALSE(Write_Varnode_File(CurrentFileName));
   boxes = messages();
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains(QStringLiteral("more than 256 points"))) << boxes[0].toStdString();
   EXPECT_EQ(TrackColour[2], 0xFF);
   dialogs_.Answer_Message(MsgAnswer::Yes);
-  EXPECT_FALSE(Write_Varnode_File());
+  EXPECT_FALSE(Write_Varnode_File(CurrentFileName));
   EXPECT_EQ(TrackColour[2], 0xFF00FF);
   EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
   messages();
@@ -294,7 +294,7 @@ TEST_F(VarnodeTest, Refusals) {
   Reset_Store();
   background();
   Add_Track(256, 2);
-  EXPECT_TRUE(Write_Varnode_File());
+  EXPECT_TRUE(Write_Varnode_File(CurrentFileName));
   EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -302,7 +302,7 @@ TEST_F(VarnodeTest, PointsOfInterestGoBackAsTheyCame) {
   ASSERT_TRUE(read(map(sections("\"P0003$\",0,0,11268,1,\"FFFFFF\",\"POI0500003$a$#b$&c$%d$!e$@f$*\"\r\n", "", "", ""))));
   ASSERT_EQ(WaypointComment[1], "a;b;c;d;e;f;2");
   CurrentFileName = path("again.dbx");
-  ASSERT_TRUE(Write_Varnode_File());
+  ASSERT_TRUE(Write_Varnode_File(CurrentFileName));
   const QStringList l = written();
   EXPECT_EQ(l[9], "\"P0001$\",0,0,11268,1,\"FFFFFF\",\"POI0500000$a$#b$&c$%d$!e$@f$*\"");
 }

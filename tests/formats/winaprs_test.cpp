@@ -66,19 +66,19 @@ TEST_F(WinAprsTest, MapFilesGoToTheirReaderByTheVersionByte) {
   for (const Case& c : cases) {
     CurrentFileName = path("m.map");
     writeFile(CurrentFileName, QByteArray(c.bytes, c.size));
-    EXPECT_EQ(Is_Program_Map_File(), c.program) << c.size;
+    EXPECT_EQ(Is_Program_Map_File(CurrentFileName), c.program) << c.size;
   }
   CurrentFileName = path("missing.map");
-  EXPECT_FALSE(Is_Program_Map_File());
+  EXPECT_FALSE(Is_Program_Map_File(CurrentFileName));
 }
 
 TEST_F(WinAprsTest, RecordsAsWrittenAndReadBack) {
   CurrentFileName = path("empty.map");
-  ASSERT_TRUE(Write_WinAPRS_Map());
+  ASSERT_TRUE(Write_WinAPRS_Map(CurrentFileName));
   EXPECT_EQ(readFile(CurrentFileName).size(), 256);
   // A longer old file keeps no tail.
   writeFile(CurrentFileName, QByteArray(5000, 'x'));
-  ASSERT_TRUE(Write_WinAPRS_Map());
+  ASSERT_TRUE(Write_WinAPRS_Map(CurrentFileName));
   EXPECT_EQ(readFile(CurrentFileName).size(), 256);
 
   Add_Track(3, 10);
@@ -95,7 +95,7 @@ TEST_F(WinAprsTest, RecordsAsWrittenAndReadBack) {
   WaypointIcon[1] = 20;
   Add_Waypoint(QStringLiteral("   "), 1, 1);
   WaypointStyleIndex[2] = 1;
-  ASSERT_TRUE(Write_WinAPRS_Map());
+  ASSERT_TRUE(Write_WinAPRS_Map(CurrentFileName));
   const QByteArray b = readFile(CurrentFileName);
   ASSERT_EQ(b.size(), 256 + 10 * 10 + 44 * 2);
   EXPECT_EQ(b.left(8), QByteArray("100K1.00"));
@@ -110,7 +110,7 @@ TEST_F(WinAprsTest, RecordsAsWrittenAndReadBack) {
 
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_WinAPRS_Map(last));
+  ASSERT_TRUE(Read_WinAPRS_Map(CurrentFileName, last));
   EXPECT_EQ(TrackCount, 4);
   EXPECT_EQ(TrackColour[1], 0x800000);
   EXPECT_EQ(TrackStyle[1], 1);

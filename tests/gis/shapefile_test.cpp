@@ -26,7 +26,7 @@ class Shapefile : public GisTest {
     answerImport(grid, std::move(script));
     CurrentFileName = file;
     std::int32_t last = TrackCount;
-    return Read_Shapefile(last, false);
+    return Read_Shapefile(CurrentFileName, last);
   }
   static std::int32_t bigAt(const QByteArray& b, int at) { return qFromBigEndian<std::int32_t>(b.constData() + at); }
   // Three tracks: a line of 3 points, a filled one of 4 points given counter-clockwise and
@@ -257,7 +257,7 @@ TEST_F(Shapefile, ZInFeetAndUnsupportedTypes) {
   dialogs_.Drive_Windows_Of<importfile>([&asked](importfile&) { asked = true; });
   CurrentFileName = patch;
   std::int32_t last = TrackCount;
-  EXPECT_FALSE(Read_Shapefile(last, false));
+  EXPECT_FALSE(Read_Shapefile(CurrentFileName, last));
   EXPECT_FALSE(asked);
   const QStringList shown = messages();
   ASSERT_EQ(shown.size(), 1);
@@ -321,7 +321,7 @@ TEST_F(Shapefile, PointKindsWeDoNotReadGetTheirMessage) {
     dialogs_.Drive_Windows_Of<importfile>([&asked](importfile&) { asked = true; });
     CurrentFileName = file;
     std::int32_t last = TrackCount;
-    EXPECT_FALSE(Read_Shapefile(last, false)) << c.shpt;
+    EXPECT_FALSE(Read_Shapefile(CurrentFileName, last)) << c.shpt;
     EXPECT_FALSE(asked) << c.shpt;
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1) << c.shpt;

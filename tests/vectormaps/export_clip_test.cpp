@@ -111,8 +111,8 @@ TEST_F(ExportMap, ExportedDataReopenDrawAndAreFound) {
   addTrack(20, 0x0000FF, {{0.2, 0.2}, {0.2, 0.8}, {0.8, 0.8}, {0.8, 0.2}});  // a red area
   addTrack(1, 0xFF0000, {{0.1, 0.0}, {0.1, 1.0}});                         // a blue line
   CurrentFileName = dir.filePath("out.map");
-  ASSERT_TRUE(Export_Vector_Map());
-  EXPECT_TRUE(Is_Program_Map_File());
+  ASSERT_TRUE(Export_Vector_Map(CurrentFileName));
+  EXPECT_TRUE(Is_Program_Map_File(CurrentFileName));
   ASSERT_TRUE(Open_Vector_Map_File(CurrentFileName));
   EXPECT_EQ(VectorMapName, "Exported");
   double e = 0, n = 0, w = 0, s = 0;
@@ -147,7 +147,7 @@ TEST_F(ExportMap, ExportedPointsDrawTheirSymbols) {
     WaypointIcon[size_t(WaypointCount)] = p.symbol;
   }
   CurrentFileName = dir.filePath("points.map");
-  ASSERT_TRUE(Export_Vector_Map());
+  ASSERT_TRUE(Export_Vector_Map(CurrentFileName));
   ASSERT_TRUE(Open_Vector_Map_File(CurrentFileName));
   const QImage image = drawMap(200);
   // In greyscale the symbols are the library's grey copies: no colour, but not blank.

@@ -176,7 +176,7 @@ TEST_F(Projects, SingleMapsOpenAndDrawTheirAreas) {
   EXPECT_EQ(LoadedMapCount, 1);
   EXPECT_EQ(VectorMapName, "Single");
   CurrentFileName = file;
-  EXPECT_TRUE(Is_Program_Map_File());
+  EXPECT_TRUE(Is_Program_Map_File(CurrentFileName));
 
   QImage image(100, 100, QImage::Format_RGB32);
   auto draw = [&](double west) {
@@ -214,7 +214,7 @@ TEST_F(Projects, SingleMapsOpenAndDrawTheirAreas) {
                {"abc", false}};
   for (const Case& c : cases) {
     ASSERT_TRUE(writeFile(file, c.bytes));
-    EXPECT_EQ(Is_Program_Map_File(), c.map) << c.bytes.toHex().toStdString();
+    EXPECT_EQ(Is_Program_Map_File(CurrentFileName), c.map) << c.bytes.toHex().toStdString();
   }
 }
 
