@@ -154,4 +154,47 @@ TEST_F(FormatRow, ConvertFilesOffersItAndConvertsIntoIt) {
   EXPECT_EQ(bytesOf(out + "b.stk"), "from b;1;2\n");
 }
 
+// A row is given the file it reads or writes; the document is named after it only once the
+// read or the write succeeded, and a failed one leaves the name it had.
+using DocumentName = DispatchTest;
+
+TEST_F(DocumentName, TakesTheFilesNameOnlyOnceItWasReadOrWritten) {
+  ScriptedFormats& t = Scripted_Formats();
+  QStringList seen;  // the document's name while the row works, and the file it was given
+  bool works = true;
+  t.readNative = [&](const QString& path, std::int32_t&, bool) {
+    seen << CurrentFileName + " < " + QFileInfo(path).fileName();
+    return works;
+  };
+  t.writeNative = [&](const QString& path) {
+    seen << CurrentFileName + " > " + QFileInfo(path).fileName().left(14);
+    QFile f(path);
+    return works && f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+  };
+  writeBytes(path("a.qlr"), "x");
+
+  CurrentFileName.clear();
+  works = false;
+  EXPECT_FALSE(Open_Data_File(OpenRequest{{path("a.qlr")}, true}, true));
+  EXPECT_EQ(CurrentFileName, QString());
+  works = true;
+  EXPECT_TRUE(Open_Data_File(OpenRequest{{path("a.qlr")}, true}, true));
+  EXPECT_EQ(CurrentFileName, path("a.qlr"));
+
+  // Save As a new name: written beside it first, then the document takes it.
+  DataModified = -1;
+  works = false;
+  dialogs.Answer_File(chosen({path("b.qlr")}));
+  EXPECT_FALSE(Save_Data_File(true, SaveMode::AskName));
+  EXPECT_EQ(CurrentFileName, path("a.qlr"));
+  works = true;
+  dialogs.Answer_File(chosen({path("b.qlr")}));
+  EXPECT_TRUE(Save_Data_File(true, SaveMode::AskName));
+  EXPECT_EQ(CurrentFileName, path("b.qlr"));
+  EXPECT_EQ(bytesOf(path("b.qlr")), "x");
+
+  const QString a = path("a.qlr");
+  EXPECT_EQ(seen, (QStringList{" < a.qlr", " < a.qlr", a + " > .b.qlr.saving-", a + " > .b.qlr.saving-"}));
+}
+
 }  // namespace
