@@ -60,7 +60,7 @@ QString bigGpx() {
   if (!QFile::exists(path)) {
     buildStore();
     CurrentFileName = path;
-    Write_GPX_File(CurrentFileName, kGpxAllKinds, false);
+    Write_GPX_File(CurrentFileName, gpx::AllKinds, false);
   }
   return path;
 }
@@ -71,7 +71,7 @@ void BM_WriteGpx(benchmark::State& state) {
   QElapsedTimer t;
   for (auto _ : state) {
     t.start();
-    benchmark::DoNotOptimize(Write_GPX_File(CurrentFileName, kGpxAllKinds, false));
+    benchmark::DoNotOptimize(Write_GPX_File(CurrentFileName, gpx::AllKinds, false));
     saveMs = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
@@ -108,7 +108,7 @@ double timedReads(benchmark::State& state) {
     state.ResumeTiming();
     t.start();
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_GPX_File(CurrentFileName, kGpxAllKinds));
+    benchmark::DoNotOptimize(Read_GPX_File(CurrentFileName, gpx::AllKinds));
     ms = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
@@ -187,7 +187,7 @@ Timed pinnedRead(int cores, int& threads, std::vector<std::int32_t>& points) {
     threads = Sax_Parts().Threads();
     std::int32_t last = 0;
     bool ok = false;
-    Read_GPX_File(CurrentFileName, kGpxAllKinds, &ok);
+    Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
     return ok;
   });
   points.push_back(PointCount);

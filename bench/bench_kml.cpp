@@ -50,7 +50,7 @@ void BM_WriteKml(benchmark::State& state) {
   state.counters["peak_MiB"] = peakRssMiB();
   // The same points as GPX for gpsbabel's KML writer.
   CurrentFileName = folder().filePath("same.gpx");
-  Write_GPX_File(CurrentFileName, kGpxAllKinds, false);
+  Write_GPX_File(CurrentFileName, gpx::AllKinds, false);
 }
 
 // The document alone into a plain file, without the syncs of a save: what gpsbabel does.
@@ -98,7 +98,7 @@ void BM_GpxToKml(benchmark::State& state) {
     CurrentFileName = folder().filePath("same.gpx");
     std::int32_t last = 0;
     bool read = false;
-    Read_GPX_File(CurrentFileName, kGpxAllKinds, &read);
+    Read_GPX_File(CurrentFileName, gpx::AllKinds, &read);
     if (!read || PointCount != kPoints) {
       state.SkipWithError("the GPX file was not read whole");
       break;

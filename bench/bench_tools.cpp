@@ -250,7 +250,7 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
     CurrentFileName = f.fileName();
     std::int32_t last = 0;
     bool ok = false;
-    Read_GPX_File(CurrentFileName, kGpxAllKinds, &ok);
+    Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
     if (!ok || PointCount != kTrackPoints) {
       state.SkipWithError("the GPX file was not read whole");
       break;
@@ -259,7 +259,7 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
     Select_By_Date(from, to, false);
     selecting = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     CurrentFileName = dir.filePath("ours.gpx");
-    if (!Write_GPX_File(CurrentFileName, kGpxTracks, true)) {
+    if (!Write_GPX_File(CurrentFileName, gpx::Tracks, true)) {
       state.SkipWithError("the selection was not written");
       break;
     }

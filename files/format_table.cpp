@@ -242,14 +242,14 @@ std::vector<FileFormat> programRows() {
     f.status = {58, {}};
     f.read = [](const QString& path, FormatRead&) {
       bool ok = false;
-      ::Read_GPX_File(path, kGpxAllKinds, &ok);
+      ::Read_GPX_File(path, gpx::AllKinds, &ok);
       return ok;
     };
     f.saveEndings = {"gpx"};
     f.savedWithoutAsking = true;
     f.write = [](const QString& path, const ExportOptions&) {
       QString error;
-      return shownSaveError(::Write_GPX_File(path, kGpxAllKinds, false, &error), error);
+      return shownSaveError(::Write_GPX_File(path, gpx::AllKinds, false, &error), error);
     };
     f.openFilter = {entry(57, "*.gpx", 5)};
     f.saveFilter = {entry(57, "*.gpx", 8)};

@@ -21,7 +21,7 @@ namespace {
 using garmin::Ui;
 
 std::uint8_t maskOf(std::int16_t kind) {
-  static const std::uint8_t masks[] = {kGpxWaypoints, kGpxTracks, kGpxRoutes, kGpxAllKinds};
+  static const std::uint8_t masks[] = {gpx::Waypoints, gpx::Tracks, gpx::Routes, gpx::AllKinds};
   return kind >= 0 && kind <= 3 ? masks[kind] : 0;
 }
 

@@ -280,10 +280,10 @@ TEST_F(GpxTest, SelectedOnlyWritesTheChosenItems) {
   for (std::int32_t p : {4, 5, 6, 7}) SelectedPoints[size_t(++SelectedPointCount)] = p;  // track 2 and route 1
   CurrentFileName = path(QStringLiteral("sel.gpx"));
   QString error;
-  ASSERT_TRUE(Write_GPX_File(CurrentFileName, kGpxAllKinds, true, &error)) << error.toStdString();
+  ASSERT_TRUE(Write_GPX_File(CurrentFileName, gpx::AllKinds, true, &error)) << error.toStdString();
   Reset_Store();
   std::int32_t last = 0;
-  Read_GPX_File(CurrentFileName, kGpxAllKinds);
+  Read_GPX_File(CurrentFileName, gpx::AllKinds);
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("W2"));
   EXPECT_EQ(TrackCount, 1);
@@ -621,7 +621,7 @@ TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
     CurrentFileName = fixture(name);
     std::int32_t last = 0;
     bool ok = false;
-    Read_GPX_File(CurrentFileName, kGpxAllKinds, &ok);
+    Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
     ASSERT_TRUE(ok);
     EXPECT_STORE_OK();
     const auto w = babel("-w", "gpx", fixture(name));

@@ -33,7 +33,7 @@ class OverflowTest : public FormatTest {
 
 bool gpx(std::int32_t& last) {
   bool ok = false;
-  Read_GPX_File(CurrentFileName, kGpxAllKinds, &ok);
+  Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
   return ok;
 }
 

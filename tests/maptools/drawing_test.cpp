@@ -465,7 +465,7 @@ TEST_F(Drawing, DrawnTracksLeaveTheRoutesTheirNames) {
     EXPECT_EQ(RouteStops[size_t(PointCount - tracks)].Comment, "at HOME");
     CurrentFileName = dir.filePath(QStringLiteral("drawn.gpx"));
     QString error;
-    ASSERT_TRUE(Write_GPX_File(CurrentFileName, kGpxAllKinds, false, &error)) << error.toStdString();
+    ASSERT_TRUE(Write_GPX_File(CurrentFileName, gpx::AllKinds, false, &error)) << error.toStdString();
     EXPECT_EQ(GpxRoutes(CurrentFileName), "R1: HOME,PARK,SHOP; R2: SHOP,HOME");
     // The continuous line commits each vertex on its own.
     if (QString(c.what).startsWith("pencil")) Committed(before);

@@ -517,7 +517,7 @@ TEST_F(GarminTransfers, DownloadAgreesWithGpsbabel) {
   ASSERT_EQ(WaypointCount, 3);
   CurrentFileName = ours;
   QString error;
-  ASSERT_TRUE(Write_GPX_File(CurrentFileName, kGpxAllKinds, false, &error)) << error.toStdString();
+  ASSERT_TRUE(Write_GPX_File(CurrentFileName, gpx::AllKinds, false, &error)) << error.toStdString();
   delete window;
   window = nullptr;
   Set_Main_Serial(nullptr);
