@@ -126,9 +126,8 @@ void BM_DxfReadTrack(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
-    CurrentFileName = file;
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_DXF_File(CurrentFileName, last));
+    benchmark::DoNotOptimize(Read_DXF_File(file, last));
   }
   if (PointCount != kCount) state.SkipWithError("the track did not come back whole");
   state.SetBytesProcessed(state.iterations() * fileSize(file));
@@ -155,9 +154,8 @@ void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
 
 void BM_ShapefileWritePoints(benchmark::State& state) {
   buildWaypoints();
-  CurrentFileName = folder().filePath("points.shp");
-  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile(CurrentFileName, dataOptions(ExportData::Waypoints)));
-  state.SetBytesProcessed(state.iterations() * (fileSize(CurrentFileName) + fileSize(folder().filePath("points.dbf"))));
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile(folder().filePath("points.shp"), dataOptions(ExportData::Waypoints)));
+  state.SetBytesProcessed(state.iterations() * (fileSize(folder().filePath("points.shp")) + fileSize(folder().filePath("points.dbf"))));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
@@ -173,9 +171,8 @@ void BM_ShapefileReadPoints(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
-    CurrentFileName = file;
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_Shapefile(CurrentFileName, last));
+    benchmark::DoNotOptimize(Read_Shapefile(file, last));
   }
   if (WaypointCount != kCount) state.SkipWithError("the points did not come back whole");
   state.SetBytesProcessed(state.iterations() * (fileSize(file) + fileSize(folder().filePath("points.dbf"))));
@@ -199,8 +196,7 @@ QString lineShapefile() {
   Fill_Line_Tracks(kCount, kLineCount, false);
   for (std::int32_t t = 1; t <= TrackCount; ++t) TrackName[size_t(t)] = QStringLiteral("Line %1").arg(t);
   answerLines();
-  CurrentFileName = path;
-  if (!Write_Shapefile(CurrentFileName, dataOptions(ExportData::Lines))) qFatal("the lines shapefile was not written");
+  if (!Write_Shapefile(path, dataOptions(ExportData::Lines))) qFatal("the lines shapefile was not written");
   emptyStore();
   return path;
 }
@@ -212,8 +208,7 @@ bool openAndSave(const QString& in, const QString& out) {
   CurrentFileName = in;
   std::int32_t last = 0;
   if (!Read_Shapefile(CurrentFileName, last) || PointCount != kCount) return false;
-  CurrentFileName = out;
-  return Write_Shapefile(CurrentFileName, dataOptions(ExportData::Lines));
+  return Write_Shapefile(out, dataOptions(ExportData::Lines));
 }
 
 struct Figures {

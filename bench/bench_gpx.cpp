@@ -59,22 +59,20 @@ QString bigGpx() {
   const QString path = folder().filePath("big.gpx");
   if (!QFile::exists(path)) {
     buildStore();
-    CurrentFileName = path;
-    Write_GPX_File(CurrentFileName, gpx::AllKinds, false);
+    Write_GPX_File(path, gpx::AllKinds, false);
   }
   return path;
 }
 
 void BM_WriteGpx(benchmark::State& state) {
   buildStore();
-  CurrentFileName = folder().filePath("big.gpx");
   QElapsedTimer t;
   for (auto _ : state) {
     t.start();
-    benchmark::DoNotOptimize(Write_GPX_File(CurrentFileName, gpx::AllKinds, false));
+    benchmark::DoNotOptimize(Write_GPX_File(folder().filePath("big.gpx"), gpx::AllKinds, false));
     saveMs = double(t.elapsed());
   }
-  state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
+  state.SetBytesProcessed(state.iterations() * QFile(folder().filePath("big.gpx")).size());
   state.counters["points_per_s"] = saveMs > 0 ? kPoints / (saveMs / 1000) : 0;
   state.counters["peak_MiB"] = peakRssMiB();
 }

@@ -258,8 +258,7 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
     const auto t1 = std::chrono::steady_clock::now();
     Select_By_Date(from, to, false);
     selecting = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
-    CurrentFileName = dir.filePath("ours.gpx");
-    if (!Write_GPX_File(CurrentFileName, gpx::Tracks, true)) {
+    if (!Write_GPX_File(dir.filePath("ours.gpx"), gpx::Tracks, true)) {
       state.SkipWithError("the selection was not written");
       break;
     }

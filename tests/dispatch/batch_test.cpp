@@ -30,8 +30,7 @@ class Batch : public DispatchTest {
   void nativeFile(const QString& file, const QString& waypoint) {
     Reset_Store();
     Add_Waypoint(waypoint, 1, 2);
-    CurrentFileName = file;
-    ASSERT_TRUE(Write_Native_File(CurrentFileName));
+    ASSERT_TRUE(Write_Native_File(file));
     Reset_Store();
   }
   static QStringList lines(const convfiles& w) {

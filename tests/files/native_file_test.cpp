@@ -545,8 +545,7 @@ TEST_F(NativeFile, DroppedPointsKeepTheTrackNumbersInAnySlices) {
       Reset_Store();
       dialogs.Clear();
       std::int32_t last = 0;
-      CurrentFileName = dir.filePath("incs.qlr");
-      ASSERT_TRUE(Read_Native_File(CurrentFileName, last, true)) << slice;
+      ASSERT_TRUE(Read_Native_File(dir.filePath("incs.qlr"), last, true)) << slice;
       std::vector<std::int32_t> owners(PointOwner.begin() + 1, PointOwner.begin() + 1 + PointCount);
       EXPECT_EQ(owners, c.owners) << slice;
       EXPECT_EQ(last, c.owners.back()) << slice;
@@ -764,9 +763,8 @@ TEST_F(NativeFile, BytesInMemoryReadAsTheFileReads) {
     Add_Waypoint("kept", 2, 2);
     Add_Track(2, 3);
     dialogs.Clear();
-    CurrentFileName = dir.filePath("case.qlr");
     std::int32_t last = 1;
-    const bool ok = fromMemory ? Read_Native_Bytes(CurrentFileName, bytes, last, true) : Read_Native_File(CurrentFileName, last, true);
+    const bool ok = fromMemory ? Read_Native_Bytes(dir.filePath("case.qlr"), bytes, last, true) : Read_Native_File(dir.filePath("case.qlr"), last, true);
     QString seen = QString("%1 %2\n").arg(ok).arg(last) + snapshot();
     for (const auto& d : dialogs.shown()) seen += "\n" + d.message.text;
     return seen;
@@ -796,8 +794,7 @@ TEST_F(NativeFile, OwnersFromIncrementsInAnySlices) {
     File_Hooks().nativeSlicePoints = slice;
     Reset_Store();
     std::int32_t last = 0;
-    CurrentFileName = dir.filePath("incs.qlr");
-    ASSERT_TRUE(Read_Native_File(CurrentFileName, last, true)) << slice;
+    ASSERT_TRUE(Read_Native_File(dir.filePath("incs.qlr"), last, true)) << slice;
     EXPECT_EQ(last, 3) << slice;
     std::vector<std::int32_t> owners(PointOwner.begin() + 1, PointOwner.begin() + 7);
     EXPECT_EQ(owners, (std::vector<std::int32_t>{1, 1, 2, 2, 2, 3})) << slice;
@@ -1041,8 +1038,7 @@ TEST_F(LegacyFile, NoMapAttributesHexadecimalDisplaysAndBlankTrimming) {
   Add_Waypoint("\tname\u00a0 ", 1, 1);
   Add_Route(2, "\nroute\u00a0 ");
   RouteStops[1].Name = " \tstop";
-  CurrentFileName = dir.filePath("new.qlr");
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(dir.filePath("new.qlr")));
   Reset_Store();
   ASSERT_TRUE(readFrom("new.qlr", true));
   EXPECT_EQ(WaypointName[1], "\tname\u00a0");

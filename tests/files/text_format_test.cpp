@@ -534,8 +534,7 @@ TEST_F(TextFormat, FailedWritesKeepTheOldFile) {
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(readFile(CurrentFileName), "old contents");
 
-  CurrentFileName = path("no such folder/data.txt");
-  EXPECT_FALSE(Write_Text_File(CurrentFileName, &error));
+  EXPECT_FALSE(Write_Text_File(path("no such folder/data.txt"), &error));
 }
 
 TEST_F(TextFormat, DamagedFilesNeverCrash) {

@@ -49,9 +49,8 @@ TEST_F(TextReader, WhatAFileIs) {
   EXPECT_EQ(WaypointCount, 3);
 
   // A file that cannot be opened is reported with its reason.
-  CurrentFileName = path("missing.txt");
   std::int32_t last = 0;
-  EXPECT_FALSE(Read_Text_File(CurrentFileName, last));
+  EXPECT_FALSE(Read_Text_File(path("missing.txt"), last));
   EXPECT_EQ(messages().size(), 1);
 }
 

@@ -151,9 +151,8 @@ TEST_F(WaypointPlus, PositionForms) {
 }
 
 TEST_F(WaypointPlus, FailedWriteKeepsTheOldFile) {
-  CurrentFileName = path("missing folder/x.txt");
   QString error;
-  EXPECT_FALSE(Write_Waypoint_Plus_Text(CurrentFileName, &error));
+  EXPECT_FALSE(Write_Waypoint_Plus_Text(path("missing folder/x.txt"), &error));
   EXPECT_FALSE(error.isEmpty());
 }
 

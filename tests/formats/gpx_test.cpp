@@ -33,9 +33,8 @@ class GpxTest : public FormatTest {
   std::uint8_t read(const QByteArray& body, bool whole = false, bool* ok = nullptr, std::uint8_t mask = 7) {
     const QString file = path("in.gpx");
     writeFile(file, whole ? body : "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>" + body + "</gpx>");
-    CurrentFileName = file;
     std::int32_t last = TrackCount;
-    return Read_GPX_File(CurrentFileName, mask, ok);
+    return Read_GPX_File(file, mask, ok);
   }
   // What a read leaves in the store, one run (one core) or in parts; without the parts'
   // work with `work` false.
@@ -278,12 +277,11 @@ TEST_F(GpxTest, SelectedOnlyWritesTheChosenItems) {
   SelectedWaypoints[1] = 2;
   SelectedPointCount = 0;
   for (std::int32_t p : {4, 5, 6, 7}) SelectedPoints[size_t(++SelectedPointCount)] = p;  // track 2 and route 1
-  CurrentFileName = path(QStringLiteral("sel.gpx"));
   QString error;
-  ASSERT_TRUE(Write_GPX_File(CurrentFileName, gpx::AllKinds, true, &error)) << error.toStdString();
+  ASSERT_TRUE(Write_GPX_File(path(QStringLiteral("sel.gpx")), gpx::AllKinds, true, &error)) << error.toStdString();
   Reset_Store();
   std::int32_t last = 0;
-  Read_GPX_File(CurrentFileName, gpx::AllKinds);
+  Read_GPX_File(path(QStringLiteral("sel.gpx")), gpx::AllKinds);
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("W2"));
   EXPECT_EQ(TrackCount, 1);

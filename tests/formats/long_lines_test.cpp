@@ -144,12 +144,11 @@ TEST_F(LongLineTest, RefusedAsDamagedWithoutHoldingTheLine) {
 // The limit leaves room for the longest line a program text file can really hold: a
 // comment of 60,000 characters reads whole.
 TEST_F(LongLineTest, ALongButPossibleLineStillReads) {
-  CurrentFileName = path(QStringLiteral("wide.txt"));
   const QByteArray comment(60000, 'c');
-  writeFile(CurrentFileName, "Version,212\r\nWGS 84,217,6378137,298.257223563,0,0,0\r\nUser Grid,0\r\nw,d,A,-23.5,-46.6," + comment +
+  writeFile(path(QStringLiteral("wide.txt")), "Version,212\r\nWGS 84,217,6378137,298.257223563,0,0,0\r\nUser Grid,0\r\nw,d,A,-23.5,-46.6," + comment +
                                  ",00/00/00,00:00:00,0,0,48,0,1\r\n");
   std::int32_t last = TrackCount;
-  ASSERT_TRUE(Read_Text_File(CurrentFileName, last));
+  ASSERT_TRUE(Read_Text_File(path(QStringLiteral("wide.txt")), last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointComment[1].size(), 60000);
 }
@@ -175,10 +174,9 @@ TEST_F(LongLineTest, ALargeTrackFileReadsNearItsSize) {
     f.write(block);
   }
   const qint64 size = QFileInfo(file).size();
-  CurrentFileName = file;
-  const Outcome o = inChild([] {
+  const Outcome o = inChild([&file] {
     std::int32_t last = TrackCount;
-    return Read_OziExplorer_File(CurrentFileName, last, false);
+    return Read_OziExplorer_File(file, last, false);
   });
   ASSERT_TRUE(o.childRan);
   EXPECT_TRUE(o.result);

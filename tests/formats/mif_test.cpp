@@ -393,9 +393,8 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   ASSERT_EQ(code, 0);
   ASSERT_FALSE(readFile(gdal).contains('\r'));
   Reset_Store();
-  CurrentFileName = gdal;
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue = 0; r.DialogSingle = 1; r.DialogValue2 = 0; };
-  ASSERT_TRUE(Read_MIF_File(CurrentFileName, last));
+  ASSERT_TRUE(Read_MIF_File(gdal, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], "Smith John");
   EXPECT_EQ(WaypointComment[1], "first");
@@ -428,12 +427,11 @@ TEST_F(MifFileTest, DamagedFilesLeaveTheDataAlone) {
       m.replace(at, 4, std::string("  ") + huge[round % 6] + "\n");
       d = d.substr(0, size_t(random.bounded(int(d.size()) + 1)));
     }
-    CurrentFileName = path("m.mif");
-    writeFile(CurrentFileName, QByteArray(m.data(), qsizetype(m.size())));
+    writeFile(path("m.mif"), QByteArray(m.data(), qsizetype(m.size())));
     writeFile(path("m.mid"), QByteArray(d.data(), qsizetype(d.size())));
     const std::int32_t waypoints = WaypointCount, points = PointCount, tracks = TrackCount;
     std::int32_t last = TrackCount;
-    const bool read = Read_MIF_File(CurrentFileName, last);
+    const bool read = Read_MIF_File(path("m.mif"), last);
     EXPECT_STORE_OK() << round;
     if (!read) {
       EXPECT_EQ(WaypointCount, waypoints);

@@ -190,8 +190,7 @@ TEST_F(OziTest, ExportGroupsTracksByNameAndReadsBack) {
   EXPECT_NEAR(WaypointAltitude[1], 30.48f, 1e-4);
   EXPECT_EQ(WaypointTime[1], 86400);
   EXPECT_EQ(WaypointIcon[1], icon);
-  CurrentFileName = path("base.rte");
-  ASSERT_TRUE(Sniff_WPT_RTE_File(CurrentFileName, last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(path("base.rte"), last));
   EXPECT_EQ(PointCount, 3);
   EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("Trip"));
   EXPECT_EQ(RouteStops[1].Comment, QStringLiteral("first"));
@@ -228,8 +227,7 @@ TEST_F(OziTest, GpsbabelFilesReadBack) {
   ASSERT_EQ(PointCount, 2);
   EXPECT_EQ(TrackName[1], QStringLiteral("T1"));
   EXPECT_NEAR(PointAltitude[2], 4, 0.02);
-  CurrentFileName = path("b.rte");
-  ASSERT_TRUE(Sniff_WPT_RTE_File(CurrentFileName, last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(path("b.rte"), last));
   ASSERT_EQ(PointCount, 4);
   EXPECT_EQ(RouteStops[2].Name, QStringLiteral("B"));
   EXPECT_EQ(RouteStops[2].RouteName, QStringLiteral("R1"));
@@ -255,10 +253,9 @@ TEST_F(OziTest, RouteDefaultsLoneLastRoutesAndTheSniffersBlank) {
   // An OziExplorer header behind a blank is no OziExplorer file: the PCX5 reader finds
   // nothing in it.
   Reset_Store();
-  CurrentFileName = path("blank.wpt");
-  writeFile(CurrentFileName, " OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nx\r\ngarmin\r\n1,A,1,2,,4,1,3,0,0,c,0\r\n");
+  writeFile(path("blank.wpt"), " OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nx\r\ngarmin\r\n1,A,1,2,,4,1,3,0,0,c,0\r\n");
   std::int32_t last = 0;
-  EXPECT_TRUE(Sniff_WPT_RTE_File(CurrentFileName, last));
+  EXPECT_TRUE(Sniff_WPT_RTE_File(path("blank.wpt"), last));
   EXPECT_EQ(WaypointCount, 0);
 }
 

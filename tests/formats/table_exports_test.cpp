@@ -238,8 +238,7 @@ TEST_F(TableExports, FailureAndReplacement) {
   qputenv("XDG_DATA_HOME", trash.toUtf8());
   RecycleBinBackup = -1;
   ASSERT_TRUE(Put_File(path("kept_wpt.dbf"), "old table"));
-  CurrentFileName = path("kept.dbf");
-  EXPECT_TRUE(Write_DBF_Tables(CurrentFileName));
+  EXPECT_TRUE(Write_DBF_Tables(path("kept.dbf")));
   RecycleBinBackup = 0;
   const QStringList trashed = QDir(trash + "/Trash/files").entryList(QDir::Files);
   EXPECT_EQ(trashed.size(), 1);
@@ -323,8 +322,7 @@ TEST_F(TableExports, TableWidths) {
     Load_English_Texts();
     useGrid(c.grid);
     c.build();
-    CurrentFileName = path("w.dbf");
-    ASSERT_TRUE(Write_DBF_Tables(CurrentFileName)) << c.what;
+    ASSERT_TRUE(Write_DBF_Tables(path("w.dbf"))) << c.what;
     BulletEngine engine;
     const auto t = engine.OpenDatabase(path(QString("w%1.dbf").arg(c.table)), "w", TableReadMode);
     ASSERT_TRUE(t) << c.what;
@@ -341,8 +339,7 @@ TEST_F(TableExports, PointsPastTheLastHeaderContinueTheTrack) {
   Add_Track(2, 6);
   TrackName[1] = "first";
   TrackCount = 1;
-  CurrentFileName = path("t.dbf");
-  ASSERT_TRUE(Write_DBF_Tables(CurrentFileName));
+  ASSERT_TRUE(Write_DBF_Tables(path("t.dbf")));
   BulletEngine engine;
   const auto t = engine.OpenDatabase(path("t_trk.dbf"), "t", TableReadMode);
   ASSERT_TRUE(t);

@@ -304,9 +304,8 @@ TEST_F(Dxf, NoExtentsGivesMessage79) {
   const QString file = handmade("noext.dxf", {"  0\nPOINT\n 10\n7\n 20\n8\n"}, " 10\n0\n 20\n0\n", " 10\n0\n 20\n0\n");
   bool shown = false;
   dialogs_.Drive_Windows_Of<importfile>([&shown](importfile&) { shown = true; });
-  CurrentFileName = file;
   std::int32_t last = 0;
-  EXPECT_FALSE(Read_DXF_File(CurrentFileName, last));
+  EXPECT_FALSE(Read_DXF_File(file, last));
   EXPECT_FALSE(shown);
   EXPECT_EQ(WaypointCount, 0);
   const QStringList shownTexts = messages();
