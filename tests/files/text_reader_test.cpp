@@ -11,8 +11,8 @@ namespace {
 class TextReader : public TextFileTest {
  protected:
   bool read(const QByteArray& file, std::int32_t& last) {
-    writeFile(CurrentFileName, file);
-    return Read_Text_File(CurrentFileName, last);
+    writeFile(file_, file);
+    return Read_Text_File(file_, last);
   }
   bool read(const QByteArray& file) {
     std::int32_t last = TrackCount;

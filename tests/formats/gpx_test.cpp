@@ -24,10 +24,10 @@ namespace {
 class GpxTest : public FormatTest {
  protected:
   QString save(const QString& name, std::uint8_t mask = 7) {
-    CurrentFileName = path(name);
+    file_ = path(name);
     QString error;
-    EXPECT_TRUE(Write_GPX_File(CurrentFileName, mask, false, &error)) << error.toStdString();
-    return CurrentFileName;
+    EXPECT_TRUE(Write_GPX_File(file_, mask, false, &error)) << error.toStdString();
+    return file_;
   }
   // Reads a document (its body inside a GPX 1.1 root unless whole); the kinds read.
   std::uint8_t read(const QByteArray& body, bool whole = false, bool* ok = nullptr, std::uint8_t mask = 7) {
@@ -616,10 +616,10 @@ TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
       Sax_Parts().threads = 4;
     }
     Reset_Store();
-    CurrentFileName = fixture(name);
+    file_ = fixture(name);
     std::int32_t last = 0;
     bool ok = false;
-    Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
+    Read_GPX_File(file_, gpx::AllKinds, &ok);
     ASSERT_TRUE(ok);
     EXPECT_STORE_OK();
     const auto w = babel("-w", "gpx", fixture(name));

@@ -181,11 +181,11 @@ TEST_F(KmlReadTest, OurFileReadsBackAndDamagedFilesKeepWhatCameBefore) {
 
 TEST_F(KmlReadTest, FixtureAndGpsbabelKmlReadToWhatGpsbabelLists) {
   SKIP_WITHOUT_FIXTURE("kml-points.kml");
-  CurrentFileName = fixture("kml-points.kml");
+  file_ = fixture("kml-points.kml");
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_KML_File(CurrentFileName));
+  ASSERT_TRUE(Read_KML_File(file_));
   if (!have("gpsbabel")) return;
-  const auto w = babel("-w", "kml", CurrentFileName);
+  const auto w = babel("-w", "kml", file_);
   ASSERT_EQ(std::int32_t(w.size()) - 1, WaypointCount);
   for (size_t k = 1; k < w.size(); ++k) {
     EXPECT_EQ(WaypointName[k], cell(w, k, "Name"));

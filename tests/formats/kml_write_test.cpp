@@ -40,10 +40,10 @@ class KmlWriteTest : public FormatTest {
     ViewWidthMetres = 102345.75f;
   }
   QString save(const QString& name) {
-    CurrentFileName = path(name);
+    file_ = path(name);
     QString target, error;
-    EXPECT_TRUE(Write_KML_File(CurrentFileName, false, 0, &error)) << error.toStdString();
-    return CurrentFileName;
+    EXPECT_TRUE(Write_KML_File(file_, false, 0, &error)) << error.toStdString();
+    return file_;
   }
 };
 
@@ -240,10 +240,10 @@ TEST_F(KmlWriteTest, PictureCopiesNeverReplaceAnotherFile) {
     const bool file = before.isFile(), link = before.isSymLink(), folderThere = before.isDir(), nowhere = link && !before.exists();
     const QByteArray held = file ? readFile(beside) : QByteArray();
     addImage(QStringLiteral("Old map"), QString::fromLatin1(c.name), red, -47, -23, 1, 1);
-    CurrentFileName = QDir(folder.path()).filePath("img.kml");
+    file_ = QDir(folder.path()).filePath("img.kml");
     QString target, error;
-    ASSERT_TRUE(Write_KML_File(CurrentFileName, false, 0, &error)) << error.toStdString();
-    const QByteArray kml = readFile(CurrentFileName);
+    ASSERT_TRUE(Write_KML_File(file_, false, 0, &error)) << error.toStdString();
+    const QByteArray kml = readFile(file_);
     EXPECT_TRUE(kml.startsWith("<?xml")) << "the document is whole";
     EXPECT_TRUE(kml.contains("<href>" + QByteArray(c.href) + "</href>")) << kml.toStdString();
     EXPECT_EQ(readFile(QDir(folder.path()).filePath(QString::fromLatin1(c.href))), red);

@@ -127,10 +127,10 @@ TEST_F(LowranceTest, FixturesAndGpsbabelFilesRead) {
   for (const char* name : {"lowrance.usr", "lowrance-v2.usr"}) {
     for (const char* kind : {"-w", "-t"}) {
       Reset_Store();
-      CurrentFileName = fixture(name);
+      file_ = fixture(name);
       std::int32_t last = 0;
-      const bool ok = Read_Lowrance_File(CurrentFileName, last);
-      const auto rows = babel(kind, "lowranceusr", CurrentFileName);
+      const bool ok = Read_Lowrance_File(file_, last);
+      const auto rows = babel(kind, "lowranceusr", file_);
       if (QByteArray(kind) == "-w") {
         ASSERT_TRUE(ok) << name;
         ASSERT_EQ(std::int32_t(rows.size()) - 1, WaypointCount) << name;
