@@ -89,15 +89,17 @@ bool Is_Save_Name_Accepted(const QString& name) {
   return false;
 }
 
-bool Save_Data_File(bool refresh, SaveMode mode) {
+namespace {
+
+// Saves the data under the name of earlier (the dialog when it asks); the document takes
+// the name written when nameDocument.
+bool saveData(const QString& earlier, bool refresh, SaveMode mode, bool nameDocument) {
   const QString product = Product_Title();
   bool ask = false;
-  if (!BatchConversionMode)
-    ask = mode == SaveMode::AskName || !Is_Saved_Without_Asking(CurrentFileName) || CurrentFileName.isEmpty();
-  const QString earlier = CurrentFileName;
+  if (!BatchConversionMode) ask = mode == SaveMode::AskName || !Is_Saved_Without_Asking(earlier) || earlier.isEmpty();
   QString base = uiText(345);
-  if (!CurrentFileName.isEmpty()) {
-    const QFileInfo fi(CurrentFileName);
+  if (!earlier.isEmpty()) {
+    const QFileInfo fi(earlier);
     const QString name = fi.isFile() ? fi.fileName() : QString();
     if (name.contains(QLatin1Char('.'))) base = name.left(name.indexOf(QLatin1Char('.')));
   }
@@ -209,7 +211,7 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
     if (refresh) render::Map_View().Redraw(render::RedrawKind::Full);
     return false;
   }
-  CurrentFileName = named;
+  if (nameDocument) CurrentFileName = named;
   if (refresh) {
     DataModified = 0;
     Dispatch_Link().Show_Recent_Files();
@@ -217,6 +219,10 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   }
   return true;
 }
+
+}  // namespace
+
+bool Save_Data_File(bool refresh, SaveMode mode) { return saveData(CurrentFileName, refresh, mode, true); }
 
 QString Program_Autosave_File() { return Program_Folder_Prefix() + QStringLiteral("autosave.qlr"); }
 
@@ -233,9 +239,7 @@ bool Save_Data_Copy(const QString& file) {
   if (file.isEmpty() || !Is_Saved_Without_Asking(file)) return false;
   const QString name = CurrentFileName, folder = SaveFolder;
   const std::int32_t points = SelectedPointCount, waypoints = SelectedWaypointCount;
-  CurrentFileName = file;
-  const bool written = Save_Data_File(false);
-  CurrentFileName = name;
+  const bool written = saveData(file, false, SaveMode::AsIs, false);
   SaveFolder = folder;
   SelectedPointCount = points;
   SelectedWaypointCount = waypoints;
