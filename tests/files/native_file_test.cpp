@@ -146,17 +146,16 @@ class NativeFile : public testing::Test {
   }
 
   QByteArray writeTo(const QString& name) {
-    CurrentFileName = dir.filePath(name);
-    EXPECT_TRUE(Write_Native_File(CurrentFileName));
-    QFile f(CurrentFileName);
+    const QString file = dir.filePath(name);
+    EXPECT_TRUE(Write_Native_File(file));
+    QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
   }
 
   bool readFrom(const QString& name, bool newDocument, const std::function<void()>& betweenPasses = {}) {
-    CurrentFileName = dir.filePath(name);
     std::int32_t last = Track_Point_Count() > 0 ? PointOwner[size_t(Track_Point_Count())] : 0;
-    return Read_Native_File(CurrentFileName, last, newDocument, betweenPasses);
+    return Read_Native_File(dir.filePath(name), last, newDocument, betweenPasses);
   }
 
   void put(const QString& name, const QByteArray& bytes) {
@@ -599,9 +598,8 @@ TEST_F(NativeFile, FailedWriteKeepsTheOldFile) {
   buildDocument();
   const QByteArray a = writeTo("doc.qlr");
   QFile::remove(TempMapPath + "1.tmp");  // the image's working copy has gone
-  CurrentFileName = dir.filePath("doc.qlr");
-  EXPECT_FALSE(Write_Native_File(CurrentFileName));
-  QFile f(CurrentFileName);
+  EXPECT_FALSE(Write_Native_File(dir.filePath("doc.qlr")));
+  QFile f(dir.filePath("doc.qlr"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), a);
   EXPECT_EQ(dialogs.shown().size(), 1u);
