@@ -28,10 +28,10 @@ class ProgramDispatchLink final : public DispatchLink {
   }
   void New_Document() override { NovoArquivo(false); }
 
-  bool Register_Map_Catalog() override { return ::Register_Map_Catalog(CurrentFileName, true, true, true); }
-  bool Open_Geocoded_Image(bool newDocument) override { return ::Open_Geocoded_Image(newDocument); }
-  bool Open_Vector_Map_File() override { return ::Open_Vector_Map_File(CurrentFileName); }
-  bool Export_Vector_Map() override { return ::Export_Vector_Map(); }
+  bool Register_Map_Catalog(const QString& path) override { return ::Register_Map_Catalog(path, true, true, true); }
+  bool Open_Geocoded_Image(const QString& path) override { return ::Open_Geocoded_Image(path); }
+  bool Open_Vector_Map_File(const QString& path) override { return ::Open_Vector_Map_File(path); }
+  bool Export_Vector_Map(const QString& path) override { return ::Export_Vector_Map(path); }
 };
 
 }  // namespace

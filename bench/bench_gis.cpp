@@ -111,14 +111,14 @@ QString trackDxf() {
   const QString file = folder().filePath("track.dxf");
   if (!QFile::exists(file)) {
     prepareDxfWrite();
-    Write_DXF_File(dxfOptions());
+    Write_DXF_File(CurrentFileName, dxfOptions());
   }
   return file;
 }
 
 void BM_DxfWriteTrack(benchmark::State& state) {
   prepareDxfWrite();
-  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File(dxfOptions()));
+  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File(CurrentFileName, dxfOptions()));
   state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -130,9 +130,8 @@ void BM_DxfReadTrack(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
-    CurrentFileName = file;
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_DXF_File(last, false));
+    benchmark::DoNotOptimize(Read_DXF_File(file, last));
   }
   if (PointCount != kCount) state.SkipWithError("the track did not come back whole");
   state.SetBytesProcessed(state.iterations() * fileSize(file));
@@ -159,9 +158,8 @@ void BM_Ogr2ogrDxfToShapefile(benchmark::State& state) {
 
 void BM_ShapefileWritePoints(benchmark::State& state) {
   buildWaypoints();
-  CurrentFileName = folder().filePath("points.shp");
-  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile(dataOptions(ExportData::Waypoints)));
-  state.SetBytesProcessed(state.iterations() * (fileSize(CurrentFileName) + fileSize(folder().filePath("points.dbf"))));
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Shapefile(folder().filePath("points.shp"), dataOptions(ExportData::Waypoints)));
+  state.SetBytesProcessed(state.iterations() * (fileSize(folder().filePath("points.shp")) + fileSize(folder().filePath("points.dbf"))));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
@@ -177,9 +175,8 @@ void BM_ShapefileReadPoints(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
-    CurrentFileName = file;
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_Shapefile(last, false));
+    benchmark::DoNotOptimize(Read_Shapefile(file, last));
   }
   if (WaypointCount != kCount) state.SkipWithError("the points did not come back whole");
   state.SetBytesProcessed(state.iterations() * (fileSize(file) + fileSize(folder().filePath("points.dbf"))));
@@ -203,8 +200,7 @@ QString lineShapefile() {
   Fill_Line_Tracks(kCount, kLineCount, false);
   for (std::int32_t t = 1; t <= TrackCount; ++t) TrackName[size_t(t)] = QStringLiteral("Line %1").arg(t);
   answerLines();
-  CurrentFileName = path;
-  if (!Write_Shapefile(dataOptions(ExportData::Lines))) qFatal("the lines shapefile was not written");
+  if (!Write_Shapefile(path, dataOptions(ExportData::Lines))) qFatal("the lines shapefile was not written");
   emptyStore();
   return path;
 }
@@ -215,9 +211,8 @@ bool openAndSave(const QString& in, const QString& out) {
   answerLines();
   CurrentFileName = in;
   std::int32_t last = 0;
-  if (!Read_Shapefile(last, false) || PointCount != kCount) return false;
-  CurrentFileName = out;
-  return Write_Shapefile(dataOptions(ExportData::Lines));
+  if (!Read_Shapefile(CurrentFileName, last) || PointCount != kCount) return false;
+  return Write_Shapefile(out, dataOptions(ExportData::Lines));
 }
 
 struct Figures {

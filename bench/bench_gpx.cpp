@@ -66,22 +66,20 @@ QString bigGpx() {
   const QString path = folder().filePath("big.gpx");
   if (!QFile::exists(path)) {
     buildStore();
-    CurrentFileName = path;
-    Write_GPX_File(kGpxAllKinds, false);
+    Write_GPX_File(path, gpx::AllKinds, false);
   }
   return path;
 }
 
 void BM_WriteGpx(benchmark::State& state) {
   buildStore();
-  CurrentFileName = folder().filePath("big.gpx");
   QElapsedTimer t;
   for (auto _ : state) {
     t.start();
-    benchmark::DoNotOptimize(Write_GPX_File(kGpxAllKinds, false));
+    benchmark::DoNotOptimize(Write_GPX_File(folder().filePath("big.gpx"), gpx::AllKinds, false));
     saveMs = double(t.elapsed());
   }
-  state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
+  state.SetBytesProcessed(state.iterations() * QFile(folder().filePath("big.gpx")).size());
   state.counters["points_per_s"] = saveMs > 0 ? kPoints / (saveMs / 1000) : 0;
   state.counters["peak_MiB"] = peakRssMiB();
 }
@@ -115,7 +113,7 @@ double timedReads(benchmark::State& state) {
     state.ResumeTiming();
     t.start();
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_GPX_File(last, kGpxAllKinds));
+    benchmark::DoNotOptimize(Read_GPX_File(CurrentFileName, gpx::AllKinds));
     ms = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
@@ -194,7 +192,7 @@ Timed pinnedRead(int cores, int& threads, std::vector<std::int32_t>& points) {
     threads = Sax_Parts().Threads();
     std::int32_t last = 0;
     bool ok = false;
-    Read_GPX_File(last, kGpxAllKinds, &ok);
+    Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
     return ok;
   });
   points.push_back(PointCount);

@@ -65,10 +65,9 @@ void Prepare() {
       PointOwner[size_t(PointCount)] = t;
     }
   }
-  CurrentFileName = g_dir->filePath("grid.map");
-  Export_Vector_Map();
+  Export_Vector_Map(g_dir->filePath("grid.map"));
   WaypointCount = PointCount = TrackCount = 0;
-  Open_Vector_Map_File(CurrentFileName);
+  Open_Vector_Map_File(g_dir->filePath("grid.map"));
   // No main window: the vector maps drawn into the redraw.
   static MapWithVectorMaps map;
   g_window = new QImage(1920, 1080, QImage::Format_RGB32);

@@ -43,15 +43,13 @@ void BM_WriteKml(benchmark::State& state) {
   QElapsedTimer t;
   for (auto _ : state) {
     t.start();
-    QString target;
-    benchmark::DoNotOptimize(Write_KML_File(target, false, 0));
+    benchmark::DoNotOptimize(Write_KML_File(CurrentFileName, false, 0));
     saveMs = double(t.elapsed());
   }
   state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
   state.counters["peak_MiB"] = peakRssMiB();
   // The same points as GPX for gpsbabel's KML writer.
-  CurrentFileName = folder().filePath("same.gpx");
-  Write_GPX_File(kGpxAllKinds, false);
+  Write_GPX_File(folder().filePath("same.gpx"), gpx::AllKinds, false);
 }
 
 // The document alone into a plain file, without the syncs of a save: what gpsbabel does.
@@ -71,7 +69,6 @@ void BM_WriteKmlDocument(benchmark::State& state) {
 }
 
 void BM_ReadKml(benchmark::State& state) {
-  CurrentFileName = folder().filePath("big.kml");
   QElapsedTimer t;
   for (auto _ : state) {
     state.PauseTiming();
@@ -79,7 +76,7 @@ void BM_ReadKml(benchmark::State& state) {
     state.ResumeTiming();
     t.start();
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_KML_File(last));
+    benchmark::DoNotOptimize(Read_KML_File(folder().filePath("big.kml")));
     readMs = double(t.elapsed());
   }
   state.counters["points"] = PointCount;
@@ -99,7 +96,7 @@ void BM_GpxToKml(benchmark::State& state) {
     CurrentFileName = folder().filePath("same.gpx");
     std::int32_t last = 0;
     bool read = false;
-    Read_GPX_File(last, kGpxAllKinds, &read);
+    Read_GPX_File(CurrentFileName, gpx::AllKinds, &read);
     if (!read || PointCount != kPoints) {
       state.SkipWithError("the GPX file was not read whole");
       break;
@@ -158,13 +155,12 @@ void BM_ReadSharedStyles(benchmark::State& state) {
     b += "</Document></kml>";
     f.write(b);
   }
-  CurrentFileName = file;
   for (auto _ : state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_KML_File(last));
+    benchmark::DoNotOptimize(Read_KML_File(file));
   }
   state.counters["tracks"] = TrackCount;
   state.counters["peak_MiB"] = peakRssMiB();

@@ -114,35 +114,32 @@ double peakResidentBytes() {
 
 void BM_WriteNative(benchmark::State& state) {
   buildStore();
-  CurrentFileName = folder().filePath("bench.qlr");
-  for (auto _ : state) benchmark::DoNotOptimize(Write_Native_File());
-  state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Native_File(folder().filePath("bench.qlr")));
+  state.SetBytesProcessed(state.iterations() * fileSize(folder().filePath("bench.qlr")));
   state.counters["peak_MiB"] = peakRssMiB();
 }
 
 void BM_WriteNativeWithoutSync(benchmark::State& state) {
   buildStore();
-  CurrentFileName = folder().filePath("bench.qlr");
   Skip_Syncs() = true;
   for (auto _ : state) {
     Stopwatch w("write");
-    benchmark::DoNotOptimize(Write_Native_File());
+    benchmark::DoNotOptimize(Write_Native_File(folder().filePath("bench.qlr")));
   }
   Skip_Syncs() = false;
-  state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
+  state.SetBytesProcessed(state.iterations() * fileSize(folder().filePath("bench.qlr")));
 }
 
 void BM_ReadNative(benchmark::State& state) {
-  CurrentFileName = folder().filePath("bench.qlr");
   for (auto _ : state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
     Stopwatch w("read");
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_Native_File(last, true));
+    benchmark::DoNotOptimize(Read_Native_File(folder().filePath("bench.qlr"), last, true));
   }
-  state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
+  state.SetBytesProcessed(state.iterations() * fileSize(folder().filePath("bench.qlr")));
   state.counters["peak_MiB"] = peakRssMiB();
 }
 
@@ -214,9 +211,8 @@ void BM_ReadCompressed(benchmark::State& state) {
     Stopwatch w(".qlz open");
     QByteArray plain;
     Expand_Compressed_File(packed, plain);
-    CurrentFileName = folder().filePath("tmp_qlr.qlr");
     std::int32_t last = 0;
-    benchmark::DoNotOptimize(Read_Native_Bytes(plain, last, true));
+    benchmark::DoNotOptimize(Read_Native_Bytes(folder().filePath("tmp_qlr.qlr"), plain, last, true));
   }
   state.SetBytesProcessed(state.iterations() * fileSize(folder().filePath("bench.qlr")));
   state.counters["peak_MiB"] = peakRssMiB();
@@ -236,10 +232,9 @@ void BM_ExpandCompressed(benchmark::State& state) {
 // fresh run of this program that only loads the file (the peak of this one is the writer's).
 void loadAndMeasure(const QString& file) {
   emptyStore();
-  CurrentFileName = file;
   const double before = residentBytes();
   std::int32_t last = 0;
-  Read_Native_File(last, true);
+  Read_Native_File(file, last, true);
   std::printf("%.2f %.2f\n", (residentBytes() - before) / kPoints, (peakResidentBytes() - before) / kPoints);
 }
 

@@ -80,8 +80,7 @@ QString tableAsCsv(const QString& table) {
 
 void BM_DbaseExportTrackPoints(benchmark::State& state) {
   buildTracks();
-  CurrentFileName = folder().filePath("trip.dbf");
-  for (auto _ : state) benchmark::DoNotOptimize(Write_DBF_Tables());
+  for (auto _ : state) benchmark::DoNotOptimize(Write_DBF_Tables(folder().filePath("trip.dbf")));
   const QString table = folder().filePath("trip_trk.dbf");
   state.SetBytesProcessed(state.iterations() * fileSize(table));
   state.SetItemsProcessed(state.iterations() * (kPoints + kTracks));
@@ -107,8 +106,7 @@ void BM_Ogr2ogrSameRows(benchmark::State& state) {
 
 void BM_ExcelExportWaypoints(benchmark::State& state) {
   buildWaypoints();
-  CurrentFileName = folder().filePath("many.xls");
-  for (auto _ : state) benchmark::DoNotOptimize(Write_Excel_Tables());
+  for (auto _ : state) benchmark::DoNotOptimize(Write_Excel_Tables(folder().filePath("many.xls")));
   state.SetBytesProcessed(state.iterations() * fileSize(folder().filePath("many_wpt.xls")));
   state.SetItemsProcessed(state.iterations() * kWaypoints);
 }

@@ -250,7 +250,7 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
     CurrentFileName = f.fileName();
     std::int32_t last = 0;
     bool ok = false;
-    Read_GPX_File(last, kGpxAllKinds, &ok);
+    Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
     if (!ok || PointCount != kTrackPoints) {
       state.SkipWithError("the GPX file was not read whole");
       break;
@@ -258,8 +258,7 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
     const auto t1 = std::chrono::steady_clock::now();
     Select_By_Date(from, to, false);
     selecting = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
-    CurrentFileName = dir.filePath("ours.gpx");
-    if (!Write_GPX_File(kGpxTracks, true)) {
+    if (!Write_GPX_File(dir.filePath("ours.gpx"), gpx::Tracks, true)) {
       state.SkipWithError("the selection was not written");
       break;
     }

@@ -541,8 +541,7 @@ void BM_Window(benchmark::State& state) {
   emptyStore();
   std::int32_t last = 0;
   bool read = false;
-  CurrentFileName = file;
-  Read_GPX_File(last, 7, &read);
+  Read_GPX_File(file, 7, &read);
   if (!read || PointCount != kPoints) {
     state.SkipWithError("cannot read the GPX file back");
     return;

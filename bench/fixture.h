@@ -92,8 +92,7 @@ inline void Fill_Line_Tracks(std::int32_t points, std::int32_t tracks, bool time
 inline QString Write_Line_Tracks_GPX(std::int32_t points, std::int32_t tracks) {
   const QString file = folder().filePath("big.gpx");
   Fill_Line_Tracks(points, tracks, true);
-  CurrentFileName = file;
-  return Write_GPX_File(kGpxAllKinds, false) ? file : QString();
+  return Write_GPX_File(file, gpx::AllKinds, false) ? file : QString();
 }
 
 // `tracks` random walks of `perTrack` points in styles 1..9 and `waypoints` scattered
@@ -140,6 +139,5 @@ inline QString Write_Random_Tracks_GPX(std::int32_t points, std::int32_t tracks)
   const QString file = folder().filePath("walks.gpx");
   emptyStore();
   Fill_Random_Map(tracks, points / tracks, 0);
-  CurrentFileName = file;
-  return Write_GPX_File(kGpxAllKinds, false) ? file : QString();
+  return Write_GPX_File(file, gpx::AllKinds, false) ? file : QString();
 }

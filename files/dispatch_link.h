@@ -15,19 +15,18 @@ class DispatchLink {
   // The step under way in the status bar's panel 2, painted at once: the read that follows
   // keeps the event loop waiting.
   virtual void Show_Status(const QString& text) = 0;
-  // CurrentFileName to the top of the recent-file entries.
+  // The document's name (CurrentFileName) to the top of the recent-file entries.
   virtual void Show_Recent_Files() = 0;
   // The list of background vector maps back to its first entry, before a map file opens.
   virtual void Reset_Background_Map_List() = 0;
   // A new document as the File menu's New makes it, asking first about changed data.
   virtual void New_Document() = 0;
 
-  // The files named by CurrentFileName; true when read or written whole, false after a
-  // message of their own.
-  virtual bool Register_Map_Catalog() = 0;  // a .pjc project of vector maps
-  virtual bool Open_Geocoded_Image(bool newDocument) = 0;
-  virtual bool Open_Vector_Map_File() = 0;  // the program's own .map
-  virtual bool Export_Vector_Map() = 0;
+  // The files of path; true when read or written whole, false after a message of their own.
+  virtual bool Register_Map_Catalog(const QString& path) = 0;  // a .pjc project of vector maps
+  virtual bool Open_Geocoded_Image(const QString& path) = 0;
+  virtual bool Open_Vector_Map_File(const QString& path) = 0;  // the program's own .map
+  virtual bool Export_Vector_Map(const QString& path) = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

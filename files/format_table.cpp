@@ -36,15 +36,15 @@ bool shownSaveError(bool written, const QString& error) {
   return written;
 }
 
-using Read = std::function<bool(std::int32_t&, FormatRead&)>;
-using Write = std::function<bool(const ExportOptions&)>;
+using Read = std::function<bool(const QString&, FormatRead&)>;
+using Write = std::function<bool(const QString&, const ExportOptions&)>;
 
 // Readers and writers that take nothing but the file.
-Read plainReader(bool (*reader)(std::int32_t&)) {
-  return [reader](std::int32_t& lastTrack, FormatRead&) { return reader(lastTrack); };
+Read plainReader(bool (*reader)(const QString&, std::int32_t&)) {
+  return [reader](const QString& path, FormatRead& r) { return reader(path, r.lastTrack); };
 }
-Write plainWriter(bool (*writer)()) {
-  return [writer](const ExportOptions&) { return writer(); };
+Write plainWriter(bool (*writer)(const QString&)) {
+  return [writer](const QString& path, const ExportOptions&) { return writer(path); };
 }
 
 // The exports that ask only which kinds of data they write.
@@ -68,9 +68,9 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "native"});
     f.openKinds = {".qlr"};
     f.status = {3, {}};
-    f.read = [](std::int32_t& lastTrack, FormatRead& r) {
-      return r.expansion ? ::Read_Native_Bytes(*r.expansion, lastTrack, r.newDocument)
-                         : ::Read_Native_File(lastTrack, r.newDocument);
+    f.read = [](const QString& path, FormatRead& r) {
+      return r.expansion ? ::Read_Native_Bytes(path, *r.expansion, r.lastTrack, r.newDocument)
+                         : ::Read_Native_File(path, r.lastTrack, r.newDocument);
     };
     f.saveEndings = {"qlr"};
     f.savedWithoutAsking = f.replacedWhole = true;
@@ -98,9 +98,9 @@ std::vector<FileFormat> programRows() {
     f.routesAmongTracks = true;
     f.saveEndings = {"txt"};
     f.anyName = f.savedWithoutAsking = f.replacedWhole = true;
-    f.write = [](const ExportOptions&) {
+    f.write = [](const QString& path, const ExportOptions&) {
       QString error;
-      return shownSaveError(::Write_Text_File(&error), error);
+      return shownSaveError(::Write_Text_File(path, &error), error);
     };
     f.openFilter = {entry(9, "*.txt", 2)};
     f.saveFilter = {entry(10, "*.txt", 5)};
@@ -110,9 +110,9 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "waypointplus"});
     f.chosenEndings = {"txt"};
     f.anyName = f.replacedWhole = true;
-    f.write = [](const ExportOptions&) {
+    f.write = [](const QString& path, const ExportOptions&) {
       QString error;
-      return shownSaveError(::Write_Waypoint_Plus_Text(&error), error);
+      return shownSaveError(::Write_Waypoint_Plus_Text(path, &error), error);
     };
     f.saveFilter = {entry(11, "*.txt", 18)};
     f.holds = Waypoints;
@@ -122,12 +122,12 @@ std::vector<FileFormat> programRows() {
     f.openKinds = {".kml"};
     f.status = {61, {}};
     f.statusDots = false;
-    f.read = plainReader(::Read_KML_File);
+    f.read = [](const QString& path, FormatRead&) { return ::Read_KML_File(path); };
     f.saveEndings = {"kml"};
     f.savedWithoutAsking = true;
-    f.write = [](const ExportOptions&) {
-      QString error, target = CurrentFileName;
-      return shownSaveError(::Write_KML_File(target, false, 0, &error), error);
+    f.write = [](const QString& path, const ExportOptions&) {
+      QString error;
+      return shownSaveError(::Write_KML_File(path, false, 0, &error), error);
     };
     f.openFilter = {entry(60, "*.kml", 3)};
     f.saveFilter = {entry(60, "*.kml", 6)};
@@ -137,7 +137,7 @@ std::vector<FileFormat> programRows() {
   {
     FileFormat& f = add({.name = "catalog"});  // a project of vector maps
     f.openKinds = {".pjc"};
-    f.read = [](std::int32_t&, FormatRead&) { return Dispatch_Link().Register_Map_Catalog(); };
+    f.read = [](const QString& path, FormatRead&) { return Dispatch_Link().Register_Map_Catalog(path); };
     f.holds = Maps;
     f.mimeType = "application/x-qlr-map-catalog";
   }
@@ -145,7 +145,7 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "shapefile"});
     f.openKinds = {".shp"};
     f.status = {18, {}};
-    f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_Shapefile(lastTrack, r.newDocument); };
+    f.read = plainReader(::Read_Shapefile);
     f.saveEndings = {"shp"};
     f.options = [] { return Ask_Export_Options(::Shapefile_Export_Request()); };
     f.write = ::Write_Shapefile;
@@ -159,7 +159,7 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "dxf"});
     f.openKinds = {".dxf"};
     f.status = {12, {}};
-    f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_DXF_File(lastTrack, r.newDocument); };
+    f.read = plainReader(::Read_DXF_File);
     f.saveEndings = {"dxf"};
     f.savedWithoutAsking = true;
     f.options = [] { return Ask_Export_Options(::Dxf_Export_Request()); };
@@ -173,7 +173,7 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "image"});  // a geocoded image, or its world file
     f.openKinds = {".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw", ".bmp", ".bpw"};
     f.status = {52, {}};
-    f.read = [](std::int32_t&, FormatRead& r) { return Dispatch_Link().Open_Geocoded_Image(r.newDocument); };
+    f.read = [](const QString& path, FormatRead&) { return Dispatch_Link().Open_Geocoded_Image(path); };
     f.openFilter = {entry(48, "*.tif;*.tiff;*.tfw", 10), entry(49, "*.jpg;*.jgw", 11), entry(50, "*.gif;*.gfw", 12),
                     entry(51, "*.bmp;*.bpw", 13)};
     f.holds = Images;
@@ -181,12 +181,12 @@ std::vector<FileFormat> programRows() {
   {
     FileFormat& f = add({.name = "vectormap"});  // the program's own; other programs' .map are WinAPRS maps
     f.openKinds = {".map"};
-    f.claims = [] { return ::Is_Program_Map_File(); };
+    f.claims = ::Is_Program_Map_File;
     f.status = {55, {}};
-    f.read = [](std::int32_t&, FormatRead&) { return Dispatch_Link().Open_Vector_Map_File(); };
+    f.read = [](const QString& path, FormatRead&) { return Dispatch_Link().Open_Vector_Map_File(path); };
     f.backgroundMap = true;
     f.chosenEndings = {"map"};
-    f.write = [](const ExportOptions&) { return Dispatch_Link().Export_Vector_Map(); };
+    f.write = [](const QString& path, const ExportOptions&) { return Dispatch_Link().Export_Vector_Map(path); };
     f.saveFilter = {entry(53, "*.map", 4)};
     f.holds = Maps;
     f.mimeType = "application/x-qlr-vector-map";
@@ -195,7 +195,7 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "winaprs"});
     f.openKinds = {".map"};
     f.status = {33, {}};
-    f.read = [](std::int32_t& lastTrack, FormatRead&) { return ::Read_WinAPRS_Map(lastTrack); };
+    f.read = [](const QString& path, FormatRead& r) { return ::Read_WinAPRS_Map(path, r.lastTrack); };
     f.saveEndings = {"map"};
     f.write = plainWriter(::Write_WinAPRS_Map);
     f.openFilter = {entry(34, "*.map", 18)};
@@ -228,7 +228,7 @@ std::vector<FileFormat> programRows() {
     f.openKinds = {".dbx"};
     f.status = {30, {}};
     f.question = {40, true, {}, false};  // whether to add the parameters
-    f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_Varnode_File(lastTrack, r.answer); };
+    f.read = [](const QString& path, FormatRead& r) { return ::Read_Varnode_File(path, r.lastTrack, r.answer); };
     f.saveEndings = {"dbx"};
     f.savedWithoutAsking = true;
     f.write = plainWriter(::Write_Varnode_File);
@@ -240,16 +240,16 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "gpx"});
     f.openKinds = {".gpx"};
     f.status = {58, {}};
-    f.read = [](std::int32_t& lastTrack, FormatRead&) {
+    f.read = [](const QString& path, FormatRead&) {
       bool ok = false;
-      ::Read_GPX_File(lastTrack, kGpxAllKinds, &ok);
+      ::Read_GPX_File(path, gpx::AllKinds, &ok);
       return ok;
     };
     f.saveEndings = {"gpx"};
     f.savedWithoutAsking = true;
-    f.write = [](const ExportOptions&) {
+    f.write = [](const QString& path, const ExportOptions&) {
       QString error;
-      return shownSaveError(::Write_GPX_File(kGpxAllKinds, false, &error), error);
+      return shownSaveError(::Write_GPX_File(path, gpx::AllKinds, false, &error), error);
     };
     f.openFilter = {entry(57, "*.gpx", 5)};
     f.saveFilter = {entry(57, "*.gpx", 8)};
@@ -261,11 +261,11 @@ std::vector<FileFormat> programRows() {
     f.openKinds = {".evt", ".plt"};
     f.status = {27, {}};
     f.question = {38, false, {".plt"}, true};  // the file's name on its tracklogs
-    f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_OziExplorer_File(lastTrack, r.answer); };
+    f.read = [](const QString& path, FormatRead& r) { return ::Read_OziExplorer_File(path, r.lastTrack, r.answer); };
     f.saveEndings = {"ozy", "wpt", "plt", "rte"};
     f.options = [] { return Ask_Export_Options(kindsRequest(ExportKind::OziExplorer)); };
     f.exportOnly = true;
-    f.write = [](const ExportOptions& options) { return ::Write_OziExplorer_Files(options.kinds); };
+    f.write = [](const QString& path, const ExportOptions& options) { return ::Write_OziExplorer_Files(path, options.kinds); };
     f.openFilter = {entry(28, "*.wpt;*.plt;*.evt;*.rte", 17)};
     f.saveFilter = {entry(29, "*.ozy;*.wpt;*.plt;*.rte", 16)};
     f.holds = data;
@@ -298,14 +298,14 @@ std::vector<FileFormat> programRows() {
     FileFormat& f = add({.name = "magellan"});
     f.openKinds = {".mgl", ".upt", ".log"};
     f.status = {25, {}};
-    f.read = [](std::int32_t& lastTrack, FormatRead&) { return ::Read_Magellan_File(lastTrack, false); };
+    f.read = [](const QString& path, FormatRead& r) { return ::Read_Magellan_File(path, r.lastTrack, false); };
     f.saveEndings = {"upt", "log"};
     f.chosenEndings = {"rte"};
     f.chosenWrittenAs = "upt";
     f.savedWithoutAsking = true;
     f.options = [] { return Ask_Export_Options(kindsRequest(ExportKind::Magellan)); };
     f.exportOnly = true;
-    f.write = [](const ExportOptions& options) { return ::Write_Magellan_File(options.kinds); };
+    f.write = [](const QString& path, const ExportOptions& options) { return ::Write_Magellan_File(path, options.kinds); };
     f.openFilter = {entry(26, "*.*", 16)};
     f.saveFilter = {entry(59, "*.upt;*.log;*.rte", 15)};
     f.holds = data;
@@ -373,9 +373,9 @@ bool FileFormat::Opens(const QString& kind) const {
   return false;
 }
 
-const FileFormat* FormatTable::Opening(const QString& kind) const {
+const FileFormat* FormatTable::Opening(const QString& kind, const QString& path) const {
   for (const FileFormat& f : rows)
-    if (f.Opens(kind) && (!f.claims || f.claims())) return &f;
+    if (f.Opens(kind) && (!f.claims || f.claims(path))) return &f;
   return nullptr;
 }
 

@@ -4,6 +4,9 @@
 // Open, save, the filters, "All supported files", Convert Files and the desktop's list of
 // file kinds all read Format_Table(): the program's own (Program_Format_Table), or the one a
 // test installed, a copy with rows of its own.
+// A row's claim, reader and writer are given the path of the file they claim, read or write;
+// CurrentFileName names the document alone, and the dispatchers set it once a read or a
+// write succeeded.
 
 #include "formats/export_options.h"
 
@@ -33,8 +36,9 @@ struct FilterEntry {
   int position = 0;
 };
 
-// What one read is given beside CurrentFileName.
+// What one read is given beside the path, and the last track number it leaves.
 struct FormatRead {
+  std::int32_t lastTrack = 0;  // new tracks are numbered after it; then the last one read
   bool newDocument = false;
   const QByteArray* expansion = nullptr;  // a compressed file's native bytes, read from memory
   bool answer = false;                    // the answer to the format's question, when it has one
@@ -64,12 +68,12 @@ struct FileFormat {
   // Opening. A kind is the name's last four characters in lower case ("tiff", ".gpx"); a
   // shorter one (".gz") is taken as an ending.
   QStringList openKinds;
-  std::function<bool()> claims;  // where formats share a kind: whether CurrentFileName is this one's
+  std::function<bool(const QString& path)> claims;  // where formats share a kind: whether the file is this one's
   FormatText status;             // the status bar while reading
   bool statusDots = true;
   FormatQuestion question;
   // True when the whole file was read; false after a message of its own.
-  std::function<bool(std::int32_t& lastTrack, FormatRead& read)> read;
+  std::function<bool(const QString& path, FormatRead& read)> read;
   bool backgroundMap = false;  // opens as a background map: the list is reset first, no document name
   bool routesAmongTracks = false;  // may leave route points between tracks
   bool compressed = false;         // the native file compressed: expanded, then read and written as native
@@ -86,7 +90,7 @@ struct FileFormat {
   bool exportOnly = false;  // the document keeps its name after the save
   // True when the file (or set of files) was written whole; false after a message of its own.
   // The options are those asked, or empty ones when the format asks nothing.
-  std::function<bool(const ExportOptions& options)> write;
+  std::function<bool(const QString& path, const ExportOptions& options)> write;
 
   std::vector<FilterEntry> openFilter, saveFilter;
 
@@ -104,8 +108,8 @@ class FormatTable {
   virtual ~FormatTable() = default;
   std::vector<FileFormat> rows;
 
-  // The first row that opens the kind and claims CurrentFileName; null when none does.
-  const FileFormat* Opening(const QString& kind) const;
+  // The first row that opens the kind and claims the file of path; null when none does.
+  const FileFormat* Opening(const QString& kind, const QString& path) const;
   // The row a name saves in with a save-filter entry chosen (Save_Writer_Kind).
   const FileFormat* Saving(const QString& name, int fileType) const;
   const FileFormat* Named(const QString& name) const;

@@ -89,7 +89,7 @@ bool failWrite(const QString& description) {
 
 }  // namespace
 
-bool Write_Native_File() {
+bool Write_Native_File(const QString& path) {
   std::int32_t routePoints = 0;
   while (routePoints < PointCount && Is_Route_Owner(PointOwner[size_t(PointCount - routePoints)])) ++routePoints;
   const std::int32_t trackPoints = PointCount - routePoints;
@@ -253,7 +253,7 @@ bool Write_Native_File() {
     if (error) *error = out.errorString();
     return false;
   };
-  if (!Write_File_Atomically(CurrentFileName, produce, &why)) return failWrite(why);
+  if (!Write_File_Atomically(path, produce, &why)) return failWrite(why);
   return true;
 }
 
@@ -264,6 +264,7 @@ namespace {
 
 struct ReadContext {
   NativeDocument doc;
+  QString path;  // the file read, which names a map without a name
   bool newDocument = false;
   std::int16_t fileDatum = 217;     // the datum the file's positions are in
   std::int16_t displayDatum = 217;  // the datum the file's grid asks for
@@ -304,10 +305,10 @@ void makeCurrentDatum(std::int16_t datum) {
   }
 }
 
-void takeMapAttributes(const NativeHeader& h) {
+void takeMapAttributes(const NativeHeader& h, const QString& path) {
   QString name = textOf(h.mapName);
   if (name.isEmpty()) {
-    const QString file = QFileInfo(CurrentFileName).fileName().left(40);
+    const QString file = QFileInfo(path).fileName().left(40);
     if (file.compare("tmp_qlr.qlr", Qt::CaseInsensitive) == 0) name = UIText.size() > 345 ? UIText[345] : QString();
     else name = Proper_Case_Name(file.left(std::max<qsizetype>(0, file.size() - 4)));
   }
@@ -1009,7 +1010,7 @@ bool takeDocument(ReadContext& c, NativeParse parsed, std::int32_t& lastTrack, D
   // Only the current version holds the map attributes; in older ones those header bytes
   // hold other values (the label size, for one).
   if (c.doc.header.version == NativeFileVersion) {
-    if (c.newDocument || BatchConversionMode) takeMapAttributes(c.doc.header);
+    if (c.newDocument || BatchConversionMode) takeMapAttributes(c.doc.header, c.path);
     readVersion211(c, lastTrack);
   } else {
     readLegacy(c, lastTrack);
@@ -1026,7 +1027,7 @@ bool takeDocument(ReadContext& c, NativeParse parsed, std::int32_t& lastTrack, D
 
 }  // namespace
 
-bool Read_Native_File(std::int32_t& lastTrack, bool newDocument, const std::function<void()>& betweenPasses) {
+bool Read_Native_File(const QString& path, std::int32_t& lastTrack, bool newDocument, const std::function<void()>& betweenPasses) {
   if (BatchConversionMode) newDocument = false;
   progress(0);
 
@@ -1034,7 +1035,7 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument, const std::func
   // points, which any bytes make, only their room and a CRC of samples) and keeps everything
   // but the track points; the decode pass reads those into the arrays. The file must be the
   // same in both (identity, size, times, the samples' CRC), or it is taken as damaged.
-  QFile file(CurrentFileName);
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     Show_File_Error(file.errorString());
     return false;
@@ -1043,6 +1044,7 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument, const std::func
   const bool known = Identity_Of_Open_File(file.handle(), opened);
 
   ReadContext c;
+  c.path = path;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
   const NativeParse parsed =
@@ -1058,10 +1060,11 @@ bool Read_Native_File(std::int32_t& lastTrack, bool newDocument, const std::func
   });
 }
 
-bool Read_Native_Bytes(const QByteArray& bytes, std::int32_t& lastTrack, bool newDocument) {
+bool Read_Native_Bytes(const QString& path, const QByteArray& bytes, std::int32_t& lastTrack, bool newDocument) {
   if (BatchConversionMode) newDocument = false;
   progress(0);
   ReadContext c;
+  c.path = path;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
   const NativeParse parsed = Parse_Native_File(bytes, c.doc, true);

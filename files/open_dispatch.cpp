@@ -262,12 +262,12 @@ struct OpenCall {
 };
 
 // The answer of the format's question for this file, asked when it has not been yet.
-bool answerFor(OpenCall& call, const FileFormat& f, const QString& kind) {
+bool answerFor(OpenCall& call, const FileFormat& f, const QString& path, const QString& kind) {
   const FormatQuestion& q = f.question;
   auto known = std::find_if(call.answers.begin(), call.answers.end(), [&f](const auto& a) { return a.first == &f; });
   if (q.message <= 0 || (!q.kinds.isEmpty() && !q.kinds.contains(kind)))
     return known == call.answers.end() ? false : known->second;
-  const QString name = q.named ? QFileInfo(CurrentFileName).fileName() : QString();
+  const QString name = q.named ? QFileInfo(path).fileName() : QString();
   if (BatchConversionMode && !q.batchYes) {
     // One answer for the whole batch.
     if (BatchConversionAnswer == 0) BatchConversionAnswer = std::int16_t(Show_Message(q.message, name));
@@ -282,21 +282,22 @@ bool answerFor(OpenCall& call, const FileFormat& f, const QString& kind) {
   return answer;
 }
 
-// Calls the format's reader; true when the file was read whole.
-bool readWith(OpenCall& call, const FileFormat& f, const QString& kind, std::int32_t& lastTrack) {
+// Calls the format's reader on path; true when the file was read whole.
+bool readWith(OpenCall& call, const FileFormat& f, const QString& path, const QString& kind, std::int32_t& lastTrack) {
   if (!f.status.Empty()) Dispatch_Link().Show_Status(f.status.Text() + (f.statusDots ? QStringLiteral("...") : QString()));
   FormatRead read;
+  read.lastTrack = lastTrack;
   read.newDocument = call.newDocument;
   read.expansion = call.expansion;
-  read.answer = answerFor(call, f, kind);
+  read.answer = answerFor(call, f, path, kind);
+  if (f.backgroundMap) Dispatch_Link().Reset_Background_Map_List();
+  const bool ok = f.read && f.read(path, read);
+  lastTrack = read.lastTrack;
   if (f.backgroundMap) {
-    Dispatch_Link().Reset_Background_Map_List();
-    const bool ok = f.read && f.read(lastTrack, read);
     if (!ok) Show_Message(10, QString());
     call.documentName.clear();  // a background map, not a document
-    return ok;
   }
-  return f.read && f.read(lastTrack, read);
+  return ok;
 }
 
 }  // namespace
@@ -354,12 +355,16 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
   }
 
   bool allRead = true;
+  // The document keeps its name through the reads; a file that did not open takes its own
+  // name back from it.
+  auto notOpened = [&call](const QString& path) {
+    CurrentFileName = path == call.documentName ? QString() : call.documentName;
+  };
   for (int n = int(names.size()) - 1; n >= 0; --n) {
-    CurrentFileName = (OpenFolder.isEmpty() ? QString() : withSeparator(OpenFolder)) + names[n];
-    const QString path = CurrentFileName;
+    const QString path = (OpenFolder.isEmpty() ? QString() : withSeparator(OpenFolder)) + names[n];
     // A set whose save was stopped between its renames is read whole, old or new.
     if (!names[n].isEmpty()) Complete_Interrupted_Saves(path);
-    QString kind = Open_File_Kind(CurrentFileName);
+    QString kind = Open_File_Kind(path);
     if (!Is_Open_Kind(kind)) {
       if (kind == QLatin1String("---")) {
         CurrentFileName.clear();
@@ -369,31 +374,30 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
       // A name without an extension is a Magellan file.
       if (!names[n].isEmpty() && !kind.contains(QLatin1Char('.'))) kind = QStringLiteral(".mgl");
     }
-    const FileFormat* format = Format_Table().Opening(kind);
+    const FileFormat* format = Format_Table().Opening(kind, path);
     if (!format) {
-      CurrentFileName = CurrentFileName == call.documentName ? QString() : call.documentName;
+      notOpened(path);
       finishAfterFailure(Failure::Refused, QString());
       return false;
     }
-    if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+    if (!path.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + path);
 
     // A compressed file expands into memory and is read from there, named as its expanded
     // copy in the temporary folder would be (none is written); without that folder it is
     // refused as before.
+    QString readPath = path;
     QByteArray expansion;
-    bool expanded = false;
     if (format->compressed) {
       const QString folder = TempFolder;
-      if (folder.isEmpty() || !Expand_Compressed_File(CurrentFileName, expansion)) {
+      if (folder.isEmpty() || !Expand_Compressed_File(path, expansion)) {
         Show_Message(71, QString());
-        CurrentFileName = CurrentFileName == call.documentName ? QString() : call.documentName;
+        notOpened(path);
         finishAfterFailure(Failure::Refused, QString());
         return false;
       }
-      CurrentFileName = withSeparator(folder) + QStringLiteral("tmp_qlr.qlr");
+      readPath = withSeparator(folder) + QStringLiteral("tmp_qlr.qlr");
       kind = QStringLiteral(".qlr");
-      format = Format_Table().Opening(kind);
-      expanded = true;
+      format = Format_Table().Opening(kind, readPath);
       call.expansion = &expansion;
     }
 
@@ -410,16 +414,13 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
     bool read = false;
     QString error;
     try {
-      read = format && readWith(call, *format, kind, lastTrack);
+      read = format && readWith(call, *format, readPath, kind, lastTrack);
     } catch (const std::exception& e) {
       error = QString::fromLocal8Bit(e.what());
       if (error.isEmpty()) error = QStringLiteral("Error");
     }
-    if (expanded) {
-      call.expansion = nullptr;
-      expansion.clear();
-      CurrentFileName = call.documentName;
-    }
+    call.expansion = nullptr;
+    expansion.clear();
     if (!error.isEmpty()) {
       aside.Put_Back();
       if (call.documentName == path) call.documentName.clear();
@@ -437,9 +438,9 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
       if (call.documentName == path) call.documentName.clear();
       if (hasData()) DataModified = -1;
     }
-    CurrentFileName = call.documentName;
     call.newDocument = false;
   }
+  CurrentFileName = call.documentName;
 
   Main_Window().Set_Caption(product);
   if (!refresh) {

@@ -51,19 +51,15 @@ bool replaceTarget(const QString& beside, const QString& target) {
 
 // Runs a writer of one file on a name beside the target and replaces the target only
 // when the writer finished.
-bool writeReplacing(const std::function<bool()>& writer) {
-  const QString target = CurrentFileName;
+bool writeReplacing(const QString& target, const std::function<bool(const QString&)>& writer) {
   const QString beside = besideName(target);
-  CurrentFileName = beside;
   bool ok = false;
   try {
-    ok = writer();
+    ok = writer(beside);
   } catch (...) {
-    CurrentFileName = target;
     QFile::remove(beside);
     throw;
   }
-  CurrentFileName = target;
   if (!ok || !QFileInfo::exists(beside)) {
     QFile::remove(beside);
     return false;
@@ -94,29 +90,32 @@ bool Is_Save_Name_Accepted(const QString& name) {
   return false;
 }
 
-bool Save_Data_File(bool refresh, SaveMode mode) {
+namespace {
+
+// Saves the data under the name of earlier (the dialog when it asks); the document takes
+// the name written when nameDocument.
+bool saveData(const QString& earlier, bool refresh, SaveMode mode, bool nameDocument) {
   const QString product = Product_Title();
   bool ask = false;
-  if (!BatchConversionMode)
-    ask = mode == SaveMode::AskName || !Is_Saved_Without_Asking(CurrentFileName) || CurrentFileName.isEmpty();
-  const QString earlier = CurrentFileName;
+  if (!BatchConversionMode) ask = mode == SaveMode::AskName || !Is_Saved_Without_Asking(earlier) || earlier.isEmpty();
   QString base = uiText(345);
-  if (!CurrentFileName.isEmpty()) {
-    const QFileInfo fi(CurrentFileName);
+  if (!earlier.isEmpty()) {
+    const QFileInfo fi(earlier);
     const QString name = fi.isFile() ? fi.fileName() : QString();
     if (name.contains(QLatin1Char('.'))) base = name.left(name.indexOf(QLatin1Char('.')));
   }
   if (!BatchConversionMode) SaveDialogFileType = 1;
 
+  // The document keeps its name until the data are on disk under the new one.
   auto giveUp = [&](bool refused) {
     if (refused) Show_Message(10, QString());
-    CurrentFileName = earlier;
     End_File_Busy();
     render::Map_View().Redraw(render::RedrawKind::Full);
     return false;
   };
 
-  if (CurrentFileName.isEmpty() || ask) {
+  QString target = earlier;
+  if (target.isEmpty() || ask) {
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::Save;
     request.title = uiText(293);
@@ -136,14 +135,14 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
       if (!ext.isEmpty()) name += QLatin1Char('.') + ext;
     }
     if (!Is_Save_Name_Accepted(name)) return giveUp(true);
-    CurrentFileName = name;
+    target = name;
   }
 
   // A file the user may not write is not replaced, whatever the writer.
   {
     QString why;
-    if (!File_May_Be_Replaced(Saved_File_Path(CurrentFileName), &why)) {
-      Show_Save_Error(why, QFileInfo(Saved_File_Path(CurrentFileName)).isFile());
+    if (!File_May_Be_Replaced(Saved_File_Path(target), &why)) {
+      Show_Save_Error(why, QFileInfo(Saved_File_Path(target)).isFile());
       return giveUp(false);
     }
   }
@@ -152,29 +151,27 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   Show_File_Busy();
   QCoreApplication::processEvents();
   SelectedPointCount = SelectedWaypointCount = 0;
-  CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + Save_Ending(CurrentFileName);
+  target = target.left(target.size() - 3) + Save_Ending(target);
   {
-    const int cut = CurrentFileName.lastIndexOf(QLatin1Char('/'));
-    SaveFolder = cut > 0 ? CurrentFileName.left(cut + 1).trimmed() : QString();
+    const int cut = target.lastIndexOf(QLatin1Char('/'));
+    SaveFolder = cut > 0 ? target.left(cut + 1).trimmed() : QString();
   }
-  Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
-  const FileFormat* format = Format_Table().Saving(CurrentFileName, SaveDialogFileType);
+  Main_Window().Set_Caption(product + QStringLiteral(" - ") + target);
+  const FileFormat* format = Format_Table().Saving(target, SaveDialogFileType);
   if (!format) return giveUp(true);
   // A name of an ending the format takes only when chosen may be written with its own.
-  if (!format->chosenWrittenAs.isEmpty() && format->chosenEndings.contains(CurrentFileName.right(3)))
-    CurrentFileName = CurrentFileName.left(CurrentFileName.size() - 3) + format->chosenWrittenAs;
+  if (!format->chosenWrittenAs.isEmpty() && format->chosenEndings.contains(target.right(3)))
+    target = target.left(target.size() - 3) + format->chosenWrittenAs;
 
   bool written = false;
+  QString named = target;  // the document's name after the save
   try {
     if (format->compressed) {
-      const FileFormat* native = Format_Table().Opening(QStringLiteral(".qlr"));
-      const QString target = CurrentFileName;
       const QString nativeName = TempFolder + base + QStringLiteral(".qlr");
-      CurrentFileName = nativeName;
+      const FileFormat* native = Format_Table().Opening(QStringLiteral(".qlr"), nativeName);
       // Without the temporary folder the native file would land in the current folder.
-      written = !TempFolder.isEmpty() && native && native->write && native->write({});
+      written = !TempFolder.isEmpty() && native && native->write && native->write(nativeName, {});
       if (TempFolder.isEmpty()) Show_Message(71, QString());
-      CurrentFileName = target;
       if (written) {
         const QString beside = besideName(target);
         QString why;
@@ -192,15 +189,15 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
       Show_Message(10, QString());
     } else if (format->options) {
       const std::optional<ExportOptions> options = format->options();
-      if (options) written = format->write(*options);
+      if (options) written = format->write(target, *options);
       if (format->exportOnly) {
-        CurrentFileName = earlier;
-        if (!CurrentFileName.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + CurrentFileName);
+        named = earlier;
+        if (!earlier.isEmpty()) Main_Window().Set_Caption(product + QStringLiteral(" - ") + earlier);
       }
     } else if (format->replacedWhole) {
-      written = writeReplacing([format] { return format->write({}); });
+      written = writeReplacing(target, [format](const QString& path) { return format->write(path, {}); });
     } else {
-      written = format->write({});
+      written = format->write(target, {});
     }
   } catch (const std::exception& e) {
     Show_File_Error(QString::fromLocal8Bit(e.what()));
@@ -211,11 +208,11 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   End_File_Busy();
   if (!written) {
     // The data are not on disk under the new name: the document keeps its old one.
-    CurrentFileName = earlier;
     Main_Window().Set_Caption(earlier.isEmpty() ? product : product + QStringLiteral(" - ") + earlier);
     if (refresh) render::Map_View().Redraw(render::RedrawKind::Full);
     return false;
   }
+  if (nameDocument) CurrentFileName = named;
   if (refresh) {
     DataModified = 0;
     Dispatch_Link().Show_Recent_Files();
@@ -223,6 +220,10 @@ bool Save_Data_File(bool refresh, SaveMode mode) {
   }
   return true;
 }
+
+}  // namespace
+
+bool Save_Data_File(bool refresh, SaveMode mode) { return saveData(CurrentFileName, refresh, mode, true); }
 
 QString Program_Autosave_File() { return Program_Folder_Prefix() + QStringLiteral("autosave.qlr"); }
 
@@ -249,9 +250,7 @@ bool Save_Data_Copy(const QString& file) {
   if (file.isEmpty() || !Is_Saved_Without_Asking(file)) return false;
   const QString name = CurrentFileName, folder = SaveFolder;
   const std::int32_t points = SelectedPointCount, waypoints = SelectedWaypointCount;
-  CurrentFileName = file;
-  const bool written = Save_Data_File(false);
-  CurrentFileName = name;
+  const bool written = saveData(file, false, SaveMode::AsIs, false);
   SaveFolder = folder;
   SelectedPointCount = points;
   SelectedWaypointCount = waypoints;

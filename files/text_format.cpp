@@ -96,7 +96,7 @@ std::optional<QString> imageTarget(std::int32_t image, ImageCopyNames& names) {
 
 }  // namespace
 
-bool Write_Text_File(QString* error) {
+bool Write_Text_File(const QString& path, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -111,7 +111,7 @@ bool Write_Text_File(QString* error) {
   if (lastOwner < TrackCount) TrackCount = std::max(0, lastOwner);
   const std::int32_t trackPoints = Track_Point_Count();
 
-  LineWriter out(CurrentFileName);
+  LineWriter out(path);
   if (!out.Is_Open()) return fail(out.Error());
   const double total = double(WaypointCount) + double(PointCount);
   Progress progress(total);
@@ -189,7 +189,7 @@ bool Write_Text_File(QString* error) {
 
   if (ImageCount > 0 && SaveImagesInText != 0) {
     out.Line(QString());
-    ImageCopyNames names(QFileInfo(CurrentFileName).absolutePath(), {QFileInfo(CurrentFileName).fileName()});
+    ImageCopyNames names(QFileInfo(path).absolutePath(), {QFileInfo(path).fileName()});
     for (std::int32_t m = 1; m <= ImageCount && size_t(m) < ImageFileName.size(); ++m) {
       const size_t k = size_t(m);
       const std::optional<QString> target = imageTarget(m, names);
@@ -393,10 +393,10 @@ void offerImageDatum(std::int16_t fileDatum, std::int16_t imageGrid) {
 
 }  // namespace
 
-bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
+bool Read_Versioned_Text_File(const QString& path, std::int32_t& lastTrack) {
   Lines lines;
   double total = 0;
-  if (!Read_Current_File_Lines(lines, total)) return false;
+  if (!Read_File_Lines(path, lines, total)) return false;
   Progress progress(total);
   auto refuse = [](std::int32_t message) {
     Show_Message(message, QString());
@@ -417,7 +417,7 @@ bool Read_Versioned_Text_File(std::int32_t& lastTrack) {
   };
 
   VersionedReader reader;
-  reader.folder = QFileInfo(CurrentFileName).absolutePath();
+  reader.folder = QFileInfo(path).absolutePath();
   const std::optional<QString> datumLine = nextLine();
   if (!datumLine) return refuse(10);
   const qsizetype c1 = datumLine->indexOf(u','), c2 = c1 >= 0 ? datumLine->indexOf(u',', c1 + 1) : -1;

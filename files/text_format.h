@@ -8,13 +8,13 @@
 
 constexpr std::int32_t TextFileVersion = 212;
 
-// Writes all current data to CurrentFileName, replacing it only when everything was
+// Writes all current data to path, replacing it only when everything was
 // written; lowers TrackCount past the last track with points. With SaveImagesInText the
 // images' working copies are copied beside the file. False, with the description in
 // error, when anything failed.
-bool Write_Text_File(QString* error = nullptr);
+bool Write_Text_File(const QString& path, QString* error = nullptr);
 
-// Reads CurrentFileName and merges it into the data: the file's tracks are numbered after
+// Reads path and merges it into the data: the file's tracks are numbered after
 // lastTrack, which then holds the last one read. A refused or damaged file gets its
 // message and changes nothing; false then.
-bool Read_Versioned_Text_File(std::int32_t& lastTrack);
+bool Read_Versioned_Text_File(const QString& path, std::int32_t& lastTrack);

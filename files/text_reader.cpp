@@ -88,10 +88,10 @@ class OldLines {
 
 }  // namespace
 
-bool Read_Text_File(std::int32_t& lastTrack) {
+bool Read_Text_File(const QString& path, std::int32_t& lastTrack) {
   Lines lines;
   double total = 0;
-  if (!Read_Current_File_Lines(lines, total)) return false;
+  if (!Read_File_Lines(path, lines, total)) return false;
   Progress progress(total);
 
   size_t at = 0;
@@ -108,7 +108,7 @@ bool Read_Text_File(std::int32_t& lastTrack) {
   if (first.startsWith(QLatin1String("VERSION"))) {
     const qsizetype comma = first.indexOf(u',');
     const double v = comma >= 0 ? vb::Val(first.mid(comma + 1)) : 0;
-    if (v > 211) return Read_Versioned_Text_File(lastTrack);
+    if (v > 211) return Read_Versioned_Text_File(path, lastTrack);
     version = std::int32_t(std::max(0.0, vb::RoundEven(v)));
     datumLine = lines[after];
     at = after + 1;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-// Reads CurrentFileName and merges it into the data; new tracks are numbered after
+// Reads path and merges it into the data; new tracks are numbered after
 // lastTrack, which then holds the last one read. A refused or damaged file gets its
 // message and changes nothing; false then. A Waypoint+ file says so in the status bar.
-bool Read_Text_File(std::int32_t& lastTrack);
+bool Read_Text_File(const QString& path, std::int32_t& lastTrack);

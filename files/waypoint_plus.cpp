@@ -19,7 +19,7 @@ QString milliText(double metres) { return Short(std::nearbyint(metres * 1000) / 
 
 }  // namespace
 
-bool Write_Waypoint_Plus_Text(QString* error) {
+bool Write_Waypoint_Plus_Text(const QString& path, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -51,7 +51,7 @@ bool Write_Waypoint_Plus_Text(QString* error) {
     return Short(lat) + u',' + Short(lon);
   };
 
-  LineWriter out(CurrentFileName);
+  LineWriter out(path);
   if (!out.Is_Open()) return fail(out.Error());
   Progress progress(double(WaypointCount) + double(PointCount));
   out.Line(QStringLiteral("Datum,WGS84,WGS84,0,0,0,0,0"));

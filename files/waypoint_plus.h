@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <cstdint>
 
-// Writes all current data to CurrentFileName in WGS 84 (UTM when the display is a grid),
+// Writes all current data to path in WGS 84 (UTM when the display is a grid),
 // replacing it only when everything was written. False, with the description, on failure.
-bool Write_Waypoint_Plus_Text(QString* error = nullptr);
+bool Write_Waypoint_Plus_Text(const QString& path, QString* error = nullptr);
 
 // The line rules for reading: the datum line loads the library's temporary datum, which
 // becomes the file's datum; the other lines go into the stage.

@@ -697,7 +697,7 @@ QByteArray tablePasteSeed() { return QByteArrayLiteral("\x10" "Alpha\t1.5\t2.5\t
 // Seeds: the program's own writers.
 #define QLR_SEED(fn, format, ...)                                                                \
   QByteArray fn() {                                                                              \
-    return fuzz::Written_By([] { return Program_Format_Table().Named(QStringLiteral(format))->write({}); }, \
+    return fuzz::Written_By([](const QString& path) { return Program_Format_Table().Named(QStringLiteral(format))->write(path, {}); }, \
                             {__VA_ARGS__});                                                      \
   }
 
@@ -738,8 +738,7 @@ QByteArray dbaseSeed() {
   fuzz::Init();
   fuzz::Start_Data_Set();
   const QString stem = fuzz::Input_Folder() + QStringLiteral("/seed");
-  CurrentFileName = stem + QStringLiteral(".dbf");
-  if (!Write_DBF_Tables()) return {};
+  if (!Write_DBF_Tables(stem + QStringLiteral(".dbf"))) return {};
   QByteArray bytes;
   for (const char* end : {"_wpt.dbf", "_trk.dbf", "_rte.dbf"}) {
     QFile f(stem + QLatin1String(end));

@@ -224,13 +224,12 @@ QString Write_Input(const std::vector<QByteArray>& parts, const std::vector<QStr
   return first;
 }
 
-QByteArray Written_By(bool (*write)(), const std::vector<QString>& extensions) {
+QByteArray Written_By(bool (*write)(const QString& path), const std::vector<QString>& extensions) {
   Init();
   Start_Data_Set();
   const QString stem = state().input + QStringLiteral("/seed");
   for (const QString& e : extensions) QFile::remove(stem + e);
-  CurrentFileName = stem + extensions.front();
-  if (!write()) return {};
+  if (!write(stem + extensions.front())) return {};
   QByteArray joined;
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     QFile f(stem + extensions[i]);

@@ -34,9 +34,9 @@ QString Write_Input(const std::vector<QByteArray>& parts, const std::vector<QStr
 // menu's Open does when the dialog answers with it.
 bool Open_Through_Dispatcher(const QString& path);
 
-// Saves the small data set through the save dispatcher's writer for `extensions[0]` (the
-// program's file format `writer`) and reads back the files it made, joined at the marker.
-QByteArray Written_By(bool (*write)(), const std::vector<QString>& extensions);
+// Writes the small data set with `write` (a row of the table of formats) to the name of
+// `extensions[0]` and reads back the files it made, joined at the marker.
+QByteArray Written_By(bool (*write)(const QString& path), const std::vector<QString>& extensions);
 
 // The folder inputs are written to, and the program's data folder (QLR_HOME).
 QString Input_Folder();

@@ -43,8 +43,7 @@ bool toDegrees(double& x, double& y, int grid, const QString& zone, int datum) {
 
 }  // namespace
 
-bool Open_Geocoded_Image(bool /*newDocument*/) {
-  const QString path = CurrentFileName;
+bool Open_Geocoded_Image(const QString& path) {
   const QString ext = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
   QString picture = path, world;
   if (Is_World_File_Extension(ext)) {

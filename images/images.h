@@ -7,11 +7,11 @@
 
 #include "core/image_values.h"
 
-// Opens the picture named by CurrentFileName (or the picture of the world file named) and
+// Opens the picture of path (or the picture of the world file it names) and
 // places it by its world file, after the data import window has given datum and grid.
 // False, adding nothing, for a missing or unusable world file, a Cancel or a picture that
 // cannot be read.
-bool Open_Geocoded_Image(bool newDocument);
+bool Open_Geocoded_Image(const QString& path);
 
 // Image commands over CurrentImage (each takes the image undo first).
 void Insert_Map_Image(bool fromFile);

@@ -21,7 +21,7 @@ namespace {
 using garmin::Ui;
 
 std::uint8_t maskOf(std::int16_t kind) {
-  static const std::uint8_t masks[] = {kGpxWaypoints, kGpxTracks, kGpxRoutes, kGpxAllKinds};
+  static const std::uint8_t masks[] = {gpx::Waypoints, gpx::Tracks, gpx::Routes, gpx::AllKinds};
   return kind >= 0 && kind <= 3 ? masks[kind] : 0;
 }
 
@@ -54,7 +54,7 @@ QString folderOf(const QString& f) { return f.endsWith(u'/') || f.endsWith(u'\\'
 
 std::uint8_t Read_Other_Device_File(std::int32_t&, std::uint8_t) { return 0; }
 
-std::uint8_t Garmin_MassStorage_FileOpen(int fileKind, std::int16_t kind) {
+std::uint8_t Garmin_MassStorage_FileOpen(const QString& path, int fileKind, std::int16_t kind) {
   // Route points in memory wait while the file is read, then follow its routes.
   std::vector<std::int32_t> owner, time;
   std::vector<double> lat, lon;
@@ -77,7 +77,7 @@ std::uint8_t Garmin_MassStorage_FileOpen(int fileKind, std::int16_t kind) {
     PointOwner[size_t(PointCount) + 1] = 0;
   }
   std::int32_t last = TrackCount;
-  const std::uint8_t result = fileKind == 0 ? Read_GPX_File(last, maskOf(kind)) : Read_Other_Device_File(last, maskOf(kind));
+  const std::uint8_t result = fileKind == 0 ? Read_GPX_File(path, maskOf(kind)) : Read_Other_Device_File(last, maskOf(kind));
   if (!owner.empty()) {
     const std::int32_t c = PointOwner[size_t(PointCount)];
     const std::int32_t base = c > RouteOwnerBase ? c + 1 : RouteOwnerBase + 1;
@@ -105,7 +105,6 @@ std::uint8_t Garmin_MassStorage_FileOpen(int fileKind, std::int16_t kind) {
 void Receive_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind) {
   opening(w);
   const UsbDeviceRecord& unit = UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)];
-  const QString previous = CurrentFileName;
   const std::int32_t before = kind == 0 ? WaypointCount : PointCount;
   const QString load = folderOf(unit.DeviceLoadFolder), save = folderOf(unit.DeviceSaveFolder);
   // A file is read once in a transfer, whichever folders list it.
@@ -114,8 +113,7 @@ void Receive_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind) {
     const QString real = QFileInfo(path).canonicalFilePath();
     if (real.isEmpty() || read.contains(real)) return 0;
     read.insert(real);
-    CurrentFileName = path;
-    return Garmin_MassStorage_FileOpen(0, k);
+    return Garmin_MassStorage_FileOpen(path, 0, k);
   };
   if (unit.FitSupport) {
     // FIT files are listed, never read.
@@ -134,7 +132,6 @@ void Receive_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind) {
         if (name != QLatin1String("qlr_routes.gpx") && name != QLatin1String("qlr_wpts.gpx")) open(f, 1);
       }
   }
-  CurrentFileName = previous;
   const std::int32_t n = (kind == 0 ? WaypointCount : PointCount) - before;
   struct Texts {
     int done, none, line;
@@ -154,7 +151,6 @@ void Receive_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind) {
 void Send_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind) {
   opening(w);
   const UsbDeviceRecord& unit = UsbDevices[std::min<size_t>(UsbDeviceIndex, 3)];
-  const QString previous = CurrentFileName;
   const bool selected = w.Check2->isChecked();
   const QString save = folderOf(unit.DeviceSaveFolder);
   struct File {
@@ -169,10 +165,8 @@ void Send_Mass_Storage_Data(InterfaceGarmin& w, std::int16_t kind) {
   QString error = ok ? QString() : save + QStringLiteral(": no such folder");
   for (const File& f : files) {
     if (!ok || !f.wanted) continue;
-    CurrentFileName = save + QString::fromLatin1(f.name);
-    ok = Write_GPX_File(f.mask, selected, &error);
+    ok = Write_GPX_File(save + QString::fromLatin1(f.name), f.mask, selected, &error);
   }
-  CurrentFileName = previous;
   if (!ok) {
     Show_File_Error(error);
   } else {

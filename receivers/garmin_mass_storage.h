@@ -2,13 +2,14 @@
 // Garmin units that show themselves as a drive: their GPX files read into the data and the
 // data written as qlr_wpts.gpx, qlr_tracks.gpx and qlr_routes.gpx into their save folder.
 
+#include <QString>
 #include <cstdint>
 
 class InterfaceGarmin;
 
-// Reads CurrentFileName (a GPX file for fileKind 0; FIT files are only listed): the kinds met.
+// Reads path (a GPX file for fileKind 0; FIT files are only listed): the kinds met.
 // Routes read come before the routes in memory, which follow renumbered.
-std::uint8_t Garmin_MassStorage_FileOpen(int fileKind, std::int16_t kind);
+std::uint8_t Garmin_MassStorage_FileOpen(const QString& path, int fileKind, std::int16_t kind);
 // The reader of the units' other file kind, which holds nothing the program takes: it reads
 // nothing, changes nothing and answers 0 (no data kind met).
 std::uint8_t Read_Other_Device_File(std::int32_t& lastTrack, std::uint8_t mask);

@@ -64,9 +64,9 @@ class Pens {
 
 }  // namespace
 
-MapWriterInput Vector_Map_From_Data() {
+MapWriterInput Vector_Map_From_Data(const QString& path) {
   MapWriterInput in;
-  in.name = ansiText(VectorMapName.isEmpty() ? QFileInfo(CurrentFileName).completeBaseName() : VectorMapName).substr(0, 40);
+  in.name = ansiText(VectorMapName.isEmpty() ? QFileInfo(path).completeBaseName() : VectorMapName).substr(0, 40);
   in.hideLevel = MapZoomToHide ? MapZoomToHide : 255;
   in.showLevel = MapZoomToShow;
   MapWriterStyle label;
@@ -114,10 +114,10 @@ MapWriterInput Vector_Map_From_Data() {
   return in;
 }
 
-bool Export_Vector_Map() {
-  const QByteArray bytes = Build_Vector_Map(Vector_Map_From_Data());
+bool Export_Vector_Map(const QString& path) {
+  const QByteArray bytes = Build_Vector_Map(Vector_Map_From_Data(path));
   QString error;
-  if (!Write_File_Atomically(CurrentFileName, bytes, &error)) {
+  if (!Write_File_Atomically(path, bytes, &error)) {
     Msg_Box(error, 48, QString());
     return false;
   }

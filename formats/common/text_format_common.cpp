@@ -282,9 +282,9 @@ bool Read_Lines(const QString& path, std::vector<QString>& lines, QString& error
   return true;
 }
 
-bool Read_Current_File_Lines(Lines& lines, double& characters) {
+bool Read_File_Lines(const QString& path, Lines& lines, double& characters) {
   Progress::Report(0);
-  QFile f(CurrentFileName);
+  QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     Show_File_Error(f.errorString());
     return false;

@@ -97,10 +97,10 @@ bool Read_Lines(const QString& path, std::vector<QString>& lines, QString& error
 // what a native file can hold); a longer one is damage, refused before it is held as text.
 constexpr qsizetype MaxTextLineBytes = 1024 * 1024;
 
-// The lines of CurrentFileName with their length in characters, after the progress bar is
+// The lines of path with their length in characters, after the progress bar is
 // started at 0; false after the platform's message when the file cannot be read, or after
 // message 10 when a line is longer than the format can hold.
-bool Read_Current_File_Lines(Lines& lines, double& characters);
+bool Read_File_Lines(const QString& path, Lines& lines, double& characters);
 
 // Progress of about 30 steps through the main window's progress bar.
 class Progress {

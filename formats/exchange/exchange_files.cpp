@@ -11,9 +11,9 @@
 
 namespace exchange {
 
-bool Read_Current_File(QByteArray& bytes) {
+bool Read_File(const QString& path, QByteArray& bytes) {
   textfile::Progress::Report(0);
-  QFile f(CurrentFileName);
+  QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     Show_File_Error(f.errorString());
     return false;

@@ -10,8 +10,8 @@
 
 namespace exchange {
 
-// The bytes of CurrentFileName; false after the platform's message.
-bool Read_Current_File(QByteArray& bytes);
+// The bytes of path; false after the platform's message.
+bool Read_File(const QString& path, QByteArray& bytes);
 
 // Writes each file whole beside its target; they replace the old files together once every
 // one is complete. False after the message of the first failure, with every old file kept.

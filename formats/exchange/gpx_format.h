@@ -25,8 +25,10 @@ std::int16_t GpxSymbolName(const TextTable& names, std::int16_t icon, QString& t
 QString Iso_Time_Text(std::int32_t seconds);
 std::int32_t Iso_Time_Value(const QString& text);
 
-// The data kinds: 1 waypoints, 2 tracks, 4 routes.
+// The data kinds, as the masks of the reader and the writer take them: 1 waypoints, 2 tracks,
+// 4 routes.
 enum Kind : std::uint8_t { Waypoints = 1, Tracks = 2, Routes = 4 };
+inline constexpr std::uint8_t AllKinds = Waypoints | Tracks | Routes;
 
 // Writes the document of the chosen kinds (only the selection when selectedOnly). The
 // time of writing is given in GPS seconds.

@@ -15,8 +15,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 
-bool Write_KML_File(QString& target, bool viewer, std::int16_t image, QString* error) {
-  if (!viewer) target = CurrentFileName;
+bool Write_KML_File(const QString& target, bool viewer, std::int16_t image, QString* error) {
   const kml::View view{ViewLatMin, ViewLatMax, ViewLonMin, ViewLonMax, ViewWidthMetres};
   const int cut = int(target.lastIndexOf(u'/'));
   const QString folder = cut > 0 ? target.left(cut + 1) : QString();
@@ -74,12 +73,11 @@ bool Write_Realtime_KML(const QString& target, double longitude, double latitude
       error, OldFile::Drop);  // rewritten at every position: the old one is worth nothing
 }
 
-bool Read_KML_File(std::int32_t& lastTrack) {
-  (void)lastTrack;
+bool Read_KML_File(const QString& path) {
   const DataCounts before = DataCounts::Now();
-  const kml::ReadResult r = kml::Read_Document(CurrentFileName, QFileInfo(CurrentFileName).size());
+  const kml::ReadResult r = kml::Read_Document(path, QFileInfo(path).size());
   if (!r.ok) {
-    if (r.damaged) Show_Damaged_File(CurrentFileName, r.line, before, r.reason);
+    if (r.damaged) Show_Damaged_File(path, r.line, before, r.reason);
     else Show_File_Error(r.error);
     return false;
   }

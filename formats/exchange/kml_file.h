@@ -5,15 +5,15 @@
 #include <QString>
 #include <cstdint>
 
-// Writes target (in save mode CurrentFileName, which target then holds). False with the
+// Writes target, the saved file or the viewer's. False with the
 // description in *error when the file or an image copy could not be written; the old
 // file then stays.
-bool Write_KML_File(QString& target, bool viewer, std::int16_t image, QString* error = nullptr);
+bool Write_KML_File(const QString& target, bool viewer, std::int16_t image, QString* error = nullptr);
 
 // The link document (link) or the position document, replaced whole.
 bool Write_Realtime_KML(const QString& target, double longitude, double latitude, float altitude, bool link,
                         QString* error = nullptr, const QString& streetName = QString(),
                         const QString& streetDetail = QString());
 
-// Reads CurrentFileName into the data; false after the message when it could not be read.
-bool Read_KML_File(std::int32_t& lastTrack);
+// Reads path into the data; false after the message when it could not be read.
+bool Read_KML_File(const QString& path);

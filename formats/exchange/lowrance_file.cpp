@@ -7,14 +7,14 @@
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
 
-bool Read_Lowrance_File(std::int32_t& lastTrack) {
+bool Read_Lowrance_File(const QString& path, std::int32_t& lastTrack) {
   QByteArray bytes;
-  if (!exchange::Read_Current_File(bytes)) return false;
+  if (!exchange::Read_File(path, bytes)) return false;
   const DataCounts before = DataCounts::Now();
   const lowrance::ReadResult r = lowrance::Read(bytes, lastTrack);
   if (r.message == 10) {
     // A damaged file: what came before the fault stays, and the message says how much.
-    Show_Damaged_File(CurrentFileName, 0, before);
+    Show_Damaged_File(path, 0, before);
     return false;
   }
   if (r.message != 0) {
@@ -24,10 +24,10 @@ bool Read_Lowrance_File(std::int32_t& lastTrack) {
   return true;
 }
 
-bool Write_Lowrance_File() {
+bool Write_Lowrance_File(const QString& path) {
   lowrance::Omitted omitted;
   const QByteArray bytes = lowrance::Write(omitted);
-  if (!exchange::Write_One_File(CurrentFileName, bytes)) return false;
+  if (!exchange::Write_One_File(path, bytes)) return false;
   if (omitted.any()) {
     QStringList parts;
     if (omitted.routePoints) parts << QStringLiteral("%1 route points (more than 1000: no routes)").arg(omitted.routePoints);

@@ -33,14 +33,14 @@ std::int32_t chooseDatum(const QString& datumLine) {
 
 }  // namespace
 
-bool Read_OziExplorer_File(std::int32_t& lastTrack, bool addFileName) {
+bool Read_OziExplorer_File(const QString& path, std::int32_t& lastTrack, bool addFileName) {
   QByteArray bytes;
-  if (!exchange::Read_Current_File(bytes)) return false;
+  if (!exchange::Read_File(path, bytes)) return false;
   const DataCounts before = DataCounts::Now();
-  const ozi::ReadResult r = ozi::Read(bytes, lastTrack, addFileName, QFileInfo(CurrentFileName).fileName(), chooseDatum);
+  const ozi::ReadResult r = ozi::Read(bytes, lastTrack, addFileName, QFileInfo(path).fileName(), chooseDatum);
   if (r.message == 10 && (PointCount != before.points || WaypointCount != before.waypoints)) {
     // Damaged after some records: they stay, and the message says the file came in part.
-    Show_Damaged_File(CurrentFileName, 0, before);
+    Show_Damaged_File(path, 0, before);
     return false;
   }
   if (r.message != 0) {
@@ -50,23 +50,23 @@ bool Read_OziExplorer_File(std::int32_t& lastTrack, bool addFileName) {
   return true;
 }
 
-bool Sniff_WPT_RTE_File(std::int32_t& lastTrack) {
-  QFile f(CurrentFileName);
+bool Sniff_WPT_RTE_File(const QString& path, std::int32_t& lastTrack) {
+  QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray head = f.read(4096);
   f.close();
   const std::vector<QString> lines = exchange::Split_Lines(head);
   if (lines.empty()) return false;
   const QString first = lines.front().left(11).leftJustified(11, u' ').toUpper();
-  if (first == QLatin1String("OZIEXPLORER")) return Read_OziExplorer_File(lastTrack, false);
+  if (first == QLatin1String("OZIEXPLORER")) return Read_OziExplorer_File(path, lastTrack, false);
   const QString line = lines.front();
-  if (line.contains(QLatin1String("PMGNTRK")) || line.contains(QLatin1String("PMGNWPL"))) return Read_Magellan_File(lastTrack, true);
-  return Read_PCX5_File(lastTrack);
+  if (line.contains(QLatin1String("PMGNTRK")) || line.contains(QLatin1String("PMGNWPL"))) return Read_Magellan_File(path, lastTrack, true);
+  return Read_PCX5_File(path, lastTrack);
 }
 
-bool Write_OziExplorer_Files(std::int32_t mask) {
+bool Write_OziExplorer_Files(const QString& path, std::int32_t mask) {
   const int dpi = int(Main_Window().Dpi_Y());
-  const ozi::Export e = ozi::Write(mask, CurrentFileName, dpi);
+  const ozi::Export e = ozi::Write(mask, path, dpi);
   if (!exchange::Write_Files(e.files, e.refusedNames)) return false;
   if (e.message != 0) {
     Show_Message(e.message, QString());

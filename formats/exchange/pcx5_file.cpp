@@ -13,9 +13,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
-bool Read_PCX5_File(std::int32_t& lastTrack) {
+bool Read_PCX5_File(const QString& path, std::int32_t& lastTrack) {
   textfile::Progress::Report(0);
-  QFile f(CurrentFileName);
+  QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     Show_File_Error(f.errorString());
     return false;
@@ -33,14 +33,14 @@ bool Read_PCX5_File(std::int32_t& lastTrack) {
   return true;
 }
 
-bool Write_PCX5_File() {
+bool Write_PCX5_File(const QString& path) {
   {
     pcx5 window(Main_Window().Owner());
     exchange::Show_Modal(window);
   }
   QCoreApplication::processEvents();
   QString error;
-  if (Write_File_Atomically(CurrentFileName, pcx5_codec::Write(Pcx5ExportVersion), &error)) return true;
+  if (Write_File_Atomically(path, pcx5_codec::Write(Pcx5ExportVersion), &error)) return true;
   Show_Save_Error(error);
   return false;
 }

@@ -12,15 +12,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool Is_Program_Map_File() {
-  QFile f(CurrentFileName);
+bool Is_Program_Map_File(const QString& path) {
+  QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   return winaprs::Is_Program_Map(f.read(158));
 }
 
-bool Read_WinAPRS_Map(std::int32_t lastTrack) {
+bool Read_WinAPRS_Map(const QString& path, std::int32_t lastTrack) {
   QByteArray bytes;
-  if (!exchange::Read_Current_File(bytes)) return false;
+  if (!exchange::Read_File(path, bytes)) return false;
   const auto choose = [](bool utm, const QString& extent) {
     const std::int16_t datum = CurrentDatum;
     CurrentDatum = 217;
@@ -50,4 +50,4 @@ bool Read_WinAPRS_Map(std::int32_t lastTrack) {
   return true;
 }
 
-bool Write_WinAPRS_Map() { return exchange::Write_One_File(CurrentFileName, winaprs::Write(QFileInfo(CurrentFileName).fileName())); }
+bool Write_WinAPRS_Map(const QString& path) { return exchange::Write_One_File(path, winaprs::Write(QFileInfo(path).fileName())); }

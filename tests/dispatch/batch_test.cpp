@@ -30,8 +30,7 @@ class Batch : public DispatchTest {
   void nativeFile(const QString& file, const QString& waypoint) {
     Reset_Store();
     Add_Waypoint(waypoint, 1, 2);
-    CurrentFileName = file;
-    ASSERT_TRUE(Write_Native_File());
+    ASSERT_TRUE(Write_Native_File(file));
     Reset_Store();
   }
   static QStringList lines(const convfiles& w) {
@@ -134,9 +133,9 @@ TEST_F(Batch, AbortStopsAfterTheFileInProgress) {
   w.TargetFolder = target();
   w.TargetExtension = "qlz";
   int reads = 0;
-  Scripted_Formats().readNative = [&](std::int32_t& last, bool fresh) {
+  Scripted_Formats().readNative = [&](const QString& path, std::int32_t& last, bool fresh) {
     if (++reads == 2) w.Command5_Click();  // Abort while b is being read
-    return Read_Native_File(last, fresh);
+    return Read_Native_File(path, last, fresh);
   };
   w.Convert_Files();
   EXPECT_EQ(lines(w), (QStringList{"1 : a.qlr -> qlz", "2 : b.qlr -> qlz"}));

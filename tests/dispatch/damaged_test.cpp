@@ -84,7 +84,7 @@ TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
   // A Lowrance file of our own writer, cut in its track.
   buildDocument();
   CurrentFileName = path("whole.usr");
-  ASSERT_TRUE(Write_Lowrance_File());
+  ASSERT_TRUE(Write_Lowrance_File(CurrentFileName));
   const QByteArray usr = bytesOf(path("whole.usr"));
   struct Case {
     const char* file;

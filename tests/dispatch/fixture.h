@@ -75,22 +75,22 @@ struct ScriptedFormats : FormatTable {
     writeMagellan = writeOziExplorer = {};
   }
 
-  using Reader = std::function<bool(std::int32_t& lastTrack)>;
-  using DocumentReader = std::function<bool(std::int32_t& lastTrack, bool newDocument)>;
-  using Writer = std::function<bool()>;
+  // Each is given the path the row was given.
+  using Reader = std::function<bool(const QString& path, std::int32_t& lastTrack)>;
+  using DocumentReader = std::function<bool(const QString& path, std::int32_t& lastTrack, bool newDocument)>;
+  using Writer = std::function<bool(const QString& path)>;
   DocumentReader readNative;
-  std::function<bool(const QByteArray&, std::int32_t&, bool)> readNativeBytes;
+  std::function<bool(const QString& path, const QByteArray&, std::int32_t&, bool)> readNativeBytes;
   Reader readText, readKML, readMIF, readE00, readGPX, readPCX5, readLowrance, readMagellan, sniffWptRte;
-  std::function<bool()> registerMapCatalog, isProgramMapFile, openVectorMapFile;
-  DocumentReader readShapefile, readDXF;
-  std::function<bool(bool newDocument)> openGeocodedImage;
-  std::function<bool(std::int32_t lastTrack)> readWinAPRSMap;
-  std::function<bool(std::int32_t& lastTrack, bool answer)> readVarnode;
-  std::function<bool(std::int32_t& lastTrack, bool& addFileName)> readOziExplorer;
+  DocumentReader readShapefile, readDXF;  // told whether the read opens a new document
+  std::function<bool(const QString& path)> registerMapCatalog, isProgramMapFile, openVectorMapFile, openGeocodedImage;
+  std::function<bool(const QString& path, std::int32_t lastTrack)> readWinAPRSMap;
+  std::function<bool(const QString& path, std::int32_t& lastTrack, bool answer)> readVarnode;
+  std::function<bool(const QString& path, std::int32_t& lastTrack, bool& addFileName)> readOziExplorer;
   Writer writeNative, writeText, writeWaypointPlus, exportVectorMap, writeWinAPRSMap, writeKML, writeVarnode, writeGPX,
       writePCX5, writeDXF, writeShapefile, writeMIF, writeExcel, writeDBF, writeLowrance;
   std::function<std::int32_t(std::int32_t format)> exportOptions;
-  std::function<bool(std::int32_t options)> writeMagellan, writeOziExplorer;
+  std::function<bool(const QString& path, std::int32_t options)> writeMagellan, writeOziExplorer;
 
  private:
   // Each row's reader, writer, claim and options go to the scripted one when it is set.
@@ -100,23 +100,27 @@ struct ScriptedFormats : FormatTable {
     const auto claims = f.claims;
     const auto options = f.options;
     auto reader = [read](auto pick) {
-      return [read, pick](std::int32_t& lastTrack, FormatRead& r) {
-        const auto own = pick(lastTrack, r);
-        return own ? *own : read(lastTrack, r);
+      return [read, pick](const QString& path, FormatRead& r) {
+        const auto own = pick(path, r);
+        return own ? *own : read(path, r);
       };
     };
     auto writer = [write](Writer ScriptedFormats::*member, ScriptedFormats* self) {
-      return [write, member, self](const ExportOptions& options) { return self->*member ? (self->*member)() : write(options); };
+      return [write, member, self](const QString& path, const ExportOptions& options) {
+        return self->*member ? (self->*member)(path) : write(path, options);
+      };
     };
     using Own = std::optional<bool>;
     const QString& n = f.name;
     auto plain = [this](Reader ScriptedFormats::*member) {
-      return [this, member](std::int32_t& l, FormatRead&) { return this->*member ? Own((this->*member)(l)) : Own(); };
+      return [this, member](const QString& path, FormatRead& r) {
+        return this->*member ? Own((this->*member)(path, r.lastTrack)) : Own();
+      };
     };
     if (n == "native") {
-      f.read = reader([this](std::int32_t& l, FormatRead& r) {
-        if (r.expansion) return readNativeBytes ? Own(readNativeBytes(*r.expansion, l, r.newDocument)) : Own();
-        return readNative ? Own(readNative(l, r.newDocument)) : Own();
+      f.read = reader([this](const QString& path, FormatRead& r) {
+        if (r.expansion) return readNativeBytes ? Own(readNativeBytes(path, *r.expansion, r.lastTrack, r.newDocument)) : Own();
+        return readNative ? Own(readNative(path, r.lastTrack, r.newDocument)) : Own();
       });
       f.write = writer(&ScriptedFormats::writeNative, this);
     } else if (n == "text") {
@@ -128,21 +132,21 @@ struct ScriptedFormats : FormatTable {
       f.read = reader(plain(&ScriptedFormats::readKML));
       f.write = writer(&ScriptedFormats::writeKML, this);
     } else if (n == "catalog") {
-      f.read = reader([this](std::int32_t&, FormatRead&) { return registerMapCatalog ? Own(registerMapCatalog()) : Own(); });
+      f.read = reader([this](const QString& path, FormatRead&) { return registerMapCatalog ? Own(registerMapCatalog(path)) : Own(); });
     } else if (n == "shapefile" || n == "dxf") {
       DocumentReader ScriptedFormats::*member = n == "dxf" ? &ScriptedFormats::readDXF : &ScriptedFormats::readShapefile;
-      f.read = reader([this, member](std::int32_t& l, FormatRead& r) {
-        return this->*member ? Own((this->*member)(l, r.newDocument)) : Own();
+      f.read = reader([this, member](const QString& path, FormatRead& r) {
+        return this->*member ? Own((this->*member)(path, r.lastTrack, r.newDocument)) : Own();
       });
       f.write = writer(n == "dxf" ? &ScriptedFormats::writeDXF : &ScriptedFormats::writeShapefile, this);
     } else if (n == "image") {
-      f.read = reader([this](std::int32_t&, FormatRead& r) { return openGeocodedImage ? Own(openGeocodedImage(r.newDocument)) : Own(); });
+      f.read = reader([this](const QString& path, FormatRead&) { return openGeocodedImage ? Own(openGeocodedImage(path)) : Own(); });
     } else if (n == "vectormap") {
-      f.claims = [this, claims] { return isProgramMapFile ? isProgramMapFile() : claims(); };
-      f.read = reader([this](std::int32_t&, FormatRead&) { return openVectorMapFile ? Own(openVectorMapFile()) : Own(); });
+      f.claims = [this, claims](const QString& path) { return isProgramMapFile ? isProgramMapFile(path) : claims(path); };
+      f.read = reader([this](const QString& path, FormatRead&) { return openVectorMapFile ? Own(openVectorMapFile(path)) : Own(); });
       f.write = writer(&ScriptedFormats::exportVectorMap, this);
     } else if (n == "winaprs") {
-      f.read = reader([this](std::int32_t& l, FormatRead&) { return readWinAPRSMap ? Own(readWinAPRSMap(l)) : Own(); });
+      f.read = reader([this](const QString& path, FormatRead& r) { return readWinAPRSMap ? Own(readWinAPRSMap(path, r.lastTrack)) : Own(); });
       f.write = writer(&ScriptedFormats::writeWinAPRSMap, this);
     } else if (n == "mif") {
       f.read = reader(plain(&ScriptedFormats::readMIF));
@@ -150,7 +154,7 @@ struct ScriptedFormats : FormatTable {
     } else if (n == "e00") {
       f.read = reader(plain(&ScriptedFormats::readE00));
     } else if (n == "varnode") {
-      f.read = reader([this](std::int32_t& l, FormatRead& r) { return readVarnode ? Own(readVarnode(l, r.answer)) : Own(); });
+      f.read = reader([this](const QString& path, FormatRead& r) { return readVarnode ? Own(readVarnode(path, r.lastTrack, r.answer)) : Own(); });
       f.write = writer(&ScriptedFormats::writeVarnode, this);
     } else if (n == "gpx") {
       f.read = reader(plain(&ScriptedFormats::readGPX));
@@ -158,7 +162,9 @@ struct ScriptedFormats : FormatTable {
     } else if (n == "ozi" || n == "magellan") {
       const bool ozi = n == "ozi";
       if (ozi)
-        f.read = reader([this](std::int32_t& l, FormatRead& r) { return readOziExplorer ? Own(readOziExplorer(l, r.answer)) : Own(); });
+        f.read = reader([this](const QString& path, FormatRead& r) {
+          return readOziExplorer ? Own(readOziExplorer(path, r.lastTrack, r.answer)) : Own();
+        });
       else
         f.read = reader(plain(&ScriptedFormats::readMagellan));
       f.options = [this, options, ozi]() -> std::optional<ExportOptions> {
@@ -169,7 +175,9 @@ struct ScriptedFormats : FormatTable {
         return chosen;
       };
       auto member = ozi ? &ScriptedFormats::writeOziExplorer : &ScriptedFormats::writeMagellan;
-      f.write = [this, write, member](const ExportOptions& o) { return this->*member ? (this->*member)(o.kinds) : write(o); };
+      f.write = [this, write, member](const QString& path, const ExportOptions& o) {
+        return this->*member ? (this->*member)(path, o.kinds) : write(path, o);
+      };
     } else if (n == "pcx5") {
       f.read = reader(plain(&ScriptedFormats::readPCX5));
       f.write = writer(&ScriptedFormats::writePCX5, this);
@@ -284,64 +292,64 @@ struct Recorder {
 
   void Install() {
     ScriptedFormats& t = Scripted_Formats();
-    auto note = [this](const char* name) { calls << QString::fromLatin1(name) + " " + QFileInfo(CurrentFileName).fileName(); };
+    auto note = [this](const char* name, const QString& path) { calls << QString::fromLatin1(name) + " " + QFileInfo(path).fileName(); };
     auto reader = [this, note](const char* name) {
-      return [this, note, name](std::int32_t&) {
-        note(name);
+      return [this, note, name](const QString& path, std::int32_t&) {
+        note(name, path);
         return answer;
       };
     };
     auto docReader = [this, note](const char* name) {
-      return [this, note, name](std::int32_t&, bool newDocument) {
-        note(name);
+      return [this, note, name](const QString& path, std::int32_t&, bool newDocument) {
+        note(name, path);
         calls.back() += newDocument ? " new" : " merge";
         return answer;
       };
     };
     // Writers note their name and write one line to their file.
     auto writer = [this](const char* name) {
-      return [this, name] {
+      return [this, name](const QString& path) {
         calls << QString::fromLatin1(name);
-        QFile f(CurrentFileName);
+        QFile f(path);
         if (answer && f.open(QIODevice::WriteOnly)) f.write(QByteArray(name) + "\n");
         return answer;
       };
     };
     t.readNative = docReader("native");
-    t.readNativeBytes = [docReader](const QByteArray&, std::int32_t& lastTrack, bool newDocument) {
-      return docReader("native")(lastTrack, newDocument);
+    t.readNativeBytes = [docReader](const QString& path, const QByteArray&, std::int32_t& lastTrack, bool newDocument) {
+      return docReader("native")(path, lastTrack, newDocument);
     };
     t.readText = reader("text");
     t.readKML = reader("kml");
-    t.registerMapCatalog = [this, note] {
-      note("catalog");
+    t.registerMapCatalog = [this, note](const QString& path) {
+      note("catalog", path);
       return answer;
     };
     t.readShapefile = docReader("shapefile");
     t.readDXF = docReader("dxf");
-    t.openGeocodedImage = [this, note](bool) {
-      note("image");
+    t.openGeocodedImage = [this, note](const QString& path) {
+      note("image", path);
       return answer;
     };
-    t.isProgramMapFile = [this] { return QFileInfo(CurrentFileName).fileName() == programMap; };
-    t.openVectorMapFile = [this, note] {
-      note("vectormap");
+    t.isProgramMapFile = [this](const QString& path) { return QFileInfo(path).fileName() == programMap; };
+    t.openVectorMapFile = [this, note](const QString& path) {
+      note("vectormap", path);
       return answer;
     };
-    t.readWinAPRSMap = [this, note](std::int32_t) {
-      note("winaprs");
+    t.readWinAPRSMap = [this, note](const QString& path, std::int32_t) {
+      note("winaprs", path);
       return answer;
     };
     t.readMIF = reader("mif");
     t.readE00 = reader("e00");
-    t.readVarnode = [this, note](std::int32_t&, bool add) {
-      note("varnode");
+    t.readVarnode = [this, note](const QString& path, std::int32_t&, bool add) {
+      note("varnode", path);
       calls.back() += add ? " add" : " plain";
       return answer;
     };
     t.readGPX = reader("gpx");
-    t.readOziExplorer = [this, note](std::int32_t&, bool& add) {
-      note("ozi");
+    t.readOziExplorer = [this, note](const QString& path, std::int32_t&, bool& add) {
+      note("ozi", path);
       calls.back() += add ? " add" : " plain";
       return answer;
     };
@@ -368,12 +376,12 @@ struct Recorder {
       calls << QString("options %1").arg(format);
       return exportChoice;
     };
-    t.writeMagellan = [this, note](std::int32_t) {
-      note("w-magellan");
+    t.writeMagellan = [this, note](const QString& path, std::int32_t) {
+      note("w-magellan", path);
       return answer;
     };
-    t.writeOziExplorer = [this, note](std::int32_t) {
-      note("w-ozi");
+    t.writeOziExplorer = [this, note](const QString& path, std::int32_t) {
+      note("w-ozi", path);
       return answer;
     };
     (void)writer;

@@ -22,8 +22,8 @@ FileFormat scriptedRow() {
   f.name = "stk";
   f.openKinds = {".stk"};
   f.status = {0, "Reading a scripted file"};
-  f.read = [](std::int32_t&, FormatRead&) {
-    QFile file(CurrentFileName);
+  f.read = [](const QString& path, FormatRead&) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     for (const QByteArray& line : file.readAll().split('\n')) {
       const QList<QByteArray> fields = line.split(';');
@@ -33,8 +33,8 @@ FileFormat scriptedRow() {
   };
   f.saveEndings = {"stk"};
   f.savedWithoutAsking = f.replacedWhole = true;
-  f.write = [](const ExportOptions&) {
-    QFile file(CurrentFileName);
+  f.write = [](const QString& path, const ExportOptions&) {
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     for (int i = 1; i <= WaypointCount; ++i)
       file.write(WaypointName[i].toUtf8() + ';' + QByteArray::number(WaypointLat[i]) + ';' +
@@ -129,7 +129,7 @@ TEST_F(FormatRow, ConvertFilesOffersItAndConvertsIntoIt) {
     Reset_Store();
     Add_Waypoint(QString("from ") + name, 1, 2);
     CurrentFileName = in + name + ".qlr";
-    ASSERT_TRUE(Write_Native_File());
+    ASSERT_TRUE(Write_Native_File(CurrentFileName));
   }
   Reset_Store();
   CurrentFileName.clear();
@@ -152,6 +152,49 @@ TEST_F(FormatRow, ConvertFilesOffersItAndConvertsIntoIt) {
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(w.List1->item(i)->text().contains(UIText[1082])) << w.List1->item(i)->text();
   EXPECT_EQ(bytesOf(out + "a.stk"), "from a;1;2\n");
   EXPECT_EQ(bytesOf(out + "b.stk"), "from b;1;2\n");
+}
+
+// A row is given the file it reads or writes; the document is named after it only once the
+// read or the write succeeded, and a failed one leaves the name it had.
+using DocumentName = DispatchTest;
+
+TEST_F(DocumentName, TakesTheFilesNameOnlyOnceItWasReadOrWritten) {
+  ScriptedFormats& t = Scripted_Formats();
+  QStringList seen;  // the document's name while the row works, and the file it was given
+  bool works = true;
+  t.readNative = [&](const QString& path, std::int32_t&, bool) {
+    seen << CurrentFileName + " < " + QFileInfo(path).fileName();
+    return works;
+  };
+  t.writeNative = [&](const QString& path) {
+    seen << CurrentFileName + " > " + QFileInfo(path).fileName().left(14);
+    QFile f(path);
+    return works && f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+  };
+  writeBytes(path("a.qlr"), "x");
+
+  CurrentFileName.clear();
+  works = false;
+  EXPECT_FALSE(Open_Data_File(OpenRequest{{path("a.qlr")}, true}, true));
+  EXPECT_EQ(CurrentFileName, QString());
+  works = true;
+  EXPECT_TRUE(Open_Data_File(OpenRequest{{path("a.qlr")}, true}, true));
+  EXPECT_EQ(CurrentFileName, path("a.qlr"));
+
+  // Save As a new name: written beside it first, then the document takes it.
+  DataModified = -1;
+  works = false;
+  dialogs.Answer_File(chosen({path("b.qlr")}));
+  EXPECT_FALSE(Save_Data_File(true, SaveMode::AskName));
+  EXPECT_EQ(CurrentFileName, path("a.qlr"));
+  works = true;
+  dialogs.Answer_File(chosen({path("b.qlr")}));
+  EXPECT_TRUE(Save_Data_File(true, SaveMode::AskName));
+  EXPECT_EQ(CurrentFileName, path("b.qlr"));
+  EXPECT_EQ(bytesOf(path("b.qlr")), "x");
+
+  const QString a = path("a.qlr");
+  EXPECT_EQ(seen, (QStringList{" < a.qlr", " < a.qlr", a + " > .b.qlr.saving-", a + " > .b.qlr.saving-"}));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(Open, EveryKindReachesItsReader) {
   rec.programMap = "own.map";
   // A real compressed file for the names expanded before reading.
   CurrentFileName = path("plain.qlr");
-  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Write_Native_File(CurrentFileName));
   ASSERT_TRUE(Compress_File(path("plain.qlr"), path("map.GZ")));
   ASSERT_TRUE(Compress_File(path("plain.qlr"), path("b.qlz")));
   ASSERT_TRUE(Compress_File(path("plain.qlr"), path("c.gz")));
@@ -69,14 +69,14 @@ TEST_F(Open, CompressedFilesAreReadWithoutAScratchFile) {
   Recorder rec;
   rec.Install();
   CurrentFileName = path("plain.qlr");
-  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Write_Native_File(CurrentFileName));
   ASSERT_TRUE(Compress_File(path("plain.qlr"), path("b.qlz")));
   QFile plain(path("plain.qlr"));
   ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
   const QStringList before = QDir(TempFolder).entryList(QDir::Files | QDir::Hidden);
   QStringList during;
   QByteArray given;
-  Scripted_Formats().readNativeBytes = [&](const QByteArray& bytes, std::int32_t&, bool) {
+  Scripted_Formats().readNativeBytes = [&](const QString&, const QByteArray& bytes, std::int32_t&, bool) {
     during = QDir(TempFolder).entryList(QDir::Files | QDir::Hidden);
     given = bytes;
     return true;
@@ -192,7 +192,7 @@ TEST_F(Open, MergeNaming) {
 
 // A reader that brings one track of 2 points and `routes` routes of 2 points each.
 ScriptedFormats::DocumentReader fileWithRoutes(int routes) {
-  return [routes](std::int32_t& lastTrack, bool) {
+  return [routes](const QString&, std::int32_t& lastTrack, bool) {
     Add_Track(2, 40);
     PointOwner[size_t(Track_Point_Count())] = lastTrack + 1;
     PointOwner[size_t(Track_Point_Count()) - 1] = lastTrack + 1;
@@ -231,7 +231,7 @@ TEST_F(Open, RoutesOfTheDocumentFollowTheFilesRoutesRenumbered) {
 // A text reader that brings points of these owners (i-th point at i degrees, time 100 i,
 // altitude 10 i) and a header per track.
 ScriptedFormats::Reader textPoints(std::vector<std::int32_t> owners, int tracks) {
-  return [owners, tracks](std::int32_t&) {
+  return [owners, tracks](const QString&, std::int32_t&) {
     const std::int32_t n = std::int32_t(owners.size());
     Grow_Data_Arrays_To(WaypointCount, n);
     PointCount = n;
@@ -325,7 +325,7 @@ TEST_F(Open, FailedReadsKeepTheRoutesAndNeverLookLikeTheCleanFile) {
     Reset_Store();
     buildDocument();
     const QString before = Snapshot();
-    Scripted_Formats().readNative = [how](std::int32_t&, bool) -> bool {
+    Scripted_Formats().readNative = [how](const QString&, std::int32_t&, bool) -> bool {
       if (how == How::Partial) Add_Track(2, 50);
       if (how == How::Throws) throw std::runtime_error("disk gone");
       return false;
@@ -356,7 +356,7 @@ TEST_F(Open, FailedReadsKeepTheRoutesAndNeverLookLikeTheCleanFile) {
 TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
   buildDocument();
   CurrentFileName = path("good.qlr");
-  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Write_Native_File(CurrentFileName));
   QByteArray bytes = bytesOf(path("good.qlr"));
   writeBytes(path("cut.qlr"), bytes.left(bytes.size() / 2));
   Reset_Store();
@@ -367,7 +367,7 @@ TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
 }
 
 TEST_F(Open, NotYetAvailableFormatsSaySo) {
-  Scripted_Formats().readE00 = [](std::int32_t&) { return Format_Not_Available(QStringLiteral("Arc/Info export (*.e00)")); };
+  Scripted_Formats().readE00 = [](const QString&, std::int32_t&) { return Format_Not_Available(QStringLiteral("Arc/Info export (*.e00)")); };
   writeBytes(path("a.e00"), "x");
   EXPECT_FALSE(Open_Data_File(OpenRequest{{path("a.e00")}, true}, true));
   ASSERT_EQ(messages().size(), 1);

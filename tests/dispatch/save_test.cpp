@@ -241,13 +241,13 @@ TEST_F(Save, FailuresKeepTheOldFileAndTheUnsavedMark) {
     rec.Install();
     rec.exportChoice = 0;
     ScriptedFormats& t = Scripted_Formats();
-    t.writeNative = [&c] {
-      QFile f(CurrentFileName);
+    t.writeNative = [&c](const QString& path) {
+      QFile f(path);
       if (f.open(QIODevice::WriteOnly)) f.write("half");  // a partial file, then the failure
       if (c.how == How::WriterThrows) throw std::runtime_error("disk full");
       if (c.how == How::CompressFails) {
         f.close();
-        QFile::remove(CurrentFileName);  // nothing to compress
+        QFile::remove(path);  // nothing to compress
         return true;
       }
       return false;

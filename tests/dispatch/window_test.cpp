@@ -52,7 +52,7 @@ class Window : public DispatchTest {
 TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   buildDocument();
   CurrentFileName = path("trip.qlr");
-  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Write_Native_File(CurrentFileName));
   const QString original = Snapshot();
   Reset_Store();
 
@@ -94,7 +94,7 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
 TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
   buildDocument();
   CurrentFileName = path("menu.qlr");
-  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Write_Native_File(CurrentFileName));
   const QString original = Snapshot();
   Reset_Store();
   MainForm* form = Create_Program_Window();
@@ -207,7 +207,7 @@ TEST_F(Window, BadInputIsSaidAndChangesNothing) {
     if (c.how != How::CommandLine) {
       buildDocument();
       CurrentFileName = path("doc.qlr");
-      ASSERT_TRUE(Write_Native_File());
+      ASSERT_TRUE(Write_Native_File(CurrentFileName));
       DataModified = -1;
       Main_Window().Set_Caption(Product_Title() + " - " + CurrentFileName);
     }

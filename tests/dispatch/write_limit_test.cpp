@@ -90,8 +90,7 @@ TEST_F(WriteLimit, OneCaseInAChild) {
 
   bigDocument();
   if (c.kind == Kind::Batch) {
-    CurrentFileName = at("in/a.qlr");
-    ASSERT_TRUE(Write_Native_File());  // the source, written before the limit
+    ASSERT_TRUE(Write_Native_File(at("in/a.qlr")));  // the source, written before the limit
   }
   writeBytes(at(c.file), oldBytes(c));
   QFile::setPermissions(at(c.file), kKeep);

@@ -146,17 +146,16 @@ class NativeFile : public testing::Test {
   }
 
   QByteArray writeTo(const QString& name) {
-    CurrentFileName = dir.filePath(name);
-    EXPECT_TRUE(Write_Native_File());
-    QFile f(CurrentFileName);
+    const QString file = dir.filePath(name);
+    EXPECT_TRUE(Write_Native_File(file));
+    QFile f(file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
   }
 
   bool readFrom(const QString& name, bool newDocument, const std::function<void()>& betweenPasses = {}) {
-    CurrentFileName = dir.filePath(name);
     std::int32_t last = Track_Point_Count() > 0 ? PointOwner[size_t(Track_Point_Count())] : 0;
-    return Read_Native_File(last, newDocument, betweenPasses);
+    return Read_Native_File(dir.filePath(name), last, newDocument, betweenPasses);
   }
 
   void put(const QString& name, const QByteArray& bytes) {
@@ -576,8 +575,7 @@ TEST_F(NativeFile, DroppedPointsKeepTheTrackNumbersInAnySlices) {
       Reset_Store();
       dialogs.Clear();
       std::int32_t last = 0;
-      CurrentFileName = dir.filePath("incs.qlr");
-      ASSERT_TRUE(Read_Native_File(last, true)) << slice;
+      ASSERT_TRUE(Read_Native_File(dir.filePath("incs.qlr"), last, true)) << slice;
       std::vector<std::int32_t> owners(PointOwner.begin() + 1, PointOwner.begin() + 1 + PointCount);
       EXPECT_EQ(owners, c.owners) << slice;
       EXPECT_EQ(last, c.owners.back()) << slice;
@@ -631,9 +629,8 @@ TEST_F(NativeFile, FailedWriteKeepsTheOldFile) {
   buildDocument();
   const QByteArray a = writeTo("doc.qlr");
   QFile::remove(TempMapPath + "1.tmp");  // the image's working copy has gone
-  CurrentFileName = dir.filePath("doc.qlr");
-  EXPECT_FALSE(Write_Native_File());
-  QFile f(CurrentFileName);
+  EXPECT_FALSE(Write_Native_File(dir.filePath("doc.qlr")));
+  QFile f(dir.filePath("doc.qlr"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), a);
   EXPECT_EQ(dialogs.shown().size(), 1u);
@@ -795,9 +792,8 @@ TEST_F(NativeFile, BytesInMemoryReadAsTheFileReads) {
     Add_Waypoint("kept", 2, 2);
     Add_Track(2, 3);
     dialogs.Clear();
-    CurrentFileName = dir.filePath("case.qlr");
     std::int32_t last = 1;
-    const bool ok = fromMemory ? Read_Native_Bytes(bytes, last, true) : Read_Native_File(last, true);
+    const bool ok = fromMemory ? Read_Native_Bytes(dir.filePath("case.qlr"), bytes, last, true) : Read_Native_File(dir.filePath("case.qlr"), last, true);
     QString seen = QString("%1 %2\n").arg(ok).arg(last) + snapshot();
     for (const auto& d : dialogs.shown()) seen += "\n" + d.message.text;
     return seen;
@@ -827,8 +823,7 @@ TEST_F(NativeFile, OwnersFromIncrementsInAnySlices) {
     File_Hooks().nativeSlicePoints = slice;
     Reset_Store();
     std::int32_t last = 0;
-    CurrentFileName = dir.filePath("incs.qlr");
-    ASSERT_TRUE(Read_Native_File(last, true)) << slice;
+    ASSERT_TRUE(Read_Native_File(dir.filePath("incs.qlr"), last, true)) << slice;
     EXPECT_EQ(last, 3) << slice;
     std::vector<std::int32_t> owners(PointOwner.begin() + 1, PointOwner.begin() + 7);
     EXPECT_EQ(owners, (std::vector<std::int32_t>{1, 1, 2, 2, 2, 3})) << slice;
@@ -1072,8 +1067,7 @@ TEST_F(LegacyFile, NoMapAttributesHexadecimalDisplaysAndBlankTrimming) {
   Add_Waypoint("\tname\u00a0 ", 1, 1);
   Add_Route(2, "\nroute\u00a0 ");
   RouteStops[1].Name = " \tstop";
-  CurrentFileName = dir.filePath("new.qlr");
-  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Write_Native_File(dir.filePath("new.qlr")));
   Reset_Store();
   ASSERT_TRUE(readFrom("new.qlr", true));
   EXPECT_EQ(WaypointName[1], "\tname\u00a0");

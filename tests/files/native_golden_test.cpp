@@ -193,16 +193,16 @@ TEST_F(NativeGolden, WrittenBytesAndReadDataStayTheSame) {
     SCOPED_TRACE(d.name);
     SetUp();
     d.build();
-    CurrentFileName = dir.filePath("golden.qlr");
-    ASSERT_TRUE(Write_Native_File());
-    QFile f(CurrentFileName);
+    const QString file = dir.filePath("golden.qlr");
+    ASSERT_TRUE(Write_Native_File(file));
+    QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray written = f.readAll();
     EXPECT_EQ(sha(written), d.file);
     Reset_Store();
     CoordinateFormat = "dd.ddddd";
     std::int32_t last = 0;
-    ASSERT_TRUE(Read_Native_File(last, true));
+    ASSERT_TRUE(Read_Native_File(file, last, true));
     EXPECT_EQ(sha(storeText()), d.store);
     EXPECT_STORE_OK();
   }

@@ -55,6 +55,7 @@ class TextFileTest : public ::testing::Test {
     QDir().mkpath(TempFolder);
     TempMapPath = TempFolder + QStringLiteral("tmp_map");
     CurrentFileName = path("data.txt");
+    file_ = path("data.txt");
     scoped_ = std::make_unique<ScopedDialogs>(dialogs_);
   }
   void TearDown() override {
@@ -159,6 +160,7 @@ class TextFileTest : public ::testing::Test {
     RouteStops[1] = RouteStopInfo{QStringLiteral("To camp"), QStringLiteral("Spring"), QString(), 18, 3};
   }
 
+  QString file_;  // the file the test writes and reads
   ScriptedDialogs dialogs_;
   std::unique_ptr<ScopedDialogs> scoped_;
   QTemporaryDir dir_;

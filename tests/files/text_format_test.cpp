@@ -22,22 +22,22 @@ class TextFormat : public TextFileTest {
  protected:
   // The lines of the file written now, without their CR LF.
   QStringList written() {
-    const QByteArray bytes = readFile(CurrentFileName);
+    const QByteArray bytes = readFile(file_);
     QStringList lines = ansi::toUnicode(bytes).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;
   }
   bool read() {
     std::int32_t last = TrackCount;
-    return Read_Versioned_Text_File(last);
+    return Read_Versioned_Text_File(file_, last);
   }
   QByteArray header() const {
     return crlf({"Version,212", "", "WGS 1984 (GPS),217, 6378137, 298.257223563, 0, 0, 0", "USER GRID,0,0,0,0,0"});
   }
   void readText(const QByteArray& body) {
-    writeFile(CurrentFileName, body);
+    writeFile(file_, body);
     std::int32_t last = TrackCount;
-    Read_Versioned_Text_File(last);
+    Read_Versioned_Text_File(file_, last);
   }
 };
 
@@ -70,8 +70,8 @@ struct Snapshot {
 
 TEST_F(TextFormat, ExampleDocumentIsWrittenExactly) {
   exampleDocument();
-  ASSERT_TRUE(Write_Text_File());
-  EXPECT_EQ(readFile(CurrentFileName),
+  ASSERT_TRUE(Write_Text_File(file_));
+  EXPECT_EQ(readFile(file_),
             crlf({"Version,212", "", "WGS 1984 (GPS),217, 6378137, 298.257223563, 0, 0, 0", "USER GRID,0,0,0,0,0", "",
                   "w,d,Spring,-23.500000,-46.625000,Water,03/15/2005,14:30:00,812.5,0,18,0,13", "",
                   "t,d,-23.510000,-46.630000,03/15/2005,14:35:10,820,1",
@@ -88,7 +88,7 @@ TEST_F(TextFormat, ExampleDocumentIsWrittenExactly) {
   };
   for (const auto& f : forms) {
     CoordinateFormat = QString::fromUtf8(f.format);
-    ASSERT_TRUE(Write_Text_File());
+    ASSERT_TRUE(Write_Text_File(file_));
     const QStringList lines = written();
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[5], QString::fromUtf8(f.line));
@@ -101,7 +101,7 @@ TEST_F(TextFormat, ImageLineNamesTheCopyBesideTheFile) {
   // Values a single holds exactly: -46.7 would be -46.700001 there.
   addImage(QStringLiteral("Sheet 1"), QStringLiteral("sheet1.png"), png, -46.75f, -23.25f, 0.25f, 0.125f);
   SaveImagesInText = -1;
-  ASSERT_TRUE(Write_Text_File());
+  ASSERT_TRUE(Write_Text_File(file_));
   const QStringList lines = written();
   EXPECT_EQ(lines[lines.size() - 2].toStdString(),
             ("i,d,-23.250000,-46.750000,-23.375000,-46.500000," + path("sheet1.png") + ",Sheet 1").toStdString());
@@ -109,8 +109,8 @@ TEST_F(TextFormat, ImageLineNamesTheCopyBesideTheFile) {
 
   // Without the setting no image line is written.
   SaveImagesInText = 0;
-  ASSERT_TRUE(Write_Text_File());
-  EXPECT_FALSE(readFile(CurrentFileName).contains("\r\ni,"));
+  ASSERT_TRUE(Write_Text_File(file_));
+  EXPECT_FALSE(readFile(file_).contains("\r\ni,"));
 }
 
 TEST_F(TextFormat, NumberForms) {
@@ -155,8 +155,8 @@ TEST_F(TextFormat, DateFieldsAreUtcCalendarDates) {
 
 TEST_F(TextFormat, EmptyDocument) {
   TrackCount = 0;
-  ASSERT_TRUE(Write_Text_File());
-  EXPECT_EQ(readFile(CurrentFileName), header() + "\r\n\r\n");
+  ASSERT_TRUE(Write_Text_File(file_));
+  EXPECT_EQ(readFile(file_), header() + "\r\n\r\n");
   ASSERT_TRUE(read());
   EXPECT_EQ(WaypointCount, 0);
   EXPECT_EQ(PointCount, 0);
@@ -200,8 +200,8 @@ void richDocument() {
 
 TEST_F(TextFormat, ReadingBackKeepsAllButTheDocumentedLosses) {
   richDocument();
-  ASSERT_TRUE(Write_Text_File());
-  const QByteArray first = readFile(CurrentFileName);
+  ASSERT_TRUE(Write_Text_File(file_));
+  const QByteArray first = readFile(file_);
 
   Reset_Store();
   ASSERT_TRUE(read());
@@ -249,29 +249,29 @@ TEST_F(TextFormat, ReadingBackKeepsAllButTheDocumentedLosses) {
 
   // What came back is written again to the same bytes, but for the limit of 5000, which
   // came back as 0.
-  ASSERT_TRUE(Write_Text_File());
+  ASSERT_TRUE(Write_Text_File(file_));
   QByteArray expected = first;
   expected.replace("n,track2,2113632,18,0\r\n", "n,track2,2113632,18,13\r\n");
-  EXPECT_EQ(readFile(CurrentFileName).toStdString(), expected.toStdString());
+  EXPECT_EQ(readFile(file_).toStdString(), expected.toStdString());
 }
 
 TEST_F(TextFormat, PositionsComeBackInTheCurrentDatum) {
   useDatum(47);  // Corrego Alegre
   Add_Waypoint(QStringLiteral("A"), -23.5, -46.625);
   Add_Waypoint(QStringLiteral("B"), -9999, -9999);
-  ASSERT_TRUE(Write_Text_File());
+  ASSERT_TRUE(Write_Text_File(file_));
   EXPECT_EQ(written()[2], "Corrego Alegre (GPS),47, 6378388, 297,-206, 172,-6");
 
   // The same positions in a datum line that names a number from the user datum on: the
   // datum is built from the line.
-  QByteArray file = readFile(CurrentFileName);
+  QByteArray file = readFile(file_);
   file.replace("Corrego Alegre (GPS),47,", "Mine,999,");
   writeFile(path("own.txt"), file);
 
   for (const char* name : {"data.txt", "own.txt"}) {
     Reset_Store();
     useDatum(217);
-    CurrentFileName = path(QString::fromLatin1(name));
+    file_ = path(QString::fromLatin1(name));
     ASSERT_TRUE(read()) << name;
     double lat = -23.5, lon = -46.625;
     qlrlib::ConvDatum(&lat, &lon, 47, 217);
@@ -287,7 +287,7 @@ TEST_F(TextFormat, GridFormsReadBack) {
   Add_Waypoint(QStringLiteral("A"), -23.5, -46.625);
   Add_Waypoint(QStringLiteral("Far north"), 85.5, 10.25);  // outside the UTM grid
   CoordinateFormat = QStringLiteral("UTM");
-  ASSERT_TRUE(Write_Text_File());
+  ASSERT_TRUE(Write_Text_File(file_));
   EXPECT_TRUE(written()[6].startsWith("w,utm,Far north,---,10.25,85.5,"));
   for (const char* format : {"dd mm'", "dd mm'ss''"}) {
     Reset_Store();
@@ -298,13 +298,13 @@ TEST_F(TextFormat, GridFormsReadBack) {
     EXPECT_EQ(WaypointLat[2], 85.5);
     EXPECT_EQ(WaypointLon[2], 10.25);
     CoordinateFormat = QString::fromUtf8(format);
-    ASSERT_TRUE(Write_Text_File());
+    ASSERT_TRUE(Write_Text_File(file_));
     Reset_Store();
     ASSERT_TRUE(read());
     EXPECT_NEAR(WaypointLat[1], -23.5, 1e-6) << format;
     EXPECT_NEAR(WaypointLon[1], -46.625, 1e-6) << format;
     CoordinateFormat = QStringLiteral("UTM");
-    ASSERT_TRUE(Write_Text_File());
+    ASSERT_TRUE(Write_Text_File(file_));
   }
 }
 
@@ -313,7 +313,7 @@ TEST_F(TextFormat, UserGridLine) {
   CurrentGrid = 1;
   qlrlib::LoadSystemVars(10, 1);
   Add_Waypoint(QStringLiteral("A"), -23.5, -46.625);
-  ASSERT_TRUE(Write_Text_File());
+  ASSERT_TRUE(Write_Text_File(file_));
   EXPECT_EQ(written()[3].toStdString(), "USER GRID,1,-45, 500000, 10000000, .9996");
   EXPECT_TRUE(written()[5].startsWith("w,usr,A,"));
 
@@ -370,9 +370,9 @@ TEST_F(TextFormat, ReaderTable) {
     Add_Track(3, 5);
     const Snapshot before = Snapshot::Take();
     messages();
-    writeFile(CurrentFileName, c.file);
+    writeFile(file_, c.file);
     std::int32_t last = TrackCount;
-    const bool ok = c.direct ? Read_Versioned_Text_File(last) : Read_Text_File(last);
+    const bool ok = c.direct ? Read_Versioned_Text_File(file_, last) : Read_Text_File(file_, last);
     const QStringList shown = messages();
     if (*c.message) {
       EXPECT_FALSE(ok) << c.name;
@@ -444,9 +444,9 @@ TEST_F(TextFormat, MergeNumbersAfterTheCallersTracks) {
   Add_Track(2, 1);
   Add_Track(2, 2);
   Add_Waypoint(QStringLiteral("old"), 0, 0);
-  writeFile(CurrentFileName, header() + crlf({"w,d,A,1,2", "t,d,1,1,,,0,1", "t,d,1,2,,,0,0", "n,new,7,2,0"}));
+  writeFile(file_, header() + crlf({"w,d,A,1,2", "t,d,1,1,,,0,1", "t,d,1,2,,,0,0", "n,new,7,2,0"}));
   std::int32_t last = 2;
-  ASSERT_TRUE(Read_Text_File(last));
+  ASSERT_TRUE(Read_Text_File(file_, last));
   EXPECT_EQ(last, 3);
   EXPECT_EQ(TrackCount, 3);
   EXPECT_EQ(TrackName[3], "new");
@@ -464,7 +464,7 @@ TEST_F(TextFormat, ImagesTravelBesideTheFile) {
   writeFile(path("other.png"), "not mine");
   addImage(QStringLiteral("Four"), QStringLiteral("other.png"), blue, -44, -23, 1, 1);
   SaveImagesInText = -1;
-  ASSERT_TRUE(Write_Text_File());
+  ASSERT_TRUE(Write_Text_File(file_));
   EXPECT_EQ(readFile(path("sheet.png")), red);
   EXPECT_EQ(readFile(path("sheet_2.png")), blue);
   EXPECT_EQ(readFile(path("evil.png")), red);
@@ -472,14 +472,14 @@ TEST_F(TextFormat, ImagesTravelBesideTheFile) {
   EXPECT_EQ(readFile(path("other.png")), "not mine");  // never replaced
   EXPECT_EQ(readFile(path("other_2.png")), blue);
   // Saving again reuses the copies already there.
-  ASSERT_TRUE(Write_Text_File());
+  ASSERT_TRUE(Write_Text_File(file_));
   EXPECT_FALSE(QFile::exists(path("sheet_3.png")));
 
   // Reading back: the images load from beside the file, whatever folder the line names.
-  QByteArray file = readFile(CurrentFileName);
+  QByteArray file = readFile(file_);
   file.replace(path("sheet.png").toUtf8(), "/somewhere/else/sheet.png");
   file.replace(path("evil.png").toUtf8(), "..\\..\\evil.png");
-  writeFile(CurrentFileName, file);
+  writeFile(file_, file);
   Reset_Store();
   AbsentWindow window;
   ShowMapImages = 0;
@@ -510,7 +510,7 @@ TEST_F(TextFormat, ImagesInAnotherDatumOfferThatDatum) {
   Add_Waypoint(QStringLiteral("A"), -23.5, -46.625);
   addImage(QStringLiteral("One"), QStringLiteral("sheet.png"), red, -47, -23, 1, 1);
   SaveImagesInText = -1;
-  ASSERT_TRUE(Write_Text_File());
+  ASSERT_TRUE(Write_Text_File(file_));
   Reset_Store();
   useDatum(217);
   dialogs_.Answer_Message(MsgAnswer::Yes);
@@ -524,18 +524,17 @@ TEST_F(TextFormat, ImagesInAnotherDatumOfferThatDatum) {
 }
 
 TEST_F(TextFormat, FailedWritesKeepTheOldFile) {
-  writeFile(CurrentFileName, "old contents");
+  writeFile(file_, "old contents");
   exampleDocument();
   addImage(QStringLiteral("One"), QStringLiteral("sheet.png"), pngBytes(qRgb(1, 2, 3)), -47, -23, 1, 1);
   QFile::remove(Image_Working_Copy(1));
   SaveImagesInText = -1;
   QString error;
-  EXPECT_FALSE(Write_Text_File(&error));
+  EXPECT_FALSE(Write_Text_File(file_, &error));
   EXPECT_FALSE(error.isEmpty());
-  EXPECT_EQ(readFile(CurrentFileName), "old contents");
+  EXPECT_EQ(readFile(file_), "old contents");
 
-  CurrentFileName = path("no such folder/data.txt");
-  EXPECT_FALSE(Write_Text_File(&error));
+  EXPECT_FALSE(Write_Text_File(path("no such folder/data.txt"), &error));
 }
 
 TEST_F(TextFormat, DamagedFilesNeverCrash) {
@@ -543,13 +542,13 @@ TEST_F(TextFormat, DamagedFilesNeverCrash) {
   const QByteArray image = pngBytes(qRgb(9, 9, 9));
   addImage(QStringLiteral("One"), QStringLiteral("sheet.png"), image, -47, -23, 1, 1);
   SaveImagesInText = -1;
-  ASSERT_TRUE(Write_Text_File());
-  std::vector<QByteArray> goods = {readFile(CurrentFileName)};
+  ASSERT_TRUE(Write_Text_File(file_));
+  std::vector<QByteArray> goods = {readFile(file_)};
   CoordinateFormat = QStringLiteral("UTM");
-  ASSERT_TRUE(Write_Text_File());
-  goods.push_back(readFile(CurrentFileName));
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
-  goods.push_back(readFile(CurrentFileName));
+  ASSERT_TRUE(Write_Text_File(file_));
+  goods.push_back(readFile(file_));
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
+  goods.push_back(readFile(file_));
   goods.push_back(crlf({"Version,211", "WGS 84,217", "w,UTM,A,23K,334071.933,7400190.2,c,03/15/2005,14:30:00,1,2,3",
                         "t,d,1,1,03/15/2005,14:30:00,7,1", "t,dms,1 0' 0'',2 0' 0'',,,8,0", "n,T,1,2", "rn,1,R",
                         "r,dm,P,5 0',5 0',note,9,1,30", "r,d,Q,5,6,,9,1,30"}));
@@ -576,9 +575,9 @@ TEST_F(TextFormat, DamagedFilesNeverCrash) {
     Reset_Store();
     Add_Waypoint(QStringLiteral("kept"), 1, 1);
     const Snapshot before = Snapshot::Take();
-    writeFile(CurrentFileName, f);
+    writeFile(file_, f);
     std::int32_t last = TrackCount;
-    if (!Read_Text_File(last)) {
+    if (!Read_Text_File(file_, last)) {
       ++refused;
       EXPECT_TRUE(Snapshot::Take() == before);
     }
@@ -592,32 +591,32 @@ TEST_F(TextFormat, DamagedFilesNeverCrash) {
 
 TEST_F(TextFormat, DecimalCommaLocale) {
   exampleDocument();
-  ASSERT_TRUE(Write_Text_File());
-  const QByteArray inC = readFile(CurrentFileName);
+  ASSERT_TRUE(Write_Text_File(file_));
+  const QByteArray inC = readFile(file_);
   ASSERT_NE(std::setlocale(LC_ALL, "pt_BR.UTF-8"), nullptr) << "the pt_BR.UTF-8 locale is missing";
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   for (const char* format : {"dd.ddddd", "dd mm'", "dd mm'ss''", "UTM"}) {
     CoordinateFormat = QString::fromUtf8(format);
     std::setlocale(LC_ALL, "C.UTF-8");
     QLocale::setDefault(QLocale::c());
-    ASSERT_TRUE(Write_Text_File());
-    const QByteArray c = readFile(CurrentFileName);
+    ASSERT_TRUE(Write_Text_File(file_));
+    const QByteArray c = readFile(file_);
     std::setlocale(LC_ALL, "pt_BR.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ASSERT_TRUE(Write_Text_File());
-    EXPECT_EQ(readFile(CurrentFileName), c) << format;
+    ASSERT_TRUE(Write_Text_File(file_));
+    EXPECT_EQ(readFile(file_), c) << format;
     std::setlocale(LC_ALL, "C.UTF-8");
     QLocale::setDefault(QLocale::c());
-    ASSERT_TRUE(Write_Waypoint_Plus_Text());
-    const QByteArray plus = readFile(CurrentFileName);
+    ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
+    const QByteArray plus = readFile(file_);
     std::setlocale(LC_ALL, "pt_BR.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ASSERT_TRUE(Write_Waypoint_Plus_Text());
-    EXPECT_EQ(readFile(CurrentFileName), plus) << format;
+    ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
+    EXPECT_EQ(readFile(file_), plus) << format;
   }
   CoordinateFormat = QStringLiteral("dd.ddddd");
-  ASSERT_TRUE(Write_Text_File());
-  EXPECT_EQ(readFile(CurrentFileName), inC);
+  ASSERT_TRUE(Write_Text_File(file_));
+  EXPECT_EQ(readFile(file_), inC);
   Reset_Store();
   ASSERT_TRUE(read());
   EXPECT_EQ(WaypointAltitude[1], 812.5f);

@@ -11,8 +11,8 @@ namespace {
 class TextReader : public TextFileTest {
  protected:
   bool read(const QByteArray& file, std::int32_t& last) {
-    writeFile(CurrentFileName, file);
-    return Read_Text_File(last);
+    writeFile(file_, file);
+    return Read_Text_File(file_, last);
   }
   bool read(const QByteArray& file) {
     std::int32_t last = TrackCount;
@@ -49,9 +49,8 @@ TEST_F(TextReader, WhatAFileIs) {
   EXPECT_EQ(WaypointCount, 3);
 
   // A file that cannot be opened is reported with its reason.
-  CurrentFileName = path("missing.txt");
   std::int32_t last = 0;
-  EXPECT_FALSE(Read_Text_File(last));
+  EXPECT_FALSE(Read_Text_File(path("missing.txt"), last));
   EXPECT_EQ(messages().size(), 1);
 }
 

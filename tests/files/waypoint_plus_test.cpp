@@ -16,22 +16,22 @@ class WaypointPlus : public TextFileTest {
   bool readBack() {
     Reset_Store();
     std::int32_t last = 0;
-    return Read_Text_File(last);
+    return Read_Text_File(file_, last);
   }
 };
 
 TEST_F(WaypointPlus, ExampleDocumentIsWrittenExactly) {
   exampleDocument();
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
-  EXPECT_EQ(readFile(CurrentFileName).toStdString(),
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
+  EXPECT_EQ(readFile(file_).toStdString(),
             crlf({"Datum,WGS84,WGS84,0,0,0,0,0", "WP,D,Spring,-23.5,-46.625,03/15/2005,14:30:00,Water",
                   "TP,D,-23.51,-46.63,03/15/2005,14:35:10,1", "TP,D,-23.512345,-46.631,03/15/2005,14:35:40,0",
                   "RN,1,To camp", "RP,D,Spring,-23.5,-46.625,00/00/00,00:00:00,"})
                 .toStdString());
 
   CoordinateFormat = QStringLiteral("UTM");
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
-  const QList<QByteArray> lines = readFile(CurrentFileName).split('\n');
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
+  const QList<QByteArray> lines = readFile(file_).split('\n');
   ASSERT_GE(lines.size(), 2);
   EXPECT_EQ(lines[1].toStdString(), "WP,UTM,Spring,23K,334071.933,7400190.2,03/15/2005,14:30:00,Water\r");
 }
@@ -42,22 +42,22 @@ TEST_F(WaypointPlus, GridsOtherThanUtmAreWrittenInUtmAndMinutesInDegrees) {
   CoordinateFormat = QStringLiteral("UTM");
   CurrentGrid = 5;  // British grid
   qlrlib::LoadSystemVars(10, 5);
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
   EXPECT_EQ(CurrentGrid, 5);
   EXPECT_EQ(qlrlib::GetSystemVars(10), 5);
-  QList<QByteArray> lines = readFile(CurrentFileName).split('\n');
+  QList<QByteArray> lines = readFile(file_).split('\n');
   EXPECT_TRUE(lines[1].startsWith("WP,UTM,A,30U,")) << lines[1].toStdString();
   EXPECT_TRUE(lines[2].startsWith("WP,D,Far north,85.5,10.25,")) << lines[2].toStdString();
 
   CoordinateFormat = QStringLiteral("dd mm'");
   CurrentGrid = 0;
   qlrlib::LoadSystemVars(10, 0);
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
-  lines = readFile(CurrentFileName).split('\n');
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
+  lines = readFile(file_).split('\n');
   EXPECT_TRUE(lines[1].startsWith("WP,D,A,51.5,-.125,")) << lines[1].toStdString();
 
   CoordinateFormat = QStringLiteral("UTM");
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
   ASSERT_TRUE(readBack());
   EXPECT_NEAR(WaypointLat[1], 51.5, 3e-8);  // a millimetre of UTM
   EXPECT_NEAR(WaypointLon[1], -0.125, 3e-8);
@@ -69,8 +69,8 @@ TEST_F(WaypointPlus, WrittenInWgs84ReadInTheCurrentDatum) {
   Add_Waypoint(QStringLiteral("A"), -23.5, -46.625);
   Add_Waypoint(QStringLiteral("nowhere"), -9999, -9999);
   Add_Track(2, -20);
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
-  const QList<QByteArray> lines = readFile(CurrentFileName).split('\n');
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
+  const QList<QByteArray> lines = readFile(file_).split('\n');
   double lat = -23.5, lon = -46.625;
   qlrlib::ConvDatum(&lat, &lon, 47, 217);
   EXPECT_TRUE(lines[1].startsWith("WP,D,A," + vb::Str(lat).trimmed().toLatin1() + ',')) << lines[1].toStdString();
@@ -86,7 +86,7 @@ TEST_F(WaypointPlus, WrittenInWgs84ReadInTheCurrentDatum) {
   // A file in that datum, named by its differences to WGS 84, comes into WGS 84 shifted.
   useDatum(217);
   const double dA = 6378137 - 6378388, dF = (1 / 298.257223563 - 1 / 297.0) * 10000;
-  writeFile(CurrentFileName, crlf({}) + "Datum,Corrego Alegre,International 1924," + QByteArray::number(dA) + ',' +
+  writeFile(file_, crlf({}) + "Datum,Corrego Alegre,International 1924," + QByteArray::number(dA) + ',' +
                                  QByteArray::number(dF, 'g', 15) + ",-206,172,-6\r\n" +
                                  crlf({"WP,D,A,-23.5,-46.625,00/00/00,00:00:00,"}));
   ASSERT_TRUE(readBack());
@@ -100,7 +100,7 @@ TEST_F(WaypointPlus, ReadingBackKeepsWhatTheFormatCarries) {
   exampleDocument();
   WaypointIcon[1] = 7;
   Add_Route(2, QStringLiteral("Two"));
-  ASSERT_TRUE(Write_Waypoint_Plus_Text());
+  ASSERT_TRUE(Write_Waypoint_Plus_Text(file_));
   ASSERT_TRUE(readBack());
   const QStringList& statusTexts = link_.statuses;
   ASSERT_EQ(statusTexts.size(), 1);
@@ -129,7 +129,7 @@ TEST_F(WaypointPlus, ReadingBackKeepsWhatTheFormatCarries) {
 }
 
 TEST_F(WaypointPlus, PositionForms) {
-  writeFile(CurrentFileName, crlf({"Datum,WGS84,WGS84,0,0,0,0,0",
+  writeFile(file_, crlf({"Datum,WGS84,WGS84,0,0,0,0,0",
                                    "WP,UTM,Spring,23K,334071.933,7400190.2,03/15/2005,14:30:00,Water",
                                    "WP,DM,A,-23.30,-46.375,03.15.2005,14.30.00,packed minutes",
                                    "WP,dms,B,-23.3000,-46.373,,,seconds", "WP,D,C,91,-181,,,clamped",
@@ -151,9 +151,8 @@ TEST_F(WaypointPlus, PositionForms) {
 }
 
 TEST_F(WaypointPlus, FailedWriteKeepsTheOldFile) {
-  CurrentFileName = path("missing folder/x.txt");
   QString error;
-  EXPECT_FALSE(Write_Waypoint_Plus_Text(&error));
+  EXPECT_FALSE(Write_Waypoint_Plus_Text(path("missing folder/x.txt"), &error));
   EXPECT_FALSE(error.isEmpty());
 }
 

@@ -23,7 +23,7 @@ TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
   auto write = [&t](const char* format, ExportChoiceMask kinds = 0) {
     ExportOptions options;
     options.kinds = kinds;
-    return t.Named(format)->write(options);
+    return t.Named(format)->write(CurrentFileName, options);
   };
   const Case cases[] = {
       {"d.kml", [&] { return write("kml"); }, 1 + 3, 3 + 3},

@@ -125,10 +125,10 @@ Cover Example(bool single) {
 class E00Test : public GisTest {
  protected:
   std::int32_t open(const std::string& text, const char* name = "c.e00") {
-    CurrentFileName = path(QString::fromLatin1(name));
-    writeFile(CurrentFileName, QByteArray(text.data(), qsizetype(text.size())));
+    file_ = path(QString::fromLatin1(name));
+    writeFile(file_, QByteArray(text.data(), qsizetype(text.size())));
     std::int32_t last = TrackCount;
-    EXPECT_TRUE(Read_E00_File(last)) << messages().join(u'|').toStdString();
+    EXPECT_TRUE(Read_E00_File(file_, last)) << messages().join(u'|').toStdString();
     EXPECT_EQ(last, TrackCount);
     EXPECT_STORE_OK();
     return last;
@@ -204,11 +204,11 @@ TEST_F(E00Test, CancelAndDamagedFilesLeaveTheDataAlone) {
   Add_Waypoint(QStringLiteral("keep"), 1, 1);
   Add_Track(3, 2);
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 99999; };
-  CurrentFileName = path("c.e00");
+  file_ = path("c.e00");
   const std::string good = Example(true).text();
-  writeFile(CurrentFileName, QByteArray(good.data(), qsizetype(good.size())));
+  writeFile(file_, QByteArray(good.data(), qsizetype(good.size())));
   std::int32_t last = TrackCount;
-  EXPECT_FALSE(Read_E00_File(last));
+  EXPECT_FALSE(Read_E00_File(file_, last));
   EXPECT_EQ(TrackCount, 1);
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 0; r.DialogValue3 = -1; r.DialogText.clear(); };
 
@@ -231,10 +231,10 @@ TEST_F(E00Test, CancelAndDamagedFilesLeaveTheDataAlone) {
       if (at != std::string::npos) m.replace(at, 10, std::string(10 - std::strlen(huge[round % 4]), ' ') + huge[round % 4]);
       m = m.substr(0, m.size() - size_t(random.bounded(40)));
     }
-    writeFile(CurrentFileName, QByteArray(m.data(), qsizetype(m.size())));
+    writeFile(file_, QByteArray(m.data(), qsizetype(m.size())));
     const std::int32_t waypoints = WaypointCount, points = PointCount, tracks = TrackCount;
     last = TrackCount;
-    if (!Read_E00_File(last)) {
+    if (!Read_E00_File(file_, last)) {
       EXPECT_EQ(WaypointCount, waypoints);
       EXPECT_EQ(PointCount, points);
       EXPECT_EQ(TrackCount, tracks);

@@ -21,13 +21,11 @@ class ExportOptionsTest : public GisTest {
   bool readBack(const QString& file) {
     Reset_Store();
     Create_Default_Styles();
-    CurrentFileName = file;
-    const FileFormat* f = Program_Format_Table().Opening(file.right(4).toLower());
+    const FileFormat* f = Program_Format_Table().Opening(file.right(4).toLower(), file);
     if (!f || !f->read) return false;
-    std::int32_t lastTrack = 0;
     FormatRead read;
     read.newDocument = true;
-    return f->read(lastTrack, read);
+    return f->read(file, read);
   }
   // Somewhere within the error of the text formats.
   static bool waypointAt(double lat, double lon) {
@@ -88,8 +86,7 @@ TEST_F(ExportOptionsTest, EveryRowThatAsksWritesWhatItsWindowChose) {
     const std::optional<ExportOptions> options = f->options();
     EXPECT_EQ(title, UIText[size_t(c.title)]);
     ASSERT_TRUE(options);
-    CurrentFileName = path(QString::fromLatin1(c.file));
-    ASSERT_TRUE(f->write(*options)) << messages().join(u'|').toStdString();
+    ASSERT_TRUE(f->write(path(QString::fromLatin1(c.file)), *options)) << messages().join(u'|').toStdString();
     ASSERT_TRUE(readBack(path(QString::fromLatin1(c.readAs)))) << messages().join(u'|').toStdString();
     EXPECT_EQ(WaypointCount, c.waypoints);
     EXPECT_EQ(TrackCount, c.tracks);

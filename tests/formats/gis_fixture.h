@@ -35,10 +35,10 @@ class GisTest : public FormatTest {
   }
 
   // Writes as Save does through the format table's row: its options asked, then its writer.
-  static bool saveRow(const char* row) {
+  bool saveRow(const char* row) {
     const FileFormat* f = Program_Format_Table().Named(QString::fromLatin1(row));
     const std::optional<ExportOptions> options = f->options();
-    return options && f->write(*options);
+    return options && f->write(file_, *options);
   }
 
   // The import window's answer: datum (0 = the proposed one), grid (-1 geographic) and zone.

@@ -25,18 +25,17 @@ namespace {
 class GpxTest : public FormatTest {
  protected:
   QString save(const QString& name, std::uint8_t mask = 7) {
-    CurrentFileName = path(name);
+    file_ = path(name);
     QString error;
-    EXPECT_TRUE(Write_GPX_File(mask, false, &error)) << error.toStdString();
-    return CurrentFileName;
+    EXPECT_TRUE(Write_GPX_File(file_, mask, false, &error)) << error.toStdString();
+    return file_;
   }
   // Reads a document (its body inside a GPX 1.1 root unless whole); the kinds read.
   std::uint8_t read(const QByteArray& body, bool whole = false, bool* ok = nullptr, std::uint8_t mask = 7) {
     const QString file = path("in.gpx");
     writeFile(file, whole ? body : "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>" + body + "</gpx>");
-    CurrentFileName = file;
     std::int32_t last = TrackCount;
-    return Read_GPX_File(last, mask, ok);
+    return Read_GPX_File(file, mask, ok);
   }
   // What a read leaves in the store, one run (one core) or in parts; without the parts'
   // work with `work` false.
@@ -284,12 +283,11 @@ TEST_F(GpxTest, SelectedOnlyWritesTheChosenItems) {
   SelectedWaypoints[1] = 2;
   SelectedPointCount = 0;
   for (std::int32_t p : {4, 5, 6, 7}) SelectedPoints[size_t(++SelectedPointCount)] = p;  // track 2 and route 1
-  CurrentFileName = path(QStringLiteral("sel.gpx"));
   QString error;
-  ASSERT_TRUE(Write_GPX_File(kGpxAllKinds, true, &error)) << error.toStdString();
+  ASSERT_TRUE(Write_GPX_File(path(QStringLiteral("sel.gpx")), gpx::AllKinds, true, &error)) << error.toStdString();
   Reset_Store();
   std::int32_t last = 0;
-  Read_GPX_File(last, kGpxAllKinds);
+  Read_GPX_File(path(QStringLiteral("sel.gpx")), gpx::AllKinds);
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("W2"));
   EXPECT_EQ(TrackCount, 1);
@@ -308,10 +306,8 @@ TEST_F(GpxTest, OwnFileReadsBackThroughTheDispatcher) {
   const std::int32_t points = PointCount;
   const QString trackName = TrackName[1];
   Reset_Store();
-  CurrentFileName = file;
-  std::int32_t last = 0;
   FormatRead read;
-  ASSERT_TRUE(Program_Format_Table().Named("gpx")->read(last, read));
+  ASSERT_TRUE(Program_Format_Table().Named("gpx")->read(file, read));
   EXPECT_STORE_OK();
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointIcon[1], 123);
@@ -782,10 +778,10 @@ TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
       Sax_Parts().threads = 4;
     }
     Reset_Store();
-    CurrentFileName = fixture(name);
+    file_ = fixture(name);
     std::int32_t last = 0;
     bool ok = false;
-    Read_GPX_File(last, kGpxAllKinds, &ok);
+    Read_GPX_File(file_, gpx::AllKinds, &ok);
     ASSERT_TRUE(ok);
     EXPECT_STORE_OK();
     const auto w = babel("-w", "gpx", fixture(name));

@@ -18,9 +18,8 @@ class KmlReadTest : public FormatTest {
   bool read(const QByteArray& body, bool wrap = true) {
     const QString file = path("in.kml");
     writeFile(file, wrap ? "<?xml version='1.0'?><kml xmlns='http://earth.google.com/kml/2.0'><Document>" + body + "</Document></kml>" : body);
-    CurrentFileName = file;
     std::int32_t last = TrackCount;
-    return Read_KML_File(last);
+    return Read_KML_File(file);
   }
 };
 
@@ -149,12 +148,11 @@ TEST_F(KmlReadTest, OurFileReadsBackAndDamagedFilesKeepWhatCameBefore) {
   Add_Track(3, 5);
   TrackStyle[2] = 17;
   TrackColour[2] = 0x123456;
-  CurrentFileName = path("ours.kml");
   QString target;
-  ASSERT_TRUE(Write_KML_File(target, false, 0));
+  ASSERT_TRUE(Write_KML_File(path("ours.kml"), false, 0));
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_TRUE(Read_KML_File(path("ours.kml")));
   // One waypoint and one route point become waypoints; the route line a track.
   ASSERT_EQ(WaypointCount, 2);
   EXPECT_EQ(WaypointName[1], QStringLiteral("Spring"));
@@ -183,11 +181,11 @@ TEST_F(KmlReadTest, OurFileReadsBackAndDamagedFilesKeepWhatCameBefore) {
 
 TEST_F(KmlReadTest, FixtureAndGpsbabelKmlReadToWhatGpsbabelLists) {
   SKIP_WITHOUT_FIXTURE("kml-points.kml");
-  CurrentFileName = fixture("kml-points.kml");
+  file_ = fixture("kml-points.kml");
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_TRUE(Read_KML_File(file_));
   if (!have("gpsbabel")) return;
-  const auto w = babel("-w", "kml", CurrentFileName);
+  const auto w = babel("-w", "kml", file_);
   ASSERT_EQ(std::int32_t(w.size()) - 1, WaypointCount);
   for (size_t k = 1; k < w.size(); ++k) {
     EXPECT_EQ(WaypointName[k], cell(w, k, "Name"));
@@ -204,8 +202,7 @@ TEST_F(KmlReadTest, FixtureAndGpsbabelKmlReadToWhatGpsbabelLists) {
   int code = 0;
   run(QStringLiteral("gpsbabel"), {"-w", "-t", "-i", "gpx", "-f", gpx, "-o", "kml,points=0", "-F", path("theirs.kml")}, &code);
   ASSERT_EQ(code, 0);
-  CurrentFileName = path("theirs.kml");
-  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_TRUE(Read_KML_File(path("theirs.kml")));
   ASSERT_GE(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("CAMP"));
   EXPECT_DOUBLE_EQ(WaypointLat[1], -23.25);
@@ -226,14 +223,13 @@ TEST_F(KmlReadTest, ViewAndImageBoxTakeTheDatumShiftBothWays) {
   const QByteArray png = pngBytes(qRgb(10, 20, 30));
   addImage(QStringLiteral("Map"), QStringLiteral("map.png"), png, -47, -23, 1, 1);
   Add_Waypoint(QStringLiteral("W"), -23.5, -46.5);
-  CurrentFileName = path("shift.kml");
   QString target;
-  ASSERT_TRUE(Write_KML_File(target, false, 0));
-  const QByteArray bytes = readFile(CurrentFileName);
+  ASSERT_TRUE(Write_KML_File(path("shift.kml"), false, 0));
+  const QByteArray bytes = readFile(path("shift.kml"));
   EXPECT_FALSE(bytes.contains("<west>-47</west>"));  // shifted to WGS 84
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_KML_File(last));
+  ASSERT_TRUE(Read_KML_File(path("shift.kml")));
   ASSERT_EQ(ImageCount, 1);
   EXPECT_NEAR(ImageWest[1], -47, 1e-4);
   EXPECT_NEAR(ImageNorth[1], -23, 1e-4);

@@ -40,10 +40,10 @@ class KmlWriteTest : public FormatTest {
     ViewWidthMetres = 102345.75f;
   }
   QString save(const QString& name) {
-    CurrentFileName = path(name);
+    file_ = path(name);
     QString target, error;
-    EXPECT_TRUE(Write_KML_File(target, false, 0, &error)) << error.toStdString();
-    return CurrentFileName;
+    EXPECT_TRUE(Write_KML_File(file_, false, 0, &error)) << error.toStdString();
+    return file_;
   }
 };
 
@@ -190,10 +190,9 @@ TEST_F(KmlWriteTest, ViewerModeWithNothingSelectedWritesOnlyTheView) {
 TEST_F(KmlWriteTest, ImagesGoBesideTheSavedFileUnderPlainNames) {
   const QByteArray png = pngBytes(qRgb(200, 10, 10));
   addImage(QStringLiteral("Old map"), QStringLiteral("../../evil.png"), png, -47, -23, 1, 1);
-  CurrentFileName = path("img.kml");
   QString target;
-  ASSERT_TRUE(Write_KML_File(target, false, 0));
-  const QByteArray bytes = readFile(CurrentFileName);
+  ASSERT_TRUE(Write_KML_File(path("img.kml"), false, 0));
+  const QByteArray bytes = readFile(path("img.kml"));
   EXPECT_TRUE(bytes.contains("<GroundOverlay><name>../../evil.png</name><description>Old map</description><Icon><href>evil.png</href>"));
   EXPECT_TRUE(bytes.contains("<LatLonBox><north>-23</north><south>-24</south><east>-46</east><west>-47</west></LatLonBox>"));
   EXPECT_EQ(readFile(path("evil.png")), png);
@@ -241,10 +240,10 @@ TEST_F(KmlWriteTest, PictureCopiesNeverReplaceAnotherFile) {
     const bool file = before.isFile(), link = before.isSymLink(), folderThere = before.isDir(), nowhere = link && !before.exists();
     const QByteArray held = file ? readFile(beside) : QByteArray();
     addImage(QStringLiteral("Old map"), QString::fromLatin1(c.name), red, -47, -23, 1, 1);
-    CurrentFileName = QDir(folder.path()).filePath("img.kml");
+    file_ = QDir(folder.path()).filePath("img.kml");
     QString target, error;
-    ASSERT_TRUE(Write_KML_File(target, false, 0, &error)) << error.toStdString();
-    const QByteArray kml = readFile(CurrentFileName);
+    ASSERT_TRUE(Write_KML_File(file_, false, 0, &error)) << error.toStdString();
+    const QByteArray kml = readFile(file_);
     EXPECT_TRUE(kml.startsWith("<?xml")) << "the document is whole";
     EXPECT_TRUE(kml.contains("<href>" + QByteArray(c.href) + "</href>")) << kml.toStdString();
     EXPECT_EQ(readFile(QDir(folder.path()).filePath(QString::fromLatin1(c.href))), red);
@@ -264,11 +263,10 @@ TEST_F(KmlWriteTest, PictureCopiesNeverReplaceAnotherFile) {
   ImageCount = 0;
   addImage(QStringLiteral("One"), QStringLiteral("sheet.png"), red, -47, -23, 1, 1);
   addImage(QStringLiteral("Two"), QStringLiteral("sheet.png"), blue, -46, -23, 1, 1);
-  CurrentFileName = path("two.kml");
   for (int save = 0; save < 2; ++save) {
     QString target;
-    ASSERT_TRUE(Write_KML_File(target, false, 0));
-    const QByteArray kml = readFile(CurrentFileName);
+    ASSERT_TRUE(Write_KML_File(path("two.kml"), false, 0));
+    const QByteArray kml = readFile(path("two.kml"));
     EXPECT_LT(kml.indexOf("<href>sheet.png</href>"), kml.indexOf("<href>sheet_2.png</href>"));
     EXPECT_EQ(readFile(path("sheet.png")), red);
     EXPECT_EQ(readFile(path("sheet_2.png")), blue);
@@ -280,9 +278,8 @@ TEST_F(KmlWriteTest, FailedSaveKeepsTheOldFile) {
   exampleDocument();
   // A folder that is a plain file: nothing can be written there.
   writeFile(path("plain"), "old");
-  CurrentFileName = path("plain/keep.kml");
   QString target, error;
-  EXPECT_FALSE(Write_KML_File(target, false, 0, &error));
+  EXPECT_FALSE(Write_KML_File(path("plain/keep.kml"), false, 0, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(readFile(path("plain")), "old");
 }

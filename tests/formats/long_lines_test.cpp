@@ -104,21 +104,21 @@ TEST_F(LongLineTest, RefusedAsDamagedWithoutHoldingTheLine) {
   const QByteArray oziWpt = "1,WPT1,-23.5,-46.6,,0,1,3,0,65535,comment,0,0,0,-777,6,0,17\r\n";
   const std::vector<Case> cases = {
       {"long.wpt", oziWptHead + oziWpt, "2,LONG,-23.6,-46.7,,0,1,3,0,65535,", oziWpt,
-       [](std::int32_t& last) { return Sniff_WPT_RTE_File(last); }},
+       [](std::int32_t& last) { return Sniff_WPT_RTE_File(CurrentFileName, last); }},
       {"long.plt",
        "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
        "0,2,255,Walk,1,0,0,255\r\n3\r\n-23.5,-46.6,1,100,,,\r\n-23.51,-46.61,0,100,,,\r\n",
-       "-23.52,-46.62,0,100,", "-23.53,-46.63,0,100,,,\r\n", [](std::int32_t& last) { return Read_OziExplorer_File(last, false); }},
+       "-23.52,-46.62,0,100,", "-23.53,-46.63,0,100,,,\r\n", [](std::int32_t& last) { return Read_OziExplorer_File(CurrentFileName, last, false); }},
       {"long.rte",
        "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\nR,0,Trip,,255\r\n"
        "W,0,1,1,A,-23.5,-46.6,,1,1,4,0,13158342,,2,0\r\n",
        "W,0,2,2,B,-23.6,-46.7,,1,1,4,0,13158342,", "W,0,3,3,C,-23.7,-46.8,,1,1,4,0,13158342,,2,0\r\n",
-       [](std::int32_t& last) { return Sniff_WPT_RTE_File(last); }},
+       [](std::int32_t& last) { return Sniff_WPT_RTE_File(CurrentFileName, last); }},
       {"long.upt", "$PMGNWPL,2330.000,S,04637.500,W,0000010,M,A,first,a*00\r\n", "$PMGNWPL,2331.000,S,04638.500,W,0000010,M,B,",
-       "$PMGNWPL,2332.000,S,04639.500,W,0000010,M,C,third,a*00\r\n", [](std::int32_t& last) { return Read_Magellan_File(last, false); }},
+       "$PMGNWPL,2332.000,S,04639.500,W,0000010,M,C,third,a*00\r\n", [](std::int32_t& last) { return Read_Magellan_File(CurrentFileName, last, false); }},
       {"long.txt", "Version,212\r\nWGS 84,217,6378137,298.257223563,0,0,0\r\nUser Grid,0\r\nw,d,A,-23.5,-46.6,c,00/00/00,00:00:00,0,0,48,0,1\r\n",
        "w,d,B,-23.6,-46.7,", "w,d,C,-23.7,-46.8,c,00/00/00,00:00:00,0,0,48,0,1\r\n",
-       [](std::int32_t& last) { return Read_Text_File(last); }},
+       [](std::int32_t& last) { return Read_Text_File(CurrentFileName, last); }},
   };
   Add_Waypoint(QStringLiteral("Kept"), -20, -40);
   Add_Track(3, -21);
@@ -144,12 +144,11 @@ TEST_F(LongLineTest, RefusedAsDamagedWithoutHoldingTheLine) {
 // The limit leaves room for the longest line a program text file can really hold: a
 // comment of 60,000 characters reads whole.
 TEST_F(LongLineTest, ALongButPossibleLineStillReads) {
-  CurrentFileName = path(QStringLiteral("wide.txt"));
   const QByteArray comment(60000, 'c');
-  writeFile(CurrentFileName, "Version,212\r\nWGS 84,217,6378137,298.257223563,0,0,0\r\nUser Grid,0\r\nw,d,A,-23.5,-46.6," + comment +
+  writeFile(path(QStringLiteral("wide.txt")), "Version,212\r\nWGS 84,217,6378137,298.257223563,0,0,0\r\nUser Grid,0\r\nw,d,A,-23.5,-46.6," + comment +
                                  ",00/00/00,00:00:00,0,0,48,0,1\r\n");
   std::int32_t last = TrackCount;
-  ASSERT_TRUE(Read_Text_File(last));
+  ASSERT_TRUE(Read_Text_File(path(QStringLiteral("wide.txt")), last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointComment[1].size(), 60000);
 }
@@ -175,10 +174,9 @@ TEST_F(LongLineTest, ALargeTrackFileReadsNearItsSize) {
     f.write(block);
   }
   const qint64 size = QFileInfo(file).size();
-  CurrentFileName = file;
-  const Outcome o = inChild([] {
+  const Outcome o = inChild([&file] {
     std::int32_t last = TrackCount;
-    return Read_OziExplorer_File(last, false);
+    return Read_OziExplorer_File(file, last, false);
   });
   ASSERT_TRUE(o.childRan);
   EXPECT_TRUE(o.result);

@@ -93,21 +93,20 @@ TEST_F(LowranceTest, OurFileReadByGpsbabelAndBack) {
   Add_Track(3, -23);
   TrackName[1] = QStringLiteral("Walk");
   Add_Route(2, QStringLiteral("Trip"));
-  CurrentFileName = path("out.usr");
-  ASSERT_TRUE(Write_Lowrance_File());
+  ASSERT_TRUE(Write_Lowrance_File(path("out.usr")));
   if (have("gpsbabel")) {
-    const auto w = babel("-w", "lowranceusr", CurrentFileName);
+    const auto w = babel("-w", "lowranceusr", path("out.usr"));
     ASSERT_GE(w.size(), 2u);
     EXPECT_EQ(cell(w, 1, "Name"), QStringLiteral("Acude with a long na"));
     EXPECT_NEAR(cell(w, 1, "Latitude").toDouble(), -23.5, 1e-5);
-    const auto t = babel("-t", "lowranceusr", CurrentFileName);
+    const auto t = babel("-t", "lowranceusr", path("out.usr"));
     EXPECT_EQ(t.size(), 4u);
-    const auto r = babel("-r", "lowranceusr", CurrentFileName);
+    const auto r = babel("-r", "lowranceusr", path("out.usr"));
     EXPECT_EQ(r.size(), 3u);
   }
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_Lowrance_File(last));
+  ASSERT_TRUE(Read_Lowrance_File(path("out.usr"), last));
   ASSERT_EQ(WaypointCount, 2);
   EXPECT_EQ(WaypointName[1], QStringLiteral("Acude with a long na"));
   EXPECT_EQ(WaypointAltitude[1], 100);
@@ -128,10 +127,10 @@ TEST_F(LowranceTest, FixturesAndGpsbabelFilesRead) {
   for (const char* name : {"lowrance.usr", "lowrance-v2.usr"}) {
     for (const char* kind : {"-w", "-t"}) {
       Reset_Store();
-      CurrentFileName = fixture(name);
+      file_ = fixture(name);
       std::int32_t last = 0;
-      const bool ok = Read_Lowrance_File(last);
-      const auto rows = babel(kind, "lowranceusr", CurrentFileName);
+      const bool ok = Read_Lowrance_File(file_, last);
+      const auto rows = babel(kind, "lowranceusr", file_);
       if (QByteArray(kind) == "-w") {
         ASSERT_TRUE(ok) << name;
         ASSERT_EQ(std::int32_t(rows.size()) - 1, WaypointCount) << name;
@@ -155,9 +154,8 @@ TEST_F(LowranceTest, FixturesAndGpsbabelFilesRead) {
                  "<wpt lat=\"-23.25\" lon=\"-46.5\"><ele>30.48</ele><name>CAMP</name><cmt>tent</cmt></wpt>"
                  "<trk><name>T1</name><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"1.1\" lon=\"2.1\"/></trkseg></trk></gpx>");
   ASSERT_TRUE(convert(QStringLiteral("gpx"), gpx, QStringLiteral("lowranceusr,wversion=2"), path("theirs.usr"), "-w"));
-  CurrentFileName = path("theirs.usr");
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_Lowrance_File(last));
+  ASSERT_TRUE(Read_Lowrance_File(path("theirs.usr"), last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("CAMP"));
   EXPECT_NEAR(WaypointLat[1], -23.25, 1e-5);

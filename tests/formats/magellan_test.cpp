@@ -118,7 +118,7 @@ TEST_F(MagellanTest, FixtureRoutesAndGpsbabelFilesReadBack) {
   SKIP_WITHOUT_FIXTURE("magellan.rte");
   CurrentFileName = fixture("magellan.rte");
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_Magellan_File(last, true));
+  ASSERT_TRUE(Read_Magellan_File(CurrentFileName, last, true));
   if (have("gpsbabel")) {
     const auto r = babel("-r", "magellan", CurrentFileName);
     // Every route point of the listing, in order, at its waypoint's position.
@@ -138,8 +138,7 @@ TEST_F(MagellanTest, FixtureRoutesAndGpsbabelFilesReadBack) {
   writeFile(gpx, "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
                  "<wpt lat=\"-23.25\" lon=\"-46.5\"><ele>-20</ele><name>LOW</name><cmt>below</cmt></wpt></gpx>");
   ASSERT_TRUE(convert(QStringLiteral("gpx"), gpx, QStringLiteral("magellan"), path("theirs.upt")));
-  CurrentFileName = path("theirs.upt");
-  ASSERT_TRUE(Read_Magellan_File(last, false));
+  ASSERT_TRUE(Read_Magellan_File(path("theirs.upt"), last, false));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("LOW"));
   EXPECT_NEAR(WaypointLat[1], -23.25, 1e-6);

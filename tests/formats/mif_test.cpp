@@ -149,9 +149,9 @@ TEST_F(MifReader, DamagedCountsAreRefused) {
 class MifFileTest : public GisTest {
  protected:
   void writeMif(const QString& name, const std::string& body, const char* mid = nullptr) {
-    CurrentFileName = path(name);
-    writeFile(CurrentFileName, QByteArray((std::string(kHeader) + body).c_str()));
-    if (mid) writeFile(Mid_Path(CurrentFileName), QByteArray(mid));
+    file_ = path(name);
+    writeFile(file_, QByteArray((std::string(kHeader) + body).c_str()));
+    if (mid) writeFile(Mid_Path(file_), QByteArray(mid));
   }
 };
 
@@ -160,7 +160,7 @@ TEST_F(MifFileTest, UnnamedPointsTakeTheirNumberInTheList) {
   Add_Track(2, 5);
   writeMif("p.mif", "Point -46 -23\nPoint -46.1 -23.1\nPoint -46.2 -23.2\nPline 2\n1 1\n2 2\n");
   std::int32_t last = TrackCount;
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(file_, last));
   ASSERT_EQ(WaypointCount, 8);
   for (int k = 6; k <= 8; ++k) {
     EXPECT_EQ(WaypointName[size_t(k)], QStringLiteral("Waypt%1").arg(k));
@@ -188,10 +188,10 @@ TEST_F(MifFileTest, AttributeFieldsAndTheTrackStyleOfTheImport) {
     r.DialogValue2 = 0;
   };
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(file_, last));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].layout, 1);
-  EXPECT_EQ(shown[0].attributeFile, Mid_Path(CurrentFileName));
+  EXPECT_EQ(shown[0].attributeFile, Mid_Path(file_));
   EXPECT_EQ(TrackName[1], "r");
   EXPECT_EQ(TrackStyle[1], 1);
   EXPECT_EQ(DefaultTrackStyle, 20);
@@ -200,7 +200,7 @@ TEST_F(MifFileTest, AttributeFieldsAndTheTrackStyleOfTheImport) {
 
   // A Cancel in the field choice imports nothing.
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 99999; };
-  ASSERT_FALSE(Read_MIF_File(last));
+  ASSERT_FALSE(Read_MIF_File(file_, last));
   EXPECT_EQ(TrackCount, 1);
   EXPECT_EQ(WaypointCount, 1);
 }
@@ -209,12 +209,12 @@ TEST_F(MifFileTest, CoordinateSystems) {
   // Transverse Mercator with an origin off the equator: the library's false northing is
   // reduced by the northing of the origin.
   writeMif("tm.mif", "Point 500000 11105000\n");
-  QByteArray text = readFile(CurrentFileName);
+  QByteArray text = readFile(file_);
   text.replace("CoordSys Earth Projection 1, 104",
                "CoordSys Earth Projection 8, 104, \"m\", -51, 10, 0.9996, 500000, 10000000");
-  writeFile(CurrentFileName, text);
+  writeFile(file_, text);
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(file_, last));
   EXPECT_EQ(UserGridOrigin, -51);
   EXPECT_EQ(UserGridOriginY, 10);
   EXPECT_EQ(UserGridScale, 0.9996);
@@ -255,12 +255,12 @@ TEST_F(MifFileTest, LinesTheCoordinateStepDoesNotTakeOpenTheExtentWindow) {
   for (const Case& c : cases) {
     shown.clear();
     writeMif("c.mif", "Point 1 2\nPoint 3 4\n");
-    QByteArray text = readFile(CurrentFileName);
+    QByteArray text = readFile(file_);
     text.replace("CoordSys Earth Projection 1, 104", c.coordSys);
-    writeFile(CurrentFileName, text);
+    writeFile(file_, text);
     answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue2 = 99999; };
     std::int32_t last = 0;
-    EXPECT_FALSE(Read_MIF_File(last));
+    EXPECT_FALSE(Read_MIF_File(file_, last));
     ASSERT_EQ(shown.size(), 1u) << c.coordSys;
     EXPECT_EQ(shown[0].layout, c.layout) << c.coordSys;
     EXPECT_TRUE(shown[0].text.startsWith(QString::fromLatin1(c.text))) << shown[0].text.toStdString();
@@ -280,10 +280,10 @@ TEST_F(MifFileTest, WaypointsAsWritten) {
   WaypointTime[1] = 0;
   AltitudeUnitName = QStringLiteral("m");
   Add_Waypoint(QStringLiteral("nowhere"), -9999, -9999);
-  CurrentFileName = path("w.mif");
+  file_ = path("w.mif");
   exportAnswer = ExportData::Waypoints;
   ASSERT_TRUE(saveRow("mif"));
-  const QByteArray mif = readFile(CurrentFileName), mid = readFile(path("w.mid"));
+  const QByteArray mif = readFile(file_), mid = readFile(path("w.mid"));
   EXPECT_TRUE(mif.startsWith("Version 300\r\nCharset \"WindowsLatin1\"\r\nDelimiter \",\"\r\nCoordSys Earth Projection 1, 104\r\n"
                              "Columns 10\r\n  ID Decimal (4, 0)\r\n"));
   EXPECT_TRUE(mif.endsWith("  LATITUDE Decimal(10,7)\r\nData\r\n\r\nPoint -46.25 -23.5\r\n    Symbol(34,65535,6)\r\n")) << mif.toStdString();
@@ -296,16 +296,16 @@ TEST_F(MifFileTest, WaypointsAsWritten) {
   AltitudeUnitName = QStringLiteral("m");
   // Cancel writes nothing; a name without an extension is refused.
   exportAnswer.reset();
-  CurrentFileName = path("none.mif");
+  file_ = path("none.mif");
   EXPECT_FALSE(saveRow("mif"));
-  EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
+  EXPECT_FALSE(QFileInfo::exists(file_));
   exportAnswer = ExportData::Waypoints;
-  CurrentFileName = path("noext");
+  file_ = path("noext");
   EXPECT_FALSE(saveRow("mif"));
   const QStringList boxes = messages();
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains(QStringLiteral("Invalid File!")));
-  EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
+  EXPECT_FALSE(QFileInfo::exists(file_));
 }
 
 TEST_F(MifFileTest, LinesAndRegionsAsWritten) {
@@ -320,10 +320,10 @@ TEST_F(MifFileTest, LinesAndRegionsAsWritten) {
   TrackStyle[3] = 18;
   TrackColour[3] = 65280;
   Add_Route(2, QStringLiteral("Way, out"));
-  CurrentFileName = path("t.mif");
+  file_ = path("t.mif");
   exportAnswer = ExportData::Lines;
   ASSERT_TRUE(saveRow("mif"));
-  QByteArray mif = readFile(CurrentFileName);
+  QByteArray mif = readFile(file_);
   QList<QByteArray> mid = readFile(path("t.mid")).split('\n');
   const qsizetype data = mif.indexOf("Data\r\n\r\n") + 8;
   const QByteArray routePen = QByteArray::number(mif::Swap_Red_Blue(Palette_Colour(TrackColourTable[1])));
@@ -334,7 +334,7 @@ TEST_F(MifFileTest, LinesAndRegionsAsWritten) {
   EXPECT_EQ(mid[1], "2,Way out,0,0,0,00/00/00 00:00:00\r");
   exportAnswer = ExportData::Areas;
   ASSERT_TRUE(saveRow("mif"));
-  mif = readFile(CurrentFileName);
+  mif = readFile(file_);
   EXPECT_EQ(mif.mid(data), "Region 1\r\n   4\r\n-44.999 12.001\r\n-44.998 12.002\r\n-44.997 12.003\r\n-44.996 12.004\r\n"
                            "    Pen(1,2,0)\r\n    Brush(2,65280)\r\n");
   EXPECT_TRUE(readFile(path("t.mid")).startsWith("1,Field,65280,18,000000.000,"));
@@ -350,10 +350,10 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   TrackStyle[2] = 24;
   TrackColour[2] = 0x00FF00;
   TrackName[2] = QStringLiteral("Wood");
-  CurrentFileName = path("ours.mif");
+  file_ = path("ours.mif");
   exportAnswer = ExportData::Areas;
   ASSERT_TRUE(saveRow("mif"));
-  QString info = run(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), CurrentFileName});
+  QString info = run(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), file_});
   EXPECT_TRUE(info.contains(QStringLiteral("Feature Count: 1"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("WGS 84"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("NAME (String) = Wood")));
@@ -363,7 +363,7 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
       << info.toStdString();
   exportAnswer = ExportData::Lines;
   ASSERT_TRUE(saveRow("mif"));
-  info = run(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), CurrentFileName});
+  info = run(QStringLiteral("ogrinfo"), {QStringLiteral("-al"), file_});
   EXPECT_TRUE(info.contains(QStringLiteral("PEN(w:2px,c:#ff0000")) || info.contains(QStringLiteral("PEN(w:2px,c:#FF0000")))
       << info.toStdString();
 
@@ -371,7 +371,7 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   Reset_Store();
   std::int32_t last = 0;
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue = 1; r.DialogSingle = 1; r.DialogValue2 = 0; };
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(file_, last));
   ASSERT_EQ(TrackCount, 1);
   EXPECT_EQ(TrackName[1], "Walk");
   EXPECT_EQ(TrackStyle[1], 2);
@@ -393,9 +393,8 @@ TEST_F(MifFileTest, GdalReadsOursAndWeReadGdals) {
   ASSERT_EQ(code, 0);
   ASSERT_FALSE(readFile(gdal).contains('\r'));
   Reset_Store();
-  CurrentFileName = gdal;
   answer = [](const ImportRequest& q, ImportResult& r) { r.DialogValue = 0; r.DialogSingle = 1; r.DialogValue2 = 0; };
-  ASSERT_TRUE(Read_MIF_File(last));
+  ASSERT_TRUE(Read_MIF_File(gdal, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], "Smith John");
   EXPECT_EQ(WaypointComment[1], "first");
@@ -428,12 +427,11 @@ TEST_F(MifFileTest, DamagedFilesLeaveTheDataAlone) {
       m.replace(at, 4, std::string("  ") + huge[round % 6] + "\n");
       d = d.substr(0, size_t(random.bounded(int(d.size()) + 1)));
     }
-    CurrentFileName = path("m.mif");
-    writeFile(CurrentFileName, QByteArray(m.data(), qsizetype(m.size())));
+    writeFile(path("m.mif"), QByteArray(m.data(), qsizetype(m.size())));
     writeFile(path("m.mid"), QByteArray(d.data(), qsizetype(d.size())));
     const std::int32_t waypoints = WaypointCount, points = PointCount, tracks = TrackCount;
     std::int32_t last = TrackCount;
-    const bool read = Read_MIF_File(last);
+    const bool read = Read_MIF_File(path("m.mif"), last);
     EXPECT_STORE_OK() << round;
     if (!read) {
       EXPECT_EQ(WaypointCount, waypoints);
@@ -455,7 +453,7 @@ TEST_F(MifFileTest, TheRealDatumWindowProposesTheFilesDatum) {
   useDatum(88);
   writeMif("d.mif", "Point -46.25 -23.5\n");
   std::int32_t last = 0;
-  const bool read = Read_MIF_File(last);
+  const bool read = Read_MIF_File(file_, last);
   dialogs_.Drive_Windows_Of<importfile>(nullptr);
   ASSERT_TRUE(read);
   EXPECT_EQ(proposed, 217);
@@ -484,7 +482,7 @@ TEST_F(MifFileTest, TheRealFieldPanelPicksNamesAndComments) {
     w.Command1_Click();
   });
   std::int32_t last = 0;
-  const bool read = Read_MIF_File(last);
+  const bool read = Read_MIF_File(file_, last);
   dialogs_.Drive_Windows_Of<importfile>(nullptr);
   ASSERT_TRUE(read);
   EXPECT_GE(offered.size(), 3);
@@ -512,7 +510,7 @@ TEST_F(MifFileTest, TheFieldPanelShowsTheFilesWordsAsTheyStand) {
     w.Command1_Click();
   });
   std::int32_t last = 0;
-  const bool read = Read_MIF_File(last);
+  const bool read = Read_MIF_File(file_, last);
   dialogs_.Drive_Windows_Of<importfile>(nullptr);
   ASSERT_TRUE(read);
   EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("<b>x</b><img src=\"y.png\" width=\"400\" height=\"300\">")))

@@ -114,11 +114,11 @@ TEST_F(OziTest, FixturesReadToWhatGpsbabelLists) {
   } cases[] = {{"ozi.wpt", "-w"}, {"ozi.rte", "-r"}, {"20070813_short.plt", "-t"}};
   for (const Case& c : cases) {
     Reset_Store();
-    CurrentFileName = fixture(c.file);
+    file_ = fixture(c.file);
     std::int32_t last = 0;
     const bool sniffed = QByteArray(c.kind) != "-t";
-    ASSERT_TRUE(sniffed ? Sniff_WPT_RTE_File(last) : Read_OziExplorer_File(last, false)) << c.file;
-    const auto rows = babel(c.kind, "ozi", CurrentFileName);
+    ASSERT_TRUE(sniffed ? Sniff_WPT_RTE_File(file_, last) : Read_OziExplorer_File(file_, last, false)) << c.file;
+    const auto rows = babel(c.kind, "ozi", file_);
     const bool waypoints = QByteArray(c.kind) == "-w";
     ASSERT_EQ(std::int32_t(rows.size()) - 1, waypoints ? WaypointCount : PointCount) << c.file;
     const int lat = column(rows, "Latitude"), lon = column(rows, "Longitude"), name = column(rows, "Name"), alt = column(rows, "Altitude");
@@ -150,8 +150,8 @@ TEST_F(OziTest, ExportGroupsTracksByNameAndReadsBack) {
   TrackColour[1] = TrackColour[2] = TrackColour[3] = 255;
   Add_Route(3, QStringLiteral("Trip"));
   RouteStops[1].Comment = QStringLiteral("first");
-  CurrentFileName = path("base.wpt");
-  ASSERT_TRUE(Write_OziExplorer_Files(1 | 2 | 8));
+  file_ = path("base.wpt");
+  ASSERT_TRUE(Write_OziExplorer_Files(file_, 1 | 2 | 8));
   for (const char* f : {"base.wpt", "base_0001.plt", "base_0002.plt", "base.rte"}) EXPECT_TRUE(QFileInfo::exists(path(f))) << f;
   const QStringList plt = QString::fromLatin1(readFile(path("base_0001.plt"))).split(QStringLiteral("\r\n"));
   EXPECT_EQ(plt[4], QStringLiteral("0,1, 255,A,1,0,0, 255"));
@@ -160,10 +160,10 @@ TEST_F(OziTest, ExportGroupsTracksByNameAndReadsBack) {
   EXPECT_TRUE(plt[8].contains(QStringLiteral(",1,")));
   // Mask 4: all tracks in base.plt; a marked name names its file, a refused one does not.
   TrackName[3] = QStringLiteral("Run <F=trip.plt>");
-  ASSERT_TRUE(Write_OziExplorer_Files(4));
+  ASSERT_TRUE(Write_OziExplorer_Files(file_, 4));
   EXPECT_TRUE(QFileInfo::exists(path("base.plt")));
   TrackName[1] = TrackName[2] = QStringLiteral("Bad <F=../../evil.plt>");
-  ASSERT_TRUE(Write_OziExplorer_Files(2));
+  ASSERT_TRUE(Write_OziExplorer_Files(file_, 2));
   EXPECT_TRUE(QFileInfo::exists(path("trip.plt")));
   EXPECT_FALSE(QFileInfo::exists(path("../../evil.plt")));
   EXPECT_TRUE(readFile(path("trip.plt")).contains(",Run,"));
@@ -182,16 +182,15 @@ TEST_F(OziTest, ExportGroupsTracksByNameAndReadsBack) {
   // And back in ourselves.
   const std::int16_t icon = WaypointIcon[1];
   Reset_Store();
-  CurrentFileName = path("base.wpt");
+  file_ = path("base.wpt");
   std::int32_t last = 0;
-  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(file_, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("Along name of"));
   EXPECT_NEAR(WaypointAltitude[1], 30.48f, 1e-4);
   EXPECT_EQ(WaypointTime[1], 86400);
   EXPECT_EQ(WaypointIcon[1], icon);
-  CurrentFileName = path("base.rte");
-  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(path("base.rte"), last));
   EXPECT_EQ(PointCount, 3);
   EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("Trip"));
   EXPECT_EQ(RouteStops[1].Comment, QStringLiteral("first"));
@@ -215,21 +214,20 @@ TEST_F(OziTest, GpsbabelFilesReadBack) {
   run(QStringLiteral("gpsbabel"), {"-w", "-r", "-t", "-i", "gpx", "-f", gpx, "-o", "ozi,pack=1", "-F", path("b.wpt")}, &code);
   ASSERT_EQ(code, 0);
   std::int32_t last = 0;
-  CurrentFileName = path("b.wpt");
-  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  file_ = path("b.wpt");
+  ASSERT_TRUE(Sniff_WPT_RTE_File(file_, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("CAMP"));
   EXPECT_EQ(WaypointComment[1], QStringLiteral("tent"));
   EXPECT_DOUBLE_EQ(WaypointLat[1], -23.25);
   EXPECT_NEAR(WaypointAltitude[1], 30.48, 1e-3);
   EXPECT_EQ(WaypointTime[1], Calendar_To_Seconds(2005, 1, 1, 0, 0, 10));
-  CurrentFileName = path("b.plt");
-  ASSERT_TRUE(Read_OziExplorer_File(last, false));
+  file_ = path("b.plt");
+  ASSERT_TRUE(Read_OziExplorer_File(file_, last, false));
   ASSERT_EQ(PointCount, 2);
   EXPECT_EQ(TrackName[1], QStringLiteral("T1"));
   EXPECT_NEAR(PointAltitude[2], 4, 0.02);
-  CurrentFileName = path("b.rte");
-  ASSERT_TRUE(Sniff_WPT_RTE_File(last));
+  ASSERT_TRUE(Sniff_WPT_RTE_File(path("b.rte"), last));
   ASSERT_EQ(PointCount, 4);
   EXPECT_EQ(RouteStops[2].Name, QStringLiteral("B"));
   EXPECT_EQ(RouteStops[2].RouteName, QStringLiteral("R1"));
@@ -255,10 +253,9 @@ TEST_F(OziTest, RouteDefaultsLoneLastRoutesAndTheSniffersBlank) {
   // An OziExplorer header behind a blank is no OziExplorer file: the PCX5 reader finds
   // nothing in it.
   Reset_Store();
-  CurrentFileName = path("blank.wpt");
-  writeFile(CurrentFileName, " OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nx\r\ngarmin\r\n1,A,1,2,,4,1,3,0,0,c,0\r\n");
+  writeFile(path("blank.wpt"), " OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nx\r\ngarmin\r\n1,A,1,2,,4,1,3,0,0,c,0\r\n");
   std::int32_t last = 0;
-  EXPECT_TRUE(Sniff_WPT_RTE_File(last));
+  EXPECT_TRUE(Sniff_WPT_RTE_File(path("blank.wpt"), last));
   EXPECT_EQ(WaypointCount, 0);
 }
 

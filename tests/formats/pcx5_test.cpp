@@ -128,24 +128,24 @@ TEST_F(Pcx5Test, WrittenFileByteForByteAndThroughTheWindow) {
   EXPECT_TRUE(avd.contains("0.00000e+00" + QByteArray(66, ' ') + "4\r\n"));
 
   // The window: OK with PCX5AVD, then closed without OK.
-  CurrentFileName = path("out.grm");
+  file_ = path("out.grm");
   dialogs_.Drive_Modal_Windows([](QDialog& w) {
     auto& window = static_cast<pcx5&>(w);
     window.Combo1->setCurrentIndex(1);
     window.command1->click();
   });
-  ASSERT_TRUE(Write_PCX5_File());
-  EXPECT_TRUE(readFile(CurrentFileName).contains("\r\nI  PCX5AVD 2.06\r\n"));
+  ASSERT_TRUE(Write_PCX5_File(file_));
+  EXPECT_TRUE(readFile(file_).contains("\r\nI  PCX5AVD 2.06\r\n"));
   dialogs_.Drive_Modal_Windows([](QDialog& w) { w.reject(); });
-  ASSERT_TRUE(Write_PCX5_File());
-  const QByteArray closed = readFile(CurrentFileName);
+  ASSERT_TRUE(Write_PCX5_File(file_));
+  const QByteArray closed = readFile(file_);
   EXPECT_TRUE(closed.contains("\r\nI  \r\n"));
   EXPECT_TRUE(closed.contains("0.00000e+00       18 \r\n"));
 
   // And back in.
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_PCX5_File(last));
+  ASSERT_TRUE(Read_PCX5_File(file_, last));
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("AB"));
   EXPECT_DOUBLE_EQ(WaypointLat[1], -23.5);

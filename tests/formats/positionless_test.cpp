@@ -43,10 +43,9 @@ TEST_F(PositionlessTest, LeftOutAndTheOthersReadByGpsbabel) {
   const std::vector<Writer> writers = {
       {"KML", "kml",
        [this] {
-         CurrentFileName = path(QStringLiteral("out.kml"));
          QString target, error;
-         EXPECT_TRUE(Write_KML_File(target, false, 0, &error)) << error.toStdString();
-         return CurrentFileName;
+         EXPECT_TRUE(Write_KML_File(path(QStringLiteral("out.kml")), false, 0, &error)) << error.toStdString();
+         return path(QStringLiteral("out.kml"));
        }},
       {"OziExplorer", "ozi",
        [this] {

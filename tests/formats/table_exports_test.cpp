@@ -99,12 +99,10 @@ TEST_F(TableExports, SheetsReadByLibreOffice) {
   QDir().mkpath(path("big"));
 
   buildTrip();
-  CurrentFileName = path("deg/trip.xls");
-  ASSERT_TRUE(Program_Format_Table().Named("excel")->write({}));
+  ASSERT_TRUE(Program_Format_Table().Named("excel")->write(path("deg/trip.xls"), {}));
   EXPECT_FALSE(QFileInfo::exists(path("deg/trip.xls")));
   useGrid(true);
-  CurrentFileName = path("grid/trip.xls");
-  ASSERT_TRUE(Write_Excel_Tables());
+  ASSERT_TRUE(Write_Excel_Tables(path("grid/trip.xls")));
   useGrid(false);
 
   Reset_Store();
@@ -116,8 +114,7 @@ TEST_F(TableExports, SheetsReadByLibreOffice) {
     WaypointLat[size_t(i)] = -10;
     WaypointLon[size_t(i)] = -50;
   }
-  CurrentFileName = path("big/many.xls");
-  ASSERT_TRUE(Write_Excel_Tables());
+  ASSERT_TRUE(Write_Excel_Tables(path("big/many.xls")));
 
   MemoryGrid grid;
   grid.widths = {1000, 0, 500};
@@ -206,8 +203,8 @@ TEST_F(TableExports, FilesOfTheKindsPresent) {
       c.build();
       const QString folder = path(QString("%1-%2").arg(c.what, ext));
       QDir().mkpath(folder);
-      CurrentFileName = folder + "/x." + ext;
-      const bool ok = QString(ext) == "xls" ? Write_Excel_Tables() : Write_DBF_Tables();
+      const QString file = folder + "/x." + ext;
+      const bool ok = QString(ext) == "xls" ? Write_Excel_Tables(file) : Write_DBF_Tables(file);
       EXPECT_TRUE(ok) << c.what << " " << ext;
       QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
       for (QString& f : files) f.chop(4);
@@ -225,8 +222,8 @@ TEST_F(TableExports, FailureAndReplacement) {
     const QString target = path(QString("locked_wpt.%1").arg(ext));
     ASSERT_TRUE(Put_File(target, "old"));
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
-    CurrentFileName = path(QString("locked.%1").arg(ext));
-    const bool ok = QString(ext) == "xls" ? Write_Excel_Tables() : Write_DBF_Tables();
+    const QString file = path(QString("locked.%1").arg(ext));
+    const bool ok = QString(ext) == "xls" ? Write_Excel_Tables(file) : Write_DBF_Tables(file);
     EXPECT_FALSE(ok) << ext;
     EXPECT_EQ(File_Bytes(target), "old") << ext;
     ASSERT_EQ(messages().size(), 1) << ext;
@@ -238,8 +235,7 @@ TEST_F(TableExports, FailureAndReplacement) {
   qputenv("XDG_DATA_HOME", trash.toUtf8());
   RecycleBinBackup = -1;
   ASSERT_TRUE(Put_File(path("kept_wpt.dbf"), "old table"));
-  CurrentFileName = path("kept.dbf");
-  EXPECT_TRUE(Write_DBF_Tables());
+  EXPECT_TRUE(Write_DBF_Tables(path("kept.dbf")));
   RecycleBinBackup = 0;
   const QStringList trashed = QDir(trash + "/Trash/files").entryList(QDir::Files);
   EXPECT_EQ(trashed.size(), 1);
@@ -253,8 +249,8 @@ TEST_F(TableExports, TablesReadByOgrinfo) {
   if (ogrinfo.isEmpty()) GTEST_SKIP() << "ogrinfo not installed";
   buildTrip();
   TrackName[1] = QString(55, 'T') + "abcde";
-  CurrentFileName = path("trip.dbf");
-  ASSERT_TRUE(Program_Format_Table().Named("dbf")->write({}));
+  const QString file = path("trip.dbf");
+  ASSERT_TRUE(Program_Format_Table().Named("dbf")->write(file, {}));
   EXPECT_FALSE(QFileInfo::exists(path("trip.dbf")));
 
   auto info = [&](const char* name) {
@@ -323,8 +319,7 @@ TEST_F(TableExports, TableWidths) {
     Load_English_Texts();
     useGrid(c.grid);
     c.build();
-    CurrentFileName = path("w.dbf");
-    ASSERT_TRUE(Write_DBF_Tables()) << c.what;
+    ASSERT_TRUE(Write_DBF_Tables(path("w.dbf"))) << c.what;
     BulletEngine engine;
     const auto t = engine.OpenDatabase(path(QString("w%1.dbf").arg(c.table)), "w", TableReadMode);
     ASSERT_TRUE(t) << c.what;
@@ -341,8 +336,7 @@ TEST_F(TableExports, PointsPastTheLastHeaderContinueTheTrack) {
   Add_Track(2, 6);
   TrackName[1] = "first";
   TrackCount = 1;
-  CurrentFileName = path("t.dbf");
-  ASSERT_TRUE(Write_DBF_Tables());
+  ASSERT_TRUE(Write_DBF_Tables(path("t.dbf")));
   BulletEngine engine;
   const auto t = engine.OpenDatabase(path("t_trk.dbf"), "t", TableReadMode);
   ASSERT_TRUE(t);

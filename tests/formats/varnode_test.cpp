@@ -73,16 +73,16 @@ class VarnodeTest : public GisTest {
     return points + "\r\n\"[Orte]\"\r\n" + places + "\r\n\"[Linien]\"\r\n" + lines + "\r\n\"[Flaechen]\"\r\n" + areas;
   }
   bool read(const QByteArray& bytes, bool tags = false) {
-    CurrentFileName = path("m.dbx");
-    writeFile(CurrentFileName, bytes);
+    file_ = path("m.dbx");
+    writeFile(file_, bytes);
     std::int32_t last = TrackCount;
-    const bool ok = Read_Varnode_File(last, tags);
+    const bool ok = Read_Varnode_File(file_, last, tags);
     EXPECT_EQ(last, TrackCount);
     EXPECT_STORE_OK();
     return ok;
   }
   QStringList written() {
-    return QString::fromLatin1(readFile(CurrentFileName)).split(QStringLiteral("\r\n"));
+    return QString::fromLatin1(readFile(file_)).split(QStringLiteral("\r\n"));
   }
   // The map background over the given corner.
   static void background(const QString& name = QStringLiteral("Map")) {
@@ -219,8 +219,8 @@ TEST_F(VarnodeTest, TheFileAsWritten) {
   Add_Waypoint(QStringLiteral("Early"), 3, 3);
   WaypointComment[4] = QStringLiteral("alpha;two<S=&H2B00>");
   Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
-  CurrentFileName = path("north.dbx");
-  ASSERT_TRUE(Write_Varnode_File());
+  file_ = path("north.dbx");
+  ASSERT_TRUE(Write_Varnode_File(file_));
   const QStringList l = written();
   EXPECT_EQ(l[0], "\"[DEF]\"");
   EXPECT_EQ(l[1], "\"Name=\",\"north.img\"");
@@ -268,9 +268,9 @@ TEST_F(VarnodeTest, TheFileAsWritten) {
 
 TEST_F(VarnodeTest, Refusals) {
   Add_Track(3, 1);
-  CurrentFileName = path("none.dbx");
-  EXPECT_FALSE(Write_Varnode_File());
-  EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
+  file_ = path("none.dbx");
+  EXPECT_FALSE(Write_Varnode_File(file_));
+  EXPECT_FALSE(QFileInfo::exists(file_));
   QStringList boxes = messages();
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains(QStringLiteral("Map Background Style was not found"))) << boxes[0].toStdString();
@@ -280,29 +280,29 @@ TEST_F(VarnodeTest, Refusals) {
   Add_Track(257, 2);
   TrackColour[2] = 0xFF;
   dialogs_.Answer_Message(MsgAnswer::No);
-  EXPECT_FALSE(Write_Varnode_File());
+  EXPECT_FALSE(Write_Varnode_File(file_));
   boxes = messages();
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].contains(QStringLiteral("more than 256 points"))) << boxes[0].toStdString();
   EXPECT_EQ(TrackColour[2], 0xFF);
   dialogs_.Answer_Message(MsgAnswer::Yes);
-  EXPECT_FALSE(Write_Varnode_File());
+  EXPECT_FALSE(Write_Varnode_File(file_));
   EXPECT_EQ(TrackColour[2], 0xFF00FF);
-  EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
+  EXPECT_FALSE(QFileInfo::exists(file_));
   messages();
 
   Reset_Store();
   background();
   Add_Track(256, 2);
-  EXPECT_TRUE(Write_Varnode_File());
+  EXPECT_TRUE(Write_Varnode_File(file_));
   EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(VarnodeTest, PointsOfInterestGoBackAsTheyCame) {
   ASSERT_TRUE(read(map(sections("\"P0003$\",0,0,11268,1,\"FFFFFF\",\"POI0500003$a$#b$&c$%d$!e$@f$*\"\r\n", "", "", ""))));
   ASSERT_EQ(WaypointComment[1], "a;b;c;d;e;f;2");
-  CurrentFileName = path("again.dbx");
-  ASSERT_TRUE(Write_Varnode_File());
+  file_ = path("again.dbx");
+  ASSERT_TRUE(Write_Varnode_File(file_));
   const QStringList l = written();
   EXPECT_EQ(l[9], "\"P0001$\",0,0,11268,1,\"FFFFFF\",\"POI0500000$a$#b$&c$%d$!e$@f$*\"");
 }

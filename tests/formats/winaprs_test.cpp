@@ -64,22 +64,19 @@ TEST_F(WinAprsTest, MapFilesGoToTheirReaderByTheVersionByte) {
     bool program;
   } cases[] = {{"\x42\x0b\0\0\x0a more", 10, true}, {"\x42\x0b\0\0\x09 more", 10, false}, {"\x42\x0b", 2, false}};
   for (const Case& c : cases) {
-    CurrentFileName = path("m.map");
-    writeFile(CurrentFileName, QByteArray(c.bytes, c.size));
-    EXPECT_EQ(Is_Program_Map_File(), c.program) << c.size;
+    writeFile(path("m.map"), QByteArray(c.bytes, c.size));
+    EXPECT_EQ(Is_Program_Map_File(path("m.map")), c.program) << c.size;
   }
-  CurrentFileName = path("missing.map");
-  EXPECT_FALSE(Is_Program_Map_File());
+  EXPECT_FALSE(Is_Program_Map_File(path("missing.map")));
 }
 
 TEST_F(WinAprsTest, RecordsAsWrittenAndReadBack) {
-  CurrentFileName = path("empty.map");
-  ASSERT_TRUE(Write_WinAPRS_Map());
-  EXPECT_EQ(readFile(CurrentFileName).size(), 256);
+  ASSERT_TRUE(Write_WinAPRS_Map(path("empty.map")));
+  EXPECT_EQ(readFile(path("empty.map")).size(), 256);
   // A longer old file keeps no tail.
-  writeFile(CurrentFileName, QByteArray(5000, 'x'));
-  ASSERT_TRUE(Write_WinAPRS_Map());
-  EXPECT_EQ(readFile(CurrentFileName).size(), 256);
+  writeFile(path("empty.map"), QByteArray(5000, 'x'));
+  ASSERT_TRUE(Write_WinAPRS_Map(path("empty.map")));
+  EXPECT_EQ(readFile(path("empty.map")).size(), 256);
 
   Add_Track(3, 10);
   TrackColour[1] = 0xFF0000;
@@ -95,8 +92,8 @@ TEST_F(WinAprsTest, RecordsAsWrittenAndReadBack) {
   WaypointIcon[1] = 20;
   Add_Waypoint(QStringLiteral("   "), 1, 1);
   WaypointStyleIndex[2] = 1;
-  ASSERT_TRUE(Write_WinAPRS_Map());
-  const QByteArray b = readFile(CurrentFileName);
+  ASSERT_TRUE(Write_WinAPRS_Map(path("empty.map")));
+  const QByteArray b = readFile(path("empty.map"));
   ASSERT_EQ(b.size(), 256 + 10 * 10 + 44 * 2);
   EXPECT_EQ(b.left(8), QByteArray("100K1.00"));
   EXPECT_EQ(b.mid(8, 32), QByteArray("empty.map").leftJustified(32, '\0'));
@@ -110,7 +107,7 @@ TEST_F(WinAprsTest, RecordsAsWrittenAndReadBack) {
 
   Reset_Store();
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_WinAPRS_Map(last));
+  ASSERT_TRUE(Read_WinAPRS_Map(path("empty.map"), last));
   EXPECT_EQ(TrackCount, 4);
   EXPECT_EQ(TrackColour[1], 0x800000);
   EXPECT_EQ(TrackStyle[1], 1);

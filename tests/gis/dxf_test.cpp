@@ -52,13 +52,12 @@ class Dxf : public GisTest {
   QByteArray save(const ExportOptions& options) {
     answerExport(options);
     EXPECT_TRUE(saveRow("dxf", path("out.dxf")));
-    return readFile(CurrentFileName);
+    return readFile(path("out.dxf"));
   }
   bool open(const QString& file, int grid = -1, std::function<void(importfile&)> script = {}) {
     answerImport(grid, std::move(script));
-    CurrentFileName = file;
     std::int32_t last = TrackCount;
-    return Read_DXF_File(last, false);
+    return Read_DXF_File(file, last);
   }
   QString handmade(const char* name, std::initializer_list<const char*> entities, const char* extmin = " 10\n0\n 20\n0\n",
                    const char* extmax = " 10\n20\n 20\n20\n") {
@@ -144,7 +143,7 @@ TEST_F(Dxf, CancelWritesNothingAndKeepsTheGrid) {
   qlrlib::LoadSystemVars(10, 5);
   dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) { w.Command2_Click(); });
   EXPECT_FALSE(saveRow("dxf", path("none.dxf")));
-  EXPECT_FALSE(QFileInfo::exists(CurrentFileName));
+  EXPECT_FALSE(QFileInfo::exists(path("none.dxf")));
   EXPECT_EQ(CurrentGrid, 5);
   EXPECT_EQ(qlrlib::GetSystemVars(10), 5);
 }
@@ -176,7 +175,7 @@ TEST_F(Dxf, WaypointsWithoutAPositionStayOut) {
     w.result = plain();
   });
   ASSERT_TRUE(saveRow("dxf", path("out.dxf")));
-  const QStringList lines = linesOf(readFile(CurrentFileName));
+  const QStringList lines = linesOf(readFile(path("out.dxf")));
   EXPECT_EQ(lines.count(QStringLiteral("CIRCLE")), 1);
   EXPECT_FALSE(lines.contains(QStringLiteral("-9999")));
   EXPECT_EQ(lines[15], QStringLiteral("-46.631"));
@@ -187,7 +186,7 @@ TEST_F(Dxf, OgrinfoReadsOurDrawing) {
   smallDocument();
   Add_Route(2, QStringLiteral("Back"));
   save(layered());
-  const QString out = ogr({QStringLiteral("-al"), QStringLiteral("-q"), CurrentFileName});
+  const QString out = ogr({QStringLiteral("-al"), QStringLiteral("-q"), path("out.dxf")});
   const QStringList features = out.split(QStringLiteral("OGRFeature"), Qt::SkipEmptyParts);
   QStringList layers;
   for (const QString& f : features) {
@@ -217,7 +216,7 @@ TEST_F(Dxf, OgrinfoReadsOurDrawing) {
 TEST_F(Dxf, ReadsBackOurOwnFile) {
   exampleDocument();
   save(layered());
-  const QString file = CurrentFileName;
+  const QString file = path("out.dxf");
   Reset_Store();
   Create_Default_Styles();
   ASSERT_TRUE(open(file));
@@ -305,9 +304,8 @@ TEST_F(Dxf, NoExtentsGivesMessage79) {
   const QString file = handmade("noext.dxf", {"  0\nPOINT\n 10\n7\n 20\n8\n"}, " 10\n0\n 20\n0\n", " 10\n0\n 20\n0\n");
   bool shown = false;
   dialogs_.Drive_Windows_Of<importfile>([&shown](importfile&) { shown = true; });
-  CurrentFileName = file;
   std::int32_t last = 0;
-  EXPECT_FALSE(Read_DXF_File(last, false));
+  EXPECT_FALSE(Read_DXF_File(file, last));
   EXPECT_FALSE(shown);
   EXPECT_EQ(WaypointCount, 0);
   const QStringList shownTexts = messages();

@@ -33,9 +33,8 @@ class GisTest : public FormatTest {
   // Saves as Save does through the format table's row: its options asked, then its writer.
   bool saveRow(const char* row, const QString& file) {
     const FileFormat* f = Program_Format_Table().Named(QString::fromLatin1(row));
-    CurrentFileName = file;
     const std::optional<ExportOptions> options = f->options();
-    return options && f->write(*options);
+    return options && f->write(file, *options);
   }
   // The import window answers OK with the grid (-1 geographic), after the script.
   void answerImport(int grid, std::function<void(importfile&)> script = {}) {

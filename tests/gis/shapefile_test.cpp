@@ -24,9 +24,8 @@ class Shapefile : public GisTest {
   bool save(ExportData kind, const QString& name) { return save(kind, ExportCoordinates::Geographic, name); }
   bool open(const QString& file, int grid = -1, std::function<void(importfile&)> script = {}) {
     answerImport(grid, std::move(script));
-    CurrentFileName = file;
     std::int32_t last = TrackCount;
-    return Read_Shapefile(last, false);
+    return Read_Shapefile(file, last);
   }
   static std::int32_t bigAt(const QByteArray& b, int at) { return qFromBigEndian<std::int32_t>(b.constData() + at); }
   // Three tracks: a line of 3 points, a filled one of 4 points given counter-clockwise and
@@ -255,9 +254,8 @@ TEST_F(Shapefile, ZInFeetAndUnsupportedTypes) {
   const QString patch = made("patch", "\"POLYGON Z ((0 0 1,0 1 1,1 1 1,0 0 1))\",P\n", {QStringLiteral("-lco"), QStringLiteral("SHPT=MULTIPATCH")});
   bool asked = false;
   dialogs_.Drive_Windows_Of<importfile>([&asked](importfile&) { asked = true; });
-  CurrentFileName = patch;
   std::int32_t last = TrackCount;
-  EXPECT_FALSE(Read_Shapefile(last, false));
+  EXPECT_FALSE(Read_Shapefile(patch, last));
   EXPECT_FALSE(asked);
   const QStringList shown = messages();
   ASSERT_EQ(shown.size(), 1);
@@ -319,9 +317,8 @@ TEST_F(Shapefile, PointKindsWeDoNotReadGetTheirMessage) {
     const QString file = made(c.shpt, c.wkt, {QStringLiteral("-lco"), QStringLiteral("SHPT=") + QString::fromLatin1(c.shpt)});
     bool asked = false;
     dialogs_.Drive_Windows_Of<importfile>([&asked](importfile&) { asked = true; });
-    CurrentFileName = file;
     std::int32_t last = TrackCount;
-    EXPECT_FALSE(Read_Shapefile(last, false)) << c.shpt;
+    EXPECT_FALSE(Read_Shapefile(file, last)) << c.shpt;
     EXPECT_FALSE(asked) << c.shpt;
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1) << c.shpt;

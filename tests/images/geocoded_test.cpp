@@ -65,7 +65,7 @@ TEST_F(Geocoded, DegreePicturesLieAtTheirExtent) {
     answerImport(-1, QString());
     CurrentFileName = path(c.opened);
     const int before = ImageCount;
-    ASSERT_TRUE(Open_Geocoded_Image(false)) << c.picture << messages().join("|").toStdString();
+    ASSERT_TRUE(Open_Geocoded_Image(CurrentFileName)) << c.picture << messages().join("|").toStdString();
     ASSERT_EQ(ImageCount, before + 1);
     const size_t k = size_t(ImageCount);
     EXPECT_NEAR(ImageWest[k], 10, 1e-5);
@@ -87,8 +87,7 @@ TEST_F(Geocoded, UtmPictureLandsWhereProjPutsItsCorners) {
   // 10 m pixels from (333000, 7395000) in zone 23 south (near Sao Paulo).
   write(path("u.jgw"), "10\n0\n0\n-10\n333005\n7394995\n");
   answerImport(0, "23K");
-  CurrentFileName = path("u.jpg");
-  ASSERT_TRUE(Open_Geocoded_Image(false)) << messages().join("|").toStdString();
+  ASSERT_TRUE(Open_Geocoded_Image(path("u.jpg"))) << messages().join("|").toStdString();
   QProcess p;
   p.start(cs2cs, {"-f", "%.9f", "EPSG:32723", "EPSG:4326"});
   ASSERT_TRUE(p.waitForStarted(-1));
@@ -121,8 +120,7 @@ TEST_F(Geocoded, BadWorldFilesAndCancelAddNothing) {
     QFile::remove(path("r.jgw"));
     if (!c.world.isEmpty()) write(path("r.jgw"), c.world);
     answerImport(-1, QString(), !c.cancel);
-    CurrentFileName = path("r.jpg");
-    EXPECT_FALSE(Open_Geocoded_Image(false));
+    EXPECT_FALSE(Open_Geocoded_Image(path("r.jpg")));
     EXPECT_EQ(ImageCount, 0);
     if (c.text) EXPECT_TRUE(says(messages(), c.text)) << c.text;
     else EXPECT_TRUE(messages().isEmpty());

@@ -119,7 +119,7 @@ struct HeardFormats : FormatTable {
     for (FileFormat& f : rows)
       if (f.name == QLatin1String("native")) {
         f.replacedWhole = false;
-        f.write = [heard](const ExportOptions&) {
+        f.write = [heard](const QString&, const ExportOptions&) {
           heard();
           return true;
         };

@@ -463,10 +463,9 @@ TEST_F(Drawing, DrawnTracksLeaveTheRoutesTheirNames) {
     EXPECT_EQ(RoutesIn(State()), RoutesIn(before));
     const std::int32_t tracks = Track_Point_Count();
     EXPECT_EQ(RouteStops[size_t(PointCount - tracks)].Comment, "at HOME");
-    CurrentFileName = dir.filePath(QStringLiteral("drawn.gpx"));
     QString error;
-    ASSERT_TRUE(Write_GPX_File(kGpxAllKinds, false, &error)) << error.toStdString();
-    EXPECT_EQ(GpxRoutes(CurrentFileName), "R1: HOME,PARK,SHOP; R2: SHOP,HOME");
+    ASSERT_TRUE(Write_GPX_File(dir.filePath(QStringLiteral("drawn.gpx")), gpx::AllKinds, false, &error)) << error.toStdString();
+    EXPECT_EQ(GpxRoutes(dir.filePath(QStringLiteral("drawn.gpx"))), "R1: HOME,PARK,SHOP; R2: SHOP,HOME");
     // The continuous line commits each vertex on its own.
     if (QString(c.what).startsWith("pencil")) Committed(before);
     else EXPECT_EQ(Invariants(), QString());

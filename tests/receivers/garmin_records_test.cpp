@@ -515,9 +515,8 @@ TEST_F(GarminTransfers, DownloadAgreesWithGpsbabel) {
   window->requestgps_Click();
   window->Command6_Click();
   ASSERT_EQ(WaypointCount, 3);
-  CurrentFileName = ours;
   QString error;
-  ASSERT_TRUE(Write_GPX_File(kGpxAllKinds, false, &error)) << error.toStdString();
+  ASSERT_TRUE(Write_GPX_File(ours, gpx::AllKinds, false, &error)) << error.toStdString();
   delete window;
   window = nullptr;
   Set_Main_Serial(nullptr);

@@ -298,7 +298,7 @@ TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
   RenderDoc::Add_Track({{0.2, 0.2}, {0.6, 0.8}, {0.3, 0.9}}, 1, Rgb(255, 0, 0), "Road");
   const QString path = QDir(home_.path()).filePath("start.qlr");
   CurrentFileName = path;
-  ASSERT_TRUE(Write_Native_File());
+  ASSERT_TRUE(Write_Native_File(CurrentFileName));
   WaypointCount = PointCount = TrackCount = 0;
   Reset_Data_Arrays();
   DataModified = 0;

@@ -22,16 +22,16 @@ class FakeDispatchLink : public DispatchLink {
   void Reset_Background_Map_List() override { ++backgroundResets; }
   void New_Document() override { ++newDocuments; }
 
-  QStringList files;  // "catalog", "image", "vectormap" or "export", with CurrentFileName
+  QStringList files;  // "catalog", "image", "vectormap" or "export", with the path given
   bool answer = false;
-  bool Register_Map_Catalog() override { return note("catalog"); }
-  bool Open_Geocoded_Image(bool) override { return note("image"); }
-  bool Open_Vector_Map_File() override { return note("vectormap"); }
-  bool Export_Vector_Map() override { return note("export"); }
+  bool Register_Map_Catalog(const QString& path) override { return note("catalog", path); }
+  bool Open_Geocoded_Image(const QString& path) override { return note("image", path); }
+  bool Open_Vector_Map_File(const QString& path) override { return note("vectormap", path); }
+  bool Export_Vector_Map(const QString& path) override { return note("export", path); }
 
  private:
-  bool note(const char* what) {
-    files << QString::fromLatin1(what) + u' ' + CurrentFileName;
+  bool note(const char* what, const QString& path) {
+    files << QString::fromLatin1(what) + u' ' + path;
     return answer;
   }
   InstalledWhileAlive<DispatchLink, Install_Dispatch_Link> installed_{this};

@@ -22,9 +22,9 @@ class ListedDataFiles {
     for (FileFormat& f : table_.rows) {
       if (f.name != QLatin1String("native")) continue;
       f.replacedWhole = false;
-      f.read = [this](std::int32_t&, FormatRead& read) {
-        calls_ << QStringLiteral("open %1 %2").arg(read.newDocument ? -1 : 0).arg(Shown(CurrentFileName));
-        QFile file(CurrentFileName);
+      f.read = [this](const QString& path, FormatRead& read) {
+        calls_ << QStringLiteral("open %1 %2").arg(read.newDocument ? -1 : 0).arg(Shown(path));
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return false;
         for (const QByteArray& line : file.readAll().split('\n')) {
           const QList<QByteArray> fields = line.split(';');
@@ -39,10 +39,10 @@ class ListedDataFiles {
         }
         return true;
       };
-      f.write = [this](const ExportOptions&) {
-        calls_ << QStringLiteral("save ") + Shown(CurrentFileName);
+      f.write = [this](const QString& path, const ExportOptions&) {
+        calls_ << QStringLiteral("save ") + Shown(path);
         if (!saves) return false;
-        QFile file(CurrentFileName);
+        QFile file(path);
         if (!file.open(QIODevice::WriteOnly)) return false;
         for (std::int32_t i = 1; i <= WaypointCount; ++i)
           file.write(WaypointName[size_t(i)].toUtf8() + ';' + QByteArray::number(WaypointLat[size_t(i)]) + ';' +

@@ -110,10 +110,9 @@ TEST_F(ExportMap, ExportedDataReopenDrawAndAreFound) {
   addWaypoint(QStringLiteral("Beta"), -9999, -9999);  // no position: left out
   addTrack(20, 0x0000FF, {{0.2, 0.2}, {0.2, 0.8}, {0.8, 0.8}, {0.8, 0.2}});  // a red area
   addTrack(1, 0xFF0000, {{0.1, 0.0}, {0.1, 1.0}});                         // a blue line
-  CurrentFileName = dir.filePath("out.map");
-  ASSERT_TRUE(Export_Vector_Map());
-  EXPECT_TRUE(Is_Program_Map_File());
-  ASSERT_TRUE(Open_Vector_Map_File(CurrentFileName));
+  ASSERT_TRUE(Export_Vector_Map(dir.filePath("out.map")));
+  EXPECT_TRUE(Is_Program_Map_File(dir.filePath("out.map")));
+  ASSERT_TRUE(Open_Vector_Map_File(dir.filePath("out.map")));
   EXPECT_EQ(VectorMapName, "Exported");
   double e = 0, n = 0, w = 0, s = 0;
   ASSERT_EQ(qlrlib::GetMapLimits(1, &e, &n, &w, &s), 1);
@@ -146,9 +145,8 @@ TEST_F(ExportMap, ExportedPointsDrawTheirSymbols) {
     addWaypoint(QStringLiteral("P%1").arg(p.symbol), p.lat, p.lon);
     WaypointIcon[size_t(WaypointCount)] = p.symbol;
   }
-  CurrentFileName = dir.filePath("points.map");
-  ASSERT_TRUE(Export_Vector_Map());
-  ASSERT_TRUE(Open_Vector_Map_File(CurrentFileName));
+  ASSERT_TRUE(Export_Vector_Map(dir.filePath("points.map")));
+  ASSERT_TRUE(Open_Vector_Map_File(dir.filePath("points.map")));
   const QImage image = drawMap(200);
   // In greyscale the symbols are the library's grey copies: no colour, but not blank.
   MapGrayScale = 1;

@@ -175,8 +175,7 @@ TEST_F(Projects, SingleMapsOpenAndDrawTheirAreas) {
   ASSERT_TRUE(Open_Vector_Map_File(file));
   EXPECT_EQ(LoadedMapCount, 1);
   EXPECT_EQ(VectorMapName, "Single");
-  CurrentFileName = file;
-  EXPECT_TRUE(Is_Program_Map_File());
+  EXPECT_TRUE(Is_Program_Map_File(file));
 
   QImage image(100, 100, QImage::Format_RGB32);
   auto draw = [&](double west) {
@@ -214,7 +213,7 @@ TEST_F(Projects, SingleMapsOpenAndDrawTheirAreas) {
                {"abc", false}};
   for (const Case& c : cases) {
     ASSERT_TRUE(writeFile(file, c.bytes));
-    EXPECT_EQ(Is_Program_Map_File(), c.map) << c.bytes.toHex().toStdString();
+    EXPECT_EQ(Is_Program_Map_File(file), c.map) << c.bytes.toHex().toStdString();
   }
 }
 

@@ -96,7 +96,7 @@ ExportRequest Dxf_Export_Request() {
   return request;
 }
 
-bool Write_DXF_File(const ExportOptions& options) {
+bool Write_DXF_File(const QString& path, const ExportOptions& options) {
   gis::GridRestore keepGrid;
   const std::int32_t nw = WaypointCount, np = PointCount;
   const Extent box = measure();
@@ -206,16 +206,16 @@ bool Write_DXF_File(const ExportOptions& options) {
     progress();
   }
   QString error;
-  const bool ok = Write_File_Atomically(CurrentFileName, dxf::Write(d), &error);
+  const bool ok = Write_File_Atomically(path, dxf::Write(d), &error);
   Main_Window().Progress(100);
   if (!ok) Show_Save_Error(error);
   return ok;
 }
 
-bool Read_DXF_File(std::int32_t& lastTrack, bool) {
+bool Read_DXF_File(const QString& path, std::int32_t& lastTrack) {
   gis::GridRestore keepGrid;
   Main_Window().Progress(0);
-  QFile f(CurrentFileName);
+  QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = f.readAll();
   f.close();

@@ -58,12 +58,12 @@ QString Waypoint_Name(std::int32_t index) {
 
 }  // namespace
 
-bool Read_E00_File(std::int32_t& lastTrack) {
+bool Read_E00_File(const QString& path, std::int32_t& lastTrack) {
   textfile::Progress::Report(0);
   const std::int16_t savedGrid = CurrentGrid;
   std::vector<QString> lines;
   QString error;
-  if (!textfile::Read_Lines(CurrentFileName, lines, error)) {
+  if (!textfile::Read_Lines(path, lines, error)) {
     Show_File_Error(error);
     return false;
   }

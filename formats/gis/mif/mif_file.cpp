@@ -47,10 +47,10 @@ QString Mid_Path(const QString& mifPath) {
   return mifPath.left(mifPath.size() - (name.size() - dot - 1)) + QStringLiteral("mid");
 }
 
-bool Read_MIF_File(std::int32_t& lastTrack) {
+bool Read_MIF_File(const QString& path, std::int32_t& lastTrack) {
   textfile::Progress::Report(0);
   QByteArray lines;
-  if (!Read_File_Bytes(CurrentFileName, lines)) return false;
+  if (!Read_File_Bytes(path, lines)) return false;
   const mif::FirstKind kind = mif::First_Scan(lines);
   if (kind == mif::FirstKind::None) return true;
   const std::int32_t itemKind = kind == mif::FirstKind::Points ? 0 : 1;
@@ -58,7 +58,7 @@ bool Read_MIF_File(std::int32_t& lastTrack) {
   mif::ReadOptions o;
   o.trackStyle = DefaultTrackStyle;
   QByteArray attributes;
-  QString midPath = Mid_Path(CurrentFileName);
+  QString midPath = Mid_Path(path);
   if (!midPath.isEmpty() && !QFileInfo::exists(midPath)) {
     const QString upper = midPath.left(midPath.size() - 3) + QStringLiteral("MID");
     if (QFileInfo::exists(upper)) midPath = upper;
@@ -259,7 +259,7 @@ ExportRequest Mif_Export_Request() {
   return request;
 }
 
-bool Write_MIF_File(const ExportOptions& options) {
+bool Write_MIF_File(const QString& path, const ExportOptions& options) {
   if (!options.data) return false;
   const QString savedFormat = CoordinateFormat;
   struct Restore {
@@ -270,13 +270,13 @@ bool Write_MIF_File(const ExportOptions& options) {
   CoordinateFormat = QStringLiteral("dd.ddddd");
   QByteArray mifBytes, midBytes;
   if (!mif::Write(type, mifBytes, midBytes)) return false;
-  const QString midPath = Mid_Path(CurrentFileName);
+  const QString midPath = Mid_Path(path);
   if (midPath.isEmpty()) {
     Show_Message(10, QString());
     return false;
   }
   // The .mif and its .mid replace the old pair together.
   AtomicFileSet set;
-  return exchange::Write_One_File(CurrentFileName, mifBytes) && exchange::Write_One_File(midPath, midBytes) &&
+  return exchange::Write_One_File(path, mifBytes) && exchange::Write_One_File(midPath, midBytes) &&
          exchange::Commit_Files(set);
 }

@@ -67,7 +67,7 @@ ExportRequest Shapefile_Export_Request() {
   return request;
 }
 
-bool Write_Shapefile(const ExportOptions& options) {
+bool Write_Shapefile(const QString& path, const ExportOptions& options) {
   if (!options.data) return false;
   const float altitudeFactor = AltitudeUnitName == gis::Ui(60) ? 1.f : float(kFoot);
   gis::GridRestore keepGrid;
@@ -180,7 +180,7 @@ bool Write_Shapefile(const ExportOptions& options) {
     }
   }
   if (rows.empty()) return false;
-  const QString main = CurrentFileName;
+  const QString main = path;
   const QString index = companion(main, "shx"), table = companion(main, "dbf");
   if (index.isEmpty()) {
     Show_Message(10, QString());
@@ -328,16 +328,16 @@ bool Write_Shapefile(const ExportOptions& options) {
   return ok;
 }
 
-bool Read_Shapefile(std::int32_t& lastTrack, bool) {
+bool Read_Shapefile(const QString& path, std::int32_t& lastTrack) {
   gis::GridRestore keepGrid;
   Main_Window().Progress(0);
   // The file is read twice a piece at a time, to count and then to take its shapes.
-  QFile f(CurrentFileName);
+  QFile f(path);
   if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
   const QByteArray head = f.read(100);
   shp::Header h;
   if (!shp::Read_Header(head, h) || h.fileCode != 9994) {
-    Show_Damaged_File(CurrentFileName, 0, DataCounts::Now());
+    Show_Damaged_File(path, 0, DataCounts::Now());
     return false;
   }
   // A file shorter than its header says was cut: the whole records before the cut come in.
@@ -357,7 +357,7 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
                        vb::Format(h.box.xmax, QStringLiteral("0.000")) + QStringLiteral(" ; ") +
                        vb::Format(h.box.ymax, QStringLiteral("0.000")) + u')';
   request.DialogSingle = std::uint32_t(qlrlib::DetectGrid(h.box.xmin, h.box.ymin, h.box.xmax, h.box.ymax));
-  request.DialogFileName = companion(CurrentFileName, "dbf");
+  request.DialogFileName = companion(path, "dbf");
   request.DialogValue = pointData ? 0 : 1;
   request.DialogValue3 = 0;
   request.DialogText2 = QStringLiteral("1");
@@ -466,7 +466,7 @@ bool Read_Shapefile(std::int32_t& lastTrack, bool) {
   gis::Convert_Range(frame, WaypointLon, WaypointLat, size_t(firstWaypoint), size_t(WaypointCount));
   gis::Convert_Range(frame, PointLon, PointLat, size_t(firstPoint), size_t(PointCount));
   if (cut) {
-    Show_Damaged_File(CurrentFileName, 0, before);
+    Show_Damaged_File(path, 0, before);
     return false;
   }
   return true;

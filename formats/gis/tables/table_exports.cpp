@@ -160,9 +160,10 @@ class DbaseSink final : public Sink {
 // the progress shared by the worksheets and the tables.
 class DataExport {
  public:
-  DataExport(Sink& sink, bool dbase, const QString& extension) : sink_(sink), dbase_(dbase), extension_(extension) {
+  DataExport(const QString& path, Sink& sink, bool dbase, const QString& extension)
+      : sink_(sink), dbase_(dbase), extension_(extension) {
     QString folder;
-    const QString name = Split_Path(CurrentFileName, folder, true);
+    const QString name = Split_Path(path, folder, true);
     base_ = folder + name;
     routePoints_ = 0;
     for (std::int32_t i = PointCount; i >= 1 && Is_Route_Owner(PointOwner[size_t(i)]); --i) ++routePoints_;
@@ -380,9 +381,9 @@ class DataExport {
 };
 
 // The files of one export replace the old ones together, once every one is complete.
-bool runDataExport(Sink& sink, bool dbase, const QString& extension) {
+bool runDataExport(const QString& path, Sink& sink, bool dbase, const QString& extension) {
   AtomicFileSet set;
-  DataExport job(sink, dbase, extension);
+  DataExport job(path, sink, dbase, extension);
   if (job.Run() && set.Commit(&sink.error)) return true;
   if (sink.error.isEmpty()) Show_Message(10, QString());
   else Show_Save_Error(sink.error);
@@ -405,14 +406,14 @@ std::int32_t lastExportedRow(const GridSource& grid) { return std::min(grid.Rows
 
 }  // namespace
 
-bool Write_Excel_Tables() {
+bool Write_Excel_Tables(const QString& path) {
   ExcelSink sink;
-  return runDataExport(sink, false, QStringLiteral(".xls"));
+  return runDataExport(path, sink, false, QStringLiteral(".xls"));
 }
 
-bool Write_DBF_Tables() {
+bool Write_DBF_Tables(const QString& path) {
   DbaseSink sink;
-  return runDataExport(sink, true, QStringLiteral(".dbf"));
+  return runDataExport(path, sink, true, QStringLiteral(".dbf"));
 }
 
 bool Write_Grid_To_Excel(const GridSource& grid, const QString& fileName) {

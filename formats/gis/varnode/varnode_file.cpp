@@ -14,11 +14,11 @@
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
 
-bool Read_Varnode_File(std::int32_t& TrackNumber, bool AddTags) {
+bool Read_Varnode_File(const QString& path, std::int32_t& TrackNumber, bool AddTags) {
   textfile::Progress::Report(0);
   std::vector<QString> lines;
   QString error;
-  if (!textfile::Read_Lines(CurrentFileName, lines, error)) {
+  if (!textfile::Read_Lines(path, lines, error)) {
     Show_File_Error(error);
     return false;
   }
@@ -73,7 +73,7 @@ bool Read_Varnode_File(std::int32_t& TrackNumber, bool AddTags) {
   return true;
 }
 
-bool Write_Varnode_File() {
+bool Write_Varnode_File(const QString& path) {
   std::int32_t owner = 0;
   if (varnode::Longest_Track(owner) > 256) {
     // The marking counts segments: more than 255 of them is more than 256 points.
@@ -85,5 +85,5 @@ bool Write_Varnode_File() {
     Show_Message(39, QString());
     return false;
   }
-  return exchange::Write_One_File(CurrentFileName, varnode::Write(varnode::Image_Name(CurrentFileName), background));
+  return exchange::Write_One_File(path, varnode::Write(varnode::Image_Name(path), background));
 }
