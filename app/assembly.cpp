@@ -109,7 +109,11 @@ void Assemble_Program() {
   Install_Data_Clipping(&Vector_Map_Clipping());
   Install_Marked_Track_Profile(&Profile_Marked_Track());
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
-  Install_Navigation_Link(&Program_Navigation_Link());
+  Install_Navigation_Window(&Program_Navigation_Window());
+  Install_Navigation_Port(&Program_Navigation_Port());
+  Install_Navigation_Map(&Program_Navigation_Map());
+  Install_Navigation_Tracker(&Program_Navigation_Tracker());
+  Install_Navigation_Profile(&Program_Navigation_Profile());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
   Install_Tracker_Status_Pause(&Program_Tracker_Status_Pause());
   Install_Tracker_Protocol_Log(&Serial_Link_Tracker_Log());
