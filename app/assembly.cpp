@@ -22,7 +22,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/options_link.h"
 #include "mainwindow/popup_menu.h"
-#include "mainwindow/serialrelay.h"
 #include "mainwindow/vector_map_link.h"
 #include "navigation/navigation_settings.h"
 #include "navigation/InterfaceNmea.h"
@@ -127,7 +126,6 @@ void Assemble_Program() {
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
-  Install_Serial_Routines(&Link_Serial_Routines());
   Install_Menu_Popup(&Program_Menu_Popup());
 }
 MainForm* Create_Program_Window() {

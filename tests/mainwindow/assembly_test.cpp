@@ -23,7 +23,6 @@
 #include "lang/messages.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/popup_menu.h"
-#include "mainwindow/serialrelay.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
 #include "platform/atomic_file.h"
@@ -84,7 +83,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
   BackupNotice* const backupNotice = Install_Backup_Notice(nullptr);
   InterruptedSaveNotice* const saveNotice = Install_Interrupted_Save_Notice(nullptr);
-  SerialRoutines* const serialRoutines = Install_Serial_Routines(nullptr);
   MenuPopup* const popup = Install_Menu_Popup(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Recorded_Drawings(), std::logic_error);
@@ -113,7 +111,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Tracker_Server_Link(), std::logic_error);
   EXPECT_THROW(Backup_Notice(), std::logic_error);
   EXPECT_THROW(Interrupted_Save_Notice(), std::logic_error);
-  EXPECT_THROW(Serial_Routines(), std::logic_error);
   EXPECT_THROW(Popup_Menu(nullptr, QPoint()), std::logic_error);
 
   Assemble_Program();
@@ -144,7 +141,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
   EXPECT_EQ(&Backup_Notice(), &Program_Backup_Notice());
   EXPECT_EQ(&Interrupted_Save_Notice(), &Program_Interrupted_Save_Notice());
-  EXPECT_EQ(&Serial_Routines(), &Link_Serial_Routines());
   EXPECT_EQ(Install_Menu_Popup(&Program_Menu_Popup()), &Program_Menu_Popup());
   // No server runs until its window starts one.
   EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());
@@ -191,7 +187,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (trackerServer) Install_Tracker_Server_Link(trackerServer);
   if (backupNotice) Install_Backup_Notice(backupNotice);
   if (saveNotice) Install_Interrupted_Save_Notice(saveNotice);
-  if (serialRoutines) Install_Serial_Routines(serialRoutines);
   if (popup) Install_Menu_Popup(popup);
 }
 
