@@ -126,7 +126,6 @@ class ProgramNavigationWindow final : public NavigationWindow {
     MainFormRef->showNormal();
     MainFormRef->setGeometry(r);
   }
-  void Gprs_Console() override { mnu_gprsconsole_Click(); }
   void Earth_View() override { mnugoogle_Click(); }
 };
 

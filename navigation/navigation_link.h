@@ -23,8 +23,7 @@ class NavigationWindow {
   virtual void After_Stop() = 0;                   // refresh and full redraw, or arrange the windows
   virtual QRect Screen() = 0;                      // the geometry of the screen showing the main window
   virtual void Place_Main_Window(const QRect& place) = 0;
-  // The window's commands that the console's buttons run.
-  virtual void Gprs_Console() = 0;
+  // The window's command that the console's Earth button runs.
   virtual void Earth_View() = 0;
 };
 

@@ -490,7 +490,7 @@ void painel::Click_Button(int i) {
       Show_ConfProject();
       break;
     case 13:
-      Navigation_Window().Gprs_Console();
+      Show_Form(Form::tracker2_gprs, Show::Modeless);
       break;
     case 14:
       EarthFollowOn = Buttons[14]->isChecked() ? -1 : 0;

@@ -20,7 +20,7 @@ class ScriptedNavigation final : public NavigationWindow,
                                  public NavigationConsole {
  public:
   std::function<QDateTime()> utcNow;
-  std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, gprsConsole, earthView, showRemoteConsole, profileClear;
+  std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, earthView, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
   std::function<bool()> portOpen;
@@ -76,7 +76,6 @@ class ScriptedNavigation final : public NavigationWindow,
   void Centre_Profile() override { run(centreProfile); }
   void Append(double, float, std::int32_t) override {}
   void Clear() override { run(profileClear); }
-  void Gprs_Console() override { run(gprsConsole); }
   void Earth_View() override { run(earthView); }
   void Open_Internet_Map(double lat, double lon) override {
     if (openInternetMap) openInternetMap(lat, lon);
