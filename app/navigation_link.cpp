@@ -195,22 +195,6 @@ class ProgramNavigationTracker final : public NavigationTracker {
 
 class ProgramNavigationProfile final : public NavigationProfile {
  public:
-  int Show_Profile_At(const QRect& r) override {
-    Show_Form(Form::profile, Show::Modeless);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
-        w->setGeometry(r);
-        return w->height();
-      }
-    return r.height();
-  }
-  void Centre_Profile() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
-        if (QScreen* s = w->screen()) w->move(s->geometry().center() - w->rect().center());
-        w->raise();
-      }
-  }
   void Append(double distance, float altitude, std::int32_t colour) override {
     Acrescenta_Ponto(float(distance), altitude, colour);
   }

@@ -54,13 +54,10 @@ class NavigationTracker {
   virtual void Send_Disconnect() = 0;
 };
 
-// The altitude profile window.
+// The altitude profile's points.
 class NavigationProfile {
  public:
   virtual ~NavigationProfile() = default;
-  // Shows the profile beside the navigation console; its height.
-  virtual int Show_Profile_At(const QRect& place) = 0;
-  virtual void Centre_Profile() = 0;
   virtual void Append(double distance, float altitude, std::int32_t colour) = 0;
   virtual void Clear() = 0;
 };

@@ -1,5 +1,6 @@
 #include "navigation/painel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -46,6 +47,29 @@ painel*& Window() {
   return w;
 }
 bool Drawing() { return DrawingInProgress != 0; }
+
+// The profile window, when it shows.
+QWidget* Shown_Profile() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("profile") && w->isVisible()) return w;
+  return nullptr;
+}
+
+// Shows the profile beside the console; its height.
+int Show_Profile_At(const QRect& r) {
+  Show_Form(Form::profile, Show::Modeless);
+  QWidget* w = Shown_Profile();
+  if (!w) return r.height();
+  w->setGeometry(r);
+  return w->height();
+}
+
+void Centre_Profile() {
+  if (QWidget* w = Shown_Profile()) {
+    if (QScreen* s = w->screen()) w->move(s->geometry().center() - w->rect().center());
+    w->raise();
+  }
+}
 
 // Panel and dial sizes in pixels (the dials are 2415 twips).
 const QSize kLcdHorizontal(464, 161);
@@ -460,7 +484,7 @@ void painel::Click_Button(int i) {
       break;
     case 7:
       if (!ProfileWindowOpen) Show_Form(Form::profile, Show::Modeless);
-      if (LiveSource == 3) Navigation_Profile().Centre_Profile();
+      if (LiveSource == 3) Centre_Profile();
       break;
     case 8:
       NavMoveMode = Buttons[8]->isChecked() ? -1 : 0;
@@ -527,7 +551,7 @@ void painel::Arrange_Navigation_Windows() {
     h = Navigation_Tracker().Show_Remote_Console_At(beside);
   } else if (!ProfileWindowOpen) {
     ProfileMaximized = 0;
-    h = Navigation_Profile().Show_Profile_At(beside);
+    h = Show_Profile_At(beside);
   }
   if (Drawing()) return;
   DrawingInProgress = -1;

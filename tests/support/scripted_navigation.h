@@ -20,14 +20,14 @@ class ScriptedNavigation final : public NavigationWindow,
                                  public NavigationConsole {
  public:
   std::function<QDateTime()> utcNow;
-  std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, earthView, showRemoteConsole, profileClear;
+  std::function<void()> zoomIn, zoomOut, markWaypoint, earthView, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
   std::function<bool()> portOpen;
   std::function<void(const QString&)> setConsoleCaption, setConsoleStatus, setAccuracyCaption;
   std::function<void(double, double)> openInternetMap;
   std::function<QRect()> screen;
-  std::function<int(const QRect&)> showRemoteConsoleAt, showProfileAt;
+  std::function<int(const QRect&)> showRemoteConsoleAt;
   std::function<void(const QRect&)> placeMainWindow;
   std::function<void()> sendDisconnect, closePort, reopenPort;
   std::function<void(const QByteArray&)> writePort;
@@ -72,8 +72,6 @@ class ScriptedNavigation final : public NavigationWindow,
   void Show_Remote_Console() override { run(showRemoteConsole); }
   void Close_Remote_Console() override {}
   int Show_Remote_Console_At(const QRect& r) override { return showRemoteConsoleAt ? showRemoteConsoleAt(r) : r.height(); }
-  int Show_Profile_At(const QRect& r) override { return showProfileAt ? showProfileAt(r) : r.height(); }
-  void Centre_Profile() override { run(centreProfile); }
   void Append(double, float, std::int32_t) override {}
   void Clear() override { run(profileClear); }
   void Earth_View() override { run(earthView); }
