@@ -3,85 +3,33 @@
 #include "app/navigation_link.h"
 #include "app/store_link.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QProgressBar>
-#include <QScreen>
-#include <QSerialPort>
-#include <QStackedLayout>
-#include <QStatusBar>
-#include <QToolButton>
-#include <QWindow>
-#include <cmath>
 
 #include "commands/commands.h"
-#include "core/coordinates.h"
-#include "core/data.h"
-#include "core/extents.h"
-#include "core/library.h"
-#include "core/map_tools_state.h"
-#include "core/platform_routines.h"
-#include "core/program_state.h"
 #include "core/chrome.h"
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "files/batch_conversion.h"
-#include "files/open_dispatch.h"
 #include "images/images.h"
 #include "images/webmap.h"
 #include "lang/messages.h"
 #include "platform/atomic_file.h"
 #include "platform/trash.h"
-#include "lang/texts.h"
-#include "mainwindow/about.h"
 #include "mainwindow/editing_link.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/map_tools_link.h"
 #include "mainwindow/map_view.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/mwheel.h"
 #include "mainwindow/options_link.h"
 #include "mainwindow/popup_menu.h"
-#include "mainwindow/screen.h"
-#include "mainwindow/serialrelay.h"
-#include "mainwindow/toolbars.h"
 #include "mainwindow/vector_map_link.h"
-#include "maptools/drawing.h"
-#include "maptools/figures.h"
-#include "maptools/mouse.h"
-#include "maptools/setup.h"
-#include "maptools/zoom.h"
 #include "navigation/navigation_settings.h"
 #include "navigation/InterfaceNmea.h"
-#include "navigation/live_trail.h"
 #include "navigation/navigation.h"
-#include "navigation/painel.h"
-#include "platform/app/dialogs.h"
-#include "platform/serial.h"
-#include "print/data_lists.h"
 #include "print/install.h"
-#include "print/map_print.h"
-#include "profile/profile_data.h"
 #include "profile/profile_window.h"
 #include "receivers/install.h"
-#include "receivers/protocol_log.h"
-#include "receivers/serial_link.h"
-#include "render/layers.h"
 #include "render/recorded_drawings.h"
-#include "render/surface.h"
 #include "settings/options.h"
 #include "table/install.h"
 #include "table/table_window.h"
@@ -93,12 +41,10 @@
 #include "tools/rotate.h"
 #include "tools/topographic.h"
 #include "tracker/console/tracker2.h"
-#include "tracker/firstgen/tracker1.h"
 #include "tracker/fmi/tracker2_fmi.h"
 #include "tracker/protocol/link.h"
 #include "tracker/protocol/status.h"
 #include "tracker/server/tracker2_gprs.h"
-#include "tracker/transfers/receive_handler.h"
 #include "tracker/transfers/remote_console.h"
 #include "vectormaps/builder.h"
 #include "vectormaps/clipform.h"
@@ -162,7 +108,11 @@ void Assemble_Program() {
   Install_Data_Clipping(&Vector_Map_Clipping());
   Install_Marked_Track_Profile(&Profile_Marked_Track());
   maptools::Install_Map_Tools_Window(&Main_Form_Map_Tools());
-  Install_Navigation_Link(&Program_Navigation_Link());
+  Install_Navigation_Window(&Program_Navigation_Window());
+  Install_Navigation_Port(&Program_Navigation_Port());
+  Install_Navigation_Map(&Program_Navigation_Map());
+  Install_Navigation_Tracker(&Program_Navigation_Tracker());
+  Install_Navigation_Profile(&Program_Navigation_Profile());
   Install_Remote_Console_Link(&Program_Remote_Console_Link());
   Install_Tracker_Status_Pause(&Program_Tracker_Status_Pause());
   Install_Tracker_Protocol_Log(&Serial_Link_Tracker_Log());
@@ -176,7 +126,6 @@ void Assemble_Program() {
   Install_Dispatch_Link(&Program_Dispatch_Link());
   Install_Picked_Place_Taker(&Fmi_Place_Taker());
   settings::Install_Store_Link(&Program_Store_Link());
-  Install_Serial_Routines(&Link_Serial_Routines());
   Install_Menu_Popup(&Program_Menu_Popup());
 }
 MainForm* Create_Program_Window() {

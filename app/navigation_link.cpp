@@ -3,13 +3,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScreen>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
-#include <QThread>
 #include <cmath>
 #include <cstring>
 
@@ -27,7 +25,6 @@
 #include "maptools/window.h"
 #include "maptools/zoom.h"
 #include "navigation/InterfaceNmea.h"
-#include "navigation/painel.h"
 #include "core/live_state.h"
 #include "navigation/live_trail.h"
 #include "navigation/navigation.h"
@@ -94,21 +91,8 @@ void Layout(bool visible) {
   }
 }
 
-void Wait_Seconds(double seconds, bool events) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < seconds * 1000) {
-    if (events)
-      QCoreApplication::processEvents();
-    else
-      QThread::msleep(10);
-  }
-}
-
-class ProgramNavigationLink final : public NavigationLink {
+class ProgramNavigationWindow final : public NavigationWindow {
  public:
-  QDateTime Utc_Now() override { return QDateTime::currentDateTimeUtc(); }
-
   bool Status_Bar_Visible() override {
     return MainFormRef && MainFormRef->StatusBar1 && MainFormRef->StatusBar1->isVisible();
   }
@@ -127,19 +111,11 @@ class ProgramNavigationLink final : public NavigationLink {
     if (MainFormRef) MainFormRef->Timer1.setInterval(std::max(ms, 1));
   }
   void Set_Navigation_Layout(bool visible) override { Layout(visible); }
-  void Zoom_In() override { ZoomIn(); }
-  void Zoom_Out() override { ZoomOut(); }
-  void Auto_Load() override { AutoLoad(); }
-  void Clear_Drawing_Tool() override {
-    ToolPointCount = 0;
-    Mouse_Caneta_AbortDraw();
-  }
   void After_Stop() override {
     if (!NavArrangeWindows) render::Map_View().Redraw(render::RedrawKind::Full);
     if (NavArrangeWindows && MainFormRef) MainFormRef->showMaximized();
     QCoreApplication::processEvents();
   }
-  void Mark_Waypoint() override { CreateWpt(); }
   // The navigation windows are arranged on the screen that shows the main window.
   QRect Screen() override {
     const QScreen* s = MainFormRef && MainFormRef->screen() ? MainFormRef->screen() : QGuiApplication::primaryScreen();
@@ -150,71 +126,11 @@ class ProgramNavigationLink final : public NavigationLink {
     MainFormRef->showNormal();
     MainFormRef->setGeometry(r);
   }
-
-  void Show_Console() override {
-    if (Console_Window()) return;
-    auto* w = new painel(MainFormRef);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-  }
-  void Set_Console_Caption(const QString& t) override {
-    if (painel* w = Console_Window()) w->setWindowTitle(t);
-  }
-  void Set_Console_Status(const QString& t) override {
-    if (painel* w = Console_Window()) w->Label1[5]->setText(t);
-  }
-  void Set_Accuracy_Caption(const QString& t) override {
-    if (painel* w = Console_Window()) w->Label2[4]->setText(t);
-  }
-  void Show_Remote_Console() override {
-    if (remote_) return;
-    remote_ = new tracker_console(MainFormRef);
-    remote_->setAttribute(Qt::WA_DeleteOnClose);
-    remote_->show();
-  }
-  void Close_Remote_Console() override {
-    if (remote_) remote_->close();
-  }
-  int Show_Remote_Console_At(const QRect& r) override {
-    Show_Remote_Console();
-    if (!remote_) return r.height();
-    remote_->setGeometry(r);
-    return remote_->height();
-  }
-  int Show_Profile_At(const QRect& r) override {
-    Show_Form(Form::profile, Show::Modeless);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
-        w->setGeometry(r);
-        return w->height();
-      }
-    return r.height();
-  }
-  void Centre_Profile() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("profile") && w->isVisible()) {
-        if (QScreen* s = w->screen()) w->move(s->geometry().center() - w->rect().center());
-        w->raise();
-      }
-  }
-  void Profile_Append(double distance, float altitude, std::int32_t colour) override {
-    Acrescenta_Ponto(float(distance), altitude, colour);
-  }
-  void Profile_Clear() override { Zera_Matriz(); }
-  void Gprs_Console() override { mnu_gprsconsole_Click(); }
   void Earth_View() override { mnugoogle_Click(); }
-  void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
-  bool Tracker_Console_Open() override { return ConsoleOpen != 0; }
-  void Deactivate_Server_Following() override {
-    if (TrackerServerCore* core = Running_Tracker_Server()) core->Deactivate_RTN_Mode();
-  }
+};
 
-  void Send_Get_Position() override { Send_Get_Position_AT_Command(); }
-  void Send_Realtime_Ack(std::uint8_t data) override { Send_Realtime_Ack_Packet(0, data); }
-  void Send_Disconnect() override { Send_Disconnect_Packet(0); }
-
-  void Send_Garmin_Stop(std::uint8_t packetId) override { Send_Garmin_Stop_Pvt(packetId); }
-
+class ProgramNavigationPort final : public NavigationPort {
+ public:
   bool Port_Open() override { return Port() && Port()->isOpen(); }
   void Close_Port() override {
     if (Port() && Port()->isOpen()) Port()->Set_Port_Open(false);
@@ -233,11 +149,56 @@ class ProgramNavigationLink final : public NavigationLink {
   void Clear_Port_Output() override {
     if (Port()) Port()->Clear_Output();
   }
+};
 
-  void Wait(double seconds, bool events) override { Wait_Seconds(seconds, events); }
+class ProgramNavigationMap final : public NavigationMap {
+ public:
+  void Zoom_In() override { ZoomIn(); }
+  void Zoom_Out() override { ZoomOut(); }
+  void Auto_Load() override { AutoLoad(); }
+  void Clear_Drawing_Tool() override {
+    ToolPointCount = 0;
+    Mouse_Caneta_AbortDraw();
+  }
+  void Mark_Waypoint() override { CreateWpt(); }
+  void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
+};
+
+class ProgramNavigationTracker final : public NavigationTracker {
+ public:
+  void Show_Remote_Console() override {
+    if (remote_) return;
+    remote_ = new tracker_console(MainFormRef);
+    remote_->setAttribute(Qt::WA_DeleteOnClose);
+    remote_->show();
+  }
+  void Close_Remote_Console() override {
+    if (remote_) remote_->close();
+  }
+  int Show_Remote_Console_At(const QRect& r) override {
+    Show_Remote_Console();
+    if (!remote_) return r.height();
+    remote_->setGeometry(r);
+    return remote_->height();
+  }
+  bool Tracker_Console_Open() override { return ConsoleOpen != 0; }
+  void Deactivate_Server_Following() override {
+    if (TrackerServerCore* core = Running_Tracker_Server()) core->Deactivate_RTN_Mode();
+  }
+  void Send_Get_Position() override { Send_Get_Position_AT_Command(); }
+  void Send_Realtime_Ack(std::uint8_t data) override { Send_Realtime_Ack_Packet(0, data); }
+  void Send_Disconnect() override { Send_Disconnect_Packet(0); }
 
  private:
   QPointer<tracker_console> remote_;
+};
+
+class ProgramNavigationProfile final : public NavigationProfile {
+ public:
+  void Append(double distance, float altitude, std::int32_t colour) override {
+    Acrescenta_Ponto(float(distance), altitude, colour);
+  }
+  void Clear() override { Zera_Matriz(); }
 };
 
 class ProgramRemoteConsoleLink final : public RemoteConsoleLink {
@@ -257,7 +218,27 @@ RemoteConsoleLink& Program_Remote_Console_Link() {
   return link;
 }
 
-NavigationLink& Program_Navigation_Link() {
-  static ProgramNavigationLink link;
-  return link;
+NavigationWindow& Program_Navigation_Window() {
+  static ProgramNavigationWindow window;
+  return window;
+}
+
+NavigationPort& Program_Navigation_Port() {
+  static ProgramNavigationPort port;
+  return port;
+}
+
+NavigationMap& Program_Navigation_Map() {
+  static ProgramNavigationMap map;
+  return map;
+}
+
+NavigationTracker& Program_Navigation_Tracker() {
+  static ProgramNavigationTracker tracker;
+  return tracker;
+}
+
+NavigationProfile& Program_Navigation_Profile() {
+  static ProgramNavigationProfile profile;
+  return profile;
 }

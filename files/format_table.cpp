@@ -415,8 +415,7 @@ FormatTable& Program_Format_Table() {
 FormatTable* Install_Format_Table(FormatTable* table) { return Installed<FormatTable>::Install(table); }
 
 FormatTable& Format_Table() {
-  FormatTable* installed = Installed<FormatTable>::Get();
-  return installed ? *installed : Program_Format_Table();
+  return Installed<FormatTable>::Or(Program_Format_Table);
 }
 
 QString Open_File_Filter() { return filterText(false); }

@@ -122,7 +122,7 @@ void Zoom_On_Position(bool noCommit) {
   ViewLatMax = lat + halfLat;
   ViewLonMin = lon - halfLon;
   ViewLonMax = lon + halfLon;
-  Navigation_Link().Zoom_In();
+  Navigation_Map().Zoom_In();
 }
 
 std::int32_t First_Live_Track_Number() {

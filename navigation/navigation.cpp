@@ -23,6 +23,7 @@
 #include "platform/ansi.h"
 #include "receivers/link_clock.h"
 #include "receivers/protocol_log.h"
+#include "receivers/garmin_link.h"
 #include "receivers/serial_link.h"
 #include "render/map_view.h"
 #include "render/render_state.h"
@@ -31,8 +32,6 @@
 #include "core/windows.h"
 
 namespace {
-
-NavigationLink& N() { return Navigation_Link(); }
 
 // Interval clocks on the monotonic clock; negative = not started.
 double g_autoSaveStart = -1;
@@ -52,9 +51,9 @@ void Step(F&& f) {
 bool Walking_Selection() { return SimulationMode && SelectedPointCount > 2; }
 bool Drawing() { return DrawingInProgress != 0; }
 bool Button_Down() { return MouseIsDown != 0; }
-bool Port_Open() { return N().Port_Open(); }
+bool Port_Open() { return Navigation_Port().Port_Open(); }
 void Redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
-void No_Data() { N().Set_Console_Status(UI_Text(1016)); }
+void No_Data() { Navigation_Console().Set_Console_Status(UI_Text(1016)); }
 std::int32_t Live_Track_Colour() { return Palette_Colour(TrackColourTable[size_t(LiveTrackNumber % 10)]); }
 double Distance(double lon1, double lat1, double lon2, double lat2) {
   double d = 0;
@@ -62,7 +61,7 @@ double Distance(double lon1, double lat1, double lon2, double lat2) {
   return d;
 }
 void Load_Orientation() { Load_System_Vars(3, ViewRotated); }
-void Wait(double seconds, bool events) { N().Wait(seconds, events); }
+void Wait(double seconds, bool events) { Navigation_Clock().Wait(seconds, events); }
 
 void Recentre(double h, double w) {
   ViewLatMax = float(LivePositionLat + h / 2);
@@ -107,7 +106,7 @@ bool Take_Fix() {
     case 2:
       Satellite_Bars();
       if (++TicksWithoutData > 7 && Port_Open()) {
-        N().Reopen_Port();
+        Navigation_Port().Reopen_Port();
         TicksWithoutData = 0;
       }
       if (LiveFixNew) return Latch(), true;
@@ -120,9 +119,9 @@ bool Take_Fix() {
         if (++TicksWithoutFix > 10) No_Data();
         if (TicksWithoutFix > 20) {
           if (LiveTrackerModel == 1) {
-            if (Port_Open()) N().Write_Port("LACK\r\n");
+            if (Port_Open()) Navigation_Port().Write_Port("LACK\r\n");
           } else if (LiveTrackerModel == 2) {
-            N().Send_Realtime_Ack(3);
+            Navigation_Tracker().Send_Realtime_Ack(3);
           }
           TicksWithoutData = 0;
           if (ProtocolLogOn) Write_Protocol_Log(QStringLiteral("--->Excess of time: LACK Sent!"));
@@ -134,9 +133,9 @@ bool Take_Fix() {
     case 4:
     case 5:
       if (LiveSource == 5) {
-        const int divisor = N().Tracker_Console_Open() ? 6 : 2;
+        const int divisor = Navigation_Tracker().Tracker_Console_Open() ? 6 : 2;
         if (++TicksWithoutData >= divisor) {
-          N().Send_Get_Position();
+          Navigation_Tracker().Send_Get_Position();
           TicksWithoutData = 0;
         }
       }
@@ -334,7 +333,7 @@ bool Track_Point_Due() {
 
 void Follow_Live_Position() {
   const double h = std::fabs(ViewLatMax - ViewLatMin), w = std::fabs(ViewLonMax - ViewLonMin);
-  const double s = N().Status_Bar_Visible() ? std::fabs(N().Status_Bar_Height_Degrees()) : 0;
+  const double s = Navigation_Window().Status_Bar_Visible() ? std::fabs(Navigation_Window().Status_Bar_Height_Degrees()) : 0;
   const double lat = LivePositionLat, lon = LivePositionLon;
   bool edge = false;
   if (!ViewRotated)
@@ -353,7 +352,7 @@ void Follow_Live_Position() {
 }
 
 void Set_Navigation_Layout(bool visible) {
-  N().Set_Navigation_Layout(visible);
+  Navigation_Window().Set_Navigation_Layout(visible);
 }
 
 void Start_Laid_Out_Navigation() {
@@ -363,7 +362,7 @@ void Start_Laid_Out_Navigation() {
 
 void Start_Navigation() {
   TicksWithoutFix = 0;
-  N().Clear_Drawing_Tool();
+  Navigation_Map().Clear_Drawing_Tool();
   EarthFollowOn = 0;
   EarthFollowTime = 0;
   EarthWindowPlaced = 0;
@@ -371,26 +370,26 @@ void Start_Navigation() {
   LiveShownTime = 0;
   NmeaPositionSeen = false;
   Reset_Navigation_Clocks();
-  N().Show_Console();
+  Navigation_Console().Show_Console();
   if (LiveSource == 2) SerialReceiveMode = ReceiveMode::NmeaParsed;
-  if (LiveSource >= 3 && LiveSource <= 5) N().Show_Remote_Console();
+  if (LiveSource >= 3 && LiveSource <= 5) Navigation_Tracker().Show_Remote_Console();
   NavigationRunning = false;
-  N().Set_Timer(true);
+  Navigation_Window().Set_Timer(true);
 }
 
 void Send_Modem_Hang_Up() {
   if (!Port_Open()) return;
   Wait(1.1, false);
-  N().Write_Port("+++");
+  Navigation_Port().Write_Port("+++");
   Wait(1.1, false);
-  N().Write_Port("ATH\r\n");
+  Navigation_Port().Write_Port("ATH\r\n");
   Wait(0.5, false);
 }
 
 void Hang_Off_Modem() {
-  if (Port_Open()) N().Close_Port();
+  if (Port_Open()) Navigation_Port().Close_Port();
   Wait(0.5, true);
-  N().Reopen_Port();
+  Navigation_Port().Reopen_Port();
   if (ProtocolLogOn) Write_Protocol_Log(QStringLiteral("Hang Off Modem"));
 }
 
@@ -400,41 +399,41 @@ void Stop_Navigation() {
     Write_Protocol_Log(QStringLiteral("Exit Pressed"));
     Close_Protocol_Log();
   }
-  N().Set_Timer(false);
+  Navigation_Window().Set_Timer(false);
   render::Map_View().Set_Live_Marker_Visible(false);
   NavMoveMode = 0;
   switch (LiveSource) {
     case 1:
-      if (NavigationConsoleOpen) N().Set_Console_Caption(UI_Text(328) + QStringLiteral("..."));
+      if (NavigationConsoleOpen) Navigation_Console().Set_Console_Caption(UI_Text(328) + QStringLiteral("..."));
       if (SimulationMode) {
         SimulationMode = 0;
       } else {
         LinkAbortRequested = 0;
-        N().Send_Garmin_Stop(LiveCommandPacketId);
-        if (Port_Open()) N().Close_Port();
+        Send_Garmin_Stop_Pvt(LiveCommandPacketId);
+        if (Port_Open()) Navigation_Port().Close_Port();
       }
       break;
     case 3:
       if (Port_Open()) {
-        N().Clear_Port_Output();
+        Navigation_Port().Clear_Port_Output();
         if (LiveTrackerModel == 1) {
-          N().Write_Port("TERMINATE\r\n");
+          Navigation_Port().Write_Port("TERMINATE\r\n");
         } else {
-          N().Send_Disconnect();
+          Navigation_Tracker().Send_Disconnect();
         }
         Wait(0.5, false);
       }
       Send_Modem_Hang_Up();
       Hang_Off_Modem();
-      N().Close_Remote_Console();
+      Navigation_Tracker().Close_Remote_Console();
       break;
     case 4:
-      N().Deactivate_Server_Following();
-      N().Close_Remote_Console();
+      Navigation_Tracker().Deactivate_Server_Following();
+      Navigation_Tracker().Close_Remote_Console();
       break;
     case 5:
-      if (Port_Open()) N().Close_Port();
-      N().Close_Remote_Console();
+      if (Port_Open()) Navigation_Port().Close_Port();
+      Navigation_Tracker().Close_Remote_Console();
       break;
     default:
       break;
@@ -453,10 +452,10 @@ void Stop_Navigation() {
   Load_System_Vars(3, 0);
   SelectedPointCount = 0;
   SelectedWaypointCount = 0;
-  N().Clear_Drawing_Tool();
-  N().After_Stop();
+  Navigation_Map().Clear_Drawing_Tool();
+  Navigation_Window().After_Stop();
   if (Port_Open()) {
-    N().Close_Port();
+    Navigation_Port().Close_Port();
     LinkAbortRequested = -1;
   }
   LiveTrackerModel = 0;
@@ -486,9 +485,9 @@ void Init_Navigation_Console() {
   PgrmeSeen = 0;
   ConsoleLampBits = 0;
   StreetSearchBusy = 0;
-  if (ProfileWindowOpen) N().Profile_Clear();
+  if (ProfileWindowOpen) Navigation_Profile().Clear();
   if (SimulationMode) {
-    N().Set_Timer_Interval(NavSimulationSpeed);
+    Navigation_Window().Set_Timer_Interval(NavSimulationSpeed);
     SimulationCursor = 0;
     if (SelectedPointCount > 2 && size_t(SelectedPoints.size()) > 1 && SelectedPoints[1] >= 1 &&
         SelectedPoints[1] <= PointCount) {
@@ -516,7 +515,7 @@ void Init_Navigation_Console() {
     LiveTrackerModel = 0;
     LiveTrackerFirmware = 0;
   } else {
-    N().Set_Timer_Interval(500);
+    Navigation_Window().Set_Timer_Interval(500);
     ViewLatMax = float(LivePositionLat + dLat / 2);
     ViewLatMin = float(LivePositionLat - dLat / 2);
     ViewLonMax = float(LivePositionLon + dLon / 2);
@@ -568,7 +567,7 @@ void Run_Navigation_Tick() {
       StreetName.clear();
       StreetDetail.clear();
     }
-    N().Set_Console_Caption(caption);
+    Navigation_Console().Set_Console_Caption(caption);
   });
 
   bool due = false;
@@ -593,7 +592,7 @@ void Run_Navigation_Tick() {
       }
       Recentre(h, w);
       if (!Drawing()) Redraw();
-      if (ProfileWindowOpen) N().Profile_Clear();
+      if (ProfileWindowOpen) Navigation_Profile().Clear();
       due = false;
     }
   });
@@ -607,7 +606,7 @@ void Run_Navigation_Tick() {
     ++LiveTrailSinceCommit;
     LiveTrailPoints[size_t(LiveTrailCount)] = {LivePositionLat, LivePositionLon, LiveShownTime, LiveShownAltitude};
     if (ProfileWindowOpen)
-      N().Profile_Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
+      Navigation_Profile().Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
                         LiveShownAltitude, Live_Track_Colour());
   });
 
@@ -628,7 +627,7 @@ void Run_Navigation_Tick() {
       Next_Live_Track();
       LiveTrailSinceCommit = 1;
       if (!Drawing()) Redraw();
-      if (ProfileWindowOpen) N().Profile_Clear();
+      if (ProfileWindowOpen) Navigation_Profile().Clear();
     }
   });
 
@@ -663,7 +662,7 @@ void Run_Navigation_Tick() {
     const int refresh = EarthRefresh >= 1 && EarthRefresh <= 120 ? EarthRefresh : 3;
     if (now <= g_earthLast + refresh) return;
     g_earthLast = now;
-    EarthFollowTime = std::int32_t(N().Utc_Now().time().msecsSinceStartOfDay() / 1000);
+    EarthFollowTime = std::int32_t(Navigation_Clock().Utc_Now().time().msecsSinceStartOfDay() / 1000);
     Write_Realtime_KML(TempFolder + QStringLiteral("temp.kml"), LivePositionLon, LivePositionLat, LiveShownAltitude, false,
                        nullptr, StreetName, StreetDetail);
   });
@@ -686,13 +685,13 @@ void Run_Navigation_Tick() {
 
   Step([] {
     if (NavTrackMode == 0 && ProfileWindowOpen)
-      N().Profile_Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
+      Navigation_Profile().Append(Distance(PreviousLiveLon, PreviousLiveLat, LivePositionLon, LivePositionLat),
                         LiveShownAltitude, 0xFF0000);
   });
 
   if (LinkAbortRequested || LiveSource == 0) return;
   Step([] {
-    if (CatalogCount > 0 && NavAutoLoad) N().Auto_Load();
+    if (CatalogCount > 0 && NavAutoLoad) Navigation_Map().Auto_Load();
   });
   Step([] { Map_Steps(); });
 }

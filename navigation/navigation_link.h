@@ -1,8 +1,9 @@
 #pragma once
-// What real-time navigation needs of the windows, the ports and the other subsystems that
-// is its own (the window's general services are core/chrome.h). The assembly installs
-// the program's implementation once; tests install a fake. Navigation_Link() throws when
-// nothing is installed, so a missing implementation shows at once.
+// What real-time navigation asks of others, one interface per audience. The window (and its
+// serial port), the map, the tracker and the profile sit above navigation: the assembly
+// installs their implementations and each getter throws when nothing is installed. The clock
+// and the console have the program's own here, beside navigation, and only tests replace them
+// (platform/installed.h says the rule). Calls to the layers below go to them directly.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,70 +11,105 @@
 #include <QString>
 #include <cstdint>
 
-class NavigationLink {
+// The main window around its map.
+class NavigationWindow {
  public:
-  virtual ~NavigationLink() = default;
-
-  // The wall clock in UTC (fix times, local clock readings); intervals use Link_Clock.
-  virtual QDateTime Utc_Now() = 0;
-
-  // The main window around its map.
+  virtual ~NavigationWindow() = default;
   virtual bool Status_Bar_Visible() = 0;
   virtual double Status_Bar_Height_Degrees() = 0;  // the status bar in the map's vertical units
   virtual void Set_Timer(bool running) = 0;        // the navigation tick
   virtual void Set_Timer_Interval(int milliseconds) = 0;
   virtual void Set_Navigation_Layout(bool visible) = 0;
-  virtual void Zoom_In() = 0;                      // the map tools' zoom-in step (redraws)
-  virtual void Zoom_Out() = 0;
-  virtual void Auto_Load() = 0;
-  virtual void Clear_Drawing_Tool() = 0;           // rubber bands, hover and drag state, tool points
   virtual void After_Stop() = 0;                   // refresh and full redraw, or arrange the windows
-  virtual void Mark_Waypoint() = 0;                // a waypoint at the live position
   virtual QRect Screen() = 0;                      // the geometry of the screen showing the main window
   virtual void Place_Main_Window(const QRect& place) = 0;
+  // The window's command that the console's Earth button runs.
+  virtual void Earth_View() = 0;
+};
 
-  // The console and the other windows.
-  virtual void Show_Console() = 0;
-  virtual void Set_Console_Caption(const QString& caption) = 0;
-  virtual void Set_Console_Status(const QString& text) = 0;
-  virtual void Set_Accuracy_Caption(const QString& text) = 0;  // "HDOP" or "EPE"
+// The map's tools and images.
+class NavigationMap {
+ public:
+  virtual ~NavigationMap() = default;
+  virtual void Zoom_In() = 0;             // the map tools' zoom-in step (redraws)
+  virtual void Zoom_Out() = 0;
+  virtual void Auto_Load() = 0;           // the catalog image under the position
+  virtual void Clear_Drawing_Tool() = 0;  // rubber bands, hover and drag state, tool points
+  virtual void Mark_Waypoint() = 0;       // a waypoint at the live position
+  virtual void Open_Internet_Map(double lat, double lon) = 0;
+};
+
+// The tracker: its consoles, its server and its links.
+class NavigationTracker {
+ public:
+  virtual ~NavigationTracker() = default;
   virtual void Show_Remote_Console() = 0;
   virtual void Close_Remote_Console() = 0;
-  // Shows a window beside the console (remote tracker console or profile); its height.
+  // Shows the remote tracker console beside the navigation console; its height.
   virtual int Show_Remote_Console_At(const QRect& place) = 0;
-  virtual int Show_Profile_At(const QRect& place) = 0;
-  virtual void Centre_Profile() = 0;
-  virtual void Profile_Append(double distance, float altitude, std::int32_t colour) = 0;
-  virtual void Profile_Clear() = 0;
-  virtual void Gprs_Console() = 0;
-  virtual void Earth_View() = 0;
-  virtual void Open_Internet_Map(double lat, double lon) = 0;
   virtual bool Tracker_Console_Open() = 0;
   virtual void Deactivate_Server_Following() = 0;
-
-  // Tracker links.
-  virtual void Send_Get_Position() = 0;            // AT+GETPOS
+  virtual void Send_Get_Position() = 0;  // AT+GETPOS
   virtual void Send_Realtime_Ack(std::uint8_t data) = 0;
   virtual void Send_Disconnect() = 0;
+};
 
-  // The receiver's link, USB or serial.
-  virtual void Send_Garmin_Stop(std::uint8_t packetId) = 0;
+// The altitude profile's points.
+class NavigationProfile {
+ public:
+  virtual ~NavigationProfile() = default;
+  virtual void Append(double distance, float altitude, std::int32_t colour) = 0;
+  virtual void Clear() = 0;
+};
 
-  // The main window's serial port.
-  virtual bool Port_Open() = 0;
-  virtual void Close_Port() = 0;
-  virtual void Reopen_Port() = 0;                  // closed, then opened again
-  virtual void Write_Port(const QByteArray& bytes) = 0;  // written and flushed
-  virtual void Clear_Port_Output() = 0;
-
+// The wall clock and the waits of the stop sequences; the program's own is the system's.
+class NavigationClock {
+ public:
+  virtual ~NavigationClock() = default;
+  // The wall clock in UTC (fix times, local clock readings); intervals use Link_Clock.
+  virtual QDateTime Utc_Now() = 0;
   // A wait that holds the user interface, or lets events run.
   virtual void Wait(double seconds, bool events) = 0;
 };
 
-// Gives the one installed before, so that a test can put it back.
-NavigationLink* Install_Navigation_Link(NavigationLink* link);
-NavigationLink* Installed_Navigation_Link();
-NavigationLink& Navigation_Link();
+// The main window's serial port.
+class NavigationPort {
+ public:
+  virtual ~NavigationPort() = default;
+  virtual bool Port_Open() = 0;
+  virtual void Close_Port() = 0;
+  virtual void Reopen_Port() = 0;                        // closed, then opened again
+  virtual void Write_Port(const QByteArray& bytes) = 0;  // written and flushed
+  virtual void Clear_Port_Output() = 0;
+};
+
+// The navigation console's texts, and the console itself; the program's own is the console
+// window (painel.cpp, Program_Navigation_Console).
+class NavigationConsole {
+ public:
+  virtual ~NavigationConsole() = default;
+  virtual void Show_Console() = 0;
+  virtual void Set_Console_Caption(const QString& caption) = 0;
+  virtual void Set_Console_Status(const QString& text) = 0;
+  virtual void Set_Accuracy_Caption(const QString& text) = 0;  // "HDOP" or "EPE"
+};
+
+// Each gives back the one installed before, so that a test can put it back.
+NavigationWindow* Install_Navigation_Window(NavigationWindow* window);
+NavigationWindow& Navigation_Window();
+NavigationMap* Install_Navigation_Map(NavigationMap* map);
+NavigationMap& Navigation_Map();
+NavigationTracker* Install_Navigation_Tracker(NavigationTracker* tracker);
+NavigationTracker& Navigation_Tracker();
+NavigationProfile* Install_Navigation_Profile(NavigationProfile* profile);
+NavigationProfile& Navigation_Profile();
+NavigationClock* Install_Navigation_Clock(NavigationClock* clock);
+NavigationClock& Navigation_Clock();
+NavigationPort* Install_Navigation_Port(NavigationPort* port);
+NavigationPort& Navigation_Port();
+NavigationConsole* Install_Navigation_Console(NavigationConsole* console);
+NavigationConsole& Navigation_Console();
+NavigationConsole& Program_Navigation_Console();
 
 // The local clock as GpsSeconds: UTC now minus UtcOffsetMinutes.
 std::int32_t Nav_Local_Clock_Seconds();

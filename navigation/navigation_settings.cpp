@@ -221,7 +221,7 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
   connect(group3, &QButtonGroup::idClicked, this, [](int i) {
     static const int kSpeeds[] = {1000, 600, 200};
     NavSimulationSpeed = std::int16_t(kSpeeds[i]);
-    Navigation_Link().Set_Timer_Interval(NavSimulationSpeed);
+    Navigation_Window().Set_Timer_Interval(NavSimulationSpeed);
   });
   connect(Combo2, &QComboBox::activated, this, [this](int) {
     const int minutesPicked = Rounded(vb::Val(Combo2->currentText()));
@@ -260,7 +260,7 @@ navigation::navigation(QWidget* owner) : QDialog(owner) {
     if (NavAddressDistance == 0 && NavigationConsoleOpen) {
       StreetName.clear();
       StreetDetail.clear();
-      Navigation_Link().Set_Console_Caption(QStringLiteral(":::"));
+      Navigation_Console().Set_Console_Caption(QStringLiteral(":::"));
     }
   });
   connect(Command2, &QPushButton::clicked, this, [this] { Combo5->setCurrentText(QStringLiteral("50")); });
@@ -318,7 +318,7 @@ void navigation::Command1_Click() {
   }
   NavInterval = interval;
   const bool switched = (FormMode == 0) != (NavTrackMode == 0);
-  if (switched && ProfileWindowOpen) Navigation_Link().Profile_Clear();
+  if (switched && ProfileWindowOpen) Navigation_Profile().Clear();
   NavTrackMode = FormMode;
   if (NavTrackMode != 0) {
     DataModified = -1;

@@ -49,7 +49,7 @@ bool Time_Of_Day(QByteArray field, int& h, int& m, int& s) {
 std::int32_t Time_On_Today(const QByteArray& field) {
   int h = 0, m = 0, s = 0;
   if (!Time_Of_Day(field, h, m, s)) return 0;
-  const QDate today = Navigation_Link().Utc_Now().date();
+  const QDate today = Navigation_Clock().Utc_Now().date();
   const GpsSeconds t = Calendar_To_Seconds(today.year(), today.month(), today.day(), h, m, s);
   return t == 0 ? 0 : t - UtcOffsetMinutes * 60;
 }
@@ -171,7 +171,7 @@ void Parse_NMEA_Line(const QByteArray& line) {
   } else if (type == "PGRME") {
     if (NavigationConsoleOpen && !PgrmeSeen) {
       PgrmeSeen = -1;
-      Navigation_Link().Set_Accuracy_Caption(UI_Text(127));
+      Navigation_Console().Set_Accuracy_Caption(UI_Text(127));
     }
     LiveAccuracy = float(Nmea_Number(Field(f, 6)));
   } else {  // PGRMZ

@@ -1,5 +1,6 @@
 #include "navigation/painel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -46,6 +47,29 @@ painel*& Window() {
   return w;
 }
 bool Drawing() { return DrawingInProgress != 0; }
+
+// The profile window, when it shows.
+QWidget* Shown_Profile() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("profile") && w->isVisible()) return w;
+  return nullptr;
+}
+
+// Shows the profile beside the console; its height.
+int Show_Profile_At(const QRect& r) {
+  Show_Form(Form::profile, Show::Modeless);
+  QWidget* w = Shown_Profile();
+  if (!w) return r.height();
+  w->setGeometry(r);
+  return w->height();
+}
+
+void Centre_Profile() {
+  if (QWidget* w = Shown_Profile()) {
+    if (QScreen* s = w->screen()) w->move(s->geometry().center() - w->rect().center());
+    w->raise();
+  }
+}
 
 // Panel and dial sizes in pixels (the dials are 2415 twips).
 const QSize kLcdHorizontal(464, 161);
@@ -426,7 +450,6 @@ void painel::Choose_Instrument_Entry(const QString& key) {
 }
 
 void painel::Click_Button(int i) {
-  NavigationLink& a = Navigation_Link();
   const bool idle = !Drawing();
   switch (i) {
     case 1:
@@ -434,16 +457,16 @@ void painel::Click_Button(int i) {
       Layout_Instrument_Console();
       break;
     case 2:
-      if (idle) a.Mark_Waypoint();
+      if (idle) Navigation_Map().Mark_Waypoint();
       break;
     case 3:
     case 4:
       if (!idle) break;
       if (LiveSource != 0) Commit_Live_Trail();
       if (i == 3)
-        a.Zoom_In();
+        Navigation_Map().Zoom_In();
       else
-        a.Zoom_Out();
+        Navigation_Map().Zoom_Out();
       render::Map_View().Refresh();
       break;
     case 5:
@@ -461,7 +484,7 @@ void painel::Click_Button(int i) {
       break;
     case 7:
       if (!ProfileWindowOpen) Show_Form(Form::profile, Show::Modeless);
-      if (LiveSource == 3) a.Centre_Profile();
+      if (LiveSource == 3) Centre_Profile();
       break;
     case 8:
       NavMoveMode = Buttons[8]->isChecked() ? -1 : 0;
@@ -483,7 +506,7 @@ void painel::Click_Button(int i) {
         if (SerialDevice* port = Main_Serial()) port->Clear_Input();
       break;
     case 11:
-      a.Show_Remote_Console();
+      Navigation_Tracker().Show_Remote_Console();
       break;
     case 12:
       if (!idle) break;
@@ -491,14 +514,14 @@ void painel::Click_Button(int i) {
       Show_ConfProject();
       break;
     case 13:
-      a.Gprs_Console();
+      Show_Form(Form::tracker2_gprs, Show::Modeless);
       break;
     case 14:
       EarthFollowOn = Buttons[14]->isChecked() ? -1 : 0;
-      if (EarthFollowOn) a.Earth_View();
+      if (EarthFollowOn) Navigation_Window().Earth_View();
       break;
     case 15:
-      a.Open_Internet_Map(LivePositionLat, LivePositionLon);
+      Navigation_Map().Open_Internet_Map(LivePositionLat, LivePositionLon);
       break;
     case 16:
       Arrange_Navigation_Windows();
@@ -512,8 +535,7 @@ void painel::Click_Button(int i) {
 }
 
 void painel::Arrange_Navigation_Windows() {
-  NavigationLink& a = Navigation_Link();
-  const QRect screen = a.Screen();
+  const QRect screen = Navigation_Window().Screen();
   const int p = screen.width();
   const std::uint8_t preset = Arrangement_Preset(p, LiveSource);
   if (!preset) {
@@ -526,16 +548,16 @@ void painel::Arrange_Navigation_Windows() {
   const QRect beside(screen.left() + width(), screen.top(), screen.width() - width(), height());
   int h = height();
   if (LiveSource >= 3 && LiveSource <= 5) {
-    h = a.Show_Remote_Console_At(beside);
+    h = Navigation_Tracker().Show_Remote_Console_At(beside);
   } else if (!ProfileWindowOpen) {
     ProfileMaximized = 0;
-    h = a.Show_Profile_At(beside);
+    h = Show_Profile_At(beside);
   }
   if (Drawing()) return;
   DrawingInProgress = -1;
   const bool half = EarthFollowOn && NavArrangeEarth;
   if (half) EarthWindowPlaced = 0;
-  a.Place_Main_Window(QRect(screen.left(), screen.top() + h, half ? screen.width() / 2 : screen.width(), screen.height() - h));
+  Navigation_Window().Place_Main_Window(QRect(screen.left(), screen.top() + h, half ? screen.width() / 2 : screen.width(), screen.height() - h));
   DrawingInProgress = 0;
 }
 
@@ -722,4 +744,32 @@ void painel::closeEvent(QCloseEvent* e) {
   for (QTimer* t : GaugeTimer)
     if (t) t->stop();
   QWidget::closeEvent(e);
+}
+
+namespace {
+
+class ProgramConsole final : public NavigationConsole {
+ public:
+  void Show_Console() override {
+    if (Console_Window()) return;
+    auto* w = new painel(Main_Window().Owner());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+  }
+  void Set_Console_Caption(const QString& t) override {
+    if (painel* w = Console_Window()) w->setWindowTitle(t);
+  }
+  void Set_Console_Status(const QString& t) override {
+    if (painel* w = Console_Window()) w->Label1[5]->setText(t);
+  }
+  void Set_Accuracy_Caption(const QString& t) override {
+    if (painel* w = Console_Window()) w->Label2[4]->setText(t);
+  }
+};
+
+}  // namespace
+
+NavigationConsole& Program_Navigation_Console() {
+  static ProgramConsole console;
+  return console;
 }

@@ -1,7 +1,13 @@
 #pragma once
 // The one implementation of an interface that a higher layer installs at start-up and a test
-// may replace. Install gives back the one installed before; Required throws when nothing is
-// installed, so a missing implementation shows at once instead of doing nothing.
+// may replace. Install gives back the one installed before.
+//
+// One rule for getting it: an interface that a higher layer implements (a call that goes up)
+// is Required, which throws when nothing is installed, so a missing implementation shows at
+// once instead of doing nothing. Only a seam whose program implementation lives in the same
+// layer as the interface, which nothing above has to install and only tests and tools
+// replace (the dialogs, the desktop, the format table), falls back to that implementation
+// through Or.
 
 #include <stdexcept>
 #include <string>
@@ -15,6 +21,12 @@ class Installed {
   static Interface& Required(const char* what) {
     if (!slot()) throw std::logic_error(std::string("no ") + what + " installed");
     return *slot();
+  }
+  // The installed one, else the program's own beside the interface (built only when asked).
+  template <class Fallback>
+  static Interface& Or(Fallback programOwn) {
+    if (Interface* installed = slot()) return *installed;
+    return programOwn();
   }
 
  private:

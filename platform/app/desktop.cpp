@@ -74,6 +74,5 @@ Desktop& System_Desktop() {
 }
 
 Desktop& Current_Desktop() {
-  Desktop* installed = Installed<Desktop>::Get();
-  return installed ? *installed : System_Desktop();
+  return Installed<Desktop>::Or(System_Desktop);
 }

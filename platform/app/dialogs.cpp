@@ -120,8 +120,7 @@ MessageBoxRequest MessageBoxRequest::FromStyle(int style, const QString& caption
 }
 
 Dialogs& Current_Dialogs() {
-  Dialogs* installed = Installed<Dialogs>::Get();
-  return installed ? *installed : Qt_Dialogs();
+  return Installed<Dialogs>::Or([]() -> Dialogs& { return Qt_Dialogs(); });
 }
 
 Dialogs* Install_Dialogs(Dialogs* d) {

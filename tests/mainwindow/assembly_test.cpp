@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/assembly.h"
+#include "app/navigation_link.h"
 #include "core/recorded_drawings.h"
 #include "core/chrome.h"
 #include "core/windows.h"
@@ -22,7 +23,6 @@
 #include "lang/messages.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/popup_menu.h"
-#include "mainwindow/serialrelay.h"
 #include "maptools/window.h"
 #include "navigation/navigation_link.h"
 #include "platform/atomic_file.h"
@@ -64,7 +64,11 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   Chrome* const window = Install_Chrome(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
-  NavigationLink* const navigation = Install_Navigation_Link(nullptr);
+  NavigationWindow* const navigationWindow = Install_Navigation_Window(nullptr);
+  NavigationPort* const navigationPort = Install_Navigation_Port(nullptr);
+  NavigationMap* const navigationMap = Install_Navigation_Map(nullptr);
+  NavigationTracker* const navigationTracker = Install_Navigation_Tracker(nullptr);
+  NavigationProfile* const navigationProfile = Install_Navigation_Profile(nullptr);
   RemoteConsoleLink* const remote = Install_Remote_Console_Link(nullptr);
   TrackerStatusPause* const statusPause = Install_Tracker_Status_Pause(nullptr);
   TrackerProtocolLog* const trackerLog = Install_Tracker_Protocol_Log(nullptr);
@@ -79,7 +83,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   TrackerServerLink* const trackerServer = Install_Tracker_Server_Link(nullptr);
   BackupNotice* const backupNotice = Install_Backup_Notice(nullptr);
   InterruptedSaveNotice* const saveNotice = Install_Interrupted_Save_Notice(nullptr);
-  SerialRoutines* const serialRoutines = Install_Serial_Routines(nullptr);
   MenuPopup* const popup = Install_Menu_Popup(nullptr);
   EXPECT_THROW(Show_Form(Form::datefilter, Show::Modeless), std::logic_error);
   EXPECT_THROW(Recorded_Drawings(), std::logic_error);
@@ -89,7 +92,11 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Main_Window(), std::logic_error);
   EXPECT_THROW(Editing_Window(), std::logic_error);
   EXPECT_THROW(maptools::Map_Tools_Window(), std::logic_error);
-  EXPECT_THROW(Navigation_Link(), std::logic_error);
+  EXPECT_THROW(Navigation_Window(), std::logic_error);
+  EXPECT_THROW(Navigation_Port(), std::logic_error);
+  EXPECT_THROW(Navigation_Map(), std::logic_error);
+  EXPECT_THROW(Navigation_Tracker(), std::logic_error);
+  EXPECT_THROW(Navigation_Profile(), std::logic_error);
   EXPECT_THROW(Remote_Console_Link(), std::logic_error);
   EXPECT_THROW(Tracker_Status_Pause(), std::logic_error);
   EXPECT_THROW(Tracker_Protocol_Log(), std::logic_error);
@@ -104,7 +111,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Tracker_Server_Link(), std::logic_error);
   EXPECT_THROW(Backup_Notice(), std::logic_error);
   EXPECT_THROW(Interrupted_Save_Notice(), std::logic_error);
-  EXPECT_THROW(Serial_Routines(), std::logic_error);
   EXPECT_THROW(Popup_Menu(nullptr, QPoint()), std::logic_error);
 
   Assemble_Program();
@@ -116,7 +122,11 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Chrome(), nullptr);
   ASSERT_NE(Installed_Editing_Window(), nullptr);
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
-  ASSERT_NE(Installed_Navigation_Link(), nullptr);
+  ASSERT_EQ(&Navigation_Window(), &Program_Navigation_Window());
+  ASSERT_EQ(&Navigation_Port(), &Program_Navigation_Port());
+  ASSERT_EQ(&Navigation_Map(), &Program_Navigation_Map());
+  ASSERT_EQ(&Navigation_Tracker(), &Program_Navigation_Tracker());
+  ASSERT_EQ(&Navigation_Profile(), &Program_Navigation_Profile());
   ASSERT_NE(Installed_Remote_Console_Link(), nullptr);
   ASSERT_EQ(Installed_Tracker_Status_Pause(), &Program_Tracker_Status_Pause());
   ASSERT_EQ(Installed_Tracker_Protocol_Log(), &Serial_Link_Tracker_Log());
@@ -131,7 +141,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_EQ(&Tracker_Serial_Port(), &Main_Tracker_Serial_Port());
   EXPECT_EQ(&Backup_Notice(), &Program_Backup_Notice());
   EXPECT_EQ(&Interrupted_Save_Notice(), &Program_Interrupted_Save_Notice());
-  EXPECT_EQ(&Serial_Routines(), &Link_Serial_Routines());
   EXPECT_EQ(Install_Menu_Popup(&Program_Menu_Popup()), &Program_Menu_Popup());
   // No server runs until its window starts one.
   EXPECT_EQ(&Tracker_Server_Link(), &No_Tracker_Server());
@@ -159,7 +168,11 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (window) Install_Chrome(window);
   if (editing) Install_Editing_Window(editing);
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
-  if (navigation) Install_Navigation_Link(navigation);
+  if (navigationWindow) Install_Navigation_Window(navigationWindow);
+  if (navigationPort) Install_Navigation_Port(navigationPort);
+  if (navigationMap) Install_Navigation_Map(navigationMap);
+  if (navigationTracker) Install_Navigation_Tracker(navigationTracker);
+  if (navigationProfile) Install_Navigation_Profile(navigationProfile);
   if (remote) Install_Remote_Console_Link(remote);
   if (statusPause) Install_Tracker_Status_Pause(statusPause);
   if (trackerLog) Install_Tracker_Protocol_Log(trackerLog);
@@ -174,7 +187,6 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (trackerServer) Install_Tracker_Server_Link(trackerServer);
   if (backupNotice) Install_Backup_Notice(backupNotice);
   if (saveNotice) Install_Interrupted_Save_Notice(saveNotice);
-  if (serialRoutines) Install_Serial_Routines(serialRoutines);
   if (popup) Install_Menu_Popup(popup);
 }
 

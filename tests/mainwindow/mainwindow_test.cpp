@@ -1141,25 +1141,21 @@ TEST_F(MainWindowTest, NavigationTimerRunsTheTick) {
   SimulationMode = 0;
 }
 
-// Records the serial routines the relay runs, by their names, in place of them.
-class RecordedSerialRoutines final : public SerialRoutines {
+// A serial device holding bytes for the framers (the relay's tests).
+class HeldBytes final : public SerialDevice {
  public:
-  explicit RecordedSerialRoutines(std::function<void(const char* name)> seen)
-      : seen_(std::move(seen)), installed_(this) {}
-  void Assemble_NMEA_Sentence() override { seen_("Assemble_NMEA_Sentence"); }
-  void Parse_NMEA_Sentence() override { seen_("Parse_NMEA_Sentence"); }
-  void Assemble_Modem_Line() override { seen_("Assemble_Modem_Line"); }
-  void Assemble_Tracker_Frame() override { seen_("Assemble_Tracker_Frame"); }
-  void Receive_Tracker_Data() override { seen_("Receive_Tracker_Data"); }
-  void Assemble_Garmin_Packet() override { seen_("Assemble_Garmin_Packet"); }
-  void Decode_PVT_Position() override { seen_("Decode_PVT_Position"); }
-  void Assemble_DTMF_Packet() override { seen_("Assemble_DTMF_Packet"); }
-  void ProgressDTMF() override { seen_("ProgressDTMF"); }
-  void Flush_Serial_Input() override { seen_("Flush_Serial_Input"); }
-
- private:
-  std::function<void(const char*)> seen_;
-  InstalledWhileAlive<SerialRoutines, Install_Serial_Routines> installed_;
+  QByteArray bytes;
+  int InBufferCount() override { return int(bytes.size()); }
+  int Read_Byte() override {
+    if (bytes.isEmpty()) return -1;
+    const int b = std::uint8_t(bytes.front());
+    bytes.remove(0, 1);
+    return b;
+  }
+  void Output(const QByteArray&) override {}
+  void Clear_Input() override { bytes.clear(); }
+  void Clear_Output() override {}
+  bool Is_Open() const override { return true; }
 };
 
 // Bytes arriving on the real serial control, through a pseudo-terminal.
@@ -1171,25 +1167,23 @@ TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
   ASSERT_EQ(unlockpt(master), 0);
   form->MSComm1->setPortName(QString::fromLocal8Bit(ptsname(master)));
   ASSERT_TRUE(form->MSComm1->open(QIODevice::ReadWrite)) << form->MSComm1->errorString().toStdString();
-  QStringList calls;
-  RecordedSerialRoutines recorded([&calls, form](const char* name) {
-    calls << QString::fromLatin1(name);
-    form->MSComm1->readAll();  // the framer takes what waits
-  });
   auto send = [master](const char* bytes) {
     ASSERT_EQ(::write(master, bytes, strlen(bytes)), static_cast<ssize_t>(strlen(bytes)));
   };
+  ASSERT_EQ(Main_Serial(), form->MSComm1);
   SerialReceiveMode = ReceiveMode::Nmea;
-  send("$GPGGA,123519,4807.038,N*47\r\n");
-  Wait_Until([&calls] { return !calls.isEmpty(); });
-  ASSERT_FALSE(calls.isEmpty());
-  EXPECT_EQ(calls.first(), "Assemble_NMEA_Sentence");
+  SerialFrameDone = SerialReplyReady = false;
+  SerialRxBuffer.clear();
+  send("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
+  Wait_Until([] { return SerialReplyReady; });
+  ASSERT_TRUE(SerialReplyReady) << "the sentence framer took the bytes";
+  EXPECT_TRUE(SerialReply.contains("GPGLL,4916.45")) << SerialReply.toStdString();
+  SerialReplyReady = false;
   // Mode 9 leaves the bytes waiting in the port.
-  calls.clear();
   SerialReceiveMode = ReceiveMode::Nothing;
   send("$GPRMC,1*00\r\n");
   Wait_Until([form] { return form->MSComm1->bytesAvailable() >= 13; });
-  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_FALSE(SerialReplyReady);
   EXPECT_GE(form->MSComm1->bytesAvailable(), 13);
   form->MSComm1->close();
   ::close(master);
@@ -1440,54 +1434,99 @@ TEST_F(MainWindowTest, WheelOnTheMapReachesTheZoom) {
   EXPECT_EQ(ViewLatMax - ViewLatMin, out);
 }
 
-TEST(SerialRelay, EveryModeReachesItsFramer) {
-  app();
-  QStringList calls;
-  RecordedSerialRoutines recorded([&calls](const char* name) { calls << QString::fromLatin1(name); });
-  struct Case {
-    uint8_t mode;
-    bool frameDone, replyReady, consoleOpen;
+TEST(SerialRelay, EveryModeHasItsFramer) {
+  const struct {
+    ReceiveMode mode;
+    SerialFramer framer;
+  } cases[] = {
+      {ReceiveMode::Nmea, Assemble_NMEA_Sentence},
+      {ReceiveMode::NmeaParsed, Frame_Nmea_Parsed},
+      {ReceiveMode::ModemLines, Assemble_Modem_Line},
+      {ReceiveMode::TrackerFrames, Assemble_Tracker_Frame},
+      {ReceiveMode::TrackerData, Frame_Tracker_Data},
+      {ReceiveMode::GarminPackets, Frame_Garmin_Packets},
+      {ReceiveMode::GarminUsb, nullptr},
+      {ReceiveMode::Dtmf, Assemble_DTMF_Packet},
+      {ReceiveMode::DtmfData, Frame_Dtmf_Data},
+      {ReceiveMode::Nothing, nullptr},
+      {ReceiveMode::Drain, Flush_Serial_Input},
+      {ReceiveMode::TrackerPolling, Frame_Tracker_Polling},
+      {ReceiveMode(12), nullptr},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Mode_Framer(c.mode), c.framer) << int(c.mode);
+}
+
+QStringList& relayed() {
+  static QStringList calls;
+  return calls;
+}
+HeldBytes& relayBytes() {
+  static HeldBytes port;
+  return port;
+}
+// One byte makes a frame; taking it clears the reply.
+void Frame_A_Byte() {
+  relayed() << QStringLiteral("frame");
+  if (relayBytes().Read_Byte() >= 0) SerialReplyReady = true;
+}
+bool Relay_Ready() { return SerialReplyReady; }
+void Take_The_Frame() {
+  relayed() << QStringLiteral("take");
+  SerialReplyReady = false;
+}
+void Between_Frames() { relayed() << QStringLiteral("between"); }
+
+TEST(SerialRelay, AFramerHandsEachCompletedFrameOnWhileBytesWait) {
+  const struct {
+    QByteArray waiting;
+    bool replyReady;  // an unread reply before the event
+    bool between;
     QStringList expected;
+  } cases[] = {
+      {"", false, false, {"frame"}},
+      {"", true, false, {"frame", "take"}},
+      {"", false, true, {"frame", "between"}},
+      {"", true, true, {"frame", "between", "take"}},
+      {"abc", false, false, {"frame", "take", "frame", "take", "frame", "take"}},
+      {"ab", false, true, {"frame", "between", "take", "frame", "between", "take"}},
   };
-  const Case cases[] = {
-      {0, true, true, false, {"Assemble_NMEA_Sentence"}},
-      {1, true, true, false, {"Assemble_NMEA_Sentence", "Parse_NMEA_Sentence"}},
-      {1, false, true, false, {"Assemble_NMEA_Sentence"}},
-      {2, false, true, false, {"Assemble_Modem_Line"}},
-      {3, true, true, false, {"Assemble_Tracker_Frame"}},
-      {4, true, true, false, {"Assemble_Tracker_Frame", "Receive_Tracker_Data"}},
-      {4, true, false, false, {"Assemble_Tracker_Frame"}},
-      {5, false, true, false, {"Assemble_Garmin_Packet", "Decode_PVT_Position"}},
-      {6, true, true, true, {}},
-      {7, true, true, true, {"Assemble_DTMF_Packet"}},
-      {8, true, true, true, {"Assemble_DTMF_Packet", "ProgressDTMF", "Receive_Tracker_Data"}},
-      {8, true, true, false, {"Assemble_DTMF_Packet", "Receive_Tracker_Data"}},
-      {8, true, false, true, {"Assemble_DTMF_Packet", "ProgressDTMF"}},
-      {9, true, true, true, {}},
-      {10, false, false, false, {"Flush_Serial_Input"}},
-      {11, false, true, false, {"Assemble_Modem_Line", "Receive_Tracker_Data"}},
-      {12, true, true, true, {}},
-  };
-  for (const Case& c : cases) {
-    SerialReceiveMode = ReceiveMode(c.mode);
-    SerialFrameDone = c.frameDone;
+  Set_Main_Serial(&relayBytes());
+  for (const auto& c : cases) {
+    relayBytes().bytes = c.waiting;
     SerialReplyReady = c.replyReady;
-    RemoteConsoleOpen = c.consoleOpen ? -1 : 0;
-    calls.clear();
-    MSComm1_OnComm(2);
-    EXPECT_EQ(calls, c.expected) << int(c.mode);
-    calls.clear();
-    MSComm1_OnComm(3);  // a line-signal change: nothing
-    EXPECT_TRUE(calls.isEmpty()) << int(c.mode);
+    relayed().clear();
+    if (c.between)
+      Frame_And_Take<Frame_A_Byte, Relay_Ready, Take_The_Frame, Between_Frames>();
+    else
+      Frame_And_Take<Frame_A_Byte, Relay_Ready, Take_The_Frame>();
+    EXPECT_EQ(relayed(), c.expected) << c.waiting.toStdString() << " " << c.replyReady << " " << c.between;
   }
-  // A failing framer ends the event quietly.
-  {
-    RecordedSerialRoutines failing([](const char*) { throw std::runtime_error("broken frame"); });
-    SerialReceiveMode = ReceiveMode::Nmea;
-    EXPECT_NO_THROW(MSComm1_OnComm(2));
-  }
+  Set_Main_Serial(nullptr);
+  SerialReplyReady = false;
+}
+
+void Broken_Framer() { throw std::runtime_error("broken frame"); }
+
+// Only a receive event reaches the framer, and a failing framer ends the event quietly.
+TEST(SerialRelay, OnlyAReceiveEventFramesAndAFailureEndsItQuietly) {
+  HeldBytes port;
+  Set_Main_Serial(&port);
+  SerialReceiveMode = ReceiveMode::Drain;
+  SerialRxBuffer.clear();
+  port.bytes = "xyz";
+  MSComm1_OnComm(3);  // a line-signal change: nothing
+  EXPECT_EQ(port.bytes, "xyz");
+  EXPECT_TRUE(SerialRxBuffer.isEmpty());
+  MSComm1_OnComm(2);
+  EXPECT_TRUE(port.bytes.isEmpty());
+  EXPECT_EQ(SerialRxBuffer, "xyz");
   SerialReceiveMode = ReceiveMode::Nothing;
-  RemoteConsoleOpen = 0;
+  port.bytes = "more";
+  MSComm1_OnComm(2);
+  EXPECT_EQ(port.bytes, "more");
+  EXPECT_NO_THROW(Run_Framer(Broken_Framer));
+  Set_Main_Serial(nullptr);
+  SerialRxBuffer.clear();
 }
 
 TEST_F(MainWindowTest, AboutBoxTexts) {

@@ -235,7 +235,6 @@ TEST_F(NmeaWindowTest, ItsButtonsShowTheirPictures) {
 // them: the receive event frames and parses every one, so the fix is that second's last
 // position with nothing more arriving.
 TEST_F(NmeaWindowTest, ABurstOfASecondsSentencesMovesTheFixToItsLast) {
-  InstalledWhileAlive<SerialRoutines, Install_Serial_Routines> framers(&Link_Serial_Routines());
   QObject::connect(&port, &MSComm::OnComm, [](int event) { MSComm1_OnComm(event); });
   port.CommPort = 1;
   ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();

@@ -7,6 +7,7 @@
 #include "nav_fixture.h"
 #include "navigation/live_trail.h"
 #include "platform/app/dialogs.h"
+#include "platform/serial.h"
 #include "support/fake_dispatch_link.h"
 #include "support/installed_formats.h"
 
@@ -173,11 +174,27 @@ TEST_F(TickTest, TheTimeRegisterRecordsAtItsIntervalAcrossMidnight) {
   EXPECT_NEAR(LiveTrailCount - start, 4, 1);
 }
 
+// The stop of the Garmin link goes out on the main serial port: a port that notes it.
+struct GarminStopPort final : SerialDevice {
+  QStringList& events;
+  const bool& open;
+  GarminStopPort(QStringList& e, const bool& o) : events(e), open(o) {}
+  int InBufferCount() override { return 0; }
+  int Read_Byte() override { return -1; }
+  void Output(const QByteArray&) override { events << QStringLiteral("garmin stop"); }
+  void Clear_Input() override {}
+  void Clear_Output() override {}
+  bool Is_Open() const override { return open; }
+};
+
 struct Recorder {
   QStringList events;
   double t = 0;
   bool open = true;
+  GarminStopPort port{events, open};
+  ~Recorder() { Set_Main_Serial(nullptr); }
   void Install(ScriptedNavigation& h) {
+    Set_Main_Serial(&port);
     h.portOpen = [this] { return open; };
     h.closePort = [this] {
       events << QStringLiteral("close");
@@ -192,7 +209,6 @@ struct Recorder {
       t += s;
       if (events_) events << QStringLiteral("events");
     };
-    h.sendGarminStop = [this](std::uint8_t id) { events << QStringLiteral("garmin stop"); };
     h.sendDisconnect = [this] { events << QStringLiteral("disconnect"); };
   }
 };

@@ -68,7 +68,7 @@ TEST_F(NavigationSends, GarminStopGoesInThePacketTheCallerNames) {
   } cases[] = {{10, QByteArray("\x10\x0a\x02\x32\x00\xc2\x10\x03", 8)}, {11, QByteArray("\x10\x0b\x02\x32\x00\xc1\x10\x03", 8)}};
   for (const Case& c : cases) {
     LinkAbortRequested = 0;
-    Program_Navigation_Link().Send_Garmin_Stop(c.id);
+    Send_Garmin_Stop_Pvt(c.id);
     EXPECT_EQ(received(c.frame.size()).toHex(' '), c.frame.toHex(' ')) << int(c.id);
     EXPECT_NE(LinkAbortRequested, 0) << "sent once, without waiting for an answer";
   }
@@ -82,7 +82,7 @@ TEST_F(NavigationSends, GarminStopOverUsbIsAnApplicationPacket) {
   UsbDevices[0].DevicePath = usb.devices.front();
   UsbDeviceIndex = 0;
   SerialReceiveMode = ReceiveMode::GarminUsb;
-  Program_Navigation_Link().Send_Garmin_Stop(20);
+  Send_Garmin_Stop_Pvt(20);
   ASSERT_EQ(usb.writes.size(), 1u);
   EXPECT_EQ(usb.writes.front().toHex(' '), Usb_Packet(20, 20, QByteArray("\x32\x00", 2)).toHex(' '));
   EXPECT_EQ(usb.opens, usb.closes);
@@ -94,18 +94,18 @@ TEST_F(NavigationSends, GarminStopOverUsbIsAnApplicationPacket) {
 TEST_F(NavigationSends, StopOnAClosedPortSendsNothing) {
   SerialReceiveMode = ReceiveMode::GarminPackets;
   port.Set_Port_Open(false);
-  Program_Navigation_Link().Send_Garmin_Stop(10);
+  Send_Garmin_Stop_Pvt(10);
   EXPECT_EQ(LinkAbortRequested, 0);
   port.Set_Port_Open(true);
-  Program_Navigation_Link().Send_Garmin_Stop(12);
+  Send_Garmin_Stop_Pvt(12);
   EXPECT_EQ(received(8).at(1), char(12)) << "the first frame that came is the one sent on the open port";
 }
 
 TEST_F(NavigationSends, RealtimeAcknowledgementCarriesTheByteNamed) {
   SerialReceiveMode = ReceiveMode::TrackerData;
-  Program_Navigation_Link().Send_Realtime_Ack(3);
+  Program_Navigation_Tracker().Send_Realtime_Ack(3);
   EXPECT_EQ(received(6).toHex(' '), QByteArray("10 03 01 01 03 03"));
-  Program_Navigation_Link().Send_Realtime_Ack(5);
+  Program_Navigation_Tracker().Send_Realtime_Ack(5);
   EXPECT_EQ(received(6).toHex(' '), QByteArray("10 03 01 01 05 05"));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The navigation link of a test: each call runs what the test scripted for it, or does what
-// no window, no port and no other window would (nothing; false; the primary screen). It
-// stays installed while it lives and puts back what was installed before.
+// What navigation asks of others, for a test: each call runs what the test scripted for it, or
+// does what no window, no port and no other window would (nothing; false; the primary
+// screen). It stays installed, as each of navigation's interfaces, while it lives and puts
+// back what was installed before.
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,19 +11,24 @@
 #include "navigation/navigation_link.h"
 #include "installed_while_alive.h"
 
-class ScriptedNavigation final : public NavigationLink {
+class ScriptedNavigation final : public NavigationWindow,
+                                 public NavigationMap,
+                                 public NavigationTracker,
+                                 public NavigationProfile,
+                                 public NavigationClock,
+                                 public NavigationPort,
+                                 public NavigationConsole {
  public:
   std::function<QDateTime()> utcNow;
-  std::function<void()> zoomIn, zoomOut, markWaypoint, centreProfile, gprsConsole, earthView, showRemoteConsole, profileClear;
+  std::function<void()> zoomIn, zoomOut, markWaypoint, earthView, showRemoteConsole, profileClear;
   std::function<void(bool)> setTimer, setNavigationLayout;
   std::function<void(int)> setTimerInterval;
   std::function<bool()> portOpen;
   std::function<void(const QString&)> setConsoleCaption, setConsoleStatus, setAccuracyCaption;
   std::function<void(double, double)> openInternetMap;
   std::function<QRect()> screen;
-  std::function<int(const QRect&)> showRemoteConsoleAt, showProfileAt;
+  std::function<int(const QRect&)> showRemoteConsoleAt;
   std::function<void(const QRect&)> placeMainWindow;
-  std::function<void(std::uint8_t)> sendGarminStop;
   std::function<void()> sendDisconnect, closePort, reopenPort;
   std::function<void(const QByteArray&)> writePort;
   std::function<void(double, bool)> wait;
@@ -66,11 +72,8 @@ class ScriptedNavigation final : public NavigationLink {
   void Show_Remote_Console() override { run(showRemoteConsole); }
   void Close_Remote_Console() override {}
   int Show_Remote_Console_At(const QRect& r) override { return showRemoteConsoleAt ? showRemoteConsoleAt(r) : r.height(); }
-  int Show_Profile_At(const QRect& r) override { return showProfileAt ? showProfileAt(r) : r.height(); }
-  void Centre_Profile() override { run(centreProfile); }
-  void Profile_Append(double, float, std::int32_t) override {}
-  void Profile_Clear() override { run(profileClear); }
-  void Gprs_Console() override { run(gprsConsole); }
+  void Append(double, float, std::int32_t) override {}
+  void Clear() override { run(profileClear); }
   void Earth_View() override { run(earthView); }
   void Open_Internet_Map(double lat, double lon) override {
     if (openInternetMap) openInternetMap(lat, lon);
@@ -80,9 +83,6 @@ class ScriptedNavigation final : public NavigationLink {
   void Send_Get_Position() override {}
   void Send_Realtime_Ack(std::uint8_t) override {}
   void Send_Disconnect() override { run(sendDisconnect); }
-  void Send_Garmin_Stop(std::uint8_t id) override {
-    if (sendGarminStop) sendGarminStop(id);
-  }
   bool Port_Open() override { return portOpen && portOpen(); }
   void Close_Port() override { run(closePort); }
   void Reopen_Port() override { run(reopenPort); }
@@ -98,5 +98,11 @@ class ScriptedNavigation final : public NavigationLink {
   static void run(const std::function<void()>& f) {
     if (f) f();
   }
-  InstalledWhileAlive<NavigationLink, Install_Navigation_Link> installed_{this};
+  InstalledWhileAlive<NavigationWindow, Install_Navigation_Window> window_{this};
+  InstalledWhileAlive<NavigationMap, Install_Navigation_Map> map_{this};
+  InstalledWhileAlive<NavigationTracker, Install_Navigation_Tracker> tracker_{this};
+  InstalledWhileAlive<NavigationProfile, Install_Navigation_Profile> profile_{this};
+  InstalledWhileAlive<NavigationClock, Install_Navigation_Clock> clock_{this};
+  InstalledWhileAlive<NavigationPort, Install_Navigation_Port> port_{this};
+  InstalledWhileAlive<NavigationConsole, Install_Navigation_Console> console_{this};
 };

@@ -267,7 +267,7 @@ void Apply_Report_Status_Bits(std::int16_t status, TrackerReadings& live) {
     TrackListChanged = -1;
     DataModified = -1;
   } else {
-    if (NavTrackMode == 1 && ProfileWindowOpen) Navigation_Link().Profile_Clear();
+    if (NavTrackMode == 1 && ProfileWindowOpen) Navigation_Profile().Clear();
     NavTrackMode = 0;
   }
 }

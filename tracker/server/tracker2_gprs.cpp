@@ -280,7 +280,6 @@ tracker2_gprs::tracker2_gprs(QWidget* owner, PortMapperMaker makeMapper)
 
 tracker2_gprs::~tracker2_gprs() {
   if (Window() == this) Window() = nullptr;
-  if (Chrome* main = Installed_Chrome()) main->Tracker_Server_Open(false);
   endWebRequest();
   releasePortMapping();
   Close_Fmi_Window();
@@ -487,6 +486,7 @@ void tracker2_gprs::closeEvent(QCloseEvent* e) {
   server_.reset();
   releasePortMapping();
   e->accept();
+  Main_Window().Tracker_Server_Open(false);
 }
 
 tracker2_vehicles::tracker2_vehicles(std::uint32_t serial, const QString& address, QWidget* owner,

@@ -50,20 +50,27 @@ class tracker2_gprs : public QDialog {
   // One line of the frame log, in front of the box's text while it is shown.
   void Log_Frame(std::int32_t socket, std::uint8_t id, int size);
   std::int64_t LoggedFrameCount = 0;
-  class QPlainTextEdit* txtReceber = nullptr;
-  QPushButton* Command11 = nullptr;
+  class QPlainTextEdit* txtReceber = nullptr;  // the frame log, hidden until Command11
+  QPushButton* Command11 = nullptr;             // "Packages": shows or hides the frame log
   bool AskBeforeClosing = true;
 
-  QTreeWidget* ListView1 = nullptr;
-  class QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check4 = nullptr;
-  QPushButton* Command9 = nullptr;
+  QTreeWidget* ListView1 = nullptr;  // the connected vehicles: name, model, serial, address, port
+  class QCheckBox* Check1 = nullptr;  // unlocks the Change Port field
+  class QCheckBox* Check2 = nullptr;  // "Hide window when connected"
+  class QCheckBox* Check4 = nullptr;  // "Delete disconnected vehicles"
+  QPushButton* Command9 = nullptr;    // "Default": puts the default port in the Change Port field
   QLabel* PendingLabel = nullptr;
   QListWidget* PendingList = nullptr;
   QLabel* StatusPanel[4] = {};
-  QPushButton *Command2 = nullptr, *Command6 = nullptr;  // Hide, Close
-  QPushButton *Command3 = nullptr, *Command5 = nullptr, *Command7 = nullptr, *Command14 = nullptr, *BindButton = nullptr,
-              *DismissButton = nullptr;
-  QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
+  QPushButton* Command2 = nullptr;   // "Hide"
+  QPushButton* Command6 = nullptr;   // "Close"
+  QPushButton* Command3 = nullptr;   // "Garmin": the FMI terminal window
+  QPushButton* Command5 = nullptr;   // "Tools": the tracker console of the selected vehicle
+  QPushButton* Command7 = nullptr;   // "RTN": follows the selected vehicle
+  QPushButton* Command14 = nullptr;  // "Disconnect": ends the selected vehicle's connection
+  QPushButton *BindButton = nullptr, *DismissButton = nullptr;
+  QComboBox* Combo1 = nullptr;  // the units' broadcast rate
+  QComboBox* Combo2 = nullptr;  // the screen refresh rate
 
   // Reaching the server from outside.
   void Get_Valid_IP();
@@ -79,11 +86,13 @@ class tracker2_gprs : public QDialog {
   class QTimer* Clock() { return timer_; }
   std::int16_t WebRequestCountdown = 0;
   int RequestTag = -1;  // 0 external address, 1 port test, -1 none
-  QComboBox* Combo3 = nullptr;
-  class QCheckBox* Check3 = nullptr;
-  class QLineEdit* Text1 = nullptr;
-  QPushButton *Command10 = nullptr, *Command15 = nullptr, *Command12 = nullptr, *TonesButton = nullptr,
-              *SmsButton = nullptr;
+  QComboBox* Combo3 = nullptr;         // the server's address, as the units are to reach it
+  class QCheckBox* Check3 = nullptr;   // "Capture External IP on Startup"
+  class QLineEdit* Text1 = nullptr;    // the Change Port field
+  QPushButton* Command10 = nullptr;    // "Capture External IP"
+  QPushButton* Command15 = nullptr;    // "Test": whether the port is reachable from outside
+  QPushButton* Command12 = nullptr;    // "Apply": the Change Port field becomes the port
+  QPushButton *TonesButton = nullptr, *SmsButton = nullptr;
   QLabel* MappingNote = nullptr;
 
  protected:
@@ -134,15 +143,17 @@ class tracker2_vehicles : public QDialog {
   std::int16_t ResultKey = 0;
   // The icon button: the new vehicle's icon, chosen in the waypoint dialog.
   void Command8_Click();
-  QPushButton* Command8 = nullptr;
+  QPushButton* Command8 = nullptr;  // the new vehicle's icon
   std::int16_t Command8Icon = kDefaultVehicleIcon;
   // Binds the serial to the vehicle of the list row (0-based), without asking.
   bool Bind_Row(int row);
   bool Add_Vehicle();
 
-  QTreeWidget* ListView1 = nullptr;
-  class QLineEdit *Text0 = nullptr, *Text1 = nullptr, *Text2 = nullptr;
-  QLabel* Label5 = nullptr;
+  QTreeWidget* ListView1 = nullptr;   // the registered vehicles: name, phone, serial
+  class QLineEdit* Text0 = nullptr;   // the new vehicle's name
+  class QLineEdit* Text1 = nullptr;   // its phone number
+  class QLineEdit* Text2 = nullptr;   // its password
+  QLabel* Label5 = nullptr;           // the unit's serial
 
  private:
   std::uint32_t serial_;
