@@ -524,15 +524,12 @@ BENCHMARK(BM_GpsbabelGpx)->Unit(benchmark::kMillisecond)->Iterations(1)->UseReal
 // all went well.
 int Reader_Process() {
   emptyStore();
-  CurrentFileName = qEnvironmentVariable("QLR_BENCH_READ");
-  std::int32_t last = 0;
   bool ok = false;
-  Read_GPX_File(last, kGpxAllKinds, &ok);
+  Read_GPX_File(qEnvironmentVariable("QLR_BENCH_READ"), gpx::AllKinds, &ok);
   if (!ok || PointCount <= 0) return 1;
   const QString out = qEnvironmentVariable("QLR_BENCH_WRITE");
   if (out.isEmpty()) return 0;
-  CurrentFileName = out;
-  return Write_GPX_File(kGpxAllKinds, false) ? 0 : 1;
+  return Write_GPX_File(out, gpx::AllKinds, false) ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
