@@ -24,7 +24,6 @@
 #include "maptools/tools.h"
 #include "maptools/window.h"
 #include "render/layers.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
@@ -241,7 +240,7 @@ bool clearSelection() {
 
 void fullRedraw() {
   if (DrawingInProgress) return;
-  Redraw(RedrawKind::Full);
+  render::Map_View().Redraw(RedrawKind::Full);
 }
 
 float altitudeOf(SnapKind kind, std::int32_t index, float elemValue) {
@@ -348,12 +347,12 @@ void finishSegment(std::int32_t newWaypointIndex) {
   if (clearSelection()) {
     fullRedraw();
   } else if (newWaypointIndex > 0) {
-    Fast_Waypoints(newWaypointIndex, 0);
+    render::Map_View().Redraw(RedrawKind::OneWaypoint, newWaypointIndex);
   } else if (n > 0) {
     // A filled track changes what lies under it; the line keeps its place by a redraw of its track.
     const bool filled = n <= TrackCount && TrackStyle[size_t(n)] > 16;
     if (filled && !ColourTracksByNumber && !line) fullRedraw();
-    else Redraw(RedrawKind::OneTrack, n);
+    else render::Map_View().Redraw(RedrawKind::OneTrack, n);
   } else {
     fullRedraw();
   }

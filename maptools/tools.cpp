@@ -165,7 +165,7 @@ void Toolbar4_ButtonClick(const QString& key) {
   if (ImageModifyMode) {
     Set_Bar_Value(kProfessionalBar, kImageModifyButton, false);
     ImageModifyMode = 0;
-    Redraw(RedrawKind::Full);
+    render::Map_View().Redraw(RedrawKind::Full);
   }
   if (remembered) Sync_Draw_Tool_Buttons(remembered);
   if (disarm) {

@@ -56,7 +56,6 @@ inline void Open_Waypoint(std::uint8_t mode) { Editing_Window().Open_Waypoint_Di
 inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }
 
 // The map view under the tools' short names.
-inline void Redraw(RedrawKind kind, std::int32_t track = 0) { render::Map_View().Redraw(kind, track); }
 inline render::Surface* Surface() { return render::Map_View().View_Surface(); }
 inline void Refresh_Map() { render::Map_View().Refresh(); }
 inline int Map_Width() { return render::Map_View().Size().width(); }

@@ -52,7 +52,6 @@ bool Walking_Selection() { return SimulationMode && SelectedPointCount > 2; }
 bool Drawing() { return DrawingInProgress != 0; }
 bool Button_Down() { return MouseIsDown != 0; }
 bool Port_Open() { return N().Port_Open(); }
-void Redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void No_Data() { N().Set_Console_Status(UI_Text(1016)); }
 std::int32_t Live_Track_Colour() { return Palette_Colour(TrackColourTable[size_t(LiveTrackNumber % 10)]); }
 double Distance(double lon1, double lat1, double lon2, double lat2) {
@@ -184,7 +183,7 @@ void Map_Steps() {
         ViewRotated = std::uint8_t(1 - ViewRotated);
         Load_Orientation();
         Recentre(h, w);
-        Redraw();
+        render::Map_View().Redraw(render::RedrawKind::Full);
         SouthUpVotes = 0;
         Add_Eight();
       }
@@ -348,7 +347,7 @@ void Follow_Live_Position() {
     Load_Orientation();
     SouthUpVotes = 0;
   }
-  if (!Drawing() && !Button_Down()) Redraw();
+  if (!Drawing() && !Button_Down()) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Set_Navigation_Layout(bool visible) {
@@ -578,7 +577,7 @@ void Run_Navigation_Tick() {
       ViewRotated = std::uint8_t(NavHeadingMode);
       Load_Orientation();
       Recentre(h, w);
-      if (!Drawing()) Redraw();
+      if (!Drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
       Add_Eight();
     }
   });
@@ -591,7 +590,7 @@ void Run_Navigation_Tick() {
         LiveTrailSinceCommit = 1;
       }
       Recentre(h, w);
-      if (!Drawing()) Redraw();
+      if (!Drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
       if (ProfileWindowOpen) N().Profile_Clear();
       due = false;
     }
@@ -615,7 +614,7 @@ void Run_Navigation_Tick() {
       Commit_Live_Trail();
       LiveTrailSinceCommit = 1;
       if (!Drawing() && !Button_Down()) {
-        Redraw();
+        render::Map_View().Redraw(render::RedrawKind::Full);
         if (NavTrackMode == 0) Next_Live_Track();
       }
     }
@@ -626,7 +625,7 @@ void Run_Navigation_Tick() {
       Commit_Live_Trail();
       Next_Live_Track();
       LiveTrailSinceCommit = 1;
-      if (!Drawing()) Redraw();
+      if (!Drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
       if (ProfileWindowOpen) N().Profile_Clear();
     }
   });

@@ -39,8 +39,6 @@ void Mostra_Dados_StatusBar();
 enum class ViewSwitch { Waypoints, Tracks, Routes, WaypointLabels, TrackLabels, Grid, ScaleBar, TracksByColour };
 void View_Switch_Click(ViewSwitch which);
 void Change_to_WGS84_Geographic();
-// The image-catalog window, then the catalog panel, its menu entries and a redraw.
-void Show_Catalog_Directory();
 // "Expand Zone": the grid's zone moves to where the mouse last was over the map.
 void Expand_Zone_Click(float lastMoveLon, float lastMoveLat);
 
