@@ -16,6 +16,7 @@
 #include "editing/reverse_reorder.h"
 #include "editing/trackprop.h"
 #include "lang/messages.h"
+#include "platform/app/dialogs.h"
 #include "lang/texts.h"
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
@@ -527,7 +528,7 @@ void Commit_Drawn_Segment() {
     if (isInner(UnderIndex)) {
       UnderIndex = 0;
     } else if (AskTrackUnion) {
-      unite = Show_Message(52, QString()) == 6;
+      unite = Show_Message(52, QString()) == MsgAnswer::Yes;
       if (!unite) UnderIndex = 0;
     } else {
       unite = true;
@@ -708,7 +709,7 @@ void Commit_Freehand_Stroke() {
   Run a = endRun(StartKind, StartIndex), b = endRun(UnderKind, UnderIndex);
   // The stroke joins the two ends of one track (or returns to its own end): only the start joins.
   if (a.valid() && b.valid() && ownerAt(a.from) == ownerAt(b.from)) b = {};
-  if (a.valid() && b.valid() && AskTrackUnion && Show_Message(52, QString()) != 6) b = {};
+  if (a.valid() && b.valid() && AskTrackUnion && Show_Message(52, QString()) != MsgAnswer::Yes) b = {};
   if (b.valid() && !middle.empty()) middle.pop_back();
   if (!a.valid() && !b.valid()) {
     // Only the stroke: a track of exactly its records.
@@ -751,7 +752,7 @@ void Commit_Vertex_Drag() {
     saveFrom(from);
     TrackListChanged = -1;
     DataModified = -1;
-    if (b.valid() && AskTrackUnion && Show_Message(52, QString()) != 6) b = {};
+    if (b.valid() && AskTrackUnion && Show_Message(52, QString()) != MsgAnswer::Yes) b = {};
     if (b.valid()) {
       joinByCopying(a, b, {}, 0);
     } else {

@@ -91,8 +91,8 @@ void Satellite_Bars() {
 
 // Step 6: takes the fix of the running source; false ends the tick.
 bool Take_Fix() {
-  switch (LiveSource) {
-    case 1:
+  switch (Live_Source()) {
+    case LiveSourceKind::Garmin:
       if (SimulationMode) {
         Decode_PVT_Position();
         Satellite_Bars();
@@ -102,7 +102,7 @@ bool Take_Fix() {
       if (LiveFixNew) return Latch(), true;
       if (++TicksWithoutFix > 10) No_Data(), TicksWithoutFix = 10;
       return false;
-    case 2:
+    case LiveSourceKind::Nmea:
       Satellite_Bars();
       if (++TicksWithoutData > 7 && Port_Open()) {
         N().Reopen_Port();
@@ -111,7 +111,7 @@ bool Take_Fix() {
       if (LiveFixNew) return Latch(), true;
       if (++TicksWithoutFix > 20) No_Data(), TicksWithoutFix = 0, Reset_Satellite_Table();
       return false;
-    case 3:
+    case LiveSourceKind::ModemTracker:
       if (LiveTrackerModel > 1) Satellite_Bars();
       if (LiveFixNew) return Latch(), true;
       if (SerialReceiveMode == ReceiveMode::TrackerData) {
@@ -129,9 +129,9 @@ bool Take_Fix() {
         }
       }
       return true;
-    case 4:
-    case 5:
-      if (LiveSource == 5) {
+    case LiveSourceKind::ServerTrackers:
+    case LiveSourceKind::CableTracker:
+      if (Live_Source() == LiveSourceKind::CableTracker) {
         const int divisor = N().Tracker_Console_Open() ? 6 : 2;
         if (++TicksWithoutData >= divisor) {
           N().Send_Get_Position();
@@ -171,7 +171,7 @@ void Map_Steps() {
       else if (k != ShipHeading)
         Turn_Ship_Towards(k);
     }
-    if (NavHeadingMode == 2) {
+    if (Nav_Heading_Mode() == HeadingMode::Auto) {
       if (ShipHeading > 9 && ShipHeading <= 16) {
         ++SouthUpVotes;
       } else if (--SouthUpVotes < -5) {
@@ -342,7 +342,7 @@ void Follow_Live_Position() {
   if (!edge || NavMoveMode || Drawing()) return;
   Recentre(h, w);
   if (LiveTrailCount > 2) Commit_Live_Trail();
-  if (SouthUpVotes > 0 && NavHeadingMode == 2) {
+  if (SouthUpVotes > 0 && Nav_Heading_Mode() == HeadingMode::Auto) {
     ViewRotated = std::uint8_t(1 - ViewRotated);
     Load_Orientation();
     SouthUpVotes = 0;
@@ -370,8 +370,8 @@ void Start_Navigation() {
   NmeaPositionSeen = false;
   Reset_Navigation_Clocks();
   N().Show_Console();
-  if (LiveSource == 2) SerialReceiveMode = ReceiveMode::NmeaParsed;
-  if (LiveSource >= 3 && LiveSource <= 5) N().Show_Remote_Console();
+  if (Live_Source() == LiveSourceKind::Nmea) SerialReceiveMode = ReceiveMode::NmeaParsed;
+  if (Live_Source_Is_Tracker()) N().Show_Remote_Console();
   NavigationRunning = false;
   N().Set_Timer(true);
 }
@@ -401,8 +401,8 @@ void Stop_Navigation() {
   N().Set_Timer(false);
   render::Map_View().Set_Live_Marker_Visible(false);
   NavMoveMode = 0;
-  switch (LiveSource) {
-    case 1:
+  switch (Live_Source()) {
+    case LiveSourceKind::Garmin:
       if (NavigationConsoleOpen) N().Set_Console_Caption(UI_Text(328) + QStringLiteral("..."));
       if (SimulationMode) {
         SimulationMode = 0;
@@ -412,7 +412,7 @@ void Stop_Navigation() {
         if (Port_Open()) N().Close_Port();
       }
       break;
-    case 3:
+    case LiveSourceKind::ModemTracker:
       if (Port_Open()) {
         N().Clear_Port_Output();
         if (LiveTrackerModel == 1) {
@@ -426,11 +426,11 @@ void Stop_Navigation() {
       Hang_Off_Modem();
       N().Close_Remote_Console();
       break;
-    case 4:
+    case LiveSourceKind::ServerTrackers:
       N().Deactivate_Server_Following();
       N().Close_Remote_Console();
       break;
-    case 5:
+    case LiveSourceKind::CableTracker:
       if (Port_Open()) N().Close_Port();
       N().Close_Remote_Console();
       break;
@@ -527,7 +527,7 @@ void Init_Navigation_Console() {
   // The user's last track stays as it is, lone point or not: the live track takes the next number.
   LiveTrackNumber = First_Live_Track_Number();
   LiveTrackPointsCommitted = 0;
-  if (LiveSource == 3) TicksWithoutData = 0;
+  if (Live_Source() == LiveSourceKind::ModemTracker) TicksWithoutData = 0;
   if (!SimulationMode && !Drawing()) Zoom_On_Position(true);
 }
 
@@ -573,7 +573,7 @@ void Run_Navigation_Tick() {
   Step([&] { due = !Walking_Selection() && Track_Point_Due(); });
 
   Step([&] {
-    if ((NavHeadingMode == 1 && ViewRotated == 0) || (NavHeadingMode == 0 && ViewRotated == 1)) {
+    if ((Nav_Heading_Mode() == HeadingMode::SouthUp && ViewRotated == 0) || (Nav_Heading_Mode() == HeadingMode::NorthUp && ViewRotated == 1)) {
       ViewRotated = std::uint8_t(NavHeadingMode);
       Load_Orientation();
       Recentre(h, w);
