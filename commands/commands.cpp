@@ -806,14 +806,11 @@ void Toolbar_Click(uint8_t toolbar, const QString& key) {
 
 }  // namespace
 
-void Run_Command(const QString& key) {
+void Run_Command(const QString& key, CommandSource source) {
   if (!MainFormRef) return;
-  const uint8_t source = CommandToolbar;
-  // A menu entry chosen while a button's command runs (the View drop-down) is a menu command.
-  CommandToolbar = 0;
-  if (source == 1 || source == 3) return Toolbar_Click(source, key);
-  if (source == 2) return Toolbar2_Click(key);
-  if (source == 4) {
+  if (source == CommandSource::Toolbar1 || source == CommandSource::Toolbar3) return Toolbar_Click(uint8_t(source), key);
+  if (source == CommandSource::Toolbar2) return Toolbar2_Click(key);
+  if (source == CommandSource::Toolbar4) {
     Toolbar4_ButtonClick(key);  // the drawing tools' own dispatcher
     return;
   }

@@ -307,9 +307,10 @@ MainForm::MainForm() {
         *choice = static_cast<uint8_t>(entry);
         Apply_Toolbar_Choices(*this);
       }
-      CommandToolbar = b == Toolbar1 ? 1 : b == Toolbar2 ? 2 : b == Toolbar3 ? 3 : 4;
-      Dispatch(key);
-      CommandToolbar = 0;
+      Dispatch(key, b == Toolbar1   ? CommandSource::Toolbar1
+                    : b == Toolbar2 ? CommandSource::Toolbar2
+                    : b == Toolbar3 ? CommandSource::Toolbar3
+                                    : CommandSource::Toolbar4);
     };
   }
   addToolBar(Qt::TopToolBarArea, Toolbar1);
@@ -1082,7 +1083,7 @@ void MainForm::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // Dispatch
 
-void MainForm::Dispatch(const QString& key) {
+void MainForm::Dispatch(const QString& key, CommandSource source) {
   using Handler = void (MainForm::*)();
   static const std::map<QString, Handler> own = {
       {QStringLiteral("vtoolbar"), &MainForm::vtoolbar_Click},
@@ -1102,7 +1103,7 @@ void MainForm::Dispatch(const QString& key) {
     if (Toolbar1->isEnabled()) close();
     return;
   }
-  emit commandChosen(key);
+  emit commandChosen(key, source);
 }
 
 MainForm* Create_Main_Form() {
