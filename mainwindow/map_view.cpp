@@ -18,7 +18,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "render/surface.h"
-#include "render/display_class.h"
 #include "maptools/tools.h"
 #include "render/layers.h"
 #include "render/redraw.h"
@@ -299,8 +298,6 @@ void MainFormMapView::Fill_Scale_List(const QStringList& texts, const std::vecto
   for (qsizetype i = 0; i < texts.size(); ++i) f->Combo3->addItem(texts[i], values[std::size_t(i)]);
   f->Fit_Scale_Box();
 }
-
-QString MainFormMapView::Display_Class(float level) { return Select_Display_Class(3, level, nullptr); }
 
 
 // The next navigation tick places and shows the marker again.

@@ -1,7 +1,7 @@
 #pragma once
 // The map area of the main window, as everything drawn on it or working on it sees it: its
-// redraws, the surface it shows, its pointer and size, the read-outs of the map drawing and
-// what the subsystems drawn on the map do around a redraw. The main window implements it and
+// redraws, the surface it shows, its pointer and size, the scale box beside it and the live
+// marker over it. The main window implements it and
 // the assembly installs it once; tests install a fake. Map_View() throws when nothing is
 // installed.
 
@@ -61,9 +61,7 @@ class MapView {
   // The read-outs of the map drawing.
   virtual void Set_Scale_Text(const QString& text) = 0;  // the scale box and its copy
   virtual void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) = 0;
-  virtual QString Display_Class(float level) = 0;        // the text of status panel 10
 
-  // The subsystems drawn on the map.
   // The live position: its marker (picture NavShipType*16+heading) and the live trail.
   virtual void Set_Live_Marker_Visible(bool visible) = 0;
   virtual void Place_Live_Marker(double lat, double lon, int picture) = 0;

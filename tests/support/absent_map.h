@@ -80,7 +80,6 @@ class AbsentMap : public render::MapView {
   render::GridWindowBars Bars_Over_Map() override { return {}; }
   void Set_Scale_Text(const QString& text) override { scaleText = text; }
   void Fill_Scale_List(const QStringList& texts, const std::vector<double>&) override { scaleList = texts; }
-  QString Display_Class(float) override { return QString(); }
   void Set_Live_Marker_Visible(bool visible) override { liveMarker.push_back(visible); }
   void Place_Live_Marker(double lat, double lon, int picture) override {
     if (placeMarker) placeMarker(lat, lon, picture);
