@@ -102,6 +102,8 @@ void Assemble_Program() {
   Install_Chrome(&Main_Form_Chrome());
   Install_Editing_Window(&Main_Form_Editing());
   render::Install_Map_View(&Main_Form_Map_View());
+  render::Install_Vector_Map_Layer(&Program_Vector_Map_Layer());
+  render::Install_Map_Overlays(&Map_Tool_Overlays());
   Install_Window_Opener(&opener);
   Install_Recorded_Drawings(&render::Program_Recorded_Drawings());
   Install_Live_Navigation(&Program_Live_Navigation());

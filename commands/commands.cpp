@@ -90,7 +90,6 @@ MainForm& form() { return *MainFormRef; }
 bool idle() { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
 bool drawing() { return WindowDrawingInProgress != 0; }
 QAction* entry(const char* name) { return form().Menu(QString::fromLatin1(name)); }
-void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 
 // The wait cursor while a command works; notBusy() takes back every one busy() set and
 // gives the map tool's pointer back.
@@ -124,7 +123,7 @@ void openDataTable() {
   busy();
   snapshotAll();
   Show_Form(Form::planilha, Show::Modal);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   notBusy();
 }
 
@@ -132,13 +131,13 @@ void receiverWindow(Form window) {
   Clear_Undo();
   Show_Form(window, Show::Modal);
   Fit_View_To_Data();
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void openOptions() {
   Show_Form(Form::options, Show::Modal);
   Fill_Scale_List();
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   form().AjusteStatus(0);
 }
 
@@ -148,7 +147,7 @@ void statusPanelOptions() {
   Show_Form(Form::options, Show::Modal);
   DialogReal = {0, 0};
   Fill_Scale_List();
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   form().AjusteStatus(0);
 }
 
@@ -158,7 +157,7 @@ void statusPanelOptions() {
 void newDocument() {
   Clear_All_Data();
   Fit_View_To_Data();
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   DataModified = 0;
 }
 
@@ -219,13 +218,13 @@ void delimita() {
 
 void truegrid() {
   TrueGridOption = form().Toolbar1->value(15) ? -1 : 0;
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void trackcolor() {
   ::ColourTracksByNumber = ::ColourTracksByNumber ? 0 : -1;
   entry("mnutrackcolor")->setChecked(::ColourTracksByNumber != 0);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void profileButton() {
@@ -238,13 +237,13 @@ void profileButton() {
 void reduztrack() {
   if (SelectedPointCount <= 0) return noDataSelected();
   Show_Form(Form::reduzir, Show::ModalNoOwner);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void fragment() {
   busy();
   Fragment_Tracks(false);
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
   notBusy();
 }
 
@@ -300,7 +299,7 @@ void unite() {
   if (Unite_Tracks())
     notBusy();
   else {
-    redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
     notBusy();
   }
 }
@@ -316,13 +315,13 @@ void modifymap() {
     ImageModifyMode = 0;
     notBusy();
   }
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void mapmix() {
   MixImages = form().Toolbar3->value(28) ? -1 : 0;
   entry("mnu_imagemixed")->setChecked(MixImages != 0);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void showmap() {
@@ -337,7 +336,7 @@ void showmap() {
     bar->setButtonEnabled(25, false);
     ImageModifyMode = 0;
   }
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void garminButton() {
@@ -379,7 +378,7 @@ void grayscaleMenu() {
   MapGrayScale = a->isChecked() ? 0 : 1;
   a->setChecked(MapGrayScale != 0);
   form().Toolbar2->setValue(15, MapGrayScale != 0);
-  if (LoadedMapCount != 0) redraw();
+  if (LoadedMapCount != 0) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 // The map's layer switches: the map flips the flag, the entry (and for the track colours the
@@ -391,7 +390,7 @@ void viewSwitch(const char* name, ViewSwitch which, const int16_t& flag) {
   if (which == ViewSwitch::TracksByColour) form().Toolbar1->setValue(18, flag != 0);
   if (!now) return;
   Commit_Live_Trail_Before_Redraw();
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   if (render::MapSurface) render::MapSurface->refresh();
   form().Map->update();
 }
@@ -407,7 +406,7 @@ void catalogOnScreen() {
   CatalogShowImages = a->isChecked();
   if (!drawing()) {
     Commit_Live_Trail_Before_Redraw();
-    redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
     if (LiveSource != 0) form().update();
   }
 }
@@ -444,7 +443,7 @@ void openTemporaryMap() {
     Show_Message(10, QString());
     return;
   }
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void snapMap() {
@@ -500,7 +499,7 @@ void imageEntry(void (*run)()) {
 void imgremove() {
   if (ImageCount <= 0) return;
   Remove_Image();
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void imgfront() {
@@ -508,7 +507,7 @@ void imgfront() {
   Bring_Image_To_Front();
   if (!drawing()) {
     CurrentImage = 0;
-    redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
 }
 
@@ -517,7 +516,7 @@ void imgback() {
   Send_Image_To_Back();
   if (!drawing()) {
     CurrentImage = 0;
-    redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
   }
 }
 
@@ -533,7 +532,7 @@ void imagemixed() {
   MixImages = MixImages ? 0 : -1;
   a->setChecked(MixImages != 0);
   form().Toolbar3->setValue(28, a->isChecked());
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -564,7 +563,7 @@ const std::vector<Row>& rows() {
         {1, "gravararquivo", kNone, gravararquivo},
         {1, "print", kNone, [] { Imprime(-1, -1); }},
         {1, "printpreview", kNone, [] { busy(); Show_Form(Form::printpreview, Show::Modal); notBusy(); }},
-        {1, "globo", kNone, [] { Fit_View_To_Data(); redraw(); }},
+        {1, "globo", kNone, [] { Fit_View_To_Data(); render::Map_View().Redraw(render::RedrawKind::Full); }},
         {1, "delimita", kNone, delimita},
         {1, "zoomin", kNone, ZoomIn},
         {1, "zoomout", kNone, ZoomOut},
@@ -576,7 +575,7 @@ const std::vector<Row>& rows() {
         {1, "speed", kNone, [] { busy(); Report_Track_Speeds(); notBusy(); }},
         {1, "bt_fragment", kNone, fragment},
         {1, "bt_reversetrk", kNone, [] { Reverse_Tracks(); }},
-        {1, "invert", kNone, [] { Invert_Selection(); redraw(); }},
+        {1, "invert", kNone, [] { Invert_Selection(); render::Map_View().Redraw(render::RedrawKind::Full); }},
         {1, "selectwpt", kNone, Select_Waypoints_By_Symbol},
         {1, "selecttrk", kNone, Select_Tracks_By_Style},
         {1, "changewpt", kNone, Change_Selected_Waypoints},
@@ -597,7 +596,7 @@ const std::vector<Row>& rows() {
         {3, "bt_cut", kNone, cut},
         {3, "bt_copy", kNone, [] { Copy_Data(false); }},
         {3, "bt_paste", kNone, Paste_Data},
-        {3, "bt_undo", kNone, [] { Undo_Last_Edit(); redraw(); }},
+        {3, "bt_undo", kNone, [] { Undo_Last_Edit(); render::Map_View().Redraw(render::RedrawKind::Full); }},
         {3, "bt_area", kNone, [] { area(false); }},
         {3, "bt_area_top", kNone, [] { area(true); }},
         {3, "bt_length", kNone, [] { length(true, false); }},
@@ -612,7 +611,7 @@ const std::vector<Row>& rows() {
         {3, "bt_union_config", kNone, window(Form::trackunion, Show::Modal)},
         {3, "bt_apply", kNone, Apply_Contour_Altitude},
         {3, "bt_fragment1", kNone, Create_Profile_Track},
-        {3, "gpsmacro", kNone, [] { Show_Form(Form::macro, Show::Modal); redraw(); }},
+        {3, "gpsmacro", kNone, [] { Show_Form(Form::macro, Show::Modal); render::Map_View().Redraw(render::RedrawKind::Full); }},
         {3, "bt_insertmap", kNone, [] { Insert_Map_Image(true); }},
         {3, "bt_mapproperty", kNone, [] { Show_Image_Properties(); }},
         {3, "bt_modifymap", kNone, modifymap},
@@ -699,7 +698,7 @@ const std::vector<Row>& rows() {
         {0, "mnu_expandzone1", kNone, expandZone},
         {0, "mnu_expandzone2", kNone, [] { imageEntry(expandZone); }},
         // Tools menu.
-        {0, "invercao", kIdle, [] { Invert_Selection(); redraw(); }},
+        {0, "invercao", kIdle, [] { Invert_Selection(); render::Map_View().Redraw(render::RedrawKind::Full); }},
         {0, "changeway", kNone, Change_Selected_Waypoints},
         {0, "mnuselectwpt", kNone, Select_Waypoints_By_Symbol},
         {0, "mnuselecttrk", kNone, Select_Tracks_By_Style},
@@ -712,9 +711,9 @@ const std::vector<Row>& rows() {
         {0, "mnu_propmap", kNone, [] { Show_Image_Properties(); }},
         {0, "mnuautoload1", kNone, [] { Show_Catalog_Directory(); }},
         {0, "mnuautoload2", kNone, catalogOnScreen},
-        {0, "mnuautoload3", kNone, [] { AutoLoad(); Commit_Live_Trail_Before_Redraw(); redraw(); }},
+        {0, "mnuautoload3", kNone, [] { AutoLoad(); Commit_Live_Trail_Before_Redraw(); render::Map_View().Redraw(render::RedrawKind::Full); }},
         {0, "mnuclipping", kNone, Start_Rectangular_Clipping},
-        {0, "gpsmacro", kIdle, [] { Show_Form(Form::macro, Show::Modal); redraw(); }},
+        {0, "gpsmacro", kIdle, [] { Show_Form(Form::macro, Show::Modal); render::Map_View().Redraw(render::RedrawKind::Full); }},
         {0, "opcao", kNone, openOptions},
         // Maps menu.
         {0, "mnuregmapcat", kIdle, [] { DialogValue = 0; Show_Form(Form::bmapcreate, Show::Modeless); }},
@@ -752,8 +751,8 @@ const std::vector<Row>& rows() {
         {0, "mnu_rotateimg", kNone, [] { imageEntry([] { Start_Image_Rotation(false); }); }},
         {0, "imgfront", kNone, [] { imageEntry(imgfront); }},
         {0, "imgback", kNone, [] { imageEntry(imgback); }},
-        {0, "imgsave", kNotDrawing, [] { imageEntry([] { Save_Image_As(); redraw(); }); }},
-        {0, "imgreplace", kNotDrawing, [] { imageEntry([] { Replace_Image(); redraw(); }); }},
+        {0, "imgsave", kNotDrawing, [] { imageEntry([] { Save_Image_As(); render::Map_View().Redraw(render::RedrawKind::Full); }); }},
+        {0, "imgreplace", kNotDrawing, [] { imageEntry([] { Replace_Image(); render::Map_View().Redraw(render::RedrawKind::Full); }); }},
         {0, "mnu_imgrestore", kNone, [] { imageEntry(imgrestore); }},
         {0, "mnu_imagemixed", kNone, [] { imageEntry(imagemixed); }},
         {0, "mnu_imggoogle", kNone, [] { imageEntry([] { if (CurrentImage > 0) mnugoogle_Click(); }); }},
@@ -820,14 +819,11 @@ void Toolbar_Click(uint8_t toolbar, const QString& key) {
 
 }  // namespace
 
-void Run_Command(const QString& key) {
+void Run_Command(const QString& key, CommandSource source) {
   if (!MainFormRef) return;
-  const uint8_t source = CommandToolbar;
-  // A menu entry chosen while a button's command runs (the View drop-down) is a menu command.
-  CommandToolbar = 0;
-  if (source == 1 || source == 3) return Toolbar_Click(source, key);
-  if (source == 2) return Toolbar2_Click(key);
-  if (source == 4) {
+  if (source == CommandSource::Toolbar1 || source == CommandSource::Toolbar3) return Toolbar_Click(uint8_t(source), key);
+  if (source == CommandSource::Toolbar2) return Toolbar2_Click(key);
+  if (source == CommandSource::Toolbar4) {
     Toolbar4_ButtonClick(key);  // the drawing tools' own dispatcher
     return;
   }
@@ -854,7 +850,7 @@ int16_t Save_Question(bool withImages) {
   } else if (answer == MsgAnswer::No) {
     return MsgAnswer::No;
   }
-  if (MainFormRef) redraw();
+  if (MainFormRef) render::Map_View().Redraw(render::RedrawKind::Full);
   return MsgAnswer::Cancel;
 }
 
@@ -960,7 +956,7 @@ void Select_All() {
     for (int32_t w = 1; w <= WaypointCount; ++w) SelectedWaypoints[size_t(w)] = w;
     SelectedWaypointCount = WaypointCount;
   }
-  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) redraw();
+  if (SelectedPointCount > 0 || SelectedWaypointCount > 0) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 // ---------------------------------------------------------------------------------------------

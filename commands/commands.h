@@ -9,14 +9,15 @@
 #include <functional>
 #include <vector>
 
+#include "mainwindow/command_source.h"
 #include "mainwindow/popup_menu.h"
 
 class MainForm;
 class QMenu;
 
-// Runs the command of a key: a menu entry name (CommandToolbar 0) or the key of a button of
-// toolbar CommandToolbar. A key without a row does nothing.
-void Run_Command(const QString& key);
+// Runs the command of a key: a menu entry name or the key of a button of the toolbar the
+// source names. A key without a row does nothing.
+void Run_Command(const QString& key, CommandSource source = CommandSource::Menu);
 // Joins a new main window to the commands, once, as it is made: its bars, menus and search
 // lists, and every key it chooses run by Run_Command.
 void Install_Commands(MainForm& form);

@@ -34,6 +34,21 @@ struct TrackerReadings {
 // 0 none, 1 Garmin or simulation, 2 NMEA, 3 modem tracker, 4 tracker server, 5 tracker on
 // the cable, 6 a receiver or tool dialog is open.
 extern std::uint8_t LiveSource;
+// The values of LiveSource.
+enum class LiveSourceKind : std::uint8_t {
+  None = 0,
+  Garmin = 1,  // or the simulation
+  Nmea = 2,
+  ModemTracker = 3,
+  ServerTrackers = 4,
+  CableTracker = 5,
+  ReceiverDialog = 6,
+};
+inline LiveSourceKind Live_Source() { return LiveSourceKind(LiveSource); }
+// The trackers' sources (3 to 5).
+inline bool Live_Source_Is_Tracker() {
+  return Live_Source() >= LiveSourceKind::ModemTracker && Live_Source() <= LiveSourceKind::CableTracker;
+}
 // A position source runs (1 to 5); 6 feeds nothing.
 bool Live_Source_Running();
 

@@ -14,7 +14,6 @@ std::int16_t WindowDrawingInProgress = 0;
 std::int16_t WindowAbortRequested = 0;
 std::int16_t LinkAbortRequested = 0;
 std::int32_t PickedPointIndex = 0;
-std::uint8_t CommandToolbar = 0;
 
 std::uint8_t ViewRotated = 0;
 std::int16_t SymbolSize = 16;

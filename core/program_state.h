@@ -27,7 +27,6 @@ extern std::int16_t TrackListChanged;
 extern std::int16_t WindowDrawingInProgress;
 extern std::int16_t WindowAbortRequested;
 extern std::int32_t PickedPointIndex;  // the point a search or a dialog picked in its list
-extern std::uint8_t CommandToolbar;    // the toolbar (1 to 4) whose button runs the command in progress; 0 for a menu entry
 
 // Map rendering.
 extern std::uint8_t ViewRotated;  // 0 north up, 1 turned by 180 degrees

@@ -159,6 +159,9 @@ extern std::uint8_t ImportTrueColorAs;        // "images16m"
 extern std::uint8_t NavTrackMode;             // "nav_track"
 extern std::int32_t NavInterval;              // "nav_interval"
 extern std::uint8_t NavHeadingMode;           // "nav_rumo"
+// The values of NavHeadingMode: how the map turns under the live position.
+enum class HeadingMode : std::uint8_t { NorthUp = 0, SouthUp = 1, Auto = 2 };
+inline HeadingMode Nav_Heading_Mode() { return HeadingMode(NavHeadingMode); }
 extern std::int16_t NavBarometric;            // "nav_barometric"
 extern std::int16_t NavArrangeWindows;        // "org_rtn_windows"
 extern std::int16_t NavMarineSpeed;           // "nav_marinespeed"

@@ -23,7 +23,6 @@
 namespace {
 
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 
 bool hasPosition(double lat, double lon) { return lat != -9999 && lon != -9999; }
 
@@ -273,5 +272,5 @@ void Paste_Data() {
   if (outside)
     Mostra_Marcados();
   else if (!drawing())
-    redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
 }

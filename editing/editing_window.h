@@ -5,7 +5,6 @@
 // it once; tests install a fake. Editing_Window() throws when nothing is installed.
 
 #include <QImage>
-#include <QPolygonF>
 #include <cstdint>
 
 class QWidget;
@@ -15,8 +14,6 @@ class EditingWindow {
   virtual ~EditingWindow() = default;
 
   virtual void Open_Waypoint_Dialog(std::uint8_t caption) = 0;  // on the dialog slots
-  // The measured polygon hatched in the colour until the next redraw (degrees, x longitude).
-  virtual void Hatch_Polygon(const QPolygonF& vertices, std::int32_t colour) = 0;
   virtual void Show_Utm_Buttons() = 0;      // the true-grid buttons of the main toolbar
   virtual QImage Map_Picture() = 0;         // the map as it is shown; null without a window
 };

@@ -13,7 +13,6 @@
 
 namespace editing_run {
 
-inline void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 inline void busy(bool on) {
   if (on) Main_Window().Set_Busy(true);
   else render::Map_View().Restore_Pointer();

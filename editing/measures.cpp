@@ -29,11 +29,11 @@
 #include "platform/app/dialogs.h"
 #include "core/variables.h"
 #include "render/map_view.h"
+#include "render/surface.h"
 
 namespace {
 
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void busy(bool on) {
   if (on) Main_Window().Set_Busy(true);
   else render::Map_View().Restore_Pointer();
@@ -43,6 +43,31 @@ void panel(int n, const QString& text) {
   Main_Window().Set_Panel_Text(n, text);
 }
 void showReport() { Show_Form(Form::relatorio, Show::Modal); }
+
+// The measured polygon hatched in the colour over the map until the next redraw (degrees, x
+// longitude); the surface's drawing state is put back for whoever draws next.
+void hatchPolygon(const QPolygonF& degrees, std::int32_t colour) {
+  render::Surface* s = render::Map_View().View_Surface();
+  const double spanX = double(ViewLonMax) - ViewLonMin, spanY = double(ViewLatMax) - ViewLatMin;
+  if (!s || spanX <= 0 || spanY <= 0) return;
+  std::vector<render::Px> pixels;
+  for (const QPointF& p : degrees)
+    pixels.push_back({int((p.x() - ViewLonMin) / spanX * s->pixelWidth()), int((ViewLatMax - p.y()) / spanY * s->pixelHeight())});
+  const render::Pen pen = s->pen();
+  const render::Brush brush = s->brush();
+  const bool transparent = s->backgroundTransparent();
+  const int rop = s->rop();
+  s->setPen({render::PS_NULL, 1, 0});
+  s->setBrush({render::BS_HATCHED, render::HS_DIAGCROSS, render::COLORREF(colour)});
+  s->setBackgroundTransparent(true);
+  s->setRop(render::R2_COPYPEN);
+  s->polygon(pixels.data(), int(pixels.size()));
+  s->setPen(pen);
+  s->setBrush(brush);
+  s->setBackgroundTransparent(transparent);
+  s->setRop(rop);
+  render::Map_View().Refresh();
+}
 bool metres() { return AltitudeUnitName == QLatin1String("m"); }
 double shownAltitude(double metresValue) { return metres() ? metresValue : metresValue / 0.3048; }
 
@@ -131,7 +156,7 @@ void Calc_Average() {
   Compute_Selection_Centre(lon, lat, true);
   ShowWaypoints = -1;
   Main_Window().Check_Menu("vwaypoint", true);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const size_t w = size_t(WaypointCount);
   QString mode = QStringLiteral("1"), zone, first, second;
   Format_Coordinates(WaypointLon[w], WaypointLat[w], mode, zone, first, second);
@@ -275,7 +300,7 @@ void Calc_Area(bool topographic) {
     for (std::int32_t p : vertices) polygon << QPointF(PointLon[size_t(p)], PointLat[size_t(p)]);
     std::int32_t colour = owner >= 1 && owner <= TrackCount ? TrackColour[size_t(owner)] : 0;
     if (Is_Route_Owner(owner) || ColourTracksByNumber) colour = Palette_Colour(TrackColourTable[size_t(owner % 10)]);
-    Editing_Window().Hatch_Polygon(polygon, colour);
+    hatchPolygon(polygon, colour);
   }
   const double factor = AreaUnitFactor != 0 ? double(AreaUnitFactor) : 1.0;
   const QString value = vb::Format(area / factor, QStringLiteral("0.0000")) + u' ' + AreaUnitName;
@@ -388,7 +413,7 @@ void Convert_To_Topographic() {
     Msg_Box(QStringLiteral("These positions lie too far from the origin for the reduction and were left where they were:\r") +
                 unsettled.join(QStringLiteral(", ")),
             48, Product_Title());
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Calc_Meridian_Convergence() { topographicValue(2, 1033); }
@@ -412,5 +437,5 @@ void Open_Track_Reducer() {
     return;
   }
   Show_Form(Form::reduzir, Show::Modal);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }

@@ -110,7 +110,7 @@ void Apply_Repeated_Waypoint_Tool() {
   const std::int32_t bits = DialogValue2;
   if (bits == -9999 || bits == 2) {
     busy(false);
-    redraw();
+    render::Map_View().Redraw(render::RedrawKind::Full);
     return;
   }
   WaypointListChanged = -1;
@@ -171,7 +171,7 @@ void Apply_Repeated_Waypoint_Tool() {
   }
   if (big) longRun(false);
   busy(false);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Select_Repeated_Tracks() {
@@ -278,5 +278,5 @@ void Select_Repeated_Tracks() {
     longRun(false);
   }
   busy(false);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }

@@ -71,7 +71,6 @@ void prepareSlots(std::uint8_t mode) {
 
 bool validStyle(std::int32_t n) { return n >= 1 && n <= WaypointStyleCount && size_t(n) < WaypointStyles.size(); }
 
-void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
 
 }  // namespace
@@ -138,7 +137,7 @@ void Change_Selected_Waypoints() {
     // OK with the values as they were is no change to save.
     if (changed) DataModified = -1;
   }
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
   clearSlots();
 }
 
@@ -183,7 +182,7 @@ void Select_Tracks_By_Style() {
       if (TrackStyle[size_t(o)] == style && TrackColour[size_t(o)] == colour) SelectedPoints[size_t(++n)] = i;
     }
     SelectedPointCount = n;
-    if (!drawing()) redraw();
+    if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
   }
   DefaultTrackColor = keptColour;
   DefaultTrackStyle = keptStyle;
@@ -269,7 +268,7 @@ void Change_Track_Style() {
   SelectedPointCount = keptCount;
   window.Set_Busy(false);
   render::Map_View().Restore_Pointer();
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Mostra_Marcados() {
@@ -354,5 +353,5 @@ void Mostra_Marcados() {
   ViewLatMin -= latPad;
   ViewLonMax += lonPad;
   ViewLonMin -= lonPad;
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }

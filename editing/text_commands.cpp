@@ -25,7 +25,6 @@
 namespace {
 
 bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void busy(bool on) { Main_Window().Set_Busy(on); }
 
 QString converted(const QString& text, std::int16_t to) {
@@ -112,7 +111,7 @@ void ChangeTextCases(std::int16_t dataType, std::int16_t changeTextTo) {
     }
   }
   SelectedWaypointCount = SelectedPointCount = 0;
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Remove_Accents(std::int16_t entry) {
@@ -120,7 +119,7 @@ void Remove_Accents(std::int16_t entry) {
   busy(true);
   Normalise_Names(entry);
   busy(false);
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Apply_Contour_Altitude() {
@@ -199,7 +198,7 @@ void Start_Rectangular_Clipping() {
     else
       clippingFailed();
     busy(false);
-    if (!drawing()) redraw();
+    if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
     return;
   }
   SelectedPointCount = SelectedWaypointCount = 0;
@@ -219,12 +218,12 @@ void Start_Rectangular_Clipping() {
       if (Data_Clipping().Clip_Data_To_Rectangle(left, bottom, right, top, 0) == 0) {
         clippingFailed();
         busy(false);
-        redraw();
+        render::Map_View().Redraw(render::RedrawKind::Full);
         return;
       }
       if (bits & 2) addFrame(left, bottom, right, top, 5, 0x80FF80);
     }
   }
   busy(false);
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
 }

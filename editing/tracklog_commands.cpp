@@ -376,7 +376,7 @@ bool Unite_Tracks() {
     progress(100);
     longRun(false);
   }
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
   return united;
 }
 
@@ -539,7 +539,7 @@ void Create_Profile_Track() {
   busy(true);
   Fragment_Tracks(true);
   if (SelectedPointCount == 0) SelectedPointCount = 1, SelectedPoints[1] = remembered;
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
   if (ProfileWindowOpen)
     Marked_Track_Profile().Draw_Marked_Track();
   else
@@ -641,5 +641,5 @@ void Track_Homogenize() {
   }
   if (SelectedPointCount > 0) Extend_Selection_To_Tracks(false);
   busy(false);
-  if (!drawing()) redraw();
+  if (!drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
 }

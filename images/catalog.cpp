@@ -5,14 +5,17 @@
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/chrome.h"
+#include "core/extents.h"
+#include "core/image_values.h"
 #include "formats/common/background_image.h"
 #include "files/native_format.h"
 #include "lang/messages.h"
+#include "lang/texts.h"
 #include "platform/ansi.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/picture.h"
 #include "platform/atomic_file.h"
-#include "render/redraw.h"
+#include "render/map_view.h"
 #include "core/variables.h"
 
 #include <QDialog>
@@ -264,4 +267,24 @@ void Show_diretorio() {
   layout->addWidget(close);
   QObject::connect(close, &QPushButton::clicked, &window, &QDialog::accept);
   Current_Dialogs().Modal_Window(window);
+}
+
+void Show_Catalog_Directory() {
+  Show_diretorio();
+  if (CatalogCount <= 0) {
+    Main_Window().Set_Panel_Visible(3, false);
+    Main_Window().Set_Panel_Tip(3, QString());
+    Main_Window().Set_Catalog_Menus(false, false);
+    CatalogShowImages = false;
+  } else {
+    Main_Window().Set_Panel_Visible(3, true);
+    Main_Window().Set_Panel_Tip(3, QString::number(CatalogCount) + QLatin1Char(' ') + UI_Text(335));
+    Main_Window().Set_Catalog_Menus(true, true);
+    CatalogShowImages = true;
+    try {
+      Fit_View_To_Data();
+    } catch (const std::exception&) {
+    }
+  }
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }

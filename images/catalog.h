@@ -24,3 +24,5 @@ void Clear_Catalog();
 void AutoLoad();
 // The catalog window, modal.
 void Show_diretorio();
+// The image-catalog window, then the catalog panel, its menu entries and a redraw.
+void Show_Catalog_Directory();

@@ -16,7 +16,6 @@
 #include "platform/app/picture.h"
 #include "platform/atomic_file.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 #include "core/variables.h"
 
 #include <QBuffer>
@@ -41,7 +40,6 @@ constexpr double kPi = 3.14159265358979323846;
 size_t at(int i) { return size_t(i); }
 bool valid(int i) { return i >= 1 && i <= ImageCount && at(i) < ImagePicture.size(); }
 
-void redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 
 void enableTools(bool on) {
   Main_Window().Enable_Image_Tools(on);
@@ -157,7 +155,7 @@ void Insert_Map_Image(bool fromFile) {
     }
     QFile::remove(scratch);
   }
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Remove_Image() {
@@ -217,7 +215,7 @@ void Replace_Image() {
   ImagePicture[at(i)] = picture;
   const QString comment = ImageFileName[at(i)].section(QChar(0), 0, 0);
   ImageFileName[at(i)] = (ImageFileName[at(i)].contains(QChar(0)) ? comment : QString()) + QChar(0) + QFileInfo(path).fileName();
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Save_Image_As() {
@@ -282,7 +280,7 @@ void Restore_Image_Aspect_Ratio(std::int16_t& index) {
   const double w = ImageWidth[at(i)];
   const double mid = ImageNorth[at(i)] - ImageHeight[at(i)] / 2.0;
   ImageHeight[at(i)] = float(w * cosLat(mid) * p.height() / p.width());
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Crop_Image() {
@@ -330,5 +328,5 @@ void Crop_Image() {
     ImageWidth[at(i)] = float(w * (x1 - x0) / p.width());
     ImageHeight[at(i)] = float(h * (y1 - y0) / p.height());
   }
-  redraw();
+  render::Map_View().Redraw(render::RedrawKind::Full);
 }

@@ -7,7 +7,6 @@
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -14,7 +14,6 @@
 #include "platform/app/picture.h"
 #include "platform/atomic_file.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 #include "core/variables.h"
 
 #include <QBuffer>

@@ -302,14 +302,15 @@ MainForm::MainForm() {
       const bool imageTool = b == Toolbar3 && (key == QLatin1String("bt_clipmap") || key == QLatin1String("bt_rotatemap"));
       if ((b == Toolbar1 || b == Toolbar3) && !imageTool) AjusteStatus(-1);
       // Choosing an entry of a choice drop-down makes it the button's face.
-      if (b == Toolbar3 && entry > 0 && (position == 8 || position == 9 || position == 33)) {
-        uint8_t& choice = position == 8 ? LastAreaChoice : position == 9 ? LastLengthChoice : LastInterface;
-        choice = static_cast<uint8_t>(entry);
+      uint8_t* choice = b == Toolbar3 && entry > 0 ? Toolbar_Choice(position) : nullptr;
+      if (choice) {
+        *choice = static_cast<uint8_t>(entry);
         Apply_Toolbar_Choices(*this);
       }
-      CommandToolbar = b == Toolbar1 ? 1 : b == Toolbar2 ? 2 : b == Toolbar3 ? 3 : 4;
-      Dispatch(key);
-      CommandToolbar = 0;
+      Dispatch(key, b == Toolbar1   ? CommandSource::Toolbar1
+                    : b == Toolbar2 ? CommandSource::Toolbar2
+                    : b == Toolbar3 ? CommandSource::Toolbar3
+                                    : CommandSource::Toolbar4);
     };
   }
   addToolBar(Qt::TopToolBarArea, Toolbar1);
@@ -1088,7 +1089,7 @@ void MainForm::keyPressEvent(QKeyEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // Dispatch
 
-void MainForm::Dispatch(const QString& key) {
+void MainForm::Dispatch(const QString& key, CommandSource source) {
   using Handler = void (MainForm::*)();
   static const std::map<QString, Handler> own = {
       {QStringLiteral("vtoolbar"), &MainForm::vtoolbar_Click},
@@ -1108,7 +1109,7 @@ void MainForm::Dispatch(const QString& key) {
     if (Toolbar1->isEnabled()) close();
     return;
   }
-  emit commandChosen(key);
+  emit commandChosen(key, source);
 }
 
 MainForm* Create_Main_Form() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "mainwindow/command_source.h"
 #include "mainwindow/keyedtoolbar.h"
 #include "platform/app/twips.h"
 #include "platform/serial.h"
@@ -85,7 +86,7 @@ class MainForm : public QMainWindow {
   void mnu3dbuttons_Click();
 
   // Commands from menus and toolbars: the main window's own, else commandChosen.
-  void Dispatch(const QString& key);
+  void Dispatch(const QString& key, CommandSource source = CommandSource::Menu);
 
   // Drag-docking of the drawing toolbar; positions are fractions of the map area
   // (0,0 top left). Returns the new alignment, or `current` in the middle band.
@@ -140,9 +141,9 @@ class MainForm : public QMainWindow {
   std::vector<QAction*> mnulang;  // 1..8
 
  signals:
-  // A menu entry or a toolbar button whose command is not the window's own: its key, for
-  // the commands joined to the window when it was made.
-  void commandChosen(const QString& key);
+  // A menu entry or a toolbar button whose command is not the window's own: its key and where
+  // it was chosen, for the commands joined to the window when it was made.
+  void commandChosen(const QString& key, CommandSource source);
 
  protected:
   void changeEvent(QEvent* e) override;

@@ -15,18 +15,13 @@
 #include <cmath>
 
 #include "core/program_state.h"
-#include "images/catalog.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "render/surface.h"
-#include "render/display_class.h"
-#include "maptools/setup.h"
-#include "maptools/tip.h"
 #include "maptools/tools.h"
 #include "render/layers.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
-#include "vectormaps/projects.h"
 
 using namespace render;
 
@@ -181,7 +176,7 @@ void Draw_On_Main_Window(std::uint8_t flag) {
 
 }  // namespace
 
-void MainFormMapView::Redraw(RedrawKind kind, std::int32_t track) {
+void MainFormMapView::Redraw(RedrawKind kind, std::int32_t item) {
   MainForm* f = MainFormRef;
   if (!f || !f->Map) return;
   switch (kind) {
@@ -198,8 +193,14 @@ void MainFormMapView::Redraw(RedrawKind kind, std::int32_t track) {
       Paint(1);
       break;
     case RedrawKind::OneTrack:
-      Draw_One_Track(track);
+      Draw_One_Track(item);
       break;
+    case RedrawKind::OneWaypoint:
+      Fast_Waypoints(item, 0);
+      return;
+    case RedrawKind::WaypointForm:
+      Fast_Waypoints(item, -1);
+      return;
   }
   Refresh();
 }
@@ -298,12 +299,6 @@ void MainFormMapView::Fill_Scale_List(const QStringList& texts, const std::vecto
   f->Fit_Scale_Box();
 }
 
-QString MainFormMapView::Display_Class(float level) { return Select_Display_Class(3, level, nullptr); }
-
-void MainFormMapView::Hide_Rubber_Bands() { Before_Map_Redraw(); }
-void MainFormMapView::Hide_Hover_Tip() { Draw_Tip(0, 0, 0, QString(), 0); }
-void MainFormMapView::Draw_Vector_Maps() { ::Draw_Vector_Maps(); }
-void MainFormMapView::Show_Catalog_Window() { Show_diretorio(); }
 
 // The next navigation tick places and shows the marker again.
 void MainFormMapView::Set_Live_Marker_Visible(bool visible) {

@@ -8,7 +8,7 @@
 
 class MainFormMapView : public render::MapView {
  public:
-  void Redraw(render::RedrawKind kind, std::int32_t track = 0) override;
+  void Redraw(render::RedrawKind kind, std::int32_t item = 0) override;
   render::Surface* View_Surface() override;
   void Refresh() override;
   void Let_Events_Run() override;
@@ -19,11 +19,6 @@ class MainFormMapView : public render::MapView {
   render::GridWindowBars Bars_Over_Map() override;
   void Set_Scale_Text(const QString& text) override;
   void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) override;
-  QString Display_Class(float level) override;
-  void Hide_Rubber_Bands() override;
-  void Hide_Hover_Tip() override;
-  void Draw_Vector_Maps() override;
-  void Show_Catalog_Window() override;
   void Set_Live_Marker_Visible(bool visible) override;
   void Place_Live_Marker(double lat, double lon, int picture) override;
   void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) override;

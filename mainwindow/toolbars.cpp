@@ -191,9 +191,18 @@ struct Choice {
   int pictureBase;
   int entries;
 };
-const Choice kChoices[] = {{8, 44, 2}, {9, 46, 4}, {33, 57, 7}};
+const Choice kChoices[] = {{int(ChoiceButton::Area), 44, 2}, {int(ChoiceButton::Length), 46, 4}, {int(ChoiceButton::Interface), 57, 7}};
 
 }  // namespace
+
+std::uint8_t* Toolbar_Choice(int position) {
+  switch (ChoiceButton(position)) {
+    case ChoiceButton::Area: return &LastAreaChoice;
+    case ChoiceButton::Length: return &LastLengthChoice;
+    case ChoiceButton::Interface: return &LastInterface;
+  }
+  return nullptr;
+}
 
 int Picture_Resource(int index) { return resourceOf(index); }
 
@@ -247,9 +256,9 @@ void Set_Toolbar_Texts(MainForm& form) {
 void Apply_Toolbar_Choices(MainForm& form) {
   for (int i : {22, 35, 36, 37, 38, 39, 40, 41, 42}) form.Toolbar1->setButtonVisible(i, false);
   for (const Choice& c : kChoices) {
-    uint8_t& setting = c.position == 8 ? LastAreaChoice : c.position == 9 ? LastLengthChoice : LastInterface;
+    uint8_t& setting = *Toolbar_Choice(c.position);
     if (setting == 0 || setting > c.entries) setting = 1;
-    form.Toolbar3->setPicture(c.position, c.position == 33 && setting == 7 ? 92 : c.pictureBase + setting);
+    form.Toolbar3->setPicture(c.position, c.position == int(ChoiceButton::Interface) && setting == 7 ? 92 : c.pictureBase + setting);
     const QMenu* menu = form.Toolbar3->button(c.position).menu;
     if (!menu) continue;
     const QAction* entry = menu->actions().value(setting - 1);

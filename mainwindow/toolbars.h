@@ -14,6 +14,11 @@ QIcon Toolbar_Picture(int index);
 // Resource number of an image-list index (1..92), 0 outside.
 int Picture_Resource(int index);
 
+// The choice drop-downs of Toolbar3, by position: each shows the entry last chosen as its face.
+enum class ChoiceButton : int { Area = 8, Length = 9, Interface = 33 };
+// The setting that remembers the entry of a choice drop-down; null for another position.
+std::uint8_t* Toolbar_Choice(int position);
+
 void Create_Toolbar_Buttons(MainForm& form);
 void Load_Toolbar_Images(MainForm& form);
 void Set_Toolbar_Texts(MainForm& form);

@@ -14,7 +14,6 @@
 #include "maptools/markers.h"
 #include "maptools/window.h"
 #include "platform/vb.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 
 using namespace maptools;
@@ -170,7 +169,7 @@ void Drag_Selection(float lon, float lat, MouseEvent event) {
     PointOwner[std::size_t(p)] = std::abs(PointOwner[std::size_t(p)]);
     PointOwner[std::size_t(p) - 1] = std::abs(PointOwner[std::size_t(p) - 1]);
   }
-  Redraw(RedrawKind::Full);
+  render::Map_View().Redraw(RedrawKind::Full);
 }
 
 std::int64_t Cover_Colour(std::int64_t c1, std::int64_t c2, std::int64_t c3, std::int64_t background) {
@@ -221,7 +220,7 @@ void Mark_Point_Selection(std::int16_t mode, std::int32_t p) {
       TrackStyle[std::size_t(g)] = 1;
       TrackColour[std::size_t(g)] = DarkBackground ? 0xFFFFFF : 0;
     }
-    Redraw(RedrawKind::OneTrack, g);
+    render::Map_View().Redraw(RedrawKind::OneTrack, g);
     if (area) {
       TrackStyle[std::size_t(g)] = style;
       TrackColour[std::size_t(g)] = colour;

@@ -16,6 +16,7 @@
 #include "editing/reverse_reorder.h"
 #include "editing/trackprop.h"
 #include "lang/messages.h"
+#include "platform/app/dialogs.h"
 #include "lang/texts.h"
 #include "maptools/drawing.h"
 #include "maptools/figures.h"
@@ -24,7 +25,6 @@
 #include "maptools/tools.h"
 #include "maptools/window.h"
 #include "render/layers.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
@@ -241,7 +241,7 @@ bool clearSelection() {
 
 void fullRedraw() {
   if (DrawingInProgress) return;
-  Redraw(RedrawKind::Full);
+  render::Map_View().Redraw(RedrawKind::Full);
 }
 
 float altitudeOf(SnapKind kind, std::int32_t index, float elemValue) {
@@ -348,12 +348,12 @@ void finishSegment(std::int32_t newWaypointIndex) {
   if (clearSelection()) {
     fullRedraw();
   } else if (newWaypointIndex > 0) {
-    Fast_Waypoints(newWaypointIndex, 0);
+    render::Map_View().Redraw(RedrawKind::OneWaypoint, newWaypointIndex);
   } else if (n > 0) {
     // A filled track changes what lies under it; the line keeps its place by a redraw of its track.
     const bool filled = n <= TrackCount && TrackStyle[size_t(n)] > 16;
     if (filled && !ColourTracksByNumber && !line) fullRedraw();
-    else Redraw(RedrawKind::OneTrack, n);
+    else render::Map_View().Redraw(RedrawKind::OneTrack, n);
   } else {
     fullRedraw();
   }
@@ -528,7 +528,7 @@ void Commit_Drawn_Segment() {
     if (isInner(UnderIndex)) {
       UnderIndex = 0;
     } else if (AskTrackUnion) {
-      unite = Show_Message(52, QString()) == 6;
+      unite = Show_Message(52, QString()) == MsgAnswer::Yes;
       if (!unite) UnderIndex = 0;
     } else {
       unite = true;
@@ -709,7 +709,7 @@ void Commit_Freehand_Stroke() {
   Run a = endRun(StartKind, StartIndex), b = endRun(UnderKind, UnderIndex);
   // The stroke joins the two ends of one track (or returns to its own end): only the start joins.
   if (a.valid() && b.valid() && ownerAt(a.from) == ownerAt(b.from)) b = {};
-  if (a.valid() && b.valid() && AskTrackUnion && Show_Message(52, QString()) != 6) b = {};
+  if (a.valid() && b.valid() && AskTrackUnion && Show_Message(52, QString()) != MsgAnswer::Yes) b = {};
   if (b.valid() && !middle.empty()) middle.pop_back();
   if (!a.valid() && !b.valid()) {
     // Only the stroke: a track of exactly its records.
@@ -752,7 +752,7 @@ void Commit_Vertex_Drag() {
     saveFrom(from);
     TrackListChanged = -1;
     DataModified = -1;
-    if (b.valid() && AskTrackUnion && Show_Message(52, QString()) != 6) b = {};
+    if (b.valid() && AskTrackUnion && Show_Message(52, QString()) != MsgAnswer::Yes) b = {};
     if (b.valid()) {
       joinByCopying(a, b, {}, 0);
     } else {

@@ -22,7 +22,6 @@
 #include "maptools/window.h"
 #include "navigation/live_trail.h"
 #include "navigation/painel.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
@@ -80,7 +79,7 @@ void resetAfterDrag() {
   UnderWaypointIndex = 0;
 }
 
-void clearAndDraw() { Redraw(RedrawKind::Full); }
+void clearAndDraw() { render::Map_View().Redraw(RedrawKind::Full); }
 
 bool inside(double lat, double lon, double s, double n, double w, double e) {
   return float(lat) >= float(s) && float(lat) <= float(n) && float(lon) >= float(w) && float(lon) <= float(e);
@@ -318,7 +317,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
             ImageHeight[k] = std::clamp(h, 0.00005f, 180.0f);
             DataModified = -1;
           }
-          Redraw(RedrawKind::Quick);
+          render::Map_View().Redraw(RedrawKind::Quick);
           snapReset = true;
         } else if (imageAdjustable()) {
           const std::size_t k = std::size_t(CurrentImage);
@@ -330,7 +329,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           ImageWest[k] -= (MouseLon - lon) / 5;
           ImageNorth[k] -= (MouseLat - lat) / 5;
           DataModified = -1;
-          Redraw(RedrawKind::Quick);
+          render::Map_View().Redraw(RedrawKind::Quick);
           snapReset = true;
         } else if (moved || DragState == DragKind::Pan) {
           if (DragState != DragKind::Pan) Set_Map_Pointer(Pointer::PanHand);
@@ -340,7 +339,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           ViewLatMax += dLat;
           ViewLonMin += dLon;
           ViewLonMax += dLon;
-          Redraw(RedrawKind::Quick);  // which shows the picture when done
+          render::Map_View().Redraw(RedrawKind::Quick);  // which shows the picture when done
         }
         if (snapReset && SnapMode) SnapLat = SnapLon = 0;
       } else if (SnapMode) {
@@ -491,7 +490,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
         append(SelectedWaypoints, SelectedWaypointCount, UnderIndex);
       }
       Hide_Markers();
-      if (UnderIndex >= 1 && UnderIndex <= WaypointCount) Fast_Waypoints(UnderIndex, -1);
+      if (UnderIndex >= 1 && UnderIndex <= WaypointCount) render::Map_View().Redraw(RedrawKind::WaypointForm, UnderIndex);
       Refresh_Map();
       return;
     }

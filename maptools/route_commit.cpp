@@ -12,6 +12,7 @@
 #include "core/dialog_slots.h"
 #include "editing/reverse_reorder.h"
 #include "lang/messages.h"
+#include "platform/app/dialogs.h"
 #include "lang/texts.h"
 #include "maptools/drawing.h"
 #include "core/map_tools_state.h"
@@ -145,7 +146,7 @@ void Commit_Route_Segment(std::int32_t& routeToDraw) {
   bool unite = false;
   if (ka == SnapKind::RouteVertex && kb == SnapKind::RouteVertex && ownerAt(ia) != ownerAt(ib)) {
     if (isInner(ib)) unite = false;
-    else if (AskTrackUnion) unite = Show_Message(53, QString()) == 6;
+    else if (AskTrackUnion) unite = Show_Message(53, QString()) == MsgAnswer::Yes;
     else unite = true;
   }
   if (stopA) ia = 0;

@@ -52,7 +52,7 @@ void endMagnify() {
 }
 
 void snapOn() {
-  Set_Bar_Value(4, 2, true);
+  Set_Bar_Value(DrawButton::Snap, true);
   SnapMode = -1;
   Check_Menu("mnu_draw_snap", true);
 }
@@ -82,7 +82,7 @@ int Shape_Code(Tool tool) {
 void Toolbar4_ButtonClick(const QString& key) {
   Close_Search_Combos();
   if (key != QLatin1String("bt_snap") && ToolArmed) Mouse_Caneta_AbortDraw();
-  const int position = Bar_Position(4, key);
+  const int position = Bar_Position(kDrawingBar, key);
   int remembered = 0;
   bool disarm = false;
   auto arm = [&](Tool code, int index) {
@@ -93,23 +93,23 @@ void Toolbar4_ButtonClick(const QString& key) {
   auto simpleTool = [&](Tool code, int button) {
     clearFlags();
     endMagnify();
-    if (Bar_Value(4, button)) arm(code, button);
+    if (Bar_Value(kDrawingBar, button)) arm(code, button);
     else disarm = true;
   };
   if (key == QLatin1String("bt_snap")) {
-    SnapMode = Bar_Value(4, 2) ? -1 : 0;
+    SnapMode = Bar_Value(DrawButton::Snap) ? -1 : 0;
     Check_Menu("mnu_draw_snap", SnapMode != 0);
     if (SnapMode) return;
     if (CurrentTool == Tool::Drag) {
-      Set_Bar_Value(4, 7, false);
+      Set_Bar_Value(DrawButton::Drag, false);
       disarm = true;
     } else if (CurrentTool == Tool::Routes) {
-      Set_Bar_Value(4, 11, false);
+      Set_Bar_Value(DrawButton::Routes, false);
       disarm = true;
     }
   } else if (key == QLatin1String("bt_snap1") || key == QLatin1String("bt_janela") || key == QLatin1String("bt_rotate")) {
     const int b = key == QLatin1String("bt_snap1") ? 3 : key == QLatin1String("bt_janela") ? 4 : 5;
-    const std::int16_t v = Bar_Value(4, b) ? -1 : 0;
+    const std::int16_t v = Bar_Value(kDrawingBar, b) ? -1 : 0;
     (b == 3 ? DrawSnap : b == 4 ? DrawOpenWindow : DrawRotate) = v;
     Check_Menu(b == 3 ? "mnu_draw_snap1" : b == 4 ? "mnu_draw_open_window" : "mnu_draw_rotate", v != 0);
     return;
@@ -132,15 +132,15 @@ void Toolbar4_ButtonClick(const QString& key) {
     UnderKind = SnapKind::Free;
     clearFlags();
     endMagnify();
-    if (Bar_Value(4, 11)) {
-      arm(Tool::Routes, 11);
+    if (Bar_Value(DrawButton::Routes)) {
+      arm(Tool::Routes, int(DrawButton::Routes));
       snapOn();
     } else {
       disarm = true;
     }
   } else if (key == QLatin1String("bt_drag")) {
-    if (Bar_Value(4, 7)) {
-      arm(Tool::Drag, 7);
+    if (Bar_Value(DrawButton::Drag)) {
+      arm(Tool::Drag, int(DrawButton::Drag));
       snapOn();
     } else {
       disarm = true;
@@ -149,14 +149,14 @@ void Toolbar4_ButtonClick(const QString& key) {
     ToolPointCount = 0;
     clearFlags();
     endMagnify();
-    if (Bar_Value(4, position)) arm(Tool(position - 9), position);
+    if (Bar_Value(kDrawingBar, position)) arm(Tool(position - 9), position);
     else disarm = true;
   } else if (key == QLatin1String("bt_rotatemap") || key == QLatin1String("bt_clipmap")) {
     const bool rotate = key == QLatin1String("bt_rotatemap");
     ToolPointCount = 0;
     clearFlags();
     endMagnify();
-    if (Bar_Value(3, rotate ? 26 : 27)) arm(rotate ? Tool::RotateMap : Tool::ClipMap, Bar_Count(4) + (rotate ? 1 : 2));
+    if (Bar_Value(rotate ? ProfessionalButton::RotateMap : ProfessionalButton::ClipMap)) arm(rotate ? Tool::RotateMap : Tool::ClipMap, Bar_Count(kDrawingBar) + (rotate ? 1 : 2));
     else disarm = true;
   }
   // Common end.
@@ -165,7 +165,7 @@ void Toolbar4_ButtonClick(const QString& key) {
   if (ImageModifyMode) {
     Set_Bar_Value(kProfessionalBar, kImageModifyButton, false);
     ImageModifyMode = 0;
-    Redraw(RedrawKind::Full);
+    render::Map_View().Redraw(RedrawKind::Full);
   }
   if (remembered) Sync_Draw_Tool_Buttons(remembered);
   if (disarm) {
@@ -173,27 +173,27 @@ void Toolbar4_ButtonClick(const QString& key) {
     Sync_Draw_Tool_Buttons(0);
     Hide_Markers();
   }
-  SnapMode = Bar_Value(4, 2) ? -1 : 0;
+  SnapMode = Bar_Value(DrawButton::Snap) ? -1 : 0;
   MostraMouse();
 }
 
 void Draw_Menu_Click(const QString& entry) {
   for (const Twin& t : kTwins) {
     if (entry != QLatin1String(t.entry)) continue;
-    if (t.button != 8 && t.button != 9) Set_Bar_Value(4, t.button, !Menu_Checked(t.entry));
-    Toolbar4_ButtonClick(Bar_Key(4, t.button));
+    if (t.button != 8 && t.button != 9) Set_Bar_Value(kDrawingBar, t.button, !Menu_Checked(t.entry));
+    Toolbar4_ButtonClick(Bar_Key(kDrawingBar, t.button));
     return;
   }
 }
 
 void Sync_Draw_Tool_Buttons(int index) {
-  for (int b = 7; b <= 21 && b <= Bar_Count(4); ++b)
-    if (b != index) Set_Bar_Value(4, b, false);
+  for (int b = 7; b <= 21 && b <= Bar_Count(kDrawingBar); ++b)
+    if (b != index) Set_Bar_Value(kDrawingBar, b, false);
   for (const Twin& t : kTwins)
     if (t.tool) Check_Menu(t.entry, index == t.button);
-  const int count = Bar_Count(4);
-  if (index != count + 1) Set_Bar_Value(3, 26, false);
-  if (index != count + 2) Set_Bar_Value(3, 27, false);
+  const int count = Bar_Count(kDrawingBar);
+  if (index != count + 1) Set_Bar_Value(ProfessionalButton::RotateMap, false);
+  if (index != count + 2) Set_Bar_Value(ProfessionalButton::ClipMap, false);
 }
 
 void MostraMouse() {
@@ -227,7 +227,7 @@ void DelimitaPress() {
     ToolArmed = 0;
   } else {
     Set_Bar_Value(1, 13, false);
-    SnapMode = Bar_Value(4, 2) ? -1 : 0;
+    SnapMode = Bar_Value(DrawButton::Snap) ? -1 : 0;
     MostraMouse();
   }
 }

@@ -32,10 +32,20 @@ MapToolsWindow* Install_Map_Tools_Window(MapToolsWindow* window);
 MapToolsWindow* Installed_Map_Tools_Window();
 MapToolsWindow& Map_Tools_Window();
 
+// The buttons of the drawing toolbar (bar 4) and of the professional toolbar (bar 3) that the
+// tools press and read, by position.
+inline constexpr int kDrawingBar = 4;
+enum class DrawButton : int { Snap = 2, Drag = 7, Routes = 11 };
+enum class ProfessionalButton : int { RotateMap = 26, ClipMap = 27 };
+
 inline bool Bar_Value(int bar, int position) { return Main_Window().Bar_Value(bar, position); }
+inline bool Bar_Value(DrawButton b) { return Bar_Value(kDrawingBar, int(b)); }
+inline bool Bar_Value(ProfessionalButton b) { return Bar_Value(kProfessionalBar, int(b)); }
 inline void Set_Bar_Value(int bar, int position, bool pressed) {
   Main_Window().Set_Bar_Value(bar, position, pressed);
 }
+inline void Set_Bar_Value(DrawButton b, bool pressed) { Set_Bar_Value(kDrawingBar, int(b), pressed); }
+inline void Set_Bar_Value(ProfessionalButton b, bool pressed) { Set_Bar_Value(kProfessionalBar, int(b), pressed); }
 inline int Bar_Count(int bar) { return Main_Window().Bar_Count(bar); }
 inline QString Bar_Key(int bar, int position) { return Main_Window().Bar_Key(bar, position); }
 inline int Bar_Position(int bar, const QString& key) { return Main_Window().Bar_Position(bar, key); }
@@ -56,7 +66,6 @@ inline void Open_Waypoint(std::uint8_t mode) { Editing_Window().Open_Waypoint_Di
 inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }
 
 // The map view under the tools' short names.
-inline void Redraw(RedrawKind kind, std::int32_t track = 0) { render::Map_View().Redraw(kind, track); }
 inline render::Surface* Surface() { return render::Map_View().View_Surface(); }
 inline void Refresh_Map() { render::Map_View().Refresh(); }
 inline int Map_Width() { return render::Map_View().Size().width(); }

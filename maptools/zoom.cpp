@@ -21,7 +21,6 @@
 #include "navigation/live_trail.h"
 #include "navigation/navigation.h"
 #include "render/layers.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 
@@ -54,7 +53,7 @@ void ZoomIn() {
     ViewLonMin += e;
     ViewLonMax -= e;
   }
-  Redraw(RedrawKind::Full);
+  render::Map_View().Redraw(RedrawKind::Full);
   clearUnder();
 }
 
@@ -67,7 +66,7 @@ void ZoomOut() {
     ViewLonMin -= e;
     ViewLonMax += e;
   }
-  Redraw(RedrawKind::Full);
+  render::Map_View().Redraw(RedrawKind::Full);
   clearUnder();
 }
 
@@ -89,12 +88,12 @@ void gview_Click() {
   Set_Menu_Tag("mnuview", QStringLiteral("0"));
   if (Toolbar1_Enabled()) {
     Fit_View_To_Data();
-    Redraw(RedrawKind::Full);
+    render::Map_View().Redraw(RedrawKind::Full);
   } else if (!drawing() && LiveSource != 0) {
     commitLiveTrail();
     Fit_View_To_Data();
     if (!drawing()) {
-      Redraw(RedrawKind::Full);
+      render::Map_View().Redraw(RedrawKind::Full);
       Refresh_Map();
     }
   }
@@ -158,7 +157,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         SelectedPointCount = 0;
         SelectedWaypointCount = 0;
         AbortRequested = 0;
-        Redraw(RedrawKind::Full);
+        render::Map_View().Redraw(RedrawKind::Full);
         Close_Search_Combos();
         Focus_Main_Window();
       } else if (ImageModifyMode) {
@@ -166,7 +165,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         if (Bar_Value(4, 2)) SnapMode = -1;
         ImageModifyMode = 0;
         AbortRequested = 0;
-        Redraw(RedrawKind::Full);
+        render::Map_View().Redraw(RedrawKind::Full);
       } else if (ToolArmed) {
         Sync_Draw_Tool_Buttons(0);
         Mouse_Caneta_AbortDraw();
@@ -243,5 +242,5 @@ void CreateWpt() {
   Open_Waypoint(0);
   DialogReal = {0, 0};
   Commit_Live_Trail();
-  if (DialogValue2 != 99999 && !drawing() && WaypointCount > 0) Fast_Waypoints(WaypointCount, 0);
+  if (DialogValue2 != 99999 && !drawing() && WaypointCount > 0) render::Map_View().Redraw(RedrawKind::OneWaypoint, WaypointCount);
 }

@@ -52,7 +52,6 @@ bool Walking_Selection() { return SimulationMode && SelectedPointCount > 2; }
 bool Drawing() { return DrawingInProgress != 0; }
 bool Button_Down() { return MouseIsDown != 0; }
 bool Port_Open() { return Navigation_Port().Port_Open(); }
-void Redraw() { render::Map_View().Redraw(render::RedrawKind::Full); }
 void No_Data() { Navigation_Console().Set_Console_Status(UI_Text(1016)); }
 std::int32_t Live_Track_Colour() { return Palette_Colour(TrackColourTable[size_t(LiveTrackNumber % 10)]); }
 double Distance(double lon1, double lat1, double lon2, double lat2) {
@@ -92,8 +91,8 @@ void Satellite_Bars() {
 
 // Step 6: takes the fix of the running source; false ends the tick.
 bool Take_Fix() {
-  switch (LiveSource) {
-    case 1:
+  switch (Live_Source()) {
+    case LiveSourceKind::Garmin:
       if (SimulationMode) {
         Decode_PVT_Position();
         Satellite_Bars();
@@ -103,7 +102,7 @@ bool Take_Fix() {
       if (LiveFixNew) return Latch(), true;
       if (++TicksWithoutFix > 10) No_Data(), TicksWithoutFix = 10;
       return false;
-    case 2:
+    case LiveSourceKind::Nmea:
       Satellite_Bars();
       if (++TicksWithoutData > 7 && Port_Open()) {
         Navigation_Port().Reopen_Port();
@@ -112,7 +111,7 @@ bool Take_Fix() {
       if (LiveFixNew) return Latch(), true;
       if (++TicksWithoutFix > 20) No_Data(), TicksWithoutFix = 0, Reset_Satellite_Table();
       return false;
-    case 3:
+    case LiveSourceKind::ModemTracker:
       if (LiveTrackerModel > 1) Satellite_Bars();
       if (LiveFixNew) return Latch(), true;
       if (SerialReceiveMode == ReceiveMode::TrackerData) {
@@ -130,9 +129,9 @@ bool Take_Fix() {
         }
       }
       return true;
-    case 4:
-    case 5:
-      if (LiveSource == 5) {
+    case LiveSourceKind::ServerTrackers:
+    case LiveSourceKind::CableTracker:
+      if (Live_Source() == LiveSourceKind::CableTracker) {
         const int divisor = Navigation_Tracker().Tracker_Console_Open() ? 6 : 2;
         if (++TicksWithoutData >= divisor) {
           Navigation_Tracker().Send_Get_Position();
@@ -172,7 +171,7 @@ void Map_Steps() {
       else if (k != ShipHeading)
         Turn_Ship_Towards(k);
     }
-    if (NavHeadingMode == 2) {
+    if (Nav_Heading_Mode() == HeadingMode::Auto) {
       if (ShipHeading > 9 && ShipHeading <= 16) {
         ++SouthUpVotes;
       } else if (--SouthUpVotes < -5) {
@@ -184,7 +183,7 @@ void Map_Steps() {
         ViewRotated = std::uint8_t(1 - ViewRotated);
         Load_Orientation();
         Recentre(h, w);
-        Redraw();
+        render::Map_View().Redraw(render::RedrawKind::Full);
         SouthUpVotes = 0;
         Add_Eight();
       }
@@ -343,12 +342,12 @@ void Follow_Live_Position() {
   if (!edge || NavMoveMode || Drawing()) return;
   Recentre(h, w);
   if (LiveTrailCount > 2) Commit_Live_Trail();
-  if (SouthUpVotes > 0 && NavHeadingMode == 2) {
+  if (SouthUpVotes > 0 && Nav_Heading_Mode() == HeadingMode::Auto) {
     ViewRotated = std::uint8_t(1 - ViewRotated);
     Load_Orientation();
     SouthUpVotes = 0;
   }
-  if (!Drawing() && !Button_Down()) Redraw();
+  if (!Drawing() && !Button_Down()) render::Map_View().Redraw(render::RedrawKind::Full);
 }
 
 void Set_Navigation_Layout(bool visible) {
@@ -371,8 +370,8 @@ void Start_Navigation() {
   NmeaPositionSeen = false;
   Reset_Navigation_Clocks();
   Navigation_Console().Show_Console();
-  if (LiveSource == 2) SerialReceiveMode = ReceiveMode::NmeaParsed;
-  if (LiveSource >= 3 && LiveSource <= 5) Navigation_Tracker().Show_Remote_Console();
+  if (Live_Source() == LiveSourceKind::Nmea) SerialReceiveMode = ReceiveMode::NmeaParsed;
+  if (Live_Source_Is_Tracker()) Navigation_Tracker().Show_Remote_Console();
   NavigationRunning = false;
   Navigation_Window().Set_Timer(true);
 }
@@ -402,8 +401,8 @@ void Stop_Navigation() {
   Navigation_Window().Set_Timer(false);
   render::Map_View().Set_Live_Marker_Visible(false);
   NavMoveMode = 0;
-  switch (LiveSource) {
-    case 1:
+  switch (Live_Source()) {
+    case LiveSourceKind::Garmin:
       if (NavigationConsoleOpen) Navigation_Console().Set_Console_Caption(UI_Text(328) + QStringLiteral("..."));
       if (SimulationMode) {
         SimulationMode = 0;
@@ -413,7 +412,7 @@ void Stop_Navigation() {
         if (Port_Open()) Navigation_Port().Close_Port();
       }
       break;
-    case 3:
+    case LiveSourceKind::ModemTracker:
       if (Port_Open()) {
         Navigation_Port().Clear_Port_Output();
         if (LiveTrackerModel == 1) {
@@ -427,11 +426,11 @@ void Stop_Navigation() {
       Hang_Off_Modem();
       Navigation_Tracker().Close_Remote_Console();
       break;
-    case 4:
+    case LiveSourceKind::ServerTrackers:
       Navigation_Tracker().Deactivate_Server_Following();
       Navigation_Tracker().Close_Remote_Console();
       break;
-    case 5:
+    case LiveSourceKind::CableTracker:
       if (Port_Open()) Navigation_Port().Close_Port();
       Navigation_Tracker().Close_Remote_Console();
       break;
@@ -528,7 +527,7 @@ void Init_Navigation_Console() {
   // The user's last track stays as it is, lone point or not: the live track takes the next number.
   LiveTrackNumber = First_Live_Track_Number();
   LiveTrackPointsCommitted = 0;
-  if (LiveSource == 3) TicksWithoutData = 0;
+  if (Live_Source() == LiveSourceKind::ModemTracker) TicksWithoutData = 0;
   if (!SimulationMode && !Drawing()) Zoom_On_Position(true);
 }
 
@@ -574,11 +573,11 @@ void Run_Navigation_Tick() {
   Step([&] { due = !Walking_Selection() && Track_Point_Due(); });
 
   Step([&] {
-    if ((NavHeadingMode == 1 && ViewRotated == 0) || (NavHeadingMode == 0 && ViewRotated == 1)) {
+    if ((Nav_Heading_Mode() == HeadingMode::SouthUp && ViewRotated == 0) || (Nav_Heading_Mode() == HeadingMode::NorthUp && ViewRotated == 1)) {
       ViewRotated = std::uint8_t(NavHeadingMode);
       Load_Orientation();
       Recentre(h, w);
-      if (!Drawing()) Redraw();
+      if (!Drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
       Add_Eight();
     }
   });
@@ -591,7 +590,7 @@ void Run_Navigation_Tick() {
         LiveTrailSinceCommit = 1;
       }
       Recentre(h, w);
-      if (!Drawing()) Redraw();
+      if (!Drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
       if (ProfileWindowOpen) Navigation_Profile().Clear();
       due = false;
     }
@@ -615,7 +614,7 @@ void Run_Navigation_Tick() {
       Commit_Live_Trail();
       LiveTrailSinceCommit = 1;
       if (!Drawing() && !Button_Down()) {
-        Redraw();
+        render::Map_View().Redraw(render::RedrawKind::Full);
         if (NavTrackMode == 0) Next_Live_Track();
       }
     }
@@ -626,7 +625,7 @@ void Run_Navigation_Tick() {
       Commit_Live_Trail();
       Next_Live_Track();
       LiveTrailSinceCommit = 1;
-      if (!Drawing()) Redraw();
+      if (!Drawing()) render::Map_View().Redraw(render::RedrawKind::Full);
       if (ProfileWindowOpen) Navigation_Profile().Clear();
     }
   });

@@ -2,7 +2,6 @@
 
 #include "print/printpreview.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 
 void Show_printpreview() {
   Show_Print_Preview();

@@ -25,7 +25,6 @@
 #include "render/grid.h"
 #include "render/layers.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "vectormaps/projects.h"
 

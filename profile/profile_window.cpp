@@ -32,7 +32,7 @@
 #include "core/live_state.h"
 #include "profile/profile_data.h"
 #include "profile/profile_statistics.h"
-#include "render/redraw.h"
+#include "render/map_view.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
@@ -326,7 +326,7 @@ void ProfileWindow::changeEvent(QEvent* event) {
 
 void ProfileWindow::Image1_Click() {
   if (!Mark_Profile_Waypoint()) return;
-  if (!DrawingInProgress) Fast_Waypoints(WaypointCount, 0);
+  if (!DrawingInProgress) render::Map_View().Redraw(render::RedrawKind::OneWaypoint, WaypointCount);
   std::int32_t last = ProfileFirstPoint;
   while (last < PointCount && PointOwner[size_t(last) + 1] == PointOwner[size_t(ProfileFirstPoint)]) ++last;
   Find_Profile_Waypoints(ProfileFirstPoint, last);
@@ -912,7 +912,7 @@ void ProfileWindow::Export_Profile_Metafile() {
   ImageHeight[size_t(n)] = float(hd * H / std::max(1, mapH));
   ImageWest[size_t(n)] = float(ViewLonMin + (wd - ImageWidth[size_t(n)]) / 2);
   ImageNorth[size_t(n)] = float(ViewLatMax - (hd - ImageHeight[size_t(n)]) / 2);
-  if (!DrawingInProgress) Draw(0);
+  if (!DrawingInProgress) render::Map_View().Redraw(render::RedrawKind::Full);
   gdi::DeleteMetaFile(mf);
 }
 

@@ -42,8 +42,6 @@ enum class ViewSwitch { Waypoints, Tracks, Routes, WaypointLabels, TrackLabels, 
 // or the next uses the new value).
 bool Flip_View_Switch(ViewSwitch which);
 void Change_to_WGS84_Geographic();
-// The image-catalog window, then the catalog panel, its menu entries and a redraw.
-void Show_Catalog_Directory();
 // "Expand Zone": the grid's zone moves to where the mouse last was over the map.
 void Expand_Zone_Click(float lastMoveLon, float lastMoveLat);
 

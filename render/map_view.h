@@ -1,7 +1,7 @@
 #pragma once
 // The map area of the main window, as everything drawn on it or working on it sees it: its
-// redraws, the surface it shows, its pointer and size, the read-outs of the map drawing and
-// what the subsystems drawn on the map do around a redraw. The main window implements it and
+// redraws, the surface it shows, its pointer and size, the scale box beside it and the live
+// marker over it. The main window implements it and
 // the assembly installs it once; tests install a fake. Map_View() throws when nothing is
 // installed.
 
@@ -28,6 +28,12 @@ enum class RedrawKind {
   Full,      // cleared and every layer drawn again, the cached picture recorded anew
   Quick,     // cleared and the cached picture replayed for the moved view, with the cheap overlays
   OneTrack,  // one new tracklog or route added to the picture and its cache
+  // One new waypoint added to the picture and its cache; drawn into the back buffer, the
+  // caller shows it.
+  OneWaypoint,
+  // One waypoint's form drawn again over the picture (as a selection shows it), not recorded;
+  // the caller shows it.
+  WaypointForm,
 };
 
 enum class Pointer { Arrow, Zoom, Drawing, Drag, PanHand, Cross, SizeAll, Hourglass, Keep };
@@ -37,8 +43,9 @@ class MapView {
   virtual ~MapView() = default;
 
   // The one way to draw the map again. A full redraw does nothing while the window is
-  // minimised; track is the owner number of the tracklog or route for OneTrack.
-  virtual void Redraw(RedrawKind kind, std::int32_t track = 0) = 0;
+  // minimised; item is the owner number of the tracklog or route for OneTrack and the
+  // waypoint's number for OneWaypoint and WaypointForm.
+  virtual void Redraw(RedrawKind kind, std::int32_t item = 0) = 0;
   // The surface the map area shows (null before its first redraw).
   virtual Surface* View_Surface() = 0;
   // What is drawn so far reaches the screen.
@@ -54,13 +61,7 @@ class MapView {
   // The read-outs of the map drawing.
   virtual void Set_Scale_Text(const QString& text) = 0;  // the scale box and its copy
   virtual void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) = 0;
-  virtual QString Display_Class(float level) = 0;        // the text of status panel 10
 
-  // The subsystems drawn on the map.
-  virtual void Hide_Rubber_Bands() = 0;  // before a redraw paints over them
-  virtual void Hide_Hover_Tip() = 0;
-  virtual void Draw_Vector_Maps() = 0;
-  virtual void Show_Catalog_Window() = 0;  // the image-catalog window, modal
   // The live position: its marker (picture NavShipType*16+heading) and the live trail.
   virtual void Set_Live_Marker_Visible(bool visible) = 0;
   virtual void Place_Live_Marker(double lat, double lon, int picture) = 0;

@@ -16,7 +16,9 @@
 #include "render/geometry.h"
 #include "render/grid.h"
 #include "render/layers.h"
+#include "render/map_overlays.h"
 #include "render/map_view.h"
+#include "render/vector_map_layer.h"
 #include "core/image_values.h"
 #include "render/render_state.h"
 #include "core/variables.h"
@@ -64,8 +66,8 @@ std::int32_t New_Recording() {
 }  // namespace
 
 void Draw(std::uint8_t flag) {
-  Map_View().Hide_Rubber_Bands();
-  if (HoverTipFlags & 1) Map_View().Hide_Hover_Tip();
+  Map_Overlays().Hide_Rubber_Bands();
+  if (HoverTipFlags & 1) Map_Overlays().Hide_Hover_Tip();
   if (ToolArmed && ToolPointCount > 0) ToolPointCount = 0;
   const bool full = flag == 0;
   const bool minimized = Minimized() || !MapSurface;
@@ -123,7 +125,7 @@ void Draw(std::uint8_t flag) {
       // The vector maps hand the library a recording device context of their own and keep
       // its picture in this recording.
       Stop_Vector_Map_Recording();
-      if (LoadedMapCount) Map_View().Draw_Vector_Maps();
+      if (LoadedMapCount) Vector_Map_Layer().Draw_Vector_Maps();
       if (CatalogCount > 0 && CatalogShowImages) Draw_Catalog_Frames();
     }
     if (ShowMapImages) {
@@ -268,7 +270,7 @@ void Draw_One_Track(std::int32_t n) {
 
 void Fast_Waypoints(std::int32_t index, std::int16_t formOnly) {
   if (!MapSurface || index < 1 || index > WaypointCount) return;
-  Map_View().Hide_Rubber_Bands();
+  Map_Overlays().Hide_Rubber_Bands();
   MapSurface->setRop(R2_COPYPEN);
   if (formOnly) {
     Draw_Waypoints(index, 0);

@@ -6,6 +6,7 @@
 #include "lang/texts.h"
 #include "core/program_state.h"
 #include "core/chrome.h"
+#include "render/display_class.h"
 #include "render/geometry.h"
 #include "render/layers.h"
 #include "render/map_view.h"
@@ -115,7 +116,8 @@ void Calc_Scale(std::int16_t forScreen) {
     std::vector<double> values;
     Scale_List(texts, values);
     if (ScaleListIndex < texts.size()) Map_View().Set_Scale_Text(texts[ScaleListIndex]);
-    Main_Window().Set_Panel_Text(10, Map_View().Display_Class(ScaleLevel));
+    float level = ScaleLevel;
+    Main_Window().Set_Panel_Text(10, Select_Display_Class(3, level, nullptr));
   }
 }
 

@@ -12,7 +12,6 @@
 #include "lang/texts.h"
 #include "render/layers.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 
@@ -136,22 +135,3 @@ void Expand_Zone_Click(float lastMoveLon, float lastMoveLat) {
   if (changed) Map_View().Redraw(RedrawKind::Full);
 }
 
-void Show_Catalog_Directory() {
-  Map_View().Show_Catalog_Window();
-  if (CatalogCount <= 0) {
-    Main_Window().Set_Panel_Visible(3, false);
-    Main_Window().Set_Panel_Tip(3, QString());
-    Main_Window().Set_Catalog_Menus(false, false);
-    CatalogShowImages = false;
-  } else {
-    Main_Window().Set_Panel_Visible(3, true);
-    Main_Window().Set_Panel_Tip(3, QString::number(CatalogCount) + QLatin1Char(' ') + T(UIText, 335));
-    Main_Window().Set_Catalog_Menus(true, true);
-    CatalogShowImages = true;
-    try {
-      Fit_View_To_Data();
-    } catch (const std::exception&) {
-    }
-  }
-  Map_View().Redraw(RedrawKind::Full);
-}

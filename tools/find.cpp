@@ -34,7 +34,6 @@
 #include "platform/app/dialogs.h"
 #include "render/layers.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 #include "core/map_values.h"

@@ -30,7 +30,6 @@
 #include "maptools/tools.h"
 #include "core/live_state.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 #include "platform/app/single_window.h"

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/map_values.h"
+#include "render/vector_map_layer.h"
 
 class QComboBox;
 
@@ -46,6 +47,8 @@ void Fill_Map_Project_List(QComboBox& combo);
 // Draws the loaded maps on the map surface of the redraw (line width, surface, greyscale
 // and size factor handed to the library first); a load error is shown once.
 void Draw_Vector_Maps();
+// The same as the vector-map layer of the redraw, for the assembly to install.
+render::VectorMapLayer& Program_Vector_Map_Layer();
 
 // The main window's project list of the search bar, filled again when the projects change,
 // and its map, redrawn when the Maps window makes a project current. The main window

@@ -23,6 +23,8 @@
 #include "editing/text_commands.h"
 #include "fixture.h"
 #include "core/variables.h"
+#include "render/render_state.h"
+#include "render/surface.h"
 
 namespace {
 
@@ -263,6 +265,38 @@ TEST_F(MeasuresTest, AreasInOneZoneAndAcrossZones) {
   if (QStandardPaths::findExecutable("cs2cs").isEmpty()) GTEST_SKIP() << "cs2cs is needed";
   const double theirs = cs2csArea(ring, "+proj=tmerc +lon_0=-48.02 +k=1 +ellps=WGS84");
   EXPECT_NEAR(ours, theirs, theirs * 1e-4);
+}
+
+// The measured polygon is hatched over the map in its track's colour until the next redraw:
+// lines over the picture, not a fill.
+TEST_F(MeasuresTest, AreaHatchesThePolygonOverTheMap) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  render::Set_Window_Surface(std::make_unique<render::PainterSurface>(&image));
+  ViewLonMin = 0, ViewLonMax = 10, ViewLatMin = 0, ViewLatMax = 10;
+  ColourTracksByNumber = false;
+  Add_Track({{2, 1}, {8, 1}, {8, 5}, {2, 5}, {2, 1}}, 1, int(render::RGBc(255, 0, 0)));
+  SelectSegments({2, 3, 4, 5});
+  const int pictures = map_.pictures;
+  Calc_Area(false);
+  render::Window_Surface()->flush();
+  // Hatch lines across the polygon's inside (the selection's marks sit on its corners).
+  QRect box;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (image.pixel(x, y) == qRgb(255, 0, 0)) box |= QRect(x, y, 1, 1);
+  ASSERT_GT(box.width(), 20);
+  ASSERT_GT(box.height(), 40);
+  EXPECT_NEAR(double(box.height()) / box.width(), 6.0 / 4.0, 0.3);
+  const QRect inner = box.adjusted(8, 8, -8, -8);
+  int hatched = 0;
+  for (int y = inner.top(); y <= inner.bottom(); ++y)
+    for (int x = inner.left(); x <= inner.right(); ++x) hatched += image.pixel(x, y) == qRgb(255, 0, 0);
+  const int all = inner.width() * inner.height();
+  EXPECT_GT(hatched, all / 8);
+  EXPECT_LT(hatched, all / 2);
+  EXPECT_GT(map_.pictures, pictures);
+  render::Set_Window_Surface(nullptr);
 }
 
 TEST_F(MeasuresTest, ConvergenceAndScaleFactorReports) {

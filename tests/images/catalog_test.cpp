@@ -3,7 +3,10 @@
 #include "fixture.h"
 
 #include <QBuffer>
+#include <QDialog>
+#include <functional>
 
+#include "core/image_values.h"
 #include "files/native_format.h"
 #include "images/catalog.h"
 
@@ -121,6 +124,30 @@ TEST_F(Catalog, AutoLoadTakesTheImagesInViewAndDropsThoseThatLeftIt) {
   ASSERT_EQ(ImageCount, 2);
   EXPECT_EQ(ImagePicture[1].pixel(5, 5), qRgb(0, 255, 0));
   EXPECT_EQ(QImage(Image_Working_Copy(2)).pixel(5, 5), qRgb(0, 0, 255));
+}
+
+TEST_F(Catalog, WindowThenPanelMenusAndRedraw) {
+  // The catalog window is worked as a user would: first a folder of three images, then Clear.
+  int windows = 0;
+  std::function<void()> work = [this] { Build_Catalog_From_Folder(dir.path()); };
+  dialogs.Drive_Modal_Windows([&](QDialog&) {
+    ++windows;
+    work();
+  });
+  window.catalogMenusEnabled = true;
+  const int redraws = map_.redraws;
+  Show_Catalog_Directory();
+  EXPECT_EQ(windows, 1);
+  EXPECT_TRUE(window.panelsVisible[3]);
+  EXPECT_EQ(window.tips[3], "3 Images in Catalog");
+  EXPECT_TRUE(CatalogShowImages);
+  EXPECT_EQ(map_.redraws, redraws + 1);
+  work = [] { Clear_Catalog(); };
+  Show_Catalog_Directory();
+  EXPECT_EQ(windows, 2);
+  EXPECT_FALSE(window.panelsVisible[3]);
+  EXPECT_FALSE(window.catalogMenusEnabled);
+  EXPECT_FALSE(CatalogShowImages);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "tracker/protocol/status.h"
 #include "tracker/transfers/remote_console.h"
 #include "render/map_view.h"
+#include "render/map_overlays.h"
+#include "render/vector_map_layer.h"
 #include "settings/options_link.h"
 #include "settings/store_link.h"
 #include "tools/datefilter.h"
@@ -73,6 +75,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   TrackerStatusPause* const statusPause = Install_Tracker_Status_Pause(nullptr);
   TrackerProtocolLog* const trackerLog = Install_Tracker_Protocol_Log(nullptr);
   render::MapView* const map = render::Install_Map_View(nullptr);
+  render::VectorMapLayer* const vectorMapLayer = render::Install_Vector_Map_Layer(nullptr);
+  render::MapOverlays* const overlays = render::Install_Map_Overlays(nullptr);
   VectorMapWindow* const vectorMaps = Install_Vector_Map_Window(nullptr);
   OptionsLink* const options = Install_Options_Link(nullptr);
   DispatchLink* const dispatch = Install_Dispatch_Link(nullptr);
@@ -101,6 +105,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   EXPECT_THROW(Tracker_Status_Pause(), std::logic_error);
   EXPECT_THROW(Tracker_Protocol_Log(), std::logic_error);
   EXPECT_THROW(render::Map_View(), std::logic_error);
+  EXPECT_THROW(render::Vector_Map_Layer(), std::logic_error);
+  EXPECT_THROW(render::Map_Overlays(), std::logic_error);
   EXPECT_THROW(Vector_Map_Window(), std::logic_error);
   EXPECT_THROW(Options_Link(), std::logic_error);
   EXPECT_THROW(Dispatch_Link(), std::logic_error);
@@ -131,6 +137,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_EQ(Installed_Tracker_Status_Pause(), &Program_Tracker_Status_Pause());
   ASSERT_EQ(Installed_Tracker_Protocol_Log(), &Serial_Link_Tracker_Log());
   ASSERT_NE(render::Installed_Map_View(), nullptr);
+  ASSERT_NE(render::Installed_Vector_Map_Layer(), nullptr);
+  ASSERT_NE(render::Installed_Map_Overlays(), nullptr);
   ASSERT_NE(Installed_Vector_Map_Window(), nullptr);
   ASSERT_NE(Installed_Options_Link(), nullptr);
   ASSERT_NE(Installed_Dispatch_Link(), nullptr);
@@ -177,6 +185,8 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (statusPause) Install_Tracker_Status_Pause(statusPause);
   if (trackerLog) Install_Tracker_Protocol_Log(trackerLog);
   if (map) render::Install_Map_View(map);
+  if (vectorMapLayer) render::Install_Vector_Map_Layer(vectorMapLayer);
+  if (overlays) render::Install_Map_Overlays(overlays);
   if (vectorMaps) Install_Vector_Map_Window(vectorMaps);
   if (options) Install_Options_Link(options);
   if (dispatch) Install_Dispatch_Link(dispatch);

@@ -27,7 +27,7 @@ class DeepZoomBands : public MapToolsTest {
     ViewLonMax = -86.9647f;
     ViewLatMin = 36.0890f;
     ViewLatMax = 36.0894f;
-    maptools::Redraw(maptools::RedrawKind::Full);
+    render::Map_View().Redraw(render::RedrawKind::Full);
     SnapMode = 0;
     MagnifyMode = 0;
     ToolArmed = 0;
@@ -103,7 +103,7 @@ TEST_F(DeepZoomBands, PencilAndLineShowOnlyTheirLastBand) {
   ToolArmed = -1;
   for (const std::uint8_t tool : {std::uint8_t(0), std::uint8_t(1)}) {
     SCOPED_TRACE(tool == 0 ? "pencil" : "continuous line");
-    maptools::Redraw(maptools::RedrawKind::Full);
+    render::Map_View().Redraw(render::RedrawKind::Full);
     const QImage clean = form->Map->shown();
     CurrentTool = Tool(tool);
     const QPointF press = at(300.21, 250.83);

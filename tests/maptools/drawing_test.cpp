@@ -74,7 +74,7 @@ class Drawing : public MapToolsTest {
     form->Map->setFixedSize(1000, 500);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     setView();
-    maptools::Redraw(maptools::RedrawKind::Full);
+    render::Map_View().Redraw(render::RedrawKind::Full);
     setView();
     AskTrackUnion = 0;
     DrawOpenWindow = 0;
@@ -254,7 +254,7 @@ TEST_F(Drawing, ADrawnWaypointHasTheDigitsOfAnImportedOne) {
 // A waypoint made by a click is counted in the status bar at once, not at the next redraw.
 TEST_F(Drawing, AClickedWaypointIsCountedAtOnce) {
   Doc::clear();
-  maptools::Redraw(maptools::RedrawKind::Full);
+  render::Map_View().Redraw(render::RedrawKind::Full);
   ASSERT_EQ(form->Panels[6]->text(), "0 Wpts");
   CurrentTool = Tool::Pencil;
   Press(lonOf(400), kLat, {});

@@ -381,34 +381,6 @@ TEST_F(Cache, FastWaypointAddsItsMarkToTheCache) {
 
 namespace {
 
-class Catalog : public RenderDoc {};
-
-TEST_F(Catalog, WindowThenPanelMenusAndRedraw) {
-  // The catalog window leaves this many images in the catalog.
-  struct CatalogMap : AbsentMap {
-    int count = 12;
-    void Show_Catalog_Window() override {
-      AbsentMap::Show_Catalog_Window();
-      CatalogCount = count;
-    }
-  } catalog;
-  window->catalogMenusEnabled = true;
-  Show_Catalog_Directory();
-  EXPECT_EQ(catalog.catalogWindows, 1);
-  EXPECT_TRUE(window->panelsVisible[3]);
-  EXPECT_EQ(window->tips[3], "12 Images in Catalog");
-  EXPECT_TRUE(CatalogShowImages);
-  catalog.count = 0;
-  Show_Catalog_Directory();
-  EXPECT_FALSE(window->panelsVisible[3]);
-  EXPECT_FALSE(window->catalogMenusEnabled);
-  EXPECT_FALSE(CatalogShowImages);
-}
-
-}  // namespace
-
-namespace {
-
 // The selection's discs are left out of the redraw while the navigation simulation runs.
 TEST_F(Redraw, SelectionMarkersWaitWhileTheSimulationRuns) {
   Add_Track({{0.5, 0.1}, {0.5, 0.5}, {0.5, 0.9}});

@@ -10,10 +10,12 @@
 #include <functional>
 #include <vector>
 
+#include "render/map_overlays.h"
 #include "render/map_view.h"
 #include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
+#include "render/vector_map_layer.h"
 #include "core/variables.h"
 #include "vectormaps/projects.h"
 #include "installed_while_alive.h"
@@ -35,10 +37,9 @@ class AbsentMap : public render::MapView {
   int hoverTipHides = 0;
   std::vector<bool> liveMarker;
   std::function<void(double, double, int)> placeMarker;
-  int vectorMapDraws = 0;
-  int catalogWindows = 0;
+  int vectorMapDraws = 0;           // the vector-map layers a redraw asked for
 
-  void Redraw(render::RedrawKind kind, std::int32_t track = 0) override {
+  void Redraw(render::RedrawKind kind, std::int32_t item = 0) override {
     using render::MapSurface;
     switch (kind) {
       case render::RedrawKind::Full:
@@ -54,9 +55,15 @@ class AbsentMap : public render::MapView {
         Draw(1);
         break;
       case render::RedrawKind::OneTrack:
-        tracksAdded.push_back(track);
-        Draw_One_Track(track);
+        tracksAdded.push_back(item);
+        Draw_One_Track(item);
         break;
+      case render::RedrawKind::OneWaypoint:
+        Fast_Waypoints(item, 0);
+        return;
+      case render::RedrawKind::WaypointForm:
+        Fast_Waypoints(item, -1);
+        return;
     }
     Refresh();
   }
@@ -73,26 +80,39 @@ class AbsentMap : public render::MapView {
   render::GridWindowBars Bars_Over_Map() override { return {}; }
   void Set_Scale_Text(const QString& text) override { scaleText = text; }
   void Fill_Scale_List(const QStringList& texts, const std::vector<double>&) override { scaleList = texts; }
-  QString Display_Class(float) override { return QString(); }
-  void Hide_Rubber_Bands() override { ++rubberBandHides; }
-  void Hide_Hover_Tip() override { ++hoverTipHides; }
-  void Draw_Vector_Maps() override { ++vectorMapDraws; }
-  void Show_Catalog_Window() override { ++catalogWindows; }
   void Set_Live_Marker_Visible(bool visible) override { liveMarker.push_back(visible); }
   void Place_Live_Marker(double lat, double lon, int picture) override {
     if (placeMarker) placeMarker(lat, lon, picture);
   }
   void Draw_Trail_Segment(double, double, double, double, std::int32_t) override {}
 
+ protected:
+  // The vector-map layer of the redraw; counted here, drawn as well with drawVectorMaps.
+  bool drawVectorMaps = false;
+
  private:
+  struct Layer final : render::VectorMapLayer {
+    AbsentMap* map;
+    explicit Layer(AbsentMap* m) : map(m) {}
+    void Draw_Vector_Maps() override {
+      ++map->vectorMapDraws;
+      if (map->drawVectorMaps) ::Draw_Vector_Maps();
+    }
+  } layer_{this};
+  // The map tools' overlays the redraw takes away, counted.
+  struct Overlays final : render::MapOverlays {
+    AbsentMap* map;
+    explicit Overlays(AbsentMap* m) : map(m) {}
+    void Hide_Rubber_Bands() override { ++map->rubberBandHides; }
+    void Hide_Hover_Tip() override { ++map->hoverTipHides; }
+  } overlays_{this};
   InstalledWhileAlive<render::MapView, render::Install_Map_View> installed_{this};
+  InstalledWhileAlive<render::VectorMapLayer, render::Install_Vector_Map_Layer> layerInstalled_{&layer_};
+  InstalledWhileAlive<render::MapOverlays, render::Install_Map_Overlays> overlaysInstalled_{&overlays_};
 };
 
 // The same, with the loaded vector maps drawn into every full redraw.
 class MapWithVectorMaps : public AbsentMap {
  public:
-  void Draw_Vector_Maps() override {
-    AbsentMap::Draw_Vector_Maps();
-    ::Draw_Vector_Maps();
-  }
+  MapWithVectorMaps() { drawVectorMaps = true; }
 };

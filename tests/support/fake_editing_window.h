@@ -19,14 +19,12 @@ class FakeEditingWindow final : public EditingWindow {
   QImage picture;            // what Map_Picture answers
 
   std::vector<std::uint8_t> waypointDialogs;
-  int hatches = 0;
   int utmButtons = 0;
 
   void Open_Waypoint_Dialog(std::uint8_t caption) override {
     waypointDialogs.push_back(caption);
     if (waypointDialog) waypointDialog(caption);
   }
-  void Hatch_Polygon(const QPolygonF&, std::int32_t) override { ++hatches; }
   void Show_Utm_Buttons() override { ++utmButtons; }
   QImage Map_Picture() override { return picture; }
 

@@ -35,7 +35,6 @@
 #include "platform/app/resource_picture.h"
 #include "render/layers.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 #include "core/chrome.h"
