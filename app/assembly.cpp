@@ -23,6 +23,7 @@
 #include "mainwindow/options_link.h"
 #include "mainwindow/popup_menu.h"
 #include "mainwindow/vector_map_link.h"
+#include "maptools/setup.h"
 #include "navigation/navigation_settings.h"
 #include "navigation/InterfaceNmea.h"
 #include "navigation/navigation.h"
