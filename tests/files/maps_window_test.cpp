@@ -15,7 +15,7 @@
 #include "files/open_dispatch.h"
 #include "platform/app/registry.h"
 #include "settings/store.h"
-#include "vectormap/map_writer.h"
+#include "tests/geodesy/vectormap/map_writer.h"
 #include "vectormaps/projects.h"
 #include "support/absent_store.h"
 

@@ -1,4 +1,4 @@
-#include "gis/gis_fixture.h"
+#include "tests/formats/gis/scripted_gis_fixture.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -9,7 +9,7 @@
 #include "support/fake_options_link.h"
 #include "core/variables.h"
 
-using ImportWindow = GisTest;
+using ImportWindow = ScriptedGisTest;
 
 namespace {
 

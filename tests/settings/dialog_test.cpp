@@ -1,7 +1,7 @@
 // The options dialog driven as the user drives it: immediate and pending controls, OK,
 // Cancel, the reset, the datum and the user grid.
 
-#include "fixture.h"
+#include "options_fixture.h"
 
 #include "core/library.h"
 #include "core/program_state.h"

@@ -1,6 +1,6 @@
 // The hover-tip settings window: one box per bit, changed at once.
 
-#include "fixture.h"
+#include "options_fixture.h"
 
 #include "core/variables.h"
 #include "settings/hovertip_dialog.h"

@@ -1,6 +1,6 @@
 // The Internet tab over the section "INTERNET" of a real qlrpro.ini.
 
-#include "fixture.h"
+#include "options_fixture.h"
 
 #include "core/variables.h"
 #include "platform/app/registry.h"

@@ -2,7 +2,7 @@
 // below the room it needs, no two controls on top of one another. With
 // QLR_SCREENSHOT_DIR set, each tab is also saved as a picture to look at.
 
-#include "fixture.h"
+#include "options_fixture.h"
 
 #include "lang/texts.h"
 #include "settings/hovertip_dialog.h"

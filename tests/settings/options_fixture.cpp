@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "options_fixture.h"
 
 #include "core/data.h"
 #include "core/library.h"
@@ -13,18 +13,6 @@
 #include <QFile>
 
 namespace {
-
-class AppEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_options";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-  }
-};
-
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 // The message numbers whose first text entry tells them apart.
 struct Known {

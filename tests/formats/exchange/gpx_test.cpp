@@ -2,7 +2,7 @@
 // gpsbabel and GDAL), the element handling of reading by its table of cases, the
 // fixtures of other programs, and damaged files.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "core/library.h"
 #include "files/format_table.h"

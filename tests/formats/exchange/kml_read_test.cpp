@@ -1,7 +1,7 @@
 // KML reading: the element handling by its table of cases, the fixture and gpsbabel's KML,
 // our own file read back, and damaged files.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "formats/exchange/kml_file.h"
 #include "formats/exchange/kml_format.h"

@@ -1,7 +1,7 @@
 // KML as written: the document of the data, the viewer file and the two live documents,
 // checked by xmllint, gpsbabel and GDAL where they have a say.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "core/colours.h"
 #include "core/program_state.h"

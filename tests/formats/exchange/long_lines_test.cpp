@@ -2,7 +2,7 @@
 // held as text, at a peak well under the cost of converting it, and the data stay as they
 // were. Measured in a child process from its own high-water mark.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "files/text_reader.h"
 #include "formats/exchange/magellan_file.h"

@@ -1,7 +1,7 @@
 // Lowrance user files: the Mercator positions, the symbol table, the writer's limits and
 // trails, the fixtures and gpsbabel both ways, and damaged files.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "core/styles.h"
 #include "formats/common/binary_io.h"

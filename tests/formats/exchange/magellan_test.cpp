@@ -1,7 +1,7 @@
 // Magellan files and the export options window: sentences and checksums as written, the
 // files of each kind, and reading back, by gpsbabel and by us.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "formats/exchange/exchange_window.h"
 #include "formats/exchange/magellan_file.h"

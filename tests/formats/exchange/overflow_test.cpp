@@ -3,7 +3,7 @@
 // Where the reader treats the overflow as damage, the record with it is not kept, the
 // records before it are, and the message says the file is damaged.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "files/text_reader.h"
 #include "formats/exchange/gpx_file.h"

@@ -1,7 +1,7 @@
 // OziExplorer files: the sniffer, the four readers with their edge rules, the export, and
 // the fixtures and our files checked against gpsbabel.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "formats/exchange/ozi_file.h"
 #include "formats/exchange/ozi_format.h"

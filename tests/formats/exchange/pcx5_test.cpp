@@ -1,7 +1,7 @@
 // PCX5 files: the record and field rules, both line ends, routes of one point, and the file
 // as written, byte for byte.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "formats/exchange/exchange_window.h"
 #include "formats/exchange/pcx5.h"

@@ -1,7 +1,7 @@
 // Waypoints without a position (-9999) in the exchange files that cannot say "no position":
 // they are left out, and gpsbabel reads every other waypoint of the file.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "core/program_state.h"
 #include "formats/exchange/kml_file.h"

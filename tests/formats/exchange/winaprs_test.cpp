@@ -1,7 +1,7 @@
 // WinAPRS maps: the sniff, the coordinate and colour tables, the records as written, and
 // reading back.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "core/styles.h"
 #include "formats/exchange/winaprs_file.h"

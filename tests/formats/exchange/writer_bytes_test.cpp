@@ -2,7 +2,7 @@
 // numbers, non-finite altitudes, times at year ends and at the ends of the clock, names
 // that need escapes, characters XML cannot hold, and text beyond ASCII.
 
-#include "formats_fixture.h"
+#include "tests/formats/formats_fixture.h"
 
 #include "formats/exchange/gpx_format.h"
 #include "formats/exchange/kml_format.h"

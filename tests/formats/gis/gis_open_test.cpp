@@ -1,7 +1,7 @@
 // The three GIS readers merged through the open dispatcher: the route points set aside
 // come back after the new tracks, with their names, and the store holds together.
 
-#include "gis_fixture.h"
+#include "tests/formats/gis_fixture.h"
 
 #include "files/open_dispatch.h"
 

@@ -1,4 +1,4 @@
-#include "gis/gis_fixture.h"
+#include "tests/formats/gis/scripted_gis_fixture.h"
 
 #include "platform/vb.h"
 
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using Options = GisTest;
+using Options = ScriptedGisTest;
 
 namespace {
 

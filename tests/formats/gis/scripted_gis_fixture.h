@@ -1,6 +1,7 @@
 #pragma once
 // The GIS exchange tests: the exchange-format fixture with the two windows answering by
-// scripts, and helpers for the outside checkers (ogrinfo, ogr2ogr, cs2cs).
+// scripts, and helpers for the outside checkers (ogrinfo, ogr2ogr, cs2cs). Named apart from
+// the GisTest of tests/formats/gis_fixture.h, whose tests share a program with these.
 
 #include "formats/formats_fixture.h"
 
@@ -19,7 +20,7 @@
 #include <QRadioButton>
 #include <QFileInfo>
 
-class GisTest : public FormatTest {
+class ScriptedGisTest : public FormatTest {
  protected:
   void SetUp() override {
     FormatTest::SetUp();

@@ -2,7 +2,7 @@
 #include "geodesy/qlrmain.h"
 #include "geodesy/vectormap/engine.h"
 #include "platform/gdi/gdi.h"
-#include "vectormap/map_writer.h"
+#include "tests/geodesy/vectormap/map_writer.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "../receivers/fake_port.h"
+#include "tests/receivers/fake_port.h"
 #include "core/variables.h"
 #include "tracker/firstgen/firstgen_link.h"
 

@@ -1,7 +1,7 @@
 // The tone call against a scripted voice modem and unit on a fake serial line and clock.
 #include <gtest/gtest.h>
 
-#include "../receivers/fake_port.h"
+#include "tests/receivers/fake_port.h"
 #include "support/scripted_navigation.h"
 #include "tracker/firstgen/firstgen_codec.h"
 #include "tracker/firstgen/firstgen_link.h"

@@ -17,7 +17,7 @@
 
 #include "support/absent_window.h"
 #include "support/scripted_navigation.h"
-#include "../receivers/fake_port.h"
+#include "tests/receivers/fake_port.h"
 #include "app.h"
 #include "support/recording_calls.h"
 #include "core/scramble.h"

@@ -1,4 +1,4 @@
-#include "gis/gis_fixture.h"
+#include "tests/formats/gis/scripted_gis_fixture.h"
 
 #include "core/colours.h"
 #include "formats/gis/dxf/dxf_file.h"
@@ -30,7 +30,7 @@ QStringList linesOf(const QByteArray& bytes) {
 
 }  // namespace
 
-class Dxf : public GisTest {
+class Dxf : public ScriptedGisTest {
  protected:
   // One waypoint and one track of two points.
   static void smallDocument() {

@@ -2,7 +2,7 @@
 // GDAL's reader too), arcs, polygons built from them, annotation texts, the areas moved in
 // front of the lines, and damaged files.
 
-#include "gis_fixture.h"
+#include "tests/formats/gis_fixture.h"
 
 #include "formats/gis/e00/e00_file.h"
 #include "formats/gis/e00/e00_format.h"

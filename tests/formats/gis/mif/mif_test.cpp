@@ -2,11 +2,11 @@
 // the graphics and attribute files, the coordinate systems, the files written, and what
 // GDAL's MapInfo driver makes of ours and we of its.
 
-#include "gis_fixture.h"
+#include "tests/formats/gis_fixture.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include "tools.h"
+#include "tests/formats/tools.h"
 
 #include "core/colours.h"
 #include "core/dates.h"

@@ -1,4 +1,4 @@
-#include "gis/gis_fixture.h"
+#include "tests/formats/gis/scripted_gis_fixture.h"
 
 #include "core/variables.h"
 #include "formats/gis/shapefile/shp_file.h"
@@ -10,7 +10,7 @@
 #include <array>
 #include <cmath>
 
-class Shapefile : public GisTest {
+class Shapefile : public ScriptedGisTest {
  protected:
   // Saves the kind of data in the coordinates.
   bool save(ExportData kind, ExportCoordinates coordinates = ExportCoordinates::Geographic,

@@ -3,11 +3,11 @@
 
 #include "core/coordinates.h"
 #include "core/dates.h"
-#include "dispatch/fixture.h"
+#include "tests/files/fixture.h"
 #include "files/format_table.h"
 #include "formats/gis/tables/table_exports.h"
 #include "formats/gis/xbase/bullet.h"
-#include "tools.h"
+#include "tests/formats/tools.h"
 
 #include <QDir>
 #include <QTimeZone>

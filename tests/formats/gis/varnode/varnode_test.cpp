@@ -2,7 +2,7 @@
 // interest, tags, the background, areas before lines), the file as written, the writer's
 // refusals, and damaged files.
 
-#include "gis_fixture.h"
+#include "tests/formats/gis_fixture.h"
 
 #include "core/styles.h"
 #include "core/text.h"

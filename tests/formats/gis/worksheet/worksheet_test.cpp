@@ -1,8 +1,8 @@
 // The worksheet writer: the BIFF2 records of its operations, byte by byte.
 
 #include "formats/gis/worksheet/excel_file.h"
-#include "qstring_print.h"
-#include "tools.h"
+#include "tests/formats/qstring_print.h"
+#include "tests/formats/tools.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

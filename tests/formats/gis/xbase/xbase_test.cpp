@@ -3,9 +3,9 @@
 
 #include "formats/gis/xbase/bullet.h"
 #include "formats/gis/xbase/dbase_table.h"
-#include "qstring_print.h"
+#include "tests/formats/qstring_print.h"
 #include "support/shared_fixtures.h"
-#include "tools.h"
+#include "tests/formats/tools.h"
 
 #include <QDir>
 #include <QFileInfo>
