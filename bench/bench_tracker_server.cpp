@@ -18,7 +18,7 @@
 #include "settings/keyed_list.h"
 #include "core/variables.h"
 #include "tracker/protocol/frame.h"
-#include "tests/tracker_server/units.h"
+#include "tests/tracker/server/units.h"
 #include "tracker/server/tracker2_gprs.h"
 #include "tracker/server/tracker_server.h"
 

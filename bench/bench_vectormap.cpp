@@ -3,7 +3,7 @@
 #include "geodesy/qlrmain.h"
 #include "geodesy/vectormap/engine.h"
 #include "platform/gdi/gdi.h"
-#include "tests/vectormap/map_writer.h"
+#include "tests/geodesy/vectormap/map_writer.h"
 
 #include "bench/run.h"
 

@@ -9,7 +9,7 @@
 #include "geometry_fixture.h"
 #include "store_fixture.h"
 #include "support/absent_window.h"
-#include "vectormap/map_writer.h"
+#include "tests/geodesy/vectormap/map_writer.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 #include "core/library.h"
 #include "core/topo.h"
 #include "store_fixture.h"
-#include "vectormap/map_writer.h"
+#include "tests/geodesy/vectormap/map_writer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "platform/app/registry.h"
 #include "settings/keys.h"
 #include "settings/store.h"
-#include "vectormap/map_writer.h"
+#include "tests/geodesy/vectormap/map_writer.h"
 #include "vectormaps/projects.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "render/redraw.h"
 #include "render/surface.h"
 #include "support/absent_map.h"
-#include "vectormap/map_writer.h"
+#include "tests/geodesy/vectormap/map_writer.h"
 #include "vectormaps/projects.h"
 
 using namespace testmap;

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -11,16 +11,16 @@
 
 namespace {
 
-// Font lists and the keyring jobs want an application object.
+// Font lists and the keyring jobs want an application object, the options windows one with widgets.
 class AppEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
     static char name[] = "test_settings";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) app_ = new QGuiApplication(argc, argv);
+    if (!QCoreApplication::instance()) app_ = new QApplication(argc, argv);
   }
-  QGuiApplication* app_ = nullptr;
+  QApplication* app_ = nullptr;
 };
 
 [[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);

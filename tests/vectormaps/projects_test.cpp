@@ -22,7 +22,7 @@
 #include "settings/store.h"
 #include "core/variables.h"
 #include "support/fake_desktop.h"
-#include "vectormap/map_writer.h"
+#include "tests/geodesy/vectormap/map_writer.h"
 #include "vectormaps/projects.h"
 #include "support/absent_window.h"
 

@@ -1,0 +1,818 @@
+// GPX: symbol names both ways, the document as written (checked by the GPX 1.1 schema,
+// gpsbabel and GDAL), the element handling of reading by its table of cases, the
+// fixtures of other programs, and damaged files.
+
+#include "tests/formats/formats_fixture.h"
+
+#include "core/library.h"
+#include "files/format_table.h"
+#include "files/open_dispatch.h"
+#include "formats/exchange/exchange_common.h"
+#include "formats/exchange/gpx_file.h"
+#include "formats/exchange/gpx_format.h"
+#include "platform/xml_sax.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <clocale>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <tuple>
+
+namespace {
+
+class GpxTest : public FormatTest {
+ protected:
+  QString save(const QString& name, std::uint8_t mask = 7) {
+    file_ = path(name);
+    QString error;
+    EXPECT_TRUE(Write_GPX_File(file_, mask, false, &error)) << error.toStdString();
+    return file_;
+  }
+  // Reads a document (its body inside a GPX 1.1 root unless whole); the kinds read.
+  std::uint8_t read(const QByteArray& body, bool whole = false, bool* ok = nullptr, std::uint8_t mask = 7) {
+    const QString file = path("in.gpx");
+    writeFile(file, whole ? body : "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>" + body + "</gpx>");
+    std::int32_t last = TrackCount;
+    return Read_GPX_File(file, mask, ok);
+  }
+  // What a read leaves in the store, one run (one core) or in parts; without the parts'
+  // work with `work` false.
+  struct Stored {
+    bool ok = false;
+    QStringList shown;
+    std::int32_t tracks = 0;
+    std::vector<QString> names;
+    std::vector<std::tuple<double, double, float, std::int32_t, std::int32_t>> points;
+  };
+  // Parts are cut after every track point unless `partBytes` is given.
+  Stored stored(const QByteArray& body, bool inParts, bool work = true, bool whole = false, qint64 partBytes = 1) {
+    const SaxParts saved = Sax_Parts();
+    if (inParts) {
+      Sax_Parts().smallestFile = 0;
+      Sax_Parts().headBytes = 1;
+      Sax_Parts().partBytes = partBytes;
+      Sax_Parts().threads = 4;
+    } else {
+      Sax_Parts().threads = 1;
+    }
+    Sax_Parts().work = work;
+    // The work is asked at every point, so that every form meets it, unless a test asks
+    // otherwise.
+    Sax_Parts().retryBytes = retryBytes_;
+    Reset_Store();
+    Stored r;
+    read(body, whole, &r.ok);
+    Sax_Parts() = saved;
+    r.shown = messages();
+    r.tracks = TrackCount;
+    for (std::int32_t t = 1; t <= TrackCount; ++t) r.names.push_back(TrackName[size_t(t)]);
+    for (std::int32_t p = 1; p <= PointCount + 1; ++p)
+      r.points.emplace_back(PointLat[size_t(p)], PointLon[size_t(p)], PointAltitude[size_t(p)], PointTime[size_t(p)],
+                            PointOwner[size_t(p)]);
+    return r;
+  }
+  // The same store, messages and outcome in both reads.
+  static void Expect_Same_Store(const Stored& got, const Stored& want) {
+    EXPECT_EQ(got.ok, want.ok);
+    EXPECT_EQ(got.shown, want.shown);
+    EXPECT_EQ(got.tracks, want.tracks);
+    EXPECT_EQ(got.names, want.names);
+    ASSERT_EQ(got.points.size(), want.points.size());
+    for (size_t i = 0; i < got.points.size(); ++i) ASSERT_EQ(got.points[i], want.points[i]) << "point " << i + 1;
+  }
+  std::size_t retryBytes_ = 0;  // see SaxParts::retryBytes
+
+  static bool schemaValid(const QString& file, QString* why = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                         Shared_Fixture("schema/gpx-1.1.xsd"), file});
+    p.waitForFinished(-1);
+    if (why) *why = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+};
+
+TEST_F(GpxTest, SymbolNamesBothWays) {
+  TextTable names(274);
+  Fill_English_Symbol_Names(names);
+  struct Out {
+    std::int16_t icon;
+    const char* name;
+  };
+  for (const Out& c : {Out{19, "Lodging"}, Out{48, "Waypoint"}, Out{300, "Waypoint"}, Out{200, "Fishing Hot Spot Facility"},
+                       Out{245, "Contact,Dreadlocks"}, Out{31, "Residence"}, Out{183, "Buoy, White"}}) {
+    QString text;
+    EXPECT_EQ(gpx::GpxSymbolName(names, c.icon, text), 0);
+    EXPECT_EQ(text, QString::fromLatin1(c.name)) << c.icon;
+  }
+  for (const Out& c : {Out{48, "waypoint"}, Out{31, "House"}, Out{31, "Residence"}, Out{123, "Fishing Hot Spot Facility"},
+                       Out{183, " White Buoy "}, Out{184, "Dot, White"}, Out{10, "Small City"}, Out{48, "no such symbol"},
+                       Out{19, "Hotel"}, Out{19, "Lodging"}}) {
+    QString text = QString::fromLatin1(c.name);
+    EXPECT_EQ(gpx::GpxSymbolName(names, 0, text), c.icon) << c.name;
+  }
+}
+
+TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
+  for (std::int64_t t = -86400LL * 400; t <= 2147483647LL; t += 86400LL * 37 + 3541)
+    ASSERT_EQ(gpx::Iso_Time_Text(std::int32_t(t)), Format_ISO_Time(std::int32_t(t))) << t;
+  for (const char* text : {"2005-06-24T00:50:24Z", "1989-12-31T00:00:00Z", "2000-02-29T23:59:59Z", "2000-02-30T00:00:00Z",
+                           "2100-01-01T00:00:00Z", "2005-06-24T00:50:24+02:00", "2005-06-24T0a:50:24Z", "2005-06-24 00:50:24Z",
+                           // fractions, zones and fields out of range
+                           "2005-06-24T00:50:24.999Z", "2005-06-24T00:50:24.5", "2005-06-24T00:50:24.Z", "2005-06-24T00:50:24z",
+                           "2005-06-24T00:50:24+0530", "2005-06-24T00:50:24-03", "2005-06-24T00:50:24+05:", "2005-06-24T00:50:24+24:00",
+                           "2005-06-24T00:50:24+05:60", "2005-06-24T00:50:24+02:00Z", "2005-06-24T00:50:24Zz", "2005-06-24T00:50:24+5",
+                           "2005-06-24T24:00:00Z", "2005-06-24T23:60:00Z", "2005-06-24T23:59:60Z", "2001-02-29T00:00:00Z",
+                           "2000-13-01T00:00:00Z", "2000-00-10T00:00:00Z", "2000-01-00T00:00:00Z", "2000-04-31T00:00:00Z",
+                           "0000-01-01T00:00:00Z", "2005-6-24T00:50:24Z", "2005-06-24T00:50Z", "\xd9\xa2" "005-06-24T00:50:24Z",
+                           // the edges of the window, also reached through an offset
+                           "1940-01-01T00:00:00Z", "1939-12-31T23:59:59Z", "2039-11-30T23:59:59Z", "2039-12-01T00:00:00Z",
+                           "1940-01-01T00:30:00+01:00", "2039-11-30T23:00:00-02:00", "2039-12-01T00:30:00+01:00"})
+    EXPECT_EQ(gpx::Iso_Time_Value(QString::fromUtf8(text)), Parse_ISO_Time(QString::fromUtf8(text))) << text;
+  // Every day of the window in every zone form, across day, month and year ends.
+  for (std::int64_t t = -86400LL * 18300; t <= 86400LL * 18300; t += 86400LL * 3 + 3541) {
+    const QString base = Format_ISO_Time(std::int32_t(t)).chopped(1);
+    for (const char* zone : {"Z", "", ".250Z", "+05:30", "-0800", "+14", "-23:59"}) {
+      const QString text = base + QLatin1String(zone);
+      ASSERT_EQ(gpx::Iso_Time_Value(text), Parse_ISO_Time(text)) << text.toStdString();
+    }
+  }
+}
+
+// The short decimals read directly are the doubles from_chars gives, to the last bit.
+TEST(ShortDecimal, AgreesWithFromChars) {
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> length(1, 17), digit(0, 9), coin(0, 1);
+  for (int k = 0; k < 200000; ++k) {
+    std::string t = coin(rng) ? "-" : "";
+    const int n = length(rng), point = std::uniform_int_distribution<int>(-1, n)(rng);
+    for (int i = 0; i < n; ++i) {
+      if (i == point) t += '.';
+      t += char('0' + digit(rng));
+    }
+    if (point == n) t += '.';
+    double ours = 0, theirs = 0;
+    const bool taken = exchange::Short_Decimal(t.data(), t.data() + t.size(), ours);
+    ASSERT_EQ(taken, n <= 15) << t;
+    ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), theirs).ec, std::errc()) << t;
+    if (taken) {
+      ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << t << " " << ours << " " << theirs;
+    }
+  }
+  for (const char* bad : {"", "-", ".", "-.", "1e5", "+1", "1.2.3", " 1", "1 ", "0x1"}) {
+    double v = 0;
+    EXPECT_FALSE(exchange::Short_Decimal(bad, bad + std::strlen(bad), v)) << bad;
+  }
+}
+
+// Numbers as Basic reads them, texts beyond ASCII and the 255-character cut.
+TEST_F(GpxTest, NumbersAndTextsAsRead) {
+  struct Number {
+    const char* text;
+    float altitude;
+  };
+  const Number numbers[] = {{"12.5", 12.5f}, {"+5", 5},        {"1e3", 1000},   {"1E+3", 1000}, {"1d3", 1000},
+                            {"&amp;H10", 16},    {"12abc", 12},    {"abc", 0},      {"-.5", -0.5f}, {"1 5", 15},
+                            {"inf", 0},      {"nan", 0},       {"1e400", 0},    {"60000", 0},   {"-49999.5", -49999.5f},
+                            {"\xd9\xa1", 0}, {"  7.25\t", 7.25f}, {"0x10", 0}};
+  QByteArray body = "<trk><trkseg>";
+  for (const Number& n : numbers) body += QByteArray("<trkpt lat=' 1.5' lon='+2'><ele>") + n.text + "</ele></trkpt>";
+  body += "</trkseg></trk>";
+  const QString long300 = QString(300, QChar(0xE9));
+  body += "<wpt lat='1' lon='1'><name>Caf\xc3\xa9 \xc3\xbc</name><cmt>" + long300.toUtf8() + "</cmt></wpt>";
+  Reset_Store();
+  bool ok = false;
+  read(body, false, &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(PointCount, std::int32_t(std::size(numbers)));
+  for (size_t i = 0; i < std::size(numbers); ++i) EXPECT_EQ(PointAltitude[i + 1], numbers[i].altitude) << numbers[i].text;
+  EXPECT_DOUBLE_EQ(PointLat[1], 1.5);
+  EXPECT_DOUBLE_EQ(PointLon[1], 2);
+  EXPECT_EQ(WaypointName[1], QString::fromUtf8("Caf\u00e9 \u00fc"));
+  EXPECT_EQ(WaypointComment[1], long300.left(255));
+  EXPECT_TRUE(messages().isEmpty());
+}
+
+// Data of every kind with a waypoint without position, in another datum, under a comma
+// locale: the schema takes it, and gpsbabel and GDAL read the positions we meant.
+TEST_F(GpxTest, WrittenDocumentPassesSchemaAndReadsBackElsewhere) {
+  exampleDocument();
+  Add_Route(2, QStringLiteral(" Back home "));
+  Add_Waypoint(QStringLiteral("Nowhere"), -9999, -9999);
+  WaypointName[1] = QStringLiteral("Spring & <well>");
+  // The stored positions are in another datum; the file holds them in WGS 84.
+  useDatum(30);
+  for (std::int32_t p = 1; p <= PointCount; ++p) exchange::From_Wgs84(PointLat[size_t(p)], PointLon[size_t(p)]);
+  exchange::From_Wgs84(WaypointLat[1], WaypointLon[1]);
+  std::vector<std::pair<double, double>> wgs;
+  for (std::int32_t p = 1; p <= PointCount; ++p) {
+    double lat = PointLat[size_t(p)], lon = PointLon[size_t(p)];
+    exchange::To_Wgs84(lat, lon);
+    wgs.emplace_back(lat, lon);
+  }
+  double wLat = WaypointLat[1], wLon = WaypointLon[1];
+  exchange::To_Wgs84(wLat, wLon);
+  wgs.emplace_back(wLat, wLon);
+  EXPECT_GT(std::fabs(wLat - WaypointLat[1]), 1e-5);
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  QLocale::setDefault(QLocale(QLocale::German));
+  const QString file = save(QStringLiteral("all.gpx"));
+  std::setlocale(LC_ALL, "C.UTF-8");
+  QLocale::setDefault(QLocale::c());
+  const QByteArray bytes = readFile(file);
+  EXPECT_TRUE(bytes.startsWith("<?xml version='1.0' encoding='UTF-8' standalone='no'?><gpx xmlns=\"http://www.topografix.com/GPX/1/1\""));
+  EXPECT_FALSE(bytes.contains("-9999"));
+  EXPECT_FALSE(bytes.contains("Nowhere"));
+  EXPECT_TRUE(bytes.contains("<name>Back home</name>"));
+  EXPECT_TRUE(bytes.contains("<name>Spring &amp; &lt;well&gt;</name>"));
+  EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d,\\d")).match(QString::fromUtf8(bytes)).hasMatch());
+  if (have("gpsbabel")) {
+    const auto w = babel("-w", "gpx", file);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(cell(w, 1, "Name"), QStringLiteral("Spring & <well>"));
+    EXPECT_NEAR(cell(w, 1, "Latitude").toDouble(), wgs.back().first, 1e-9);
+    EXPECT_NEAR(cell(w, 1, "Longitude").toDouble(), wgs.back().second, 1e-9);
+    EXPECT_EQ(cell(w, 1, "Altitude"), QStringLiteral("812.5"));
+    const auto t = babel("-t", "gpx", file);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_NEAR(cell(t, 2, "Latitude").toDouble(), wgs[1].first, 1e-9);
+    EXPECT_NEAR(cell(t, 2, "Longitude").toDouble(), wgs[1].second, 1e-9);
+    const auto r = babel("-r", "gpx", file);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(cell(r, 1, "Name"), QStringLiteral("Spring"));
+    EXPECT_NEAR(cell(r, 3, "Latitude").toDouble(), wgs[4].first, 1e-9);
+  }
+  if (have("ogrinfo")) {
+    const QString info = run(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), file});
+    EXPECT_TRUE(info.contains(QStringLiteral("Feature Count: 1"))) << info.toStdString();
+    const auto m = QRegularExpression(QStringLiteral("POINT \\(([-0-9.]+) ([-0-9.]+)\\)")).match(info);
+    ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), wgs.back().second, 1e-9);
+    EXPECT_NEAR(m.captured(2).toDouble(), wgs.back().first, 1e-9);
+    EXPECT_TRUE(info.contains(QStringLiteral("name (String) = Spring & <well>"))) << info.toStdString();
+  }
+  // Last, as it needs the published schema from the outside fixtures.
+  SKIP_WITHOUT_SHARED_FIXTURE("schema/gpx-1.1.xsd");
+  QString why;
+  if (have("xmllint")) EXPECT_TRUE(schemaValid(file, &why)) << why.toStdString();
+}
+
+TEST_F(GpxTest, MasksAndBounds) {
+  Add_Route(3, QStringLiteral("R"));
+  Add_Waypoint(QStringLiteral("Far"), -9999, 10);
+  const QByteArray tracksOnly = readFile(save(QStringLiteral("t.gpx"), 2));
+  EXPECT_TRUE(tracksOnly.endsWith("</metadata></gpx>")) << tracksOnly.toStdString();
+  // Bounds over the route only: the waypoint has no position.
+  EXPECT_TRUE(tracksOnly.contains("<bounds minlat=\"-10.030000\" minlon=\"-50.000000\" maxlat=\"-10.010000\" maxlon=\"-50.000000\"/>"))
+      << tracksOnly.toStdString();
+  Reset_Store();
+  const QByteArray empty = readFile(save(QStringLiteral("e.gpx")));
+  EXPECT_TRUE(empty.contains("<bounds minlat=\"0.000000\" minlon=\"0.000000\" maxlat=\"0.000000\" maxlon=\"0.000000\"/>"));
+}
+
+TEST_F(GpxTest, SelectedOnlyWritesTheChosenItems) {
+  Add_Waypoint(QStringLiteral("W1"), 1, 1);
+  Add_Waypoint(QStringLiteral("W2"), 2, 2);
+  Add_Track(3, 5);
+  Add_Track(2, 6);
+  Add_Route(2, QStringLiteral("R1"));
+  Add_Route(3, QStringLiteral("R2"));
+  SelectedWaypointCount = 1;
+  SelectedWaypoints[1] = 2;
+  SelectedPointCount = 0;
+  for (std::int32_t p : {4, 5, 6, 7}) SelectedPoints[size_t(++SelectedPointCount)] = p;  // track 2 and route 1
+  QString error;
+  ASSERT_TRUE(Write_GPX_File(path(QStringLiteral("sel.gpx")), gpx::AllKinds, true, &error)) << error.toStdString();
+  Reset_Store();
+  std::int32_t last = 0;
+  Read_GPX_File(path(QStringLiteral("sel.gpx")), gpx::AllKinds);
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointName[1], QStringLiteral("W2"));
+  EXPECT_EQ(TrackCount, 1);
+  ASSERT_EQ(PointCount, 4);
+  EXPECT_NEAR(PointLat[1], 6.001, 1e-9);
+  EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("R1"));
+  EXPECT_EQ(PointOwner[4], RouteOwnerBase + 1);
+}
+
+TEST_F(GpxTest, OwnFileReadsBackThroughTheDispatcher) {
+  exampleDocument();
+  Add_Track(3, 5);
+  Add_Route(2, QStringLiteral("Second"));
+  WaypointIcon[1] = 200;
+  const QString file = save(QStringLiteral("own.gpx"));
+  const std::int32_t points = PointCount;
+  const QString trackName = TrackName[1];
+  Reset_Store();
+  FormatRead read;
+  ASSERT_TRUE(Program_Format_Table().Named("gpx")->read(file, read));
+  EXPECT_STORE_OK();
+  ASSERT_EQ(WaypointCount, 1);
+  EXPECT_EQ(WaypointIcon[1], 123);
+  EXPECT_EQ(WaypointName[1], QStringLiteral("Spring"));
+  EXPECT_EQ(WaypointComment[1], QStringLiteral("Water"));
+  EXPECT_EQ(WaypointTime[1], 479831400);
+  EXPECT_DOUBLE_EQ(WaypointLat[1], -23.5);
+  // The one-point route "To camp" is not read back.
+  EXPECT_EQ(PointCount, points - 1);
+  EXPECT_EQ(TrackCount, 2);
+  EXPECT_EQ(TrackName[1], trackName);
+  EXPECT_EQ(PointTime[2], 479831740);
+  EXPECT_FLOAT_EQ(PointAltitude[2], 821.5f);
+  EXPECT_EQ(PointOwner[size_t(PointCount)], RouteOwnerBase + 1);
+  EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("Second"));
+  EXPECT_EQ(RouteStops[2].Name, QStringLiteral("Second-2"));
+  EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(GpxTest, ElementCases) {
+  struct Case {
+    const char* what;
+    const char* body;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"wpt without children is kept", "<wpt lat='-23.5' lon='-46.25'/><wpt lat='1' lon='2'><name> A </name></wpt>",
+       [] {
+         ASSERT_EQ(WaypointCount, 2);
+         EXPECT_EQ(WaypointName[1], QStringLiteral("WPT001"));
+         EXPECT_DOUBLE_EQ(WaypointLat[1], -23.5);
+         EXPECT_DOUBLE_EQ(WaypointLon[1], -46.25);
+         EXPECT_EQ(WaypointStyleIndex[1], 3);
+         EXPECT_EQ(WaypointIcon[1], 48);
+         EXPECT_EQ(WaypointName[2], QStringLiteral("A"));
+       }},
+      {"empty name, desc after cmt, big ele, time, sym",
+       "<wpt lat='x' lon='2'><ele>60000</ele><name></name><cmt>c</cmt><desc>d</desc><time>2005-06-24T00:50:24Z</time>"
+       "<sym>House</sym></wpt><wpt lat='1' lon='2'><desc>d</desc><ele>-12.5</ele></wpt>",
+       [] {
+         ASSERT_EQ(WaypointCount, 2);
+         EXPECT_EQ(WaypointName[1], QString());
+         EXPECT_DOUBLE_EQ(WaypointLat[1], 0);
+         EXPECT_EQ(WaypointAltitude[1], 0.0f);
+         EXPECT_EQ(WaypointComment[1], QStringLiteral("c"));
+         EXPECT_EQ(WaypointIcon[1], 31);
+         EXPECT_EQ(WaypointTime[1], Parse_ISO_Time(QStringLiteral("2005-06-24T00:50:24Z")));
+         EXPECT_EQ(WaypointComment[2], QStringLiteral("d"));
+         EXPECT_EQ(WaypointAltitude[2], -12.5f);
+       }},
+      {"two segments make one track; one-point and empty tracks leave nothing",
+       "<trk><name>T</name><trkseg><trkpt lat='1' lon='1'><ele>5</ele></trkpt><trkpt lat='1' lon='2'/><trkpt lat='1' lon='3'/></trkseg>"
+       "<trkseg><trkpt lat='2' lon='1'/><trkpt lat='2' lon='2'/><trkpt lat='2' lon='3'><time>2005-06-24T00:50:24Z</time></trkpt></trkseg></trk>"
+       "<trk><name>one</name><trkseg><trkpt lat='5' lon='5'/></trkseg></trk><trk><trkseg/></trk><trk><name>none</name></trk>",
+       [] {
+         ASSERT_EQ(TrackCount, 1);
+         ASSERT_EQ(PointCount, 6);
+         EXPECT_EQ(TrackName[1], QStringLiteral("T"));
+         EXPECT_EQ(PointAltitude[1], 5.0f);
+         EXPECT_DOUBLE_EQ(PointLon[2], 2);
+         EXPECT_NE(PointTime[6], 0);
+         EXPECT_EQ(PointOwner[6], 1);
+         EXPECT_EQ(PointOwner[7], 0);
+       }},
+      {"routes before tracks still come after them; a one-point route leaves no gap",
+       "<rte><name>A</name><rtept lat='1' lon='1'><name>A1234567890X</name></rtept><rtept lat='1' lon='2'/></rte>"
+       "<rte><name>single</name><rtept lat='9' lon='9'><name>S</name></rtept></rte>"
+       "<rte><desc>from desc</desc><rtept lat='3' lon='1'><sym>Lodging</sym><cmt>c</cmt></rtept><rtept lat='3' lon='2'><ele>7</ele></rtept></rte>"
+       "<trk><trkseg><trkpt lat='0' lon='1'/><trkpt lat='0' lon='2'/></trkseg></trk>",
+       [] {
+         ASSERT_EQ(PointCount, 6);
+         EXPECT_EQ(PointOwner[2], 1);
+         EXPECT_EQ(PointOwner[3], RouteOwnerBase + 1);
+         EXPECT_EQ(PointOwner[5], RouteOwnerBase + 2);
+         EXPECT_EQ(RouteStops[1].Name, QStringLiteral("A123456789"));
+         EXPECT_EQ(RouteStops[1].RouteName, QStringLiteral("A"));
+         EXPECT_EQ(RouteStops[2].Symbol, 48);
+         EXPECT_EQ(RouteStops[3].RouteName, QStringLiteral("from desc"));
+         EXPECT_EQ(RouteStops[3].Symbol, 19);
+         EXPECT_EQ(RouteStops[3].Comment, QStringLiteral("c"));
+         EXPECT_EQ(PointAltitude[6], 7.0f);
+         EXPECT_STORE_OK();
+       }},
+      {"an ele or a time under another element at a point's level sets the last point's, of this track only",
+       "<trk><trkseg><e><ele>1</ele></e><trkpt lat='1' lon='1'/><trkpt lat='1' lon='2'><ele>2</ele></trkpt>"
+       "<e><ele>7</ele><x><ele>8</ele></x></e><e><time>2005-06-24T00:50:24Z</time></e></trkseg></trk>"
+       "<trk><trkseg><e><ele>9</ele></e><trkpt lat='2' lon='1'/><trkpt lat='2' lon='2'/></trkseg></trk>",
+       [] {
+         ASSERT_EQ(PointCount, 4);
+         EXPECT_EQ(PointAltitude[0], 0.0f);
+         EXPECT_EQ(PointAltitude[1], 0.0f);
+         EXPECT_EQ(PointAltitude[2], 7.0f);
+         EXPECT_EQ(PointTime[2], Parse_ISO_Time(QStringLiteral("2005-06-24T00:50:24Z")));
+         EXPECT_EQ(PointAltitude[3], 0.0f);
+         EXPECT_EQ(PointAltitude[4], 0.0f);
+         EXPECT_STORE_OK();
+       }},
+      {"kinds not asked for stay out; other elements are ignored",
+       "<metadata><name>m</name></metadata><extensions><wpt lat='1' lon='1'><name>x</name></wpt></extensions>",
+       [] {
+         EXPECT_EQ(WaypointCount, 0);
+         EXPECT_EQ(TrackCount, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset_Store();
+    bool ok = false;
+    read(c.body, false, &ok);
+    EXPECT_TRUE(ok);
+    c.check();
+    EXPECT_TRUE(messages().isEmpty());
+  }
+}
+
+TEST_F(GpxTest, MaskPointsInMemoryAndManyRoutes) {
+  // Only the kinds asked for; a one-point track already in memory is never touched.
+  Add_Track(1, 3);
+  const QByteArray body = "<wpt lat='1' lon='1'><name>w</name></wpt><trk><trkseg><trkpt lat='1' lon='1'/></trkseg></trk>"
+                          "<trk><trkseg/></trk>";
+  EXPECT_EQ(read(body, false, nullptr, 2), 2);
+  EXPECT_EQ(WaypointCount, 0);
+  EXPECT_EQ(PointCount, 1);
+  EXPECT_EQ(TrackCount, 1);
+  EXPECT_EQ(read(body, false, nullptr, 1), 1);
+  EXPECT_EQ(WaypointCount, 1);
+
+  Reset_Store();
+  QByteArray many;
+  for (int r = 1; r <= 300; ++r)
+    many += QStringLiteral("<rte><name>R%1</name><rtept lat='1' lon='%1'/><rtept lat='2' lon='%1'/></rte>").arg(r).toLatin1();
+  EXPECT_EQ(read(many), 4);
+  ASSERT_EQ(PointCount, 600);
+  EXPECT_EQ(PointOwner[600], RouteOwnerBase + 300);
+  EXPECT_EQ(RouteStops[600].RouteName, QStringLiteral("R300"));
+  EXPECT_STORE_OK();
+}
+
+TEST_F(GpxTest, DamagedFilesKeepWhatWasRead) {
+  // Not well formed after a waypoint and a track: both stay, the route buffered is lost.
+  bool ok = true;
+  read("<?xml version='1.0'?><gpx><wpt lat='1' lon='1'><name>kept</name></wpt>"
+       "<trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='1' lon='2'/></trkseg></trk>"
+       "<rte><rtept lat='1' lon='1'/><rtept lat='1' lon='2'/></rte><wpt></gpx>",
+       true, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(WaypointCount, 1);
+  EXPECT_EQ(PointCount, 2);
+  const QStringList shown = messages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("line"))) << shown[0].toStdString();
+
+  // An external entity is never fetched.
+  const QString secret = path("secret.txt");
+  writeFile(secret, "TOPSECRET");
+  Reset_Store();
+  read(("<?xml version='1.0'?><!DOCTYPE gpx [<!ENTITY x SYSTEM 'file://" + secret.toUtf8() +
+        "'>]><gpx><wpt lat='1' lon='1'><name>&x;</name></wpt></gpx>"),
+       true, &ok);
+  EXPECT_FALSE(ok);
+  for (std::int32_t w = 1; w <= WaypointCount; ++w) EXPECT_FALSE(WaypointName[size_t(w)].contains(QStringLiteral("TOPSECRET")));
+  messages();
+
+  // Deep nesting is refused with a message, no crash.
+  Reset_Store();
+  QByteArray deep = "<gpx>";
+  for (int k = 0; k < 40; ++k) deep += "<a>";
+  read(deep, true, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(messages().size(), 1);
+}
+
+// A damaged file keeps what was read before the fault, and the message counts what stays: a
+// point alone in the track the fault cut goes, as at the track's end, and the open leaves
+// the points the message counts.
+TEST_F(GpxTest, DamagedFilesCountWhatStays) {
+  const QByteArray points = "<trkpt lat='1' lon='1'/><trkpt lat='1' lon='2'/>";
+  struct Case {
+    const char* what;
+    QByteArray body;
+    std::int32_t points, tracks;
+  };
+  const Case cases[] = {
+      {"a track's single point before the fault", "<trk><trkseg>" + points + "</trkseg></trk><trk><trkseg><trkpt lat='2' lon='1'/><x></y>", 2, 1},
+      {"a track begun without points", "<trk><trkseg>" + points + "</trkseg></trk><trk><name>n</name><trkseg><x></y>", 2, 1},
+      {"two points of a track cut", "<trk><trkseg>" + points + "</trkseg></trk><trk><trkseg>" + points + "<x></y>", 4, 2},
+      {"in a point's child", "<trk><trkseg>" + points + "<trkpt lat='3' lon='3'><ele>5</ele><time></x>", 3, 1},
+  };
+  const QString file = path("cut.gpx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray document = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1'>" + c.body;
+    // Read alone, in one run and in parts: the same store and message.
+    const Stored alone = stored(document, false, false, true);
+    EXPECT_FALSE(alone.ok);
+    ASSERT_EQ(alone.shown.size(), 1);
+    const QString counted = QStringLiteral("%1 points").arg(c.points);
+    EXPECT_TRUE(alone.shown[0].contains(counted)) << alone.shown[0].toStdString();
+    EXPECT_EQ(std::int32_t(alone.points.size()) - 1, c.points);
+    Expect_Same_Store(stored(document, false, true, true), alone);
+    Expect_Same_Store(stored(document, true, true, true), alone);
+    // Through the open: the points the message counts stay.
+    Reset_Store();
+    writeFile(file, document);
+    EXPECT_FALSE(Open_Data_File(OpenRequest{{file}, true}, false));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(counted)) << shown[0].toStdString();
+    EXPECT_EQ(PointCount, c.points);
+    EXPECT_EQ(TrackCount, c.tracks);
+    EXPECT_STORE_OK();
+  }
+}
+
+// Documents whose track points the work of the parts might read otherwise than the reader:
+// texts, numbers, times, names, namespaces, nesting and faults within points.
+struct Track_Case {
+  const char* what;
+  QByteArray body;
+};
+std::vector<Track_Case> Tricky_Track_Documents() {
+  QByteArray plain;
+  for (int i = 1; i <= 12; ++i)
+    plain += "\n  <trkpt lat='" + QByteArray::number(i * 1.5) + "' lon='-" + QByteArray::number(i) + "'><ele>" +
+             QByteArray::number(i * 3) + "</ele><time>2021-03-0" + QByteArray::number(i % 9 + 1) + "T10:20:3" +
+             QByteArray::number(i % 10) + "Z</time></trkpt>";
+  QByteArray deep = "<trkpt lat='1' lon='2'>";
+  for (int k = 0; k < 30; ++k) deep += "<e>";
+  return {
+      {"tracks, a track of one point, a name after the points",
+       "<trk><name>a</name><trkseg>" + plain + "</trkseg></trk><trk><trkseg><trkpt lat='5' lon='5'/></trkseg></trk>" +
+           "<trk><trkseg>" + plain + "</trkseg><name>late</name></trk>"},
+      {"texts with tabs, line breaks and blanks; numbers and times in other forms",
+       "<trk><trkseg>" + plain + "<trkpt lon='+2.5' lat='-1e1'><ele>\t 12.5\n</ele><time> 2020-01-02T03:04:05.5+02:00 </time></trkpt>" +
+           "<trkpt lat='x' lon='1,5'><ele>1e3</ele><time>2020-02-30T00:00:00Z</time></trkpt>" +
+           "<trkpt lat='3' lon='4'><ele>99999</ele><time>20 Jan 2020</time></trkpt>" +
+           "<trkpt lat='3' lon='4'><ELE>7</ELE><Time>2019-05-06T07:08:09-0130</Time></trkpt>" + plain + "</trkseg></trk>"},
+      {"names beyond ASCII, repeated and nested children",
+       "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'><t\xC4\xB1me>2020-01-02T03:04:05Z</t\xC4\xB1me><\xC3\xA9le>4</\xC3\xA9le></trkpt>" +
+           "<trkpt lat='1' lon='2'><ele>1</ele><ele>2<b/>3</ele><extensions><x><ele>9</ele></x></extensions></trkpt>" +
+           plain + "</trkseg></trk>"},
+      {"a namespace declared within a point",
+       "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'><e xmlns='urn:e'><ele>5</ele></e><ele>6</ele></trkpt>" + plain +
+           "</trkseg></trk>"},
+      {"nested deeper than the reader keeps, within a point", "<trk><trkseg>" + plain + deep + plain},
+      {"a fault after points", "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'></trkseg>" + plain + "</trkseg></trk>"},
+      {"a fault after a track's first point",
+       "<trk><trkseg>" + plain + "</trkseg></trk><trk><trkseg><trkpt lat='1' lon='2'/>\n<trkpt lat='1' lon='2'></trkseg>"},
+      {"an ele and a time under other elements at a point's level",
+       "<trk><trkseg>" + plain + "<e><ele>7</ele><x><ele>8</ele></x></e>" + plain + "<e><time>2020-01-02T03:04:05Z</time></e>" +
+           plain + "</trkseg></trk>"},
+      // Points after points, where the reader may take them from their bytes: the forms it
+      // takes, and those it must leave to the parser.
+      {"points in the forms read from their bytes",
+       "<trk><trkseg>" + plain + "\n<trkpt lat = \"1.5\"\tlon='-2' ><ele>5</ele>\n <sat>7</sat><time>2021-03-01T10:20:30Z</time></trkpt>" +
+           "<trkpt lon='3' lat='4'/>\t<trkpt lat='5' lon='6'><ELE>8</ELE><Time>2020-01-02T03:04:05+01:00</Time><ele></ele></trkpt>" +
+           "<trkpt lat='+7.25' lon='1e2'><ele>x</ele><time>20 Jan</time><trkpt>9</trkpt></trkpt>\r\n<trkpt lat='9'\r\n lon='8'>" +
+           "\r\n  <ele>3</ele>\r\n  <time>2021-03-01T10:20:30Z</time>\r\n</trkpt>\r<trkpt lat='7' lon='6'>\r</trkpt>" + plain +
+           "</trkseg></trk>"},
+      {"points in forms left to the parser",
+       "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'><ele> 5</ele></trkpt><trkpt lat='1' lon='2'><ele>&#53;</ele></trkpt>" +
+           "<trkpt lat='1' lon='2'><ele><![CDATA[6]]></ele></trkpt><trkpt lat='&#49;' lon='2'/><trkpt lat='1\t' lon='2'/>" +
+           "<trkpt lat='1' lon='2'><ele/><time>2021-03-01T10:20:30Z</time></trkpt><trkpt lat='1' lon='2' e='3'/>" +
+           "<trkpt LAT='4' lon='2'/><trkpt lat='1' lon='2'><!-- c --><ele>7</ele></trkpt><trkpt lat='1' lon='2'><e a='1'>8</e></trkpt>" +
+           "<trkpt lat='1' lon='2'><\xC3\xA9le>4</\xC3\xA9le><ele>9\xC2\xB0</ele></trkpt>\r\n<trkpt lat='2' lon='3'/>\r\n" + plain +
+           "</trkseg></trk>"},
+      {"points within a comment and a section, after a point",
+       "<trk><trkseg>" + plain + "<!-- </trkpt> <trkpt lat='1' lon='2'></trkpt> --><![CDATA[</trkpt> <trkpt lat='3' lon='4'></trkpt>]]>" +
+           plain + "</trkseg></trk>"},
+      {"a point named twice after points", "<trk><trkseg>" + plain + " <trkpt lat='1' lat='2'/>" + plain + "</trkseg></trk>"},
+      {"a point without a blank between its attributes", "<trk><trkseg>" + plain + " <trkpt lat='1'lon='2'/>" + plain + "</trkseg></trk>"},
+      {"a point whose end tag is another's", "<trk><trkseg>" + plain + " <trkpt lat='1' lon='2'><ele>1</ele></trkseg>" + plain + "</trkseg></trk>"},
+  };
+}
+
+// Track points read where the parts of a large file are parsed land in the store as one
+// run puts them there, texts, numbers, times, names and faults alike.
+TEST_F(GpxTest, TrackPointsReadInPartsAreThoseOfOneRun) {
+  for (const Track_Case& c : Tricky_Track_Documents()) {
+    SCOPED_TRACE(c.what);
+    const Stored one = stored(c.body, false);
+    EXPECT_GT(one.points.size(), 12u);
+    Expect_Same_Store(stored(c.body, true), one);
+  }
+}
+
+// In one run the work of the parts takes the track points too: the store, the messages and
+// the faults are those of the reader taking every element itself, for damaged files too.
+TEST_F(GpxTest, TrackPointsTakenWholeInOneRunAreThoseOfTheReader) {
+  for (const Track_Case& c : Tricky_Track_Documents()) {
+    SCOPED_TRACE(c.what);
+    Expect_Same_Store(stored(c.body, false), stored(c.body, false, false));
+  }
+  // Cut at every byte: faults before, within and after points, after a point's first child.
+  const QByteArray whole =
+      "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1'><trk><name>a</name><trkseg>\n"
+      "<trkpt lat='1' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time></trkpt>\n"
+      "<trkpt lat='2' lon='3'><extensions><x>1</x></extensions><ele> 4 </ele></trkpt><trkpt lat='3' lon='4'/>"
+      "</trkseg></trk><wpt lat='5' lon='6'><name>w</name></wpt></gpx>";
+  for (qsizetype n = 0; n <= whole.size(); ++n) {
+    SCOPED_TRACE(n);
+    const QByteArray cut = whole.left(n);
+    Expect_Same_Store(stored(cut, false, true, true), stored(cut, false, false, true));
+  }
+}
+
+// Points with extensions under prefixes the root declares, as fitness devices write them,
+// nested within and beyond the depth the reader keeps, and names under prefixes not
+// declared there or reserved: read from their bytes, in parts, or by the reader alone, they
+// give the same store and the same faults.
+TEST_F(GpxTest, ExtensionsReadAsTheReaderReads) {
+  const QByteArray head = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' "
+                          "xmlns:tpx='http://www.garmin.com/xmlschemas/TrackPointExtension/v1' version='1.1'><trk><trkseg>\n";
+  QByteArray points;
+  for (int i = 1; i <= 6; ++i)
+    points += "<trkpt lat='" + QByteArray::number(i) + "' lon='2'><ele>" + QByteArray::number(i * 2) +
+              "</ele><time>2021-03-01T10:20:3" + QByteArray::number(i) + "Z</time><extensions>\n <tpx:TrackPointExtension>"
+              "<tpx:hr>9" + QByteArray::number(i) + "</tpx:hr><tpx:cad>0</tpx:cad></tpx:TrackPointExtension>\n</extensions></trkpt>\n";
+  auto nested = [](int depth) { return QByteArray("<e>").repeated(depth) + "1" + QByteArray("</e>").repeated(depth); };
+  for (const QByteArray& within :
+       {QByteArray("<tpx:ele>7</tpx:ele><tpx:time>2020-01-02T03:04:05Z</tpx:time>"), nested(26), nested(27),
+        QByteArray("<ele><tpx:x>1</tpx:x></ele>"), QByteArray("<foo:x>1</foo:x>"), QByteArray("<xml:x>1</xml:x>"),
+        QByteArray("<tpx:x>1</tpx:y>"), QByteArray("<tpx:>1</tpx:>")}) {
+    SCOPED_TRACE(within.toStdString());
+    const QByteArray document = head + points + "<trkpt lat='8' lon='9'>" + within + "</trkpt>\n" + points + "</trkseg></trk></gpx>";
+    const Stored alone = stored(document, false, false, true);
+    EXPECT_GE(alone.points.size(), 7u);
+    Expect_Same_Store(stored(document, false, true, true), alone);
+    Expect_Same_Store(stored(document, true, true, true, 256), alone);
+  }
+}
+
+// The shapes other programs write: points closing themselves, the GPX elements under a
+// prefix, extensions declaring their own namespaces in each point, texts holding blanks,
+// namespaces declared on tracks and segments; and near forms that must be left to the
+// parser, faults among them. Read from their bytes, in parts, or by the reader alone, they
+// give the same store and the same faults.
+TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
+  // Twelve points of a form, %1 their number.
+  auto run = [](const char* form, int from = 1) {
+    QByteArray out;
+    for (int i = from; i < from + 12; ++i) out += QString::fromLatin1(form).arg(i).toLatin1() + '\n';
+    return out;
+  };
+  const QByteArray gpx = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>\n",
+                   prefixed = "<?xml version='1.0'?><gpx:gpx xmlns:gpx='http://www.topografix.com/GPX/1/1' version='1.1'>\n";
+  const QByteArray plain = run("<trkpt lat='%1.5' lon='-%1'><ele>%1</ele><time>2021-03-01T10:20:%1Z</time></trkpt>");
+  const QByteArray closed = run("<trkpt lat=\"%1.25\" lon=\"2\"/>");
+  const QByteArray underPrefix =
+      run("<gpx:trkpt lat='%1' lon='2'><gpx:ele>%1</gpx:ele><gpx:time>2021-03-01T10:20:%1Z</gpx:time></gpx:trkpt>");
+  const QByteArray ownNamespace =
+      run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><ns3:TrackPointExtension "
+          "xmlns:ns3='http://www.garmin.com/xmlschemas/TrackPointExtension/v1'><ns3:hr>%1</ns3:hr>"
+          "</ns3:TrackPointExtension><e xmlns=\"urn:e\" xmlns:f='urn:f'><f:g>1</f:g></e></extensions></trkpt>");
+  const QByteArray blanks = run("<trkpt lat='%1' lon='2'><name>Point %1</name><desc> a\tb\nc </desc><ele> %1 </ele>"
+                                "<time>\t2021-03-01T10:20:%1Z\n</time><cmt> </cmt></trkpt>");
+  struct Case {
+    const char* what;
+    QByteArray document;
+  };
+  auto track = [&](const QByteArray& within) { return gpx + "<trk><trkseg>\n" + plain + within + plain + "</trkseg></trk></gpx>"; };
+  std::vector<Case> cases = {
+      {"points closing themselves", track(closed + "<trkpt lat='1' lon='2' />\n<trkpt lon='3' lat='4'\n/>\n" + closed)},
+      {"the GPX elements under a prefix",
+       prefixed + "<gpx:trk><gpx:name>a b</gpx:name><gpx:trkseg>\n" + underPrefix +
+           run("<gpx:trkpt lat='%1' lon='3'/>") + underPrefix + "</gpx:trkseg></gpx:trk></gpx:gpx>"},
+      {"extensions declaring their own namespaces", track(ownNamespace)},
+      {"texts holding blanks, tabs and line feeds", track(blanks)},
+      {"texts beyond ASCII and references in names, descriptions and extensions",
+       track(run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 &amp; \xE6\x9D\xB1\xE4\xBA\xAC %1</name>"
+                 "<desc>&lt;a&gt; &quot;b&apos; \xC2\x80\xEF\xBC\xA1\xED\x9F\xBF</desc><extensions><ele>&amp;</ele></extensions>"
+                 "<ele>%1</ele></trkpt>"))},
+      {"namespaces declared on tracks and segments",
+       gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
+           run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
+           "<trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + ownNamespace + "</trkseg></trk></gpx>"},
+      // Left to the parser.
+      {"a namespace declared on a point", track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>3</p:ele></trkpt>"))},
+      {"a prefix declared in an earlier point or element only",
+       track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
+      {"a prefix declared in an earlier element only",
+       track(ownNamespace + "<trkpt lat='1' lon='2'><e xmlns:p='urn:p'><p:f>1</p:f></e><p:g>2</p:g></trkpt>\n" + ownNamespace)},
+      {"a prefix undeclared as empty", track("<trkpt lat='1' lon='2'><e xmlns:p=''><p:f/></e></trkpt>\n")},
+      {"the xml prefix and the namespaces of xml declared",
+       track("<trkpt lat='1' lon='2'><e xmlns:xml='http://www.w3.org/XML/1998/namespace'>1</e></trkpt>\n"
+             "<trkpt lat='1' lon='2'><e xmlns:p='http://www.w3.org/2000/xmlns/'>1</e></trkpt>\n" + plain +
+             "<trkpt lat='1' lon='2'><e xmlns:xmlp='urn:x'><xmlp:f>1</xmlp:f></e></trkpt>\n")},
+      {"a prefix declared twice in a tag", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' xmlns:p='urn:b'>1</e></trkpt>\n")},
+      {"a declaration with an attribute", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' p:a='1'>1</e></trkpt>\n")},
+      {"a carriage return in a text", track(run("<trkpt lat='%1' lon='2'><ele>\r%1</ele><name>a\r\nb</name></trkpt>"))},
+      {"characters of four bytes, bytes that are no UTF-8 and references of other kinds",
+       track(run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 %1</name></trkpt>") +
+             "<trkpt lat='1' lon='2'><name>&#233;&#x1F600;</name><desc>\xEF\xBB\xBF</desc></trkpt>\n" +
+             "<trkpt lat='1' lon='2'><ele>5&amp;</ele><time>\xC2\xA0" "2021-03-01T10:20:30Z</time></trkpt>\n" + plain +
+             "<trkpt lat='1' lon='2'><name>\xED\xA0\x80</name></trkpt>\n")},
+      {"a reference never declared after points", track("<trkpt lat='1' lon='2'><name>&nbsp;</name></trkpt>\n")},
+      {"bytes beyond ASCII in a document of another encoding",
+       "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
+       "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
+      {"bytes beyond ASCII in a Latin-1 document",
+       "<?xml version='1.0' encoding='ISO-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
+       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9</name></trkpt>") + plain +
+       "</trkseg></trk></gpx>"},
+      {"a point under a prefix never declared", track("<q:trkpt lat='1' lon='2'/>\n" + closed)},
+      {"a point closed under another name",
+       prefixed + "<gpx:trk><gpx:trkseg>\n" + underPrefix + "<gpx:trkpt lat='1' lon='2'></trkpt>\n" + underPrefix +
+           "</gpx:trkseg></gpx:trk></gpx:gpx>"},
+      {"a point closing itself amiss", track(closed + "<trkpt lat='1' lon='2'/ >\n" + closed)},
+  };
+  // Bytes that are no UTF-8 or no character of XML, each after points read from bytes: too
+  // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF.
+  for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
+                            "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80"})
+    cases.push_back({bytes, track(QByteArray("<trkpt lat='1' lon='2'><name>a") + bytes + "</name></trkpt>\n")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
+    const Stored alone = stored(c.document, false, false, true);
+    EXPECT_GE(alone.points.size(), 13u);
+    Expect_Same_Store(stored(c.document, false, true, true), alone);
+    Expect_Same_Store(stored(c.document, true, true, true, 256), alone);
+  }
+}
+
+// A document larger than the pieces a file is read in, its points in every form above, so
+// that points stand across the pieces' and the parts' edges: read from their bytes or by the
+// parser, in one run and in parts of a few points, it gives what the reader gives alone.
+TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
+  QByteArray body = "<trk><name>long</name><trkseg>";
+  const std::vector<Track_Case> cases = Tricky_Track_Documents();
+  for (int round = 0; body.size() < 700'000; ++round) {
+    // Those without a fault or a namespace of their own, which would leave the whole file
+    // to one parse.
+    for (const Track_Case& c : {cases[0], cases[1], cases[7], cases[8], cases[9], cases[10]}) {
+      // Their points, without the tracks around them.
+      const qsizetype from = c.body.indexOf("<trkpt"), to = c.body.lastIndexOf("</trkpt>") + 8;
+      body += c.body.mid(from, to - from);
+    }
+    body += round % 2 ? "\n" : "</trkseg><trkseg>";
+  }
+  body += "</trkseg></trk>";
+  const Stored alone = stored(body, false, false);
+  EXPECT_TRUE(alone.ok);
+  EXPECT_GT(alone.points.size(), 5'000u);
+  Expect_Same_Store(stored(body, false), alone);
+  Expect_Same_Store(stored(body, true, true, false, 4096), alone);
+  // Asked again only further on after points it left, as a file is read.
+  retryBytes_ = SaxParts().retryBytes;
+  Expect_Same_Store(stored(body, false), alone);
+  Expect_Same_Store(stored(body, true, true, false, 4096), alone);
+}
+
+// The fixtures of other programs read to what gpsbabel lists of them, less the tracks and
+// routes of one point.
+TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
+  if (!have("gpsbabel")) GTEST_SKIP() << "gpsbabel not installed";
+  SKIP_WITHOUT_FIXTURE("expertgps.gpx");
+  SKIP_WITHOUT_FIXTURE("gdb-sample.gpx");
+  // In one run, and in parts side by side cut after every track point.
+  const SaxParts saved = Sax_Parts();
+  for (const bool inParts : {false, true})
+  for (const char* name : {"expertgps.gpx", "gdb-sample.gpx"}) {
+    SCOPED_TRACE(std::string(name) + (inParts ? " in parts" : " in one run"));
+    Sax_Parts() = saved;
+    if (inParts) {
+      Sax_Parts().smallestFile = 0;
+      Sax_Parts().headBytes = 1;
+      Sax_Parts().partBytes = 1;
+      Sax_Parts().threads = 4;
+    }
+    Reset_Store();
+    file_ = fixture(name);
+    std::int32_t last = 0;
+    bool ok = false;
+    Read_GPX_File(file_, gpx::AllKinds, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_STORE_OK();
+    const auto w = babel("-w", "gpx", fixture(name));
+    ASSERT_EQ(std::int32_t(w.size()) - 1, WaypointCount);
+    for (std::int32_t k = 1; k <= WaypointCount; ++k) {
+      EXPECT_EQ(WaypointName[size_t(k)], cell(w, size_t(k), "Name")) << k;
+      EXPECT_NEAR(WaypointLat[size_t(k)], cell(w, size_t(k), "Latitude").toDouble(), 1e-9);
+      EXPECT_NEAR(WaypointLon[size_t(k)], cell(w, size_t(k), "Longitude").toDouble(), 1e-9);
+      const QString alt = cell(w, size_t(k), "Altitude");
+      if (!alt.isEmpty()) EXPECT_NEAR(WaypointAltitude[size_t(k)], alt.toDouble(), 0.051);
+    }
+    // Our track points, in order, are gpsbabel's less those of one-point tracks.
+    const auto t = babel("-t", "gpx", fixture(name));
+    const std::int32_t trackPoints = Track_Point_Count();
+    size_t row = 1;
+    for (std::int32_t p = 1; p <= trackPoints; ++p) {
+      while (row < t.size() && std::fabs(cell(t, row, "Latitude").toDouble() - PointLat[size_t(p)]) > 1e-9) ++row;
+      ASSERT_LT(row, t.size()) << "point " << p;
+      EXPECT_NEAR(cell(t, row, "Longitude").toDouble(), PointLon[size_t(p)], 1e-9);
+      ++row;
+    }
+    const auto r = babel("-r", "gpx", fixture(name));
+    ASSERT_EQ(std::int32_t(r.size()) - 1, PointCount - trackPoints);
+    for (std::int32_t k = 1; k <= PointCount - trackPoints; ++k) {
+      EXPECT_EQ(RouteStops[size_t(k)].Name, cell(r, size_t(k), "Name").left(10));
+      EXPECT_NEAR(PointLat[size_t(trackPoints + k)], cell(r, size_t(k), "Latitude").toDouble(), 1e-9);
+    }
+  }
+  Sax_Parts() = saved;
+  EXPECT_EQ(Track_Point_Count(), 744);
+  EXPECT_EQ(TrackCount, 6);
+}
+
+}  // namespace
