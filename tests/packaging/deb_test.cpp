@@ -2,6 +2,7 @@
 // verdict.
 
 #include "packaging_fixture.h"
+#include "qlr_version.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST_F(DebianPackage, EachHoldsItsPartOfTheInstalledTree) {
       "./usr/share/mime/packages/" + kId + ".xml",
       "./usr/share/icons/hicolor/scalable/apps/" + kId + ".svg",
       "./usr/share/man/man1/qlr.1.gz",
-      "./lib/udev/rules.d/60-qlr-garmin.rules",
+      "." QLR_UDEV_RULES_DIR "/60-qlr-garmin.rules",
       "./usr/share/qlr/ref_guide_en.html",
   };
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
@@ -217,6 +218,32 @@ TEST_F(DebianPackage, EachHoldsItsPartOfTheInstalledTree) {
     for (const QString& path : expected[package])
       for (const QString& other : debs_->keys())
         EXPECT_EQ(listed[other].contains(path), other == package) << path.toStdString() << " in " << other.toStdString();
+}
+
+// One version everywhere: the program's --version, each package's and the metainfo's release,
+// and the metainfo sends suggestions where the About box does.
+TEST_F(DebianPackage, ProgramPackagesAndMetainfoGiveOneVersion) {
+  QTemporaryDir root;
+  for (const QString& package : {kLibraryPackage, QStringLiteral("qlr")})
+    ASSERT_EQ(Run_Program("dpkg-deb", {"-x", deb(package), root.path()}).code, 0) << package.toStdString();
+  const Ran program = Run_Program(root.filePath("usr/bin/qlr"), {"--version"});
+  ASSERT_EQ(program.code, 0) << program.err.toStdString();
+  const QRegularExpressionMatch said = QRegularExpression("^qlr (\\S+)\n$").match(program.out);
+  ASSERT_TRUE(said.hasMatch()) << program.out.toStdString();
+  const QString version = said.captured(1);
+  EXPECT_EQ(version, QLatin1String(QLR_PROGRAM_VERSION));
+  for (const QString& package : debs_->keys()) EXPECT_EQ(field(package, "Version"), version) << package.toStdString();
+  QFile metainfo(root.filePath("usr/share/metainfo/" + kId + ".metainfo.xml"));
+  ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(metainfo.readAll());
+  const QRegularExpression release("<release version=\"([^\"]*)\"");
+  QStringList releases;
+  for (auto it = release.globalMatch(text); it.hasNext();) releases << it.next().captured(1);
+  ASSERT_FALSE(releases.isEmpty()) << text.toStdString();
+  EXPECT_EQ(releases.first(), version) << "the newest release comes first";
+  EXPECT_TRUE(text.contains("<url type=\"bugtracker\">" QLR_ISSUES_ADDRESS "</url>")) << text.toStdString();
+  const Ran changelog = Run_Program("gzip", {"-dc", root.filePath("usr/share/doc/qlr/changelog.gz")});
+  EXPECT_TRUE(changelog.out.startsWith("qlr (" + version + ") ")) << changelog.out.left(200).toStdString();
 }
 
 // lintian, as Debian's archive runs it on each package: no error and no warning. The notes

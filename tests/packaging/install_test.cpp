@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 namespace {
@@ -112,8 +113,11 @@ TEST_F(Installed, HoldsNoPathOfTheBuildTree) {
 }
 
 TEST_F(Installed, IconComesInEveryThemeSize) {
-  const QImage scalable(dest("usr/share/icons/hicolor/scalable/apps/" + kId + ".svg"));
-  EXPECT_FALSE(scalable.isNull());
+  // Read by Qt's SVG renderer itself: the image plugin for SVG is a package of its own on
+  // some releases.
+  const QSvgRenderer scalable(dest("usr/share/icons/hicolor/scalable/apps/" + kId + ".svg"));
+  EXPECT_TRUE(scalable.isValid());
+  EXPECT_EQ(scalable.defaultSize().width(), scalable.defaultSize().height());
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString path = dest(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/").arg(size) + kId + ".png");
     const QImage png(path);
@@ -133,7 +137,8 @@ TEST_F(Installed, DesktopFilesPassTheirValidators) {
   };
   const std::vector<Case> cases = {
       {"desktop-file-validate", {dest("usr/share/applications/" + kId + ".desktop")}},
-      {"appstreamcli", {"validate", "--pedantic", dest("usr/share/metainfo/" + kId + ".metainfo.xml")}},
+      // The addresses are not fetched: the tests have no network (lintian does not fetch them either).
+      {"appstreamcli", {"validate", "--pedantic", "--no-net", dest("usr/share/metainfo/" + kId + ".metainfo.xml")}},
   };
   for (const Case& c : cases) {
     const Ran r = Run_Program(c.program, c.args);
@@ -248,7 +253,7 @@ TEST_F(Installed, FileManagerOpensOurKindsWithTheProgram) {
 // it, else a test run of udev in a mount namespace of the test's own that shows it our rule
 // in place of the system's (no root needed, only the user namespaces of the kernel).
 TEST_F(Installed, GarminRuleIsTakenByUdev) {
-  const QString rule = dest("lib/udev/rules.d/60-qlr-garmin.rules");
+  const QString rule = dest(QStringLiteral(QLR_UDEV_RULES_DIR "/60-qlr-garmin.rules").mid(1));
   QFile f(rule);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rule.toStdString();
   const QString text = QString::fromUtf8(f.readAll());
@@ -262,7 +267,10 @@ TEST_F(Installed, GarminRuleIsTakenByUdev) {
   // The README sends only those who build from source to the rule; nobody writes it by hand.
   QFile readme(QStringLiteral(QLR_SOURCE_DIR "/README.md"));
   ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(readme.readAll().contains("/etc/udev/rules.d/51-garmin.rules"));
+  const QByteArray guide = readme.readAll();
+  EXPECT_FALSE(guide.contains("/etc/udev/rules.d/51-garmin.rules"));
+  // It names the folder where this release's package puts the rule.
+  EXPECT_TRUE(guide.contains("`" QLR_UDEV_RULES_DIR "`")) << QLR_UDEV_RULES_DIR;
 
   const QString udevadm = QStandardPaths::findExecutable("udevadm", {"/usr/bin", "/bin", "/usr/sbin", "/sbin"});
   ASSERT_FALSE(udevadm.isEmpty()) << "udevadm (Debian's udev) is needed";
