@@ -71,14 +71,18 @@ TEST_F(DebianPackage, ControlNamesItsDependenciesAndScripts) {
   // The program's: computed from the shared libraries it links, with their versions, and the
   // library it loads at run time, of its own version (so that apt install qlr brings it).
   const QString depends = field("qlr", "Depends");
-  for (const char* package : {"libc6 (>=", "libqt6core6 (>=", "libqt6widgets6 (>=", "libqt6svg6 (>=",
-                              "libqt6serialport6 (>=", "libusb-1.0-0 (>=", "libexpat1 (>="})
-    EXPECT_TRUE(depends.contains(QLatin1String(package))) << package << " in: " << depends.toStdString();
+  // A library package by its name, or by the name Debian 13 gave it for 64-bit time ("t64").
+  auto names = [](const QString& text, const char* package) {
+    return text.contains(QRegularExpression(QStringLiteral("(^|, )%1(t64)? \\(>=").arg(QRegularExpression::escape(QLatin1String(package)))));
+  };
+  for (const char* package : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6svg6", "libqt6serialport6", "libusb-1.0-0",
+                              "libexpat1"})
+    EXPECT_TRUE(names(depends, package)) << package << " in: " << depends.toStdString();
   EXPECT_TRUE(depends.contains(kLibraryPackage + " (= " QLR_VERSION ")")) << depends.toStdString();
   // The library's, from what it and the drawing library link.
   const QString libraryDepends = field(kLibraryPackage, "Depends");
-  for (const char* package : {"libc6 (>=", "libqt6gui6 (>="})
-    EXPECT_TRUE(libraryDepends.contains(QLatin1String(package))) << package << " in: " << libraryDepends.toStdString();
+  for (const char* package : {"libc6", "libqt6gui6"})
+    EXPECT_TRUE(names(libraryDepends, package)) << package << " in: " << libraryDepends.toStdString();
   EXPECT_FALSE(libraryDepends.contains(QRegularExpression("(^|, )qlr( |,|$)"))) << "a library never needs the program";
   EXPECT_EQ(field(kDevelopmentPackage, "Depends"), kLibraryPackage + " (= " QLR_VERSION ")");
 

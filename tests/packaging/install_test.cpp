@@ -304,15 +304,28 @@ bool Toolchain_Marks_Control_Flow() {
   return Run_Program("readelf", {"-n", program}).out.contains("IBT");
 }
 
+// Whether the toolchain can mark a program for branch protection (BTI and PAC, an AArch64
+// item that no program of another processor has); hardening-check asks for it from Debian 13
+// on, and is then not asked for it where no mark can be made.
+bool Toolchain_Marks_Branch_Protection() {
+  QTemporaryDir folder;
+  const QString source = folder.filePath("t.c"), program = folder.filePath("t");
+  if (!Write_Bytes(source, "int main(void) { return 0; }\n")) return false;
+  if (Run_Program("cc", {"-mbranch-protection=standard", source, "-o", program}).code != 0) return false;
+  return Run_Program("readelf", {"-n", program}).out.contains("AArch64 feature: BTI, PAC");
+}
+
 // The program and both libraries built hardened as Debian's packages are: hardening-check
 // passes every item it can check (fortified calls, stack protector and clash probes,
 // read-only relocations with immediate binding, a position-independent program,
-// control-flow protection where the toolchain can mark it).
+// control-flow and branch protection where the toolchain can mark them).
 TEST_F(Installed, ProgramAndLibrariesAreHardened) {
   const QString check = QStandardPaths::findExecutable("hardening-check");
   ASSERT_FALSE(check.isEmpty()) << "hardening-check (Debian's devscripts) is needed";
   QStringList options;
   if (!Toolchain_Marks_Control_Flow()) options << "--nocfprotection";
+  if (Run_Program(check, {"--help"}).out.contains("nobranchprotection") && !Toolchain_Marks_Branch_Protection())
+    options << "--nobranchprotection";
   struct Case {
     QString file;
     QStringList options;
@@ -374,7 +387,9 @@ TEST_F(Installed, SaysItsLicence) {
   EXPECT_TRUE(text(dest("usr/share/metainfo/" + kId + ".metainfo.xml")).contains("<project_license>GPL-3.0-or-later</project_license>"));
   const QString licence = text(QStringLiteral(QLR_SOURCE_DIR "/LICENSE"));
   EXPECT_TRUE(licence.contains("GNU GENERAL PUBLIC LICENSE") && licence.contains("Version 3, 29 June 2007"));
-  if (QFile::exists("/usr/share/common-licenses/GPL-3")) EXPECT_EQ(licence, text("/usr/share/common-licenses/GPL-3"));
+  if (QFile::exists("/usr/share/common-licenses/GPL-3")) {
+    EXPECT_EQ(licence, text("/usr/share/common-licenses/GPL-3"));
+  }
 }
 
 // The header and library as another developer gets them: a C program built against the
