@@ -56,10 +56,14 @@ std::vector<FileFormat> programRows() {
   using namespace format_holds;
   constexpr unsigned data = Waypoints | Tracks | Routes;
   std::vector<FileFormat> rows;
-  auto add = [&rows](FileFormat f) -> FileFormat& { return rows.emplace_back(std::move(f)); };
+  auto add = [&rows](const char* name) -> FileFormat& {
+    FileFormat& f = rows.emplace_back();
+    f.name = QString::fromLatin1(name);
+    return f;
+  };
 
   {
-    FileFormat& f = add({.name = "native"});
+    FileFormat& f = add("native");
     f.openKinds = {".qlr"};
     f.status = {3, {}};
     f.read = [](std::int32_t& lastTrack, FormatRead& r) {
@@ -75,7 +79,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/x-qlr";
   }
   {
-    FileFormat& f = add({.name = "compressed"});
+    FileFormat& f = add("compressed");
     f.openKinds = {".qlz", ".gz"};
     f.compressed = true;
     f.saveEndings = {"qlz", ".gz"};
@@ -85,7 +89,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/x-qlr-compressed";
   }
   {
-    FileFormat& f = add({.name = "text"});
+    FileFormat& f = add("text");
     f.openKinds = {".txt"};
     f.status = {8, {}};
     f.read = plainReader(::Read_Text_File);  // any version, or Waypoint+
@@ -101,7 +105,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "waypointplus"});
+    FileFormat& f = add("waypointplus");
     f.chosenEndings = {"txt"};
     f.anyName = f.replacedWhole = true;
     f.write = [](std::int32_t) {
@@ -112,7 +116,7 @@ std::vector<FileFormat> programRows() {
     f.holds = Waypoints;
   }
   {
-    FileFormat& f = add({.name = "kml"});
+    FileFormat& f = add("kml");
     f.openKinds = {".kml"};
     f.status = {61, {}};
     f.statusDots = false;
@@ -129,14 +133,14 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/vnd.google-earth.kml+xml";
   }
   {
-    FileFormat& f = add({.name = "catalog"});  // a project of vector maps
+    FileFormat& f = add("catalog");  // a project of vector maps
     f.openKinds = {".pjc"};
     f.read = [](std::int32_t&, FormatRead&) { return Dispatch_Link().Register_Map_Catalog(); };
     f.holds = Maps;
     f.mimeType = "application/x-qlr-map-catalog";
   }
   {
-    FileFormat& f = add({.name = "shapefile"});
+    FileFormat& f = add("shapefile");
     f.openKinds = {".shp"};
     f.status = {18, {}};
     f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_Shapefile(lastTrack, r.newDocument); };
@@ -149,7 +153,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/vnd.shp";
   }
   {
-    FileFormat& f = add({.name = "dxf"});
+    FileFormat& f = add("dxf");
     f.openKinds = {".dxf"};
     f.status = {12, {}};
     f.read = [](std::int32_t& lastTrack, FormatRead& r) { return ::Read_DXF_File(lastTrack, r.newDocument); };
@@ -162,7 +166,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "image/vnd.dxf";
   }
   {
-    FileFormat& f = add({.name = "image"});  // a geocoded image, or its world file
+    FileFormat& f = add("image");  // a geocoded image, or its world file
     f.openKinds = {".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw", ".bmp", ".bpw"};
     f.status = {52, {}};
     f.read = [](std::int32_t&, FormatRead& r) { return Dispatch_Link().Open_Geocoded_Image(r.newDocument); };
@@ -171,7 +175,7 @@ std::vector<FileFormat> programRows() {
     f.holds = Images;
   }
   {
-    FileFormat& f = add({.name = "vectormap"});  // the program's own; other programs' .map are WinAPRS maps
+    FileFormat& f = add("vectormap");  // the program's own; other programs' .map are WinAPRS maps
     f.openKinds = {".map"};
     f.claims = [] { return ::Is_Program_Map_File(); };
     f.status = {55, {}};
@@ -184,7 +188,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/x-qlr-vector-map";
   }
   {
-    FileFormat& f = add({.name = "winaprs"});
+    FileFormat& f = add("winaprs");
     f.openKinds = {".map"};
     f.status = {33, {}};
     f.read = [](std::int32_t& lastTrack, FormatRead&) { return ::Read_WinAPRS_Map(lastTrack); };
@@ -195,7 +199,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "mif"});
+    FileFormat& f = add("mif");
     f.openKinds = {".mif"};
     f.status = {14, {}};
     f.read = plainReader(::Read_MIF_File);
@@ -207,7 +211,7 @@ std::vector<FileFormat> programRows() {
     f.fileSet = true;
   }
   {
-    FileFormat& f = add({.name = "e00"});
+    FileFormat& f = add("e00");
     f.openKinds = {".e00"};
     f.status = {16, {}};
     f.read = plainReader(::Read_E00_File);
@@ -215,7 +219,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "varnode"});
+    FileFormat& f = add("varnode");
     f.openKinds = {".dbx"};
     f.status = {30, {}};
     f.question = {40, true, {}, false};  // whether to add the parameters
@@ -228,7 +232,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "gpx"});
+    FileFormat& f = add("gpx");
     f.openKinds = {".gpx"};
     f.status = {58, {}};
     f.read = [](std::int32_t& lastTrack, FormatRead&) {
@@ -248,7 +252,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/gpx+xml";
   }
   {
-    FileFormat& f = add({.name = "ozi"});
+    FileFormat& f = add("ozi");
     f.openKinds = {".evt", ".plt"};
     f.status = {27, {}};
     f.question = {38, false, {".plt"}, true};  // the file's name on its tracklogs
@@ -262,7 +266,7 @@ std::vector<FileFormat> programRows() {
     f.asksDatum = f.fileSet = true;
   }
   {
-    FileFormat& f = add({.name = "pcx5"});
+    FileFormat& f = add("pcx5");
     f.openKinds = {".grm", ".trk"};
     f.status = {20, {}};
     f.read = plainReader(::Read_PCX5_File);
@@ -274,7 +278,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "lowrance"});
+    FileFormat& f = add("lowrance");
     f.openKinds = {".usr"};
     f.status = {23, {}};
     f.read = plainReader(::Read_Lowrance_File);
@@ -285,7 +289,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "magellan"});
+    FileFormat& f = add("magellan");
     f.openKinds = {".mgl", ".upt", ".log"};
     f.status = {25, {}};
     f.read = [](std::int32_t& lastTrack, FormatRead&) { return ::Read_Magellan_File(lastTrack, false); };
@@ -301,14 +305,14 @@ std::vector<FileFormat> programRows() {
     f.fileSet = true;
   }
   {
-    FileFormat& f = add({.name = "wptrte"});  // OziExplorer, PCX5 or Magellan by the first line
+    FileFormat& f = add("wptrte");  // OziExplorer, PCX5 or Magellan by the first line
     f.openKinds = {".wpt", ".rte"};
     f.status = {2, {}};
     f.read = plainReader(::Sniff_WPT_RTE_File);
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "excel"});
+    FileFormat& f = add("excel");
     f.saveEndings = {"xls"};
     f.write = plainWriter(::Write_Excel_Tables);
     f.saveFilter = {entry(35, "*.xls", 12)};
@@ -316,7 +320,7 @@ std::vector<FileFormat> programRows() {
     f.fileSet = true;
   }
   {
-    FileFormat& f = add({.name = "dbf"});
+    FileFormat& f = add("dbf");
     f.saveEndings = {"dbf"};
     f.write = plainWriter(::Write_DBF_Tables);
     f.saveFilter = {entry(36, "*.dbf", 13)};
