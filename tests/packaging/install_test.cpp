@@ -293,26 +293,17 @@ TEST_F(Installed, GarminRuleIsTakenByUdev) {
   EXPECT_TRUE(complaints.isEmpty()) << complaints.join('\n').toStdString();
 }
 
-// Whether the toolchain can mark a program for control-flow protection at all: Debian 12's
-// C start files carry no such mark, so no program linked with them has it (not even the
-// system's own); hardening-check is then not asked for that item.
-bool Toolchain_Marks_Control_Flow() {
+// Whether the toolchain marks a program built with `flag` with the note `mark`: a
+// hardening item that it cannot mark is not asked of hardening-check. Debian 12's C start
+// files carry no control-flow mark, so no program linked with them has it (not even the
+// system's own); branch protection (BTI and PAC) is an AArch64 item that no program of
+// another processor has, which hardening-check asks for from Debian 13 on.
+bool Toolchain_Marks(const char* flag, const char* mark) {
   QTemporaryDir folder;
   const QString source = folder.filePath("t.c"), program = folder.filePath("t");
   if (!Write_Bytes(source, "int main(void) { return 0; }\n")) return false;
-  if (Run_Program("cc", {"-fcf-protection", source, "-o", program}).code != 0) return false;
-  return Run_Program("readelf", {"-n", program}).out.contains("IBT");
-}
-
-// Whether the toolchain can mark a program for branch protection (BTI and PAC, an AArch64
-// item that no program of another processor has); hardening-check asks for it from Debian 13
-// on, and is then not asked for it where no mark can be made.
-bool Toolchain_Marks_Branch_Protection() {
-  QTemporaryDir folder;
-  const QString source = folder.filePath("t.c"), program = folder.filePath("t");
-  if (!Write_Bytes(source, "int main(void) { return 0; }\n")) return false;
-  if (Run_Program("cc", {"-mbranch-protection=standard", source, "-o", program}).code != 0) return false;
-  return Run_Program("readelf", {"-n", program}).out.contains("AArch64 feature: BTI, PAC");
+  if (Run_Program("cc", {QLatin1String(flag), source, "-o", program}).code != 0) return false;
+  return Run_Program("readelf", {"-n", program}).out.contains(QLatin1String(mark));
 }
 
 // The program and both libraries built hardened as Debian's packages are: hardening-check
@@ -323,8 +314,9 @@ TEST_F(Installed, ProgramAndLibrariesAreHardened) {
   const QString check = QStandardPaths::findExecutable("hardening-check");
   ASSERT_FALSE(check.isEmpty()) << "hardening-check (Debian's devscripts) is needed";
   QStringList options;
-  if (!Toolchain_Marks_Control_Flow()) options << "--nocfprotection";
-  if (Run_Program(check, {"--help"}).out.contains("nobranchprotection") && !Toolchain_Marks_Branch_Protection())
+  if (!Toolchain_Marks("-fcf-protection", "IBT")) options << "--nocfprotection";
+  const bool asksBranchProtection = Run_Program(check, {"--help"}).out.contains("nobranchprotection");
+  if (asksBranchProtection && !Toolchain_Marks("-mbranch-protection=standard", "AArch64 feature: BTI, PAC"))
     options << "--nobranchprotection";
   struct Case {
     QString file;
