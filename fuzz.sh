@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the program's readers and decoders with libFuzzer (clang, ASan, UBSan).
+#   ./fuzz.sh --help               prints this
 #   ./fuzz.sh [minutes] [target]   by hand: each target (or the one named) for `minutes`
 #                                  (10 by default), corpus kept in the user's cache folder
 #   QLR_FUZZ_JOBS=N ./fuzz.sh ...  runs on N cores instead of all of them
@@ -11,12 +12,25 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 
+# The usage is the comment at the top of this file.
+usage() { awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$here/fuzz.sh"; }
 ci=0
 minutes=10
 only=""
-if [ "${1:-}" = "--ci" ]; then ci=1; shift; fi
-if [ $ci -eq 0 ] && [ -n "${1:-}" ]; then minutes=$1; shift; fi
-if [ -n "${1:-}" ]; then only=$1; fi
+# The arguments are read before anything is installed or built.
+case ${1:-} in
+  -h|--help) usage; exit 0 ;;
+  --ci) ci=1; shift ;;
+  -*) echo "fuzz.sh: unknown option ${1}" >&2; usage >&2; exit 2 ;;
+esac
+if [ $ci -eq 0 ] && [ -n "${1:-}" ]; then
+  case $1 in
+    *[!0-9]*) echo "fuzz.sh: minutes must be a whole number, not '$1'" >&2; usage >&2; exit 2 ;;
+  esac
+  minutes=$1; shift
+fi
+if [ -n "${1:-}" ]; then only=$1; shift; fi
+if [ $# -gt 0 ]; then echo "fuzz.sh: too many arguments" >&2; usage >&2; exit 2; fi
 
 start=$(date +%s)
 budget=1200   # the CI stage's whole budget, in seconds
@@ -35,7 +49,8 @@ fuzzer=build-fuzz/bin/qlr-fuzz
 built=$(date +%s)
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=0
+# intercept_tls_get_addr=0: see scripts/sanitize.sh (the leak checker's tracer crashes otherwise).
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$here/fuzz/lsan.supp:print_suppressions=0
 common=(-rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1)

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "qlr_version.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -53,7 +55,7 @@ std::optional<int> Answer_Command_Line_Options(const std::vector<std::string>& a
       return 0;
     }
     if (a == "--version") {
-      out << "qlr " QLR_VERSION "\n";
+      out << "qlr " QLR_PROGRAM_VERSION "\n";
       return 0;
     }
     std::string_view name = a.substr(a.compare(0, 2, "--") == 0 ? 2 : 1);

@@ -142,7 +142,7 @@ class RateReporter : public CheckedReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end() && !run.error_occurred) rates[run.benchmark_name()] = it->second;
+      if (it != run.counters.end() && !Run_Failed(run)) rates[run.benchmark_name()] = it->second;
     }
     CheckedReporter::ReportRuns(runs);
   }

@@ -27,6 +27,20 @@ T Sized(T full, T small) {
   return Smoke() ? small : full;
 }
 
+// Whether a run ended in an error: Google Benchmark 1.7 says so in error_occurred, later
+// versions in skipped (where a run skipped with a message alone is no error).
+namespace bench_detail {
+template <class Run>
+auto Failed(const Run& r, int) -> decltype(bool(r.error_occurred)) {
+  return r.error_occurred;
+}
+template <class Run>
+auto Failed(const Run& r, long) -> decltype(bool(r.skipped)) {
+  return r.skipped == decltype(r.skipped)::SkippedWithError;
+}
+}  // namespace bench_detail
+inline bool Run_Failed(const benchmark::BenchmarkReporter::Run& r) { return bench_detail::Failed(r, 0); }
+
 // The console report, counting the benchmarks that ended in an error (Google Benchmark
 // reports them but still exits with 0).
 class CheckedReporter : public benchmark::ConsoleReporter {
@@ -35,7 +49,7 @@ class CheckedReporter : public benchmark::ConsoleReporter {
   int failed = 0;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.error_occurred) ++failed;
+      if (Run_Failed(r)) ++failed;
     ConsoleReporter::ReportRuns(runs);
   }
 };

@@ -1,4 +1,5 @@
 #include "commands/links.h"
+#include "qlr_version.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -293,7 +294,7 @@ QString Upgrade_Page_Address(const QDateTime& now) {
   query.addQueryItem(QStringLiteral("id"), QString::number(id));
   query.addQueryItem(QStringLiteral("pos"), QString::number(pos));
   query.addQueryItem(QStringLiteral("sid"), QStringLiteral("2"));
-  query.addQueryItem(QStringLiteral("ver"), QStringLiteral("1.0.%1;").arg(Program_Revision()));
+  query.addQueryItem(QStringLiteral("ver"), QStringLiteral(QLR_PROGRAM_VERSION ".%1;").arg(Program_Revision()));
   url.setQuery(query);
   return url.toString(QUrl::FullyEncoded);
 }

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QTimeZone>
 #include <cmath>
 
 #include "core/coordinates.h"
@@ -110,7 +111,7 @@ bool TrackDialogModel::Load() {
     name = name.trimmed();
     const std::int32_t when = PointTime[size_t(t)];
     dateText = when == 0 ? QStringLiteral("00/00/00 00:00:00")
-                         : QLocale().toString(QDateTime::fromSecsSinceEpoch(GpsEpochUnix + qint64(when) - qint64(UtcOffsetMinutes) * 60, Qt::UTC),
+                         : QLocale().toString(QDateTime::fromSecsSinceEpoch(GpsEpochUnix + qint64(when) - qint64(UtcOffsetMinutes) * 60, QTimeZone::utc()),
                                               QStringLiteral("dd/MMM/yyyy   hh:mm:ss"));
     numberText = QString::number(owner);
   } else {

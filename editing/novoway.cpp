@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QTimeZone>
 #include <cmath>
 #include <limits>
 
@@ -92,7 +93,7 @@ QString Altitude_Text(float metresValue) {
 
 QString Dialog_Date_Text(std::int32_t seconds) {
   if (seconds == 0) return QStringLiteral("00/00/00 00:00:00");
-  const QDateTime t = QDateTime::fromSecsSinceEpoch(GpsEpochUnix + qint64(seconds) - qint64(UtcOffsetMinutes) * 60, Qt::UTC);
+  const QDateTime t = QDateTime::fromSecsSinceEpoch(GpsEpochUnix + qint64(seconds) - qint64(UtcOffsetMinutes) * 60, QTimeZone::utc());
   return QLocale().toString(t, QStringLiteral("dd/MMM/yyyy hh:mm:ss"));
 }
 
@@ -134,7 +135,7 @@ bool Read_Dialog_Date(const QString& text, qint64& seconds) {
     if (parts.size() == 3) s = parts[2].toInt(&c);
     if (!a || !b || !c || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
   }
-  seconds = QDateTime(date, QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch() - GpsEpochUnix;
+  seconds = QDateTime(date, QTime(h, mi, s), QTimeZone::utc()).toSecsSinceEpoch() - GpsEpochUnix;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "files/save_dispatch.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
+#include "platform/app/resource_picture.h"
 #include "core/variables.h"
 #include "core/chrome.h"
 #include "files/dispatch_link.h"
@@ -86,7 +87,7 @@ convfiles::convfiles(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("convfiles"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setWindowTitle(uiText(1102));
-  const QIcon folderIcon(QStringLiteral(":/pictures/1001.svg"));
+  const QIcon folderIcon = Resource_Picture(1001);
 
   auto* origin = new QGroupBox(uiText(1103), this);
   Command3 = new QToolButton(origin);

@@ -62,10 +62,14 @@ std::vector<FileFormat> programRows() {
   using namespace format_holds;
   constexpr unsigned data = Waypoints | Tracks | Routes;
   std::vector<FileFormat> rows;
-  auto add = [&rows](FileFormat f) -> FileFormat& { return rows.emplace_back(std::move(f)); };
+  auto add = [&rows](const char* name) -> FileFormat& {
+    FileFormat& f = rows.emplace_back();
+    f.name = QString::fromLatin1(name);
+    return f;
+  };
 
   {
-    FileFormat& f = add({.name = "native"});
+    FileFormat& f = add("native");
     f.openKinds = {".qlr"};
     f.status = {3, {}};
     f.read = [](const QString& path, FormatRead& r) {
@@ -81,7 +85,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/x-qlr";
   }
   {
-    FileFormat& f = add({.name = "compressed"});
+    FileFormat& f = add("compressed");
     f.openKinds = {".qlz", ".gz"};
     f.compressed = true;
     f.saveEndings = {"qlz", ".gz"};
@@ -91,7 +95,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/x-qlr-compressed";
   }
   {
-    FileFormat& f = add({.name = "text"});
+    FileFormat& f = add("text");
     f.openKinds = {".txt"};
     f.status = {8, {}};
     f.read = plainReader(::Read_Text_File);  // any version, or Waypoint+
@@ -107,7 +111,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "waypointplus"});
+    FileFormat& f = add("waypointplus");
     f.chosenEndings = {"txt"};
     f.anyName = f.replacedWhole = true;
     f.write = [](const QString& path, const ExportOptions&) {
@@ -118,7 +122,7 @@ std::vector<FileFormat> programRows() {
     f.holds = Waypoints;
   }
   {
-    FileFormat& f = add({.name = "kml"});
+    FileFormat& f = add("kml");
     f.openKinds = {".kml"};
     f.status = {61, {}};
     f.statusDots = false;
@@ -135,14 +139,14 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/vnd.google-earth.kml+xml";
   }
   {
-    FileFormat& f = add({.name = "catalog"});  // a project of vector maps
+    FileFormat& f = add("catalog");  // a project of vector maps
     f.openKinds = {".pjc"};
     f.read = [](const QString& path, FormatRead&) { return Dispatch_Link().Register_Map_Catalog(path); };
     f.holds = Maps;
     f.mimeType = "application/x-qlr-map-catalog";
   }
   {
-    FileFormat& f = add({.name = "shapefile"});
+    FileFormat& f = add("shapefile");
     f.openKinds = {".shp"};
     f.status = {18, {}};
     f.read = plainReader(::Read_Shapefile);
@@ -156,7 +160,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/vnd.shp";
   }
   {
-    FileFormat& f = add({.name = "dxf"});
+    FileFormat& f = add("dxf");
     f.openKinds = {".dxf"};
     f.status = {12, {}};
     f.read = plainReader(::Read_DXF_File);
@@ -170,7 +174,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "image/vnd.dxf";
   }
   {
-    FileFormat& f = add({.name = "image"});  // a geocoded image, or its world file
+    FileFormat& f = add("image");  // a geocoded image, or its world file
     f.openKinds = {".tif", "tiff", ".tfw", ".jpg", ".jgw", ".gif", ".gfw", ".bmp", ".bpw"};
     f.status = {52, {}};
     f.read = [](const QString& path, FormatRead&) { return Dispatch_Link().Open_Geocoded_Image(path); };
@@ -179,7 +183,7 @@ std::vector<FileFormat> programRows() {
     f.holds = Images;
   }
   {
-    FileFormat& f = add({.name = "vectormap"});  // the program's own; other programs' .map are WinAPRS maps
+    FileFormat& f = add("vectormap");  // the program's own; other programs' .map are WinAPRS maps
     f.openKinds = {".map"};
     f.claims = ::Is_Program_Map_File;
     f.status = {55, {}};
@@ -192,7 +196,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/x-qlr-vector-map";
   }
   {
-    FileFormat& f = add({.name = "winaprs"});
+    FileFormat& f = add("winaprs");
     f.openKinds = {".map"};
     f.status = {33, {}};
     f.read = [](const QString& path, FormatRead& r) { return ::Read_WinAPRS_Map(path, r.lastTrack); };
@@ -203,7 +207,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "mif"});
+    FileFormat& f = add("mif");
     f.openKinds = {".mif"};
     f.status = {14, {}};
     f.read = plainReader(::Read_MIF_File);
@@ -216,7 +220,7 @@ std::vector<FileFormat> programRows() {
     f.fileSet = true;
   }
   {
-    FileFormat& f = add({.name = "e00"});
+    FileFormat& f = add("e00");
     f.openKinds = {".e00"};
     f.status = {16, {}};
     f.read = plainReader(::Read_E00_File);
@@ -224,7 +228,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "varnode"});
+    FileFormat& f = add("varnode");
     f.openKinds = {".dbx"};
     f.status = {30, {}};
     f.question = {40, true, {}, false};  // whether to add the parameters
@@ -237,7 +241,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "gpx"});
+    FileFormat& f = add("gpx");
     f.openKinds = {".gpx"};
     f.status = {58, {}};
     f.read = [](const QString& path, FormatRead&) {
@@ -257,7 +261,7 @@ std::vector<FileFormat> programRows() {
     f.mimeType = "application/gpx+xml";
   }
   {
-    FileFormat& f = add({.name = "ozi"});
+    FileFormat& f = add("ozi");
     f.openKinds = {".evt", ".plt"};
     f.status = {27, {}};
     f.question = {38, false, {".plt"}, true};  // the file's name on its tracklogs
@@ -272,7 +276,7 @@ std::vector<FileFormat> programRows() {
     f.asksDatum = f.fileSet = true;
   }
   {
-    FileFormat& f = add({.name = "pcx5"});
+    FileFormat& f = add("pcx5");
     f.openKinds = {".grm", ".trk"};
     f.status = {20, {}};
     f.read = plainReader(::Read_PCX5_File);
@@ -284,7 +288,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "lowrance"});
+    FileFormat& f = add("lowrance");
     f.openKinds = {".usr"};
     f.status = {23, {}};
     f.read = plainReader(::Read_Lowrance_File);
@@ -295,7 +299,7 @@ std::vector<FileFormat> programRows() {
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "magellan"});
+    FileFormat& f = add("magellan");
     f.openKinds = {".mgl", ".upt", ".log"};
     f.status = {25, {}};
     f.read = [](const QString& path, FormatRead& r) { return ::Read_Magellan_File(path, r.lastTrack, false); };
@@ -312,14 +316,14 @@ std::vector<FileFormat> programRows() {
     f.fileSet = true;
   }
   {
-    FileFormat& f = add({.name = "wptrte"});  // OziExplorer, PCX5 or Magellan by the first line
+    FileFormat& f = add("wptrte");  // OziExplorer, PCX5 or Magellan by the first line
     f.openKinds = {".wpt", ".rte"};
     f.status = {2, {}};
     f.read = plainReader(::Sniff_WPT_RTE_File);
     f.holds = data;
   }
   {
-    FileFormat& f = add({.name = "excel"});
+    FileFormat& f = add("excel");
     f.saveEndings = {"xls"};
     f.write = plainWriter(::Write_Excel_Tables);
     f.saveFilter = {entry(35, "*.xls", 12)};
@@ -327,7 +331,7 @@ std::vector<FileFormat> programRows() {
     f.fileSet = true;
   }
   {
-    FileFormat& f = add({.name = "dbf"});
+    FileFormat& f = add("dbf");
     f.saveEndings = {"dbf"};
     f.write = plainWriter(::Write_DBF_Tables);
     f.saveFilter = {entry(36, "*.dbf", 13)};

@@ -7,6 +7,7 @@
 
 #include "mainwindow/mainform.h"
 #include "lang/texts.h"
+#include "qlr_version.h"
 
 int Program_Revision() {
 #ifdef QLR_REVISION
@@ -49,7 +50,9 @@ about::about(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeD
   Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   at(Label1, 120, 2640, 5895, 950);
 
-  const QString version = QStringLiteral("1.0");
+  const QString version = QStringLiteral(QLR_PROGRAM_VERSION);
+  // The texts may come from a language file: shown as they stand, never as rich text.
+  for (QLabel* label : {Label1, Label2, Label3}) label->setTextFormat(Qt::PlainText);
   const QStringList title = {
       QStringLiteral("GPS Quillorant\u00AE"),
       UI_Text(501),
@@ -57,15 +60,18 @@ about::about(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeD
       QStringLiteral("Quillorant GPS Software"),
       QStringLiteral("Free software for GPS data"),
       QStringLiteral("Built with Qt for Linux"),
-      QStringLiteral("All rights reserved"),
+      QStringLiteral("Licence: GNU GPL, version 3 or later"),
       QString(),
       UI_Text(502),
-      UI_Text(505),
+      QStringLiteral(QLR_ISSUES_ADDRESS),
   };
   Label2->setText(title.join(QLatin1Char('\n')));
-  Label1->setText(UI_Text(1002) + QLatin1Char(' ') + UI_Text(1003) + QLatin1Char(' ') + UI_Text(1004));
-  // A language without a legal notice shows no empty frame.
-  Label1->setVisible(!Label1->text().trimmed().isEmpty());
+  // The language's legal notice; without one, the licence's own.
+  QString notice = UI_Text(1002) + QLatin1Char(' ') + UI_Text(1003) + QLatin1Char(' ') + UI_Text(1004);
+  if (notice.trimmed().isEmpty())
+    notice = QStringLiteral("Free software under the GNU General Public License, version 3 or later: you may share "
+                            "and change it under its terms. It comes with ABSOLUTELY NO WARRANTY.");
+  Label1->setText(notice);
   Label3->setText(UI_Text(503) + QLatin1Char(' ') + version + QLatin1Char('.') + QString::number(Program_Revision()));
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/command_line.h"
+#include "qlr_version.h"
 
 #include "files/open_dispatch.h"
 #include "editing/reverse_reorder.h"
@@ -36,6 +37,7 @@
 #include "tracker/firstgen/tracker1.h"
 #include "receivers/serial_link.h"
 #include <QStackedLayout>
+#include <QSvgRenderer>
 #include <QThread>
 #include <QStatusBar>
 #include <QToolButton>
@@ -93,7 +95,7 @@ MainForm* MainFormRef = nullptr;
 namespace {
 
 const QString kTitle = QStringLiteral("GPS Quillorant");
-const QString kVersion = QStringLiteral("1.0");
+const QString kVersion = QStringLiteral(QLR_PROGRAM_VERSION);
 double g_screenWidthTwips = 0;
 
 QColor colourOf(int32_t colorref) {
@@ -101,9 +103,16 @@ QColor colourOf(int32_t colorref) {
 }
 
 // The splash picture: our own artwork, scaled to the version labels' layout.
+// Drawn by Qt's SVG renderer itself, not through an image plugin that a release may leave out.
 QPixmap splashPicture() {
-  QPixmap pm(QStringLiteral(":/pictures/splash.svg"));
-  if (!pm.isNull()) return pm;
+  QSvgRenderer svg(QStringLiteral(":/pictures/splash.svg"));
+  if (svg.isValid() && !svg.defaultSize().isEmpty()) {
+    QPixmap pm(svg.defaultSize());
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    svg.render(&p);
+    return pm;
+  }
   QPixmap fallback(480, 300);
   fallback.fill(QColor(0x1f, 0x4e, 0x79));
   return fallback;

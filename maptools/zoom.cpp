@@ -234,7 +234,9 @@ void CreateWpt() {
     DialogReal = {LivePositionLat, LivePositionLon};
   if (SimulationMode) {
     const QDateTime now = QDateTime::currentDateTime().addSecs(std::int64_t(UtcOffsetMinutes) * 60);
-    const QDateTime origin(QDate(1989, 12, 31), QTime(0, 0), now.timeSpec());
+    QDateTime origin = now;  // in the clock's own zone
+    origin.setDate(QDate(1989, 12, 31));
+    origin.setTime(QTime(0, 0));
     DialogValue = std::int32_t(std::llabs(origin.secsTo(now)));
   } else {
     DialogValue = std::int32_t(std::uint32_t(LiveShownTime) + std::uint32_t(60 * std::int32_t(UtcOffsetMinutes)));

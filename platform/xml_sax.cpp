@@ -19,6 +19,32 @@
 
 namespace {
 
+// Where the parse stands. Expat 2.9 gives these in 64 bits and deprecates the older calls.
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
+std::int64_t Byte_Index(XML_Parser p) { return XML_GetCurrentByteIndex64(p); }
+std::int64_t Byte_Count(XML_Parser p) { return std::int64_t(XML_GetCurrentByteCount64(p)); }
+std::uint64_t Line_Number(XML_Parser p) { return XML_GetCurrentLineNumber64(p); }
+std::uint64_t Column_Number(XML_Parser p) { return XML_GetCurrentColumnNumber64(p); }
+const char* Input_Context(XML_Parser p, std::int64_t& offset, std::int64_t& size) {
+  std::int64_t o = 0;
+  std::uint64_t n = 0;
+  const char* context = XML_GetInputContext64(p, &o, &n);
+  offset = o, size = std::int64_t(n);
+  return context;
+}
+#else
+std::int64_t Byte_Index(XML_Parser p) { return std::int64_t(XML_GetCurrentByteIndex(p)); }
+std::int64_t Byte_Count(XML_Parser p) { return XML_GetCurrentByteCount(p); }
+std::uint64_t Line_Number(XML_Parser p) { return XML_GetCurrentLineNumber(p); }
+std::uint64_t Column_Number(XML_Parser p) { return XML_GetCurrentColumnNumber(p); }
+const char* Input_Context(XML_Parser p, std::int64_t& offset, std::int64_t& size) {
+  int o = 0, n = 0;
+  const char* context = XML_GetInputContext(p, &o, &n);
+  offset = o, size = n;
+  return context;
+}
+#endif
+
 constexpr char kNamespaceSeparator = SaxContentHandler::kSeparator;
 
 // The open elements of a parse: a stack whose push and pop take a store and a count, as
@@ -129,16 +155,16 @@ std::string_view Local_Name(std::string& uri, const char* name) {
 
 // The name of the current start tag as written (prefix included).
 std::string Written_Name(XML_Parser parser) {
-  int offset = 0, size = 0;
-  const char* context = XML_GetInputContext(parser, &offset, &size);
-  const int length = XML_GetCurrentByteCount(parser);
+  std::int64_t offset = 0, size = 0;
+  const char* context = Input_Context(parser, offset, size);
+  const std::int64_t length = Byte_Count(parser);
   if (!context || length < 2 || offset < 0 || offset + length > size || context[offset] != '<') return {};
   const std::string_view tag(context + offset + 1, size_t(length - 1));
   return std::string(tag.substr(0, tag.find_first_of(" \t\r\n/>")));
 }
 
 void Track_Tag_End(ParseState& s) {
-  s.lastTagEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+  s.lastTagEnd = Byte_Index(s.parser) + Byte_Count(s.parser);
 }
 
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace",
@@ -341,7 +367,7 @@ bool Work_End(ParseState& s, std::string_view local) {
   s.events += s.itemEvents;
   s.textGiven = 0;
   s.afterItem = true;
-  s.itemEndedAt = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+  s.itemEndedAt = Byte_Index(s.parser) + Byte_Count(s.parser);
   if (++s.taken == kTakenRun) {
     s.work->Hand_Over(s.taken);
     s.taken = 0;
@@ -607,8 +633,8 @@ class Parser {
   void Fail() {
     result_.ok = false;
     result_.damaged = true;
-    result_.line = long(XML_GetCurrentLineNumber(state_.parser));
-    result_.column = long(XML_GetCurrentColumnNumber(state_.parser)) + 1;
+    result_.line = long(Line_Number(state_.parser));
+    result_.column = long(Column_Number(state_.parser)) + 1;
     if (state_.refused)
       result_.message = state_.refusal;
     else
@@ -957,8 +983,8 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
   o.tagAt = 0;
   o.tagLength = 0;
   if (s.head) {
-    o.tagAt = std::int64_t(XML_GetCurrentByteIndex(s.parser));
-    o.tagLength = XML_GetCurrentByteCount(s.parser);
+    o.tagAt = Byte_Index(s.parser);
+    o.tagLength = int(Byte_Count(s.parser));
     s.lastEventEnd = o.tagAt + o.tagLength;
   }
   if (s.work) {
@@ -988,7 +1014,7 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
   const std::string_view local(name + s.open.back().offset, s.open.back().length);
   s.open.pop_back();
   Plain_End(s.root, s.open.size());
-  if (s.head) s.lastEventEnd = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+  if (s.head) s.lastEventEnd = Byte_Index(s.parser) + Byte_Count(s.parser);
   s.textSince = -1;
   if (!s.work) return s.tape->End(local);
   s.work->endElement(local);
@@ -997,7 +1023,7 @@ void XMLCALL Tape_End(void* data, const XML_Char* name) {
   if (s.open.size() > s.itemDepth) return;
   s.tape->Take(s.itemEvents, *s.work);
   s.itemDepth = std::string::npos;
-  s.itemEndedAt = std::int64_t(XML_GetCurrentByteIndex(s.parser)) + XML_GetCurrentByteCount(s.parser);
+  s.itemEndedAt = Byte_Index(s.parser) + Byte_Count(s.parser);
   s.textSince = 0;
 }
 

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -1019,7 +1020,7 @@ void InterfaceBrunton::Request_Brunton_Time() {
     Show_Brunton_Link_Error(QString());
     return;
   }
-  const QDateTime utc(date, time, Qt::UTC);
+  const QDateTime utc(date, time, QTimeZone::utc());
   const QDateTime local = utc.addSecs(-std::int64_t(UtcOffsetMinutes) * 60);
   const QLocale locale;
   Label5[3]->setText(locale.toString(local.date(), QStringLiteral("dd/MMM/yyyy")) + QStringLiteral("  ") +

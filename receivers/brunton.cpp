@@ -72,7 +72,7 @@ void writePosition(QByteArray& d, double v, double cap) {
 }
 
 QString logDate(double gpsSeconds) {
-  const QDateTime t = QDateTime(QDate(1989, 12, 31), QTime(0, 0), Qt::UTC).addSecs(qint64(gpsSeconds));
+  const QDateTime t = QDateTime(QDate(1989, 12, 31), QTime(0, 0), QTimeZone::utc()).addSecs(qint64(gpsSeconds));
   return QLocale::c().toString(t, QStringLiteral("dd/MMM/yyyy hh:mm:ss"));
 }
 
@@ -398,8 +398,8 @@ QByteArray Encode_Brunton_Waypoint_Time(const BruntonModel& model, double altitu
 std::int64_t Brunton_Present_Time() {
   // The computer's local clock as it reads, moved to UTC by the program's offset setting.
   const QDateTime now = QDateTime::currentDateTime();
-  const QDateTime naive(now.date(), now.time(), Qt::UTC);
-  const QDateTime base(QDate(1992, 1, 1), QTime(0, 0), Qt::UTC);
+  const QDateTime naive(now.date(), now.time(), QTimeZone::utc());
+  const QDateTime base(QDate(1992, 1, 1), QTime(0, 0), QTimeZone::utc());
   return base.secsTo(naive) + std::int64_t(UtcOffsetMinutes) * 60;
 }
 

@@ -2,6 +2,8 @@
 # Installs the Debian packages that building and running qlr needs, only those missing;
 # with --tests also those of the tests and the benchmarks (the outside programs that check
 # our files, the X tools, the office suite, the compilers of the fuzz stage).
+# Where releases name a package differently, an entry lists the names as `a|b`: the first one
+# that this release's archive has (backports aside) is taken.
 set -euo pipefail
 
 program=(
@@ -9,6 +11,11 @@ program=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qtkeychain-qt6-dev libgl-dev qt6-svg-dev
   zlib1g-dev libdeflate-dev libexpat1-dev libusb-1.0-0-dev libminiupnpc-dev
   qt6-translations-l10n qt6-image-formats-plugins
+  # udev's folder for the Garmin rule, from udev's pkg-config file (Debian 13 moved it to
+  # systemd-dev).
+  'systemd-dev|udev'
+  # `cpack -G DEB`, which the README gives after ./run.sh too: dpkg-shlibdeps and file.
+  dpkg-dev file
 )
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -18,12 +25,12 @@ tests=(
   xdotool openbox x11-utils x11-apps
   libwmf-bin gsfonts emf2svg
   poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   libreoffice-calc-nogui
   python3-crcmod
   python3-gpxpy
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin gtk-update-icon-cache
-  lintian dpkg-dev libxcb1-dev devscripts udev
+  lintian libxcb1-dev devscripts udev
 )
 
 packages=("${program[@]}")
@@ -35,19 +42,37 @@ for arg in "$@"; do
   esac
 done
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+in_archive() { apt-cache madison "$1" 2>/dev/null | grep -v -- '-backports' | grep -q .; }
+
 # sudo resets the environment: the frontend setting goes through env, or debconf would try
 # to ask on the terminal.
 if [ "$(id -u)" -eq 0 ]; then as_root=(env); else as_root=(sudo env); fi
 as_root+=(DEBIAN_FRONTEND=noninteractive)
+
+# The name an entry stands for on this release, from the package lists apt has (none on a
+# fresh machine: then they are fetched first).
+choose() {
+  local p names
+  IFS='|' read -r -a names <<<"$1"
+  [ ${#names[@]} -eq 1 ] && { echo "$1"; return 0; }
+  for p in "${names[@]}"; do
+    if in_archive "$p"; then echo "$p"; return 0; fi
+  done
+  return 1
+}
+updated=0
+missing=()
+for entry in "${packages[@]}"; do
+  if ! p=$(choose "$entry"); then
+    [ $updated -eq 1 ] || { "${as_root[@]}" apt-get update -qq; updated=1; }
+    p=$(choose "$entry") || { echo "$0: no package of '$entry' in this release" >&2; exit 1; }
+  fi
+  installed "$p" || missing+=("$p")
+done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
+  [ $updated -eq 1 ] || "${as_root[@]}" apt-get update -qq
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 

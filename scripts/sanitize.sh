@@ -19,32 +19,19 @@ if [ ! -f build-asan/build.ninja ] || [ $# -gt 0 ]; then
 fi
 cmake --build build-asan --parallel "$jobs"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The runtime's hook on __tls_get_addr (GCC up to 13, LLVM up to 16) takes a dynamic
+# thread-local block for one with glibc 2.19's header whenever the block happens to begin 16
+# bytes past a page boundary, and hands the leak checker a bogus range that crashes its
+# tracer ("LeakSanitizer has encountered a fatal error", then no leak is looked for). Without
+# the hook only the dynamic thread-local blocks of loaded libraries go unscanned; the static
+# thread-local storage, where the system libraries keep their per-thread data, still is.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # What the system libraries keep or lose on their own; each line says why.
 export LSAN_OPTIONS=suppressions=$here/fuzz/lsan.supp:print_suppressions=0
 cd build-asan
 status=0
 ctest --output-on-failure --parallel "$jobs" --timeout 900 -E 'UnderUmockdev$' || status=1
-# LeakSanitizer's own tracer now and then crashes as a test's process ends on a loaded
-# machine ("LeakSanitizer has encountered a fatal error"): a fault of the checker, not of the
-# test, and no leak was looked for. Only a test that failed so runs once more; any other
-# failure stands.
-if [ $status -ne 0 ] && [ -f Testing/Temporary/LastTestsFailed.log ]; then
-  checker=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /LeakSanitizer has encountered a fatal error/{print name}' \
-    Testing/Temporary/LastTest.log | sort -u)
-  failed=$(cat Testing/Temporary/LastTestsFailed.log)
-  status=0
-  while IFS=: read -r _ name; do
-    if grep -qxF "$name" <<<"$checker"; then
-      echo "sanitize: $name failed in the leak checker itself; running it again"
-      # Test names hold letters, digits, "_", "/" and ".", of which only the point means more.
-      ctest --output-on-failure --timeout 900 -R "^${name//./\\.}\$" || status=1
-    else
-      status=1
-    fi
-  done <<<"$failed"
-fi
 # umockdev-run preloads its fake USB bus before the sanitizer runtime, which the runtime
 # refuses unless told not to check its place: only this test runs so.
 ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 \

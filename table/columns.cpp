@@ -189,7 +189,7 @@ QString Table_Altitude_Text(float value) {
 QString Table_Date_Text(GpsSeconds seconds) {
   if (seconds == 0) return QStringLiteral("00/00/00 00:00:00");
   const QDateTime t =
-      QDateTime::fromSecsSinceEpoch(GpsEpochUnix + qint64(seconds) - qint64(UtcOffsetMinutes) * 60, Qt::UTC);
+      QDateTime::fromSecsSinceEpoch(GpsEpochUnix + qint64(seconds) - qint64(UtcOffsetMinutes) * 60, QTimeZone::utc());
   return QLocale().toString(t, QStringLiteral("dd/MMM/yyyy hh:mm:ss"));
 }
 

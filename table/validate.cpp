@@ -118,7 +118,7 @@ std::optional<QDateTime> readDate(const QString& text) {
   for (const QString& f : {QStringLiteral("dd/MMM/yyyy hh:mm:ss"), QStringLiteral("d/MMM/yyyy h:mm:ss"),
                            QStringLiteral("d/MMM/yyyy h:mm"), QStringLiteral("d/MMM/yyyy")}) {
     QDateTime d = locale.toDateTime(t, f);
-    if (d.isValid()) return QDateTime(d.date(), d.time(), Qt::UTC);
+    if (d.isValid()) return QDateTime(d.date(), d.time(), QTimeZone::utc());
   }
   QDateTime d = locale.toDateTime(t, QLocale::ShortFormat);
   if (!d.isValid()) d = locale.toDateTime(t, QLocale::LongFormat);
@@ -129,7 +129,7 @@ std::optional<QDateTime> readDate(const QString& text) {
     if (s > 0) d = Seconds_To_DateTime(s);
   }
   if (!d.isValid()) return std::nullopt;
-  return QDateTime(d.date(), d.time(), Qt::UTC);
+  return QDateTime(d.date(), d.time(), QTimeZone::utc());
 }
 
 struct Row {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QTimeZone>
 #include <clocale>
 #include <vector>
 
@@ -235,7 +236,7 @@ TEST_F(LinksTest, F1OpensTheGuideThatComesWithTheProgram) {
   MainForm* form = start();
   ASSERT_EQ(form->Menu("helpcontents")->shortcut(), QKeySequence(Qt::Key_F1));
   form->activateWindow();
-  QApplication::setActiveWindow(form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   QTest::keyClick(form, Qt::Key_F1);
   EXPECT_EQ(calls_.filter("url"), QStringList{"url " + QUrl::fromLocalFile(guide).toString(QUrl::FullyEncoded)});
   // In Portuguese, the Portuguese guide.
@@ -249,7 +250,7 @@ TEST_F(LinksTest, F1OpensTheGuideThatComesWithTheProgram) {
 }
 
 TEST_F(LinksTest, UpgradePageNamesLanguageTimeAndVersion) {
-  const QDateTime moment = QDateTime::fromSecsSinceEpoch(1767000000, Qt::UTC);
+  const QDateTime moment = QDateTime::fromSecsSinceEpoch(1767000000, QTimeZone::utc());
   const int32_t pos = int32_t(uint32_t(1767000000) ^ UpgradeCheckConstant);
   EXPECT_EQ(Upgrade_Page_Address(moment.toLocalTime()),
             QStringLiteral("https://www.quillorant.example/update.php?lang=eng&id=1767000000&pos=%1&sid=2&ver=1.0.%2;")

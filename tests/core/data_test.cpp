@@ -165,8 +165,9 @@ TEST_F(DataStore, EveryGrowthStepLeavesTheVisibleListAllZeros) {
     Grow_Data_Arrays();
     ASSERT_EQ(VisiblePoints.size(), PointOwner.size());
     // Before it is read: a page read again is the system's zero page, counted as resident.
-    if (VisiblePoints.size() >= size_t(1) << 19)
+    if (VisiblePoints.size() >= size_t(1) << 19) {
       EXPECT_LT(residentPages(VisiblePoints.data(), VisiblePoints.size() * sizeof(std::int32_t)), 4u) << PointGrowBound;
+    }
     ASSERT_TRUE(std::all_of(VisiblePoints.begin(), VisiblePoints.end(), [](std::int32_t v) { return v == 0; }))
         << PointGrowBound;
   }

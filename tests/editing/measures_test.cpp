@@ -111,7 +111,7 @@ TEST_F(MeasuresTest, CaseCommandsConvertNamesAndCommentsAndMarkTheDataChanged) {
     DataModified = 0;
     ChangeTextCases(1, c.to);
     EXPECT_EQ(WaypointName[1], c.after);
-    if (c.to == 1) EXPECT_EQ(WaypointComment[1], "FIRST LINE\r\nSECOND");
+    if (c.to == 1) { EXPECT_EQ(WaypointComment[1], "FIRST LINE\r\nSECOND"); }
     EXPECT_EQ(DataModified, -1);
     EXPECT_EQ(SelectedWaypointCount, 0);
   }

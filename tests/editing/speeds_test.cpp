@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimeZone>
 #include <cmath>
 
 #include "core/geodesic.h"
@@ -60,7 +61,7 @@ TEST_F(Speeds, PointInformation) {
   EXPECT_NEAR(info.Bearing, 180, 1e-6);
   EXPECT_FLOAT_EQ(info.SegmentSpeed, info.SegmentLength / 100);
   EXPECT_EQ(info.Duration, 2592100);
-  EXPECT_EQ(info.FirstDate, QDateTime(QDate(1989, 12, 31), QTime(0, 16, 40), Qt::UTC));
+  EXPECT_EQ(info.FirstDate, QDateTime(QDate(1989, 12, 31), QTime(0, 16, 40), QTimeZone::utc()));
   Get_Point_Info(3, info);  // exactly 30 days stays
   EXPECT_EQ(info.Interval, 2592000);
   PointTime[3] += 1;

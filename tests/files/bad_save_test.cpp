@@ -368,8 +368,9 @@ TEST_F(BadSave, EveryKindUnderEveryFault) {
           }
           writeBytes(holder + "/" + f, oldBytes(f));
           ::chmod(QFile::encodeName(holder + "/" + f).constData(), condition == Condition::ReadOnlyFile && f == faulty ? 0440 : kOldMode);
-          if (condition == Condition::SymbolicLinks)
+          if (condition == Condition::SymbolicLinks) {
             ASSERT_EQ(::symlink(QFile::encodeName("../real/" + f).constData(), QFile::encodeName(out + "/" + f).constData()), 0);
+          }
         }
         giveToNobody(root.path());
         if (condition == Condition::ReadOnlyFolder) ::chmod(QFile::encodeName(out).constData(), 0555);

@@ -137,12 +137,14 @@ TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
       const QString place = QString(c.file) + (c.line ? QStringLiteral(", %1 %2").arg(l.line).arg(c.line) : QString());
       EXPECT_TRUE(text.contains("\r" + place + (partial ? "\r" : ""))) << text;
       const QString counts = QString::fromUtf8(l.counts);
-      if (partial) EXPECT_TRUE(text.contains(counts.left(counts.indexOf('%')))) << text;
-      if (c.points >= 0 && partial) EXPECT_TRUE(text.contains(QString::fromUtf8(l.counts).arg(c.points).arg(c.waypoints))) << text;
+      if (partial) { EXPECT_TRUE(text.contains(counts.left(counts.indexOf('%')))) << text; }
+      if (c.points >= 0 && partial) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(l.counts).arg(c.points).arg(c.waypoints))) << text;
+      }
       // The parser's reason as it gives it: the program has no text of its own for it.
-      if (c.reason) EXPECT_TRUE(text.contains("\r" + place + "\r" + c.reason)) << text;
-      if (c.waypoints >= 0) EXPECT_EQ(WaypointCount, c.waypoints);
-      if (c.points >= 0) EXPECT_EQ(Track_Point_Count() > 0, c.points > 1);
+      if (c.reason) { EXPECT_TRUE(text.contains("\r" + place + "\r" + c.reason)) << text; }
+      if (c.waypoints >= 0) { EXPECT_EQ(WaypointCount, c.waypoints); }
+      if (c.points >= 0) { EXPECT_EQ(Track_Point_Count() > 0, c.points > 1); }
       // The data are not the file's: a later Save asks for a name and leaves the file alone.
       EXPECT_EQ(CurrentFileName, QString());
       EXPECT_EQ(DataModified, partial ? -1 : 0);

@@ -842,7 +842,7 @@ TEST(NativeTrackSamples, AscendingDisjointAndHoldingBothEnds) {
     EXPECT_LE(r.back().begin, std::max<qint64>(0, size - 4096)) << size;
     for (size_t i = 0; i < r.size(); ++i) {
       EXPECT_LT(r[i].begin, r[i].end) << size;
-      if (i > 0) EXPECT_LT(r[i - 1].end, r[i].begin) << size;
+      if (i > 0) { EXPECT_LT(r[i - 1].end, r[i].begin) << size; }
     }
     qint64 sampled = 0;
     for (const NativeByteRange& x : r) sampled += x.end - x.begin;

@@ -35,6 +35,16 @@ class FormatTest : public TextFileTest {
     return QString::fromUtf8(p.readAllStandardOutput());
   }
   static bool have(const char* program) { return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(); }
+  // Whether the installed gpsbabel reads and writes files of `format`, as its list of formats
+  // says: releases differ (gpsbabel 1.10 has no Magellan files any more).
+  static bool babelHas(const char* format) {
+    if (!have("gpsbabel")) return false;
+    for (const QString& line : run(QStringLiteral("gpsbabel"), {QStringLiteral("-^1")}).split(u'\n')) {
+      const QStringList fields = line.split(u'\t');
+      if (fields.size() >= 2 && fields[0] == QLatin1String("file") && fields[1] == QLatin1String(format)) return true;
+    }
+    return false;
+  }
 
   // gpsbabel's unicsv listing of one kind (-w, -t or -r) of a file, as rows of fields.
   static std::vector<QStringList> babel(const char* kind, const char* format, const QString& file) {

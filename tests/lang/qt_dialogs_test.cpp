@@ -155,12 +155,15 @@ TEST_F(QtDialogsOffscreen, InputBoxPromptShowsAsItStands) {
 TEST_F(QtDialogsOffscreen, SaveDialogListsTheDescriptionsAndGivesTheChosenType) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  QStringList shownTypes;
-  QString preselected;
+  QStringList shownTypes, filters;
+  QString preselected, preselectedShown;
   When_Shown<QFileDialog>([&](QFileDialog* dlg) {
-    if (auto* combo = dlg->findChild<QComboBox*>("fileTypeCombo"))
+    if (auto* combo = dlg->findChild<QComboBox*>("fileTypeCombo")) {
       for (int i = 0; i < combo->count(); ++i) shownTypes << combo->itemText(i);
+      preselectedShown = combo->currentText();
+    }
     preselected = dlg->selectedNameFilter();
+    filters = dlg->nameFilters();
     dlg->selectNameFilter(dlg->nameFilters().at(4));
     Pick_File(dlg, dir.filePath("out.txt"));
     QMetaObject::invokeMethod(dlg, "accept");
@@ -175,7 +178,11 @@ TEST_F(QtDialogsOffscreen, SaveDialogListsTheDescriptionsAndGivesTheChosenType) 
   ASSERT_TRUE(result.accepted);
   EXPECT_EQ(result.files, QStringList{dir.filePath("out.txt")});
   EXPECT_EQ(result.filterIndex, 5);
-  EXPECT_EQ(preselected, FileDialogTexts[57]);  // entry 8
+  // Entry 8 is chosen when the dialog opens, shown by its description. Qt reports it by that
+  // description (Qt 6.4) or as the filter it was given (Qt 6.8).
+  EXPECT_EQ(preselectedShown, FileDialogTexts[57]);
+  ASSERT_GE(filters.size(), 8);
+  EXPECT_TRUE(preselected == FileDialogTexts[57] || preselected == filters[7]) << preselected.toStdString();
   ASSERT_EQ(shownTypes.size(), 19);
   EXPECT_EQ(shownTypes[0], FileDialogTexts[5]);  // the description as it stands
   EXPECT_EQ(shownTypes[14], FileDialogTexts[59]);

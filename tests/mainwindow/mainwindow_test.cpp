@@ -54,6 +54,7 @@
 #include "render/layers.h"
 #include "lang/texts.h"
 #include "mainwindow/about.h"
+#include "qlr_version.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/main_window_link.h"
 #include "mainwindow/mwheel.h"
@@ -516,7 +517,7 @@ TEST_F(MainWindowTest, StartUpAndFirstActivation) {
   EXPECT_TRUE(form->windowTitle().isEmpty());
   EXPECT_EQ(MainFormRef, form);
   EXPECT_TRUE(form->PictOutdoor->isVisibleTo(form));
-  EXPECT_EQ(form->PictLabel1->text(), "Version #1.0");
+  EXPECT_EQ(form->PictLabel1->text(), "Version #" QLR_PROGRAM_VERSION);
   EXPECT_TRUE(form->Timer3.isActive());
   EXPECT_EQ(form->Timer3.interval(), 2000);
   EXPECT_FALSE(form->Timer1.isActive());
@@ -1535,7 +1536,17 @@ TEST_F(MainWindowTest, AboutBoxTexts) {
   EXPECT_EQ(box.windowTitle(), "About GPS Quillorant");
   EXPECT_EQ(box.Command1->text(), "OK");
   EXPECT_TRUE(box.Label2->text().startsWith(QString::fromUtf8("GPS Quillorant\u00AE\n") + UIText[501]));
-  EXPECT_TRUE(box.Label3->text().startsWith("Internal version 1.0."));
+  EXPECT_TRUE(box.Label3->text().startsWith("Internal version " QLR_PROGRAM_VERSION "."));
+  // The program's one version, its licence and where suggestions go.
+  const QStringList title = box.Label2->text().split('\n');
+  EXPECT_TRUE(title.contains("Version " QLR_PROGRAM_VERSION)) << box.Label2->text().toStdString();
+  EXPECT_FALSE(box.Label2->text().contains("rights reserved", Qt::CaseInsensitive));
+  EXPECT_TRUE(title.contains("Licence: GNU GPL, version 3 or later"));
+  ASSERT_GE(title.size(), 2);
+  EXPECT_EQ(title[title.size() - 2], UIText[502]);
+  EXPECT_EQ(title.last(), QLR_ISSUES_ADDRESS);
+  EXPECT_TRUE(box.Label1->text().contains("GNU General Public License")) << box.Label1->text().toStdString();
+  EXPECT_EQ(box.Label2->textFormat(), Qt::PlainText);
   calls_.clear();
   QTimer::singleShot(0, &box, [&box] { box.accept(); });
   box.exec();

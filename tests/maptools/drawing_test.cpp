@@ -201,9 +201,9 @@ TEST_F(Drawing, SegmentsMakeWaypointsTracksAndUnions) {
     const size_t shown = dialogs_.shown().size();
     Drag(c.tool, c.a, c.idA, c.b, c.idB, 0, c.idA != c.idB);
     EXPECT_EQ(Doc::shape(), c.tracks);
-    if (c.waypoints) EXPECT_EQ(Waypoints(), c.waypoints);
+    if (c.waypoints) { EXPECT_EQ(Waypoints(), c.waypoints); }
     EXPECT_EQ(dialogs_.shown().size() - shown, c.answer ? 1u : 0u);
-    if (QString(c.what).startsWith("union asked, yes")) EXPECT_EQ(TrackName[1], "one");
+    if (QString(c.what).startsWith("union asked, yes")) { EXPECT_EQ(TrackName[1], "one"); }
     Committed(before);
   }
 }
@@ -369,7 +369,7 @@ TEST_F(Drawing, RoutesBetweenStops) {
     for (std::int32_t i = tracks + 1; i <= PointCount; ++i)
       if (std::lround(std::fabs(PointLon[size_t(i)]) * 1000) % 1000 == (c.idA == 800 ? 800 : c.idB == 800 ? 800 : c.idB)) {
         EXPECT_EQ(RouteStops[size_t(i - tracks)].RouteName, c.stop);
-        if (c.idA == 800 && c.b.kind == 3) EXPECT_EQ(PointTime[size_t(i)], 0);
+        if (c.idA == 800 && c.b.kind == 3) { EXPECT_EQ(PointTime[size_t(i)], 0); }
       }
     Committed(before, true);
   }
@@ -534,7 +534,7 @@ TEST_F(Drawing, StrokesAndDrags) {
       EXPECT_FLOAT_EQ(PointAltitude[2], 150);
       EXPECT_EQ(PointTime[2], 1500);
     }
-    if (c.a.kind == 1) EXPECT_FLOAT_EQ(float(WaypointLon[1]), float(lonOf(850)));
+    if (c.a.kind == 1) { EXPECT_FLOAT_EQ(float(WaypointLon[1]), float(lonOf(850))); }
     EXPECT_EQ(DragState, DragKind::None);
     Committed(was);
   }

@@ -49,7 +49,7 @@ TEST_F(Tools, ButtonsMenuAndStateStayInStep) {
     SCOPED_TRACE(c.what);
     c.act();
     EXPECT_EQ(ToolArmed, c.armed);
-    if (c.tool >= 0) EXPECT_EQ(CurrentTool, Tool(c.tool));
+    if (c.tool >= 0) { EXPECT_EQ(CurrentTool, Tool(c.tool)); }
     EXPECT_EQ(SnapMode, c.snap);
     EXPECT_EQ(f->Toolbar4->value(2), c.snap != 0);
     EXPECT_EQ(f->Menu("mnu_draw_snap")->isChecked(), c.snap != 0);
@@ -62,7 +62,7 @@ TEST_F(Tools, ButtonsMenuAndStateStayInStep) {
                           "mnu_draw_pent", "mnu_draw_hex", "mnu_draw_oct"}) {
       const bool on = f->Menu(e)->isChecked();
       checks += on;
-      if (on) EXPECT_STREQ(e, c.checked);
+      if (on) { EXPECT_STREQ(e, c.checked); }
     }
     EXPECT_EQ(checks, *c.checked ? 1 : 0);
   }
@@ -147,7 +147,7 @@ TEST_F(Tools, ZoomStepsAndLimits) {
     const bool changed = ViewLonMin != c.w || ViewLonMax != c.e || ViewLatMin != c.s || ViewLatMax != c.n;
     EXPECT_EQ(changed, c.changes);
     EXPECT_EQ(!calls_.filter("draw 0").isEmpty(), c.redraws);
-    if (c.redraws) EXPECT_EQ(WptUnder, 0);
+    if (c.redraws) { EXPECT_EQ(WptUnder, 0); }
   }
   ViewLonMin = -47, ViewLonMax = -46, ViewLatMin = -24, ViewLatMax = -23;
   CoordinateFormat = "dd.ddddd";

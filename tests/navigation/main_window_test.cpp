@@ -123,7 +123,7 @@ class MainWindowNavigation : public ::testing::Test {
       QAction* a = form->Menu(QString::fromLatin1(name));
       ASSERT_NE(a, nullptr) << name;
       EXPECT_EQ(a->isEnabled(), on) << name;
-      if (on) EXPECT_TRUE(a->isVisible()) << name;
+      if (on) { EXPECT_TRUE(a->isVisible()) << name; }
     }
     for (QToolBar* bar : {static_cast<QToolBar*>(form->Toolbar1), static_cast<QToolBar*>(form->Toolbar2),
                           static_cast<QToolBar*>(form->Toolbar3), static_cast<QToolBar*>(form->Toolbar4)})

@@ -39,7 +39,7 @@ class NavTest : public ::testing::Test {
   ScriptedNavigation nav;
   StepClock clock;
   QStringList calls;
-  QDateTime utc = QDateTime(QDate(2024, 3, 23), QTime(12, 0, 0), Qt::UTC);
+  QDateTime utc = QDateTime(QDate(2024, 3, 23), QTime(12, 0, 0), QTimeZone::utc());
 
   void SetUp() override {
     if (UIText.size() < 1100) Load_English_Texts();

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 #include <cmath>
 
 #include "support/shared_fixtures.h"
@@ -37,7 +38,7 @@ TEST_F(NmeaTest, PositionTimeAndUnitsOfEachSentence) {
   EXPECT_FLOAT_EQ(LiveAccuracy, 0.9f);
   EXPECT_FLOAT_EQ(LiveAltitude, 545.4f);
   // Time of day on today's UTC date, then made local.
-  EXPECT_EQ(LiveFixTime, Gps(QDateTime(QDate(2024, 3, 23), QTime(12, 35, 19), Qt::UTC)) - 180 * 60);
+  EXPECT_EQ(LiveFixTime, Gps(QDateTime(QDate(2024, 3, 23), QTime(12, 35, 19), QTimeZone::utc())) - 180 * 60);
   EXPECT_TRUE(LiveFixNew);
 
   LiveFixNew = 0;
@@ -45,7 +46,7 @@ TEST_F(NmeaTest, PositionTimeAndUnitsOfEachSentence) {
   EXPECT_NEAR(LiveFixLat, -(5.0 + 12.5 / 60), 1e-12);
   EXPECT_NEAR(LiveFixLon, -1.5, 1e-12);
   EXPECT_NEAR(LiveSpeed, 22.4 / 3.6 * 1.852, 1e-5);
-  EXPECT_EQ(LiveFixTime, Gps(QDateTime(QDate(2024, 3, 23), QTime(9, 35, 19), Qt::UTC)) + 0 - 0);
+  EXPECT_EQ(LiveFixTime, Gps(QDateTime(QDate(2024, 3, 23), QTime(9, 35, 19), QTimeZone::utc())) + 0 - 0);
   EXPECT_TRUE(LiveFixNew);
 
   Parse_NMEA_Line(Line("GPGLL,4916.45,N,12311.12,W,225444,A"));
@@ -60,10 +61,10 @@ TEST_F(NmeaTest, TimeFieldsAndDatesOutOfRange) {
     std::int32_t want;  // 0: the local clock
   } cases[] = {
       // Empty time: midnight UTC of today.
-      {"GPGGA,,512.5,N,130,E,1,08,0.9,545.4,M,,M,,", Gps(QDateTime(QDate(2024, 3, 23), QTime(0, 0), Qt::UTC))},
+      {"GPGGA,,512.5,N,130,E,1,08,0.9,545.4,M,,M,,", Gps(QDateTime(QDate(2024, 3, 23), QTime(0, 0), QTimeZone::utc()))},
       // Five characters: the last digit becomes the tens of the seconds.
       {"GPGGA,12351,512.5,N,130,E,1,08,0.9,545.4,M,,M,,",
-       Gps(QDateTime(QDate(2024, 3, 23), QTime(12, 35, 10), Qt::UTC))},
+       Gps(QDateTime(QDate(2024, 3, 23), QTime(12, 35, 10), QTimeZone::utc()))},
       // Year 94 reads 2094, outside the window: the clock.
       {"GPRMC,123519,A,512.5,N,130,E,0,0,230394,,", 0},
       {"GPRMC,123519,A,512.5,N,130,E,0,0,,,", 0},
@@ -266,14 +267,17 @@ TEST_F(NmeaTest, ReceiverLogsAgreeWithTheirReports) {
           else
             EXPECT_EQ(LiveFixTime % 86400, want % 86400) << where.toStdString();
         }
-        if (type == "GPGGA" && o.contains(QStringLiteral("altMSL")))
+        if (type == "GPGGA" && o.contains(QStringLiteral("altMSL"))) {
           EXPECT_NEAR(LiveAltitude, o[QStringLiteral("altMSL")].toDouble(), 1e-3) << where.toStdString();
-        if (type == "GPRMC" && o.contains(QStringLiteral("speed")))
+        }
+        if (type == "GPRMC" && o.contains(QStringLiteral("speed"))) {
           EXPECT_NEAR(LiveSpeed, o[QStringLiteral("speed")].toDouble(), 1e-3) << where.toStdString();
+        }
         ++checked;
       } else if (o[QStringLiteral("class")] == QStringLiteral("SKY")) {
-        if ((type == "GPGGA" || type == "GPGSA") && o.contains(QStringLiteral("hdop")))
+        if ((type == "GPGGA" || type == "GPGSA") && o.contains(QStringLiteral("hdop"))) {
           EXPECT_NEAR(LiveAccuracy, o[QStringLiteral("hdop")].toDouble(), 1e-3) << where.toStdString();
+        }
         if (gsvDone && o.contains(QStringLiteral("satellites"))) {
           std::array<SatelliteSlot, 33> want{};
           for (const QJsonValue& v : o[QStringLiteral("satellites")].toArray()) {

@@ -173,7 +173,7 @@ TEST_F(PvtTest, TheSimulationWalksTheSelectionOrCirclesTheViewCentre) {
       EXPECT_NEAR(LiveSpeed, 1105.7 / 0.6, 5);
       EXPECT_EQ(LiveAltitude, 703);
     }
-    if (step == 2) EXPECT_EQ(LiveFixTime, Nav_Local_Clock_Seconds());  // a point without time
+    if (step == 2) { EXPECT_EQ(LiveFixTime, Nav_Local_Clock_Seconds()); }  // a point without time
   }
   EXPECT_EQ(walked, (std::vector<double>{-23.51, -23.52, -23.53, -23.51}));  // wraps to the first
   EXPECT_EQ(LiveFixStatusText, QStringLiteral("Simulation!"));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include "core/program_state.h"
 #include "nav_fixture.h"
@@ -15,7 +16,7 @@ namespace {
 
 class TickTest : public NavTest {
  protected:
-  std::int32_t t0 = Gps(QDateTime(QDate(2024, 3, 23), QTime(23, 59, 0), Qt::UTC));
+  std::int32_t t0 = Gps(QDateTime(QDate(2024, 3, 23), QTime(23, 59, 0), QTimeZone::utc()));
   int ticks = 0;
   void Start(int source = 2) {
     LiveSource = std::uint8_t(source);

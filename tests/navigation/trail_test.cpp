@@ -5,11 +5,13 @@
 #include "nav_fixture.h"
 #include "navigation/live_trail.h"
 
+#include <QTimeZone>
+
 namespace {
 
 class TrailTest : public NavTest {
  protected:
-  std::int32_t t0 = Gps(QDateTime(QDate(2024, 3, 23), QTime(12, 0), Qt::UTC));
+  std::int32_t t0 = Gps(QDateTime(QDate(2024, 3, 23), QTime(12, 0), QTimeZone::utc()));
 
   void SetUp() override {
     NavTest::SetUp();
@@ -147,7 +149,9 @@ TEST_F(TrailTest, ThePointLimitCutsTracksOfAtMostThatManyPoints) {
   // Every fix once, and each later track starting where the one before ended.
   EXPECT_EQ(PointCount, 261 + int(sizes.size()) - 1);
   for (std::int32_t i = 2; i <= PointCount; ++i)
-    if (PointOwner[size_t(i)] == PointOwner[size_t(i - 1)]) EXPECT_GT(PointLat[size_t(i)], PointLat[size_t(i - 1)]) << i;
+    if (PointOwner[size_t(i)] == PointOwner[size_t(i - 1)]) {
+      EXPECT_GT(PointLat[size_t(i)], PointLat[size_t(i - 1)]) << i;
+    }
 }
 
 TEST_F(TrailTest, SwitchingTheRegisterOffFlushesAndStartsANewNumber) {

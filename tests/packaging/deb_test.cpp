@@ -2,6 +2,7 @@
 // verdict.
 
 #include "packaging_fixture.h"
+#include "qlr_version.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,18 @@ TEST_F(DebianPackage, ControlNamesItsDependenciesAndScripts) {
   // The program's: computed from the shared libraries it links, with their versions, and the
   // library it loads at run time, of its own version (so that apt install qlr brings it).
   const QString depends = field("qlr", "Depends");
-  for (const char* package : {"libc6 (>=", "libqt6core6 (>=", "libqt6widgets6 (>=", "libqt6svg6 (>=",
-                              "libqt6serialport6 (>=", "libusb-1.0-0 (>=", "libexpat1 (>="})
-    EXPECT_TRUE(depends.contains(QLatin1String(package))) << package << " in: " << depends.toStdString();
+  // A library package by its name, or by the name Debian 13 gave it for 64-bit time ("t64").
+  auto names = [](const QString& text, const char* package) {
+    return text.contains(QRegularExpression(QStringLiteral("(^|, )%1(t64)? \\(>=").arg(QRegularExpression::escape(QLatin1String(package)))));
+  };
+  for (const char* package : {"libc6", "libqt6core6", "libqt6widgets6", "libqt6svg6", "libqt6serialport6", "libusb-1.0-0",
+                              "libexpat1"})
+    EXPECT_TRUE(names(depends, package)) << package << " in: " << depends.toStdString();
   EXPECT_TRUE(depends.contains(kLibraryPackage + " (= " QLR_VERSION ")")) << depends.toStdString();
   // The library's, from what it and the drawing library link.
   const QString libraryDepends = field(kLibraryPackage, "Depends");
-  for (const char* package : {"libc6 (>=", "libqt6gui6 (>="})
-    EXPECT_TRUE(libraryDepends.contains(QLatin1String(package))) << package << " in: " << libraryDepends.toStdString();
+  for (const char* package : {"libc6", "libqt6gui6"})
+    EXPECT_TRUE(names(libraryDepends, package)) << package << " in: " << libraryDepends.toStdString();
   EXPECT_FALSE(libraryDepends.contains(QRegularExpression("(^|, )qlr( |,|$)"))) << "a library never needs the program";
   EXPECT_EQ(field(kDevelopmentPackage, "Depends"), kLibraryPackage + " (= " QLR_VERSION ")");
 
@@ -186,7 +191,7 @@ TEST_F(DebianPackage, EachHoldsItsPartOfTheInstalledTree) {
       "./usr/share/mime/packages/" + kId + ".xml",
       "./usr/share/icons/hicolor/scalable/apps/" + kId + ".svg",
       "./usr/share/man/man1/qlr.1.gz",
-      "./lib/udev/rules.d/60-qlr-garmin.rules",
+      "." QLR_UDEV_RULES_DIR "/60-qlr-garmin.rules",
       "./usr/share/qlr/ref_guide_en.html",
   };
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
@@ -217,6 +222,32 @@ TEST_F(DebianPackage, EachHoldsItsPartOfTheInstalledTree) {
     for (const QString& path : expected[package])
       for (const QString& other : debs_->keys())
         EXPECT_EQ(listed[other].contains(path), other == package) << path.toStdString() << " in " << other.toStdString();
+}
+
+// One version everywhere: the program's --version, each package's and the metainfo's release,
+// and the metainfo sends suggestions where the About box does.
+TEST_F(DebianPackage, ProgramPackagesAndMetainfoGiveOneVersion) {
+  QTemporaryDir root;
+  for (const QString& package : {kLibraryPackage, QStringLiteral("qlr")})
+    ASSERT_EQ(Run_Program("dpkg-deb", {"-x", deb(package), root.path()}).code, 0) << package.toStdString();
+  const Ran program = Run_Program(root.filePath("usr/bin/qlr"), {"--version"});
+  ASSERT_EQ(program.code, 0) << program.err.toStdString();
+  const QRegularExpressionMatch said = QRegularExpression("^qlr (\\S+)\n$").match(program.out);
+  ASSERT_TRUE(said.hasMatch()) << program.out.toStdString();
+  const QString version = said.captured(1);
+  EXPECT_EQ(version, QLatin1String(QLR_PROGRAM_VERSION));
+  for (const QString& package : debs_->keys()) EXPECT_EQ(field(package, "Version"), version) << package.toStdString();
+  QFile metainfo(root.filePath("usr/share/metainfo/" + kId + ".metainfo.xml"));
+  ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(metainfo.readAll());
+  const QRegularExpression release("<release version=\"([^\"]*)\"");
+  QStringList releases;
+  for (auto it = release.globalMatch(text); it.hasNext();) releases << it.next().captured(1);
+  ASSERT_FALSE(releases.isEmpty()) << text.toStdString();
+  EXPECT_EQ(releases.first(), version) << "the newest release comes first";
+  EXPECT_TRUE(text.contains("<url type=\"bugtracker\">" QLR_ISSUES_ADDRESS "</url>")) << text.toStdString();
+  const Ran changelog = Run_Program("gzip", {"-dc", root.filePath("usr/share/doc/qlr/changelog.gz")});
+  EXPECT_TRUE(changelog.out.startsWith("qlr (" + version + ") ")) << changelog.out.left(200).toStdString();
 }
 
 // lintian, as Debian's archive runs it on each package: no error and no warning. The notes

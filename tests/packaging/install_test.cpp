@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 namespace {
@@ -112,8 +113,11 @@ TEST_F(Installed, HoldsNoPathOfTheBuildTree) {
 }
 
 TEST_F(Installed, IconComesInEveryThemeSize) {
-  const QImage scalable(dest("usr/share/icons/hicolor/scalable/apps/" + kId + ".svg"));
-  EXPECT_FALSE(scalable.isNull());
+  // Read by Qt's SVG renderer itself: the image plugin for SVG is a package of its own on
+  // some releases.
+  const QSvgRenderer scalable(dest("usr/share/icons/hicolor/scalable/apps/" + kId + ".svg"));
+  EXPECT_TRUE(scalable.isValid());
+  EXPECT_EQ(scalable.defaultSize().width(), scalable.defaultSize().height());
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString path = dest(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/").arg(size) + kId + ".png");
     const QImage png(path);
@@ -133,7 +137,8 @@ TEST_F(Installed, DesktopFilesPassTheirValidators) {
   };
   const std::vector<Case> cases = {
       {"desktop-file-validate", {dest("usr/share/applications/" + kId + ".desktop")}},
-      {"appstreamcli", {"validate", "--pedantic", dest("usr/share/metainfo/" + kId + ".metainfo.xml")}},
+      // The addresses are not fetched: the tests have no network (lintian does not fetch them either).
+      {"appstreamcli", {"validate", "--pedantic", "--no-net", dest("usr/share/metainfo/" + kId + ".metainfo.xml")}},
   };
   for (const Case& c : cases) {
     const Ran r = Run_Program(c.program, c.args);
@@ -248,7 +253,7 @@ TEST_F(Installed, FileManagerOpensOurKindsWithTheProgram) {
 // it, else a test run of udev in a mount namespace of the test's own that shows it our rule
 // in place of the system's (no root needed, only the user namespaces of the kernel).
 TEST_F(Installed, GarminRuleIsTakenByUdev) {
-  const QString rule = dest("lib/udev/rules.d/60-qlr-garmin.rules");
+  const QString rule = dest(QStringLiteral(QLR_UDEV_RULES_DIR "/60-qlr-garmin.rules").mid(1));
   QFile f(rule);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rule.toStdString();
   const QString text = QString::fromUtf8(f.readAll());
@@ -262,7 +267,10 @@ TEST_F(Installed, GarminRuleIsTakenByUdev) {
   // The README sends only those who build from source to the rule; nobody writes it by hand.
   QFile readme(QStringLiteral(QLR_SOURCE_DIR "/README.md"));
   ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(readme.readAll().contains("/etc/udev/rules.d/51-garmin.rules"));
+  const QByteArray guide = readme.readAll();
+  EXPECT_FALSE(guide.contains("/etc/udev/rules.d/51-garmin.rules"));
+  // It names the folder where this release's package puts the rule.
+  EXPECT_TRUE(guide.contains("`" QLR_UDEV_RULES_DIR "`")) << QLR_UDEV_RULES_DIR;
 
   const QString udevadm = QStandardPaths::findExecutable("udevadm", {"/usr/bin", "/bin", "/usr/sbin", "/sbin"});
   ASSERT_FALSE(udevadm.isEmpty()) << "udevadm (Debian's udev) is needed";
@@ -285,26 +293,31 @@ TEST_F(Installed, GarminRuleIsTakenByUdev) {
   EXPECT_TRUE(complaints.isEmpty()) << complaints.join('\n').toStdString();
 }
 
-// Whether the toolchain can mark a program for control-flow protection at all: Debian 12's
-// C start files carry no such mark, so no program linked with them has it (not even the
-// system's own); hardening-check is then not asked for that item.
-bool Toolchain_Marks_Control_Flow() {
+// Whether the toolchain marks a program built with `flag` with the note `mark`: a
+// hardening item that it cannot mark is not asked of hardening-check. Debian 12's C start
+// files carry no control-flow mark, so no program linked with them has it (not even the
+// system's own); branch protection (BTI and PAC) is an AArch64 item that no program of
+// another processor has, which hardening-check asks for from Debian 13 on.
+bool Toolchain_Marks(const char* flag, const char* mark) {
   QTemporaryDir folder;
   const QString source = folder.filePath("t.c"), program = folder.filePath("t");
   if (!Write_Bytes(source, "int main(void) { return 0; }\n")) return false;
-  if (Run_Program("cc", {"-fcf-protection", source, "-o", program}).code != 0) return false;
-  return Run_Program("readelf", {"-n", program}).out.contains("IBT");
+  if (Run_Program("cc", {QLatin1String(flag), source, "-o", program}).code != 0) return false;
+  return Run_Program("readelf", {"-n", program}).out.contains(QLatin1String(mark));
 }
 
 // The program and both libraries built hardened as Debian's packages are: hardening-check
 // passes every item it can check (fortified calls, stack protector and clash probes,
 // read-only relocations with immediate binding, a position-independent program,
-// control-flow protection where the toolchain can mark it).
+// control-flow and branch protection where the toolchain can mark them).
 TEST_F(Installed, ProgramAndLibrariesAreHardened) {
   const QString check = QStandardPaths::findExecutable("hardening-check");
   ASSERT_FALSE(check.isEmpty()) << "hardening-check (Debian's devscripts) is needed";
   QStringList options;
-  if (!Toolchain_Marks_Control_Flow()) options << "--nocfprotection";
+  if (!Toolchain_Marks("-fcf-protection", "IBT")) options << "--nocfprotection";
+  const bool asksBranchProtection = Run_Program(check, {"--help"}).out.contains("nobranchprotection");
+  if (asksBranchProtection && !Toolchain_Marks("-mbranch-protection=standard", "AArch64 feature: BTI, PAC"))
+    options << "--nobranchprotection";
   struct Case {
     QString file;
     QStringList options;
@@ -366,7 +379,9 @@ TEST_F(Installed, SaysItsLicence) {
   EXPECT_TRUE(text(dest("usr/share/metainfo/" + kId + ".metainfo.xml")).contains("<project_license>GPL-3.0-or-later</project_license>"));
   const QString licence = text(QStringLiteral(QLR_SOURCE_DIR "/LICENSE"));
   EXPECT_TRUE(licence.contains("GNU GENERAL PUBLIC LICENSE") && licence.contains("Version 3, 29 June 2007"));
-  if (QFile::exists("/usr/share/common-licenses/GPL-3")) EXPECT_EQ(licence, text("/usr/share/common-licenses/GPL-3"));
+  if (QFile::exists("/usr/share/common-licenses/GPL-3")) {
+    EXPECT_EQ(licence, text("/usr/share/common-licenses/GPL-3"));
+  }
 }
 
 // The header and library as another developer gets them: a C program built against the

@@ -194,7 +194,7 @@ TEST_F(Trash, NewFilesTakeTheUmaskAndReplacedOnesKeepTheirMode) {
     ::umask(before);
     ASSERT_TRUE(written && opened && committed);
     EXPECT_EQ(modeOf(target), c.expected);
-    if (!c.oldMode) EXPECT_EQ(modeOf(target + ".streamed"), c.expected);
+    if (!c.oldMode) { EXPECT_EQ(modeOf(target + ".streamed"), c.expected); }
   }
 }
 
@@ -220,7 +220,9 @@ TEST_F(Trash, SetsReplaceAllOrNothing) {
       writeBytes(folder + "/" + name, "old " + name.toUtf8());
       ASSERT_EQ(::chmod(QFile::encodeName(folder + "/" + name).constData(), 0640), 0);
     }
-    if (c.trouble == Trouble::ReadOnlyTarget) ASSERT_EQ(::chmod(QFile::encodeName(folder + "/map.dbf").constData(), 0444), 0);
+    if (c.trouble == Trouble::ReadOnlyTarget) {
+      ASSERT_EQ(::chmod(QFile::encodeName(folder + "/map.dbf").constData(), 0444), 0);
+    }
     const QStringList trashedBefore = entries();
     bool ok = true;
     QString why;
@@ -238,7 +240,7 @@ TEST_F(Trash, SetsReplaceAllOrNothing) {
           ASSERT_TRUE(QFile::remove(folder + "/map.dbf"));
           ASSERT_TRUE(QDir().mkpath(folder + "/map.dbf"));
         }
-        if (c.trouble != Trouble::LeftOpen) ASSERT_TRUE(table.Commit(&why)) << why.toStdString();
+        if (c.trouble != Trouble::LeftOpen) { ASSERT_TRUE(table.Commit(&why)) << why.toStdString(); }
       } else {
         EXPECT_FALSE(table.Open(&why));
         set.Fail(why);
@@ -257,7 +259,7 @@ TEST_F(Trash, SetsReplaceAllOrNothing) {
       EXPECT_EQ(added.size(), 3) << "every old file of the set is in the trash";
     } else {
       EXPECT_FALSE(ok);
-      if (c.trouble != Trouble::NoCommit) EXPECT_FALSE(why.isEmpty());
+      if (c.trouble != Trouble::NoCommit) { EXPECT_FALSE(why.isEmpty()); }
       for (const QString& name : names) {
         if (c.trouble == Trouble::FolderInTheWay && name == "map.dbf") continue;
         EXPECT_EQ(bytesOf(folder + "/" + name), "old " + name.toUtf8()) << name.toStdString();

@@ -71,8 +71,13 @@ Outcome Namespace_Mode(const QByteArray& doc) {
   if (XML_Parse(p, doc.constData(), int(doc.size()), XML_TRUE) != XML_STATUS_OK) {
     o.ok = false;
     o.message = XML_ErrorString(XML_GetErrorCode(p));
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)  // 64-bit positions
+    o.line = long(XML_GetCurrentLineNumber64(p));
+    o.column = long(XML_GetCurrentColumnNumber64(p)) + 1;
+#else
     o.line = long(XML_GetCurrentLineNumber(p));
     o.column = long(XML_GetCurrentColumnNumber(p)) + 1;
+#endif
   }
   XML_ParserFree(p);
   o.lines = lines.lines;

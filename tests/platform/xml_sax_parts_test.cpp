@@ -306,7 +306,7 @@ TEST_F(SaxParts_, WorkDoneWhereThePartsAreParsedGivesWhatOneRunGives) {
     EXPECT_EQ(one.result.ok, c.reread >= 0) << one.result.message.toStdString();
     expectSame(one, parts);
     EXPECT_GT(parts.log.itemsHanded, 20);
-    if (c.reread >= 0) EXPECT_EQ(parts.result.partsReread, c.reread);
+    if (c.reread >= 0) { EXPECT_EQ(parts.result.partsReread, c.reread); }
   }
 }
 

@@ -27,8 +27,8 @@ void Some_Waypoints(int n) {
 struct Choice {
   int waypoints;  // option index
   int tracks;
-  QString from, to;
-  QString entry;  // Combo1 entry for tracks == 2
+  QString from{}, to{};
+  QString entry{};  // Combo1 entry for tracks == 2
 };
 
 void Choose(ScriptedDialogs& dialogs, const Choice& c) {

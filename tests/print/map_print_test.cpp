@@ -191,7 +191,7 @@ TEST_F(MapPrintTest, EveryPathPutsTheViewAndTheSurfaceBack) {
         EXPECT_EQ(dialogs.shown()[0].message.text, QStringLiteral("Printer error"));
       }
     }
-    if (path == Escape) EXPECT_EQ(SelectedPointCount, 0);
+    if (path == Escape) { EXPECT_EQ(SelectedPointCount, 0); }
     f.close();
     if (path == Done) {
       QFile::remove(pdf());
@@ -471,7 +471,7 @@ TEST_F(MapPrintTest, PrintToFileGoesToAFolderThatExists) {
   // from the preview (no set-up) and from the menu (the set-up dialog starts from it).
   for (const bool documents : {false, true}) {
     SCOPED_TRACE(documents ? "documents folder" : "home folder");
-    if (documents) ASSERT_TRUE(QDir(home).mkpath("Documents"));
+    if (documents) { ASSERT_TRUE(QDir(home).mkpath("Documents")); }
     const QString expected = (documents ? home + "/Documents" : home) + "/qlr-print.pdf";
     EXPECT_EQ(printer::Default_Print_File(), expected);
     for (const bool menu : {false, true}) {
@@ -484,7 +484,7 @@ TEST_F(MapPrintTest, PrintToFileGoesToAFolderThatExists) {
       });
       EXPECT_EQ(printer::Printer().OutputFile(), expected);
       EXPECT_TRUE(Imprime(menu ? -1 : 0, menu ? -1 : 0, &watch)) << printer::Printer().LastError().toStdString();
-      if (menu) EXPECT_EQ(offered, expected);
+      if (menu) { EXPECT_EQ(offered, expected); }
       EXPECT_GT(QFileInfo(expected).size(), 0);
     }
   }

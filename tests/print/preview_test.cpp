@@ -134,7 +134,7 @@ TEST_F(PreviewTest, FittingIsDegreeForDegreeNearThePoleAndGridInsideOneZone) {
   for (const Case& c : cases) {
     ViewLatMin = c.latMin, ViewLatMax = c.latMax, ViewLonMin = c.lonMin, ViewLonMax = c.lonMax;
     Ajusta_Limites();
-    if (c.degreeForDegree) EXPECT_NEAR(double(ViewLatMax) - ViewLatMin, double(ViewLonMax) - ViewLonMin, 1e-4);
+    if (c.degreeForDegree) { EXPECT_NEAR(double(ViewLatMax) - ViewLatMin, double(ViewLonMax) - ViewLonMin, 1e-4); }
     EXPECT_EQ(GridMode, c.grid) << c.latMin << " " << c.lonMin;
   }
   render::MapSurface = render::Window_Surface();
@@ -149,7 +149,7 @@ TEST_F(PreviewTest, ZoomMakesAtMostThreePassesAndStopsAtTheFirstNewFigure) {
     const int passes = int(steps.count(QStringLiteral("zoom pass")));
     EXPECT_GE(passes, 1);
     EXPECT_LE(passes, 3);
-    if (passes < 3) EXPECT_NE(ScaleFigure, figure);
+    if (passes < 3) { EXPECT_NE(ScaleFigure, figure); }
   }
   // A view narrower than 0.0005 degree changes nothing but is drawn again.
   ViewLatMin = 0, ViewLatMax = 0.0004f, ViewLonMin = 0, ViewLonMax = 0.0004f;

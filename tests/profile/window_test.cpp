@@ -341,16 +341,17 @@ TEST_F(ProfileWindowTest, KeyTable) {
     w->Form_KeyDown(k.key, k.shift);
     const std::string e = k.effect;
     const double width = ProfileViewRight - ProfileViewLeft;
-    if (e == "wider") EXPECT_GT(width, r - l) << k.key;
-    if (e == "narrower") EXPECT_LT(width, r - l) << k.key;
-    if (e == "left") EXPECT_LT(ProfileViewLeft, l) << k.key;
-    if (e == "right") EXPECT_GT(ProfileViewLeft, l) << k.key;
-    if (e == "up") EXPECT_GT(ProfileViewBottom, b) << k.key;
-    if (e == "down") EXPECT_LT(ProfileViewBottom, b) << k.key;
+    if (e == "wider") { EXPECT_GT(width, r - l) << k.key; }
+    if (e == "narrower") { EXPECT_LT(width, r - l) << k.key; }
+    if (e == "left") { EXPECT_LT(ProfileViewLeft, l) << k.key; }
+    if (e == "right") { EXPECT_GT(ProfileViewLeft, l) << k.key; }
+    if (e == "up") { EXPECT_GT(ProfileViewBottom, b) << k.key; }
+    if (e == "down") { EXPECT_LT(ProfileViewBottom, b) << k.key; }
     EXPECT_EQ(ProfileGridOn, e == "grid" ? !grid : grid) << k.key;
     EXPECT_EQ(ProfileMarksOn, e == "marks" ? !marks : marks) << k.key;
-    if (e == "none" || e == "grid" || e == "marks")
+    if (e == "none" || e == "grid" || e == "marks") {
       EXPECT_TRUE(ProfileViewLeft == l && ProfileViewRight == r && ProfileViewBottom == b && ProfileViewTop == t) << k.key;
+    }
   }
 }
 

@@ -283,7 +283,7 @@ TEST_F(BruntonDialogTest, AllSendsTheSelectedWaypointsAndRoutesOrEverything) {
   EXPECT_EQ(unit.memory[Get_Brunton_Route_Address(1, 1)].left(6), QByteArray("\x0B\x00\x0C\x00\x0B\x00", 6));
   // In the send direction the tracklog and event steps ask the receiver nothing.
   for (const auto& [c, d] : unit.packets) {
-    if (c == 43) EXPECT_EQ(d.size() >= 2 ? std::uint8_t(d[1]) : 0, 45);
+    if (c == 43) { EXPECT_EQ(d.size() >= 2 ? std::uint8_t(d[1]) : 0, 45); }
   }
   EXPECT_EQ(w.Label5[2]->text(), UIText[544]);
 
@@ -588,7 +588,9 @@ TEST_F(BruntonDialogTest, TheWindowIdentifiesDownloadsUploadsAndLeaves) {
   ASSERT_TRUE(unit.ok());
   InterfaceBrunton w;
   w.show();
-  w.Form_Activate();
+  // The window searches its port once it has been shown (a queued call that Qt 6.8 runs later
+  // than 6.4): as for the user, the identification comes after that, never during it.
+  ASSERT_TRUE(Wait_Until([&] { return w.Command10->isEnabled(); }));
   ASSERT_TRUE(w.MSComm1->PortOpen());
   EXPECT_FALSE(w.Command4->isEnabled());
   w.Command10->click();

@@ -541,9 +541,11 @@ TEST_F(GarminTransfers, DownloadAgreesWithGpsbabel) {
     for (size_t r = 1; r < a.size(); ++r) {
       for (const char* c : {"Latitude", "Longitude"})
         EXPECT_NEAR(a[r].value(col(a, c)).toDouble(), b[r].value(col(b, c)).toDouble(), 1e-6) << c << " row " << r;
-      if (col(b, "Name") >= 0) EXPECT_EQ(a[r].value(col(a, "Name")), b[r].value(col(b, "Name")));
+      if (col(b, "Name") >= 0) { EXPECT_EQ(a[r].value(col(a, "Name")), b[r].value(col(b, "Name"))); }
       const QString altitude = col(b, "Altitude") >= 0 ? b[r].value(col(b, "Altitude")) : QString();
-      if (!altitude.isEmpty()) EXPECT_NEAR(a[r].value(col(a, "Altitude")).toDouble(), altitude.toDouble(), 0.051) << "row " << r;
+      if (!altitude.isEmpty()) {
+        EXPECT_NEAR(a[r].value(col(a, "Altitude")).toDouble(), altitude.toDouble(), 0.051) << "row " << r;
+      }
     }
   }
 }
@@ -579,7 +581,7 @@ TEST_F(GarminTransfers, EachReceiverKindBothWays) {
     ASSERT_EQ(WaypointCount, 2) << window->Label5[2]->text().toStdString();
     EXPECT_EQ(WaypointName[1], QStringLiteral("HOME"));
     EXPECT_NEAR(WaypointLat[2], -22.951916, 1e-6);
-    if (p.waypointType == 10) EXPECT_EQ(WaypointTime[1], 600000000);
+    if (p.waypointType == 10) { EXPECT_EQ(WaypointTime[1], 600000000); }
     ASSERT_EQ(Track_Point_Count(), 5);
     EXPECT_EQ(TrackCount, 2);
     EXPECT_EQ(PointOwner[4], 2);
@@ -599,12 +601,14 @@ TEST_F(GarminTransfers, EachReceiverKindBothWays) {
     const QStringList points = rx.filter(QRegularExpression(QStringLiteral("^34 ")));
     ASSERT_EQ(points.size(), 5);
     EXPECT_EQ(points[0].split(u' ').size() - 1, p.pointLength);
-    if (p.headerType == 11) EXPECT_EQ(rx.filter(QRegularExpression(QStringLiteral("^99 "))).value(1), QStringLiteral("99 02 00"));
+    if (p.headerType == 11) {
+      EXPECT_EQ(rx.filter(QRegularExpression(QStringLiteral("^99 "))).value(1), QStringLiteral("99 02 00"));
+    }
     window->Command4_Click();
     const QStringList wpts = sim->Received().filter(QRegularExpression(QStringLiteral("^35 ")));
     ASSERT_EQ(wpts.size(), 2);
-    if (p.waypointLength) EXPECT_EQ(wpts[0].split(u' ').size() - 1, p.waypointLength);
-    if (p.waypointType == 10) EXPECT_TRUE(wpts[0].startsWith(QStringLiteral("35 01 00 "))) << wpts[0].toStdString();
+    if (p.waypointLength) { EXPECT_EQ(wpts[0].split(u' ').size() - 1, p.waypointLength); }
+    if (p.waypointType == 10) { EXPECT_TRUE(wpts[0].startsWith(QStringLiteral("35 01 00 "))) << wpts[0].toStdString(); }
   }
 }
 

@@ -56,7 +56,7 @@ struct TestMap : AbsentMap {
 class RenderDoc : public testing::Test {
  public:
   std::unique_ptr<render::RecordingSurface> rec;
-  std::optional<TestWindow> window;
+  std::unique_ptr<TestWindow> window;
   std::optional<TestMap> map;
 
   void SetUp() override {
@@ -106,7 +106,7 @@ class RenderDoc : public testing::Test {
     if (CachedMetafile) { render::Delete_Metafile(CachedMetafile); CachedMetafile = 0; }
     map.reset();
     window.reset();
-    window.emplace();
+    window = std::make_unique<TestWindow>();
     map.emplace();
     Set_View(0, 0, 1, 1, 1000, 1000);
   }

@@ -105,7 +105,7 @@ TEST_F(WindowTest, FirstViewFollowsTheData) {
       EXPECT_EQ(TableFirstPoint, 3);
       EXPECT_FALSE(w->List2->isHidden());
     }
-    if (c.toolbar) EXPECT_EQ(w->Text1->text(), w->sheet.grid.Text());
+    if (c.toolbar) { EXPECT_EQ(w->Text1->text(), w->sheet.grid.Text()); }
   }
 }
 

@@ -343,7 +343,7 @@ TEST_F(ReducerTest, CuttingMakesPiecesOfTheLengthFromTheTracklogEnd) {
       ASSERT_EQ(piece.size(), c.pieces[k]) << k;
       EXPECT_EQ(piece.front(), first);
       EXPECT_EQ(TrackName[size_t(2 + k)], "T2");
-      if (k > 0) EXPECT_EQ(PointLat[size_t(first)], PointLat[size_t(first - 1)]);  // the cut point repeated
+      if (k > 0) { EXPECT_EQ(PointLat[size_t(first)], PointLat[size_t(first - 1)]); }  // the cut point repeated
       first += std::int32_t(c.pieces[k]);
     }
     EXPECT_EQ(pointsOf(TrackCount).size(), 7u);

@@ -70,7 +70,7 @@ bool Decode_Compact_Report(QByteArrayView report, double& latitude, double& long
     Write_Tracker_Log(QStringLiteral("Lat=") + latText, true);
     Write_Tracker_Log(QStringLiteral("  Lon=") + lonText + QStringLiteral("  Vel=") + QString::number(speed) +
                           QStringLiteral("  Alt=") + QString::number(altitude) + QStringLiteral("  Date=") + date +
-                          QStringLiteral("  NewTrack=") + (newTrack ? u"True"_qs : u"False"_qs),
+                          QStringLiteral("  NewTrack=") + (newTrack ? QStringLiteral("True") : QStringLiteral("False")),
                       false);
   }
   return true;

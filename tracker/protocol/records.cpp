@@ -235,7 +235,7 @@ bool Decode_GSM_Network_Info(QByteArrayView data, TrackerReadings& live) {
     if (r.has(39, 2)) {
       const Band band = networkBand(r.u8(40));
       generation = QString::fromLatin1(band.generation);
-      live.GsmBandText = QString::fromLatin1(band.band) + (r.u8(39) == 5 ? u"Roaming"_qs : u"Home"_qs);
+      live.GsmBandText = QString::fromLatin1(band.band) + (r.u8(39) == 5 ? QStringLiteral("Roaming") : QStringLiteral("Home"));
     }
   } else {
     live.AccelerometerAxes[1] = live.AccelerometerAxes[2] = live.AccelerometerAxes[3] = 0;

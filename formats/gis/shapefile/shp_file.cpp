@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <QTimeZone>
 #include <cmath>
 #include <memory>
 
@@ -283,7 +284,7 @@ bool Write_Shapefile(const QString& path, const ExportOptions& options) {
         const bool validStyle = style > 0 && size_t(style) < WaypointStyles.size();
         const std::int32_t t = WaypointTime[i];
         const QDateTime wall =
-            QDateTime::fromSecsSinceEpoch(GpsEpochUnix + std::int64_t(t) - std::int64_t(UtcOffsetMinutes) * 60, Qt::UTC);
+            QDateTime::fromSecsSinceEpoch(GpsEpochUnix + std::int64_t(t) - std::int64_t(UtcOffsetMinutes) * 60, QTimeZone::utc());
         open->AssignField(1, double(row.item));
         open->AssignField(2, WaypointName[i].trimmed());
         open->AssignField(3, WaypointComment[i].trimmed());

@@ -194,7 +194,7 @@ class DataExport {
   QString dateText(GpsSeconds t) const {
     if (t == 0) return QStringLiteral("00/00/00 00:00:00");
     const QDateTime wall =
-        QDateTime::fromSecsSinceEpoch(GpsEpochUnix + std::int64_t(t) - std::int64_t(UtcOffsetMinutes) * 60, Qt::UTC);
+        QDateTime::fromSecsSinceEpoch(GpsEpochUnix + std::int64_t(t) - std::int64_t(UtcOffsetMinutes) * 60, QTimeZone::utc());
     return General_Date_Text(wall);
   }
 

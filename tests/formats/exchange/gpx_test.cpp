@@ -256,7 +256,7 @@ TEST_F(GpxTest, WrittenDocumentPassesSchemaAndReadsBackElsewhere) {
   // Last, as it needs the published schema from the outside fixtures.
   SKIP_WITHOUT_SHARED_FIXTURE("schema/gpx-1.1.xsd");
   QString why;
-  if (have("xmllint")) EXPECT_TRUE(schemaValid(file, &why)) << why.toStdString();
+  if (have("xmllint")) { EXPECT_TRUE(schemaValid(file, &why)) << why.toStdString(); }
 }
 
 TEST_F(GpxTest, MasksAndBounds) {
@@ -791,7 +791,7 @@ TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
       EXPECT_NEAR(WaypointLat[size_t(k)], cell(w, size_t(k), "Latitude").toDouble(), 1e-9);
       EXPECT_NEAR(WaypointLon[size_t(k)], cell(w, size_t(k), "Longitude").toDouble(), 1e-9);
       const QString alt = cell(w, size_t(k), "Altitude");
-      if (!alt.isEmpty()) EXPECT_NEAR(WaypointAltitude[size_t(k)], alt.toDouble(), 0.051);
+      if (!alt.isEmpty()) { EXPECT_NEAR(WaypointAltitude[size_t(k)], alt.toDouble(), 0.051); }
     }
     // Our track points, in order, are gpsbabel's less those of one-point tracks.
     const auto t = babel("-t", "gpx", fixture(name));

@@ -70,7 +70,8 @@ TEST_F(MagellanTest, WaypointsTracksAndRoutesAsWritten) {
   for (const QString& l : lines(one.files[0].bytes)) times << l.section(u',', 7, 7);
   EXPECT_EQ(times.mid(0, 6), QStringList({"000000.00", "000000.00", "060000.00", "060000.00", "120000.00", "000000.00"}));
 
-  if (!have("gpsbabel")) return;
+  // gpsbabel, where it still reads Magellan files, reads what we wrote.
+  if (!babelHas("magellan")) return;
   writeFile(path("out_w.upt"), e.files[0].bytes);
   const auto b = babel("-w", "magellan", path("out_w.upt"));
   ASSERT_EQ(b.size(), 3u);
@@ -119,7 +120,7 @@ TEST_F(MagellanTest, FixtureRoutesAndGpsbabelFilesReadBack) {
   CurrentFileName = fixture("magellan.rte");
   std::int32_t last = 0;
   ASSERT_TRUE(Read_Magellan_File(CurrentFileName, last, true));
-  if (have("gpsbabel")) {
+  if (babelHas("magellan")) {
     const auto r = babel("-r", "magellan", CurrentFileName);
     // Every route point of the listing, in order, at its waypoint's position.
     QStringList ours, theirs;
@@ -131,7 +132,7 @@ TEST_F(MagellanTest, FixtureRoutesAndGpsbabelFilesReadBack) {
     EXPECT_EQ(ours, theirs);
   }
   EXPECT_STORE_OK();
-  if (!have("gpsbabel")) return;
+  if (!babelHas("magellan")) return;
   // gpsbabel's own file.
   Reset_Store();
   const QString gpx = path("in.gpx");

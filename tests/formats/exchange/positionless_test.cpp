@@ -100,10 +100,25 @@ TEST_F(PositionlessTest, LeftOutAndTheOthersReadByGpsbabel) {
     ASSERT_FALSE(file.isEmpty()) << w.name;
     const QByteArray bytes = readFile(file);
     EXPECT_FALSE(bytes.contains("9999")) << w.name;
-    const auto rows = babel("-w", w.babelFormat, file);
-    ASSERT_EQ(rows.size(), 4u) << w.name << ": " << bytes.left(2000).toStdString();
     const double expected[3][2] = {{-23.5, -46.625}, {10.25, 100.5}, {45.125, -0.75}};
     const char* names[3] = {"ALPHA", "BRAVO", "CHARLI"};
+    if (!babelHas(w.babelFormat)) {
+      // gpsbabel 1.10 reads no Magellan file: our own reader reads it back.
+      ASSERT_STREQ(w.babelFormat, "magellan");
+      std::int32_t last = TrackCount;
+      magellan::Read(bytes, last, false);
+      ASSERT_EQ(WaypointCount, before + 3) << w.name;
+      for (size_t k = 0; k < 3; ++k) {
+        const size_t i = size_t(before) + k + 1;
+        EXPECT_EQ(WaypointName[i], QString::fromLatin1(names[k])) << w.name;
+        EXPECT_NEAR(WaypointLat[i], expected[k][0], 1e-4) << w.name << k;
+        EXPECT_NEAR(WaypointLon[i], expected[k][1], 1e-4) << w.name << k;
+      }
+      WaypointCount = before;
+      continue;
+    }
+    const auto rows = babel("-w", w.babelFormat, file);
+    ASSERT_EQ(rows.size(), 4u) << w.name << ": " << bytes.left(2000).toStdString();
     for (size_t k = 0; k < 3; ++k) {
       EXPECT_EQ(cell(rows, k + 1, "Name"), QString::fromLatin1(names[k])) << w.name;
       EXPECT_NEAR(cell(rows, k + 1, "Latitude").toDouble(), expected[k][0], 1e-4) << w.name << k;

@@ -238,9 +238,9 @@ TEST_F(ConsoleCommands, EachButtonChecksConvertsAndSendsByLink) {
     std::vector<QString> expected;
     for (const char* o : r.out) expected.push_back(QString::fromLatin1(o));
     EXPECT_EQ(out, expected) << r.name;
-    if (r.link == 3) EXPECT_TRUE(serialFrames().empty()) << r.name;
-    if (r.message == 19) EXPECT_EQ(c.extra, "0-1000") << r.name;
-    if (r.message == 18) EXPECT_EQ(c.extra, "0,01") << r.name;
+    if (r.link == 3) { EXPECT_TRUE(serialFrames().empty()) << r.name; }
+    if (r.message == 19) { EXPECT_EQ(c.extra, "0-1000") << r.name; }
+    if (r.message == 18) { EXPECT_EQ(c.extra, "0,01") << r.name; }
   }
 }
 
@@ -320,7 +320,7 @@ TEST(ConsoleService, CodesAreMatchedInAnyCase) {
   for (const S& s : rows) {
     const ServiceRequest r = Parse_Service_Code(s.answer, "&&&;", "&&&;JUNIPER");
     EXPECT_EQ(r.kind, s.kind) << s.answer;
-    if (s.kind == K::DebugLevel) EXPECT_EQ(r.level, s.a) << s.answer;
+    if (s.kind == K::DebugLevel) { EXPECT_EQ(r.level, s.a) << s.answer; }
     if (s.kind == K::SerialNumber) {
       EXPECT_EQ(r.first, s.a);
       EXPECT_EQ(r.second, s.b);

@@ -91,7 +91,7 @@ TEST(Tracker1Pty, ServerSmsInPduModeOverARealPort) {
     Set_Main_Serial(nullptr);
   }
   // The window's waits may already have seen the modem end.
-  if (modem.state() != QProcess::NotRunning) EXPECT_TRUE(modem.waitForFinished(-1));
+  if (modem.state() != QProcess::NotRunning) { EXPECT_TRUE(modem.waitForFinished(-1)); }
   const QStringList lines = QString::fromLatin1(modem.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   const QString text = *Build_Server_SMS_Text("989898", "203.0.113.5", 56000);
   const QString pdu = *Build_SMS_PDU("12345", text);

@@ -38,6 +38,13 @@
 
 namespace {
 
+// The register's record of a vehicle known by its key alone.
+VehicleRecord Keyed_Vehicle(std::int16_t key) {
+  VehicleRecord r;
+  r.key = key;
+  return r;
+}
+
 const QByteArray kOk = "\r\nOK\r\n";
 
 // A voice modem and an SMS modem in one; with echo it repeats every command line, as a
@@ -170,7 +177,7 @@ TEST_F(Tracker1Test, PhoneBookKeepsPasswordsOutOfTheFile) {
   w->ListView1->setCurrentItem(w->ListView1->topLevelItem(0));  // Alpha, key 2
   w->Command5->click();
   EXPECT_FALSE(file(Keyed_List_Path()).contains("Alpha"));
-  EXPECT_TRUE(Vehicle_Password(VehicleRecord{2}).isEmpty());
+  EXPECT_TRUE(Vehicle_Password(Keyed_Vehicle(2)).isEmpty());
   delete w;
 
   // A remembered position past the rows becomes 1: the first row in name order.
@@ -201,7 +208,7 @@ TEST_F(Tracker1Test, ALegacyPasswordLeavesTheLineAtTheFirstChange) {
   const QByteArray ini = file(Keyed_List_Path());
   EXPECT_TRUE(ini.contains("10|Old|5551||12|77|89|1")) << ini.constData();
   EXPECT_TRUE(ini.contains("1|short|line"));
-  EXPECT_EQ(Vehicle_Password(VehicleRecord{10}), "424242");
+  EXPECT_EQ(Vehicle_Password(Keyed_Vehicle(10)), "424242");
 }
 
 TEST_F(Tracker1Test, NothingIsSentUntilTheUserConfirmsTheAddress) {

@@ -274,11 +274,11 @@ TEST_F(RemoteConsoleTest, ButtonsAndRemoteKeysCarryTheirPictures) {
       EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << b->text().toStdString();
     }
     EXPECT_TRUE(same(w.Command6->icon(), 2005));
-    if (c.command8) EXPECT_TRUE(same(w.Command8->icon(), c.command8));
+    if (c.command8) { EXPECT_TRUE(same(w.Command8->icon(), c.command8)); }
     if (!w.dataLoggerLayout) {
       EXPECT_TRUE(same(w.Relay[0]->icon(), 2053));
       EXPECT_TRUE(same(w.Relay[1]->icon(), 2054));
-      if (c.mode != 8) EXPECT_TRUE(same(w.Command10->icon(), 2052));
+      if (c.mode != 8) { EXPECT_TRUE(same(w.Command10->icon(), 2052)); }
     } else {
       for (QCheckBox* box : w.Check2) EXPECT_TRUE(box->isVisibleTo(&w));
       const QLabel* padlock = w.findChild<QLabel*>(QStringLiteral("Padlock"));

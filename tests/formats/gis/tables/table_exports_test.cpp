@@ -239,7 +239,7 @@ TEST_F(TableExports, FailureAndReplacement) {
   RecycleBinBackup = 0;
   const QStringList trashed = QDir(trash + "/Trash/files").entryList(QDir::Files);
   EXPECT_EQ(trashed.size(), 1);
-  if (!trashed.isEmpty()) EXPECT_EQ(File_Bytes(trash + "/Trash/files/" + trashed[0]), "old table");
+  if (!trashed.isEmpty()) { EXPECT_EQ(File_Bytes(trash + "/Trash/files/" + trashed[0]), "old table"); }
   EXPECT_NE(File_Bytes(path("kept_wpt.dbf")), "old table");
 }
 

@@ -342,9 +342,9 @@ TEST_F(Xbase, DamagedTablesNeverCrash) {
     ASSERT_TRUE(Put_File(file, c.bytes));
     BulletEngine engine;
     const auto t = engine.OpenDatabase(file, "bad", TableReadMode);
-    if (c.records >= 0) EXPECT_EQ(t != nullptr, c.opens) << c.what;
+    if (c.records >= 0) { EXPECT_EQ(t != nullptr, c.opens) << c.what; }
     if (!t) continue;
-    if (c.records >= 0) EXPECT_EQ(t->RecordCount(), c.records) << c.what;
+    if (c.records >= 0) { EXPECT_EQ(t->RecordCount(), c.records) << c.what; }
     int read = 0;
     for (t->MoveFirst(); !t->AtEOF() && read < 100000; t->MoveNext()) {
       for (int k = 0; k <= t->FieldCount() + 1; ++k) t->FieldValue(k);
