@@ -112,7 +112,6 @@ double timedReads(benchmark::State& state) {
     emptyStore();
     state.ResumeTiming();
     t.start();
-    std::int32_t last = 0;
     benchmark::DoNotOptimize(Read_GPX_File(CurrentFileName, gpx::AllKinds));
     ms = double(t.elapsed());
   }
@@ -190,7 +189,6 @@ Timed pinnedRead(int cores, int& threads, std::vector<std::int32_t>& points) {
   emptyStore();
   const Timed r = timed(cores, [&] {
     threads = Sax_Parts().Threads();
-    std::int32_t last = 0;
     bool ok = false;
     Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
     return ok;

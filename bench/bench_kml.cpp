@@ -75,7 +75,6 @@ void BM_ReadKml(benchmark::State& state) {
     emptyStore();
     state.ResumeTiming();
     t.start();
-    std::int32_t last = 0;
     benchmark::DoNotOptimize(Read_KML_File(folder().filePath("big.kml")));
     readMs = double(t.elapsed());
   }
@@ -94,7 +93,6 @@ void BM_GpxToKml(benchmark::State& state) {
     state.ResumeTiming();
     t.start();
     CurrentFileName = folder().filePath("same.gpx");
-    std::int32_t last = 0;
     bool read = false;
     Read_GPX_File(CurrentFileName, gpx::AllKinds, &read);
     if (!read || PointCount != kPoints) {
@@ -159,7 +157,6 @@ void BM_ReadSharedStyles(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     state.ResumeTiming();
-    std::int32_t last = 0;
     benchmark::DoNotOptimize(Read_KML_File(file));
   }
   state.counters["tracks"] = TrackCount;

@@ -248,7 +248,6 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
     reset();
     const auto t0 = std::chrono::steady_clock::now();
     CurrentFileName = f.fileName();
-    std::int32_t last = 0;
     bool ok = false;
     Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
     if (!ok || PointCount != kTrackPoints) {

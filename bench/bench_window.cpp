@@ -539,7 +539,6 @@ void BM_Window(benchmark::State& state) {
   }
   // The drawing core on the same data, read from the same file.
   emptyStore();
-  std::int32_t last = 0;
   bool read = false;
   Read_GPX_File(file, 7, &read);
   if (!read || PointCount != kPoints) {

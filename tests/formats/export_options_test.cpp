@@ -91,7 +91,9 @@ TEST_F(ExportOptionsTest, EveryRowThatAsksWritesWhatItsWindowChose) {
     EXPECT_EQ(WaypointCount, c.waypoints);
     EXPECT_EQ(TrackCount, c.tracks);
     EXPECT_EQ(PointCount, c.points);
-    if (c.waypoints > 0) EXPECT_TRUE(waypointAt(-23.5, -46.625));
+    if (c.waypoints > 0) {
+      EXPECT_TRUE(waypointAt(-23.5, -46.625));
+    }
   }
 }
 

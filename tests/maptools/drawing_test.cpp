@@ -150,7 +150,9 @@ class Drawing : public MapToolsTest {
   // leaves every route with its records.
   void Committed(const QString& before, bool routesChange = false) {
     EXPECT_EQ(Invariants(), QString());
-    if (!routesChange) EXPECT_EQ(RoutesIn(State()), RoutesIn(before)) << "the routes keep their records";
+    if (!routesChange) {
+      EXPECT_EQ(RoutesIn(State()), RoutesIn(before)) << "the routes keep their records";
+    }
     Undo_Last_Edit();
     EXPECT_EQ(State(), before) << "undo restores the arrays";
   }

@@ -412,7 +412,7 @@ TEST_F(WindowTest, CellTipsShowTheDataAsItStands) {
   ASSERT_FALSE(tips.isEmpty());
   for (const QString& tip : tips) EXPECT_EQ(tipShown(tip), name);
   // Texts Qt shows as they are go unchanged; line breaks and runs of blanks stay.
-  for (const QString t : {QStringLiteral("plain  name"), QStringLiteral("a < b"), QStringLiteral("two\nlines  <i>x</i>")}) {
+  for (const QString& t : {QStringLiteral("plain  name"), QStringLiteral("a < b"), QStringLiteral("two\nlines  <i>x</i>")}) {
     SCOPED_TRACE(t.toStdString());
     EXPECT_EQ(tipShown(Plain_Tool_Tip(t)), t);
   }

@@ -34,7 +34,6 @@ class GpxTest : public FormatTest {
   std::uint8_t read(const QByteArray& body, bool whole = false, bool* ok = nullptr, std::uint8_t mask = 7) {
     const QString file = path("in.gpx");
     writeFile(file, whole ? body : "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>" + body + "</gpx>");
-    std::int32_t last = TrackCount;
     return Read_GPX_File(file, mask, ok);
   }
   // What a read leaves in the store, one run (one core) or in parts; without the parts'
@@ -286,7 +285,6 @@ TEST_F(GpxTest, SelectedOnlyWritesTheChosenItems) {
   QString error;
   ASSERT_TRUE(Write_GPX_File(path(QStringLiteral("sel.gpx")), gpx::AllKinds, true, &error)) << error.toStdString();
   Reset_Store();
-  std::int32_t last = 0;
   Read_GPX_File(path(QStringLiteral("sel.gpx")), gpx::AllKinds);
   ASSERT_EQ(WaypointCount, 1);
   EXPECT_EQ(WaypointName[1], QStringLiteral("W2"));
@@ -779,7 +777,6 @@ TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
     }
     Reset_Store();
     file_ = fixture(name);
-    std::int32_t last = 0;
     bool ok = false;
     Read_GPX_File(file_, gpx::AllKinds, &ok);
     ASSERT_TRUE(ok);

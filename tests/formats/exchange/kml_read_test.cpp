@@ -18,7 +18,6 @@ class KmlReadTest : public FormatTest {
   bool read(const QByteArray& body, bool wrap = true) {
     const QString file = path("in.kml");
     writeFile(file, wrap ? "<?xml version='1.0'?><kml xmlns='http://earth.google.com/kml/2.0'><Document>" + body + "</Document></kml>" : body);
-    std::int32_t last = TrackCount;
     return Read_KML_File(file);
   }
 };
@@ -151,7 +150,6 @@ TEST_F(KmlReadTest, OurFileReadsBackAndDamagedFilesKeepWhatCameBefore) {
   QString target;
   ASSERT_TRUE(Write_KML_File(path("ours.kml"), false, 0));
   Reset_Store();
-  std::int32_t last = 0;
   ASSERT_TRUE(Read_KML_File(path("ours.kml")));
   // One waypoint and one route point become waypoints; the route line a track.
   ASSERT_EQ(WaypointCount, 2);
@@ -182,7 +180,6 @@ TEST_F(KmlReadTest, OurFileReadsBackAndDamagedFilesKeepWhatCameBefore) {
 TEST_F(KmlReadTest, FixtureAndGpsbabelKmlReadToWhatGpsbabelLists) {
   SKIP_WITHOUT_FIXTURE("kml-points.kml");
   file_ = fixture("kml-points.kml");
-  std::int32_t last = 0;
   ASSERT_TRUE(Read_KML_File(file_));
   if (!have("gpsbabel")) return;
   const auto w = babel("-w", "kml", file_);
@@ -228,7 +225,6 @@ TEST_F(KmlReadTest, ViewAndImageBoxTakeTheDatumShiftBothWays) {
   const QByteArray bytes = readFile(path("shift.kml"));
   EXPECT_FALSE(bytes.contains("<west>-47</west>"));  // shifted to WGS 84
   Reset_Store();
-  std::int32_t last = 0;
   ASSERT_TRUE(Read_KML_File(path("shift.kml")));
   ASSERT_EQ(ImageCount, 1);
   EXPECT_NEAR(ImageWest[1], -47, 1e-4);

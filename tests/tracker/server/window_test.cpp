@@ -49,7 +49,9 @@ TEST_F(ServerWindow, GivingAUnitToAVehicleAsksWithTheNameAsItStands) {
   emit dialog.ListView1->itemActivated(row, 0);
   EXPECT_EQ(dialog.ResultKey, key);
   for (const VehicleRecord& v : Read_Vehicle_Register())
-    if (v.key == key) EXPECT_EQ(v.serial, 4242u);
+    if (v.key == key) {
+      EXPECT_EQ(v.serial, 4242u);
+    }
 }
 
 TEST_F(ServerWindow, UnitsConnectAndAnUnknownOneIsRegisteredByTheUser) {
