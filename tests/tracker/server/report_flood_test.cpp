@@ -8,8 +8,7 @@
 #include "core/windows.h"
 #include "table/install.h"
 #include "table/report_window.h"
-#include "units.h"
-#include "window_fixture.h"
+#include "fleet_fixture.h"
 
 namespace {
 
@@ -56,25 +55,13 @@ class MessageFlood {
   std::thread thread_;
 };
 
-using ReportFlood = ServerWindow;
+using ReportFlood = FleetUnderFlood;
 
 TEST_F(ReportFlood, MessagesOfOneUnitWhileTheFleetReports) {
   ReportWindows windows;
   Clear_Report_Text();
   units::Write_Register(1000, 100, "101|Chatty|0000||7|4242\r\n102|Probe|0000||7|9999\r\n");
-  // The fleet reports and then stays quiet: the silence limit stays out of the way of a run
-  // that a loaded machine makes long.
-  GprsBroadcastRate = 180;
-  auto* w = new tracker2_gprs;
-  w->AskBeforeClosing = false;
-  w->show();
-  TrackerServerCore& core = w->Server()->Core();
-  const std::uint16_t port = w->Server()->Sockets().Port();
-  double turn = 0;
-  units::Fleet fleet(port, 1000, 100, 20, 20);
-  ASSERT_TRUE(units::Run_Events_Until([&] { return fleet.identified == 100 || fleet.failed; }, turn));
-  units::Probe probe(port, 9999);
-  ASSERT_TRUE(units::Run_Events_Until([&] { return probe.answered >= 3 || probe.failed; }, turn));
+  ASSERT_NO_FATAL_FAILURE(Start_Fleet(1000, 100, 20, 20));
   // The report window is open before the flood, as after a first message.
   Show_Form(Form::relatorio, Show::Modeless);
   ReportWindow* report = Open_Report_Window();
@@ -85,25 +72,25 @@ TEST_F(ReportFlood, MessagesOfOneUnitWhileTheFleetReports) {
     given += added;
     ++changes;
   });
-  const std::int64_t before = core.BytesReceived;
-  fleet.Go();
+  const std::int64_t before = core->BytesReceived;
+  fleet->Go();
   const int count = 20000;
   MessageFlood flood(port, 4242, count);
   const QString last = QStringLiteral("M") + QString::number(count - 1) + QStringLiteral(" load");
   EXPECT_TRUE(units::Run_Events_Until(
       [&] {
         ++turns;
-        return flood.done && flood.bytes > 0 && core.BytesReceived - before >= flood.bytes && fleet.done &&
-               core.StoredReports == fleet.sent && report->Text1->toPlainText().contains(last);
+        return flood.done && flood.bytes > 0 && core->BytesReceived - before >= flood.bytes && fleet->done &&
+               core->StoredReports == fleet->sent && report->Text1->toPlainText().contains(last);
       },
       turn));
-  const int answered = probe.answered;
-  units::Run_Events_Until([&] { return probe.answered >= answered + 10 || probe.failed; }, turn);
-  probe.Stop();
+  const int answered = probe->answered;
+  units::Run_Events_Until([&] { return probe->answered >= answered + 10 || probe->failed; }, turn);
+  probe->Stop();
   EXPECT_EQ(flood.failed, 0);
-  EXPECT_EQ(fleet.failed, 0);
-  EXPECT_EQ(probe.failed, 0);
-  EXPECT_EQ(core.StoredReports, 2000);
+  EXPECT_EQ(fleet->failed, 0);
+  EXPECT_EQ(probe->failed, 0);
+  EXPECT_EQ(core->StoredReports, 2000);
   // Bounded, the newest message first, and whole blocks only.
   EXPECT_LE(ReportText.size(), ReportTextLimit);
   const QString box = report->Text1->toPlainText();
@@ -122,8 +109,8 @@ TEST_F(ReportFlood, MessagesOfOneUnitWhileTheFleetReports) {
                       QStringLiteral("+\nM19999 load\ndelivered at the north gate\n\n");
   EXPECT_LE(given, qsizetype(count) * one.size());
   EXPECT_LE(changes, 2 * turns);
-  fleet.Leave();
-  fleet.Join();
+  fleet->Leave();
+  fleet->Join();
   w->close();
   delete report;
   Clear_Report_Text();
