@@ -1,6 +1,7 @@
 #include "files/kept_work.h"
 
 #include "core/platform_routines.h"
+#include "platform/atomic_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -93,8 +94,7 @@ KeptWorkClaim Claim_Kept_Work_File(const QString& wanted, const QString& documen
     const std::optional<Note> held = Read_Note(notePath);
     if (held && held->copy == copy) {
       // Kept here before in this run: the newer work takes its place, under its document.
-      QFile again(notePath);
-      if (again.open(QIODevice::WriteOnly | QIODevice::Truncate)) again.write(Note_Text(note));
+      Write_File_Atomically(notePath, Note_Text(note), nullptr, OldFile::Drop);
       return {file, false};
     }
     // Another copy's work, or a note nobody can read: that file is left alone.
