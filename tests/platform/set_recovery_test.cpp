@@ -477,7 +477,9 @@ TEST_F(StoppedSaves, APlantedJournalTouchesNothing) {
     const auto after = snapshot(root.path());
     EXPECT_EQ(changes(outside(before, work), outside(after, work)), "") << "nothing outside the set changed";
     for (const auto& [path, what] : before)
-      if (QFileInfo(path).fileName().contains(".set-")) EXPECT_EQ(after.count(path) ? after.at(path) : "<gone>", what) << path.toStdString();
+      if (QFileInfo(path).fileName().contains(".set-")) {
+        EXPECT_EQ(after.count(path) ? after.at(path) : "<gone>", what) << path.toStdString();
+      }
   }
 }
 
@@ -505,7 +507,9 @@ TEST_F(StoppedSaves, TwoSavesAtOnceNeverMix) {
     for (auto& p : savers) {
       ASSERT_TRUE(p->waitForFinished(-1));
       ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);
-      if (p->exitCode() != 0) EXPECT_FALSE(p->readAllStandardError().isEmpty()) << "a failed save says why";
+      if (p->exitCode() != 0) {
+        EXPECT_FALSE(p->readAllStandardError().isEmpty()) << "a failed save says why";
+      }
       bothSaved = bothSaved && p->exitCode() == 0;
     }
     std::map<QByteArray, int> holds;
