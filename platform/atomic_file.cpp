@@ -975,9 +975,11 @@ bool AtomicFileSet::Commit(QString* error) {
     struct stat st {};
     const QString folder = QFileInfo(m.target).absolutePath();
     if (!homeKnown || ::stat(encoded(folder).constData(), &st) != 0 || st.st_dev != home.st_dev || st.st_ino != home.st_ino) {
+      // The message first: discarding the set frees the member that names the file.
+      const QString why = QStringLiteral("%1\nThe files saved together must be in one folder; this one leads to %2.")
+                              .arg(m.target, folder);
       discard();
-      return fail(error, QStringLiteral("%1\nThe files saved together must be in one folder; this one leads to %2.")
-                             .arg(m.target, folder));
+      return fail(error, why);
     }
   }
   const FolderLock lock(plan.folder, true);

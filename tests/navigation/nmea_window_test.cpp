@@ -24,15 +24,21 @@
 
 namespace {
 
-// Time moves 0.1 s a turn; each turn may write the next line to the receiver's end.
+// Time moves 0.1 s a turn; each turn may write the next line to the receiver's end. A line
+// written reaches the port before the turn ends, however slow the machine: otherwise the
+// clock's ten seconds could pass before the bytes did.
 class FeedClock : public LinkClock {
  public:
   double now = 100;
   std::function<void()> onTurn;
+  const Pty* pty = nullptr;
+  MSComm* port = nullptr;
   double Now() override { return now; }
   void Pending_Events() override {
     now += 0.1;
+    const qint64 before = pty ? pty->sent : 0;
     if (onTurn) onTurn();
+    if (pty && pty->sent != before && port && port->isOpen()) port->waitForReadyRead(5000);
     QCoreApplication::processEvents();
   }
 };
@@ -51,6 +57,8 @@ class NmeaWindowTest : public NavTest {
     GpsPortAutoDetect = 0;
     GpsBaudRate = QStringLiteral("4800  ");
     Set_Main_Serial(&port);
+    feed.pty = &pty;
+    feed.port = &port;
     Set_Link_Clock(&feed);
   }
   void TearDown() override {

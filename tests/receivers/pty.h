@@ -34,7 +34,9 @@ struct Pty {
   Pty(const Pty&) = delete;
   Pty& operator=(const Pty&) = delete;
   bool ok() const { return master >= 0 && !slave.isEmpty(); }
+  mutable qint64 sent = 0;  // bytes written to the receiver's end so far
   void Send(const QByteArray& bytes) const {
+    sent += bytes.size();
     qsizetype done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(master, bytes.constData() + done, size_t(bytes.size() - done));
