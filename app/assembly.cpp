@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #include "commands/commands.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "core/windows.h"
 #include "editing/editing_window.h"
 #include "files/batch_conversion.h"
@@ -100,7 +100,10 @@ class MainWindowOpener final : public WindowOpener {
 void Assemble_Program() {
   // The interfaces the lower layers declare, each given its one implementation.
   static MainWindowOpener opener;
-  Install_Chrome(&Main_Form_Chrome());
+  Install_Main_Window(&Main_Window_Link());
+  Install_Long_Operation(&Long_Operation_Link());
+  Install_Status_Panels(&Status_Panels_Link());
+  Install_Read_Outs(&Read_Outs_Link());
   Install_Editing_Window(&Main_Form_Editing());
   render::Install_Map_View(&Main_Form_Map_View());
   render::Install_Vector_Map_Layer(&Program_Vector_Map_Layer());

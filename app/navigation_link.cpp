@@ -13,7 +13,7 @@
 
 #include "commands/commands.h"
 #include "commands/links.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "core/windows.h"
 #include "core/extents.h"
 #include "images/catalog.h"
@@ -80,7 +80,7 @@ void Layout(bool visible) {
     for (const char* name : {"mnuview", "mnuhelp"})
       if (QMenu* m = f->MenuOf(QString::fromLatin1(name))) m->menuAction()->setEnabled(true);
   } else {
-    Main_Window().Enable(true);
+    Long_Operation().Enable(true);
     for (QToolBar* t : {static_cast<QToolBar*>(f->Toolbar1), static_cast<QToolBar*>(f->Toolbar2),
                         static_cast<QToolBar*>(f->Toolbar3), static_cast<QToolBar*>(f->Toolbar4)})
       if (t) t->setEnabled(true);

@@ -26,7 +26,7 @@
 #include "core/file_filters.h"
 #include "platform/vb.h"
 #include "core/windows.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
 #include "core/trackops.h"
@@ -95,11 +95,11 @@ QAction* entry(const char* name) { return form().Menu(QString::fromLatin1(name))
 // gives the map tool's pointer back.
 int g_busy = 0;
 void busy() {
-  Main_Window().Set_Busy(true);
+  Long_Operation().Set_Busy(true);
   ++g_busy;
 }
 void notBusy() {
-  for (; g_busy > 0; --g_busy) Main_Window().Set_Busy(false);
+  for (; g_busy > 0; --g_busy) Long_Operation().Set_Busy(false);
   MostraMouse();
 }
 
@@ -138,7 +138,7 @@ void openOptions() {
   Show_Form(Form::options, Show::Modal);
   Fill_Scale_List();
   render::Map_View().Redraw(render::RedrawKind::Full);
-  form().AjusteStatus(0);
+  form().Layout_Readouts();
 }
 
 // A double click on the coordinate-format or datum panel of the status bar: the options, and
@@ -148,7 +148,7 @@ void statusPanelOptions() {
   DialogReal = {0, 0};
   Fill_Scale_List();
   render::Map_View().Redraw(render::RedrawKind::Full);
-  form().AjusteStatus(0);
+  form().Layout_Readouts();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -811,7 +811,7 @@ void Toolbar_Click(uint8_t toolbar, const QString& key) {
   // The two image tools of the professional bar are drawing tools: passed on untouched.
   const bool passedOn = toolbar == 3 && (key == QLatin1String("bt_clipmap") || key == QLatin1String("bt_rotatemap"));
   if (!passedOn) {
-    form().AjusteStatus(-1);
+    form().Close_Search_Combos();
     if (ToolArmed) Mouse_Caneta_AbortDraw();
   }
   runRow(toolbar, key);
@@ -1016,7 +1016,7 @@ class ToolbarMouse : public QObject {
     // A click on the map closes the search lists and takes the keyboard to the window.
     if (MainFormRef && watched == MainFormRef->Map && e->type() == QEvent::MouseButtonPress) {
       MainForm& f = *MainFormRef;
-      if (!f.Combo1->isHidden() || !f.Combo2->isHidden() || !f.Combo3->isHidden()) f.AjusteStatus(-1);
+      if (!f.Combo1->isHidden() || !f.Combo2->isHidden() || !f.Combo3->isHidden()) f.Close_Search_Combos();
       f.setFocus();
       return false;
     }
@@ -1042,6 +1042,6 @@ void Install_Commands(MainForm& f) {
   // The Telemetry submenu and the image pop-up close the search lists as the menus do.
   for (const char* menu : {"mnuTracking", "imgoptions"})
     if (QMenu* m = f.MenuOf(QString::fromLatin1(menu)))
-      QObject::connect(m, &QMenu::aboutToShow, &f, [&f] { f.AjusteStatus(-1); });
+      QObject::connect(m, &QMenu::aboutToShow, &f, [&f] { f.Close_Search_Combos(); });
   Connect_Search_Lists(f);
 }

@@ -33,7 +33,7 @@ MainForm& form() { return *MainFormRef; }
 bool shown(const QComboBox* c) { return c->isEnabled() && !c->isHidden(); }
 
 void openList(QComboBox* c) {
-  form().AjusteStatus(-1);
+  form().Close_Search_Combos();
   c->setEnabled(true);
 }
 
@@ -103,7 +103,7 @@ void Toolbar2_Click(const QString& key) {
   const bool modeEntry = key == QLatin1String("WptName") || key == QLatin1String("WptComment") || key == QLatin1String("TrkName");
   if (ToolArmed && !modeEntry) Mouse_Caneta_AbortDraw();
   if (key == QLatin1String("Scale")) {
-    if (shown(f.Combo3)) return f.AjusteStatus(-1);
+    if (shown(f.Combo3)) return f.Close_Search_Combos();
     openList(f.Combo3);
     showList(f.Combo3);
     if (WindowDrawingInProgress) return;
@@ -121,7 +121,7 @@ void Toolbar2_Click(const QString& key) {
     f.Combo3->setCurrentIndex(found);
     WindowDrawingInProgress = ::DrawingInProgress = 0;
   } else if (key == QLatin1String("ShowCoord")) {
-    f.AjusteStatus(-1);
+    f.Close_Search_Combos();
     if (!f.Toolbar2->value(26)) {
       f.Frame1->setTitle(Get_Axis_Caption(false));
       f.Frame2->setTitle(Get_Axis_Caption(true));
@@ -159,8 +159,8 @@ void Toolbar2_Click(const QString& key) {
 void Show_Name_List() {
   MainForm& f = form();
   QComboBox* list = f.Combo1;
-  if (shown(list)) return f.AjusteStatus(-1);
-  f.AjusteStatus(-1);
+  if (shown(list)) return f.Close_Search_Combos();
+  f.Close_Search_Combos();
   if (NameListMode <= 1) {
     if (WaypointCount <= 0) return;
     openList(list);
@@ -230,8 +230,8 @@ void Combo1_DblClick() {
 
 void Mostra_CaixaMapas() {
   MainForm& f = form();
-  if (shown(f.Combo2)) return f.AjusteStatus(-1);
-  f.AjusteStatus(-1);
+  if (shown(f.Combo2)) return f.Close_Search_Combos();
+  f.Close_Search_Combos();
   // Choosing the first item here applies it, as a click on it would.
   if (CurrentMapProject == 0 && f.Combo2->count() > 0 && f.Combo2->currentIndex() != 0) {
     f.Combo2->setCurrentIndex(0);
@@ -246,7 +246,7 @@ void Combo2_Click() {
   const int index = f.Combo2->currentIndex();
   if (index >= 0) CurrentMapProject = static_cast<int16_t>(f.Combo2->itemData(index).toInt());
   Activate_Map_Project();
-  f.AjusteStatus(-1);
+  f.Close_Search_Combos();
   if (WindowDrawingInProgress) return;
   Commit_Live_Trail_Before_Redraw();
   render::Map_View().Redraw(render::RedrawKind::Full);

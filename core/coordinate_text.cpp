@@ -3,7 +3,7 @@
 #include "core/data.h"
 #include "core/geodesic.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/read_outs.h"
 #include "lang/texts.h"
 #include "platform/vb.h"
 
@@ -132,7 +132,7 @@ void Format_Coordinates(double longitude, double latitude, QString& mode, QStrin
     mode = zone + QStringLiteral("  ") + first + QStringLiteral("   ") + second;
     return;
   }
-  if (!Coordinate_Readout_Quiet()) Main_Window().Show_Coordinates(longitudeText, latitudeText, zone);
+  if (!Coordinate_Readout_Quiet()) Read_Outs().Show_Coordinates(longitudeText, latitudeText, zone);
 }
 
 void Parse_Coordinate(QString& text, double& value) {

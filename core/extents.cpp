@@ -9,7 +9,7 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 
 #include <QString>
 #include <algorithm>

@@ -7,7 +7,8 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/status_panels.h"
+#include "core/main_window.h"
 #include "lang/messages.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ void Clear_All_Data() {
   VisibleWaypointCount = VisiblePointCount = 0;
   CurrentFileName.clear();
   Main_Window().Set_Caption(Product_Title());
-  if (CatalogCount == 0) Main_Window().Set_Panel_Visible(3, false);
+  if (CatalogCount == 0) Status_Panels().Set_Panel_Visible(3, false);
   WaypointListChanged = -1;
   TrackListChanged = -1;
   DataModified = 0;

@@ -10,7 +10,7 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/status_panels.h"
 #include "core/windows.h"
 #include "lang/texts.h"
 #include "platform/ansi.h"
@@ -510,7 +510,7 @@ void Convert_Data_Datum(std::int16_t fromDatum, std::int16_t toDatum) {
   QString written = ansi::toUnicode(name.left(std::clamp<int>(length, 0, 200)));
   QString region = written.mid(written.indexOf(u'|') + 1);
   if (region.size() > 45) region = region.left(45) + QStringLiteral("...");
-  Main_Window().Set_Panel_Tip(2, region);
+  Status_Panels().Set_Panel_Tip(2, region);
 }
 
 void Normalise_Names(std::int16_t mode) {

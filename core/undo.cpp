@@ -1,6 +1,6 @@
 #include "core/undo.h"
 
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "platform/app/picture.h"
 
 #include "core/program_state.h"
@@ -322,7 +322,7 @@ void undoImages() {
           ImageModifyMode = 0;
           CurrentImage = 0;
           CalibrationImage = 0;
-          Main_Window().Set_Bar_Value(kProfessionalBar, kImageModifyButton, false);
+          Main_Window().End_Image_Modify();
         }
       }
       break;

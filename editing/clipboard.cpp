@@ -13,7 +13,7 @@
 #include "core/styles.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "editing/delete.h"
 #include "editing/editing_window.h"
 #include "editing/selection_commands.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-bool drawing() { return Main_Window().Drawing_In_Progress(); }
+bool drawing() { return Long_Operation().Drawing_In_Progress(); }
 
 bool hasPosition(double lat, double lon) { return lat != -9999 && lon != -9999; }
 

@@ -14,7 +14,9 @@
 #include "core/program_state.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/status_panels.h"
+#include "core/main_window.h"
 #include "lang/texts.h"
 #include "platform/app/dialogs.h"
 #include "platform/vb.h"
@@ -230,8 +232,8 @@ void Delete_Selected(bool takeUndo, bool interactive) {
       TrackCount = 0;
     } else if (!list.empty()) {
       if (interactive) {
-        Main_Window().Set_Panel_Text(2, text(289) + QStringLiteral("..."));
-        Main_Window().Set_Panel_Picture(2, 1102);
+        Status_Panels().Set_Panel_Text(2, text(289) + QStringLiteral("..."));
+        Status_Panels().Set_Panel_Picture(2, 1102);
       }
       if (takeUndo) Save_Track_Undo(4, list.front() - 1, PointCount);
       setSelection(SelectedPoints, SelectedPointCount, list);
@@ -256,8 +258,8 @@ void Delete_Selected(bool takeUndo, bool interactive) {
       WaypointCount = 0;
     } else if (!list.empty()) {
       if (interactive) {
-        Main_Window().Set_Panel_Text(2, text(290) + QStringLiteral("..."));
-        Main_Window().Set_Panel_Picture(2, 1102);
+        Status_Panels().Set_Panel_Text(2, text(290) + QStringLiteral("..."));
+        Status_Panels().Set_Panel_Picture(2, 1102);
       }
       setSelection(SelectedWaypoints, SelectedWaypointCount, list);
       if (takeUndo) Save_Waypoint_Undo(1, 1, SelectedWaypointCount);
@@ -307,13 +309,13 @@ void Delete_Selected(bool takeUndo, bool interactive) {
 }
 
 void del_Click() {
-  if (!Main_Window().Toolbar1_Enabled()) return;
+  if (!Long_Operation().Commands_Enabled()) return;
   Main_Window().Close_Search_Combos();
   Delete_Selected(true, true);
 }
 
 void mnuundo_Click() {
-  if (!Main_Window().Toolbar1_Enabled() || MouseIsDown) return;
+  if (!Long_Operation().Commands_Enabled() || MouseIsDown) return;
   render::Map_View().Set_Pointer(render::Pointer::Hourglass);
   Undo_Last_Edit();
   WptUnder = SegmentUnder = PointUnder = MapElemUnder = 0;

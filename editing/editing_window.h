@@ -1,7 +1,7 @@
 #pragma once
-// What the editing commands need of the main window beyond its chrome (core/chrome.h) and
-// its map view (render/map_view.h): the dialogs the window opens for them, the picture of
-// the map and a few of its controls. The main window implements it and the assembly installs
+// What the editing commands need of the main window beyond core/main_window.h, its services
+// (core/long_operation.h, core/status_panels.h) and its map view (render/map_view.h): the
+// dialogs the window opens for them, the picture of the map and a few of its controls. The main window implements it and the assembly installs
 // it once; tests install a fake. Editing_Window() throws when nothing is installed.
 
 #include <QImage>

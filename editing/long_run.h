@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "editing/editing_window.h"
 #include "platform/app/events.h"
 #include "render/map_view.h"
@@ -14,16 +14,16 @@
 namespace editing_run {
 
 inline void busy(bool on) {
-  if (on) Main_Window().Set_Busy(true);
+  if (on) Long_Operation().Set_Busy(true);
   else render::Map_View().Restore_Pointer();
 }
 // A checkpoint of a long run: true when Esc asks to stop.
 inline bool checkpoint() {
   Process_Pending_Events();
-  return Main_Window().Abort_Requested();
+  return Long_Operation().Abort_Requested();
 }
-inline void longRun(bool on) { Main_Window().Long_Run(on); }
-inline void progress(double percent) { Main_Window().Progress(percent); }
+inline void longRun(bool on) { Long_Operation().Long_Run(on); }
+inline void progress(double percent) { Long_Operation().Progress(percent); }
 // Room for count entries of a 1-based list, with the slot after the last.
 inline void ensureSize(std::vector<std::int32_t>& list, std::int32_t count) {
   if (list.size() < std::size_t(count) + 2) list.resize(std::size_t(count) + 2);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/status_panels.h"
+#include "core/main_window.h"
 #include "core/windows.h"
 #include "core/colours.h"
 #include "core/coordinates.h"
@@ -33,14 +35,14 @@
 
 namespace {
 
-bool drawing() { return Main_Window().Drawing_In_Progress(); }
+bool drawing() { return Long_Operation().Drawing_In_Progress(); }
 void busy(bool on) {
-  if (on) Main_Window().Set_Busy(true);
+  if (on) Long_Operation().Set_Busy(true);
   else render::Map_View().Restore_Pointer();
 }
 void panel(int n, const QString& text) {
-  Main_Window().Set_Panel_Visible(n, true);
-  Main_Window().Set_Panel_Text(n, text);
+  Status_Panels().Set_Panel_Visible(n, true);
+  Status_Panels().Set_Panel_Text(n, text);
 }
 void showReport() { Show_Form(Form::relatorio, Show::Modal); }
 

@@ -35,7 +35,8 @@
 #include "core/topo.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/status_panels.h"
+#include "core/main_window.h"
 #include "editing/symbol_list.h"
 #include "editing/westilos.h"
 #include "lang/messages.h"
@@ -199,7 +200,7 @@ void WaypointDialogModel::fillTexts() {
   offer(UI_Text(12).toUpper() + u' ' + QString::number(WaypointCount + 1));
   offer(QString(oneLine.trimmed()).replace(u',', u'.'));
   offer(dateText);
-  for (int panel : {4, 5}) offer(Main_Window().Panel_Text(panel).replace(u',', u'.'));
+  for (int panel : {4, 5}) offer(Status_Panels().Panel_Text(panel).replace(u',', u'.'));
   offer(QString(altitudeText + u' ' + AltitudeUnitName).replace(u',', u'.'));
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/chrome.h"
+#include "core/status_panels.h"
 #include "core/windows.h"
 #include "core/data.h"
 #include "core/geodesic.h"
@@ -25,8 +25,8 @@ using namespace editing_run;
 namespace {
 
 void statusText(const QString& text) {
-  Main_Window().Set_Panel_Visible(2, true);
-  Main_Window().Set_Panel_Text(2, text);
+  Status_Panels().Set_Panel_Visible(2, true);
+  Status_Panels().Set_Panel_Text(2, text);
 }
 
 }  // namespace

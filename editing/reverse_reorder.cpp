@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "editing/editing_window.h"
 #include "lang/messages.h"
 #include "render/map_view.h"
@@ -53,7 +53,7 @@ std::int32_t lastOf(std::int32_t i) {
   return i;
 }
 
-void busy(bool on) { Main_Window().Set_Busy(on); }
+void busy(bool on) { Long_Operation().Set_Busy(on); }
 void finish() {
   busy(false);
   render::Map_View().Restore_Pointer();

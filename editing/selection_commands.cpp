@@ -12,7 +12,8 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "editing/editing_window.h"
 #include "editing/trackprop.h"
 #include "lang/messages.h"
@@ -71,7 +72,7 @@ void prepareSlots(std::uint8_t mode) {
 
 bool validStyle(std::int32_t n) { return n >= 1 && n <= WaypointStyleCount && size_t(n) < WaypointStyles.size(); }
 
-bool drawing() { return Main_Window().Drawing_In_Progress(); }
+bool drawing() { return Long_Operation().Drawing_In_Progress(); }
 
 }  // namespace
 
@@ -189,7 +190,7 @@ void Select_Tracks_By_Style() {
 }
 
 void Change_Track_Style() {
-  Chrome& window = Main_Window();
+  LongOperation& window = Long_Operation();
   window.Set_Busy(true);
   const std::vector<std::int32_t> kept(SelectedPoints.begin(),
                                        SelectedPoints.begin() + std::min<size_t>(SelectedPoints.size(), size_t(SelectedPointCount) + 1));
@@ -239,7 +240,7 @@ void Change_Track_Style() {
     DialogText.clear();
     DialogStyle = 1;
     window.Set_Busy(false);
-    Show_Track_Properties(window.Owner());
+    Show_Track_Properties(Main_Window().Owner());
     window.Set_Busy(true);
     if (DialogValue2 != 9999) {
       Save_Track_Undo(2, SelectedPointCount, SelectedPointCount);

@@ -14,7 +14,7 @@
 #include "core/text.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "core/dialog_slots.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-bool drawing() { return Main_Window().Drawing_In_Progress(); }
-void busy(bool on) { Main_Window().Set_Busy(on); }
+bool drawing() { return Long_Operation().Drawing_In_Progress(); }
+void busy(bool on) { Long_Operation().Set_Busy(on); }
 
 QString converted(const QString& text, std::int16_t to) {
   switch (to) {

@@ -18,12 +18,13 @@
 #include "core/variables.h"
 #include "editing/long_run.h"
 #include "editing/marked_track_profile.h"
+#include "core/long_operation.h"
 
 using namespace editing_run;
 
 namespace {
 
-bool drawing() { return Main_Window().Drawing_In_Progress(); }
+bool drawing() { return Long_Operation().Drawing_In_Progress(); }
 
 
 struct SavedPoint {

@@ -16,7 +16,7 @@
 #include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "lang/texts.h"
 #include "render/layers.h"
 

@@ -9,7 +9,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/resource_picture.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "files/dispatch_link.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "files/compressed.h"
 
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "platform/app/zero_pages.h"
 #include "platform/atomic_file.h"
 #include "platform/cores.h"
@@ -114,7 +114,7 @@ bool expandMembers(const char* packed, const std::vector<Member>& members, char*
 }
 
 void progress(qint64 done, qint64 total) {
-  if (total > 0) Main_Window().Progress(double(done) * 100.0 / double(total));
+  if (total > 0) Long_Operation().Progress(double(done) * 100.0 / double(total));
 }
 
 // The whole of `in`, read in parts side by side (the copies out of the system's cache are

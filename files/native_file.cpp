@@ -9,7 +9,8 @@
 #include "core/undo.h"
 #include "platform/app/desktop.h"
 #include "platform/vb.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "core/extents.h"
 #include "core/plane.h"
 #include "files/file_hooks.h"
@@ -45,7 +46,7 @@ QString textOf(const QByteArray& b) { return ansi::toUnicode(b); }
 
 std::int16_t roundEven(double v) { return std::int16_t(std::clamp(vb::RoundEven(v), -32768.0, 32767.0)); }
 
-void progress(double percent) { Main_Window().Progress(percent); }
+void progress(double percent) { Long_Operation().Progress(percent); }
 
 bool hasPosition(double lat, double lon) { return lat != kNoPosition && lon != kNoPosition; }
 

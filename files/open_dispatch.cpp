@@ -7,7 +7,8 @@
 #include "core/undo.h"
 #include "core/new_project.h"
 #include "core/platform_routines.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "files/batch_conversion.h"
 #include "files/compressed.h"
 #include "files/dispatch_link.h"
@@ -55,9 +56,9 @@ void finishAfterFailure(Failure failure, const QString& description) {
   else if (failure == Failure::Error) Show_File_Error(description);
   End_File_Busy();
   Fit_View_To_Data();
-  Main_Window().Progress(100);
+  Long_Operation().Progress(100);
   render::Map_View().Redraw(render::RedrawKind::Full);
-  Main_Window().Enable(true);
+  Long_Operation().Enable(true);
 }
 
 bool hasData() { return PointCount > 0 || WaypointCount > 0 || ImageCount > 0; }
@@ -453,7 +454,7 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
   }
   End_File_Busy();
   Fit_View_To_Data();
-  Main_Window().Progress(100);
+  Long_Operation().Progress(100);
   render::Map_View().Redraw(render::RedrawKind::Full);
   return allRead;
 }

@@ -15,7 +15,8 @@
 #include "platform/app/dialogs.h"
 #include "platform/atomic_file.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "render/map_view.h"
 
 #include <QCoreApplication>
@@ -147,7 +148,7 @@ bool saveData(const QString& earlier, bool refresh, SaveMode mode, bool nameDocu
     }
   }
 
-  Main_Window().Progress(0);
+  Long_Operation().Progress(0);
   Show_File_Busy();
   QCoreApplication::processEvents();
   SelectedPointCount = SelectedWaypointCount = 0;
@@ -204,7 +205,7 @@ bool saveData(const QString& earlier, bool refresh, SaveMode mode, bool nameDocu
     written = false;
   }
 
-  Main_Window().Progress(100);
+  Long_Operation().Progress(100);
   End_File_Busy();
   if (!written) {
     // The data are not on disk under the new name: the document keeps its old one.

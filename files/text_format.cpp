@@ -9,7 +9,7 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "platform/vb.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "formats/common/file_messages.h"
 #include "formats/common/image_copies.h"
 #include "formats/common/text_format_common.h"

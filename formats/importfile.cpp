@@ -10,7 +10,7 @@
 #include "formats/gis/gis_common.h"
 #include "formats/gis/xbase/bullet.h"
 #include "lang/texts.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "platform/ansi.h"
 #include "platform/vb.h"
 #include "settings/coordinate_fields.h"

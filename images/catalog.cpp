@@ -4,7 +4,8 @@
 #include "core/file_filters.h"
 #include "core/program_state.h"
 #include "core/undo.h"
-#include "core/chrome.h"
+#include "core/status_panels.h"
+#include "core/main_window.h"
 #include "core/extents.h"
 #include "core/image_values.h"
 #include "formats/common/background_image.h"
@@ -272,13 +273,13 @@ void Show_diretorio() {
 void Show_Catalog_Directory() {
   Show_diretorio();
   if (CatalogCount <= 0) {
-    Main_Window().Set_Panel_Visible(3, false);
-    Main_Window().Set_Panel_Tip(3, QString());
+    Status_Panels().Set_Panel_Visible(3, false);
+    Status_Panels().Set_Panel_Tip(3, QString());
     Main_Window().Set_Catalog_Menus(false, false);
     CatalogShowImages = false;
   } else {
-    Main_Window().Set_Panel_Visible(3, true);
-    Main_Window().Set_Panel_Tip(3, QString::number(CatalogCount) + QLatin1Char(' ') + UI_Text(335));
+    Status_Panels().Set_Panel_Visible(3, true);
+    Status_Panels().Set_Panel_Tip(3, QString::number(CatalogCount) + QLatin1Char(' ') + UI_Text(335));
     Main_Window().Set_Catalog_Menus(true, true);
     CatalogShowImages = true;
     try {

@@ -5,7 +5,7 @@
 #include "core/program_state.h"
 #include "core/plane.h"
 #include "core/undo.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "core/dialog_slots.h"
 #include "formats/common/background_image.h"
 #include "formats/importfile.h"

@@ -2,10 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QComboBox>
-#include <QMenu>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 #include "core/extents.h"
@@ -25,49 +26,8 @@ QLabel* panel(int n) {
   return f->Panels[std::size_t(n)];
 }
 
-KeyedToolBar* bar(int n) {
-  MainForm* f = MainFormRef;
-  if (!f) return nullptr;
-  switch (n) {
-    case 1: return f->Toolbar1;
-    case 2: return f->Toolbar2;
-    case 3: return f->Toolbar3;
-    case 4: return f->Toolbar4;
-  }
-  return nullptr;
-}
-
-QAction* entry(const char* name) { return MainFormRef ? MainFormRef->Menu(QString::fromLatin1(name)) : nullptr; }
-
-class MainFormChrome final : public Chrome {
+class MainWindowLink final : public MainWindow {
  public:
-  void Progress(double percent) override {
-    if (MainFormRef) MainFormRef->Progresso(percent);
-  }
-  void Set_Busy(bool busy) override {
-    if (busy)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (QApplication::overrideCursor())
-      QApplication::restoreOverrideCursor();
-  }
-  void Enable(bool enabled) override { Enable_Main_Window(enabled); }
-  void Long_Run(bool on) override {
-    if (!MainFormRef) return;
-    if (on) {
-      Enable_Main_Window(false);
-      if (QLabel* p = panel(2)) p->setText(UI_Text(288) + QStringLiteral("..."));
-      MainFormRef->Set_Panel_Picture(2, 2002);
-      WindowDrawingInProgress = -1;
-    } else {
-      WindowAbortRequested = 0;
-      WindowDrawingInProgress = 0;
-      MainFormRef->Set_Panel_Picture(2, 0);
-      Enable_Main_Window(true);
-    }
-  }
-  bool Abort_Requested() override { return WindowAbortRequested != 0; }
-  bool Drawing_In_Progress() override { return WindowDrawingInProgress != 0; }
-
   QWidget* Owner() override { return MainFormRef; }
   bool Is_Minimized() override { return MainFormRef && MainFormRef->isMinimized(); }
   void Restore() override {
@@ -77,16 +37,6 @@ class MainFormChrome final : public Chrome {
   QString Caption() override { return MainFormRef ? MainFormRef->windowTitle() : QString(); }
   void Set_Caption(const QString& caption) override {
     if (MainFormRef) MainFormRef->setWindowTitle(caption);
-  }
-  QString Panel_Text(int n) override {
-    const QLabel* p = panel(n);
-    return p ? p->text() : QString();
-  }
-  void Set_Panel_Text(int n, const QString& text) override {
-    if (QLabel* p = panel(n)) p->setText(text);
-  }
-  void Set_Panel_Picture(int n, int resource) override {
-    if (MainFormRef) MainFormRef->Set_Panel_Picture(n, resource);
   }
   void Navigation_Ended() override {
     MainForm* f = MainFormRef;
@@ -104,13 +54,9 @@ class MainFormChrome final : public Chrome {
     f->Toolbar1->setButtonVisible(15, grid);
     f->Toolbar1->setButtonVisible(16, grid);
     f->Toolbar1->setValue(15, TrueGridOption != 0);
-    f->AjusteStatus(0);
+    f->Layout_Readouts();
   }
-
   void Open() override { Show_Main_Form(); }
-  void Set_Panel_Visible(int n, bool visible) override {
-    if (QLabel* p = panel(n)) p->setVisible(visible);
-  }
   void Set_Back_Colour(std::int32_t colour) override {
     MapBackColor = colour;
     if (MainFormRef) MainFormRef->Map->update();
@@ -121,15 +67,11 @@ class MainFormChrome final : public Chrome {
     MainFormRef->Menu(QStringLiteral("mnu_propmap"))->setVisible(false);
     MainFormRef->Menu(QStringLiteral("mapimage"))->setVisible(true);
   }
-  void Tracker_Server_Open(bool open) override { Set_Gprs_Button_Image(open ? -1 : 0); }
-  void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) override {
-    MainForm* form = MainFormRef;
-    if (!form || !form->Toolbar2->value(26) || !form->Toolbar1->isVisible()) return;
-    auto value = [](QGroupBox* g) { return g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value")); };
-    value(form->Frame1)->setText(longitudeText);
-    value(form->Frame2)->setText(latitudeText);
-    value(form->Frame3)->setText(zone);
+  void End_Image_Modify() override {
+    KeyedToolBar* bar = MainFormRef ? MainFormRef->Toolbar3 : nullptr;
+    if (const int position = bar ? bar->positionOf(QStringLiteral("bt_modifymap")) : 0) bar->setValue(position, false);
   }
+  void Tracker_Server_Open(bool open) override { Set_Gprs_Button_Image(open ? -1 : 0); }
   double Map_Aspect() override {
     const MainForm* f = MainFormRef;
     if (!f || f->Map->height() <= 0) return 1.0;
@@ -140,9 +82,6 @@ class MainFormChrome final : public Chrome {
     if (!f) return 0;
     return int(f->Toolbar1->isVisible()) + int(f->StatusBar1->isVisible()) + int(f->Toolbar2->isVisible());
   }
-  void Set_Panel_Tip(int n, const QString& tip) override {
-    if (QLabel* p = panel(n)) p->setToolTip(tip);
-  }
   void Set_Catalog_Menus(bool enabled, bool checked) override {
     MainForm* f = MainFormRef;
     if (!f) return;
@@ -152,89 +91,121 @@ class MainFormChrome final : public Chrome {
     }
     if (QAction* a = f->Menu(QStringLiteral("mnuautoload3"))) a->setEnabled(enabled);
   }
-  void Layout_Readouts() override {
-    if (MainFormRef) MainFormRef->AjusteStatus(0);
-  }
-
-  bool Bar_Value(int n, int position) override {
-    KeyedToolBar* b = bar(n);
-    return b && position >= 1 && position <= b->count() && b->value(position);
-  }
-
-  void Set_Bar_Value(int n, int position, bool pressed) override {
-    KeyedToolBar* b = bar(n);
-    if (b && position >= 1 && position <= b->count()) b->setValue(position, pressed);
-  }
-
-  int Bar_Count(int n) override {
-    KeyedToolBar* b = bar(n);
-    return b ? b->count() : 0;
-  }
-
-  QString Bar_Key(int n, int position) override {
-    KeyedToolBar* b = bar(n);
-    return b && position >= 1 && position <= b->count() ? b->button(position).key : QString();
-  }
-
-  int Bar_Position(int n, const QString& key) override {
-    KeyedToolBar* b = bar(n);
-    return b ? b->positionOf(key) : 0;
-  }
-
-  bool Toolbar1_Enabled() override { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
-
-  int Toolbars_Height(bool withProfessional) override {
-    MainForm* f = MainFormRef;
-    if (!f) return 0;
-    int h = 0;
-    if (f->Toolbar1->isVisible()) h += f->Toolbar1->height();
-    if (f->Toolbar2->isVisible()) h += f->Toolbar2->height();
-    if (withProfessional && f->Toolbar3->isVisible()) h += f->Toolbar3->height();
-    return h;
-  }
-
   void Check_Menu(const char* name, bool checked) override {
-    QAction* a = entry(name);
+    QAction* a = MainFormRef ? MainFormRef->Menu(QString::fromLatin1(name)) : nullptr;
     if (!a) return;
     if (checked) a->setCheckable(true);  // the magnifier entry carries its mark only while on
     a->setChecked(checked);
   }
-
-  bool Menu_Checked(const char* name) override {
-    QAction* a = entry(name);
-    return a && a->isChecked();
-  }
-
-  void Show_Menu_Entry(const char* name, bool visible) override {
-    if (!MainFormRef) return;
-    QAction* a = entry(name);
-    if (!a)
-      if (QMenu* m = MainFormRef->MenuOf(QString::fromLatin1(name))) a = m->menuAction();
-    if (a) a->setVisible(visible);
-  }
-
-  QString Menu_Tag(const char* menu) override {
-    QMenu* m = MainFormRef ? MainFormRef->MenuOf(QString::fromLatin1(menu)) : nullptr;
-    return m ? m->property("Tag").toString() : QString();
-  }
-
-  void Set_Menu_Tag(const char* menu, const QString& tag) override {
-    if (QMenu* m = MainFormRef ? MainFormRef->MenuOf(QString::fromLatin1(menu)) : nullptr) m->setProperty("Tag", tag);
-  }
-
-  bool Search_Combo_Visible() override {
-    MainForm* f = MainFormRef;
-    return f && (f->Combo1->isEnabled() || f->Combo2->isEnabled() || f->Combo3->isEnabled());
-  }
-
   void Close_Search_Combos() override {
-    if (MainFormRef) MainFormRef->AjusteStatus(-1);
+    if (MainFormRef) MainFormRef->Close_Search_Combos();
+  }
+};
+
+class LongOperationLink final : public LongOperation {
+ public:
+  void Progress(double percent) override {
+    if (MainFormRef) MainFormRef->Progresso(percent);
+  }
+  void Set_Busy(bool busy) override {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+      QApplication::restoreOverrideCursor();
+  }
+  void Enable(bool enabled) override { Enable_Main_Window(enabled); }
+  bool Commands_Enabled() override { return MainFormRef && MainFormRef->Toolbar1->isEnabled(); }
+  void Long_Run(bool on) override {
+    if (!MainFormRef) return;
+    if (on) {
+      Enable_Main_Window(false);
+      if (QLabel* p = panel(2)) p->setText(UI_Text(288) + QStringLiteral("..."));
+      MainFormRef->Set_Panel_Picture(2, 2002);
+      WindowDrawingInProgress = -1;
+    } else {
+      WindowAbortRequested = 0;
+      WindowDrawingInProgress = 0;
+      MainFormRef->Set_Panel_Picture(2, 0);
+      Enable_Main_Window(true);
+    }
+  }
+  bool Abort_Requested() override { return WindowAbortRequested != 0; }
+  bool Drawing_In_Progress() override { return WindowDrawingInProgress != 0; }
+};
+
+class StatusPanelsLink final : public StatusPanels {
+ public:
+  QString Panel_Text(int n) override {
+    const QLabel* p = panel(n);
+    return p ? p->text() : QString();
+  }
+  void Set_Panel_Text(int n, const QString& text) override {
+    if (QLabel* p = panel(n)) p->setText(text);
+  }
+  void Set_Panel_Picture(int n, int resource) override {
+    if (MainFormRef) MainFormRef->Set_Panel_Picture(n, resource);
+  }
+  void Set_Panel_Visible(int n, bool visible) override {
+    if (QLabel* p = panel(n)) p->setVisible(visible);
+  }
+  void Set_Panel_Tip(int n, const QString& tip) override {
+    if (QLabel* p = panel(n)) p->setToolTip(tip);
+  }
+};
+
+class ReadOutsLink final : public ReadOuts {
+ public:
+  void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) override {
+    MainForm* form = MainFormRef;
+    if (!form || !form->Toolbar2->value(26) || !form->Toolbar1->isVisible()) return;
+    auto value = [](QGroupBox* g) { return g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value")); };
+    value(form->Frame1)->setText(longitudeText);
+    value(form->Frame2)->setText(latitudeText);
+    value(form->Frame3)->setText(zone);
+  }
+  void Layout_Readouts() override {
+    if (MainFormRef) MainFormRef->Layout_Readouts();
+  }
+  void Set_Scale_Text(const QString& text) override {
+    MainForm* f = MainFormRef;
+    if (!f) return;
+    if (f->Combo3) {
+      // The list shows the entry of the scale drawn, so the box and the bar agree.
+      QSignalBlocker block(f->Combo3);
+      const int entry = f->Combo3->findText(text);
+      if (entry >= 0) f->Combo3->setCurrentIndex(entry);
+      f->Combo3->setEditText(text);
+    }
+    if (f->Combo3_back) f->Combo3_back->setText(text);
+  }
+  void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) override {
+    MainForm* f = MainFormRef;
+    if (!f || !f->Combo3) return;
+    QSignalBlocker block(f->Combo3);
+    f->Combo3->clear();
+    for (qsizetype i = 0; i < texts.size(); ++i) f->Combo3->addItem(texts[i], values[std::size_t(i)]);
+    f->Fit_Scale_Box();
   }
 };
 
 }  // namespace
 
-Chrome& Main_Form_Chrome() {
-  static MainFormChrome chrome;
-  return chrome;
+MainWindow& Main_Window_Link() {
+  static MainWindowLink window;
+  return window;
+}
+
+LongOperation& Long_Operation_Link() {
+  static LongOperationLink operation;
+  return operation;
+}
+
+StatusPanels& Status_Panels_Link() {
+  static StatusPanelsLink panels;
+  return panels;
+}
+
+ReadOuts& Read_Outs_Link() {
+  static ReadOutsLink readOuts;
+  return readOuts;
 }

@@ -309,7 +309,7 @@ MainForm::MainForm() {
     bar->onClick = [this](KeyedToolBar* b, int position, const QString& key, int entry) {
       // The professional bar's two image tools go to the drawing tools untouched.
       const bool imageTool = b == Toolbar3 && (key == QLatin1String("bt_clipmap") || key == QLatin1String("bt_rotatemap"));
-      if ((b == Toolbar1 || b == Toolbar3) && !imageTool) AjusteStatus(-1);
+      if ((b == Toolbar1 || b == Toolbar3) && !imageTool) Close_Search_Combos();
       // Choosing an entry of a choice drop-down makes it the button's face.
       uint8_t* choice = b == Toolbar3 && entry > 0 ? Toolbar_Choice(position) : nullptr;
       if (choice) {
@@ -656,8 +656,8 @@ void MainForm::Form_Activate() {
       render::Map_View().Redraw(render::RedrawKind::Full);
     }
   }
-  AjusteStatus(0);
-  AjusteStatus(-1);
+  Layout_Readouts();
+  Close_Search_Combos();
   if (ToolArmed && CurrentTool != Tool::Line) Mouse_Caneta_AbortDraw();
   PreviewDrawing = 0;
   Load_System_Vars(4, 0);
@@ -894,22 +894,22 @@ void MainForm::Progresso(double indice) {
   }
 }
 
-void MainForm::AjusteStatus(int16_t flag) {
-  if (flag != 0) {
-    Combo2_back->setText(Combo2->itemText(Combo2->currentIndex()));
-    static const int texts[3][2] = {{296, 255}, {295, 256}, {294, 258}};
-    if (NameListMode <= 2) {
-      Combo1_back->setText(UI_Text(texts[NameListMode][0]));
-      Toolbar2->setTip(17, UI_Text(texts[NameListMode][1]));
-    }
-    for (QComboBox* c : {Combo3, Combo2, Combo1}) {
-      if (c->isEnabled()) {
-        c->setEnabled(false);
-        c->setVisible(false);
-      }
-    }
-    return;
+void MainForm::Close_Search_Combos() {
+  Combo2_back->setText(Combo2->itemText(Combo2->currentIndex()));
+  static const int texts[3][2] = {{296, 255}, {295, 256}, {294, 258}};
+  if (NameListMode <= 2) {
+    Combo1_back->setText(UI_Text(texts[NameListMode][0]));
+    Toolbar2->setTip(17, UI_Text(texts[NameListMode][1]));
   }
+  for (QComboBox* c : {Combo3, Combo2, Combo1}) {
+    if (c->isEnabled()) {
+      c->setEnabled(false);
+      c->setVisible(false);
+    }
+  }
+}
+
+void MainForm::Layout_Readouts() {
   // Read-out frames: their order and widths by the coordinate format.
   auto* row = qobject_cast<QHBoxLayout*>(Frame1->parentWidget()->layout());
   Frame1->setTitle(Get_Axis_Caption(false));

@@ -70,7 +70,10 @@ class MainForm : public QMainWindow {
   // Status and progress; a redraw that comes first makes the pending one of a resize needless.
   void Stop_Resize_Redraw();
   void Progresso(double indice);
-  void AjusteStatus(int16_t flag);
+  // The search toolbar's lists close, the names they showed kept on the buttons behind them.
+  void Close_Search_Combos();
+  // The coordinate read-outs' order and widths follow the coordinate format.
+  void Layout_Readouts();
 
   // Splash and about box.
   void Show_Splash();

@@ -277,29 +277,6 @@ GridWindowBars MainFormMapView::Bars_Over_Map() {
   return bars;
 }
 
-void MainFormMapView::Set_Scale_Text(const QString& text) {
-  MainForm* f = MainFormRef;
-  if (!f) return;
-  if (f->Combo3) {
-    // The list shows the entry of the scale drawn, so the box and the bar agree.
-    QSignalBlocker block(f->Combo3);
-    const int entry = f->Combo3->findText(text);
-    if (entry >= 0) f->Combo3->setCurrentIndex(entry);
-    f->Combo3->setEditText(text);
-  }
-  if (f->Combo3_back) f->Combo3_back->setText(text);
-}
-
-void MainFormMapView::Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) {
-  MainForm* f = MainFormRef;
-  if (!f || !f->Combo3) return;
-  QSignalBlocker block(f->Combo3);
-  f->Combo3->clear();
-  for (qsizetype i = 0; i < texts.size(); ++i) f->Combo3->addItem(texts[i], values[std::size_t(i)]);
-  f->Fit_Scale_Box();
-}
-
-
 // The next navigation tick places and shows the marker again.
 void MainFormMapView::Set_Live_Marker_Visible(bool visible) {
   if (QLabel* l = Ship_Label()) l->setVisible(visible);

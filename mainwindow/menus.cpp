@@ -270,7 +270,7 @@ void MainForm::Build_Menus() {
       menus_[name] = menu;
       entry = menu->menuAction();
       // Opening a top-level menu first closes the search toolbar's lists.
-      if (parentName.isEmpty()) connect(menu, &QMenu::aboutToShow, this, [this] { AjusteStatus(-1); });
+      if (parentName.isEmpty()) connect(menu, &QMenu::aboutToShow, this, [this] { Close_Search_Combos(); });
     } else if (r.kind == Sep) {
       if (parent) entry = parent->addSeparator();
     } else if (parent) {

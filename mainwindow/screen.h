@@ -1,7 +1,7 @@
 #pragma once
 // The main window's own screen routines: the waypoint and track dialogs it opens over
 // itself and the switch of its bars and menus. The subsystems below reach the window through
-// core/chrome.h.
+// core/main_window.h and the interfaces beside it.
 
 #include <cstdint>
 

@@ -15,6 +15,7 @@
 #include "maptools/window.h"
 #include "platform/vb.h"
 #include "render/render_state.h"
+#include "core/status_panels.h"
 
 using namespace maptools;
 
@@ -103,7 +104,7 @@ void Drag_Selection(float lon, float lat, MouseEvent event) {
   if (event == MouseEvent::Move) {
     const double dx = Sphere_Distance(downLon, downLat, MouseLon, downLat) / LengthUnitFactor;
     const double dy = Sphere_Distance(downLon, downLat, downLon, MouseLat) / LengthUnitFactor;
-    Set_Panel_Text(2, QStringLiteral("DX= ") + distanceText(dx) + LengthUnitName + QStringLiteral("   DY= ") +
+    Status_Panels().Set_Panel_Text(2, QStringLiteral("DX= ") + distanceText(dx) + LengthUnitName + QStringLiteral("   DY= ") +
                           distanceText(dy) + LengthUnitName);
     const double prevLon = double(MouseLon) - downLon, prevLat = double(MouseLat) - downLat;
     const double newLon = double(lon) - downLon, newLat = double(lat) - downLat;

@@ -18,6 +18,7 @@
 #include "render/layers.h"
 #include "render/surface.h"
 #include "core/variables.h"
+#include "core/status_panels.h"
 
 std::vector<StrokePoint> StrokePoints(106);
 std::int32_t StrokeCount = 0;
@@ -128,14 +129,14 @@ void distanceReadout() {
   std::uint8_t flag = 0;
   double dist = 0;
   const std::int32_t a = std::int32_t(Distance_And_Azimuth(MouseDownLon, MouseDownLat, MouseLon, MouseLat, flag, dist));
-  Set_Panel_Text(2, figure(d, true) + QStringLiteral(" ") + LengthUnitName + QStringLiteral("  /  ") +
+  Status_Panels().Set_Panel_Text(2, figure(d, true) + QStringLiteral(" ") + LengthUnitName + QStringLiteral("  /  ") +
                         QStringLiteral(" %1").arg(a) + QChar(0x00B0));
 }
 
 void dragReadout() {
   const double dy = Sphere_Distance(MouseDownLon, MouseDownLat, MouseDownLon, MouseLat) / LengthUnitFactor;
   const double dx = Sphere_Distance(MouseDownLon, MouseDownLat, MouseLon, MouseDownLat) / LengthUnitFactor;
-  Set_Panel_Text(2, QStringLiteral("x = ") + figure(dy, false) + QStringLiteral("  /  y = ") + figure(dx, false) +
+  Status_Panels().Set_Panel_Text(2, QStringLiteral("x = ") + figure(dy, false) + QStringLiteral("  /  y = ") + figure(dx, false) +
                         QStringLiteral(" ") + LengthUnitName);
 }
 
@@ -275,7 +276,7 @@ void handFree(std::int16_t button, double x, double y, MouseEvent event) {
     StartLon = MouseLon;
     StartLat = MouseLat;
     StrokePoints[size_t(StrokeCount)] = {StartLat, StartLon};
-    Set_Panel_Text(2, QStringLiteral("%1 ").arg(StrokeCount) + UIText[15].toLower());
+    Status_Panels().Set_Panel_Text(2, QStringLiteral("%1 ").arg(StrokeCount) + UIText[15].toLower());
   } else if (event == MouseEvent::Release) {
     if (StrokeCount < 2) return;
     for (std::int32_t i = 2; i <= StrokeCount; ++i) {
@@ -388,7 +389,7 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       if (DragState != DragKind::ShapeOutline && !beyondPixels(StartLon, StartLat, MouseLon, MouseLat, 20)) return;
       const double h = Sphere_Distance(MouseDownLon, MouseDownLat, MouseDownLon, MouseLat) / LengthUnitFactor;
       const double w = Sphere_Distance(MouseDownLon, MouseDownLat, MouseLon, MouseDownLat) / LengthUnitFactor;
-      Set_Panel_Text(2, figure(h, true) + QStringLiteral(" x ") + figure(w, true) + QStringLiteral(" ") + LengthUnitName);
+      Status_Panels().Set_Panel_Text(2, figure(h, true) + QStringLiteral(" x ") + figure(w, true) + QStringLiteral(" ") + LengthUnitName);
       if (DragState == DragKind::ShapeOutline) shapeOutline(0, MouseLon, MouseLat);
       else DragState = DragKind::ShapeOutline;
       DownShift = circle ? 1 : shift;
@@ -404,7 +405,7 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       if (b < 0) b += 360;
       if (b > 360) b -= 360;
       const std::int32_t angle = 360 - b;
-      Set_Panel_Text(2, QStringLiteral(" %1").arg(angle) + QChar(0x00B0));
+      Status_Panels().Set_Panel_Text(2, QStringLiteral(" %1").arg(angle) + QChar(0x00B0));
       shapeOutline(angle, EndLon, EndLat);
       ToolPointCount = angle + 2;
     }

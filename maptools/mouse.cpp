@@ -25,6 +25,8 @@
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 
 using namespace maptools;
 
@@ -142,15 +144,15 @@ void rectangleSelection(std::int16_t shift) {
 }
 
 void viewPopup() {
-  if (Menu_Tag("mnuview") != QLatin1String("1")) {
-    Set_Menu_Tag("mnuview", QStringLiteral("1"));
-    for (const char* e : {"mnuview_quit", "s27", "mnu_expandzone1"}) Show_Menu_Entry(e, true);
-    for (const char* e : {"mnutoolbars", "vstatusbar", "mnureport"}) Show_Menu_Entry(e, false);
-    Popup_At_Mouse("mnuview");
-    for (const char* e : {"mnuview_quit", "s27", "mnu_expandzone1"}) Show_Menu_Entry(e, false);
-    for (const char* e : {"mnutoolbars", "vstatusbar", "mnureport"}) Show_Menu_Entry(e, true);
+  if (Map_Tools_Window().Menu_Tag("mnuview") != QLatin1String("1")) {
+    Map_Tools_Window().Set_Menu_Tag("mnuview", QStringLiteral("1"));
+    for (const char* e : {"mnuview_quit", "s27", "mnu_expandzone1"}) Map_Tools_Window().Show_Menu_Entry(e, true);
+    for (const char* e : {"mnutoolbars", "vstatusbar", "mnureport"}) Map_Tools_Window().Show_Menu_Entry(e, false);
+    Map_Tools_Window().Popup_At_Mouse("mnuview");
+    for (const char* e : {"mnuview_quit", "s27", "mnu_expandzone1"}) Map_Tools_Window().Show_Menu_Entry(e, false);
+    for (const char* e : {"mnutoolbars", "vstatusbar", "mnureport"}) Map_Tools_Window().Show_Menu_Entry(e, true);
   } else {
-    Set_Menu_Tag("mnuview", QStringLiteral("0"));
+    Map_Tools_Window().Set_Menu_Tag("mnuview", QStringLiteral("0"));
   }
 }
 
@@ -168,20 +170,20 @@ void Draw_Image_Crosshair(double x, double y, float, float, MouseEvent event) {
 }
 
 void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) {
-  if (!(Toolbar1_Enabled() || !drawing()) || Search_Combo_Visible()) return;
+  if (!(Long_Operation().Commands_Enabled() || !drawing()) || Map_Tools_Window().Search_Combo_Visible()) return;
   if (LiveSource >= 1 && LiveSource <= 5) {
     if (button == 1) {
       if (NavMoveMode) {
         NavMoveMode = 0;
         if (NavigationConsoleOpen) Press_Console_Button(8, false);
-        Check_Menu("navmode", false);
+        Main_Window().Check_Menu("navmode", false);
       }
       return;
     }
     if (button == 2 && !NavMoveMode) {
       NavMoveMode = -1;
       if (NavigationConsoleOpen) Press_Console_Button(8, true);
-      Check_Menu("navmode", true);
+      Main_Window().Check_Menu("navmode", true);
     }
   }
   if (NavMoveMode) {
@@ -245,7 +247,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
 
 void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) {
   ServerRedrawTicks = 0;
-  if (!(Toolbar1_Enabled() || (!drawing() && NavMoveMode))) return;
+  if (!(Long_Operation().Commands_Enabled() || (!drawing() && NavMoveMode))) return;
   if (!MouseIsDown) button = 0;
   if ((HoverTipFlags & 1) && ((!WptUnder && !SegmentUnder && !PointUnder && !MapElemUnder) || DragState == DragKind::Selection))
     Draw_Tip(0, 0, 0, QString(), 0);
@@ -253,7 +255,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
   geoOf(x, y, lon, lat);
   const float span = ViewLonMax - ViewLonMin;
   const bool moved = std::fabs(lon - MouseDownLon) > span / 400 || std::fabs(lat - MouseDownLat) > span / 280;
-  if (Bar_Value(2, 26)) {
+  if (Map_Tools_Window().Pressed(kShowCoordButton)) {
     QString mode, zone, lonText, latText;
     Format_Coordinates(lon, lat, mode, zone, lonText, latText);
   }
@@ -358,7 +360,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
   // would keep the zoom entries refusing.
   const bool pressed = MouseIsDown != 0;
   MouseIsDown = 0;
-  if (!pressed || !(Toolbar1_Enabled() || (!drawing() && NavMoveMode))) return;
+  if (!pressed || !(Long_Operation().Commands_Enabled() || (!drawing() && NavMoveMode))) return;
   if (button == 4) {
     if (ToolArmed) Mouse_Caneta_AbortDraw();
     lupa_Click();
@@ -419,11 +421,11 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
         Set_Map_Pointer(Pointer::Arrow);
         return;
       }
-      if (Menu_Tag("mnuview") != QLatin1String("1")) {
+      if (Map_Tools_Window().Menu_Tag("mnuview") != QLatin1String("1")) {
         viewPopup();
         return;
       }
-      Set_Menu_Tag("mnuview", QStringLiteral("0"));
+      Map_Tools_Window().Set_Menu_Tag("mnuview", QStringLiteral("0"));
     } else if (!WptUnder && !SegmentUnder) {
       if (SelectedPointCount > 0 || SelectedWaypointCount > 0) CurrentImage = 0;
       SelectedPointCount = 0;
@@ -501,12 +503,12 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       CurrentImage = keep;
     } else {
       const std::size_t k = std::size_t(CurrentImage);
-      if (Menu_Tag("imgoptions") != QLatin1String("1") && k < ImageHeight.size() &&
+      if (Map_Tools_Window().Menu_Tag("imgoptions") != QLatin1String("1") && k < ImageHeight.size() &&
           std::fabs(ViewLatMax - ViewLatMin) >= 0.05 * ImageHeight[k] && std::fabs(ViewLonMax - ViewLonMin) >= 0.05 * ImageWidth[k]) {
-        Set_Menu_Tag("imgoptions", QStringLiteral("1"));
-        Popup_At_Mouse("imgoptions");
-      } else if (Menu_Tag("imgoptions") == QLatin1String("1")) {
-        Set_Menu_Tag("imgoptions", QStringLiteral("0"));
+        Map_Tools_Window().Set_Menu_Tag("imgoptions", QStringLiteral("1"));
+        Map_Tools_Window().Popup_At_Mouse("imgoptions");
+      } else if (Map_Tools_Window().Menu_Tag("imgoptions") == QLatin1String("1")) {
+        Map_Tools_Window().Set_Menu_Tag("imgoptions", QStringLiteral("0"));
       }
       if (PointUnder) Hide_Markers();
     }

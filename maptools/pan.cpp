@@ -2,7 +2,7 @@
 
 #include "core/live_state.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "render/map_view.h"
 #include "navigation/live_trail.h"
 
@@ -37,7 +37,7 @@ void Pan_View(uint8_t direction, bool& redraw) {
     ViewLonMin = west;
     ViewLonMax = east;
   }
-  if (redraw && !Main_Window().Drawing_In_Progress()) {
+  if (redraw && !Long_Operation().Drawing_In_Progress()) {
     if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
     render::Map_View().Redraw(render::RedrawKind::Full);
   }

@@ -24,6 +24,7 @@
 #include "platform/vb.h"
 #include "render/render_state.h"
 #include "settings/hovertip_dialog.h"
+#include "core/long_operation.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ bool Tip_Visible() { return g_box && !g_box->isHidden(); }
 void Tip_Timer_Tick() {
   TipBox* b = g_box;
   const double t0 = TipPendingSince;
-  if (!b || t0 == 0 || Tip_Clock() <= t0 + 0.5 || !b->isHidden() || !maptools::Toolbar1_Enabled()) return;
+  if (!b || t0 == 0 || Tip_Clock() <= t0 + 0.5 || !b->isHidden() || !Long_Operation().Commands_Enabled()) return;
   QRect r = b->geometry();
   if (r.right() + 1 > maptools::Map_Width()) r.moveLeft(r.left() - r.width());
   if (r.top() < 0) r.moveTop(r.top() + 3 * r.height());

@@ -13,6 +13,9 @@
 #include "render/layers.h"
 #include "render/render_state.h"
 #include "core/variables.h"
+#include "core/long_operation.h"
+#include "core/status_panels.h"
+#include "core/main_window.h"
 
 using namespace maptools;
 
@@ -47,14 +50,14 @@ void clearFlags() {
 }
 
 void endMagnify() {
-  Set_Bar_Value(1, 10, false);
+  Map_Tools_Window().Set_Pressed(kZoomButton, false);
   MagnifyMode = 0;
 }
 
 void snapOn() {
-  Set_Bar_Value(DrawButton::Snap, true);
+  Map_Tools_Window().Set_Pressed(kSnapButton, true);
   SnapMode = -1;
-  Check_Menu("mnu_draw_snap", true);
+  Main_Window().Check_Menu("mnu_draw_snap", true);
 }
 
 }  // namespace
@@ -80,9 +83,9 @@ int Shape_Code(Tool tool) {
 }
 
 void Toolbar4_ButtonClick(const QString& key) {
-  Close_Search_Combos();
+  Main_Window().Close_Search_Combos();
   if (key != QLatin1String("bt_snap") && ToolArmed) Mouse_Caneta_AbortDraw();
-  const int position = Bar_Position(kDrawingBar, key);
+  const int position = Map_Tools_Window().Button_Position(ToolBar::Drawing, key);
   int remembered = 0;
   bool disarm = false;
   auto arm = [&](Tool code, int index) {
@@ -93,25 +96,25 @@ void Toolbar4_ButtonClick(const QString& key) {
   auto simpleTool = [&](Tool code, int button) {
     clearFlags();
     endMagnify();
-    if (Bar_Value(kDrawingBar, button)) arm(code, button);
+    if (Map_Tools_Window().Pressed(Drawing_Button(button))) arm(code, button);
     else disarm = true;
   };
   if (key == QLatin1String("bt_snap")) {
-    SnapMode = Bar_Value(DrawButton::Snap) ? -1 : 0;
-    Check_Menu("mnu_draw_snap", SnapMode != 0);
+    SnapMode = Map_Tools_Window().Pressed(kSnapButton) ? -1 : 0;
+    Main_Window().Check_Menu("mnu_draw_snap", SnapMode != 0);
     if (SnapMode) return;
     if (CurrentTool == Tool::Drag) {
-      Set_Bar_Value(DrawButton::Drag, false);
+      Map_Tools_Window().Set_Pressed(kDragButton, false);
       disarm = true;
     } else if (CurrentTool == Tool::Routes) {
-      Set_Bar_Value(DrawButton::Routes, false);
+      Map_Tools_Window().Set_Pressed(kRoutesButton, false);
       disarm = true;
     }
   } else if (key == QLatin1String("bt_snap1") || key == QLatin1String("bt_janela") || key == QLatin1String("bt_rotate")) {
     const int b = key == QLatin1String("bt_snap1") ? 3 : key == QLatin1String("bt_janela") ? 4 : 5;
-    const std::int16_t v = Bar_Value(kDrawingBar, b) ? -1 : 0;
+    const std::int16_t v = Map_Tools_Window().Pressed(Drawing_Button(b)) ? -1 : 0;
     (b == 3 ? DrawSnap : b == 4 ? DrawOpenWindow : DrawRotate) = v;
-    Check_Menu(b == 3 ? "mnu_draw_snap1" : b == 4 ? "mnu_draw_open_window" : "mnu_draw_rotate", v != 0);
+    Main_Window().Check_Menu(b == 3 ? "mnu_draw_snap1" : b == 4 ? "mnu_draw_open_window" : "mnu_draw_rotate", v != 0);
     return;
   } else if (key == QLatin1String("bt_seta")) {
     Sync_Draw_Tool_Buttons(0);
@@ -132,15 +135,15 @@ void Toolbar4_ButtonClick(const QString& key) {
     UnderKind = SnapKind::Free;
     clearFlags();
     endMagnify();
-    if (Bar_Value(DrawButton::Routes)) {
-      arm(Tool::Routes, int(DrawButton::Routes));
+    if (Map_Tools_Window().Pressed(kRoutesButton)) {
+      arm(Tool::Routes, kRoutesButton.position);
       snapOn();
     } else {
       disarm = true;
     }
   } else if (key == QLatin1String("bt_drag")) {
-    if (Bar_Value(DrawButton::Drag)) {
-      arm(Tool::Drag, int(DrawButton::Drag));
+    if (Map_Tools_Window().Pressed(kDragButton)) {
+      arm(Tool::Drag, kDragButton.position);
       snapOn();
     } else {
       disarm = true;
@@ -149,21 +152,21 @@ void Toolbar4_ButtonClick(const QString& key) {
     ToolPointCount = 0;
     clearFlags();
     endMagnify();
-    if (Bar_Value(kDrawingBar, position)) arm(Tool(position - 9), position);
+    if (Map_Tools_Window().Pressed(Drawing_Button(position))) arm(Tool(position - 9), position);
     else disarm = true;
   } else if (key == QLatin1String("bt_rotatemap") || key == QLatin1String("bt_clipmap")) {
     const bool rotate = key == QLatin1String("bt_rotatemap");
     ToolPointCount = 0;
     clearFlags();
     endMagnify();
-    if (Bar_Value(rotate ? ProfessionalButton::RotateMap : ProfessionalButton::ClipMap)) arm(rotate ? Tool::RotateMap : Tool::ClipMap, Bar_Count(kDrawingBar) + (rotate ? 1 : 2));
+    if (Map_Tools_Window().Pressed(rotate ? kRotateMapButton : kClipMapButton)) arm(rotate ? Tool::RotateMap : Tool::ClipMap, Map_Tools_Window().Button_Count(ToolBar::Drawing) + (rotate ? 1 : 2));
     else disarm = true;
   }
   // Common end.
   clearFlags();
   endMagnify();
   if (ImageModifyMode) {
-    Set_Bar_Value(kProfessionalBar, kImageModifyButton, false);
+    Map_Tools_Window().Set_Pressed(kModifyMapButton, false);
     ImageModifyMode = 0;
     render::Map_View().Redraw(RedrawKind::Full);
   }
@@ -173,27 +176,27 @@ void Toolbar4_ButtonClick(const QString& key) {
     Sync_Draw_Tool_Buttons(0);
     Hide_Markers();
   }
-  SnapMode = Bar_Value(DrawButton::Snap) ? -1 : 0;
+  SnapMode = Map_Tools_Window().Pressed(kSnapButton) ? -1 : 0;
   MostraMouse();
 }
 
 void Draw_Menu_Click(const QString& entry) {
   for (const Twin& t : kTwins) {
     if (entry != QLatin1String(t.entry)) continue;
-    if (t.button != 8 && t.button != 9) Set_Bar_Value(kDrawingBar, t.button, !Menu_Checked(t.entry));
-    Toolbar4_ButtonClick(Bar_Key(kDrawingBar, t.button));
+    if (t.button != 8 && t.button != 9) Map_Tools_Window().Set_Pressed(Drawing_Button(t.button), !Map_Tools_Window().Menu_Checked(t.entry));
+    Toolbar4_ButtonClick(Map_Tools_Window().Button_Key(Drawing_Button(t.button)));
     return;
   }
 }
 
 void Sync_Draw_Tool_Buttons(int index) {
-  for (int b = 7; b <= 21 && b <= Bar_Count(kDrawingBar); ++b)
-    if (b != index) Set_Bar_Value(kDrawingBar, b, false);
+  for (int b = 7; b <= 21 && b <= Map_Tools_Window().Button_Count(ToolBar::Drawing); ++b)
+    if (b != index) Map_Tools_Window().Set_Pressed(Drawing_Button(b), false);
   for (const Twin& t : kTwins)
-    if (t.tool) Check_Menu(t.entry, index == t.button);
-  const int count = Bar_Count(kDrawingBar);
-  if (index != count + 1) Set_Bar_Value(ProfessionalButton::RotateMap, false);
-  if (index != count + 2) Set_Bar_Value(ProfessionalButton::ClipMap, false);
+    if (t.tool) Main_Window().Check_Menu(t.entry, index == t.button);
+  const int count = Map_Tools_Window().Button_Count(ToolBar::Drawing);
+  if (index != count + 1) Map_Tools_Window().Set_Pressed(kRotateMapButton, false);
+  if (index != count + 2) Map_Tools_Window().Set_Pressed(kClipMapButton, false);
 }
 
 void MostraMouse() {
@@ -209,35 +212,35 @@ void MostraMouse() {
     p = Pointer::Zoom;
   }
   Set_Map_Pointer(p);
-  Set_Panel_Picture(2, 2003);
+  Status_Panels().Set_Panel_Picture(2, 2003);
 }
 
 void DelimitaPress() {
   MagnifyMode = MagnifyMode ? 0 : -1;
-  Check_Menu("lupa", MagnifyMode != 0);
+  Main_Window().Check_Menu("lupa", MagnifyMode != 0);
   if (MagnifyMode) {
     SegmentUnder = 0;
     WptUnder = 0;
     MapElemUnder = 0;
     Set_Map_Pointer(LiveSource ? Pointer::Arrow : Pointer::Zoom);
     SnapMode = 0;
-    Set_Bar_Value(1, 13, true);
+    Map_Tools_Window().Set_Pressed(kZoomToolsButton, true);
     Sync_Draw_Tool_Buttons(0);
-    Check_Menu("mnu_draw_pencil", false);
+    Main_Window().Check_Menu("mnu_draw_pencil", false);
     ToolArmed = 0;
   } else {
-    Set_Bar_Value(1, 13, false);
-    SnapMode = Bar_Value(DrawButton::Snap) ? -1 : 0;
+    Map_Tools_Window().Set_Pressed(kZoomToolsButton, false);
+    SnapMode = Map_Tools_Window().Pressed(kSnapButton) ? -1 : 0;
     MostraMouse();
   }
 }
 
 void lupa_Click() {
-  Set_Menu_Tag("mnuview", QStringLiteral("0"));
-  if (!Toolbar1_Enabled()) return;
+  Map_Tools_Window().Set_Menu_Tag("mnuview", QStringLiteral("0"));
+  if (!Long_Operation().Commands_Enabled()) return;
   DelimitaPress();
-  Set_Bar_Value(1, 10, !Bar_Value(1, 10));
-  Check_Menu("lupa", MagnifyMode != 0);
+  Map_Tools_Window().Set_Pressed(kZoomButton, !Map_Tools_Window().Pressed(kZoomButton));
+  Main_Window().Check_Menu("lupa", MagnifyMode != 0);
 }
 
 void Mouse_Caneta_AbortDraw() {

@@ -1,15 +1,16 @@
 #pragma once
-// What the map tools use of the main window besides its map area (render/map_view.h) and its
-// chrome (core/chrome.h, with the toolbars and menus): the pop-up menus, the focus and the
-// track window it opens. The main window implements it and the assembly installs it once; tests
-// with the real window install that one. Without a window every call does nothing; with
-// nothing installed Map_Tools_Window() throws. The free functions below are the tools' short
-// names for it, for the chrome, for the editing window's waypoint window and for the map view.
+// What the map tools use of the main window besides its map area (render/map_view.h): the
+// toolbar buttons and menu entries they press, read and switch, the pop-up menus, the focus and
+// the track window they open. The main window implements it and the assembly installs it once;
+// tests with the real window install that one. Without a window nothing is pressed, checked or
+// tagged and a change goes nowhere; with nothing installed Map_Tools_Window() throws. The free
+// functions below are the tools' short names for the editing window's waypoint window and for
+// the map view.
 
 #include <QString>
 #include <cstdint>
 
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "editing/editing_window.h"
 #include "render/map_view.h"
 
@@ -18,6 +19,28 @@ namespace maptools {
 using render::Pointer;
 using render::RedrawKind;
 
+// The toolbars, by the numbers the main window gives them.
+enum class ToolBar : int { Main = 1, Search = 2, Professional = 3, Drawing = 4 };
+
+// A toolbar button: its bar and its position there from 1, separators counted.
+struct ToolButton {
+  ToolBar bar;
+  int position;
+};
+
+// The buttons the tools press and read by name.
+inline constexpr ToolButton kZoomButton{ToolBar::Main, 10};        // "delimita"
+inline constexpr ToolButton kZoomToolsButton{ToolBar::Main, 13};   // "lupatotal"
+inline constexpr ToolButton kShowCoordButton{ToolBar::Search, 26}; // "ShowCoord"
+inline constexpr ToolButton kModifyMapButton{ToolBar::Professional, 25};
+inline constexpr ToolButton kRotateMapButton{ToolBar::Professional, 26};
+inline constexpr ToolButton kClipMapButton{ToolBar::Professional, 27};
+inline constexpr ToolButton kSnapButton{ToolBar::Drawing, 2};
+inline constexpr ToolButton kDragButton{ToolBar::Drawing, 7};
+inline constexpr ToolButton kRoutesButton{ToolBar::Drawing, 11};
+// The drawing toolbar's buttons by position: the tools from 7 to 21 are pressed one at a time.
+constexpr ToolButton Drawing_Button(int position) { return {ToolBar::Drawing, position}; }
+
 class MapToolsWindow {
  public:
   virtual ~MapToolsWindow() = default;
@@ -25,6 +48,22 @@ class MapToolsWindow {
   virtual void Focus_Main_Window() = 0;
   // The track window the tools open (the waypoint window is the editing window's).
   virtual void Open_Track(std::int32_t point) = 0;
+
+  // A button that is not there reads as not pressed and takes no change.
+  virtual bool Pressed(ToolButton button) = 0;
+  virtual void Set_Pressed(ToolButton button, bool pressed) = 0;
+  virtual int Button_Count(ToolBar bar) = 0;
+  virtual QString Button_Key(ToolButton button) = 0;
+  virtual int Button_Position(ToolBar bar, const QString& key) = 0;  // 0 when no button has it
+  virtual int Toolbars_Height(bool withProfessional) = 0;           // pixels of the visible top bars
+  // Menu entries by name (their check marks are the main window's Check_Menu); the menus'
+  // tags by the menu's name.
+  virtual bool Menu_Checked(const char* name) = 0;
+  virtual void Show_Menu_Entry(const char* name, bool visible) = 0;
+  virtual QString Menu_Tag(const char* menu) = 0;
+  virtual void Set_Menu_Tag(const char* menu, const QString& tag) = 0;
+  // A list of the search toolbar is open for typing.
+  virtual bool Search_Combo_Visible() = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.
@@ -32,35 +71,6 @@ MapToolsWindow* Install_Map_Tools_Window(MapToolsWindow* window);
 MapToolsWindow* Installed_Map_Tools_Window();
 MapToolsWindow& Map_Tools_Window();
 
-// The buttons of the drawing toolbar (bar 4) and of the professional toolbar (bar 3) that the
-// tools press and read, by position.
-inline constexpr int kDrawingBar = 4;
-enum class DrawButton : int { Snap = 2, Drag = 7, Routes = 11 };
-enum class ProfessionalButton : int { RotateMap = 26, ClipMap = 27 };
-
-inline bool Bar_Value(int bar, int position) { return Main_Window().Bar_Value(bar, position); }
-inline bool Bar_Value(DrawButton b) { return Bar_Value(kDrawingBar, int(b)); }
-inline bool Bar_Value(ProfessionalButton b) { return Bar_Value(kProfessionalBar, int(b)); }
-inline void Set_Bar_Value(int bar, int position, bool pressed) {
-  Main_Window().Set_Bar_Value(bar, position, pressed);
-}
-inline void Set_Bar_Value(DrawButton b, bool pressed) { Set_Bar_Value(kDrawingBar, int(b), pressed); }
-inline void Set_Bar_Value(ProfessionalButton b, bool pressed) { Set_Bar_Value(kProfessionalBar, int(b), pressed); }
-inline int Bar_Count(int bar) { return Main_Window().Bar_Count(bar); }
-inline QString Bar_Key(int bar, int position) { return Main_Window().Bar_Key(bar, position); }
-inline int Bar_Position(int bar, const QString& key) { return Main_Window().Bar_Position(bar, key); }
-inline bool Toolbar1_Enabled() { return Main_Window().Toolbar1_Enabled(); }
-inline int Toolbars_Height(bool withProfessional) { return Main_Window().Toolbars_Height(withProfessional); }
-inline void Check_Menu(const char* name, bool checked) { Main_Window().Check_Menu(name, checked); }
-inline bool Menu_Checked(const char* name) { return Main_Window().Menu_Checked(name); }
-inline void Show_Menu_Entry(const char* name, bool visible) { Main_Window().Show_Menu_Entry(name, visible); }
-inline QString Menu_Tag(const char* menu) { return Main_Window().Menu_Tag(menu); }
-inline void Set_Menu_Tag(const char* menu, const QString& tag) { Main_Window().Set_Menu_Tag(menu, tag); }
-inline void Popup_At_Mouse(const char* menu) { Map_Tools_Window().Popup_At_Mouse(menu); }
-inline void Set_Panel_Text(int panel, const QString& text) { Main_Window().Set_Panel_Text(panel, text); }
-inline void Set_Panel_Picture(int panel, int resource) { Main_Window().Set_Panel_Picture(panel, resource); }
-inline bool Search_Combo_Visible() { return Main_Window().Search_Combo_Visible(); }
-inline void Close_Search_Combos() { Main_Window().Close_Search_Combos(); }
 inline void Focus_Main_Window() { Map_Tools_Window().Focus_Main_Window(); }
 inline void Open_Waypoint(std::uint8_t mode) { Editing_Window().Open_Waypoint_Dialog(mode); }
 inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }

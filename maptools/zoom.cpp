@@ -23,6 +23,8 @@
 #include "render/layers.h"
 #include "render/render_state.h"
 #include "core/variables.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 
 using namespace maptools;
 
@@ -71,8 +73,8 @@ void ZoomOut() {
 }
 
 static void zoomClick(void (*zoom)()) {
-  Set_Menu_Tag("mnuview", QStringLiteral("0"));
-  if (Toolbar1_Enabled() && !MouseIsDown) {
+  Map_Tools_Window().Set_Menu_Tag("mnuview", QStringLiteral("0"));
+  if (Long_Operation().Commands_Enabled() && !MouseIsDown) {
     zoom();
   } else if (!drawing() && LiveSource != 0) {
     if (LiveSource >= 1 && LiveSource <= 5) commitLiveTrail();
@@ -85,8 +87,8 @@ void zi_Click() { zoomClick(ZoomIn); }
 void zo_Click() { zoomClick(ZoomOut); }
 
 void gview_Click() {
-  Set_Menu_Tag("mnuview", QStringLiteral("0"));
-  if (Toolbar1_Enabled()) {
+  Map_Tools_Window().Set_Menu_Tag("mnuview", QStringLiteral("0"));
+  if (Long_Operation().Commands_Enabled()) {
     Fit_View_To_Data();
     render::Map_View().Redraw(RedrawKind::Full);
   } else if (!drawing() && LiveSource != 0) {
@@ -105,7 +107,7 @@ void Wheel_Turned(std::int16_t rotation) {
   const float latSpan = ViewLatMax - ViewLatMin, lonSpan = ViewLonMax - ViewLonMin;
   const float cLat = (ViewLatMin + ViewLatMax) / 2, cLon = (ViewLonMin + ViewLonMax) / 2;
   float lat = cLat, lon = cLon;
-  if (Toolbar1_Enabled()) {
+  if (Long_Operation().Commands_Enabled()) {
     lat = MouseLat - a * (MouseLat - cLat);
     lon = MouseLon - a * (MouseLon - cLon);
   }
@@ -134,12 +136,12 @@ void Wheel_Turned(std::int16_t rotation) {
 }
 
 void Form_KeyDown(std::int16_t key, std::int16_t) {
-  const bool combo = Search_Combo_Visible();
+  const bool combo = Map_Tools_Window().Search_Combo_Visible();
   switch (key) {
     case 27: {
       if (MouseIsDown) return;
       if (combo) {
-        Close_Search_Combos();
+        Main_Window().Close_Search_Combos();
         return;
       }
       if (drawing()) {
@@ -158,11 +160,11 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         SelectedWaypointCount = 0;
         AbortRequested = 0;
         render::Map_View().Redraw(RedrawKind::Full);
-        Close_Search_Combos();
+        Main_Window().Close_Search_Combos();
         Focus_Main_Window();
       } else if (ImageModifyMode) {
-        Set_Bar_Value(kProfessionalBar, kImageModifyButton, false);
-        if (Bar_Value(4, 2)) SnapMode = -1;
+        Map_Tools_Window().Set_Pressed(kModifyMapButton, false);
+        if (Map_Tools_Window().Pressed(kSnapButton)) SnapMode = -1;
         ImageModifyMode = 0;
         AbortRequested = 0;
         render::Map_View().Redraw(RedrawKind::Full);
@@ -170,7 +172,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         Sync_Draw_Tool_Buttons(0);
         Mouse_Caneta_AbortDraw();
         ToolArmed = 0;
-        Check_Menu("mnu_draw_pencil", false);
+        Main_Window().Check_Menu("mnu_draw_pencil", false);
         MostraMouse();
         PointUnder = 0;
         WptUnder = 0;
@@ -178,8 +180,8 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         Hide_Markers();
       } else if (MagnifyMode) {
         DelimitaPress();
-        Set_Bar_Value(1, 10, false);
-        Check_Menu("lupa", false);
+        Map_Tools_Window().Set_Pressed(kZoomButton, false);
+        Main_Window().Check_Menu("lupa", false);
       }
       return;
     }

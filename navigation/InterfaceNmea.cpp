@@ -13,7 +13,8 @@
 #include "core/program_state.h"
 #include "platform/app/single_window.h"
 #include "lang/texts.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "platform/app/resource_picture.h"
 #include "core/live_state.h"
 #include "navigation/navigation.h"
@@ -97,7 +98,7 @@ void InterfaceNmea::showEvent(QShowEvent* e) {
 void InterfaceNmea::Form_Activate() {
   if (activated_) return;
   activated_ = true;
-  Main_Window().Enable(false);
+  Long_Operation().Enable(false);
   if (GpsPort == 0) GpsPort = 1;
   CommPorts1->setEnabledState(true);
   CommPorts1->setBaudRateVisible(true);

@@ -12,7 +12,7 @@
 #include "files/save_dispatch.h"
 #include "formats/exchange/kml_file.h"
 #include "core/program_state.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "lang/texts.h"
 #include "core/live_state.h"
 #include "core/map_tools_state.h"

@@ -16,7 +16,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "platform/app/single_window.h"
 #include "platform/vb.h"
 #include "lang/texts.h"

@@ -15,7 +15,7 @@
 #include "core/coordinates.h"
 #include "core/dates.h"
 #include "platform/vb.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "core/dialog_slots.h"
 #include "core/extents.h"
 #include "lang/messages.h"

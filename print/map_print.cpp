@@ -14,7 +14,8 @@
 #include "core/map_values.h"
 #include "core/print_state.h"
 #include "core/program_state.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/status_panels.h"
 #include "core/variables.h"
 #include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
@@ -158,8 +159,8 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure, const PrintWat
     PrintingInProgress = -1;
     Print_Library_Var(5, 1);
     if (askSetup && !Config_Impressora()) throw PrintFailure(32755, QString());
-    Main_Window().Set_Busy(true);
-    Main_Window().Set_Panel_Picture(2, 1004);
+    Long_Operation().Set_Busy(true);
+    Status_Panels().Set_Panel_Picture(2, 1004);
 
     if (!p.ReportsPage()) throw PrintFailure(482, QStringLiteral("The printer reports no page size."));
     if (!p.BeginJob()) throw PrintFailure(482, p.LastError());
@@ -266,7 +267,7 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure, const PrintWat
       Grad(0);
     }
 
-    Main_Window().Set_Busy(false);
+    Long_Operation().Set_Busy(false);
     Map_View().Restore_Pointer();
     page.reset();
     gdi::EndDoc(dc);
@@ -289,14 +290,14 @@ bool Imprime(std::int16_t askSetup, std::int16_t redrawOnFailure, const PrintWat
     if (dc && p.device().outputFormat() == QPrinter::NativeFormat && p.InJob()) p.device().abort();
     if (dc) gdi::EndDoc(dc);
     p.KillDoc();
-    Main_Window().Set_Busy(false);
+    Long_Operation().Set_Busy(false);
     Map_View().Restore_Pointer();
   }
   if (dc) gdi::DeleteDC(dc);
   kept.restore(!sent);
   MapSurface = screen;
   Print_Library_Var(6, screenDc);
-  Main_Window().Set_Panel_Picture(2, 0);
+  Status_Panels().Set_Panel_Picture(2, 0);
   PrintingInProgress = 0;
   Print_Library_Var(5, 0);
   if (sent) p.SetOrientation(orientation);

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "core/windows.h"
 #include "core/data.h"
 #include "core/platform_routines.h"

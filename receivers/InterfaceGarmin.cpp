@@ -27,7 +27,8 @@
 #include "platform/vb.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/events.h"
 #include "platform/ansi.h"
@@ -269,7 +270,7 @@ void InterfaceGarmin::setVisible(bool visible) {
 void InterfaceGarmin::Form_Activate() {
   if (activated_) return;
   activated_ = true;
-  Main_Window().Enable(false);
+  Long_Operation().Enable(false);
   if (GpsPort == 0) GpsPort = 1;
   CommPorts1->setEnabledState(true);
   CommPorts1->setBaudRateVisible(false);

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "core/program_state.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "core/live_state.h"
 #include "lang/messages.h"
 #include "receivers/InterfaceBrunton.h"

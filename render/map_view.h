@@ -1,6 +1,6 @@
 #pragma once
 // The map area of the main window, as everything drawn on it or working on it sees it: its
-// redraws, the surface it shows, its pointer and size, the scale box beside it and the live
+// redraws, the surface it shows, its pointer and size, and the live
 // marker over it. The main window implements it and
 // the assembly installs it once; tests install a fake. Map_View() throws when nothing is
 // installed.
@@ -58,9 +58,6 @@ class MapView {
   virtual void Restore_Pointer() = 0;  // the current map tool's pointer again
   virtual GridWindowBars Bars_Over_Map() = 0;
 
-  // The read-outs of the map drawing.
-  virtual void Set_Scale_Text(const QString& text) = 0;  // the scale box and its copy
-  virtual void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) = 0;
 
   // The live position: its marker (picture NavShipType*16+heading) and the live trail.
   virtual void Set_Live_Marker_Visible(bool visible) = 0;

@@ -10,7 +10,9 @@
 #include "core/program_state.h"
 #include "core/live_state.h"
 #include "core/styles.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/status_panels.h"
+#include "core/main_window.h"
 #include "lang/texts.h"
 #include "render/builders.h"
 #include "render/geometry.h"
@@ -78,12 +80,12 @@ void Draw(std::uint8_t flag) {
     DrawingInProgress = -1;
     if (LiveSource) Map_View().Set_Live_Marker_Visible(false);
     if (full) {
-      Main_Window().Set_Busy(true);
+      Long_Operation().Set_Busy(true);
       if ((WaypointCount > 500 || PointCount > 10000) && !LiveSource) {
-        Main_Window().Enable(false);
+        Long_Operation().Enable(false);
         QString hint = std::size_t(288) < UIText.size() ? UIText[288] : QString();
-        Main_Window().Set_Panel_Text(2, hint + QStringLiteral("..."));
-        Main_Window().Set_Panel_Picture(2, 2001);
+        Status_Panels().Set_Panel_Text(2, hint + QStringLiteral("..."));
+        Status_Panels().Set_Panel_Picture(2, 2001);
       }
     }
     VisibleWaypointCount = 0;
@@ -171,12 +173,12 @@ void Draw(std::uint8_t flag) {
   if (full) {
     Close_Recording();
     Stop_Vector_Map_Recording();  // never into a closed metafile
-    if ((WaypointCount > 199 || PointCount > 499) && !LiveSource) Main_Window().Enable(true);
+    if ((WaypointCount > 199 || PointCount > 499) && !LiveSource) Long_Operation().Enable(true);
     Show_Coordinate_Panels();
     Mostra_Dados_StatusBar();
     // The abort hint's picture goes with the hint; the map tool's pointer gives panel 2 its own.
-    Main_Window().Set_Panel_Picture(2, 0);
-    Main_Window().Set_Busy(false);
+    Status_Panels().Set_Panel_Picture(2, 0);
+    Long_Operation().Set_Busy(false);
     Map_View().Restore_Pointer();
   }
   AbortRequested = 0;

@@ -5,7 +5,8 @@
 
 #include "lang/texts.h"
 #include "core/program_state.h"
-#include "core/chrome.h"
+#include "core/status_panels.h"
+#include "core/read_outs.h"
 #include "render/display_class.h"
 #include "render/geometry.h"
 #include "render/layers.h"
@@ -79,7 +80,7 @@ void Fill_Scale_List() {
   QStringList texts;
   std::vector<double> values;
   Scale_List(texts, values);
-  Map_View().Fill_Scale_List(texts, values);
+  Read_Outs().Fill_Scale_List(texts, values);
 }
 
 void Calc_Scale(std::int16_t forScreen) {
@@ -115,9 +116,9 @@ void Calc_Scale(std::int16_t forScreen) {
     QStringList texts;
     std::vector<double> values;
     Scale_List(texts, values);
-    if (ScaleListIndex < texts.size()) Map_View().Set_Scale_Text(texts[ScaleListIndex]);
+    if (ScaleListIndex < texts.size()) Read_Outs().Set_Scale_Text(texts[ScaleListIndex]);
     float level = ScaleLevel;
-    Main_Window().Set_Panel_Text(10, Select_Display_Class(3, level, nullptr));
+    Status_Panels().Set_Panel_Text(10, Select_Display_Class(3, level, nullptr));
   }
 }
 

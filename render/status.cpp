@@ -8,7 +8,9 @@
 #include "core/undo.h"
 #include "core/library.h"
 #include "core/program_state.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/status_panels.h"
+#include "core/read_outs.h"
 #include "lang/texts.h"
 #include "render/layers.h"
 #include "render/map_view.h"
@@ -22,7 +24,7 @@ namespace {
 QString T(const TextTable& t, int n) { return n >= 0 && std::size_t(n) < t.size() ? t[std::size_t(n)] : QString(); }
 
 void Panel(int n, const QString& text) {
-  Main_Window().Set_Panel_Text(n, text);
+  Status_Panels().Set_Panel_Text(n, text);
 }
 
 }  // namespace
@@ -53,10 +55,10 @@ void Show_Coordinate_Panels() {
   }
   if (GridMode && CoordinateFormat == QLatin1String("UTM")) {
     Panel(1, T(UIText, 42) + QLatin1Char(' ') + format);
-    Main_Window().Set_Panel_Picture(1, 2006);
+    Status_Panels().Set_Panel_Picture(1, 2006);
   } else {
     Panel(1, format);
-    Main_Window().Set_Panel_Picture(1, 0);
+    Status_Panels().Set_Panel_Picture(1, 0);
   }
 }
 
@@ -103,7 +105,7 @@ bool Flip_View_Switch(ViewSwitch which) {
 void Change_to_WGS84_Geographic() {
   if (CurrentDatum != 217) {
     Clear_Undo();
-    Main_Window().Set_Busy(true);
+    Long_Operation().Set_Busy(true);
     Convert_Data_Datum(CurrentDatum, 217);
     CurrentDatum = 217;
     try {
@@ -111,7 +113,7 @@ void Change_to_WGS84_Geographic() {
       CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
     } catch (const std::exception&) {
     }
-    Main_Window().Set_Busy(false);
+    Long_Operation().Set_Busy(false);
   }
   if (CoordinateFormat != QLatin1String("dd mm'") && CoordinateFormat != QLatin1String("dd.ddddd") &&
       CoordinateFormat != QLatin1String("dd mm'ss''")) {
@@ -122,7 +124,7 @@ void Change_to_WGS84_Geographic() {
     } catch (const std::exception&) {
     }
   }
-  Main_Window().Layout_Readouts();
+  Read_Outs().Layout_Readouts();
   if (!DrawingInProgress) Map_View().Redraw(RedrawKind::Full);
 }
 

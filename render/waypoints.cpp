@@ -5,7 +5,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "core/styles.h"
 #include "core/text.h"
 #include "core/variables.h"

@@ -2,7 +2,7 @@
 
 #include "settings/options.h"
 
-#include "core/chrome.h"
+#include "core/status_panels.h"
 #include "core/library.h"
 #include "core/variables.h"
 #include "lang/messages.h"
@@ -155,8 +155,8 @@ namespace {
 
 // A result panel of the status bar emptied and hidden: it showed a figure in the old unit.
 void clearResultPanel(int panel) {
-  Main_Window().Set_Panel_Text(panel, QString());
-  Main_Window().Set_Panel_Visible(panel, false);
+  Status_Panels().Set_Panel_Text(panel, QString());
+  Status_Panels().Set_Panel_Visible(panel, false);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "core/library.h"
 #include "core/program_state.h"
 #include "core/styles.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "core/variables.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"

@@ -8,7 +8,7 @@
 #include "core/styles.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "platform/atomic_file.h"
 #include "lang/texts.h"
 #include "platform/app/registry.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The program's start: start state of the program-wide variables, the empty data store at
 // its start sizes, the locale's date order, the language, the settings, then the main
-// window (through the main window's chrome). Runs once, before any window exists.
+// window (through core/main_window.h). Runs once, before any window exists.
 
 #include <cstdint>
 

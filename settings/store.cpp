@@ -5,7 +5,7 @@
 #include "core/platform_routines.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "lang/texts.h"
 #include "lang/own_texts.h"
 #include "platform/app/desktop.h"

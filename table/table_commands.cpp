@@ -16,7 +16,7 @@
 #include "core/trackops.h"
 #include "core/undo.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "editing/editing_window.h"
 #include "editing/trackprop.h"
 #include "lang/messages.h"

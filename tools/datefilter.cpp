@@ -9,7 +9,7 @@
 
 #include "core/data.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "editing/selection_commands.h"
 #include "lang/texts.h"
 #include "platform/app/resource_picture.h"

@@ -23,7 +23,8 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "platform/vb.h"
 #include "core/dialog_slots.h"
 #include "editing/selection_commands.h"
@@ -180,7 +181,7 @@ FindWindow::FindWindow(QWidget* owner, MapTextSearch& search)
   ListView1->setColumnWidth(2, w * 45 / 100);
 
   Set_Find_Mode();
-  Main_Window().Enable(false);
+  Long_Operation().Enable(false);
   // A running navigation keeps its own source; only an idle one is marked as a tool window.
   liveSourceAtOpening_ = LiveSource;
   if (LiveSource == 0) LiveSource = 6;
@@ -240,7 +241,7 @@ void FindWindow::closeEvent(QCloseEvent* e) {
 void FindWindow::finish() {
   if (finished_) return;
   finished_ = true;
-  Main_Window().Enable(true);
+  Long_Operation().Enable(true);
   hide();
   if (liveSourceAtOpening_ == 0 && LiveSource == 6) LiveSource = 0;
   if (!DrawingInProgress) render::Map_View().Redraw(render::RedrawKind::Full);

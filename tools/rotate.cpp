@@ -22,7 +22,8 @@
 #include "core/program_state.h"
 #include "core/trackops.h"
 #include "core/undo.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "platform/vb.h"
 #include "core/dialog_slots.h"
 #include "images/images.h"
@@ -234,7 +235,7 @@ RotateWindow::RotateWindow(QWidget* owner)
   v->addWidget(Check1);
   v->addLayout(buttons);
 
-  Main_Window().Enable(false);
+  Long_Operation().Enable(false);
   // A running navigation keeps its own source; only an idle one is marked as a tool window.
   liveSourceAtOpening_ = LiveSource;
   if (LiveSource == 0) LiveSource = 6;
@@ -303,7 +304,7 @@ void RotateWindow::closeEvent(QCloseEvent* e) {
 void RotateWindow::finish() {
   if (finished_) return;
   finished_ = true;
-  Main_Window().Enable(true);
+  Long_Operation().Enable(true);
   if (liveSourceAtOpening_ == 0 && LiveSource == 6) LiveSource = 0;
 }
 

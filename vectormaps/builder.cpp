@@ -3,7 +3,7 @@
 #include "core/dialog_slots.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"

@@ -10,7 +10,7 @@
 #include "core/library.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "vectormaps/builder.h"
 #include "vectormaps/clipform.h"
 #include "vectormaps/clipping.h"

@@ -5,7 +5,7 @@
 #include "core/platform_routines.h"
 #include "core/program_state.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "geodesy/vectormap/map_format.h"
 #include "lang/messages.h"
 #include "lang/texts.h"

@@ -5,7 +5,7 @@
 #include "core/plane.h"
 #include "core/program_state.h"
 #include "platform/vb.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "formats/common/background_image.h"
 #include "formats/common/file_messages.h"
 #include "lang/messages.h"
@@ -312,7 +312,7 @@ void Progress::Advance(double amount) {
   while (mark_ <= done_) mark_ += step_;
 }
 
-void Progress::Report(double percent) { Main_Window().Progress(percent); }
+void Progress::Report(double percent) { Long_Operation().Progress(percent); }
 
 GridScope::GridScope() : format_(CoordinateFormat), grid_(CurrentGrid) {}
 

@@ -2,7 +2,7 @@
 
 #include "core/data.h"
 #include "core/program_state.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "formats/common/file_messages.h"
 #include "formats/common/image_copies.h"
 #include "formats/exchange/kml_format.h"

@@ -12,7 +12,7 @@
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "lang/texts.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 
 #include <QFile>
 #include <QFileInfo>

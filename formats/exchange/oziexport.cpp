@@ -5,7 +5,7 @@
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/exchange_window.h"
 #include "lang/texts.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "formats/exchange/pcx5.h"
 #include "formats/exchange/pcx5_format.h"
 #include "lang/messages.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "platform/atomic_file.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "formats/exchange/exchange_window.h"
 #include "formats/gis/gis_common.h"
 #include "lang/texts.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "platform/vb.h"
 
 #include <QCheckBox>

@@ -503,7 +503,7 @@ TEST_F(DispatchTest, EveryKeyAndEntryReachesItsRoutine) {
     if (row.after) {
       EXPECT_TRUE(row.after());
     }
-    form->AjusteStatus(-1);
+    form->Close_Search_Combos();
   }
 }
 

@@ -19,6 +19,7 @@
 #include "support/fake_desktop.h"
 #include "support/scripted_popup.h"
 #include "support/real_window_parts.h"
+#include "support/listed_read_outs.h"
 #include "support/recording_calls.h"
 #include "support/listed_data_files.h"
 #include "app/dispatch_link.h"
@@ -125,7 +126,7 @@ class CommandsTest : public ::testing::Test {
       hearFit();
       calls_ << QStringLiteral("draw %1").arg(flag);
     };
-    mapView_.scaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
+    readOuts_.scaleList = [this] { calls_ << QStringLiteral("fillScaleList"); };
     // The line being drawn is dropped and wiped from the screen: an abort.
     mapView_.refresh = [this] {
       if (lineBeingDrawn && ToolPointCount == 0) calls_ << QStringLiteral("abortDrawing");
@@ -210,6 +211,7 @@ class CommandsTest : public ::testing::Test {
   AbsentStore store_;  // the settings load makes no window; start() does
   ScriptedNavigation navigation_;
   ListedMapView mapView_;  // installed over the window's own, to list the pictures painted
+  ListedReadOuts readOuts_;  // over the window's own, to list the fillings of the scale list
   QStringList calls_;
   ListedDataFiles files_{calls_};  // the document's reads and writes listed
   InstalledWhileAlive<DispatchLink, Install_Dispatch_Link> dispatch_{&Program_Dispatch_Link()};  // the program's own

@@ -88,7 +88,7 @@ TEST_F(SearchTest, TracksAndRoutesAreListedAtTheirFirstPoints) {
   EXPECT_EQ(items(), QStringList({"(Home)=6", "(Route)=8", "East=3", "North=1"}));
   EXPECT_EQ(TrackListChanged, 0);
   // Nothing to list: the list stays closed.
-  form_->AjusteStatus(-1);
+  form_->Close_Search_Combos();
   PointCount = 0;
   clickKey(form_->Toolbar2, "FindData");
   EXPECT_TRUE(!isOpen(form_->Combo1));
@@ -124,7 +124,7 @@ TEST_F(SearchTest, ChoosingATrackSelectsItsSegmentsAfterTheOthers) {
   SelectedPointCount = 1;
   SelectedPoints[1] = 4;
   TrackListChanged = -1;
-  form_->AjusteStatus(-1);
+  form_->Close_Search_Combos();
   clickKey(form_->Toolbar2, "FindData");
   choose("Single");
   EXPECT_EQ(selectedPoints(), std::vector<int32_t>({4}));

@@ -12,7 +12,10 @@
 #include "app/assembly.h"
 #include "app/navigation_link.h"
 #include "core/recorded_drawings.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
+#include "core/read_outs.h"
+#include "core/status_panels.h"
 #include "core/windows.h"
 #include "editing/data_clipping.h"
 #include "editing/editing_window.h"
@@ -63,7 +66,10 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   LiveNavigation* const live = Install_Live_Navigation(nullptr);
   DataClipping* const clipping = Install_Data_Clipping(nullptr);
   MarkedTrackProfile* const profile = Install_Marked_Track_Profile(nullptr);
-  Chrome* const window = Install_Chrome(nullptr);
+  MainWindow* const window = Install_Main_Window(nullptr);
+  LongOperation* const operation = Install_Long_Operation(nullptr);
+  StatusPanels* const panels = Install_Status_Panels(nullptr);
+  ReadOuts* const readOuts = Install_Read_Outs(nullptr);
   EditingWindow* const editing = Install_Editing_Window(nullptr);
   maptools::MapToolsWindow* const mapTools = maptools::Install_Map_Tools_Window(nullptr);
   NavigationWindow* const navigationWindow = Install_Navigation_Window(nullptr);
@@ -125,7 +131,10 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   ASSERT_NE(Installed_Live_Navigation(), nullptr);
   ASSERT_NE(Installed_Data_Clipping(), nullptr);
   ASSERT_NE(Installed_Marked_Track_Profile(), nullptr);
-  ASSERT_NE(Installed_Chrome(), nullptr);
+  ASSERT_NE(Installed_Main_Window(), nullptr);
+  EXPECT_NO_THROW(Long_Operation());
+  EXPECT_NO_THROW(Status_Panels());
+  EXPECT_NO_THROW(Read_Outs());
   ASSERT_NE(Installed_Editing_Window(), nullptr);
   ASSERT_NE(maptools::Installed_Map_Tools_Window(), nullptr);
   ASSERT_EQ(&Navigation_Window(), &Program_Navigation_Window());
@@ -173,7 +182,10 @@ TEST(Assembly, TheMainWindowHooksInstallEveryInterfaceTheLowerFoldersCall) {
   if (live) Install_Live_Navigation(live);
   if (clipping) Install_Data_Clipping(clipping);
   if (profile) Install_Marked_Track_Profile(profile);
-  if (window) Install_Chrome(window);
+  if (window) Install_Main_Window(window);
+  if (operation) Install_Long_Operation(operation);
+  if (panels) Install_Status_Panels(panels);
+  if (readOuts) Install_Read_Outs(readOuts);
   if (editing) Install_Editing_Window(editing);
   if (mapTools) maptools::Install_Map_Tools_Window(mapTools);
   if (navigationWindow) Install_Navigation_Window(navigationWindow);

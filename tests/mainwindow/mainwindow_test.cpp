@@ -12,7 +12,7 @@
 
 #include "app/assembly.h"
 #include "core/extents.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "platform/app/registry.h"
 #include "formats/common/file_messages.h"
 
@@ -56,7 +56,7 @@
 #include "mainwindow/about.h"
 #include "qlr_version.h"
 #include "mainwindow/mainform.h"
-#include "mainwindow/main_window_link.h"
+#include "support/real_window_links.h"
 #include "mainwindow/mwheel.h"
 #include "mainwindow/screen.h"
 #include "core/program_state.h"
@@ -143,7 +143,7 @@ class MainWindowTest : public ::testing::Test {
     registry::closeAll();
     Load_Language();
     Load_Settings();  // every setting at its default; no window yet
-    savedLink_ = Install_Chrome(&Main_Form_Chrome());
+    links_ = std::make_unique<RealWindowLinks>();
     calls_.clear();
     mapView_.paint = [this](uint8_t flag) { calls_ << QStringLiteral("draw %1").arg(flag); };
     store_.saving = [this] {
@@ -158,10 +158,10 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     delete MainFormRef;
     Set_Screen_Width_Twips(0);
-    Install_Chrome(savedLink_);
+    links_.reset();
   }
 
-  Chrome* savedLink_ = nullptr;
+  std::unique_ptr<RealWindowLinks> links_;
 
   static void resetState() {
     MainWindowMaximized = 0;
@@ -889,7 +889,7 @@ TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     CoordinateFormat = QString::fromLatin1(c.format);
-    form->AjusteStatus(0);
+    form->Layout_Readouts();
     settle();
     EXPECT_EQ(form->Frame3->isVisible(), c.zone);
     const auto frames = c.order(form);
@@ -901,13 +901,13 @@ TEST_F(MainWindowTest, SearchBarTidyAndCoordinateReadout) {
   NameListMode = 2;
   form->Combo1->setEnabled(true);
   form->Combo1->setVisible(true);
-  form->AjusteStatus(-1);
+  form->Close_Search_Combos();
   EXPECT_EQ(form->Combo1_back->text(), "Tracks and Routes");
   EXPECT_EQ(form->Toolbar2->button(17).tip, "Search Tracklogs/Routes");
   EXPECT_FALSE(form->Combo1->isEnabled());
   EXPECT_FALSE(form->Combo1->isVisible());
   NameListMode = 0;
-  form->AjusteStatus(-1);
+  form->Close_Search_Combos();
   EXPECT_EQ(form->Combo1_back->text(), "Waypoint Names");
   EXPECT_EQ(form->Toolbar2->button(17).tip, "Search Wpts by Names");
 }
@@ -921,7 +921,7 @@ TEST_F(MainWindowTest, SearchBarBoxesShowTheirTextsWhole) {
   for (const char* format : {"dd.ddddd", "dd mm'", "dd mm'ss''", "UTM"}) {
     SCOPED_TRACE(format);
     CoordinateFormat = QString::fromLatin1(format);
-    form->AjusteStatus(0);
+    form->Layout_Readouts();
     settle();
     for (const auto& [lon, lat] : places) {
       QString mode, zone, x, y;
@@ -1332,7 +1332,7 @@ TEST(ScreenRoutines, DialogCaptions) {
   app();
   // The real dialogs, before any main window: each is listed by its caption (the track
   // dialog with its tag) and closed.
-  InstalledWhileAlive<Chrome, Install_Chrome> link(&Main_Form_Chrome());
+  RealWindowLinks links;
   ScriptedDialogs dialogs;
   ScopedDialogs scripted(dialogs);
   QStringList shown, tracks;

@@ -16,7 +16,7 @@
 #include <set>
 
 #include "app/assembly.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "lang/texts.h"
 #include "mainwindow/mainform.h"
 #include "maptools/tools.h"
@@ -132,9 +132,9 @@ TEST_F(Pictures, TheWindowsAndTheStatusBarFindTheirPictures) {
     return p && p->isVisibleTo(form_) && !p->pixmap().isNull() ? p->property("resource").toInt() : 0;
   };
   // Status panel 2: the busy picture of a long command, then the map tool's picture.
-  Main_Window().Long_Run(true);
+  Long_Operation().Long_Run(true);
   EXPECT_EQ(panelPicture(), 2002);
-  Main_Window().Long_Run(false);
+  Long_Operation().Long_Run(false);
   MostraMouse();
   EXPECT_EQ(panelPicture(), 2003);
 

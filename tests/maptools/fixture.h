@@ -34,8 +34,8 @@
 #include "core/undo.h"
 #include "core/dialog_slots.h"
 #include "lang/texts.h"
-#include "core/chrome.h"
-#include "mainwindow/main_window_link.h"
+#include "core/main_window.h"
+#include "support/real_window_links.h"
 #include "mainwindow/mainform.h"
 #include "core/map_tools_state.h"
 #include "platform/app/dialogs.h"
@@ -189,11 +189,11 @@ class MapToolsTest : public ::testing::Test {
   std::unique_ptr<RecordingCalls> recording_;
   bool realDraw_ = true;
   std::unique_ptr<ScriptedPopup> popup_;
-  Chrome* savedLink_ = nullptr;
+  std::unique_ptr<RealWindowLinks> links_;
 
   void SetUp() override {
     toolsApp();
-    savedLink_ = Install_Chrome(&Main_Form_Chrome());
+    links_ = std::make_unique<RealWindowLinks>();
     qputenv("QLR_CONFIG_DIR", config_.path().toUtf8());
     qputenv("QLR_HOME", home_.path().toUtf8());
     setenv("QLR_LIBRARY_DIR", QLR_BIN_DIR, 1);
@@ -238,7 +238,7 @@ class MapToolsTest : public ::testing::Test {
     recording_.reset();
     popup_.reset();
     scoped_.reset();
-    Install_Chrome(savedLink_);
+    links_.reset();
   }
 
   static void setView() {

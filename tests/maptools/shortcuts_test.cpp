@@ -63,13 +63,13 @@ TEST_F(Shortcuts, EveryMenuKeyRunsItsCommand) {
   const std::int16_t snapBefore = DrawSnap;
   const Case cases[] = {
       {"Ctrl+I detects points in segments", Qt::Key_I, Qt::ControlModifier, [] {},
-       [&] { return DrawSnap == (snapBefore ? 0 : -1) && maptools::Menu_Checked("mnu_draw_snap1") == (DrawSnap != 0); }},
+       [&] { return DrawSnap == (snapBefore ? 0 : -1) && maptools::Map_Tools_Window().Menu_Checked("mnu_draw_snap1") == (DrawSnap != 0); }},
       {"Shift+F1 drag tool", Qt::Key_F1, Qt::ShiftModifier, [] {}, [] { return ToolArmed && CurrentTool == Tool::Drag; }},
       {"F6 pencil", Qt::Key_F6, Qt::NoModifier, [] {}, [] { return ToolArmed && CurrentTool == Tool::Pencil; }},
       {"Shift+F4 routes", Qt::Key_F4, Qt::ShiftModifier, [] {}, [] { return ToolArmed && CurrentTool == Tool::Routes; }},
       {"Shift+F5 hand-free", Qt::Key_F5, Qt::ShiftModifier, [] {}, [] { return ToolArmed && CurrentTool == Tool::HandFree; }},
       {"Shift+F6 continuous line", Qt::Key_F6, Qt::ShiftModifier, [] {}, [] { return ToolArmed && CurrentTool == Tool::Line; }},
-      {"F5 magnify", Qt::Key_F5, Qt::NoModifier, [] {}, [] { return MagnifyMode != 0 && maptools::Menu_Checked("lupa"); }},
+      {"F5 magnify", Qt::Key_F5, Qt::NoModifier, [] {}, [] { return MagnifyMode != 0 && maptools::Map_Tools_Window().Menu_Checked("lupa"); }},
       {"Shift+F2 brings the first tracklog to the front", Qt::Key_F2, Qt::ShiftModifier,
        [&] {
          twoTracksAndACrossing();

@@ -83,7 +83,7 @@ struct GarminWindowTest : ::testing::Test {
 // Shown, the window is on the screen and drawn before its first activation switches the
 // main window off and searches the ports, which takes a while; and it is the active window.
 TEST_F(GarminWindowTest, ItIsDrawnBeforeItSearchesThePorts) {
-  struct Chrome : AbsentWindow {
+  struct Window : AbsentWindow {
     std::function<void()> switchedOff;
     void Enable(bool on) override {
       if (!on && switchedOff) switchedOff();

@@ -14,7 +14,7 @@ TEST_F(Scale, StepListIndexAndLevelFollowTheViewWidth) {
       {200000, -1, "nmi", 5000, 21, 18.52f, "1:5 nmi"},
   };
   for (const Case& c : cases) {
-    map->scaleText.clear();
+    window->scaleText.clear();
     ImperialUnits = c.imperial;
     LengthUnitName = QString::fromLatin1(c.unit);
     ScaleUnit = 1;
@@ -23,7 +23,7 @@ TEST_F(Scale, StepListIndexAndLevelFollowTheViewWidth) {
     EXPECT_EQ(ScaleFigure, c.figure) << c.width;
     EXPECT_EQ(render::ScaleListIndex, c.list) << c.width;
     EXPECT_NEAR(ScaleLevel, c.level, 1e-4) << c.width;
-    EXPECT_EQ(map->scaleText, QString::fromLatin1(c.text)) << c.width;
+    EXPECT_EQ(window->scaleText, QString::fromLatin1(c.text)) << c.width;
   }
 }
 

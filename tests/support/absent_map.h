@@ -30,8 +30,6 @@ class AbsentMap : public render::MapView {
   int pictures = 0;               // refreshes
   std::function<void()> refreshed;
   QSize size;                     // what Size answers
-  QString scaleText;
-  QStringList scaleList;
   int mouseRestores = 0;
   int rubberBandHides = 0;
   int hoverTipHides = 0;
@@ -78,8 +76,6 @@ class AbsentMap : public render::MapView {
   void Set_Pointer(render::Pointer) override {}
   void Restore_Pointer() override { ++mouseRestores; }
   render::GridWindowBars Bars_Over_Map() override { return {}; }
-  void Set_Scale_Text(const QString& text) override { scaleText = text; }
-  void Fill_Scale_List(const QStringList& texts, const std::vector<double>&) override { scaleList = texts; }
   void Set_Live_Marker_Visible(bool visible) override { liveMarker.push_back(visible); }
   void Place_Live_Marker(double lat, double lon, int picture) override {
     if (placeMarker) placeMarker(lat, lon, picture);

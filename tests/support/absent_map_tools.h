@@ -14,6 +14,17 @@ class AbsentMapTools final : public maptools::MapToolsWindow {
   void Popup_At_Mouse(const char*) override {}
   void Focus_Main_Window() override {}
   void Open_Track(std::int32_t) override {}
+  bool Pressed(maptools::ToolButton) override { return false; }
+  void Set_Pressed(maptools::ToolButton, bool) override {}
+  int Button_Count(maptools::ToolBar) override { return 0; }
+  QString Button_Key(maptools::ToolButton) override { return QString(); }
+  int Button_Position(maptools::ToolBar, const QString&) override { return 0; }
+  int Toolbars_Height(bool) override { return 0; }
+  bool Menu_Checked(const char*) override { return false; }
+  void Show_Menu_Entry(const char*, bool) override {}
+  QString Menu_Tag(const char*) override { return QString(); }
+  void Set_Menu_Tag(const char*, const QString&) override {}
+  bool Search_Combo_Visible() override { return false; }
 
  private:
   InstalledWhileAlive<maptools::MapToolsWindow, maptools::Install_Map_Tools_Window> installed_{this};

@@ -1,7 +1,9 @@
 #pragma once
-// The main window's chrome for a test that has no main window: every call is counted and
-// answers as a window that is not there would (its map view is absent_map.h). It stays installed while it lives and puts back what
-// was installed before. A test that scripts an answer overrides the method in a subclass.
+// The main window for a test that has no main window, with its long-operation services, its
+// status panels and its read-outs: every call is counted and answers as a window that is not
+// there would (its map view is absent_map.h, its map tools' side absent_map_tools.h). It stays
+// installed as all four while it lives and puts back what was installed before. A test that
+// scripts an answer overrides the method in a subclass.
 
 #include <QString>
 #include <QStringList>
@@ -11,10 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
+#include "core/read_outs.h"
+#include "core/status_panels.h"
 #include "installed_while_alive.h"
 
-class AbsentWindow : public Chrome {
+class AbsentWindow : public MainWindow, public LongOperation, public StatusPanels, public ReadOuts {
  public:
   double lastProgress = -1;
   int busy = 0;             // depth of the wait cursor
@@ -87,25 +92,24 @@ class AbsentWindow : public Chrome {
   }
   void Layout_Readouts() override { ++readoutLayouts; }
 
-  // No bars and no menus: nothing is pressed or checked, and a change goes nowhere.
+  // No toolbars and no menus: commands are not taken, and a change goes nowhere.
   std::function<void(const char*, bool)> menuChecked;  // runs at each Check_Menu when a test sets it
-  bool Bar_Value(int, int) override { return false; }
-  void Set_Bar_Value(int, int, bool) override {}
-  int Bar_Count(int) override { return 0; }
-  QString Bar_Key(int, int) override { return QString(); }
-  int Bar_Position(int, const QString&) override { return 0; }
-  bool Toolbar1_Enabled() override { return false; }
-  int Toolbars_Height(bool) override { return 0; }
+  int imageModifyEnds = 0;
+  bool Commands_Enabled() override { return false; }
   void Check_Menu(const char* name, bool checked) override {
     if (menuChecked) menuChecked(name, checked);
   }
-  bool Menu_Checked(const char*) override { return false; }
-  void Show_Menu_Entry(const char*, bool) override {}
-  QString Menu_Tag(const char*) override { return QString(); }
-  void Set_Menu_Tag(const char*, const QString&) override {}
-  bool Search_Combo_Visible() override { return false; }
   void Close_Search_Combos() override {}
+  void End_Image_Modify() override { ++imageModifyEnds; }
+
+  QString scaleText;      // the last Set_Scale_Text
+  QStringList scaleList;  // the last Fill_Scale_List
+  void Set_Scale_Text(const QString& text) override { scaleText = text; }
+  void Fill_Scale_List(const QStringList& texts, const std::vector<double>&) override { scaleList = texts; }
 
  private:
-  InstalledWhileAlive<Chrome, Install_Chrome> installed_{this};
+  InstalledWhileAlive<MainWindow, Install_Main_Window> window_{this};
+  InstalledWhileAlive<LongOperation, Install_Long_Operation> operation_{this};
+  InstalledWhileAlive<StatusPanels, Install_Status_Panels> panels_{this};
+  InstalledWhileAlive<ReadOuts, Install_Read_Outs> readOuts_{this};
 };

@@ -1,8 +1,7 @@
 #pragma once
 // The real window's map view for a test that lists the pictures painted: with paint set, each
 // picture (0 every layer, 1 the quick replay) is handed to it in place of the painting;
-// without, the window paints. With scaleList set, each filling of the scale list is told to
-// it before the window's list is filled, and with refresh set each refresh of the screen
+// without, the window paints. With refresh set each refresh of the screen is told to it
 // before it is done. It stays installed while it lives and puts back what was
 // installed before.
 
@@ -15,17 +14,11 @@
 class ListedMapView final : public MainFormMapView {
  public:
   std::function<void(std::uint8_t)> paint;
-  std::function<void()> scaleList;
   std::function<void()> refresh;
 
   void Refresh() override {
     if (refresh) refresh();
     MainFormMapView::Refresh();
-  }
-
-  void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) override {
-    if (scaleList) scaleList();
-    MainFormMapView::Fill_Scale_List(texts, values);
   }
 
  protected:

@@ -22,7 +22,8 @@
 #include "core/program_state.h"
 #include "core/bytes.h"
 #include "lang/messages.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
+#include "core/main_window.h"
 #include "core/live_state.h"
 #include "navigation/navigation.h"
 #include "platform/app/dialogs.h"
@@ -295,7 +296,7 @@ void tracker1::Form_Activate() {
   // Once per opening: later activations change nothing.
   if (activated_) return;
   activated_ = true;
-  Main_Window().Enable(false);
+  Long_Operation().Enable(false);
   if (ModemPort == 0) ModemPort = 1;
   Setup_Modem_Port();
 }

@@ -37,7 +37,7 @@
 #include "render/map_view.h"
 #include "render/render_state.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/main_window.h"
 #include "core/dialog_slots.h"
 #include "tracker/console/console_state.h"
 #include "tracker/console/tracker2.h"

@@ -9,7 +9,7 @@
 #include "core/styles.h"
 #include "core/text.h"
 #include "platform/vb.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "formats/common/file_busy.h"
 #include "formats/common/file_messages.h"
 #include "formats/gis/dxf/dxf_format.h"
@@ -151,7 +151,7 @@ bool Write_DXF_File(const QString& path, const ExportOptions& options) {
   auto progress = [&] {
     ++counter;
     if (counter >= mark) {
-      Main_Window().Progress(double(counter) * 100 / total);
+      Long_Operation().Progress(double(counter) * 100 / total);
       mark = counter + std::max<std::int64_t>(step, 1);
     }
   };
@@ -207,14 +207,14 @@ bool Write_DXF_File(const QString& path, const ExportOptions& options) {
   }
   QString error;
   const bool ok = Write_File_Atomically(path, dxf::Write(d), &error);
-  Main_Window().Progress(100);
+  Long_Operation().Progress(100);
   if (!ok) Show_Save_Error(error);
   return ok;
 }
 
 bool Read_DXF_File(const QString& path, std::int32_t& lastTrack) {
   gis::GridRestore keepGrid;
-  Main_Window().Progress(0);
+  Long_Operation().Progress(0);
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = f.readAll();
@@ -243,7 +243,7 @@ bool Read_DXF_File(const QString& path, std::int32_t& lastTrack) {
   const float altFactor = answer.DialogText2 == gis::Ui(62) ? float(kFoot) : 1.f;
 
   const qint64 length = bytes.size();
-  const dxf::Entities e = dxf::Read_Entities(bytes, [length](qint64 at) { Main_Window().Progress(double(at) * 100 / double(length)); });
+  const dxf::Entities e = dxf::Read_Entities(bytes, [length](qint64 at) { Long_Operation().Progress(double(at) * 100 / double(length)); });
   std::int32_t waypoints = 0, points = 0;
   for (const dxf::Item& item : e.items) {
     if (item.kind == dxf::Item::Track) points += std::int32_t(item.points.size());

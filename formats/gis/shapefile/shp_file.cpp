@@ -9,7 +9,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "platform/vb.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "formats/common/file_messages.h"
 #include "formats/gis/gis_common.h"
 #include "formats/gis/gis_import.h"
@@ -313,7 +313,7 @@ bool Write_Shapefile(const QString& path, const ExportOptions& options) {
       }
       ok = open->Append() == 0;
       if (++counter >= mark) {
-        Main_Window().Progress(double(counter) * 100 / total);
+        Long_Operation().Progress(double(counter) * 100 / total);
         mark = counter + std::max<std::int64_t>(step, 1);
       }
     }
@@ -324,14 +324,14 @@ bool Write_Shapefile(const QString& path, const ExportOptions& options) {
   }
   // All three complete: the new ones take the old ones' names.
   if (ok) ok = set.Commit(&error);
-  Main_Window().Progress(100);
+  Long_Operation().Progress(100);
   if (!ok) Show_Save_Error(error);
   return ok;
 }
 
 bool Read_Shapefile(const QString& path, std::int32_t& lastTrack) {
   gis::GridRestore keepGrid;
-  Main_Window().Progress(0);
+  Long_Operation().Progress(0);
   // The file is read twice a piece at a time, to count and then to take its shapes.
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
@@ -455,7 +455,7 @@ bool Read_Shapefile(const QString& path, std::int32_t& lastTrack) {
     }
     position += 8;
     if (position >= mark && length > 0) {
-      Main_Window().Progress(double(position) * 100 / double(length));
+      Long_Operation().Progress(double(position) * 100 / double(length));
       mark = position + progressStep;
     }
   });

@@ -8,7 +8,7 @@
 #include "core/program_state.h"
 #include "core/styles.h"
 #include "core/variables.h"
-#include "core/chrome.h"
+#include "core/long_operation.h"
 #include "formats/common/file_messages.h"
 #include "formats/gis/worksheet/excel_file.h"
 #include "formats/gis/xbase/bullet.h"
@@ -186,7 +186,7 @@ class DataExport {
   void tick() {
     ++k_;
     if (k_ == step_ && total_ > 0) {
-      Main_Window().Progress(double(k_) / double(total_) * 100.0);
+      Long_Operation().Progress(double(k_) / double(total_) * 100.0);
       step_ = k_ + total_ / 30;
     }
   }
