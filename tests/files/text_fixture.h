@@ -54,7 +54,6 @@ class TextFileTest : public ::testing::Test {
     TempFolder = dir_.path() + QStringLiteral("/temp/");
     QDir().mkpath(TempFolder);
     TempMapPath = TempFolder + QStringLiteral("tmp_map");
-    CurrentFileName = path("data.txt");
     file_ = path("data.txt");
     scoped_ = std::make_unique<ScopedDialogs>(dialogs_);
   }
@@ -68,7 +67,6 @@ class TextFileTest : public ::testing::Test {
     CoordinateFormat = QStringLiteral("dd.ddddd");
     TempFolder.clear();
     TempMapPath.clear();
-    CurrentFileName.clear();
   }
 
   static void useDatum(std::int16_t datum) {

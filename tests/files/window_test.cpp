@@ -51,8 +51,7 @@ class Window : public DispatchTest {
 
 TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   buildDocument();
-  CurrentFileName = path("trip.qlr");
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(path("trip.qlr")));
   const QString original = Snapshot();
   Reset_Store();
 
@@ -93,8 +92,7 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
 
 TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
   buildDocument();
-  CurrentFileName = path("menu.qlr");
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(path("menu.qlr")));
   const QString original = Snapshot();
   Reset_Store();
   MainForm* form = Create_Program_Window();
@@ -206,8 +204,8 @@ TEST_F(Window, BadInputIsSaidAndChangesNothing) {
     settle();
     if (c.how != How::CommandLine) {
       buildDocument();
+      ASSERT_TRUE(Write_Native_File(path("doc.qlr")));
       CurrentFileName = path("doc.qlr");
-      ASSERT_TRUE(Write_Native_File(CurrentFileName));
       DataModified = -1;
       Main_Window().Set_Caption(Product_Title() + " - " + CurrentFileName);
     }
