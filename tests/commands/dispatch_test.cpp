@@ -25,16 +25,17 @@
 #include "render/render_state.h"
 #include "core/map_tools_state.h"
 #include "maptools/tools.h"
+#include "mainwindow/command_source.h"
 #include "core/dialog_slots.h"
 #include "core/report_text.h"
 
 
 namespace {
 
-enum Source : uint8_t { Menu = 0, Bar1 = 1, Bar2 = 2, Bar3 = 3 };
+using enum CommandSource;
 
 struct Row {
-  Source source;
+  CommandSource source;
   const char* key;
   QStringList expected;                 // an entry ending in "*" matches by its beginning
   std::function<void()> setup = {};
@@ -107,125 +108,125 @@ const QStringList none;
 std::vector<Row> rows() {
   std::vector<Row> r = {
       // Main toolbar.
-      {Bar1, "novoarquivo", {"fitView", "draw 0"}},
-      {Bar1, "abrirarquivo", {"open -1 /d/picked.qlr", "fitView", "draw 0"}},
-      {Bar1, "mergearquivo", {"open 0 /d/picked.qlr", "fitView", "draw 0"}, {}, [] { return DataModified != 0; }},
-      {Bar1, "gravararquivo", {"save /d/Map1.qlr", "draw 0"}},
+      {Toolbar1, "novoarquivo", {"fitView", "draw 0"}},
+      {Toolbar1, "abrirarquivo", {"open -1 /d/picked.qlr", "fitView", "draw 0"}},
+      {Toolbar1, "mergearquivo", {"open 0 /d/picked.qlr", "fitView", "draw 0"}, {}, [] { return DataModified != 0; }},
+      {Toolbar1, "gravararquivo", {"save /d/Map1.qlr", "draw 0"}},
       // The printer's set-up first (cancelled here), and the map drawn again after a print that
       // did not go.
-      {Bar1, "print", {"printer setup", "draw 0"}},
-      {Bar1, "printpreview", {"Show:printpreview(modal)"}},
-      {Bar1, "globo", {"fitView", "draw 0"}},
-      {Bar1, "delimita", none, [] { MagnifyMode = 0; }, [] { return MagnifyMode != 0 && MainFormRef->Menu("lupa")->isChecked(); }},
-      {Bar1, "zoomin", {"draw 0"}, {}, [] { return ViewLatMax - ViewLatMin < 30; }},
-      {Bar1, "zoomout", {"draw 0"}, {}, [] { return ViewLatMax - ViewLatMin > 50; }},
-      {Bar1, "lupatotal", {"popup mnuview"}},
-      {Bar1, "truegrid", {"draw 0"}, [] { TrueGridOption = 0; MainFormRef->Toolbar1->setValue(15, false); },
+      {Toolbar1, "print", {"printer setup", "draw 0"}},
+      {Toolbar1, "printpreview", {"Show:printpreview(modal)"}},
+      {Toolbar1, "globo", {"fitView", "draw 0"}},
+      {Toolbar1, "delimita", none, [] { MagnifyMode = 0; }, [] { return MagnifyMode != 0 && MainFormRef->Menu("lupa")->isChecked(); }},
+      {Toolbar1, "zoomin", {"draw 0"}, {}, [] { return ViewLatMax - ViewLatMin < 30; }},
+      {Toolbar1, "zoomout", {"draw 0"}, {}, [] { return ViewLatMax - ViewLatMin > 50; }},
+      {Toolbar1, "lupatotal", {"popup mnuview"}},
+      {Toolbar1, "truegrid", {"draw 0"}, [] { TrueGridOption = 0; MainFormRef->Toolbar1->setValue(15, false); },
        [] { return TrueGridOption != 0; }},
-      {Bar1, "olho", {"popup mnuview"}},
-      {Bar1, "trackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
-      {Bar1, "profile", {"message No data selected!"}},
-      {Bar1, "profile", {"Show:profile(modeless)"}, onePointSelected},
-      {Bar1, "speed", {"message No Tracklogs selected!"}},
-      {Bar1, "speed", {"Show:relatorio(modal)"}, onePointSelected, [] { return ReportText.startsWith("** "); }},
-      {Bar1, "bt_fragment", {"message No Tracklogs selected!", "draw 0"}},
-      {Bar1, "bt_fragment", {"message No Tracklogs selected!"}, [] { WindowDrawingInProgress = -1; }},
-      {Bar1, "bt_reversetrk", {"draw 0"}, reversibleTrack, trackReversed},
-      {Bar1, "invert", {"draw 0"}, [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 2; },
+      {Toolbar1, "olho", {"popup mnuview"}},
+      {Toolbar1, "trackcolor", {"draw 0"}, [] { ::ColourTracksByNumber = 0; }, [] { return ::ColourTracksByNumber != 0; }},
+      {Toolbar1, "profile", {"message No data selected!"}},
+      {Toolbar1, "profile", {"Show:profile(modeless)"}, onePointSelected},
+      {Toolbar1, "speed", {"message No Tracklogs selected!"}},
+      {Toolbar1, "speed", {"Show:relatorio(modal)"}, onePointSelected, [] { return ReportText.startsWith("** "); }},
+      {Toolbar1, "bt_fragment", {"message No Tracklogs selected!", "draw 0"}},
+      {Toolbar1, "bt_fragment", {"message No Tracklogs selected!"}, [] { WindowDrawingInProgress = -1; }},
+      {Toolbar1, "bt_reversetrk", {"draw 0"}, reversibleTrack, trackReversed},
+      {Toolbar1, "invert", {"draw 0"}, [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 2; },
        [] { return SelectedWaypointCount == 1 && SelectedWaypoints[1] == 1; }},
-      {Bar1, "selectwpt", none},
-      {Bar1, "selecttrk", none},
-      {Bar1, "changewpt", {"message No data selected!"}},
-      {Bar1, "changetrack", {"message No Tracklogs selected!", "draw 0"}},
-      {Bar1, "samewpt", none},
-      {Bar1, "samewpt", {"Show:repetidos(modal)", "draw 0"}, someWaypoints, [] { return DialogValue2 == 0; }},
-      {Bar1, "sametrk", none},
+      {Toolbar1, "selectwpt", none},
+      {Toolbar1, "selecttrk", none},
+      {Toolbar1, "changewpt", {"message No data selected!"}},
+      {Toolbar1, "changetrack", {"message No Tracklogs selected!", "draw 0"}},
+      {Toolbar1, "samewpt", none},
+      {Toolbar1, "samewpt", {"Show:repetidos(modal)", "draw 0"}, someWaypoints, [] { return DialogValue2 == 0; }},
+      {Toolbar1, "sametrk", none},
       {Menu, "eliminawpt", {"Show:repetidos(modal)", "draw 0"}, someWaypoints},
       {Menu, "eliminawpt", none, [] { someWaypoints(); WindowDrawingInProgress = -1; }},
       {Menu, "eliminatrk", none},
-      {Bar1, "reduztrack", {"message No data selected!"}},
-      {Bar1, "reduztrack", {"Show:reduzir(modal, no owner)", "draw 0"}, onePointSelected},
-      {Bar1, "insertmap", none, {}, [] { return fileDialog(206); }},
-      {Bar1, "googlemaps", {"Show:GoogleForm(modeless)"}},
+      {Toolbar1, "reduztrack", {"message No data selected!"}},
+      {Toolbar1, "reduztrack", {"Show:reduzir(modal, no owner)", "draw 0"}, onePointSelected},
+      {Toolbar1, "insertmap", none, {}, [] { return fileDialog(206); }},
+      {Toolbar1, "googlemaps", {"Show:GoogleForm(modeless)"}},
       // The viewer's file with nothing selected holds the view.
-      {Bar1, "google", {"url file://<temp>temp.kml"}, {}, [] { return viewerFile("temp.kml").contains("<LookAt>"); }},
+      {Toolbar1, "google", {"url file://<temp>temp.kml"}, {}, [] { return viewerFile("temp.kml").contains("<LookAt>"); }},
       // The centre of the view, a selected waypoint, the first point of a selected segment.
-      {Bar1, "internet", {"url https://maps.example/?q=10.000000,-45.000000"}},
-      {Bar1, "internet", {"url https://maps.example/?q=11.000000,21.000000"},
+      {Toolbar1, "internet", {"url https://maps.example/?q=10.000000,-45.000000"}},
+      {Toolbar1, "internet", {"url https://maps.example/?q=11.000000,21.000000"},
        [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 2; onePointSelected(); }},
-      {Bar1, "internet", {"url https://maps.example/?q=1.000000,2.000000"},
+      {Toolbar1, "internet", {"url https://maps.example/?q=1.000000,2.000000"},
        [] { onePointSelected(); PointLat[1] = 1; PointLon[1] = 2; }},
-      {Bar1, "help", {"url file://<home>/ref_guide_en.pdf"}},
-      {Bar1, "bt_conf_internet", {"Show:ConfInternet(modal)"}},
+      {Toolbar1, "help", {"url file://<home>/ref_guide_en.pdf"}},
+      {Toolbar1, "bt_conf_internet", {"Show:ConfInternet(modal)"}},
       // A drawing tool armed is aborted first.
-      {Bar1, "zoomin", {"abortDrawing", "draw 0"}, [] { drawingALine(); }},
+      {Toolbar1, "zoomin", {"abortDrawing", "draw 0"}, [] { drawingALine(); }},
       // Professional toolbar.
-      {Bar3, "deleta", {"draw 0"}},
-      {Bar3, "deleta", {"draw 0"}, someWaypoints, [] { return WaypointCount == 2; }},
-      {Bar3, "deleta", {"draw 0"}, [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 1; },
+      {Toolbar3, "deleta", {"draw 0"}},
+      {Toolbar3, "deleta", {"draw 0"}, someWaypoints, [] { return WaypointCount == 2; }},
+      {Toolbar3, "deleta", {"draw 0"}, [] { someWaypoints(); SelectedWaypointCount = 1; SelectedWaypoints[1] = 1; },
        [] { return WaypointCount == 1 && WaypointName[1] == "Beta"; }},
       // Nothing selected: only the map picture goes to the clipboard, nothing is deleted.
-      {Bar3, "bt_cut", none, [] { CachedMetafile = 7; }, [] { return CachedMetafile == 0; }},
-      {Bar3, "bt_copy", none},
-      {Bar3, "bt_paste", none},
+      {Toolbar3, "bt_cut", none, [] { CachedMetafile = 7; }, [] { return CachedMetafile == 0; }},
+      {Toolbar3, "bt_copy", none},
+      {Toolbar3, "bt_paste", none},
       {Menu, "mnucut", none, [] { CachedMetafile = 7; }, [] { return CachedMetafile == 0; }},
       {Menu, "mnucopy", none},
       {Menu, "mnupaste", none},
-      {Bar3, "bt_undo", {"draw 0"}},
+      {Toolbar3, "bt_undo", {"draw 0"}},
       // The measures with nothing selected report nothing.
-      {Bar3, "bt_area", none},
-      {Bar3, "bt_area_top", none},
-      {Bar3, "bt_length", none},
-      {Bar3, "bt_length_top", none},
-      {Bar3, "bt_hlength", none},
-      {Bar3, "bt_hlength_top", none},
-      {Bar3, "bt_deltah", none},
-      {Bar3, "bt_media", none},
-      {Bar3, "bt_media", {"message Select at least one Tracklog/Route or two Waypoints."}, someWaypoints},
-      {Bar3, "bt_media", none, [] { someWaypoints(); ShowWaypoints = ShowTracks = 0; }},
-      {Bar3, "bt_media", none, [] { someWaypoints(); WindowDrawingInProgress = -1; }},
-      {Bar3, "bt_rotate", {"message No data selected!"}},
-      {Bar3, "bt_rotate", {"Show:rotate(modeless)"}, onePointSelected, [] { return DialogReal[0] == 1; }},
-      {Bar3, "bt_excel", {"Show:planilha(modal)", "draw 0"}},
-      {Bar3, "bt_union", {"draw 0"}},
-      {Bar3, "bt_union_config", {"Show:trackunion(modal)"}},
-      {Bar3, "bt_apply", {"message No Tracklogs selected!"}},
-      {Bar3, "bt_fragment1", {"message No Tracklogs selected!"}},
+      {Toolbar3, "bt_area", none},
+      {Toolbar3, "bt_area_top", none},
+      {Toolbar3, "bt_length", none},
+      {Toolbar3, "bt_length_top", none},
+      {Toolbar3, "bt_hlength", none},
+      {Toolbar3, "bt_hlength_top", none},
+      {Toolbar3, "bt_deltah", none},
+      {Toolbar3, "bt_media", none},
+      {Toolbar3, "bt_media", {"message Select at least one Tracklog/Route or two Waypoints."}, someWaypoints},
+      {Toolbar3, "bt_media", none, [] { someWaypoints(); ShowWaypoints = ShowTracks = 0; }},
+      {Toolbar3, "bt_media", none, [] { someWaypoints(); WindowDrawingInProgress = -1; }},
+      {Toolbar3, "bt_rotate", {"message No data selected!"}},
+      {Toolbar3, "bt_rotate", {"Show:rotate(modeless)"}, onePointSelected, [] { return DialogReal[0] == 1; }},
+      {Toolbar3, "bt_excel", {"Show:planilha(modal)", "draw 0"}},
+      {Toolbar3, "bt_union", {"draw 0"}},
+      {Toolbar3, "bt_union_config", {"Show:trackunion(modal)"}},
+      {Toolbar3, "bt_apply", {"message No Tracklogs selected!"}},
+      {Toolbar3, "bt_fragment1", {"message No Tracklogs selected!"}},
       {Menu, "mnucreateprofile", {"message No Tracklogs selected!"}},
       {Menu, "mnu_homogenize", {"message No Tracklogs selected!"}},
       {Menu, "mnutrkunion_config", {"Show:trackunion(modal)"}},
-      {Bar3, "gpsmacro", {"Show:macro(modal)", "draw 0"}},
-      {Bar3, "bt_insertmap", none, {}, [] { return fileDialog(206); }},
-      {Bar3, "bt_mapproperty", {"window Image Properties"}, [] { images(1, 1); }},
-      {Bar3, "bt_mapmix", {"draw 0"}, [] { MixImages = 0; }, [] { return MixImages != 0; }},
-      {Bar3, "bt_modifymap", {"abortDrawing", "draw 0"},
+      {Toolbar3, "gpsmacro", {"Show:macro(modal)", "draw 0"}},
+      {Toolbar3, "bt_insertmap", none, {}, [] { return fileDialog(206); }},
+      {Toolbar3, "bt_mapproperty", {"window Image Properties"}, [] { images(1, 1); }},
+      {Toolbar3, "bt_mapmix", {"draw 0"}, [] { MixImages = 0; }, [] { return MixImages != 0; }},
+      {Toolbar3, "bt_modifymap", {"abortDrawing", "draw 0"},
        [] { drawingALine(); MainFormRef->Toolbar3->setValue(25, false); },
        [] { return ImageModifyMode != 0 && ToolArmed == 0; }},
-      {Bar3, "bt_modifymap", {"draw 0"}, [] { MainFormRef->Toolbar3->setValue(25, true); },
+      {Toolbar3, "bt_modifymap", {"draw 0"}, [] { MainFormRef->Toolbar3->setValue(25, true); },
        [] { return ImageModifyMode == 0; }},
-      {Bar3, "bt_showmap", {"draw 0"}, [] { MainFormRef->Toolbar3->setValue(29, true); },
+      {Toolbar3, "bt_showmap", {"draw 0"}, [] { MainFormRef->Toolbar3->setValue(29, true); },
        [] { return ShowMapImages == 0 && !MainFormRef->Toolbar3->buttonEnabled(25); }},
-      {Bar3, "bt_gprs", {"Show:tracker2_gprs(modeless)"}},
-      {Bar3, "bt_garmin", {"Show:InterfaceGarmin(modeless)", "fitView"}},
-      {Bar3, "bt_lowrance", {"Show:InterfaceLowrance(modal)", "fitView", "draw 0"}},
-      {Bar3, "bt_magellan", {"Show:InterfaceMagellan(modal)", "fitView", "draw 0"}},
-      {Bar3, "bt_mlr", {"Show:InterfaceMlr(modal)", "fitView", "draw 0"}},
-      {Bar3, "bt_brunton", {"Show:InterfaceBrunton(modal)", "fitView", "draw 0"}},
-      {Bar3, "bt_nmea", {"Show:InterfaceNmea(modeless)"}},
-      {Bar3, "bt_tracking", {"Show:tracker2(modal)"}, {}, [] { return ConsoleLinkKind == 1; }},
-      {Bar3, "bt_options", {"Show:options(modal)", "fillScaleList", "draw 0"}},
+      {Toolbar3, "bt_gprs", {"Show:tracker2_gprs(modeless)"}},
+      {Toolbar3, "bt_garmin", {"Show:InterfaceGarmin(modeless)", "fitView"}},
+      {Toolbar3, "bt_lowrance", {"Show:InterfaceLowrance(modal)", "fitView", "draw 0"}},
+      {Toolbar3, "bt_magellan", {"Show:InterfaceMagellan(modal)", "fitView", "draw 0"}},
+      {Toolbar3, "bt_mlr", {"Show:InterfaceMlr(modal)", "fitView", "draw 0"}},
+      {Toolbar3, "bt_brunton", {"Show:InterfaceBrunton(modal)", "fitView", "draw 0"}},
+      {Toolbar3, "bt_nmea", {"Show:InterfaceNmea(modeless)"}},
+      {Toolbar3, "bt_tracking", {"Show:tracker2(modal)"}, {}, [] { return ConsoleLinkKind == 1; }},
+      {Toolbar3, "bt_options", {"Show:options(modal)", "fillScaleList", "draw 0"}},
       // The two image tools go on to the drawing tools without aborting a drawing.
-      {Bar3, "bt_clipmap", none, [] { ToolArmed = -1; CurrentTool = Tool::ClipMap; }, [] { return ToolArmed == -1 && CurrentTool == Tool::ClipMap; }},
-      {Bar3, "bt_rotatemap", none, [] { ToolArmed = -1; CurrentTool = Tool::RotateMap; }, [] { return ToolArmed == -1 && CurrentTool == Tool::RotateMap; }},
+      {Toolbar3, "bt_clipmap", none, [] { ToolArmed = -1; CurrentTool = Tool::ClipMap; }, [] { return ToolArmed == -1 && CurrentTool == Tool::ClipMap; }},
+      {Toolbar3, "bt_rotatemap", none, [] { ToolArmed = -1; CurrentTool = Tool::RotateMap; }, [] { return ToolArmed == -1 && CurrentTool == Tool::RotateMap; }},
       // Search toolbar.
-      {Bar2, "GrayScale", none, [] { MapGrayScale = 0; }, [] { return MapGrayScale == 1; }},
-      {Bar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; LoadedMapCount = 1; }},
-      {Bar2, "FindData", none, someWaypoints, [] { return isOpen(MainFormRef->Combo1); }},
-      {Bar2, "ChangeMap", none, {}, [] { return isOpen(MainFormRef->Combo2); }},
-      {Bar2, "Scale", none, {}, [] { return isOpen(MainFormRef->Combo3); }},
-      {Bar2, "TrkName", none, [] { NameListMode = 0; }, [] { return NameListMode == 2 && TrackListChanged; }},
-      {Bar2, "WptComment", none, [] { NameListMode = 0; }, [] { return NameListMode == 1; }},
-      {Bar2, "WptName", none, [] { NameListMode = 2; }, [] { return NameListMode == 0; }},
+      {Toolbar2, "GrayScale", none, [] { MapGrayScale = 0; }, [] { return MapGrayScale == 1; }},
+      {Toolbar2, "GrayScale", {"draw 0"}, [] { MapGrayScale = 0; LoadedMapCount = 1; }},
+      {Toolbar2, "FindData", none, someWaypoints, [] { return isOpen(MainFormRef->Combo1); }},
+      {Toolbar2, "ChangeMap", none, {}, [] { return isOpen(MainFormRef->Combo2); }},
+      {Toolbar2, "Scale", none, {}, [] { return isOpen(MainFormRef->Combo3); }},
+      {Toolbar2, "TrkName", none, [] { NameListMode = 0; }, [] { return NameListMode == 2 && TrackListChanged; }},
+      {Toolbar2, "WptComment", none, [] { NameListMode = 0; }, [] { return NameListMode == 1; }},
+      {Toolbar2, "WptName", none, [] { NameListMode = 2; }, [] { return NameListMode == 0; }},
       // File menu.
       {Menu, "newfile", {"fitView", "draw 0"}},
       {Menu, "openfile", {"open -1 /d/picked.qlr", "fitView", "draw 0"}},
@@ -464,7 +465,7 @@ class DispatchTest : public CommandsTest {
   }
 
   // Runs the key as the user would reach it and gives the calls with the folders named.
-  QStringList run(MainForm* form, Source source, const QString& key) {
+  QStringList run(MainForm* form, CommandSource source, const QString& key) {
     calls_.clear();
     Mark_View();
     if (source == Menu) {
@@ -473,7 +474,7 @@ class DispatchTest : public CommandsTest {
       else
         form->Dispatch(key);  // an event of the window itself
     } else {
-      KeyedToolBar* bar = source == Bar1 ? form->Toolbar1 : source == Bar2 ? form->Toolbar2 : form->Toolbar3;
+      KeyedToolBar* bar = source == Toolbar1 ? form->Toolbar1 : source == Toolbar2 ? form->Toolbar2 : form->Toolbar3;
       EXPECT_TRUE(clickKey(bar, key)) << "no button " << key.toStdString();
     }
     hearFit();
@@ -490,7 +491,7 @@ class DispatchTest : public CommandsTest {
 TEST_F(DispatchTest, EveryKeyAndEntryReachesItsRoutine) {
   MainForm* form = start();
   for (const Row& row : rows()) {
-    SCOPED_TRACE(std::string(row.key) + " from source " + std::to_string(row.source));
+    SCOPED_TRACE(std::string(row.key) + " from source " + std::to_string(int(row.source)));
     resetState();
     for (int p = 1; p <= form->Toolbar1->count(); ++p)
       if (p == 13 || p == 17) form->Toolbar1->setValue(p, false);
@@ -512,7 +513,7 @@ TEST_F(DispatchTest, EveryKeyAndEntryReachesItsRoutine) {
 TEST_F(DispatchTest, NoEntryOrButtonIsLeftWithoutACommand) {
   MainForm* form = start();
   std::set<QString> walked;
-  for (const Row& r : rows()) walked.insert(QString::number(r.source) + ":" + r.key);
+  for (const Row& r : rows()) walked.insert(QString::number(int(r.source)) + ":" + r.key);
   const std::set<QString> own = {"vtoolbar", "vtoolbar1", "vtoolbar2", "vtoolbar3", "vstatusbar", "mnu3dbuttons",
                                  "aboutgps", "Sairdoprograma"};
   // Hidden for good: no command is reached through them.
@@ -525,16 +526,16 @@ TEST_F(DispatchTest, NoEntryOrButtonIsLeftWithoutACommand) {
     if (!qobject_cast<QMenu*>(a->parent())) continue;  // toolbar buttons come next
     EXPECT_TRUE(walked.count("0:" + name)) << "menu entry " << name.toStdString() << " not walked";
   }
-  for (auto [bar, source] : {std::pair{form->Toolbar1, 1}, std::pair{form->Toolbar3, 3}}) {
+  for (auto [bar, source] : {std::pair{form->Toolbar1, Toolbar1}, std::pair{form->Toolbar3, Toolbar3}}) {
     std::vector<QString> keys = Command_Keys(uint8_t(source));
     for (int p = 1; p <= bar->count(); ++p) {
       QStringList all{bar->button(p).key};
       if (bar->button(p).menu)
         for (QAction* a : bar->button(p).menu->actions()) all << a->data().toString();
       for (const QString& key : all) {
-        if (key.isEmpty() || never.count(key) || never.count(key + ":" + QString::number(source))) continue;
+        if (key.isEmpty() || never.count(key) || never.count(key + ":" + QString::number(int(source)))) continue;
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << "button " << key.toStdString();
-        EXPECT_TRUE(walked.count(QString::number(source) + ":" + key)) << "button " << key.toStdString() << " not walked";
+        EXPECT_TRUE(walked.count(QString::number(int(source)) + ":" + key)) << "button " << key.toStdString() << " not walked";
       }
     }
   }

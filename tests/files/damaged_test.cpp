@@ -83,8 +83,7 @@ TEST_F(Damaged, EachFileGetsTheNumberedMessageInTheLanguageInUse) {
   const QByteArray gpxCut = cutBefore(gpx, "<trkpt lat=\"-23.3\""), kmlCut = cutBefore(kml, "<Placemark><name>P2");
   // A Lowrance file of our own writer, cut in its track.
   buildDocument();
-  CurrentFileName = path("whole.usr");
-  ASSERT_TRUE(Write_Lowrance_File(CurrentFileName));
+  ASSERT_TRUE(Write_Lowrance_File(path("whole.usr")));
   const QByteArray usr = bytesOf(path("whole.usr"));
   struct Case {
     const char* file;

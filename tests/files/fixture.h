@@ -2,6 +2,8 @@
 // The open and save dispatchers over real files in a temporary folder, with scripted
 // dialogs; the program's readers and writers, any of which a test may replace.
 
+#include "file_state.h"
+
 #include "core/library.h"
 #include "core/store_fixture.h"
 #include "core/styles.h"
@@ -200,22 +202,9 @@ inline ScriptedFormats& Scripted_Formats() { return dynamic_cast<ScriptedFormats
 class DispatchTest : public testing::Test {
  protected:
   void SetUp() override {
-    Reset_Store();
-    Load_English_Texts();
     ASSERT_TRUE(dir.isValid() && temp.isValid());
-    qputenv("QLR_HOME", home.path().toUtf8());
+    Reset_File_State(home.path(), temp.filePath("tmp_map"));
     TempFolder = temp.path() + "/";
-    TempMapPath = temp.filePath("tmp_map");
-    CurrentDatum = 217;
-    qlrlib::LoadSystemVars(0, 217);
-    MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
-    MaxGridIndex = qlrlib::GetNumMaxParameters(2);
-    CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
-    CoordinateFormat = "dd.ddddd";
-    CurrentGrid = 0;
-    BatchConversionMode = 0;
-    BatchConversionAnswer = 0;
-    MapLockParameters = 0;
     RecycleBinBackup = 0;
     SaveNativeByDefault = 0;
     SaveFilterIndex = 1;

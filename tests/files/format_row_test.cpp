@@ -128,8 +128,7 @@ TEST_F(FormatRow, ConvertFilesOffersItAndConvertsIntoIt) {
   for (const char* name : {"a", "b"}) {
     Reset_Store();
     Add_Waypoint(QString("from ") + name, 1, 2);
-    CurrentFileName = in + name + ".qlr";
-    ASSERT_TRUE(Write_Native_File(CurrentFileName));
+    ASSERT_TRUE(Write_Native_File(in + name + ".qlr"));
   }
   Reset_Store();
   CurrentFileName.clear();

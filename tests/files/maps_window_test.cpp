@@ -1,9 +1,7 @@
 // Vector map projects and geocoded pictures opened through the dispatcher behind the real
 // main window, offscreen: the project joins the search bar's map list and is chosen there.
 
-#include "app/assembly.h"
-#include "mainwindow/command_line.h"
-#include "fixture.h"
+#include "window_fixture.h"
 
 #include "commands/commands.h"
 #include "formats/importfile.h"
@@ -13,11 +11,8 @@
 #include "core/program_state.h"
 #include "core/variables.h"
 #include "files/open_dispatch.h"
-#include "platform/app/registry.h"
-#include "settings/store.h"
 #include "tests/geodesy/vectormap/map_writer.h"
 #include "vectormaps/projects.h"
-#include "support/absent_store.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,32 +20,15 @@
 
 namespace {
 
-class MapsWindow : public DispatchTest {
+class MapsWindow : public WindowTest {
  protected:
-  void SetUp() override {
-    DispatchTest::SetUp();
-    qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
-    registry::closeAll();
-    Load_Language();
-    {
-      const AbsentStore noWindowYet;  // the assembly comes after the settings
-      Load_Settings();
-    }
-    Assemble_Program();
-    Set_Command_Line({});
-  }
   void TearDown() override {
     delete MainFormRef;
     char empty[] = "";
     qlrlib::LoadBackMapCatalog(empty);
     LoadedMapCount = 0;
-    Set_Command_Line({});
-    DispatchTest::TearDown();
+    WindowTest::TearDown();
   }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
-  QTemporaryDir config;
 };
 
 TEST_F(MapsWindow, CatalogOpensAsAProjectChosenFromTheMapList) {

@@ -1,16 +1,13 @@
 // The native data file: a document built in code goes through the writer, an independent
 // parser of the byte layout, the reader, and the writer again.
 
-#include "core/library.h"
-#include "core/store_fixture.h"
+#include "native_fixture.h"
+#include "png_bytes.h"
+
 #include "formats/common/binary_io.h"
 #include "files/file_hooks.h"
-#include "files/native_file.h"
 #include "files/native_format.h"
-#include "lang/texts.h"
-#include "platform/app/dialogs.h"
 #include "platform/gdi/gdi.h"
-#include "support/absent_window.h"
 
 #include <limits>
 #include <QBuffer>
@@ -27,16 +24,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray pngBytes(QColor colour) {
-  QImage img(8, 8, QImage::Format_RGB32);
-  img.fill(colour);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes;
-}
 
 // Everything of the document that a round trip must keep, as one text.
 QString snapshot() {
@@ -70,26 +57,8 @@ QString snapshot() {
   return s;
 }
 
-class NativeFile : public testing::Test {
+class NativeFile : public NativeTest {
  protected:
-  AbsentWindow window_;  // no main window: the readers' progress goes nowhere
-  void SetUp() override {
-    Reset_Store();
-    Load_English_Texts();
-    qputenv("QLR_HOME", dir.path().toUtf8());
-    TempMapPath = dir.filePath("tmp_map");
-    CurrentDatum = 217;
-    qlrlib::LoadSystemVars(0, 217);
-    MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
-    MaxGridIndex = qlrlib::GetNumMaxParameters(2);
-    CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
-    CoordinateFormat = "dd.ddddd";
-    CurrentGrid = 0;
-    BatchConversionMode = 0;
-    MapLockParameters = 0;
-  }
-  void TearDown() override { qunsetenv("QLR_HOME"); }
-
   void buildDocument() {
     Add_Waypoint("Twelve chars", -23.5, -46.625);
     WaypointComment[1] = "first line\r\nsecond line";
@@ -111,38 +80,16 @@ class NativeFile : public testing::Test {
     Add_Waypoint("nowhere", -9999, -9999);
     WaypointStyleIndex[3] = 2;
 
-    Add_Track(3, -20);
-    Add_Track(2, -21);
-    TrackStyle[1] = 18;
-    TrackColour[1] = 255;
-    TrackDisplayLimit[1] = 2.5f;
-    TrackName[1] = "Morning walk";
-    TrackName[2] = " padded ";
-    Add_Route(2, "To camp");
-    RouteStops[1].Name = "Fourteen chars";
-    RouteStops[2].Display = 300;
-    RouteStops[2].Comment = "end, of route";
-
-    ImageCount = 1;
-    ImageFileName[1] = QString("Sheet 1") + QChar(0) + "sheet1.png";
-    ImageWest[1] = -46.7f;
-    ImageNorth[1] = -23.4f;
-    ImageWidth[1] = 0.2f;
-    ImageHeight[1] = 0.2f;
+    Add_Tracks_Route_And_Sheet();
     image = pngBytes(Qt::red);
     QFile copy(TempMapPath + "1.tmp");
     ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     copy.write(image);
     copy.close();
 
-    GridFontName = "DejaVu Sans";
-    LabelFontName = "DejaVu Serif";
-    VectorMapName = "Blue River";
-    MapBackColor = 0x123456;
+    Set_Own_Header_Look();
     GridColor = 0x0000FF;
     GridFontSize = 9;
-    CoordinateFormat = "UTM";
-    TrueGridOption = -1;
   }
 
   QByteArray writeTo(const QString& name) {
@@ -164,9 +111,6 @@ class NativeFile : public testing::Test {
     f.write(bytes);
   }
 
-  QTemporaryDir dir;
-  ScriptedDialogs dialogs;
-  ScopedDialogs scoped{dialogs};
   QByteArray image;
 };
 

@@ -2,12 +2,7 @@
 // are those of the writer and reader that built a whole document first (their SHA-256 digests,
 // taken from them, stand in the table).
 
-#include "core/library.h"
-#include "core/store_fixture.h"
-#include "files/native_file.h"
-#include "lang/texts.h"
-#include "platform/app/dialogs.h"
-#include "support/absent_window.h"
+#include "native_fixture.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -50,31 +45,10 @@ void mixed() {
   WaypointTextAngle[1] = -450;
   Add_Waypoint("nowhere", -9999, -9999);
   Add_Waypoint(QString::fromUtf8("Ação"), 10, 179.999);
-  Add_Track(3, -20);
-  Add_Track(2, -21);
-  TrackStyle[1] = 18;
-  TrackColour[1] = 255;
-  TrackDisplayLimit[1] = 2.5f;
-  TrackName[1] = "Morning walk";
-  TrackName[2] = " padded ";
-  Add_Route(2, "To camp");
-  RouteStops[1].Name = "Fourteen chars";
-  RouteStops[2].Display = 300;
-  RouteStops[2].Comment = "end, of route";
-  ImageCount = 1;
-  ImageFileName[1] = QString("Sheet 1") + QChar(0) + "sheet1.png";
-  ImageWest[1] = -46.7f;
-  ImageNorth[1] = -23.4f;
-  ImageWidth[1] = 0.2f;
-  ImageHeight[1] = 0.2f;
+  Add_Tracks_Route_And_Sheet();
   QFile copy(TempMapPath + "1.tmp");
   if (copy.open(QIODevice::WriteOnly)) copy.write("not a picture, kept as it stands");
-  GridFontName = "DejaVu Sans";
-  LabelFontName = "DejaVu Serif";
-  VectorMapName = "Blue River";
-  MapBackColor = 0x123456;
-  CoordinateFormat = "UTM";
-  TrueGridOption = -1;
+  Set_Own_Header_Look();
 }
 
 // Empty tracks between tracks, once more than one increment byte can skip.
@@ -131,23 +105,10 @@ void longTrack() {
   TrackName[1] = "long";
 }
 
-class NativeGolden : public testing::Test {
+class NativeGolden : public NativeTest {
  protected:
-  AbsentWindow window_;  // no main window: the readers' progress goes nowhere
   void SetUp() override {
-    Reset_Store();
-    Load_English_Texts();
-    qputenv("QLR_HOME", dir.path().toUtf8());
-    TempMapPath = dir.filePath("tmp_map");
-    CurrentDatum = 217;
-    qlrlib::LoadSystemVars(0, 217);
-    MaxDatumIndex = qlrlib::GetNumMaxParameters(0);
-    MaxGridIndex = qlrlib::GetNumMaxParameters(2);
-    CurrentEllipsoid = qlrlib::GetEllipsoidParameters(255, &SemiMajorAxis, &InverseFlattening);
-    CoordinateFormat = "dd.ddddd";
-    CurrentGrid = 0;
-    BatchConversionMode = 0;
-    MapLockParameters = 0;
+    NativeTest::SetUp();
     // Every value the header takes, whatever earlier tests left.
     WideMapLines = 0;
     GridFontSize = 8;
@@ -162,10 +123,6 @@ class NativeGolden : public testing::Test {
     VectorMapName.clear();
     UserDatumDx = UserDatumDy = UserDatumDz = 0;
   }
-  void TearDown() override { qunsetenv("QLR_HOME"); }
-  QTemporaryDir dir;
-  ScriptedDialogs dialogs;
-  ScopedDialogs scoped{dialogs};
 };
 
 TEST_F(NativeGolden, WrittenBytesAndReadDataStayTheSame) {

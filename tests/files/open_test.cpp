@@ -27,8 +27,7 @@ TEST_F(Open, EveryKindReachesItsReader) {
   rec.Install();
   rec.programMap = "own.map";
   // A real compressed file for the names expanded before reading.
-  CurrentFileName = path("plain.qlr");
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(path("plain.qlr")));
   ASSERT_TRUE(Compress_File(path("plain.qlr"), path("map.GZ")));
   ASSERT_TRUE(Compress_File(path("plain.qlr"), path("b.qlz")));
   ASSERT_TRUE(Compress_File(path("plain.qlr"), path("c.gz")));
@@ -68,8 +67,7 @@ TEST_F(Open, EveryKindReachesItsReader) {
 TEST_F(Open, CompressedFilesAreReadWithoutAScratchFile) {
   Recorder rec;
   rec.Install();
-  CurrentFileName = path("plain.qlr");
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(path("plain.qlr")));
   ASSERT_TRUE(Compress_File(path("plain.qlr"), path("b.qlz")));
   QFile plain(path("plain.qlr"));
   ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
@@ -355,8 +353,8 @@ TEST_F(Open, FailedReadsKeepTheRoutesAndNeverLookLikeTheCleanFile) {
 
 TEST_F(Open, DamagedNativeFileLeavesAnUnnamedDocument) {
   buildDocument();
-  CurrentFileName = path("good.qlr");
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(path("good.qlr")));
+  CurrentFileName = path("good.qlr");  // the document open before
   QByteArray bytes = bytesOf(path("good.qlr"));
   writeBytes(path("cut.qlr"), bytes.left(bytes.size() / 2));
   Reset_Store();

@@ -15,6 +15,7 @@
 #include "support/absent_window.h"
 #include "support/fake_dispatch_link.h"
 #include "support/installed_formats.h"
+#include "png_bytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -54,7 +55,6 @@ class TextFileTest : public ::testing::Test {
     TempFolder = dir_.path() + QStringLiteral("/temp/");
     QDir().mkpath(TempFolder);
     TempMapPath = TempFolder + QStringLiteral("tmp_map");
-    CurrentFileName = path("data.txt");
     file_ = path("data.txt");
     scoped_ = std::make_unique<ScopedDialogs>(dialogs_);
   }
@@ -68,7 +68,6 @@ class TextFileTest : public ::testing::Test {
     CoordinateFormat = QStringLiteral("dd.ddddd");
     TempFolder.clear();
     TempMapPath.clear();
-    CurrentFileName.clear();
   }
 
   static void useDatum(std::int16_t datum) {
@@ -102,17 +101,6 @@ class TextFileTest : public ::testing::Test {
       if (s.kind == ScriptedDialogs::Shown::Kind::Message) texts << s.message.text;
     dialogs_.Clear();
     return texts;
-  }
-
-  // A small PNG of one colour.
-  static QByteArray pngBytes(QRgb colour, int size = 8) {
-    QImage image(size, size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
   }
 
   // Image n with its working copy holding the bytes.

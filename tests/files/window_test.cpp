@@ -1,9 +1,7 @@
 // The dispatchers behind the real main window, offscreen: the command line opens a native
 // file, the caption and the recent files follow, Save As writes a compressed copy.
 
-#include "app/assembly.h"
-#include "mainwindow/command_line.h"
-#include "fixture.h"
+#include "window_fixture.h"
 
 #include "files/native_file.h"
 #include "lang/messages.h"
@@ -11,7 +9,6 @@
 #include "core/program_state.h"
 #include "files/open_dispatch.h"
 #include "files/save_dispatch.h"
-#include "platform/app/registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,40 +16,14 @@
 #include <QTimer>
 
 #include "files/batch_conversion.h"
-#include "settings/store.h"
-#include "support/absent_store.h"
 
 namespace {
 
-class Window : public DispatchTest {
- protected:
-  void SetUp() override {
-    DispatchTest::SetUp();
-    qputenv("QLR_CONFIG_DIR", config.path().toUtf8());
-    registry::closeAll();
-    Load_Language();
-    {
-      const AbsentStore noWindowYet;  // the assembly comes after the settings
-      Load_Settings();
-    }
-    Assemble_Program();
-    Set_Command_Line({});
-  }
-  void TearDown() override {
-    delete MainFormRef;
-    Set_Command_Line({});
-    DispatchTest::TearDown();
-  }
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  }
-  QTemporaryDir config;
-};
+using Window = WindowTest;
 
 TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
   buildDocument();
-  CurrentFileName = path("trip.qlr");
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(path("trip.qlr")));
   const QString original = Snapshot();
   Reset_Store();
 
@@ -93,8 +64,7 @@ TEST_F(Window, CommandLineOpenThenSaveAsCompressed) {
 
 TEST_F(Window, MenuCommandsReachTheDispatchersAndTheBatchWindow) {
   buildDocument();
-  CurrentFileName = path("menu.qlr");
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(path("menu.qlr")));
   const QString original = Snapshot();
   Reset_Store();
   MainForm* form = Create_Program_Window();
@@ -206,8 +176,8 @@ TEST_F(Window, BadInputIsSaidAndChangesNothing) {
     settle();
     if (c.how != How::CommandLine) {
       buildDocument();
+      ASSERT_TRUE(Write_Native_File(path("doc.qlr")));
       CurrentFileName = path("doc.qlr");
-      ASSERT_TRUE(Write_Native_File(CurrentFileName));
       DataModified = -1;
       Main_Window().Set_Caption(Product_Title() + " - " + CurrentFileName);
     }

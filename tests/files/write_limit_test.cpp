@@ -3,9 +3,7 @@
 // ignored, reports the failure, and leaves the old file byte for byte, the unsaved mark and
 // the caption as they were.
 
-#include "app/assembly.h"
-#include "mainwindow/command_line.h"
-#include "fixture.h"
+#include "window_fixture.h"
 
 #include "core/platform_routines.h"
 #include "files/batch_conversion.h"
@@ -19,7 +17,6 @@
 #include "platform/app/registry.h"
 #include "lang/messages.h"
 #include "settings/store.h"
-#include "support/absent_store.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -78,12 +75,7 @@ TEST_F(WriteLimit, OneCaseInAChild) {
   qputenv("QLR_HOME", at("home").toUtf8());
   qputenv("QLR_CONFIG_DIR", at("config").toUtf8());
   for (const char* d : {"home", "config", "in", "out"}) QDir().mkpath(at(d));
-  registry::closeAll();
-  Load_Language();
-  const AbsentStore noWindowYet;  // the assembly comes after the settings
-  Load_Settings();
-  Assemble_Program();
-  Set_Command_Line({});
+  Assemble_After_Settings();
   MainForm* form = Create_Program_Window();
   Show_Main_Form();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -16,31 +16,31 @@ using ExchangeDispatchTest = FormatTest;
 TEST_F(ExchangeDispatchTest, WrittenFilesOpenByTheirExtension) {
   struct Case {
     const char* file;
-    std::function<bool()> write;
+    std::function<bool(const QString&)> write;
     std::int32_t waypoints, points;
   };
   const FormatTable& t = Program_Format_Table();
-  auto write = [&t](const char* format, ExportChoiceMask kinds = 0) {
+  auto write = [&t](const char* format, const QString& file, ExportChoiceMask kinds = 0) {
     ExportOptions options;
     options.kinds = kinds;
-    return t.Named(format)->write(CurrentFileName, options);
+    return t.Named(format)->write(file, options);
   };
   const Case cases[] = {
-      {"d.kml", [&] { return write("kml"); }, 1 + 3, 3 + 3},
-      {"d.grm", [&] { return write("pcx5"); }, 1, 3 + 3},
-      {"d.usr", [&] { return write("lowrance"); }, 1, 3 + 3},
-      {"d.map", [&] { return write("winaprs"); }, 1, 3 + 3},
-      {"d_w.upt", [&] { CurrentFileName = CurrentFileName.replace("_w.upt", ".upt"); return write("magellan", 1); }, 1, 0},
-      {"d.rte", [&] { CurrentFileName = CurrentFileName.replace(".rte", ".upt"); return write("magellan", 16); }, 3, 3},
-      {"d.wpt", [&] { return write("ozi", 1); }, 1, 0},
-      {"d.plt", [&] { return write("ozi", 4); }, 0, 3},
+      {"d.kml", [&](const QString& f) { return write("kml", f); }, 1 + 3, 3 + 3},
+      {"d.grm", [&](const QString& f) { return write("pcx5", f); }, 1, 3 + 3},
+      {"d.usr", [&](const QString& f) { return write("lowrance", f); }, 1, 3 + 3},
+      {"d.map", [&](const QString& f) { return write("winaprs", f); }, 1, 3 + 3},
+      // The Magellan writer is given the set's name and names its files after it.
+      {"d_w.upt", [&](const QString& f) { return write("magellan", QString(f).replace("_w.upt", ".upt"), 1); }, 1, 0},
+      {"d.rte", [&](const QString& f) { return write("magellan", QString(f).replace(".rte", ".upt"), 16); }, 3, 3},
+      {"d.wpt", [&](const QString& f) { return write("ozi", f, 1); }, 1, 0},
+      {"d.plt", [&](const QString& f) { return write("ozi", f, 4); }, 0, 3},
   };
   dialogs_.Drive_Modal_Windows([](QDialog& w) { w.accept(); });
   for (const Case& c : cases) {
     Reset_Store();
     oneOfEach();
-    CurrentFileName = path(c.file);
-    ASSERT_TRUE(c.write()) << c.file;
+    ASSERT_TRUE(c.write(path(c.file))) << c.file;
     Reset_Store();
     Add_Waypoint(QStringLiteral("BEFORE"), 1, 1);
     Add_Track(2, 1);

@@ -9,9 +9,31 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
+#include <vector>
+
+// One row of a reader's table of element cases: a document's body and what reading it leaves.
+struct ElementCase {
+  const char* what;
+  const char* body;
+  std::function<void()> check;
+};
 
 class FormatTest : public TextFileTest {
  protected:
+  // Each case's body read into an empty store (read says whether the whole body was read),
+  // then its checks; the store holds together and nothing was shown.
+  void Expect_Element_Cases(const std::vector<ElementCase>& cases, const std::function<bool(const QByteArray&)>& read) {
+    for (const ElementCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      Reset_Store();
+      EXPECT_TRUE(read(QByteArray(c.body)));
+      c.check();
+      EXPECT_STORE_OK();
+      const QStringList shown = messages();
+      EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+    }
+  }
   // A waypoint, a track of three points and a route of three.
   static void oneOfEach() {
     Add_Waypoint(QStringLiteral("W1"), -23.5, -46.625);

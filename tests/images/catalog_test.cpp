@@ -2,31 +2,21 @@
 
 #include "fixture.h"
 
-#include <QBuffer>
 #include <QDialog>
 #include <functional>
 
 #include "core/image_values.h"
 #include "files/native_format.h"
 #include "images/catalog.h"
+#include "tests/files/png_bytes.h"
 
 namespace {
-
-QByteArray png(int w, int h, QRgb colour) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(colour);
-  QByteArray bytes;
-  QBuffer b(&bytes);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "png");
-  return bytes;
-}
 
 NativeImage image(const char* name, float west, float north, QRgb colour) {
   NativeImage im;
   im.extra = name;
   im.west = west, im.north = north, im.width = 1, im.height = 1;
-  im.bytes = png(20, 20, colour);
+  im.bytes = pngBytes(colour, 20);
   im.byteCount = std::int32_t(im.bytes.size());
   return im;
 }
@@ -73,7 +63,7 @@ TEST_F(Catalog, BuiltFromNativeFilesSavedAndLoadedEqual) {
   QFile f(CatalogFilePath[3]);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   f.seek(CatalogImageOffset[3]);
-  EXPECT_EQ(f.read(CatalogImageLength[3]), png(20, 20, qRgb(0, 0, 255)));
+  EXPECT_EQ(f.read(CatalogImageLength[3]), pngBytes(qRgb(0, 0, 255), 20));
   EXPECT_EQ(ImageCount, 0);  // nothing of the data loaded
 
   const std::vector<Entry> built = entries();

@@ -63,9 +63,8 @@ TEST_F(Geocoded, DegreePicturesLieAtTheirExtent) {
     ASSERT_TRUE(picture(200, 100).save(path(c.picture), c.format));
     write(path(c.world), "0.01\n0\n0\n-0.01\n10.005\n19.995\n");
     answerImport(-1, QString());
-    CurrentFileName = path(c.opened);
     const int before = ImageCount;
-    ASSERT_TRUE(Open_Geocoded_Image(CurrentFileName)) << c.picture << messages().join("|").toStdString();
+    ASSERT_TRUE(Open_Geocoded_Image(path(c.opened))) << c.picture << messages().join("|").toStdString();
     ASSERT_EQ(ImageCount, before + 1);
     const size_t k = size_t(ImageCount);
     EXPECT_NEAR(ImageWest[k], 10, 1e-5);

@@ -297,8 +297,7 @@ TEST_F(Window, TheFileNamedAtTheStartIsDrawnOnceAtTheSizeTheWindowGets) {
   ScopedDialogs scripted(dialogs);
   RenderDoc::Add_Track({{0.2, 0.2}, {0.6, 0.8}, {0.3, 0.9}}, 1, Rgb(255, 0, 0), "Road");
   const QString path = QDir(home_.path()).filePath("start.qlr");
-  CurrentFileName = path;
-  ASSERT_TRUE(Write_Native_File(CurrentFileName));
+  ASSERT_TRUE(Write_Native_File(path));
   WaypointCount = PointCount = TrackCount = 0;
   Reset_Data_Arrays();
   DataModified = 0;

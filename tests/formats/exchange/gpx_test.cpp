@@ -326,12 +326,7 @@ TEST_F(GpxTest, OwnFileReadsBackThroughTheDispatcher) {
 }
 
 TEST_F(GpxTest, ElementCases) {
-  struct Case {
-    const char* what;
-    const char* body;
-    std::function<void()> check;
-  };
-  const Case cases[] = {
+  Expect_Element_Cases({
       {"wpt without children is kept", "<wpt lat='-23.5' lon='-46.25'/><wpt lat='1' lon='2'><name> A </name></wpt>",
        [] {
          ASSERT_EQ(WaypointCount, 2);
@@ -409,16 +404,11 @@ TEST_F(GpxTest, ElementCases) {
          EXPECT_EQ(WaypointCount, 0);
          EXPECT_EQ(TrackCount, 0);
        }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Reset_Store();
+  }, [this](const QByteArray& body) {
     bool ok = false;
-    read(c.body, false, &ok);
-    EXPECT_TRUE(ok);
-    c.check();
-    EXPECT_TRUE(messages().isEmpty());
-  }
+    read(body, false, &ok);
+    return ok;
+  });
 }
 
 TEST_F(GpxTest, MaskPointsInMemoryAndManyRoutes) {

@@ -23,12 +23,7 @@ class KmlReadTest : public FormatTest {
 };
 
 TEST_F(KmlReadTest, ElementCases) {
-  struct Case {
-    const char* what;
-    const char* body;
-    std::function<void()> check;
-  };
-  const Case cases[] = {
+  Expect_Element_Cases({
       {"lon,lat point", "<Placemark><Point><coordinates>-46.5,-23.25</coordinates></Point></Placemark>",
        [] {
          ASSERT_EQ(WaypointCount, 1);
@@ -97,14 +92,7 @@ TEST_F(KmlReadTest, ElementCases) {
       {"overlay hrefs: only a plain name beside the file", "<GroundOverlay><Icon><href>../x.png</href></Icon></GroundOverlay>"
                                                           "<GroundOverlay><Icon><href>http://host/x.png</href></Icon></GroundOverlay>",
        [] { EXPECT_EQ(ImageCount, 0); }},
-  };
-  for (const Case& c : cases) {
-    Reset_Store();
-    EXPECT_TRUE(read(c.body)) << c.what;
-    SCOPED_TRACE(c.what);
-    c.check();
-    EXPECT_STORE_OK();
-  }
+  }, [this](const QByteArray& body) { return read(body); });
 }
 
 TEST_F(KmlReadTest, OverlaysComeBackAsImagesWithTheirBoxShiftedBack) {

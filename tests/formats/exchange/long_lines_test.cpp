@@ -98,37 +98,37 @@ TEST_F(LongLineTest, RefusedAsDamagedWithoutHoldingTheLine) {
   struct Case {
     const char* file;
     QByteArray head, lineStart, tail;
-    std::function<bool(std::int32_t&)> read;
+    std::function<bool(const QString&, std::int32_t&)> read;
   };
   const QByteArray oziWptHead = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n";
   const QByteArray oziWpt = "1,WPT1,-23.5,-46.6,,0,1,3,0,65535,comment,0,0,0,-777,6,0,17\r\n";
   const std::vector<Case> cases = {
       {"long.wpt", oziWptHead + oziWpt, "2,LONG,-23.6,-46.7,,0,1,3,0,65535,", oziWpt,
-       [](std::int32_t& last) { return Sniff_WPT_RTE_File(CurrentFileName, last); }},
+       [](const QString& f, std::int32_t& last) { return Sniff_WPT_RTE_File(f, last); }},
       {"long.plt",
        "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
        "0,2,255,Walk,1,0,0,255\r\n3\r\n-23.5,-46.6,1,100,,,\r\n-23.51,-46.61,0,100,,,\r\n",
-       "-23.52,-46.62,0,100,", "-23.53,-46.63,0,100,,,\r\n", [](std::int32_t& last) { return Read_OziExplorer_File(CurrentFileName, last, false); }},
+       "-23.52,-46.62,0,100,", "-23.53,-46.63,0,100,,,\r\n", [](const QString& f, std::int32_t& last) { return Read_OziExplorer_File(f, last, false); }},
       {"long.rte",
        "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\nR,0,Trip,,255\r\n"
        "W,0,1,1,A,-23.5,-46.6,,1,1,4,0,13158342,,2,0\r\n",
        "W,0,2,2,B,-23.6,-46.7,,1,1,4,0,13158342,", "W,0,3,3,C,-23.7,-46.8,,1,1,4,0,13158342,,2,0\r\n",
-       [](std::int32_t& last) { return Sniff_WPT_RTE_File(CurrentFileName, last); }},
+       [](const QString& f, std::int32_t& last) { return Sniff_WPT_RTE_File(f, last); }},
       {"long.upt", "$PMGNWPL,2330.000,S,04637.500,W,0000010,M,A,first,a*00\r\n", "$PMGNWPL,2331.000,S,04638.500,W,0000010,M,B,",
-       "$PMGNWPL,2332.000,S,04639.500,W,0000010,M,C,third,a*00\r\n", [](std::int32_t& last) { return Read_Magellan_File(CurrentFileName, last, false); }},
+       "$PMGNWPL,2332.000,S,04639.500,W,0000010,M,C,third,a*00\r\n", [](const QString& f, std::int32_t& last) { return Read_Magellan_File(f, last, false); }},
       {"long.txt", "Version,212\r\nWGS 84,217,6378137,298.257223563,0,0,0\r\nUser Grid,0\r\nw,d,A,-23.5,-46.6,c,00/00/00,00:00:00,0,0,48,0,1\r\n",
        "w,d,B,-23.6,-46.7,", "w,d,C,-23.7,-46.8,c,00/00/00,00:00:00,0,0,48,0,1\r\n",
-       [](std::int32_t& last) { return Read_Text_File(CurrentFileName, last); }},
+       [](const QString& f, std::int32_t& last) { return Read_Text_File(f, last); }},
   };
   Add_Waypoint(QStringLiteral("Kept"), -20, -40);
   Add_Track(3, -21);
   for (const Case& c : cases) {
-    CurrentFileName = makeFile(QString::fromLatin1(c.file), c.head, c.lineStart, kLine, c.tail);
-    const Outcome o = inChild([&c] {
+    const QString file = makeFile(QString::fromLatin1(c.file), c.head, c.lineStart, kLine, c.tail);
+    const Outcome o = inChild([&c, &file] {
       std::int32_t last = TrackCount;
-      return c.read(last);
+      return c.read(file, last);
     });
-    QFile::remove(CurrentFileName);
+    QFile::remove(file);
     ASSERT_TRUE(o.childRan) << c.file;
     EXPECT_FALSE(o.result) << c.file;
     EXPECT_EQ(o.waypoints, 1) << c.file;

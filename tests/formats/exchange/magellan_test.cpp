@@ -117,11 +117,11 @@ TEST_F(MagellanTest, ReadsTracksSplitsAfterFiveHoursAndDropsLonePoints) {
 
 TEST_F(MagellanTest, FixtureRoutesAndGpsbabelFilesReadBack) {
   SKIP_WITHOUT_FIXTURE("magellan.rte");
-  CurrentFileName = fixture("magellan.rte");
+  const QString file = fixture("magellan.rte");
   std::int32_t last = 0;
-  ASSERT_TRUE(Read_Magellan_File(CurrentFileName, last, true));
+  ASSERT_TRUE(Read_Magellan_File(file, last, true));
   if (babelHas("magellan")) {
-    const auto r = babel("-r", "magellan", CurrentFileName);
+    const auto r = babel("-r", "magellan", file);
     // Every route point of the listing, in order, at its waypoint's position.
     QStringList ours, theirs;
     for (std::int32_t i = 1; i <= PointCount; ++i)

@@ -31,9 +31,9 @@ class OverflowTest : public FormatTest {
   }
 };
 
-bool gpx(std::int32_t& last) {
+bool gpx(const QString& file, std::int32_t&) {
   bool ok = false;
-  Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
+  Read_GPX_File(file, gpx::AllKinds, &ok);
   return ok;
 }
 
@@ -41,7 +41,7 @@ TEST_F(OverflowTest, NoReaderStoresAnInfiniteOrNaNValue) {
   struct Case {
     const char* file;
     QByteArray bytes;
-    std::function<bool(std::int32_t&)> read;
+    std::function<bool(const QString&, std::int32_t&)> read;
     std::int32_t waypoints, points;  // what the file adds
     const char* message;              // a text of the message, or nullptr for none
   };
@@ -59,8 +59,8 @@ TEST_F(OverflowTest, NoReaderStoresAnInfiniteOrNaNValue) {
        "$PMGNWPL,2330.000,S,04637.500,W,0000010,M,A,first,a*00\r\n"
        "$PMGNWPL,2331.000,S,04638.500,W,1e39,M,B,second,a*00\r\n"
        "$PMGNWPL,2332.000,S,04639.500,W,0000010,M,C,third,a*00\r\n",
-       [](std::int32_t& l) { return Read_Magellan_File(CurrentFileName, l, false); }, 1, 0, "Invalid File!"},
-      {"feet.upt", "$PMGNWPL,2330.000,S,04637.500,W,-4e38,F,A,first,a*00\r\n", [](std::int32_t& l) { return Read_Magellan_File(CurrentFileName, l, false); },
+       [](const QString& f, std::int32_t& l) { return Read_Magellan_File(f, l, false); }, 1, 0, "Invalid File!"},
+      {"feet.upt", "$PMGNWPL,2330.000,S,04637.500,W,-4e38,F,A,first,a*00\r\n", [](const QString& f, std::int32_t& l) { return Read_Magellan_File(f, l, false); },
        1, 0, nullptr},  // -4e38 feet is a metre value a single holds
       {"trk.log",
        "$PMGNTRK,2330.000,S,04637.500,W,00010,M,120000.00,A,,010105*00\r\n"
@@ -68,25 +68,25 @@ TEST_F(OverflowTest, NoReaderStoresAnInfiniteOrNaNValue) {
        "$PMGNTRK,2330.200,S,04637.700,W,00010,M,120002.00,A,,010105*00\r\n"
        "$PMGNTRK,2330.300,S,04637.800,W,-1e39,M,120003.00,A,,010105*00\r\n"
        "$PMGNTRK,2330.400,S,04637.900,W,00010,M,120004.00,A,,010105*00\r\n",
-       [](std::int32_t& l) { return Read_Magellan_File(CurrentFileName, l, false); }, 0, 3, "Invalid File!"},
+       [](const QString& f, std::int32_t& l) { return Read_Magellan_File(f, l, false); }, 0, 3, "Invalid File!"},
       {"alt.wpt",
        oziWpt + "1,A,-23.5,-46.6,,0,1,3,0,65535,first,0,0,0,100,6,0,17\r\n2,B,-23.6,-46.7,,0,1,3,0,65535,second,0,0,0,2e39,6,0,17\r\n",
-       [](std::int32_t& l) { return Sniff_WPT_RTE_File(CurrentFileName, l); }, 1, 0, "The file is damaged and was read only in part."},
+       [](const QString& f, std::int32_t& l) { return Sniff_WPT_RTE_File(f, l); }, 1, 0, "The file is damaged and was read only in part."},
       {"alt.plt", oziPlt + "-23.5,-46.6,1,100,,,\r\n-23.51,-46.61,0,100,,,\r\n-23.52,-46.62,0,100,,,\r\n-23.53,-46.63,0,2e39,,,\r\n",
-       [](std::int32_t& l) { return Read_OziExplorer_File(CurrentFileName, l, false); }, 0, 3, "The file is damaged and was read only in part."},
+       [](const QString& f, std::int32_t& l) { return Read_OziExplorer_File(f, l, false); }, 0, 3, "The file is damaged and was read only in part."},
       {"wpt.txt", text + "w,d,A,-23.5,-46.6,c,00/00/00,00:00:00,0,0,48,0,1\r\nw,d,B,-23.6,-46.7,c,00/00/00,00:00:00,1e39,0,48,0,1\r\n",
-       [](std::int32_t& l) { return Read_Text_File(CurrentFileName, l); }, 0, 0, "altitude is out of range"},
+       [](const QString& f, std::int32_t& l) { return Read_Text_File(f, l); }, 0, 0, "altitude is out of range"},
       {"trk.txt", text + "t,d,-23.5,-46.6,00/00/00,00:00:00,0,1\r\nt,d,-23.6,-46.7,00/00/00,00:00:00,-1e39,0\r\n",
-       [](std::int32_t& l) { return Read_Text_File(CurrentFileName, l); }, 0, 0, "altitude is out of range"},
+       [](const QString& f, std::int32_t& l) { return Read_Text_File(f, l); }, 0, 0, "altitude is out of range"},
       {"point.kml", kmlHead + kmlPoint("A", "-46.6,-23.5,10") + kmlPoint("B", "-46.7,-23.6,1e39") + "</Document></kml>",
-       [](std::int32_t& l) { return Read_KML_File(CurrentFileName); }, 1, 0, "The file is damaged and was read only in part."},
+       [](const QString& f, std::int32_t&) { return Read_KML_File(f); }, 1, 0, "The file is damaged and was read only in part."},
       {"line.kml",
        kmlHead + "<Placemark><LineString><coordinates>-46.6,-23.5,10 -46.7,-23.6,20 -46.8,-23.7,1e39 -46.9,-23.8,5</coordinates>"
                  "</LineString></Placemark></Document></kml>",
-       [](std::int32_t& l) { return Read_KML_File(CurrentFileName); }, 0, 2, "The file is damaged and was read only in part."},
+       [](const QString& f, std::int32_t&) { return Read_KML_File(f); }, 0, 2, "The file is damaged and was read only in part."},
       {"nan.kml", kmlHead + kmlPoint("A", "-46.6,-23.5,10") + "<Placemark><LineString><coordinates>nan,inf,0 -46.7,-23.6,inf "
                                                               "-46.8,-23.7,20 -46.9,-23.8,5</coordinates></LineString></Placemark></Document></kml>",
-       [](std::int32_t& l) { return Read_KML_File(CurrentFileName); }, 1, 2, nullptr},
+       [](const QString& f, std::int32_t&) { return Read_KML_File(f); }, 1, 2, nullptr},
       {"ele.gpx",
        gpxHead + "<wpt lat=\"-23.5\" lon=\"-46.6\"><ele>1e39</ele><name>A</name></wpt><wpt lat=\"nan\" lon=\"inf\"><ele>nan</ele>"
                  "<name>B</name></wpt><trk><trkseg><trkpt lat=\"-23.5\" lon=\"-46.6\"><ele>-1e39</ele></trkpt>"
@@ -97,16 +97,16 @@ TEST_F(OverflowTest, NoReaderStoresAnInfiniteOrNaNValue) {
        "M  G WGS 84               121 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00\r\n\r\n"
        "H  COORDINATE SYSTEM\r\nU  LAT LON DEG\r\n\r\nH  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT   DESCRIPTION\r\n"
        "W  A      S23.5000000 W046.6000000 31-DEC-89 00:00:00 1e39  first\r\n",
-       [](std::int32_t& l) { return Read_PCX5_File(CurrentFileName, l); }, 1, 0, nullptr},
+       [](const QString& f, std::int32_t& l) { return Read_PCX5_File(f, l); }, 1, 0, nullptr},
   };
   for (const Case& c : cases) {
     Reset_Store();
     Add_Waypoint(QStringLiteral("Kept"), -20, -40);
     Add_Track(2, -21);
-    CurrentFileName = path(QString::fromLatin1(c.file));
-    writeFile(CurrentFileName, c.bytes);
+    const QString file = path(QString::fromLatin1(c.file));
+    writeFile(file, c.bytes);
     std::int32_t last = TrackCount;
-    c.read(last);
+    c.read(file, last);
     EXPECT_TRUE(allFinite()) << c.file;
     EXPECT_EQ(WaypointCount, 1 + c.waypoints) << c.file;
     EXPECT_EQ(PointCount, 2 + c.points) << c.file;

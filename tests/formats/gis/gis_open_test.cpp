@@ -26,6 +26,7 @@ TEST_F(GisOpenTest, MergedFilesKeepTheRoutesLast) {
     Reset_Store();
     Add_Track(3, 5);
     Add_Route(2, QStringLiteral("Home"));
+    CurrentFileName = path("document.qlr");  // merged into a named document, which keeps its data
     const QString file = path(QString::fromLatin1(c.name));
     writeFile(file, QByteArray(c.bytes));
     dialogs_.Answer_File([&] {

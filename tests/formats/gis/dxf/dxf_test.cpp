@@ -150,7 +150,6 @@ TEST_F(Dxf, CancelWritesNothingAndKeepsTheGrid) {
 
 TEST_F(Dxf, OffersGridsThatHoldTheData) {
   smallDocument();
-  CurrentFileName = path("none.dxf");
   dialogs_.Drive_Windows_Of<savedxf>([](savedxf& w) {
     EXPECT_TRUE(w.Option1[1]->isEnabled()) << "UTM holds the data";
     EXPECT_EQ(w.Combo2->itemText(0), GridNames[3]);
