@@ -665,8 +665,8 @@ void BM_Window(benchmark::State& state) {
   std::printf("both timed by screenshots (xwd of the whole screen every %d ms) until the screen and the process are\n"
               "still for %d ms; ms from the launch or gesture to the last change, min / median\n",
               kPollMs, kQuietMs);
-  std::printf("%-11s %15s %15s %7s %11s %11s %14s\n", "step", "qlr", "Viking", "ratio", "qlr m/px", "Viking m/px",
-              "qlr points");
+  std::printf("%-11s %15s %15s %7s %11s %11s %17s\n", "step", "qlr", "Viking", "ratio", "qlr m/px", "Viking m/px",
+              "qlr in view/drawn");
   for (int i = 0; i < 3; ++i) {
     const Row& r = rows[i];
     QString peer = haveViking ? QStringLiteral("-") : QStringLiteral("absent"), ratio = QStringLiteral("-"),
@@ -676,9 +676,14 @@ void BM_Window(benchmark::State& state) {
       ratio = QString::number(minOf(r.ours) / minOf(r.peer), 'f', 2) + QLatin1Char('x');
       peerScale = QString::number(metresPerPixel(vikingScale[i]), 'f', 1);
     }
-    std::printf("%-11s %15s %15s %7s %11.1f %11s %7d of %d\n", r.name, qPrintable(stats(r.ours).join(" / ")),
-                qPrintable(peer), qPrintable(ratio), metresPerPixel(r.view.degPerPixel()), qPrintable(peerScale),
-                r.view.visible, int(kPoints));
+    std::int32_t inView = 0;
+    for (std::int32_t p = 1; p <= PointCount; ++p)
+      if (PointLon[size_t(p)] >= r.view.lonMin && PointLon[size_t(p)] <= r.view.lonMax && PointLat[size_t(p)] >= r.view.latMin &&
+          PointLat[size_t(p)] <= r.view.latMax)
+        ++inView;
+    std::printf("%-11s %15s %15s %7s %11.1f %11s %8d/%d\n", r.name, qPrintable(stats(r.ours).join(" / ")),
+                qPrintable(peer), qPrintable(ratio), metresPerPixel(r.view.degPerPixel()), qPrintable(peerScale), int(inView),
+                r.view.visible);
     const std::string key = QString::fromLatin1(r.name).section(' ', 0, 0).toStdString();
     state.counters[key + "_ms"] = minOf(r.ours);
     if (!r.peer.empty()) state.counters[key + "_viking_ms"] = minOf(r.peer);
@@ -688,7 +693,8 @@ void BM_Window(benchmark::State& state) {
     std::printf("%s qlr %d, Viking %d; ", r.name, r.ourShot.trackWidth(), r.peerShot.trackWidth());
   std::printf("\ngestures on both: a wheel notch away at (800, 500), then Right. qlr's wheel makes the span 2/3 and\n"
               "Right moves the view by 1/14 of its width; Viking's wheel halves its metres per pixel and Right\n"
-              "moves it by half its width. qlr points: the points its redraw listed in that view.\n");
+              "moves it by half its width. qlr in view/drawn: the track points inside its view, and those its\n"
+              "redraw listed (it thins points that fall on the same pixel).\n");
   // Ours by its own word, apart: not the same measure as the table above.
   std::printf("\nqlr alone, apart: its own \"painted\" line (read between screenshots) and the drawing core\n"
               "redrawing the same view in this process, ms min / median\n");
