@@ -1,20 +1,21 @@
-// The program in a real window, as a user feels it: on a private Xvfb screen of 1600 x 1000,
-// bin/qlr opens a GPX file of 1,000,000 track points in 100 tracks named on its command line,
-// maximised; then xdotool presses F2 (one zoom step in), turns the wheel a notch away over the
-// map (another zoom step in, about the mouse) and presses the right arrow key (one pan step
-// east). Two files: straight tracks, which the redraw thins to a few points, so that what the
-// window adds to the drawing stands out, and random walks over the whole view, which it draws
-// nearly whole. Each figure runs from the launch or the gesture to the last paint that shows a
-// finished full redraw (the program says so on its standard output with QLR_PRINT_WHEN_DRAWN
-// set: "drawn" once the file is on the screen, "painted" with the view after each redraw).
-// Beside each stands the drawing core alone for the same view, data and map size, drawn in
-// this process, and the ratio; and, when Viking is installed, the same gesture in Viking
-// (its last screen change, as seen in screenshots). Three launches; min and median.
-// Run by hand: build with -DQLR_BENCH=ON, then bin/bench_window (needs Xvfb and xdotool).
+// The program in a real window against Viking, as a user sees either: on a private Xvfb screen
+// of 1600 x 1000 with openbox, each program opens the same GPX file of 1,000,000 track points
+// (100 winding rows that fill a rectangle, so that every view below still holds most of them)
+// maximised; then xdotool turns the wheel a notch away over the map (one zoom step in, about
+// the mouse) and presses the right arrow key (one pan step east). Both sides are timed the same
+// way from outside: screenshots of the whole screen (xwd), one every kPollMs, until neither the
+// screen nor the program's processor time has changed for kQuietMs; a figure runs from the
+// launch or the gesture to the last screenshot that differed, and the picture then must show
+// the track. The wheel steps differ (ours makes the span 2/3, Viking's halves it), so the
+// rectangle is sized so that both reach the same scale after the wheel: Viking fits it at 128
+// of its metres per pixel, ours fits it at 3/4 of that. Beside ours stand its own "painted"
+// line (QLR_PRINT_WHEN_DRAWN) and the drawing core alone for the same view, apart. Three
+// launches each; min and median. Run by hand: build with -DQLR_BENCH=ON, then bin/bench_window
+// (needs Xvfb, xdotool and xwd; Viking is skipped when it is not installed).
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,14 +50,52 @@ namespace {
 const std::int32_t kPoints = Sized(1'000'000, 20'000), kTracks = 100;
 const int kRuns = Sized(3, 1);
 constexpr int kWaitMs = 10 * 60 * 1000;
-// A gesture's last paint is the one after which the program stays quiet this long.
-constexpr int kQuietMs = 1500;
+// A step ends with the last change of the screen after which it and the program stay still
+// this long; the screen is looked at once every kPollMs (or as fast as xwd allows).
+constexpr int kQuietMs = 2500, kPollMs = 25;
+// Viking's metres per pixel, its own unit: a degree of longitude is 2^24 / 180 pixels at 1.
+constexpr double kVikingUnit = 180.0 / 16777216.0;
+// Viking fits a file to the power of two that shows it all, here 128 (the rectangle takes about
+// 740 of its 1278 map pixels); ours fits it with its margins into its 1561 map pixels, a view
+// 1.583 times the rectangle wide. The rectangle's width makes ours 3/4 of Viking's scale, so
+// that one wheel step each (2/3 and 1/2) reaches the same scale.
+constexpr double kVikingFitMpp = 128;
+constexpr double kLonSpan = 0.75 * kVikingFitMpp * kVikingUnit * 1561 / 1.5827, kLatSpan = 0.5625 * kLonSpan;
+constexpr double kLonWest = 0.02, kLatSouth = 0.02;
+
+// `tracks` rows of equal length across the rectangle, each winding north and south within its
+// band: points fill the rectangle evenly, whatever part of it a view shows.
+QString Write_Winding_Tracks_GPX(std::int32_t points, std::int32_t tracks) {
+  emptyStore();
+  PointCount = points;
+  PointGrowBound = points - 1;
+  Grow_Data_Arrays();
+  const std::int32_t perTrack = points / tracks;
+  const double band = kLatSpan / tracks;
+  for (std::int32_t t = 1; t <= tracks; ++t) {
+    std::int32_t pos = 0;
+    Add_Track_Header(pos);
+    TrackName[size_t(t)] = QStringLiteral("Row %1").arg(t);
+  }
+  for (std::int32_t i = 1; i <= points; ++i) {
+    const std::int32_t row = (i - 1) / perTrack, k = (i - 1) % perTrack;
+    PointLon[size_t(i)] = kLonWest + kLonSpan * k / (perTrack - 1);
+    PointLat[size_t(i)] = kLatSouth + band * (row + 0.5) + 0.45 * band * std::sin(2 * M_PI * k / 20);
+    PointAltitude[size_t(i)] = float(i % 1000) + 0.5f;
+    PointTime[size_t(i)] = 500000000 + i;
+    PointOwner[size_t(i)] = 1 + row;
+  }
+  PointOwner[size_t(points) + 1] = 0;
+  const QString file = folder().filePath("rows.gpx");
+  return Write_GPX_File(file, gpx::AllKinds, false) ? file : QString();
+}
 
 // One "painted" line: when it came, and the map's size and view it reports.
 struct Paint {
   double ms = 0;
   int visible = 0, width = 0, height = 0;
   double lonMin = 0, latMin = 0, lonMax = 0, latMax = 0;
+  double degPerPixel() const { return width > 0 ? (lonMax - lonMin) / width : 0; }
 };
 
 std::optional<Paint> parsePaint(const QByteArray& line, double ms) {
@@ -72,8 +113,15 @@ std::optional<Paint> parsePaint(const QByteArray& line, double ms) {
 }
 
 QStringList stats(std::vector<double> v) {
+  if (v.empty()) return {QStringLiteral("-"), QStringLiteral("-")};
   std::sort(v.begin(), v.end());
-  return {QString::number(v.front(), 'f', 1), QString::number(v[v.size() / 2], 'f', 1)};
+  return {QString::number(v.front(), 'f', 0), QString::number(v[v.size() / 2], 'f', 0)};
+}
+double minOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+// Ground metres per pixel across the middle of the rectangle for a scale in degrees per pixel.
+double metresPerPixel(double degPerPixel) {
+  return degPerPixel * 111319.49 * std::cos((kLatSouth + kLatSpan / 2) * M_PI / 180);
 }
 
 // Runs xdotool on the display to its end; its standard output, or nothing with why set.
@@ -134,10 +182,168 @@ bool pressDone(QProcess& press, const QString& gesture, QString& why) {
   return false;
 }
 
-// One launch of bin/qlr on the display, read line by line with the time each line came.
-class Program {
+// What a screenshot shows: its pixels' hash, and the columns where the track is drawn: the
+// widest run of columns of the screen's middle band whose pixels are at least 4 % coloured
+// (track lines are, window decorations and text mostly are not).
+struct Shot {
+  QByteArray hash;
+  int left = -1, right = -1;  // the track's first and last column; -1 when none
+  bool ok() const { return !hash.isEmpty(); }
+  int trackWidth() const { return left < 0 ? 0 : right - left + 1; }
+};
+
+// Takes one screenshot of the display; analysed: with the track's columns too.
+Shot screenshot(const QString& display, bool analysed) {
+  Shot shot;
+  QProcess xwd;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  xwd.setProcessEnvironment(env);
+  xwd.start(QStringLiteral("xwd"), {"-root", "-silent"});
+  if (!xwd.waitForFinished(60000) || xwd.exitCode() != 0) return shot;
+  const QByteArray dump = xwd.readAllStandardOutput();
+  if (dump.size() < 100) return shot;
+  auto field = [&dump](int i) {
+    const auto* b = reinterpret_cast<const unsigned char*>(dump.constData()) + 4 * i;
+    return qint64(b[0]) << 24 | qint64(b[1]) << 16 | qint64(b[2]) << 8 | qint64(b[3]);
+  };
+  // The pixels alone: the colour map of the header holds bytes that differ between shots.
+  const qint64 width = field(4), height = field(5), bitsPerPixel = field(11), perLine = field(12);
+  const bool lsbFirst = field(7) == 0;
+  const qint64 pixels = perLine * height;
+  if (pixels <= 0 || pixels > dump.size()) return shot;
+  const QByteArrayView image = QByteArrayView(dump).last(pixels);
+  shot.hash = QCryptographicHash::hash(image, QCryptographicHash::Md5);
+  if (!analysed || (bitsPerPixel != 24 && bitsPerPixel != 32)) return shot;
+  const qint64 stride = bitsPerPixel / 8;
+  const auto* p = reinterpret_cast<const unsigned char*>(image.data());
+  const qint64 top = height * 3 / 10, bottom = height * 7 / 10;
+  int runLeft = -1, runRight = -1;
+  for (qint64 x = 0; x < width; ++x) {
+    qint64 coloured = 0;
+    for (qint64 y = top; y < bottom; ++y) {
+      const unsigned char* px = p + y * perLine + stride * x;
+      // Least significant byte first: blue, green, red (and the unused byte); else the other way.
+      const unsigned char* rgb = lsbFirst ? px : px + stride - 3;
+      if (std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]}) > 80) ++coloured;
+    }
+    if (coloured * 25 >= bottom - top) {
+      // The longest run of such columns, gaps of a few allowed: icons make short ones.
+      if (runLeft < 0 || x - runRight > 4) runLeft = int(x);
+      runRight = int(x);
+      if (runRight - runLeft > shot.right - shot.left) shot.left = runLeft, shot.right = runRight;
+    }
+  }
+  return shot;
+}
+
+// A program under watch on the display: both sides are timed by the same observer.
+class Watched {
  public:
-  Program(const QString& display, const QString& file, int run) {
+  explicit Watched(const QString& display) : display_(display) {}
+  virtual ~Watched() = default;
+  double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
+  virtual bool running() const = 0;
+  virtual QString name() const = 0;
+  virtual QString errors() const = 0;
+  virtual qint64 pid() const = 0;
+  // Reads what the program said meanwhile; ours reads its lines here.
+  virtual void pump() {}
+
+  // Screenshots until the screen and the program have been still for kQuietMs: the time of the
+  // last change of the screen (negative when it never changed), with the last shot analysed.
+  double settle(Shot& last, QString& why) {
+    double changed = -1, quietSince = now();
+    qint64 ticks = cpuTicks();
+    while (true) {
+      const double at = now();
+      Shot shot = screenshot(display_, false);
+      if (!shot.ok()) {
+        why = QStringLiteral("xwd could not take a screenshot");
+        return -1;
+      }
+      if (shot.hash != hash_) {
+        hash_ = shot.hash;
+        changed = at;
+        quietSince = now();
+      }
+      const qint64 t = cpuTicks();
+      if (t - ticks > 5) {  // more than 50 ms of work since the last look: still busy
+        ticks = t;
+        quietSince = now();
+      }
+      if (!running()) {
+        why = name() + QStringLiteral(" ended: ") + errors();
+        return -1;
+      }
+      if (at > kWaitMs) {
+        why = name() + QStringLiteral(" did not settle within %1 s").arg(kWaitMs / 1000);
+        return -1;
+      }
+      while (now() - at < kPollMs) {
+        pump();
+        QThread::msleep(1);
+      }
+      pump();
+      if (now() - quietSince < kQuietMs) continue;
+      // Still: the picture it shows, looked at closely; a change meanwhile goes on watching.
+      const double lookedAt = now();
+      last = screenshot(display_, true);
+      if (last.hash == hash_) break;
+      if (!last.ok()) {
+        why = QStringLiteral("xwd could not take a screenshot");
+        return -1;
+      }
+      hash_ = last.hash;
+      changed = lookedAt;
+      quietSince = now();
+    }
+    return changed;
+  }
+
+  // Makes the gesture; the time from it to the last change it made on the screen, which must
+  // show the track.
+  double gesture(const QString& gesture, Shot& shown, QString& why) {
+    settle(shown, why);
+    if (!why.isEmpty()) return -1;
+    QProcess press;
+    if (!pressKey(press, display_, gesture, why)) return -1;
+    sent_ = now();
+    const double changed = settle(shown, why);
+    if (!pressDone(press, gesture, why)) return -1;
+    if (!why.isEmpty()) return -1;
+    if (changed < 0) {
+      why = name() + QStringLiteral(" showed no change after %1").arg(gesture);
+      return -1;
+    }
+    if (shown.trackWidth() < 50) {
+      why = name() + QStringLiteral(" showed no track after %1").arg(gesture);
+      return -1;
+    }
+    return changed - sent_;
+  }
+  // When the last gesture was made.
+  double lastSent() const { return sent_; }
+
+ protected:
+  qint64 cpuTicks() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    // After the command name in parentheses: state is field 3, utime and stime 14 and 15.
+    const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : 0;
+  }
+  QString display_;
+  QElapsedTimer clock_;
+  QByteArray hash_;
+  double sent_ = 0;
+};
+
+// One launch of bin/qlr on the display; its "painted" lines are read between screenshots.
+class Program : public Watched {
+ public:
+  Program(const QString& display, const QString& file, int run) : Watched(display) {
     QProcessEnvironment env = Program_Environment(run);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display);
@@ -145,81 +351,163 @@ class Program {
     // Into a file, so that a talkative program never waits on a full pipe.
     errors_ = folder().filePath(QStringLiteral("qlr%1.err").arg(run));
     qlr_.setStandardErrorFile(errors_);
+    hash_ = screenshot(display, false).hash;
     clock_.start();
     qlr_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qlr"), {file});
     qlr_.waitForStarted(-1);
   }
-  ~Program() {
+  ~Program() override {
     qlr_.kill();
     qlr_.waitForFinished(-1);
   }
-  double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
-  // The next line within waitMs, stamped with the time it was read.
-  bool next(QByteArray& line, double& ms, int waitMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!qlr_.canReadLine()) {
-      if (qlr_.state() != QProcess::Running || t.elapsed() >= waitMs) return false;
-      qlr_.waitForReadyRead(std::max(1, int(std::min<qint64>(50, waitMs - t.elapsed()))));
-    }
-    ms = now();
-    line = qlr_.readLine().trimmed();
-    return true;
-  }
-  bool running() const { return qlr_.state() == QProcess::Running; }
-  QString errors() const {
+  bool running() const override { return qlr_.state() == QProcess::Running; }
+  QString name() const override { return QStringLiteral("qlr"); }
+  qint64 pid() const override { return qlr_.processId(); }
+  QString errors() const override {
     QFile f(errors_);
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed().right(400) : QString();
   }
-
-  // Reads until the program has been quiet for kQuietMs: the last paint seen, if any.
-  std::optional<Paint> settle(QString& why) {
-    std::optional<Paint> last;
-    QByteArray line;
-    double ms = 0;
-    const double start = now();
-    while (next(line, ms, kQuietMs)) {
-      if (auto p = parsePaint(line, ms)) last = p;
-      if (now() - start > kWaitMs) break;
+  void pump() override {
+    qlr_.waitForReadyRead(0);
+    while (qlr_.canReadLine()) {
+      const QByteArray line = qlr_.readLine().trimmed();
+      if (line.startsWith("drawn ")) drawn_ = line.mid(6).toInt();
+      if (auto p = parsePaint(line, now())) paints_.push_back(*p);
     }
-    if (!running()) why = QStringLiteral("qlr ended: ") + errors();
-    return last;
   }
+  // The "painted" lines read so far, taken.
+  std::vector<Paint> takePaints() {
+    pump();
+    return std::exchange(paints_, {});
+  }
+  int drawn() const { return drawn_; }
 
  private:
   QProcess qlr_;
-  QElapsedTimer clock_;
   QString errors_;
+  std::vector<Paint> paints_;
+  int drawn_ = -1;
 };
 
-// Presses key in the program's window; the milliseconds from the press until the last paint
-// that follows it, and that paint.
-double gesture(Program& qlr, const QString& display, const QString& key, Paint& shown, QString& why) {
-  qlr.settle(why);
-  if (!why.isEmpty()) return -1;
-  QProcess press;
-  if (!pressKey(press, display, key, why)) return -1;
-  const double sent = qlr.now();
-  // The first paint after the press, then any later one until the program is quiet.
-  std::optional<Paint> last;
-  QByteArray line;
-  double ms = 0;
-  while (!last && qlr.next(line, ms, kWaitMs))
-    if (auto p = parsePaint(line, ms)) last = p;
-  if (last)
-    if (auto later = qlr.settle(why)) last = later;
-  pressDone(press, key, why);
-  if (!last && why.isEmpty()) why = QStringLiteral("no redraw was painted after %1").arg(key);
-  if (!why.isEmpty()) return -1;
-  shown = *last;
-  return shown.ms - sent;
+// One launch of Viking on the display, with settings of its own: no first-run question, and
+// the window maximised at its start as ours is.
+class Viking : public Watched {
+ public:
+  Viking(const QString& display, const QString& file, int run) : Watched(display) {
+    const QString home = folder().filePath(QStringLiteral("viking%1").arg(run));
+    const QString config = home + QStringLiteral("/.config/viking");
+    QDir().mkpath(config);
+    auto write = [&config](const char* name, const char* text) {
+      QFile f(config + QLatin1Char('/') + QLatin1String(name));
+      return f.open(QIODevice::WriteOnly) && f.write(text) == qint64(qstrlen(text));
+    };
+    write("viking.prefs", "viking.startup.restore_window_state=true\n");
+    write("viking.ini", "[viking]\nwindow_maximized=true\nwindow_width=1600\nwindow_height=1000\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    viking_.setProcessEnvironment(env);
+    output_ = home + QStringLiteral("/output.txt");
+    viking_.setStandardOutputFile(output_, QIODevice::Append);
+    viking_.setStandardErrorFile(output_, QIODevice::Append);
+    hash_ = screenshot(display, false).hash;
+    clock_.start();
+    viking_.start(QStringLiteral("viking"), {file});
+    viking_.waitForStarted(-1);
+  }
+  ~Viking() override {
+    viking_.kill();
+    viking_.waitForFinished(-1);
+  }
+  bool running() const override { return viking_.state() == QProcess::Running; }
+  QString name() const override { return QStringLiteral("viking"); }
+  qint64 pid() const override { return viking_.processId(); }
+  QString errors() const override {
+    QFile f(output_);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed().right(400) : QString();
+  }
+
+ private:
+  QProcess viking_;
+  QString output_;
+};
+
+// The figures of one side over its launches: on the screen, and (ours) by its own line.
+struct Side_Runs {
+  std::vector<double> start, wheel, pan;          // screenshots
+  std::vector<double> ownStart, ownWheel, ownPan;  // ours: its last "painted" line
+  Shot startShot, wheelShot, panShot;
+  Paint startView, wheelView, panView;
+  QString size;  // the window's size
+};
+
+// The last paint among those, which must be there.
+bool lastPaint(Program& qlr, Paint& view, std::vector<double>* own, double from, QString& why, const char* step) {
+  const std::vector<Paint> paints = qlr.takePaints();
+  if (paints.empty()) {
+    why = QStringLiteral("qlr painted no full redraw for the %1").arg(QLatin1String(step));
+    return false;
+  }
+  view = paints.back();
+  if (own) own->push_back(view.ms - from);
+  return true;
 }
 
-// The views and figures of all launches.
-struct Window_Runs {
-  std::vector<double> first, start, zoom, wheel, pan;
-  Paint firstView, startView, zoomView, wheelView, panView;
-};
+// One launch of either side: start, wheel notch, pan step; ours also reads its own lines.
+bool launch(Watched& side, Program* qlr, const QString& display, bool managed, const QString& title, Side_Runs& runs,
+            QString& why) {
+  const QString id = findWindow(display, title, why);
+  if (id.isEmpty()) return false;
+  Shot shot;
+  double drawn = side.settle(shot, why);
+  if (!why.isEmpty()) return false;
+  if (!managed) {
+    // Without a window manager the window is given the whole screen; that redraw is not timed.
+    for (const QStringList& args : {QStringList{"windowmove", id, "0", "0"}, QStringList{"windowsize", id, "1600", "1000"}}) {
+      xdotool(display, args, why);
+      if (!why.isEmpty()) return false;
+    }
+    side.settle(shot, why);
+    if (!why.isEmpty()) return false;
+  }
+  if (drawn < 0 || shot.trackWidth() < 50) {
+    why = side.name() + QStringLiteral(" showed no track after its start");
+    return false;
+  }
+  runs.start.push_back(drawn);
+  runs.startShot = shot;
+  if (qlr) {
+    if (qlr->drawn() != kPoints) {
+      why = QStringLiteral("qlr drew %1 in place of %2 points").arg(qlr->drawn()).arg(kPoints);
+      return false;
+    }
+    if (!lastPaint(*qlr, runs.startView, &runs.ownStart, 0, why, "start")) return false;
+  }
+  runs.size = xdotool(display, {"getwindowgeometry", id}, why).section(QStringLiteral("Geometry: "), 1).trimmed();
+  for (const QStringList& args : {QStringList{"mousemove", "800", "500"}, QStringList{"windowfocus", "--sync", id}}) {
+    xdotool(display, args, why);
+    if (!why.isEmpty()) return false;
+  }
+  struct Step {
+    const char* name;
+    const char* gesture;
+    std::vector<double>& screen;
+    std::vector<double>& own;
+    Shot& shot;
+    Paint& view;
+  };
+  for (const Step& s : {Step{"wheel step", "button4", runs.wheel, runs.ownWheel, runs.wheelShot, runs.wheelView},
+                        Step{"pan step", "Right", runs.pan, runs.ownPan, runs.panShot, runs.panView}}) {
+    if (qlr) qlr->takePaints();
+    const double ms = side.gesture(QLatin1String(s.gesture), s.shot, why);
+    if (ms < 0) return false;
+    s.screen.push_back(ms);
+    if (qlr && !lastPaint(*qlr, s.view, &s.own, side.lastSent(), why, s.name))
+      return false;
+  }
+  return true;
+}
 
 // The map's own window manager (openbox), which maximises the window as the program asks; none
 // when openbox is not installed.
@@ -256,65 +544,6 @@ class Window_Manager {
   QProcess wm_;
   bool running_ = false;
 };
-
-bool launch(const QString& display, bool managed, const QString& file, int run, Window_Runs& runs, QString& why) {
-  Program qlr(display, file, run);
-  QByteArray line;
-  double ms = 0;
-  std::optional<Paint> first;
-  bool drawn = false;
-  while (!(drawn && first) && qlr.next(line, ms, kWaitMs)) {
-    if (line.startsWith("drawn ")) {
-      if (line != "drawn " + QByteArray::number(kPoints)) {
-        why = QStringLiteral("qlr drew %1 in place of %2 points").arg(QString::fromLatin1(line.mid(6))).arg(kPoints);
-        return false;
-      }
-      drawn = true;
-      runs.first.push_back(ms);
-    } else if (auto p = parsePaint(line, ms)) {
-      first = p;
-    }
-  }
-  if (!drawn || !first) {
-    why = qlr.running() ? QStringLiteral("qlr did not draw the file within %1 s").arg(kWaitMs / 1000)
-                        : QStringLiteral("qlr ended before drawing: ") + qlr.errors();
-    return false;
-  }
-  runs.firstView = *first;
-  // The window manager maximises the window: the start ends with the last paint after it.
-  std::optional<Paint> last = qlr.settle(why);
-  if (!why.isEmpty()) return false;
-  const QString id = findWindow(display, QStringLiteral("^GPS Quillorant"), why);
-  if (id.isEmpty()) return false;
-  if (!managed) {
-    // Without one the window is given the whole screen as a window manager would; that
-    // redraw is not timed.
-    for (const QStringList& args : {QStringList{"windowmove", id, "0", "0"}, QStringList{"windowsize", id, "1600", "1000"}}) {
-      xdotool(display, args, why);
-      if (!why.isEmpty()) return false;
-    }
-    last = qlr.settle(why);
-    if (!why.isEmpty()) return false;
-    if (last) last->ms = runs.first.back();
-  }
-  if (!last) last = first;
-  runs.start.push_back(last->ms);
-  runs.startView = *last;
-  for (const QStringList& args : {QStringList{"mousemove", "800", "500"}, QStringList{"windowfocus", "--sync", id}}) {
-    xdotool(display, args, why);
-    if (!why.isEmpty()) return false;
-  }
-  const double zoom = gesture(qlr, display, QStringLiteral("F2"), runs.zoomView, why);
-  if (zoom < 0) return false;
-  runs.zoom.push_back(zoom);
-  const double wheel = gesture(qlr, display, QStringLiteral("button4"), runs.wheelView, why);
-  if (wheel < 0) return false;
-  runs.wheel.push_back(wheel);
-  const double pan = gesture(qlr, display, QStringLiteral("Right"), runs.panView, why);
-  if (pan < 0) return false;
-  runs.pan.push_back(pan);
-  return true;
-}
 
 // The drawing core's full redraw of view on a map of its size, on the file's data read
 // here: min and median of three, and the points it listed.
@@ -353,159 +582,20 @@ void Prepare_Core_Drawing() {
   SymbolSize = 16;
 }
 
-// Viking on the same file and the same kind of gestures, timed to its last change on the
-// screen: screenshots of the display (xwd) taken one after another, until neither the screen
-// nor Viking's processor time has changed for kQuietMs.
-struct Viking_Runs {
-  std::vector<double> start, zoom, wheel, pan;
-};
-
-class Viking {
- public:
-  Viking(const QString& display, const QString& file, int run) : display_(display) {
-    // A settings file of its own, so that the first-run question is not asked.
-    const QString home = folder().filePath(QStringLiteral("viking%1").arg(run));
-    QDir().mkpath(home + QStringLiteral("/.config/viking"));
-    QFile ini(home + QStringLiteral("/.config/viking/viking.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("DISPLAY"), display);
-    viking_.setProcessEnvironment(env);
-    output_ = home + QStringLiteral("/output.txt");
-    viking_.setStandardOutputFile(output_, QIODevice::Append);
-    viking_.setStandardErrorFile(output_, QIODevice::Append);
-    clock_.start();
-    viking_.start(QStringLiteral("viking"), {file});
-    viking_.waitForStarted(-1);
-    shot_ = screenshot();
-  }
-  ~Viking() {
-    viking_.kill();
-    viking_.waitForFinished(-1);
-  }
-  double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
-  bool running() const { return viking_.state() == QProcess::Running; }
-
-  // Waits for the screen and Viking to be still: the time of the last change of the screen,
-  // or a negative number when nothing changed.
-  double settle(QString& why) {
-    double changed = -1, quietSince = now();
-    qint64 ticks = cpuTicks();
-    while (now() - quietSince < kQuietMs) {
-      const double at = now();
-      const QByteArray shot = screenshot();
-      if (shot.isEmpty()) {
-        why = QStringLiteral("xwd could not take a screenshot");
-        return -1;
-      }
-      if (shot != shot_) {
-        shot_ = shot;
-        changed = at;
-        quietSince = now();
-      }
-      const qint64 t = cpuTicks();
-      if (t - ticks > 5) {  // more than 50 ms of work since the last look: still busy
-        ticks = t;
-        quietSince = now();
-      }
-      if (!running()) {
-        QFile f(output_);
-        why = QStringLiteral("viking ended: ") + (f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).right(400) : QString());
-        return -1;
-      }
-      if (at > kWaitMs) {
-        why = QStringLiteral("viking did not settle within %1 s").arg(kWaitMs / 1000);
-        return -1;
-      }
-    }
-    return changed;
-  }
-  // Presses key; the time from the press until the last change it made on the screen.
-  double gesture(const QString& key, QString& why) {
-    settle(why);
-    if (!why.isEmpty()) return -1;
-    QProcess press;
-    if (!pressKey(press, display_, key, why)) return -1;
-    const double sent = now();
-    const double changed = settle(why);
-    if (!pressDone(press, key, why)) return -1;
-    if (why.isEmpty() && changed < 0) why = QStringLiteral("viking showed no change after %1").arg(key);
-    return why.isEmpty() ? changed - sent : -1;
-  }
-
- private:
-  QByteArray screenshot() {
-    QProcess xwd;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    xwd.setProcessEnvironment(env);
-    xwd.start(QStringLiteral("xwd"), {"-root", "-silent"});
-    if (!xwd.waitForFinished(60000) || xwd.exitCode() != 0) return QByteArray();
-    // The pixels alone: the colour map of the header holds bytes that differ between shots.
-    const QByteArray dump = xwd.readAllStandardOutput();
-    if (dump.size() < 100) return QByteArray();
-    auto field = [&dump](int i) {
-      const auto* b = reinterpret_cast<const unsigned char*>(dump.constData()) + 4 * i;
-      return qint64(b[0]) << 24 | qint64(b[1]) << 16 | qint64(b[2]) << 8 | qint64(b[3]);
-    };
-    const qint64 pixels = field(12) * field(5);  // bytes per line x height
-    if (pixels <= 0 || pixels > dump.size()) return QByteArray();
-    return QCryptographicHash::hash(QByteArrayView(dump).last(pixels), QCryptographicHash::Md5);
-  }
-  qint64 cpuTicks() const {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(viking_.processId()));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray text = stat.readAll();
-    // After the command name in parentheses: state is field 3, utime and stime 14 and 15.
-    const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : 0;
-  }
-  QString display_, output_;
-  QProcess viking_;
-  QElapsedTimer clock_;
-  QByteArray shot_;
-};
-
-bool vikingLaunch(const QString& display, const QString& file, int run, Viking_Runs& runs, QString& why) {
-  Viking viking(display, file, run);
-  const QString id = findWindow(display, QStringLiteral(" - Viking$"), why);
-  if (id.isEmpty()) return false;
-  const double drawn = viking.settle(why);
-  if (!why.isEmpty()) return false;
-  if (drawn < 0) {
-    why = QStringLiteral("viking showed nothing");
-    return false;
-  }
-  runs.start.push_back(drawn);
-  // Maximised as far as xdotool can (it has no maximise); not timed.
-  for (const QStringList& args : {QStringList{"windowmove", id, "0", "0"}, QStringList{"windowsize", id, "100%", "100%"},
-                                  QStringList{"mousemove", "900", "500"}, QStringList{"windowfocus", "--sync", id}}) {
-    xdotool(display, args, why);
-    if (!why.isEmpty()) return false;
-  }
-  const double zoom = viking.gesture(QStringLiteral("ctrl+plus"), why);
-  if (zoom < 0) return false;
-  runs.zoom.push_back(zoom);
-  const double wheel = viking.gesture(QStringLiteral("button4"), why);
-  if (wheel < 0) return false;
-  runs.wheel.push_back(wheel);
-  const double pan = viking.gesture(QStringLiteral("Right"), why);
-  if (pan < 0) return false;
-  runs.pan.push_back(pan);
-  return true;
+QString uptime() {
+  QProcess p;
+  p.start(QStringLiteral("uptime"));
+  p.waitForFinished(10000);
+  return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 void BM_Window(benchmark::State& state) {
-  for (const char* tool : {"Xvfb", "xdotool"})
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"})
     if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-      state.SkipWithError((std::string(tool) + " is not installed: the window benchmark needs Xvfb and xdotool").c_str());
+      state.SkipWithError((std::string(tool) + " is not installed: the window benchmark needs Xvfb, xdotool and xwd").c_str());
       return;
     }
-  const bool walks = state.range(0) == 1;
-  const QString file = walks ? Write_Random_Tracks_GPX(kPoints, kTracks) : Write_Line_Tracks_GPX(kPoints, kTracks);
+  const QString file = Write_Winding_Tracks_GPX(kPoints, kTracks);
   if (file.isEmpty()) {
     state.SkipWithError("cannot write the GPX file");
     return;
@@ -516,23 +606,25 @@ void BM_Window(benchmark::State& state) {
     return;
   }
   Window_Manager wm(x.display());
-  Window_Runs runs;
+  Side_Runs ours;
   int run = 0;
   for (auto _ : state) {
     QString why;
-    if (!launch(x.display(), wm.running(), file, run++, runs, why)) {
+    Program qlr(x.display(), file, run++);
+    if (!launch(qlr, &qlr, x.display(), wm.running(), QStringLiteral("^GPS Quillorant"), ours, why)) {
       state.SkipWithError(why.toStdString().c_str());
       return;
     }
-    state.SetIterationTime(runs.start.back() / 1000);
+    state.SetIterationTime(ours.start.back() / 1000);
   }
-  // Viking, where installed and xwd can watch its screen.
-  Viking_Runs viking;
-  const bool haveViking = !QStandardPaths::findExecutable(QStringLiteral("viking")).isEmpty() &&
-                          !QStandardPaths::findExecutable(QStringLiteral("xwd")).isEmpty();
+  // Viking, where installed: each launch must stay alive and show the track after each step.
+  Side_Runs viking;
+  const bool haveViking = !QStandardPaths::findExecutable(QStringLiteral("viking")).isEmpty();
   for (int i = 0; haveViking && i < kRuns; ++i) {
     QString why;
-    if (!vikingLaunch(x.display(), file, i, viking, why)) {
+    Viking peer(x.display(), file, i);
+    if (!launch(peer, nullptr, x.display(), wm.running(), QStringLiteral(" - Viking$"), viking, why) || !peer.running()) {
+      if (why.isEmpty()) why = QStringLiteral("viking ended: ") + peer.errors();
       state.SkipWithError(why.toStdString().c_str());
       return;
     }
@@ -546,48 +638,78 @@ void BM_Window(benchmark::State& state) {
     return;
   }
   Prepare_Core_Drawing();
+
+  // Scales: ours from its own view; Viking's from its fit (the track's width on the screen
+  // at the start, in its unit rounded to the power of two it zooms by), halved by the wheel.
+  const double vikingStart = viking.startShot.trackWidth() > 0
+                                 ? std::exp2(std::round(std::log2(kLonSpan / viking.startShot.trackWidth() / kVikingUnit)))
+                                 : 0;
+  const double vikingScale[3] = {vikingStart * kVikingUnit, vikingStart * kVikingUnit / 2, vikingStart * kVikingUnit / 2};
   struct Row {
     const char* name;
-    const std::vector<double>& wall;
+    const std::vector<double>& ours;
+    const std::vector<double>& own;
     const Paint& view;
-    const std::vector<double>* peer;
+    const std::vector<double>& peer;
+    const Shot& ourShot;
+    const Shot& peerShot;
   };
-  const Row rows[] = {{"first picture", runs.first, runs.firstView, &viking.start},
-                      {"start, maximised", runs.start, runs.startView, nullptr},
-                      {"zoom step", runs.zoom, runs.zoomView, &viking.zoom},
-                      {"wheel step", runs.wheel, runs.wheelView, &viking.wheel},
-                      {"pan step", runs.pan, runs.panView, &viking.pan}};
-  std::printf("\n%d points in %d %s; %s; %d launch(es); ms as min / median on the wall clock\n", int(kPoints),
-              int(kTracks), walks ? "random walks" : "straight tracks", wm.running() ? "openbox maximises" : "no window manager: xdotool sizes the window", kRuns);
-  std::printf("%-17s %10s %17s %15s %7s %15s %17s %7s\n", "gesture", "map", "window", "drawing core", "ratio", "listed",
-              "Viking", "ratio");
+  const Row rows[] = {{"start", ours.start, ours.ownStart, ours.startView, viking.start, ours.startShot, viking.startShot},
+                      {"wheel step", ours.wheel, ours.ownWheel, ours.wheelView, viking.wheel, ours.wheelShot, viking.wheelShot},
+                      {"pan step", ours.pan, ours.ownPan, ours.panView, viking.pan, ours.panShot, viking.panShot}};
+  std::printf("\n%d points in %d winding rows over %.4f x %.4f degrees; %s; %d launch(es) a side\n", int(kPoints),
+              int(kTracks), kLonSpan, kLatSpan,
+              wm.running() ? "openbox maximises both windows" : "no window manager: xdotool sizes both windows", kRuns);
+  std::printf("load: %s\n", qPrintable(uptime()));
+  std::printf("windows: qlr %s, Viking %s\n", qPrintable(ours.size), haveViking ? qPrintable(viking.size) : "-");
+  std::printf("both timed by screenshots (xwd of the whole screen every %d ms) until the screen and the process are\n"
+              "still for %d ms; ms from the launch or gesture to the last change, min / median\n",
+              kPollMs, kQuietMs);
+  std::printf("%-11s %15s %15s %7s %11s %11s %17s\n", "step", "qlr", "Viking", "ratio", "qlr m/px", "Viking m/px",
+              "qlr in view/drawn");
+  for (int i = 0; i < 3; ++i) {
+    const Row& r = rows[i];
+    QString peer = haveViking ? QStringLiteral("-") : QStringLiteral("absent"), ratio = QStringLiteral("-"),
+            peerScale = QStringLiteral("-");
+    if (!r.peer.empty()) {
+      peer = stats(r.peer).join(QStringLiteral(" / "));
+      ratio = QString::number(minOf(r.ours) / minOf(r.peer), 'f', 2) + QLatin1Char('x');
+      peerScale = QString::number(metresPerPixel(vikingScale[i]), 'f', 1);
+    }
+    std::int32_t inView = 0;
+    for (std::int32_t p = 1; p <= PointCount; ++p)
+      if (PointLon[size_t(p)] >= r.view.lonMin && PointLon[size_t(p)] <= r.view.lonMax && PointLat[size_t(p)] >= r.view.latMin &&
+          PointLat[size_t(p)] <= r.view.latMax)
+        ++inView;
+    std::printf("%-11s %15s %15s %7s %11.1f %11s %8d/%d\n", r.name, qPrintable(stats(r.ours).join(" / ")),
+                qPrintable(peer), qPrintable(ratio), metresPerPixel(r.view.degPerPixel()), qPrintable(peerScale), int(inView),
+                r.view.visible);
+    const std::string key = QString::fromLatin1(r.name).section(' ', 0, 0).toStdString();
+    state.counters[key + "_ms"] = minOf(r.ours);
+    if (!r.peer.empty()) state.counters[key + "_viking_ms"] = minOf(r.peer);
+  }
+  std::printf("track on the screen, columns: ");
+  for (const Row& r : rows)
+    std::printf("%s qlr %d, Viking %d; ", r.name, r.ourShot.trackWidth(), r.peerShot.trackWidth());
+  std::printf("\ngestures on both: a wheel notch away at (800, 500), then Right. qlr's wheel makes the span 2/3 and\n"
+              "Right moves the view by 1/14 of its width; Viking's wheel halves its metres per pixel and Right\n"
+              "moves it by half its width. qlr in view/drawn: the track points inside its view, and those its\n"
+              "redraw listed (it thins points that fall on the same pixel).\n");
+  // Ours by its own word, apart: not the same measure as the table above.
+  std::printf("\nqlr alone, apart: its own \"painted\" line (read between screenshots) and the drawing core\n"
+              "redrawing the same view in this process, ms min / median\n");
+  std::printf("%-11s %15s %17s %15s\n", "step", "painted line", "map", "drawing core");
   for (const Row& r : rows) {
     int listed = 0;
     const std::vector<double> core = coreRedraw(r.view, listed);
-    const double ours = *std::min_element(r.wall.begin(), r.wall.end()),
-                 alone = *std::min_element(core.begin(), core.end());
-    QString peer = QStringLiteral("-"), peerRatio = QStringLiteral("-");
-    if (!haveViking && r.peer) peer = QStringLiteral("absent");
-    if (r.peer && !r.peer->empty()) {
-      peer = stats(*r.peer).join(QStringLiteral(" / "));
-      peerRatio = QString::number(ours / *std::min_element(r.peer->begin(), r.peer->end()), 'f', 2) + QLatin1Char('x');
-    }
-    std::printf("%-17s %10s %17s %15s %6.1fx %15s %17s %7s\n", r.name,
-                qPrintable(QStringLiteral("%1x%2").arg(r.view.width).arg(r.view.height)), qPrintable(stats(r.wall).join(" / ")),
-                qPrintable(stats(core).join(" / ")), ours / alone,
-                qPrintable(QStringLiteral("%1/%2").arg(r.view.visible).arg(listed)), qPrintable(peer), qPrintable(peerRatio));
-    const std::string key = QString::fromLatin1(r.name).section(' ', 0, 0).remove(QLatin1Char(',')).toStdString();
-    state.counters[key + "_ms"] = ours;
-    state.counters[key + "_core_ms"] = alone;
+    std::printf("%-11s %15s %17s %15s\n", r.name, qPrintable(stats(r.own).join(" / ")),
+                qPrintable(QStringLiteral("%1x%2").arg(r.view.width).arg(r.view.height)),
+                qPrintable(stats(core).join(" / ")));
   }
-  std::printf("gestures: F2, a wheel notch and Right in qlr (zoom to 2/3 of the span, pan by 1/14 of the width);\n"
-              "ctrl+plus, a wheel notch and Right in Viking (its own steps); Viking starts in its own 1000x800 window,\n"
-              "timed by screenshots (xwd)\n");
-  if (!haveViking) std::printf("Viking is not installed (or xwd is missing): qlr's figures alone\n");
+  if (!haveViking) std::printf("Viking is not installed: qlr's figures alone\n");
   std::fflush(stdout);
 }
-// 0: straight tracks; 1: random walks.
-BENCHMARK(BM_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseManualTime();
+BENCHMARK(BM_Window)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseManualTime();
 
 }  // namespace
 int main(int argc, char** argv) {
