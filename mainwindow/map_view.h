@@ -19,9 +19,6 @@ class MainFormMapView : public render::MapView {
   render::GridWindowBars Bars_Over_Map() override;
   void Set_Scale_Text(const QString& text) override;
   void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) override;
-  void Set_Live_Marker_Visible(bool visible) override;
-  void Place_Live_Marker(double lat, double lon, int picture) override;
-  void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) override;
 
  protected:
   // Paints the map area's back buffer, already cleared as the kind asks: 0 every layer,

@@ -1,9 +1,8 @@
 #pragma once
 // The map area of the main window, as everything drawn on it or working on it sees it: its
-// redraws, the surface it shows, its pointer and size, the scale box beside it and the live
-// marker over it. The main window implements it and
-// the assembly installs it once; tests install a fake. Map_View() throws when nothing is
-// installed.
+// redraws, the surface it shows, its pointer and size, and the scale box beside it. The main
+// window implements it and the assembly installs it once; tests install a fake. Map_View()
+// throws when nothing is installed.
 
 #include <QSize>
 #include <QString>
@@ -61,11 +60,6 @@ class MapView {
   // The read-outs of the map drawing.
   virtual void Set_Scale_Text(const QString& text) = 0;  // the scale box and its copy
   virtual void Fill_Scale_List(const QStringList& texts, const std::vector<double>& values) = 0;
-
-  // The live position: its marker (picture NavShipType*16+heading) and the live trail.
-  virtual void Set_Live_Marker_Visible(bool visible) = 0;
-  virtual void Place_Live_Marker(double lat, double lon, int picture) = 0;
-  virtual void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

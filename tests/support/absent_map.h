@@ -35,8 +35,6 @@ class AbsentMap : public render::MapView {
   int mouseRestores = 0;
   int rubberBandHides = 0;
   int hoverTipHides = 0;
-  std::vector<bool> liveMarker;
-  std::function<void(double, double, int)> placeMarker;
   int vectorMapDraws = 0;           // the vector-map layers a redraw asked for
 
   void Redraw(render::RedrawKind kind, std::int32_t item = 0) override {
@@ -80,11 +78,6 @@ class AbsentMap : public render::MapView {
   render::GridWindowBars Bars_Over_Map() override { return {}; }
   void Set_Scale_Text(const QString& text) override { scaleText = text; }
   void Fill_Scale_List(const QStringList& texts, const std::vector<double>&) override { scaleList = texts; }
-  void Set_Live_Marker_Visible(bool visible) override { liveMarker.push_back(visible); }
-  void Place_Live_Marker(double lat, double lon, int picture) override {
-    if (placeMarker) placeMarker(lat, lon, picture);
-  }
-  void Draw_Trail_Segment(double, double, double, double, std::int32_t) override {}
 
  protected:
   // The vector-map layer of the redraw; counted here, drawn as well with drawVectorMaps.
