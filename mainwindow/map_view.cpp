@@ -17,6 +17,7 @@
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "render/surface.h"
+#include "maptools/tip.h"
 #include "maptools/tools.h"
 #include "render/layers.h"
 #include "render/redraw.h"
@@ -212,6 +213,8 @@ void MainFormMapView::Let_Events_Run() {
 QSize MainFormMapView::Size() { return MainFormRef && MainFormRef->Map ? MainFormRef->Map->size() : QSize(); }
 
 QWidget* MainFormMapView::Widget() { return MainFormRef ? MainFormRef->Map : nullptr; }
+
+bool MainFormMapView::Tip_Shown() { return Tip_Visible(); }
 
 void MainFormMapView::Set_Pointer(Pointer p) {
   MainForm* f = MainFormRef;

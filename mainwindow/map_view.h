@@ -14,6 +14,7 @@ class MainFormMapView : public render::MapView {
   void Let_Events_Run() override;
   QSize Size() override;
   QWidget* Widget() override;
+  bool Tip_Shown() override;
   void Set_Pointer(render::Pointer pointer) override;
   void Restore_Pointer() override;
   render::GridWindowBars Bars_Over_Map() override;

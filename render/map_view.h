@@ -53,6 +53,7 @@ class MapView {
   virtual void Let_Events_Run() = 0;
   virtual QSize Size() = 0;        // pixels; empty without a window
   virtual QWidget* Widget() = 0;   // parent of the snap markers and the tip box; null without a window
+  virtual bool Tip_Shown() = 0;    // the map tools' hover tip box shows over the map area
   virtual void Set_Pointer(Pointer pointer) = 0;
   virtual void Restore_Pointer() = 0;  // the current map tool's pointer again
   virtual GridWindowBars Bars_Over_Map() = 0;

@@ -73,6 +73,7 @@ class AbsentMap : public render::MapView {
   void Let_Events_Run() override { ++events; }
   QSize Size() override { return size; }
   QWidget* Widget() override { return nullptr; }
+  bool Tip_Shown() override { return false; }
   void Set_Pointer(render::Pointer) override {}
   void Restore_Pointer() override { ++mouseRestores; }
   render::GridWindowBars Bars_Over_Map() override { return {}; }
