@@ -462,9 +462,9 @@ void Stop_Navigation() {
   SerialPacketInfo.fill(0);
   SerialReply.clear();
   SerialRxBuffer.clear();
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   SerialRxChecksum = 0;
-  SerialFrameDone = false;
+  Main_Link().frameDone = false;
   SerialReceiveMode = ReceiveMode::Nmea;
   NavigationRunning = false;
   Reset_Navigation_Clocks();
