@@ -18,6 +18,7 @@
 #include "core/extents.h"
 #include "images/catalog.h"
 #include "images/webmap.h"
+#include "mainwindow/live_marker.h"
 #include "mainwindow/mainform.h"
 #include "core/program_state.h"
 #include "core/map_tools_state.h"
@@ -162,6 +163,11 @@ class ProgramNavigationMap final : public NavigationMap {
   }
   void Mark_Waypoint() override { CreateWpt(); }
   void Open_Internet_Map(double lat, double lon) override { ::Open_Internet_Map(lat, lon); }
+  void Set_Live_Marker_Visible(bool visible) override { ::Set_Live_Marker_Visible(visible); }
+  void Place_Live_Marker(double lat, double lon, int picture) override { ::Place_Live_Marker(lat, lon, picture); }
+  void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) override {
+    ::Draw_Trail_Segment(lat1, lon1, lat2, lon2, colour);
+  }
 };
 
 class ProgramNavigationTracker final : public NavigationTracker {

@@ -158,8 +158,8 @@ void BM_NmeaFileIntoTrackAgainstGpsbabel(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     SerialRxBuffer.clear();
-    SerialReplyReady = false;
-    SerialFrameDone = false;
+    Main_Link().replyReady = false;
+    Main_Link().frameDone = false;
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
@@ -174,8 +174,8 @@ void BM_NmeaFileIntoTrackAgainstGpsbabel(benchmark::State& state) {
     Add_Track_Header(track);
     std::int32_t second = -1;
     while (port.at < port.bytes.size()) {
-      Assemble_NMEA_Sentence();
-      if (!SerialReplyReady) continue;
+      Assemble_NMEA_Sentence(Main_Link());
+      if (!Main_Link().replyReady) continue;
       Parse_NMEA_Sentence();
       if (LiveFixNew) {
         if (LiveFixTime % 86400 != second) {

@@ -354,9 +354,9 @@ int garmin_pvt(const std::uint8_t* data, std::size_t size) {
   Decode_PVT_Record(input, size > 0 && data[0] == '2' ? '2' : 0);
   SerialReply = input;
   SerialPacketInfo[3] = 51;
-  SerialReplyReady = true;
+  Main_Link().replyReady = true;
   Decode_PVT_Position();
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   return 0;
 }
 
@@ -466,7 +466,7 @@ struct FakeLine {
     clock.port = &port;
     Set_Main_Serial(&port);
     Set_Link_Clock(&clock);
-    SerialFrameDone = SerialReplyReady = false;
+    Main_Link().frameDone = Main_Link().replyReady = false;
     SerialRxBuffer.clear();
     SerialRxChecksum = 0;
     SerialPacketInfo = {};
@@ -490,7 +490,7 @@ int serial_framing(const std::uint8_t* data, std::size_t size) {
   for (std::uint8_t mode : {0, 2, 3, 5, 7, 11}) {
     FakeLine line(data + 1, size - 1);
     SerialReceiveMode = ReceiveMode(mode);
-    void (*routine)() = mode == 5 ? Assemble_Garmin_Packet
+    void (*routine)(SerialLink&) = mode == 5 ? Assemble_Garmin_Packet
                         : mode <= 1 ? Assemble_NMEA_Sentence
                         : mode == 2 || mode == 11 ? Assemble_Modem_Line
                         : mode <= 4 ? Assemble_Tracker_Frame
@@ -498,10 +498,10 @@ int serial_framing(const std::uint8_t* data, std::size_t size) {
     for (qsizetype arrived = 0; arrived < line.port.bytes.size();) {
       arrived = std::min(arrived + piece, line.port.bytes.size());
       line.port.limit = arrived;
-      routine();
-      if (SerialReplyReady) {
+      routine(Main_Link());
+      if (Main_Link().replyReady) {
         SerialReply.clear();
-        SerialReplyReady = false;
+        Main_Link().replyReady = false;
       }
     }
   }

@@ -4,20 +4,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
 #include <QPainter>
-#include <QPolygonF>
 #include <QToolBar>
 #include <QCursor>
-#include <cmath>
 
 #include "core/program_state.h"
+#include "core/live_state.h"
+#include "mainwindow/live_marker.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/screen.h"
 #include "render/surface.h"
+#include "maptools/tip.h"
 #include "maptools/tools.h"
 #include "render/layers.h"
 #include "render/redraw.h"
@@ -117,36 +117,6 @@ QCursor customPointer(Pointer p) {
   }
 }
 
-// The live marker: an arrow for each of the 16 sectors (1 west, 5 north, 9 east, 13 south).
-QPixmap Ship_Picture(int picture) {
-  const int sector = ((picture - 1) % 16 + 16) % 16 + 1;
-  const double angle = (sector - 5) * 22.5;  // clockwise from north
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.translate(12, 12);
-  p.rotate(angle);
-  const QPolygonF arrow{{0, -10}, {7, 9}, {0, 4}, {-7, 9}};
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(QColor(220, 30, 30));
-  p.drawPolygon(arrow);
-  return pm;
-}
-
-QLabel* Ship_Label() {
-  static QPointer<QLabel> label;
-  if (!MainFormRef || !MainFormRef->Map) return nullptr;
-  if (!label || label->parent() != MainFormRef->Map) {
-    label = new QLabel(MainFormRef->Map);
-    label->setObjectName(QStringLiteral("Image1"));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->resize(24, 24);
-    label->hide();
-  }
-  return label;
-}
-
 // Paints on the map area's back buffer: 0 full redraw, 1 the quick replay of the recorded picture.
 void Draw_On_Main_Window(std::uint8_t flag) {
   MainForm* form = MainFormRef;
@@ -166,6 +136,8 @@ void Draw_On_Main_Window(std::uint8_t flag) {
   Window_Surface()->setXorOverlay(&form->Map->overlay());
   MapSurface = Window_Surface();
   WindowDrawingInProgress = -1;
+  // The marker would stand over a picture it does not belong to; the next tick shows it again.
+  if (LiveSource && !form->isMinimized()) Set_Live_Marker_Visible(false);
   Draw(flag);
   WindowDrawingInProgress = 0;
   Batches().end();
@@ -242,6 +214,8 @@ QSize MainFormMapView::Size() { return MainFormRef && MainFormRef->Map ? MainFor
 
 QWidget* MainFormMapView::Widget() { return MainFormRef ? MainFormRef->Map : nullptr; }
 
+bool MainFormMapView::Tip_Shown() { return Tip_Visible(); }
+
 void MainFormMapView::Set_Pointer(Pointer p) {
   MainForm* f = MainFormRef;
   if (!f || p == Pointer::Keep) return;
@@ -277,28 +251,6 @@ GridWindowBars MainFormMapView::Bars_Over_Map() {
   return bars;
 }
 
-// The next navigation tick places and shows the marker again.
-void MainFormMapView::Set_Live_Marker_Visible(bool visible) {
-  if (QLabel* l = Ship_Label()) l->setVisible(visible);
-}
-
-void MainFormMapView::Place_Live_Marker(double lat, double lon, int picture) {
-  QLabel* l = Ship_Label();
-  if (!l || !MapSurface) return;
-  l->setPixmap(Ship_Picture(picture));
-  const int x = int(std::lround(MapSurface->toPixelX(lon))), y = int(std::lround(MapSurface->toPixelY(lat)));
-  l->move(x - l->width() / 2, y - l->height() / 2);
-  l->raise();
-}
-
-void MainFormMapView::Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) {
-  if (!MapSurface) return;
-  MapSurface->setPen({PS_SOLID, 2, COLORREF(colour)});
-  MapSurface->line(int(std::lround(MapSurface->toPixelX(lon1))), int(std::lround(MapSurface->toPixelY(lat1))),
-                   int(std::lround(MapSurface->toPixelX(lon2))), int(std::lround(MapSurface->toPixelY(lat2))));
-  MapSurface->refresh();
-  if (MainFormRef && MainFormRef->Map) MainFormRef->Map->update();
-}
 
 render::MapView& Main_Form_Map_View() {
   static MainFormMapView view;

@@ -14,12 +14,10 @@ class MainFormMapView : public render::MapView {
   void Let_Events_Run() override;
   QSize Size() override;
   QWidget* Widget() override;
+  bool Tip_Shown() override;
   void Set_Pointer(render::Pointer pointer) override;
   void Restore_Pointer() override;
   render::GridWindowBars Bars_Over_Map() override;
-  void Set_Live_Marker_Visible(bool visible) override;
-  void Place_Live_Marker(double lat, double lon, int picture) override;
-  void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) override;
 
  protected:
   // Paints the map area's back buffer, already cleared as the kind asks: 0 every layer,

@@ -10,8 +10,8 @@
 
 namespace {
 
-bool Reply_Ready() { return SerialReplyReady; }
-bool Sentence_Ready() { return SerialFrameDone && SerialReplyReady; }
+bool Reply_Ready(const SerialLink& link) { return link.replyReady; }
+bool Sentence_Ready(const SerialLink& link) { return link.frameDone && link.replyReady; }
 void Progress_Open_Console() {
   if (RemoteConsoleOpen) Progress_Remote_Console();
 }
@@ -23,13 +23,22 @@ bool Serial_Bytes_Waiting() {
   return port && port->InBufferCount() > 0;
 }
 
-void Frame_Nmea_Parsed() { Frame_And_Take<Assemble_NMEA_Sentence, Sentence_Ready, Parse_NMEA_Sentence>(); }
-void Frame_Tracker_Data() { Frame_And_Take<Assemble_Tracker_Frame, Reply_Ready, Receive_Tracker_Data>(); }
-void Frame_Garmin_Packets() { Frame_And_Take<Assemble_Garmin_Packet, Reply_Ready, Decode_PVT_Position>(); }
-void Frame_Dtmf_Data() {
-  Frame_And_Take<Assemble_DTMF_Packet, Reply_Ready, Receive_Tracker_Data, Progress_Open_Console>();
+void Frame_Nmea_Parsed(SerialLink& link) {
+  Frame_And_Take<Assemble_NMEA_Sentence, Sentence_Ready, Parse_NMEA_Sentence>(link);
 }
-void Frame_Tracker_Polling() { Frame_And_Take<Assemble_Modem_Line, Reply_Ready, Receive_Tracker_Data>(); }
+void Frame_Tracker_Data(SerialLink& link) {
+  Frame_And_Take<Assemble_Tracker_Frame, Reply_Ready, Receive_Tracker_Data>(link);
+}
+void Frame_Garmin_Packets(SerialLink& link) {
+  Frame_And_Take<Assemble_Garmin_Packet, Reply_Ready, Decode_PVT_Position>(link);
+}
+void Frame_Dtmf_Data(SerialLink& link) {
+  Frame_And_Take<Assemble_DTMF_Packet, Reply_Ready, Receive_Tracker_Data, Progress_Open_Console>(link);
+}
+void Frame_Tracker_Polling(SerialLink& link) {
+  Frame_And_Take<Assemble_Modem_Line, Reply_Ready, Receive_Tracker_Data>(link);
+}
+void Frame_Drain(SerialLink&) { Flush_Serial_Input(); }
 
 SerialFramer Mode_Framer(ReceiveMode mode) {
   switch (mode) {
@@ -41,21 +50,21 @@ SerialFramer Mode_Framer(ReceiveMode mode) {
     case ReceiveMode::GarminPackets: return Frame_Garmin_Packets;
     case ReceiveMode::Dtmf: return Assemble_DTMF_Packet;
     case ReceiveMode::DtmfData: return Frame_Dtmf_Data;
-    case ReceiveMode::Drain: return Flush_Serial_Input;
+    case ReceiveMode::Drain: return Frame_Drain;
     case ReceiveMode::TrackerPolling: return Frame_Tracker_Polling;
     default: return nullptr;  // nothing, or the USB live mode, which reads elsewhere
   }
 }
 
-void Run_Framer(SerialFramer framer) {
+void Run_Framer(SerialFramer framer, SerialLink& link) {
   if (!framer) return;
   try {
-    framer();
+    framer(link);
   } catch (const std::exception&) {
   }
 }
 
 void MSComm1_OnComm(int commEvent) {
   if (commEvent != 2) return;
-  Run_Framer(Mode_Framer(SerialReceiveMode));
+  Run_Framer(Mode_Framer(SerialReceiveMode), Main_Link());
 }

@@ -139,7 +139,7 @@ void InterfaceNmea::Command1_Click() {
     port->Clear_Input();
     port->Clear_Output();
   }
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   SerialRxBuffer.clear();
   Status(UI_Text(719) + CR + UI_Text(720) + CR + UI_Text(721) + QStringLiteral("..."));
   CommPorts1->setEnabledState(false);
@@ -151,15 +151,17 @@ void InterfaceNmea::Start_NMEA_Navigation() {
   const double start = Link_Clock().Now();
   QByteArray last;
   bool have = false;
+  SerialLink& link = Main_Link();
   for (;;) {
     Link_Clock().Pending_Events();
     // The main window's receive event frames the lines; without it (no window) frame here.
-    if (SerialReceiveMode == ReceiveMode::Nmea && Main_Serial() && Main_Serial()->InBufferCount() > 0) Assemble_NMEA_Sentence();
+    if (SerialReceiveMode == ReceiveMode::Nmea && Main_Serial() && Main_Serial()->InBufferCount() > 0)
+      Assemble_NMEA_Sentence(link);
     bool recognised = false;
-    if (SerialReplyReady) {
+    if (link.replyReady) {
       last = SerialReply;
       have = true;
-      SerialReplyReady = false;
+      link.replyReady = false;
       for (const char* k : kKnown) recognised = recognised || last.startsWith(k);
     }
     if (LinkAbortRequested) have = false;

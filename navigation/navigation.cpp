@@ -160,7 +160,7 @@ void Map_Steps() {
   const bool outside = float(LivePositionLat) > ViewLatMax || float(LivePositionLat) < ViewLatMin ||
                        float(LivePositionLon) > ViewLonMax || float(LivePositionLon) < ViewLonMin;
   if (Main_Window().Is_Minimized() || outside) {
-    render::Map_View().Set_Live_Marker_Visible(false);
+    Navigation_Map().Set_Live_Marker_Visible(false);
   } else {
     if (LinkAbortRequested) return;
     if (LivePositionLat != PreviousLiveLat || LivePositionLon != PreviousLiveLon) {
@@ -189,13 +189,13 @@ void Map_Steps() {
       }
     }
     if (ShipHeading == 0) ShipHeading = 8;
-    render::Map_View().Place_Live_Marker(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
-    render::Map_View().Set_Live_Marker_Visible(true);
+    Navigation_Map().Place_Live_Marker(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
+    Navigation_Map().Set_Live_Marker_Visible(true);
   }
   if (LiveTrailCount > 1 && ShowTracks) {
     const LiveTrailPoint& a = LiveTrailPoints[size_t(LiveTrailCount - 1)];
     const LiveTrailPoint& b = LiveTrailPoints[size_t(LiveTrailCount)];
-    render::Map_View().Draw_Trail_Segment(a.lat, a.lon, b.lat, b.lon, Live_Track_Colour());
+    Navigation_Map().Draw_Trail_Segment(a.lat, a.lon, b.lat, b.lon, Live_Track_Colour());
   }
 }
 
@@ -399,7 +399,7 @@ void Stop_Navigation() {
     Close_Protocol_Log();
   }
   Navigation_Window().Set_Timer(false);
-  render::Map_View().Set_Live_Marker_Visible(false);
+  Navigation_Map().Set_Live_Marker_Visible(false);
   NavMoveMode = 0;
   switch (Live_Source()) {
     case LiveSourceKind::Garmin:
@@ -462,9 +462,9 @@ void Stop_Navigation() {
   SerialPacketInfo.fill(0);
   SerialReply.clear();
   SerialRxBuffer.clear();
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   SerialRxChecksum = 0;
-  SerialFrameDone = false;
+  Main_Link().frameDone = false;
   SerialReceiveMode = ReceiveMode::Nmea;
   NavigationRunning = false;
   Reset_Navigation_Clocks();
@@ -522,8 +522,8 @@ void Init_Navigation_Console() {
   }
   ShipHeading = 5;
   SouthUpVotes = 0;
-  render::Map_View().Place_Live_Marker(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
-  render::Map_View().Set_Live_Marker_Visible(true);
+  Navigation_Map().Place_Live_Marker(LivePositionLat, LivePositionLon, NavShipType * 16 + ShipHeading);
+  Navigation_Map().Set_Live_Marker_Visible(true);
   // The user's last track stays as it is, lone point or not: the live track takes the next number.
   LiveTrackNumber = First_Live_Track_Number();
   LiveTrackPointsCommitted = 0;

@@ -27,7 +27,7 @@ class NavigationWindow {
   virtual void Earth_View() = 0;
 };
 
-// The map's tools and images.
+// The map's tools and images, and the live position drawn over the map.
 class NavigationMap {
  public:
   virtual ~NavigationMap() = default;
@@ -37,6 +37,11 @@ class NavigationMap {
   virtual void Clear_Drawing_Tool() = 0;  // rubber bands, hover and drag state, tool points
   virtual void Mark_Waypoint() = 0;       // a waypoint at the live position
   virtual void Open_Internet_Map(double lat, double lon) = 0;
+  // The live marker (picture NavShipType*16+heading) and the live trail. A redraw hides the
+  // marker; the next navigation tick places and shows it again.
+  virtual void Set_Live_Marker_Visible(bool visible) = 0;
+  virtual void Place_Live_Marker(double lat, double lon, int picture) = 0;
+  virtual void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) = 0;
 };
 
 // The tracker: its consoles, its server and its links.

@@ -104,9 +104,9 @@ double Nmea_Number(const QByteArray& field) {
 }
 
 void Parse_NMEA_Sentence() {
-  if (!SerialReplyReady) return;
+  if (!Main_Link().replyReady) return;
   const QByteArray line = SerialReply;
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   Parse_NMEA_Line(line);
 }
 

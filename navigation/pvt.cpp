@@ -67,10 +67,10 @@ bool Decode_PVT_Record(const QByteArray& data, char marker) {
 
 void Decode_PVT_Position() {
   if (SimulationMode) return Simulation_Step();
-  if (!SerialReplyReady) return;
+  if (!Main_Link().replyReady) return;
   const QByteArray reply = SerialReply;
   const std::uint8_t id = SerialPacketInfo[3];
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   if (id != 51) return;
   Decode_PVT_Record(reply.left(64), char(Current_Unit().PvtFixOffset));
 }
@@ -86,9 +86,9 @@ void Fetch_USB_PVT() {
   if (data.isEmpty()) return;
   SerialPacketInfo[3] = std::uint8_t(id & 0xFF);
   SerialReply = data;
-  SerialReplyReady = true;
+  Main_Link().replyReady = true;
   SerialPacketInfo[0] = SerialPacketInfo[1] = 0;
-  SerialFrameDone = false;
+  Main_Link().frameDone = false;
   SerialRxBuffer.clear();
   SerialRxChecksum = 0;
   Decode_PVT_Position();

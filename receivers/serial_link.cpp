@@ -6,8 +6,6 @@
 #include "receivers/protocol_log.h"
 
 ReceiveMode SerialReceiveMode = ReceiveMode::Nothing;
-bool SerialFrameDone = false;
-bool SerialReplyReady = false;
 QByteArray SerialRxBuffer;
 std::uint8_t SerialRxChecksum = 0;
 std::array<std::uint8_t, 4> SerialPacketInfo{};
@@ -35,9 +33,9 @@ void Log_Checksum_Error(unsigned expected) {
 }
 
 // Common entry: a call after a completed frame starts clean. Returns the collecting flag.
-bool Enter(bool withPacketInfo) {
-  if (SerialFrameDone) {
-    SerialFrameDone = false;
+bool Enter(SerialLink& link, bool withPacketInfo) {
+  if (link.frameDone) {
+    link.frameDone = false;
     SerialRxBuffer.clear();
     SerialRxChecksum = 0;
     if (withPacketInfo) SerialPacketInfo[0] = SerialPacketInfo[1] = 0;
@@ -46,13 +44,13 @@ bool Enter(bool withPacketInfo) {
   return true;
 }
 
-void Complete_Packet() {
-  SerialFrameDone = true;
-  if (SerialReplyReady) return;
+void Complete_Packet(SerialLink& link) {
+  link.frameDone = true;
+  if (link.replyReady) return;
   SerialReply = SerialRxBuffer;
   SerialPacketInfo[3] = SerialPacketInfo[0];
   SerialPacketInfo[2] = SerialRxChecksum;
-  SerialReplyReady = true;
+  link.replyReady = true;
 }
 
 void Reset_Packet() {
@@ -82,19 +80,22 @@ QByteArray Raw_Tracker_Frame(std::uint8_t id, const QByteArray& data, std::uint8
 SerialDevice* Main_Serial() { return g_port; }
 void Set_Main_Serial(SerialDevice* port) { g_port = port; }
 
-void Assemble_Garmin_Packet() {
-  Enter(true);
-  // The second DLE of a stuffed pair is dropped; the flag survives between events in the
-  // low state bits only as long as one call, which is how the port hands bytes over.
-  static bool stuffing = false;
-  if (SerialPacketInfo[1] == 0) stuffing = false;
+SerialLink& Main_Link() {
+  static SerialLink link;
+  return link;
+}
+
+void Assemble_Garmin_Packet(SerialLink& link) {
+  Enter(link, true);
+  // The second DLE of a stuffed pair is dropped.
+  if (SerialPacketInfo[1] == 0) link.stuffing = false;
   while (Waiting() > 0) {
     const int got = Next_Byte();
     if (got < 0) break;
     const std::uint8_t b = std::uint8_t(got);
     std::uint8_t& state = SerialPacketInfo[1];
-    if (state >= 2 && stuffing) {
-      stuffing = false;
+    if (state >= 2 && link.stuffing) {
+      link.stuffing = false;
       if (b == DLE) continue;  // the doubled DLE
     }
     bool again = true;
@@ -115,20 +116,20 @@ void Assemble_Garmin_Packet() {
         } else {
           state = std::uint8_t(b + 3);
           SerialRxChecksum = std::uint8_t(SerialRxChecksum + b);
-          if (b == DLE) stuffing = true;
+          if (b == DLE) link.stuffing = true;
         }
       } else if (state >= 4) {
         SerialRxBuffer.append(char(b));
         SerialRxChecksum = std::uint8_t(SerialRxChecksum + b);
         state = std::uint8_t(state - 1);
-        if (b == DLE) stuffing = true;
+        if (b == DLE) link.stuffing = true;
       } else {  // state 3: the checksum
         const std::uint8_t expected = std::uint8_t(-(SerialRxChecksum + SerialPacketInfo[0]));
         SerialRxChecksum = expected;
         Log_Packet(SerialPacketInfo[0], SerialRxBuffer);
         if (b == expected) {
-          stuffing = false;
-          Complete_Packet();
+          link.stuffing = false;
+          Complete_Packet(link);
           return;
         }
         Log_Checksum_Error(expected);
@@ -139,8 +140,8 @@ void Assemble_Garmin_Packet() {
   }
 }
 
-void Assemble_NMEA_Sentence() {
-  bool collecting = Enter(false);
+void Assemble_NMEA_Sentence(SerialLink& link) {
+  bool collecting = Enter(link, false);
   while (Waiting() > 0) {
     const int got = Next_Byte();
     if (got < 0) break;
@@ -157,10 +158,10 @@ void Assemble_NMEA_Sentence() {
         std::uint8_t computed = 0;
         for (qsizetype i = 0; i < line.size() - 3; ++i) computed ^= std::uint8_t(line[i]);
         if (ok && expected == computed) {
-          SerialFrameDone = true;
-          if (!SerialReplyReady) {
+          link.frameDone = true;
+          if (!link.replyReady) {
             SerialReply = line;
-            SerialReplyReady = true;
+            link.replyReady = true;
           }
           return;
         }
@@ -177,8 +178,8 @@ void Assemble_NMEA_Sentence() {
   }
 }
 
-void Assemble_Modem_Line() {
-  bool collecting = Enter(false);
+void Assemble_Modem_Line(SerialLink& link) {
+  bool collecting = Enter(link, false);
   while (Waiting() > 0) {
     const int got = Next_Byte();
     if (got < 0) break;
@@ -186,11 +187,11 @@ void Assemble_Modem_Line() {
     if (c == '\r' || c == '\n') {
       if (ProtocolLogOn) Write_Protocol_Log(QString::fromLatin1(SerialRxBuffer));
       if (!SerialRxBuffer.isEmpty()) {
-        SerialFrameDone = true;
+        link.frameDone = true;
         static const char* const kFinal[] = {"OK", "ERROR", "VCON", "CERROR", "BUSY", "NO CARRIER"};
-        if (!SerialReplyReady) {
+        if (!link.replyReady) {
           SerialReply = SerialRxBuffer;
-          SerialReplyReady = true;
+          link.replyReady = true;
         } else {
           for (const char* f : kFinal)
             if (SerialRxBuffer == f) SerialReply = SerialRxBuffer;
@@ -210,8 +211,8 @@ void Assemble_Modem_Line() {
   }
 }
 
-void Assemble_DTMF_Packet() {
-  Enter(true);
+void Assemble_DTMF_Packet(SerialLink& link) {
+  Enter(link, true);
   while (Waiting() > 0) {
     const int got = Next_Byte();
     if (got < 0) break;
@@ -221,7 +222,7 @@ void Assemble_DTMF_Packet() {
     if (state == 4) {
       Log_Packet(SerialPacketInfo[0], SerialRxBuffer);
       if (v == (SerialRxChecksum & 0x0F)) {
-        Complete_Packet();
+        Complete_Packet(link);
         return;
       }
       Log_Checksum_Error(SerialRxChecksum & 0x0F);
@@ -248,8 +249,8 @@ void Assemble_DTMF_Packet() {
   }
 }
 
-void Assemble_Tracker_Frame() {
-  Enter(true);
+void Assemble_Tracker_Frame(SerialLink& link) {
+  Enter(link, true);
   while (Waiting() > 0) {
     const int got = Next_Byte();
     if (got < 0) break;
@@ -258,12 +259,12 @@ void Assemble_Tracker_Frame() {
     if (state == 4) {
       Log_Packet(SerialPacketInfo[0], SerialRxBuffer);
       if (b == SerialRxChecksum) {
-        SerialFrameDone = true;
-        if (!SerialReplyReady) {
+        link.frameDone = true;
+        if (!link.replyReady) {
           SerialReply = SerialRxBuffer;
           SerialPacketInfo[3] = SerialPacketInfo[0];
           SerialPacketInfo[2] = SerialRxChecksum;
-          SerialReplyReady = true;
+          link.replyReady = true;
         } else {
           if (SerialPacketInfo[3] != 255)
             SerialReply = Raw_Tracker_Frame(SerialPacketInfo[3], SerialReply, SerialPacketInfo[2]);
@@ -325,7 +326,7 @@ std::uint8_t Read_Serial_Byte() {
   }
 }
 
-QString Wait_Serial_Reply(float seconds, const QString& expected) {
+QString Wait_Serial_Reply(SerialLink& link, float seconds, const QString& expected) {
   LinkClock& clock = Link_Clock();
   const double start = clock.Now();
   const QByteArray want = expected.toLatin1();
@@ -334,16 +335,16 @@ QString Wait_Serial_Reply(float seconds, const QString& expected) {
   for (;;) {
     clock.Pending_Events();
     const bool stop = clock.Now() - start > double(seconds) || LinkAbortRequested;
-    if (!SerialReplyReady && !stop) {
+    if (!link.replyReady && !stop) {
       clock.Idle();
       continue;
     }
-    if (SerialReplyReady) {
+    if (link.replyReady) {
       if (SerialReply == want || matched) {
         result = SerialReply;
         matched = true;
       }
-      SerialReplyReady = false;
+      link.replyReady = false;
     }
     for (;;) {
       const qsizetype p = SerialRxBuffer.indexOf('\r');
@@ -353,7 +354,7 @@ QString Wait_Serial_Reply(float seconds, const QString& expected) {
       SerialRxBuffer = p + 2 <= SerialRxBuffer.size() ? SerialRxBuffer.mid(p + 2) : QByteArray();
       SerialReply = line;
       if (!line.isEmpty()) {
-        SerialReplyReady = true;
+        link.replyReady = true;
         break;
       }
     }

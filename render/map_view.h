@@ -1,9 +1,8 @@
 #pragma once
 // The map area of the main window, as everything drawn on it or working on it sees it: its
-// redraws, the surface it shows, its pointer and size, and the live
-// marker over it. The main window implements it and
-// the assembly installs it once; tests install a fake. Map_View() throws when nothing is
-// installed.
+// redraws, the surface it shows, its pointer and size, and whether the hover tip over it
+// shows. The main window implements it and the assembly installs it once; tests install a
+// fake. Map_View() throws when nothing is installed.
 
 #include <QSize>
 #include <QString>
@@ -54,15 +53,11 @@ class MapView {
   virtual void Let_Events_Run() = 0;
   virtual QSize Size() = 0;        // pixels; empty without a window
   virtual QWidget* Widget() = 0;   // parent of the snap markers and the tip box; null without a window
+  virtual bool Tip_Shown() = 0;    // the map tools' hover tip box shows over the map area
   virtual void Set_Pointer(Pointer pointer) = 0;
   virtual void Restore_Pointer() = 0;  // the current map tool's pointer again
   virtual GridWindowBars Bars_Over_Map() = 0;
 
-
-  // The live position: its marker (picture NavShipType*16+heading) and the live trail.
-  virtual void Set_Live_Marker_Visible(bool visible) = 0;
-  virtual void Place_Live_Marker(double lat, double lon, int picture) = 0;
-  virtual void Draw_Trail_Segment(double lat1, double lon1, double lat2, double lon2, std::int32_t colour) = 0;
 };
 
 // Gives the one installed before, so that a test can put it back.

@@ -78,7 +78,6 @@ void Draw(std::uint8_t flag) {
     const std::uint8_t savedWidth = PrinterLineWidth;
     PrinterLineWidth = 1;
     DrawingInProgress = -1;
-    if (LiveSource) Map_View().Set_Live_Marker_Visible(false);
     if (full) {
       Long_Operation().Set_Busy(true);
       if ((WaypointCount > 500 || PointCount > 10000) && !LiveSource) {

@@ -11,7 +11,6 @@
 #include "render/geometry.h"
 #include "render/layers.h"
 #include "render/map_view.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "core/variables.h"
 

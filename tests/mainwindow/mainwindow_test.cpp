@@ -1173,18 +1173,18 @@ TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
   };
   ASSERT_EQ(Main_Serial(), form->MSComm1);
   SerialReceiveMode = ReceiveMode::Nmea;
-  SerialFrameDone = SerialReplyReady = false;
+  Main_Link().frameDone = Main_Link().replyReady = false;
   SerialRxBuffer.clear();
   send("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
-  Wait_Until([] { return SerialReplyReady; });
-  ASSERT_TRUE(SerialReplyReady) << "the sentence framer took the bytes";
+  Wait_Until([] { return Main_Link().replyReady; });
+  ASSERT_TRUE(Main_Link().replyReady) << "the sentence framer took the bytes";
   EXPECT_TRUE(SerialReply.contains("GPGLL,4916.45")) << SerialReply.toStdString();
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   // Mode 9 leaves the bytes waiting in the port.
   SerialReceiveMode = ReceiveMode::Nothing;
   send("$GPRMC,1*00\r\n");
   Wait_Until([form] { return form->MSComm1->bytesAvailable() >= 13; });
-  EXPECT_FALSE(SerialReplyReady);
+  EXPECT_FALSE(Main_Link().replyReady);
   EXPECT_GE(form->MSComm1->bytesAvailable(), 13);
   form->MSComm1->close();
   ::close(master);
@@ -1450,7 +1450,7 @@ TEST(SerialRelay, EveryModeHasItsFramer) {
       {ReceiveMode::Dtmf, Assemble_DTMF_Packet},
       {ReceiveMode::DtmfData, Frame_Dtmf_Data},
       {ReceiveMode::Nothing, nullptr},
-      {ReceiveMode::Drain, Flush_Serial_Input},
+      {ReceiveMode::Drain, Frame_Drain},
       {ReceiveMode::TrackerPolling, Frame_Tracker_Polling},
       {ReceiveMode(12), nullptr},
   };
@@ -1466,14 +1466,14 @@ HeldBytes& relayBytes() {
   return port;
 }
 // One byte makes a frame; taking it clears the reply.
-void Frame_A_Byte() {
+void Frame_A_Byte(SerialLink& link) {
   relayed() << QStringLiteral("frame");
-  if (relayBytes().Read_Byte() >= 0) SerialReplyReady = true;
+  if (relayBytes().Read_Byte() >= 0) link.replyReady = true;
 }
-bool Relay_Ready() { return SerialReplyReady; }
+bool Relay_Ready(const SerialLink& link) { return link.replyReady; }
 void Take_The_Frame() {
   relayed() << QStringLiteral("take");
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
 }
 void Between_Frames() { relayed() << QStringLiteral("between"); }
 
@@ -1494,19 +1494,19 @@ TEST(SerialRelay, AFramerHandsEachCompletedFrameOnWhileBytesWait) {
   Set_Main_Serial(&relayBytes());
   for (const auto& c : cases) {
     relayBytes().bytes = c.waiting;
-    SerialReplyReady = c.replyReady;
+    Main_Link().replyReady = c.replyReady;
     relayed().clear();
     if (c.between)
-      Frame_And_Take<Frame_A_Byte, Relay_Ready, Take_The_Frame, Between_Frames>();
+      Frame_And_Take<Frame_A_Byte, Relay_Ready, Take_The_Frame, Between_Frames>(Main_Link());
     else
-      Frame_And_Take<Frame_A_Byte, Relay_Ready, Take_The_Frame>();
+      Frame_And_Take<Frame_A_Byte, Relay_Ready, Take_The_Frame>(Main_Link());
     EXPECT_EQ(relayed(), c.expected) << c.waiting.toStdString() << " " << c.replyReady << " " << c.between;
   }
   Set_Main_Serial(nullptr);
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
 }
 
-void Broken_Framer() { throw std::runtime_error("broken frame"); }
+void Broken_Framer(SerialLink&) { throw std::runtime_error("broken frame"); }
 
 // Only a receive event reaches the framer, and a failing framer ends the event quietly.
 TEST(SerialRelay, OnlyAReceiveEventFramesAndAFailureEndsItQuietly) {
@@ -1525,7 +1525,7 @@ TEST(SerialRelay, OnlyAReceiveEventFramesAndAFailureEndsItQuietly) {
   port.bytes = "more";
   MSComm1_OnComm(2);
   EXPECT_EQ(port.bytes, "more");
-  EXPECT_NO_THROW(Run_Framer(Broken_Framer));
+  EXPECT_NO_THROW(Run_Framer(Broken_Framer, Main_Link()));
   Set_Main_Serial(nullptr);
   SerialRxBuffer.clear();
 }

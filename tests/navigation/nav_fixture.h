@@ -95,7 +95,7 @@ class NavTest : public ::testing::Test {
     ViewRotated = 0;
     DrawingInProgress = 0;
     LinkAbortRequested = 0;
-    SerialReplyReady = false;
+    Main_Link().replyReady = false;
     ViewLatMin = -1, ViewLatMax = 1, ViewLonMin = -1, ViewLonMax = 1;
     Reset_Navigation_Clocks();
   }

@@ -41,9 +41,9 @@ class ReceiveTest : public NavTest {
     SerialReceiveMode = ReceiveMode(mode);
     SerialPacketInfo[3] = id;
     SerialReply = reply;
-    SerialReplyReady = true;
+    Main_Link().replyReady = true;
     Receive_Tracker_Data();
-    EXPECT_FALSE(SerialReplyReady);
+    EXPECT_FALSE(Main_Link().replyReady);
   }
 };
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "nav_fixture.h"
-#include "render/redraw.h"
+#include "render/map_view.h"
 #include "render/surface.h"
 #include "support/absent_map.h"
 #include "tests/geodesy/vectormap/map_writer.h"
@@ -71,10 +71,10 @@ class StreetNameTest : public NavTest {
     render::Set_Window_Image(&picture);
     render::MapSurface = render::Window_Surface();
     map.emplace();
-    nav.zoomIn = [] { Draw(0); };
+    nav.zoomIn = [] { render::Map_View().Redraw(render::RedrawKind::Full); };
     ShowWaypoints = ShowTracks = ShowRoutes = ShowGrid = ShowScaleBar = ShowMapImages = 0;
     ViewLonMin = 0, ViewLonMax = 1, ViewLatMin = 0, ViewLatMax = 1;
-    Draw(0);
+    render::Map_View().Redraw(render::RedrawKind::Full);
     ASSERT_NEAR(ViewWidthMetres, kMetresPerDegree, 100);
     StreetName = StreetDetail = QStringLiteral("old");
   }

@@ -39,7 +39,7 @@ class TickTest : public NavTest {
 TEST_F(TickTest, NothingMovesBeforeTheFirstAcceptedFix) {
   int redraws = 0, ships = 0;
   map.redrawn = [&] { ++redraws; };
-  map.placeMarker = [&](double, double, int) { ++ships; };
+  nav.placeMarker = [&](double, double, int) { ++ships; };
   Start();
   Tick();
   Tick();

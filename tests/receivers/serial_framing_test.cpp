@@ -9,7 +9,7 @@ namespace {
 
 struct FramerCase {
   const char* what;
-  void (*framer)();
+  void (*framer)(SerialLink& link);
   std::vector<QByteArray> events;  // bytes per receive event
   bool ready;
   QByteArray reply;
@@ -42,9 +42,9 @@ TEST(SerialFraming, FramerTable) {
     FakeLink link;
     for (const auto& e : c.events) {
       link.port.Feed(e);
-      c.framer();
+      c.framer(Main_Link());
     }
-    EXPECT_EQ(SerialReplyReady, c.ready) << c.what;
+    EXPECT_EQ(Main_Link().replyReady, c.ready) << c.what;
     if (c.ready) {
       EXPECT_EQ(SerialReply.toHex(' '), c.reply.toHex(' ')) << c.what;
       if (c.id >= 0) {
@@ -64,9 +64,9 @@ TEST(SerialFraming, TrackerFramesArrivingBeforeTheFirstIsReadAreChained) {
   };
   const QByteArray a = frame(5, Hex("AA BB")), b = frame(7, Hex("01"));
   link.port.Feed(a + b);
-  Assemble_Tracker_Frame();
-  Assemble_Tracker_Frame();
-  ASSERT_TRUE(SerialReplyReady);
+  Assemble_Tracker_Frame(Main_Link());
+  Assemble_Tracker_Frame(Main_Link());
+  ASSERT_TRUE(Main_Link().replyReady);
   EXPECT_EQ(SerialPacketInfo[3], 255);
   EXPECT_EQ(SerialReply.toHex(' '), (a + b).toHex(' '));
 }
@@ -83,25 +83,25 @@ TEST(SerialFraming, PromptsAreAnsweredOnlyWhenExact) {
                {"EARTHA\n", false, true}};
   for (const auto& p : cases) {
     FakeLink link;
-    SerialFrameDone = p.afterLine;
+    Main_Link().frameDone = p.afterLine;
     link.port.Feed(p.bytes);
-    Assemble_NMEA_Sentence();
+    Assemble_NMEA_Sentence(Main_Link());
     EXPECT_EQ(link.port.written == p.bytes.mid(p.bytes.startsWith('$') ? 1 : 0, 6), p.answered) << p.bytes.constData();
-    EXPECT_FALSE(SerialReplyReady);
+    EXPECT_FALSE(Main_Link().replyReady);
   }
 }
 
 TEST(SerialFraming, FinalModemAnswersReplaceAnUnreadReplyOthersDoNot) {
   FakeLink link;
   link.port.Feed("\r\nCONNECT 9600\r\n");
-  Assemble_Modem_Line();
-  ASSERT_TRUE(SerialReplyReady);
+  Assemble_Modem_Line(Main_Link());
+  ASSERT_TRUE(Main_Link().replyReady);
   EXPECT_EQ(SerialReply, "CONNECT 9600");
   link.port.Feed("\r\nRING\r\n");
-  Assemble_Modem_Line();
+  Assemble_Modem_Line(Main_Link());
   EXPECT_EQ(SerialReply, "CONNECT 9600");
   link.port.Feed("\r\nOK\r\n");
-  Assemble_Modem_Line();
+  Assemble_Modem_Line(Main_Link());
   EXPECT_EQ(SerialReply, "OK");
 }
 
@@ -109,21 +109,21 @@ TEST(SerialFraming, WaitSerialReplyFindsOkInTheBurstAfterTheEcho) {
   {
     FakeLink link;
     SerialReply = "AT+CGMR";
-    SerialReplyReady = true;
+    Main_Link().replyReady = true;
     SerialRxBuffer = "\r\nOK\r\n";
-    EXPECT_EQ(Wait_Serial_Reply(2, "OK"), "OK");
+    EXPECT_EQ(Wait_Serial_Reply(Main_Link(), 2, "OK"), "OK");
   }
   {
     FakeLink link;
     SerialReply = "AT+CGMR";
-    SerialReplyReady = true;
+    Main_Link().replyReady = true;
     SerialRxBuffer = "\r\nOK\r\n";
-    EXPECT_EQ(Wait_Serial_Reply(2, ""), "AT+CGMR");
+    EXPECT_EQ(Wait_Serial_Reply(Main_Link(), 2, ""), "AT+CGMR");
   }
   {
     FakeLink link;
     const double start = link.clock.now;
-    EXPECT_EQ(Wait_Serial_Reply(1.5f, "OK"), "");
+    EXPECT_EQ(Wait_Serial_Reply(Main_Link(), 1.5f, "OK"), "");
     EXPECT_GT(link.clock.now - start, 1.5);
     EXPECT_LT(link.clock.now - start, 1.6);
   }
@@ -132,7 +132,7 @@ TEST(SerialFraming, WaitSerialReplyFindsOkInTheBurstAfterTheEcho) {
     link.clock.onEvents = [&] {
       if (link.clock.now > 1000.3) LinkAbortRequested = -1;
     };
-    EXPECT_EQ(Wait_Serial_Reply(10, "OK"), "");
+    EXPECT_EQ(Wait_Serial_Reply(Main_Link(), 10, "OK"), "");
     EXPECT_LT(link.clock.now, 1000.5);
   }
 }
@@ -150,9 +150,9 @@ TEST(SerialFraming, ProtocolLogLinesOfAGarminPacketAndAChecksumError) {
   FakeLink link;
   ASSERT_TRUE(Open_Protocol_Log());
   link.port.Feed(Hex("10 1A 02 0A FF DB 10 03 10 1A 01 05 00 10 03"));
-  Assemble_Garmin_Packet();
-  SerialReplyReady = false;
-  Assemble_Garmin_Packet();
+  Assemble_Garmin_Packet(Main_Link());
+  Main_Link().replyReady = false;
+  Assemble_Garmin_Packet(Main_Link());
   Close_Protocol_Log();
   QFile f(Protocol_Log_Path());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -17,7 +17,6 @@
 #include "lang/texts.h"
 #include "render/builders.h"
 #include "render/layers.h"
-#include "render/redraw.h"
 #include "render/render_state.h"
 #include "render/surface.h"
 #include "core/variables.h"

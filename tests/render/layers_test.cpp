@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "render/redraw.h"
+
 namespace {
 
 using render::RecordedOp;

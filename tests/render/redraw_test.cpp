@@ -1,5 +1,6 @@
 #include "core/image_values.h"
 #include "doc_fixture.h"
+#include "render/redraw.h"
 
 namespace {
 

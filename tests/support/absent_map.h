@@ -33,8 +33,6 @@ class AbsentMap : public render::MapView {
   int mouseRestores = 0;
   int rubberBandHides = 0;
   int hoverTipHides = 0;
-  std::vector<bool> liveMarker;
-  std::function<void(double, double, int)> placeMarker;
   int vectorMapDraws = 0;           // the vector-map layers a redraw asked for
 
   void Redraw(render::RedrawKind kind, std::int32_t item = 0) override {
@@ -73,14 +71,10 @@ class AbsentMap : public render::MapView {
   void Let_Events_Run() override { ++events; }
   QSize Size() override { return size; }
   QWidget* Widget() override { return nullptr; }
+  bool Tip_Shown() override { return false; }
   void Set_Pointer(render::Pointer) override {}
   void Restore_Pointer() override { ++mouseRestores; }
   render::GridWindowBars Bars_Over_Map() override { return {}; }
-  void Set_Live_Marker_Visible(bool visible) override { liveMarker.push_back(visible); }
-  void Place_Live_Marker(double lat, double lon, int picture) override {
-    if (placeMarker) placeMarker(lat, lon, picture);
-  }
-  void Draw_Trail_Segment(double, double, double, double, std::int32_t) override {}
 
  protected:
   // The vector-map layer of the redraw; counted here, drawn as well with drawVectorMaps.

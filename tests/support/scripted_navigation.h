@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <functional>
+#include <vector>
 
 #include "navigation/navigation_link.h"
 #include "installed_while_alive.h"
@@ -26,6 +27,8 @@ class ScriptedNavigation final : public NavigationWindow,
   std::function<bool()> portOpen;
   std::function<void(const QString&)> setConsoleCaption, setConsoleStatus, setAccuracyCaption;
   std::function<void(double, double)> openInternetMap;
+  std::vector<bool> liveMarker;  // each showing (true) or hiding of the live marker
+  std::function<void(double, double, int)> placeMarker;
   std::function<QRect()> screen;
   std::function<int(const QRect&)> showRemoteConsoleAt;
   std::function<void(const QRect&)> placeMainWindow;
@@ -78,6 +81,11 @@ class ScriptedNavigation final : public NavigationWindow,
   void Open_Internet_Map(double lat, double lon) override {
     if (openInternetMap) openInternetMap(lat, lon);
   }
+  void Set_Live_Marker_Visible(bool visible) override { liveMarker.push_back(visible); }
+  void Place_Live_Marker(double lat, double lon, int picture) override {
+    if (placeMarker) placeMarker(lat, lon, picture);
+  }
+  void Draw_Trail_Segment(double, double, double, double, std::int32_t) override {}
   bool Tracker_Console_Open() override { return false; }
   void Deactivate_Server_Following() override {}
   void Send_Get_Position() override {}

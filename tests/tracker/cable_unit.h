@@ -56,9 +56,9 @@ struct CableUnit {
     if (link.port.InBufferCount() == 0) return;
     switch (SerialReceiveMode) {
       case ReceiveMode::ModemLines:
-      case ReceiveMode::TrackerPolling: Assemble_Modem_Line(); break;
+      case ReceiveMode::TrackerPolling: Assemble_Modem_Line(Main_Link()); break;
       case ReceiveMode::TrackerFrames:
-      case ReceiveMode::TrackerData: Assemble_Tracker_Frame(); break;
+      case ReceiveMode::TrackerData: Assemble_Tracker_Frame(Main_Link()); break;
       default: break;
     }
   }

@@ -15,7 +15,7 @@
 #include "platform/app/dialogs.h"
 #include "platform/app/registry.h"
 #include "render/render_state.h"
-#include "render/redraw.h"
+#include "render/map_view.h"
 #include "render/surface.h"
 #include "support/absent_map.h"
 #include "support/absent_window.h"
@@ -249,7 +249,7 @@ TEST_F(Projects, QuickRedrawShowsTheAreasMovedWithTheDrag) {
     return -1;
   };
   clear();
-  Draw(0);
+  render::Map_View().Redraw(render::RedrawKind::Full);
   const int edge = leftEdge();
   ASSERT_GE(edge, 20);
   ASSERT_NE(CachedMetafile, 0);
@@ -261,7 +261,7 @@ TEST_F(Projects, QuickRedrawShowsTheAreasMovedWithTheDrag) {
   ViewLonMin -= 1.0f / 128;
   ViewLonMax -= 1.0f / 128;
   clear();
-  Draw(1);
+  render::Map_View().Redraw(render::RedrawKind::Quick);
   EXPECT_EQ(leftEdge(), edge + 1);
   render::MapSurface = nullptr;
   render::Set_Window_Image(nullptr);

@@ -21,7 +21,7 @@ enum class Answer { Ok, Error, None, Aborted };
 // Up to four waits of a second for "OK" or "ERROR".
 Answer fourWaits() {
   for (int i = 0; i < 4; ++i) {
-    const QString r = Wait_Serial_Reply(1, QString());
+    const QString r = Wait_Serial_Reply(Main_Link(), 1, QString());
     if (LinkAbortRequested) return Answer::Aborted;
     if (r == u"OK") return Answer::Ok;
     if (r == u"ERROR") return Answer::Error;
@@ -78,7 +78,7 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
 
   // The prompt has no line end: the raw bytes are searched for it.
   SerialRxBuffer.clear();
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   SerialReceiveMode = ReceiveMode::Drain;
   send("AT+CMGS=" + QByteArray::number(Cmgs_Length(*pdu)) + "\r\n");
   LinkClock& clock = Link_Clock();
@@ -89,7 +89,7 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
     return aborted();
   }
   SerialRxBuffer.clear();
-  SerialFrameDone = true;
+  Main_Link().frameDone = true;
   Set_Link_Receive_Mode(0);
   send(pdu->toLatin1() + '\x1A');
 
@@ -99,7 +99,7 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
   while (replies.state() == SmsSubmitReplies::State::Waiting) {
     const double left = 5 - (clock.Now() - sent);
     if (left <= 0) break;
-    const QString line = Wait_Serial_Reply(float(left), QString());
+    const QString line = Wait_Serial_Reply(Main_Link(), float(left), QString());
     if (LinkAbortRequested) return aborted();
     if (!line.isEmpty()) replies.Take_Line(line);
   }
@@ -117,7 +117,7 @@ void pauseFor(double seconds) {
 bool answered(const QByteArray& command, float seconds, bool logged = true) {
   if (logged && ProtocolLogOn) Write_Protocol_Log(QStringLiteral("->") + QString::fromLatin1(command));
   send(command + "\r\n");
-  return Wait_Serial_Reply(seconds, QStringLiteral("OK")) == u"OK";
+  return Wait_Serial_Reply(Main_Link(), seconds, QStringLiteral("OK")) == u"OK";
 }
 
 enum class Heard { Nothing, Answer, Accept, Busy, LineDropped };
@@ -144,9 +144,9 @@ Heard waitForUnit(double seconds) {
   while (clock.Now() - start <= seconds && !LinkAbortRequested) {
     clock.Pending_Events();
     QString reply;
-    if (SerialReplyReady) {
+    if (Main_Link().replyReady) {
       reply = QString::fromLatin1(SerialReply);
-      SerialReplyReady = false;
+      Main_Link().replyReady = false;
     }
     const Heard h = listen(reply);
     if (h != Heard::Nothing) return h;
@@ -165,7 +165,7 @@ void Set_Link_Receive_Mode(std::int16_t stage) {
 void Send_DTMF_Digit(QChar tone) {
   if (LinkAbortRequested) return;
   send(Dtmf_Command(tone));
-  Wait_Serial_Reply(3, QStringLiteral("OK"));
+  Wait_Serial_Reply(Main_Link(), 3, QStringLiteral("OK"));
   pauseFor(0.2);
 }
 
@@ -211,9 +211,9 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
       return ToneResult::NoReturnModem;
     }
     clock.Pending_Events();
-    if (SerialReplyReady) {
+    if (Main_Link().replyReady) {
       const QString up = QString::fromLatin1(SerialReply).toUpper();
-      SerialReplyReady = false;
+      Main_Link().replyReady = false;
       ToneResult outcome = ToneResult::Accepted;
       if (up.contains(QStringLiteral("VCON"))) connected = true;
       if (up.contains(QStringLiteral("NO CARRIER"))) outcome = ToneResult::NoCarrier;
@@ -234,9 +234,9 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
   // The password, three tries; its tones and their echoes stay out of the log.
   std::optional<Protocol_Log_Secrets> hidden;
   hidden.emplace(QStringList{password}, true);
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   pauseFor(1);
-  SerialFrameDone = true;
+  Main_Link().frameDone = true;
   const double clockStart = clock.Now();
   bool accepted = false;
   for (int attempt = 0; attempt < 3 && !accepted; ++attempt) {

@@ -75,20 +75,13 @@ void fillRates(QComboBox* box, std::int16_t& setting, std::int16_t fallback) {
 // chosen tool has points that are not committed yet.
 bool mapGesture() { return MouseIsDown != 0 || DragState != DragKind::None || (ToolArmed != 0 && ToolPointCount > 0); }
 
-// The hover tip box ("Dica", a child of the map area) shows.
-bool hoverTipShown() {
-  render::MapView* view = render::Installed_Map_View();
-  QWidget* map = view ? view->Widget() : nullptr;
-  if (!map) return false;
-  for (const QWidget* tip : map->findChildren<QWidget*>(QStringLiteral("Dica"), Qt::FindDirectChildrenOnly))
-    if (!tip->isHidden()) return true;
-  return false;
-}
-
 ServerHost windowHost() {
   ServerHost h;
   h.mapBusy = [] { return DrawingInProgress != 0 || mapGesture(); };
-  h.tipShown = [] { return hoverTipShown(); };
+  h.tipShown = [] {
+    render::MapView* view = render::Installed_Map_View();
+    return view && view->Tip_Shown();
+  };
   h.redraw = [] {
     render::Map_View().Redraw(render::RedrawKind::Full);
     if (WebMapOpen) GoogleMap_Reload();

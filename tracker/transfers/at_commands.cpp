@@ -40,7 +40,7 @@ bool begin() {
 
 bool lineOk(const QString& line, float seconds) {
   if (!Write_Tracker_AT_Line(line)) return false;
-  return Wait_Serial_Reply(seconds, QStringLiteral("OK")) == QLatin1String("OK");
+  return Wait_Serial_Reply(Main_Link(), seconds, QStringLiteral("OK")) == QLatin1String("OK");
 }
 
 // The common exchange: one line, one wait for "OK", the status or the failure caption.
@@ -53,7 +53,7 @@ void simple(const QString& line, float seconds, int code, Shown shown) {
 }
 
 // Any line that completes within the time, or the empty text.
-QString anyLine(float seconds) { return Wait_Serial_Reply(seconds, QString()); }
+QString anyLine(float seconds) { return Wait_Serial_Reply(Main_Link(), seconds, QString()); }
 
 }  // namespace
 

@@ -210,7 +210,7 @@ void Download_Configurations(TrackerConsoleHost& console, ConsoleConfigView& vie
       return;
     }
     if (!Write_Tracker_AT_Line(QStringLiteral("AT+OPENFLOW")) ||
-        Wait_Serial_Reply(5, QStringLiteral("OK")) != QLatin1String("OK")) {
+        Wait_Serial_Reply(Main_Link(), 5, QStringLiteral("OK")) != QLatin1String("OK")) {
       show(No_Return_Caption());
       TransferSocket = 0;
       return;
@@ -302,7 +302,7 @@ void Captura_Versao(TrackerConsoleHost& console, ConsoleConfigView& view, std::u
     for (int send = 1; send <= 3 && !counted; ++send) {
       Write_Tracker_AT_Line(QStringLiteral("AT+VERSION"));
       for (int wait = 0; wait < 2 && !counted && !LinkAbortRequested; ++wait) {
-        reply = Wait_Serial_Reply(1.0f, QString());
+        reply = Wait_Serial_Reply(Main_Link(), 1.0f, QString());
         counted = reply.toUpper().contains(QLatin1String("VERSION:"));
       }
       if (LinkAbortRequested) return failEnd();

@@ -156,7 +156,7 @@ void Upload_Software(TrackerConsoleHost& console, const QString& pathText, bool 
   if (kind == 1) {
     if (!Prepare_Tracker_Port()) return cleanUp();
     if (!Write_Tracker_AT_Line(QStringLiteral("AT+OPENFLOW")) ||
-        Wait_Serial_Reply(5, QStringLiteral("OK")) != QLatin1String("OK")) {
+        Wait_Serial_Reply(Main_Link(), 5, QStringLiteral("OK")) != QLatin1String("OK")) {
       failure();
       return;
     }

@@ -384,12 +384,13 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
                  .arg(request.first.toString(QStringLiteral("ddMMyy")), request.last.toString(QStringLiteral("ddMMyy")))
                  .arg(-UtcOffsetMinutes);
     }
-    if (!Write_Tracker_AT_Line(line) || Wait_Serial_Reply(5, QStringLiteral("OK")) != QLatin1String("OK")) {
+    if (!Write_Tracker_AT_Line(line) ||
+        Wait_Serial_Reply(Main_Link(), 5, QStringLiteral("OK")) != QLatin1String("OK")) {
       show(No_Return_Caption());
       return end();
     }
     Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
-    SerialFrameDone = true;
+    Main_Link().frameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
     if (request.lastRecords) {
@@ -404,7 +405,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
     }
     Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     SerialReply.clear();
-    SerialReplyReady = false;
+    Main_Link().replyReady = false;
     TransferSocket = console.ConsoleSocket;
   } else if (kind != 2) {
     return end();
@@ -458,7 +459,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       show(label + QStringLiteral("\r\n") + Tx(542));
       break;
     }
-    if (!SerialReplyReady) clock.Idle();
+    if (!Main_Link().replyReady) clock.Idle();
   }
   if (LinkAbortRequested) {
     Send_Transfer_End_Packet(console);

@@ -167,8 +167,8 @@ void Download_POIS(TrackerConsoleHost& console) {
                          ((console.ConsoleModel == 3 || console.ConsoleModel == 4) &&
                           vb::Val(console.ConsoleFirmware) < 3.2);
     if (oldUnit) {
-      QString last = Wait_Serial_Reply(2, QString());
-      if (!last.startsWith(QLatin1String("+WPT:"))) last = Wait_Serial_Reply(2, QString());
+      QString last = Wait_Serial_Reply(Main_Link(), 2, QString());
+      if (!last.startsWith(QLatin1String("+WPT:"))) last = Wait_Serial_Reply(Main_Link(), 2, QString());
       if (last == QLatin1String("+WPT: 0")) {
         show(u'\r' + Tx(1260));
         return end();
@@ -177,12 +177,12 @@ void Download_POIS(TrackerConsoleHost& console) {
         show(No_Return_Caption());
         return end();
       }
-    } else if (Wait_Serial_Reply(5, QStringLiteral("OK")) != QLatin1String("OK")) {
+    } else if (Wait_Serial_Reply(Main_Link(), 5, QStringLiteral("OK")) != QLatin1String("OK")) {
       show(No_Return_Caption());
       return end();
     }
     Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
-    SerialFrameDone = true;
+    Main_Link().frameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
     if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
@@ -190,7 +190,7 @@ void Download_POIS(TrackerConsoleHost& console) {
     Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     SerialReply.clear();
     TransferSocket = console.ConsoleSocket;
-    SerialReplyReady = false;
+    Main_Link().replyReady = false;
   }
   LinkClock& clock = Link_Clock();
   double t0 = clock.Now();
@@ -251,7 +251,7 @@ void Download_POIS(TrackerConsoleHost& console) {
       silent = true;
       break;
     }
-    if (!SerialReplyReady) clock.Idle();
+    if (!Main_Link().replyReady) clock.Idle();
   }
   if (!silent) {
     if (LinkAbortRequested) {
@@ -298,7 +298,7 @@ void Upload_POIS(TrackerConsoleHost& console) {
   if (kind == 1) {
     if (!Prepare_Tracker_Port()) return finish();
     if (!Write_Tracker_AT_Line(QStringLiteral("AT+OPENFLOW")) ||
-        Wait_Serial_Reply(5, QStringLiteral("OK")) != QLatin1String("OK"))
+        Wait_Serial_Reply(Main_Link(), 5, QStringLiteral("OK")) != QLatin1String("OK"))
       return fail();
     const double pause = clock.Now();
     while (clock.Now() - pause < 0.5 && !LinkAbortRequested) clock.Pending_Events();

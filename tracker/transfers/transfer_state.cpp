@@ -12,22 +12,22 @@ std::int32_t TransferSocket = 0;
 std::int16_t PacketResendBlock = 0;
 
 bool Take_Transfer_Frame(QByteArray& data, std::uint8_t& id) {
-  if (!SerialReplyReady) return false;
+  SerialLink& link = Main_Link();
+  if (!link.replyReady) return false;
   if (SerialPacketInfo[3] == 255) {
-    SerialReplyReady = Take_Tracker_Packet(data, id);
-    if (SerialReplyReady && SerialReply.isEmpty()) SerialReplyReady = false;
+    link.replyReady = Take_Tracker_Packet(data, id) && !SerialReply.isEmpty();
     return true;
   }
   data = SerialReply;
   id = SerialPacketInfo[3];
-  SerialReplyReady = false;
+  link.replyReady = false;
   return true;
 }
 
 void Clear_Transfer_Reply() {
-  SerialReplyReady = false;
+  Main_Link().replyReady = false;
   SerialPacketInfo[0] = 0;
-  SerialFrameDone = true;
+  Main_Link().frameDone = true;
   SerialReply.clear();
 }
 

@@ -52,8 +52,8 @@ TEST(ConsolePty, ProductIdThenEachButtonsLine) {
     Set_Main_Serial(&port);
     ScriptedTrackerPort mainPort;  // the serial link's main port
     QObject::connect(&port, &MSComm::OnComm, [](int) {
-      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
-      if (SerialReceiveMode == ReceiveMode::TrackerFrames) Assemble_Tracker_Frame();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line(Main_Link());
+      if (SerialReceiveMode == ReceiveMode::TrackerFrames) Assemble_Tracker_Frame(Main_Link());
     });
     GpsPort = kPort;
     GpsPortAutoDetect = 0;

@@ -22,7 +22,7 @@ struct Modem : FakeLink {
     // As the port's receive event: only when bytes have arrived.
     clock.onEvents = [this] {
       if (port.InBufferCount() == 0) return;
-      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line(Main_Link());
       if (SerialReceiveMode == ReceiveMode::Drain) Flush_Serial_Input();
     };
     port.onWrite = [this](const QByteArray& w) {

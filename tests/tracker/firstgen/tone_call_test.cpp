@@ -33,7 +33,7 @@ struct VoiceModem : FakeLink {
         } else {
           ++it;
         }
-      if (port.InBufferCount() > 0 && SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
+      if (port.InBufferCount() > 0 && SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line(Main_Link());
     };
     port.onWrite = [this](const QByteArray& w) {
       if (w.startsWith("AT+FCLASS=8")) {

@@ -67,7 +67,7 @@ TEST(Tracker1Pty, ServerSmsInPduModeOverARealPort) {
     MSComm port;
     Set_Main_Serial(&port);
     QObject::connect(&port, &MSComm::OnComm, [](int) {
-      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line(Main_Link());
       if (SerialReceiveMode == ReceiveMode::Drain) Flush_Serial_Input();
     });
     Show_Tracker1(nullptr, tracker1::kSms);

@@ -66,7 +66,7 @@ struct Modem : FakeLink {
           ++it;
         }
       if (port.InBufferCount() == 0) return;
-      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line(Main_Link());
       if (SerialReceiveMode == ReceiveMode::Drain) Flush_Serial_Input();
     };
     port.onWrite = [this](const QByteArray& w) {

@@ -240,6 +240,7 @@ class MapWithTip : public AbsentMap {
  public:
   QWidget area;
   QWidget* Widget() override { return &area; }
+  bool Tip_Shown() override { return Tip_Visible(); }
 };
 
 // The server's redraws wait for the map: the periodic one while the hover tip shows and

@@ -52,8 +52,8 @@ TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
     ScriptedTrackerPort mainPort;  // the serial link's main port
     // The main window's receive event, by receive mode.
     QObject::connect(&port, &MSComm::OnComm, [](int) {
-      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line();
-      if (SerialReceiveMode == ReceiveMode::TrackerFrames) Assemble_Tracker_Frame();
+      if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line(Main_Link());
+      if (SerialReceiveMode == ReceiveMode::TrackerFrames) Assemble_Tracker_Frame(Main_Link());
     });
     RecordingConsole console;
     const QString& status = console.status;
