@@ -158,8 +158,8 @@ void BM_NmeaFileIntoTrackAgainstGpsbabel(benchmark::State& state) {
     state.PauseTiming();
     emptyStore();
     SerialRxBuffer.clear();
-    Main_Link().replyReady = false;
-    Main_Link().frameDone = false;
+    Main_Link().SerialReplyReady = false;
+    Main_Link().SerialFrameDone = false;
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
@@ -175,7 +175,7 @@ void BM_NmeaFileIntoTrackAgainstGpsbabel(benchmark::State& state) {
     std::int32_t second = -1;
     while (port.at < port.bytes.size()) {
       Assemble_NMEA_Sentence(Main_Link());
-      if (!Main_Link().replyReady) continue;
+      if (!Main_Link().SerialReplyReady) continue;
       Parse_NMEA_Sentence();
       if (LiveFixNew) {
         if (LiveFixTime % 86400 != second) {

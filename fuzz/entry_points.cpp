@@ -354,9 +354,9 @@ int garmin_pvt(const std::uint8_t* data, std::size_t size) {
   Decode_PVT_Record(input, size > 0 && data[0] == '2' ? '2' : 0);
   SerialReply = input;
   SerialPacketInfo[3] = 51;
-  Main_Link().replyReady = true;
+  Main_Link().SerialReplyReady = true;
   Decode_PVT_Position();
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   return 0;
 }
 
@@ -466,7 +466,7 @@ struct FakeLine {
     clock.port = &port;
     Set_Main_Serial(&port);
     Set_Link_Clock(&clock);
-    Main_Link().frameDone = Main_Link().replyReady = false;
+    Main_Link().SerialFrameDone = Main_Link().SerialReplyReady = false;
     SerialRxBuffer.clear();
     SerialRxChecksum = 0;
     SerialPacketInfo = {};
@@ -499,9 +499,9 @@ int serial_framing(const std::uint8_t* data, std::size_t size) {
       arrived = std::min(arrived + piece, line.port.bytes.size());
       line.port.limit = arrived;
       routine(Main_Link());
-      if (Main_Link().replyReady) {
+      if (Main_Link().SerialReplyReady) {
         SerialReply.clear();
-        Main_Link().replyReady = false;
+        Main_Link().SerialReplyReady = false;
       }
     }
   }

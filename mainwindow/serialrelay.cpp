@@ -10,8 +10,8 @@
 
 namespace {
 
-bool Reply_Ready(const SerialLink& link) { return link.replyReady; }
-bool Sentence_Ready(const SerialLink& link) { return link.frameDone && link.replyReady; }
+bool Reply_Ready(const SerialLink& link) { return link.SerialReplyReady; }
+bool Sentence_Ready(const SerialLink& link) { return link.SerialFrameDone && link.SerialReplyReady; }
 void Progress_Open_Console() {
   if (RemoteConsoleOpen) Progress_Remote_Console();
 }

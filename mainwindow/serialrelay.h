@@ -17,7 +17,7 @@ void Frame_And_Take(SerialLink& link) {
     if constexpr (Between != nullptr) Between();
     if (!Ready(link)) break;
     Take();
-  } while (!link.replyReady && Serial_Bytes_Waiting());
+  } while (!link.SerialReplyReady && Serial_Bytes_Waiting());
 }
 
 // The framers of the modes that hand each frame on.

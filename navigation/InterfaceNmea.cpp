@@ -139,7 +139,7 @@ void InterfaceNmea::Command1_Click() {
     port->Clear_Input();
     port->Clear_Output();
   }
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   SerialRxBuffer.clear();
   Status(UI_Text(719) + CR + UI_Text(720) + CR + UI_Text(721) + QStringLiteral("..."));
   CommPorts1->setEnabledState(false);
@@ -158,10 +158,10 @@ void InterfaceNmea::Start_NMEA_Navigation() {
     if (SerialReceiveMode == ReceiveMode::Nmea && Main_Serial() && Main_Serial()->InBufferCount() > 0)
       Assemble_NMEA_Sentence(link);
     bool recognised = false;
-    if (link.replyReady) {
+    if (link.SerialReplyReady) {
       last = SerialReply;
       have = true;
-      link.replyReady = false;
+      link.SerialReplyReady = false;
       for (const char* k : kKnown) recognised = recognised || last.startsWith(k);
     }
     if (LinkAbortRequested) have = false;

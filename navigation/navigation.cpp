@@ -462,9 +462,9 @@ void Stop_Navigation() {
   SerialPacketInfo.fill(0);
   SerialReply.clear();
   SerialRxBuffer.clear();
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   SerialRxChecksum = 0;
-  Main_Link().frameDone = false;
+  Main_Link().SerialFrameDone = false;
   SerialReceiveMode = ReceiveMode::Nmea;
   NavigationRunning = false;
   Reset_Navigation_Clocks();

@@ -104,9 +104,9 @@ double Nmea_Number(const QByteArray& field) {
 }
 
 void Parse_NMEA_Sentence() {
-  if (!Main_Link().replyReady) return;
+  if (!Main_Link().SerialReplyReady) return;
   const QByteArray line = SerialReply;
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   Parse_NMEA_Line(line);
 }
 

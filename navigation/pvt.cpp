@@ -67,10 +67,10 @@ bool Decode_PVT_Record(const QByteArray& data, char marker) {
 
 void Decode_PVT_Position() {
   if (SimulationMode) return Simulation_Step();
-  if (!Main_Link().replyReady) return;
+  if (!Main_Link().SerialReplyReady) return;
   const QByteArray reply = SerialReply;
   const std::uint8_t id = SerialPacketInfo[3];
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   if (id != 51) return;
   Decode_PVT_Record(reply.left(64), char(Current_Unit().PvtFixOffset));
 }
@@ -86,9 +86,9 @@ void Fetch_USB_PVT() {
   if (data.isEmpty()) return;
   SerialPacketInfo[3] = std::uint8_t(id & 0xFF);
   SerialReply = data;
-  Main_Link().replyReady = true;
+  Main_Link().SerialReplyReady = true;
   SerialPacketInfo[0] = SerialPacketInfo[1] = 0;
-  Main_Link().frameDone = false;
+  Main_Link().SerialFrameDone = false;
   SerialRxBuffer.clear();
   SerialRxChecksum = 0;
   Decode_PVT_Position();

@@ -780,8 +780,8 @@ void InterfaceGarmin::Command1_Click() {
   r.PvtFixOffset = 0;
   for (const Bound& b : kBounds)
     if (b.id == r.ProductCode) r.PvtFixOffset = r.FirmwareVersion <= b.firmware ? 50 : 0;
-  Main_Link().replyReady = false;
-  Main_Link().frameDone = true;
+  Main_Link().SerialReplyReady = false;
+  Main_Link().SerialFrameDone = true;
   SerialPacketInfo[0] = 0;
   Live_Navigation().Start();
   LiveCommandPacketId = PacketIds.Pid_Command_Data;  // the navigation's stop speaks in it

@@ -34,8 +34,8 @@ void Log_Checksum_Error(unsigned expected) {
 
 // Common entry: a call after a completed frame starts clean. Returns the collecting flag.
 bool Enter(SerialLink& link, bool withPacketInfo) {
-  if (link.frameDone) {
-    link.frameDone = false;
+  if (link.SerialFrameDone) {
+    link.SerialFrameDone = false;
     SerialRxBuffer.clear();
     SerialRxChecksum = 0;
     if (withPacketInfo) SerialPacketInfo[0] = SerialPacketInfo[1] = 0;
@@ -45,12 +45,12 @@ bool Enter(SerialLink& link, bool withPacketInfo) {
 }
 
 void Complete_Packet(SerialLink& link) {
-  link.frameDone = true;
-  if (link.replyReady) return;
+  link.SerialFrameDone = true;
+  if (link.SerialReplyReady) return;
   SerialReply = SerialRxBuffer;
   SerialPacketInfo[3] = SerialPacketInfo[0];
   SerialPacketInfo[2] = SerialRxChecksum;
-  link.replyReady = true;
+  link.SerialReplyReady = true;
 }
 
 void Reset_Packet() {
@@ -158,10 +158,10 @@ void Assemble_NMEA_Sentence(SerialLink& link) {
         std::uint8_t computed = 0;
         for (qsizetype i = 0; i < line.size() - 3; ++i) computed ^= std::uint8_t(line[i]);
         if (ok && expected == computed) {
-          link.frameDone = true;
-          if (!link.replyReady) {
+          link.SerialFrameDone = true;
+          if (!link.SerialReplyReady) {
             SerialReply = line;
-            link.replyReady = true;
+            link.SerialReplyReady = true;
           }
           return;
         }
@@ -187,11 +187,11 @@ void Assemble_Modem_Line(SerialLink& link) {
     if (c == '\r' || c == '\n') {
       if (ProtocolLogOn) Write_Protocol_Log(QString::fromLatin1(SerialRxBuffer));
       if (!SerialRxBuffer.isEmpty()) {
-        link.frameDone = true;
+        link.SerialFrameDone = true;
         static const char* const kFinal[] = {"OK", "ERROR", "VCON", "CERROR", "BUSY", "NO CARRIER"};
-        if (!link.replyReady) {
+        if (!link.SerialReplyReady) {
           SerialReply = SerialRxBuffer;
-          link.replyReady = true;
+          link.SerialReplyReady = true;
         } else {
           for (const char* f : kFinal)
             if (SerialRxBuffer == f) SerialReply = SerialRxBuffer;
@@ -259,12 +259,12 @@ void Assemble_Tracker_Frame(SerialLink& link) {
     if (state == 4) {
       Log_Packet(SerialPacketInfo[0], SerialRxBuffer);
       if (b == SerialRxChecksum) {
-        link.frameDone = true;
-        if (!link.replyReady) {
+        link.SerialFrameDone = true;
+        if (!link.SerialReplyReady) {
           SerialReply = SerialRxBuffer;
           SerialPacketInfo[3] = SerialPacketInfo[0];
           SerialPacketInfo[2] = SerialRxChecksum;
-          link.replyReady = true;
+          link.SerialReplyReady = true;
         } else {
           if (SerialPacketInfo[3] != 255)
             SerialReply = Raw_Tracker_Frame(SerialPacketInfo[3], SerialReply, SerialPacketInfo[2]);
@@ -335,16 +335,16 @@ QString Wait_Serial_Reply(SerialLink& link, float seconds, const QString& expect
   for (;;) {
     clock.Pending_Events();
     const bool stop = clock.Now() - start > double(seconds) || LinkAbortRequested;
-    if (!link.replyReady && !stop) {
+    if (!link.SerialReplyReady && !stop) {
       clock.Idle();
       continue;
     }
-    if (link.replyReady) {
+    if (link.SerialReplyReady) {
       if (SerialReply == want || matched) {
         result = SerialReply;
         matched = true;
       }
-      link.replyReady = false;
+      link.SerialReplyReady = false;
     }
     for (;;) {
       const qsizetype p = SerialRxBuffer.indexOf('\r');
@@ -354,7 +354,7 @@ QString Wait_Serial_Reply(SerialLink& link, float seconds, const QString& expect
       SerialRxBuffer = p + 2 <= SerialRxBuffer.size() ? SerialRxBuffer.mid(p + 2) : QByteArray();
       SerialReply = line;
       if (!line.isEmpty()) {
-        link.replyReady = true;
+        link.SerialReplyReady = true;
         break;
       }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Everything that arrives on the main serial port is cut into frames here: the framer that
 // SerialReceiveMode names turns bytes into the one pending reply SerialReply, which waits
-// unread (the link's replyReady) until its reader takes it. A new frame never overwrites an
+// unread (the link's SerialReplyReady) until its reader takes it. A new frame never overwrites an
 // unread reply, except that a final modem answer replaces it and tracker frames are chained
 // onto it (id 255).
 // Bytes are held one per character: QByteArray throughout.
@@ -43,9 +43,9 @@ extern QByteArray SerialReply;
 struct SerialLink {
   // A framer completed a frame, or a reader emptied the reply: the next framing starts a
   // fresh buffer.
-  bool frameDone = false;
+  bool SerialFrameDone = false;
   // A reply waits unread in SerialReply; its reader clears it.
-  bool replyReady = false;
+  bool SerialReplyReady = false;
   // The Garmin framer saw a DLE as a length or data byte: a second one that follows is stuffing.
   bool stuffing = false;
 };

@@ -1173,18 +1173,18 @@ TEST_F(MainWindowTest, SerialPortBytesReachTheFramerOfTheMode) {
   };
   ASSERT_EQ(Main_Serial(), form->MSComm1);
   SerialReceiveMode = ReceiveMode::Nmea;
-  Main_Link().frameDone = Main_Link().replyReady = false;
+  Main_Link().SerialFrameDone = Main_Link().SerialReplyReady = false;
   SerialRxBuffer.clear();
   send("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
-  Wait_Until([] { return Main_Link().replyReady; });
-  ASSERT_TRUE(Main_Link().replyReady) << "the sentence framer took the bytes";
+  Wait_Until([] { return Main_Link().SerialReplyReady; });
+  ASSERT_TRUE(Main_Link().SerialReplyReady) << "the sentence framer took the bytes";
   EXPECT_TRUE(SerialReply.contains("GPGLL,4916.45")) << SerialReply.toStdString();
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   // Mode 9 leaves the bytes waiting in the port.
   SerialReceiveMode = ReceiveMode::Nothing;
   send("$GPRMC,1*00\r\n");
   Wait_Until([form] { return form->MSComm1->bytesAvailable() >= 13; });
-  EXPECT_FALSE(Main_Link().replyReady);
+  EXPECT_FALSE(Main_Link().SerialReplyReady);
   EXPECT_GE(form->MSComm1->bytesAvailable(), 13);
   form->MSComm1->close();
   ::close(master);
@@ -1468,19 +1468,19 @@ HeldBytes& relayBytes() {
 // One byte makes a frame; taking it clears the reply.
 void Frame_A_Byte(SerialLink& link) {
   relayed() << QStringLiteral("frame");
-  if (relayBytes().Read_Byte() >= 0) link.replyReady = true;
+  if (relayBytes().Read_Byte() >= 0) link.SerialReplyReady = true;
 }
-bool Relay_Ready(const SerialLink& link) { return link.replyReady; }
+bool Relay_Ready(const SerialLink& link) { return link.SerialReplyReady; }
 void Take_The_Frame() {
   relayed() << QStringLiteral("take");
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
 }
 void Between_Frames() { relayed() << QStringLiteral("between"); }
 
 TEST(SerialRelay, AFramerHandsEachCompletedFrameOnWhileBytesWait) {
   const struct {
     QByteArray waiting;
-    bool replyReady;  // an unread reply before the event
+    bool SerialReplyReady;  // an unread reply before the event
     bool between;
     QStringList expected;
   } cases[] = {
@@ -1494,16 +1494,16 @@ TEST(SerialRelay, AFramerHandsEachCompletedFrameOnWhileBytesWait) {
   Set_Main_Serial(&relayBytes());
   for (const auto& c : cases) {
     relayBytes().bytes = c.waiting;
-    Main_Link().replyReady = c.replyReady;
+    Main_Link().SerialReplyReady = c.SerialReplyReady;
     relayed().clear();
     if (c.between)
       Frame_And_Take<Frame_A_Byte, Relay_Ready, Take_The_Frame, Between_Frames>(Main_Link());
     else
       Frame_And_Take<Frame_A_Byte, Relay_Ready, Take_The_Frame>(Main_Link());
-    EXPECT_EQ(relayed(), c.expected) << c.waiting.toStdString() << " " << c.replyReady << " " << c.between;
+    EXPECT_EQ(relayed(), c.expected) << c.waiting.toStdString() << " " << c.SerialReplyReady << " " << c.between;
   }
   Set_Main_Serial(nullptr);
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
 }
 
 void Broken_Framer(SerialLink&) { throw std::runtime_error("broken frame"); }

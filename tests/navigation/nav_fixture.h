@@ -95,7 +95,7 @@ class NavTest : public ::testing::Test {
     ViewRotated = 0;
     DrawingInProgress = 0;
     LinkAbortRequested = 0;
-    Main_Link().replyReady = false;
+    Main_Link().SerialReplyReady = false;
     ViewLatMin = -1, ViewLatMax = 1, ViewLonMin = -1, ViewLonMax = 1;
     Reset_Navigation_Clocks();
   }

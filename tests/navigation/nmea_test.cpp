@@ -220,7 +220,7 @@ TEST_F(NmeaTest, ReceiverLogsAgreeWithTheirReports) {
       if (line.startsWith('$')) {
         lat = LiveFixLat, lon = LiveFixLon, time = LiveFixTime;
         sentence = line.mid(1);
-        Main_Link().replyReady = false;
+        Main_Link().SerialReplyReady = false;
         SerialRxBuffer.clear();
         SerialReply.clear();
         // The framer's check, then the parser, as the receive event runs them.

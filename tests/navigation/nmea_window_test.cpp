@@ -72,7 +72,7 @@ class NmeaWindowTest : public NavTest {
       quiet = port.waitForReadyRead(20) ? 0 : quiet + 1;
       while (port.InBufferCount() > 0) {
         Assemble_NMEA_Sentence(Main_Link());
-        if (Main_Link().frameDone && Main_Link().replyReady) Parse_NMEA_Sentence();
+        if (Main_Link().SerialFrameDone && Main_Link().SerialReplyReady) Parse_NMEA_Sentence();
       }
     }
   }
@@ -262,8 +262,8 @@ TEST_F(NmeaWindowTest, ABurstOfASecondsSentencesMovesTheFixToItsLast) {
   burst += sentence("GPGLL,4520.000,N,00720.000,E,120000,A");
   ASSERT_EQ(burst.count('\n'), 29);
   SerialReceiveMode = ReceiveMode::NmeaParsed;
-  Main_Link().frameDone = false;
-  Main_Link().replyReady = false;
+  Main_Link().SerialFrameDone = false;
+  Main_Link().SerialReplyReady = false;
   LiveFixLat = LiveFixLon = 0;
   pty.Send(burst);
   // Only the port's own signals drive the framer: wait until they stop.

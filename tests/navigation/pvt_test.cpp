@@ -62,14 +62,14 @@ TEST_F(PvtTest, AShortOrForeignPacketChangesNothing) {
   LiveFixLat = 7;
   SerialReply = Record{1, 1, 3, 1, 50, 50}.Bytes().left(40);
   SerialPacketInfo[3] = 51;
-  Main_Link().replyReady = true;
+  Main_Link().SerialReplyReady = true;
   Decode_PVT_Position();
-  EXPECT_FALSE(Main_Link().replyReady);
+  EXPECT_FALSE(Main_Link().SerialReplyReady);
   EXPECT_EQ(LiveFixLat, 7);
   EXPECT_FALSE(LiveFixNew);
   SerialReply = Record{1, 1, 3, 1, 50, 50}.Bytes();
   SerialPacketInfo[3] = 34;
-  Main_Link().replyReady = true;
+  Main_Link().SerialReplyReady = true;
   Decode_PVT_Position();
   EXPECT_EQ(LiveFixLat, 7);
 }
@@ -107,8 +107,8 @@ TEST_F(PvtTest, TheSimulatorsStreamThroughTheFramer) {
   QByteArray start("\x31\x00", 2);  // Start PVT Data
   Send_Garmin_Packet(id, start);
   SerialReceiveMode = ReceiveMode::GarminPackets;
-  Main_Link().replyReady = false;
-  Main_Link().frameDone = true;
+  Main_Link().SerialReplyReady = false;
+  Main_Link().SerialFrameDone = true;
   struct Fix {
     double lat, lon;
     float alt, speed;
@@ -119,7 +119,7 @@ TEST_F(PvtTest, TheSimulatorsStreamThroughTheFramer) {
   Wait_Until([&] {
     port.waitForReadyRead(50);
     Assemble_Garmin_Packet(Main_Link());
-    if (Main_Link().replyReady) Decode_PVT_Position();
+    if (Main_Link().SerialReplyReady) Decode_PVT_Position();
     if (LiveFixNew) {
       fixes.push_back({LiveFixLat, LiveFixLon, LiveAltitude, LiveSpeed, LiveFixTime, LiveFixStatusText});
       LiveFixNew = 0;

@@ -41,9 +41,9 @@ class ReceiveTest : public NavTest {
     SerialReceiveMode = ReceiveMode(mode);
     SerialPacketInfo[3] = id;
     SerialReply = reply;
-    Main_Link().replyReady = true;
+    Main_Link().SerialReplyReady = true;
     Receive_Tracker_Data();
-    EXPECT_FALSE(Main_Link().replyReady);
+    EXPECT_FALSE(Main_Link().SerialReplyReady);
   }
 };
 

@@ -59,8 +59,8 @@ struct FakeLink {
   FakeLink() {
     Set_Main_Serial(&port);
     Set_Link_Clock(&clock);
-    Main_Link().frameDone = false;
-    Main_Link().replyReady = false;
+    Main_Link().SerialFrameDone = false;
+    Main_Link().SerialReplyReady = false;
     SerialRxBuffer.clear();
     SerialRxChecksum = 0;
     SerialPacketInfo = {};

@@ -44,7 +44,7 @@ TEST(SerialFraming, FramerTable) {
       link.port.Feed(e);
       c.framer(Main_Link());
     }
-    EXPECT_EQ(Main_Link().replyReady, c.ready) << c.what;
+    EXPECT_EQ(Main_Link().SerialReplyReady, c.ready) << c.what;
     if (c.ready) {
       EXPECT_EQ(SerialReply.toHex(' '), c.reply.toHex(' ')) << c.what;
       if (c.id >= 0) {
@@ -66,7 +66,7 @@ TEST(SerialFraming, TrackerFramesArrivingBeforeTheFirstIsReadAreChained) {
   link.port.Feed(a + b);
   Assemble_Tracker_Frame(Main_Link());
   Assemble_Tracker_Frame(Main_Link());
-  ASSERT_TRUE(Main_Link().replyReady);
+  ASSERT_TRUE(Main_Link().SerialReplyReady);
   EXPECT_EQ(SerialPacketInfo[3], 255);
   EXPECT_EQ(SerialReply.toHex(' '), (a + b).toHex(' '));
 }
@@ -83,11 +83,11 @@ TEST(SerialFraming, PromptsAreAnsweredOnlyWhenExact) {
                {"EARTHA\n", false, true}};
   for (const auto& p : cases) {
     FakeLink link;
-    Main_Link().frameDone = p.afterLine;
+    Main_Link().SerialFrameDone = p.afterLine;
     link.port.Feed(p.bytes);
     Assemble_NMEA_Sentence(Main_Link());
     EXPECT_EQ(link.port.written == p.bytes.mid(p.bytes.startsWith('$') ? 1 : 0, 6), p.answered) << p.bytes.constData();
-    EXPECT_FALSE(Main_Link().replyReady);
+    EXPECT_FALSE(Main_Link().SerialReplyReady);
   }
 }
 
@@ -95,7 +95,7 @@ TEST(SerialFraming, FinalModemAnswersReplaceAnUnreadReplyOthersDoNot) {
   FakeLink link;
   link.port.Feed("\r\nCONNECT 9600\r\n");
   Assemble_Modem_Line(Main_Link());
-  ASSERT_TRUE(Main_Link().replyReady);
+  ASSERT_TRUE(Main_Link().SerialReplyReady);
   EXPECT_EQ(SerialReply, "CONNECT 9600");
   link.port.Feed("\r\nRING\r\n");
   Assemble_Modem_Line(Main_Link());
@@ -109,14 +109,14 @@ TEST(SerialFraming, WaitSerialReplyFindsOkInTheBurstAfterTheEcho) {
   {
     FakeLink link;
     SerialReply = "AT+CGMR";
-    Main_Link().replyReady = true;
+    Main_Link().SerialReplyReady = true;
     SerialRxBuffer = "\r\nOK\r\n";
     EXPECT_EQ(Wait_Serial_Reply(Main_Link(), 2, "OK"), "OK");
   }
   {
     FakeLink link;
     SerialReply = "AT+CGMR";
-    Main_Link().replyReady = true;
+    Main_Link().SerialReplyReady = true;
     SerialRxBuffer = "\r\nOK\r\n";
     EXPECT_EQ(Wait_Serial_Reply(Main_Link(), 2, ""), "AT+CGMR");
   }
@@ -151,7 +151,7 @@ TEST(SerialFraming, ProtocolLogLinesOfAGarminPacketAndAChecksumError) {
   ASSERT_TRUE(Open_Protocol_Log());
   link.port.Feed(Hex("10 1A 02 0A FF DB 10 03 10 1A 01 05 00 10 03"));
   Assemble_Garmin_Packet(Main_Link());
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   Assemble_Garmin_Packet(Main_Link());
   Close_Protocol_Log();
   QFile f(Protocol_Log_Path());

@@ -68,16 +68,16 @@ TEST(SerialPort, NmeaLogsOverAPtyGiveOneReplyPerGoodLine) {
     ASSERT_TRUE(port.Set_Port_Open(true)) << port.Last_Error().toStdString();
     Set_Main_Serial(&port);
     SerialReceiveMode = ReceiveMode::Nmea;
-    Main_Link().frameDone = Main_Link().replyReady = false;
+    Main_Link().SerialFrameDone = Main_Link().SerialReplyReady = false;
     SerialRxBuffer.clear();
     QList<QByteArray> got;
     QObject::connect(&port, &MSComm::OnComm, [&](int event) {
       if (event != 2) return;
       while (port.InBufferCount() > 0) {
         Assemble_NMEA_Sentence(Main_Link());
-        if (Main_Link().replyReady) {
+        if (Main_Link().SerialReplyReady) {
           got << SerialReply;
-          Main_Link().replyReady = false;
+          Main_Link().SerialReplyReady = false;
         }
       }
     });

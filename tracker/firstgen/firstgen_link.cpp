@@ -78,7 +78,7 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
 
   // The prompt has no line end: the raw bytes are searched for it.
   SerialRxBuffer.clear();
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   SerialReceiveMode = ReceiveMode::Drain;
   send("AT+CMGS=" + QByteArray::number(Cmgs_Length(*pdu)) + "\r\n");
   LinkClock& clock = Link_Clock();
@@ -89,7 +89,7 @@ SmsResult Send_Settings_SMS(const SettingsSms& r) {
     return aborted();
   }
   SerialRxBuffer.clear();
-  Main_Link().frameDone = true;
+  Main_Link().SerialFrameDone = true;
   Set_Link_Receive_Mode(0);
   send(pdu->toLatin1() + '\x1A');
 
@@ -144,9 +144,9 @@ Heard waitForUnit(double seconds) {
   while (clock.Now() - start <= seconds && !LinkAbortRequested) {
     clock.Pending_Events();
     QString reply;
-    if (Main_Link().replyReady) {
+    if (Main_Link().SerialReplyReady) {
       reply = QString::fromLatin1(SerialReply);
-      Main_Link().replyReady = false;
+      Main_Link().SerialReplyReady = false;
     }
     const Heard h = listen(reply);
     if (h != Heard::Nothing) return h;
@@ -211,9 +211,9 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
       return ToneResult::NoReturnModem;
     }
     clock.Pending_Events();
-    if (Main_Link().replyReady) {
+    if (Main_Link().SerialReplyReady) {
       const QString up = QString::fromLatin1(SerialReply).toUpper();
-      Main_Link().replyReady = false;
+      Main_Link().SerialReplyReady = false;
       ToneResult outcome = ToneResult::Accepted;
       if (up.contains(QStringLiteral("VCON"))) connected = true;
       if (up.contains(QStringLiteral("NO CARRIER"))) outcome = ToneResult::NoCarrier;
@@ -234,9 +234,9 @@ ToneResult Dial_Tone_Call(const ToneCall& c, const std::function<void(const QStr
   // The password, three tries; its tones and their echoes stay out of the log.
   std::optional<Protocol_Log_Secrets> hidden;
   hidden.emplace(QStringList{password}, true);
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   pauseFor(1);
-  Main_Link().frameDone = true;
+  Main_Link().SerialFrameDone = true;
   const double clockStart = clock.Now();
   bool accepted = false;
   for (int attempt = 0; attempt < 3 && !accepted; ++attempt) {

@@ -366,8 +366,8 @@ void tracker1::enableLine(bool idle) {
 
 void tracker1::windowReset(bool sms) {
   Set_Link_Receive_Mode(0);
-  Main_Link().replyReady = false;
-  Main_Link().frameDone = true;
+  Main_Link().SerialReplyReady = false;
+  Main_Link().SerialFrameDone = true;
   if (sms) SerialRxBuffer.clear();
   enableLine(true);
 }

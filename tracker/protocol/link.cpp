@@ -81,12 +81,12 @@ TrackerServerLink& No_Tracker_Server() {
   return none;
 }
 
-bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
+bool Chain_Transfer_Frame(QByteArray& reply, bool& SerialReplyReady, const TaggedTrackerFrame& frame,
                           std::int32_t transferSocket) {
   if (transferSocket == 0 || frame.socket != transferSocket) return false;
-  if (!replyReady) reply.clear();
+  if (!SerialReplyReady) reply.clear();
   reply.append(frame.frame);
-  replyReady = true;
+  SerialReplyReady = true;
   // The pending reply now holds raw frames: the transfers take them one at a time.
   if (&reply == &SerialReply) SerialPacketInfo[3] = 255;
   return true;

@@ -61,7 +61,7 @@ struct TaggedTrackerFrame {
 // in reply, with the reply then ready; the pending serial reply is then marked as chained
 // frames, id 255). Only frames from the transfer's own socket get
 // there; any other vehicle's frame is dropped and the answer is False.
-bool Chain_Transfer_Frame(QByteArray& reply, bool& replyReady, const TaggedTrackerFrame& frame,
+bool Chain_Transfer_Frame(QByteArray& reply, bool& SerialReplyReady, const TaggedTrackerFrame& frame,
                           std::int32_t transferSocket);
 
 // What a transfer or a sender needs of the open tracker console window: its link and unit,

@@ -296,7 +296,7 @@ void TrackerServerCore::Parse_GPRS_Packet(SessionId id, ServerSession& s, std::u
   if (own && !own->disconnectPending) own->silence = 0;
   QByteArray frame = Make_Tracker_Frame(msg, data);
   // Only the console's or the transfer's own session gets here.
-  Chain_Transfer_Frame(SerialReply, Main_Link().replyReady, TaggedTrackerFrame{id, frame}, id);
+  Chain_Transfer_Frame(SerialReply, Main_Link().SerialReplyReady, TaggedTrackerFrame{id, frame}, id);
 }
 
 void TrackerServerCore::identify(SessionId id, ServerSession& s, const QByteArray& data) {

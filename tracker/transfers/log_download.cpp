@@ -390,7 +390,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       return end();
     }
     Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
-    Main_Link().frameDone = true;
+    Main_Link().SerialFrameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
     if (request.lastRecords) {
@@ -405,7 +405,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
     }
     Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     SerialReply.clear();
-    Main_Link().replyReady = false;
+    Main_Link().SerialReplyReady = false;
     TransferSocket = console.ConsoleSocket;
   } else if (kind != 2) {
     return end();
@@ -459,7 +459,7 @@ void Download_Tracklogs(TrackerConsoleHost& console, LogDownloadRequest& request
       show(label + QStringLiteral("\r\n") + Tx(542));
       break;
     }
-    if (!Main_Link().replyReady) clock.Idle();
+    if (!Main_Link().SerialReplyReady) clock.Idle();
   }
   if (LinkAbortRequested) {
     Send_Transfer_End_Packet(console);

@@ -108,14 +108,14 @@ void Send_Console_Command(std::uint8_t code) {
   } else if (mode == ReceiveMode::DtmfData) {
     const QByteArray d = Console_Command_Digits(code);
     SerialReceiveMode = ReceiveMode::ModemLines;
-    Main_Link().frameDone = true;
+    Main_Link().SerialFrameDone = true;
     for (const QByteArray& digit : {QByteArray("#"), d.left(1), d.mid(1, 1)}) {
       writeRaw("AT#VTS={" + digit + ",4}\r");
       Wait_Serial_Reply(Main_Link(), 3, QStringLiteral("OK"));
       pause(0.3);
     }
     SerialReceiveMode = ReceiveMode::DtmfData;
-    Main_Link().frameDone = true;
+    Main_Link().SerialFrameDone = true;
   }
 }
 
@@ -298,7 +298,7 @@ void Download_Modem_Tracklog(std::uint8_t options) {
       silence = true;
       break;
     }
-    if (!Main_Link().replyReady) clock.Idle();
+    if (!Main_Link().SerialReplyReady) clock.Idle();
   }
   if (silence) writeRaw("LABORT\r\n");
   if (records.size() >= 2) {

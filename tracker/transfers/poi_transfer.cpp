@@ -182,7 +182,7 @@ void Download_POIS(TrackerConsoleHost& console) {
       return end();
     }
     Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
-    Main_Link().frameDone = true;
+    Main_Link().SerialFrameDone = true;
     SerialPacketInfo[3] = 0;
   } else if (kind == 3) {
     if (LiveSource >= 1 && LiveSource <= 5) Commit_Live_Trail();
@@ -190,7 +190,7 @@ void Download_POIS(TrackerConsoleHost& console) {
     Tracker_Serial_Port().Set_Receive_Mode(ReceiveMode::TrackerFrames);
     SerialReply.clear();
     TransferSocket = console.ConsoleSocket;
-    Main_Link().replyReady = false;
+    Main_Link().SerialReplyReady = false;
   }
   LinkClock& clock = Link_Clock();
   double t0 = clock.Now();
@@ -251,7 +251,7 @@ void Download_POIS(TrackerConsoleHost& console) {
       silent = true;
       break;
     }
-    if (!Main_Link().replyReady) clock.Idle();
+    if (!Main_Link().SerialReplyReady) clock.Idle();
   }
   if (!silent) {
     if (LinkAbortRequested) {

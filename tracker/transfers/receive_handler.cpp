@@ -181,11 +181,11 @@ void Dtmf(const QByteArray& digits) {
 }  // namespace
 
 void Receive_Tracker_Data() {
-  if (!Main_Link().replyReady) return;
+  if (!Main_Link().SerialReplyReady) return;
   const QByteArray reply = SerialReply;
   const ReceiveMode mode = SerialReceiveMode;
   const std::uint8_t id = SerialPacketInfo[3];
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   if (mode == ReceiveMode::TrackerFrames || mode == ReceiveMode::TrackerData)
     Frames(id, reply);
   else if (mode == ReceiveMode::DtmfData)

@@ -13,21 +13,21 @@ std::int16_t PacketResendBlock = 0;
 
 bool Take_Transfer_Frame(QByteArray& data, std::uint8_t& id) {
   SerialLink& link = Main_Link();
-  if (!link.replyReady) return false;
+  if (!link.SerialReplyReady) return false;
   if (SerialPacketInfo[3] == 255) {
-    link.replyReady = Take_Tracker_Packet(data, id) && !SerialReply.isEmpty();
+    link.SerialReplyReady = Take_Tracker_Packet(data, id) && !SerialReply.isEmpty();
     return true;
   }
   data = SerialReply;
   id = SerialPacketInfo[3];
-  link.replyReady = false;
+  link.SerialReplyReady = false;
   return true;
 }
 
 void Clear_Transfer_Reply() {
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   SerialPacketInfo[0] = 0;
-  Main_Link().frameDone = true;
+  Main_Link().SerialFrameDone = true;
   SerialReply.clear();
 }
 

@@ -172,13 +172,13 @@ TEST_F(ServerCoreTest, SecurityTable) {
   core->Receive(3, Make_Tracker_Frame(7, hex("0500")));
   EXPECT_EQ(PacketResendBlock, 5);
   // Replies for the protocol reach the reply slot only from the transfer's session.
-  Main_Link().replyReady = false;
+  Main_Link().SerialReplyReady = false;
   SerialReply.clear();
   core->Receive(4, Make_Tracker_Frame(51, QByteArray(16, '\0')));
-  EXPECT_FALSE(Main_Link().replyReady);
+  EXPECT_FALSE(Main_Link().SerialReplyReady);
   core->Receive(3, Make_Tracker_Frame(51, QByteArray(16, '\0')));
-  EXPECT_TRUE(Main_Link().replyReady);
-  Main_Link().replyReady = false;
+  EXPECT_TRUE(Main_Link().SerialReplyReady);
+  Main_Link().SerialReplyReady = false;
 }
 
 TEST_F(ServerCoreTest, FleetPacketsAndTextsOnlyFromIdentifiedUnits) {

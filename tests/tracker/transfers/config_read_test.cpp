@@ -263,11 +263,11 @@ TEST_F(ConfigReadTest, OverTheServerOnlyTheVehiclesFramesCount) {
   link.clock.onEvents = [&] {
     ++pass;
     // Another vehicle's block comes first; the console's vehicle answers after it.
-    if (pass == 5) Chain_Transfer_Frame(SerialReply, Main_Link().replyReady, {7, Make_Tracker_Frame(9, block1(1))}, TransferSocket);
+    if (pass == 5) Chain_Transfer_Frame(SerialReply, Main_Link().SerialReplyReady, {7, Make_Tracker_Frame(9, block1(1))}, TransferSocket);
     if (pass == 10) {
       QByteArray b = block1(1);
       put32(b, 18, 99);
-      Chain_Transfer_Frame(SerialReply, Main_Link().replyReady, {4, Make_Tracker_Frame(9, b)}, TransferSocket);
+      Chain_Transfer_Frame(SerialReply, Main_Link().SerialReplyReady, {4, Make_Tracker_Frame(9, b)}, TransferSocket);
     }
   };
   ConsoleConfigView view;

@@ -201,7 +201,7 @@ TEST_F(FirmwareTest, ServerNumberingAndOtherConnections) {
   std::vector<QByteArray> sends;
   std::vector<std::function<void()>> pending;
   auto answer = [&](std::int16_t socket, std::uint8_t id, const QByteArray& data) {
-    Chain_Transfer_Frame(SerialReply, Main_Link().replyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
+    Chain_Transfer_Frame(SerialReply, Main_Link().SerialReplyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
   };
   ScriptedTrackerServer server;
   server.send = [&](std::int16_t, QByteArray& f, bool) {

@@ -213,7 +213,7 @@ TEST_F(PoiTest, ServerResendRestartsAtTheRequestedBlock) {
   console.ConsoleFirmware = "3.2";
   std::vector<QByteArray> sends;
   auto answer = [&](std::int32_t socket, std::uint8_t id, const QByteArray& data) {
-    Chain_Transfer_Frame(SerialReply, Main_Link().replyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
+    Chain_Transfer_Frame(SerialReply, Main_Link().SerialReplyReady, {socket, Make_Tracker_Frame(id, data)}, TransferSocket);
   };
   std::vector<std::function<void()>> pending;
   ScriptedTrackerServer server;
