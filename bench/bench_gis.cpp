@@ -100,9 +100,9 @@ ExportOptions dataOptions(ExportData kind) {
 }
 
 // The track made: polylines of the track, as the peer reads it.
-void prepareDxfWrite() {
+QString prepareDxfWrite() {
   buildTrack();
-  CurrentFileName = folder().filePath("track.dxf");
+  return folder().filePath("track.dxf");
 }
 
 // Our DXF of the track, written first when missing, so that a benchmark that reads it also
@@ -110,16 +110,15 @@ void prepareDxfWrite() {
 QString trackDxf() {
   const QString file = folder().filePath("track.dxf");
   if (!QFile::exists(file)) {
-    prepareDxfWrite();
-    Write_DXF_File(CurrentFileName, dxfOptions());
+    Write_DXF_File(prepareDxfWrite(), dxfOptions());
   }
   return file;
 }
 
 void BM_DxfWriteTrack(benchmark::State& state) {
-  prepareDxfWrite();
-  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File(CurrentFileName, dxfOptions()));
-  state.SetBytesProcessed(state.iterations() * fileSize(CurrentFileName));
+  const QString file = prepareDxfWrite();
+  for (auto _ : state) benchmark::DoNotOptimize(Write_DXF_File(file, dxfOptions()));
+  state.SetBytesProcessed(state.iterations() * fileSize(file));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
@@ -209,9 +208,8 @@ QString lineShapefile() {
 bool openAndSave(const QString& in, const QString& out) {
   emptyStore();
   answerLines();
-  CurrentFileName = in;
   std::int32_t last = 0;
-  if (!Read_Shapefile(CurrentFileName, last) || PointCount != kCount) return false;
+  if (!Read_Shapefile(in, last) || PointCount != kCount) return false;
   return Write_Shapefile(out, dataOptions(ExportData::Lines));
 }
 

@@ -96,7 +96,7 @@ QString bigMif() {
 }
 
 void BM_ReadMif(benchmark::State& state) {
-  CurrentFileName = bigMif();
+  const QString mif = bigMif();
   emptyStore();
   const double before = peakRssMiB();
   QElapsedTimer t;
@@ -106,7 +106,7 @@ void BM_ReadMif(benchmark::State& state) {
     state.ResumeTiming();
     t.start();
     std::int32_t last = 0;
-    if (!Read_MIF_File(CurrentFileName, last)) state.SkipWithError("the MIF file was not read");
+    if (!Read_MIF_File(mif, last)) state.SkipWithError("the MIF file was not read");
     mifMs = double(t.elapsed());
   }
   if (PointCount != kMifLines * 1000) state.SkipWithError("not every vertex was read");

@@ -39,14 +39,14 @@ double saveMs = 0, writeMs = 0, readMs = 0, gpxToKmlMs = 0;
 
 void BM_WriteKml(benchmark::State& state) {
   buildStore();
-  CurrentFileName = folder().filePath("big.kml");
+  const QString kml = folder().filePath("big.kml");
   QElapsedTimer t;
   for (auto _ : state) {
     t.start();
-    benchmark::DoNotOptimize(Write_KML_File(CurrentFileName, false, 0));
+    benchmark::DoNotOptimize(Write_KML_File(kml, false, 0));
     saveMs = double(t.elapsed());
   }
-  state.SetBytesProcessed(state.iterations() * QFile(CurrentFileName).size());
+  state.SetBytesProcessed(state.iterations() * QFile(kml).size());
   state.counters["peak_MiB"] = peakRssMiB();
   // The same points as GPX for gpsbabel's KML writer.
   Write_GPX_File(folder().filePath("same.gpx"), gpx::AllKinds, false);
@@ -92,9 +92,8 @@ void BM_GpxToKml(benchmark::State& state) {
     emptyStore();
     state.ResumeTiming();
     t.start();
-    CurrentFileName = folder().filePath("same.gpx");
     bool read = false;
-    Read_GPX_File(CurrentFileName, gpx::AllKinds, &read);
+    Read_GPX_File(folder().filePath("same.gpx"), gpx::AllKinds, &read);
     if (!read || PointCount != kPoints) {
       state.SkipWithError("the GPX file was not read whole");
       break;

@@ -247,9 +247,8 @@ void DateFilterBesideTrackFilter(benchmark::State& state) {
   for (auto _ : state) {
     reset();
     const auto t0 = std::chrono::steady_clock::now();
-    CurrentFileName = f.fileName();
     bool ok = false;
-    Read_GPX_File(CurrentFileName, gpx::AllKinds, &ok);
+    Read_GPX_File(f.fileName(), gpx::AllKinds, &ok);
     if (!ok || PointCount != kTrackPoints) {
       state.SkipWithError("the GPX file was not read whole");
       break;
