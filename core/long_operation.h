@@ -1,7 +1,7 @@
 #pragma once
 // What a long operation needs of the window: its progress, the wait cursor, the window off
 // while it runs and the user's request to stop it. The main window implements it
-// (mainwindow/long_operation_link.cpp) and the assembly installs it once; tests install a
+// (mainwindow/main_window_link.cpp) and the assembly installs it once; tests install a
 // fake. Long_Operation() throws when nothing is installed.
 
 class LongOperation {

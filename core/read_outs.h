@@ -1,6 +1,6 @@
 #pragma once
 // The read-outs beside the map: the coordinates of the position under the pointer and the
-// scale box with its list. The main window implements it (mainwindow/read_outs_link.cpp) and
+// scale box with its list. The main window implements it (mainwindow/main_window_link.cpp) and
 // the assembly installs it once; tests install a fake. Read_Outs() throws when nothing is
 // installed. Without a window each call does nothing.
 

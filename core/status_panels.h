@@ -1,6 +1,6 @@
 #pragma once
 // The status bar's panels, 1 to 10: their texts, pictures, tips and whether they show. The main
-// window implements it (mainwindow/status_panels_link.cpp) and the assembly installs it once;
+// window implements it (mainwindow/main_window_link.cpp) and the assembly installs it once;
 // tests install a fake. Status_Panels() throws when nothing is installed. Without a window
 // each call does nothing and a panel reads empty.
 

@@ -643,8 +643,7 @@ void MainForm::Form_Activate() {
         path.clear();
       }
     }
-    CurrentFileName = path;
-    if (!CurrentFileName.isEmpty()) {
+    if (!path.isEmpty()) {
       firstPictureWaits_ = true;
       Open_Data_File(OpenRequest{{path}, true}, true);
       firstPictureWaits_ = false;
