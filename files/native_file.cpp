@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +43,24 @@ constexpr unsigned kDecodeThreads = 4;
 
 QByteArray ansiOf(const QString& s) { return ansi::fromUnicode(s); }
 QString textOf(const QByteArray& b) { return ansi::toUnicode(b); }
+// The same conversion for the many texts of a large file: the code page is Latin-1 but for
+// the bytes 0x80..0x9F, so a text without them converts as Latin-1 does, in one step.
+QString quickTextOf(std::string_view v) {
+  const bool latin1 = std::none_of(v.begin(), v.end(), [](char ch) {
+    const auto b = std::uint8_t(ch);
+    return b >= 0x80 && b <= 0x9F;
+  });
+  return latin1 && !v.empty() ? QString::fromLatin1(v.data(), qsizetype(v.size())) : ansi::toUnicode(v);
+}
+QString quickTextOf(const QByteArray& b) { return quickTextOf(std::string_view(b.constData(), size_t(b.size()))); }
+// vb::Trim(textOf(b)) without the second string: the blank is the only byte that reads as a
+// blank, so the blanks at the ends go before the conversion.
+QString trimmedTextOf(const QByteArray& b) {
+  std::string_view v(b.constData(), size_t(b.size()));
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return quickTextOf(v);
+}
 
 std::int16_t roundEven(double v) { return std::int16_t(std::clamp(vb::RoundEven(v), -32768.0, 32767.0)); }
 
@@ -540,8 +559,8 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
     const int parts = int(std::clamp<std::int64_t>(std::int64_t(n) / slice, 1, std::min(kDecodeThreads, unsigned(Usable_Cores()))));
     sideBySide(parts, [&](int i) {
       for (size_t j = n * size_t(i) / size_t(parts); j < n * size_t(i + 1) / size_t(parts); ++j) {
-        WaypointName[first + j] = vb::Trim(textOf(d.waypoints[j].name));
-        WaypointComment[first + j] = textOf(d.waypoints[j].comment);
+        WaypointName[first + j] = trimmedTextOf(d.waypoints[j].name);
+        WaypointComment[first + j] = quickTextOf(d.waypoints[j].comment);
       }
     });
     for (const NativeWaypoint& w : d.waypoints) {
@@ -590,7 +609,7 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
       if (r == RouteOwnerBase) r = RouteOwnerBase + 1;
       PointOwner[n] = r;
       RouteStopInfo& stop = RouteStops[size_t(k)];
-      stop.RouteName = vb::Trim(textOf(rp.routeName));
+      stop.RouteName = trimmedTextOf(rp.routeName);
       stop.Name = textOf(rp.name);
       stop.Comment = textOf(rp.comment);
       stop.Symbol = rp.symbol;
