@@ -39,7 +39,7 @@ namespace {
 
 constexpr double kNoPosition = -9999.0;
 // Threads that decode a large track-point block side by side.
-constexpr unsigned kDecodeThreads = 4;
+constexpr unsigned kDecodeThreads = 8;
 
 QByteArray ansiOf(const QString& s) { return ansi::fromUnicode(s); }
 QString textOf(const QByteArray& b) { return ansi::toUnicode(b); }
