@@ -156,25 +156,31 @@ void zeroVisibleList(size_t n) {
 // The arrays grown to n slots, of which the caller fills the first `filled`.
 void resizePoints(size_t n, size_t filled) {
   const size_t selected = SelectedPoints.size();
-  // The lists first, their zeroed rest given back before the arrays take their room, so
-  // that the lists' zeroing never adds to the peak of memory.
+  // The lists' zeroed rest is given back as it is made (a large step) or before the arrays
+  // take their room, so that the lists' zeroing never adds to the peak of memory.
   const bool large = n >= PointLat.size() + kGrowSideBySide;
   if (large) {
+    // Lists and arrays side by side: the lists a piece at a time.
     VisiblePoints.clear();
-    sideBySide({[n] { growFilled(SelectedPoints, n); }, [n] { growFilled(VisiblePoints, n); }});
-  } else {
-    SelectedPoints.resize(n);
-    zeroVisibleList(n);
-  }
-  releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
-  if (large) {
     const size_t f = std::min(n, filled);
     sideBySide({[n, f] { growFilled(PointLat, f, n); }, [n, f] { growFilled(PointLon, f, n); },
                 [n, f] { growFilled(PointOwner, f, n); }, [n, f] { growFilled(PointTime, f, n); },
-                [n, f] { growFilled(PointAltitude, f, n); }});
+                [n, f] { growFilled(PointAltitude, f, n); },
+                [n] {
+                  SelectedPoints.reserve(n);
+                  growZeroed(SelectedPoints, n);
+                },
+                [n] {
+                  VisiblePoints.reserve(n);
+                  growZeroed(VisiblePoints, n);
+                }});
+    releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
     growZeroed(PointLat, n), growZeroed(PointLon, n), growZeroed(PointOwner, n), growZeroed(PointTime, n);
     growZeroed(PointAltitude, n);
   } else {
+    SelectedPoints.resize(n);
+    zeroVisibleList(n);
+    releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
     resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, PointTime);
   }
 }
