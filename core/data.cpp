@@ -250,6 +250,41 @@ void Grow_Data_Arrays_To(std::int32_t waypointTotal, std::int32_t pointTotal) {
   PointCount = points;
 }
 
+void Make_Point_Room(std::int32_t pointTotal, PointRoomSizes& before) {
+  before = {PointLat.size(), SelectedPoints.size(), VisiblePoints.size()};
+  const PointRoomSizes sizes = before;
+  if (pointTotal <= PointGrowBound) return;
+  const std::int32_t bound = pointTotal - 1 + Point_Grow_Step(pointTotal - 1);
+  const size_t n = size_t(bound) + kSpare + 1, f = std::min(n, size_t(pointTotal) + 2);
+  // Only a large step is worth it; the grower does a small one as quickly.
+  if (n < sizes.arrays + kGrowSideBySide) return;
+  // The lists' new slots are zeros, given back as they are made.
+  const auto growList = [n](std::vector<std::int32_t>& list, size_t from) {
+    list.reserve(n);
+    growZeroed(list, n);
+    if (list.size() > from) Release_Zero_Pages(list.data() + from, (list.size() - from) * sizeof(std::int32_t));
+  };
+  sideBySide({[n, f] { growFilled(PointLat, f, n); }, [n, f] { growFilled(PointLon, f, n); },
+              [n, f] { growFilled(PointOwner, f, n); }, [n, f] { growFilled(PointTime, f, n); },
+              [n, f] { growFilled(PointAltitude, f, n); }, [&] { growList(SelectedPoints, sizes.selected); },
+              [&] { growList(VisiblePoints, sizes.visible); }});
+  growZeroed(PointLat, n), growZeroed(PointLon, n), growZeroed(PointOwner, n), growZeroed(PointTime, n);
+  growZeroed(PointAltitude, n);
+}
+
+void Drop_Point_Room(const PointRoomSizes& sizes) {
+  // Back to smaller sizes within the room: nothing is moved or written, and the pages of the
+  // slots given up (zeros) go back to the system.
+  const auto shrink = [](auto& v, size_t size) {
+    if (v.size() <= size) return;
+    Release_Zero_Pages(v.data() + size, (v.size() - size) * sizeof(v[0]));
+    v.resize(size);
+  };
+  shrink(PointLat, sizes.arrays), shrink(PointLon, sizes.arrays), shrink(PointOwner, sizes.arrays);
+  shrink(PointTime, sizes.arrays), shrink(PointAltitude, sizes.arrays);
+  shrink(SelectedPoints, sizes.selected), shrink(VisiblePoints, sizes.visible);
+}
+
 void Grow_Image_Arrays_To(std::int32_t imageTotal) {
   const std::int16_t images = ImageCount;
   imageTotal = std::min(imageTotal, 32757);

@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <libdeflate.h>
 #include <map>
 #include <memory>
@@ -1044,6 +1046,50 @@ bool takeDocument(ReadContext& c, NativeParse parsed, std::int32_t& lastTrack, D
   return true;
 }
 
+// The point arrays' room for a file's track points, made on a thread of its own while the
+// check pass runs (the growth writes every new slot, a large part of a big read). Only for a
+// header that passes the checks the parse makes first, with a count the file's size can hold;
+// a file refused gets the arrays' sizes back, so the store stays as it was.
+class EarlyGrowth {
+ public:
+  EarlyGrowth(const char* header, qint64 available, qint64 fileSize) {
+    constexpr qint64 kFixedHeader = 99;
+    if (available < kFixedHeader || fileSize < kFixedHeader) return;
+    std::int16_t version = 0;
+    std::int32_t points = 0;
+    std::memcpy(&version, header, 2);
+    std::memcpy(&points, header + 39, 4);
+    if (version != NativeFileVersion || std::memcmp(header + 2, "Quillorant", 10) != 0) return;
+    if (points <= 0 || qint64(points) > (fileSize - kFixedHeader) / NativeTrackPointSize) return;
+    const std::int64_t total = std::int64_t(PointCount) + points;
+    if (total > std::numeric_limits<std::int32_t>::max() - 64) return;
+    try {
+      thread_ = std::thread([this, total] {
+        try {
+          Make_Point_Room(std::int32_t(total), sizes_);
+        } catch (...) {
+          failed_ = true;  // the grower tries again and fails as it would have
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~EarlyGrowth() { finish(false); }
+  EarlyGrowth(const EarlyGrowth&) = delete;
+  EarlyGrowth& operator=(const EarlyGrowth&) = delete;
+  // Waits for the room; `keep` false (the file refused) gives the sizes back.
+  void finish(bool keep) {
+    if (!thread_.joinable()) return;
+    thread_.join();
+    if (!keep || failed_) Drop_Point_Room(sizes_);
+  }
+
+ private:
+  std::thread thread_;
+  PointRoomSizes sizes_;
+  bool failed_ = false;
+};
+
 }  // namespace
 
 bool Read_Native_File(const QString& path, std::int32_t& lastTrack, bool newDocument, const std::function<void()>& betweenPasses) {
@@ -1066,8 +1112,12 @@ bool Read_Native_File(const QString& path, std::int32_t& lastTrack, bool newDocu
   c.path = path;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
-  const NativeParse parsed =
-      Parse_Native_Stream(file, known ? opened.size : file.size(), c.doc, File_Hooks().nativeReadBuffer);
+  const qint64 size = known ? opened.size : file.size();
+  char header[99];
+  const ssize_t got = ::pread(file.handle(), header, sizeof header, 0);
+  EarlyGrowth growth(header, got, size);
+  const NativeParse parsed = Parse_Native_Stream(file, size, c.doc, File_Hooks().nativeReadBuffer);
+  growth.finish(parsed == NativeParse::Ok);
   return takeDocument(c, parsed, lastTrack, [&] {
     if (betweenPasses) betweenPasses();
     Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
@@ -1086,7 +1136,9 @@ bool Read_Native_Bytes(const QString& path, const QByteArray& bytes, std::int32_
   c.path = path;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
+  EarlyGrowth growth(bytes.constData(), bytes.size(), bytes.size());
   const NativeParse parsed = Parse_Native_File(bytes, c.doc, true);
+  growth.finish(parsed == NativeParse::Ok);
   return takeDocument(c, parsed, lastTrack, [&] {
     Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
     return decodeTrackPoints(bytes, c, lastTrack);
