@@ -2,7 +2,9 @@
 // track points and 100,000 waypoints, plain and gzip, and the memory a load takes per track
 // point. Rates are on the wall clock (a sync waits without using the processor); the CPU
 // column shows the processor time beside it. One read() and one write() of the same bytes
-// run in the same program, and the end prints our best times beside theirs with the ratio.
+// run in the same program (and one read() of the .qlz file), and the end prints our best
+// times beside theirs with the ratio; the .qlz open is set against read() of the native
+// bytes it unpacks to.
 // Run by hand: build with -DQLR_BENCH=ON, then bin/bench_native --benchmark_repetitions=3.
 
 #include "core/data.h"
@@ -155,21 +157,29 @@ void BM_GrowArrays(benchmark::State& state) {
   }
 }
 
-// The system alone on the same bytes: one read() of the whole native file into memory that is
+// The system alone on the same bytes: one read() of the whole file into memory that is
 // already the program's (no page faults timed, which the load of the machine would colour).
-void BM_ReadSystem(benchmark::State& state) {
-  const QByteArray path = QFile::encodeName(folder().filePath("bench.qlr"));
-  const size_t size = size_t(fileSize(folder().filePath("bench.qlr")));
+void readSystem(benchmark::State& state, const QString& file, const char* row) {
+  const QByteArray path = QFile::encodeName(file);
+  const size_t size = size_t(fileSize(file));
   std::unique_ptr<char[]> bytes(new char[size]);
   std::memset(bytes.get(), 1, size);
   for (auto _ : state) {
-    Stopwatch w("read()");
+    Stopwatch w(row);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::read(fd, bytes.get(), size) != ssize_t(size)) state.SkipWithError("read() failed");
     benchmark::DoNotOptimize(bytes.get());
     ::close(fd);
   }
   state.SetBytesProcessed(state.iterations() * qint64(size));
+}
+
+// Of the native file: the reference of the native read and of the .qlz open.
+void BM_ReadSystem(benchmark::State& state) { readSystem(state, folder().filePath("bench.qlr"), "read()"); }
+
+// Of the .qlz file, for its open beside the bytes it reads.
+void BM_ReadSystemCompressed(benchmark::State& state) {
+  readSystem(state, folder().filePath("bench.qlz"), "read() .qlz");
 }
 
 // And one write() of them to a new file that then replaces the old one, as the saved file
@@ -263,6 +273,7 @@ BENCHMARK(BM_ReadMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealT
 BENCHMARK(BM_WriteCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ReadCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ExpandCompressed)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ReadSystemCompressed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
@@ -280,14 +291,17 @@ int main(int argc, char** argv) {
   const int failed = Run_Benchmarks(argc, argv);
   // Ours against the system's on the same bytes, best times of the run (a ratio of 1 would
   // be as fast as the system call alone).
-  const auto ratio = [](const char* ours, const char* system, const char* what) {
+  const auto ratio = [](const char* ours, const char* system, const char* what, const char* systemWhat) {
     if (!best.count(ours) || !best.count(system)) return;
-    std::printf("%-34s %8.1f ms, %-8s %7.1f ms, ratio %.2f\n", what, best[ours] * 1e3, system, best[system] * 1e3,
-                best[system] / best[ours]);
+    std::printf("%-34s %8.1f ms, %-30s %7.1f ms, ratio %.3f\n", what, best[ours] * 1e3, systemWhat,
+                best[system] * 1e3, best[system] / best[ours]);
   };
-  ratio("read", "read()", "native read");
-  ratio("write", "write()", "native write without the syncs");
-  ratio(".qlz open", "read()", ".qlz open (unpack and read)");
+  ratio("read", "read()", "native read", "read() of the .qlr bytes");
+  ratio("write", "write()", "native write without the syncs", "write() of the .qlr bytes");
+  // The reference of the .qlz open is read() of the native bytes it unpacks to; beside it,
+  // read() of the .qlz file's own bytes.
+  ratio(".qlz open", "read()", ".qlz open (unpack and read)", "read() of the unpacked bytes");
+  ratio(".qlz open", "read() .qlz", ".qlz open (unpack and read)", "read() of the .qlz bytes");
   // Where the time goes: a part's best time and its share of the whole's.
   const auto share = [](const char* part, const char* whole, const char* what) {
     if (!best.count(part) || !best.count(whole)) return;

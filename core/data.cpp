@@ -156,25 +156,31 @@ void zeroVisibleList(size_t n) {
 // The arrays grown to n slots, of which the caller fills the first `filled`.
 void resizePoints(size_t n, size_t filled) {
   const size_t selected = SelectedPoints.size();
-  // The lists first, their zeroed rest given back before the arrays take their room, so
-  // that the lists' zeroing never adds to the peak of memory.
+  // The lists' zeroed rest is given back as it is made (a large step) or before the arrays
+  // take their room, so that the lists' zeroing never adds to the peak of memory.
   const bool large = n >= PointLat.size() + kGrowSideBySide;
   if (large) {
+    // Lists and arrays side by side: the lists a piece at a time.
     VisiblePoints.clear();
-    sideBySide({[n] { growFilled(SelectedPoints, n); }, [n] { growFilled(VisiblePoints, n); }});
-  } else {
-    SelectedPoints.resize(n);
-    zeroVisibleList(n);
-  }
-  releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
-  if (large) {
     const size_t f = std::min(n, filled);
     sideBySide({[n, f] { growFilled(PointLat, f, n); }, [n, f] { growFilled(PointLon, f, n); },
                 [n, f] { growFilled(PointOwner, f, n); }, [n, f] { growFilled(PointTime, f, n); },
-                [n, f] { growFilled(PointAltitude, f, n); }});
+                [n, f] { growFilled(PointAltitude, f, n); },
+                [n] {
+                  SelectedPoints.reserve(n);
+                  growZeroed(SelectedPoints, n);
+                },
+                [n] {
+                  VisiblePoints.reserve(n);
+                  growZeroed(VisiblePoints, n);
+                }});
+    releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
     growZeroed(PointLat, n), growZeroed(PointLon, n), growZeroed(PointOwner, n), growZeroed(PointTime, n);
     growZeroed(PointAltitude, n);
   } else {
+    SelectedPoints.resize(n);
+    zeroVisibleList(n);
+    releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
     resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, PointTime);
   }
 }
@@ -242,6 +248,41 @@ void Grow_Data_Arrays_To(std::int32_t waypointTotal, std::int32_t pointTotal) {
   growDataArrays(size_t(std::max(pointTotal, 0)) + 2);
   WaypointCount = waypoints;
   PointCount = points;
+}
+
+void Make_Point_Room(std::int32_t pointTotal, PointRoomSizes& before) {
+  before = {PointLat.size(), SelectedPoints.size(), VisiblePoints.size()};
+  const PointRoomSizes sizes = before;
+  if (pointTotal <= PointGrowBound) return;
+  const std::int32_t bound = pointTotal - 1 + Point_Grow_Step(pointTotal - 1);
+  const size_t n = size_t(bound) + kSpare + 1, f = std::min(n, size_t(pointTotal) + 2);
+  // Only a large step is worth it; the grower does a small one as quickly.
+  if (n < sizes.arrays + kGrowSideBySide) return;
+  // The lists' new slots are zeros, given back as they are made.
+  const auto growList = [n](std::vector<std::int32_t>& list, size_t from) {
+    list.reserve(n);
+    growZeroed(list, n);
+    if (list.size() > from) Release_Zero_Pages(list.data() + from, (list.size() - from) * sizeof(std::int32_t));
+  };
+  sideBySide({[n, f] { growFilled(PointLat, f, n); }, [n, f] { growFilled(PointLon, f, n); },
+              [n, f] { growFilled(PointOwner, f, n); }, [n, f] { growFilled(PointTime, f, n); },
+              [n, f] { growFilled(PointAltitude, f, n); }, [&] { growList(SelectedPoints, sizes.selected); },
+              [&] { growList(VisiblePoints, sizes.visible); }});
+  growZeroed(PointLat, n), growZeroed(PointLon, n), growZeroed(PointOwner, n), growZeroed(PointTime, n);
+  growZeroed(PointAltitude, n);
+}
+
+void Drop_Point_Room(const PointRoomSizes& sizes) {
+  // Back to smaller sizes within the room: nothing is moved or written, and the pages of the
+  // slots given up (zeros) go back to the system.
+  const auto shrink = [](auto& v, size_t size) {
+    if (v.size() <= size) return;
+    Release_Zero_Pages(v.data() + size, (v.size() - size) * sizeof(v[0]));
+    v.resize(size);
+  };
+  shrink(PointLat, sizes.arrays), shrink(PointLon, sizes.arrays), shrink(PointOwner, sizes.arrays);
+  shrink(PointTime, sizes.arrays), shrink(PointAltitude, sizes.arrays);
+  shrink(SelectedPoints, sizes.selected), shrink(VisiblePoints, sizes.visible);
 }
 
 void Grow_Image_Arrays_To(std::int32_t imageTotal) {

@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -83,6 +84,18 @@ void Grow_Catalog_Arrays();
 // Room for the given totals of waypoints and points at once (the bound set to the total
 // less 1 before one grower step, as a reader that adds many items does); counts unchanged.
 void Grow_Data_Arrays_To(std::int32_t waypointTotal, std::int32_t pointTotal);
+// The expensive part of Grow_Data_Arrays_To(WaypointCount, pointTotal) done ahead, on any one
+// thread while nothing else uses the store, by a reader that does not yet know whether it
+// will add the points: the point arrays and lists take their room and sizes (the lists'
+// entries kept), the bound stays. `before` gets the sizes first, even when the growth fails
+// (no memory). Then either Grow_Data_Arrays_To for that total finds the work done, or
+// Drop_Point_Room(before) gives the arrays and lists their sizes back (the room stays), and
+// the store is as it was.
+struct PointRoomSizes {
+  std::size_t arrays = 0, selected = 0, visible = 0;
+};
+void Make_Point_Room(std::int32_t pointTotal, PointRoomSizes& before);
+void Drop_Point_Room(const PointRoomSizes& sizes);
 // Room for the given total of map images; ImageCount unchanged.
 void Grow_Image_Arrays_To(std::int32_t imageTotal);
 

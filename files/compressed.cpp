@@ -51,7 +51,7 @@ void putLe32(char* p, std::uint32_t v) {
 
 unsigned workersFor(std::size_t jobs) {
   const unsigned cores = unsigned(Usable_Cores());
-  return unsigned(std::min<std::size_t>({jobs, std::size_t(cores), 8}));
+  return unsigned(std::min<std::size_t>({jobs, std::size_t(cores), 16}));
 }
 
 // Runs job(i) for i in [0, count) on a few threads; each worker takes the next index.

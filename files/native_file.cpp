@@ -27,10 +27,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <libdeflate.h>
 #include <map>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -39,10 +42,28 @@ namespace {
 
 constexpr double kNoPosition = -9999.0;
 // Threads that decode a large track-point block side by side.
-constexpr unsigned kDecodeThreads = 4;
+constexpr unsigned kDecodeThreads = 8;
 
 QByteArray ansiOf(const QString& s) { return ansi::fromUnicode(s); }
 QString textOf(const QByteArray& b) { return ansi::toUnicode(b); }
+// The same conversion for the many texts of a large file: the code page is Latin-1 but for
+// the bytes 0x80..0x9F, so a text without them converts as Latin-1 does, in one step.
+QString quickTextOf(std::string_view v) {
+  const bool latin1 = std::none_of(v.begin(), v.end(), [](char ch) {
+    const auto b = std::uint8_t(ch);
+    return b >= 0x80 && b <= 0x9F;
+  });
+  return latin1 && !v.empty() ? QString::fromLatin1(v.data(), qsizetype(v.size())) : ansi::toUnicode(v);
+}
+QString quickTextOf(const QByteArray& b) { return quickTextOf(std::string_view(b.constData(), size_t(b.size()))); }
+// vb::Trim(textOf(b)) without the second string: the blank is the only byte that reads as a
+// blank, so the blanks at the ends go before the conversion.
+QString trimmedTextOf(const QByteArray& b) {
+  std::string_view v(b.constData(), size_t(b.size()));
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return quickTextOf(v);
+}
 
 std::int16_t roundEven(double v) { return std::int16_t(std::clamp(vb::RoundEven(v), -32768.0, 32767.0)); }
 
@@ -541,8 +562,8 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
     const int parts = int(std::clamp<std::int64_t>(std::int64_t(n) / slice, 1, std::min(kDecodeThreads, unsigned(Usable_Cores()))));
     sideBySide(parts, [&](int i) {
       for (size_t j = n * size_t(i) / size_t(parts); j < n * size_t(i + 1) / size_t(parts); ++j) {
-        WaypointName[first + j] = vb::Trim(textOf(d.waypoints[j].name));
-        WaypointComment[first + j] = textOf(d.waypoints[j].comment);
+        WaypointName[first + j] = trimmedTextOf(d.waypoints[j].name);
+        WaypointComment[first + j] = quickTextOf(d.waypoints[j].comment);
       }
     });
     for (const NativeWaypoint& w : d.waypoints) {
@@ -591,7 +612,7 @@ void readVersion211(ReadContext& c, std::int32_t& lastTrack) {
       if (r == RouteOwnerBase) r = RouteOwnerBase + 1;
       PointOwner[n] = r;
       RouteStopInfo& stop = RouteStops[size_t(k)];
-      stop.RouteName = vb::Trim(textOf(rp.routeName));
+      stop.RouteName = trimmedTextOf(rp.routeName);
       stop.Name = textOf(rp.name);
       stop.Comment = textOf(rp.comment);
       stop.Symbol = rp.symbol;
@@ -1026,6 +1047,50 @@ bool takeDocument(ReadContext& c, NativeParse parsed, std::int32_t& lastTrack, D
   return true;
 }
 
+// The point arrays' room for a file's track points, made on a thread of its own while the
+// check pass runs (the growth writes every new slot, a large part of a big read). Only for a
+// header that passes the checks the parse makes first, with a count the file's size can hold;
+// a file refused gets the arrays' sizes back, so the store stays as it was.
+class EarlyGrowth {
+ public:
+  EarlyGrowth(const char* header, qint64 available, qint64 fileSize) {
+    constexpr qint64 kFixedHeader = 99;
+    if (available < kFixedHeader || fileSize < kFixedHeader) return;
+    std::int16_t version = 0;
+    std::int32_t points = 0;
+    std::memcpy(&version, header, 2);
+    std::memcpy(&points, header + 39, 4);
+    if (version != NativeFileVersion || std::memcmp(header + 2, "Quillorant", 10) != 0) return;
+    if (points <= 0 || qint64(points) > (fileSize - kFixedHeader) / NativeTrackPointSize) return;
+    const std::int64_t total = std::int64_t(PointCount) + points;
+    if (total > std::numeric_limits<std::int32_t>::max() - 64) return;
+    try {
+      thread_ = std::thread([this, total] {
+        try {
+          Make_Point_Room(std::int32_t(total), sizes_);
+        } catch (...) {
+          failed_ = true;  // the grower tries again and fails as it would have
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~EarlyGrowth() { finish(false); }
+  EarlyGrowth(const EarlyGrowth&) = delete;
+  EarlyGrowth& operator=(const EarlyGrowth&) = delete;
+  // Waits for the room; `keep` false (the file refused) gives the sizes back.
+  void finish(bool keep) {
+    if (!thread_.joinable()) return;
+    thread_.join();
+    if (!keep || failed_) Drop_Point_Room(sizes_);
+  }
+
+ private:
+  std::thread thread_;
+  PointRoomSizes sizes_;
+  bool failed_ = false;
+};
+
 }  // namespace
 
 bool Read_Native_File(const QString& path, std::int32_t& lastTrack, bool newDocument, const std::function<void()>& betweenPasses) {
@@ -1048,8 +1113,12 @@ bool Read_Native_File(const QString& path, std::int32_t& lastTrack, bool newDocu
   c.path = path;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
-  const NativeParse parsed =
-      Parse_Native_Stream(file, known ? opened.size : file.size(), c.doc, File_Hooks().nativeReadBuffer);
+  const qint64 size = known ? opened.size : file.size();
+  char header[99];
+  const ssize_t got = ::pread(file.handle(), header, sizeof header, 0);
+  EarlyGrowth growth(header, got, size);
+  const NativeParse parsed = Parse_Native_Stream(file, size, c.doc, File_Hooks().nativeReadBuffer);
+  growth.finish(parsed == NativeParse::Ok);
   return takeDocument(c, parsed, lastTrack, [&] {
     if (betweenPasses) betweenPasses();
     Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
@@ -1068,7 +1137,9 @@ bool Read_Native_Bytes(const QString& path, const QByteArray& bytes, std::int32_
   c.path = path;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
+  EarlyGrowth growth(bytes.constData(), bytes.size(), bytes.size());
   const NativeParse parsed = Parse_Native_File(bytes, c.doc, true);
+  growth.finish(parsed == NativeParse::Ok);
   return takeDocument(c, parsed, lastTrack, [&] {
     Grow_Data_Arrays_To(WaypointCount, PointCount + c.doc.deferredTrackPoints);
     return decodeTrackPoints(bytes, c, lastTrack);

@@ -71,6 +71,30 @@ std::size_t countOf(const In& in, double count, qsizetype minSize) {
   return std::size_t(count);
 }
 
+// n bytes of the input into `to` through the readers' fixed-size fields (a whole word at a
+// time), so that no array is made for them.
+template <class In>
+void copyBytes(In& in, char* to, qsizetype n) {
+  for (; n >= 4; n -= 4, to += 4) {
+    const std::int32_t v = in.i32();
+    std::memcpy(to, &v, 4);
+  }
+  if (n >= 2) {
+    const std::int16_t v = in.i16();
+    std::memcpy(to, &v, 2);
+    to += 2;
+    n -= 2;
+  }
+  if (n > 0) *to = char(in.u8());
+}
+
+// A text of n bytes as a view into the document's blocks.
+template <class In>
+QByteArray blockText(In& in, NativeTextBlocks& blocks, qsizetype n) {
+  in.need(n);
+  return blocks.place(n, [&](char* to) { copyBytes(in, to, n); });
+}
+
 template <class In>
 void readHeader(In& in, NativeHeader& h) {
   h.version = in.i16();
@@ -163,12 +187,18 @@ void readBody211(In& in, NativeDocument& d, bool deferTrackPoints) {
   }
   if (h.waypointCount > 0) {
     d.waypoints.resize(countOf(in, h.waypointCount, kWaypointMin));
+    if (deferTrackPoints) d.texts = std::make_shared<NativeTextBlocks>();
     for (NativeWaypoint& w : d.waypoints) {
       w.lat = in.f64();
       w.lon = in.f64();
       if (!Native_Position_Finite(w.lat, w.lon, d.repairedValues)) w.lat = w.lon = kNoPosition;
-      w.name = in.text(10);
-      w.comment = in.string();
+      if (d.texts) {
+        w.name = blockText(in, *d.texts, 10);
+        w.comment = blockText(in, *d.texts, std::uint16_t(in.i16()));
+      } else {
+        w.name = in.text(10);
+        w.comment = in.string();
+      }
       w.symbol = in.i16();
       w.styleShort = in.u8();
       w.time = in.i32();

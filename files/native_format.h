@@ -9,9 +9,11 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 constexpr std::int16_t NativeFileVersion = 211;
@@ -140,6 +142,30 @@ struct NativeLongName {
   std::int32_t index = 0;
 };
 
+// Blocks that hold the texts of many records, so that each text needs no allocation of its
+// own: the records' QByteArrays are views into them (see Parse_Native_File).
+class NativeTextBlocks {
+ public:
+  // A view of n bytes copied in by `fill(char*)`, which must write all n of them.
+  template <class Fill>
+  QByteArray place(qsizetype n, Fill fill) {
+    if (blocks_.empty() || n > capacity_ - used_) {
+      capacity_ = std::max<qsizetype>(n, kBlock);
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_t(capacity_)));
+      used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    fill(at);
+    used_ += n;
+    return QByteArray::fromRawData(at, n);
+  }
+
+ private:
+  static constexpr qsizetype kBlock = 256 << 10;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  qsizetype used_ = 0, capacity_ = 0;
+};
+
 struct NativeDocument {
   NativeHeader header;
   NativeDatumBlock datum;
@@ -154,6 +180,8 @@ struct NativeDocument {
   std::vector<NativeTrackHeader> trackHeaders;
   std::vector<NativeRoutePoint> routePoints;
   std::vector<NativeLongName> longNames;
+  // Where the waypoints' texts are held when they are views (shared by copies of the document).
+  std::shared_ptr<NativeTextBlocks> texts;
   // Values that were not finite numbers, repaired in the document (the track points left in
   // the bytes are repaired, and counted, when they are decoded).
   std::int64_t repairedValues = 0;
@@ -173,11 +201,12 @@ enum class NativeParse { Ok, BadSignature, NewerVersion, Damaged };
 NativeParse Parse_Native_Header(const QByteArray& bytes, NativeHeader& header);
 // A whole file of version 211 or older. With deferTrackPoints a version 211 file keeps its
 // track points in the bytes (checked for room like every other block) for the reader to
-// decode straight into the data arrays.
+// decode straight into the data arrays, and its waypoints' names and comments are views into
+// the document's text blocks (not NUL-terminated), not an allocation each.
 NativeParse Parse_Native_File(const QByteArray& bytes, NativeDocument& doc, bool deferTrackPoints = false);
 // The same over an open file of the given size, passed through one buffer of bufferBytes;
 // the track points of a version 211 file are always left in the file (with the CRC-32 of
-// their samples).
+// their samples), and its waypoint texts are views as above.
 NativeParse Parse_Native_Stream(QIODevice& file, qint64 size, NativeDocument& doc, qsizetype bufferBytes);
 // Version 211 bytes of a document, encoded into one buffer of the file's size; the track
 // points come from columns when given (the document then holds none).

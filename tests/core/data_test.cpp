@@ -175,6 +175,53 @@ TEST_F(DataStore, EveryGrowthStepLeavesTheVisibleListAllZeros) {
   VisiblePointCount = 0;
 }
 
+// Room made ahead for a reader's points: the grower for that total then leaves the store as
+// it leaves it alone, and dropping the room instead gives back every size and list entry.
+TEST_F(DataStore, PointRoomMadeAheadGrowsAsTheGrowerOrIsGivenBack) {
+  const auto prepare = [] {
+    Reset_Store();
+    PointCount = 3;
+    SelectedPoints[1] = 2;
+    SelectedPointCount = 1;
+    VisiblePoints[2] = 3;
+    VisiblePointCount = 1;
+  };
+  const auto shape = [] {
+    return std::vector<size_t>{PointLat.size(),      PointLon.size(),      PointOwner.size(),     PointTime.size(),
+                               PointAltitude.size(), SelectedPoints.size(), VisiblePoints.size(), size_t(PointGrowBound),
+                               RouteStops.size()};
+  };
+  constexpr std::int32_t total = 1500000;
+  prepare();
+  Grow_Data_Arrays_To(WaypointCount, total);
+  const std::vector<size_t> grown = shape();
+
+  prepare();
+  const std::vector<size_t> before = shape();
+  PointRoomSizes sizes;
+  Make_Point_Room(total, sizes);
+  EXPECT_EQ(PointLat.size(), grown[0]);
+  EXPECT_EQ(PointGrowBound, std::int32_t(before[7]));  // the bound waits for the grower
+  Drop_Point_Room(sizes);
+  EXPECT_EQ(shape(), before);
+  EXPECT_EQ(SelectedPoints[1], 2);
+  EXPECT_EQ(VisiblePoints[2], 3);
+
+  prepare();
+  Make_Point_Room(total, sizes);
+  Grow_Data_Arrays_To(WaypointCount, total);
+  EXPECT_EQ(shape(), grown);
+  EXPECT_EQ(SelectedPoints[1], 2);
+  // The lists' memory before they are read (a page read is counted as resident).
+  const size_t bytes = VisiblePoints.size() * sizeof(std::int32_t);
+  EXPECT_LT(residentPages(VisiblePoints.data(), bytes), 4u);
+  EXPECT_LT(residentPages(SelectedPoints.data() + 2000, bytes - 8000), 4u);
+  EXPECT_TRUE(std::all_of(VisiblePoints.begin(), VisiblePoints.end(), [](std::int32_t v) { return v == 0; }));
+  EXPECT_TRUE(std::all_of(PointLat.begin() + 1, PointLat.end(), [](double v) { return v == 0; }));
+  PointCount = 0;
+  SelectedPointCount = VisiblePointCount = 0;
+}
+
 TEST_F(DataStore, HeaderImageAndCatalogGrowth) {
   for (int i = 0; i < 45; ++i) {
     std::int32_t p = 0;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -832,6 +833,82 @@ TEST_F(NativeFile, LargeTrackBlockReadsInChunksAndSeesChanges) {
   EXPECT_EQ(PointCount, 0);
   EXPECT_STORE_OK();
   ASSERT_EQ(dialogs.shown().size(), 1u);
+}
+
+// A file of many track points has the arrays' room made while it is checked: read whole from
+// the file or from memory it gives the same data, and refused, from either, it leaves the
+// store as it was, down to the sizes of its arrays and the entries of its lists.
+TEST_F(NativeFile, LargeFileRefusedAfterItsRoomWasMadeLeavesTheStoreAsItWas) {
+  Add_Track(1100000, 1);
+  const QByteArray a = writeTo("big.qlr");
+  NativeDocument parsed;
+  ASSERT_EQ(Parse_Native_File(a, parsed, true), NativeParse::Ok);
+  Reset_Store();
+  ASSERT_TRUE(readFrom("big.qlr", true));
+  ASSERT_EQ(PointCount, 1100000);
+  EXPECT_EQ(PointLat[10], 1.01);
+  EXPECT_EQ(PointTime[1100000], 1100000000);
+  EXPECT_STORE_OK();
+  // The points and the end mark after them (a text of them all would take long).
+  const auto points = [] {
+    const size_t n = size_t(PointCount) + 2;
+    return std::make_tuple(std::vector<double>(PointLat.begin(), PointLat.begin() + n),
+                           std::vector<double>(PointLon.begin(), PointLon.begin() + n),
+                           std::vector<std::int32_t>(PointTime.begin(), PointTime.begin() + n),
+                           std::vector<float>(PointAltitude.begin(), PointAltitude.begin() + n),
+                           std::vector<std::int32_t>(PointOwner.begin(), PointOwner.begin() + n), TrackCount);
+  };
+  const auto whole = points();
+  Reset_Store();
+  std::int32_t last = 0;
+  ASSERT_TRUE(Read_Native_Bytes(dir.filePath("big.qlr"), a, last, true));
+  EXPECT_TRUE(points() == whole);
+
+  QByteArray tracks = a;  // a track header count that the file cannot hold
+  const char huge[4] = {'\xFF', '\xFF', '\xFF', '\x7F'};
+  std::memcpy(tracks.data() + 67, huge, 4);
+  // The datum block (after the header's four strings): its grid origin not a number, found
+  // before the points.
+  qsizetype block = 99;
+  for (int i = 0; i < 4; ++i) block += 2 + qsizetype(quint8(a[block])) + (qsizetype(quint8(a[block + 1])) << 8);
+  QByteArray datum = a;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::memcpy(datum.data() + block + 2, &nan, 8);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {{"track header count", tracks}, {"cut after the points", a.left(a.size() - 3)}, {"datum", datum}};
+  for (const auto& c : cases) {
+    for (const bool fromFile : {true, false}) {
+      Reset_Store();
+      Add_Waypoint("kept", 2, 2);
+      Add_Track(2, 3);
+      SelectedPoints[1] = 2;
+      SelectedPointCount = 1;
+      VisiblePoints[1] = 1;
+      VisiblePointCount = 1;
+      const QString before = snapshot();
+      const std::vector<size_t> sizes{PointLat.size(),      PointLon.size(),       PointOwner.size(),
+                                      PointTime.size(),     PointAltitude.size(),  SelectedPoints.size(),
+                                      VisiblePoints.size(), size_t(PointGrowBound)};
+      dialogs.Clear();
+      put("bad.qlr", c.bytes);
+      last = 1;
+      EXPECT_FALSE(fromFile ? readFrom("bad.qlr", true) : Read_Native_Bytes(dir.filePath("bad.qlr"), c.bytes, last, true))
+          << c.what;
+      EXPECT_EQ(snapshot(), before) << c.what;
+      const std::vector<size_t> after{PointLat.size(),      PointLon.size(),       PointOwner.size(),
+                                      PointTime.size(),     PointAltitude.size(),  SelectedPoints.size(),
+                                      VisiblePoints.size(), size_t(PointGrowBound)};
+      EXPECT_EQ(after, sizes) << c.what;
+      EXPECT_EQ(SelectedPoints[1], 2) << c.what;
+      EXPECT_EQ(VisiblePoints[1], 1) << c.what;
+      ASSERT_EQ(dialogs.shown().size(), 1u) << c.what;
+      EXPECT_TRUE(dialogs.shown()[0].message.text.contains("Invalid File!")) << c.what;
+      EXPECT_STORE_OK();
+    }
+  }
+  SelectedPointCount = VisiblePointCount = 0;
 }
 
 // Older versions, built from their record tables.
