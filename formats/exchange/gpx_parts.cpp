@@ -96,8 +96,8 @@ class Track_Points final : public SaxPartWork {
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
   // lon (once each, in either order), closing itself or not, and elements within written
-  // <name>text</name> or <name>elements</name>, their only attributes declaring namespaces,
-  // the names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
+  // <name>text</name> or <name>elements</name>, their attributes declaring namespaces or of
+  // plain names with values of printable ASCII (see Read_Attributes), the names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs and line feeds, so with no section or carriage return for the
   // parser to turn into other text (texts the reader does not keep may hold the five
   // references and, in UTF-8, characters beyond ASCII, see Read_Other_Text); blanks, tabs
@@ -258,14 +258,20 @@ class Track_Points final : public SaxPartWork {
     return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
   }
 
-  // The namespace declarations a start tag within a point may hold, from the blank after its
-  // name, up to its ">" (or null where it holds anything else): xmlns="..." or
-  // xmlns:prefix="...", each once, the value as Value_Byte takes it and no namespace that
-  // may not be declared, the prefix a plain name that does not begin with "xml"; the
-  // prefixes declared are put in scope (inner_).
-  const char* Read_Declarations(const char* p, const char* end) {
+  // The attributes a start tag within a point may hold, from the blank after its name, up to
+  // its ">" (or null where it holds anything else), each after a blank, the value as
+  // Value_Byte takes it: namespace declarations, xmlns="..." or xmlns:prefix="...", each
+  // once, no namespace that may not be declared, the prefix a plain name that does not begin
+  // with "xml" (the prefixes declared are put in scope, inner_); and attributes of plain
+  // names without a prefix that do not begin with "xml", each once, which the reader counts
+  // as it counts a start tag's first four (`chars`) and otherwise leaves.
+  const char* Read_Attributes(const char* p, const char* end, std::int64_t& chars) {
     constexpr std::string_view kXmlns = "xmlns", kXml = "http://www.w3.org/XML/1998/namespace",
                                kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+    // More than this many in one tag are left to the parser.
+    constexpr size_t kMostAttributes = 8;
+    std::string_view names[kMostAttributes];
+    size_t count = 0;
     const size_t before = inner_.size();
     bool defaulted = false;
     for (;;) {
@@ -273,18 +279,32 @@ class Track_Points final : public SaxPartWork {
       while (q < end && Blank(*q)) ++q;
       if (q == end) return nullptr;
       if (*q == '>') return q;
-      if (q == p || end - q <= std::ptrdiff_t(kXmlns.size()) || std::string_view(q, kXmlns.size()) != kXmlns)
-        return nullptr;
-      q += kXmlns.size();
+      if (q == p) return nullptr;
+      const char* const nameEnd = Read_Name(q, end);
+      if (!nameEnd) return nullptr;
+      const std::string_view name(q, size_t(nameEnd - q));
+      if (name != kXmlns) {
+        // An attribute of the element's own (a prefix after its name leaves no "=" there).
+        if (Named(name.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
+        for (size_t i = 0; i < count; ++i)
+          if (names[i] == name) return nullptr;
+        names[count++] = name;
+        std::string_view value;
+        p = Read_Value(nameEnd, end, value);
+        if (!p) return nullptr;
+        if (count <= 4) chars += std::int64_t(name.size()) + 5 + std::int64_t(value.size());
+        continue;
+      }
+      q = nameEnd;
       std::string_view prefix;
       if (*q == ':') {
-        const char* const nameEnd = Read_Name(q + 1, end);
-        if (!nameEnd) return nullptr;
-        prefix = std::string_view(q + 1, size_t(nameEnd - q - 1));
+        const char* const prefixEnd = Read_Name(q + 1, end);
+        if (!prefixEnd) return nullptr;
+        prefix = std::string_view(q + 1, size_t(prefixEnd - q - 1));
         if (Named(prefix.substr(0, 3), "XML")) return nullptr;
         for (size_t i = before; i < inner_.size(); ++i)
           if (inner_[i] == prefix) return nullptr;
-        q = nameEnd;
+        q = prefixEnd;
       } else if (defaulted) {
         return nullptr;
       }
@@ -383,7 +403,7 @@ class Track_Points final : public SaxPartWork {
     const std::string_view written(name, size_t(nameEnd - name));
     // Declarations in scope within the element, the name's own prefix among them.
     const size_t scope = inner_.size();
-    const char* const tagEnd = *nameEnd == '>' ? nameEnd : Read_Declarations(nameEnd, end);
+    const char* const tagEnd = *nameEnd == '>' ? nameEnd : Read_Attributes(nameEnd, end, chars);
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     std::int64_t units = 0;
     const XmlName code = resolve(local, units);

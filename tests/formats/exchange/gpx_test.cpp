@@ -678,6 +678,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        track(run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 &amp; \xE6\x9D\xB1\xE4\xBA\xAC %1</name>"
                  "<desc>&lt;a&gt; &quot;b&apos; \xC2\x80\xEF\xBC\xA1\xED\x9F\xBF</desc><extensions><ele>&amp;</ele></extensions>"
                  "<ele>%1</ele></trkpt>"))},
+      {"attributes on elements within points",
+       track(run("<trkpt lat='%1' lon='2'><ele src=\"baro\">%1</ele><time a='1' b=\"x y\" c=''>2021-03-01T10:20:%1Z</time>"
+                 "<extensions><e xmlns:p='urn:p' k = 'v' l='w' xmlns='urn:d' m='x' n='y' o='z'><p:f q='1'>1</p:f></e>"
+                 "</extensions><name a-b.c='&gt;'>n</name></trkpt>"))},
       {"namespaces declared on tracks and segments",
        gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
            run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
@@ -720,6 +724,12 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
                             "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80"})
     cases.push_back({bytes, track(QByteArray("<trkpt lat='1' lon='2'><name>a") + bytes + "</name></trkpt>\n")});
+  // Attributes within a point that the parser reads otherwise than as they stand, or finds
+  // fault with, each after points read from bytes.
+  for (const char* attributes : {"a='1' a='2'", "xml:lang='en'", "xmlnsx='1'", "XMLa='1'", "p:a='1'", "a='&amp;'",
+                                 "a='x\ty'", "a='x\ny'", "a='&#49;'", "a='<'", "a", "a=", "a='1'b='2'", "a=\"1'",
+                                 "a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'", "a='\xC3\xA9'"})
+    cases.push_back({attributes, track(QByteArray("<trkpt lat='1' lon='2'><ele ") + attributes + ">3</ele></trkpt>\n")});
   for (const Case& c : cases) {
     SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
     const Stored alone = stored(c.document, false, false, true);
