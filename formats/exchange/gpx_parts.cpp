@@ -96,13 +96,14 @@ class Track_Points final : public SaxPartWork {
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
   // lon (once each, in either order), closing itself or not, and elements within written
-  // <name>text</name> or <name>elements</name>, their attributes declaring namespaces or of
-  // plain names with values of printable ASCII (see Read_Attributes), the names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
-  // and "]", blanks, tabs and line feeds, so with no section or carriage return for the
-  // parser to turn into other text (texts the reader does not keep may hold the five
-  // references and, in UTF-8, characters beyond ASCII, see Read_Other_Text); blanks, tabs
-  // and line ends between elements. Such bytes are well formed, and the events the parser
-  // would make of them are those read here.
+  // <name>text</name>, <name>elements</name> or <name/>, their attributes declaring
+  // namespaces or of plain names with values of printable ASCII (see Read_Attributes), the
+  // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
+  // and "]", blanks, tabs and line feeds, so with no carriage return for the parser to turn
+  // into other text (texts the reader does not keep may also hold the five references,
+  // sections and, in UTF-8, characters beyond ASCII, see Read_Other_Text); blanks, tabs, line
+  // ends and comments between elements. Such bytes are well formed, and the events the
+  // parser would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) override {
     utf8_ = utf8;
     Ahead ahead;
@@ -189,17 +190,52 @@ class Track_Points final : public SaxPartWork {
     return 3;
   }
 
+  // A comment from its "<!--" at p: after its "-->", or null where it stands otherwise. Its
+  // bytes are printable ASCII, tabs and line ends, and in a UTF-8 document characters of two
+  // or three bytes; no "--" within. The parser hands nothing over for it.
+  static const char* Skip_Comment(const char* p, const char* end, bool utf8) {
+    p += 4;
+    while (p < end) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == '-' && end - p >= 2 && p[1] == '-') return end - p >= 3 && p[2] == '>' ? p + 3 : nullptr;
+      if (c >= 0x80) {
+        const size_t length = utf8 ? Utf8_Length(p, end) : 0;
+        if (length == 0) return nullptr;
+        p += length;
+        continue;
+      }
+      if (c < ' ' && c != '\t' && c != '\n' && c != '\r') return nullptr;
+      if (c == 0x7F) return nullptr;
+      ++p;
+    }
+    return nullptr;
+  }
+  static bool Comment_At(const char* p, const char* end) { return end - p >= 4 && std::string_view(p, 4) == "<!--"; }
+
   // The text of an element within a point whose text the reader does not keep, from p to the
   // byte after it: printable ASCII as Text_Byte takes it, the five references every document
   // has (one character each; a document type, which may declare others, is read by the
-  // parser alone), and in a UTF-8 document characters of two or three bytes; its characters
-  // as the reader counts them are added to `chars`. Null where a reference or a byte beyond
-  // ASCII stands otherwise.
+  // parser alone), in a UTF-8 document characters of two or three bytes, comments (nothing
+  // handed over) and sections whose characters are those, with "]" and "<" and "&" as they
+  // stand; its characters as the reader counts them are added to `chars`. Null where a
+  // reference, a section, a comment or a byte beyond ASCII stands otherwise.
   static const char* Read_Other_Text(const char* p, const char* end, bool utf8, std::int64_t& chars) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    constexpr std::string_view kSection = "<![CDATA[";
     while (p < end) {
       const auto c = static_cast<unsigned char>(*p);
       size_t length = 1;
+      if (c == '<') {
+        if (Comment_At(p, end)) {
+          p = Skip_Comment(p, end, utf8);
+          if (!p) return nullptr;
+          continue;
+        }
+        if (size_t(end - p) < kSection.size() || std::string_view(p, kSection.size()) != kSection) return p;
+        p = Read_Section(p + kSection.size(), end, utf8, chars);
+        if (!p) return nullptr;
+        continue;
+      }
       if (c == '&') {
         length = 0;
         for (const std::string_view r : kReferences)
@@ -215,6 +251,26 @@ class Track_Points final : public SaxPartWork {
       ++chars;
     }
     return p;
+  }
+
+  // A section's characters from p (after its "<![CDATA["), counted into `chars`: after its
+  // "]]>", or null. Printable ASCII, tabs and line feeds (a carriage return the parser would
+  // change), and in UTF-8 characters of two or three bytes.
+  static const char* Read_Section(const char* p, const char* end, bool utf8, std::int64_t& chars) {
+    while (p < end) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>') return p + 3;
+      size_t length = 1;
+      if (c >= 0x80) {
+        length = utf8 ? Utf8_Length(p, end) : 0;
+        if (length == 0) return nullptr;
+      } else if ((c < ' ' && c != '\t' && c != '\n') || c == 0x7F) {
+        return nullptr;
+      }
+      p += length;
+      ++chars;
+    }
+    return nullptr;
   }
 
   // "=" and a quoted value after an attribute's name at p, blanks around the "=", the value
@@ -259,7 +315,7 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The attributes a start tag within a point may hold, from the blank after its name, up to
-  // its ">" (or null where it holds anything else), each after a blank, the value as
+  // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a blank, the value as
   // Value_Byte takes it: namespace declarations, xmlns="..." or xmlns:prefix="...", each
   // once, no namespace that may not be declared, the prefix a plain name that does not begin
   // with "xml" (the prefixes declared are put in scope, inner_); and attributes of plain
@@ -279,6 +335,7 @@ class Track_Points final : public SaxPartWork {
       while (q < end && Blank(*q)) ++q;
       if (q == end) return nullptr;
       if (*q == '>') return q;
+      if (*q == '/') return end - q >= 2 && q[1] == '>' ? q : nullptr;
       if (q == p) return nullptr;
       const char* const nameEnd = Read_Name(q, end);
       if (!nameEnd) return nullptr;
@@ -386,6 +443,11 @@ class Track_Points final : public SaxPartWork {
       chars += Blank_Units(q, p);
       if (end - p < 2 || *p != '<') return nullptr;
       if (p[1] == '/') return p;
+      if (Comment_At(p, end)) {
+        p = Skip_Comment(p, end, utf8_);
+        if (!p) return nullptr;
+        continue;
+      }
       p = Read_Element(p, end, level, declared, point, chars, elements);
       if (!p) return nullptr;
     }
@@ -410,10 +472,26 @@ class Track_Points final : public SaxPartWork {
     const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
     chars += units + 2;
     ++elements;
+    if (*tagEnd == '/') {
+      // Closing itself: its start and end tags, and an empty text.
+      if (value) {
+        if (code == XmlName::Ele) point.ele = Altitude_Value({});
+        else point.time = Time_Value({});
+      }
+      chars += units + 2;
+      inner_.resize(scope);
+      return tagEnd + 2;
+    }
     p = tagEnd + 1;
+    // What the content begins with, after blanks and comments.
     const char* q = p;
-    while (q < end && Blank(*q)) ++q;
-    if (end - q >= 2 && q[0] == '<' && q[1] != '/') {
+    for (;;) {
+      while (q < end && Blank(*q)) ++q;
+      if (!Comment_At(q, end)) break;
+      q = Skip_Comment(q, end, utf8_);
+      if (!q) return nullptr;
+    }
+    if (end - q >= 2 && q[0] == '<' && q[1] != '/' && q[1] != '!') {
       // Elements within: an ele or a time whose text follows its last child is left to the
       // parser.
       if (value) return nullptr;

@@ -640,8 +640,8 @@ TEST_F(GpxTest, ExtensionsReadAsTheReaderReads) {
 
 // The shapes other programs write: points closing themselves, the GPX elements under a
 // prefix, extensions declaring their own namespaces in each point, texts holding blanks,
-// namespaces declared on tracks and segments; and near forms that must be left to the
-// parser, faults among them. Read from their bytes, in parts, or by the reader alone, they
+// attributes, comments, sections and empty elements within points, namespaces declared on
+// tracks and segments; and near forms that must be left to the parser, faults among them. Read from their bytes, in parts, or by the reader alone, they
 // give the same store and the same faults.
 TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   // Twelve points of a form, %1 their number.
@@ -682,6 +682,11 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        track(run("<trkpt lat='%1' lon='2'><ele src=\"baro\">%1</ele><time a='1' b=\"x y\" c=''>2021-03-01T10:20:%1Z</time>"
                  "<extensions><e xmlns:p='urn:p' k = 'v' l='w' xmlns='urn:d' m='x' n='y' o='z'><p:f q='1'>1</p:f></e>"
                  "</extensions><name a-b.c='&gt;'>n</name></trkpt>"))},
+      {"comments, sections and elements closing themselves within points",
+       track(run("<trkpt lat='%1' lon='2'>\n <!-- c\xC3\xA9 <x> & ] -->\n<ele/><cmt/><ele>%1</ele>"
+                 "<name>a<!--x-->b<![CDATA[ <c> & ]] ]>\t\n ]]>d</name><extensions><!----><e/><f a='1' />"
+                 "<g><!-- g --> <h/><!----></g></extensions><time>2021-03-01T10:20:%1Z</time><desc><![CDATA[]]></desc>"
+                 "<!-- - --></trkpt>"))},
       {"namespaces declared on tracks and segments",
        gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
            run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
@@ -730,6 +735,15 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                  "a='x\ty'", "a='x\ny'", "a='&#49;'", "a='<'", "a", "a=", "a='1'b='2'", "a=\"1'",
                                  "a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'", "a='\xC3\xA9'"})
     cases.push_back({attributes, track(QByteArray("<trkpt lat='1' lon='2'><ele ") + attributes + ">3</ele></trkpt>\n")});
+  // Comments, sections and empty elements within a point that the parser reads otherwise
+  // than as they stand, or finds fault with, each after points read from bytes.
+  for (const char* within : {"<!-- a -- b -->", "<!-- a --->", "<!-- \x01 -->", "<!-- \xC0\xAF -->", "<!-- a",
+                             "<name><![CDATA[a\r\nb]]></name>", "<name><![CDATA[a]]</name>", "<name><![CDATA[\x01]]></name>",
+                             "<name><![CDATA[\xF0\x9F\x98\x80]]></name>", "<name><![CDATA[a]]><![CDATA[", "<![CDATA[x]]>",
+                             "<ele><![CDATA[5]]></ele>", "<ele><!-- c -->5</ele>", "<ele>5<!-- c --></ele>", "<time/ >",
+                             "<e / >", "<e/><e//>", "<e><!-- c --> x <f/></e>", "<!-- c --> x", "<e><![CDATA[x]]><f/></e>",
+                             "<!DOCTYPE x>", "<![CDATA[<ele>7</ele>]]>"})
+    cases.push_back({within, track(QByteArray("<trkpt lat='1' lon='2'>") + within + "<ele>3</ele></trkpt>\n")});
   for (const Case& c : cases) {
     SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
     const Stored alone = stored(c.document, false, false, true);
