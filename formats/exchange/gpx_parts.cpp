@@ -101,7 +101,8 @@ class Track_Points final : public SaxPartWork {
   // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs and line feeds, so with no carriage return for the parser to turn
   // into other text (texts the reader does not keep may also hold the five references,
-  // sections and, in UTF-8, characters beyond ASCII, see Read_Other_Text); blanks, tabs, line
+  // character references, sections and, in UTF-8, characters beyond ASCII, see
+  // Read_Other_Text); blanks, tabs, line
   // ends and comments between elements. Such bytes are well formed, and the events the
   // parser would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) override {
@@ -215,10 +216,11 @@ class Track_Points final : public SaxPartWork {
   // The text of an element within a point whose text the reader does not keep, from p to the
   // byte after it: printable ASCII as Text_Byte takes it, the five references every document
   // has (one character each; a document type, which may declare others, is read by the
-  // parser alone), in a UTF-8 document characters of two or three bytes, comments (nothing
-  // handed over) and sections whose characters are those, with "]" and "<" and "&" as they
-  // stand; its characters as the reader counts them are added to `chars`. Null where a
-  // reference, a section, a comment or a byte beyond ASCII stands otherwise.
+  // parser alone), character references, in a UTF-8 document characters of two or three
+  // bytes, comments (nothing handed over) and sections whose characters are those, with "]"
+  // and "<" and "&" as they stand; its characters as the reader counts them are added to
+  // `chars`. Null where a reference, a section, a comment or a byte beyond ASCII stands
+  // otherwise.
   static const char* Read_Other_Text(const char* p, const char* end, bool utf8, std::int64_t& chars) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     constexpr std::string_view kSection = "<![CDATA[";
@@ -240,7 +242,12 @@ class Track_Points final : public SaxPartWork {
         length = 0;
         for (const std::string_view r : kReferences)
           if (size_t(end - p) >= r.size() && std::string_view(p, r.size()) == r) length = r.size();
-        if (length == 0) return nullptr;
+        if (length == 0) {
+          const char* const after = Read_Character_Reference(p, end, chars);
+          if (!after) return nullptr;
+          p = after;
+          continue;
+        }
       } else if (c >= 0x80) {
         length = utf8 ? Utf8_Length(p, end) : 0;
         if (length == 0) return nullptr;
@@ -251,6 +258,31 @@ class Track_Points final : public SaxPartWork {
       ++chars;
     }
     return p;
+  }
+
+  // A character reference from its "&" at p ("&#233;", "&#xE9;"), of a character XML takes,
+  // in at most eight digits: after its ";", its UTF-16 units added to `chars`; or null.
+  static const char* Read_Character_Reference(const char* p, const char* end, std::int64_t& chars) {
+    if (end - p < 4 || p[1] != '#') return nullptr;
+    const bool hex = p[2] == 'x';
+    p += hex ? 3 : 2;
+    std::uint32_t value = 0;
+    int digits = 0;
+    for (; p < end && *p != ';'; ++p, ++digits) {
+      const char c = *p;
+      int d = -1;
+      if (c >= '0' && c <= '9') d = c - '0';
+      else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+      if (d < 0 || digits == 8) return nullptr;
+      value = value * (hex ? 16 : 10) + std::uint32_t(d);
+    }
+    if (p == end || digits == 0) return nullptr;
+    const bool character = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+                           (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+    if (!character) return nullptr;
+    chars += value >= 0x10000 ? 2 : 1;
+    return p + 1;
   }
 
   // A section's characters from p (after its "<![CDATA["), counted into `chars`: after its

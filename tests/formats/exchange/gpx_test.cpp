@@ -675,7 +675,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
       {"extensions declaring their own namespaces", track(ownNamespace)},
       {"texts holding blanks, tabs and line feeds", track(blanks)},
       {"texts beyond ASCII and references in names, descriptions and extensions",
-       track(run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 &amp; \xE6\x9D\xB1\xE4\xBA\xAC %1</name>"
+       track(run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 &amp; \xE6\x9D\xB1\xE4\xBA\xAC %1 &#233;&#xe9;&#xE9;&#x1F600;&#13;&#0032;</name>"
                  "<desc>&lt;a&gt; &quot;b&apos; \xC2\x80\xEF\xBC\xA1\xED\x9F\xBF</desc><extensions><ele>&amp;</ele></extensions>"
                  "<ele>%1</ele></trkpt>"))},
       {"attributes on elements within points",
@@ -711,6 +711,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              "<trkpt lat='1' lon='2'><ele>5&amp;</ele><time>\xC2\xA0" "2021-03-01T10:20:30Z</time></trkpt>\n" + plain +
              "<trkpt lat='1' lon='2'><name>\xED\xA0\x80</name></trkpt>\n")},
       {"a reference never declared after points", track("<trkpt lat='1' lon='2'><name>&nbsp;</name></trkpt>\n")},
+      {"character references in a kept text", track(run("<trkpt lat='%1' lon='2'><ele>&#49;%1</ele></trkpt>"))},
       {"bytes beyond ASCII in a document of another encoding",
        "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
        "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
@@ -742,7 +743,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                              "<name><![CDATA[\xF0\x9F\x98\x80]]></name>", "<name><![CDATA[a]]><![CDATA[", "<![CDATA[x]]>",
                              "<ele><![CDATA[5]]></ele>", "<ele><!-- c -->5</ele>", "<ele>5<!-- c --></ele>", "<time/ >",
                              "<e / >", "<e/><e//>", "<e><!-- c --> x <f/></e>", "<!-- c --> x", "<e><![CDATA[x]]><f/></e>",
-                             "<!DOCTYPE x>", "<![CDATA[<ele>7</ele>]]>"})
+                             "<!DOCTYPE x>", "<![CDATA[<ele>7</ele>]]>", "<name>&#0;</name>", "<name>&#xD800;</name>",
+                             "<name>&#xFFFE;</name>", "<name>&#x110000;</name>", "<name>&#000000032;</name>",
+                             "<name>&#X41;</name>", "<name>&#;</name>", "<name>&#x;</name>", "<name>&#12a;</name>",
+                             "<name>&#8</name>", "<name>&#31;</name>", "<name>&#4294967328;</name>"})
     cases.push_back({within, track(QByteArray("<trkpt lat='1' lon='2'>") + within + "<ele>3</ele></trkpt>\n")});
   for (const Case& c : cases) {
     SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
