@@ -1,6 +1,7 @@
 #include "formats/exchange/gpx_parts.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 
@@ -62,11 +63,19 @@ class Track_Points final : public SaxPartWork {
 
   void characters(std::string_view text) override {
     if (level_ == 0) return;
-    chars_ += Units(text);
-    if (level_ != 2 || child_ == Child::Other) return;
+    if (level_ != 2 || child_ == Child::Other) {
+      chars_ += Units(text);
+      return;
+    }
     text_.append(text);
-    // Beyond ASCII too: the blanks are then looked for, which finds none.
-    if (!Xml_Plain(text, true)) controls_ = true;
+    // One look at the kept text: beyond ASCII too the blanks are then looked for, which
+    // finds none.
+    if (Xml_Plain(text, true)) {
+      chars_ += std::int64_t(text.size());
+    } else {
+      chars_ += Xml_Units(text);
+      controls_ = true;
+    }
   }
 
   void endElement(std::string_view local) override {
@@ -75,7 +84,8 @@ class Track_Points final : public SaxPartWork {
       path_ = std::min(path_, depth_);
       return;
     }
-    chars_ += Units(local) + 2;
+    // An end tag names its element as the start tag did.
+    chars_ += endUnits_[size_t(level_)] + 2;
     if (level_ == 2 && child_ != Child::Other) {
       // The text as the reader collects it: line feeds and tabs as blanks, blanks trimmed.
       if (controls_)
@@ -583,13 +593,20 @@ class Track_Points final : public SaxPartWork {
     std::int64_t units = 0;
     const XmlName name = resolve(local, units);
     chars_ += units + 2;
+    endUnits_[size_t(level_)] = Units(local);
     for (size_t n = 0; n < 4 && atts[2 * n] && atts[2 * n + 1]; ++n) {
       const std::string_view attribute = SaxContentHandler::Local_Part(atts[2 * n]), value(atts[2 * n + 1]);
-      const XmlName code = resolve(attribute, units);
+      if (point && n < 2) {
+        const XmlName code = resolve(attribute, units);
+        if (code == XmlName::Lat) lat_ = Coordinate_Value(value);
+        else if (code == XmlName::Lon) lon_ = Coordinate_Value(value);
+      } else if (Xml_Plain(attribute, false)) {
+        // Only counted: an ASCII name's upper case is as long.
+        units = std::int64_t(attribute.size());
+      } else {
+        resolve(attribute, units);
+      }
       chars_ += units + 5 + Units(value);
-      if (!point || n >= 2) continue;
-      if (code == XmlName::Lat) lat_ = Coordinate_Value(value);
-      else if (code == XmlName::Lon) lon_ = Coordinate_Value(value);
     }
     return name;
   }
@@ -601,6 +618,8 @@ class Track_Points final : public SaxPartWork {
   int depth_ = 0, path_ = 0;
   // Within the point being read: its open elements (0: none), and what it has.
   int level_ = 0;
+  // The characters of each open element's local name as given, by level within the point.
+  std::array<std::int64_t, xmlSaxClass::kLevels + 1> endUnits_{};
   Child child_ = Child::Other;
   std::string text_, upper_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
