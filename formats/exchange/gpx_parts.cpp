@@ -112,9 +112,8 @@ class Track_Points final : public SaxPartWork {
   // and "]", blanks, tabs and line feeds, so with no carriage return for the parser to turn
   // into other text (texts the reader does not keep may also hold the five references,
   // character references, sections and, in UTF-8, characters beyond ASCII, see
-  // Read_Other_Text); blanks, tabs, line
-  // ends and comments between elements. Such bytes are well formed, and the events the
-  // parser would make of them are those read here.
+  // Read_Other_Text); blanks, tabs, line ends and comments between elements. Such bytes are
+  // well formed, and the events the parser would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) override {
     utf8_ = utf8;
     Ahead ahead;
@@ -357,12 +356,13 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The attributes a start tag within a point may hold, from the blank after its name, up to
-  // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a blank, the value as
-  // Value_Byte takes it: namespace declarations, xmlns="..." or xmlns:prefix="...", each
-  // once, no namespace that may not be declared, the prefix a plain name that does not begin
-  // with "xml" (the prefixes declared are put in scope, inner_); and attributes of plain
-  // names without a prefix that do not begin with "xml", each once, which the reader counts
-  // as it counts a start tag's first four (`chars`) and otherwise leaves.
+  // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a
+  // blank, the value as Value_Byte takes it: namespace declarations, xmlns="..." or
+  // xmlns:prefix="...", each once, no namespace that may not be declared, the prefix a plain
+  // name that does not begin with "xml" (the prefixes declared are put in scope, inner_);
+  // and attributes of plain names without a prefix that do not begin with "xml", each once,
+  // which the reader counts as it counts a start tag's first four (`chars`) and otherwise
+  // leaves.
   const char* Read_Attributes(const char* p, const char* end, std::int64_t& chars) {
     constexpr std::string_view kXmlns = "xmlns", kXml = "http://www.w3.org/XML/1998/namespace",
                                kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
