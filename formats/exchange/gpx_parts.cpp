@@ -111,11 +111,11 @@ class Track_Points final : public SaxPartWork {
   // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs and line feeds, so with no carriage return for the parser to turn
   // into other text (texts the reader does not keep may also hold the five references,
-  // character references, sections and, in UTF-8, characters beyond ASCII, see
-  // Read_Other_Text); blanks, tabs, line ends and comments between elements. Such bytes are
+  // character references, sections and, in UTF-8 or ISO-8859-1, characters beyond ASCII,
+  // see Read_Other_Text); blanks, tabs, line ends and comments between elements. Such bytes are
   // well formed, and the events the parser would make of them are those read here.
-  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) override {
-    utf8_ = utf8;
+  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) override {
+    encoding_ = encoding;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
@@ -200,16 +200,23 @@ class Track_Points final : public SaxPartWork {
     return 3;
   }
 
+  // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two or three
+  // bytes (see Utf8_Length), in ISO-8859-1 every byte; 0 for anything else.
+  static size_t Beyond_Ascii(const char* p, const char* end, SaxEncoding encoding) {
+    if (encoding == SaxEncoding::Latin1) return 1;
+    return encoding == SaxEncoding::Utf8 ? Utf8_Length(p, end) : 0;
+  }
+
   // A comment from its "<!--" at p: after its "-->", or null where it stands otherwise. Its
-  // bytes are printable ASCII, tabs and line ends, and in a UTF-8 document characters of two
-  // or three bytes; no "--" within. The parser hands nothing over for it.
-  static const char* Skip_Comment(const char* p, const char* end, bool utf8) {
+  // bytes are printable ASCII, tabs and line ends, and characters beyond ASCII as
+  // Beyond_Ascii takes them; no "--" within. The parser hands nothing over for it.
+  static const char* Skip_Comment(const char* p, const char* end, SaxEncoding encoding) {
     p += 4;
     while (p < end) {
       const auto c = static_cast<unsigned char>(*p);
       if (c == '-' && end - p >= 2 && p[1] == '-') return end - p >= 3 && p[2] == '>' ? p + 3 : nullptr;
       if (c >= 0x80) {
-        const size_t length = utf8 ? Utf8_Length(p, end) : 0;
+        const size_t length = Beyond_Ascii(p, end, encoding);
         if (length == 0) return nullptr;
         p += length;
         continue;
@@ -225,12 +232,12 @@ class Track_Points final : public SaxPartWork {
   // The text of an element within a point whose text the reader does not keep, from p to the
   // byte after it: printable ASCII as Text_Byte takes it, the five references every document
   // has (one character each; a document type, which may declare others, is read by the
-  // parser alone), character references, in a UTF-8 document characters of two or three
-  // bytes, comments (nothing handed over) and sections whose characters are those, with "]"
+  // parser alone), character references, characters beyond ASCII as Beyond_Ascii takes
+  // them, comments (nothing handed over) and sections whose characters are those, with "]"
   // and "<" and "&" as they stand; its characters as the reader counts them are added to
   // `chars`. Null where a reference, a section, a comment or a byte beyond ASCII stands
   // otherwise.
-  static const char* Read_Other_Text(const char* p, const char* end, bool utf8, std::int64_t& chars) {
+  static const char* Read_Other_Text(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     constexpr std::string_view kSection = "<![CDATA[";
     while (p < end) {
@@ -238,12 +245,12 @@ class Track_Points final : public SaxPartWork {
       size_t length = 1;
       if (c == '<') {
         if (Comment_At(p, end)) {
-          p = Skip_Comment(p, end, utf8);
+          p = Skip_Comment(p, end, encoding);
           if (!p) return nullptr;
           continue;
         }
         if (size_t(end - p) < kSection.size() || std::string_view(p, kSection.size()) != kSection) return p;
-        p = Read_Section(p + kSection.size(), end, utf8, chars);
+        p = Read_Section(p + kSection.size(), end, encoding, chars);
         if (!p) return nullptr;
         continue;
       }
@@ -258,7 +265,7 @@ class Track_Points final : public SaxPartWork {
           continue;
         }
       } else if (c >= 0x80) {
-        length = utf8 ? Utf8_Length(p, end) : 0;
+        length = Beyond_Ascii(p, end, encoding);
         if (length == 0) return nullptr;
       } else if (!Text_Byte(char(c))) {
         return p;
@@ -296,14 +303,14 @@ class Track_Points final : public SaxPartWork {
 
   // A section's characters from p (after its "<![CDATA["), counted into `chars`: after its
   // "]]>", or null. Printable ASCII, tabs and line feeds (a carriage return the parser would
-  // change), and in UTF-8 characters of two or three bytes.
-  static const char* Read_Section(const char* p, const char* end, bool utf8, std::int64_t& chars) {
+  // change), and characters beyond ASCII as Beyond_Ascii takes them.
+  static const char* Read_Section(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
     while (p < end) {
       const auto c = static_cast<unsigned char>(*p);
       if (c == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>') return p + 3;
       size_t length = 1;
       if (c >= 0x80) {
-        length = utf8 ? Utf8_Length(p, end) : 0;
+        length = Beyond_Ascii(p, end, encoding);
         if (length == 0) return nullptr;
       } else if ((c < ' ' && c != '\t' && c != '\n') || c == 0x7F) {
         return nullptr;
@@ -486,7 +493,7 @@ class Track_Points final : public SaxPartWork {
       if (end - p < 2 || *p != '<') return nullptr;
       if (p[1] == '/') return p;
       if (Comment_At(p, end)) {
-        p = Skip_Comment(p, end, utf8_);
+        p = Skip_Comment(p, end, encoding_);
         if (!p) return nullptr;
         continue;
       }
@@ -530,7 +537,7 @@ class Track_Points final : public SaxPartWork {
     for (;;) {
       while (q < end && Blank(*q)) ++q;
       if (!Comment_At(q, end)) break;
-      q = Skip_Comment(q, end, utf8_);
+      q = Skip_Comment(q, end, encoding_);
       if (!q) return nullptr;
     }
     if (end - q >= 2 && q[0] == '<' && q[1] != '/' && q[1] != '!') {
@@ -540,7 +547,7 @@ class Track_Points final : public SaxPartWork {
       p = Read_Elements(p, end, level + 1, declared, point, chars, elements);
       if (!p) return nullptr;
     } else if (!value) {
-      p = Read_Other_Text(p, end, utf8_, chars);
+      p = Read_Other_Text(p, end, encoding_, chars);
       if (!p) return nullptr;
     } else {
       // An ele's or a time's text, ASCII alone: as the reader collects it, tabs and line
@@ -623,7 +630,7 @@ class Track_Points final : public SaxPartWork {
   Child child_ = Child::Other;
   std::string text_, upper_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
-  bool utf8_ = false;  // the document is in UTF-8 (see Items_Ahead)
+  SaxEncoding encoding_ = SaxEncoding::Other;  // the document's (see Items_Ahead)
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;

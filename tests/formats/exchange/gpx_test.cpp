@@ -717,8 +717,12 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
       {"bytes beyond ASCII in a Latin-1 document",
        "<?xml version='1.0' encoding='ISO-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
-       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9</name></trkpt>") + plain +
-       "</trkseg></trk></gpx>"},
+       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9 \x80\xFF</name><!-- \xE0 -->"
+                                         "<desc><![CDATA[\xE9]]></desc><ele>%1</ele></trkpt>") + plain +
+       "<trkpt lat='1' lon='2' n='\xE9'><e a='\xE9'>1</e><ele>\xE9</ele></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
+      {"a fault after points of a Latin-1 document",
+       "<?xml version='1.0' encoding='iso-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
+       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>\xE9</name></trkpt>") + "<trkpt lat='1'></trkseg>"},
       {"a point under a prefix never declared", track("<q:trkpt lat='1' lon='2'/>\n" + closed)},
       {"a point closed under another name",
        prefixed + "<gpx:trk><gpx:trkseg>\n" + underPrefix + "<gpx:trkpt lat='1' lon='2'></trkpt>\n" + underPrefix +
