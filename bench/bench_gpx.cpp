@@ -309,7 +309,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // writer makes, and forms other programs write (self-closed points, the GPX elements under a
 // prefix, an extension declaring its own namespace in each point, a name holding a blank in
 // each point, an attribute on an element within, a name written as a section or with a
-// character reference), and one whose points are left to the parser. Generated text, the same every run.
+// character reference, names beyond ASCII in a file in ISO-8859-1), and one whose points are
+// left to the parser. Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
 struct Shape {
@@ -338,6 +339,10 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
       {"section_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name><![CDATA[Point %N%]]></name></trkpt>",
        "</gpx>\n"},
+      {"latin1_names",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 %N%</name></trkpt>", "</gpx>\n"},
       {"reference_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point&#32;%N%</name></trkpt>",
        "</gpx>\n"},
       // One whose points are not read from their bytes: a character reference in each ele.
