@@ -110,10 +110,11 @@ class Track_Points final : public SaxPartWork {
   // namespaces or of plain names with values of printable ASCII (see Read_Attributes), the
   // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs and line feeds, so with no carriage return for the parser to turn
-  // into other text (texts the reader does not keep may also hold the five references,
-  // character references, sections and, in UTF-8 or ISO-8859-1, characters beyond ASCII,
-  // see Read_Other_Text); blanks, tabs, line ends and comments between elements. Such bytes are
-  // well formed, and the events the parser would make of them are those read here.
+  // into other text (texts the reader does not keep may also hold line ends of any kind, the
+  // five references, character references, sections and, in UTF-8 or ISO-8859-1,
+  // characters beyond ASCII, see Read_Other_Text); blanks, tabs, line ends and comments
+  // between elements. Such bytes are well formed, and the events the parser would make of
+  // them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) override {
     encoding_ = encoding;
     Ahead ahead;
@@ -233,10 +234,10 @@ class Track_Points final : public SaxPartWork {
   // byte after it: printable ASCII as Text_Byte takes it, the five references every document
   // has (one character each; a document type, which may declare others, is read by the
   // parser alone), character references, characters beyond ASCII as Beyond_Ascii takes
-  // them, comments (nothing handed over) and sections whose characters are those, with "]"
-  // and "<" and "&" as they stand; its characters as the reader counts them are added to
-  // `chars`. Null where a reference, a section, a comment or a byte beyond ASCII stands
-  // otherwise.
+  // them, line ends (a CR LF one character, as the parser hands it over), comments (nothing
+  // handed over) and sections whose characters are those, with "]" and "<" and "&" as they
+  // stand; its characters as the reader counts them are added to `chars`. Null where a
+  // reference, a section, a comment or a byte beyond ASCII stands otherwise.
   static const char* Read_Other_Text(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     constexpr std::string_view kSection = "<![CDATA[";
@@ -267,6 +268,9 @@ class Track_Points final : public SaxPartWork {
       } else if (c >= 0x80) {
         length = Beyond_Ascii(p, end, encoding);
         if (length == 0) return nullptr;
+      } else if (c == '\r') {
+        // A line end: the parser hands a CR LF or a CR alone over as one line feed.
+        length = end - p >= 2 && p[1] == '\n' ? 2 : 1;
       } else if (!Text_Byte(char(c))) {
         return p;
       }
@@ -302,8 +306,8 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A section's characters from p (after its "<![CDATA["), counted into `chars`: after its
-  // "]]>", or null. Printable ASCII, tabs and line feeds (a carriage return the parser would
-  // change), and characters beyond ASCII as Beyond_Ascii takes them.
+  // "]]>", or null. Printable ASCII, tabs and line ends, and characters beyond ASCII as
+  // Beyond_Ascii takes them.
   static const char* Read_Section(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
     while (p < end) {
       const auto c = static_cast<unsigned char>(*p);
@@ -312,6 +316,8 @@ class Track_Points final : public SaxPartWork {
       if (c >= 0x80) {
         length = Beyond_Ascii(p, end, encoding);
         if (length == 0) return nullptr;
+      } else if (c == '\r') {
+        length = end - p >= 2 && p[1] == '\n' ? 2 : 1;  // one line feed, as in a text
       } else if ((c < ' ' && c != '\t' && c != '\n') || c == 0x7F) {
         return nullptr;
       }

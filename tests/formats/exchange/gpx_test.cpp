@@ -682,6 +682,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        track(run("<trkpt lat='%1' lon='2'><ele src=\"baro\">%1</ele><time a='1' b=\"x y\" c=''>2021-03-01T10:20:%1Z</time>"
                  "<extensions><e xmlns:p='urn:p' k = 'v' l='w' xmlns='urn:d' m='x' n='y' o='z'><p:f q='1'>1</p:f></e>"
                  "</extensions><name a-b.c='&gt;'>n</name></trkpt>"))},
+      {"line ends of every kind in texts not kept",
+       track(run("<trkpt lat='%1' lon='2'><desc>a\r\nb\rc\n\r\r\nd\r</desc><name><![CDATA[x\r\ny\r]]>\r</name>"
+                 "<ele>%1</ele></trkpt>"))},
       {"comments, sections and elements closing themselves within points",
        track(run("<trkpt lat='%1' lon='2'>\n <!-- c\xC3\xA9 <x> & ] -->\n<ele/><cmt/><ele>%1</ele>"
                  "<name>a<!--x-->b<![CDATA[ <c> & ]] ]>\t\n ]]>d</name><extensions><!----><e/><f a='1' />"
