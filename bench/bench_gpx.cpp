@@ -308,8 +308,9 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // The shapes of GPX files people have, each of kShapePoints points in 10 tracks: the form our
 // writer makes, and forms other programs write (self-closed points, the GPX elements under a
 // prefix, an extension declaring its own namespace in each point, a name holding a blank in
-// each point), and one whose points are left to the parser. Generated text, the same every
-// run.
+// each point, an attribute on an element within, a name written as a section or with a
+// character reference, names beyond ASCII in a file in ISO-8859-1), and one whose points are
+// left to the parser. Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
 struct Shape {
@@ -334,9 +335,19 @@ std::vector<Shape> Shapes() {
            "<ns3:hr>%N%</ns3:hr></ns3:TrackPointExtension></extensions></trkpt>",
        "</gpx>\n"},
       {"blank_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point %N%</name></trkpt>", "</gpx>\n"},
-      // One the points are not read from their bytes in: an attribute on an element within.
-      {"left_to_parser", gpx,
+      {"attribute_within", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
+      {"section_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name><![CDATA[Point %N%]]></name></trkpt>",
+       "</gpx>\n"},
+      {"latin1_names",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 %N%</name></trkpt>", "</gpx>\n"},
+      {"reference_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point&#32;%N%</name></trkpt>",
+       "</gpx>\n"},
+      // One whose points are not read from their bytes: a character reference in each ele.
+      {"left_to_parser", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele>&#32;%ELE%</ele><time>%TIME%</time></trkpt>",
+       "</gpx>\n"},
   };
 }
 
@@ -390,7 +401,9 @@ Timed openedPinned(const QString& path, int cores, std::int32_t& points) {
 
 // Each shape through the open dispatcher on one core and on four, beside expat alone on the
 // same file, in rounds taken in turn: the least and the median of the rounds, and the ratios
-// of the medians (one core over expat, four cores over one).
+// of the medians (one core over expat, four cores over one). The least CPU time of the
+// four-core reads, of the process and of the calling thread, shows how much of them is
+// serial: four cores go no faster than the calling thread's share.
 void BM_ReadGpxShapes(benchmark::State& state) {
   const int rounds = Sized(3, 1);
   // One shape alone, to profile by.
@@ -404,7 +417,7 @@ void BM_ReadGpxShapes(benchmark::State& state) {
         return;
       }
       const double mb = double(QFile(path).size()) / 1e6;
-      std::vector<double> expat, one, four;
+      std::vector<double> expat, one, four, fourCpu, fourCaller;
       std::int32_t pointsOne = -1, pointsFour = -1;
       for (int round = 0; round < rounds; ++round) {
         const Timed e = timed(1, [&] { return expatAlone(path); });
@@ -416,6 +429,8 @@ void BM_ReadGpxShapes(benchmark::State& state) {
         expat.push_back(e.wall * 1e3);
         one.push_back(r1.wall * 1e3);
         four.push_back(r4.wall * 1e3);
+        fourCpu.push_back(r4.cpu * 1e3);
+        fourCaller.push_back(r4.caller * 1e3);
       }
       QFile::remove(path);
       auto least = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
@@ -424,11 +439,11 @@ void BM_ReadGpxShapes(benchmark::State& state) {
         return v[v.size() / 2];
       };
       const std::string n = shape.name;
-      std::printf("%-14s %6.1f MB  expat %7.1f / %7.1f ms  one core %7.1f / %7.1f ms  four %7.1f / %7.1f ms  "
-                  "one/expat %.2f (least %.2f)  four/one %.2f (least %.2f)\n",
+      std::printf("%-16s %6.1f MB  expat %7.1f / %7.1f ms  one core %7.1f / %7.1f ms  four %7.1f / %7.1f ms  "
+                  "one/expat %.2f (least %.2f)  four/one %.2f (least %.2f)  four: CPU %.0f ms, calling thread %.0f ms\n",
                   shape.name, mb, least(expat), median(expat), least(one), median(one), least(four), median(four),
                   median(expat) / median(one), least(expat) / least(one), median(one) / median(four),
-                  least(one) / least(four));
+                  least(one) / least(four), least(fourCpu), least(fourCaller));
       std::fflush(stdout);
       state.counters[n + "_expat_ms"] = median(expat);
       state.counters[n + "_one_ms"] = median(one);

@@ -129,9 +129,9 @@ struct ParseState {
   std::string textAfter;
   // Where the last item's end tag ends in the parser's input (see Parser::Between_Items).
   std::int64_t itemEndedAt = -1;
-  // Whether the document is in UTF-8: it declares no other encoding (one in UTF-16 holds no
-  // item's name as ASCII bytes, where items are read ahead).
-  bool utf8 = true;
+  // How the document's bytes beyond ASCII read: UTF-8 where it declares no other encoding
+  // (one in UTF-16 holds no item's name as ASCII bytes, where items are read ahead).
+  SaxEncoding encoding = SaxEncoding::Utf8;
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -460,8 +460,15 @@ void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_
   Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
+// The encoding a declaration names, as the bytes read ahead take it.
+SaxEncoding Declared_Encoding(const XML_Char* encoding) {
+  if (!encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0) return SaxEncoding::Utf8;
+  if (QByteArray(encoding).compare("iso-8859-1", Qt::CaseInsensitive) == 0) return SaxEncoding::Latin1;
+  return SaxEncoding::Other;
+}
+
 void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
-  static_cast<ParseState*>(data)->utf8 = !encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0;
+  static_cast<ParseState*>(data)->encoding = Declared_Encoding(encoding);
 }
 
 // A default namespace changes nothing the handler is given (see Take_Declarations).
@@ -494,12 +501,14 @@ class Parser {
  public:
   // `plain`: without namespace processing, as far as the document allows (see One_Run), the
   // events given to `work` first when there is one.
-  explicit Parser(SaxContentHandler& handler, bool plain = false, SaxPartWork* work = nullptr) {
+  // `encoding`: the name of the document's encoding, for a parse that begins inside it.
+  explicit Parser(SaxContentHandler& handler, bool plain = false, SaxPartWork* work = nullptr,
+                  const char* encoding = nullptr) {
     state_.handler = &handler;
     state_.plain = plain;
     state_.work = plain ? work : nullptr;
     if (state_.work) state_.work->Begin_Part();
-    state_.parser = plain ? XML_ParserCreate(nullptr) : XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+    state_.parser = plain ? XML_ParserCreate(encoding) : XML_ParserCreateNS(encoding, kNamespaceSeparator);
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
       XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
@@ -566,7 +575,7 @@ class Parser {
       if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
       s.textAfter.clear();
     }
-    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.utf8);
+    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.encoding);
     if (ahead.items == 0) return 0;
     s.events += ahead.events;
     s.textGiven = 0;
@@ -937,6 +946,8 @@ struct TapeState {
   XML_Parser parser = nullptr;
   Tape* tape = nullptr;
   bool failed = false;  // a declaration refused, or a document that can't be taken in parts
+  // The document's encoding: as the head declares it, and as every later part is read.
+  SaxEncoding encoding = SaxEncoding::Utf8;
   struct Open {
     std::uint32_t offset, length;
     std::int64_t tagAt;  // the start tag in the input (the head only)
@@ -1045,24 +1056,31 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
 }
 
 // A document type (its declarations could add attributes) or an encoding other than UTF-8
-// keeps the document in one run.
+// and ISO-8859-1 keeps the document in one run.
 void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
   Give_Up(*static_cast<TapeState*>(data));
 }
 
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
-  if (!encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0) return;
-  Give_Up(*static_cast<TapeState*>(data));
+  auto& s = *static_cast<TapeState*>(data);
+  s.encoding = Declared_Encoding(encoding);
+  if (s.encoding == SaxEncoding::Other) Give_Up(s);
 }
+
+// The name a parser that begins inside a document is given for its encoding; null for UTF-8.
+const char* Encoding_Name(SaxEncoding encoding) { return encoding == SaxEncoding::Latin1 ? "ISO-8859-1" : nullptr; }
 
 class TapeParser {
  public:
-  TapeParser(Tape& tape, bool head, SaxPartWork* work = nullptr) {
+  // A later part is read in the encoding the head declared.
+  TapeParser(Tape& tape, bool head, SaxPartWork* work = nullptr, SaxEncoding encoding = SaxEncoding::Utf8) {
     state_.tape = &tape;
     state_.head = head;
     state_.work = work;
+    state_.encoding = encoding;
     if (work) work->Begin_Part();
-    state_.parser = XML_ParserCreate(head ? nullptr : "UTF-8");
+    const char* const name = Encoding_Name(encoding);
+    state_.parser = XML_ParserCreate(head ? nullptr : name ? name : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
     XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
@@ -1114,8 +1132,7 @@ class TapeParser {
     return !s.failed && s.work && s.itemDepth == std::string::npos && s.itemEndedAt + raw == fed_ && s.textSince == text;
   }
   size_t Take_Ahead(std::string_view bytes) {
-    // A part is read as UTF-8 (a document in another encoding is read in one run).
-    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, true);
+    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, state_.encoding);
     if (ahead.items == 0) return 0;
     state_.tape->Take(std::uint32_t(ahead.events), *state_.work, std::uint32_t(ahead.items));
     state_.itemEndedAt = fed_;
@@ -1279,6 +1296,7 @@ class PartedRead {
     if (!parser.Feed(bytes.data(), qint64(bytes.size()), false)) return false;
     const TapeState& s = parser.State();
     if (s.open.empty() || s.lastEventEnd != cuts_[1]) return false;
+    encoding_ = s.encoding;
     for (size_t i = 0; i < s.open.size(); ++i) {
       const TapeState::Open& o = s.open[i];
       if (o.tagAt < 0 || o.tagLength < 2 || o.tagAt + o.tagLength > qint64(bytes.size())) return false;
@@ -1314,7 +1332,7 @@ class PartedRead {
     if (!file.seek(cuts_[k])) return false;
     const qint64 length = cuts_[k + 1] - cuts_[k];
     tape.bytes.reserve(size_t(length + length / 2 + 4096));
-    TapeParser parser(tape, false, work);
+    TapeParser parser(tape, false, work, encoding_);
     parser.Given_Declare(wrapper_.declared);
     const size_t depth = wrapper_.locals.size();
     // Each given tag is one record, in order; anything else and the part is not taken.
@@ -1498,7 +1516,7 @@ class PartedRead {
   // the first later cut where the parts may take over: returns that cut's part, with
   // `events` counted on. At the end of the document (the part count), `r` is the result.
   size_t Read_Again(size_t k, std::int64_t& events, SaxResult& r) {
-    Parser parser(handler_);
+    Parser parser(handler_, false, nullptr, Encoding_Name(encoding_));
     parser.Track(wrapper_.names.size());
     parser.Set_Quiet(true);
     const bool opened = parser.Feed(wrapper_.opening.data(), int(wrapper_.opening.size()), false);
@@ -1545,6 +1563,7 @@ class PartedRead {
   std::string cutAfter_;
   std::vector<Slot> slots_;  // one per part; the head is the first
   Wrapper wrapper_;
+  SaxEncoding encoding_ = SaxEncoding::Utf8;  // as the head declares it
   std::mutex mutex_;
   std::condition_variable changed_;
   size_t next_ = 1;    // the next part to claim

@@ -25,6 +25,10 @@
 // the open elements within it.
 using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 
+// How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
+// character (ISO-8859-1), or not at all where bytes are read ahead (any other encoding).
+enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1 };
+
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
 // too. It sees the start and end tags of its part in order, the open elements the part is
@@ -51,13 +55,13 @@ class SaxPartWork {
   // be well formed and to read alike from its bytes as from its events, and the blanks
   // between them, through the end tag of the last. The parser never sees those bytes; the
   // items come by Hand_Over as any items taken. `declared`: the prefixes in scope there,
-  // declared by the root and the elements open around the items (never "xml"); `utf8`:
-  // whether the document is in UTF-8, where a byte beyond ASCII is part of a character.
+  // declared by the root and the elements open around the items (never "xml"); `encoding`:
+  // how the document's bytes beyond ASCII read.
   struct Ahead {
     std::size_t bytes = 0, items = 0;
     std::int64_t events = 0;  // the start and end tags the items hold
   };
-  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) { return {}; }
+  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) { return {}; }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
 };

@@ -1,6 +1,7 @@
 #include "formats/exchange/gpx_parts.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 
@@ -62,11 +63,19 @@ class Track_Points final : public SaxPartWork {
 
   void characters(std::string_view text) override {
     if (level_ == 0) return;
-    chars_ += Units(text);
-    if (level_ != 2 || child_ == Child::Other) return;
+    if (level_ != 2 || child_ == Child::Other) {
+      chars_ += Units(text);
+      return;
+    }
     text_.append(text);
-    // Beyond ASCII too: the blanks are then looked for, which finds none.
-    if (!Xml_Plain(text, true)) controls_ = true;
+    // One look at the kept text: beyond ASCII too the blanks are then looked for, which
+    // finds none.
+    if (Xml_Plain(text, true)) {
+      chars_ += std::int64_t(text.size());
+    } else {
+      chars_ += Xml_Units(text);
+      controls_ = true;
+    }
   }
 
   void endElement(std::string_view local) override {
@@ -75,7 +84,8 @@ class Track_Points final : public SaxPartWork {
       path_ = std::min(path_, depth_);
       return;
     }
-    chars_ += Units(local) + 2;
+    // An end tag names its element as the start tag did.
+    chars_ += endUnits_[size_t(level_)] + 2;
     if (level_ == 2 && child_ != Child::Other) {
       // The text as the reader collects it: line feeds and tabs as blanks, blanks trimmed.
       if (controls_)
@@ -96,15 +106,17 @@ class Track_Points final : public SaxPartWork {
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
   // lon (once each, in either order), closing itself or not, and elements within written
-  // <name>text</name> or <name>elements</name>, their only attributes declaring namespaces,
-  // the names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
-  // and "]", blanks, tabs and line feeds, so with no section or carriage return for the
-  // parser to turn into other text (texts the reader does not keep may hold the five
-  // references and, in UTF-8, characters beyond ASCII, see Read_Other_Text); blanks, tabs
-  // and line ends between elements. Such bytes are well formed, and the events the parser
-  // would make of them are those read here.
-  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, bool utf8) override {
-    utf8_ = utf8;
+  // <name>text</name>, <name>elements</name> or <name/>, their attributes declaring
+  // namespaces or of plain names with values of printable ASCII (see Read_Attributes), the
+  // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
+  // and "]", blanks, tabs and line feeds, so with no carriage return for the parser to turn
+  // into other text (texts the reader does not keep may also hold line ends of any kind, the
+  // five references, character references, sections and, in UTF-8 or ISO-8859-1,
+  // characters beyond ASCII, see Read_Other_Text); blanks, tabs, line ends and comments
+  // between elements. Such bytes are well formed, and the events the parser would make of
+  // them are those read here.
+  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) override {
+    encoding_ = encoding;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
@@ -189,25 +201,76 @@ class Track_Points final : public SaxPartWork {
     return 3;
   }
 
+  // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two or three
+  // bytes (see Utf8_Length), in ISO-8859-1 every byte; 0 for anything else.
+  static size_t Beyond_Ascii(const char* p, const char* end, SaxEncoding encoding) {
+    if (encoding == SaxEncoding::Latin1) return 1;
+    return encoding == SaxEncoding::Utf8 ? Utf8_Length(p, end) : 0;
+  }
+
+  // A comment from its "<!--" at p: after its "-->", or null where it stands otherwise. Its
+  // bytes are printable ASCII, tabs and line ends, and characters beyond ASCII as
+  // Beyond_Ascii takes them; no "--" within. The parser hands nothing over for it.
+  static const char* Skip_Comment(const char* p, const char* end, SaxEncoding encoding) {
+    p += 4;
+    while (p < end) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == '-' && end - p >= 2 && p[1] == '-') return end - p >= 3 && p[2] == '>' ? p + 3 : nullptr;
+      if (c >= 0x80) {
+        const size_t length = Beyond_Ascii(p, end, encoding);
+        if (length == 0) return nullptr;
+        p += length;
+        continue;
+      }
+      if (c < ' ' && c != '\t' && c != '\n' && c != '\r') return nullptr;
+      if (c == 0x7F) return nullptr;
+      ++p;
+    }
+    return nullptr;
+  }
+  static bool Comment_At(const char* p, const char* end) { return end - p >= 4 && std::string_view(p, 4) == "<!--"; }
+
   // The text of an element within a point whose text the reader does not keep, from p to the
   // byte after it: printable ASCII as Text_Byte takes it, the five references every document
   // has (one character each; a document type, which may declare others, is read by the
-  // parser alone), and in a UTF-8 document characters of two or three bytes; its characters
-  // as the reader counts them are added to `chars`. Null where a reference or a byte beyond
-  // ASCII stands otherwise.
-  static const char* Read_Other_Text(const char* p, const char* end, bool utf8, std::int64_t& chars) {
+  // parser alone), character references, characters beyond ASCII as Beyond_Ascii takes
+  // them, line ends (a CR LF one character, as the parser hands it over), comments (nothing
+  // handed over) and sections whose characters are those, with "]" and "<" and "&" as they
+  // stand; its characters as the reader counts them are added to `chars`. Null where a
+  // reference, a section, a comment or a byte beyond ASCII stands otherwise.
+  static const char* Read_Other_Text(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    constexpr std::string_view kSection = "<![CDATA[";
     while (p < end) {
       const auto c = static_cast<unsigned char>(*p);
       size_t length = 1;
+      if (c == '<') {
+        if (Comment_At(p, end)) {
+          p = Skip_Comment(p, end, encoding);
+          if (!p) return nullptr;
+          continue;
+        }
+        if (size_t(end - p) < kSection.size() || std::string_view(p, kSection.size()) != kSection) return p;
+        p = Read_Section(p + kSection.size(), end, encoding, chars);
+        if (!p) return nullptr;
+        continue;
+      }
       if (c == '&') {
         length = 0;
         for (const std::string_view r : kReferences)
           if (size_t(end - p) >= r.size() && std::string_view(p, r.size()) == r) length = r.size();
-        if (length == 0) return nullptr;
+        if (length == 0) {
+          const char* const after = Read_Character_Reference(p, end, chars);
+          if (!after) return nullptr;
+          p = after;
+          continue;
+        }
       } else if (c >= 0x80) {
-        length = utf8 ? Utf8_Length(p, end) : 0;
+        length = Beyond_Ascii(p, end, encoding);
         if (length == 0) return nullptr;
+      } else if (c == '\r') {
+        // A line end: the parser hands a CR LF or a CR alone over as one line feed.
+        length = end - p >= 2 && p[1] == '\n' ? 2 : 1;
       } else if (!Text_Byte(char(c))) {
         return p;
       }
@@ -215,6 +278,53 @@ class Track_Points final : public SaxPartWork {
       ++chars;
     }
     return p;
+  }
+
+  // A character reference from its "&" at p ("&#233;", "&#xE9;"), of a character XML takes,
+  // in at most eight digits: after its ";", its UTF-16 units added to `chars`; or null.
+  static const char* Read_Character_Reference(const char* p, const char* end, std::int64_t& chars) {
+    if (end - p < 4 || p[1] != '#') return nullptr;
+    const bool hex = p[2] == 'x';
+    p += hex ? 3 : 2;
+    std::uint32_t value = 0;
+    int digits = 0;
+    for (; p < end && *p != ';'; ++p, ++digits) {
+      const char c = *p;
+      int d = -1;
+      if (c >= '0' && c <= '9') d = c - '0';
+      else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+      if (d < 0 || digits == 8) return nullptr;
+      value = value * (hex ? 16 : 10) + std::uint32_t(d);
+    }
+    if (p == end || digits == 0) return nullptr;
+    const bool character = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+                           (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+    if (!character) return nullptr;
+    chars += value >= 0x10000 ? 2 : 1;
+    return p + 1;
+  }
+
+  // A section's characters from p (after its "<![CDATA["), counted into `chars`: after its
+  // "]]>", or null. Printable ASCII, tabs and line ends, and characters beyond ASCII as
+  // Beyond_Ascii takes them.
+  static const char* Read_Section(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
+    while (p < end) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>') return p + 3;
+      size_t length = 1;
+      if (c >= 0x80) {
+        length = Beyond_Ascii(p, end, encoding);
+        if (length == 0) return nullptr;
+      } else if (c == '\r') {
+        length = end - p >= 2 && p[1] == '\n' ? 2 : 1;  // one line feed, as in a text
+      } else if ((c < ' ' && c != '\t' && c != '\n') || c == 0x7F) {
+        return nullptr;
+      }
+      p += length;
+      ++chars;
+    }
+    return nullptr;
   }
 
   // "=" and a quoted value after an attribute's name at p, blanks around the "=", the value
@@ -258,14 +368,21 @@ class Track_Points final : public SaxPartWork {
     return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
   }
 
-  // The namespace declarations a start tag within a point may hold, from the blank after its
-  // name, up to its ">" (or null where it holds anything else): xmlns="..." or
-  // xmlns:prefix="...", each once, the value as Value_Byte takes it and no namespace that
-  // may not be declared, the prefix a plain name that does not begin with "xml"; the
-  // prefixes declared are put in scope (inner_).
-  const char* Read_Declarations(const char* p, const char* end) {
+  // The attributes a start tag within a point may hold, from the blank after its name, up to
+  // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a
+  // blank, the value as Value_Byte takes it: namespace declarations, xmlns="..." or
+  // xmlns:prefix="...", each once, no namespace that may not be declared, the prefix a plain
+  // name that does not begin with "xml" (the prefixes declared are put in scope, inner_);
+  // and attributes of plain names without a prefix that do not begin with "xml", each once,
+  // which the reader counts as it counts a start tag's first four (`chars`) and otherwise
+  // leaves.
+  const char* Read_Attributes(const char* p, const char* end, std::int64_t& chars) {
     constexpr std::string_view kXmlns = "xmlns", kXml = "http://www.w3.org/XML/1998/namespace",
                                kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+    // More than this many in one tag are left to the parser.
+    constexpr size_t kMostAttributes = 8;
+    std::string_view names[kMostAttributes];
+    size_t count = 0;
     const size_t before = inner_.size();
     bool defaulted = false;
     for (;;) {
@@ -273,18 +390,33 @@ class Track_Points final : public SaxPartWork {
       while (q < end && Blank(*q)) ++q;
       if (q == end) return nullptr;
       if (*q == '>') return q;
-      if (q == p || end - q <= std::ptrdiff_t(kXmlns.size()) || std::string_view(q, kXmlns.size()) != kXmlns)
-        return nullptr;
-      q += kXmlns.size();
+      if (*q == '/') return end - q >= 2 && q[1] == '>' ? q : nullptr;
+      if (q == p) return nullptr;
+      const char* const nameEnd = Read_Name(q, end);
+      if (!nameEnd) return nullptr;
+      const std::string_view name(q, size_t(nameEnd - q));
+      if (name != kXmlns) {
+        // An attribute of the element's own (a prefix after its name leaves no "=" there).
+        if (Named(name.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
+        for (size_t i = 0; i < count; ++i)
+          if (names[i] == name) return nullptr;
+        names[count++] = name;
+        std::string_view value;
+        p = Read_Value(nameEnd, end, value);
+        if (!p) return nullptr;
+        if (count <= 4) chars += std::int64_t(name.size()) + 5 + std::int64_t(value.size());
+        continue;
+      }
+      q = nameEnd;
       std::string_view prefix;
       if (*q == ':') {
-        const char* const nameEnd = Read_Name(q + 1, end);
-        if (!nameEnd) return nullptr;
-        prefix = std::string_view(q + 1, size_t(nameEnd - q - 1));
+        const char* const prefixEnd = Read_Name(q + 1, end);
+        if (!prefixEnd) return nullptr;
+        prefix = std::string_view(q + 1, size_t(prefixEnd - q - 1));
         if (Named(prefix.substr(0, 3), "XML")) return nullptr;
         for (size_t i = before; i < inner_.size(); ++i)
           if (inner_[i] == prefix) return nullptr;
-        q = nameEnd;
+        q = prefixEnd;
       } else if (defaulted) {
         return nullptr;
       }
@@ -366,6 +498,11 @@ class Track_Points final : public SaxPartWork {
       chars += Blank_Units(q, p);
       if (end - p < 2 || *p != '<') return nullptr;
       if (p[1] == '/') return p;
+      if (Comment_At(p, end)) {
+        p = Skip_Comment(p, end, encoding_);
+        if (!p) return nullptr;
+        continue;
+      }
       p = Read_Element(p, end, level, declared, point, chars, elements);
       if (!p) return nullptr;
     }
@@ -383,24 +520,40 @@ class Track_Points final : public SaxPartWork {
     const std::string_view written(name, size_t(nameEnd - name));
     // Declarations in scope within the element, the name's own prefix among them.
     const size_t scope = inner_.size();
-    const char* const tagEnd = *nameEnd == '>' ? nameEnd : Read_Declarations(nameEnd, end);
+    const char* const tagEnd = *nameEnd == '>' ? nameEnd : Read_Attributes(nameEnd, end, chars);
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     std::int64_t units = 0;
     const XmlName code = resolve(local, units);
     const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
     chars += units + 2;
     ++elements;
+    if (*tagEnd == '/') {
+      // Closing itself: its start and end tags, and an empty text.
+      if (value) {
+        if (code == XmlName::Ele) point.ele = Altitude_Value({});
+        else point.time = Time_Value({});
+      }
+      chars += units + 2;
+      inner_.resize(scope);
+      return tagEnd + 2;
+    }
     p = tagEnd + 1;
+    // What the content begins with, after blanks and comments.
     const char* q = p;
-    while (q < end && Blank(*q)) ++q;
-    if (end - q >= 2 && q[0] == '<' && q[1] != '/') {
+    for (;;) {
+      while (q < end && Blank(*q)) ++q;
+      if (!Comment_At(q, end)) break;
+      q = Skip_Comment(q, end, encoding_);
+      if (!q) return nullptr;
+    }
+    if (end - q >= 2 && q[0] == '<' && q[1] != '/' && q[1] != '!') {
       // Elements within: an ele or a time whose text follows its last child is left to the
       // parser.
       if (value) return nullptr;
       p = Read_Elements(p, end, level + 1, declared, point, chars, elements);
       if (!p) return nullptr;
     } else if (!value) {
-      p = Read_Other_Text(p, end, utf8_, chars);
+      p = Read_Other_Text(p, end, encoding_, chars);
       if (!p) return nullptr;
     } else {
       // An ele's or a time's text, ASCII alone: as the reader collects it, tabs and line
@@ -453,13 +606,20 @@ class Track_Points final : public SaxPartWork {
     std::int64_t units = 0;
     const XmlName name = resolve(local, units);
     chars_ += units + 2;
+    endUnits_[size_t(level_)] = Units(local);
     for (size_t n = 0; n < 4 && atts[2 * n] && atts[2 * n + 1]; ++n) {
       const std::string_view attribute = SaxContentHandler::Local_Part(atts[2 * n]), value(atts[2 * n + 1]);
-      const XmlName code = resolve(attribute, units);
+      if (point && n < 2) {
+        const XmlName code = resolve(attribute, units);
+        if (code == XmlName::Lat) lat_ = Coordinate_Value(value);
+        else if (code == XmlName::Lon) lon_ = Coordinate_Value(value);
+      } else if (Xml_Plain(attribute, false)) {
+        // Only counted: an ASCII name's upper case is as long.
+        units = std::int64_t(attribute.size());
+      } else {
+        resolve(attribute, units);
+      }
       chars_ += units + 5 + Units(value);
-      if (!point || n >= 2) continue;
-      if (code == XmlName::Lat) lat_ = Coordinate_Value(value);
-      else if (code == XmlName::Lon) lon_ = Coordinate_Value(value);
     }
     return name;
   }
@@ -471,10 +631,12 @@ class Track_Points final : public SaxPartWork {
   int depth_ = 0, path_ = 0;
   // Within the point being read: its open elements (0: none), and what it has.
   int level_ = 0;
+  // The characters of each open element's local name as given, by level within the point.
+  std::array<std::int64_t, xmlSaxClass::kLevels + 1> endUnits_{};
   Child child_ = Child::Other;
   std::string text_, upper_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
-  bool utf8_ = false;  // the document is in UTF-8 (see Items_Ahead)
+  SaxEncoding encoding_ = SaxEncoding::Other;  // the document's (see Items_Ahead)
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;

@@ -232,6 +232,31 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   }
 }
 
+// A document in ISO-8859-1 is read in parts as in one run, every part in its encoding: its
+// bytes beyond ASCII in names, attributes and comments, a part read again after a cut inside
+// a comment, and a fault after the cuts.
+TEST_F(SaxParts_, DocumentsInLatin1ReadInPartsAsInOneRun) {
+  const QByteArray root = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">";
+  QByteArray latin;
+  for (int i = 1; i <= 20; ++i)
+    latin += "\n<trkpt lat=\"" + QByteArray::number(i) + "\" lon=\"2\" n=\"\xE9\"><name>caf\xE9 \xFF\x80</name>"
+             "<!-- \xE0 --><ele>" + QByteArray::number(i) + "</ele></trkpt>";
+  const QByteArray body = "<trk><name>\xC0</name><trkseg>" + points(1, 10) + latin + points(11, 10) + latin + "</trkseg></trk>";
+  const QByteArray docs[] = {
+      root + body + "</gpx>\n",
+      root + "<trk><trkseg>" + points(1, 10) + "<!-- </trkpt> \xE9 -->" + latin + "</trkseg></trk></gpx>\n",
+      root + body + "<trk><trkseg>" + latin + "<trkpt lat='1'></trkseg></trk></gpx>\n",
+  };
+  for (const QByteArray& doc : docs) {
+    SCOPED_TRACE(doc.right(60).toStdString());
+    const auto [one, parts] = both(doc);
+    expectSame(one, parts);
+    EXPECT_GT(parts.result.parts, 20);
+  }
+  EXPECT_TRUE(both(docs[0]).first.result.ok);
+  EXPECT_FALSE(both(docs[2]).first.result.ok);
+}
+
 // A part that does not parse alone is read again in one run, up to the next cut where parts
 // may take over: the points after it are still read in parts.
 TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {

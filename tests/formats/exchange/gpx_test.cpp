@@ -630,8 +630,8 @@ TEST_F(GpxTest, ExtensionsReadAsTheReaderReads) {
 
 // The shapes other programs write: points closing themselves, the GPX elements under a
 // prefix, extensions declaring their own namespaces in each point, texts holding blanks,
-// namespaces declared on tracks and segments; and near forms that must be left to the
-// parser, faults among them. Read from their bytes, in parts, or by the reader alone, they
+// attributes, comments, sections and empty elements within points, namespaces declared on
+// tracks and segments; and near forms that must be left to the parser, faults among them. Read from their bytes, in parts, or by the reader alone, they
 // give the same store and the same faults.
 TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   // Twelve points of a form, %1 their number.
@@ -665,9 +665,21 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
       {"extensions declaring their own namespaces", track(ownNamespace)},
       {"texts holding blanks, tabs and line feeds", track(blanks)},
       {"texts beyond ASCII and references in names, descriptions and extensions",
-       track(run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 &amp; \xE6\x9D\xB1\xE4\xBA\xAC %1</name>"
+       track(run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 &amp; \xE6\x9D\xB1\xE4\xBA\xAC %1 &#233;&#xe9;&#xE9;&#x1F600;&#13;&#0032;</name>"
                  "<desc>&lt;a&gt; &quot;b&apos; \xC2\x80\xEF\xBC\xA1\xED\x9F\xBF</desc><extensions><ele>&amp;</ele></extensions>"
                  "<ele>%1</ele></trkpt>"))},
+      {"attributes on elements within points",
+       track(run("<trkpt lat='%1' lon='2'><ele src=\"baro\">%1</ele><time a='1' b=\"x y\" c=''>2021-03-01T10:20:%1Z</time>"
+                 "<extensions><e xmlns:p='urn:p' k = 'v' l='w' xmlns='urn:d' m='x' n='y' o='z'><p:f q='1'>1</p:f></e>"
+                 "</extensions><name a-b.c='&gt;'>n</name></trkpt>"))},
+      {"line ends of every kind in texts not kept",
+       track(run("<trkpt lat='%1' lon='2'><desc>a\r\nb\rc\n\r\r\nd\r</desc><name><![CDATA[x\r\ny\r]]>\r</name>"
+                 "<ele>%1</ele></trkpt>"))},
+      {"comments, sections and elements closing themselves within points",
+       track(run("<trkpt lat='%1' lon='2'>\n <!-- c\xC3\xA9 <x> & ] -->\n<ele/><cmt/><ele>%1</ele>"
+                 "<name>a<!--x-->b<![CDATA[ <c> & ]] ]>\t\n ]]>d</name><extensions><!----><e/><f a='1' />"
+                 "<g><!-- g --> <h/><!----></g></extensions><time>2021-03-01T10:20:%1Z</time><desc><![CDATA[]]></desc>"
+                 "<!-- - --></trkpt>"))},
       {"namespaces declared on tracks and segments",
        gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
            run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
@@ -692,13 +704,18 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              "<trkpt lat='1' lon='2'><ele>5&amp;</ele><time>\xC2\xA0" "2021-03-01T10:20:30Z</time></trkpt>\n" + plain +
              "<trkpt lat='1' lon='2'><name>\xED\xA0\x80</name></trkpt>\n")},
       {"a reference never declared after points", track("<trkpt lat='1' lon='2'><name>&nbsp;</name></trkpt>\n")},
+      {"character references in a kept text", track(run("<trkpt lat='%1' lon='2'><ele>&#49;%1</ele></trkpt>"))},
       {"bytes beyond ASCII in a document of another encoding",
        "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
        "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
       {"bytes beyond ASCII in a Latin-1 document",
        "<?xml version='1.0' encoding='ISO-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
-       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9</name></trkpt>") + plain +
-       "</trkseg></trk></gpx>"},
+       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9 \x80\xFF</name><!-- \xE0 -->"
+                                         "<desc><![CDATA[\xE9]]></desc><ele>%1</ele></trkpt>") + plain +
+       "<trkpt lat='1' lon='2' n='\xE9'><e a='\xE9'>1</e><ele>\xE9</ele></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
+      {"a fault after points of a Latin-1 document",
+       "<?xml version='1.0' encoding='iso-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
+       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>\xE9</name></trkpt>") + "<trkpt lat='1'></trkseg>"},
       {"a point under a prefix never declared", track("<q:trkpt lat='1' lon='2'/>\n" + closed)},
       {"a point closed under another name",
        prefixed + "<gpx:trk><gpx:trkseg>\n" + underPrefix + "<gpx:trkpt lat='1' lon='2'></trkpt>\n" + underPrefix +
@@ -710,6 +727,24 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
                             "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80"})
     cases.push_back({bytes, track(QByteArray("<trkpt lat='1' lon='2'><name>a") + bytes + "</name></trkpt>\n")});
+  // Attributes within a point that the parser reads otherwise than as they stand, or finds
+  // fault with, each after points read from bytes.
+  for (const char* attributes : {"a='1' a='2'", "xml:lang='en'", "xmlnsx='1'", "XMLa='1'", "p:a='1'", "a='&amp;'",
+                                 "a='x\ty'", "a='x\ny'", "a='&#49;'", "a='<'", "a", "a=", "a='1'b='2'", "a=\"1'",
+                                 "a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'", "a='\xC3\xA9'"})
+    cases.push_back({attributes, track(QByteArray("<trkpt lat='1' lon='2'><ele ") + attributes + ">3</ele></trkpt>\n")});
+  // Comments, sections and empty elements within a point that the parser reads otherwise
+  // than as they stand, or finds fault with, each after points read from bytes.
+  for (const char* within : {"<!-- a -- b -->", "<!-- a --->", "<!-- \x01 -->", "<!-- \xC0\xAF -->", "<!-- a",
+                             "<name><![CDATA[a\r\nb]]></name>", "<name><![CDATA[a]]</name>", "<name><![CDATA[\x01]]></name>",
+                             "<name><![CDATA[\xF0\x9F\x98\x80]]></name>", "<name><![CDATA[a]]><![CDATA[", "<![CDATA[x]]>",
+                             "<ele><![CDATA[5]]></ele>", "<ele><!-- c -->5</ele>", "<ele>5<!-- c --></ele>", "<time/ >",
+                             "<e / >", "<e/><e//>", "<e><!-- c --> x <f/></e>", "<!-- c --> x", "<e><![CDATA[x]]><f/></e>",
+                             "<!DOCTYPE x>", "<![CDATA[<ele>7</ele>]]>", "<name>&#0;</name>", "<name>&#xD800;</name>",
+                             "<name>&#xFFFE;</name>", "<name>&#x110000;</name>", "<name>&#000000032;</name>",
+                             "<name>&#X41;</name>", "<name>&#;</name>", "<name>&#x;</name>", "<name>&#12a;</name>",
+                             "<name>&#8</name>", "<name>&#31;</name>", "<name>&#4294967328;</name>"})
+    cases.push_back({within, track(QByteArray("<trkpt lat='1' lon='2'>") + within + "<ele>3</ele></trkpt>\n")});
   for (const Case& c : cases) {
     SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
     const Stored alone = stored(c.document, false, false, true);
