@@ -16,6 +16,7 @@
 #include "core/program_state.h"
 #include "lang/texts.h"
 #include "mainwindow/toolbars.h"
+#include "platform/app/plain_text.h"
 #include "render/map_view.h"
 
 namespace {
@@ -149,7 +150,7 @@ class StatusPanelsLink final : public StatusPanels {
     if (QLabel* p = panel(n)) p->setVisible(visible);
   }
   void Set_Panel_Tip(int n, const QString& tip) override {
-    if (QLabel* p = panel(n)) p->setToolTip(tip);
+    if (QLabel* p = panel(n)) p->setToolTip(Plain_Tool_Tip(tip));  // a datum's region, from its file
   }
 };
 

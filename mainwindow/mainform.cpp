@@ -80,6 +80,7 @@
 #include "core/map_tools_state.h"
 #include "maptools/zoom.h"
 #include "platform/app/dialogs.h"
+#include "platform/app/plain_text.h"
 #include "render/render_state.h"
 #include "tracker/protocol/status.h"
 #include "tools/datefilter.h"
@@ -464,6 +465,7 @@ void MainForm::Build_Status_Bar() {
     auto* l = new QLabel(StatusBar1);
     l->setObjectName(QStringLiteral("Panel%1").arg(i));
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setTextFormat(Qt::PlainText);  // datum, grid and map class names come from their files
     l->setMinimumWidth(Twips_To_Pixels(widths[i]));
     l->setContentsMargins(3, 0, 3, 0);
     l->installEventFilter(this);
@@ -607,7 +609,7 @@ void MainForm::Form_Load() {
     if (LengthUnitName == UI_Text(n)) ImperialUnits = -1;
   Fill_Scale_List();
   Fill_Map_Project_List(*Combo2);
-  Panels[2]->setToolTip(Panels[2]->text());
+  Panels[2]->setToolTip(Plain_Tool_Tip(Panels[2]->text()));
   if (HoverTipFlags & 1) Timer2.start();
   ProfileWindowOpen = 0;
   NavigationConsoleOpen = 0;

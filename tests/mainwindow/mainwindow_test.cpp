@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextDocumentFragment>
+
 #include "support/installed_while_alive.h"
 #include "mainwindow/command_line.h"
 #include "support/recording_commands.h"
@@ -13,6 +15,7 @@
 #include "app/assembly.h"
 #include "core/extents.h"
 #include "core/main_window.h"
+#include "core/status_panels.h"
 #include "platform/app/registry.h"
 #include "formats/common/file_messages.h"
 
@@ -788,6 +791,18 @@ TEST_F(MainWindowTest, EnableMainWindowSwitchesBarsAndMenus) {
   Enable_Main_Window(true);
   EXPECT_TRUE(form->Toolbar4->isEnabled());
   EXPECT_TRUE(form->Menu("mnuhelp")->isEnabled());
+}
+
+// A panel shows what a datum, grid or map file named as it stands: markup in the name is
+// neither drawn nor followed, in the panel or in its tip.
+TEST_F(MainWindowTest, StatusPanelsShowNamesFromFilesAsTheyStand) {
+  MainForm* form = start();
+  const QString name = QStringLiteral("<img src=\"x.png\"><b>WGS 84</b>");
+  Status_Panels().Set_Panel_Text(2, name);
+  Status_Panels().Set_Panel_Tip(2, name);
+  EXPECT_EQ(form->Panels[2]->textFormat(), Qt::PlainText);
+  EXPECT_EQ(form->Panels[2]->text(), name);
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(form->Panels[2]->toolTip()).toPlainText(), name);
 }
 
 TEST_F(MainWindowTest, ProgressBarOverThePanel) {
