@@ -34,6 +34,7 @@
 #include "receivers/protocol_log.h"
 #include "receivers/serial_link.h"
 #include "support/wait_until.h"
+#include "support/socat_pair.h"
 
 namespace {
 
@@ -551,24 +552,18 @@ TEST_F(BruntonDialogTest, ClockAndBarometerAreShown) {
 class BruntonUnit {
  public:
   BruntonUnit(int port, const QStringList& waypoints) {
-    ours_ = dir_.filePath("ours");
-    theirs_ = dir_.filePath("theirs");
     capture_ = dir_.filePath("capture.txt");
-    socat_.start("socat", {"pty,raw,echo=0,link=" + ours_, "pty,raw,echo=0,link=" + theirs_});
-    if (!socat_.waitForStarted(-1)) return;
-    Wait_Until([&] { return (QFileInfo::exists(ours_) && QFileInfo::exists(theirs_)) || socat_.state() != QProcess::Running; });
-    unit_.start("/usr/bin/python3", {QStringLiteral(QLR_BRUNTON_UNIT), QFileInfo(theirs_).canonicalFilePath(), capture_});
+    if (!pair_.linked()) return;
+    unit_.start("/usr/bin/python3", {QStringLiteral(QLR_BRUNTON_UNIT), pair_.theirs(), capture_});
     if (!unit_.waitForStarted(-1)) return;
     unit_.write((waypoints.join(u'\n') + QStringLiteral("\n\n")).toLatin1());
     if (!unit_.waitForReadyRead(-1)) return;
-    SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(port), QFileInfo(ours_).canonicalFilePath());
+    pair_.Map_As_Port(port);
     ok_ = true;
   }
   ~BruntonUnit() {
     unit_.closeWriteChannel();
     if (!unit_.waitForFinished(3000)) unit_.kill();
-    socat_.kill();
-    socat_.waitForFinished(2000);
   }
   bool ok() const { return ok_; }
   QString Capture() const {
@@ -578,8 +573,9 @@ class BruntonUnit {
 
  private:
   QTemporaryDir dir_;
-  QString ours_, theirs_, capture_;
-  QProcess socat_, unit_;
+  SocatPair pair_{dir_.path()};
+  QString capture_;
+  QProcess unit_;
   bool ok_ = false;
 };
 

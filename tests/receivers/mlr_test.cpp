@@ -25,6 +25,7 @@
 #include "receivers/serial_link.h"
 #include "support/absent_window.h"
 #include "support/wait_until.h"
+#include "support/socat_pair.h"
 
 namespace {
 
@@ -148,34 +149,29 @@ TEST_F(MlrLinkTest, SentencesChecksumsPausesAndSilence) {
 class MlrUnit {
  public:
   MlrUnit(int port, const QStringList& cycle) {
-    ours_ = dir_.filePath("ours");
-    theirs_ = dir_.filePath("theirs");
     capture_ = dir_.filePath("capture.nmea");
-    socat_.start("socat", {"pty,raw,echo=0,link=" + ours_, "pty,raw,echo=0,link=" + theirs_});
-    if (!socat_.waitForStarted(-1)) return;
-    Wait_Until([&] { return (QFileInfo::exists(ours_) && QFileInfo::exists(theirs_)) || socat_.state() != QProcess::Running; });
+    if (!pair_.linked()) return;
     QFile f(dir_.filePath("cycle.txt"));
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write(cycle.join(u'\n').toLatin1());
     f.close();
-    unit_.start("/usr/bin/python3", {QStringLiteral(QLR_MLR_UNIT), QFileInfo(theirs_).canonicalFilePath(), f.fileName(), capture_});
+    unit_.start("/usr/bin/python3", {QStringLiteral(QLR_MLR_UNIT), pair_.theirs(), f.fileName(), capture_});
     if (!unit_.waitForStarted(-1) || !unit_.waitForReadyRead(-1)) return;
-    SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(port), QFileInfo(ours_).canonicalFilePath());
+    pair_.Map_As_Port(port);
     ok_ = true;
   }
   ~MlrUnit() {
     unit_.closeWriteChannel();
     if (!unit_.waitForFinished(3000)) unit_.kill();
-    socat_.kill();
-    socat_.waitForFinished(2000);
   }
   bool ok() const { return ok_; }
   QString Capture() const { return capture_; }
 
  private:
   QTemporaryDir dir_;
-  QString ours_, theirs_, capture_;
-  QProcess socat_, unit_;
+  SocatPair pair_{dir_.path()};
+  QString capture_;
+  QProcess unit_;
   bool ok_ = false;
 };
 

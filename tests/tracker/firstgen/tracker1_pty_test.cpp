@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "app.h"
 #include "core/variables.h"
@@ -24,6 +25,7 @@
 #include "tracker/firstgen/tracker1.h"
 #include "tracker/server/server_address.h"
 #include "support/wait_until.h"
+#include "support/socat_pair.h"
 
 namespace {
 
@@ -37,19 +39,15 @@ TEST(Tracker1Pty, ServerSmsInPduModeOverARealPort) {
   const QByteArray oldHome = qgetenv("QLR_HOME"), oldConfig = qgetenv("QLR_CONFIG_DIR");
   qputenv("QLR_HOME", dir.path().toUtf8());
   qputenv("QLR_CONFIG_DIR", (dir.path() + "/config").toUtf8());
-  const QString ours = dir.filePath("ours"), theirs = dir.filePath("theirs");
-  QProcess socat;
-  socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
-  ASSERT_TRUE(socat.waitForStarted(-1));
-  Wait_Until([&] { return (QFileInfo::exists(ours) && QFileInfo::exists(theirs)) || socat.state() != QProcess::Running; });
-  ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
+  std::optional<SocatPair> pair(std::in_place, dir.path());  // ended while its settings are ours
+  ASSERT_TRUE(pair->linked());
   QProcess modem;
   modem.start("/usr/bin/python3",
-              {QStringLiteral(QLR_FIRSTGEN_SCRIPTS "/gsm_modem.py"), QFileInfo(theirs).canonicalFilePath()});
+              {QStringLiteral(QLR_FIRSTGEN_SCRIPTS "/gsm_modem.py"), pair->theirs()});
   ASSERT_TRUE(modem.waitForStarted(-1));
   Wait_Until([&] { return modem.canReadLine() || (!modem.waitForReadyRead(50) && modem.state() != QProcess::Running); });
   ASSERT_EQ(modem.readLine().trimmed(), "ready");
-  SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
+  pair->Map_As_Port(kPort);
   ScriptedDialogs dialogs;
   ScopedDialogs scoped(dialogs);
   AbsentWindow window;
@@ -102,9 +100,7 @@ TEST(Tracker1Pty, ServerSmsInPduModeOverARealPort) {
   EXPECT_TRUE(logged.contains("AT+CSMS=0"));  // the echoes reach the log
   EXPECT_FALSE(logged.contains(text.toLatin1()));
   EXPECT_FALSE(logged.contains(pdu.toLatin1()));
-  DeleteSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort));
-  socat.kill();
-  socat.waitForFinished(5000);
+  pair.reset();
   Close_Protocol_Log();
   qputenv("QLR_HOME", oldHome);
   qputenv("QLR_CONFIG_DIR", oldConfig);

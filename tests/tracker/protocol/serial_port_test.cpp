@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -18,6 +19,7 @@
 #include "tracker/protocol/messages.h"
 #include "support/scripted_tracker_link.h"
 #include "support/wait_until.h"
+#include "support/socat_pair.h"
 
 namespace {
 
@@ -35,22 +37,16 @@ class SerialPortTest : public ::testing::Test {
   void SetUp() override {
     app();
     ASSERT_TRUE(dir.isValid());
-    ours = dir.filePath("ours");
-    theirs = dir.filePath("theirs");
-    socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
-    ASSERT_TRUE(socat.waitForStarted(-1));
-    Wait_Until([&] { return (QFileInfo::exists(ours) && QFileInfo::exists(theirs)) || socat.state() != QProcess::Running; });
-    ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
-    far = ::open(QFileInfo(theirs).canonicalFilePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    pair = std::make_unique<SocatPair>(dir.path());
+    ASSERT_TRUE(pair->linked());
+    far = ::open(pair->theirs().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(far, 0);
-    SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
+    pair->Map_As_Port(kPort);
   }
   void TearDown() override {
     Set_Main_Serial(nullptr);
-    DeleteSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort));
     if (far >= 0) ::close(far);
-    socat.kill();
-    socat.waitForFinished(5000);
+    pair.reset();
   }
   // Reads until count bytes arrived or the far end closed.
   QByteArray readFar(int count) {
@@ -67,8 +63,7 @@ class SerialPortTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  QString ours, theirs;
-  QProcess socat;
+  std::unique_ptr<SocatPair> pair;
   ScriptedTrackerPort mainPort;  // the serial link's main port
   StoppedTrackerServer noServer;
   int far = -1;

@@ -18,6 +18,7 @@
 #include "tracker/transfers/config_read.h"
 #include "support/scripted_tracker_link.h"
 #include "support/wait_until.h"
+#include "support/socat_pair.h"
 
 namespace {
 
@@ -32,18 +33,14 @@ TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
   CountedStatusPause statusPause;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString ours = dir.filePath("ours"), theirs = dir.filePath("theirs");
-  QProcess socat;
-  socat.start("socat", {"pty,raw,echo=0,link=" + ours, "pty,raw,echo=0,link=" + theirs});
-  ASSERT_TRUE(socat.waitForStarted(-1));
-  Wait_Until([&] { return (QFileInfo::exists(ours) && QFileInfo::exists(theirs)) || socat.state() != QProcess::Running; });
-  ASSERT_TRUE(QFileInfo::exists(ours) && QFileInfo::exists(theirs));
+  SocatPair pair(dir.path());
+  ASSERT_TRUE(pair.linked());
   QProcess unit;
   unit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   unit.start("/usr/bin/python3", {QStringLiteral(QLR_TRACKER_SCRIPTS "/cable_unit.py"),
-                                  QFileInfo(theirs).canonicalFilePath()});
+                                  pair.theirs()});
   ASSERT_TRUE(unit.waitForStarted(-1));
-  SaveSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort), QFileInfo(ours).canonicalFilePath());
+  pair.Map_As_Port(kPort);
   {
     MSComm port;
     port.CommPort = kPort;
@@ -72,9 +69,6 @@ TEST(ProductIdPty, VersionAndMainBlockFromTheScriptedUnit) {
   }
   unit.kill();
   unit.waitForFinished(5000);
-  DeleteSetting("Quillorant", "Ports", QStringLiteral("COM%1").arg(kPort));
-  socat.kill();
-  socat.waitForFinished(5000);
 }
 
 }  // namespace
