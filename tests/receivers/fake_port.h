@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/serial.h"
@@ -71,6 +72,23 @@ struct FakeLink {
     Set_Main_Serial(nullptr);
     Set_Link_Clock(nullptr);
   }
+  // What the unit at the far end says, arriving a moment after now on the clock.
+  void Feed_Later(const QByteArray& bytes, double seconds = 0.5) {
+    if (!bytes.isEmpty()) later_.push_back({clock.now + seconds, bytes});
+  }
+  // The bytes whose moment came reach the port, in the order they were said.
+  void Feed_Due() {
+    for (auto it = later_.begin(); it != later_.end();)
+      if (clock.now >= it->first) {
+        port.Feed(it->second);
+        it = later_.erase(it);
+      } else {
+        ++it;
+      }
+  }
+
+ private:
+  std::vector<std::pair<double, QByteArray>> later_;
 };
 
 inline QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }

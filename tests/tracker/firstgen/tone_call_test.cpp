@@ -19,20 +19,11 @@ struct VoiceModem : FakeLink {
   QString tones;
   int passwordTries = 0;
   // What the unit or the line says comes a moment after the modem's answer.
-  std::vector<std::pair<double, QByteArray>> later;
-  void unit(const QByteArray& bytes) {
-    if (!bytes.isEmpty()) later.push_back({clock.now + 0.5, bytes});
-  }
+  void unit(const QByteArray& bytes) { Feed_Later(bytes); }
   VoiceModem() {
     clock.step = 0.05;
     clock.onEvents = [this] {
-      for (auto it = later.begin(); it != later.end();)
-        if (clock.now >= it->first) {
-          port.Feed(it->second);
-          it = later.erase(it);
-        } else {
-          ++it;
-        }
+      Feed_Due();
       if (port.InBufferCount() > 0 && SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line(Main_Link());
     };
     port.onWrite = [this](const QByteArray& w) {

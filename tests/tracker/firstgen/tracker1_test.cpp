@@ -52,19 +52,12 @@ const QByteArray kOk = "\r\nOK\r\n";
 struct Modem : FakeLink {
   bool echo = false;
   QString tones;
-  std::vector<std::pair<double, QByteArray>> later;
   std::function<void(const QByteArray&)> extra;
-  void unit(const QByteArray& bytes) { later.push_back({clock.now + 0.5, bytes}); }
+  void unit(const QByteArray& bytes) { Feed_Later(bytes); }
   Modem() {
     clock.step = 0.05;
     clock.onEvents = [this] {
-      for (auto it = later.begin(); it != later.end();)
-        if (clock.now >= it->first) {
-          port.Feed(it->second);
-          it = later.erase(it);
-        } else {
-          ++it;
-        }
+      Feed_Due();
       if (port.InBufferCount() == 0) return;
       if (SerialReceiveMode == ReceiveMode::ModemLines) Assemble_Modem_Line(Main_Link());
       if (SerialReceiveMode == ReceiveMode::Drain) Flush_Serial_Input();
