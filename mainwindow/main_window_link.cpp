@@ -158,7 +158,9 @@ class ReadOutsLink final : public ReadOuts {
  public:
   void Show_Coordinates(const QString& longitudeText, const QString& latitudeText, const QString& zone) override {
     MainForm* form = MainFormRef;
-    if (!form || !form->Toolbar2->value(26) || !form->Toolbar1->isVisible()) return;
+    if (!form || !form->Toolbar2->value(form->Toolbar2->positionOf(QStringLiteral("ShowCoord"))) ||
+        !form->Toolbar1->isVisible())
+      return;
     auto value = [](QGroupBox* g) { return g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value")); };
     value(form->Frame1)->setText(longitudeText);
     value(form->Frame2)->setText(latitudeText);
