@@ -26,6 +26,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -1049,19 +1050,16 @@ bool takeDocument(ReadContext& c, NativeParse parsed, std::int32_t& lastTrack, D
 
 // The point arrays' room for a file's track points, made on a thread of its own while the
 // check pass runs (the growth writes every new slot, a large part of a big read). Only for a
-// header that passes the checks the parse makes first, with a count the file's size can hold;
+// header of this version that the header parse takes, with a count the file's size can hold;
 // a file refused gets the arrays' sizes back, so the store stays as it was.
 class EarlyGrowth {
  public:
-  EarlyGrowth(const char* header, qint64 available, qint64 fileSize) {
-    constexpr qint64 kFixedHeader = 99;
-    if (available < kFixedHeader || fileSize < kFixedHeader) return;
-    std::int16_t version = 0;
-    std::int32_t points = 0;
-    std::memcpy(&version, header, 2);
-    std::memcpy(&points, header + 39, 4);
-    if (version != NativeFileVersion || std::memcmp(header + 2, "Quillorant", 10) != 0) return;
-    if (points <= 0 || qint64(points) > (fileSize - kFixedHeader) / NativeTrackPointSize) return;
+  // head: the file's first bytes; a header longer than them makes no room ahead.
+  EarlyGrowth(const QByteArray& head, qint64 fileSize) {
+    NativeHeader header;
+    if (Parse_Native_Header(head, header) != NativeParse::Ok || header.version != NativeFileVersion) return;
+    const std::int32_t points = header.trackPointCount;
+    if (points <= 0 || qint64(points) > fileSize / NativeTrackPointSize) return;
     const std::int64_t total = std::int64_t(PointCount) + points;
     if (total > std::numeric_limits<std::int32_t>::max() - 64) return;
     try {
@@ -1114,9 +1112,9 @@ bool Read_Native_File(const QString& path, std::int32_t& lastTrack, bool newDocu
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
   const qint64 size = known ? opened.size : file.size();
-  char header[99];
-  const ssize_t got = ::pread(file.handle(), header, sizeof header, 0);
-  EarlyGrowth growth(header, got, size);
+  QByteArray head(4096, Qt::Uninitialized);  // the header, its font and map names included
+  head.resize(std::max<ssize_t>(0, ::pread(file.handle(), head.data(), size_t(head.size()), 0)));
+  EarlyGrowth growth(head, size);
   const NativeParse parsed = Parse_Native_Stream(file, size, c.doc, File_Hooks().nativeReadBuffer);
   growth.finish(parsed == NativeParse::Ok);
   return takeDocument(c, parsed, lastTrack, [&] {
@@ -1137,7 +1135,7 @@ bool Read_Native_Bytes(const QString& path, const QByteArray& bytes, std::int32_
   c.path = path;
   c.newDocument = newDocument;
   c.waypointsBefore = WaypointCount;
-  EarlyGrowth growth(bytes.constData(), bytes.size(), bytes.size());
+  EarlyGrowth growth(bytes, bytes.size());
   const NativeParse parsed = Parse_Native_File(bytes, c.doc, true);
   growth.finish(parsed == NativeParse::Ok);
   return takeDocument(c, parsed, lastTrack, [&] {

@@ -1,5 +1,4 @@
 // The server on a real loopback socket: socat plays the unit.
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
