@@ -208,23 +208,26 @@ class Track_Points final : public SaxPartWork {
     return encoding == SaxEncoding::Utf8 ? Utf8_Length(p, end) : 0;
   }
 
+  // The bytes of one character at p of a comment or a section: printable ASCII, a tab, a
+  // line feed, a line end of CR LF or CR alone (one line feed, as the parser hands it over),
+  // or a character beyond ASCII as Beyond_Ascii takes it; 0 for anything else.
+  static size_t Plain_Character(const char* p, const char* end, SaxEncoding encoding) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c >= 0x80) return Beyond_Ascii(p, end, encoding);
+    if (c == '\r') return end - p >= 2 && p[1] == '\n' ? 2 : 1;
+    if ((c < ' ' && c != '\t' && c != '\n') || c == 0x7F) return 0;
+    return 1;
+  }
+
   // A comment from its "<!--" at p: after its "-->", or null where it stands otherwise. Its
-  // bytes are printable ASCII, tabs and line ends, and characters beyond ASCII as
-  // Beyond_Ascii takes them; no "--" within. The parser hands nothing over for it.
+  // characters are those Plain_Character takes; no "--" within. The parser hands nothing over for it.
   static const char* Skip_Comment(const char* p, const char* end, SaxEncoding encoding) {
     p += 4;
     while (p < end) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c == '-' && end - p >= 2 && p[1] == '-') return end - p >= 3 && p[2] == '>' ? p + 3 : nullptr;
-      if (c >= 0x80) {
-        const size_t length = Beyond_Ascii(p, end, encoding);
-        if (length == 0) return nullptr;
-        p += length;
-        continue;
-      }
-      if (c < ' ' && c != '\t' && c != '\n' && c != '\r') return nullptr;
-      if (c == 0x7F) return nullptr;
-      ++p;
+      if (*p == '-' && end - p >= 2 && p[1] == '-') return end - p >= 3 && p[2] == '>' ? p + 3 : nullptr;
+      const size_t length = Plain_Character(p, end, encoding);
+      if (length == 0) return nullptr;
+      p += length;
     }
     return nullptr;
   }
@@ -306,21 +309,12 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A section's characters from p (after its "<![CDATA["), counted into `chars`: after its
-  // "]]>", or null. Printable ASCII, tabs and line ends, and characters beyond ASCII as
-  // Beyond_Ascii takes them.
+  // "]]>", or null. Its characters are those Plain_Character takes.
   static const char* Read_Section(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
     while (p < end) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>') return p + 3;
-      size_t length = 1;
-      if (c >= 0x80) {
-        length = Beyond_Ascii(p, end, encoding);
-        if (length == 0) return nullptr;
-      } else if (c == '\r') {
-        length = end - p >= 2 && p[1] == '\n' ? 2 : 1;  // one line feed, as in a text
-      } else if ((c < ' ' && c != '\t' && c != '\n') || c == 0x7F) {
-        return nullptr;
-      }
+      if (*p == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>') return p + 3;
+      const size_t length = Plain_Character(p, end, encoding);
+      if (length == 0) return nullptr;
       p += length;
       ++chars;
     }
