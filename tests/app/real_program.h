@@ -87,12 +87,17 @@ class RealProgram : public ::testing::Test {
     return qlr;
   }
 
-  // The window of this program whose whole title is caption (two copies may show the same).
+  // The window of this program whose whole title is caption (two copies may show the same),
+  // once it shows: a window that exists but is not yet mapped cannot take the focus, and
+  // the keys typed into it would reach another.
   QString window(const QString& caption, QProcess& qlr) const {
     const QString pattern = "^" + QRegularExpression::escape(caption) + "$";
     const QString pid = QString::number(qlr.processId());
     return Wait_For(
-        [&] { return Xdotool({"search", "--all", "--pid", pid, "--name", pattern}, x_->display()).section('\n', 0, 0); },
+        [&] {
+          return Xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", pattern}, x_->display())
+              .section('\n', 0, 0);
+        },
         qlr);
   }
   // Waits until the program has no window with that title.

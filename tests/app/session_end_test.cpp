@@ -68,7 +68,9 @@ class SessionEnd : public RealProgram {
   // The autosave file holds the whole trip, the track reversed.
   void expectTripInAutosave(const QString& file = {}) const {
     QFile f(file.isEmpty() ? autosave() : file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no autosave file";
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly))
+        << "no autosave file; the data folder holds: "
+        << QDir(home_.filePath("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
     NativeDocument saved;
     ASSERT_EQ(Parse_Native_File(f.readAll(), saved), NativeParse::Ok);
     const NativeDocument original = Trip();
