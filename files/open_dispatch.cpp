@@ -23,8 +23,8 @@
 #include "platform/atomic_file.h"
 #include "core/variables.h"
 #include "render/map_view.h"
+#include "platform/app/events.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -403,7 +403,7 @@ bool Open_Data_File(const OpenRequest& request, bool refresh) {
     }
 
     Show_File_Busy();
-    QCoreApplication::processEvents();
+    Paint_Pending();
     WaypointListChanged = TrackListChanged = -1;
     SelectedPointCount = SelectedWaypointCount = VisibleWaypointCount = VisiblePointCount = 0;
     Clear_Undo();

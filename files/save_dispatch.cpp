@@ -18,8 +18,8 @@
 #include "core/long_operation.h"
 #include "core/main_window.h"
 #include "render/map_view.h"
+#include "platform/app/events.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -150,7 +150,7 @@ bool saveData(const QString& earlier, bool refresh, SaveMode mode, bool nameDocu
 
   Long_Operation().Progress(0);
   Show_File_Busy();
-  QCoreApplication::processEvents();
+  Paint_Pending();
   SelectedPointCount = SelectedWaypointCount = 0;
   target = target.left(target.size() - 3) + Save_Ending(target);
   {

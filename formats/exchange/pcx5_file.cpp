@@ -9,8 +9,8 @@
 #include "lang/messages.h"
 #include "core/main_window.h"
 #include "platform/atomic_file.h"
+#include "platform/app/events.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 bool Read_PCX5_File(const QString& path, std::int32_t& lastTrack) {
@@ -38,7 +38,7 @@ bool Write_PCX5_File(const QString& path) {
     pcx5 window(Main_Window().Owner());
     exchange::Show_Modal(window);
   }
-  QCoreApplication::processEvents();
+  Paint_Pending();
   QString error;
   if (Write_File_Atomically(path, pcx5_codec::Write(Pcx5ExportVersion), &error)) return true;
   Show_Save_Error(error);

@@ -7,8 +7,8 @@
 #include "formats/importfile.h"
 #include "lang/messages.h"
 #include "platform/app/dialogs.h"
+#include "platform/app/events.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,7 +34,7 @@ bool Read_WinAPRS_Map(const QString& path, std::int32_t lastTrack) {
     winaprs::Choice c;
     c.datum = answer.DialogValue2;
     if (answer.Cancelled()) return c;
-    QCoreApplication::processEvents();
+    Paint_Pending();
     if (utm) {
       c.zone = answer.DialogText;
       c.grid = answer.DialogValue3;

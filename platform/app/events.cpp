@@ -9,3 +9,5 @@ void Process_Pending_Events() {
   QCoreApplication::processEvents();
   running = false;
 }
+
+void Paint_Pending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

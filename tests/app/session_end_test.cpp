@@ -84,8 +84,8 @@ class SessionEnd : public RealProgram {
     ASSERT_EQ(saved.trackPoints.size(), original.trackPoints.size());
     const size_t n = saved.trackPoints.size();
     for (size_t i = 0; i < n; ++i) {
-      EXPECT_NEAR(saved.trackPoints[i].lat, original.trackPoints[n - 1 - i].lat, 1e-9) << i;
-      EXPECT_EQ(saved.trackPoints[i].altitude, original.trackPoints[n - 1 - i].altitude) << i;
+      ASSERT_NEAR(saved.trackPoints[i].lat, original.trackPoints[n - 1 - i].lat, 1e-9) << i;
+      ASSERT_EQ(saved.trackPoints[i].altitude, original.trackPoints[n - 1 - i].altitude) << i;
     }
     ASSERT_EQ(saved.trackHeaders.size(), 1u);
     EXPECT_EQ(saved.trackHeaders[0].name.trimmed(), QByteArray("ASCENT"));
@@ -105,7 +105,8 @@ TEST_F(SessionEnd, ASignalKeepsTheWorkAndTheSettingsAndLeavesNothingBehind) {
     auto qlr = startWithChangedTrip(false);
     ASSERT_FALSE(question_.isEmpty()) << "the change was not taken: " << qlr->readAllStandardError().toStdString();
     ASSERT_EQ(tempFolders().size(), 1) << tempFolders().join(' ').toStdString();
-    EXPECT_EQ(end(*qlr, signal), 0) << qlr->readAllStandardError().toStdString();
+    EXPECT_EQ(end(*qlr, signal), 0);
+    SCOPED_TRACE("the program said: " + qlr->readAllStandardError().toStdString());
     EXPECT_TRUE(QFile::exists(settings()));
     expectTripInAutosave();
     EXPECT_TRUE(tempFolders().isEmpty()) << tempFolders().join(' ').toStdString();
@@ -161,8 +162,11 @@ TEST_F(SessionEnd, TwoCopiesEndedAtOnceKeepTwoFiles) {
   ASSERT_FALSE(question_.isEmpty()) << two->readAllStandardError().toStdString();
   ::kill(pid_t(one->processId()), SIGTERM);
   ::kill(pid_t(two->processId()), SIGTERM);
-  EXPECT_EQ(exitCode(*one), 0) << one->readAllStandardError().toStdString();
-  EXPECT_EQ(exitCode(*two), 0) << two->readAllStandardError().toStdString();
+  EXPECT_EQ(exitCode(*one), 0);
+  EXPECT_EQ(exitCode(*two), 0);
+  // What each copy said, for a failure below.
+  SCOPED_TRACE("first copy: " + one->readAllStandardError().toStdString());
+  SCOPED_TRACE("second copy: " + two->readAllStandardError().toStdString());
   expectTripInAutosave(autosave());
   expectTripInAutosave(home_.filePath("data/autosave-2.qlr"));
   EXPECT_EQ(notes().size(), 2) << notes().join(' ').toStdString();

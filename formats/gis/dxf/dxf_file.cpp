@@ -19,8 +19,8 @@
 #include "lang/messages.h"
 #include "platform/atomic_file.h"
 #include "core/variables.h"
+#include "platform/app/events.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -235,7 +235,7 @@ bool Read_DXF_File(const QString& path, std::int32_t& lastTrack) {
   request.DialogSingle = std::uint32_t(qlrlib::DetectGrid(h.xmin, h.ymin, h.xmax, h.ymax));
   const ImportResult answer = Show_Import_Window(request);
   Show_File_Busy();
-  QCoreApplication::processEvents();
+  Paint_Pending();
   // Imported lines take a line style, whatever the default; the setting itself stays.
   const std::int16_t trackStyle = DefaultTrackStyle > 9 ? 1 : DefaultTrackStyle;
   if (answer.Cancelled()) return false;

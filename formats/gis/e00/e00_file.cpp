@@ -14,8 +14,8 @@
 #include "formats/importfile.h"
 #include "lang/texts.h"
 #include "core/variables.h"
+#include "platform/app/events.h"
 
-#include <QCoreApplication>
 #include <cmath>
 
 namespace {
@@ -98,7 +98,7 @@ bool Read_E00_File(const QString& path, std::int32_t& lastTrack) {
     CurrentGrid = answer.DialogValue3;
     qlrlib::LoadSystemVars(10, answer.DialogValue3);
   }
-  QCoreApplication::processEvents();
+  Paint_Pending();
 
   // Positions to degrees on the file datum's ellipsoid, made current once.
   std::vector<std::vector<double>> arcLat(contents.arcs.size()), arcLon(contents.arcs.size());

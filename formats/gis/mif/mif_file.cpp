@@ -14,8 +14,8 @@
 #include "lang/messages.h"
 #include "lang/texts.h"
 #include "core/variables.h"
+#include "platform/app/events.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -72,7 +72,7 @@ bool Read_MIF_File(const QString& path, std::int32_t& lastTrack) {
     if (answer.Cancelled()) return false;
     // Area styles would fill every imported line; the setting itself stays.
     if (o.trackStyle > 9) o.trackStyle = 1;
-    QCoreApplication::processEvents();
+    Paint_Pending();
     o.nameField = std::max(0, answer.DialogValue);
     o.commentField = std::max(0, answer.DialogSingle);
     if (!answer.DialogFileName.isEmpty()) {
@@ -176,7 +176,7 @@ bool MifCoordSys(mif::Staging& staged) {
       qlrlib::LoadSystemVars(10, answer.DialogValue3);
     }
   }
-  QCoreApplication::processEvents();
+  Paint_Pending();
 
   // Every position to degrees of the file's datum first (one ellipsoid switch), then shifted;
   // in place, x becoming the longitude and y the latitude, so no second copy is held.

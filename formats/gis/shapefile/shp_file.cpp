@@ -21,8 +21,8 @@
 #include "platform/atomic_file.h"
 #include "core/variables.h"
 #include "settings/coordinate_fields.h"
+#include "platform/app/events.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -364,7 +364,7 @@ bool Read_Shapefile(const QString& path, std::int32_t& lastTrack) {
   request.DialogText2 = QStringLiteral("1");
   const ImportResult answer = Show_Import_Window(request);
   if (answer.Cancelled()) return false;
-  QCoreApplication::processEvents();
+  Paint_Pending();
 
   std::shared_ptr<BulletDatabase> table;
   std::int32_t rowsInTable = 0;
