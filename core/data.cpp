@@ -153,36 +153,39 @@ void zeroVisibleList(size_t n) {
   VisiblePoints.resize(n);
 }
 
+// A large step of the point arrays and lists to n slots, side by side: the arrays' first f
+// slots to be filled by the caller, and every other new slot zeros, made a piece at a time
+// and given back as it is made (growZeroed), so that the zeroing never adds to the peak of
+// memory. The lists keep their entries; their new slots are given back once more as a whole,
+// for the pages where two pieces meet.
+void growPointsSideBySide(size_t n, size_t f) {
+  const auto growList = [n](std::vector<std::int32_t>& list) {
+    const size_t from = list.size();
+    list.reserve(n);
+    growZeroed(list, n);
+    if (list.size() > from) Release_Zero_Pages(list.data() + from, (list.size() - from) * sizeof(std::int32_t));
+  };
+  sideBySide({[n, f] { growFilled(PointLat, f, n); }, [n, f] { growFilled(PointLon, f, n); },
+              [n, f] { growFilled(PointOwner, f, n); }, [n, f] { growFilled(PointTime, f, n); },
+              [n, f] { growFilled(PointAltitude, f, n); }, [&] { growList(SelectedPoints); },
+              [&] { growList(VisiblePoints); }});
+  growZeroed(PointLat, n), growZeroed(PointLon, n), growZeroed(PointOwner, n), growZeroed(PointTime, n);
+  growZeroed(PointAltitude, n);
+}
+
 // The arrays grown to n slots, of which the caller fills the first `filled`.
 void resizePoints(size_t n, size_t filled) {
-  const size_t selected = SelectedPoints.size();
-  // The lists' zeroed rest is given back as it is made (a large step) or before the arrays
-  // take their room, so that the lists' zeroing never adds to the peak of memory.
-  const bool large = n >= PointLat.size() + kGrowSideBySide;
-  if (large) {
-    // Lists and arrays side by side: the lists a piece at a time.
-    VisiblePoints.clear();
-    const size_t f = std::min(n, filled);
-    sideBySide({[n, f] { growFilled(PointLat, f, n); }, [n, f] { growFilled(PointLon, f, n); },
-                [n, f] { growFilled(PointOwner, f, n); }, [n, f] { growFilled(PointTime, f, n); },
-                [n, f] { growFilled(PointAltitude, f, n); },
-                [n] {
-                  SelectedPoints.reserve(n);
-                  growZeroed(SelectedPoints, n);
-                },
-                [n] {
-                  VisiblePoints.reserve(n);
-                  growZeroed(VisiblePoints, n);
-                }});
-    releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
-    growZeroed(PointLat, n), growZeroed(PointLon, n), growZeroed(PointOwner, n), growZeroed(PointTime, n);
-    growZeroed(PointAltitude, n);
-  } else {
-    SelectedPoints.resize(n);
-    zeroVisibleList(n);
-    releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
-    resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, PointTime);
+  if (n >= PointLat.size() + kGrowSideBySide) {
+    VisiblePoints.clear();  // the next redraw refills it
+    growPointsSideBySide(n, std::min(n, filled));
+    return;
   }
+  // The lists' zeroed rest is given back before the arrays take their room.
+  const size_t selected = SelectedPoints.size();
+  SelectedPoints.resize(n);
+  zeroVisibleList(n);
+  releaseZeroedListSlots(SelectedPoints, selected, VisiblePoints);
+  resizeAll(n, PointOwner, PointLat, PointLon, PointAltitude, PointTime);
 }
 
 void resizeHeaders(size_t n) { resizeAll(n, TrackName, TrackColour, TrackStyle, TrackDisplayLimit); }
@@ -252,24 +255,12 @@ void Grow_Data_Arrays_To(std::int32_t waypointTotal, std::int32_t pointTotal) {
 
 void Make_Point_Room(std::int32_t pointTotal, PointRoomSizes& before) {
   before = {PointLat.size(), SelectedPoints.size(), VisiblePoints.size()};
-  const PointRoomSizes sizes = before;
   if (pointTotal <= PointGrowBound) return;
   const std::int32_t bound = pointTotal - 1 + Point_Grow_Step(pointTotal - 1);
   const size_t n = size_t(bound) + kSpare + 1, f = std::min(n, size_t(pointTotal) + 2);
   // Only a large step is worth it; the grower does a small one as quickly.
-  if (n < sizes.arrays + kGrowSideBySide) return;
-  // The lists' new slots are zeros, given back as they are made.
-  const auto growList = [n](std::vector<std::int32_t>& list, size_t from) {
-    list.reserve(n);
-    growZeroed(list, n);
-    if (list.size() > from) Release_Zero_Pages(list.data() + from, (list.size() - from) * sizeof(std::int32_t));
-  };
-  sideBySide({[n, f] { growFilled(PointLat, f, n); }, [n, f] { growFilled(PointLon, f, n); },
-              [n, f] { growFilled(PointOwner, f, n); }, [n, f] { growFilled(PointTime, f, n); },
-              [n, f] { growFilled(PointAltitude, f, n); }, [&] { growList(SelectedPoints, sizes.selected); },
-              [&] { growList(VisiblePoints, sizes.visible); }});
-  growZeroed(PointLat, n), growZeroed(PointLon, n), growZeroed(PointOwner, n), growZeroed(PointTime, n);
-  growZeroed(PointAltitude, n);
+  if (n < before.arrays + kGrowSideBySide) return;
+  growPointsSideBySide(n, f);
 }
 
 void Drop_Point_Room(const PointRoomSizes& sizes) {

@@ -161,10 +161,9 @@ class ReadOutsLink final : public ReadOuts {
     if (!form || !form->Toolbar2->value(form->Toolbar2->positionOf(QStringLiteral("ShowCoord"))) ||
         !form->Toolbar1->isVisible())
       return;
-    auto value = [](QGroupBox* g) { return g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value")); };
-    value(form->Frame1)->setText(longitudeText);
-    value(form->Frame2)->setText(latitudeText);
-    value(form->Frame3)->setText(zone);
+    MainForm::Readout_Value(form->Frame1)->setText(longitudeText);
+    MainForm::Readout_Value(form->Frame2)->setText(latitudeText);
+    MainForm::Readout_Value(form->Frame3)->setText(zone);
   }
   void Layout_Readouts() override {
     if (MainFormRef) MainFormRef->Layout_Readouts();

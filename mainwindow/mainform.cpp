@@ -442,6 +442,7 @@ void MainForm::Build_Search_Widgets() {
     l->setContentsMargins(3, 0, 3, 0);
     auto* value = new QLabel(g);
     value->setObjectName(QString::fromLatin1(name) + "_value");
+    value->setTextFormat(Qt::PlainText);  // coordinates and a zone name, never markup
     l->addWidget(value);
     return g;
   };
@@ -895,6 +896,10 @@ void MainForm::Progresso(double indice) {
   }
 }
 
+QLabel* MainForm::Readout_Value(QGroupBox* frame) {
+  return frame->findChild<QLabel*>(frame->objectName() + QStringLiteral("_value"));
+}
+
 void MainForm::Close_Search_Combos() {
   Combo2_back->setText(Combo2->itemText(Combo2->currentIndex()));
   static const int texts[3][2] = {{296, 255}, {295, 256}, {294, 258}};
@@ -925,7 +930,7 @@ void MainForm::Layout_Readouts() {
   auto place = [row, &widest](QGroupBox* g, int index, int widthTwips) {
     row->removeWidget(g);
     row->insertWidget(index, g);
-    auto* value = g->findChild<QLabel*>(g->objectName() + QStringLiteral("_value"));
+    QLabel* value = Readout_Value(g);
     value->setMinimumWidth(widestDigits(value->fontMetrics(), widest.at(g)) + value->contentsMargins().left() +
                            value->contentsMargins().right());
     g->setFixedWidth(std::max(Twips_To_Pixels(widthTwips), g->minimumSizeHint().width()));

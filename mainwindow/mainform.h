@@ -134,6 +134,8 @@ class MainForm : public QMainWindow {
   QGroupBox* Frame1 = nullptr;   // longitude or easting
   QGroupBox* Frame2 = nullptr;   // latitude or northing
   QGroupBox* Frame3 = nullptr;   // zone
+  // The label of a read-out frame that holds its text.
+  static QLabel* Readout_Value(QGroupBox* frame);
   // Widens the scale box to the longest entry of its list, after the list is filled.
   void Fit_Scale_Box();
   QTimer Timer1;   // navigation tick

@@ -33,20 +33,19 @@ class MainFormMapTools final : public MapToolsWindow {
   void Open_Track(std::int32_t point) override { Open_Track_Dialog(point); }
 
   bool Pressed(ToolButton button) override {
-    KeyedToolBar* b = bar(button.bar);
-    return b && button.position >= 1 && button.position <= b->count() && b->value(button.position);
+    KeyedToolBar* b = barHolding(button);
+    return b && b->value(button.position);
   }
   void Set_Pressed(ToolButton button, bool pressed) override {
-    KeyedToolBar* b = bar(button.bar);
-    if (b && button.position >= 1 && button.position <= b->count()) b->setValue(button.position, pressed);
+    if (KeyedToolBar* b = barHolding(button)) b->setValue(button.position, pressed);
   }
   int Button_Count(ToolBar which) override {
     KeyedToolBar* b = bar(which);
     return b ? b->count() : 0;
   }
   QString Button_Key(ToolButton button) override {
-    KeyedToolBar* b = bar(button.bar);
-    return b && button.position >= 1 && button.position <= b->count() ? b->button(button.position).key : QString();
+    KeyedToolBar* b = barHolding(button);
+    return b ? b->button(button.position).key : QString();
   }
   int Button_Position(ToolBar which, const QString& key) override {
     KeyedToolBar* b = bar(which);
@@ -97,6 +96,11 @@ class MainFormMapTools final : public MapToolsWindow {
       case ToolBar::Drawing: return f->Toolbar4;
     }
     return nullptr;
+  }
+  // The bar of a button that stands on it; null for a position past its buttons.
+  static KeyedToolBar* barHolding(ToolButton button) {
+    KeyedToolBar* b = bar(button.bar);
+    return b && button.position >= 1 && button.position <= b->count() ? b : nullptr;
   }
   static QAction* entry(const char* name) { return MainFormRef ? MainFormRef->Menu(QString::fromLatin1(name)) : nullptr; }
 };
