@@ -126,7 +126,7 @@ void Drag_Selection(float lon, float lat, MouseEvent event) {
     DragState = DragKind::Selection;
     Hide_Markers();
     if (SegmentUnder) Remove_Segment_Highlight();
-    Refresh_Map();
+    render::Map_View().Refresh();
     return;
   }
   if (event != MouseEvent::Release) return;
@@ -245,5 +245,5 @@ void Mark_Point_Selection(std::int16_t mode, std::int32_t p) {
       if (segmentEntry(q) && middle(q, mx, my)) Copy_Disc(mx, my, 2, 0, red);
     }
   }
-  Refresh_Map();
+  render::Map_View().Refresh();
 }

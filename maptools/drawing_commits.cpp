@@ -121,7 +121,7 @@ void openTrackDialogFor(std::int32_t point) {
   if (!DrawOpenWindow) return;
   DialogValue2 = point;
   DialogIndex = 1;
-  Open_Track(point);
+  Map_Tools_Window().Open_Track(point);
   if (ToolArmed && CurrentTool == Tool::Line && validPoint(point)) {
     EndLat = PointLat[size_t(point)];
     EndLon = PointLon[size_t(point)];
@@ -310,7 +310,7 @@ std::int32_t newWaypoint(float alt) {
     DialogReal = {StartLat, StartLon};
     DialogIndex = -1;
     DialogMode = 1;
-    Open_Waypoint(0);
+    Editing_Window().Open_Waypoint_Dialog(0);
     DialogReal = {0, 0};
     return WaypointCount != before ? WaypointCount : 0;
   }
@@ -503,7 +503,7 @@ void Commit_Drawn_Segment() {
   if (StartKind == SnapKind::MapElement) StartKind = SnapKind::Free;
   if (UnderKind == SnapKind::MapElement) UnderKind = SnapKind::Free;
   const bool wpA = isWaypointKind(StartKind), wpB = isWaypointKind(UnderKind);
-  Set_Map_Pointer(Pointer::Hourglass);
+  render::Map_View().Set_Pointer(Pointer::Hourglass);
 
   if ((wpA && wpB) || (wpA && UnderKind == SnapKind::Free) || (StartKind == SnapKind::Free && wpB) || (StartIndex == 0 && UnderIndex == 0)) {
     if (pendA || pendB) {
@@ -651,7 +651,7 @@ void askTrackProperties() {
   DialogValue2 = TrackStyle[t];
   DialogValue = TrackColour[t];
   DialogAltitude = TrackDisplayLimit[t];
-  Show_Track_Properties(Map_Widget());
+  Show_Track_Properties(render::Map_View().Widget());
   if (DialogValue2 == 9999) return;
   if (!DialogText.isEmpty()) TrackName[t] = DialogText;
   if (DialogValue2 >= 1 && DialogValue2 <= 32) TrackStyle[t] = std::int16_t(DialogValue2);
@@ -687,7 +687,7 @@ void Commit_Freehand_Stroke() {
   std::int32_t pendA = 0, pendB = 0;
   if (StartKind == SnapKind::SegmentPoint) pendA = StartIndex, StartKind = SnapKind::Free, StartIndex = 0;
   if (UnderKind == SnapKind::SegmentPoint) pendB = UnderIndex, UnderKind = SnapKind::Free, UnderIndex = 0;
-  Set_Map_Pointer(Pointer::Hourglass);
+  render::Map_View().Set_Pointer(Pointer::Hourglass);
   // The snapshot starts at the first point the stroke can move: the tracks it may take in,
   // the segments it cuts, or the end of the tracks where the new one goes.
   std::int32_t from = Track_Point_Count();
@@ -744,7 +744,7 @@ void Commit_Vertex_Drag() {
       (vertexA && vertexB && ownerAt(StartIndex) == ownerAt(UnderIndex)))
     UnderKind = SnapKind::Free;
   if (StartKind == SnapKind::TrackVertex && UnderKind == SnapKind::TrackVertex) {
-    Set_Map_Pointer(Pointer::Hourglass);
+    render::Map_View().Set_Pointer(Pointer::Hourglass);
     Run a = runOf(StartIndex), b = runOf(UnderIndex);
     std::int32_t from = std::min(Track_Point_Count(), StartIndex);
     if (b.valid()) from = std::min(from, firstOf(b.from));
@@ -807,7 +807,7 @@ void Commit_Shape(std::int32_t shape) {
     MostraMouse();
     return;
   }
-  Set_Map_Pointer(Pointer::Hourglass);
+  render::Map_View().Set_Pointer(Pointer::Hourglass);
   TrackListChanged = -1;
   DataModified = -1;
   checkSnap(StartKind, StartIndex);
@@ -818,7 +818,7 @@ void Commit_Shape(std::int32_t shape) {
   Draw_Tool_Shape(1, DownShift, std::int16_t(shape), StartLon, StartLat, EndLon, EndLat, ToolPointCount, corners);
   const RouteTail tail = cutRoutes();
   const std::int32_t number = ownerAt(Track_Point_Count()) + 1;
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   for (const ShapePoint& c : corners) {
     if (!s) break;
     double x = s->scale.left + c.x * s->scale.width / std::max(1, s->pixelWidth());

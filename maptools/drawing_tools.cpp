@@ -79,9 +79,9 @@ void clampEnds() {
 }
 
 double surfacePixels() {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (s && s->pixelWidth() > 0) return s->pixelWidth();
-  return Map_Width() > 0 ? Map_Width() : 0;
+  return render::Map_View().Size().width() > 0 ? render::Map_View().Size().width() : 0;
 }
 
 bool beyondPixels(double lon1, double lat1, double lon2, double lat2, int n) {
@@ -154,7 +154,7 @@ std::int32_t ownerAt(std::int32_t i) {
 }
 
 void shapeOutline(std::int32_t angle, double lon2, double lat2) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s) return;
   std::vector<ShapePoint> corners;
   const int rop = s->rop();
@@ -395,7 +395,7 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       DownShift = circle ? 1 : shift;
       shapeOutline(0, lon, lat);
     } else if (ToolPointCount >= 2) {
-      Refresh_Map();
+      render::Map_View().Refresh();
       shapeOutline(ToolPointCount - 2, EndLon, EndLat);
       std::uint8_t flag = 0;
       double d = 0;
@@ -428,11 +428,11 @@ void shapeTool(std::int16_t& button, std::int16_t shift, double x, double y, dou
       }
       if (beyondPixels(StartLon, StartLat, EndLon, EndLat, 20)) {
         ToolPointCount = 2;
-        Set_Map_Pointer(Pointer::SizeAll);
+        render::Map_View().Set_Pointer(Pointer::SizeAll);
       } else {
         if (DragState == DragKind::ShapeOutline) {
           shapeOutline(0, EndLon, EndLat);
-          Refresh_Map();
+          render::Map_View().Refresh();
         }
         DragState = DragKind::None;
         ToolPointCount = 0;
@@ -489,7 +489,7 @@ void imageTool(std::int16_t button, double x, double y, double lon, double lat, 
     // The image commands take the line or rectangle from here.
     Image_Tool_Line() = {StartLon, StartLat, EndLon, EndLat};
     if (clip) {
-      Set_Map_Pointer(Pointer::Hourglass);
+      render::Map_View().Set_Pointer(Pointer::Hourglass);
       Crop_Image();
     } else {
       Start_Image_Rotation(true);

@@ -25,7 +25,7 @@ void To_Form(double& lon, double& lat) {
 }
 
 bool Pixel_To_Form(double pxv, double pyv, double& x, double& y) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s || s->pixelWidth() <= 0 || s->pixelHeight() <= 0) return false;
   x = s->scale.left + pxv * s->scale.width / s->pixelWidth();
   y = s->scale.top + pyv * s->scale.height / s->pixelHeight();
@@ -33,7 +33,7 @@ bool Pixel_To_Form(double pxv, double pyv, double& x, double& y) {
 }
 
 bool Form_To_Pixel(double x, double y, double& pxv, double& pyv) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s) return false;
   pxv = s->toPixelX(x);
   pyv = s->toPixelY(y);
@@ -41,17 +41,17 @@ bool Form_To_Pixel(double x, double y, double& pxv, double& pyv) {
 }
 
 double Units_Per_Pixel_X() {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   return s && s->pixelWidth() > 0 ? std::fabs(s->scale.width) / s->pixelWidth() : 0;
 }
 
 double Units_Per_Pixel_Y() {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   return s && s->pixelHeight() > 0 ? std::fabs(s->scale.height) / s->pixelHeight() : 0;
 }
 
 void Xor_Line(double x1, double y1, double x2, double y2, Colour colour, int width) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s) return;
   const int rop = s->rop();
   s->setRop(render::R2_XORPEN);
@@ -61,7 +61,7 @@ void Xor_Line(double x1, double y1, double x2, double y2, Colour colour, int wid
 }
 
 void Xor_Box(double x1, double y1, double x2, double y2, Colour colour) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s) return;
   const int rop = s->rop();
   s->setRop(render::R2_XORPEN);
@@ -73,7 +73,7 @@ void Xor_Box(double x1, double y1, double x2, double y2, Colour colour) {
 }
 
 void Xor_Disc(double x, double y, int r, Colour colour, int width) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s) return;
   const int rop = s->rop();
   s->setRop(render::R2_XORPEN);
@@ -86,7 +86,7 @@ void Xor_Disc(double x, double y, int r, Colour colour, int width) {
 }
 
 void Copy_Disc(double x, double y, int r, Colour border, Colour fill) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s) return;
   const int rop = s->rop();
   s->setRop(render::R2_COPYPEN);
@@ -99,7 +99,7 @@ void Copy_Disc(double x, double y, int r, Colour border, Colour fill) {
 }
 
 std::int64_t Screen_Colour(double x, double y) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s) return -1;
   const int a = px(*s, x), b = py(*s, y);
   if (a < 0 || b < 0 || a >= s->pixelWidth() || b >= s->pixelHeight()) return -1;

@@ -74,7 +74,7 @@ const WaypointStyle* styleOf(std::int32_t w) {
 
 // The text box of a text-kind waypoint in pixels: left, top, right, bottom; border width.
 bool textBox(std::int32_t w, const WaypointStyle& st, double box[4], int& border) {
-  render::Surface* s = Surface();
+  render::Surface* s = render::Map_View().View_Surface();
   if (!s) return false;
   double factor = 1;
   border = 2;
@@ -106,7 +106,7 @@ bool textBox(std::int32_t w, const WaypointStyle& st, double box[4], int& border
 
 void Remove_Segment_Highlight() {
   drawHighlight();
-  Refresh_Map();
+  render::Map_View().Refresh();
   HitSegment = {};
   SegmentUnder = 0;
 }
@@ -255,7 +255,7 @@ void Find_Element(std::int16_t shift, float lon, float lat, double x, double y) 
         HitSegment = {float(x1), float(y1), float(x2), float(y2)};
         UnderIndex = p;
         drawHighlight();
-        Refresh_Map();
+        render::Map_View().Refresh();
         if (tipsOn()) {
           double angle = -1;
           const QString text = Element_Info(UnderIndex, 1, angle);

@@ -47,7 +47,7 @@ std::array<MarkerBox, 3> g_boxes;
 
 Marker* marker(int which) {
   if (which < 1 || which > 2) return nullptr;
-  QWidget* map = Map_Widget();
+  QWidget* map = render::Map_View().Widget();
   if (!map) return nullptr;
   QPointer<Marker>& m = g_markers[std::size_t(which)];
   if (!m || m->parentWidget() != map) m = new Marker(map, which == 1);

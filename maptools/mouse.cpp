@@ -97,7 +97,7 @@ void rectangleSelection(std::int16_t shift) {
   SelectedWaypointCount = 0;
   if (MouseDownLat > MouseLat) std::swap(MouseDownLat, MouseLat);
   if (MouseDownLon > MouseLon) std::swap(MouseDownLon, MouseLon);
-  Set_Map_Pointer(Pointer::Hourglass);
+  render::Map_View().Set_Pointer(Pointer::Hourglass);
   const double s = MouseDownLat, n = MouseLat, w = MouseDownLon, e = MouseLon;
   if (shift == 0) {
     for (std::int32_t i = 2; i <= PointCount; ++i) {
@@ -187,9 +187,9 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     }
   }
   if (NavMoveMode) {
-    if (button == 1) Set_Map_Pointer(Pointer::Zoom);
+    if (button == 1) render::Map_View().Set_Pointer(Pointer::Zoom);
   } else if (button == 1 && ImageModifyMode && MagnifyMode && !ToolArmed) {
-    Set_Map_Pointer(Pointer::Zoom);
+    render::Map_View().Set_Pointer(Pointer::Zoom);
   }
   if (!(ToolArmed && CurrentTool >= Tool::Rectangle && ToolPointCount > 1)) DownShift = shift;
   MouseIsDown = -1;
@@ -218,7 +218,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     for (std::int32_t i = 1; i <= SelectedWaypointCount && std::size_t(i) < SelectedWaypoints.size(); ++i) {
       if (SelectedWaypoints[std::size_t(i)] != UnderIndex) continue;
       DragWaypointSlot = i;
-      Set_Map_Pointer(Pointer::Drag);
+      render::Map_View().Set_Pointer(Pointer::Drag);
       if (i > 1) std::swap(SelectedWaypoints[1], SelectedWaypoints[std::size_t(i)]);
       break;
     }
@@ -227,7 +227,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     for (std::int32_t i = 1; i <= SelectedPointCount && std::size_t(i) < SelectedPoints.size(); ++i) {
       if (SelectedPoints[std::size_t(i)] != UnderIndex) continue;
       DragPointSlot = i;
-      Set_Map_Pointer(Pointer::Drag);
+      render::Map_View().Set_Pointer(Pointer::Drag);
       break;
     }
   }
@@ -235,7 +235,7 @@ void Map_MouseDown(std::int16_t button, std::int16_t shift, double x, double y) 
     PanStartGridMode = GridMode;
     PanStartLatMax = ViewLatMax;
     PanStartLonMin = ViewLonMin;
-    if (render::Surface* s = Surface()) {
+    if (render::Surface* s = render::Map_View().View_Surface()) {
       PanStartScaleHeight = float(std::fabs(s->scale.height));
       PanStartScaleWidth = float(std::fabs(s->scale.width));
     }
@@ -266,13 +266,13 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
   if (button == 1) {
     if (DragWaypointSlot > 0 || DragPointSlot > 0) {
       if (moved || DragState == DragKind::Selection) Drag_Selection(lon, lat, MouseEvent::Move);
-      Refresh_Map();
+      render::Map_View().Refresh();
       done = true;
     } else if ((MagnifyMode || SnapMode) && !ToolArmed) {
       if (x != MouseGridX || y != MouseGridY) {
         Xor_Box(MouseDownGridX, MouseDownGridY, MouseGridX, MouseGridY, kWhite);
         Xor_Box(MouseDownGridX, MouseDownGridY, x, y, kWhite);
-        Refresh_Map();
+        render::Map_View().Refresh();
       }
       done = true;
     }
@@ -303,7 +303,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           } else {
             const std::size_t k = std::size_t(CurrentImage);
             if (DragState == DragKind::None) {
-              Set_Map_Pointer(Pointer::SizeAll);
+              render::Map_View().Set_Pointer(Pointer::SizeAll);
               Save_Image_Undo(4, CurrentImage);
               DragState = DragKind::Image;
             }
@@ -324,7 +324,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
         } else if (imageAdjustable()) {
           const std::size_t k = std::size_t(CurrentImage);
           if (DragState == DragKind::None) {
-            Set_Map_Pointer(Pointer::SizeAll);
+            render::Map_View().Set_Pointer(Pointer::SizeAll);
             Save_Image_Undo(4, CurrentImage);
             DragState = DragKind::Image;
           }
@@ -334,7 +334,7 @@ void Map_MouseMove(std::int16_t button, std::int16_t shift, double x, double y) 
           render::Map_View().Redraw(RedrawKind::Quick);
           snapReset = true;
         } else if (moved || DragState == DragKind::Pan) {
-          if (DragState != DragKind::Pan) Set_Map_Pointer(Pointer::PanHand);
+          if (DragState != DragKind::Pan) render::Map_View().Set_Pointer(Pointer::PanHand);
           DragState = DragKind::Pan;
           const float dLat = MouseDownLat - lat, dLon = MouseDownLon - lon;
           ViewLatMin += dLat;
@@ -414,11 +414,11 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       // Drawn only when the pointer moved after the press.
       if (MouseGridX != MouseDownGridX || MouseGridY != MouseDownGridY)
         Xor_Box(MouseDownGridX, MouseDownGridY, MouseGridX, MouseGridY, kWhite);
-      Refresh_Map();
+      render::Map_View().Refresh();
     }
     if (MagnifyMode && !ImageModifyMode) {
       if (LiveSource) {
-        Set_Map_Pointer(Pointer::Arrow);
+        render::Map_View().Set_Pointer(Pointer::Arrow);
         return;
       }
       if (Map_Tools_Window().Menu_Tag("mnuview") != QLatin1String("1")) {
@@ -493,7 +493,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
       }
       Hide_Markers();
       if (UnderIndex >= 1 && UnderIndex <= WaypointCount) render::Map_View().Redraw(RedrawKind::WaypointForm, UnderIndex);
-      Refresh_Map();
+      render::Map_View().Refresh();
       return;
     }
     if (dragged() || CurrentImage == 0 || ImageModifyMode) {
@@ -535,7 +535,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
         } else {
           DialogText = QString::number(WaypointTextAngle[w]);
         }
-        Open_Waypoint(3);
+        Editing_Window().Open_Waypoint_Dialog(3);
         DialogReal = {0, 0};
         CurrentImage = 0;
         clearAndDraw();
@@ -545,7 +545,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
     } else if (SegmentUnder) {
       DialogIndex = 0;
       DialogValue2 = UnderIndex;
-      Open_Track(UnderIndex);
+      Map_Tools_Window().Open_Track(UnderIndex);
       CurrentImage = 0;
       clearAndDraw();
       SegmentUnder = 0;
@@ -567,7 +567,7 @@ void Map_MouseUp(std::int16_t button, std::int16_t shift, double x, double y) {
         To_Form(mx, my);
         Xor_Line(w, my, e, my, kCross);
         Xor_Line(mx, s, mx, n, kCross);
-        Refresh_Map();
+        render::Map_View().Refresh();
       }
       DialogReal = {0, 0};
     }

@@ -78,7 +78,7 @@ std::int32_t appendNewRoute(double latA, double lonA, const Stop& a, double latB
   if (DrawOpenWindow) {
     DialogIndex = 1;
     DialogValue2 = PointCount;
-    maptools::Open_Track(PointCount);
+    maptools::Map_Tools_Window().Open_Track(PointCount);
   }
   return owner;
 }

@@ -59,7 +59,7 @@ class TipBox : public QWidget {
 };
 
 void TipBox::Show_Form_Tip_Settings() {
-  QWidget* map = maptools::Map_Widget();
+  QWidget* map = render::Map_View().Widget();
   Show_Hover_Tip_Settings(map ? map->window() : nullptr);
 }
 
@@ -69,7 +69,7 @@ QString g_text;
 double g_left = 0, g_top = 0;
 
 TipBox* box() {
-  QWidget* map = maptools::Map_Widget();
+  QWidget* map = render::Map_View().Widget();
   if (!map) return nullptr;
   if (!g_box || g_box->parentWidget() != map) g_box = new TipBox(map);
   return g_box;
@@ -236,7 +236,7 @@ void Tip_Timer_Tick() {
   const double t0 = TipPendingSince;
   if (!b || t0 == 0 || Tip_Clock() <= t0 + 0.5 || !b->isHidden() || !Long_Operation().Commands_Enabled()) return;
   QRect r = b->geometry();
-  if (r.right() + 1 > maptools::Map_Width()) r.moveLeft(r.left() - r.width());
+  if (r.right() + 1 > render::Map_View().Size().width()) r.moveLeft(r.left() - r.width());
   if (r.top() < 0) r.moveTop(r.top() + 3 * r.height());
   b->setGeometry(r);
   b->show();

@@ -211,7 +211,7 @@ void MostraMouse() {
   } else if (MagnifyMode) {
     p = Pointer::Zoom;
   }
-  Set_Map_Pointer(p);
+  render::Map_View().Set_Pointer(p);
   Status_Panels().Set_Panel_Picture(2, 2003);
 }
 
@@ -222,7 +222,7 @@ void DelimitaPress() {
     SegmentUnder = 0;
     WptUnder = 0;
     MapElemUnder = 0;
-    Set_Map_Pointer(LiveSource ? Pointer::Arrow : Pointer::Zoom);
+    render::Map_View().Set_Pointer(LiveSource ? Pointer::Arrow : Pointer::Zoom);
     SnapMode = 0;
     Map_Tools_Window().Set_Pressed(kZoomToolsButton, true);
     Sync_Draw_Tool_Buttons(0);
@@ -252,19 +252,19 @@ void Mouse_Caneta_AbortDraw() {
     To_Form(sx, sy);
     if (t == Tool::ClipMap) Xor_Box(sx, sy, MouseGridX, MouseGridY, render::RGBc(0, 255, 255));
     else Xor_Line(sx, sy, MouseGridX, MouseGridY, t == Tool::Line ? render::RGBc(255, 255, 255) : render::RGBc(0, 255, 255));
-    Refresh_Map();
+    render::Map_View().Refresh();
     Show_Coordinate_Panels();
   } else if (t >= Tool::Rectangle && t <= Tool::Octagon) {
     if (ToolPointCount < 2) return;
     std::vector<ShapePoint> corners;
-    if (render::Surface* s = Surface()) {
+    if (render::Surface* s = render::Map_View().View_Surface()) {
       const int rop = s->rop();
       s->setRop(render::R2_XORPEN);
       Draw_Tool_Shape(0, DownShift, std::int16_t(Shape_Code(t)), StartLon, StartLat, EndLon, EndLat, ToolPointCount - 2,
                       corners);
       s->setRop(rop);
     }
-    Refresh_Map();
+    render::Map_View().Refresh();
     if (PointUnder || WptUnder) Hide_Markers();
     ToolPointCount = 0;
     Show_Coordinate_Panels();

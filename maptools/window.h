@@ -3,9 +3,9 @@
 // toolbar buttons and menu entries they press, read and switch, the pop-up menus, the focus and
 // the track window they open. The main window implements it and the assembly installs it once;
 // tests with the real window install that one. Without a window nothing is pressed, checked or
-// tagged and a change goes nowhere; with nothing installed Map_Tools_Window() throws. The free
-// functions below are the tools' short names for the editing window's waypoint window and for
-// the map view.
+// tagged and a change goes nowhere; with nothing installed Map_Tools_Window() throws. The
+// tools reach the map view and the editing window's waypoint window through their own
+// interfaces, included here.
 
 #include <QString>
 #include <cstdint>
@@ -70,17 +70,5 @@ class MapToolsWindow {
 MapToolsWindow* Install_Map_Tools_Window(MapToolsWindow* window);
 MapToolsWindow* Installed_Map_Tools_Window();
 MapToolsWindow& Map_Tools_Window();
-
-inline void Focus_Main_Window() { Map_Tools_Window().Focus_Main_Window(); }
-inline void Open_Waypoint(std::uint8_t mode) { Editing_Window().Open_Waypoint_Dialog(mode); }
-inline void Open_Track(std::int32_t point) { Map_Tools_Window().Open_Track(point); }
-
-// The map view under the tools' short names.
-inline render::Surface* Surface() { return render::Map_View().View_Surface(); }
-inline void Refresh_Map() { render::Map_View().Refresh(); }
-inline int Map_Width() { return render::Map_View().Size().width(); }
-inline int Map_Height() { return render::Map_View().Size().height(); }
-inline QWidget* Map_Widget() { return render::Map_View().Widget(); }
-inline void Set_Map_Pointer(Pointer pointer) { render::Map_View().Set_Pointer(pointer); }
 
 }  // namespace maptools

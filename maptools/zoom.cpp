@@ -79,7 +79,7 @@ static void zoomClick(void (*zoom)()) {
   } else if (!drawing() && LiveSource != 0) {
     if (LiveSource >= 1 && LiveSource <= 5) commitLiveTrail();
     zoom();
-    Refresh_Map();
+    render::Map_View().Refresh();
   }
 }
 
@@ -96,7 +96,7 @@ void gview_Click() {
     Fit_View_To_Data();
     if (!drawing()) {
       render::Map_View().Redraw(RedrawKind::Full);
-      Refresh_Map();
+      render::Map_View().Refresh();
     }
   }
 }
@@ -161,7 +161,7 @@ void Form_KeyDown(std::int16_t key, std::int16_t) {
         AbortRequested = 0;
         render::Map_View().Redraw(RedrawKind::Full);
         Main_Window().Close_Search_Combos();
-        Focus_Main_Window();
+        Map_Tools_Window().Focus_Main_Window();
       } else if (ImageModifyMode) {
         Map_Tools_Window().Set_Pressed(kModifyMapButton, false);
         if (Map_Tools_Window().Pressed(kSnapButton)) SnapMode = -1;
@@ -243,7 +243,7 @@ void CreateWpt() {
   } else {
     DialogValue = std::int32_t(std::uint32_t(LiveShownTime) + std::uint32_t(60 * std::int32_t(UtcOffsetMinutes)));
   }
-  Open_Waypoint(0);
+  Editing_Window().Open_Waypoint_Dialog(0);
   DialogReal = {0, 0};
   Commit_Live_Trail();
   if (DialogValue2 != 99999 && !drawing() && WaypointCount > 0) render::Map_View().Redraw(RedrawKind::OneWaypoint, WaypointCount);
