@@ -241,12 +241,19 @@ Shot screenshot(const QString& display, bool analysed) {
 class Watched {
  public:
   explicit Watched(const QString& display) : display_(display) {}
-  virtual ~Watched() = default;
+  virtual ~Watched() {
+    process_.kill();
+    process_.waitForFinished(-1);
+  }
   double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
-  virtual bool running() const = 0;
+  bool running() const { return process_.state() == QProcess::Running; }
   virtual QString name() const = 0;
-  virtual QString errors() const = 0;
-  virtual qint64 pid() const = 0;
+  // The end of what the program wrote to its log.
+  QString errors() const {
+    QFile f(log_);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed().right(400) : QString();
+  }
+  qint64 pid() const { return process_.processId(); }
   // Reads what the program said meanwhile; ours reads its lines here.
   virtual void pump() {}
 
@@ -334,10 +341,19 @@ class Watched {
     const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
     return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : 0;
   }
+  // The program started on the screen as it stands now, its clock from there.
+  void begin(const QString& program, const QStringList& arguments) {
+    hash_ = screenshot(display_, false).hash;
+    clock_.start();
+    process_.start(program, arguments);
+    process_.waitForStarted(-1);
+  }
   QString display_;
   QElapsedTimer clock_;
   QByteArray hash_;
   double sent_ = 0;
+  QProcess process_;
+  QString log_;  // where its output goes: into a file, so that a talkative program never waits on a full pipe
 };
 
 // One launch of bin/qlr on the display; its "painted" lines are read between screenshots.
@@ -347,30 +363,16 @@ class Program : public Watched {
     QProcessEnvironment env = Program_Environment(run);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), display);
-    qlr_.setProcessEnvironment(env);
-    // Into a file, so that a talkative program never waits on a full pipe.
-    errors_ = folder().filePath(QStringLiteral("qlr%1.err").arg(run));
-    qlr_.setStandardErrorFile(errors_);
-    hash_ = screenshot(display, false).hash;
-    clock_.start();
-    qlr_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qlr"), {file});
-    qlr_.waitForStarted(-1);
+    process_.setProcessEnvironment(env);
+    log_ = folder().filePath(QStringLiteral("qlr%1.err").arg(run));
+    process_.setStandardErrorFile(log_);
+    begin(QCoreApplication::applicationDirPath() + QStringLiteral("/qlr"), {file});
   }
-  ~Program() override {
-    qlr_.kill();
-    qlr_.waitForFinished(-1);
-  }
-  bool running() const override { return qlr_.state() == QProcess::Running; }
   QString name() const override { return QStringLiteral("qlr"); }
-  qint64 pid() const override { return qlr_.processId(); }
-  QString errors() const override {
-    QFile f(errors_);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed().right(400) : QString();
-  }
   void pump() override {
-    qlr_.waitForReadyRead(0);
-    while (qlr_.canReadLine()) {
-      const QByteArray line = qlr_.readLine().trimmed();
+    process_.waitForReadyRead(0);
+    while (process_.canReadLine()) {
+      const QByteArray line = process_.readLine().trimmed();
       if (line.startsWith("drawn ")) drawn_ = line.mid(6).toInt();
       if (auto p = parsePaint(line, now())) paints_.push_back(*p);
     }
@@ -383,8 +385,6 @@ class Program : public Watched {
   int drawn() const { return drawn_; }
 
  private:
-  QProcess qlr_;
-  QString errors_;
   std::vector<Paint> paints_;
   int drawn_ = -1;
 };
@@ -407,30 +407,13 @@ class Viking : public Watched {
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("DISPLAY"), display);
-    viking_.setProcessEnvironment(env);
-    output_ = home + QStringLiteral("/output.txt");
-    viking_.setStandardOutputFile(output_, QIODevice::Append);
-    viking_.setStandardErrorFile(output_, QIODevice::Append);
-    hash_ = screenshot(display, false).hash;
-    clock_.start();
-    viking_.start(QStringLiteral("viking"), {file});
-    viking_.waitForStarted(-1);
+    process_.setProcessEnvironment(env);
+    log_ = home + QStringLiteral("/output.txt");
+    process_.setStandardOutputFile(log_, QIODevice::Append);
+    process_.setStandardErrorFile(log_, QIODevice::Append);
+    begin(QStringLiteral("viking"), {file});
   }
-  ~Viking() override {
-    viking_.kill();
-    viking_.waitForFinished(-1);
-  }
-  bool running() const override { return viking_.state() == QProcess::Running; }
   QString name() const override { return QStringLiteral("viking"); }
-  qint64 pid() const override { return viking_.processId(); }
-  QString errors() const override {
-    QFile f(output_);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed().right(400) : QString();
-  }
-
- private:
-  QProcess viking_;
-  QString output_;
 };
 
 // The figures of one side over its launches: on the screen, and (ours) by its own line.
