@@ -79,6 +79,7 @@
 #include "maptools/tools.h"
 #include "core/map_tools_state.h"
 #include "maptools/zoom.h"
+#include "platform/app/events.h"
 #include "platform/app/dialogs.h"
 #include "platform/app/plain_text.h"
 #include "render/render_state.h"
@@ -870,7 +871,7 @@ void MainForm::Stop_Resize_Redraw() {
     // at the window's own size, and not again just after.
     firstPictureWaits_ = false;
     const QSignalBlocker held(redrawTimer_);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Paint_Pending();
   }
   redrawTimer_.stop();
 }

@@ -263,7 +263,7 @@ void InterfaceGarmin::setVisible(bool visible) {
   while (windowHandle() && !windowHandle()->isExposed() && shown.elapsed() < 1000)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
   repaint();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  Paint_Pending();
   Form_Activate();
 }
 
