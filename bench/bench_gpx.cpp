@@ -309,8 +309,9 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // writer makes, and forms other programs write (self-closed points, the GPX elements under a
 // prefix, an extension declaring its own namespace in each point, a name holding a blank in
 // each point, an attribute on an element within, a name written as a section or with a
-// character reference, names beyond ASCII in a file in ISO-8859-1), and one whose points are
-// left to the parser. Generated text, the same every run.
+// character reference, names beyond ASCII in a file in ISO-8859-1, a character reference in
+// each ele, a document type that declares nothing), and two whose points are left to the
+// parser. Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
 struct Shape {
@@ -345,9 +346,20 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 %N%</name></trkpt>", "</gpx>\n"},
       {"reference_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point&#32;%N%</name></trkpt>",
        "</gpx>\n"},
-      // One whose points are not read from their bytes: a character reference in each ele.
-      {"left_to_parser", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele>&#32;%ELE%</ele><time>%TIME%</time></trkpt>",
+      {"reference_in_ele", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele>&#32;%ELE%</ele><time>%TIME%</time></trkpt>",
        "</gpx>\n"},
+      {"document_type",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // Two whose points are not read from their bytes: a processing instruction in each
+      // point, and a document type with declarations, which sends the whole file to the
+      // namespace parse.
+      {"left_to_parser", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<?note x?></trkpt>", "</gpx>\n"},
+      {"declared_type",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ELEMENT gpx ANY>]>\n"
+       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
   };
 }
 

@@ -456,8 +456,16 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
   if (std::strchr(target, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
-void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  Need_Namespaces(*static_cast<ParseState*>(data));
+// A document type that names its root alone declares nothing, and leaves the document to be
+// read as any other. One with declarations may give attributes defaults, and one naming an
+// external subset makes an undeclared reference no fault: those are read with namespace
+// processing.
+bool Declares_Nothing(const XML_Char* system, const XML_Char* publicId, int internalSubset) {
+  return !system && !publicId && !internalSubset;
+}
+
+void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int internalSubset) {
+  if (!Declares_Nothing(system, publicId, internalSubset)) Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
 // The encoding a declaration names, as the bytes read ahead take it.
@@ -1055,10 +1063,11 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
   Give_Up(*static_cast<TapeState*>(data));
 }
 
-// A document type (its declarations could add attributes) or an encoding other than UTF-8
-// and ISO-8859-1 keeps the document in one run.
-void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  Give_Up(*static_cast<TapeState*>(data));
+// A document type but one that declares nothing (see Declares_Nothing), or an encoding other
+// than UTF-8 and ISO-8859-1, keeps the document in one run.
+void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId,
+                          int internalSubset) {
+  if (!Declares_Nothing(system, publicId, internalSubset)) Give_Up(*static_cast<TapeState*>(data));
 }
 
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {

@@ -109,12 +109,11 @@ class Track_Points final : public SaxPartWork {
   // <name>text</name>, <name>elements</name> or <name/>, their attributes declaring
   // namespaces or of plain names with values of printable ASCII (see Read_Attributes), the
   // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
-  // and "]", blanks, tabs and line feeds, so with no carriage return for the parser to turn
-  // into other text (texts the reader does not keep may also hold line ends of any kind, the
-  // five references, character references, sections and, in UTF-8 or ISO-8859-1,
-  // characters beyond ASCII, see Read_Other_Text); blanks, tabs, line ends and comments
-  // between elements. Such bytes are well formed, and the events the parser would make of
-  // them are those read here.
+  // and "]", blanks, tabs, line ends of any kind, the five references, character
+  // references, comments, sections and, in UTF-8 or ISO-8859-1, characters beyond ASCII
+  // (see Read_Text; the texts the reader keeps are taken as the parser hands them over);
+  // blanks, tabs, line ends and comments between elements. Such bytes are well formed, and
+  // the events the parser would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) override {
     encoding_ = encoding;
     Ahead ahead;
@@ -233,16 +232,34 @@ class Track_Points final : public SaxPartWork {
   }
   static bool Comment_At(const char* p, const char* end) { return end - p >= 4 && std::string_view(p, 4) == "<!--"; }
 
-  // The text of an element within a point whose text the reader does not keep, from p to the
-  // byte after it: printable ASCII as Text_Byte takes it, the five references every document
-  // has (one character each; a document type, which may declare others, is read by the
-  // parser alone), character references, characters beyond ASCII as Beyond_Ascii takes
-  // them, line ends (a CR LF one character, as the parser hands it over), comments (nothing
-  // handed over) and sections whose characters are those, with "]" and "<" and "&" as they
-  // stand; its characters as the reader counts them are added to `chars`. Null where a
-  // reference, a section, a comment or a byte beyond ASCII stands otherwise.
-  static const char* Read_Other_Text(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
+  // Appends to `kept` (when there is one) the character of `length` bytes at p as the parser
+  // hands it over: a line end as a line feed, a character of ISO-8859-1 in UTF-8.
+  static void Keep(std::string* kept, const char* p, size_t length, SaxEncoding encoding) {
+    if (!kept) return;
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '\r') {
+      kept->push_back('\n');
+    } else if (c >= 0x80 && encoding == SaxEncoding::Latin1) {
+      kept->push_back(char(0xC0 | (c >> 6)));
+      kept->push_back(char(0x80 | (c & 0x3F)));
+    } else {
+      kept->append(p, length);
+    }
+  }
+
+  // The text of an element within a point, from p to the byte after it: printable ASCII as
+  // Text_Byte takes it, the five references every document has (one character each; a
+  // document type, which may declare others, is read by the parser alone), character
+  // references, characters beyond ASCII as Beyond_Ascii takes them, line ends (a CR LF one
+  // character, as the parser hands it over), comments (nothing handed over) and sections
+  // whose characters are those, with "]" and "<" and "&" as they stand; its characters as
+  // the reader counts them are added to `chars`, and the text the parser hands over for them
+  // to `kept` when there is one. Null where a reference, a section, a comment or a byte
+  // beyond ASCII stands otherwise.
+  static const char* Read_Text(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars,
+                               std::string* kept = nullptr) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    constexpr char kReferenced[] = {'&', '<', '>', '"', '\''};
     constexpr std::string_view kSection = "<![CDATA[";
     while (p < end) {
       const auto c = static_cast<unsigned char>(*p);
@@ -254,20 +271,26 @@ class Track_Points final : public SaxPartWork {
           continue;
         }
         if (size_t(end - p) < kSection.size() || std::string_view(p, kSection.size()) != kSection) return p;
-        p = Read_Section(p + kSection.size(), end, encoding, chars);
+        p = Read_Section(p + kSection.size(), end, encoding, chars, kept);
         if (!p) return nullptr;
         continue;
       }
       if (c == '&') {
         length = 0;
-        for (const std::string_view r : kReferences)
-          if (size_t(end - p) >= r.size() && std::string_view(p, r.size()) == r) length = r.size();
+        for (size_t r = 0; r < std::size(kReferences); ++r)
+          if (size_t(end - p) >= kReferences[r].size() && std::string_view(p, kReferences[r].size()) == kReferences[r]) {
+            length = kReferences[r].size();
+            if (kept) kept->push_back(kReferenced[r]);
+          }
         if (length == 0) {
-          const char* const after = Read_Character_Reference(p, end, chars);
+          const char* const after = Read_Character_Reference(p, end, chars, kept);
           if (!after) return nullptr;
           p = after;
           continue;
         }
+        p += length;
+        ++chars;
+        continue;
       } else if (c >= 0x80) {
         length = Beyond_Ascii(p, end, encoding);
         if (length == 0) return nullptr;
@@ -277,6 +300,7 @@ class Track_Points final : public SaxPartWork {
       } else if (!Text_Byte(char(c))) {
         return p;
       }
+      Keep(kept, p, length, encoding);
       p += length;
       ++chars;
     }
@@ -284,8 +308,9 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A character reference from its "&" at p ("&#233;", "&#xE9;"), of a character XML takes,
-  // in at most eight digits: after its ";", its UTF-16 units added to `chars`; or null.
-  static const char* Read_Character_Reference(const char* p, const char* end, std::int64_t& chars) {
+  // in at most eight digits: after its ";", its UTF-16 units added to `chars` and its
+  // character in UTF-8 to `kept` when there is one; or null.
+  static const char* Read_Character_Reference(const char* p, const char* end, std::int64_t& chars, std::string* kept) {
     if (end - p < 4 || p[1] != '#') return nullptr;
     const bool hex = p[2] == 'x';
     p += hex ? 3 : 2;
@@ -305,16 +330,37 @@ class Track_Points final : public SaxPartWork {
                            (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
     if (!character) return nullptr;
     chars += value >= 0x10000 ? 2 : 1;
+    if (kept) {
+      char utf8[4];
+      size_t n = 0;
+      if (value < 0x80) {
+        utf8[n++] = char(value);
+      } else if (value < 0x800) {
+        utf8[n++] = char(0xC0 | (value >> 6));
+      } else {
+        if (value < 0x10000) {
+          utf8[n++] = char(0xE0 | (value >> 12));
+        } else {
+          utf8[n++] = char(0xF0 | (value >> 18));
+          utf8[n++] = char(0x80 | ((value >> 12) & 0x3F));
+        }
+        utf8[n++] = char(0x80 | ((value >> 6) & 0x3F));
+      }
+      if (value >= 0x80) utf8[n++] = char(0x80 | (value & 0x3F));
+      kept->append(utf8, n);
+    }
     return p + 1;
   }
 
-  // A section's characters from p (after its "<![CDATA["), counted into `chars`: after its
-  // "]]>", or null. Its characters are those Plain_Character takes.
-  static const char* Read_Section(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars) {
+  // A section's characters from p (after its "<![CDATA["), counted into `chars` and kept as
+  // Keep keeps them: after its "]]>", or null. Its characters are those Plain_Character takes.
+  static const char* Read_Section(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars,
+                                  std::string* kept) {
     while (p < end) {
       if (*p == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>') return p + 3;
       const size_t length = Plain_Character(p, end, encoding);
       if (length == 0) return nullptr;
+      Keep(kept, p, length, encoding);
       p += length;
       ++chars;
     }
@@ -547,17 +593,24 @@ class Track_Points final : public SaxPartWork {
       p = Read_Elements(p, end, level + 1, declared, point, chars, elements);
       if (!p) return nullptr;
     } else if (!value) {
-      p = Read_Other_Text(p, end, encoding_, chars);
+      p = Read_Text(p, end, encoding_, chars);
       if (!p) return nullptr;
     } else {
-      // An ele's or a time's text, ASCII alone: as the reader collects it, tabs and line
-      // feeds as blanks, blanks trimmed.
+      // An ele's or a time's text as the reader collects it, tabs and line feeds as blanks,
+      // blanks trimmed. Mostly ASCII alone, read where it stands; anything else before the
+      // end tag is taken as the parser hands it over.
       const char* const text = p;
       while (p < end && Text_Byte(*p)) ++p;
       std::string_view t(text, size_t(p - text));
       chars += std::int64_t(t.size());
-      if (std::any_of(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; })) {
+      const bool more = p < end && (*p != '<' || end - p < 2 || p[1] != '/');
+      if (more) {
         text_.assign(t);
+        p = Read_Text(p, end, encoding_, chars, &text_);
+        if (!p) return nullptr;
+      }
+      if (more || std::any_of(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; })) {
+        if (!more) text_.assign(t);
         for (char& c : text_) c = c == '\n' || c == '\t' ? ' ' : c;
         t = text_;
       }

@@ -555,7 +555,7 @@ std::vector<Track_Case> Tricky_Track_Documents() {
            "<trkpt lat='+7.25' lon='1e2'><ele>x</ele><time>20 Jan</time><trkpt>9</trkpt></trkpt>\r\n<trkpt lat='9'\r\n lon='8'>" +
            "\r\n  <ele>3</ele>\r\n  <time>2021-03-01T10:20:30Z</time>\r\n</trkpt>\r<trkpt lat='7' lon='6'>\r</trkpt>" + plain +
            "</trkseg></trk>"},
-      {"points in forms left to the parser",
+      {"points in near forms, some left to the parser",
        "<trk><trkseg>" + plain + "<trkpt lat='1' lon='2'><ele> 5</ele></trkpt><trkpt lat='1' lon='2'><ele>&#53;</ele></trkpt>" +
            "<trkpt lat='1' lon='2'><ele><![CDATA[6]]></ele></trkpt><trkpt lat='&#49;' lon='2'/><trkpt lat='1\t' lon='2'/>" +
            "<trkpt lat='1' lon='2'><ele/><time>2021-03-01T10:20:30Z</time></trkpt><trkpt lat='1' lon='2' e='3'/>" +
@@ -684,6 +684,13 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
            run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
            "<trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + ownNamespace + "</trkseg></trk></gpx>"},
+      {"a carriage return in a text", track(run("<trkpt lat='%1' lon='2'><ele>\r%1</ele><name>a\r\nb</name></trkpt>"))},
+      {"character references in a kept text", track(run("<trkpt lat='%1' lon='2'><ele>&#49;%1</ele></trkpt>"))},
+      {"references, line ends, comments and sections in the texts kept",
+       track(run("<trkpt lat='%1' lon='2'><ele>&#32;%1&#9;&#10;</ele><time><!-- t -->2021-03-01T10:20:%1<![CDATA[Z]]>\r\n</time>"
+                 "</trkpt>") +
+             run("<trkpt lat='%1' lon='2'><ele>\r\n%1&#13;</ele><time>&#x32;021-03-01T10:20:%1Z&amp;&#xE9;&#x1F600;</time></trkpt>") +
+             run("<trkpt lat='%1' lon='2'><ele><![CDATA[ %1\r]]>&lt;</ele><time>2021-03-01T10:20:%1&#x5A;</time></trkpt>"))},
       // Left to the parser.
       {"a namespace declared on a point", track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>3</p:ele></trkpt>"))},
       {"a prefix declared in an earlier point or element only",
@@ -697,14 +704,12 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              "<trkpt lat='1' lon='2'><e xmlns:xmlp='urn:x'><xmlp:f>1</xmlp:f></e></trkpt>\n")},
       {"a prefix declared twice in a tag", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' xmlns:p='urn:b'>1</e></trkpt>\n")},
       {"a declaration with an attribute", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' p:a='1'>1</e></trkpt>\n")},
-      {"a carriage return in a text", track(run("<trkpt lat='%1' lon='2'><ele>\r%1</ele><name>a\r\nb</name></trkpt>"))},
       {"characters of four bytes, bytes that are no UTF-8 and references of other kinds",
        track(run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 %1</name></trkpt>") +
              "<trkpt lat='1' lon='2'><name>&#233;&#x1F600;</name><desc>\xEF\xBB\xBF</desc></trkpt>\n" +
              "<trkpt lat='1' lon='2'><ele>5&amp;</ele><time>\xC2\xA0" "2021-03-01T10:20:30Z</time></trkpt>\n" + plain +
              "<trkpt lat='1' lon='2'><name>\xED\xA0\x80</name></trkpt>\n")},
       {"a reference never declared after points", track("<trkpt lat='1' lon='2'><name>&nbsp;</name></trkpt>\n")},
-      {"character references in a kept text", track(run("<trkpt lat='%1' lon='2'><ele>&#49;%1</ele></trkpt>"))},
       {"bytes beyond ASCII in a document of another encoding",
        "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
        "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
@@ -722,6 +727,15 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
            "</gpx:trkseg></gpx:trk></gpx:gpx>"},
       {"a point closing itself amiss", track(closed + "<trkpt lat='1' lon='2'/ >\n" + closed)},
   };
+  // A document type that declares nothing is read as any other; one with declarations or an
+  // external subset is left to the parser.
+  for (const char* type : {"<!DOCTYPE gpx>", "<!DOCTYPE gpx >\n", "<!DOCTYPE trk>", "<!DOCTYPE gpx SYSTEM 'gpx.dtd'>",
+                           "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd'>", "<!DOCTYPE gpx []>",
+                           "<!DOCTYPE gpx [<!ATTLIST ele src CDATA 'baro' xmlns:p CDATA 'urn:p'>]>",
+                           "<!DOCTYPE gpx [<!-- </trkpt> -->]>"})
+    cases.push_back({type, "<?xml version='1.0'?>" + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" +
+                               plain + blanks + "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
+                               "</trkseg></trk></gpx>"});
   // Bytes that are no UTF-8 or no character of XML, each after points read from bytes: too
   // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF.
   for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
