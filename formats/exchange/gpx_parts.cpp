@@ -232,19 +232,23 @@ class Track_Points final : public SaxPartWork {
   }
   static bool Comment_At(const char* p, const char* end) { return end - p >= 4 && std::string_view(p, 4) == "<!--"; }
 
+  // A character's bytes in UTF-8, as the parser hands every text over.
+  static void Put_Utf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) return out.push_back(char(c));
+    constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+    const int trail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    out.push_back(char(kLead[trail] | (c >> (6 * trail))));
+    for (int i = trail - 1; i >= 0; --i) out.push_back(char(0x80 | ((c >> (6 * i)) & 0x3F)));
+  }
+
   // Appends to `kept` (when there is one) the character of `length` bytes at p as the parser
   // hands it over: a line end as a line feed, a character of ISO-8859-1 in UTF-8.
   static void Keep(std::string* kept, const char* p, size_t length, SaxEncoding encoding) {
     if (!kept) return;
     const auto c = static_cast<unsigned char>(*p);
-    if (c == '\r') {
-      kept->push_back('\n');
-    } else if (c >= 0x80 && encoding == SaxEncoding::Latin1) {
-      kept->push_back(char(0xC0 | (c >> 6)));
-      kept->push_back(char(0x80 | (c & 0x3F)));
-    } else {
-      kept->append(p, length);
-    }
+    if (c == '\r') kept->push_back('\n');
+    else if (c >= 0x80 && encoding == SaxEncoding::Latin1) Put_Utf8(*kept, c);
+    else kept->append(p, length);
   }
 
   // The text of an element within a point, from p to the byte after it: printable ASCII as
@@ -330,25 +334,7 @@ class Track_Points final : public SaxPartWork {
                            (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
     if (!character) return nullptr;
     chars += value >= 0x10000 ? 2 : 1;
-    if (kept) {
-      char utf8[4];
-      size_t n = 0;
-      if (value < 0x80) {
-        utf8[n++] = char(value);
-      } else if (value < 0x800) {
-        utf8[n++] = char(0xC0 | (value >> 6));
-      } else {
-        if (value < 0x10000) {
-          utf8[n++] = char(0xE0 | (value >> 12));
-        } else {
-          utf8[n++] = char(0xF0 | (value >> 18));
-          utf8[n++] = char(0x80 | ((value >> 12) & 0x3F));
-        }
-        utf8[n++] = char(0x80 | ((value >> 6) & 0x3F));
-      }
-      if (value >= 0x80) utf8[n++] = char(0x80 | (value & 0x3F));
-      kept->append(utf8, n);
-    }
+    if (kept) Put_Utf8(*kept, value);
     return p + 1;
   }
 
