@@ -26,6 +26,7 @@
 #include "files/open_dispatch.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
+#include "platform/ansi.h"
 #include "platform/cores.h"
 #include "platform/xml_sax.h"
 #include "platform/xml_writer.h"
@@ -165,7 +166,8 @@ Timed timed(int cores, Job job) {
 
 // expat alone on a file: handlers that do nothing, the file read piece by piece into the
 // parser's buffer as our reader does; a plain parser as our reader runs on a GPX file, or
-// (namespaces) one with namespace processing, as it runs where a file needs it.
+// (namespaces) one with namespace processing, as it runs where a file needs it. Expat takes
+// Windows-1252 through a table, as our reader gives it.
 bool expatAlone(const QString& path, bool namespaces = false) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
@@ -173,6 +175,17 @@ bool expatAlone(const QString& path, bool namespaces = false) {
   XML_SetElementHandler(
       parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
   XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+  XML_SetUnknownEncodingHandler(
+      parser,
+      [](void*, const XML_Char* name, XML_Encoding* info) {
+        if (QByteArray(name).compare("windows-1252", Qt::CaseInsensitive) != 0) return int(XML_STATUS_ERROR);
+        for (int b = 0; b < 256; ++b) info->map[b] = ansi::toUnicode(std::uint8_t(b)).unicode();
+        info->data = nullptr;
+        info->convert = nullptr;
+        info->release = nullptr;
+        return int(XML_STATUS_OK);
+      },
+      nullptr);
   bool ok = true;
   for (;;) {
     void* room = XML_GetBuffer(parser, 1 << 18);
@@ -309,7 +322,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // writer makes, and forms other programs write (self-closed points, the GPX elements under a
 // prefix, an extension declaring its own namespace in each point, a name holding a blank in
 // each point, an attribute on an element within, a name written as a section or with a
-// character reference, names beyond ASCII in a file in ISO-8859-1, a character reference in
+// character reference, names beyond ASCII in a file in ISO-8859-1 and in one in Windows-1252,
+// a character reference in
 // each ele, a document type that declares nothing), and two whose points are left to the
 // parser. Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
@@ -344,6 +358,10 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 %N%</name></trkpt>", "</gpx>\n"},
+      {"windows1252_names",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 \x80 %N%</name></trkpt>", "</gpx>\n"},
       {"reference_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point&#32;%N%</name></trkpt>",
        "</gpx>\n"},
       {"reference_in_ele", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele>&#32;%ELE%</ele><time>%TIME%</time></trkpt>",

@@ -472,6 +472,10 @@ void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char* system, con
 SaxEncoding Declared_Encoding(const XML_Char* encoding) {
   if (!encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0) return SaxEncoding::Utf8;
   if (QByteArray(encoding).compare("iso-8859-1", Qt::CaseInsensitive) == 0) return SaxEncoding::Latin1;
+  // The names On_Unknown_Encoding takes.
+  if (QByteArray(encoding).compare("windows-1252", Qt::CaseInsensitive) == 0 ||
+      QByteArray(encoding).compare("cp1252", Qt::CaseInsensitive) == 0)
+    return SaxEncoding::Windows1252;
   return SaxEncoding::Other;
 }
 
@@ -1064,7 +1068,7 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
 }
 
 // A document type but one that declares nothing (see Declares_Nothing), or an encoding other
-// than UTF-8 and ISO-8859-1, keeps the document in one run.
+// than UTF-8, ISO-8859-1 and Windows-1252, keeps the document in one run.
 void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId,
                           int internalSubset) {
   if (!Declares_Nothing(system, publicId, internalSubset)) Give_Up(*static_cast<TapeState*>(data));
@@ -1077,7 +1081,10 @@ void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* e
 }
 
 // The name a parser that begins inside a document is given for its encoding; null for UTF-8.
-const char* Encoding_Name(SaxEncoding encoding) { return encoding == SaxEncoding::Latin1 ? "ISO-8859-1" : nullptr; }
+const char* Encoding_Name(SaxEncoding encoding) {
+  if (encoding == SaxEncoding::Latin1) return "ISO-8859-1";
+  return encoding == SaxEncoding::Windows1252 ? "windows-1252" : nullptr;
+}
 
 class TapeParser {
  public:
@@ -1097,6 +1104,7 @@ class TapeParser {
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
     XML_SetStartDoctypeDeclHandler(state_.parser, Tape_Doctype);
     XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
+    XML_SetUnknownEncodingHandler(state_.parser, On_Unknown_Encoding, nullptr);
     XML_SetParamEntityParsing(state_.parser, XML_PARAM_ENTITY_PARSING_NEVER);
   }
   ~TapeParser() { XML_ParserFree(state_.parser); }

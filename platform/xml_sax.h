@@ -26,8 +26,9 @@
 using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
-// character (ISO-8859-1), or not at all where bytes are read ahead (any other encoding).
-enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1 };
+// character (ISO-8859-1, Windows-1252), or not at all where bytes are read ahead (any other
+// encoding).
+enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Windows1252 };
 
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side

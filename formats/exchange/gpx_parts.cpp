@@ -7,6 +7,7 @@
 
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
+#include "platform/ansi.h"
 
 namespace gpx {
 
@@ -110,10 +111,10 @@ class Track_Points final : public SaxPartWork {
   // namespaces or of plain names with values of printable ASCII (see Read_Attributes), the
   // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs, line ends of any kind, the five references, character
-  // references, comments, sections and, in UTF-8 or ISO-8859-1, characters beyond ASCII
-  // (see Read_Text; the texts the reader keeps are taken as the parser hands them over);
-  // blanks, tabs, line ends and comments between elements. Such bytes are well formed, and
-  // the events the parser would make of them are those read here.
+  // references, comments, sections and, in UTF-8, ISO-8859-1 or Windows-1252, characters
+  // beyond ASCII (see Read_Text; the texts the reader keeps are taken as the parser hands
+  // them over); blanks, tabs, line ends and comments between elements. Such bytes are well
+  // formed, and the events the parser would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) override {
     encoding_ = encoding;
     Ahead ahead;
@@ -201,9 +202,10 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two or three
-  // bytes (see Utf8_Length), in ISO-8859-1 every byte; 0 for anything else.
+  // bytes (see Utf8_Length), in ISO-8859-1 and Windows-1252 every byte (each one character
+  // of the first plane); 0 for anything else.
   static size_t Beyond_Ascii(const char* p, const char* end, SaxEncoding encoding) {
-    if (encoding == SaxEncoding::Latin1) return 1;
+    if (encoding == SaxEncoding::Latin1 || encoding == SaxEncoding::Windows1252) return 1;
     return encoding == SaxEncoding::Utf8 ? Utf8_Length(p, end) : 0;
   }
 
@@ -242,12 +244,14 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Appends to `kept` (when there is one) the character of `length` bytes at p as the parser
-  // hands it over: a line end as a line feed, a character of ISO-8859-1 in UTF-8.
+  // hands it over: a line end as a line feed, a character of ISO-8859-1 or Windows-1252 in
+  // UTF-8.
   static void Keep(std::string* kept, const char* p, size_t length, SaxEncoding encoding) {
     if (!kept) return;
     const auto c = static_cast<unsigned char>(*p);
     if (c == '\r') kept->push_back('\n');
     else if (c >= 0x80 && encoding == SaxEncoding::Latin1) Put_Utf8(*kept, c);
+    else if (c >= 0x80 && encoding == SaxEncoding::Windows1252) Put_Utf8(*kept, ansi::toUnicode(c).unicode());
     else kept->append(p, length);
   }
 

@@ -232,29 +232,35 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   }
 }
 
-// A document in ISO-8859-1 is read in parts as in one run, every part in its encoding: its
-// bytes beyond ASCII in names, attributes and comments, a part read again after a cut inside
-// a comment, and a fault after the cuts.
-TEST_F(SaxParts_, DocumentsInLatin1ReadInPartsAsInOneRun) {
-  const QByteArray root = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">";
-  QByteArray latin;
-  for (int i = 1; i <= 20; ++i)
-    latin += "\n<trkpt lat=\"" + QByteArray::number(i) + "\" lon=\"2\" n=\"\xE9\"><name>caf\xE9 \xFF\x80</name>"
-             "<!-- \xE0 --><ele>" + QByteArray::number(i) + "</ele></trkpt>";
-  const QByteArray body = "<trk><name>\xC0</name><trkseg>" + points(1, 10) + latin + points(11, 10) + latin + "</trkseg></trk>";
-  const QByteArray docs[] = {
-      root + body + "</gpx>\n",
-      root + "<trk><trkseg>" + points(1, 10) + "<!-- </trkpt> \xE9 -->" + latin + "</trkseg></trk></gpx>\n",
-      root + body + "<trk><trkseg>" + latin + "<trkpt lat='1'></trkseg></trk></gpx>\n",
-  };
-  for (const QByteArray& doc : docs) {
-    SCOPED_TRACE(doc.right(60).toStdString());
-    const auto [one, parts] = both(doc);
-    expectSame(one, parts);
-    EXPECT_GT(parts.result.parts, 20);
+// A document in a one-byte encoding (ISO-8859-1, Windows-1252) is read in parts as in one
+// run, every part in its encoding: its bytes beyond ASCII in names, attributes and comments,
+// the bytes Windows-1252 leaves unassigned, a part read again after a cut inside a comment,
+// and a fault after the cuts.
+TEST_F(SaxParts_, DocumentsInOneByteEncodingsReadInPartsAsInOneRun) {
+  for (const char* encoding : {"iso-8859-1", "windows-1252", "CP1252"}) {
+    SCOPED_TRACE(encoding);
+    const QByteArray root = "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) +
+                            "\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">";
+    QByteArray latin;
+    for (int i = 1; i <= 20; ++i)
+      latin += "\n<trkpt lat=\"" + QByteArray::number(i) + "\" lon=\"2\" n=\"\xE9\x80\"><name>caf\xE9 \xFF\x80\x81\x9D</name>"
+               "<!-- \xE0\x8D --><ele>" + QByteArray::number(i) + "</ele></trkpt>";
+    const QByteArray body = "<trk><name>\xC0\x9F</name><trkseg>" + points(1, 10) + latin + points(11, 10) + latin +
+                            "</trkseg></trk>";
+    const QByteArray docs[] = {
+        root + body + "</gpx>\n",
+        root + "<trk><trkseg>" + points(1, 10) + "<!-- </trkpt> \xE9 -->" + latin + "</trkseg></trk></gpx>\n",
+        root + body + "<trk><trkseg>" + latin + "<trkpt lat='1'></trkseg></trk></gpx>\n",
+    };
+    for (const QByteArray& doc : docs) {
+      SCOPED_TRACE(doc.right(60).toStdString());
+      const auto [one, parts] = both(doc);
+      expectSame(one, parts);
+      EXPECT_GT(parts.result.parts, 20);
+    }
+    EXPECT_TRUE(both(docs[0]).first.result.ok);
+    EXPECT_FALSE(both(docs[2]).first.result.ok);
   }
-  EXPECT_TRUE(both(docs[0]).first.result.ok);
-  EXPECT_FALSE(both(docs[2]).first.result.ok);
 }
 
 // A part that does not parse alone is read again in one run, up to the next cut where parts
@@ -385,7 +391,8 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   const QByteArray docs[] = {
       // Declared attribute defaults would be missing from a part.
       "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"dtd\">]><gpx>" + body,
-      "<?xml version=\"1.0\" encoding=\"windows-1252\"?><gpx><trk><name>caf\xE9</name><trkseg>" + points(1, 10) +
+      // Another encoding's bytes are not read ahead.
+      "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><gpx><trk><name>cafe</name><trkseg>" + points(1, 10) +
           "</trkseg></trk></gpx>",
       utf16("<gpx>" + body),
   };

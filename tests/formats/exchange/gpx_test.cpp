@@ -713,20 +713,27 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
       {"bytes beyond ASCII in a document of another encoding",
        "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
        "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
-      {"bytes beyond ASCII in a Latin-1 document",
-       "<?xml version='1.0' encoding='ISO-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
-       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9 \x80\xFF</name><!-- \xE0 -->"
-                                         "<desc><![CDATA[\xE9]]></desc><ele>%1</ele></trkpt>") + plain +
-       "<trkpt lat='1' lon='2' n='\xE9'><e a='\xE9'>1</e><ele>\xE9</ele></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
-      {"a fault after points of a Latin-1 document",
-       "<?xml version='1.0' encoding='iso-8859-1'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
-       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><name>\xE9</name></trkpt>") + "<trkpt lat='1'></trkseg>"},
       {"a point under a prefix never declared", track("<q:trkpt lat='1' lon='2'/>\n" + closed)},
       {"a point closed under another name",
        prefixed + "<gpx:trk><gpx:trkseg>\n" + underPrefix + "<gpx:trkpt lat='1' lon='2'></trkpt>\n" + underPrefix +
            "</gpx:trkseg></gpx:trk></gpx:gpx>"},
       {"a point closing itself amiss", track(closed + "<trkpt lat='1' lon='2'/ >\n" + closed)},
   };
+  // Documents in the one-byte encodings read from bytes, named as writers name them: every
+  // byte beyond ASCII one character, in texts kept and not, comments and sections, the
+  // bytes Windows-1252 leaves unassigned among them; and a fault after such points.
+  for (const char* encoding : {"ISO-8859-1", "iso-8859-1", "windows-1252", "Windows-1252", "CP1252"}) {
+    const QByteArray head = "<?xml version='1.0' encoding='" + QByteArray(encoding) +
+                            "'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'><trk><trkseg>\n";
+    cases.push_back({encoding, head + plain +
+                                   run("<trkpt lat='%1' lon='2'><name>Caf\xC3\xA9 \xE9 \x80\x81\x9F\xFF</name><!-- \xE0\x8D -->"
+                                       "<desc><![CDATA[\xE9\x90]]></desc><ele>%1\x9D</ele><time>2021-03-01T10:20:%1Z\xA0</time>"
+                                       "</trkpt>") +
+                                   plain + "<trkpt lat='1' lon='2' n='\xE9'><e a='\xE9'>1</e><ele>\xE9</ele></trkpt>\n" + plain +
+                                   "</trkseg></trk></gpx>"});
+    cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2'><name>\xE9\x80</name></trkpt>") +
+                                   "<trkpt lat='1'></trkseg>"});
+  }
   // A document type that declares nothing is read as any other; one with declarations or an
   // external subset is left to the parser.
   for (const char* type : {"<!DOCTYPE gpx>", "<!DOCTYPE gpx >\n", "<!DOCTYPE trk>", "<!DOCTYPE gpx SYSTEM 'gpx.dtd'>",
