@@ -323,7 +323,7 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // prefix, an extension declaring its own namespace in each point, a name holding a blank in
 // each point, an attribute on an element within, a name written as a section or with a
 // character reference, names beyond ASCII in a file in ISO-8859-1 and in one in Windows-1252,
-// a character reference in
+// names holding characters of four bytes in UTF-8, a character reference in
 // each ele, a document type that declares nothing), and two whose points are left to the
 // parser. Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
@@ -362,6 +362,9 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 \x80 %N%</name></trkpt>", "</gpx>\n"},
+      {"four_byte_names", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>\xF0\x9F\x9A\xB2 %N% \xF0\x9F\x8F\x81</name></trkpt>",
+       "</gpx>\n"},
       {"reference_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point&#32;%N%</name></trkpt>",
        "</gpx>\n"},
       {"reference_in_ele", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele>&#32;%ELE%</ele><time>%TIME%</time></trkpt>",

@@ -187,13 +187,21 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
-  // The length of a character of two or three bytes in UTF-8 at p, one XML takes as a
-  // character (no surrogate, U+FFFE or U+FFFF, no overlong form); 0 for anything else.
+  // The length of a character of two, three or four bytes in UTF-8 at p, one XML takes as a
+  // character (no surrogate, U+FFFE or U+FFFF, no overlong form, none beyond U+10FFFF); 0 for
+  // anything else.
   static size_t Utf8_Length(const char* p, const char* end) {
     auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
     auto trail = [&](int i) { return byte(i) >= 0x80 && byte(i) <= 0xBF; };
     const unsigned char b = byte(0);
     if (b >= 0xC2 && b <= 0xDF) return end - p >= 2 && trail(1) ? 2 : 0;
+    if (b >= 0xF0 && b <= 0xF4) {
+      // Characters of the planes beyond the first, as phones write pictographs in names.
+      if (end - p < 4 || !trail(1) || !trail(2) || !trail(3)) return 0;
+      if (b == 0xF0 && byte(1) < 0x90) return 0;   // overlong
+      if (b == 0xF4 && byte(1) > 0x8F) return 0;   // beyond U+10FFFF
+      return 4;
+    }
     if (b < 0xE0 || b > 0xEF || end - p < 3 || !trail(1) || !trail(2)) return 0;
     if (b == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
     if (b == 0xED && byte(1) > 0x9F) return 0;   // a surrogate
@@ -201,7 +209,7 @@ class Track_Points final : public SaxPartWork {
     return 3;
   }
 
-  // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two or three
+  // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two to four
   // bytes (see Utf8_Length), in ISO-8859-1 and Windows-1252 every byte (each one character
   // of the first plane); 0 for anything else.
   static size_t Beyond_Ascii(const char* p, const char* end, SaxEncoding encoding) {

@@ -691,6 +691,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                  "</trkpt>") +
              run("<trkpt lat='%1' lon='2'><ele>\r\n%1&#13;</ele><time>&#x32;021-03-01T10:20:%1Z&amp;&#xE9;&#x1F600;</time></trkpt>") +
              run("<trkpt lat='%1' lon='2'><ele><![CDATA[ %1\r]]>&lt;</ele><time>2021-03-01T10:20:%1&#x5A;</time></trkpt>"))},
+      {"characters of four bytes in texts kept and not, comments and sections",
+       track(run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 %1 \xF4\x8F\xBF\xBF\xF0\x90\x80\x80</name>"
+                 "<!-- \xF0\x9F\x9A\xB2 --><desc><![CDATA[\xF1\x80\x80\x80]]>\xF3\xBF\xBF\xBE</desc>"
+                 "<ele>%1\xF0\x9F\x8F\x94</ele><time>\xF0\x9F\x95\x90" "2021-03-01T10:20:%1Z</time></trkpt>"))},
       // Left to the parser.
       {"a namespace declared on a point", track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>3</p:ele></trkpt>"))},
       {"a prefix declared in an earlier point or element only",
@@ -704,9 +708,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              "<trkpt lat='1' lon='2'><e xmlns:xmlp='urn:x'><xmlp:f>1</xmlp:f></e></trkpt>\n")},
       {"a prefix declared twice in a tag", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' xmlns:p='urn:b'>1</e></trkpt>\n")},
       {"a declaration with an attribute", track("<trkpt lat='1' lon='2'><e xmlns:p='urn:a' p:a='1'>1</e></trkpt>\n")},
-      {"characters of four bytes, bytes that are no UTF-8 and references of other kinds",
-       track(run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 %1</name></trkpt>") +
-             "<trkpt lat='1' lon='2'><name>&#233;&#x1F600;</name><desc>\xEF\xBB\xBF</desc></trkpt>\n" +
+      {"bytes that are no UTF-8 and references of other kinds",
+       track(QByteArray("<trkpt lat='1' lon='2'><name>&#233;&#x1F600;</name><desc>\xEF\xBB\xBF</desc></trkpt>\n") +
              "<trkpt lat='1' lon='2'><ele>5&amp;</ele><time>\xC2\xA0" "2021-03-01T10:20:30Z</time></trkpt>\n" + plain +
              "<trkpt lat='1' lon='2'><name>\xED\xA0\x80</name></trkpt>\n")},
       {"a reference never declared after points", track("<trkpt lat='1' lon='2'><name>&nbsp;</name></trkpt>\n")},
@@ -744,9 +747,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                plain + blanks + "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
                                "</trkseg></trk></gpx>"});
   // Bytes that are no UTF-8 or no character of XML, each after points read from bytes: too
-  // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF.
+  // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF, of two to five bytes.
   for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
-                            "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80"})
+                            "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80", "\xF0\x8F\xBF\xBF", "\xF0\x9F\x98",
+                            "\xF0\x9F\x98 ", "\xF0\x9F\x98\xC0", "\xF8\x88\x80\x80\x80"})
     cases.push_back({bytes, track(QByteArray("<trkpt lat='1' lon='2'><name>a") + bytes + "</name></trkpt>\n")});
   // Attributes within a point that the parser reads otherwise than as they stand, or finds
   // fault with, each after points read from bytes.
