@@ -26,7 +26,6 @@
 #include "files/open_dispatch.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
-#include "platform/ansi.h"
 #include "platform/cores.h"
 #include "platform/xml_sax.h"
 #include "platform/xml_writer.h"
@@ -167,7 +166,7 @@ Timed timed(int cores, Job job) {
 // expat alone on a file: handlers that do nothing, the file read piece by piece into the
 // parser's buffer as our reader does; a plain parser as our reader runs on a GPX file, or
 // (namespaces) one with namespace processing, as it runs where a file needs it. Expat takes
-// Windows-1252 through a table, as our reader gives it.
+// Windows-1252 through the table our reader gives it.
 bool expatAlone(const QString& path, bool namespaces = false) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
@@ -178,8 +177,7 @@ bool expatAlone(const QString& path, bool namespaces = false) {
   XML_SetUnknownEncodingHandler(
       parser,
       [](void*, const XML_Char* name, XML_Encoding* info) {
-        if (QByteArray(name).compare("windows-1252", Qt::CaseInsensitive) != 0) return int(XML_STATUS_ERROR);
-        for (int b = 0; b < 256; ++b) info->map[b] = ansi::toUnicode(std::uint8_t(b)).unicode();
+        if (!Sax_Encoding_Table(name, info->map)) return int(XML_STATUS_ERROR);
         info->data = nullptr;
         info->convert = nullptr;
         info->release = nullptr;

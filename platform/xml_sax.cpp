@@ -472,12 +472,23 @@ void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char* system, con
 SaxEncoding Declared_Encoding(const XML_Char* encoding) {
   if (!encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0) return SaxEncoding::Utf8;
   if (QByteArray(encoding).compare("iso-8859-1", Qt::CaseInsensitive) == 0) return SaxEncoding::Latin1;
-  // The names On_Unknown_Encoding takes.
+  // The names a parser takes by table (see Sax_Encoding_Table).
   if (QByteArray(encoding).compare("windows-1252", Qt::CaseInsensitive) == 0 ||
       QByteArray(encoding).compare("cp1252", Qt::CaseInsensitive) == 0)
     return SaxEncoding::Windows1252;
   return SaxEncoding::Other;
 }
+
+}  // namespace
+
+// Windows-1252 documents, common among older exchange files.
+bool Sax_Encoding_Table(const char* name, int (&map)[256]) {
+  if (Declared_Encoding(name) != SaxEncoding::Windows1252) return false;
+  for (int b = 0; b < 256; ++b) map[b] = ansi::toUnicode(std::uint8_t(b)).unicode();
+  return true;
+}
+
+namespace {
 
 void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
   static_cast<ParseState*>(data)->encoding = Declared_Encoding(encoding);
@@ -496,11 +507,8 @@ void XMLCALL On_Entity_Declaration(void* data, const XML_Char*, int, const XML_C
   Refuse(*static_cast<ParseState*>(data), QStringLiteral("Entity declarations are not accepted"));
 }
 
-// Windows-1252 documents, common among older exchange files.
 int XMLCALL On_Unknown_Encoding(void*, const XML_Char* name, XML_Encoding* info) {
-  const QString encoding = QString::fromUtf8(name).toLower();
-  if (encoding != QLatin1String("windows-1252") && encoding != QLatin1String("cp1252")) return XML_STATUS_ERROR;
-  for (int b = 0; b < 256; ++b) info->map[b] = ansi::toUnicode(std::uint8_t(b)).unicode();
+  if (!Sax_Encoding_Table(name, info->map)) return XML_STATUS_ERROR;
   info->data = nullptr;
   info->convert = nullptr;
   info->release = nullptr;

@@ -30,6 +30,11 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 // encoding).
 enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Windows1252 };
 
+// The characters of a one-byte encoding the parser is given by table, byte by byte, for
+// `name` as a document declares it ("windows-1252" or "cp1252", in any case); false for
+// any other name.
+bool Sax_Encoding_Table(const char* name, int (&map)[256]);
+
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
 // too. It sees the start and end tags of its part in order, the open elements the part is
