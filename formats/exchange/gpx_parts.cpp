@@ -209,6 +209,10 @@ class Track_Points final : public SaxPartWork {
     return 3;
   }
 
+  // The UTF-16 units, as the reader counts characters, of a character of `length` bytes in
+  // a text: a character of four bytes in UTF-8 is two; a line end of two bytes is one.
+  static int Units_Of(size_t length) { return length == 4 ? 2 : 1; }
+
   // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two to four
   // bytes (see Utf8_Length), in ISO-8859-1 and Windows-1252 every byte (each one character
   // of the first plane); 0 for anything else.
@@ -318,7 +322,7 @@ class Track_Points final : public SaxPartWork {
       }
       Keep(kept, p, length, encoding);
       p += length;
-      ++chars;
+      chars += Units_Of(length);
     }
     return p;
   }
@@ -360,7 +364,7 @@ class Track_Points final : public SaxPartWork {
       if (length == 0) return nullptr;
       Keep(kept, p, length, encoding);
       p += length;
-      ++chars;
+      chars += Units_Of(length);
     }
     return nullptr;
   }

@@ -10,12 +10,14 @@
 #include "formats/exchange/exchange_common.h"
 #include "formats/exchange/gpx_file.h"
 #include "formats/exchange/gpx_format.h"
+#include "formats/exchange/gpx_parts.h"
 #include "platform/xml_sax.h"
 
 #include <QRegularExpression>
 #include <charconv>
 #include <clocale>
 #include <cstring>
+#include <expat.h>
 #include <functional>
 #include <random>
 #include <tuple>
@@ -137,6 +139,73 @@ TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
       const QString text = base + QLatin1String(zone);
       ASSERT_EQ(gpx::Iso_Time_Value(text), Parse_ISO_Time(text)) << text.toStdString();
     }
+  }
+}
+
+// A point read from its bytes spans the characters its events span, as the reader counts
+// them for its progress (UTF-16 units, a line end one, a reference its character), and
+// holds the same values: beyond ASCII in one byte, two, three and four, in texts kept and
+// not, in sections, after references and line ends.
+TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
+  struct Sink final : gpx::Point_Sink {
+    gpx::Part_Points taken;
+    void Take_Points(const gpx::Part_Points& points, size_t first, size_t count) override {
+      taken.insert(taken.end(), points.begin() + qsizetype(first), points.begin() + qsizetype(first + count));
+    }
+  };
+  // The events a parser makes of the point within gpx/trk/trkseg, each given to the work.
+  auto fromEvents = [](const char* encoding, const QByteArray& point) {
+    Sink sink;
+    const std::unique_ptr<SaxPartWork> work = gpx::Track_Point_Work(sink);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, work.get());
+    XML_SetElementHandler(
+        parser, [](void* w, const XML_Char* name, const XML_Char** atts) { static_cast<SaxPartWork*>(w)->startElement(name, atts); },
+        [](void* w, const XML_Char* name) { static_cast<SaxPartWork*>(w)->endElement(name); });
+    XML_SetCharacterDataHandler(parser, [](void* w, const XML_Char* text, int length) {
+      static_cast<SaxPartWork*>(w)->characters(std::string_view(text, size_t(length)));
+    });
+    const QByteArray doc = "<?xml version='1.0' encoding='" + QByteArray(encoding) + "'?><gpx><trk><trkseg>" + point +
+                           "</trkseg></trk></gpx>";
+    EXPECT_EQ(XML_Parse(parser, doc.constData(), int(doc.size()), 1), XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser));
+    XML_ParserFree(parser);
+    work->Hand_Over(1);
+    return sink.taken;
+  };
+  // The point's bytes read where the parser would stand after gpx, trk and trkseg.
+  auto fromBytes = [](SaxEncoding encoding, const QByteArray& point) {
+    Sink sink;
+    const std::unique_ptr<SaxPartWork> work = gpx::Track_Point_Work(sink);
+    const char* const none[] = {nullptr};
+    for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
+    const SaxPartWork::Ahead ahead = work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), {}, encoding);
+    EXPECT_EQ(ahead.items, 1u);
+    EXPECT_EQ(ahead.bytes, size_t(point.size()));
+    if (ahead.items > 0) work->Hand_Over(ahead.items);
+    return sink.taken;
+  };
+  struct Case {
+    const char* encoding;
+    SaxEncoding bytes;
+    QByteArray point;
+  };
+  const Case cases[] = {
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1.5' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><name>\xF0\x9F\x98\x80 a \xC3\xA9 \xE6\x9D\xB1 \xF4\x8F\xBF\xBF</name>"
+       "<desc><![CDATA[\xF0\x9F\x9A\xB2\r\n]]>&#x1F600;&amp;</desc><!-- \xF0\x9F\x98\x80 -->"
+       "<ele>\xF0\x9F\x8F\x94 3\r\n</ele><time>&#32;2021-03-01T10:20:30Z<![CDATA[\xF0\x90\x80\x80]]></time></trkpt>"},
+      {"ISO-8859-1", SaxEncoding::Latin1,
+       "<trkpt lat='1' lon='2'><name>Caf\xE9 \xFF\r</name><ele>\xE9 4</ele><time>2021-03-01T10:20:30Z</time></trkpt>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point.toStdString());
+    const gpx::Part_Points events = fromEvents(c.encoding, c.point), bytes = fromBytes(c.bytes, c.point);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0].chars, events[0].chars);
+    EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon, bytes[0].ele, bytes[0].time),
+              std::tie(events[0].lat, events[0].lon, events[0].ele, events[0].time));
   }
 }
 
