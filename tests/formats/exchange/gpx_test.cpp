@@ -144,8 +144,8 @@ TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
 
 // A point read from its bytes spans the characters its events span, as the reader counts
 // them for its progress (UTF-16 units, a line end one, a reference its character), and
-// holds the same values: beyond ASCII in one byte, two, three and four, in texts kept and
-// not, in sections, after references and line ends.
+// holds the same values: characters beyond ASCII of one byte (ISO-8859-1, Windows-1252),
+// two, three and four, in texts kept and not, in sections, after references and line ends.
 TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   struct Sink final : gpx::Point_Sink {
     gpx::Part_Points taken;
@@ -165,6 +165,13 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     XML_SetCharacterDataHandler(parser, [](void* w, const XML_Char* text, int length) {
       static_cast<SaxPartWork*>(w)->characters(std::string_view(text, size_t(length)));
     });
+    XML_SetUnknownEncodingHandler(
+        parser,
+        [](void*, const XML_Char* name, XML_Encoding* info) {
+          *info = {};
+          return Sax_Encoding_Table(name, info->map) ? int(XML_STATUS_OK) : int(XML_STATUS_ERROR);
+        },
+        nullptr);
     const QByteArray doc = "<?xml version='1.0' encoding='" + QByteArray(encoding) + "'?><gpx><trk><trkseg>" + point +
                            "</trkseg></trk></gpx>";
     EXPECT_EQ(XML_Parse(parser, doc.constData(), int(doc.size()), 1), XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser));
@@ -197,6 +204,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<ele>\xF0\x9F\x8F\x94 3\r\n</ele><time>&#32;2021-03-01T10:20:30Z<![CDATA[\xF0\x90\x80\x80]]></time></trkpt>"},
       {"ISO-8859-1", SaxEncoding::Latin1,
        "<trkpt lat='1' lon='2'><name>Caf\xE9 \xFF\r</name><ele>\xE9 4</ele><time>2021-03-01T10:20:30Z</time></trkpt>"},
+      {"windows-1252", SaxEncoding::Windows1252,
+       "<trkpt lat='1' lon='2'><name>\x80 \x81\x9F\xE9</name><ele>\x80 4</ele><time>\x93" "2021-03-01T10:20:30Z</time></trkpt>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point.toStdString());
