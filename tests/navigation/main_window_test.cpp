@@ -318,6 +318,9 @@ TEST_F(MainWindowNavigation, EveryFullRedrawCommitsTheWaitingLiveTrail) {
   Start_Laid_Out_Navigation();
   Settle();
   ASSERT_NE(Console_Window(), nullptr);
+  // The test gives every tick itself (fix): the window's own, every 300 ms, would restart the
+  // trail at the vehicle between a command and the look at it on a slow machine.
+  form->Timer1.stop();
   double lat = -23.5, lon = -46.6;
   std::int32_t time = 1000000000;
   auto fix = [&] {
