@@ -117,6 +117,24 @@ class RealProgram : public ::testing::Test {
     Xdotool(QStringList{"key", "--clearmodifiers"} + keys, x_->display());
   }
 
+  // Keys typed into a window they close, until it is gone: typed the moment the window
+  // shows, they can be lost before the program has taken the focus (the window then stays
+  // up, waiting), and a user who sees nothing happen presses them again. Typed again only
+  // while this very window still shows, after a wait of some thirty polls.
+  void typeUntilGone(const QString& window, const QStringList& keys, QProcess& qlr) const {
+    const QString pid = QString::number(qlr.processId());
+    int polls = 0;
+    Wait_For(
+        [&]() -> QString {
+          const QStringList shown =
+              Xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "."}, x_->display()).split('\n');
+          if (!shown.contains(window)) return QStringLiteral("gone");
+          if (polls++ % 30 == 0) type(window, keys);
+          return {};
+        },
+        qlr);
+  }
+
   // Sends the signal and waits for the end; the exit code, or -1.
   static int end(QProcess& qlr, int signal) {
     ::kill(pid_t(qlr.processId()), signal);

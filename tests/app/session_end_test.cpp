@@ -56,7 +56,7 @@ class SessionEnd : public RealProgram {
     type(main, {"ctrl+a", "ctrl+d", "ctrl+n"});
     question_ = window("GPS Quillorant", *qlr);
     if (question_.isEmpty() || keepQuestion) return qlr;
-    type(question_, {"Escape"});
+    typeUntilGone(question_, {"Escape"}, *qlr);
     // The question is gone and the window is back.
     windowGone("GPS Quillorant", *qlr);
     return qlr;
@@ -144,7 +144,7 @@ TEST_F(SessionEnd, TheNextStartOffersTheKeptWorkAndOpensIt) {
   ASSERT_FALSE(window("GPS Quillorant - " + trip(), *next).isEmpty()) << next->readAllStandardError().toStdString();
   const QString offer = window("GPS Quillorant", *next);
   ASSERT_FALSE(offer.isEmpty()) << next->readAllStandardError().toStdString();
-  type(offer, {"Return"});
+  typeUntilGone(offer, {"Return"}, *next);
   EXPECT_FALSE(window("GPS Quillorant - " + autosave(), *next).isEmpty()) << next->readAllStandardError().toStdString();
   EXPECT_EQ(end(*next, SIGTERM), 0) << next->readAllStandardError().toStdString();
   // Offered once; the work is still in its file, which nothing changed since.
