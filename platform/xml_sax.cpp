@@ -456,16 +456,25 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
   if (std::strchr(target, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
-// A document type that names its root alone declares nothing, and leaves the document to be
-// read as any other. One with declarations may give attributes defaults, and one naming an
-// external subset makes an undeclared reference no fault: those are read with namespace
-// processing.
-bool Declares_Nothing(const XML_Char* system, const XML_Char* publicId, int internalSubset) {
-  return !system && !publicId && !internalSubset;
+// A document type leaves the document to be read as any other, but for what it declares. An
+// external subset makes an undeclared reference no fault, and so does a parameter entity
+// reference in the internal one (the parser then asks whether the document stands alone);
+// an attribute list may give attributes defaults or have their values read otherwise.
+// Those are read with namespace processing. Element declarations change nothing read, and
+// entity declarations are refused.
+bool External_Subset(const XML_Char* system, const XML_Char* publicId) { return system || publicId; }
+
+void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int) {
+  if (External_Subset(system, publicId)) Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
-void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int internalSubset) {
-  if (!Declares_Nothing(system, publicId, internalSubset)) Need_Namespaces(*static_cast<ParseState*>(data));
+void XMLCALL On_Attribute_List(void* data, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  Need_Namespaces(*static_cast<ParseState*>(data));
+}
+
+int XMLCALL On_Not_Standalone(void* data) {
+  Need_Namespaces(*static_cast<ParseState*>(data));
+  return XML_STATUS_OK;
 }
 
 // The encoding a declaration names, as the bytes read ahead take it.
@@ -533,6 +542,8 @@ class Parser {
     if (plain) {
       XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
       XML_SetStartDoctypeDeclHandler(state_.parser, On_Doctype);
+      XML_SetAttlistDeclHandler(state_.parser, On_Attribute_List);
+      XML_SetNotStandaloneHandler(state_.parser, On_Not_Standalone);
       XML_SetXmlDeclHandler(state_.parser, On_Xml_Declaration);
     }
     XML_SetElementHandler(state_.parser, On_Start, On_End);
@@ -1075,11 +1086,19 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
   Give_Up(*static_cast<TapeState*>(data));
 }
 
-// A document type but one that declares nothing (see Declares_Nothing), or an encoding other
-// than UTF-8, ISO-8859-1 and Windows-1252, keeps the document in one run.
-void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId,
-                          int internalSubset) {
-  if (!Declares_Nothing(system, publicId, internalSubset)) Give_Up(*static_cast<TapeState*>(data));
+// A document type whose declarations may change what is read (see External_Subset), or an
+// encoding other than UTF-8, ISO-8859-1 and Windows-1252, keeps the document in one run.
+void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int) {
+  if (External_Subset(system, publicId)) Give_Up(*static_cast<TapeState*>(data));
+}
+
+void XMLCALL Tape_Attribute_List(void* data, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  Give_Up(*static_cast<TapeState*>(data));
+}
+
+int XMLCALL Tape_Not_Standalone(void* data) {
+  Give_Up(*static_cast<TapeState*>(data));
+  return XML_STATUS_OK;
 }
 
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
@@ -1111,6 +1130,8 @@ class TapeParser {
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
     XML_SetStartDoctypeDeclHandler(state_.parser, Tape_Doctype);
+    XML_SetAttlistDeclHandler(state_.parser, Tape_Attribute_List);
+    XML_SetNotStandaloneHandler(state_.parser, Tape_Not_Standalone);
     XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
     XML_SetUnknownEncodingHandler(state_.parser, On_Unknown_Encoding, nullptr);
     XML_SetParamEntityParsing(state_.parser, XML_PARAM_ENTITY_PARSING_NEVER);

@@ -111,10 +111,11 @@ class Track_Points final : public SaxPartWork {
   // namespaces or of plain names with values of printable ASCII (see Read_Attributes), the
   // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs, line ends of any kind, the five references, character
-  // references, comments, sections and, in UTF-8, ISO-8859-1 or Windows-1252, characters
-  // beyond ASCII (see Read_Text; the texts the reader keeps are taken as the parser hands
-  // them over); blanks, tabs, line ends and comments between elements. Such bytes are well
-  // formed, and the events the parser would make of them are those read here.
+  // references, comments, processing instructions, sections and, in UTF-8, ISO-8859-1 or
+  // Windows-1252, characters beyond ASCII (see Read_Text; the texts the reader keeps are
+  // taken as the parser hands them over); blanks, tabs, line ends, comments and processing
+  // instructions between elements. Such bytes are well formed, and the events the parser
+  // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) override {
     encoding_ = encoding;
     Ahead ahead;
@@ -244,7 +245,32 @@ class Track_Points final : public SaxPartWork {
     }
     return nullptr;
   }
-  static bool Comment_At(const char* p, const char* end) { return end - p >= 4 && std::string_view(p, 4) == "<!--"; }
+  // A processing instruction from its "<?" at p: after its "?>", or null where it stands
+  // otherwise. Its target a plain name but "xml" in any case (the parser finds fault with
+  // those), then "?>", or a blank and characters Plain_Character takes up to the first "?>".
+  // The parser hands nothing over for it either.
+  static const char* Skip_Instruction(const char* p, const char* end, SaxEncoding encoding) {
+    const char* const target = p + 2;
+    p = Read_Name(target, end);
+    if (!p || p == end || Named(std::string_view(target, size_t(p - target)), "XML")) return nullptr;
+    if (*p == '?') return end - p >= 2 && p[1] == '>' ? p + 2 : nullptr;
+    if (!Blank(*p)) return nullptr;
+    while (p < end) {
+      if (*p == '?' && end - p >= 2 && p[1] == '>') return p + 2;
+      const size_t length = Plain_Character(p, end, encoding);
+      if (length == 0) return nullptr;
+      p += length;
+    }
+    return nullptr;
+  }
+  // A comment or a processing instruction at p, of which the parser hands nothing over.
+  static bool Silent_At(const char* p, const char* end) {
+    return end - p >= 2 && p[0] == '<' && (p[1] == '?' || (end - p >= 4 && std::string_view(p, 4) == "<!--"));
+  }
+  // After the comment or the processing instruction at p (see Silent_At), or null.
+  static const char* Skip_Silent(const char* p, const char* end, SaxEncoding encoding) {
+    return p[1] == '?' ? Skip_Instruction(p, end, encoding) : Skip_Comment(p, end, encoding);
+  }
 
   // A character's bytes in UTF-8, as the parser hands every text over.
   static void Put_Utf8(std::string& out, std::uint32_t c) {
@@ -268,14 +294,14 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The text of an element within a point, from p to the byte after it: printable ASCII as
-  // Text_Byte takes it, the five references every document has (one character each; a
-  // document type, which may declare others, is read by the parser alone), character
-  // references, characters beyond ASCII as Beyond_Ascii takes them, line ends (a CR LF one
-  // character, as the parser hands it over), comments (nothing handed over) and sections
+  // Text_Byte takes it, the five references every document has (one character each; the
+  // parser refuses declarations of others), character references, characters beyond ASCII
+  // as Beyond_Ascii takes them, line ends (a CR LF one character, as the parser hands it
+  // over), comments and processing instructions (nothing handed over) and sections
   // whose characters are those, with "]" and "<" and "&" as they stand; its characters as
   // the reader counts them are added to `chars`, and the text the parser hands over for them
-  // to `kept` when there is one. Null where a reference, a section, a comment or a byte
-  // beyond ASCII stands otherwise.
+  // to `kept` when there is one. Null where a reference, a section, a comment, a processing
+  // instruction or a byte beyond ASCII stands otherwise.
   static const char* Read_Text(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars,
                                std::string* kept = nullptr) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
@@ -285,8 +311,8 @@ class Track_Points final : public SaxPartWork {
       const auto c = static_cast<unsigned char>(*p);
       size_t length = 1;
       if (c == '<') {
-        if (Comment_At(p, end)) {
-          p = Skip_Comment(p, end, encoding);
+        if (Silent_At(p, end)) {
+          p = Skip_Silent(p, end, encoding);
           if (!p) return nullptr;
           continue;
         }
@@ -540,8 +566,8 @@ class Track_Points final : public SaxPartWork {
       chars += Blank_Units(q, p);
       if (end - p < 2 || *p != '<') return nullptr;
       if (p[1] == '/') return p;
-      if (Comment_At(p, end)) {
-        p = Skip_Comment(p, end, encoding_);
+      if (Silent_At(p, end)) {
+        p = Skip_Silent(p, end, encoding_);
         if (!p) return nullptr;
         continue;
       }
@@ -580,12 +606,12 @@ class Track_Points final : public SaxPartWork {
       return tagEnd + 2;
     }
     p = tagEnd + 1;
-    // What the content begins with, after blanks and comments.
+    // What the content begins with, after blanks, comments and processing instructions.
     const char* q = p;
     for (;;) {
       while (q < end && Blank(*q)) ++q;
-      if (!Comment_At(q, end)) break;
-      q = Skip_Comment(q, end, encoding_);
+      if (!Silent_At(q, end)) break;
+      q = Skip_Silent(q, end, encoding_);
       if (!q) return nullptr;
     }
     if (end - q >= 2 && q[0] == '<' && q[1] != '/' && q[1] != '!') {

@@ -111,6 +111,10 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<r>x<a xmlns:p='urn:p'/>y</r>",
       "<r><?p:i data?><a/></r>",
       "<!DOCTYPE r><r><a/></r>",
+      "<!DOCTYPE r [<!ELEMENT r ANY><?p:i x?>]><r><a/></r>",
+      "<!DOCTYPE r [<!ATTLIST a p:k CDATA 'v' xmlns:p CDATA 'urn:p'>]><r><a/></r>",
+      "<!DOCTYPE r [<!ELEMENT r ANY>%e;]><r>&u;<a/></r>",
+      "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [%e;]><r>&u;<a/></r>",
       // root declarations that namespace mode may refuse or read otherwise
       "<r xmlns:p=''><a/></r>",
       "<r xmlns:xml='urn:x'/>",
@@ -208,7 +212,7 @@ TEST(XmlSaxNamespaces, RandomDocumentsGiveWhatNamespaceModeGives) {
     out += "</" + (chance(3) ? QByteArray("a") : name) + ">";
   };
   for (int k = 0; k < 5000; ++k) {
-    QByteArray doc = chance(5) ? "<!DOCTYPE r>" : "";
+    QByteArray doc = chance(5) ? "<!DOCTYPE r>" : chance(5) ? "<!DOCTYPE r [<!ELEMENT r ANY>]>" : "";
     if (chance(10)) doc += some(texts, oddTexts);
     // Roots mostly declare the prefixes their children use.
     if (chance(70)) {

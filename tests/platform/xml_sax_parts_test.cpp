@@ -230,6 +230,13 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
     if (c.inParts) EXPECT_GT(parts.result.parts, 40);
     else EXPECT_GT(parts.result.parts, 0);
   }
+  // A document type declaring elements alone changes nothing a part reads.
+  QByteArray typed = kRoot + QByteArray("<trk><trkseg>") + points(1, 50) + "</trkseg></trk></gpx>\n";
+  typed.insert(typed.indexOf("<gpx"), "<!DOCTYPE gpx [<!ELEMENT gpx ANY><!-- c --><?p x?>]>\n");
+  const auto [one, parts] = both(typed);
+  ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+  expectSame(one, parts);
+  EXPECT_GT(parts.result.parts, 40);
 }
 
 // A document in a one-byte encoding (ISO-8859-1, Windows-1252) is read in parts as in one
@@ -391,6 +398,8 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   const QByteArray docs[] = {
       // Declared attribute defaults would be missing from a part.
       "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"dtd\">]><gpx>" + body,
+      // A parameter entity reference makes an undeclared reference no fault.
+      "<!DOCTYPE gpx [<!ELEMENT gpx ANY>%p;]><gpx>" + body,
       // Another encoding's bytes are not read ahead.
       "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><gpx><trk><name>cafe</name><trkseg>" + points(1, 10) +
           "</trkseg></trk></gpx>",

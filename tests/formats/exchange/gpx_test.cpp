@@ -199,6 +199,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   const Case cases[] = {
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1.5' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><?a b?><ele>3<?c \xC3\xA9\r\n?>4</ele><name><?d?>e</name><time>2021-03-01T10:20:30Z</time></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><name>\xF0\x9F\x98\x80 a \xC3\xA9 \xE6\x9D\xB1 \xF4\x8F\xBF\xBF</name>"
        "<desc><![CDATA[\xF0\x9F\x9A\xB2\r\n]]>&#x1F600;&amp;</desc><!-- \xF0\x9F\x98\x80 -->"
        "<ele>\xF0\x9F\x8F\x94 3\r\n</ele><time>&#32;2021-03-01T10:20:30Z<![CDATA[\xF0\x90\x80\x80]]></time></trkpt>"},
@@ -773,6 +775,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        track(run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 %1 \xF4\x8F\xBF\xBF\xF0\x90\x80\x80</name>"
                  "<!-- \xF0\x9F\x9A\xB2 --><desc><![CDATA[\xF1\x80\x80\x80]]>\xF3\xBF\xBF\xBE</desc>"
                  "<ele>%1\xF0\x9F\x8F\x94</ele><time>\xF0\x9F\x95\x90" "2021-03-01T10:20:%1Z</time></trkpt>"))},
+      {"processing instructions within points",
+       track(run("<trkpt lat='%1' lon='2'><?note x?>\n<ele>%1<?a?></ele><name>a<?b c\r\n?>b</name><?xml-stylesheet href='s'?>"
+                 "<time><?t ?" "?>2021-03-01T10:20:%1Z</time><extensions><?e?><e><?f \xC3\xA9 <x> & ]]> ?></e></extensions>"
+                 "<desc><?g?><![CDATA[h]]></desc><?z\t?></trkpt>"))},
       // Left to the parser.
       {"a namespace declared on a point", track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>3</p:ele></trkpt>"))},
       {"a prefix declared in an earlier point or element only",
@@ -815,15 +821,20 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2'><name>\xE9\x80</name></trkpt>") +
                                    "<trkpt lat='1'></trkseg>"});
   }
-  // A document type that declares nothing is read as any other; one with declarations or an
-  // external subset is left to the parser.
+  // A document type that declares nothing, or elements and notations alone, is read as any
+  // other; one with attribute lists, an external subset, or a parameter entity reference in
+  // a document that does not stand alone is left to the parser.
   for (const char* type : {"<!DOCTYPE gpx>", "<!DOCTYPE gpx >\n", "<!DOCTYPE trk>", "<!DOCTYPE gpx SYSTEM 'gpx.dtd'>",
                            "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd'>", "<!DOCTYPE gpx []>",
                            "<!DOCTYPE gpx [<!ATTLIST ele src CDATA 'baro' xmlns:p CDATA 'urn:p'>]>",
-                           "<!DOCTYPE gpx [<!-- </trkpt> -->]>"})
-    cases.push_back({type, "<?xml version='1.0'?>" + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" +
-                               plain + blanks + "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
-                               "</trkseg></trk></gpx>"});
+                           "<!DOCTYPE gpx [<!-- </trkpt> -->]>",
+                           "<!DOCTYPE gpx [<!ELEMENT gpx ANY><!ELEMENT trkpt (ele?)><!NOTATION n SYSTEM 'n'><?p </trkpt>?>]>",
+                           "<!DOCTYPE gpx [<!ELEMENT gpx ANY> %p; <!ATTLIST ele src CDATA 'baro'>]>",
+                           "<!DOCTYPE gpx [%p;<!ELEMENT gpx ANY>]>"})
+    for (const char* declaration : {"<?xml version='1.0'?>", "<?xml version='1.0' standalone='yes'?>"})
+      cases.push_back({type, declaration + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain + blanks +
+                                 "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
+                                 "</trkseg></trk></gpx>"});
   // Bytes that are no UTF-8 or no character of XML, each after points read from bytes: too
   // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF, of two to five bytes.
   for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
@@ -846,7 +857,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                              "<!DOCTYPE x>", "<![CDATA[<ele>7</ele>]]>", "<name>&#0;</name>", "<name>&#xD800;</name>",
                              "<name>&#xFFFE;</name>", "<name>&#x110000;</name>", "<name>&#000000032;</name>",
                              "<name>&#X41;</name>", "<name>&#;</name>", "<name>&#x;</name>", "<name>&#12a;</name>",
-                             "<name>&#8</name>", "<name>&#31;</name>", "<name>&#4294967328;</name>"})
+                             "<name>&#8</name>", "<name>&#31;</name>", "<name>&#4294967328;</name>", "<?xml x?>",
+                             "<?XmL?>", "<?x:y z?>", "<?x", "<?x?", "<?x y", "<?a!?>", "<? x?>", "<?1x?>", "<?x?y?>",
+                             "<?x \x01?>", "<?x \xC0\xAF?>", "<name>a<?x</name>"})
     cases.push_back({within, track(QByteArray("<trkpt lat='1' lon='2'>") + within + "<ele>3</ele></trkpt>\n")});
   for (const Case& c : cases) {
     SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
