@@ -106,10 +106,10 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
-  // lon (once each, in either order), closing itself or not, and elements within written
-  // <name>text</name>, <name>elements</name> or <name/>, their attributes declaring
-  // namespaces or of plain names with values of printable ASCII (see Read_Attributes), the
-  // names ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
+  // lon (once each, in either order) and namespace declarations, closing itself or not, and
+  // elements within written <name>text</name>, <name>elements</name> or <name/>, their
+  // attributes declaring namespaces or of plain names (see Read_Attributes), the names
+  // ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs, line ends of any kind, the five references, character
   // references, comments, processing instructions, sections and, in UTF-8, ISO-8859-1 or
   // Windows-1252, characters beyond ASCII (see Read_Text; the texts the reader keeps are
@@ -304,8 +304,6 @@ class Track_Points final : public SaxPartWork {
   // instruction or a byte beyond ASCII stands otherwise.
   static const char* Read_Text(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars,
                                std::string* kept = nullptr) {
-    constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
-    constexpr char kReferenced[] = {'&', '<', '>', '"', '\''};
     constexpr std::string_view kSection = "<![CDATA[";
     while (p < end) {
       const auto c = static_cast<unsigned char>(*p);
@@ -322,22 +320,11 @@ class Track_Points final : public SaxPartWork {
         continue;
       }
       if (c == '&') {
-        length = 0;
-        for (size_t r = 0; r < std::size(kReferences); ++r)
-          if (size_t(end - p) >= kReferences[r].size() && std::string_view(p, kReferences[r].size()) == kReferences[r]) {
-            length = kReferences[r].size();
-            if (kept) kept->push_back(kReferenced[r]);
-          }
-        if (length == 0) {
-          const char* const after = Read_Character_Reference(p, end, chars, kept);
-          if (!after) return nullptr;
-          p = after;
-          continue;
-        }
-        p += length;
-        ++chars;
+        p = Read_Reference(p, end, chars, kept);
+        if (!p) return nullptr;
         continue;
-      } else if (c >= 0x80) {
+      }
+      if (c >= 0x80) {
         length = Beyond_Ascii(p, end, encoding);
         if (length == 0) return nullptr;
       } else if (c == '\r') {
@@ -351,6 +338,22 @@ class Track_Points final : public SaxPartWork {
       chars += Units_Of(length);
     }
     return p;
+  }
+
+  // One of the five references every document has (one character each; the parser refuses
+  // declarations of others) or a character reference, from its "&" at p: after its ";", its
+  // UTF-16 units added to `chars` and its character in UTF-8 to `kept` when there is one; or
+  // null.
+  static const char* Read_Reference(const char* p, const char* end, std::int64_t& chars, std::string* kept = nullptr) {
+    constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    constexpr char kReferenced[] = {'&', '<', '>', '"', '\''};
+    for (size_t r = 0; r < std::size(kReferences); ++r)
+      if (size_t(end - p) >= kReferences[r].size() && std::string_view(p, kReferences[r].size()) == kReferences[r]) {
+        if (kept) kept->push_back(kReferenced[r]);
+        ++chars;
+        return p + kReferences[r].size();
+      }
+    return Read_Character_Reference(p, end, chars, kept);
   }
 
   // A character reference from its "&" at p ("&#233;", "&#xE9;"), of a character XML takes,
@@ -428,6 +431,8 @@ class Track_Points final : public SaxPartWork {
     return nameEnd;
   }
 
+  static constexpr std::string_view kXmlns = "xmlns";
+
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
   // open elements or by elements of the point around it, never "xml".
   bool In_Scope(std::string_view prefix, const SaxPrefixes& declared) const {
@@ -436,17 +441,42 @@ class Track_Points final : public SaxPartWork {
     return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
   }
 
+  // A namespace declaration from the byte after its "xmlns" at p: ":prefix" or nothing, then
+  // "=" and the value as Value_Byte takes it; after its closing quote, the prefix put in
+  // scope (inner_), or null where the parser finds fault with it or may read it otherwise: a
+  // prefix declared twice in the tag (inner_ from `first` on), one beginning with "xml", a
+  // second default (`defaulted`), the namespaces of xml and xmlns, a prefix undeclared as
+  // empty.
+  const char* Read_Declaration(const char* p, const char* end, size_t first, bool& defaulted) {
+    constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
+                               kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+    std::string_view prefix;
+    if (p < end && *p == ':') {
+      const char* const prefixEnd = Read_Name(p + 1, end);
+      if (!prefixEnd) return nullptr;
+      prefix = std::string_view(p + 1, size_t(prefixEnd - p - 1));
+      if (Named(prefix.substr(0, 3), "XML")) return nullptr;
+      for (size_t i = first; i < inner_.size(); ++i)
+        if (inner_[i] == prefix) return nullptr;
+      p = prefixEnd;
+    } else if (defaulted) {
+      return nullptr;
+    }
+    std::string_view uri;
+    p = Read_Value(p, end, uri);
+    if (!p || uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
+    if (prefix.empty()) defaulted = true;
+    else inner_.push_back(prefix);
+    return p;
+  }
+
   // The attributes a start tag within a point may hold, from the blank after its name, up to
   // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a
-  // blank, the value as Value_Byte takes it: namespace declarations, xmlns="..." or
-  // xmlns:prefix="...", each once, no namespace that may not be declared, the prefix a plain
-  // name that does not begin with "xml" (the prefixes declared are put in scope, inner_);
-  // and attributes of plain names without a prefix that do not begin with "xml", each once,
-  // which the reader counts as it counts a start tag's first four (`chars`) and otherwise
-  // leaves.
+  // blank: namespace declarations as Read_Declaration takes them; and attributes of plain
+  // names without a prefix that do not begin with "xml", each once, their values as
+  // Read_Counted_Value takes them, which the reader counts as it counts a start tag's first
+  // four (`chars`) and otherwise leaves.
   const char* Read_Attributes(const char* p, const char* end, std::int64_t& chars) {
-    constexpr std::string_view kXmlns = "xmlns", kXml = "http://www.w3.org/XML/1998/namespace",
-                               kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
     // More than this many in one tag are left to the parser.
     constexpr size_t kMostAttributes = 8;
     std::string_view names[kMostAttributes];
@@ -463,37 +493,56 @@ class Track_Points final : public SaxPartWork {
       const char* const nameEnd = Read_Name(q, end);
       if (!nameEnd) return nullptr;
       const std::string_view name(q, size_t(nameEnd - q));
-      if (name != kXmlns) {
-        // An attribute of the element's own (a prefix after its name leaves no "=" there).
-        if (Named(name.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
-        for (size_t i = 0; i < count; ++i)
-          if (names[i] == name) return nullptr;
-        names[count++] = name;
-        std::string_view value;
-        p = Read_Value(nameEnd, end, value);
+      if (name == kXmlns) {
+        p = Read_Declaration(nameEnd, end, before, defaulted);
         if (!p) return nullptr;
-        if (count <= 4) chars += std::int64_t(name.size()) + 5 + std::int64_t(value.size());
         continue;
       }
-      q = nameEnd;
-      std::string_view prefix;
-      if (*q == ':') {
-        const char* const prefixEnd = Read_Name(q + 1, end);
-        if (!prefixEnd) return nullptr;
-        prefix = std::string_view(q + 1, size_t(prefixEnd - q - 1));
-        if (Named(prefix.substr(0, 3), "XML")) return nullptr;
-        for (size_t i = before; i < inner_.size(); ++i)
-          if (inner_[i] == prefix) return nullptr;
-        q = prefixEnd;
-      } else if (defaulted) {
+      // An attribute of the element's own (a prefix after its name leaves no "=" there).
+      if (Named(name.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
+      for (size_t i = 0; i < count; ++i)
+        if (names[i] == name) return nullptr;
+      names[count++] = name;
+      std::int64_t units = 0;
+      p = Read_Counted_Value(nameEnd, end, units);
+      if (!p) return nullptr;
+      if (count <= 4) chars += std::int64_t(name.size()) + 5 + units;
+    }
+  }
+
+  // "=" and a quoted value after an attribute's name at p, blanks around the "=", of which
+  // the reader only counts the characters the parser hands over (`units`): printable ASCII
+  // but "<", "&" and the quote, the five references and character references (their
+  // characters), blanks, tabs and line ends (each a blank, a CR LF one), characters beyond
+  // ASCII as Beyond_Ascii takes them. After its closing quote, or null.
+  const char* Read_Counted_Value(const char* p, const char* end, std::int64_t& units) const {
+    while (p < end && Blank(*p)) ++p;
+    if (p == end || *p != '=') return nullptr;
+    ++p;
+    while (p < end && Blank(*p)) ++p;
+    if (p == end || (*p != '"' && *p != '\'')) return nullptr;
+    const char quote = *p++;
+    while (p < end && *p != quote) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (Value_Byte(char(c), quote)) {
+        ++p;
+        ++units;
+      } else if (c == '&') {
+        p = Read_Reference(p, end, units);
+        if (!p) return nullptr;
+      } else if (c == '\t' || c == '\n' || c == '\r') {
+        p += c == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : 1;
+        ++units;
+      } else if (c >= 0x80) {
+        const size_t length = Beyond_Ascii(p, end, encoding_);
+        if (length == 0) return nullptr;
+        p += length;
+        units += Units_Of(length);
+      } else {
         return nullptr;
       }
-      std::string_view uri;
-      p = Read_Value(q, end, uri);
-      if (!p || uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
-      if (prefix.empty()) defaulted = true;
-      else inner_.push_back(prefix);
     }
+    return p < end ? p + 1 : nullptr;
   }
 
   // A point in the common form (see Items_Ahead) from p, read as startElement, characters
@@ -505,14 +554,15 @@ class Track_Points final : public SaxPartWork {
     const char* const name = p + 1;
     std::string_view prefix, local;
     p = Read_Qualified(name, end, prefix, local);
-    if (!p || local != "trkpt" || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
+    if (!p || local != "trkpt") return nullptr;
     const std::string_view written(name, size_t(p - name));
     // As the reader counts a tag: its name and two, and each attribute's name, five and
     // its value; the same name and two for the end tag.
     constexpr std::int64_t kTag = 5 + 2, kAttribute = 3 + 5;
     std::int64_t chars = kTag;
     std::string_view latText, lonText;  // null until written
-    // Attributes, each after a blank.
+    bool defaulted = false;
+    // Attributes, each after a blank: lat, lon and namespace declarations.
     for (;;) {
       const char* q = p;
       while (q < end && Blank(*q)) ++q;
@@ -525,6 +575,11 @@ class Track_Points final : public SaxPartWork {
       const char* const nameEnd = Read_Name(q, end);
       if (!nameEnd) return nullptr;
       const std::string_view attribute(q, size_t(nameEnd - q));
+      if (attribute == kXmlns) {
+        p = Read_Declaration(nameEnd, end, 0, defaulted);
+        if (!p) return nullptr;
+        continue;
+      }
       const bool isLat = attribute == "lat";
       if (!isLat && attribute != "lon") return nullptr;
       std::string_view& text = isLat ? latText : lonText;
@@ -534,7 +589,8 @@ class Track_Points final : public SaxPartWork {
       if (!p) return nullptr;
       chars += kAttribute + std::int64_t(text.size());
     }
-    if (!latText.data() || !lonText.data()) return nullptr;
+    // The point's own prefix may be one it declares.
+    if (!latText.data() || !lonText.data() || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     point.lat = Coordinate_Value(latText);
     point.lon = Coordinate_Value(lonText);
     exchange::Clean_Wgs84(point.lat, point.lon);

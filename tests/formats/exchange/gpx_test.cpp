@@ -201,6 +201,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><?a b?><ele>3<?c \xC3\xA9\r\n?>4</ele><name><?d?>e</name><time>2021-03-01T10:20:30Z</time></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><ele a='x&amp;y&#x1F600;\r\n\tz&lt;' b=\"\xC3\xA9'\xF0\x9F\x98\x80\r\">3</ele><e c='&#13;&quot;'/></trkpt>"},
+      {"windows-1252", SaxEncoding::Windows1252, "<trkpt lat='1' lon='2'><ele a='\x80\xE9 \x81'>3</ele></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><name>\xF0\x9F\x98\x80 a \xC3\xA9 \xE6\x9D\xB1 \xF4\x8F\xBF\xBF</name>"
        "<desc><![CDATA[\xF0\x9F\x9A\xB2\r\n]]>&#x1F600;&amp;</desc><!-- \xF0\x9F\x98\x80 -->"
        "<ele>\xF0\x9F\x8F\x94 3\r\n</ele><time>&#32;2021-03-01T10:20:30Z<![CDATA[\xF0\x90\x80\x80]]></time></trkpt>"},
@@ -779,8 +782,12 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        track(run("<trkpt lat='%1' lon='2'><?note x?>\n<ele>%1<?a?></ele><name>a<?b c\r\n?>b</name><?xml-stylesheet href='s'?>"
                  "<time><?t ?" "?>2021-03-01T10:20:%1Z</time><extensions><?e?><e><?f \xC3\xA9 <x> & ]]> ?></e></extensions>"
                  "<desc><?g?><![CDATA[h]]></desc><?z\t?></trkpt>"))},
+      {"namespaces declared on points",
+       track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>3</p:ele></trkpt>") +
+             run("<trkpt xmlns='urn:d' xmlns:q='urn:q' lon='2' xmlns:r='urn:r' lat='%1'><r:e q:f='1'/><ele>%1</ele></trkpt>") +
+             run("<q:trkpt xmlns:q='http://www.topografix.com/GPX/1/1' lat='%1' lon='2'><q:ele>%1</q:ele></q:trkpt>") +
+             run("<trkpt xmlns:p='urn:p' lat='%1' lon='2'/>"))},
       // Left to the parser.
-      {"a namespace declared on a point", track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>3</p:ele></trkpt>"))},
       {"a prefix declared in an earlier point or element only",
        track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
       {"a prefix declared in an earlier element only",
@@ -801,6 +808,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
        "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
       {"a point under a prefix never declared", track("<q:trkpt lat='1' lon='2'/>\n" + closed)},
+      {"a point under a prefix it declares amiss",
+       track(closed + "<q:trkpt lat='1' lon='2' xmlns:q=''/>\n" + closed + "<q:trkpt xmlns:r='urn:r' lat='1' lon='2'/>\n")},
       {"a point closed under another name",
        prefixed + "<gpx:trk><gpx:trkseg>\n" + underPrefix + "<gpx:trkpt lat='1' lon='2'></trkpt>\n" + underPrefix +
            "</gpx:trkseg></gpx:trk></gpx:gpx>"},
@@ -841,12 +850,21 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                             "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80", "\xF0\x8F\xBF\xBF", "\xF0\x9F\x98",
                             "\xF0\x9F\x98 ", "\xF0\x9F\x98\xC0", "\xF8\x88\x80\x80\x80"})
     cases.push_back({bytes, track(QByteArray("<trkpt lat='1' lon='2'><name>a") + bytes + "</name></trkpt>\n")});
-  // Attributes within a point that the parser reads otherwise than as they stand, or finds
-  // fault with, each after points read from bytes.
+  // Attributes within a point: values the parser reads otherwise than as they stand (read
+  // from bytes, counted as the parser hands them over), and attributes it finds fault with,
+  // each after points read from bytes.
   for (const char* attributes : {"a='1' a='2'", "xml:lang='en'", "xmlnsx='1'", "XMLa='1'", "p:a='1'", "a='&amp;'",
-                                 "a='x\ty'", "a='x\ny'", "a='&#49;'", "a='<'", "a", "a=", "a='1'b='2'", "a=\"1'",
-                                 "a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'", "a='\xC3\xA9'"})
+                                 "a='x\ty'", "a='x\ny'", "a='x\r\ny\rz'", "a='&#49;&#x1F600;&#13;'", "a='&nbsp;'",
+                                 "a='&#0;'", "a='&#xD800;'", "a='&amp'", "a='\x01'", "a='\x7F'", "a='<'", "a", "a=",
+                                 "a='1'b='2'", "a=\"1'", "a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'",
+                                 "a='\xC3\xA9' b=\"\xF0\x9F\x98\x80\"", "a='\xC0\xAF'", "a='\xED\xA0\x80'", "a='\xE9'"})
     cases.push_back({attributes, track(QByteArray("<trkpt lat='1' lon='2'><ele ") + attributes + ">3</ele></trkpt>\n")});
+  // Declarations on a point's own tag that the parser finds fault with or reads otherwise,
+  // each after points read from bytes.
+  for (const char* declarations : {"xmlns:p='urn:a' xmlns:p='urn:b'", "xmlns='urn:a' xmlns='urn:b'", "xmlns:p=''",
+                                   "xmlns:xml='urn:x'", "xmlns:p='http://www.w3.org/2000/xmlns/'", "xmlns:xmlp='urn:x'",
+                                   "xmlns:p='a&amp;b'", "xmlns:p", "xmlns:='urn:a'", "xmlnsx='1'", "lat='3'"})
+    cases.push_back({declarations, track(QByteArray("<trkpt lat='1' lon='2' ") + declarations + "><ele>3</ele></trkpt>\n")});
   // Comments, sections and empty elements within a point that the parser reads otherwise
   // than as they stand, or finds fault with, each after points read from bytes.
   for (const char* within : {"<!-- a -- b -->", "<!-- a --->", "<!-- \x01 -->", "<!-- \xC0\xAF -->", "<!-- a",
