@@ -323,8 +323,9 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // character reference, names beyond ASCII in a file in ISO-8859-1 and in one in Windows-1252,
 // names holding characters of four bytes in UTF-8, a character reference in
 // each ele, a document type that declares nothing, a processing instruction in each point,
-// a document type declaring an element, a namespace declared on each point, a reference
-// in an attribute's value), and two whose points are left to the parser.
+// a document type declaring an element, a namespace declared on each point, a file declared
+// US-ASCII, a reference in an attribute's value), and two whose points are left to the
+// parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -380,6 +381,10 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       {"namespace_on_point", gpx,
        "<trkpt xmlns:p=\"urn:p\" lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      {"ascii_declared",
+       "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point %N%</name></trkpt>", "</gpx>\n"},
       {"reference_in_attribute", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"gps&amp;baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
       // Two whose points are not read from their bytes: an attribute under a prefix in each

@@ -485,6 +485,7 @@ SaxEncoding Declared_Encoding(const XML_Char* encoding) {
   if (QByteArray(encoding).compare("windows-1252", Qt::CaseInsensitive) == 0 ||
       QByteArray(encoding).compare("cp1252", Qt::CaseInsensitive) == 0)
     return SaxEncoding::Windows1252;
+  if (QByteArray(encoding).compare("us-ascii", Qt::CaseInsensitive) == 0) return SaxEncoding::Ascii;
   return SaxEncoding::Other;
 }
 
@@ -1087,7 +1088,8 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
 }
 
 // A document type whose declarations may change what is read (see External_Subset), or an
-// encoding other than UTF-8, ISO-8859-1 and Windows-1252, keeps the document in one run.
+// encoding other than UTF-8, ISO-8859-1, Windows-1252 and US-ASCII, keeps the document in
+// one run.
 void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int) {
   if (External_Subset(system, publicId)) Give_Up(*static_cast<TapeState*>(data));
 }
@@ -1110,6 +1112,7 @@ void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* e
 // The name a parser that begins inside a document is given for its encoding; null for UTF-8.
 const char* Encoding_Name(SaxEncoding encoding) {
   if (encoding == SaxEncoding::Latin1) return "ISO-8859-1";
+  if (encoding == SaxEncoding::Ascii) return "US-ASCII";
   return encoding == SaxEncoding::Windows1252 ? "windows-1252" : nullptr;
 }
 

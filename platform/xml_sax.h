@@ -26,9 +26,9 @@
 using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
-// character (ISO-8859-1, Windows-1252), or not at all where bytes are read ahead (any other
-// encoding).
-enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Windows1252 };
+// character (ISO-8859-1, Windows-1252), or not at all where bytes are read ahead (US-ASCII,
+// whose documents hold none, and any other encoding).
+enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Windows1252, Ascii };
 
 // The characters of a one-byte encoding the parser is given by table, byte by byte, for
 // `name` as a document declares it ("windows-1252" or "cp1252", in any case); false for

@@ -268,6 +268,18 @@ TEST_F(SaxParts_, DocumentsInOneByteEncodingsReadInPartsAsInOneRun) {
     EXPECT_TRUE(both(docs[0]).first.result.ok);
     EXPECT_FALSE(both(docs[2]).first.result.ok);
   }
+  // A document in US-ASCII holds no byte beyond it: one after the cuts is a fault, told as
+  // one run tells it.
+  const QByteArray ascii = "<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">"
+                           "<trk><trkseg>" + points(1, 30);
+  for (const QByteArray& doc : {ascii + "</trkseg></trk></gpx>\n",
+                                ascii + "<trkpt lat='1' lon='2'><name>caf\xC3\xA9</name></trkpt>" + points(31, 5) +
+                                    "</trkseg></trk></gpx>\n"}) {
+    const auto [one, parts] = both(doc);
+    expectSame(one, parts);
+    EXPECT_GT(parts.result.parts, 20);
+    EXPECT_EQ(one.result.ok, doc.endsWith("</trkseg></trk></gpx>\n") && !doc.contains('\xC3'));
+  }
 }
 
 // A part that does not parse alone is read again in one run, up to the next cut where parts
@@ -401,9 +413,8 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
       // A parameter entity reference makes an undeclared reference no fault.
       "<!DOCTYPE gpx [<!ELEMENT gpx ANY>%p;]><gpx>" + body,
       // Another encoding's bytes are not read ahead.
-      "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><gpx><trk><name>cafe</name><trkseg>" + points(1, 10) +
-          "</trkseg></trk></gpx>",
       utf16("<gpx>" + body),
+      utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><gpx>" + body),
   };
   for (const QByteArray& doc : docs) {
     SCOPED_TRACE(doc.left(60).toStdString());
