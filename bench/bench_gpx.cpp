@@ -324,14 +324,15 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // names holding characters of four bytes in UTF-8, a character reference in
 // each ele, a document type that declares nothing, a processing instruction in each point,
 // a document type declaring an element, a namespace declared on each point, a file declared
-// US-ASCII, a reference in an attribute's value), and two whose points are left to the
-// parser.
+// US-ASCII, one in UTF-16, a reference in an attribute's value), and two whose points are
+// left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
 struct Shape {
   const char* name;
   QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% filled per point
+  bool utf16 = false;            // written in UTF-16, little-endian, with its mark
 };
 
 std::vector<Shape> Shapes() {
@@ -385,6 +386,10 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point %N%</name></trkpt>", "</gpx>\n"},
+      {"utf16",
+       "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xC3\xA9 %N%</name></trkpt>", "</gpx>\n", true},
       {"reference_in_attribute", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"gps&amp;baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
       // Two whose points are not read from their bytes: an attribute under a prefix in each
@@ -411,6 +416,14 @@ QString Write_Shape(const Shape& shape) {
   const QByteArray open = prefixed ? "<gpx:trk><gpx:name>T</gpx:name><gpx:trkseg>\n" : "<trk><name>T</name><trkseg>\n";
   const QByteArray close = prefixed ? "</gpx:trkseg></gpx:trk>\n" : "</trkseg></trk>\n";
   QByteArray out = shape.head;
+  // The text so far as the file holds it.
+  auto write = [&] {
+    if (!shape.utf16) return file.write(out) == out.size();
+    const QString text = QString::fromUtf8(out);
+    const QByteArray wide(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return file.write(wide) == wide.size();
+  };
+  if (shape.utf16 && file.write("\xFF\xFE", 2) != 2) return {};
   const std::int32_t perTrack = kShapePoints / 10;
   char number[32];
   auto fill = [&](const char* key, std::string_view value, QByteArray& text) {
@@ -432,12 +445,12 @@ QString Write_Shape(const Shape& shape) {
     out += '\n';
     if ((i + 1) % perTrack == 0) out += close;
     if (out.size() > (1 << 22)) {
-      if (file.write(out) != out.size()) return {};
+      if (!write()) return {};
       out.clear();
     }
   }
   out += shape.tail;
-  return file.write(out) == out.size() ? path : QString();
+  return write() ? path : QString();
 }
 
 // A file opened through the open dispatcher as a new document into an emptied store

@@ -132,6 +132,7 @@ struct ParseState {
   // How the document's bytes beyond ASCII read: UTF-8 where it declares no other encoding
   // (one in UTF-16 holds no item's name as ASCII bytes, where items are read ahead).
   SaxEncoding encoding = SaxEncoding::Utf8;
+  bool encodingGiven = false;  // by the parse's maker, whatever the document declares
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -501,7 +502,8 @@ bool Sax_Encoding_Table(const char* name, int (&map)[256]) {
 namespace {
 
 void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
-  static_cast<ParseState*>(data)->encoding = Declared_Encoding(encoding);
+  auto& s = *static_cast<ParseState*>(data);
+  if (!s.encodingGiven) s.encoding = Declared_Encoding(encoding);
 }
 
 // A default namespace changes nothing the handler is given (see Take_Declarations).
@@ -539,6 +541,11 @@ class Parser {
     state_.work = plain ? work : nullptr;
     if (state_.work) state_.work->Begin_Part();
     state_.parser = plain ? XML_ParserCreate(encoding) : XML_ParserCreateNS(encoding, kNamespaceSeparator);
+    // An encoding given at the start is the document's, whatever it declares.
+    if (encoding) {
+      state_.encoding = Declared_Encoding(encoding);
+      state_.encodingGiven = true;
+    }
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
       XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
@@ -590,6 +597,10 @@ class Parser {
   void Set_Quiet(bool quiet) { state_.quiet = quiet; }
   // A plain parse whose work may read items ahead (see Feed_Reading_Ahead).
   bool Reads_Ahead() const { return state_.work != nullptr; }
+  // Whether it was given its input in UTF-8 whatever the document declares.
+  bool Given_Utf8() const { return state_.encodingGiven && state_.encoding == SaxEncoding::Utf8; }
+  // Leaves the document to the parse with namespace processing, as Need_Namespaces does.
+  void Leave_To_Namespaces() { state_.needsNamespaces = true; }
   // Whether the input fed so far ends with an item's end tag and `raw` bytes of blanks after
   // it, handed over as `text` characters (line ends made one): the parser then stands
   // between two items.
@@ -779,6 +790,98 @@ size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
   return std::string_view::npos;
 }
 
+// A document in UTF-16, from after its byte order mark, read as UTF-8: a plain parse is
+// given it so, and its work reads the items from those bytes as from any other document's
+// (see Sax_Parse_File). A unit that makes no character (a surrogate without its other half,
+// an odd byte at the end) ends what it gives, and Bad() says so: the parse is then left to
+// one in the document's own encoding, which tells the fault as it would.
+class Utf16_As_Utf8 {
+ public:
+  Utf16_As_Utf8(QFile& file, bool bigEndian) : file_(file), big_(bigEndian) {}
+
+  // Up to `room` bytes (at least four); 0 at the end, -1 where the file could not be read.
+  qint64 read(char* out, qint64 room) {
+    char* o = out;
+    char* const last = out + room - 4;  // room for one more character of four bytes
+    // Units of ASCII, nearly all of a GPX file, four at a time.
+    constexpr unsigned char kLittle[8] = {0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF},
+                            kBig[8] = {0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80};
+    std::uint64_t beyond;  // the bits no unit of ASCII sets, as the bytes stand
+    std::memcpy(&beyond, big_ ? kBig : kLittle, 8);
+    const size_t low = big_ ? 1 : 0;
+    while (o <= last && !bad_) {
+      if (end_ - at_ < 8 && !eof_ && !Refill()) return -1;
+      for (; o + 4 <= last && end_ - at_ >= 8; o += 4, at_ += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, raw_.data() + at_, 8);
+        if (w & beyond) break;
+        for (size_t k = 0; k < 4; ++k) o[k] = raw_[at_ + 2 * k + low];
+      }
+      const size_t left = end_ - at_;
+      if (left < 2) {
+        bad_ = left == 1;
+        break;
+      }
+      std::uint32_t u = Unit(at_);
+      size_t used = 2;
+      if (u >= 0xD800 && u <= 0xDFFF) {
+        const std::uint32_t low = left >= 4 ? Unit(at_ + 2) : 0;
+        if (u >= 0xDC00 || low < 0xDC00 || low > 0xDFFF) {
+          bad_ = true;
+          break;
+        }
+        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        used = 4;
+      }
+      at_ += used;
+      if (u < 0x80) {
+        *o++ = char(u);
+      } else if (u < 0x800) {
+        *o++ = char(0xC0 | (u >> 6));
+        *o++ = char(0x80 | (u & 0x3F));
+      } else if (u < 0x10000) {
+        *o++ = char(0xE0 | (u >> 12));
+        *o++ = char(0x80 | ((u >> 6) & 0x3F));
+        *o++ = char(0x80 | (u & 0x3F));
+      } else {
+        *o++ = char(0xF0 | (u >> 18));
+        *o++ = char(0x80 | ((u >> 12) & 0x3F));
+        *o++ = char(0x80 | ((u >> 6) & 0x3F));
+        *o++ = char(0x80 | (u & 0x3F));
+      }
+    }
+    return o - out;
+  }
+  QString errorString() const { return file_.errorString(); }
+  bool Bad() const { return bad_; }
+
+ private:
+  std::uint32_t Unit(size_t i) const {
+    const auto a = static_cast<unsigned char>(raw_[i]), b = static_cast<unsigned char>(raw_[i + 1]);
+    return big_ ? std::uint32_t(a) << 8 | b : std::uint32_t(b) << 8 | a;
+  }
+  // The bytes not yet read to the front, and more after them; false on a read error.
+  bool Refill() {
+    if (raw_.empty()) raw_.resize(1 << 16);
+    std::memmove(raw_.data(), raw_.data() + at_, end_ - at_);
+    end_ -= at_;
+    at_ = 0;
+    while (!eof_ && end_ < raw_.size()) {
+      const qint64 n = file_.read(raw_.data() + end_, qint64(raw_.size() - end_));
+      if (n < 0) return false;
+      eof_ = n == 0;
+      end_ += size_t(n);
+    }
+    return true;
+  }
+
+  QFile& file_;
+  const bool big_;
+  std::vector<char> raw_;
+  size_t at_ = 0, end_ = 0;
+  bool eof_ = false, bad_ = false;
+};
+
 // Feeds a file from where it stands (`length` bytes, or to its end; `last` ends the input)
 // into a plain parse whose work reads items ahead (see SaxPartWork::Items_Ahead), through
 // `buffer`: up to each place where an item's start tag (the name of `cutAfter`, the item's
@@ -788,9 +891,10 @@ size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
 // `retryBytes` and further each time, so that a file whose items the work cannot take is
 // fed to the parser in long pieces.
 // False once the parse or the read has failed. `buffer` (made when null) may serve again.
+// `file` is a QFile, or any source that reads and tells its errors as one does.
 using Piece_Buffer = std::unique_ptr<char[]>;
-template <class P>
-bool Feed_Reading_Ahead(P& parser, QFile& file, qint64 length, bool last, std::string_view cutAfter,
+template <class P, class Source>
+bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::string_view cutAfter,
                         Piece_Buffer& buffer, size_t retryBytes) {
   // Nothing is read ahead without the item's name.
   const std::string_view name = Item_Name(cutAfter);
@@ -1640,12 +1744,13 @@ std::string_view SaxContentHandler::Local_Part(std::string_view name) {
 // it, again with it from the start; the handler gets each event once. The handler's work
 // takes its items in the plain parse: one it cannot finish (a fault or an element it cannot
 // take within it) is read again from its start in that second parse.
+// `plainEncoding`: what the plain parse is given where it has a work (see Sax_Parse_File).
 template <class Feed>
-SaxResult One_Run(SaxContentHandler& handler, Feed feed) {
+SaxResult One_Run(SaxContentHandler& handler, Feed feed, const char* plainEncoding = nullptr) {
   Parser parser(handler);
   {
     const std::unique_ptr<SaxPartWork> work = Sax_Parts().work ? handler.Part_Work() : nullptr;
-    Parser plain(handler, true, work.get());
+    Parser plain(handler, true, work.get(), work ? plainEncoding : nullptr);
     plain.Begin();
     feed(plain);
     if (!plain.Needs_Namespaces()) return plain.Finish();
@@ -1679,12 +1784,22 @@ SaxParts& Sax_Parts() {
   return parts;
 }
 
+// Whether a file begins with the byte order mark of UTF-16, little-endian or big (`big`).
+bool Utf16_Mark(QFile& file, bool& big) {
+  char mark[2] = {};
+  if (!file.seek(0) || file.read(mark, 2) != 2) return false;
+  big = mark[0] == '\xFE' && mark[1] == '\xFF';
+  return big || (mark[0] == '\xFF' && mark[1] == '\xFE');
+}
+
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter) {
   QFile file(path);
+  bool big = false;
   if (!cutAfter.empty()) {
     const SaxParts& settings = Sax_Parts();
+    // One in UTF-16 holds no item's closing tag as the cuts look for it.
     if (settings.Threads() > 1 && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
-        file.size() >= settings.smallestFile) {
+        file.size() >= settings.smallestFile && !Utf16_Mark(file, big)) {
       std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads());
       file.close();
       if (cuts.size() > 2) {
@@ -1699,10 +1814,24 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
     parser.Fail(file.errorString());
     return parser.Finish();
   }
-  return One_Run(handler, [&](Parser& parser) {
-    if (cutAfter.empty() || !parser.Reads_Ahead()) return Feed_File(parser, file, 0), void();
-    Piece_Buffer buffer;
-    Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
-    parser.Relocate(path);
-  });
+  // A document in UTF-16 with its byte order mark is given to the plain parse as UTF-8, for
+  // its work to read items from those bytes (see Utf16_As_Utf8).
+  const bool utf16 = !cutAfter.empty() && Utf16_Mark(file, big);
+  return One_Run(
+      handler,
+      [&](Parser& parser) {
+        if (cutAfter.empty() || !parser.Reads_Ahead()) return Feed_File(parser, file, 0), void();
+        Piece_Buffer buffer;
+        if (utf16 && parser.Given_Utf8()) {
+          if (!file.seek(2)) return parser.Fail(file.errorString());
+          Utf16_As_Utf8 source(file, big);
+          Feed_Reading_Ahead(parser, source, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
+          if (source.Bad()) parser.Leave_To_Namespaces();
+        } else {
+          if (!file.seek(0)) return parser.Fail(file.errorString());
+          Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
+        }
+        parser.Relocate(path);
+      },
+      utf16 ? "UTF-8" : nullptr);
 }

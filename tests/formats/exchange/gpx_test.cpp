@@ -24,6 +24,18 @@
 
 namespace {
 
+// A document in UTF-16 with its byte order mark, little- or big-endian, and `after` as it
+// stands.
+QByteArray Utf16_Document(const QByteArray& utf8, bool big, const QByteArray& after = {}) {
+  const QString text = QString::fromUtf8(utf8);
+  QByteArray out = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+  for (const QChar c : text) {
+    const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+    out.append(big ? high : low).append(big ? low : high);
+  }
+  return out + after;
+}
+
 class GpxTest : public FormatTest {
  protected:
   QString save(const QString& name, std::uint8_t mask = 7) {
@@ -844,6 +856,31 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
       cases.push_back({type, declaration + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain + blanks +
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
                                  "</trkseg></trk></gpx>"});
+  // Documents in UTF-16 with their byte order marks, little- and big-endian, read from the
+  // bytes of their UTF-8; units that make no character and faults after points, and one
+  // without its mark, are left to a parse in the document's own encoding.
+  const QByteArray wide =
+      run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 Caf\xC3\xA9 %1 \xE6\x9D\xB1</name><ele>%1\xC2\xA0</ele>"
+          "<time>2021-03-01T10:20:%1Z</time><!-- \xE2\x82\xAC --></trkpt>");
+  for (const bool big : {false, true}) {
+    const QByteArray root = gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n",
+                     declared = "<?xml version='1.0' encoding='UTF-16'?>" + root, end = "</trkseg></trk></gpx>";
+    auto wideText = [big](const QByteArray& utf8) { return Utf16_Document(utf8, big).mid(2); };
+    cases.push_back({"UTF-16", Utf16_Document(declared + plain + wide + blanks + plain + end, big)});
+    cases.push_back({"UTF-16 without its declaration", Utf16_Document(root + plain + wide + end + "\r\n", big)});
+    cases.push_back({"UTF-16 with a fault", Utf16_Document(declared + plain + wide + "<trkpt lat='1'>" + end, big)});
+    // A high surrogate alone, before a letter and at the end; a low one alone; a pair the
+    // wrong way round.
+    const QByteArray high = big ? QByteArray("\xD8\x3D", 2) : QByteArray("\x3D\xD8", 2),
+                     low = big ? QByteArray("\xDE\x00", 2) : QByteArray("\x00\xDE", 2);
+    for (const QByteArray& bad : {high + wideText("a"), low, low + high})
+      cases.push_back({"UTF-16 holding no character",
+                       Utf16_Document(declared + plain + "<trkpt lat='1' lon='2'><name>", big,
+                                      bad + wideText("</name></trkpt>\n" + plain + end))});
+    cases.push_back({"UTF-16 ending amiss", Utf16_Document(declared + plain + end, big, high)});
+    cases.push_back({"UTF-16 ending on an odd byte", Utf16_Document(declared + plain + end + "\n", big, "\n")});
+    cases.push_back({"UTF-16 without its mark", wideText(declared + plain + wide + end)});
+  }
   // Bytes that are no UTF-8 or no character of XML, each after points read from bytes: too
   // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF, of two to five bytes.
   for (const char* bytes : {"\xC2", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xE1\x80",
@@ -914,6 +951,19 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
   retryBytes_ = SaxParts().retryBytes;
   Expect_Same_Store(stored(body, false), alone);
   Expect_Same_Store(stored(body, true, true, false, 4096), alone);
+  // In UTF-16, characters of one to four bytes in UTF-8 across the pieces it is read in.
+  retryBytes_ = 0;
+  QByteArray wide = "<?xml version='1.0' encoding='UTF-16'?><gpx xmlns='http://www.topografix.com/GPX/1/1'><trk><trkseg>";
+  for (int i = 0; wide.size() < 300'000; ++i)
+    wide += "<trkpt lat='" + QByteArray::number(i % 80) + "' lon='2'><name>" + QByteArray(i % 7, 'a') +
+            "\xF0\x9F\x98\x80\xC3\xA9\xE6\x9D\xB1</name><ele>" + QByteArray::number(i) + "</ele></trkpt>\n";
+  wide += "</trkseg></trk></gpx>";
+  for (const bool big : {false, true}) {
+    const QByteArray document = Utf16_Document(wide, big);
+    const Stored wideAlone = stored(document, false, false, true);
+    EXPECT_GT(wideAlone.points.size(), 3'000u);
+    Expect_Same_Store(stored(document, false, true, true), wideAlone);
+  }
 }
 
 // The fixtures of other programs read to what gpsbabel lists of them, less the tracks and
