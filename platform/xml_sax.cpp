@@ -465,18 +465,25 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
 // entity declarations are refused.
 bool External_Subset(const XML_Char* system, const XML_Char* publicId) { return system || publicId; }
 
-void XMLCALL On_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int) {
-  if (External_Subset(system, publicId)) Need_Namespaces(*static_cast<ParseState*>(data));
-}
-
-void XMLCALL On_Attribute_List(void* data, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  Need_Namespaces(*static_cast<ParseState*>(data));
-}
-
-int XMLCALL On_Not_Standalone(void* data) {
-  Need_Namespaces(*static_cast<ParseState*>(data));
-  return XML_STATUS_OK;
-}
+// The callbacks by which a parse of `State` stops (`Stop`) at such declarations.
+template <class State, void (*Stop)(State&)>
+struct Declarations_Stop {
+  static void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int) {
+    if (External_Subset(system, publicId)) Stop(*static_cast<State*>(data));
+  }
+  static void XMLCALL Attribute_List(void* data, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    Stop(*static_cast<State*>(data));
+  }
+  static int XMLCALL Not_Standalone(void* data) {
+    Stop(*static_cast<State*>(data));
+    return XML_STATUS_OK;
+  }
+  static void Set(XML_Parser parser) {
+    XML_SetStartDoctypeDeclHandler(parser, Doctype);
+    XML_SetAttlistDeclHandler(parser, Attribute_List);
+    XML_SetNotStandaloneHandler(parser, Not_Standalone);
+  }
+};
 
 // The encoding a declaration names, as the bytes read ahead take it.
 SaxEncoding Declared_Encoding(const XML_Char* encoding) {
@@ -549,9 +556,7 @@ class Parser {
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
       XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
-      XML_SetStartDoctypeDeclHandler(state_.parser, On_Doctype);
-      XML_SetAttlistDeclHandler(state_.parser, On_Attribute_List);
-      XML_SetNotStandaloneHandler(state_.parser, On_Not_Standalone);
+      Declarations_Stop<ParseState, Need_Namespaces>::Set(state_.parser);
       XML_SetXmlDeclHandler(state_.parser, On_Xml_Declaration);
     }
     XML_SetElementHandler(state_.parser, On_Start, On_End);
@@ -1191,22 +1196,9 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
   Give_Up(*static_cast<TapeState*>(data));
 }
 
-// A document type whose declarations may change what is read (see External_Subset), or an
-// encoding other than UTF-8, ISO-8859-1, Windows-1252 and US-ASCII, keeps the document in
-// one run.
-void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int) {
-  if (External_Subset(system, publicId)) Give_Up(*static_cast<TapeState*>(data));
-}
-
-void XMLCALL Tape_Attribute_List(void* data, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  Give_Up(*static_cast<TapeState*>(data));
-}
-
-int XMLCALL Tape_Not_Standalone(void* data) {
-  Give_Up(*static_cast<TapeState*>(data));
-  return XML_STATUS_OK;
-}
-
+// A document type whose declarations may change what is read (see External_Subset, and
+// Declarations_Stop), or an encoding other than UTF-8, ISO-8859-1, Windows-1252 and
+// US-ASCII, keeps the document in one run.
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
   auto& s = *static_cast<TapeState*>(data);
   s.encoding = Declared_Encoding(encoding);
@@ -1236,9 +1228,7 @@ class TapeParser {
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
-    XML_SetStartDoctypeDeclHandler(state_.parser, Tape_Doctype);
-    XML_SetAttlistDeclHandler(state_.parser, Tape_Attribute_List);
-    XML_SetNotStandaloneHandler(state_.parser, Tape_Not_Standalone);
+    Declarations_Stop<TapeState, Give_Up>::Set(state_.parser);
     XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
     XML_SetUnknownEncodingHandler(state_.parser, On_Unknown_Encoding, nullptr);
     XML_SetParamEntityParsing(state_.parser, XML_PARAM_ENTITY_PARSING_NEVER);

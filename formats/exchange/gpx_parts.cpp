@@ -398,15 +398,24 @@ class Track_Points final : public SaxPartWork {
     return nullptr;
   }
 
-  // "=" and a quoted value after an attribute's name at p, blanks around the "=", the value
-  // as Value_Byte takes it: after its closing quote (`value` set to it), or null.
-  static const char* Read_Value(const char* p, const char* end, std::string_view& value) {
+  // "=" and the opening quote after an attribute's name at p, blanks around the "=": after
+  // the quote (`quote` set to it), or null.
+  static const char* Value_Start(const char* p, const char* end, char& quote) {
     while (p < end && Blank(*p)) ++p;
     if (p == end || *p != '=') return nullptr;
     ++p;
     while (p < end && Blank(*p)) ++p;
     if (p == end || (*p != '"' && *p != '\'')) return nullptr;
-    const char quote = *p++;
+    quote = *p;
+    return p + 1;
+  }
+
+  // "=" and a quoted value after an attribute's name at p, blanks around the "=", the value
+  // as Value_Byte takes it: after its closing quote (`value` set to it), or null.
+  static const char* Read_Value(const char* p, const char* end, std::string_view& value) {
+    char quote = 0;
+    p = Value_Start(p, end, quote);
+    if (!p) return nullptr;
     const char* const from = p;
     while (p < end && Value_Byte(*p, quote)) ++p;
     if (p == end || *p != quote) return nullptr;
@@ -516,12 +525,9 @@ class Track_Points final : public SaxPartWork {
   // characters), blanks, tabs and line ends (each a blank, a CR LF one), characters beyond
   // ASCII as Beyond_Ascii takes them. After its closing quote, or null.
   const char* Read_Counted_Value(const char* p, const char* end, std::int64_t& units) const {
-    while (p < end && Blank(*p)) ++p;
-    if (p == end || *p != '=') return nullptr;
-    ++p;
-    while (p < end && Blank(*p)) ++p;
-    if (p == end || (*p != '"' && *p != '\'')) return nullptr;
-    const char quote = *p++;
+    char quote = 0;
+    p = Value_Start(p, end, quote);
+    if (!p) return nullptr;
     while (p < end && *p != quote) {
       const auto c = static_cast<unsigned char>(*p);
       if (Value_Byte(char(c), quote)) {
