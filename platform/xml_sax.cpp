@@ -510,7 +510,14 @@ namespace {
 
 void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
   auto& s = *static_cast<ParseState*>(data);
-  if (!s.encodingGiven) s.encoding = Declared_Encoding(encoding);
+  if (!s.encodingGiven) {
+    s.encoding = Declared_Encoding(encoding);
+    return;
+  }
+  // A plain parse given its input in UTF-8 reads a document in UTF-16 (see Utf16_As_Utf8):
+  // one that declares another name is left to the parse in its own encoding, which tells
+  // whether that name may stand there.
+  if (encoding && QByteArray(encoding).compare("utf-16", Qt::CaseInsensitive) != 0) Need_Namespaces(s);
 }
 
 // A default namespace changes nothing the handler is given (see Take_Declarations).

@@ -862,6 +862,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   const QByteArray wide =
       run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 Caf\xC3\xA9 %1 \xE6\x9D\xB1</name><ele>%1\xC2\xA0</ele>"
           "<time>2021-03-01T10:20:%1Z</time><!-- \xE2\x82\xAC --></trkpt>");
+  std::vector<Case> named;
   for (const bool big : {false, true}) {
     const QByteArray root = gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n",
                      declared = "<?xml version='1.0' encoding='UTF-16'?>" + root, end = "</trkseg></trk></gpx>";
@@ -880,6 +881,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     cases.push_back({"UTF-16 ending amiss", Utf16_Document(declared + plain + end, big, high)});
     cases.push_back({"UTF-16 ending on an odd byte", Utf16_Document(declared + plain + end + "\n", big, "\n")});
     cases.push_back({"UTF-16 without its mark", wideText(declared + plain + wide + end)});
+    // Declared under other names: the parser alone tells which it takes (before any point).
+    for (const char* name : {"utf-16", "UTF-16LE", "UTF-16BE", "UTF-8", "ISO-8859-1", "windows-1252", "x-none"})
+      named.push_back({name, Utf16_Document("<?xml version='1.0' encoding='" + QByteArray(name) + "'?>" + root + plain + end, big)});
   }
   // Bytes that are no UTF-8 or no character of XML, each after points read from bytes: too
   // short, overlong, a surrogate, U+FFFE and U+FFFF, beyond U+10FFFF, of two to five bytes.
@@ -923,6 +927,14 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     Expect_Same_Store(stored(c.document, false, true, true), alone);
     Expect_Same_Store(stored(c.document, true, true, true, 256), alone);
   }
+  int refused = 0;
+  for (const Case& c : named) {
+    SCOPED_TRACE(c.what);
+    const Stored alone = stored(c.document, false, false, true);
+    refused += !alone.ok;
+    Expect_Same_Store(stored(c.document, false, true, true), alone);
+  }
+  EXPECT_GT(refused, 0);
 }
 
 // A document larger than the pieces a file is read in, its points in every form above, so
