@@ -324,8 +324,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // names holding characters of four bytes in UTF-8, a character reference in
 // each ele, a document type that declares nothing, a processing instruction in each point,
 // a document type declaring an element, a namespace declared on each point, a file declared
-// US-ASCII, one in UTF-16, a reference in an attribute's value), and two whose points are
-// left to the parser.
+// US-ASCII, one in UTF-16, an attribute on each point after its lat and lon, a reference in
+// an attribute's value), and two whose points are left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -390,6 +390,7 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xC3\xA9 %N%</name></trkpt>", "</gpx>\n", true},
+      {"attribute_on_point", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\"gps\">" + common + "</trkpt>", "</gpx>\n"},
       {"reference_in_attribute", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"gps&amp;baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
       // Two whose points are not read from their bytes: an attribute under a prefix in each

@@ -106,9 +106,10 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
-  // lon (once each, in either order) and namespace declarations, closing itself or not, and
-  // elements within written <name>text</name>, <name>elements</name> or <name/>, their
-  // attributes declaring namespaces or of plain names (see Read_Attributes), the names
+  // lon first (once each, in either order), then attributes of plain names, and namespace
+  // declarations (see Read_Point), closing itself or not, and elements within written
+  // <name>text</name>, <name>elements</name> or <name/>, their attributes declaring
+  // namespaces or of plain names (see Read_Attributes), the names
   // ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs, line ends of any kind, the five references, character
   // references, comments, processing instructions, sections and, in UTF-8, ISO-8859-1 or
@@ -568,7 +569,12 @@ class Track_Points final : public SaxPartWork {
     std::int64_t chars = kTag;
     std::string_view latText, lonText;  // null until written
     bool defaulted = false;
-    // Attributes, each after a blank: lat, lon and namespace declarations.
+    // Attributes, each after a blank: lat and lon first (the reader looks for them in the
+    // first two), then attributes of plain names, which it only counts as it counts a tag's
+    // first four, and namespace declarations anywhere.
+    constexpr size_t kMostAttributes = 8;  // more are left to the parser
+    std::string_view names[kMostAttributes];
+    size_t count = 0;
     for (;;) {
       const char* q = p;
       while (q < end && Blank(*q)) ++q;
@@ -586,11 +592,24 @@ class Track_Points final : public SaxPartWork {
         if (!p) return nullptr;
         continue;
       }
+      if (count >= 2) {
+        // After lat and lon: a plain name, each once, that does not begin with "xml".
+        if (Named(attribute.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
+        for (size_t i = 0; i < count; ++i)
+          if (names[i] == attribute) return nullptr;
+        names[count++] = attribute;
+        std::int64_t units = 0;
+        p = Read_Counted_Value(nameEnd, end, units);
+        if (!p) return nullptr;
+        if (count <= 4) chars += std::int64_t(attribute.size()) + 5 + units;
+        continue;
+      }
       const bool isLat = attribute == "lat";
       if (!isLat && attribute != "lon") return nullptr;
       std::string_view& text = isLat ? latText : lonText;
       // Each once: a second would make the tag malformed.
       if (text.data()) return nullptr;
+      names[count++] = attribute;
       p = Read_Value(nameEnd, end, text);
       if (!p) return nullptr;
       chars += kAttribute + std::int64_t(text.size());

@@ -215,6 +215,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><ele a='x&amp;y&#x1F600;\r\n\tz&lt;' b=\"\xC3\xA9'\xF0\x9F\x98\x80\r\">3</ele><e c='&#13;&quot;'/></trkpt>"},
       {"windows-1252", SaxEncoding::Windows1252, "<trkpt lat='1' lon='2'><ele a='\x80\xE9 \x81'>3</ele></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' src='gps' n='&#233;&amp;\r\n' c='' d='4' e='5'><ele>3</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><name>\xF0\x9F\x98\x80 a \xC3\xA9 \xE6\x9D\xB1 \xF4\x8F\xBF\xBF</name>"
        "<desc><![CDATA[\xF0\x9F\x9A\xB2\r\n]]>&#x1F600;&amp;</desc><!-- \xF0\x9F\x98\x80 -->"
@@ -799,6 +800,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              run("<trkpt xmlns='urn:d' xmlns:q='urn:q' lon='2' xmlns:r='urn:r' lat='%1'><r:e q:f='1'/><ele>%1</ele></trkpt>") +
              run("<q:trkpt xmlns:q='http://www.topografix.com/GPX/1/1' lat='%1' lon='2'><q:ele>%1</q:ele></q:trkpt>") +
              run("<trkpt xmlns:p='urn:p' lat='%1' lon='2'/>"))},
+      {"attributes on points after their lat and lon",
+       track(run("<trkpt lat='%1' lon='2' src='gps' n=\"&#233; &amp; x\ty\" xmlns:p='urn:p' c='3' d='4' e='5'><ele>%1</ele></trkpt>") +
+             run("<trkpt lon='%1' lat='2' a=''/>"))},
       // Left to the parser.
       {"a prefix declared in an earlier point or element only",
        track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
@@ -904,8 +908,13 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   // each after points read from bytes.
   for (const char* declarations : {"xmlns:p='urn:a' xmlns:p='urn:b'", "xmlns='urn:a' xmlns='urn:b'", "xmlns:p=''",
                                    "xmlns:xml='urn:x'", "xmlns:p='http://www.w3.org/2000/xmlns/'", "xmlns:xmlp='urn:x'",
-                                   "xmlns:p='a&amp;b'", "xmlns:p", "xmlns:='urn:a'", "xmlnsx='1'", "lat='3'"})
+                                   "xmlns:p='a&amp;b'", "xmlns:p", "xmlns:='urn:a'", "xmlnsx='1'", "lat='3'",
+                                   "a='1' a='2'", "XMLa='1'", "p:a='1'", "a='<'", "a b='1'", "a='\x01'", "a='&nbsp;'",
+                                   "a='1' b='2' c='3' d='4' e='5' f='6' g='7'"})
     cases.push_back({declarations, track(QByteArray("<trkpt lat='1' lon='2' ") + declarations + "><ele>3</ele></trkpt>\n")});
+  // Attributes before lat and lon, where the reader looks for them in the first two.
+  for (const char* tag : {"<trkpt ele='5' lat='1' lon='2'>", "<trkpt lat='1' ele='5' lon='2'>", "<trkpt LAT='1' lon='2'>"})
+    cases.push_back({tag, track(QByteArray(tag) + "<ele>3</ele></trkpt>\n")});
   // Comments, sections and empty elements within a point that the parser reads otherwise
   // than as they stand, or finds fault with, each after points read from bytes.
   for (const char* within : {"<!-- a -- b -->", "<!-- a --->", "<!-- \x01 -->", "<!-- \xC0\xAF -->", "<!-- a",
