@@ -156,7 +156,16 @@ TEST_F(ProfileFocusChild, AltF4ClosesTheNewWindow) {
   Show_Profile_Window(form);
   QPointer<ProfileWindow> w = Open_Profile_Window();
   ASSERT_TRUE(w);
-  Wait_Until([w] { return w && w->isActiveWindow(); });
+  // Active for the program and for the window manager, whose key Alt+F4 is: on a loaded
+  // machine the manager may take the focus change in after the program does, and a key
+  // it gets before then closes nothing.
+  auto managerActive = [] {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toULongLong();
+  };
+  Wait_Until([&] { return w && w->isActiveWindow() && managerActive() == w->winId(); }, 50);
   xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
   Wait_Until([w] { return !w || !w->isVisible(); });
   QApplication::processEvents();
