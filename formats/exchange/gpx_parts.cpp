@@ -552,6 +552,44 @@ class Track_Points final : public SaxPartWork {
     return p < end ? p + 1 : nullptr;
   }
 
+  // The attributes of a point's tag after its lat and lon, from the name of the first at p
+  // up to the tag's ">" or the "/" of its "/>" (or null where it holds anything else), each
+  // after a blank: attributes of plain names, each once, none lat or lon, none beginning
+  // with "xml", their values as Read_Counted_Value takes them, which the reader counts as it
+  // counts a tag's first four (`chars`); and namespace declarations as Read_Declaration
+  // takes them. Apart from Read_Point, which seldom meets them.
+  [[gnu::noinline]] const char* Other_Point_Attributes(const char* p, const char* end, std::int64_t& chars,
+                                                       bool& defaulted) {
+    constexpr size_t kMostAttributes = 8;  // more are left to the parser
+    std::string_view names[kMostAttributes] = {"lat", "lon"};
+    size_t count = 2;
+    for (bool first = true;; first = false) {
+      const char* q = p;
+      while (q < end && Blank(*q)) ++q;
+      if (q == end) return nullptr;
+      if (!first) {
+        if (*q == '>' || *q == '/') return q;
+        if (q == p) return nullptr;
+      }
+      const char* const nameEnd = Read_Name(q, end);
+      if (!nameEnd) return nullptr;
+      const std::string_view attribute(q, size_t(nameEnd - q));
+      if (attribute == kXmlns) {
+        p = Read_Declaration(nameEnd, end, 0, defaulted);
+        if (!p) return nullptr;
+        continue;
+      }
+      if (Named(attribute.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
+      for (size_t i = 0; i < count; ++i)
+        if (names[i] == attribute) return nullptr;
+      names[count++] = attribute;
+      std::int64_t units = 0;
+      p = Read_Counted_Value(nameEnd, end, units);
+      if (!p) return nullptr;
+      if (count <= 4) chars += std::int64_t(attribute.size()) + 5 + units;
+    }
+  }
+
   // A point in the common form (see Items_Ahead) from p, read as startElement, characters
   // and endElement read its events, and the elements within it counted: after it, or null
   // where it stands otherwise.
@@ -570,11 +608,8 @@ class Track_Points final : public SaxPartWork {
     std::string_view latText, lonText;  // null until written
     bool defaulted = false;
     // Attributes, each after a blank: lat and lon first (the reader looks for them in the
-    // first two), then attributes of plain names, which it only counts as it counts a tag's
-    // first four, and namespace declarations anywhere.
-    constexpr size_t kMostAttributes = 8;  // more are left to the parser
-    std::string_view names[kMostAttributes];
-    size_t count = 0;
+    // first two), then any others (see Other_Point_Attributes); namespace declarations
+    // anywhere.
     for (;;) {
       const char* q = p;
       while (q < end && Blank(*q)) ++q;
@@ -592,24 +627,16 @@ class Track_Points final : public SaxPartWork {
         if (!p) return nullptr;
         continue;
       }
-      if (count >= 2) {
-        // After lat and lon: a plain name, each once, that does not begin with "xml".
-        if (Named(attribute.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
-        for (size_t i = 0; i < count; ++i)
-          if (names[i] == attribute) return nullptr;
-        names[count++] = attribute;
-        std::int64_t units = 0;
-        p = Read_Counted_Value(nameEnd, end, units);
+      if (latText.data() && lonText.data()) {
+        p = Other_Point_Attributes(q, end, chars, defaulted);
         if (!p) return nullptr;
-        if (count <= 4) chars += std::int64_t(attribute.size()) + 5 + units;
-        continue;
+        break;
       }
       const bool isLat = attribute == "lat";
       if (!isLat && attribute != "lon") return nullptr;
       std::string_view& text = isLat ? latText : lonText;
       // Each once: a second would make the tag malformed.
       if (text.data()) return nullptr;
-      names[count++] = attribute;
       p = Read_Value(nameEnd, end, text);
       if (!p) return nullptr;
       chars += kAttribute + std::int64_t(text.size());
