@@ -189,6 +189,22 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
+  // The next thing in a start tag after p (its name or its last attribute): the tag's ">"
+  // or "/" (`name` empty), or an attribute's name after a blank (`name` set to it); where it
+  // stands, or null for anything else.
+  static const char* Next_Attribute(const char* p, const char* end, std::string_view& name) {
+    const char* q = p;
+    while (q < end && Blank(*q)) ++q;
+    if (q == end) return nullptr;
+    name = {};
+    if (*q == '>' || *q == '/') return q;
+    if (q == p) return nullptr;
+    const char* const nameEnd = Read_Name(q, end);
+    if (!nameEnd) return nullptr;
+    name = std::string_view(q, size_t(nameEnd - q));
+    return q;
+  }
+
   // The length of a character of two, three or four bytes in UTF-8 at p, one XML takes as a
   // character (no surrogate, U+FFFE or U+FFFF, no overlong form, none beyond U+10FFFF); 0 for
   // anything else.
@@ -485,24 +501,25 @@ class Track_Points final : public SaxPartWork {
   // blank: namespace declarations as Read_Declaration takes them; and attributes of plain
   // names without a prefix that do not begin with "xml", each once, their values as
   // Read_Counted_Value takes them, which the reader counts as it counts a start tag's first
-  // four (`chars`) and otherwise leaves.
-  const char* Read_Attributes(const char* p, const char* end, std::int64_t& chars) {
+  // four (`chars`) and otherwise leaves. With `afterPosition`, those of a point's own tag
+  // after its lat and lon (see Read_Point), from the end of the second, `defaulted` where
+  // a default namespace stood before them.
+  const char* Read_Attributes(const char* p, const char* end, std::int64_t& chars,
+                              bool afterPosition = false, bool defaulted = false) {
     // More than this many in one tag are left to the parser.
     constexpr size_t kMostAttributes = 8;
-    std::string_view names[kMostAttributes];
-    size_t count = 0;
-    const size_t before = inner_.size();
-    bool defaulted = false;
+    std::string_view names[kMostAttributes] = {"lat", "lon"};
+    size_t count = afterPosition ? 2 : 0;
+    // The point's own declarations are all in inner_; an inner element's follow its
+    // elders'.
+    const size_t before = afterPosition ? 0 : inner_.size();
     for (;;) {
-      const char* q = p;
-      while (q < end && Blank(*q)) ++q;
-      if (q == end) return nullptr;
+      std::string_view name;
+      const char* const q = Next_Attribute(p, end, name);
+      if (!q) return nullptr;
       if (*q == '>') return q;
       if (*q == '/') return end - q >= 2 && q[1] == '>' ? q : nullptr;
-      if (q == p) return nullptr;
-      const char* const nameEnd = Read_Name(q, end);
-      if (!nameEnd) return nullptr;
-      const std::string_view name(q, size_t(nameEnd - q));
+      const char* const nameEnd = q + name.size();
       if (name == kXmlns) {
         p = Read_Declaration(nameEnd, end, before, defaulted);
         if (!p) return nullptr;
@@ -529,12 +546,15 @@ class Track_Points final : public SaxPartWork {
     char quote = 0;
     p = Value_Start(p, end, quote);
     if (!p) return nullptr;
-    while (p < end && *p != quote) {
+    for (;;) {
+      // Mostly plain bytes to the quote.
+      const char* const from = p;
+      while (p < end && Value_Byte(*p, quote)) ++p;
+      units += p - from;
+      if (p == end) return nullptr;
       const auto c = static_cast<unsigned char>(*p);
-      if (Value_Byte(char(c), quote)) {
-        ++p;
-        ++units;
-      } else if (c == '&') {
+      if (c == static_cast<unsigned char>(quote)) return p + 1;
+      if (c == '&') {
         p = Read_Reference(p, end, units);
         if (!p) return nullptr;
       } else if (c == '\t' || c == '\n' || c == '\r') {
@@ -548,45 +568,6 @@ class Track_Points final : public SaxPartWork {
       } else {
         return nullptr;
       }
-    }
-    return p < end ? p + 1 : nullptr;
-  }
-
-  // The attributes of a point's tag after its lat and lon, from the name of the first at p
-  // up to the tag's ">" or the "/" of its "/>" (or null where it holds anything else), each
-  // after a blank: attributes of plain names, each once, none lat or lon, none beginning
-  // with "xml", their values as Read_Counted_Value takes them, which the reader counts as it
-  // counts a tag's first four (`chars`); and namespace declarations as Read_Declaration
-  // takes them. Apart from Read_Point, which seldom meets them.
-  [[gnu::noinline]] const char* Other_Point_Attributes(const char* p, const char* end, std::int64_t& chars,
-                                                       bool& defaulted) {
-    constexpr size_t kMostAttributes = 8;  // more are left to the parser
-    std::string_view names[kMostAttributes] = {"lat", "lon"};
-    size_t count = 2;
-    for (bool first = true;; first = false) {
-      const char* q = p;
-      while (q < end && Blank(*q)) ++q;
-      if (q == end) return nullptr;
-      if (!first) {
-        if (*q == '>' || *q == '/') return q;
-        if (q == p) return nullptr;
-      }
-      const char* const nameEnd = Read_Name(q, end);
-      if (!nameEnd) return nullptr;
-      const std::string_view attribute(q, size_t(nameEnd - q));
-      if (attribute == kXmlns) {
-        p = Read_Declaration(nameEnd, end, 0, defaulted);
-        if (!p) return nullptr;
-        continue;
-      }
-      if (Named(attribute.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
-      for (size_t i = 0; i < count; ++i)
-        if (names[i] == attribute) return nullptr;
-      names[count++] = attribute;
-      std::int64_t units = 0;
-      p = Read_Counted_Value(nameEnd, end, units);
-      if (!p) return nullptr;
-      if (count <= 4) chars += std::int64_t(attribute.size()) + 5 + units;
     }
   }
 
@@ -608,27 +589,23 @@ class Track_Points final : public SaxPartWork {
     std::string_view latText, lonText;  // null until written
     bool defaulted = false;
     // Attributes, each after a blank: lat and lon first (the reader looks for them in the
-    // first two), then any others (see Other_Point_Attributes); namespace declarations
-    // anywhere.
+    // first two), then any others (see Read_Attributes); namespace declarations anywhere.
     for (;;) {
-      const char* q = p;
-      while (q < end && Blank(*q)) ++q;
-      if (q == end) return nullptr;
-      if (*q == '>' || *q == '/') {
+      std::string_view attribute;
+      const char* const q = Next_Attribute(p, end, attribute);
+      if (!q) return nullptr;
+      if (attribute.empty()) {
         p = q;
         break;
       }
-      if (q == p) return nullptr;
-      const char* const nameEnd = Read_Name(q, end);
-      if (!nameEnd) return nullptr;
-      const std::string_view attribute(q, size_t(nameEnd - q));
+      const char* const nameEnd = q + attribute.size();
       if (attribute == kXmlns) {
         p = Read_Declaration(nameEnd, end, 0, defaulted);
         if (!p) return nullptr;
         continue;
       }
       if (latText.data() && lonText.data()) {
-        p = Other_Point_Attributes(q, end, chars, defaulted);
+        p = Read_Attributes(p, end, chars, true, defaulted);
         if (!p) return nullptr;
         break;
       }

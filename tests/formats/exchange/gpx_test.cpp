@@ -802,7 +802,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              run("<trkpt xmlns:p='urn:p' lat='%1' lon='2'/>"))},
       {"attributes on points after their lat and lon",
        track(run("<trkpt lat='%1' lon='2' src='gps' n=\"&#233; &amp; x\ty\" xmlns:p='urn:p' c='3' d='4' e='5'><ele>%1</ele></trkpt>") +
-             run("<trkpt lon='%1' lat='2' a=''/>"))},
+             run("<trkpt lon='%1' lat='2' a=''/>") + run("<trkpt xmlns='urn:d' lat='%1' lon='2' a='1'/>"))},
       // Left to the parser.
       {"a prefix declared in an earlier point or element only",
        track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
@@ -912,8 +912,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "a='1' a='2'", "XMLa='1'", "p:a='1'", "a='<'", "a b='1'", "a='\x01'", "a='&nbsp;'",
                                    "a='1' b='2' c='3' d='4' e='5' f='6' g='7'"})
     cases.push_back({declarations, track(QByteArray("<trkpt lat='1' lon='2' ") + declarations + "><ele>3</ele></trkpt>\n")});
-  // Attributes before lat and lon, where the reader looks for them in the first two.
-  for (const char* tag : {"<trkpt ele='5' lat='1' lon='2'>", "<trkpt lat='1' ele='5' lon='2'>", "<trkpt LAT='1' lon='2'>"})
+  // Attributes before lat and lon, where the reader looks for them in the first two, and
+  // declarations made twice around them.
+  for (const char* tag : {"<trkpt ele='5' lat='1' lon='2'>", "<trkpt lat='1' ele='5' lon='2'>", "<trkpt LAT='1' lon='2'>",
+                          "<trkpt xmlns='urn:a' lat='1' lon='2' a='1' xmlns='urn:b'>", "<trkpt xmlns:p='urn:a' lat='1' lon='2' xmlns:p='urn:b'>"})
     cases.push_back({tag, track(QByteArray(tag) + "<ele>3</ele></trkpt>\n")});
   // Comments, sections and empty elements within a point that the parser reads otherwise
   // than as they stand, or finds fault with, each after points read from bytes.
