@@ -846,21 +846,7 @@ class Utf16_As_Utf8 {
         used = 4;
       }
       at_ += used;
-      if (u < 0x80) {
-        *o++ = char(u);
-      } else if (u < 0x800) {
-        *o++ = char(0xC0 | (u >> 6));
-        *o++ = char(0x80 | (u & 0x3F));
-      } else if (u < 0x10000) {
-        *o++ = char(0xE0 | (u >> 12));
-        *o++ = char(0x80 | ((u >> 6) & 0x3F));
-        *o++ = char(0x80 | (u & 0x3F));
-      } else {
-        *o++ = char(0xF0 | (u >> 18));
-        *o++ = char(0x80 | ((u >> 12) & 0x3F));
-        *o++ = char(0x80 | ((u >> 6) & 0x3F));
-        *o++ = char(0x80 | (u & 0x3F));
-      }
+      o += Put_Utf8(o, u);
     }
     return o - out;
   }

@@ -35,6 +35,20 @@ enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Windows1252, Ascii 
 // any other name.
 bool Sax_Encoding_Table(const char* name, int (&map)[256]);
 
+// The bytes of a character (below U+110000, no surrogate) in UTF-8, as the parser hands
+// every text over, written at `out`; how many (1 to 4).
+inline int Put_Utf8(char* out, std::uint32_t c) {
+  if (c < 0x80) {
+    out[0] = char(c);
+    return 1;
+  }
+  constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+  const int trail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+  out[0] = char(kLead[trail] | (c >> (6 * trail)));
+  for (int i = 1; i <= trail; ++i) out[i] = char(0x80 | ((c >> (6 * (trail - i))) & 0x3F));
+  return trail + 1;
+}
+
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
 // too. It sees the start and end tags of its part in order, the open elements the part is

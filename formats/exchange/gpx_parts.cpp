@@ -289,13 +289,10 @@ class Track_Points final : public SaxPartWork {
     return p[1] == '?' ? Skip_Instruction(p, end, encoding) : Skip_Comment(p, end, encoding);
   }
 
-  // A character's bytes in UTF-8, as the parser hands every text over.
+  // A character's bytes in UTF-8 (see ::Put_Utf8) after `out`.
   static void Put_Utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) return out.push_back(char(c));
-    constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
-    const int trail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    out.push_back(char(kLead[trail] | (c >> (6 * trail))));
-    for (int i = trail - 1; i >= 0; --i) out.push_back(char(0x80 | ((c >> (6 * i)) & 0x3F)));
+    char bytes[4];
+    out.append(bytes, size_t(::Put_Utf8(bytes, c)));
   }
 
   // Appends to `kept` (when there is one) the character of `length` bytes at p as the parser

@@ -11,6 +11,7 @@
 
 #include "platform/cores.h"
 #include "platform/xml_sax.h"
+#include "tests/support/utf16_document.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -400,11 +401,6 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
   }
 }
 
-QByteArray utf16(const QByteArray& utf8) {
-  const QString text = QString::fromUtf8(utf8);
-  return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   const QByteArray body = "<trk><trkseg>" + points(1, 10) + "</trkseg></trk></gpx>";
   const QByteArray docs[] = {
@@ -413,8 +409,8 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
       // A parameter entity reference makes an undeclared reference no fault.
       "<!DOCTYPE gpx [<!ELEMENT gpx ANY>%p;]><gpx>" + body,
       // Another encoding's bytes are not read ahead.
-      utf16("<gpx>" + body),
-      utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><gpx>" + body),
+      Utf16_Document("<gpx>" + body),
+      Utf16_Document("<?xml version=\"1.0\" encoding=\"UTF-16\"?><gpx>" + body),
   };
   for (const QByteArray& doc : docs) {
     SCOPED_TRACE(doc.left(60).toStdString());

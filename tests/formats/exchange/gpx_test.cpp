@@ -12,6 +12,7 @@
 #include "formats/exchange/gpx_format.h"
 #include "formats/exchange/gpx_parts.h"
 #include "platform/xml_sax.h"
+#include "tests/support/utf16_document.h"
 
 #include <QRegularExpression>
 #include <charconv>
@@ -23,18 +24,6 @@
 #include <tuple>
 
 namespace {
-
-// A document in UTF-16 with its byte order mark, little- or big-endian, and `after` as it
-// stands.
-QByteArray Utf16_Document(const QByteArray& utf8, bool big, const QByteArray& after = {}) {
-  const QString text = QString::fromUtf8(utf8);
-  QByteArray out = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-  for (const QChar c : text) {
-    const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
-    out.append(big ? high : low).append(big ? low : high);
-  }
-  return out + after;
-}
 
 class GpxTest : public FormatTest {
  protected:
