@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -307,9 +308,22 @@ inline void Run_Child_On_Xvfb(const char* childFlag, const char* filter, bool wi
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
-  const bool finished = child.waitForStarted(-1) && child.waitForFinished(-1);
-  const QString out = QString::fromLocal8Bit(child.readAll());
-  ASSERT_TRUE(finished) << out.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+  // The child's output is passed on as it comes: when the runner ends a hung child, the log
+  // shows how far it got.
+  QByteArray out;
+  auto passOn = [&] {
+    const QByteArray got = child.readAll();
+    std::fwrite(got.constData(), 1, static_cast<std::size_t>(got.size()), stdout);
+    std::fflush(stdout);
+    out += got;
+  };
+  ASSERT_TRUE(child.waitForStarted(-1)) << "the child did not start";
+  while (child.state() != QProcess::NotRunning) {
+    child.waitForReadyRead(100);
+    passOn();
+  }
+  passOn();
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child crashed; its output is above";
+  EXPECT_EQ(child.exitCode(), 0) << "its output is above";
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << "its output is above";
 }

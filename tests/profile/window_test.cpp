@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <cstdio>
 #include <set>
 #include <QFile>
 #include <QProcess>
@@ -165,8 +166,21 @@ TEST_F(ProfileFocusChild, AltF4ClosesTheNewWindow) {
     p.waitForFinished(-1);
     return p.readAllStandardOutput().trimmed().toULongLong();
   };
-  Wait_Until([&] { return w && w->isActiveWindow() && managerActive() == w->winId(); }, 50);
+  // Each change of what is active is printed, for the log of a run that hangs.
+  QString seen;
+  auto note = [&seen](const QString& now) {
+    if (now != seen) std::printf("%s\n", qPrintable(now)), std::fflush(stdout);
+    seen = now;
+  };
+  Wait_Until([&] {
+    const bool program = w && w->isActiveWindow();
+    const unsigned long long manager = managerActive();
+    note(QStringLiteral("program: %1, manager: 0x%2 (profile 0x%3, main 0x%4)")
+             .arg(program ? "active" : "not active").arg(manager, 0, 16).arg(w ? w->winId() : 0, 0, 16).arg(form->winId(), 0, 16));
+    return program && w && manager == w->winId();
+  }, 50);
   xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
+  note(QStringLiteral("Alt+F4 typed"));
   Wait_Until([w] { return !w || !w->isVisible(); });
   QApplication::processEvents();
   EXPECT_TRUE(form->isVisible());

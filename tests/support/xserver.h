@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QString>
 
 #include "wait_until.h"
@@ -40,22 +41,29 @@ class XServer {
 
 // A window manager (openbox) on a display, as a desktop has one: it gives the focus to the
 // windows it maps as its own rules say, and closes the active window on Alt+F4. Running once
-// it has announced itself on the root window.
+// it has announced itself on the root window and holds its key bindings for the keys that
+// xdotool types.
 class WindowManager {
  public:
   explicit WindowManager(const QString& display) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    manager_.setProcessEnvironment(env);
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert(QStringLiteral("DISPLAY"), display);
+    manager_.setProcessEnvironment(env_);
     manager_.start(QStringLiteral("openbox"), {});
     if (!manager_.waitForStarted(-1)) return;
+    Wait_Until([&] { return !running() || run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 50);
+    // The first key xdotool types moves the server's keyboard to its test device, and the
+    // manager takes all its key bindings up again on that change: a key that comes while
+    // it does goes past the manager to the window, so an Alt+F4 typed first could close
+    // nothing. A Shift typed here has it done, and the manager's answer to a request sent
+    // after the Shift (one desktop) shows that it has: it handles both in turn. The request
+    // is sent again until it is answered, as one that comes while the manager still sets
+    // itself up may be lost.
+    run("xdotool", {"key", "shift"});
     Wait_Until([&] {
-      if (manager_.state() != QProcess::Running) return true;
-      QProcess ask;
-      ask.setProcessEnvironment(env);
-      ask.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-      ask.waitForFinished(-1);
-      return ask.readAllStandardOutput().contains("window id");
+      if (!running()) return true;
+      run("xdotool", {"set_num_desktops", "1"});
+      return run("xprop", {"-root", "_NET_NUMBER_OF_DESKTOPS"}).trimmed().endsWith(" = 1");
     }, 50);
   }
   ~WindowManager() {
@@ -67,5 +75,14 @@ class WindowManager {
   bool running() const { return manager_.state() == QProcess::Running; }
 
  private:
+  // The output of a tool run on the display, once it has ended.
+  QByteArray run(const char* program, const QStringList& args) const {
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.start(QString::fromLatin1(program), args);
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput();
+  }
+  QProcessEnvironment env_;
   QProcess manager_;
 };
