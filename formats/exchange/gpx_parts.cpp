@@ -106,10 +106,10 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
-  // lon first (once each, in either order), then attributes of plain names, and namespace
+  // lon first (once each, in either order), then other attributes, and namespace
   // declarations (see Read_Point), closing itself or not, and elements within written
   // <name>text</name>, <name>elements</name> or <name/>, their attributes declaring
-  // namespaces or of plain names (see Read_Attributes), the names
+  // namespaces or of ASCII names with a prefix in scope or none (see Read_Attributes), the names
   // ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs, line ends of any kind, the five references, character
   // references, comments, processing instructions, sections and, in UTF-8, ISO-8859-1 or
@@ -495,18 +495,29 @@ class Track_Points final : public SaxPartWork {
 
   // The attributes a start tag within a point may hold, from the blank after its name, up to
   // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a
-  // blank: namespace declarations as Read_Declaration takes them; and attributes of plain
-  // names without a prefix that do not begin with "xml", each once, their values as
-  // Read_Counted_Value takes them, which the reader counts as it counts a start tag's first
-  // four (`chars`) and otherwise leaves. With `afterPosition`, those of a point's own tag
-  // after its lat and lon (see Read_Point), from the end of the second, `defaulted` where
-  // a default namespace stood before them.
-  const char* Read_Attributes(const char* p, const char* end, std::int64_t& chars,
+  // blank: namespace declarations as Read_Declaration takes them; and attributes of ASCII
+  // names that do not begin with "xml", without a prefix or with one in scope (declared
+  // anywhere in the tag too), each name once and no two local names alike under prefixes
+  // (the parser may find them one), their values as Read_Counted_Value takes them, which
+  // the reader counts by their local names as it counts a start tag's first four (`chars`)
+  // and otherwise leaves. With `afterPosition`, those of a point's own tag after its lat and
+  // lon (see Read_Point), from the end of the second, `defaulted` where a default namespace
+  // stood before them.
+  const char* Read_Attributes(const char* p, const char* end, const SaxPrefixes& declared, std::int64_t& chars,
                               bool afterPosition = false, bool defaulted = false) {
     // More than this many in one tag are left to the parser.
     constexpr size_t kMostAttributes = 8;
-    std::string_view names[kMostAttributes] = {"lat", "lon"};
-    size_t count = afterPosition ? 2 : 0;
+    // Left unset until used: a tag mostly holds one attribute or none.
+    struct Name {
+      const char* prefix;  // null for none
+      const char* local;
+      std::uint32_t prefixLength, localLength;
+      std::string_view Local() const { return std::string_view(local, localLength); }
+    };
+    Name names[kMostAttributes];
+    size_t count = 0;
+    if (afterPosition) names[count++] = {nullptr, "lat", 0, 3}, names[count++] = {nullptr, "lon", 0, 3};
+    bool prefixed = false;
     // The point's own declarations are all in inner_; an inner element's follow its
     // elders'.
     const size_t before = afterPosition ? 0 : inner_.size();
@@ -514,23 +525,40 @@ class Track_Points final : public SaxPartWork {
       std::string_view name;
       const char* const q = Next_Attribute(p, end, name);
       if (!q) return nullptr;
-      if (*q == '>') return q;
-      if (*q == '/') return end - q >= 2 && q[1] == '>' ? q : nullptr;
-      const char* const nameEnd = q + name.size();
+      if (*q == '>' || *q == '/') {
+        if (*q == '/' && (end - q < 2 || q[1] != '>')) return nullptr;
+        // Prefixes are looked up once the tag's own declarations are all known.
+        if (prefixed)
+          for (size_t i = 0; i < count; ++i)
+            if (names[i].prefix && !In_Scope(std::string_view(names[i].prefix, names[i].prefixLength), declared))
+              return nullptr;
+        return q;
+      }
+      const char* nameEnd = q + name.size();
       if (name == kXmlns) {
         p = Read_Declaration(nameEnd, end, before, defaulted);
         if (!p) return nullptr;
         continue;
       }
-      // An attribute of the element's own (a prefix after its name leaves no "=" there).
+      // An attribute of the element's own.
       if (Named(name.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
+      Name& attribute = names[count];
+      attribute = {nullptr, q, 0, std::uint32_t(name.size())};
+      if (nameEnd < end && *nameEnd == ':') {
+        std::string_view prefix, local;
+        nameEnd = Read_Qualified(q, end, prefix, local);
+        if (!nameEnd || Named(local.substr(0, 3), "XML")) return nullptr;
+        attribute = {q, local.data(), std::uint32_t(prefix.size()), std::uint32_t(local.size())};
+        prefixed = true;
+      }
+      // Each name once; one local name under two prefixes may be one attribute too.
       for (size_t i = 0; i < count; ++i)
-        if (names[i] == name) return nullptr;
-      names[count++] = name;
+        if (names[i].Local() == attribute.Local() && !names[i].prefix == !attribute.prefix) return nullptr;
+      ++count;
       std::int64_t units = 0;
       p = Read_Counted_Value(nameEnd, end, units);
       if (!p) return nullptr;
-      if (count <= 4) chars += std::int64_t(name.size()) + 5 + units;
+      if (count <= 4) chars += std::int64_t(attribute.localLength) + 5 + units;
     }
   }
 
@@ -602,7 +630,7 @@ class Track_Points final : public SaxPartWork {
         continue;
       }
       if (latText.data() && lonText.data()) {
-        p = Read_Attributes(p, end, chars, true, defaulted);
+        p = Read_Attributes(p, end, declared, chars, true, defaulted);
         if (!p) return nullptr;
         break;
       }
@@ -670,7 +698,7 @@ class Track_Points final : public SaxPartWork {
     const std::string_view written(name, size_t(nameEnd - name));
     // Declarations in scope within the element, the name's own prefix among them.
     const size_t scope = inner_.size();
-    const char* const tagEnd = *nameEnd == '>' ? nameEnd : Read_Attributes(nameEnd, end, chars);
+    const char* const tagEnd = *nameEnd == '>' ? nameEnd : Read_Attributes(nameEnd, end, declared, chars);
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     std::int64_t units = 0;
     const XmlName code = resolve(local, units);

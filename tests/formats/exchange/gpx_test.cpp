@@ -146,7 +146,8 @@ TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
 // A point read from its bytes spans the characters its events span, as the reader counts
 // them for its progress (UTF-16 units, a line end one, a reference its character), and
 // holds the same values: characters beyond ASCII of one byte (ISO-8859-1, Windows-1252),
-// two, three and four, in texts kept and not, in sections, after references and line ends.
+// two, three and four, in texts kept and not, in sections, after references and line ends;
+// attributes under prefixes by their local names.
 TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   struct Sink final : gpx::Point_Sink {
     gpx::Part_Points taken;
@@ -154,11 +155,12 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       taken.insert(taken.end(), points.begin() + qsizetype(first), points.begin() + qsizetype(first + count));
     }
   };
-  // The events a parser makes of the point within gpx/trk/trkseg, each given to the work.
+  // The events a parser with namespaces makes of the point within gpx/trk/trkseg, each
+  // given to the work.
   auto fromEvents = [](const char* encoding, const QByteArray& point) {
     Sink sink;
     const std::unique_ptr<SaxPartWork> work = gpx::Track_Point_Work(sink);
-    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_Parser parser = XML_ParserCreateNS(nullptr, SaxContentHandler::kSeparator);
     XML_SetUserData(parser, work.get());
     XML_SetElementHandler(
         parser, [](void* w, const XML_Char* name, const XML_Char** atts) { static_cast<SaxPartWork*>(w)->startElement(name, atts); },
@@ -205,6 +207,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<trkpt lat='1' lon='2'><ele a='x&amp;y&#x1F600;\r\n\tz&lt;' b=\"\xC3\xA9'\xF0\x9F\x98\x80\r\">3</ele><e c='&#13;&quot;'/></trkpt>"},
       {"windows-1252", SaxEncoding::Windows1252, "<trkpt lat='1' lon='2'><ele a='\x80\xE9 \x81'>3</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' src='gps' n='&#233;&amp;\r\n' c='' d='4' e='5'><ele>3</ele></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2' xmlns:p='urn:p' p:src='gps'><ele p:src='baro' src='x' q:a='1' xmlns:q='urn:q'>3</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><name>\xF0\x9F\x98\x80 a \xC3\xA9 \xE6\x9D\xB1 \xF4\x8F\xBF\xBF</name>"
        "<desc><![CDATA[\xF0\x9F\x9A\xB2\r\n]]>&#x1F600;&amp;</desc><!-- \xF0\x9F\x98\x80 -->"
@@ -792,6 +796,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
       {"attributes on points after their lat and lon",
        track(run("<trkpt lat='%1' lon='2' src='gps' n=\"&#233; &amp; x\ty\" xmlns:p='urn:p' c='3' d='4' e='5'><ele>%1</ele></trkpt>") +
              run("<trkpt lon='%1' lat='2' a=''/>") + run("<trkpt xmlns='urn:d' lat='%1' lon='2' a='1'/>"))},
+      {"attributes under prefixes on points and within them",
+       track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p' p:src='gps'><ele p:src='baro' src='x'>%1</ele>"
+                 "<e q:a='1' xmlns:q='urn:q' p:b='&amp;'><q:f q:c='2' p:c='3'/></e></trkpt>") +
+             run("<trkpt lat='%1' lon='2'><e xmlns:p='urn:p' p:a='1' a='2' xmlns='urn:d'/><ele>%1</ele></trkpt>"))},
       // Left to the parser.
       {"a prefix declared in an earlier point or element only",
        track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
@@ -891,7 +899,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                  "a='x\ty'", "a='x\ny'", "a='x\r\ny\rz'", "a='&#49;&#x1F600;&#13;'", "a='&nbsp;'",
                                  "a='&#0;'", "a='&#xD800;'", "a='&amp'", "a='\x01'", "a='\x7F'", "a='<'", "a", "a=",
                                  "a='1'b='2'", "a=\"1'", "a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'",
-                                 "a='\xC3\xA9' b=\"\xF0\x9F\x98\x80\"", "a='\xC0\xAF'", "a='\xED\xA0\x80'", "a='\xE9'"})
+                                 "a='\xC3\xA9' b=\"\xF0\x9F\x98\x80\"", "a='\xC0\xAF'", "a='\xED\xA0\x80'", "a='\xE9'",
+                                 "xmlns:p='urn:p' p:a='1' p:a='2'", "xmlns:p='urn:p' p:='1'", "xmlns:p='urn:p' p:a:b='1'",
+                                 "xmlns:p='urn:p' p:xmla='1'", "xmlns:xmlp='urn:p' xmlp:a='1'", "xmlns:p='urn:p' p:a",
+                                 "xmlns:p='urn:a' xmlns:q='urn:a' p:a='1' q:a='2'", "xmlns:p='urn:a' xmlns:q='urn:b' p:a='1' q:a='2'"})
     cases.push_back({attributes, track(QByteArray("<trkpt lat='1' lon='2'><ele ") + attributes + ">3</ele></trkpt>\n")});
   // Declarations on a point's own tag that the parser finds fault with or reads otherwise,
   // each after points read from bytes.
@@ -899,7 +910,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "xmlns:xml='urn:x'", "xmlns:p='http://www.w3.org/2000/xmlns/'", "xmlns:xmlp='urn:x'",
                                    "xmlns:p='a&amp;b'", "xmlns:p", "xmlns:='urn:a'", "xmlnsx='1'", "lat='3'",
                                    "a='1' a='2'", "XMLa='1'", "p:a='1'", "a='<'", "a b='1'", "a='\x01'", "a='&nbsp;'",
-                                   "a='1' b='2' c='3' d='4' e='5' f='6' g='7'"})
+                                   "a='1' b='2' c='3' d='4' e='5' f='6' g='7'", "xmlns:p='urn:a' xmlns:q='urn:a' p:a='1' q:a='2'",
+                                   "p:a='1' xmlns:p='urn:a' p:a='2'", "xml:lang='en'"})
     cases.push_back({declarations, track(QByteArray("<trkpt lat='1' lon='2' ") + declarations + "><ele>3</ele></trkpt>\n")});
   // Attributes before lat and lon, where the reader looks for them in the first two, and
   // declarations made twice around them.
