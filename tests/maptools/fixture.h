@@ -283,11 +283,7 @@ inline bool Have_Display_Tools() {
 }
 
 // A pointer or key gesture played on the X server by xdotool, waited for to its end.
-inline void xdo(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral("xdotool"), args);
-  p.waitForFinished(-1);
-}
+inline void xdo(const QStringList& args) { Display_Tool("xdotool", args); }
 
 // Runs this test program again on a fresh Xvfb display with `childFlag` set, filtered to
 // the child tests, and expects exactly that one child test to pass; with windowManager, a

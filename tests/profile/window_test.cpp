@@ -157,16 +157,9 @@ TEST_F(ProfileFocusChild, AltF4ClosesTheNewWindow) {
   Show_Profile_Window(form);
   QPointer<ProfileWindow> w = Open_Profile_Window();
   ASSERT_TRUE(w);
-  // Active for the program and for the window manager, whose key Alt+F4 is: on a loaded
-  // machine the manager may take the focus change in after the program does, and a key
-  // it gets before then closes nothing.
-  auto managerActive = [] {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
-    p.waitForFinished(-1);
-    return p.readAllStandardOutput().trimmed().toULongLong();
-  };
-  // Each change of what is active is printed, for the log of a run that hangs.
+  // Active for the program and for the window manager, whose key Alt+F4 is and which
+  // closes the window it names active. Each change of what is active is printed, for the
+  // log of a run that hangs.
   QString seen;
   auto note = [&seen](const QString& now) {
     if (now != seen) std::printf("%s\n", qPrintable(now)), std::fflush(stdout);
@@ -174,10 +167,10 @@ TEST_F(ProfileFocusChild, AltF4ClosesTheNewWindow) {
   };
   Wait_Until([&] {
     const bool program = w && w->isActiveWindow();
-    const unsigned long long manager = managerActive();
+    const unsigned long long manager = Display_Tool("xdotool", {"getactivewindow"}).trimmed().toULongLong();
     note(QStringLiteral("program: %1, manager: 0x%2 (profile 0x%3, main 0x%4)")
              .arg(program ? "active" : "not active").arg(manager, 0, 16).arg(w ? w->winId() : 0, 0, 16).arg(form->winId(), 0, 16));
-    return program && w && manager == w->winId();
+    return program && manager == w->winId();
   }, 50);
   xdo({QStringLiteral("key"), QStringLiteral("alt+F4")});
   note(QStringLiteral("Alt+F4 typed"));

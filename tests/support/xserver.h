@@ -9,6 +9,17 @@
 
 #include "wait_until.h"
 
+// What a tool of the display (xdotool, xprop) writes, once it has ended; run in `env`, which
+// names the display.
+inline QByteArray Display_Tool(const char* program, const QStringList& args,
+                               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QString::fromLatin1(program), args);
+  p.waitForFinished(-1);
+  return p.readAllStandardOutput();
+}
+
 class XServer {
  public:
   // screen: width x height x depth of its one screen.
@@ -75,14 +86,7 @@ class WindowManager {
   bool running() const { return manager_.state() == QProcess::Running; }
 
  private:
-  // The output of a tool run on the display, once it has ended.
-  QByteArray run(const char* program, const QStringList& args) const {
-    QProcess p;
-    p.setProcessEnvironment(env_);
-    p.start(QString::fromLatin1(program), args);
-    p.waitForFinished(-1);
-    return p.readAllStandardOutput();
-  }
+  QByteArray run(const char* program, const QStringList& args) const { return Display_Tool(program, args, env_); }
   QProcessEnvironment env_;
   QProcess manager_;
 };
