@@ -325,7 +325,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // each ele, a document type that declares nothing, a processing instruction in each point,
 // a document type declaring an element, a namespace declared on each point, a file declared
 // US-ASCII, one in UTF-16, an attribute on each point after its lat and lon, a reference in
-// an attribute's value), and two whose points are left to the parser.
+// an attribute's value, an attribute under a prefix in each point), and one whose points are
+// left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -393,13 +394,12 @@ std::vector<Shape> Shapes() {
       {"attribute_on_point", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\"gps\">" + common + "</trkpt>", "</gpx>\n"},
       {"reference_in_attribute", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"gps&amp;baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
-      // Two whose points are not read from their bytes: an attribute under a prefix in each
-      // point, and a document type giving an attribute a default, which sends the whole file
-      // to the namespace parse.
       {"prefixed_attribute",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "xmlns:p=\"urn:p\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele p:src=\"baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
+      // One whose points are not read from their bytes: a document type giving an attribute a
+      // default, which sends the whole file to the namespace parse.
       {"attribute_defaults",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"gps\">]>\n"
        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",

@@ -109,8 +109,8 @@ class Track_Points final : public SaxPartWork {
   // lon first (once each, in either order), then other attributes, and namespace
   // declarations (see Read_Point), closing itself or not, and elements within written
   // <name>text</name>, <name>elements</name> or <name/>, their attributes declaring
-  // namespaces or of ASCII names with a prefix in scope or none (see Read_Attributes), the names
-  // ASCII with a prefix in scope or none, the texts printable ASCII but for "<", "&"
+  // namespaces or of other names (see Read_Attributes), the names ASCII with a prefix in
+  // scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs, line ends of any kind, the five references, character
   // references, comments, processing instructions, sections and, in UTF-8, ISO-8859-1 or
   // Windows-1252, characters beyond ASCII (see Read_Text; the texts the reader keeps are
@@ -509,15 +509,14 @@ class Track_Points final : public SaxPartWork {
     constexpr size_t kMostAttributes = 8;
     // Left unset until used: a tag mostly holds one attribute or none.
     struct Name {
-      const char* prefix;  // null for none
       const char* local;
-      std::uint32_t prefixLength, localLength;
+      std::uint32_t localLength, prefixLength;  // the prefix (0: none) and its colon before local
       std::string_view Local() const { return std::string_view(local, localLength); }
+      std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
     };
     Name names[kMostAttributes];
     size_t count = 0;
-    if (afterPosition) names[count++] = {nullptr, "lat", 0, 3}, names[count++] = {nullptr, "lon", 0, 3};
-    bool prefixed = false;
+    if (afterPosition) names[count++] = {"lat", 3, 0}, names[count++] = {"lon", 3, 0};
     // The point's own declarations are all in inner_; an inner element's follow its
     // elders'.
     const size_t before = afterPosition ? 0 : inner_.size();
@@ -528,10 +527,8 @@ class Track_Points final : public SaxPartWork {
       if (*q == '>' || *q == '/') {
         if (*q == '/' && (end - q < 2 || q[1] != '>')) return nullptr;
         // Prefixes are looked up once the tag's own declarations are all known.
-        if (prefixed)
-          for (size_t i = 0; i < count; ++i)
-            if (names[i].prefix && !In_Scope(std::string_view(names[i].prefix, names[i].prefixLength), declared))
-              return nullptr;
+        for (size_t i = 0; i < count; ++i)
+          if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
         return q;
       }
       const char* nameEnd = q + name.size();
@@ -543,17 +540,17 @@ class Track_Points final : public SaxPartWork {
       // An attribute of the element's own.
       if (Named(name.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
       Name& attribute = names[count];
-      attribute = {nullptr, q, 0, std::uint32_t(name.size())};
+      attribute = {q, std::uint32_t(name.size()), 0};
       if (nameEnd < end && *nameEnd == ':') {
         std::string_view prefix, local;
         nameEnd = Read_Qualified(q, end, prefix, local);
         if (!nameEnd || Named(local.substr(0, 3), "XML")) return nullptr;
-        attribute = {q, local.data(), std::uint32_t(prefix.size()), std::uint32_t(local.size())};
-        prefixed = true;
+        attribute = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
       }
       // Each name once; one local name under two prefixes may be one attribute too.
       for (size_t i = 0; i < count; ++i)
-        if (names[i].Local() == attribute.Local() && !names[i].prefix == !attribute.prefix) return nullptr;
+        if (names[i].Local() == attribute.Local() && (names[i].prefixLength == 0) == (attribute.prefixLength == 0))
+          return nullptr;
       ++count;
       std::int64_t units = 0;
       p = Read_Counted_Value(nameEnd, end, units);
