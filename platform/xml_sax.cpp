@@ -133,6 +133,7 @@ struct ParseState {
   // (one in UTF-16 holds no item's name as ASCII bytes, where items are read ahead).
   SaxEncoding encoding = SaxEncoding::Utf8;
   bool encodingGiven = false;  // by the parse's maker, whatever the document declares
+  SaxDefaults defaults;  // what the document type gives, for the items read ahead
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -460,10 +461,28 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
 // A document type leaves the document to be read as any other, but for what it declares. An
 // external subset makes an undeclared reference no fault, and so does a parameter entity
 // reference in the internal one (the parser then asks whether the document stands alone);
-// an attribute list may give attributes defaults or have their values read otherwise.
-// Those are read with namespace processing. Element declarations change nothing read, and
-// entity declarations are refused.
+// an attribute list of a type other than CDATA has values read otherwise than as they
+// stand, and one may give a default that declares a namespace or stands under a prefix.
+// Those are read with namespace processing. Element declarations change nothing read,
+// entity declarations are refused, and other attribute lists give defaults (SaxDefaults).
 bool External_Subset(const XML_Char* system, const XML_Char* publicId) { return system || publicId; }
+
+// Takes an attribute list's declaration into `defaults`; false where it is of the kinds
+// above, names an attribute beyond ASCII or beginning with "xml", or where there are more
+// than a few (every tag of the element is looked up in them).
+bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
+                         const XML_Char* value) {
+  constexpr size_t kMostDefaults = 32;
+  const std::string_view name(attribute);
+  if (std::strcmp(type, "CDATA") != 0 || defaults.size() == kMostDefaults || name.empty()) return false;
+  for (const char c : name)
+    if (c == ':' || static_cast<unsigned char>(c) >= 0x80) return false;
+  if (name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l') return false;
+  for (const SaxDefault& d : defaults)
+    if (d.element == element && d.attribute == name) return true;  // the first binds
+  defaults.push_back({element, std::string(name), value ? value : "", value != nullptr});
+  return true;
+}
 
 // The callbacks by which a parse of `State` stops (`Stop`) at such declarations.
 template <class State, void (*Stop)(State&)>
@@ -471,8 +490,10 @@ struct Declarations_Stop {
   static void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int) {
     if (External_Subset(system, publicId)) Stop(*static_cast<State*>(data));
   }
-  static void XMLCALL Attribute_List(void* data, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    Stop(*static_cast<State*>(data));
+  static void XMLCALL Attribute_List(void* data, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
+                                     const XML_Char* value, int) {
+    State& s = *static_cast<State*>(data);
+    if (!Take_Attribute_List(s.defaults, element, attribute, type, value)) Stop(s);
   }
   static int XMLCALL Not_Standalone(void* data) {
     Stop(*static_cast<State*>(data));
@@ -630,7 +651,7 @@ class Parser {
       if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
       s.textAfter.clear();
     }
-    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.encoding);
+    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.encoding, s.defaults);
     if (ahead.items == 0) return 0;
     s.events += ahead.events;
     s.textGiven = 0;
@@ -1103,6 +1124,11 @@ struct TapeState {
   // Where the last item's end tag ends in the input, and the text after it since (-1: a tag
   // came after it): see TapeParser::Between_Items.
   std::int64_t itemEndedAt = -1, textSince = -1;
+  SaxDefaults defaults;  // what the document type gives (see Take_Attribute_List)
+  // The head: where its document type's internal subset begins, and where the type ends
+  // (-1: none); whether it declares itself standalone.
+  std::int64_t doctypeAt = -1, doctypeEnd = -1;
+  bool standalone = false;
 };
 
 // The document can't be taken in parts: the parse stops.
@@ -1184,6 +1210,18 @@ void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char
   if (std::strchr(target, ':')) Give_Up(*static_cast<TapeState*>(data));
 }
 
+void XMLCALL Tape_Doctype(void* data, const XML_Char* name, const XML_Char* system, const XML_Char* publicId,
+                          int subset) {
+  Declarations_Stop<TapeState, Give_Up>::Doctype(data, name, system, publicId, subset);
+  auto& s = *static_cast<TapeState*>(data);
+  s.doctypeAt = Byte_Index(s.parser);
+}
+
+void XMLCALL Tape_Doctype_End(void* data) {
+  auto& s = *static_cast<TapeState*>(data);
+  s.doctypeEnd = Byte_Index(s.parser) + Byte_Count(s.parser);
+}
+
 void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
                          const XML_Char*, const XML_Char*) {
   Give_Up(*static_cast<TapeState*>(data));
@@ -1192,9 +1230,10 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
 // A document type whose declarations may change what is read (see External_Subset, and
 // Declarations_Stop), or an encoding other than UTF-8, ISO-8859-1, Windows-1252 and
 // US-ASCII, keeps the document in one run.
-void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
+void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int standalone) {
   auto& s = *static_cast<TapeState*>(data);
   s.encoding = Declared_Encoding(encoding);
+  s.standalone = standalone == 1;
   if (s.encoding == SaxEncoding::Other) Give_Up(s);
 }
 
@@ -1222,6 +1261,7 @@ class TapeParser {
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
     Declarations_Stop<TapeState, Give_Up>::Set(state_.parser);
+    XML_SetDoctypeDeclHandler(state_.parser, Tape_Doctype, Tape_Doctype_End);
     XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
     XML_SetUnknownEncodingHandler(state_.parser, On_Unknown_Encoding, nullptr);
     XML_SetParamEntityParsing(state_.parser, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -1268,7 +1308,7 @@ class TapeParser {
     return !s.failed && s.work && s.itemDepth == std::string::npos && s.itemEndedAt + raw == fed_ && s.textSince == text;
   }
   size_t Take_Ahead(std::string_view bytes) {
-    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, state_.encoding);
+    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, state_.encoding, state_.defaults);
     if (ahead.items == 0) return 0;
     state_.tape->Take(std::uint32_t(ahead.events), *state_.work, std::uint32_t(ahead.items));
     state_.itemEndedAt = fed_;
@@ -1442,6 +1482,23 @@ class PartedRead {
       wrapper_.opening.append(tag);
       wrapper_.names.emplace_back(tag.substr(1, nameEnd - 1));
       wrapper_.closing.insert(0, "</" + wrapper_.names.back() + ">");
+    }
+    // Attributes the document type gives defaults are given them in every part too: the
+    // parts are given its internal subset before their open elements, in a document that
+    // stands alone as this one does (where a parameter entity reference in it makes an
+    // undeclared reference a fault or none).
+    if (std::any_of(s.defaults.begin(), s.defaults.end(), [](const SaxDefault& d) { return d.given; })) {
+      constexpr std::int64_t kMostDeclared = 64 << 10;
+      const std::int64_t at = s.doctypeAt, length = s.doctypeEnd - s.doctypeAt;
+      if (at < 0 || length < 2 || length > kMostDeclared || at + length > qint64(bytes.size())) return false;
+      const std::string_view subset(bytes.data() + at, size_t(length));
+      if (!subset.starts_with('[') || !subset.ends_with('>')) return false;
+      std::string type = "<!DOCTYPE " + wrapper_.names.front() + " " + std::string(subset);
+      if (s.standalone) {
+        const char* const name = Encoding_Name(s.encoding);
+        type.insert(0, "<?xml version=\"1.0\" encoding=\"" + std::string(name ? name : "UTF-8") + "\" standalone=\"yes\"?>");
+      }
+      wrapper_.opening.insert(0, type);
     }
     // Local names of the open elements, from the tape's start records still open.
     std::vector<std::string> stack;

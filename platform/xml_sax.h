@@ -25,6 +25,18 @@
 // the open elements within it.
 using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 
+// The attributes a document type declares for elements, each by the element's name as
+// written and its own, the first declaration of the two binding, and the value the parser
+// gives it where a tag leaves it out (`given`: has one), as the parser hands values over.
+// Only attributes of CDATA are kept, named in ASCII without a prefix and not beginning with
+// "xml": a document declaring others is read with namespace processing, and no item of it
+// is read from its bytes.
+struct SaxDefault {
+  std::string element, attribute, value;
+  bool given = false;
+};
+using SaxDefaults = std::vector<SaxDefault>;
+
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
 // character (ISO-8859-1, Windows-1252), or not at all where bytes are read ahead (US-ASCII,
 // whose documents hold none, and any other encoding).
@@ -76,12 +88,16 @@ class SaxPartWork {
   // between them, through the end tag of the last. The parser never sees those bytes; the
   // items come by Hand_Over as any items taken. `declared`: the prefixes in scope there,
   // declared by the root and the elements open around the items (never "xml"); `encoding`:
-  // how the document's bytes beyond ASCII read.
+  // how the document's bytes beyond ASCII read; `defaults`: the attributes its document
+  // type gives the elements where their tags leave them out.
   struct Ahead {
     std::size_t bytes = 0, items = 0;
     std::int64_t events = 0;  // the start and end tags the items hold
   };
-  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) { return {}; }
+  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding,
+                            const SaxDefaults& defaults) {
+    return {};
+  }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
 };

@@ -117,8 +117,10 @@ class Track_Points final : public SaxPartWork {
   // taken as the parser hands them over); blanks, tabs, line ends, comments and processing
   // instructions between elements. Such bytes are well formed, and the events the parser
   // would make of them are those read here.
-  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding) override {
+  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding,
+                    const SaxDefaults& defaults) override {
     encoding_ = encoding;
+    defaults_ = &defaults;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
@@ -179,6 +181,30 @@ class Track_Points final : public SaxPartWork {
   static bool Value_Byte(char c, char quote) { return c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != quote; }
   static bool Text_Byte(char c) {
     return (c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n';
+  }
+
+  // An attribute's name in a start tag read from bytes: its local name, and its prefix (by
+  // length, 0: none) with its colon before it.
+  struct Name {
+    const char* local;
+    std::uint32_t localLength, prefixLength;
+    std::string_view Local() const { return std::string_view(local, localLength); }
+    std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
+  };
+
+  // The attributes the document type gives the element `written` where its tag leaves them
+  // out, after the tag's own `count` (`names`), counted as the reader counts the first four.
+  void Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars) const {
+    size_t counted = count;
+    for (const SaxDefault& d : *defaults_) {
+      if (counted >= 4) return;
+      if (!d.given || d.element != written) continue;
+      bool named = false;
+      for (size_t i = 0; i < count; ++i) named |= names[i].prefixLength == 0 && names[i].Local() == d.attribute;
+      if (named) continue;
+      ++counted;
+      chars += std::int64_t(d.attribute.size()) + 5 + Units(d.value);
+    }
   }
 
   // A name of plain ASCII bytes from p; null when none stands there.
@@ -502,18 +528,12 @@ class Track_Points final : public SaxPartWork {
   // the reader counts by their local names as it counts a start tag's first four (`chars`)
   // and otherwise leaves. With `afterPosition`, those of a point's own tag after its lat and
   // lon (see Read_Point), from the end of the second, `defaulted` where a default namespace
-  // stood before them.
+  // stood before them. Those the document type gives the element (named `written`) follow.
   const char* Read_Attributes(const char* p, const char* end, const SaxPrefixes& declared, std::int64_t& chars,
-                              bool afterPosition = false, bool defaulted = false) {
+                              std::string_view written, bool afterPosition = false, bool defaulted = false) {
     // More than this many in one tag are left to the parser.
     constexpr size_t kMostAttributes = 8;
     // Left unset until used: a tag mostly holds one attribute or none.
-    struct Name {
-      const char* local;
-      std::uint32_t localLength, prefixLength;  // the prefix (0: none) and its colon before local
-      std::string_view Local() const { return std::string_view(local, localLength); }
-      std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
-    };
     Name names[kMostAttributes];
     size_t count = 0;
     if (afterPosition) names[count++] = {"lat", 3, 0}, names[count++] = {"lon", 3, 0};
@@ -529,6 +549,7 @@ class Track_Points final : public SaxPartWork {
         // Prefixes are looked up once the tag's own declarations are all known.
         for (size_t i = 0; i < count; ++i)
           if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
+        if (!defaults_->empty()) Count_Defaults(written, names, count, chars);
         return q;
       }
       const char* nameEnd = q + name.size();
@@ -618,6 +639,10 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         p = q;
+        if (!defaults_->empty()) {
+          const Name position[] = {{"lat", 3, 0}, {"lon", 3, 0}};
+          Count_Defaults(written, position, 2, chars);
+        }
         break;
       }
       const char* const nameEnd = q + attribute.size();
@@ -627,7 +652,7 @@ class Track_Points final : public SaxPartWork {
         continue;
       }
       if (latText.data() && lonText.data()) {
-        p = Read_Attributes(p, end, declared, chars, true, defaulted);
+        p = Read_Attributes(p, end, declared, chars, written, true, defaulted);
         if (!p) return nullptr;
         break;
       }
@@ -695,7 +720,9 @@ class Track_Points final : public SaxPartWork {
     const std::string_view written(name, size_t(nameEnd - name));
     // Declarations in scope within the element, the name's own prefix among them.
     const size_t scope = inner_.size();
-    const char* const tagEnd = *nameEnd == '>' ? nameEnd : Read_Attributes(nameEnd, end, declared, chars);
+    const bool bare = *nameEnd == '>';
+    const char* const tagEnd = bare ? nameEnd : Read_Attributes(nameEnd, end, declared, chars, written);
+    if (bare && !defaults_->empty()) Count_Defaults(written, nullptr, 0, chars);
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     std::int64_t units = 0;
     const XmlName code = resolve(local, units);
@@ -819,6 +846,7 @@ class Track_Points final : public SaxPartWork {
   std::string text_, upper_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
   SaxEncoding encoding_ = SaxEncoding::Other;  // the document's (see Items_Ahead)
+  const SaxDefaults* defaults_ = nullptr;       // its document type's, while items are read ahead
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;

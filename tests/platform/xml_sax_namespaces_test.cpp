@@ -113,6 +113,12 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<!DOCTYPE r><r><a/></r>",
       "<!DOCTYPE r [<!ELEMENT r ANY><?p:i x?>]><r><a/></r>",
       "<!DOCTYPE r [<!ATTLIST a p:k CDATA 'v' xmlns:p CDATA 'urn:p'>]><r><a/></r>",
+      "<!DOCTYPE r [<!ATTLIST a k CDATA 'v&#9;&amp;' j CDATA #IMPLIED><!ATTLIST a j CDATA 'w' k CDATA 'late'>"
+      "<!ATTLIST p:a k CDATA 'p'>]><r xmlns:p='urn:p'><a/><a j='2' k='1'/><p:a/><a xmlns='urn:d' p:k='3'/></r>",
+      "<!DOCTYPE r [<!ATTLIST a k NMTOKENS #IMPLIED>]><r><a k=' x  y '/></r>",
+      "<!DOCTYPE r [<!ATTLIST a k (x|y) 'x'>]><r><a/><a k=' y '/></r>",
+      "<!DOCTYPE r [<!ATTLIST a xmlns CDATA 'urn:d'>]><r><a><b/></a></r>",
+      "<!DOCTYPE r [<!ATTLIST a xml:lang CDATA 'en'>]><r><a/></r>",
       "<!DOCTYPE r [<!ELEMENT r ANY>%e;]><r>&u;<a/></r>",
       "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [%e;]><r>&u;<a/></r>",
       // root declarations that namespace mode may refuse or read otherwise

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,19 @@ const char kRoot[] =
     "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"\n"
     "     xmlns:x=\"urn:ext\" creator=\"a &amp; b\">";
 
+// A document whose type gives attributes defaults: to points, some of which give their own,
+// to a segment and to every ele, a cut inside a comment among the points. The first
+// declaration of an attribute binds.
+QByteArray Defaulted_Document() {
+  QByteArray document = kRoot + QByteArray("<trk><trkseg>") + points(1, 20) + "<!-- </trkpt> -->" +
+                        points(21, 10, "src=\"mine\"") + "</trkseg><trkseg n=\"2\">" + points(31, 20) +
+                        "</trkseg></trk></gpx>\n";
+  document.insert(document.indexOf("<gpx"),
+                  "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"gps &amp; &#233;\" k CDATA #IMPLIED>"
+                  "<!ATTLIST trkpt k CDATA 'late'><!ELEMENT gpx ANY><!ATTLIST trkseg n CDATA '1'><!ATTLIST ele a CDATA ''>]>\n");
+  return document;
+}
+
 TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   struct Case {
     const char* what;
@@ -238,6 +252,18 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
   expectSame(one, parts);
   EXPECT_GT(parts.result.parts, 40);
+  // One giving attributes defaults gives them in every part, and in a part read again (cut
+  // inside a comment), the items taken by the parts' work or not.
+  for (const bool taking : {false, true}) {
+    SCOPED_TRACE(taking);
+    const auto [one, parts] = both(Defaulted_Document(), taking);
+    ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+    expectSame(one, parts);
+    EXPECT_GT(parts.result.parts, 40);
+    EXPECT_GT(parts.result.partsReread, 0);
+    EXPECT_NE(std::find(one.log.lines.begin(), one.log.lines.end(), "<trkpt [lat]=31 [lon]=-31 [src]=gps & \xC3\xA9"),
+              one.log.lines.end());
+  }
 }
 
 // A document in a one-byte encoding (ISO-8859-1, Windows-1252) is read in parts as in one
@@ -379,6 +405,7 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
       head + "\n <refuse/>" + tail,
       head + "\n <?x:y?>" + tail,
       head + points(31, 30),
+      Defaulted_Document(),
   };
   auto read = [](const QByteArray& doc, bool taking) {
     Read r;
@@ -404,8 +431,11 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
 TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   const QByteArray body = "<trk><trkseg>" + points(1, 10) + "</trkseg></trk></gpx>";
   const QByteArray docs[] = {
-      // Declared attribute defaults would be missing from a part.
-      "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"dtd\">]><gpx>" + body,
+      // Attributes whose values are read otherwise than as they stand, defaults that declare
+      // namespaces or stand under prefixes.
+      "<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKENS \" a  b \">]><gpx>" + body,
+      "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
+      "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body,
       // A parameter entity reference makes an undeclared reference no fault.
       "<!DOCTYPE gpx [<!ELEMENT gpx ANY>%p;]><gpx>" + body,
       // Another encoding's bytes are not read ahead.

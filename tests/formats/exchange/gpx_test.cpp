@@ -147,7 +147,7 @@ TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
 // them for its progress (UTF-16 units, a line end one, a reference its character), and
 // holds the same values: characters beyond ASCII of one byte (ISO-8859-1, Windows-1252),
 // two, three and four, in texts kept and not, in sections, after references and line ends;
-// attributes under prefixes by their local names.
+// attributes under prefixes by their local names; attributes a document type gives.
 TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   struct Sink final : gpx::Point_Sink {
     gpx::Part_Points taken;
@@ -157,14 +157,17 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   };
   // The events a parser with namespaces makes of the point within gpx/trk/trkseg, each
   // given to the work.
-  auto fromEvents = [](const char* encoding, const QByteArray& point) {
+  auto fromEvents = [](const char* encoding, const QByteArray& point, const char* type) {
     Sink sink;
     const std::unique_ptr<SaxPartWork> work = gpx::Track_Point_Work(sink);
     XML_Parser parser = XML_ParserCreateNS(nullptr, SaxContentHandler::kSeparator);
     XML_SetUserData(parser, work.get());
     XML_SetElementHandler(
-        parser, [](void* w, const XML_Char* name, const XML_Char** atts) { static_cast<SaxPartWork*>(w)->startElement(name, atts); },
-        [](void* w, const XML_Char* name) { static_cast<SaxPartWork*>(w)->endElement(name); });
+        parser,
+        [](void* w, const XML_Char* name, const XML_Char** atts) {
+          static_cast<SaxPartWork*>(w)->startElement(SaxContentHandler::Local_Part(name), atts);
+        },
+        [](void* w, const XML_Char* name) { static_cast<SaxPartWork*>(w)->endElement(SaxContentHandler::Local_Part(name)); });
     XML_SetCharacterDataHandler(parser, [](void* w, const XML_Char* text, int length) {
       static_cast<SaxPartWork*>(w)->characters(std::string_view(text, size_t(length)));
     });
@@ -175,20 +178,21 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
           return Sax_Encoding_Table(name, info->map) ? int(XML_STATUS_OK) : int(XML_STATUS_ERROR);
         },
         nullptr);
-    const QByteArray doc = "<?xml version='1.0' encoding='" + QByteArray(encoding) + "'?><gpx><trk><trkseg>" + point +
-                           "</trkseg></trk></gpx>";
+    const QByteArray doc = "<?xml version='1.0' encoding='" + QByteArray(encoding) + "'?>" + type + "<gpx><trk><trkseg>" +
+                           point + "</trkseg></trk></gpx>";
     EXPECT_EQ(XML_Parse(parser, doc.constData(), int(doc.size()), 1), XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser));
     XML_ParserFree(parser);
     work->Hand_Over(1);
     return sink.taken;
   };
   // The point's bytes read where the parser would stand after gpx, trk and trkseg.
-  auto fromBytes = [](SaxEncoding encoding, const QByteArray& point) {
+  auto fromBytes = [](SaxEncoding encoding, const QByteArray& point, const SaxDefaults& defaults) {
     Sink sink;
     const std::unique_ptr<SaxPartWork> work = gpx::Track_Point_Work(sink);
     const char* const none[] = {nullptr};
     for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
-    const SaxPartWork::Ahead ahead = work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), {}, encoding);
+    const SaxPartWork::Ahead ahead =
+        work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), {}, encoding, defaults);
     EXPECT_EQ(ahead.items, 1u);
     EXPECT_EQ(ahead.bytes, size_t(point.size()));
     if (ahead.items > 0) work->Hand_Over(ahead.items);
@@ -198,7 +202,20 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     const char* encoding;
     SaxEncoding bytes;
     QByteArray point;
+    const char* type = "";
+    SaxDefaults defaults = {};
   };
+  // A document type giving defaults, and what the parser takes of it: the first declaration
+  // of an attribute binds, #IMPLIED among them.
+  const char* const type =
+      "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'gps' lat CDATA '9'><!ATTLIST ele a CDATA 'x&amp;&#x1F600;&#9;y'"
+      " b CDATA #IMPLIED><!ATTLIST ele b CDATA 'late' c CDATA #FIXED '\xC3\xA9'><!ATTLIST time a CDATA '1' b CDATA '2'"
+      " c CDATA '3' d CDATA '4' e CDATA '5'><!ATTLIST e p CDATA 'q'>]>";
+  const SaxDefaults defaults = {{"trkpt", "src", "gps", true}, {"trkpt", "lat", "9", true},
+                                {"ele", "a", "x&\xF0\x9F\x98\x80\ty", true}, {"ele", "b", "", false},
+                                {"ele", "c", "\xC3\xA9", true}, {"time", "a", "1", true}, {"time", "b", "2", true},
+                                {"time", "c", "3", true}, {"time", "d", "4", true}, {"time", "e", "5", true},
+                                {"e", "p", "q", true}};
   const Case cases[] = {
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1.5' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
@@ -217,10 +234,16 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<trkpt lat='1' lon='2'><name>Caf\xE9 \xFF\r</name><ele>\xE9 4</ele><time>2021-03-01T10:20:30Z</time></trkpt>"},
       {"windows-1252", SaxEncoding::Windows1252,
        "<trkpt lat='1' lon='2'><name>\x80 \x81\x9F\xE9</name><ele>\x80 4</ele><time>\x93" "2021-03-01T10:20:30Z</time></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><ele c='given'>3</ele><time b='x' xmlns:p='urn:p' p:a='y'>2021-03-01T10:20:30Z</time>"
+       "<e/><e p='1'></e><e xmlns='urn:e'>1</e><f/></trkpt>",
+       type, defaults},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' src='mine'/>", type, defaults},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' xmlns:p='urn:p' p:src='mine'><ele>4</ele></trkpt>", type, defaults},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point.toStdString());
-    const gpx::Part_Points events = fromEvents(c.encoding, c.point), bytes = fromBytes(c.bytes, c.point);
+    const gpx::Part_Points events = fromEvents(c.encoding, c.point, c.type), bytes = fromBytes(c.bytes, c.point, c.defaults);
     ASSERT_EQ(events.size(), 1u);
     ASSERT_EQ(bytes.size(), 1u);
     EXPECT_EQ(bytes[0].chars, events[0].chars);
@@ -800,6 +823,13 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p' p:src='gps'><ele p:src='baro' src='x'>%1</ele>"
                  "<e q:a='1' xmlns:q='urn:q' p:b='&amp;'><q:f q:c='2' p:c='3'/></e></trkpt>") +
              run("<trkpt lat='%1' lon='2'><e xmlns:p='urn:p' p:a='1' a='2' xmlns='urn:d'/><ele>%1</ele></trkpt>"))},
+      // Attributes a document type gives: lat to points without it (which the parser reads),
+      // and others within points read from bytes; in every part too.
+      {"attributes a document type gives",
+       "<?xml version='1.0'?><!DOCTYPE gpx [<!ATTLIST trkpt lat CDATA '5' src CDATA 'gps'><!ATTLIST ele src CDATA 'baro'>"
+       "<!ATTLIST name a CDATA #IMPLIED><!ATTLIST name a CDATA '&#233;'>]>" + gpx.mid(gpx.indexOf("<gpx")) +
+           "<trk><trkseg>\n" + plain + run("<trkpt lon='%1'><ele>%1</ele><name>n</name></trkpt>") + blanks +
+           run("<trkpt lat='%1' lon='3' src='mine'/>") + plain + "</trkseg></trk></gpx>"},
       // Left to the parser.
       {"a prefix declared in an earlier point or element only",
        track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
@@ -843,12 +873,16 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2'><name>\xE9\x80</name></trkpt>") +
                                    "<trkpt lat='1'></trkseg>"});
   }
-  // A document type that declares nothing, or elements and notations alone, is read as any
-  // other; one with attribute lists, an external subset, or a parameter entity reference in
-  // a document that does not stand alone is left to the parser.
+  // A document type that declares nothing, elements and notations, or attributes of CDATA
+  // without a prefix, is read as any other; one with other attribute lists, an external
+  // subset, or a parameter entity reference in a document that does not stand alone is left
+  // to the parser.
   for (const char* type : {"<!DOCTYPE gpx>", "<!DOCTYPE gpx >\n", "<!DOCTYPE trk>", "<!DOCTYPE gpx SYSTEM 'gpx.dtd'>",
                            "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd'>", "<!DOCTYPE gpx []>",
                            "<!DOCTYPE gpx [<!ATTLIST ele src CDATA 'baro' xmlns:p CDATA 'urn:p'>]>",
+                           "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'gps' lat CDATA '9'><!ATTLIST time a CDATA ''>]>",
+                           "<!DOCTYPE gpx [<!ATTLIST trkpt lat NMTOKEN #IMPLIED>]>", "<!DOCTYPE gpx [<!ATTLIST ele xmlns CDATA 'urn:e'>]>",
+                           "<!DOCTYPE gpx [%p;<!ATTLIST ele src CDATA 'baro'>]>",
                            "<!DOCTYPE gpx [<!-- </trkpt> -->]>",
                            "<!DOCTYPE gpx [<!ELEMENT gpx ANY><!ELEMENT trkpt (ele?)><!NOTATION n SYSTEM 'n'><?p </trkpt>?>]>",
                            "<!DOCTYPE gpx [<!ELEMENT gpx ANY> %p; <!ATTLIST ele src CDATA 'baro'>]>",
