@@ -325,8 +325,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // each ele, a document type that declares nothing, a processing instruction in each point,
 // a document type declaring an element, a namespace declared on each point, a file declared
 // US-ASCII, one in UTF-16, an attribute on each point after its lat and lon, a reference in
-// an attribute's value, an attribute under a prefix in each point), and one whose points are
-// left to the parser.
+// an attribute's value, an attribute under a prefix in each point, a document type giving
+// each point an attribute), and one whose points are left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -398,10 +398,15 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "xmlns:p=\"urn:p\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele p:src=\"baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
-      // One whose points are not read from their bytes: a document type giving an attribute a
-      // default, which sends the whole file to the namespace parse.
       {"attribute_defaults",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"gps\">]>\n"
+       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // One whose points are not read from their bytes: a document type declaring an
+      // attribute of a type whose values the parser normalizes, which sends the whole file to
+      // the namespace parse.
+      {"tokenized_attribute",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKEN #IMPLIED>]>\n"
        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
   };
