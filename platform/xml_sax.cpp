@@ -1,6 +1,7 @@
 #include "platform/xml_sax.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
@@ -130,10 +131,10 @@ struct ParseState {
   // Where the last item's end tag ends in the parser's input (see Parser::Between_Items).
   std::int64_t itemEndedAt = -1;
   // How the document's bytes beyond ASCII read: UTF-8 where it declares no other encoding
-  // (one in UTF-16 holds no item's name as ASCII bytes, where items are read ahead).
-  SaxEncoding encoding = SaxEncoding::Utf8;
+  // (one in UTF-16 holds no item's name as ASCII bytes, where items are read ahead); and
+  // the attributes its type gives.
+  SaxProlog prolog;
   bool encodingGiven = false;  // by the parse's maker, whatever the document declares
-  SaxDefaults defaults;  // what the document type gives, for the items read ahead
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -493,7 +494,7 @@ struct Declarations_Stop {
   static void XMLCALL Attribute_List(void* data, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                                      const XML_Char* value, int) {
     State& s = *static_cast<State*>(data);
-    if (!Take_Attribute_List(s.defaults, element, attribute, type, value)) Stop(s);
+    if (!Take_Attribute_List(s.prolog.defaults, element, attribute, type, value)) Stop(s);
   }
   static int XMLCALL Not_Standalone(void* data) {
     Stop(*static_cast<State*>(data));
@@ -520,19 +521,87 @@ SaxEncoding Declared_Encoding(const XML_Char* encoding) {
 
 }  // namespace
 
-// Windows-1252 documents, common among older exchange files.
+namespace {
+
+// The characters of a one-byte encoding as the platform's converter decodes it, byte by
+// byte: false unless every byte below 0x80 is ASCII and each other decodes alone, as within
+// a run of them, to one character of XML or to none (-1: a fault where it stands), most of
+// them to one. Encodings of more bytes a character (UTF-8 under another name among them),
+// or whose bytes mean what the bytes before make them, are not such tables.
+bool Converter_Table(const char* name, int (&map)[256]) {
+  QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
+  if (!decoder.isValid()) return false;
+  QString alone;
+  QByteArray run;
+  for (int b = 0; b < 256; ++b) {
+    const char byte = char(b);
+    decoder.resetState();
+    const QString c = decoder(QByteArrayView(&byte, 1));
+    if (c.size() != 1) return false;
+    const char16_t u = c[0].unicode();
+    const bool character = !decoder.hasError() && u != 0xFFFD && u != 0xFFFE && u != 0xFFFF && !QChar::isSurrogate(u);
+    if (b < 0x80) {
+      if (!character || u != b) return false;
+      map[b] = b;
+      continue;
+    }
+    if (u < 0x80) return false;
+    map[b] = character ? int(u) : -1;
+    if (!character) continue;
+    alone += c;
+    run += byte;
+  }
+  // The one-byte encodings leave a few bytes unassigned at most; UTF-8 read a byte at a
+  // time gives none.
+  if (run.size() < 64) return false;
+  decoder.resetState();
+  const QString together = decoder(run);
+  return !decoder.hasError() && together == alone;
+}
+
+}  // namespace
+
 bool Sax_Encoding_Table(const char* name, int (&map)[256]) {
-  if (Declared_Encoding(name) != SaxEncoding::Windows1252) return false;
-  for (int b = 0; b < 256; ++b) map[b] = ansi::toUnicode(std::uint8_t(b)).unicode();
-  return true;
+  if (!name) return false;
+  if (Declared_Encoding(name) == SaxEncoding::Windows1252) {
+    for (int b = 0; b < 256; ++b) map[b] = ansi::toUnicode(std::uint8_t(b)).unicode();
+    return true;
+  }
+  // Made once a name: a file is read by several parsers, and parts by several threads.
+  struct Known {
+    QByteArray name;
+    bool table;
+    int map[256];
+  };
+  static std::mutex mutex;
+  static std::vector<Known> known;
+  const QByteArray key = QByteArray(name).toLower();
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.name == key; });
+  if (it == known.end()) {
+    // A few names: documents declare what their writers name.
+    if (known.size() == 32) known.erase(known.begin());
+    Known k{key, false, {}};
+    k.table = Converter_Table(name, k.map);
+    known.push_back(k);
+    it = known.end() - 1;
+  }
+  if (it->table) std::copy(std::begin(it->map), std::end(it->map), map);
+  return it->table;
 }
 
 namespace {
 
+// The encoding a declaration names (null: none), with its table where it is one.
+void Take_Encoding(SaxProlog& prolog, const XML_Char* name) {
+  prolog.encoding = Declared_Encoding(name);
+  if (prolog.encoding == SaxEncoding::Other && Sax_Encoding_Table(name, prolog.table)) prolog.encoding = SaxEncoding::Table;
+}
+
 void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
   auto& s = *static_cast<ParseState*>(data);
   if (!s.encodingGiven) {
-    s.encoding = Declared_Encoding(encoding);
+    Take_Encoding(s.prolog, encoding);
     return;
   }
   // A plain parse given its input in UTF-8 reads a document in UTF-16 (see Utf16_As_Utf8):
@@ -578,7 +647,7 @@ class Parser {
     state_.parser = plain ? XML_ParserCreate(encoding) : XML_ParserCreateNS(encoding, kNamespaceSeparator);
     // An encoding given at the start is the document's, whatever it declares.
     if (encoding) {
-      state_.encoding = Declared_Encoding(encoding);
+      Take_Encoding(state_.prolog, encoding);
       state_.encodingGiven = true;
     }
     XML_SetUserData(state_.parser, &state_);
@@ -631,7 +700,7 @@ class Parser {
   // A plain parse whose work may read items ahead (see Feed_Reading_Ahead).
   bool Reads_Ahead() const { return state_.work != nullptr; }
   // Whether it was given its input in UTF-8 whatever the document declares.
-  bool Given_Utf8() const { return state_.encodingGiven && state_.encoding == SaxEncoding::Utf8; }
+  bool Given_Utf8() const { return state_.encodingGiven && state_.prolog.encoding == SaxEncoding::Utf8; }
   // Leaves the document to the parse with namespace processing, as Need_Namespaces does.
   void Leave_To_Namespaces() { state_.needsNamespaces = true; }
   // Whether the input fed so far ends with an item's end tag and `raw` bytes of blanks after
@@ -651,7 +720,7 @@ class Parser {
       if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
       s.textAfter.clear();
     }
-    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.encoding, s.defaults);
+    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.prolog);
     if (ahead.items == 0) return 0;
     s.events += ahead.events;
     s.textGiven = 0;
@@ -1101,8 +1170,10 @@ struct TapeState {
   XML_Parser parser = nullptr;
   Tape* tape = nullptr;
   bool failed = false;  // a declaration refused, or a document that can't be taken in parts
-  // The document's encoding: as the head declares it, and as every later part is read.
-  SaxEncoding encoding = SaxEncoding::Utf8;
+  // The document's encoding and what its type gives: as the head declares them, and as
+  // every later part is read; the name the head declares (empty: none).
+  SaxProlog prolog;
+  std::string encodingName;
   struct Open {
     std::uint32_t offset, length;
     std::int64_t tagAt;  // the start tag in the input (the head only)
@@ -1124,7 +1195,6 @@ struct TapeState {
   // Where the last item's end tag ends in the input, and the text after it since (-1: a tag
   // came after it): see TapeParser::Between_Items.
   std::int64_t itemEndedAt = -1, textSince = -1;
-  SaxDefaults defaults;  // what the document type gives (see Take_Attribute_List)
   // The head: where its document type's internal subset begins, and where the type ends
   // (-1: none); whether it declares itself standalone.
   std::int64_t doctypeAt = -1, doctypeEnd = -1;
@@ -1232,29 +1302,35 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
 // US-ASCII, keeps the document in one run.
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int standalone) {
   auto& s = *static_cast<TapeState*>(data);
-  s.encoding = Declared_Encoding(encoding);
+  Take_Encoding(s.prolog, encoding);
+  s.encodingName = encoding ? encoding : "";
   s.standalone = standalone == 1;
-  if (s.encoding == SaxEncoding::Other) Give_Up(s);
+  if (s.prolog.encoding == SaxEncoding::Other) Give_Up(s);
 }
 
-// The name a parser that begins inside a document is given for its encoding; null for UTF-8.
-const char* Encoding_Name(SaxEncoding encoding) {
-  if (encoding == SaxEncoding::Latin1) return "ISO-8859-1";
-  if (encoding == SaxEncoding::Ascii) return "US-ASCII";
-  return encoding == SaxEncoding::Windows1252 ? "windows-1252" : nullptr;
+// The name a parser that begins inside a document is given for its encoding, as the head
+// of the document declares it (see TapeState); empty for UTF-8.
+std::string Encoding_Name(const TapeState& head) {
+  switch (head.prolog.encoding) {
+    case SaxEncoding::Latin1: return "ISO-8859-1";
+    case SaxEncoding::Ascii: return "US-ASCII";
+    case SaxEncoding::Windows1252: return "windows-1252";
+    case SaxEncoding::Table: return head.encodingName;
+    default: return {};
+  }
 }
 
 class TapeParser {
  public:
-  // A later part is read in the encoding the head declared.
-  TapeParser(Tape& tape, bool head, SaxPartWork* work = nullptr, SaxEncoding encoding = SaxEncoding::Utf8) {
+  // A later part is read in the encoding the head declared (see Encoding_Name; null for
+  // UTF-8).
+  TapeParser(Tape& tape, bool head, SaxPartWork* work = nullptr, const char* encoding = nullptr) {
     state_.tape = &tape;
     state_.head = head;
     state_.work = work;
-    state_.encoding = encoding;
+    if (!head) Take_Encoding(state_.prolog, encoding);
     if (work) work->Begin_Part();
-    const char* const name = Encoding_Name(encoding);
-    state_.parser = XML_ParserCreate(head ? nullptr : name ? name : "UTF-8");
+    state_.parser = XML_ParserCreate(head ? nullptr : encoding ? encoding : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
     XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
@@ -1308,7 +1384,7 @@ class TapeParser {
     return !s.failed && s.work && s.itemDepth == std::string::npos && s.itemEndedAt + raw == fed_ && s.textSince == text;
   }
   size_t Take_Ahead(std::string_view bytes) {
-    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, state_.encoding, state_.defaults);
+    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, state_.prolog);
     if (ahead.items == 0) return 0;
     state_.tape->Take(std::uint32_t(ahead.events), *state_.work, std::uint32_t(ahead.items));
     state_.itemEndedAt = fed_;
@@ -1472,7 +1548,7 @@ class PartedRead {
     if (!parser.Feed(bytes.data(), qint64(bytes.size()), false)) return false;
     const TapeState& s = parser.State();
     if (s.open.empty() || s.lastEventEnd != cuts_[1]) return false;
-    encoding_ = s.encoding;
+    encoding_ = Encoding_Name(s);
     for (size_t i = 0; i < s.open.size(); ++i) {
       const TapeState::Open& o = s.open[i];
       if (o.tagAt < 0 || o.tagLength < 2 || o.tagAt + o.tagLength > qint64(bytes.size())) return false;
@@ -1487,17 +1563,15 @@ class PartedRead {
     // parts are given its internal subset before their open elements, in a document that
     // stands alone as this one does (where a parameter entity reference in it makes an
     // undeclared reference a fault or none).
-    if (std::any_of(s.defaults.begin(), s.defaults.end(), [](const SaxDefault& d) { return d.given; })) {
+    if (std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(), [](const SaxDefault& d) { return d.given; })) {
       constexpr std::int64_t kMostDeclared = 64 << 10;
       const std::int64_t at = s.doctypeAt, length = s.doctypeEnd - s.doctypeAt;
       if (at < 0 || length < 2 || length > kMostDeclared || at + length > qint64(bytes.size())) return false;
       const std::string_view subset(bytes.data() + at, size_t(length));
       if (!subset.starts_with('[') || !subset.ends_with('>')) return false;
       std::string type = "<!DOCTYPE " + wrapper_.names.front() + " " + std::string(subset);
-      if (s.standalone) {
-        const char* const name = Encoding_Name(s.encoding);
-        type.insert(0, "<?xml version=\"1.0\" encoding=\"" + std::string(name ? name : "UTF-8") + "\" standalone=\"yes\"?>");
-      }
+      if (s.standalone)
+        type.insert(0, "<?xml version=\"1.0\" encoding=\"" + (encoding_.empty() ? "UTF-8" : encoding_) + "\" standalone=\"yes\"?>");
       wrapper_.opening.insert(0, type);
     }
     // Local names of the open elements, from the tape's start records still open.
@@ -1525,7 +1599,7 @@ class PartedRead {
     if (!file.seek(cuts_[k])) return false;
     const qint64 length = cuts_[k + 1] - cuts_[k];
     tape.bytes.reserve(size_t(length + length / 2 + 4096));
-    TapeParser parser(tape, false, work, encoding_);
+    TapeParser parser(tape, false, work, Given_Encoding());
     parser.Given_Declare(wrapper_.declared);
     const size_t depth = wrapper_.locals.size();
     // Each given tag is one record, in order; anything else and the part is not taken.
@@ -1709,7 +1783,7 @@ class PartedRead {
   // the first later cut where the parts may take over: returns that cut's part, with
   // `events` counted on. At the end of the document (the part count), `r` is the result.
   size_t Read_Again(size_t k, std::int64_t& events, SaxResult& r) {
-    Parser parser(handler_, false, nullptr, Encoding_Name(encoding_));
+    Parser parser(handler_, false, nullptr, Given_Encoding());
     parser.Track(wrapper_.names.size());
     parser.Set_Quiet(true);
     const bool opened = parser.Feed(wrapper_.opening.data(), int(wrapper_.opening.size()), false);
@@ -1756,7 +1830,8 @@ class PartedRead {
   std::string cutAfter_;
   std::vector<Slot> slots_;  // one per part; the head is the first
   Wrapper wrapper_;
-  SaxEncoding encoding_ = SaxEncoding::Utf8;  // as the head declares it
+  std::string encoding_;  // as the head declares it (see Encoding_Name)
+  const char* Given_Encoding() const { return encoding_.empty() ? nullptr : encoding_.c_str(); }
   std::mutex mutex_;
   std::condition_variable changed_;
   size_t next_ = 1;    // the next part to claim

@@ -38,13 +38,25 @@ struct SaxDefault {
 using SaxDefaults = std::vector<SaxDefault>;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
-// character (ISO-8859-1, Windows-1252), or not at all where bytes are read ahead (US-ASCII,
-// whose documents hold none, and any other encoding).
-enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Windows1252, Ascii };
+// character (ISO-8859-1, Windows-1252, and other one-byte encodings by a table, see
+// Sax_Encoding_Table), or not at all where bytes are read ahead (US-ASCII, whose documents
+// hold none, and any other encoding).
+enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Windows1252, Ascii, Table };
+
+// What a document's prolog says of how the bytes read ahead read: its encoding, with each
+// byte's character in one by table (-1: none, a fault where it stands), and the attributes
+// its document type gives elements where their tags leave them out.
+struct SaxProlog {
+  SaxEncoding encoding = SaxEncoding::Utf8;
+  int table[256] = {};
+  SaxDefaults defaults;
+};
 
 // The characters of a one-byte encoding the parser is given by table, byte by byte, for
-// `name` as a document declares it ("windows-1252" or "cp1252", in any case); false for
-// any other name.
+// `name` as a document declares it (in any case): Windows-1252 by the program's own table
+// ("windows-1252" or "cp1252"), and others the platform converts, each byte one character
+// and ASCII as it stands (Windows-1250, ISO-8859-2, KOI8-R and their like); false for any
+// other name.
 bool Sax_Encoding_Table(const char* name, int (&map)[256]);
 
 // The bytes of a character (below U+110000, no surrogate) in UTF-8, as the parser hands
@@ -87,17 +99,13 @@ class SaxPartWork {
   // be well formed and to read alike from its bytes as from its events, and the blanks
   // between them, through the end tag of the last. The parser never sees those bytes; the
   // items come by Hand_Over as any items taken. `declared`: the prefixes in scope there,
-  // declared by the root and the elements open around the items (never "xml"); `encoding`:
-  // how the document's bytes beyond ASCII read; `defaults`: the attributes its document
-  // type gives the elements where their tags leave them out.
+  // declared by the root and the elements open around the items (never "xml"); `prolog`:
+  // how the document's bytes beyond ASCII read and what attributes its type gives.
   struct Ahead {
     std::size_t bytes = 0, items = 0;
     std::int64_t events = 0;  // the start and end tags the items hold
   };
-  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding,
-                            const SaxDefaults& defaults) {
-    return {};
-  }
+  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) { return {}; }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
 };

@@ -117,10 +117,8 @@ class Track_Points final : public SaxPartWork {
   // taken as the parser hands them over); blanks, tabs, line ends, comments and processing
   // instructions between elements. Such bytes are well formed, and the events the parser
   // would make of them are those read here.
-  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, SaxEncoding encoding,
-                    const SaxDefaults& defaults) override {
-    encoding_ = encoding;
-    defaults_ = &defaults;
+  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
+    prolog_ = &prolog;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
@@ -196,7 +194,7 @@ class Track_Points final : public SaxPartWork {
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four.
   void Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars) const {
     size_t counted = count;
-    for (const SaxDefault& d : *defaults_) {
+    for (const SaxDefault& d : prolog_->defaults) {
       if (counted >= 4) return;
       if (!d.given || d.element != written) continue;
       bool named = false;
@@ -260,17 +258,19 @@ class Track_Points final : public SaxPartWork {
   // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two to four
   // bytes (see Utf8_Length), in ISO-8859-1 and Windows-1252 every byte (each one character
   // of the first plane); 0 for anything else.
-  static size_t Beyond_Ascii(const char* p, const char* end, SaxEncoding encoding) {
+  static size_t Beyond_Ascii(const char* p, const char* end, const SaxProlog& prolog) {
+    const SaxEncoding encoding = prolog.encoding;
     if (encoding == SaxEncoding::Latin1 || encoding == SaxEncoding::Windows1252) return 1;
+    if (encoding == SaxEncoding::Table) return prolog.table[static_cast<unsigned char>(*p)] >= 0 ? 1 : 0;
     return encoding == SaxEncoding::Utf8 ? Utf8_Length(p, end) : 0;
   }
 
   // The bytes of one character at p of a comment or a section: printable ASCII, a tab, a
   // line feed, a line end of CR LF or CR alone (one line feed, as the parser hands it over),
   // or a character beyond ASCII as Beyond_Ascii takes it; 0 for anything else.
-  static size_t Plain_Character(const char* p, const char* end, SaxEncoding encoding) {
+  static size_t Plain_Character(const char* p, const char* end, const SaxProlog& prolog) {
     const auto c = static_cast<unsigned char>(*p);
-    if (c >= 0x80) return Beyond_Ascii(p, end, encoding);
+    if (c >= 0x80) return Beyond_Ascii(p, end, prolog);
     if (c == '\r') return end - p >= 2 && p[1] == '\n' ? 2 : 1;
     if ((c < ' ' && c != '\t' && c != '\n') || c == 0x7F) return 0;
     return 1;
@@ -278,11 +278,11 @@ class Track_Points final : public SaxPartWork {
 
   // A comment from its "<!--" at p: after its "-->", or null where it stands otherwise. Its
   // characters are those Plain_Character takes; no "--" within. The parser hands nothing over for it.
-  static const char* Skip_Comment(const char* p, const char* end, SaxEncoding encoding) {
+  static const char* Skip_Comment(const char* p, const char* end, const SaxProlog& prolog) {
     p += 4;
     while (p < end) {
       if (*p == '-' && end - p >= 2 && p[1] == '-') return end - p >= 3 && p[2] == '>' ? p + 3 : nullptr;
-      const size_t length = Plain_Character(p, end, encoding);
+      const size_t length = Plain_Character(p, end, prolog);
       if (length == 0) return nullptr;
       p += length;
     }
@@ -292,7 +292,7 @@ class Track_Points final : public SaxPartWork {
   // otherwise. Its target a plain name but "xml" in any case (the parser finds fault with
   // those), then "?>", or a blank and characters Plain_Character takes up to the first "?>".
   // The parser hands nothing over for it either.
-  static const char* Skip_Instruction(const char* p, const char* end, SaxEncoding encoding) {
+  static const char* Skip_Instruction(const char* p, const char* end, const SaxProlog& prolog) {
     const char* const target = p + 2;
     p = Read_Name(target, end);
     if (!p || p == end || Named(std::string_view(target, size_t(p - target)), "XML")) return nullptr;
@@ -300,7 +300,7 @@ class Track_Points final : public SaxPartWork {
     if (!Blank(*p)) return nullptr;
     while (p < end) {
       if (*p == '?' && end - p >= 2 && p[1] == '>') return p + 2;
-      const size_t length = Plain_Character(p, end, encoding);
+      const size_t length = Plain_Character(p, end, prolog);
       if (length == 0) return nullptr;
       p += length;
     }
@@ -311,8 +311,8 @@ class Track_Points final : public SaxPartWork {
     return end - p >= 2 && p[0] == '<' && (p[1] == '?' || (end - p >= 4 && std::string_view(p, 4) == "<!--"));
   }
   // After the comment or the processing instruction at p (see Silent_At), or null.
-  static const char* Skip_Silent(const char* p, const char* end, SaxEncoding encoding) {
-    return p[1] == '?' ? Skip_Instruction(p, end, encoding) : Skip_Comment(p, end, encoding);
+  static const char* Skip_Silent(const char* p, const char* end, const SaxProlog& prolog) {
+    return p[1] == '?' ? Skip_Instruction(p, end, prolog) : Skip_Comment(p, end, prolog);
   }
 
   // A character's bytes in UTF-8 (see ::Put_Utf8) after `out`.
@@ -322,14 +322,14 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Appends to `kept` (when there is one) the character of `length` bytes at p as the parser
-  // hands it over: a line end as a line feed, a character of ISO-8859-1 or Windows-1252 in
-  // UTF-8.
-  static void Keep(std::string* kept, const char* p, size_t length, SaxEncoding encoding) {
+  // hands it over: a line end as a line feed, a character of a one-byte encoding in UTF-8.
+  static void Keep(std::string* kept, const char* p, size_t length, const SaxProlog& prolog) {
     if (!kept) return;
     const auto c = static_cast<unsigned char>(*p);
     if (c == '\r') kept->push_back('\n');
-    else if (c >= 0x80 && encoding == SaxEncoding::Latin1) Put_Utf8(*kept, c);
-    else if (c >= 0x80 && encoding == SaxEncoding::Windows1252) Put_Utf8(*kept, ansi::toUnicode(c).unicode());
+    else if (c >= 0x80 && prolog.encoding == SaxEncoding::Latin1) Put_Utf8(*kept, c);
+    else if (c >= 0x80 && prolog.encoding == SaxEncoding::Windows1252) Put_Utf8(*kept, ansi::toUnicode(c).unicode());
+    else if (c >= 0x80 && prolog.encoding == SaxEncoding::Table) Put_Utf8(*kept, std::uint32_t(prolog.table[c]));
     else kept->append(p, length);
   }
 
@@ -342,7 +342,7 @@ class Track_Points final : public SaxPartWork {
   // the reader counts them are added to `chars`, and the text the parser hands over for them
   // to `kept` when there is one. Null where a reference, a section, a comment, a processing
   // instruction or a byte beyond ASCII stands otherwise.
-  static const char* Read_Text(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars,
+  static const char* Read_Text(const char* p, const char* end, const SaxProlog& prolog, std::int64_t& chars,
                                std::string* kept = nullptr) {
     constexpr std::string_view kSection = "<![CDATA[";
     while (p < end) {
@@ -350,12 +350,12 @@ class Track_Points final : public SaxPartWork {
       size_t length = 1;
       if (c == '<') {
         if (Silent_At(p, end)) {
-          p = Skip_Silent(p, end, encoding);
+          p = Skip_Silent(p, end, prolog);
           if (!p) return nullptr;
           continue;
         }
         if (size_t(end - p) < kSection.size() || std::string_view(p, kSection.size()) != kSection) return p;
-        p = Read_Section(p + kSection.size(), end, encoding, chars, kept);
+        p = Read_Section(p + kSection.size(), end, prolog, chars, kept);
         if (!p) return nullptr;
         continue;
       }
@@ -365,7 +365,7 @@ class Track_Points final : public SaxPartWork {
         continue;
       }
       if (c >= 0x80) {
-        length = Beyond_Ascii(p, end, encoding);
+        length = Beyond_Ascii(p, end, prolog);
         if (length == 0) return nullptr;
       } else if (c == '\r') {
         // A line end: the parser hands a CR LF or a CR alone over as one line feed.
@@ -373,7 +373,7 @@ class Track_Points final : public SaxPartWork {
       } else if (!Text_Byte(char(c))) {
         return p;
       }
-      Keep(kept, p, length, encoding);
+      Keep(kept, p, length, prolog);
       p += length;
       chars += Units_Of(length);
     }
@@ -425,13 +425,13 @@ class Track_Points final : public SaxPartWork {
 
   // A section's characters from p (after its "<![CDATA["), counted into `chars` and kept as
   // Keep keeps them: after its "]]>", or null. Its characters are those Plain_Character takes.
-  static const char* Read_Section(const char* p, const char* end, SaxEncoding encoding, std::int64_t& chars,
+  static const char* Read_Section(const char* p, const char* end, const SaxProlog& prolog, std::int64_t& chars,
                                   std::string* kept) {
     while (p < end) {
       if (*p == ']' && end - p >= 3 && p[1] == ']' && p[2] == '>') return p + 3;
-      const size_t length = Plain_Character(p, end, encoding);
+      const size_t length = Plain_Character(p, end, prolog);
       if (length == 0) return nullptr;
-      Keep(kept, p, length, encoding);
+      Keep(kept, p, length, prolog);
       p += length;
       chars += Units_Of(length);
     }
@@ -549,7 +549,7 @@ class Track_Points final : public SaxPartWork {
         // Prefixes are looked up once the tag's own declarations are all known.
         for (size_t i = 0; i < count; ++i)
           if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
-        if (!defaults_->empty()) Count_Defaults(written, names, count, chars);
+        if (!prolog_->defaults.empty()) Count_Defaults(written, names, count, chars);
         return q;
       }
       const char* nameEnd = q + name.size();
@@ -604,7 +604,7 @@ class Track_Points final : public SaxPartWork {
         p += c == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : 1;
         ++units;
       } else if (c >= 0x80) {
-        const size_t length = Beyond_Ascii(p, end, encoding_);
+        const size_t length = Beyond_Ascii(p, end, *prolog_);
         if (length == 0) return nullptr;
         p += length;
         units += Units_Of(length);
@@ -639,7 +639,7 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         p = q;
-        if (!defaults_->empty()) {
+        if (!prolog_->defaults.empty()) {
           const Name position[] = {{"lat", 3, 0}, {"lon", 3, 0}};
           Count_Defaults(written, position, 2, chars);
         }
@@ -699,7 +699,7 @@ class Track_Points final : public SaxPartWork {
       if (end - p < 2 || *p != '<') return nullptr;
       if (p[1] == '/') return p;
       if (Silent_At(p, end)) {
-        p = Skip_Silent(p, end, encoding_);
+        p = Skip_Silent(p, end, *prolog_);
         if (!p) return nullptr;
         continue;
       }
@@ -722,7 +722,7 @@ class Track_Points final : public SaxPartWork {
     const size_t scope = inner_.size();
     const bool bare = *nameEnd == '>';
     const char* const tagEnd = bare ? nameEnd : Read_Attributes(nameEnd, end, declared, chars, written);
-    if (bare && !defaults_->empty()) Count_Defaults(written, nullptr, 0, chars);
+    if (bare && !prolog_->defaults.empty()) Count_Defaults(written, nullptr, 0, chars);
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     std::int64_t units = 0;
     const XmlName code = resolve(local, units);
@@ -745,7 +745,7 @@ class Track_Points final : public SaxPartWork {
     for (;;) {
       while (q < end && Blank(*q)) ++q;
       if (!Silent_At(q, end)) break;
-      q = Skip_Silent(q, end, encoding_);
+      q = Skip_Silent(q, end, *prolog_);
       if (!q) return nullptr;
     }
     if (end - q >= 2 && q[0] == '<' && q[1] != '/' && q[1] != '!') {
@@ -755,7 +755,7 @@ class Track_Points final : public SaxPartWork {
       p = Read_Elements(p, end, level + 1, declared, point, chars, elements);
       if (!p) return nullptr;
     } else if (!value) {
-      p = Read_Text(p, end, encoding_, chars);
+      p = Read_Text(p, end, *prolog_, chars);
       if (!p) return nullptr;
     } else {
       // An ele's or a time's text as the reader collects it, tabs and line feeds as blanks,
@@ -768,7 +768,7 @@ class Track_Points final : public SaxPartWork {
       const bool more = p < end && (*p != '<' || end - p < 2 || p[1] != '/');
       if (more) {
         text_.assign(t);
-        p = Read_Text(p, end, encoding_, chars, &text_);
+        p = Read_Text(p, end, *prolog_, chars, &text_);
         if (!p) return nullptr;
       }
       if (more || std::any_of(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; })) {
@@ -845,8 +845,7 @@ class Track_Points final : public SaxPartWork {
   Child child_ = Child::Other;
   std::string text_, upper_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
-  SaxEncoding encoding_ = SaxEncoding::Other;  // the document's (see Items_Ahead)
-  const SaxDefaults* defaults_ = nullptr;       // its document type's, while items are read ahead
+  const SaxProlog* prolog_ = nullptr;  // the document's, while items are read ahead
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;

@@ -266,12 +266,13 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   }
 }
 
-// A document in a one-byte encoding (ISO-8859-1, Windows-1252) is read in parts as in one
+// A document in a one-byte encoding (ISO-8859-1, Windows-1252, and those of other scripts
+// the platform converts) is read in parts as in one
 // run, every part in its encoding: its bytes beyond ASCII in names, attributes and comments,
 // the bytes Windows-1252 leaves unassigned, a part read again after a cut inside a comment,
 // and a fault after the cuts.
 TEST_F(SaxParts_, DocumentsInOneByteEncodingsReadInPartsAsInOneRun) {
-  for (const char* encoding : {"iso-8859-1", "windows-1252", "CP1252"}) {
+  for (const char* encoding : {"iso-8859-1", "windows-1252", "CP1252", "windows-1250", "ISO-8859-2", "KOI8-R"}) {
     SCOPED_TRACE(encoding);
     const QByteArray root = "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) +
                             "\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">";

@@ -186,13 +186,19 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     return sink.taken;
   };
   // The point's bytes read where the parser would stand after gpx, trk and trkseg.
-  auto fromBytes = [](SaxEncoding encoding, const QByteArray& point, const SaxDefaults& defaults) {
+  auto fromBytes = [](const char* name, SaxEncoding encoding, const QByteArray& point, const SaxDefaults& defaults) {
+    SaxProlog prolog;
+    prolog.encoding = encoding;
+    prolog.defaults = defaults;
+    if (encoding == SaxEncoding::Table) {
+      EXPECT_TRUE(Sax_Encoding_Table(name, prolog.table));
+    }
     Sink sink;
     const std::unique_ptr<SaxPartWork> work = gpx::Track_Point_Work(sink);
     const char* const none[] = {nullptr};
     for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
     const SaxPartWork::Ahead ahead =
-        work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), {}, encoding, defaults);
+        work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), {}, prolog);
     EXPECT_EQ(ahead.items, 1u);
     EXPECT_EQ(ahead.bytes, size_t(point.size()));
     if (ahead.items > 0) work->Hand_Over(ahead.items);
@@ -239,11 +245,15 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<e/><e p='1'></e><e xmlns='urn:e'>1</e><f/></trkpt>",
        type, defaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' src='mine'/>", type, defaults},
+      {"windows-1250", SaxEncoding::Table,
+       "<trkpt lat='1' lon='2'><name>P\xF8\xED" "bram \x81\x98</name><ele a='\xBC'>\x8A 4</ele><time>\xA0" "2021-03-01T10:20:30Z</time>"
+       "<!-- \xFF --><desc><![CDATA[\xE8]]></desc></trkpt>"},
+      {"KOI8-R", SaxEncoding::Table, "<trkpt lat='1' lon='2'><name>\xED\xCF\xD3\xCB\xD7\xC1</name><ele>4\xC1</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' xmlns:p='urn:p' p:src='mine'><ele>4</ele></trkpt>", type, defaults},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point.toStdString());
-    const gpx::Part_Points events = fromEvents(c.encoding, c.point, c.type), bytes = fromBytes(c.bytes, c.point, c.defaults);
+    const gpx::Part_Points events = fromEvents(c.encoding, c.point, c.type), bytes = fromBytes(c.encoding, c.bytes, c.point, c.defaults);
     ASSERT_EQ(events.size(), 1u);
     ASSERT_EQ(bytes.size(), 1u);
     EXPECT_EQ(bytes[0].chars, events[0].chars);
@@ -861,7 +871,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   // Documents in the one-byte encodings read from bytes, named as writers name them: every
   // byte beyond ASCII one character, in texts kept and not, comments and sections, the
   // bytes Windows-1252 leaves unassigned among them; and a fault after such points.
-  for (const char* encoding : {"ISO-8859-1", "iso-8859-1", "windows-1252", "Windows-1252", "CP1252"}) {
+  for (const char* encoding : {"ISO-8859-1", "iso-8859-1", "windows-1252", "Windows-1252", "CP1252", "windows-1250", "KOI8-R"}) {
     const QByteArray head = "<?xml version='1.0' encoding='" + QByteArray(encoding) +
                             "'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'><trk><trkseg>\n";
     cases.push_back({encoding, head + plain +
@@ -981,6 +991,53 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     Expect_Same_Store(stored(c.document, false, true, true), alone);
   }
   EXPECT_GT(refused, 0);
+}
+
+// Documents in the one-byte encodings of other scripts, as older programs of those lands
+// write them, read to the same names whichever way they are read; a byte such an encoding
+// leaves unassigned is a fault where it stands, and encodings of more bytes a character, or
+// whose bytes mean what the bytes before make them, are refused before any point.
+TEST_F(GpxTest, DocumentsInTheOneByteEncodingsOfOtherScriptsRead) {
+  struct Case {
+    const char* encoding;
+    QByteArray name;
+    const char16_t* want;  // null: refused
+  };
+  const Case cases[] = {
+      {"windows-1250", "P\xF8\xED" "bram", u"P\u0159\u00EDbram"},
+      {"ISO-8859-2", "\xA3\xF3" "d\xBC", u"\u0141\u00F3d\u017A"},
+      {"KOI8-R", "\xED\xCF\xD3\xCB\xD7\xC1", u"\u041C\u043E\u0441\u043A\u0432\u0430"},
+      {"Windows-1251", "\xCC\xEE\xF1\xEA\xE2\xE0", u"\u041C\u043E\u0441\u043A\u0432\u0430"},
+      {"iso-8859-15", "\xA4 5", u"\u20AC 5"},
+      {"ISO-8859-8", "\xA1", nullptr},
+      {"Shift_JIS", "\x93\x8C\x8B\x9E", nullptr},
+      {"UTF-7", "+AOk-", nullptr},
+      {"UTF8", "\xC3\xA9", nullptr},
+      {"x-none", "a", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    QByteArray points;
+    for (int i = 1; i <= 12; ++i)
+      points += "<trkpt lat='" + QByteArray::number(i) + "' lon='2'><name>" + c.name + "</name><ele>" + QByteArray::number(i) +
+                "</ele></trkpt>\n";
+    const QByteArray document = "<?xml version='1.0' encoding='" + QByteArray(c.encoding) +
+                                "'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'><trk><name>" + c.name +
+                                "</name><trkseg>\n" + points + "</trkseg></trk></gpx>";
+    const Stored alone = stored(document, false, false, true);
+    Expect_Same_Store(stored(document, false, true, true), alone);
+    Expect_Same_Store(stored(document, true, true, true, 256), alone);
+    if (c.want) {
+      EXPECT_TRUE(alone.ok);
+      ASSERT_EQ(alone.names.size(), 1u);
+      EXPECT_EQ(alone.names[0], QString::fromUtf16(c.want));
+      EXPECT_EQ(alone.points.size(), 13u);
+    } else {
+      EXPECT_FALSE(alone.ok);
+      EXPECT_FALSE(alone.shown.isEmpty());
+      EXPECT_EQ(alone.tracks, 0);
+    }
+  }
 }
 
 // A document larger than the pieces a file is read in, its points in every form above, so
