@@ -320,8 +320,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // writer makes, and forms other programs write (self-closed points, the GPX elements under a
 // prefix, an extension declaring its own namespace in each point, a name holding a blank in
 // each point, an attribute on an element within, a name written as a section or with a
-// character reference, names beyond ASCII in a file in ISO-8859-1 and in one in Windows-1252,
-// names holding characters of four bytes in UTF-8, a character reference in
+// character reference, names beyond ASCII in a file in ISO-8859-1, in one in Windows-1252
+// and in one in Windows-1250, names holding characters of four bytes in UTF-8, a character reference in
 // each ele, a document type that declares nothing, a processing instruction in each point,
 // a document type declaring an element, a namespace declared on each point, a file declared
 // US-ASCII, one in UTF-16, an attribute on each point after its lat and lon, a reference in
@@ -365,6 +365,10 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 \x80 %N%</name></trkpt>", "</gpx>\n"},
+      {"windows1250_names",
+       "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>P\xF8\xED" "bram %N%</name></trkpt>", "</gpx>\n"},
       {"four_byte_names", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>\xF0\x9F\x9A\xB2 %N% \xF0\x9F\x8F\x81</name></trkpt>",
        "</gpx>\n"},
