@@ -529,13 +529,13 @@ namespace {
 // them to one. Encodings of more bytes a character (UTF-8 under another name among them),
 // or whose bytes mean what the bytes before make them, are not such tables.
 bool Converter_Table(const char* name, int (&map)[256]) {
-  QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
-  if (!decoder.isValid()) return false;
+  if (!QStringDecoder(name).isValid()) return false;
   QString alone;
   QByteArray run;
   for (int b = 0; b < 256; ++b) {
     const char byte = char(b);
-    decoder.resetState();
+    // A decoder of its own: one keeps telling of an error once it has met one.
+    QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
     const QString c = decoder(QByteArrayView(&byte, 1));
     if (c.size() != 1) return false;
     const char16_t u = c[0].unicode();
@@ -554,7 +554,7 @@ bool Converter_Table(const char* name, int (&map)[256]) {
   // The one-byte encodings leave a few bytes unassigned at most; UTF-8 read a byte at a
   // time gives none.
   if (run.size() < 64) return false;
-  decoder.resetState();
+  QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
   const QString together = decoder(run);
   return !decoder.hasError() && together == alone;
 }

@@ -1001,7 +1001,8 @@ TEST_F(GpxTest, DocumentsInTheOneByteEncodingsOfOtherScriptsRead) {
   struct Case {
     const char* encoding;
     QByteArray name;
-    const char16_t* want;  // null: refused
+    const char16_t* want;  // null: not read
+    bool known = true;     // the encoding, where it is not read
   };
   const Case cases[] = {
       {"windows-1250", "P\xF8\xED" "bram", u"P\u0159\u00EDbram"},
@@ -1009,11 +1010,12 @@ TEST_F(GpxTest, DocumentsInTheOneByteEncodingsOfOtherScriptsRead) {
       {"KOI8-R", "\xED\xCF\xD3\xCB\xD7\xC1", u"\u041C\u043E\u0441\u043A\u0432\u0430"},
       {"Windows-1251", "\xCC\xEE\xF1\xEA\xE2\xE0", u"\u041C\u043E\u0441\u043A\u0432\u0430"},
       {"iso-8859-15", "\xA4 5", u"\u20AC 5"},
-      {"ISO-8859-8", "\xA1", nullptr},
-      {"Shift_JIS", "\x93\x8C\x8B\x9E", nullptr},
-      {"UTF-7", "+AOk-", nullptr},
-      {"UTF8", "\xC3\xA9", nullptr},
-      {"x-none", "a", nullptr},
+      {"ISO-8859-8", "\xE0\xE1 \xA2", u"\u05D0\u05D1 \u00A2"},
+      {"ISO-8859-8", "\xE0\xA1", nullptr},
+      {"Shift_JIS", "\x93\x8C\x8B\x9E", nullptr, false},
+      {"UTF-7", "+AOk-", nullptr, false},
+      {"UTF8", "\xC3\xA9", nullptr, false},
+      {"x-none", "a", nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.encoding);
@@ -1034,8 +1036,9 @@ TEST_F(GpxTest, DocumentsInTheOneByteEncodingsOfOtherScriptsRead) {
       EXPECT_EQ(alone.points.size(), 13u);
     } else {
       EXPECT_FALSE(alone.ok);
-      EXPECT_FALSE(alone.shown.isEmpty());
       EXPECT_EQ(alone.tracks, 0);
+      ASSERT_EQ(alone.shown.size(), 1);
+      EXPECT_EQ(alone.shown[0].contains(QLatin1String("unknown encoding")), !c.known) << alone.shown[0].toStdString();
     }
   }
 }
