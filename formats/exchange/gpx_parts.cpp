@@ -119,6 +119,7 @@ class Track_Points final : public SaxPartWork {
   // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
     prolog_ = &prolog;
+    defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
@@ -194,7 +195,7 @@ class Track_Points final : public SaxPartWork {
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four.
   void Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars) const {
     size_t counted = count;
-    for (const SaxDefault& d : prolog_->defaults) {
+    for (const SaxDefault& d : *defaults_) {
       if (counted >= 4) return;
       if (!d.given || d.element != written) continue;
       bool named = false;
@@ -549,7 +550,7 @@ class Track_Points final : public SaxPartWork {
         // Prefixes are looked up once the tag's own declarations are all known.
         for (size_t i = 0; i < count; ++i)
           if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
-        if (!prolog_->defaults.empty()) Count_Defaults(written, names, count, chars);
+        if (defaults_) Count_Defaults(written, names, count, chars);
         return q;
       }
       const char* nameEnd = q + name.size();
@@ -639,7 +640,7 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         p = q;
-        if (!prolog_->defaults.empty()) {
+        if (defaults_) {
           const Name position[] = {{"lat", 3, 0}, {"lon", 3, 0}};
           Count_Defaults(written, position, 2, chars);
         }
@@ -722,7 +723,7 @@ class Track_Points final : public SaxPartWork {
     const size_t scope = inner_.size();
     const bool bare = *nameEnd == '>';
     const char* const tagEnd = bare ? nameEnd : Read_Attributes(nameEnd, end, declared, chars, written);
-    if (bare && !prolog_->defaults.empty()) Count_Defaults(written, nullptr, 0, chars);
+    if (bare && defaults_) Count_Defaults(written, nullptr, 0, chars);
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     std::int64_t units = 0;
     const XmlName code = resolve(local, units);
@@ -846,6 +847,7 @@ class Track_Points final : public SaxPartWork {
   std::string text_, upper_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
   const SaxProlog* prolog_ = nullptr;  // the document's, while items are read ahead
+  const SaxDefaults* defaults_ = nullptr;  // its type's defaults, null for none: looked at every tag
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;
