@@ -282,10 +282,14 @@ TEST_F(SaxParts_, DocumentsInOneByteEncodingsReadInPartsAsInOneRun) {
                "<!-- \xE0\x8D --><ele>" + QByteArray::number(i) + "</ele></trkpt>";
     const QByteArray body = "<trk><name>\xC0\x9F</name><trkseg>" + points(1, 10) + latin + points(11, 10) + latin +
                             "</trkseg></trk>";
+    // One standing alone, whose type gives defaults in its encoding, as every part is given.
+    QByteArray typed = root + body + "</gpx>\n";
+    typed.replace("\"?>", "\" standalone=\"yes\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt d CDATA '\xE9\x80'><!ATTLIST name m CDATA 'caf\xE9'>]>");
     const QByteArray docs[] = {
         root + body + "</gpx>\n",
         root + "<trk><trkseg>" + points(1, 10) + "<!-- </trkpt> \xE9 -->" + latin + "</trkseg></trk></gpx>\n",
         root + body + "<trk><trkseg>" + latin + "<trkpt lat='1'></trkseg></trk></gpx>\n",
+        typed,
     };
     for (const QByteArray& doc : docs) {
       SCOPED_TRACE(doc.right(60).toStdString());
@@ -295,6 +299,11 @@ TEST_F(SaxParts_, DocumentsInOneByteEncodingsReadInPartsAsInOneRun) {
     }
     EXPECT_TRUE(both(docs[0]).first.result.ok);
     EXPECT_FALSE(both(docs[2]).first.result.ok);
+    const auto [one, parts] = both(typed);
+    EXPECT_TRUE(one.result.ok);
+    EXPECT_EQ(std::count_if(parts.log.lines.begin(), parts.log.lines.end(),
+                            [](const std::string& line) { return line.find(" [d]=") != std::string::npos; }),
+              60);
   }
   // A document in US-ASCII holds no byte beyond it: one after the cuts is a fault, told as
   // one run tells it.
