@@ -1570,8 +1570,10 @@ class PartedRead {
       const std::string_view subset(bytes.data() + at, size_t(length));
       if (!subset.starts_with('[') || !subset.ends_with('>')) return false;
       std::string type = "<!DOCTYPE " + wrapper_.names.front() + " " + std::string(subset);
-      if (s.standalone)
-        type.insert(0, "<?xml version=\"1.0\" encoding=\"" + (encoding_.empty() ? "UTF-8" : encoding_) + "\" standalone=\"yes\"?>");
+      if (s.standalone) {
+        const std::string name = encoding_.empty() ? "UTF-8" : encoding_;
+        type.insert(0, "<?xml version=\"1.0\" encoding=\"" + name + "\" standalone=\"yes\"?>");
+      }
       wrapper_.opening.insert(0, type);
     }
     // Local names of the open elements, from the tape's start records still open.

@@ -253,7 +253,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point.toStdString());
-    const gpx::Part_Points events = fromEvents(c.encoding, c.point, c.type), bytes = fromBytes(c.encoding, c.bytes, c.point, c.defaults);
+    const gpx::Part_Points events = fromEvents(c.encoding, c.point, c.type),
+                           bytes = fromBytes(c.encoding, c.bytes, c.point, c.defaults);
     ASSERT_EQ(events.size(), 1u);
     ASSERT_EQ(bytes.size(), 1u);
     EXPECT_EQ(bytes[0].chars, events[0].chars);
