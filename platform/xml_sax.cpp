@@ -475,10 +475,9 @@ bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const X
                          const XML_Char* value) {
   constexpr size_t kMostDefaults = 32;
   const std::string_view name(attribute);
-  if (std::strcmp(type, "CDATA") != 0 || defaults.size() == kMostDefaults || name.empty()) return false;
-  for (const char c : name)
-    if (c == ':' || static_cast<unsigned char>(c) >= 0x80) return false;
-  if (name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l') return false;
+  if (std::strcmp(type, "CDATA") != 0 || defaults.size() == kMostDefaults || !Plain_Name(name) ||
+      QByteArray(attribute).toLower().startsWith("xml"))
+    return false;
   for (const SaxDefault& d : defaults)
     if (d.element == element && d.attribute == name) return true;  // the first binds
   defaults.push_back({element, std::string(name), value ? value : "", value != nullptr});
@@ -507,14 +506,11 @@ struct Declarations_Stop {
   }
 };
 
-// The encoding a declaration names, as the bytes read ahead take it.
+// The encoding a declaration names, of those the parser knows itself; Other for one it is
+// given by table (see Sax_Encoding_Table) or not at all.
 SaxEncoding Declared_Encoding(const XML_Char* encoding) {
   if (!encoding || QByteArray(encoding).compare("utf-8", Qt::CaseInsensitive) == 0) return SaxEncoding::Utf8;
   if (QByteArray(encoding).compare("iso-8859-1", Qt::CaseInsensitive) == 0) return SaxEncoding::Latin1;
-  // The names a parser takes by table (see Sax_Encoding_Table).
-  if (QByteArray(encoding).compare("windows-1252", Qt::CaseInsensitive) == 0 ||
-      QByteArray(encoding).compare("cp1252", Qt::CaseInsensitive) == 0)
-    return SaxEncoding::Windows1252;
   if (QByteArray(encoding).compare("us-ascii", Qt::CaseInsensitive) == 0) return SaxEncoding::Ascii;
   return SaxEncoding::Other;
 }
@@ -563,7 +559,9 @@ bool Converter_Table(const char* name, int (&map)[256]) {
 
 bool Sax_Encoding_Table(const char* name, int (&map)[256]) {
   if (!name) return false;
-  if (Declared_Encoding(name) == SaxEncoding::Windows1252) {
+  // Windows-1252 documents, common among older exchange files, by the program's own table.
+  if (QByteArray(name).compare("windows-1252", Qt::CaseInsensitive) == 0 ||
+      QByteArray(name).compare("cp1252", Qt::CaseInsensitive) == 0) {
     for (int b = 0; b < 256; ++b) map[b] = ansi::toUnicode(std::uint8_t(b)).unicode();
     return true;
   }
@@ -1298,8 +1296,8 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
 }
 
 // A document type whose declarations may change what is read (see External_Subset, and
-// Declarations_Stop), or an encoding other than UTF-8, ISO-8859-1, Windows-1252 and
-// US-ASCII, keeps the document in one run.
+// Declarations_Stop), or an encoding the parser neither knows nor is given a table for,
+// keeps the document in one run.
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int standalone) {
   auto& s = *static_cast<TapeState*>(data);
   Take_Encoding(s.prolog, encoding);
@@ -1314,7 +1312,6 @@ std::string Encoding_Name(const TapeState& head) {
   switch (head.prolog.encoding) {
     case SaxEncoding::Latin1: return "ISO-8859-1";
     case SaxEncoding::Ascii: return "US-ASCII";
-    case SaxEncoding::Windows1252: return "windows-1252";
     case SaxEncoding::Table: return head.encodingName;
     default: return {};
   }

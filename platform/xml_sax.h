@@ -38,10 +38,10 @@ struct SaxDefault {
 using SaxDefaults = std::vector<SaxDefault>;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
-// character (ISO-8859-1, Windows-1252, and other one-byte encodings by a table, see
-// Sax_Encoding_Table), or not at all where bytes are read ahead (US-ASCII, whose documents
-// hold none, and any other encoding).
-enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Windows1252, Ascii, Table };
+// character (ISO-8859-1, and the one-byte encodings the parser is given by a table, see
+// Sax_Encoding_Table, Windows-1252 among them), or not at all where bytes are read ahead
+// (US-ASCII, whose documents hold none, and any other encoding).
+enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Ascii, Table };
 
 // What a document's prolog says of how the bytes read ahead read: its encoding, with each
 // byte's character in one by table (-1: none, a fault where it stands), and the attributes

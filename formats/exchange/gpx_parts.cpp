@@ -7,7 +7,6 @@
 
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
-#include "platform/ansi.h"
 
 namespace gpx {
 
@@ -113,7 +112,7 @@ class Track_Points final : public SaxPartWork {
   // scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs, line ends of any kind, the five references, character
   // references, comments, processing instructions, sections and, in UTF-8, ISO-8859-1 or
-  // Windows-1252, characters beyond ASCII (see Read_Text; the texts the reader keeps are
+  // an encoding by table, characters beyond ASCII (see Read_Text; the texts the reader keeps are
   // taken as the parser hands them over); blanks, tabs, line ends, comments and processing
   // instructions between elements. Such bytes are well formed, and the events the parser
   // would make of them are those read here.
@@ -190,6 +189,8 @@ class Track_Points final : public SaxPartWork {
     std::string_view Local() const { return std::string_view(local, localLength); }
     std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
   };
+  // A point's own first two, which the reader takes its position from.
+  static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
 
   // The attributes the document type gives the element `written` where its tag leaves them
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four.
@@ -257,11 +258,11 @@ class Track_Points final : public SaxPartWork {
   static int Units_Of(size_t length) { return length == 4 ? 2 : 1; }
 
   // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two to four
-  // bytes (see Utf8_Length), in ISO-8859-1 and Windows-1252 every byte (each one character
-  // of the first plane); 0 for anything else.
+  // bytes (see Utf8_Length), in ISO-8859-1 every byte, in an encoding by table every byte
+  // the table gives a character (each of the first plane); 0 for anything else.
   static size_t Beyond_Ascii(const char* p, const char* end, const SaxProlog& prolog) {
     const SaxEncoding encoding = prolog.encoding;
-    if (encoding == SaxEncoding::Latin1 || encoding == SaxEncoding::Windows1252) return 1;
+    if (encoding == SaxEncoding::Latin1) return 1;
     if (encoding == SaxEncoding::Table) return prolog.table[static_cast<unsigned char>(*p)] >= 0 ? 1 : 0;
     return encoding == SaxEncoding::Utf8 ? Utf8_Length(p, end) : 0;
   }
@@ -329,7 +330,6 @@ class Track_Points final : public SaxPartWork {
     const auto c = static_cast<unsigned char>(*p);
     if (c == '\r') kept->push_back('\n');
     else if (c >= 0x80 && prolog.encoding == SaxEncoding::Latin1) Put_Utf8(*kept, c);
-    else if (c >= 0x80 && prolog.encoding == SaxEncoding::Windows1252) Put_Utf8(*kept, ansi::toUnicode(c).unicode());
     else if (c >= 0x80 && prolog.encoding == SaxEncoding::Table) Put_Utf8(*kept, std::uint32_t(prolog.table[c]));
     else kept->append(p, length);
   }
@@ -537,7 +537,7 @@ class Track_Points final : public SaxPartWork {
     // Left unset until used: a tag mostly holds one attribute or none.
     Name names[kMostAttributes];
     size_t count = 0;
-    if (afterPosition) names[count++] = {"lat", 3, 0}, names[count++] = {"lon", 3, 0};
+    if (afterPosition) names[count++] = kPosition[0], names[count++] = kPosition[1];
     // The point's own declarations are all in inner_; an inner element's follow its
     // elders'.
     const size_t before = afterPosition ? 0 : inner_.size();
@@ -640,10 +640,7 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         p = q;
-        if (defaults_) {
-          const Name position[] = {{"lat", 3, 0}, {"lon", 3, 0}};
-          Count_Defaults(written, position, 2, chars);
-        }
+        if (defaults_) Count_Defaults(written, kPosition, 2, chars);
         break;
       }
       const char* const nameEnd = q + attribute.size();

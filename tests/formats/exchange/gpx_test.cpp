@@ -228,7 +228,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<trkpt lat='1' lon='2'><?a b?><ele>3<?c \xC3\xA9\r\n?>4</ele><name><?d?>e</name><time>2021-03-01T10:20:30Z</time></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><ele a='x&amp;y&#x1F600;\r\n\tz&lt;' b=\"\xC3\xA9'\xF0\x9F\x98\x80\r\">3</ele><e c='&#13;&quot;'/></trkpt>"},
-      {"windows-1252", SaxEncoding::Windows1252, "<trkpt lat='1' lon='2'><ele a='\x80\xE9 \x81'>3</ele></trkpt>"},
+      {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><ele a='\x80\xE9 \x81'>3</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' src='gps' n='&#233;&amp;\r\n' c='' d='4' e='5'><ele>3</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xmlns:p='urn:p' p:src='gps'><ele p:src='baro' src='x' q:a='1' xmlns:q='urn:q'>3</ele></trkpt>"},
@@ -238,7 +238,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<ele>\xF0\x9F\x8F\x94 3\r\n</ele><time>&#32;2021-03-01T10:20:30Z<![CDATA[\xF0\x90\x80\x80]]></time></trkpt>"},
       {"ISO-8859-1", SaxEncoding::Latin1,
        "<trkpt lat='1' lon='2'><name>Caf\xE9 \xFF\r</name><ele>\xE9 4</ele><time>2021-03-01T10:20:30Z</time></trkpt>"},
-      {"windows-1252", SaxEncoding::Windows1252,
+      {"windows-1252", SaxEncoding::Table,
        "<trkpt lat='1' lon='2'><name>\x80 \x81\x9F\xE9</name><ele>\x80 4</ele><time>\x93" "2021-03-01T10:20:30Z</time></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><ele c='given'>3</ele><time b='x' xmlns:p='urn:p' p:a='y'>2021-03-01T10:20:30Z</time>"
