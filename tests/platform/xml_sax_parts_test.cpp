@@ -440,7 +440,14 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
 
 TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   const QByteArray body = "<trk><trkseg>" + points(1, 10) + "</trkseg></trk></gpx>";
+  // A document type a writer or a stranger made too large to be looked up at every tag or
+  // given to every part: more attribute lists than are kept, and a long one giving a default.
+  QByteArray many = "<!DOCTYPE gpx [", long_ = "<!DOCTYPE gpx [<!-- " + QByteArray(70'000, 'x') + " -->";
+  for (int i = 0; i < 40; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + " CDATA 'v'>";
+  many += "]><gpx>" + body;
+  long_ += "<!ATTLIST trkpt src CDATA 'gps'>]><gpx>" + body;
   const QByteArray docs[] = {
+      many, long_,
       // Attributes whose values are read otherwise than as they stand, defaults that declare
       // namespaces or stand under prefixes.
       "<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKENS \" a  b \">]><gpx>" + body,
