@@ -462,25 +462,25 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
 // A document type leaves the document to be read as any other, but for what it declares. An
 // external subset makes an undeclared reference no fault, and so does a parameter entity
 // reference in the internal one (the parser then asks whether the document stands alone);
-// an attribute list of a type other than CDATA has values read otherwise than as they
-// stand, and one may give a default that declares a namespace or stands under a prefix.
+// an attribute list may give a default that declares a namespace or stands under a prefix.
 // Those are read with namespace processing. Element declarations change nothing read,
-// entity declarations are refused, and other attribute lists give defaults (SaxDefaults).
+// entity declarations are refused, and other attribute lists give defaults and types
+// (SaxDefaults).
 bool External_Subset(const XML_Char* system, const XML_Char* publicId) { return system || publicId; }
 
 // Takes an attribute list's declaration into `defaults`; false where it is of the kinds
 // above, names an attribute beyond ASCII or beginning with "xml", or where there are more
-// than a few (every tag of the element is looked up in them).
+// than a few (every tag of the element is looked up in them). The parser hands over a
+// default of a tokenized type as it reads it, trimmed.
 bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                          const XML_Char* value) {
   constexpr size_t kMostDefaults = 32;
   const std::string_view name(attribute);
-  if (std::strcmp(type, "CDATA") != 0 || defaults.size() == kMostDefaults || !Plain_Name(name) ||
-      QByteArray(attribute).toLower().startsWith("xml"))
+  if (defaults.size() == kMostDefaults || !Plain_Name(name) || QByteArray(attribute).toLower().startsWith("xml"))
     return false;
   for (const SaxDefault& d : defaults)
     if (d.element == element && d.attribute == name) return true;  // the first binds
-  defaults.push_back({element, std::string(name), value ? value : "", value != nullptr});
+  defaults.push_back({element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0});
   return true;
 }
 
@@ -1556,11 +1556,12 @@ class PartedRead {
       wrapper_.names.emplace_back(tag.substr(1, nameEnd - 1));
       wrapper_.closing.insert(0, "</" + wrapper_.names.back() + ">");
     }
-    // Attributes the document type gives defaults are given them in every part too: the
-    // parts are given its internal subset before their open elements, in a document that
-    // stands alone as this one does (where a parameter entity reference in it makes an
-    // undeclared reference a fault or none).
-    if (std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(), [](const SaxDefault& d) { return d.given; })) {
+    // Attributes the document type gives defaults or types are given them in every part
+    // too: the parts are given its internal subset before their open elements, in a
+    // document that stands alone as this one does (where a parameter entity reference in
+    // it makes an undeclared reference a fault or none).
+    if (std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(),
+                    [](const SaxDefault& d) { return d.given || d.tokenized; })) {
       constexpr std::int64_t kMostDeclared = 64 << 10;
       const std::int64_t at = s.doctypeAt, length = s.doctypeEnd - s.doctypeAt;
       if (at < 0 || length < 2 || length > kMostDeclared || at + length > qint64(bytes.size())) return false;

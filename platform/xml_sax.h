@@ -27,13 +27,14 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 
 // The attributes a document type declares for elements, each by the element's name as
 // written and its own, the first declaration of the two binding, and the value the parser
-// gives it where a tag leaves it out (`given`: has one), as the parser hands values over.
-// Only attributes of CDATA are kept, named in ASCII without a prefix and not beginning with
-// "xml": a document declaring others is read with namespace processing, and no item of it
-// is read from its bytes.
+// gives it where a tag leaves it out (`given`: has one), as the parser hands values over;
+// `tokenized` where its type is other than CDATA, so that the parser trims its values and
+// makes one blank of each run of blanks. Only attributes named in ASCII without a prefix and
+// not beginning with "xml" are kept: a document declaring others is read with namespace
+// processing, and no item of it is read from its bytes.
 struct SaxDefault {
   std::string element, attribute, value;
-  bool given = false;
+  bool given = false, tokenized = false;
 };
 using SaxDefaults = std::vector<SaxDefault>;
 

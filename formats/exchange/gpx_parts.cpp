@@ -119,6 +119,7 @@ class Track_Points final : public SaxPartWork {
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
     prolog_ = &prolog;
     defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
+    tokenized_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.tokenized; });
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
@@ -205,6 +206,20 @@ class Track_Points final : public SaxPartWork {
       ++counted;
       chars += std::int64_t(d.attribute.size()) + 5 + Units(d.value);
     }
+  }
+
+  // Whether the parser hands over the value `raw` of the attribute `name` (no prefix) of the
+  // element `written` as it stands: one the document type gives a tokenized type only where
+  // it holds no reference, tab or line end, and each of its blanks stands alone between
+  // other characters; the parser trims others and makes one blank of each run.
+  bool As_It_Stands(std::string_view written, std::string_view name, std::string_view raw) const {
+    for (const SaxDefault& d : *defaults_) {
+      if (d.element != written || d.attribute != name) continue;
+      return !d.tokenized || raw.empty() ||
+             (raw.front() != ' ' && raw.back() != ' ' && raw.find("  ") == std::string_view::npos &&
+              raw.find_first_of("&\t\r\n") == std::string_view::npos);
+    }
+    return true;
   }
 
   // A name of plain ASCII bytes from p; null when none stands there.
@@ -575,8 +590,10 @@ class Track_Points final : public SaxPartWork {
           return nullptr;
       ++count;
       std::int64_t units = 0;
-      p = Read_Counted_Value(nameEnd, end, units);
-      if (!p) return nullptr;
+      std::string_view raw;
+      p = Read_Counted_Value(nameEnd, end, units, raw);
+      if (!p || (tokenized_ && attribute.prefixLength == 0 && !As_It_Stands(written, attribute.Local(), raw)))
+        return nullptr;
       if (count <= 4) chars += std::int64_t(attribute.localLength) + 5 + units;
     }
   }
@@ -585,11 +602,13 @@ class Track_Points final : public SaxPartWork {
   // the reader only counts the characters the parser hands over (`units`): printable ASCII
   // but "<", "&" and the quote, the five references and character references (their
   // characters), blanks, tabs and line ends (each a blank, a CR LF one), characters beyond
-  // ASCII as Beyond_Ascii takes them. After its closing quote, or null.
-  const char* Read_Counted_Value(const char* p, const char* end, std::int64_t& units) const {
+  // ASCII as Beyond_Ascii takes them. After its closing quote (`raw`: its bytes as written),
+  // or null.
+  const char* Read_Counted_Value(const char* p, const char* end, std::int64_t& units, std::string_view& raw) const {
     char quote = 0;
     p = Value_Start(p, end, quote);
     if (!p) return nullptr;
+    const char* const start = p;
     for (;;) {
       // Mostly plain bytes to the quote.
       const char* const from = p;
@@ -597,7 +616,10 @@ class Track_Points final : public SaxPartWork {
       units += p - from;
       if (p == end) return nullptr;
       const auto c = static_cast<unsigned char>(*p);
-      if (c == static_cast<unsigned char>(quote)) return p + 1;
+      if (c == static_cast<unsigned char>(quote)) {
+        raw = std::string_view(start, size_t(p - start));
+        return p + 1;
+      }
       if (c == '&') {
         p = Read_Reference(p, end, units);
         if (!p) return nullptr;
@@ -660,7 +682,7 @@ class Track_Points final : public SaxPartWork {
       // Each once: a second would make the tag malformed.
       if (text.data()) return nullptr;
       p = Read_Value(nameEnd, end, text);
-      if (!p) return nullptr;
+      if (!p || (tokenized_ && !As_It_Stands(written, attribute, text))) return nullptr;
       chars += kAttribute + std::int64_t(text.size());
     }
     // The point's own prefix may be one it declares.
@@ -845,6 +867,7 @@ class Track_Points final : public SaxPartWork {
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
   const SaxProlog* prolog_ = nullptr;  // the document's, while items are read ahead
   const SaxDefaults* defaults_ = nullptr;  // its type's defaults, null for none: looked at every tag
+  bool tokenized_ = false;                 // some of them of tokenized types
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;

@@ -186,6 +186,20 @@ QByteArray Defaulted_Document() {
   return document;
 }
 
+// A document whose type gives attributes tokenized types and no default: values the parser
+// trims and makes one blank of each run of blanks in, on points and within them, and values
+// it hands over as they stand.
+QByteArray Typed_Document() {
+  QByteArray document = kRoot + QByteArray("<trk><trkseg>") + points(1, 20, "src=\" a \t b \"") +
+                        "<trkpt lat=\" 7 \" lon=\"1\"><ele kind=\"&#32;gps\">1</ele></trkpt>" +
+                        points(21, 20, "src=\"a b\"") + "<trkpt lat=\"8\" lon=\"1\"><ele kind=\"baro\">1</ele></trkpt>" +
+                        points(41, 20) + "</trkseg></trk></gpx>\n";
+  document.insert(document.indexOf("<gpx"),
+                  "<!DOCTYPE gpx [<!ATTLIST trkpt lat NMTOKEN #IMPLIED src NMTOKENS #IMPLIED>"
+                  "<!ATTLIST ele kind (baro|gps) #IMPLIED><!ATTLIST trkpt src CDATA #IMPLIED>]>\n");
+  return document;
+}
+
 TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   struct Case {
     const char* what;
@@ -253,7 +267,8 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   expectSame(one, parts);
   EXPECT_GT(parts.result.parts, 40);
   // One giving attributes defaults gives them in every part, and in a part read again (cut
-  // inside a comment), the items taken by the parts' work or not.
+  // inside a comment), the items taken by the parts' work or not; one giving them types
+  // gives those in every part.
   for (const bool taking : {false, true}) {
     SCOPED_TRACE(taking);
     const auto [one, parts] = both(Defaulted_Document(), taking);
@@ -263,6 +278,12 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
     EXPECT_GT(parts.result.partsReread, 0);
     EXPECT_NE(std::find(one.log.lines.begin(), one.log.lines.end(), "<trkpt [lat]=31 [lon]=-31 [src]=gps & \xC3\xA9"),
               one.log.lines.end());
+    const auto [typedOne, typedParts] = both(Typed_Document(), taking);
+    ASSERT_TRUE(typedOne.result.ok) << typedOne.result.message.toStdString();
+    expectSame(typedOne, typedParts);
+    EXPECT_GT(typedParts.result.parts, 40);
+    for (const char* line : {"<trkpt [lat]=20 [lon]=-20 [src]=a b", "<trkpt [lat]=7 [lon]=1"})
+      EXPECT_NE(std::find(typedOne.log.lines.begin(), typedOne.log.lines.end(), line), typedOne.log.lines.end()) << line;
   }
 }
 
@@ -416,6 +437,7 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
       head + "\n <?x:y?>" + tail,
       head + points(31, 30),
       Defaulted_Document(),
+      Typed_Document(),
   };
   auto read = [](const QByteArray& doc, bool taking) {
     Read r;
@@ -448,9 +470,7 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   long_ += "<!ATTLIST trkpt src CDATA 'gps'>]><gpx>" + body;
   const QByteArray docs[] = {
       many, long_,
-      // Attributes whose values are read otherwise than as they stand, defaults that declare
-      // namespaces or stand under prefixes.
-      "<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKENS \" a  b \">]><gpx>" + body,
+      // Defaults that declare namespaces or stand under prefixes.
       "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
       "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body,
       // A parameter entity reference makes an undeclared reference no fault.

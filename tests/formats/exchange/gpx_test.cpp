@@ -185,8 +185,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     work->Hand_Over(1);
     return sink.taken;
   };
-  // The point's bytes read where the parser would stand after gpx, trk and trkseg.
-  auto fromBytes = [](const char* name, SaxEncoding encoding, const QByteArray& point, const SaxDefaults& defaults) {
+  // The point's bytes read where the parser would stand after gpx, trk and trkseg (`items`:
+  // 0 where they are left to the parser).
+  auto fromBytes = [](const char* name, SaxEncoding encoding, const QByteArray& point, const SaxDefaults& defaults,
+                      size_t items = 1) {
     SaxProlog prolog;
     prolog.encoding = encoding;
     prolog.defaults = defaults;
@@ -199,8 +201,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
     const SaxPartWork::Ahead ahead =
         work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), {}, prolog);
-    EXPECT_EQ(ahead.items, 1u);
-    EXPECT_EQ(ahead.bytes, size_t(point.size()));
+    EXPECT_EQ(ahead.items, items);
+    EXPECT_EQ(ahead.bytes, items > 0 ? size_t(point.size()) : 0);
     if (ahead.items > 0) work->Hand_Over(ahead.items);
     return sink.taken;
   };
@@ -222,6 +224,14 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                                 {"ele", "c", "\xC3\xA9", true}, {"time", "a", "1", true}, {"time", "b", "2", true},
                                 {"time", "c", "3", true}, {"time", "d", "4", true}, {"time", "e", "5", true},
                                 {"e", "p", "q", true}};
+  // One giving tokenized types, whose values the parser trims and makes one blank of each run
+  // of blanks in, its defaults among them.
+  const char* const typed =
+      "<!DOCTYPE gpx [<!ATTLIST trkpt lon NMTOKEN #IMPLIED src NMTOKENS ' a   b '><!ATTLIST ele k (x|y) ' y' n ID #IMPLIED>"
+      "<!ATTLIST ele n CDATA 'late' m CDATA #IMPLIED>]>";
+  const SaxDefaults typedDefaults = {{"trkpt", "lon", "", false, true}, {"trkpt", "src", "a b", true, true},
+                                     {"ele", "k", "y", true, true},     {"ele", "n", "", false, true},
+                                     {"ele", "m", "", false, false}};
   const Case cases[] = {
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1.5' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
@@ -250,6 +260,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<!-- \xFF --><desc><![CDATA[\xE8]]></desc></trkpt>"},
       {"KOI8-R", SaxEncoding::Table, "<trkpt lat='1' lon='2'><name>\xED\xCF\xD3\xCB\xD7\xC1</name><ele>4\xC1</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' xmlns:p='urn:p' p:src='mine'><ele>4</ele></trkpt>", type, defaults},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><ele n='a b' m=' c  '>3</ele></trkpt>", typed, typedDefaults},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lon='2' lat=' 1 ' src='\xC3\xA9 d' xmlns:p='urn:p' p:k=' e '><ele k='x' n=''>3</ele></trkpt>", typed,
+       typedDefaults},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point.toStdString());
@@ -260,6 +274,15 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(bytes[0].chars, events[0].chars);
     EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon, bytes[0].ele, bytes[0].time),
               std::tie(events[0].lat, events[0].lon, events[0].ele, events[0].time));
+  }
+  // Values of tokenized types the parser hands over otherwise than as they stand are left to
+  // it.
+  for (const char* point : {"<trkpt lat='1' lon=' 2'/>", "<trkpt lat='1' lon='2 '/>", "<trkpt lat='1' lon='2' src='a  b'/>",
+                            "<trkpt lat='1' lon='2' src='a\tb'/>", "<trkpt lat='1' lon='2' src='a&#32;'/>",
+                            "<trkpt lat='1' lon='2'><ele k='x\r\n'>3</ele></trkpt>", "<trkpt lat='1' lon='2'><ele n=' '/></trkpt>"}) {
+    SCOPED_TRACE(point);
+    EXPECT_EQ(fromEvents("UTF-8", point, typed).size(), 1u);
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, typedDefaults, 0).empty());
   }
 }
 
@@ -841,6 +864,14 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        "<!ATTLIST name a CDATA #IMPLIED><!ATTLIST name a CDATA '&#233;'>]>" + gpx.mid(gpx.indexOf("<gpx")) +
            "<trk><trkseg>\n" + plain + run("<trkpt lon='%1'><ele>%1</ele><name>n</name></trkpt>") + blanks +
            run("<trkpt lat='%1' lon='3' src='mine'/>") + plain + "</trkseg></trk></gpx>"},
+      // Tokenized types: values the parser hands over as they stand read from bytes, others
+      // left to it; in every part too.
+      {"attributes a document type gives tokenized types",
+       "<?xml version='1.0'?><!DOCTYPE gpx [<!ATTLIST trkpt lon NMTOKEN #IMPLIED src NMTOKENS 'g  p'>"
+       "<!ATTLIST ele k NMTOKENS #IMPLIED n ID #IMPLIED><!ATTLIST ele k CDATA 'late'>]>" + gpx.mid(gpx.indexOf("<gpx")) +
+           "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon=' 2 '><ele k='x  y'>%1</ele></trkpt>") + plain +
+           run("<trkpt lat='%1' lon='2' src=' a\tb '><ele n='&#32;m'>%1</ele><e k=' z '/></trkpt>") + plain +
+           run("<trkpt lat='%1' lon='2' src='a b'><ele k='x y' n='m'>%1</ele></trkpt>") + "</trkseg></trk></gpx>"},
       // Left to the parser.
       {"a prefix declared in an earlier point or element only",
        track(ownNamespace + "<trkpt lat='1' lon='2'><ns3:hr>1</ns3:hr></trkpt>\n")},
@@ -884,10 +915,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2'><name>\xE9\x80</name></trkpt>") +
                                    "<trkpt lat='1'></trkseg>"});
   }
-  // A document type that declares nothing, elements and notations, or attributes of CDATA
-  // without a prefix, is read as any other; one with other attribute lists, an external
-  // subset, or a parameter entity reference in a document that does not stand alone is left
-  // to the parser.
+  // A document type that declares nothing, elements and notations, or attributes without a
+  // prefix, is read as any other; one with other attribute lists, an external subset, or a
+  // parameter entity reference in a document that does not stand alone is left to the
+  // parser.
   for (const char* type : {"<!DOCTYPE gpx>", "<!DOCTYPE gpx >\n", "<!DOCTYPE trk>", "<!DOCTYPE gpx SYSTEM 'gpx.dtd'>",
                            "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd'>", "<!DOCTYPE gpx []>",
                            "<!DOCTYPE gpx [<!ATTLIST ele src CDATA 'baro' xmlns:p CDATA 'urn:p'>]>",
