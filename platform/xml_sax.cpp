@@ -459,14 +459,14 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
   if (std::strchr(target, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
-// A document type leaves the document to be read as any other, but for what it declares. An
-// external subset makes an undeclared reference no fault, and so does a parameter entity
-// reference in the internal one (the parser then asks whether the document stands alone);
-// an attribute list may give a default that declares a namespace or stands under a prefix.
-// Those are read with namespace processing. Element declarations change nothing read,
-// entity declarations are refused, and other attribute lists give defaults and types
-// (SaxDefaults).
-bool External_Subset(const XML_Char* system, const XML_Char* publicId) { return system || publicId; }
+// A document type leaves the document to be read as any other, but for what it declares.
+// An attribute list may give a default that declares a namespace or stands under a prefix:
+// such a document is read with namespace processing. In a document that does not stand
+// alone, an external subset or a parameter entity reference, neither read, makes an
+// undeclared reference no fault (SaxProlog::skipsUndeclared; the parser then asks whether it
+// stands alone), and the parser reads no declaration after such a reference; element
+// declarations change nothing read, entity declarations are refused, and other attribute
+// lists give defaults and types (SaxDefaults).
 
 // Takes an attribute list's declaration into `defaults`; false where it is of the kinds
 // above, names an attribute beyond ASCII or beginning with "xml", or where there are more
@@ -487,20 +487,16 @@ bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const X
 // The callbacks by which a parse of `State` stops (`Stop`) at such declarations.
 template <class State, void (*Stop)(State&)>
 struct Declarations_Stop {
-  static void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char* system, const XML_Char* publicId, int) {
-    if (External_Subset(system, publicId)) Stop(*static_cast<State*>(data));
-  }
   static void XMLCALL Attribute_List(void* data, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                                      const XML_Char* value, int) {
     State& s = *static_cast<State*>(data);
     if (!Take_Attribute_List(s.prolog.defaults, element, attribute, type, value)) Stop(s);
   }
   static int XMLCALL Not_Standalone(void* data) {
-    Stop(*static_cast<State*>(data));
+    static_cast<State*>(data)->prolog.skipsUndeclared = true;
     return XML_STATUS_OK;
   }
   static void Set(XML_Parser parser) {
-    XML_SetStartDoctypeDeclHandler(parser, Doctype);
     XML_SetAttlistDeclHandler(parser, Attribute_List);
     XML_SetNotStandaloneHandler(parser, Not_Standalone);
   }
@@ -1278,9 +1274,7 @@ void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char
   if (std::strchr(target, ':')) Give_Up(*static_cast<TapeState*>(data));
 }
 
-void XMLCALL Tape_Doctype(void* data, const XML_Char* name, const XML_Char* system, const XML_Char* publicId,
-                          int subset) {
-  Declarations_Stop<TapeState, Give_Up>::Doctype(data, name, system, publicId, subset);
+void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
   auto& s = *static_cast<TapeState*>(data);
   s.doctypeAt = Byte_Index(s.parser);
 }
@@ -1295,9 +1289,8 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
   Give_Up(*static_cast<TapeState*>(data));
 }
 
-// A document type whose declarations may change what is read (see External_Subset, and
-// Declarations_Stop), or an encoding the parser neither knows nor is given a table for,
-// keeps the document in one run.
+// A document type whose declarations may change what is read (see Declarations_Stop), or an
+// encoding the parser neither knows nor is given a table for, keeps the document in one run.
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int standalone) {
   auto& s = *static_cast<TapeState*>(data);
   Take_Encoding(s.prolog, encoding);
@@ -1558,16 +1551,22 @@ class PartedRead {
     }
     // Attributes the document type gives defaults or types are given them in every part
     // too: the parts are given its internal subset before their open elements, in a
-    // document that stands alone as this one does (where a parameter entity reference in
-    // it makes an undeclared reference a fault or none).
-    if (std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(),
-                    [](const SaxDefault& d) { return d.given || d.tokenized; })) {
-      constexpr std::int64_t kMostDeclared = 64 << 10;
-      const std::int64_t at = s.doctypeAt, length = s.doctypeEnd - s.doctypeAt;
-      if (at < 0 || length < 2 || length > kMostDeclared || at + length > qint64(bytes.size())) return false;
-      const std::string_view subset(bytes.data() + at, size_t(length));
-      if (!subset.starts_with('[') || !subset.ends_with('>')) return false;
-      std::string type = "<!DOCTYPE " + wrapper_.names.front() + " " + std::string(subset);
+    // document that stands alone as this one does; and where an undeclared reference is no
+    // fault, an external subset by a name never read, which makes it none in every part.
+    const bool typed = std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(),
+                                   [](const SaxDefault& d) { return d.given || d.tokenized; });
+    if (typed || s.prolog.skipsUndeclared) {
+      std::string type = "<!DOCTYPE " + wrapper_.names.front() + (s.prolog.skipsUndeclared ? " SYSTEM \"\"" : "");
+      if (typed) {
+        constexpr std::int64_t kMostDeclared = 64 << 10;
+        const std::int64_t at = s.doctypeAt, length = s.doctypeEnd - s.doctypeAt;
+        if (at < 0 || length < 2 || length > kMostDeclared || at + length > qint64(bytes.size())) return false;
+        const std::string_view subset(bytes.data() + at, size_t(length));
+        if (!subset.starts_with('[') || !subset.ends_with('>')) return false;
+        type += " " + std::string(subset);
+      } else {
+        type += ">";
+      }
       if (s.standalone) {
         const std::string name = encoding_.empty() ? "UTF-8" : encoding_;
         type.insert(0, "<?xml version=\"1.0\" encoding=\"" + name + "\" standalone=\"yes\"?>");

@@ -45,12 +45,16 @@ using SaxDefaults = std::vector<SaxDefault>;
 enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Ascii, Table };
 
 // What a document's prolog says of how the bytes read ahead read: its encoding, with each
-// byte's character in one by table (-1: none, a fault where it stands), and the attributes
-// its document type gives elements where their tags leave them out.
+// byte's character in one by table (-1: none, a fault where it stands), the attributes its
+// document type gives elements where their tags leave them out, and whether the parser
+// skips a reference to an entity never declared (`skipsUndeclared`): in a document not
+// standing alone, whose type names an external subset or refers to a parameter entity
+// (neither read).
 struct SaxProlog {
   SaxEncoding encoding = SaxEncoding::Utf8;
   int table[256] = {};
   SaxDefaults defaults;
+  bool skipsUndeclared = false;
 };
 
 // The characters of a one-byte encoding the parser is given by table, byte by byte, for

@@ -200,6 +200,19 @@ QByteArray Typed_Document() {
   return document;
 }
 
+// A document whose type names an external subset or refers to a parameter entity, neither
+// read, and a reference never declared in its points, which the parser skips in a document
+// that does not stand alone (`standalone`: a fault where it stands), reading no declaration
+// after the parameter entity's reference.
+QByteArray External_Document(bool standalone, const char* type) {
+  QByteArray document = kRoot + QByteArray("<trk><trkseg>") + points(1, 20) +
+                        "<trkpt lat=\"7\" lon=\"1\"><name>a&nbsp;b</name><ele k=\"&deg;\">1</ele></trkpt>" +
+                        points(21, 20) + "</trkseg></trk></gpx>\n";
+  document.insert(document.indexOf("<gpx"), type);
+  if (standalone) document.replace("?>", " standalone=\"yes\"?>");
+  return document;
+}
+
 TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
   struct Case {
     const char* what;
@@ -284,6 +297,19 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
     EXPECT_GT(typedParts.result.parts, 40);
     for (const char* line : {"<trkpt [lat]=20 [lon]=-20 [src]=a b", "<trkpt [lat]=7 [lon]=1"})
       EXPECT_NE(std::find(typedOne.log.lines.begin(), typedOne.log.lines.end(), line), typedOne.log.lines.end()) << line;
+    // One naming an external subset or referring to a parameter entity is read in parts as
+    // in one run, a reference never declared skipped or a fault in every part as in one run.
+    for (const bool standalone : {false, true})
+      for (const char* type :
+           {"<!DOCTYPE gpx PUBLIC \"-//x//GPX//EN\" \"gpx.dtd\">", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\" [<!ATTLIST trkpt src CDATA 'gps'>]>",
+            "<!DOCTYPE gpx [<!ELEMENT gpx ANY>%p;]>", "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'gps'>%p;<!ATTLIST trkpt k CDATA 'v'>]>"}) {
+        SCOPED_TRACE(testing::Message() << "standalone " << standalone << ", " << type);
+        const auto [externalOne, externalParts] = both(External_Document(standalone, type), taking);
+        EXPECT_EQ(externalOne.result.ok, !standalone) << externalOne.result.message.toStdString();
+        expectSame(externalOne, externalParts);
+        EXPECT_GE(externalParts.result.parts, 20);
+        EXPECT_EQ(std::count(externalOne.log.lines.begin(), externalOne.log.lines.end(), "#ab"), standalone ? 0 : 1);
+      }
   }
 }
 
@@ -473,8 +499,6 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
       // Defaults that declare namespaces or stand under prefixes.
       "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
       "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body,
-      // A parameter entity reference makes an undeclared reference no fault.
-      "<!DOCTYPE gpx [<!ELEMENT gpx ANY>%p;]><gpx>" + body,
       // Another encoding's bytes are not read ahead.
       Utf16_Document("<gpx>" + body),
       Utf16_Document("<?xml version=\"1.0\" encoding=\"UTF-16\"?><gpx>" + body),

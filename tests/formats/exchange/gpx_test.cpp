@@ -916,9 +916,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "<trkpt lat='1'></trkseg>"});
   }
   // A document type that declares nothing, elements and notations, or attributes without a
-  // prefix, is read as any other; one with other attribute lists, an external subset, or a
-  // parameter entity reference in a document that does not stand alone is left to the
-  // parser.
+  // prefix, or names an external subset or refers to a parameter entity, is read as any
+  // other (in a document that does not stand alone, a reference never declared is then
+  // skipped, and no declaration after a parameter entity read); one with other attribute
+  // lists is left to the parser.
   for (const char* type : {"<!DOCTYPE gpx>", "<!DOCTYPE gpx >\n", "<!DOCTYPE trk>", "<!DOCTYPE gpx SYSTEM 'gpx.dtd'>",
                            "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd'>", "<!DOCTYPE gpx []>",
                            "<!DOCTYPE gpx [<!ATTLIST ele src CDATA 'baro' xmlns:p CDATA 'urn:p'>]>",
@@ -928,7 +929,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                            "<!DOCTYPE gpx [<!-- </trkpt> -->]>",
                            "<!DOCTYPE gpx [<!ELEMENT gpx ANY><!ELEMENT trkpt (ele?)><!NOTATION n SYSTEM 'n'><?p </trkpt>?>]>",
                            "<!DOCTYPE gpx [<!ELEMENT gpx ANY> %p; <!ATTLIST ele src CDATA 'baro'>]>",
-                           "<!DOCTYPE gpx [%p;<!ELEMENT gpx ANY>]>"})
+                           "<!DOCTYPE gpx [%p;<!ELEMENT gpx ANY>]>",
+                           "<!DOCTYPE gpx SYSTEM 'gpx.dtd' [<!ATTLIST trkpt src CDATA 'gps'>%p;<!ATTLIST ele src CDATA 'baro'>]>",
+                           "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd' [<!ATTLIST ele k NMTOKENS #IMPLIED src CDATA 'baro'>]>"})
     for (const char* declaration : {"<?xml version='1.0'?>", "<?xml version='1.0' standalone='yes'?>"})
       cases.push_back({type, declaration + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain + blanks +
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
