@@ -326,7 +326,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // a document type declaring an element, a namespace declared on each point, a file declared
 // US-ASCII, one in UTF-16, an attribute on each point after its lat and lon, a reference in
 // an attribute's value, an attribute under a prefix in each point, a document type giving
-// each point an attribute), and one whose points are left to the parser.
+// each point an attribute, one giving an attribute of each point a tokenized type, one
+// naming an external subset), and one whose points are left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -406,13 +407,20 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"gps\">]>\n"
        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
-      // One whose points are not read from their bytes: a document type declaring an
-      // attribute of a type whose values the parser normalizes, which sends the whole file to
-      // the namespace parse.
       {"tokenized_attribute",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKEN #IMPLIED>]>\n"
        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\"gps\">" + common + "</trkpt>", "</gpx>\n"},
+      {"external_subset",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx SYSTEM \"gpx.dtd\">\n"
+       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // One whose points are not read from their bytes: an element within each point of
+      // more attributes than the byte reader takes, each point read by the parser.
+      {"many_attributes", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
+           "<extensions><e a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\"/></extensions></trkpt>",
+       "</gpx>\n"},
   };
 }
 
