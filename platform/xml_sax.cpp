@@ -886,6 +886,18 @@ size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
   return std::string_view::npos;
 }
 
+// Text in UTF-8 as UTF-16, little-endian or big.
+std::string As_Utf16(std::string_view utf8, bool big) {
+  const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+  std::string out(size_t(text.size()) * 2, '\0');
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    out[size_t(2 * i) + (big ? 1 : 0)] = char(u & 0xFF);
+    out[size_t(2 * i) + (big ? 0 : 1)] = char(u >> 8);
+  }
+  return out;
+}
+
 // A document in UTF-16, from after its byte order mark, read as UTF-8: a plain parse is
 // given it so, and its work reads the items from those bytes as from any other document's
 // (see Sax_Parse_File). A unit that makes no character (a surrogate without its other half,
@@ -893,7 +905,8 @@ size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
 // one in the document's own encoding, which tells the fault as it would.
 class Utf16_As_Utf8 {
  public:
-  Utf16_As_Utf8(QFile& file, bool bigEndian) : file_(file), big_(bigEndian) {}
+  // At most `limit` bytes of the file from where it stands (< 0: to its end).
+  Utf16_As_Utf8(QFile& file, bool bigEndian, qint64 limit = -1) : file_(file), big_(bigEndian), left_(limit) {}
 
   // Up to `room` bytes (at least four); 0 at the end, -1 where the file could not be read.
   qint64 read(char* out, qint64 room) {
@@ -936,6 +949,8 @@ class Utf16_As_Utf8 {
   }
   QString errorString() const { return file_.errorString(); }
   bool Bad() const { return bad_; }
+  // Whether the file ended before the bytes it was to give.
+  bool Short() const { return left_ > 0; }
 
  private:
   std::uint32_t Unit(size_t i) const {
@@ -949,16 +964,19 @@ class Utf16_As_Utf8 {
     end_ -= at_;
     at_ = 0;
     while (!eof_ && end_ < raw_.size()) {
-      const qint64 n = file_.read(raw_.data() + end_, qint64(raw_.size() - end_));
+      const qint64 want = left_ < 0 ? qint64(raw_.size() - end_) : std::min(left_, qint64(raw_.size() - end_));
+      const qint64 n = want > 0 ? file_.read(raw_.data() + end_, want) : 0;
       if (n < 0) return false;
       eof_ = n == 0;
       end_ += size_t(n);
+      if (left_ > 0) left_ -= n;
     }
     return true;
   }
 
   QFile& file_;
   const bool big_;
+  qint64 left_;
   std::vector<char> raw_;
   size_t at_ = 0, end_ = 0;
   bool eof_ = false, bad_ = false;
@@ -1193,6 +1211,7 @@ struct TapeState {
   // (-1: none); whether it declares itself standalone.
   std::int64_t doctypeAt = -1, doctypeEnd = -1;
   bool standalone = false;
+  bool encodingGiven = false;  // the head's, whatever the document declares
 };
 
 // The document can't be taken in parts: the parse stops.
@@ -1293,9 +1312,10 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
 // encoding the parser neither knows nor is given a table for, keeps the document in one run.
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int standalone) {
   auto& s = *static_cast<TapeState*>(data);
+  s.standalone = standalone == 1;
+  if (s.encodingGiven) return;
   Take_Encoding(s.prolog, encoding);
   s.encodingName = encoding ? encoding : "";
-  s.standalone = standalone == 1;
   if (s.prolog.encoding == SaxEncoding::Other) Give_Up(s);
 }
 
@@ -1318,9 +1338,12 @@ class TapeParser {
     state_.tape = &tape;
     state_.head = head;
     state_.work = work;
-    if (!head) Take_Encoding(state_.prolog, encoding);
+    // A head given an encoding (UTF-8, a document in UTF-16 read so) reads in it whatever
+    // it declares.
+    state_.encodingGiven = head && encoding;
+    if (!head || encoding) Take_Encoding(state_.prolog, encoding);
     if (work) work->Begin_Part();
-    state_.parser = XML_ParserCreate(head ? nullptr : encoding ? encoding : "UTF-8");
+    state_.parser = XML_ParserCreate(encoding ? encoding : head ? nullptr : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
     XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
@@ -1348,8 +1371,10 @@ class TapeParser {
     return !state_.failed;
   }
   // Feeds `length` bytes of a file from where it stands, or (length < 0) all to its end,
-  // through the parser's own buffer; `last` ends the input.
-  bool Feed_File(QFile& file, qint64 length, bool last) {
+  // through the parser's own buffer; `last` ends the input. `file` is a QFile, or any source
+  // that reads as one does.
+  template <class Source>
+  bool Feed_File(Source& file, qint64 length, bool last) {
     constexpr int kPiece = 1 << 18;
     while (length != 0) {
       const int want = length < 0 ? kPiece : int(std::min<qint64>(kPiece, length));
@@ -1409,11 +1434,18 @@ bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
   return got == length;
 }
 
+// A document in UTF-16 with its byte order mark (`on`), little-endian or big.
+struct Utf16_File {
+  bool on = false, big = false;
+};
+
 // The cuts: just after the end of an item whose closing tag is `after` (see Item_End), the
 // first at least `head` bytes in, then one at least every `part` bytes, and every quarter of
 // that over the last `threads` parts' worth, so that the threads end together. The file's
-// size is the last.
-std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part, int threads) {
+// size is the last. In UTF-16 the tags are looked for among the units of ASCII, each read
+// as its byte (any other unit as one that makes no tag).
+std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, qint64 head, qint64 part, int threads,
+                              Utf16_File wide = {}) {
   std::vector<qint64> cuts{0};
   const std::string_view name = Item_Name(after);
   if (name.empty()) return {0, size};
@@ -1424,14 +1456,23 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
   // Parts this many times smaller over the last stretch.
   constexpr qint64 kEndSplit = 4;
   const qint64 endFrom = size - threads * part;
+  const qint64 unit = wide.on ? 2 : 1;
   qint64 target = std::max<qint64>(head, 1);
   while (target < size) {
-    qint64 at = target, found = -1, window = kFirstWindow;
+    qint64 at = target - target % unit, found = -1, window = kFirstWindow;
     while (found < 0 && at < size) {
-      if (!Read_Range(file, at, std::min(window + kReach, size - at), bytes)) return {0, size};
+      if (!Read_Range(file, at, std::min(unit * (window + kReach), size - at), bytes)) return {0, size};
+      if (wide.on) {
+        const size_t units = bytes.size() / 2, high = wide.big ? 0 : 1;
+        for (size_t i = 0; i < units; ++i) {
+          const char b = bytes[2 * i + 1 - high];
+          bytes[i] = bytes[2 * i + high] == 0 && static_cast<unsigned char>(b) < 0x80 ? b : '\x80';
+        }
+        bytes.resize(units);
+      }
       const size_t end = Item_End(bytes, 0, name);
-      if (end != std::string_view::npos) found = at + qint64(end);
-      at += window;
+      if (end != std::string_view::npos) found = at + unit * qint64(end);
+      at += unit * window;
       window = std::min(2 * window, kWidestWindow);
     }
     if (found < 0 || found >= size) break;
@@ -1470,8 +1511,9 @@ SaxResult Locate(const QString& path, std::int64_t stopAt, const QString& why) {
 
 class PartedRead {
  public:
-  PartedRead(const QString& path, SaxContentHandler& handler, std::vector<qint64> cuts, std::string_view cutAfter)
-      : path_(path), handler_(handler), cuts_(std::move(cuts)), cutAfter_(cutAfter), slots_(cuts_.size() - 1) {}
+  PartedRead(const QString& path, SaxContentHandler& handler, std::vector<qint64> cuts, std::string_view cutAfter,
+             Utf16_File wide = {})
+      : path_(path), handler_(handler), cuts_(std::move(cuts)), cutAfter_(cutAfter), wide_(wide), slots_(cuts_.size() - 1) {}
 
   // Empty when the head does not allow parts: the caller reads in one run.
   std::optional<SaxResult> Run(const SaxParts& settings) {
@@ -1529,15 +1571,27 @@ class PartedRead {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     std::string bytes;
-    if (!Read_Range(file, 0, cuts_[1], bytes) || bytes.size() < 2) return false;
-    // UTF-16 (a byte order mark or zero bytes) is read in one run.
-    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
-    if (b0 == 0xFE || b0 == 0xFF || b0 == 0 || b1 == 0) return false;
+    if (wide_.on) {
+      // Every part of a document in UTF-16 is read as UTF-8, as one run reads it.
+      if (!file.seek(2)) return false;
+      Utf16_As_Utf8 source(file, wide_.big, cuts_[1] - 2);
+      bytes.resize(size_t(cuts_[1]) * 2 + 8);
+      size_t got = 0;
+      for (qint64 n; (n = source.read(bytes.data() + got, qint64(bytes.size() - got))) > 0;) got += size_t(n);
+      bytes.resize(got);
+      if (source.Bad() || source.Short()) return false;
+    } else if (!Read_Range(file, 0, cuts_[1], bytes) || bytes.size() < 2) {
+      return false;
+    } else {
+      // UTF-16 without its mark (zero bytes) is read in one run.
+      const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+      if (b0 == 0xFE || b0 == 0xFF || b0 == 0 || b1 == 0) return false;
+    }
     Slot& slot = slots_[0];
-    TapeParser parser(slot.tape, true);
+    TapeParser parser(slot.tape, true, nullptr, wide_.on ? "UTF-8" : nullptr);
     if (!parser.Feed(bytes.data(), qint64(bytes.size()), false)) return false;
     const TapeState& s = parser.State();
-    if (s.open.empty() || s.lastEventEnd != cuts_[1]) return false;
+    if (s.open.empty() || s.lastEventEnd != qint64(bytes.size())) return false;
     encoding_ = Encoding_Name(s);
     for (size_t i = 0; i < s.open.size(); ++i) {
       const TapeState::Open& o = s.open[i];
@@ -1614,7 +1668,12 @@ class PartedRead {
     if (!parser.Feed(wrapper_.opening.data(), qint64(wrapper_.opening.size()), false) || !given(0, 'S')) return false;
     tape.begin = tape.bytes.size();
     // Whatever the file holds beyond the size first seen belongs to the last part.
-    if (work) {
+    if (wide_.on) {
+      Utf16_As_Utf8 source(file, wide_.big, last ? -1 : length);
+      const bool fed = work ? Feed_Reading_Ahead(parser, source, -1, last, cutAfter_, buffer, retryBytes_)
+                            : parser.Feed_File(source, -1, last);
+      if (!fed || source.Bad() || source.Short()) return false;
+    } else if (work) {
       if (!Feed_Reading_Ahead(parser, file, last ? -1 : length, last, cutAfter_, buffer, retryBytes_)) return false;
     } else if (!parser.Feed_File(file, last ? -1 : length, last)) {
       return false;
@@ -1782,10 +1841,13 @@ class PartedRead {
   // the first later cut where the parts may take over: returns that cut's part, with
   // `events` counted on. At the end of the document (the part count), `r` is the result.
   size_t Read_Again(size_t k, std::int64_t& events, SaxResult& r) {
-    Parser parser(handler_, false, nullptr, Given_Encoding());
+    // A document in UTF-16 is read again as it stands, to tell a unit that makes no
+    // character as one run tells it, its open elements given in UTF-16 too.
+    Parser parser(handler_, false, nullptr, wide_.on ? (wide_.big ? "UTF-16BE" : "UTF-16LE") : Given_Encoding());
+    const std::string opening = wide_.on ? As_Utf16(wrapper_.opening, wide_.big) : wrapper_.opening;
     parser.Track(wrapper_.names.size());
     parser.Set_Quiet(true);
-    const bool opened = parser.Feed(wrapper_.opening.data(), int(wrapper_.opening.size()), false);
+    const bool opened = parser.Feed(opening.data(), int(opening.size()), false);
     parser.Set_Quiet(false);
     parser.Keep_Given();
     auto fail = [&] {
@@ -1808,16 +1870,17 @@ class PartedRead {
       parser.Fail(file.errorString());
       return fail();
     }
-    // Where the file's bytes begin in the parser's input.
-    const std::int64_t given = std::int64_t(wrapper_.opening.size());
-    for (size_t m = k + 1; m < slots_.size(); ++m) {
+    // Where the file's bytes begin in the parser's input. The parts of a document in UTF-16
+    // are not taken up again: the rest is read in this run.
+    const std::int64_t given = std::int64_t(opening.size());
+    for (size_t m = k + 1; m < slots_.size() && !wide_.on; ++m) {
       if (!Feed_File(parser, file, m == k + 1 ? cuts_[k] : -1, cuts_[m] - cuts_[m - 1])) return fail();
       if (parser.Between_Parts(given + cuts_[m] - cuts_[k], wrapper_.names)) {
         events += parser.Events();
         return m;
       }
     }
-    if (!Feed_File(parser, file, slots_.size() == k + 1 ? cuts_[k] : -1)) return fail();
+    if (!Feed_File(parser, file, slots_.size() == k + 1 || wide_.on ? cuts_[k] : -1)) return fail();
     r = parser.Result();
     handler_.endDocument();
     return slots_.size();
@@ -1827,6 +1890,7 @@ class PartedRead {
   SaxContentHandler& handler_;
   std::vector<qint64> cuts_;
   std::string cutAfter_;
+  Utf16_File wide_;
   std::vector<Slot> slots_;  // one per part; the head is the first
   Wrapper wrapper_;
   std::string encoding_;  // as the head declares it (see Encoding_Name)
@@ -1911,13 +1975,15 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
   bool big = false;
   if (!cutAfter.empty()) {
     const SaxParts& settings = Sax_Parts();
-    // One in UTF-16 holds no item's closing tag as the cuts look for it.
     if (settings.Threads() > 1 && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
-        file.size() >= settings.smallestFile && !Utf16_Mark(file, big)) {
-      std::vector<qint64> cuts = Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads());
+        file.size() >= settings.smallestFile) {
+      Utf16_File wide;
+      wide.on = Utf16_Mark(file, wide.big);
+      std::vector<qint64> cuts =
+          Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads(), wide);
       file.close();
       if (cuts.size() > 2) {
-        PartedRead parted(path, handler, std::move(cuts), cutAfter);
+        PartedRead parted(path, handler, std::move(cuts), cutAfter, wide);
         if (std::optional<SaxResult> r = parted.Run(settings)) return *r;
       }
     }

@@ -499,9 +499,8 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
       // Defaults that declare namespaces or stand under prefixes.
       "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
       "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body,
-      // Another encoding's bytes are not read ahead.
-      Utf16_Document("<gpx>" + body),
-      Utf16_Document("<?xml version=\"1.0\" encoding=\"UTF-16\"?><gpx>" + body),
+      // UTF-16 without its byte order mark.
+      Utf16_Document("<gpx>" + body).mid(2),
   };
   for (const QByteArray& doc : docs) {
     SCOPED_TRACE(doc.left(60).toStdString());
@@ -509,6 +508,45 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
     ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
     expectSame(one, parts);
     EXPECT_EQ(parts.result.parts, 0);
+  }
+}
+
+// A document in UTF-16 with its byte order mark, either way round, is read in parts as in
+// one run: characters beyond ASCII and of two units on either side of the cuts, a type
+// giving defaults in a document standing alone, a part that fails and the rest read again,
+// and units that make no character, a fault wherever they lie.
+TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
+  const QByteArray wide = "\n   <trkpt lat=\"1\" lon=\"2\"><name>Caf\xC3\xA9 \xF0\x9F\x98\x80</name></trkpt>";
+  const QByteArray body = "<trk><trkseg>" + points(1, 20) + wide.repeated(5) + "<!-- </trkpt> -->" + points(21, 10) +
+                          "<trkpt lat=\"1\" lon=\"2\"><x:e xmlns:x=\"urn:x\">1</x:e></trkpt>" + points(31, 20) +
+                          "</trkseg></trk></gpx>\n";
+  const QByteArray declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><gpx creator=\"\xC3\xA9\">",
+                   standalone = "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>"
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA '\xC3\xA9'>]><gpx>";
+  for (const bool big : {false, true}) {
+    const QByteArray high = big ? QByteArray("\xD8\x3D", 2) : QByteArray("\x3D\xD8", 2);
+    const QByteArray docs[] = {
+        Utf16_Document(declared + body, big),
+        Utf16_Document("<gpx>" + body, big),
+        Utf16_Document(standalone + body, big),
+        // A surrogate alone in a later part, and at the end.
+        Utf16_Document(declared + "<trk><trkseg>" + points(1, 30) + "<trkpt lat=\"1\" lon=\"2\"><name>", big,
+                       high + Utf16_Document("</name></trkpt>" + points(31, 10) + "</trkseg></trk></gpx>", big).mid(2)),
+        Utf16_Document(declared + body, big, high),
+        // An odd byte at the end.
+        Utf16_Document(declared + body, big, "\n"),
+    };
+    for (const bool taking : {false, true})
+      for (const QByteArray& doc : docs) {
+        SCOPED_TRACE(testing::Message() << "big " << big << ", taking " << taking << ", " << doc.size() << " bytes");
+        const auto [one, parts] = both(doc, taking);
+        expectSame(one, parts);
+        EXPECT_GT(parts.result.parts, 10);
+      }
+    const auto [one, parts] = both(docs[0]);
+    EXPECT_TRUE(one.result.ok) << one.result.message.toStdString();
+    EXPECT_GT(parts.result.partsReread, 0);
+    EXPECT_NE(std::find(one.log.lines.begin(), one.log.lines.end(), "#Caf\xC3\xA9 \xF0\x9F\x98\x80"), one.log.lines.end());
   }
 }
 
