@@ -213,12 +213,11 @@ class Track_Points final : public SaxPartWork {
   // it holds no reference, tab or line end, and each of its blanks stands alone between
   // other characters; the parser trims others and makes one blank of each run.
   bool As_It_Stands(std::string_view written, std::string_view name, std::string_view raw) const {
-    for (const SaxDefault& d : *defaults_) {
-      if (d.element != written || d.attribute != name) continue;
-      return !d.tokenized || raw.empty() ||
-             (raw.front() != ' ' && raw.back() != ' ' && raw.find("  ") == std::string_view::npos &&
-              raw.find_first_of("&\t\r\n") == std::string_view::npos);
-    }
+    // One declaration a name (the first): those of CDATA need not be looked at.
+    for (const SaxDefault& d : *defaults_)
+      if (d.tokenized && d.attribute == name && d.element == written)
+        return raw.empty() || (raw.front() != ' ' && raw.back() != ' ' && raw.find("  ") == std::string_view::npos &&
+                               raw.find_first_of("&\t\r\n") == std::string_view::npos);
     return true;
   }
 
