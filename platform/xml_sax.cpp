@@ -135,6 +135,7 @@ struct ParseState {
   // the attributes its type gives.
   SaxProlog prolog;
   bool encodingGiven = false;  // by the parse's maker, whatever the document declares
+  int wide = 0;  // given as UTF-16, little-endian (1) or big (2)
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -156,14 +157,27 @@ std::string_view Local_Name(std::string& uri, const char* name) {
   return local;
 }
 
-// The name of the current start tag as written (prefix included).
-std::string Written_Name(XML_Parser parser) {
+// The name of the current start tag as written (prefix included), in input of UTF-16
+// (`wide`: 1 little-endian, 2 big) only where it is ASCII; empty where it is not to be had.
+std::string Written_Name(XML_Parser parser, int wide = 0) {
   std::int64_t offset = 0, size = 0;
   const char* context = Input_Context(parser, offset, size);
   const std::int64_t length = Byte_Count(parser);
-  if (!context || length < 2 || offset < 0 || offset + length > size || context[offset] != '<') return {};
-  const std::string_view tag(context + offset + 1, size_t(length - 1));
-  return std::string(tag.substr(0, tag.find_first_of(" \t\r\n/>")));
+  if (!context || length < 2 || offset < 0 || offset + length > size) return {};
+  std::string narrow;
+  std::string_view tag(context + offset, size_t(length));
+  if (wide) {
+    for (size_t i = 0; i + 1 < tag.size(); i += 2) {
+      const char low = tag[i + (wide == 2)], high = tag[i + (wide == 1)];
+      if (high != 0 || static_cast<unsigned char>(low) >= 0x80) break;
+      narrow.push_back(low);
+    }
+    tag = narrow;
+  }
+  if (tag.size() < 2 || tag[0] != '<') return {};
+  tag.remove_prefix(1);
+  const size_t end = tag.find_first_of(" \t\r\n/>");
+  return end == std::string_view::npos ? std::string() : std::string(tag.substr(0, end));
 }
 
 void Track_Tag_End(ParseState& s) {
@@ -403,7 +417,7 @@ bool Work_End(ParseState& s, std::string_view local) {
     return;
   }
   if (s.tracked > 0) {
-    if (s.open.size() < s.tracked) s.written.push_back({Written_Name(s.parser), s.pendingDeclarations});
+    if (s.open.size() < s.tracked) s.written.push_back({Written_Name(s.parser, s.wide), s.pendingDeclarations});
     s.pendingDeclarations.clear();
     Track_Tag_End(s);
   }
@@ -643,6 +657,7 @@ class Parser {
     if (encoding) {
       Take_Encoding(state_.prolog, encoding);
       state_.encodingGiven = true;
+      state_.wide = std::strcmp(encoding, "UTF-16LE") == 0 ? 1 : std::strcmp(encoding, "UTF-16BE") == 0 ? 2 : 0;
     }
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
@@ -1870,17 +1885,16 @@ class PartedRead {
       parser.Fail(file.errorString());
       return fail();
     }
-    // Where the file's bytes begin in the parser's input. The parts of a document in UTF-16
-    // are not taken up again: the rest is read in this run.
+    // Where the file's bytes begin in the parser's input.
     const std::int64_t given = std::int64_t(opening.size());
-    for (size_t m = k + 1; m < slots_.size() && !wide_.on; ++m) {
+    for (size_t m = k + 1; m < slots_.size(); ++m) {
       if (!Feed_File(parser, file, m == k + 1 ? cuts_[k] : -1, cuts_[m] - cuts_[m - 1])) return fail();
       if (parser.Between_Parts(given + cuts_[m] - cuts_[k], wrapper_.names)) {
         events += parser.Events();
         return m;
       }
     }
-    if (!Feed_File(parser, file, slots_.size() == k + 1 || wide_.on ? cuts_[k] : -1)) return fail();
+    if (!Feed_File(parser, file, slots_.size() == k + 1 ? cuts_[k] : -1)) return fail();
     r = parser.Result();
     handler_.endDocument();
     return slots_.size();

@@ -513,8 +513,8 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
 
 // A document in UTF-16 with its byte order mark, either way round, is read in parts as in
 // one run: characters beyond ASCII and of two units on either side of the cuts, a type
-// giving defaults in a document standing alone, a part that fails and the rest read again,
-// and units that make no character, a fault wherever they lie.
+// giving defaults in a document standing alone, parts that fail read again and the parts
+// taking over after them, and units that make no character, a fault wherever they lie.
 TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
   const QByteArray wide = "\n   <trkpt lat=\"1\" lon=\"2\"><name>Caf\xC3\xA9 \xF0\x9F\x98\x80</name></trkpt>";
   const QByteArray body = "<trk><trkseg>" + points(1, 20) + wide.repeated(5) + "<!-- </trkpt> -->" + points(21, 10) +
@@ -543,9 +543,11 @@ TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
         expectSame(one, parts);
         EXPECT_GT(parts.result.parts, 10);
       }
+    // The parts take over again after the parts read again, at the first cut past them.
     const auto [one, parts] = both(docs[0]);
     EXPECT_TRUE(one.result.ok) << one.result.message.toStdString();
     EXPECT_GT(parts.result.partsReread, 0);
+    EXPECT_GT(parts.result.parts, 45);
     EXPECT_NE(std::find(one.log.lines.begin(), one.log.lines.end(), "#Caf\xC3\xA9 \xF0\x9F\x98\x80"), one.log.lines.end());
   }
 }
