@@ -299,6 +299,13 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
       EXPECT_NE(std::find(typedOne.log.lines.begin(), typedOne.log.lines.end(), line), typedOne.log.lines.end()) << line;
     // One naming an external subset or referring to a parameter entity is read in parts as
     // in one run, a reference never declared skipped or a fault in every part as in one run.
+    // The subset is never read: one planted beside the document, declaring the reference
+    // and an attribute for every point, changes nothing.
+    {
+      QFile planted(dir_.filePath(QStringLiteral("gpx.dtd")));
+      ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+      planted.write("<!ENTITY nbsp 'PLANTED'><!ENTITY deg SYSTEM 'file:///etc/passwd'><!ATTLIST trkpt planted CDATA 'yes'>");
+    }
     for (const bool standalone : {false, true})
       for (const char* type :
            {"<!DOCTYPE gpx PUBLIC \"-//x//GPX//EN\" \"gpx.dtd\">", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\" [<!ATTLIST trkpt src CDATA 'gps'>]>",
@@ -309,6 +316,9 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
         expectSame(externalOne, externalParts);
         EXPECT_GE(externalParts.result.parts, 20);
         EXPECT_EQ(std::count(externalOne.log.lines.begin(), externalOne.log.lines.end(), "#ab"), standalone ? 0 : 1);
+        for (const Read* read : {&externalOne, &externalParts})
+          for (const std::string& line : read->log.lines)
+            EXPECT_TRUE(line.find("PLANTED") == std::string::npos && line.find("planted") == std::string::npos) << line;
       }
   }
 }
