@@ -1590,7 +1590,8 @@ class PartedRead {
       // Every part of a document in UTF-16 is read as UTF-8, as one run reads it.
       if (!file.seek(2)) return false;
       Utf16_As_Utf8 source(file, wide_.big, cuts_[1] - 2);
-      bytes.resize(size_t(cuts_[1]) * 2 + 8);
+      // A unit of two bytes makes at most three in UTF-8, a pair of four at most four.
+      bytes.resize(size_t(cuts_[1]) / 2 * 3 + 8);
       size_t got = 0;
       for (qint64 n; (n = source.read(bytes.data() + got, qint64(bytes.size() - got))) > 0;) got += size_t(n);
       bytes.resize(got);
