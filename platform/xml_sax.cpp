@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
@@ -47,6 +48,29 @@ const char* Input_Context(XML_Parser p, std::int64_t& offset, std::int64_t& size
 #endif
 
 constexpr char kNamespaceSeparator = SaxContentHandler::kSeparator;
+
+// A document in UTF-16 (`on`), little-endian or big.
+struct Utf16_File {
+  bool on = false, big = false;
+  // The name a parser is given for it.
+  const char* Name() const { return big ? "UTF-16BE" : "UTF-16LE"; }
+};
+// The document a parser given the encoding `name` reads (see Utf16_File::Name).
+Utf16_File Utf16_Named(const char* name) {
+  const bool big = name && std::strcmp(name, "UTF-16BE") == 0;
+  return {big || (name && std::strcmp(name, "UTF-16LE") == 0), big};
+}
+
+// The whole units of UTF-16 in `bytes`, each as its byte where it is ASCII and as 0x80,
+// which makes no name or tag, where it is not.
+void Narrow_Units(std::string& bytes, bool big) {
+  const size_t units = bytes.size() / 2, high = big ? 0 : 1;
+  for (size_t i = 0; i < units; ++i) {
+    const char b = bytes[2 * i + 1 - high];
+    bytes[i] = bytes[2 * i + high] == 0 && static_cast<unsigned char>(b) < 0x80 ? b : '\x80';
+  }
+  bytes.resize(units);
+}
 
 // The open elements of a parse: a stack whose push and pop take a store and a count, as
 // they come at every tag.
@@ -135,7 +159,7 @@ struct ParseState {
   // the attributes its type gives.
   SaxProlog prolog;
   bool encodingGiven = false;  // by the parse's maker, whatever the document declares
-  int wide = 0;  // given as UTF-16, little-endian (1) or big (2)
+  Utf16_File wide;             // given as UTF-16
 };
 
 void Refuse(ParseState& s, const QString& why) {
@@ -158,26 +182,22 @@ std::string_view Local_Name(std::string& uri, const char* name) {
 }
 
 // The name of the current start tag as written (prefix included), in input of UTF-16
-// (`wide`: 1 little-endian, 2 big) only where it is ASCII; empty where it is not to be had.
-std::string Written_Name(XML_Parser parser, int wide = 0) {
+// only where it is ASCII; empty where it is not to be had.
+std::string Written_Name(XML_Parser parser, Utf16_File wide) {
   std::int64_t offset = 0, size = 0;
   const char* context = Input_Context(parser, offset, size);
   const std::int64_t length = Byte_Count(parser);
   if (!context || length < 2 || offset < 0 || offset + length > size) return {};
   std::string narrow;
   std::string_view tag(context + offset, size_t(length));
-  if (wide) {
-    for (size_t i = 0; i + 1 < tag.size(); i += 2) {
-      const char low = tag[i + (wide == 2)], high = tag[i + (wide == 1)];
-      if (high != 0 || static_cast<unsigned char>(low) >= 0x80) break;
-      narrow.push_back(low);
-    }
+  if (wide.on) {
+    narrow.assign(tag);
+    Narrow_Units(narrow, wide.big);
     tag = narrow;
   }
   if (tag.size() < 2 || tag[0] != '<') return {};
-  tag.remove_prefix(1);
-  const size_t end = tag.find_first_of(" \t\r\n/>");
-  return end == std::string_view::npos ? std::string() : std::string(tag.substr(0, end));
+  const std::string_view name = tag.substr(1, tag.find_first_of(" \t\r\n/>", 1) - 1);
+  return name.find('\x80') == std::string_view::npos ? std::string(name) : std::string();
 }
 
 void Track_Tag_End(ParseState& s) {
@@ -657,7 +677,7 @@ class Parser {
     if (encoding) {
       Take_Encoding(state_.prolog, encoding);
       state_.encodingGiven = true;
-      state_.wide = std::strcmp(encoding, "UTF-16LE") == 0 ? 1 : std::strcmp(encoding, "UTF-16BE") == 0 ? 2 : 0;
+      state_.wide = Utf16_Named(encoding);
     }
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
@@ -901,16 +921,11 @@ size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
   return std::string_view::npos;
 }
 
-// Text in UTF-8 as UTF-16, little-endian or big.
+// Text in UTF-8 as UTF-16, little-endian or big, without a byte order mark.
 std::string As_Utf16(std::string_view utf8, bool big) {
-  const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-  std::string out(size_t(text.size()) * 2, '\0');
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i].unicode();
-    out[size_t(2 * i) + (big ? 1 : 0)] = char(u & 0xFF);
-    out[size_t(2 * i) + (big ? 0 : 1)] = char(u >> 8);
-  }
-  return out;
+  QStringEncoder encoder(big ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+  const QByteArray out = encoder(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+  return out.toStdString();
 }
 
 // A document in UTF-16, from after its byte order mark, read as UTF-8: a plain parse is
@@ -1449,11 +1464,6 @@ bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
   return got == length;
 }
 
-// A document in UTF-16 with its byte order mark (`on`), little-endian or big.
-struct Utf16_File {
-  bool on = false, big = false;
-};
-
 // The cuts: just after the end of an item whose closing tag is `after` (see Item_End), the
 // first at least `head` bytes in, then one at least every `part` bytes, and every quarter of
 // that over the last `threads` parts' worth, so that the threads end together. The file's
@@ -1477,14 +1487,7 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
     qint64 at = target - target % unit, found = -1, window = kFirstWindow;
     while (found < 0 && at < size) {
       if (!Read_Range(file, at, std::min(unit * (window + kReach), size - at), bytes)) return {0, size};
-      if (wide.on) {
-        const size_t units = bytes.size() / 2, high = wide.big ? 0 : 1;
-        for (size_t i = 0; i < units; ++i) {
-          const char b = bytes[2 * i + 1 - high];
-          bytes[i] = bytes[2 * i + high] == 0 && static_cast<unsigned char>(b) < 0x80 ? b : '\x80';
-        }
-        bytes.resize(units);
-      }
+      if (wide.on) Narrow_Units(bytes, wide.big);
       const size_t end = Item_End(bytes, 0, name);
       if (end != std::string_view::npos) found = at + unit * qint64(end);
       at += unit * window;
@@ -1859,7 +1862,7 @@ class PartedRead {
   size_t Read_Again(size_t k, std::int64_t& events, SaxResult& r) {
     // A document in UTF-16 is read again as it stands, to tell a unit that makes no
     // character as one run tells it, its open elements given in UTF-16 too.
-    Parser parser(handler_, false, nullptr, wide_.on ? (wide_.big ? "UTF-16BE" : "UTF-16LE") : Given_Encoding());
+    Parser parser(handler_, false, nullptr, wide_.on ? wide_.Name() : Given_Encoding());
     const std::string opening = wide_.on ? As_Utf16(wrapper_.opening, wide_.big) : wrapper_.opening;
     parser.Track(wrapper_.names.size());
     parser.Set_Quiet(true);
@@ -1977,49 +1980,43 @@ SaxParts& Sax_Parts() {
   return parts;
 }
 
-// Whether a file begins with the byte order mark of UTF-16, little-endian or big (`big`).
-bool Utf16_Mark(QFile& file, bool& big) {
+// Whether a file begins with the byte order mark of UTF-16, little-endian or big.
+Utf16_File Utf16_Mark(QFile& file) {
   char mark[2] = {};
-  if (!file.seek(0) || file.read(mark, 2) != 2) return false;
-  big = mark[0] == '\xFE' && mark[1] == '\xFF';
-  return big || (mark[0] == '\xFF' && mark[1] == '\xFE');
+  if (!file.seek(0) || file.read(mark, 2) != 2) return {};
+  const bool big = mark[0] == '\xFE' && mark[1] == '\xFF';
+  return {big || (mark[0] == '\xFF' && mark[1] == '\xFE'), big};
 }
 
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter) {
   QFile file(path);
-  bool big = false;
-  if (!cutAfter.empty()) {
-    const SaxParts& settings = Sax_Parts();
-    if (settings.Threads() > 1 && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
-        file.size() >= settings.smallestFile) {
-      Utf16_File wide;
-      wide.on = Utf16_Mark(file, wide.big);
-      std::vector<qint64> cuts =
-          Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads(), wide);
-      file.close();
-      if (cuts.size() > 2) {
-        PartedRead parted(path, handler, std::move(cuts), cutAfter, wide);
-        if (std::optional<SaxResult> r = parted.Run(settings)) return *r;
-      }
-    }
-    file.close();
-  }
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     Parser parser(handler);
     parser.Fail(file.errorString());
     return parser.Finish();
   }
-  // A document in UTF-16 with its byte order mark is given to the plain parse as UTF-8, for
-  // its work to read items from those bytes (see Utf16_As_Utf8).
-  const bool utf16 = !cutAfter.empty() && Utf16_Mark(file, big);
+  // A document in UTF-16 with its byte order mark is read as UTF-8, in parts and by the plain
+  // parse, for the work to read items from those bytes (see Utf16_As_Utf8).
+  const Utf16_File wide = cutAfter.empty() ? Utf16_File{} : Utf16_Mark(file);
+  if (!cutAfter.empty()) {
+    const SaxParts& settings = Sax_Parts();
+    if (settings.Threads() > 1 && file.size() >= settings.smallestFile) {
+      std::vector<qint64> cuts =
+          Find_Cuts(file, file.size(), cutAfter, settings.headBytes, settings.partBytes, settings.Threads(), wide);
+      if (cuts.size() > 2) {
+        PartedRead parted(path, handler, std::move(cuts), cutAfter, wide);
+        if (std::optional<SaxResult> r = parted.Run(settings)) return *r;
+      }
+    }
+  }
   return One_Run(
       handler,
       [&](Parser& parser) {
         if (cutAfter.empty() || !parser.Reads_Ahead()) return Feed_File(parser, file, 0), void();
         Piece_Buffer buffer;
-        if (utf16 && parser.Given_Utf8()) {
+        if (wide.on && parser.Given_Utf8()) {
           if (!file.seek(2)) return parser.Fail(file.errorString());
-          Utf16_As_Utf8 source(file, big);
+          Utf16_As_Utf8 source(file, wide.big);
           Feed_Reading_Ahead(parser, source, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
           if (source.Bad()) parser.Leave_To_Namespaces();
         } else {
@@ -2028,5 +2025,5 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
         }
         parser.Relocate(path);
       },
-      utf16 ? "UTF-8" : nullptr);
+      wide.on ? "UTF-8" : nullptr);
 }
