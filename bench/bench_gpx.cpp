@@ -338,8 +338,13 @@ struct Shape {
 };
 
 std::vector<Shape> Shapes() {
-  const QByteArray gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-                         "version=\"1.1\" creator=\"bench\">\n";
+  // The head of a file declaring `encoding`, with the document type `type` where one is given.
+  auto head = [](const char* encoding, const char* type = nullptr) {
+    return "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?>\n" +
+           (type ? type + QByteArray("\n") : QByteArray()) +
+           "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n";
+  };
+  const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
   return {
       {"own_writer", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
@@ -358,17 +363,11 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
       {"section_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name><![CDATA[Point %N%]]></name></trkpt>",
        "</gpx>\n"},
-      {"latin1_names",
-       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-       "version=\"1.1\" creator=\"bench\">\n",
+      {"latin1_names", head("ISO-8859-1"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 %N%</name></trkpt>", "</gpx>\n"},
-      {"windows1252_names",
-       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-       "version=\"1.1\" creator=\"bench\">\n",
+      {"windows1252_names", head("windows-1252"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xE9 \x80 %N%</name></trkpt>", "</gpx>\n"},
-      {"windows1250_names",
-       "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-       "version=\"1.1\" creator=\"bench\">\n",
+      {"windows1250_names", head("windows-1250"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>P\xF8\xED" "bram %N%</name></trkpt>", "</gpx>\n"},
       {"four_byte_names", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>\xF0\x9F\x9A\xB2 %N% \xF0\x9F\x8F\x81</name></trkpt>",
@@ -377,24 +376,16 @@ std::vector<Shape> Shapes() {
        "</gpx>\n"},
       {"reference_in_ele", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele>&#32;%ELE%</ele><time>%TIME%</time></trkpt>",
        "</gpx>\n"},
-      {"document_type",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-       "version=\"1.1\" creator=\"bench\">\n",
+      {"document_type", head("UTF-8", "<!DOCTYPE gpx>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       {"instruction_in_point", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<?note x?></trkpt>", "</gpx>\n"},
-      {"declared_type",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ELEMENT gpx ANY>]>\n"
-       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
+      {"declared_type", head("UTF-8", "<!DOCTYPE gpx [<!ELEMENT gpx ANY>]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       {"namespace_on_point", gpx,
        "<trkpt xmlns:p=\"urn:p\" lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
-      {"ascii_declared",
-       "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-       "version=\"1.1\" creator=\"bench\">\n",
+      {"ascii_declared", head("US-ASCII"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point %N%</name></trkpt>", "</gpx>\n"},
-      {"utf16",
-       "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-       "version=\"1.1\" creator=\"bench\">\n",
+      {"utf16", head("UTF-16"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xC3\xA9 %N%</name></trkpt>", "</gpx>\n", true},
       {"attribute_on_point", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\"gps\">" + common + "</trkpt>", "</gpx>\n"},
       {"reference_in_attribute", gpx,
@@ -403,17 +394,11 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "xmlns:p=\"urn:p\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele p:src=\"baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
-      {"attribute_defaults",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"gps\">]>\n"
-       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
+      {"attribute_defaults", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
-      {"tokenized_attribute",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKEN #IMPLIED>]>\n"
-       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
+      {"tokenized_attribute", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKEN #IMPLIED>]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\"gps\">" + common + "</trkpt>", "</gpx>\n"},
-      {"external_subset",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE gpx SYSTEM \"gpx.dtd\">\n"
-       "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"bench\">\n",
+      {"external_subset", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // One whose points are not read from their bytes: an element within each point of
       // more attributes than the byte reader takes, each point read by the parser.
