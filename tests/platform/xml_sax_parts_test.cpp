@@ -562,6 +562,44 @@ TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
   }
 }
 
+// Another program cuts the file short while its parts are read, just after a point, in
+// UTF-8 and in UTF-16: the read keeps the points before the cut and says the file changed,
+// never that it read a whole file.
+TEST_F(SaxParts_, AFileCutShortWhileReadInPartsIsAFault) {
+  struct Cutting : Log {
+    QString path;
+    qint64 at = 0;
+    bool cut = false;
+    bool startElement(std::string_view name, const char* const* atts) override {
+      if (!cut) cut = QFile::resize(path, at);
+      return Log::startElement(name, atts);
+    }
+  };
+  const QByteArray body = QByteArray(kRoot).mid(3) + "<trk><trkseg>" + points(1, 200) + "</trkseg></trk></gpx>\n";
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "UTF-16" : "UTF-8");
+    const QByteArray doc = wide ? Utf16_Document(body) : body;
+    // Just after the 100th point's end tag, as the file holds it.
+    const QByteArray end = wide ? Utf16_Document("</trkpt>").mid(2) : QByteArray("</trkpt>");
+    qint64 at = 0;
+    for (int i = 0; i < 100; ++i) at = doc.indexOf(end, at) + end.size();
+    Sax_Parts().smallestFile = 0;
+    Sax_Parts().headBytes = 1;
+    Sax_Parts().partBytes = 1;
+    Sax_Parts().threads = 4;
+    Cutting cutting;
+    cutting.path = write(doc);
+    cutting.at = at;
+    const SaxResult r = Sax_Parse_File(cutting.path, cutting, "</trkpt>");
+    EXPECT_TRUE(cutting.cut);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message.toStdString(), "The file changed while it was read");
+    // The points before the cut, every one of them.
+    EXPECT_EQ(std::count_if(cutting.lines.begin(), cutting.lines.end(), [](const std::string& l) { return l.starts_with("<trkpt"); }),
+              100);
+  }
+}
+
 // What was read before a fault reaches the handler, and the fault is told where one run
 // tells it, whichever part it lies in.
 TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
