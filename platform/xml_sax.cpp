@@ -579,7 +579,8 @@ bool Converter_Table(const char* name, int (&map)[256]) {
   }
   // The one-byte encodings leave a few bytes unassigned at most; UTF-8 read a byte at a
   // time gives none.
-  if (run.size() < 64) return false;
+  constexpr qsizetype kFewestCharacters = 64;
+  if (run.size() < kFewestCharacters) return false;
   QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
   const QString together = decoder(run);
   return !decoder.hasError() && together == alone;
@@ -608,7 +609,8 @@ bool Sax_Encoding_Table(const char* name, int (&map)[256]) {
   auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.name == key; });
   if (it == known.end()) {
     // A few names: documents declare what their writers name.
-    if (known.size() == 32) known.erase(known.begin());
+    constexpr size_t kMostNames = 32;
+    if (known.size() == kMostNames) known.erase(known.begin());
     Known k{key, false, {}};
     k.table = Converter_Table(name, k.map);
     known.push_back(k);
