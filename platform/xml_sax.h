@@ -78,6 +78,11 @@ inline int Put_Utf8(char* out, std::uint32_t c) {
   return trail + 1;
 }
 
+// The bytes of one character beyond ASCII at p in UTF-8 that the parser takes in a name
+// (`first`: as its first character, a letter); 0 for any other. Those of the planes beyond
+// the first it never takes.
+size_t Sax_Name_Character(const char* p, const char* end, bool first);
+
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
 // too. It sees the start and end tags of its part in order, the open elements the part is

@@ -229,17 +229,42 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
+  // A name from p of plain ASCII bytes or, in a UTF-8 document, of characters beyond ASCII
+  // too as Sax_Name_Character takes them (`wide` set where it holds one); null when none
+  // stands there, or one of other characters.
+  const char* Read_Any_Name(const char* p, const char* end, bool& wide) const {
+    wide = false;
+    const char* q = Read_Name(p, end);
+    const char* const stop = q ? q : p;
+    if (stop == end || static_cast<unsigned char>(*stop) < 0x80) return q;
+    if (prolog_->encoding != SaxEncoding::Utf8) return nullptr;
+    for (q = stop; q < end;) {
+      const auto c = static_cast<unsigned char>(*q);
+      if (c < 0x80) {
+        if (!Name_Char(char(c))) break;
+        ++q;
+        continue;
+      }
+      const size_t length = Sax_Name_Character(q, end, q == p);
+      if (length == 0) return nullptr;
+      q += length;
+    }
+    wide = true;
+    return q;
+  }
+
   // The next thing in a start tag after p (its name or its last attribute): the tag's ">"
-  // or "/" (`name` empty), or an attribute's name after a blank (`name` set to it); where it
-  // stands, or null for anything else.
-  static const char* Next_Attribute(const char* p, const char* end, std::string_view& name) {
+  // or "/" (`name` empty), or an attribute's name after a blank (`name` set to it, `wide`
+  // where it holds characters beyond ASCII); where it stands, or null for anything else.
+  const char* Next_Attribute(const char* p, const char* end, std::string_view& name, bool& wide) const {
     const char* q = p;
     while (q < end && Blank(*q)) ++q;
     if (q == end) return nullptr;
     name = {};
+    wide = false;
     if (*q == '>' || *q == '/') return q;
     if (q == p) return nullptr;
-    const char* const nameEnd = Read_Name(q, end);
+    const char* const nameEnd = Read_Any_Name(q, end, wide);
     if (!nameEnd) return nullptr;
     name = std::string_view(q, size_t(nameEnd - q));
     return q;
@@ -479,13 +504,17 @@ class Track_Points final : public SaxPartWork {
   }
 
   // An element's name from p, with a prefix or none: after it, or null; `local` is set to
-  // the part after the prefix, `prefix` to the prefix (empty for none).
-  static const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local) {
-    const char* nameEnd = Read_Name(p, end);
+  // the part after the prefix, `prefix` to the prefix (empty for none), `wide` where a name
+  // without one holds characters beyond ASCII (under a prefix the reader takes them only
+  // with namespace processing).
+  const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local,
+                             bool& wide) const {
+    const char* nameEnd = Read_Any_Name(p, end, wide);
     if (!nameEnd) return nullptr;
     prefix = {};
     local = std::string_view(p, size_t(nameEnd - p));
     if (nameEnd < end && *nameEnd == ':') {
+      if (wide) return nullptr;
       prefix = local;
       const char* const localStart = nameEnd + 1;
       nameEnd = Read_Name(localStart, end);
@@ -557,7 +586,8 @@ class Track_Points final : public SaxPartWork {
     const size_t before = afterPosition ? 0 : inner_.size();
     for (;;) {
       std::string_view name;
-      const char* const q = Next_Attribute(p, end, name);
+      bool wide = false;
+      const char* const q = Next_Attribute(p, end, name, wide);
       if (!q) return nullptr;
       if (*q == '>' || *q == '/') {
         if (*q == '/' && (end - q < 2 || q[1] != '>')) return nullptr;
@@ -579,7 +609,7 @@ class Track_Points final : public SaxPartWork {
       attribute = {q, std::uint32_t(name.size()), 0};
       if (nameEnd < end && *nameEnd == ':') {
         std::string_view prefix, local;
-        nameEnd = Read_Qualified(q, end, prefix, local);
+        nameEnd = Read_Qualified(q, end, prefix, local, wide);
         if (!nameEnd || Named(local.substr(0, 3), "XML")) return nullptr;
         attribute = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
       }
@@ -593,7 +623,12 @@ class Track_Points final : public SaxPartWork {
       p = Read_Counted_Value(nameEnd, end, units, raw);
       if (!p || (tokenized_ && attribute.prefixLength == 0 && !As_It_Stands(written, attribute.Local(), raw)))
         return nullptr;
-      if (count <= 4) chars += std::int64_t(attribute.localLength) + 5 + units;
+      if (count <= 4) {
+        // A name beyond ASCII is counted upper-cased, as the reader resolves it.
+        std::int64_t nameUnits = attribute.localLength;
+        if (wide) resolve(attribute.Local(), nameUnits);
+        chars += nameUnits + 5 + units;
+      }
     }
   }
 
@@ -644,7 +679,8 @@ class Track_Points final : public SaxPartWork {
     inner_.clear();
     const char* const name = p + 1;
     std::string_view prefix, local;
-    p = Read_Qualified(name, end, prefix, local);
+    bool wide = false;
+    p = Read_Qualified(name, end, prefix, local, wide);
     if (!p || local != "trkpt") return nullptr;
     const std::string_view written(name, size_t(p - name));
     // As the reader counts a tag: its name and two, and each attribute's name, five and
@@ -657,7 +693,7 @@ class Track_Points final : public SaxPartWork {
     // first two), then any others (see Read_Attributes); namespace declarations anywhere.
     for (;;) {
       std::string_view attribute;
-      const char* const q = Next_Attribute(p, end, attribute);
+      const char* const q = Next_Attribute(p, end, attribute, wide);
       if (!q) return nullptr;
       if (attribute.empty()) {
         p = q;
@@ -734,7 +770,8 @@ class Track_Points final : public SaxPartWork {
     if (depth_ + level - 1 >= xmlSaxClass::kMaxOpen) return nullptr;
     const char* const name = p + 1;
     std::string_view prefix, local;
-    const char* const nameEnd = Read_Qualified(name, end, prefix, local);
+    bool wide = false;
+    const char* const nameEnd = Read_Qualified(name, end, prefix, local, wide);
     if (!nameEnd || nameEnd == end) return nullptr;
     const std::string_view written(name, size_t(nameEnd - name));
     // Declarations in scope within the element, the name's own prefix among them.
@@ -747,6 +784,8 @@ class Track_Points final : public SaxPartWork {
     const XmlName code = resolve(local, units);
     const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
     chars += units + 2;
+    // The end tag's name is counted as given, the start tag's upper-cased.
+    const std::int64_t endUnits = wide ? Xml_Units(local) : units;
     ++elements;
     if (*tagEnd == '/') {
       // Closing itself: its start and end tags, and an empty text.
@@ -754,7 +793,7 @@ class Track_Points final : public SaxPartWork {
         if (code == XmlName::Ele) point.ele = Altitude_Value({});
         else point.time = Time_Value({});
       }
-      chars += units + 2;
+      chars += endUnits + 2;
       inner_.resize(scope);
       return tagEnd + 2;
     }
@@ -804,7 +843,7 @@ class Track_Points final : public SaxPartWork {
     if (end - p < std::ptrdiff_t(written.size() + 3) || p[0] != '<' || p[1] != '/' ||
         std::string_view(p + 2, written.size()) != written || p[2 + written.size()] != '>')
       return nullptr;
-    chars += units + 2;
+    chars += endUnits + 2;
     inner_.resize(scope);
     return p + 3 + written.size();
   }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <expat.h>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -246,3 +247,40 @@ TEST(XmlSaxNamespaces, RandomDocumentsGiveWhatNamespaceModeGives) {
 }
 
 }  // namespace
+
+// Sax_Name_Character takes a character of the first plane where the parser takes it in a
+// name, with namespaces and without, and no other: a byte reader trusting it reads a name
+// where the parser reads one, and leaves a name the parser refuses to it. Overlong, broken
+// and cut forms are never taken.
+TEST(XmlSaxNames, NameCharactersTakenAreThoseTheParserTakes) {
+  XML_Parser plain = XML_ParserCreate("UTF-8"), spaced = XML_ParserCreateNS("UTF-8", '\x01');
+  auto parses = [&](const std::string& doc) {
+    bool all = true;
+    for (XML_Parser p : {plain, spaced}) {
+      XML_ParserReset(p, "UTF-8");
+      all &= XML_Parse(p, doc.data(), int(doc.size()), XML_TRUE) == XML_STATUS_OK;
+    }
+    return all;
+  };
+  int starts = 0, within = 0;
+  for (std::uint32_t c = 0x80; c <= 0xFFFD; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    char bytes[4];
+    const std::string ch(bytes, size_t(Put_Utf8(bytes, c)));
+    const char* const end = ch.data() + ch.size();
+    const size_t first = Sax_Name_Character(ch.data(), end, true), later = Sax_Name_Character(ch.data(), end, false);
+    ASSERT_EQ(Sax_Name_Character(ch.data(), end - 1, false), 0u) << std::hex << c;
+    ASSERT_EQ(first != 0, parses("<" + ch + " " + ch + "='1'/>")) << std::hex << c;
+    ASSERT_EQ(later != 0, parses("<a" + ch + " b" + ch + "='1'/>")) << std::hex << c;
+    if (first) ASSERT_EQ(first, ch.size());
+    if (later) ASSERT_EQ(later, ch.size());
+    starts += first != 0;
+    within += later != 0;
+  }
+  XML_ParserFree(plain);
+  XML_ParserFree(spaced);
+  EXPECT_GT(starts, 30000);
+  EXPECT_GT(within, starts);
+  for (const char* none : {"\xC0\xA9", "\xE0\x82\xA9", "\xED\xA0\x80", "\xF0\x9F\x98\x80", "\xC3", "\xE3\x83"})
+    EXPECT_EQ(Sax_Name_Character(none, none + std::strlen(none), false), 0u) << none;
+}

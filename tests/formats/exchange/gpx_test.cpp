@@ -264,6 +264,16 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lon='2' lat=' 1 ' src='\xC3\xA9 d' xmlns:p='urn:p' p:k=' e '><ele k='x' n=''>3</ele></trkpt>", typed,
        typedDefaults},
+      // Names beyond ASCII: upper-cased longer (stra\xC3\x9F" "e, STRASSE), or to a name the
+      // reader knows (t\xC4\xB1me, TIME, whose text is then the time), on the point and within.
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2' h\xC3\xB6he='5' \xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF='x'><ele>3</ele>"
+       "<t\xC4\xB1me>2021-03-01T10:20:30Z</t\xC4\xB1me><extensions><stra\xC3\x9F" "e \xC3\x9F='1' a='2' \xCE\xAC='3'>4</stra\xC3\x9F" "e>"
+       "<\xE6\x97\xA5\xE6\x9C\xAC\xC2\xB7x/><\xD0\xB6 xmlns:q='urn:q' q:a='1'>\xC3\xA9</\xD0\xB6></extensions></trkpt>"},
+      // A combining accent, a Thai name with its vowel marks, a digit beyond ASCII within.
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80><\xE0\xB8\x84\xE0\xB8\xA7\xE0\xB8\xB2\xE0\xB8\xA1\xE0\xB8\xAA"
+       "\xE0\xB8\xB9\xE0\xB8\x87 a\xD9\xA0='1'/></trkpt>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point.toStdString());
@@ -284,6 +294,25 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(fromEvents("UTF-8", point, typed).size(), 1u);
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, typedDefaults, 0).empty());
   }
+  // Names beyond ASCII the byte reader leaves to the parser: under a prefix or of one, in a
+  // document of one-byte characters.
+  struct Left {
+    const char* encoding;
+    SaxEncoding bytes;
+    const char* point;
+  };
+  for (const Left& c : {Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' xmlns:p='urn:p'><p:h\xC3\xB6he/></trkpt>"},
+                        Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' xmlns:\xC3\xBC='urn:p'><\xC3\xBC:a/></trkpt>"},
+                        Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' \xC3\xBC:a='1' xmlns:\xC3\xBC='urn:p'/>"},
+                        Left{"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><h\xF6he/></trkpt>"}}) {
+    SCOPED_TRACE(c.point);
+    EXPECT_EQ(fromEvents(c.encoding, c.point, "").size(), 1u);
+    EXPECT_TRUE(fromBytes(c.encoding, c.bytes, c.point, {}, 0).empty());
+  }
+  // Nor does it take a name the parser refuses: one beginning with a mark, or a broken form.
+  for (const char* point : {"<trkpt lat='1' lon='2'><\xE3\x83\xBCa/></trkpt>", "<trkpt lat='1' lon='2'><a\xC3/></trkpt>",
+                            "<trkpt lat='1' lon='2' a\xC0\xA9='1'/>"})
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point;
 }
 
 // The short decimals read directly are the doubles from_chars gives, to the last bit.
@@ -841,6 +870,11 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        track(run("<trkpt lat='%1' lon='2'><name>\xF0\x9F\x98\x80 %1 \xF4\x8F\xBF\xBF\xF0\x90\x80\x80</name>"
                  "<!-- \xF0\x9F\x9A\xB2 --><desc><![CDATA[\xF1\x80\x80\x80]]>\xF3\xBF\xBF\xBE</desc>"
                  "<ele>%1\xF0\x9F\x8F\x94</ele><time>\xF0\x9F\x95\x90" "2021-03-01T10:20:%1Z</time></trkpt>"))},
+      {"names beyond ASCII on points, within them and in their attributes",
+       track(run("<trkpt lat='%1' lon='2' h\xC3\xB6he='%1'><ele>%1</ele><extensions><stra\xC3\x9F" "e \xC3\x9F='1' a='2'>%1"
+                 "</stra\xC3\x9F" "e><\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/><\xD0\xB6 xmlns:q='urn:q' q:a='%1'>\xC3\xA9</\xD0\xB6>"
+                 "</extensions><t\xC4\xB1me>2021-03-01T10:20:%1Z</t\xC4\xB1me></trkpt>") +
+             "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80></trkpt>\n" + plain)},
       {"processing instructions within points",
        track(run("<trkpt lat='%1' lon='2'><?note x?>\n<ele>%1<?a?></ele><name>a<?b c\r\n?>b</name><?xml-stylesheet href='s'?>"
                  "<time><?t ?" "?>2021-03-01T10:20:%1Z</time><extensions><?e?><e><?f \xC3\xA9 <x> & ]]> ?></e></extensions>"
