@@ -575,8 +575,8 @@ class Track_Points final : public SaxPartWork {
   // stood before them. Those the document type gives the element (named `written`) follow.
   const char* Read_Attributes(const char* p, const char* end, const SaxPrefixes& declared, std::int64_t& chars,
                               std::string_view written, bool afterPosition = false, bool defaulted = false) {
-    // More than this many in one tag are left to the parser.
-    constexpr size_t kMostAttributes = 8;
+    // More than this many in one tag are left to the parser: extensions hold a dozen at most.
+    constexpr size_t kMostAttributes = 32;
     // Left unset until used: a tag mostly holds one attribute or none.
     Name names[kMostAttributes];
     size_t count = 0;

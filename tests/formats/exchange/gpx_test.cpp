@@ -309,6 +309,19 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(fromEvents(c.encoding, c.point, "").size(), 1u);
     EXPECT_TRUE(fromBytes(c.encoding, c.bytes, c.point, {}, 0).empty());
   }
+  // Up to 32 attributes in a tag are read from bytes, lat and lon among them; more are left
+  // to the parser.
+  for (const int n : {30, 31, 32, 33}) {
+    QByteArray attributes;
+    for (int i = 0; i < n; ++i) attributes += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+    for (const QByteArray& point : {"<trkpt lat='1' lon='2'><e" + attributes + "/></trkpt>", "<trkpt lat='1' lon='2'" + attributes + "/>"}) {
+      SCOPED_TRACE(point.toStdString());
+      const bool taken = n + (point.indexOf("<e ") < 0 ? 2 : 0) <= 32;
+      const gpx::Part_Points events = fromEvents("UTF-8", point, ""), bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, taken);
+      ASSERT_EQ(events.size(), 1u);
+      if (taken) EXPECT_EQ(bytes.at(0).chars, events[0].chars);
+    }
+  }
   // Nor does it take a name the parser refuses: one beginning with a mark, or a broken form.
   for (const char* point : {"<trkpt lat='1' lon='2'><\xE3\x83\xBCa/></trkpt>", "<trkpt lat='1' lon='2'><a\xC3/></trkpt>",
                             "<trkpt lat='1' lon='2' a\xC0\xA9='1'/>"})
