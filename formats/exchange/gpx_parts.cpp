@@ -230,33 +230,50 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A name from p of plain ASCII bytes or, in a UTF-8 document, of characters beyond ASCII
-  // too as Sax_Name_Character takes them (`wide` set where it holds one); null when none
-  // stands there, or one of other characters.
-  const char* Read_Any_Name(const char* p, const char* end, bool& wide) const {
+  // too as Sax_Name_Character takes them (`wide` set where it holds one, and the name then
+  // among wide_); null when none stands there, or one of other characters.
+  const char* Read_Any_Name(const char* p, const char* end, bool& wide) {
     wide = false;
     const char* q = Read_Name(p, end);
     const char* const stop = q ? q : p;
     if (stop == end || static_cast<unsigned char>(*stop) < 0x80) return q;
     if (prolog_->encoding != SaxEncoding::Utf8) return nullptr;
-    for (q = stop; q < end;) {
-      const auto c = static_cast<unsigned char>(*q);
-      if (c < 0x80) {
-        if (!Name_Char(char(c))) break;
-        ++q;
-        continue;
+    // The name runs to the first byte no name holds; one met lately is known to be one.
+    const char* nameEnd = stop;
+    while (nameEnd < end && (static_cast<unsigned char>(*nameEnd) >= 0x80 || Name_Char(*nameEnd))) ++nameEnd;
+    const std::string_view name(p, size_t(nameEnd - p));
+    if (!Known_Wide(name)) {
+      for (q = stop; q < nameEnd;) {
+        const size_t length = static_cast<unsigned char>(*q) < 0x80 ? 1 : Sax_Name_Character(q, nameEnd, q == p);
+        if (length == 0) return nullptr;
+        q += length;
       }
-      const size_t length = Sax_Name_Character(q, end, q == p);
-      if (length == 0) return nullptr;
-      q += length;
+      Wide_Name& learnt = wide_[nextWide_++ % wide_.size()];
+      learnt.bytes.assign(name);
+      learnt.code = resolve(name, learnt.upper);
+      learnt.given = Xml_Units(name);
     }
     wide = true;
-    return q;
+    return nameEnd;
+  }
+
+  // A name beyond ASCII met lately: its bytes, its code and its characters upper-cased (as
+  // a start tag's are counted) and as given (an end tag's).
+  struct Wide_Name {
+    std::string bytes;
+    XmlName code = XmlName::Other;
+    std::int64_t upper = 0, given = 0;
+  };
+  const Wide_Name* Known_Wide(std::string_view name) const {
+    for (const Wide_Name& w : wide_)
+      if (w.bytes == name) return &w;
+    return nullptr;
   }
 
   // The next thing in a start tag after p (its name or its last attribute): the tag's ">"
   // or "/" (`name` empty), or an attribute's name after a blank (`name` set to it, `wide`
   // where it holds characters beyond ASCII); where it stands, or null for anything else.
-  const char* Next_Attribute(const char* p, const char* end, std::string_view& name, bool& wide) const {
+  const char* Next_Attribute(const char* p, const char* end, std::string_view& name, bool& wide) {
     const char* q = p;
     while (q < end && Blank(*q)) ++q;
     if (q == end) return nullptr;
@@ -508,7 +525,7 @@ class Track_Points final : public SaxPartWork {
   // without one holds characters beyond ASCII (under a prefix the reader takes them only
   // with namespace processing).
   const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local,
-                             bool& wide) const {
+                             bool& wide) {
     const char* nameEnd = Read_Any_Name(p, end, wide);
     if (!nameEnd) return nullptr;
     prefix = {};
@@ -625,8 +642,7 @@ class Track_Points final : public SaxPartWork {
         return nullptr;
       if (count <= 4) {
         // A name beyond ASCII is counted upper-cased, as the reader resolves it.
-        std::int64_t nameUnits = attribute.localLength;
-        if (wide) resolve(attribute.Local(), nameUnits);
+        const std::int64_t nameUnits = wide ? Known_Wide(attribute.Local())->upper : attribute.localLength;
         chars += nameUnits + 5 + units;
       }
     }
@@ -774,18 +790,27 @@ class Track_Points final : public SaxPartWork {
     const char* const nameEnd = Read_Qualified(name, end, prefix, local, wide);
     if (!nameEnd || nameEnd == end) return nullptr;
     const std::string_view written(name, size_t(nameEnd - name));
+    // What the name is, taken before its attributes' names can make it give way among
+    // wide_. The end tag's name is counted as given, the start tag's upper-cased.
+    std::int64_t units = 0, endUnits = 0;
+    XmlName code = XmlName::Other;
+    if (wide) {
+      const Wide_Name& w = *Known_Wide(local);
+      code = w.code;
+      units = w.upper;
+      endUnits = w.given;
+    } else {
+      code = resolve(local, units);
+      endUnits = units;
+    }
     // Declarations in scope within the element, the name's own prefix among them.
     const size_t scope = inner_.size();
     const bool bare = *nameEnd == '>';
     const char* const tagEnd = bare ? nameEnd : Read_Attributes(nameEnd, end, declared, chars, written);
     if (bare && defaults_) Count_Defaults(written, nullptr, 0, chars);
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
-    std::int64_t units = 0;
-    const XmlName code = resolve(local, units);
     const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
     chars += units + 2;
-    // The end tag's name is counted as given, the start tag's upper-cased.
-    const std::int64_t endUnits = wide ? Xml_Units(local) : units;
     ++elements;
     if (*tagEnd == '/') {
       // Closing itself: its start and end tags, and an empty text.
@@ -903,6 +928,8 @@ class Track_Points final : public SaxPartWork {
   Child child_ = Child::Other;
   std::string text_, upper_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
+  std::array<Wide_Name, 8> wide_;        // names beyond ASCII met lately, which points repeat
+  size_t nextWide_ = 0;                  // the next of them to give way
   const SaxProlog* prolog_ = nullptr;  // the document's, while items are read ahead
   const SaxDefaults* defaults_ = nullptr;  // its type's defaults, null for none: looked at every tag
   bool tokenized_ = false;                 // some of them of tokenized types

@@ -206,6 +206,12 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     if (ahead.items > 0) work->Hand_Over(ahead.items);
     return sink.taken;
   };
+  // `count` attributes of names beyond ASCII, each after a blank.
+  auto Wide_Attributes = [](int count) {
+    QByteArray out;
+    for (int i = 0; i < count; ++i) out += " a\xC3\xA9" + QByteArray::number(i) + "='1'";
+    return out;
+  };
   struct Case {
     const char* encoding;
     SaxEncoding bytes;
@@ -270,6 +276,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<trkpt lat='1' lon='2' h\xC3\xB6he='5' \xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF='x'><ele>3</ele>"
        "<t\xC4\xB1me>2021-03-01T10:20:30Z</t\xC4\xB1me><extensions><stra\xC3\x9F" "e \xC3\x9F='1' a='2' \xCE\xAC='3'>4</stra\xC3\x9F" "e>"
        "<\xE6\x97\xA5\xE6\x9C\xAC\xC2\xB7x/><\xD0\xB6 xmlns:q='urn:q' q:a='1'>\xC3\xA9</\xD0\xB6></extensions></trkpt>"},
+      // More names beyond ASCII in a tag than the reader keeps in mind, after a name upper-cased
+      // longer.
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><\xC3\x9F" + Wide_Attributes(9) + ">1</\xC3\x9F></trkpt>"},
       // A combining accent, a Thai name with its vowel marks, a digit beyond ASCII within.
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80><\xE0\xB8\x84\xE0\xB8\xA7\xE0\xB8\xB2\xE0\xB8\xA1\xE0\xB8\xAA"
