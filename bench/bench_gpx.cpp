@@ -327,7 +327,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // US-ASCII, one in UTF-16, an attribute on each point after its lat and lon, a reference in
 // an attribute's value, an attribute under a prefix in each point, a document type giving
 // each point an attribute, one giving an attribute of each point a tokenized type, one
-// naming an external subset), and one whose points are left to the parser.
+// naming an external subset, an element of nine attributes in each point, names beyond
+// ASCII), and one whose points are left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -336,6 +337,13 @@ struct Shape {
   QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% filled per point
   bool utf16 = false;            // written in UTF-16, little-endian, with its mark
 };
+
+// `count` attributes, a0="0" and on, each after a blank.
+QByteArray Attributes(int count) {
+  QByteArray out;
+  for (int i = 0; i < count; ++i) out += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+  return out;
+}
 
 std::vector<Shape> Shapes() {
   // The head of a file declaring `encoding`, with the document type `type` where one is given.
@@ -400,12 +408,19 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\"gps\">" + common + "</trkpt>", "</gpx>\n"},
       {"external_subset", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
-      // One whose points are not read from their bytes: an element within each point of
-      // more attributes than the byte reader takes, each point read by the parser.
       {"many_attributes", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
            "<extensions><e a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\"/></extensions></trkpt>",
        "</gpx>\n"},
+      {"names_beyond_ascii", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
+           "<extensions><h\xC3\xB6he>%N%</h\xC3\xB6he><\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF \xD0\xB8\xD0\xBC\xD1\x8F=\"%N%\"/>"
+           "</extensions></trkpt>",
+       "</gpx>\n"},
+      // One whose points are not read from their bytes: an element within each point of
+      // more attributes than the byte reader takes, each point read by the parser.
+      {"left_to_parser", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e" + Attributes(33) + "/></extensions></trkpt>", "</gpx>\n"},
   };
 }
 
