@@ -589,7 +589,7 @@ bool Converter_Table(const char* name, int (&map)[256]) {
 
 }  // namespace
 
-size_t Sax_Name_Character(const char* p, const char* end, bool first) {
+bool Sax_Name_Code(std::uint32_t c, bool first) {
   // Ranges in order; `start`: a name may begin with them (the letters).
   struct Range {
     char16_t from, to;
@@ -677,6 +677,14 @@ size_t Sax_Name_Character(const char* p, const char* end, bool first) {
       {0x309D, 0x309E, false}, {0x30A1, 0x30FA, true}, {0x30FC, 0x30FE, false}, {0x3105, 0x312C, true},
       {0x4E00, 0x9FA5, true}, {0xAC00, 0xD7A3, true},
   };
+  const Range* const r =
+      std::upper_bound(std::begin(kRanges), std::end(kRanges), c, [](std::uint32_t v, const Range& x) { return v < x.from; });
+  if (r == std::begin(kRanges)) return false;
+  const Range& in = *(r - 1);
+  return c <= in.to && (in.start || !first);
+}
+
+size_t Sax_Name_Character(const char* p, const char* end, bool first) {
   auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
   auto trail = [&](int i) { return byte(i) >= 0x80 && byte(i) <= 0xBF; };
   const unsigned char b = byte(0);
@@ -693,11 +701,7 @@ size_t Sax_Name_Character(const char* p, const char* end, bool first) {
   } else {
     return 0;
   }
-  const Range* const r =
-      std::upper_bound(std::begin(kRanges), std::end(kRanges), c, [](std::uint32_t v, const Range& x) { return v < x.from; });
-  if (r == std::begin(kRanges)) return 0;
-  const Range& in = *(r - 1);
-  return c <= in.to && (in.start || !first) ? length : 0;
+  return Sax_Name_Code(c, first) ? length : 0;
 }
 
 bool Sax_Encoding_Table(const char* name, int (&map)[256]) {

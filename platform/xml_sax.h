@@ -82,6 +82,8 @@ inline int Put_Utf8(char* out, std::uint32_t c) {
 // (`first`: as its first character, a letter); 0 for any other. Those of the planes beyond
 // the first it never takes.
 size_t Sax_Name_Character(const char* p, const char* end, bool first);
+// Whether the parser takes the character `c` beyond ASCII in a name, as Sax_Name_Character.
+bool Sax_Name_Code(std::uint32_t c, bool first);
 
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side

@@ -229,29 +229,52 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
-  // A name from p of plain ASCII bytes or, in a UTF-8 document, of characters beyond ASCII
-  // too as Sax_Name_Character takes them (`wide` set where it holds one, and the name then
-  // among wide_); null when none stands there, or one of other characters.
+  // A name from p of plain ASCII bytes or of characters beyond ASCII too that the parser
+  // takes in names (Sax_Name_Code): in UTF-8, or in a one-byte encoding where the document
+  // type gives no defaults (which name elements in UTF-8). `wide` is set where it holds one,
+  // and the name is then among wide_. Null when none stands there, or one of other
+  // characters.
   const char* Read_Any_Name(const char* p, const char* end, bool& wide) {
     wide = false;
     const char* q = Read_Name(p, end);
     const char* const stop = q ? q : p;
     if (stop == end || static_cast<unsigned char>(*stop) < 0x80) return q;
-    if (prolog_->encoding != SaxEncoding::Utf8) return nullptr;
+    const SaxEncoding encoding = prolog_->encoding;
+    const bool utf8 = encoding == SaxEncoding::Utf8;
+    if (!utf8 && ((encoding != SaxEncoding::Latin1 && encoding != SaxEncoding::Table) || defaults_)) return nullptr;
     // The name runs to the first byte no name holds; one met lately is known to be one.
     const char* nameEnd = stop;
     while (nameEnd < end && (static_cast<unsigned char>(*nameEnd) >= 0x80 || Name_Char(*nameEnd))) ++nameEnd;
     const std::string_view name(p, size_t(nameEnd - p));
     if (!Known_Wide(name)) {
+      // The name as the parser hands it over, in UTF-8.
+      std::string& given = given_;
+      given.assign(p, size_t(stop - p));
       for (q = stop; q < nameEnd;) {
-        const size_t length = static_cast<unsigned char>(*q) < 0x80 ? 1 : Sax_Name_Character(q, nameEnd, q == p);
-        if (length == 0) return nullptr;
-        q += length;
+        const auto c = static_cast<unsigned char>(*q);
+        if (c < 0x80) {
+          given.push_back(char(c));
+          ++q;
+          continue;
+        }
+        if (utf8) {
+          const size_t length = Sax_Name_Character(q, nameEnd, q == p);
+          if (length == 0) return nullptr;
+          given.append(q, length);
+          q += length;
+          continue;
+        }
+        const int code = encoding == SaxEncoding::Latin1 ? c : prolog_->table[c];
+        if (code < 0x80 ? code < 0 || !(q == p ? Name_Start(char(code)) : Name_Char(char(code)))
+                        : !Sax_Name_Code(std::uint32_t(code), q == p))
+          return nullptr;
+        Put_Utf8(given, std::uint32_t(code));
+        ++q;
       }
       Wide_Name& learnt = wide_[nextWide_++ % wide_.size()];
       learnt.bytes.assign(name);
-      learnt.code = resolve(name, learnt.upper);
-      learnt.given = Xml_Units(name);
+      learnt.code = resolve(given, learnt.upper);
+      learnt.given = Xml_Units(given);
     }
     wide = true;
     return nameEnd;
@@ -926,7 +949,7 @@ class Track_Points final : public SaxPartWork {
   // The characters of each open element's local name as given, by level within the point.
   std::array<std::int64_t, xmlSaxClass::kLevels + 1> endUnits_{};
   Child child_ = Child::Other;
-  std::string text_, upper_;
+  std::string text_, upper_, given_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
   std::array<Wide_Name, 8> wide_;        // names beyond ASCII met lately, which points repeat
   size_t nextWide_ = 0;                  // the next of them to give way

@@ -11,6 +11,7 @@
 #include <expat.h>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,4 +284,47 @@ TEST(XmlSaxNames, NameCharactersTakenAreThoseTheParserTakes) {
   EXPECT_GT(within, starts);
   for (const char* none : {"\xC0\xA9", "\xE0\x82\xA9", "\xED\xA0\x80", "\xF0\x9F\x98\x80", "\xC3", "\xE3\x83"})
     EXPECT_EQ(Sax_Name_Character(none, none + std::strlen(none), false), 0u) << none;
+}
+
+// In a document of one-byte characters, ISO-8859-1 or an encoding by table, the parser takes a
+// byte beyond ASCII in a name where Sax_Name_Code takes its character; in ISO-8859-1 it takes
+// the feminine and masculine ordinals and the micro sign too, which the byte reader then
+// leaves to it.
+TEST(XmlSaxNames, NameCharactersOfOneByteEncodingsAreThoseTheParserTakes) {
+  for (const char* encoding : {"ISO-8859-1", "windows-1252", "windows-1250", "ISO-8859-2", "KOI8-R", "ISO-8859-5"}) {
+    SCOPED_TRACE(encoding);
+    int map[256];
+    const bool latin1 = std::strcmp(encoding, "ISO-8859-1") == 0;
+    if (latin1) std::iota(std::begin(map), std::end(map), 0);
+    else ASSERT_TRUE(Sax_Encoding_Table(encoding, map));
+    auto parses = [&](const std::string& element) {
+      const std::string doc = "<?xml version='1.0' encoding='" + std::string(encoding) + "'?>" + element;
+      XML_Parser p = XML_ParserCreate(nullptr);
+      XML_SetUnknownEncodingHandler(
+          p,
+          [](void*, const XML_Char* name, XML_Encoding* info) {
+            *info = {};
+            return Sax_Encoding_Table(name, info->map) ? int(XML_STATUS_OK) : int(XML_STATUS_ERROR);
+          },
+          nullptr);
+      const bool ok = XML_Parse(p, doc.data(), int(doc.size()), XML_TRUE) == XML_STATUS_OK;
+      XML_ParserFree(p);
+      return ok;
+    };
+    int names = 0;
+    std::vector<int> left;
+    for (int b = 0x80; b < 0x100; ++b) {
+      if (map[b] < 0x80) continue;
+      const std::string ch(1, char(b));
+      const bool first = Sax_Name_Code(std::uint32_t(map[b]), true), later = Sax_Name_Code(std::uint32_t(map[b]), false);
+      const bool parsedFirst = parses("<" + ch + "/>"), parsedLater = parses("<a" + ch + " b" + ch + "='1'/>");
+      if (first) EXPECT_TRUE(parsedFirst) << std::hex << b;
+      if (later) EXPECT_TRUE(parsedLater) << std::hex << b;
+      if (first != parsedFirst || later != parsedLater) left.push_back(b);
+      names += later;
+    }
+    const std::vector<int> ordinals = {0xAA, 0xB5, 0xBA};
+    EXPECT_EQ(left, latin1 ? ordinals : std::vector<int>());
+    EXPECT_GT(names, 40);
+  }
 }

@@ -280,6 +280,11 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       // longer.
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><\xC3\x9F" + Wide_Attributes(9) + ">1</\xC3\x9F></trkpt>"},
+      // Names beyond ASCII in one-byte encodings, read as the parser hands them over in UTF-8.
+      {"ISO-8859-1", SaxEncoding::Latin1,
+       "<trkpt lat='1' lon='2' h\xF6he='1'><stra\xDF" "e \xDF='\xE9'>1</stra\xDF" "e><\xC9l\xB7a/></trkpt>"},
+      {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\x8A" "a \x9Ex='1'>1</\x8A" "a></trkpt>"},
+      {"KOI8-R", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\xD7\xD9\xD3\xCF\xD4\xC1 \xC9\xCD\xD1='1'/></trkpt>"},
       // A combining accent, a Thai name with its vowel marks, a digit beyond ASCII within.
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80><\xE0\xB8\x84\xE0\xB8\xA7\xE0\xB8\xB2\xE0\xB8\xA1\xE0\xB8\xAA"
@@ -305,7 +310,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, typedDefaults, 0).empty());
   }
   // Names beyond ASCII the byte reader leaves to the parser: under a prefix or of one, in a
-  // document of one-byte characters.
+  // document of one-byte characters whose type gives defaults (named in UTF-8).
   struct Left {
     const char* encoding;
     SaxEncoding bytes;
@@ -314,10 +319,11 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   for (const Left& c : {Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' xmlns:p='urn:p'><p:h\xC3\xB6he/></trkpt>"},
                         Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' xmlns:\xC3\xBC='urn:p'><\xC3\xBC:a/></trkpt>"},
                         Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' \xC3\xBC:a='1' xmlns:\xC3\xBC='urn:p'/>"},
-                        Left{"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><h\xF6he/></trkpt>"}}) {
+                        Left{"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><x/><h\xF6he/></trkpt>"}}) {
     SCOPED_TRACE(c.point);
-    EXPECT_EQ(fromEvents(c.encoding, c.point, "").size(), 1u);
-    EXPECT_TRUE(fromBytes(c.encoding, c.bytes, c.point, {}, 0).empty());
+    const bool typed = c.bytes == SaxEncoding::Latin1;
+    EXPECT_EQ(fromEvents(c.encoding, c.point, typed ? type : "").size(), 1u);
+    EXPECT_TRUE(fromBytes(c.encoding, c.bytes, c.point, typed ? defaults : SaxDefaults{}, 0).empty());
   }
   // Up to 32 attributes in a tag are read from bytes, lat and lon among them; more are left
   // to the parser.
@@ -336,6 +342,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   for (const char* point : {"<trkpt lat='1' lon='2'><\xE3\x83\xBCa/></trkpt>", "<trkpt lat='1' lon='2'><a\xC3/></trkpt>",
                             "<trkpt lat='1' lon='2' a\xC0\xA9='1'/>"})
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point;
+  for (const char* point : {"<trkpt lat='1' lon='2'><a\xD7/></trkpt>", "<trkpt lat='1' lon='2'><\xB7/></trkpt>"})
+    EXPECT_TRUE(fromBytes("ISO-8859-1", SaxEncoding::Latin1, point, {}, 0).empty()) << point;
+  EXPECT_TRUE(fromBytes("windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><a\x81/></trkpt>", {}, 0).empty());
 }
 
 // The short decimals read directly are the doubles from_chars gives, to the last bit.
@@ -959,7 +968,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   };
   // Documents in the one-byte encodings read from bytes, named as writers name them: every
   // byte beyond ASCII one character, in texts kept and not, comments and sections, the
-  // bytes Windows-1252 leaves unassigned among them; and a fault after such points.
+  // bytes Windows-1252 leaves unassigned among them, and in names; and a fault after such
+  // points.
   for (const char* encoding : {"ISO-8859-1", "iso-8859-1", "windows-1252", "Windows-1252", "CP1252", "windows-1250", "KOI8-R"}) {
     const QByteArray head = "<?xml version='1.0' encoding='" + QByteArray(encoding) +
                             "'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'><trk><trkseg>\n";
@@ -971,6 +981,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "</trkseg></trk></gpx>"});
     cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2'><name>\xE9\x80</name></trkpt>") +
                                    "<trkpt lat='1'></trkseg>"});
+    // Names beyond ASCII, every such byte here a letter.
+    cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2' \xE9='1'><h\xF6he>%1</h\xF6he><ele>%1</ele></trkpt>") +
+                                   plain + "</trkseg></trk></gpx>"});
   }
   // A document type that declares nothing, elements and notations, or attributes without a
   // prefix, or names an external subset or refers to a parameter entity, is read as any
