@@ -328,7 +328,7 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // an attribute's value, an attribute under a prefix in each point, a document type giving
 // each point an attribute, one giving an attribute of each point a tokenized type, one
 // naming an external subset, an element of nine attributes in each point, names beyond
-// ASCII), and one whose points are left to the parser.
+// ASCII in UTF-8 and in ISO-8859-1), and one whose points are left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -416,6 +416,9 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
            "<extensions><h\xC3\xB6he>%N%</h\xC3\xB6he><\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF \xD0\xB8\xD0\xBC\xD1\x8F=\"%N%\"/>"
            "</extensions></trkpt>",
+       "</gpx>\n"},
+      {"names_in_latin1", head("ISO-8859-1"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><h\xF6he>%N%</h\xF6he><stra\xDF" "e/></extensions></trkpt>",
        "</gpx>\n"},
       // One whose points are not read from their bytes: an element within each point of
       // more attributes than the byte reader takes, each point read by the parser.
