@@ -744,16 +744,20 @@ void Take_Encoding(SaxProlog& prolog, const XML_Char* name) {
   if (prolog.encoding == SaxEncoding::Other && Sax_Encoding_Table(name, prolog.table)) prolog.encoding = SaxEncoding::Table;
 }
 
+// A parse given its input in UTF-8 reads a document in UTF-16 (see Utf16_As_Utf8): one that
+// declares another name than "UTF-16" is left to the parse in its own encoding, which tells
+// whether that name may stand there.
+bool Declares_Other_Than_Utf16(const XML_Char* encoding) {
+  return encoding && QByteArray(encoding).compare("utf-16", Qt::CaseInsensitive) != 0;
+}
+
 void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
   auto& s = *static_cast<ParseState*>(data);
   if (!s.encodingGiven) {
     Take_Encoding(s.prolog, encoding);
     return;
   }
-  // A plain parse given its input in UTF-8 reads a document in UTF-16 (see Utf16_As_Utf8):
-  // one that declares another name is left to the parse in its own encoding, which tells
-  // whether that name may stand there.
-  if (encoding && QByteArray(encoding).compare("utf-16", Qt::CaseInsensitive) != 0) Need_Namespaces(s);
+  if (Declares_Other_Than_Utf16(encoding)) Need_Namespaces(s);
 }
 
 // A default namespace changes nothing the handler is given (see Take_Declarations).
@@ -1461,7 +1465,11 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int standalone) {
   auto& s = *static_cast<TapeState*>(data);
   s.standalone = standalone == 1;
-  if (s.encodingGiven) return;
+  if (s.encodingGiven) {
+    // The head of a document in UTF-16, as one run reads it.
+    if (Declares_Other_Than_Utf16(encoding)) Give_Up(s);
+    return;
+  }
   Take_Encoding(s.prolog, encoding);
   s.encodingName = encoding ? encoding : "";
   if (s.prolog.encoding == SaxEncoding::Other) Give_Up(s);

@@ -546,13 +546,27 @@ TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
         // An odd byte at the end.
         Utf16_Document(declared + body, big, "\n"),
     };
-    for (const bool taking : {false, true})
+    // Declaring another encoding, or naming its order of bytes: left to one run in its own
+    // encoding, a fault at the declaration where the name is wrong.
+    const QByteArray named[] = {
+        Utf16_Document("<?xml version=\"1.0\" encoding=\"UTF-8\"?><gpx>" + body, big),
+        Utf16_Document(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16") + (big ? "LE" : "BE") + "\"?><gpx>" + body, big),
+        Utf16_Document(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16") + (big ? "BE" : "LE") + "\"?><gpx>" + body, big),
+    };
+    for (const bool taking : {false, true}) {
       for (const QByteArray& doc : docs) {
         SCOPED_TRACE(testing::Message() << "big " << big << ", taking " << taking << ", " << doc.size() << " bytes");
         const auto [one, parts] = both(doc, taking);
         expectSame(one, parts);
         EXPECT_GT(parts.result.parts, 10);
       }
+      for (size_t i = 0; i < std::size(named); ++i) {
+        SCOPED_TRACE(testing::Message() << "big " << big << ", taking " << taking << ", named " << i);
+        const auto [one, parts] = both(named[i], taking);
+        expectSame(one, parts);
+        EXPECT_EQ(one.result.ok, i == 2) << one.result.message.toStdString();
+      }
+    }
     // The parts take over again after the parts read again, at the first cut past them.
     const auto [one, parts] = both(docs[0]);
     EXPECT_TRUE(one.result.ok) << one.result.message.toStdString();
@@ -578,7 +592,7 @@ TEST_F(SaxParts_, AFileCutShortWhileReadInPartsIsAFault) {
   const QByteArray body = QByteArray(kRoot).mid(3) + "<trk><trkseg>" + points(1, 200) + "</trkseg></trk></gpx>\n";
   for (const bool wide : {false, true}) {
     SCOPED_TRACE(wide ? "UTF-16" : "UTF-8");
-    const QByteArray doc = wide ? Utf16_Document(body) : body;
+    const QByteArray doc = wide ? Utf16_Document(QByteArray(body).replace("UTF-8", "UTF-16")) : body;
     // Just after the 100th point's end tag, as the file holds it.
     const QByteArray end = wide ? Utf16_Document("</trkpt>").mid(2) : QByteArray("</trkpt>");
     qint64 at = 0;
