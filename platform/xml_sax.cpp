@@ -53,6 +53,8 @@ constexpr char kNamespaceSeparator = SaxContentHandler::kSeparator;
 // A document in UTF-16 (`on`), little-endian or big.
 struct Utf16_File {
   bool on = false, big = false;
+  // The bytes of its byte order mark: 2, or 0 where it begins "<" without one.
+  int mark = 2;
   // The name a parser is given for it.
   const char* Name() const { return big ? "UTF-16BE" : "UTF-16LE"; }
 };
@@ -1717,8 +1719,8 @@ class PartedRead {
     std::string bytes;
     if (wide_.on) {
       // Every part of a document in UTF-16 is read as UTF-8, as one run reads it.
-      if (!file.seek(2)) return false;
-      Utf16_As_Utf8 source(file, wide_.big, cuts_[1] - 2);
+      if (!file.seek(wide_.mark)) return false;
+      Utf16_As_Utf8 source(file, wide_.big, cuts_[1] - wide_.mark);
       // A unit of two bytes makes at most three in UTF-8, a pair of four at most four.
       bytes.resize(size_t(cuts_[1]) / 2 * 3 + 8);
       size_t got = 0;
@@ -1728,7 +1730,7 @@ class PartedRead {
     } else if (!Read_Range(file, 0, cuts_[1], bytes) || bytes.size() < 2) {
       return false;
     } else {
-      // UTF-16 without its mark (zero bytes) is read in one run.
+      // Zero bytes of another encoding (UTF-32) are read in one run.
       const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
       if (b0 == 0xFE || b0 == 0xFF || b0 == 0 || b1 == 0) return false;
     }
@@ -2106,10 +2108,13 @@ SaxParts& Sax_Parts() {
   return parts;
 }
 
-// Whether a file begins with the byte order mark of UTF-16, little-endian or big.
+// Whether a file is in UTF-16, little-endian or big: it begins with its byte order mark, or
+// without one with a "<" in it, as the parser finds it.
 Utf16_File Utf16_Mark(QFile& file) {
   char mark[2] = {};
   if (!file.seek(0) || file.read(mark, 2) != 2) return {};
+  if (mark[0] == '<' && mark[1] == '\0') return {true, false, 0};
+  if (mark[0] == '\0' && mark[1] == '<') return {true, true, 0};
   const bool big = mark[0] == '\xFE' && mark[1] == '\xFF';
   return {big || (mark[0] == '\xFF' && mark[1] == '\xFE'), big};
 }
@@ -2121,8 +2126,8 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
     parser.Fail(file.errorString());
     return parser.Finish();
   }
-  // A document in UTF-16 with its byte order mark is read as UTF-8, in parts and by the plain
-  // parse, for the work to read items from those bytes (see Utf16_As_Utf8).
+  // A document in UTF-16 is read as UTF-8, in parts and by the plain parse, for the work to
+  // read items from those bytes (see Utf16_As_Utf8).
   const Utf16_File wide = cutAfter.empty() ? Utf16_File{} : Utf16_Mark(file);
   if (!cutAfter.empty()) {
     const SaxParts& settings = Sax_Parts();
@@ -2141,7 +2146,7 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
         if (cutAfter.empty() || !parser.Reads_Ahead()) return Feed_File(parser, file, 0), void();
         Piece_Buffer buffer;
         if (wide.on && parser.Given_Utf8()) {
-          if (!file.seek(2)) return parser.Fail(file.errorString());
+          if (!file.seek(wide.mark)) return parser.Fail(file.errorString());
           Utf16_As_Utf8 source(file, wide.big);
           Feed_Reading_Ahead(parser, source, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
           if (source.Bad()) parser.Leave_To_Namespaces();

@@ -509,8 +509,6 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
       // Defaults that declare namespaces or stand under prefixes.
       "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
       "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body,
-      // UTF-16 without its byte order mark.
-      Utf16_Document("<gpx>" + body).mid(2),
   };
   for (const QByteArray& doc : docs) {
     SCOPED_TRACE(doc.left(60).toStdString());
@@ -521,8 +519,8 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   }
 }
 
-// A document in UTF-16 with its byte order mark, either way round, is read in parts as in
-// one run: characters beyond ASCII and of two units on either side of the cuts, a type
+// A document in UTF-16, either way round, with its byte order mark or without, is read in
+// parts as in one run: characters beyond ASCII and of two units on either side of the cuts, a type
 // giving defaults in a document standing alone, parts that fail read again and the parts
 // taking over after them, and units that make no character, a fault wherever they lie.
 TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
@@ -545,11 +543,15 @@ TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
         Utf16_Document(declared + body, big, high),
         // An odd byte at the end.
         Utf16_Document(declared + body, big, "\n"),
+        // Without the byte order mark, which the parser finds by the "<".
+        Utf16_Document(declared + body, big).mid(2),
+        Utf16_Document("<gpx>" + body, big).mid(2),
+        Utf16_Document(declared + body, big, high).mid(2),
     };
     // Declaring another encoding, or naming its order of bytes: left to one run in its own
     // encoding, a fault at the declaration where the name is wrong.
     const QByteArray named[] = {
-        Utf16_Document("<?xml version=\"1.0\" encoding=\"UTF-8\"?><gpx>" + body, big),
+        Utf16_Document("<?xml version=\"1.0\" encoding=\"UTF-8\"?><gpx>" + body, big).mid(2),
         Utf16_Document(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16") + (big ? "LE" : "BE") + "\"?><gpx>" + body, big),
         Utf16_Document(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16") + (big ? "BE" : "LE") + "\"?><gpx>" + body, big),
     };
@@ -559,6 +561,13 @@ TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
         const auto [one, parts] = both(doc, taking);
         expectSame(one, parts);
         EXPECT_GT(parts.result.parts, 10);
+        // As the parser reads it in its own encoding, mark or none.
+        if (!taking) {
+          Read own;
+          own.result = Sax_Parse_File(write(doc), own.log);
+          EXPECT_EQ(own.result.ok, one.result.ok);
+          EXPECT_EQ(own.log.lines, one.log.lines);
+        }
       }
       for (size_t i = 0; i < std::size(named); ++i) {
         SCOPED_TRACE(testing::Message() << "big " << big << ", taking " << taking << ", named " << i);
