@@ -320,15 +320,16 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // writer makes, and forms other programs write (self-closed points, the GPX elements under a
 // prefix, an extension declaring its own namespace in each point, a name holding a blank in
 // each point, an attribute on an element within, a name written as a section or with a
-// character reference, names beyond ASCII in a file in ISO-8859-1, in one in Windows-1252
-// and in one in Windows-1250, names holding characters of four bytes in UTF-8, a character reference in
-// each ele, a document type that declares nothing, a processing instruction in each point,
-// a document type declaring an element, a namespace declared on each point, a file declared
-// US-ASCII, one in UTF-16, an attribute on each point after its lat and lon, a reference in
-// an attribute's value, an attribute under a prefix in each point, a document type giving
-// each point an attribute, one giving an attribute of each point a tokenized type, one
-// naming an external subset, an element of nine attributes in each point, names beyond
-// ASCII in UTF-8 and in ISO-8859-1), and one whose points are left to the parser.
+// character reference, texts beyond ASCII in a file in ISO-8859-1, in one in Windows-1252
+// and in one in Windows-1250, texts holding characters of four bytes in UTF-8, a character
+// reference in each ele, a document type that declares nothing, a processing instruction in
+// each point, a document type declaring an element, a namespace declared on each point, a
+// file declared US-ASCII, one in UTF-16 with its mark and one without, an attribute on each
+// point after its lat and lon, a reference in an attribute's value, an attribute under a
+// prefix in each point, a document type giving each point an attribute, one giving an
+// attribute of each point a tokenized type, one naming an external subset, an element of
+// nine attributes in each point, element and attribute names beyond ASCII in UTF-8 and in
+// ISO-8859-1), and one whose points are left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -336,6 +337,7 @@ struct Shape {
   const char* name;
   QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% filled per point
   bool utf16 = false;            // written in UTF-16, little-endian, with its mark
+  bool unmarked = false;         // in UTF-16 without the mark
 };
 
 // `count` attributes, a0="0" and on, each after a blank.
@@ -395,6 +397,8 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Point %N%</name></trkpt>", "</gpx>\n"},
       {"utf16", head("UTF-16"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xC3\xA9 %N%</name></trkpt>", "</gpx>\n", true},
+      {"utf16_unmarked", head("UTF-16"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>Caf\xC3\xA9 %N%</name></trkpt>", "</gpx>\n", true, true},
       {"attribute_on_point", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\"gps\">" + common + "</trkpt>", "</gpx>\n"},
       {"reference_in_attribute", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\"><ele src=\"gps&amp;baro\">%ELE%</ele><time>%TIME%</time></trkpt>", "</gpx>\n"},
@@ -444,7 +448,7 @@ QString Write_Shape(const Shape& shape) {
     const QByteArray wide(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     return file.write(wide) == wide.size();
   };
-  if (shape.utf16 && file.write("\xFF\xFE", 2) != 2) return {};
+  if (shape.utf16 && !shape.unmarked && file.write("\xFF\xFE", 2) != 2) return {};
   const std::int32_t perTrack = kShapePoints / 10;
   char number[32];
   auto fill = [&](const char* key, std::string_view value, QByteArray& text) {
