@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <expat.h>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>

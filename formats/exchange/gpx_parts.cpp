@@ -951,7 +951,9 @@ class Track_Points final : public SaxPartWork {
   Child child_ = Child::Other;
   std::string text_, upper_, given_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
-  std::array<Wide_Name, 8> wide_;        // names beyond ASCII met lately, which points repeat
+  // Names beyond ASCII met lately, which points repeat (a work reads one document, in one
+  // encoding).
+  std::array<Wide_Name, 8> wide_;
   size_t nextWide_ = 0;                  // the next of them to give way
   const SaxProlog* prolog_ = nullptr;  // the document's, while items are read ahead
   const SaxDefaults* defaults_ = nullptr;  // its type's defaults, null for none: looked at every tag

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/cores.h"
@@ -566,6 +567,8 @@ TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
           Read own;
           own.result = Sax_Parse_File(write(doc), own.log);
           EXPECT_EQ(own.result.ok, one.result.ok);
+          EXPECT_EQ(own.result.message.toStdString(), one.result.message.toStdString());
+          EXPECT_EQ(std::tie(own.result.line, own.result.column), std::tie(one.result.line, one.result.column));
           EXPECT_EQ(own.log.lines, one.log.lines);
         }
       }
