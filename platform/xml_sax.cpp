@@ -212,13 +212,36 @@ constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace
 // What a prefixed namespace declaration's name begins with.
 constexpr std::string_view kDeclaresPrefix = "xmlns:";
 
+// A byte of ASCII in a name (`first`: its first, a letter or "_").
+bool Name_Byte(char c, bool first) {
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  return letter || (!first && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+}
+
 // An ASCII name, as every prefix and local name of a GPX file is.
 bool Plain_Name(std::string_view n) {
-  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (n.empty() || !letter(n[0])) return false;
-  for (const char c : n)
-    if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+  if (n.empty()) return false;
+  for (size_t i = 0; i < n.size(); ++i)
+    if (!Name_Byte(n[i], i == 0)) return false;
   return true;
+}
+
+// A prefix or a local name as the parser hands it over, in UTF-8: a plain name, or one of
+// characters beyond ASCII too that the parser takes in names, beginning with a letter.
+bool Handed_Name(std::string_view n) {
+  const char* const begin = n.data();
+  const char* const end = begin + n.size();
+  for (const char* p = begin; p < end;) {
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      if (!Name_Byte(*p, p == begin)) return false;
+      ++p;
+      continue;
+    }
+    const size_t length = Sax_Name_Character(p, end, p == begin);
+    if (length == 0) return false;
+    p += length;
+  }
+  return !n.empty();
 }
 
 // The namespace of a prefix in scope (or the one of "xml"); null for none.
@@ -244,7 +267,7 @@ bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
     if (value == kXmlNamespace || value == kXmlnsNamespace) return false;
     if (name == "xmlns") continue;
     const std::string_view prefix = name.substr(kDeclaresPrefix.size());
-    if (!Plain_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
+    if (!Handed_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
     root.prefixes.emplace_back(prefix, value);
     root.depths.push_back(depth);
   }
@@ -304,7 +327,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     const size_t colon = name.find(':');
     const std::string_view prefix = name.substr(0, colon);
     local = name.substr(colon + 1);
-    if (!Plain_Name(prefix) || !Plain_Name(local) || prefix == "xml" || !Prefix_Namespace(root, prefix)) return false;
+    if (!Handed_Name(prefix) || !Handed_Name(local) || prefix == "xml" || !Prefix_Namespace(root, prefix)) return false;
   }
   if (!marked) return true;
   root.attributes.clear();
@@ -319,7 +342,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     }
     const std::string_view prefix = n.substr(0, colon), attributeLocal = n.substr(colon + 1);
     const std::string* uri = Prefix_Namespace(root, prefix);
-    if (!Plain_Name(prefix) || !Plain_Name(attributeLocal) || !uri) return false;
+    if (!Handed_Name(prefix) || !Handed_Name(attributeLocal) || !uri) return false;
     // Two of one local name might be one attribute in one namespace.
     for (int k = 0; k < i; k += 2) {
       const std::string_view other(atts[k]);

@@ -544,9 +544,9 @@ class Track_Points final : public SaxPartWork {
   }
 
   // An element's name from p, with a prefix or none: after it, or null; `local` is set to
-  // the part after the prefix, `prefix` to the prefix (empty for none), `wide` where a name
-  // without one holds characters beyond ASCII (under a prefix the reader takes them only
-  // with namespace processing).
+  // the part after the prefix, `prefix` to the prefix (empty for none), `wide` where the
+  // local name holds characters beyond ASCII. A prefix beyond ASCII only in UTF-8, as the
+  // prefixes in scope are known.
   const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local,
                              bool& wide) {
     const char* nameEnd = Read_Any_Name(p, end, wide);
@@ -554,10 +554,10 @@ class Track_Points final : public SaxPartWork {
     prefix = {};
     local = std::string_view(p, size_t(nameEnd - p));
     if (nameEnd < end && *nameEnd == ':') {
-      if (wide) return nullptr;
+      if (wide && prolog_->encoding != SaxEncoding::Utf8) return nullptr;
       prefix = local;
       const char* const localStart = nameEnd + 1;
-      nameEnd = Read_Name(localStart, end);
+      nameEnd = Read_Any_Name(localStart, end, wide);
       if (!nameEnd) return nullptr;
       local = std::string_view(localStart, size_t(nameEnd - localStart));
     }
@@ -579,14 +579,15 @@ class Track_Points final : public SaxPartWork {
   // scope (inner_), or null where the parser finds fault with it or may read it otherwise: a
   // prefix declared twice in the tag (inner_ from `first` on), one beginning with "xml", a
   // second default (`defaulted`), the namespaces of xml and xmlns, a prefix undeclared as
-  // empty.
+  // empty; and a prefix beyond ASCII but in UTF-8.
   const char* Read_Declaration(const char* p, const char* end, size_t first, bool& defaulted) {
     constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
                                kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
     std::string_view prefix;
     if (p < end && *p == ':') {
-      const char* const prefixEnd = Read_Name(p + 1, end);
-      if (!prefixEnd) return nullptr;
+      bool wide = false;
+      const char* const prefixEnd = Read_Any_Name(p + 1, end, wide);
+      if (!prefixEnd || (wide && prolog_->encoding != SaxEncoding::Utf8)) return nullptr;
       prefix = std::string_view(p + 1, size_t(prefixEnd - p - 1));
       if (Named(prefix.substr(0, 3), "XML")) return nullptr;
       for (size_t i = first; i < inner_.size(); ++i)

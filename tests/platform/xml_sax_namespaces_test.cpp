@@ -139,6 +139,10 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<r xmlns:xmlnsp='urn:p' xmlns:q='urn:p'><a xmlnsp:x='1' q:x='2'/></r>",
       "<r xmlns:p='urn:p'><xml:a/></r>",
       "<r xmlns:p='urn:p' p:='1'/>",
+      // names beyond ASCII under prefixes and as prefixes, one a mark after the colon
+      "<\xC3\xA9:r xmlns:\xC3\xA9='urn:e'><\xC3\xA9:b \xC3\xA9:c='1'/><p:\xC3\xBC xmlns:p='urn:p' p:\xD0\xB6='2'/></\xC3\xA9:r>",
+      "<r xmlns:p='urn:p'><p:\xE3\x83\xBC/><a p:\xCC\x80='1'/></r>",
+      "<r xmlns:\xE6\x97\xA5='urn:j'><\xE6\x97\xA5:\xE6\x9C\xAC/></r>",
       // faults, where namespace mode may tell them otherwise
       "<r>text<a/><p:b/></r>",
       "<r><a:b:c/></r>",
@@ -190,9 +194,9 @@ TEST(XmlSaxNamespaces, RandomDocumentsGiveWhatNamespaceModeGives) {
   auto pick = [&rng](const auto& list) { return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(rng)]; };
   auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
   // Mostly what namespace processing takes; now and then what it reads otherwise or refuses.
-  const char* const names[] = {"a", "b", "trkpt", "p:a", "q:b", "p:trkpt"};
+  const char* const names[] = {"a", "b", "trkpt", "p:a", "q:b", "p:trkpt", "p:h\xC3\xB6he", "\xC3\xA9"};
   const char* const oddNames[] = {"x:y:z", "xml:a", "xmlns:a", "a:", "r:a"};
-  const char* const attributes[] = {"k", "lat", "p:k", "q:k", "p:lat", "xml:lang", "xmlnsx"};
+  const char* const attributes[] = {"k", "lat", "p:k", "q:k", "p:lat", "xml:lang", "xmlnsx", "q:\xD0\xB6"};
   const char* const oddAttributes[] = {"xmlns", "xmlns:p", "xmlns:q", "xmlns:xml", "p:", "r:k"};
   const char* const values[] = {"urn:p", "urn:q", "v", "&amp;", "1.5"};
   const char* const oddValues[] = {"", "http://www.w3.org/XML/1998/namespace", "&p:x;"};

@@ -188,7 +188,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   // The point's bytes read where the parser would stand after gpx, trk and trkseg (`items`:
   // 0 where they are left to the parser).
   auto fromBytes = [](const char* name, SaxEncoding encoding, const QByteArray& point, const SaxDefaults& defaults,
-                      size_t items = 1) {
+                      size_t items = 1, const SaxPrefixes& declared = {}) {
     SaxProlog prolog;
     prolog.encoding = encoding;
     prolog.defaults = defaults;
@@ -200,7 +200,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     const char* const none[] = {nullptr};
     for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
     const SaxPartWork::Ahead ahead =
-        work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), {}, prolog);
+        work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), declared, prolog);
     EXPECT_EQ(ahead.items, items);
     EXPECT_EQ(ahead.bytes, items > 0 ? size_t(point.size()) : 0);
     if (ahead.items > 0) work->Hand_Over(ahead.items);
@@ -285,6 +285,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<trkpt lat='1' lon='2' h\xF6he='1'><stra\xDF" "e \xDF='\xE9'>1</stra\xDF" "e><\xC9l\xB7a/></trkpt>"},
       {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\x8A" "a \x9Ex='1'>1</\x8A" "a></trkpt>"},
       {"KOI8-R", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\xD7\xD9\xD3\xCF\xD4\xC1 \xC9\xCD\xD1='1'/></trkpt>"},
+      // Under prefixes and as prefixes, declared on the point and within.
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2' xmlns:p='urn:p' \xC3\xBC:a='1' xmlns:\xC3\xBC='urn:u'><p:h\xC3\xB6he p:\xC3\x9F='1'>2</p:h\xC3\xB6he>"
+       "<\xC3\xBC:a/><e xmlns:\xE6\x97\xA5='urn:j'><\xE6\x97\xA5:stra\xC3\x9F" "e/></e></trkpt>"},
       // A combining accent, a Thai name with its vowel marks, a digit beyond ASCII within.
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80><\xE0\xB8\x84\xE0\xB8\xA7\xE0\xB8\xB2\xE0\xB8\xA1\xE0\xB8\xAA"
@@ -309,19 +313,17 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(fromEvents("UTF-8", point, typed).size(), 1u);
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, typedDefaults, 0).empty());
   }
-  // Names beyond ASCII the byte reader leaves to the parser: under a prefix or of one, in a
-  // document of one-byte characters whose type gives defaults (named in UTF-8).
+  // Names beyond ASCII the byte reader leaves to the parser, in a document of one-byte
+  // characters: a prefix, and any name where its type gives defaults (named in UTF-8).
   struct Left {
     const char* encoding;
     SaxEncoding bytes;
     const char* point;
   };
-  for (const Left& c : {Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' xmlns:p='urn:p'><p:h\xC3\xB6he/></trkpt>"},
-                        Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' xmlns:\xC3\xBC='urn:p'><\xC3\xBC:a/></trkpt>"},
-                        Left{"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' \xC3\xBC:a='1' xmlns:\xC3\xBC='urn:p'/>"},
+  for (const Left& c : {Left{"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2' xmlns:\xFC='urn:p'><\xFC:a/></trkpt>"},
                         Left{"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><x/><h\xF6he/></trkpt>"}}) {
     SCOPED_TRACE(c.point);
-    const bool typed = c.bytes == SaxEncoding::Latin1;
+    const bool typed = std::string_view(c.point).find("h\xF6he") != std::string_view::npos;
     EXPECT_EQ(fromEvents(c.encoding, c.point, typed ? type : "").size(), 1u);
     EXPECT_TRUE(fromBytes(c.encoding, c.bytes, c.point, typed ? defaults : SaxDefaults{}, 0).empty());
   }
@@ -344,6 +346,12 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point;
   for (const char* point : {"<trkpt lat='1' lon='2'><a\xD7/></trkpt>", "<trkpt lat='1' lon='2'><\xB7/></trkpt>"})
     EXPECT_TRUE(fromBytes("ISO-8859-1", SaxEncoding::Latin1, point, {}, 0).empty()) << point;
+  // A prefix written in Windows-1252 whose bytes are those of one declared above, as the
+  // parser handed it over in UTF-8 (\xCA there): another prefix, never declared, which the
+  // parser finds fault with.
+  EXPECT_TRUE(fromBytes("windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\xC3\x8A:a/></trkpt>", {}, 0,
+                        {{"\xC3\x8A", "urn:u"}})
+                  .empty());
   EXPECT_TRUE(fromBytes("windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><a\x81/></trkpt>", {}, 0).empty());
 }
 
