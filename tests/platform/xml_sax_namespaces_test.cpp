@@ -277,8 +277,12 @@ TEST(XmlSaxNames, NameCharactersTakenAreThoseTheParserTakes) {
     ASSERT_EQ(Sax_Name_Character(ch.data(), end - 1, false), 0u) << std::hex << c;
     ASSERT_EQ(first != 0, parses("<" + ch + " " + ch + "='1'/>")) << std::hex << c;
     ASSERT_EQ(later != 0, parses("<a" + ch + " b" + ch + "='1'/>")) << std::hex << c;
-    if (first) ASSERT_EQ(first, ch.size());
-    if (later) ASSERT_EQ(later, ch.size());
+    if (first) {
+      ASSERT_EQ(first, ch.size());
+    }
+    if (later) {
+      ASSERT_EQ(later, ch.size());
+    }
     starts += first != 0;
     within += later != 0;
   }
@@ -322,8 +326,8 @@ TEST(XmlSaxNames, NameCharactersOfOneByteEncodingsAreThoseTheParserTakes) {
       const std::string ch(1, char(b));
       const bool first = Sax_Name_Code(std::uint32_t(map[b]), true), later = Sax_Name_Code(std::uint32_t(map[b]), false);
       const bool parsedFirst = parses("<" + ch + "/>"), parsedLater = parses("<a" + ch + " b" + ch + "='1'/>");
-      if (first) EXPECT_TRUE(parsedFirst) << std::hex << b;
-      if (later) EXPECT_TRUE(parsedLater) << std::hex << b;
+      EXPECT_TRUE(!first || parsedFirst) << std::hex << b;
+      EXPECT_TRUE(!later || parsedLater) << std::hex << b;
       if (first != parsedFirst || later != parsedLater) left.push_back(b);
       names += later;
     }

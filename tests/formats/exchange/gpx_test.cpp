@@ -282,7 +282,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<trkpt lat='1' lon='2'><\xC3\x9F" + Wide_Attributes(9) + ">1</\xC3\x9F></trkpt>"},
       // Names beyond ASCII in one-byte encodings, read as the parser hands them over in UTF-8.
       {"ISO-8859-1", SaxEncoding::Latin1,
-       "<trkpt lat='1' lon='2' h\xF6he='1'><stra\xDF" "e \xDF='\xE9'>1</stra\xDF" "e><\xC9l\xB7a/></trkpt>"},
+       "<trkpt lat='1' lon='2' h\xF6he='1'><stra\xDF" "e \xDF='\xE9'>1</stra\xDF" "e><\xC9l\xB7" "a/></trkpt>"},
       {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\x8A" "a \x9Ex='1'>1</\x8A" "a></trkpt>"},
       {"KOI8-R", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\xD7\xD9\xD3\xCF\xD4\xC1 \xC9\xCD\xD1='1'/></trkpt>"},
       // Under prefixes and as prefixes, declared on the point and within.
@@ -337,11 +337,13 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       const bool taken = n + (point.indexOf("<e ") < 0 ? 2 : 0) <= 32;
       const gpx::Part_Points events = fromEvents("UTF-8", point, ""), bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, taken);
       ASSERT_EQ(events.size(), 1u);
-      if (taken) EXPECT_EQ(bytes.at(0).chars, events[0].chars);
+      if (taken) {
+        EXPECT_EQ(bytes.at(0).chars, events[0].chars);
+      }
     }
   }
   // Nor does it take a name the parser refuses: one beginning with a mark, or a broken form.
-  for (const char* point : {"<trkpt lat='1' lon='2'><\xE3\x83\xBCa/></trkpt>", "<trkpt lat='1' lon='2'><a\xC3/></trkpt>",
+  for (const char* point : {"<trkpt lat='1' lon='2'><\xE3\x83\xBC" "a/></trkpt>", "<trkpt lat='1' lon='2'><a\xC3/></trkpt>",
                             "<trkpt lat='1' lon='2' a\xC0\xA9='1'/>"})
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point;
   for (const char* point : {"<trkpt lat='1' lon='2'><a\xD7/></trkpt>", "<trkpt lat='1' lon='2'><\xB7/></trkpt>"})
