@@ -917,6 +917,12 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                  "</stra\xC3\x9F" "e><\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/><\xD0\xB6 xmlns:q='urn:q' q:a='%1'>\xC3\xA9</\xD0\xB6>"
                  "</extensions><t\xC4\xB1me>2021-03-01T10:20:%1Z</t\xC4\xB1me></trkpt>") +
              "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80></trkpt>\n" + plain)},
+      {"prefixes beyond ASCII declared on the root and within points",
+       "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' xmlns:\xC3\xA9='urn:e' version='1.1'>\n"
+       "<trk><trkseg>\n" + plain +
+           run("<trkpt lat='%1' lon='2' \xC3\xA9:a='%1'><\xC3\xA9:h\xC3\xB6he>%1</\xC3\xA9:h\xC3\xB6he><ele>%1</ele>"
+               "<\xD0\xB6:x xmlns:\xD0\xB6='urn:z' \xD0\xB6:\xC3\x9F='1'/></trkpt>") +
+           plain + "</trkseg></trk></gpx>"},
       {"processing instructions within points",
        track(run("<trkpt lat='%1' lon='2'><?note x?>\n<ele>%1<?a?></ele><name>a<?b c\r\n?>b</name><?xml-stylesheet href='s'?>"
                  "<time><?t ?" "?>2021-03-01T10:20:%1Z</time><extensions><?e?><e><?f \xC3\xA9 <x> & ]]> ?></e></extensions>"
