@@ -234,11 +234,17 @@ class Track_Points final : public SaxPartWork {
   // type gives no defaults (which name elements in UTF-8). `wide` is set where it holds one,
   // and the name is then among wide_. Null when none stands there, or one of other
   // characters.
-  const char* Read_Any_Name(const char* p, const char* end, bool& wide) {
+  [[gnu::always_inline]] const char* Read_Any_Name(const char* p, const char* end, bool& wide) {
     wide = false;
-    const char* q = Read_Name(p, end);
+    const char* const q = Read_Name(p, end);
     const char* const stop = q ? q : p;
-    if (stop == end || static_cast<unsigned char>(*stop) < 0x80) return q;
+    if (stop == end || static_cast<unsigned char>(*stop) < 0x80) [[likely]] return q;
+    return Read_Wide_Name(p, stop, end, wide);
+  }
+
+  // Read_Any_Name's name from p, of ASCII up to `stop`, where a byte beyond ASCII stands.
+  [[gnu::noinline]] const char* Read_Wide_Name(const char* p, const char* stop, const char* end, bool& wide) {
+    const char* q = nullptr;
     const SaxEncoding encoding = prolog_->encoding;
     const bool utf8 = encoding == SaxEncoding::Utf8;
     if (!utf8 && ((encoding != SaxEncoding::Latin1 && encoding != SaxEncoding::Table) || defaults_)) return nullptr;
@@ -547,7 +553,7 @@ class Track_Points final : public SaxPartWork {
   // the part after the prefix, `prefix` to the prefix (empty for none), `wide` where the
   // local name holds characters beyond ASCII. A prefix beyond ASCII only in UTF-8, as the
   // prefixes in scope are known.
-  const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local,
+  [[gnu::always_inline]] const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local,
                              bool& wide) {
     const char* nameEnd = Read_Any_Name(p, end, wide);
     if (!nameEnd) return nullptr;
