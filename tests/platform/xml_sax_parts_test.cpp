@@ -548,6 +548,7 @@ TEST_F(SaxParts_, DocumentsInUtf16ReadInPartsAsInOneRun) {
         Utf16_Document(declared + body, big).mid(2),
         Utf16_Document("<gpx>" + body, big).mid(2),
         Utf16_Document(declared + body, big, high).mid(2),
+        Utf16_Document(declared + body, big, "\n").mid(2),
     };
     // Declaring another encoding, or naming its order of bytes: left to one run in its own
     // encoding, a fault at the declaration where the name is wrong.
