@@ -860,6 +860,12 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   const QByteArray gpx = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>\n",
                    prefixed = "<?xml version='1.0'?><gpx:gpx xmlns:gpx='http://www.topografix.com/GPX/1/1' version='1.1'>\n";
   const QByteArray plain = run("<trkpt lat='%1.5' lon='-%1'><ele>%1</ele><time>2021-03-01T10:20:%1Z</time></trkpt>");
+  // `count` attributes, each after a blank.
+  auto Many_Attributes = [](int count) {
+    QByteArray out;
+    for (int i = 0; i < count; ++i) out += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+    return out;
+  };
   const QByteArray closed = run("<trkpt lat=\"%1.25\" lon=\"2\"/>");
   const QByteArray underPrefix =
       run("<gpx:trkpt lat='%1' lon='2'><gpx:ele>%1</gpx:ele><gpx:time>2021-03-01T10:20:%1Z</gpx:time></gpx:trkpt>");
@@ -917,6 +923,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                  "</stra\xC3\x9F" "e><\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/><\xD0\xB6 xmlns:q='urn:q' q:a='%1'>\xC3\xA9</\xD0\xB6>"
                  "</extensions><t\xC4\xB1me>2021-03-01T10:20:%1Z</t\xC4\xB1me></trkpt>") +
              "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80></trkpt>\n" + plain)},
+      {"tags of many attributes, up to those the byte reader takes and past them",
+       track(run("<trkpt lat='%1' lon='2' a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'><ele>%1</ele>"
+                 "<extensions><e" + Many_Attributes(32) + "/><f" + Many_Attributes(12) + ">%1</f></extensions></trkpt>") +
+             "<trkpt lat='1' lon='2'><e" + Many_Attributes(33) + "/></trkpt>\n" + plain)},
       {"prefixes beyond ASCII declared on the root and within points",
        "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' xmlns:\xC3\xA9='urn:e' version='1.1'>\n"
        "<trk><trkseg>\n" + plain +
