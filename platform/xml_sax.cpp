@@ -212,36 +212,12 @@ constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace
 // What a prefixed namespace declaration's name begins with.
 constexpr std::string_view kDeclaresPrefix = "xmlns:";
 
-// A byte of ASCII in a name (`first`: its first, a letter or "_").
-bool Name_Byte(char c, bool first) {
-  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  return letter || (!first && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
-}
-
 // An ASCII name, as every prefix and local name of a GPX file is.
 bool Plain_Name(std::string_view n) {
   if (n.empty()) return false;
   for (size_t i = 0; i < n.size(); ++i)
-    if (!Name_Byte(n[i], i == 0)) return false;
+    if (!Sax_Name_Byte(n[i], i == 0)) return false;
   return true;
-}
-
-// A prefix or a local name as the parser hands it over, in UTF-8: a plain name, or one of
-// characters beyond ASCII too that the parser takes in names, beginning with a letter.
-bool Handed_Name(std::string_view n) {
-  const char* const begin = n.data();
-  const char* const end = begin + n.size();
-  for (const char* p = begin; p < end;) {
-    if (static_cast<unsigned char>(*p) < 0x80) {
-      if (!Name_Byte(*p, p == begin)) return false;
-      ++p;
-      continue;
-    }
-    const size_t length = Sax_Name_Character(p, end, p == begin);
-    if (length == 0) return false;
-    p += length;
-  }
-  return !n.empty();
 }
 
 // The namespace of a prefix in scope (or the one of "xml"); null for none.
@@ -267,7 +243,7 @@ bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
     if (value == kXmlNamespace || value == kXmlnsNamespace) return false;
     if (name == "xmlns") continue;
     const std::string_view prefix = name.substr(kDeclaresPrefix.size());
-    if (!Handed_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
+    if (!Sax_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
     root.prefixes.emplace_back(prefix, value);
     root.depths.push_back(depth);
   }
@@ -327,7 +303,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     const size_t colon = name.find(':');
     const std::string_view prefix = name.substr(0, colon);
     local = name.substr(colon + 1);
-    if (!Handed_Name(prefix) || !Handed_Name(local) || prefix == "xml" || !Prefix_Namespace(root, prefix)) return false;
+    if (!Sax_Name(prefix) || !Sax_Name(local) || prefix == "xml" || !Prefix_Namespace(root, prefix)) return false;
   }
   if (!marked) return true;
   root.attributes.clear();
@@ -342,7 +318,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     }
     const std::string_view prefix = n.substr(0, colon), attributeLocal = n.substr(colon + 1);
     const std::string* uri = Prefix_Namespace(root, prefix);
-    if (!Handed_Name(prefix) || !Handed_Name(attributeLocal) || !uri) return false;
+    if (!Sax_Name(prefix) || !Sax_Name(attributeLocal) || !uri) return false;
     // Two of one local name might be one attribute in one namespace.
     for (int k = 0; k < i; k += 2) {
       const std::string_view other(atts[k]);
@@ -710,23 +686,25 @@ bool Sax_Name_Code(std::uint32_t c, bool first) {
 }
 
 size_t Sax_Name_Character(const char* p, const char* end, bool first) {
-  auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
-  auto trail = [&](int i) { return byte(i) >= 0x80 && byte(i) <= 0xBF; };
-  const unsigned char b = byte(0);
   std::uint32_t c = 0;
-  size_t length = 0;
-  if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && trail(1)) {
-    c = (b & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-    length = 2;
-  } else if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && trail(1) && trail(2)) {
-    c = (b & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-    length = 3;
-    // An overlong form is no character; the table holds no surrogate.
-    if (c < 0x800) return 0;
-  } else {
-    return 0;
+  const size_t length = Read_Utf8(p, end, c);
+  return length > 0 && Sax_Name_Code(c, first) ? length : 0;
+}
+
+bool Sax_Name(std::string_view name) {
+  const char* const begin = name.data();
+  const char* const end = begin + name.size();
+  for (const char* p = begin; p < end;) {
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      if (!Sax_Name_Byte(*p, p == begin)) return false;
+      ++p;
+      continue;
+    }
+    const size_t length = Sax_Name_Character(p, end, p == begin);
+    if (length == 0) return false;
+    p += length;
   }
-  return Sax_Name_Code(c, first) ? length : 0;
+  return !name.empty();
 }
 
 bool Sax_Encoding_Table(const char* name, int (&map)[256]) {
@@ -773,7 +751,7 @@ void Take_Encoding(SaxProlog& prolog, const XML_Char* name) {
 // declares another name than "UTF-16" is left to the parse in its own encoding, which tells
 // whether that name may stand there.
 bool Declares_Other_Than_Utf16(const XML_Char* encoding) {
-  return encoding && QByteArray(encoding).compare("utf-16", Qt::CaseInsensitive) != 0;
+  return encoding && qstricmp(encoding, "utf-16") != 0;
 }
 
 void XMLCALL On_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
@@ -1037,11 +1015,8 @@ Item_Tag Item_Tag_At(std::string_view bytes, size_t at, size_t nameSize) {
   if (i > 0 && bytes[i - 1] == ':') {
     // A prefix: a plain name of a few bytes.
     constexpr size_t kLongest = 64;
-    auto nameByte = [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-    };
     size_t p = i - 1;
-    while (p > 0 && i - p < kLongest && nameByte(bytes[p - 1])) --p;
+    while (p > 0 && i - p < kLongest && Sax_Name_Byte(bytes[p - 1], false)) --p;
     if (!Plain_Name(bytes.substr(p, i - 1 - p))) return tag;
     i = p;
   }

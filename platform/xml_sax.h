@@ -78,12 +78,47 @@ inline int Put_Utf8(char* out, std::uint32_t c) {
   return trail + 1;
 }
 
+// The bytes of a character of two, three or four bytes in UTF-8 at p that XML takes as a
+// character (no surrogate, U+FFFE or U+FFFF, no overlong form, none beyond U+10FFFF), `c`
+// set to it; 0 for anything else.
+inline size_t Read_Utf8(const char* p, const char* end, std::uint32_t& c) {
+  auto byte = [p](int i) { return std::uint32_t(static_cast<unsigned char>(p[i])); };
+  auto trail = [&](int i) { return byte(i) >= 0x80 && byte(i) <= 0xBF; };
+  const std::uint32_t b = byte(0);
+  if (b >= 0xC2 && b <= 0xDF) {
+    if (end - p < 2 || !trail(1)) return 0;
+    c = (b & 0x1F) << 6 | (byte(1) & 0x3F);
+    return 2;
+  }
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (end - p < 3 || !trail(1) || !trail(2)) return 0;
+    c = (b & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    return c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE ? 0 : 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    // Characters of the planes beyond the first, as phones write pictographs in names.
+    if (end - p < 4 || !trail(1) || !trail(2) || !trail(3)) return 0;
+    c = (b & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    return c < 0x10000 || c > 0x10FFFF ? 0 : 4;
+  }
+  return 0;
+}
+
+// Whether the parser takes a byte of ASCII in a name (`first`: as its first, a letter or "_").
+inline bool Sax_Name_Byte(char c, bool first) {
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  return letter || (!first && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+}
+
 // The bytes of one character beyond ASCII at p in UTF-8 that the parser takes in a name
 // (`first`: as its first character, a letter); 0 for any other. Those of the planes beyond
 // the first it never takes.
 size_t Sax_Name_Character(const char* p, const char* end, bool first);
 // Whether the parser takes the character `c` beyond ASCII in a name, as Sax_Name_Character.
 bool Sax_Name_Code(std::uint32_t c, bool first);
+// Whether the parser takes `name`, in UTF-8, as a name beginning with a letter: its ASCII as
+// Sax_Name_Byte takes it, its characters beyond as Sax_Name_Character.
+bool Sax_Name(std::string_view name);
 
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side

@@ -173,8 +173,6 @@ class Track_Points final : public SaxPartWork {
     for (; p + 1 < end; ++p) units -= *p == '\r' && p[1] == '\n';
     return units;
   }
-  static bool Name_Start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-  static bool Name_Char(char c) { return Name_Start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
   // A byte of an attribute value that the parser hands over as it stands: no reference, no
   // tab or line end to normalize, not the quote.
   static bool Value_Byte(char c, char quote) { return c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != quote; }
@@ -223,9 +221,9 @@ class Track_Points final : public SaxPartWork {
 
   // A name of plain ASCII bytes from p; null when none stands there.
   static const char* Read_Name(const char* p, const char* end) {
-    if (p == end || !Name_Start(*p)) return nullptr;
+    if (p == end || !Sax_Name_Byte(*p, true)) return nullptr;
     ++p;
-    while (p < end && Name_Char(*p)) ++p;
+    while (p < end && Sax_Name_Byte(*p, false)) ++p;
     return p;
   }
 
@@ -244,39 +242,27 @@ class Track_Points final : public SaxPartWork {
 
   // Read_Any_Name's name from p, of ASCII up to `stop`, where a byte beyond ASCII stands.
   [[gnu::noinline]] const char* Read_Wide_Name(const char* p, const char* stop, const char* end, bool& wide) {
-    const char* q = nullptr;
     const SaxEncoding encoding = prolog_->encoding;
     const bool utf8 = encoding == SaxEncoding::Utf8;
     if (!utf8 && ((encoding != SaxEncoding::Latin1 && encoding != SaxEncoding::Table) || defaults_)) return nullptr;
     // The name runs to the first byte no name holds; one met lately is known to be one.
     const char* nameEnd = stop;
-    while (nameEnd < end && (static_cast<unsigned char>(*nameEnd) >= 0x80 || Name_Char(*nameEnd))) ++nameEnd;
+    while (nameEnd < end && (static_cast<unsigned char>(*nameEnd) >= 0x80 || Sax_Name_Byte(*nameEnd, false))) ++nameEnd;
     const std::string_view name(p, size_t(nameEnd - p));
     if (!Known_Wide(name)) {
-      // The name as the parser hands it over, in UTF-8.
-      std::string& given = given_;
-      given.assign(p, size_t(stop - p));
-      for (q = stop; q < nameEnd;) {
-        const auto c = static_cast<unsigned char>(*q);
-        if (c < 0x80) {
-          given.push_back(char(c));
-          ++q;
-          continue;
+      // The name as the parser hands it over, in UTF-8, and whether it takes it.
+      std::string_view given = name;
+      if (!utf8) {
+        given_.clear();
+        for (const char b : name) {
+          const auto c = static_cast<unsigned char>(b);
+          const int code = c < 0x80 || encoding == SaxEncoding::Latin1 ? c : prolog_->table[c];
+          if (code < 0) return nullptr;
+          Put_Utf8(given_, std::uint32_t(code));
         }
-        if (utf8) {
-          const size_t length = Sax_Name_Character(q, nameEnd, q == p);
-          if (length == 0) return nullptr;
-          given.append(q, length);
-          q += length;
-          continue;
-        }
-        const int code = encoding == SaxEncoding::Latin1 ? c : prolog_->table[c];
-        if (code < 0x80 ? code < 0 || !(q == p ? Name_Start(char(code)) : Name_Char(char(code)))
-                        : !Sax_Name_Code(std::uint32_t(code), q == p))
-          return nullptr;
-        Put_Utf8(given, std::uint32_t(code));
-        ++q;
+        given = given_;
       }
+      if (!Sax_Name(given)) return nullptr;
       Wide_Name& learnt = wide_[nextWide_++ % wide_.size()];
       learnt.bytes.assign(name);
       learnt.code = resolve(given, learnt.upper);
@@ -316,40 +302,19 @@ class Track_Points final : public SaxPartWork {
     return q;
   }
 
-  // The length of a character of two, three or four bytes in UTF-8 at p, one XML takes as a
-  // character (no surrogate, U+FFFE or U+FFFF, no overlong form, none beyond U+10FFFF); 0 for
-  // anything else.
-  static size_t Utf8_Length(const char* p, const char* end) {
-    auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
-    auto trail = [&](int i) { return byte(i) >= 0x80 && byte(i) <= 0xBF; };
-    const unsigned char b = byte(0);
-    if (b >= 0xC2 && b <= 0xDF) return end - p >= 2 && trail(1) ? 2 : 0;
-    if (b >= 0xF0 && b <= 0xF4) {
-      // Characters of the planes beyond the first, as phones write pictographs in names.
-      if (end - p < 4 || !trail(1) || !trail(2) || !trail(3)) return 0;
-      if (b == 0xF0 && byte(1) < 0x90) return 0;   // overlong
-      if (b == 0xF4 && byte(1) > 0x8F) return 0;   // beyond U+10FFFF
-      return 4;
-    }
-    if (b < 0xE0 || b > 0xEF || end - p < 3 || !trail(1) || !trail(2)) return 0;
-    if (b == 0xE0 && byte(1) < 0xA0) return 0;   // overlong
-    if (b == 0xED && byte(1) > 0x9F) return 0;   // a surrogate
-    if (b == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
-    return 3;
-  }
-
   // The UTF-16 units, as the reader counts characters, of a character of `length` bytes in
   // a text: a character of four bytes in UTF-8 is two; a line end of two bytes is one.
   static int Units_Of(size_t length) { return length == 4 ? 2 : 1; }
 
   // The bytes of one character beyond ASCII at p, one XML takes: in UTF-8 of two to four
-  // bytes (see Utf8_Length), in ISO-8859-1 every byte, in an encoding by table every byte
+  // bytes (see Read_Utf8), in ISO-8859-1 every byte, in an encoding by table every byte
   // the table gives a character (each of the first plane); 0 for anything else.
   static size_t Beyond_Ascii(const char* p, const char* end, const SaxProlog& prolog) {
     const SaxEncoding encoding = prolog.encoding;
     if (encoding == SaxEncoding::Latin1) return 1;
     if (encoding == SaxEncoding::Table) return prolog.table[static_cast<unsigned char>(*p)] >= 0 ? 1 : 0;
-    return encoding == SaxEncoding::Utf8 ? Utf8_Length(p, end) : 0;
+    std::uint32_t c = 0;
+    return encoding == SaxEncoding::Utf8 ? Read_Utf8(p, end, c) : 0;
   }
 
   // The bytes of one character at p of a comment or a section: printable ASCII, a tab, a
