@@ -143,6 +143,14 @@ TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
   }
 }
 
+// `count` attributes, each after a blank, named `stem` and their number and valued their
+// number.
+QByteArray Numbered_Attributes(int count, const QByteArray& stem = "a") {
+  QByteArray out;
+  for (int i = 0; i < count; ++i) out += " " + stem + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+  return out;
+}
+
 // A point read from its bytes spans the characters its events span, as the reader counts
 // them for its progress (UTF-16 units, a line end one, a reference its character), and
 // holds the same values: characters beyond ASCII of one byte (ISO-8859-1, Windows-1252),
@@ -205,12 +213,6 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(ahead.bytes, items > 0 ? size_t(point.size()) : 0);
     if (ahead.items > 0) work->Hand_Over(ahead.items);
     return sink.taken;
-  };
-  // `count` attributes of names beyond ASCII, each after a blank.
-  auto Wide_Attributes = [](int count) {
-    QByteArray out;
-    for (int i = 0; i < count; ++i) out += " a\xC3\xA9" + QByteArray::number(i) + "='1'";
-    return out;
   };
   struct Case {
     const char* encoding;
@@ -279,7 +281,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       // More names beyond ASCII in a tag than the reader keeps in mind, after a name upper-cased
       // longer.
       {"UTF-8", SaxEncoding::Utf8,
-       "<trkpt lat='1' lon='2'><\xC3\x9F" + Wide_Attributes(9) + ">1</\xC3\x9F></trkpt>"},
+       "<trkpt lat='1' lon='2'><\xC3\x9F" + Numbered_Attributes(9, "a\xC3\xA9") + ">1</\xC3\x9F></trkpt>"},
       // Names beyond ASCII in one-byte encodings, read as the parser hands them over in UTF-8.
       {"ISO-8859-1", SaxEncoding::Latin1,
        "<trkpt lat='1' lon='2' h\xF6he='1'><stra\xDF" "e \xDF='\xE9'>1</stra\xDF" "e><\xC9l\xB7" "a/></trkpt>"},
@@ -330,8 +332,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   // Up to 32 attributes in a tag are read from bytes, lat and lon among them; more are left
   // to the parser.
   for (const int n : {30, 31, 32, 33}) {
-    QByteArray attributes;
-    for (int i = 0; i < n; ++i) attributes += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+    const QByteArray attributes = Numbered_Attributes(n);
     for (const QByteArray& point : {"<trkpt lat='1' lon='2'><e" + attributes + "/></trkpt>", "<trkpt lat='1' lon='2'" + attributes + "/>"}) {
       SCOPED_TRACE(point.toStdString());
       const bool taken = n + (point.indexOf("<e ") < 0 ? 2 : 0) <= 32;
@@ -860,12 +861,6 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   const QByteArray gpx = "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>\n",
                    prefixed = "<?xml version='1.0'?><gpx:gpx xmlns:gpx='http://www.topografix.com/GPX/1/1' version='1.1'>\n";
   const QByteArray plain = run("<trkpt lat='%1.5' lon='-%1'><ele>%1</ele><time>2021-03-01T10:20:%1Z</time></trkpt>");
-  // `count` attributes, each after a blank.
-  auto Many_Attributes = [](int count) {
-    QByteArray out;
-    for (int i = 0; i < count; ++i) out += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
-    return out;
-  };
   const QByteArray closed = run("<trkpt lat=\"%1.25\" lon=\"2\"/>");
   const QByteArray underPrefix =
       run("<gpx:trkpt lat='%1' lon='2'><gpx:ele>%1</gpx:ele><gpx:time>2021-03-01T10:20:%1Z</gpx:time></gpx:trkpt>");
@@ -925,8 +920,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80></trkpt>\n" + plain)},
       {"tags of many attributes, up to those the byte reader takes and past them",
        track(run("<trkpt lat='%1' lon='2' a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'><ele>%1</ele>"
-                 "<extensions><e" + Many_Attributes(32) + "/><f" + Many_Attributes(12) + ">%1</f></extensions></trkpt>") +
-             "<trkpt lat='1' lon='2'><e" + Many_Attributes(33) + "/></trkpt>\n" + plain)},
+                 "<extensions><e" + Numbered_Attributes(32) + "/><f" + Numbered_Attributes(12) + ">%1</f></extensions></trkpt>") +
+             "<trkpt lat='1' lon='2'><e" + Numbered_Attributes(33) + "/></trkpt>\n" + plain)},
       {"prefixes beyond ASCII declared on the root and within points",
        "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' xmlns:\xC3\xA9='urn:e' version='1.1'>\n"
        "<trk><trkseg>\n" + plain +
