@@ -575,6 +575,44 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
+  // Whether none of the `count` names before is the attribute's local name, both with a
+  // prefix or both without. Up to `looked` of them are looked over; past them, all are kept
+  // in a table by hash (slots_), so that a tag of thousands is read in their number's time.
+  bool Unseen(const Name& attribute, const Name* names, size_t count, size_t looked) {
+    if (count < looked)
+      return std::none_of(names, names + count, [&](const Name& n) { return Same_Name(n, attribute); });
+    // Half full at most, so that a look ends soon at a free slot.
+    if (count == looked || 2 * count >= slots_.size()) {
+      slots_.assign(std::max<size_t>(4 * count, 64), 0);
+      for (size_t i = 0; i < count; ++i)
+        if (!Place(names, i)) return false;
+    }
+    return Place(names, count, &attribute);
+  }
+  static bool Same_Name(const Name& a, const Name& b) {
+    return (a.prefixLength > 0) == (b.prefixLength > 0) && a.Local() == b.Local();
+  }
+  // Puts the `index`th name (`name`, or names[index]) in slots_, where none is the same: from
+  // the slot of its hash (FNV-1a of its local name and whether it has a prefix) to the first
+  // free one. Names written to fall on one slot can't make it slow: a look that runs long
+  // leaves the tag to the parser.
+  bool Place(const Name* names, size_t index, const Name* name = nullptr) {
+    constexpr int kLongestLook = 32;
+    const Name& n = name ? *name : names[index];
+    std::uint32_t h = 2166136261u ^ std::uint32_t(n.prefixLength > 0);
+    const auto* c = reinterpret_cast<const unsigned char*>(n.local);
+    for (const auto* const end = c + n.localLength; c < end; ++c) h = (h ^ *c) * 16777619u;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = h & mask, look = 0;; at = (at + 1) & mask) {
+      const std::uint32_t held = slots_[at];
+      if (held == 0) {
+        slots_[at] = std::uint32_t(index + 1);
+        return true;
+      }
+      if (Same_Name(names[held - 1], n) || ++look == kLongestLook) return false;
+    }
+  }
+
   // The attributes a start tag within a point may hold, from the blank after its name, up to
   // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a
   // blank: namespace declarations as Read_Declaration takes them; and attributes of ASCII
@@ -587,10 +625,13 @@ class Track_Points final : public SaxPartWork {
   // stood before them. Those the document type gives the element (named `written`) follow.
   const char* Read_Attributes(const char* p, const char* end, const SaxPrefixes& declared, std::int64_t& chars,
                               std::string_view written, bool afterPosition = false, bool defaulted = false) {
-    // More than this many in one tag are left to the parser: extensions hold a dozen at most.
-    constexpr size_t kMostAttributes = 32;
-    // Left unset until used: a tag mostly holds one attribute or none.
-    Name names[kMostAttributes];
+    // A tag mostly holds one attribute or none, and extensions a dozen at most: more than
+    // this many are told apart by hashing their names, as the parser does, and kept in
+    // many_.
+    constexpr size_t kLookedOver = 16;
+    // Left unset until used.
+    Name few[kLookedOver];
+    Name* names = few;
     size_t count = 0;
     if (afterPosition) names[count++] = kPosition[0], names[count++] = kPosition[1];
     // The point's own declarations are all in inner_; an inner element's follow its
@@ -616,9 +657,8 @@ class Track_Points final : public SaxPartWork {
         continue;
       }
       // An attribute of the element's own.
-      if (Named(name.substr(0, 3), "XML") || count == kMostAttributes) return nullptr;
-      Name& attribute = names[count];
-      attribute = {q, std::uint32_t(name.size()), 0};
+      if (Named(name.substr(0, 3), "XML")) return nullptr;
+      Name attribute = {q, std::uint32_t(name.size()), 0};
       if (nameEnd < end && *nameEnd == ':') {
         std::string_view prefix, local;
         nameEnd = Read_Qualified(q, end, prefix, local, wide);
@@ -626,9 +666,14 @@ class Track_Points final : public SaxPartWork {
         attribute = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
       }
       // Each name once; one local name under two prefixes may be one attribute too.
-      for (size_t i = 0; i < count; ++i)
-        if (names[i].Local() == attribute.Local() && (names[i].prefixLength == 0) == (attribute.prefixLength == 0))
-          return nullptr;
+      if (!Unseen(attribute, names, count, kLookedOver)) return nullptr;
+      if (count == kLookedOver) many_.assign(few, few + count);
+      if (count >= kLookedOver) {
+        many_.push_back(attribute);
+        names = many_.data();
+      } else {
+        names[count] = attribute;
+      }
       ++count;
       std::int64_t units = 0;
       std::string_view raw;
@@ -923,6 +968,9 @@ class Track_Points final : public SaxPartWork {
   Child child_ = Child::Other;
   std::string text_, upper_, given_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
+  std::vector<Name> many_;  // the attributes of a tag of many being read ahead
+  // Their places there (one more; 0: free) by hash (see Unseen): a power of two.
+  std::vector<std::uint32_t> slots_;
   // Names beyond ASCII met lately, which points repeat (a work reads one document, in one
   // encoding).
   std::array<Wide_Name, 8> wide_;

@@ -329,19 +329,41 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(fromEvents(c.encoding, c.point, typed ? type : "").size(), 1u);
     EXPECT_TRUE(fromBytes(c.encoding, c.bytes, c.point, typed ? defaults : SaxDefaults{}, 0).empty());
   }
-  // Up to 32 attributes in a tag are read from bytes, lat and lon among them; more are left
-  // to the parser.
-  for (const int n : {30, 31, 32, 33}) {
+  // A tag of any number of attributes is read from bytes, lat and lon among them: those up
+  // to 32 names are looked over, more hashed. One name twice, or one local name under two
+  // prefixes, before the 32nd or after, is left to the parser.
+  for (const int n : {30, 31, 32, 33, 2000}) {
     const QByteArray attributes = Numbered_Attributes(n);
-    for (const QByteArray& point : {"<trkpt lat='1' lon='2'><e" + attributes + "/></trkpt>", "<trkpt lat='1' lon='2'" + attributes + "/>"}) {
-      SCOPED_TRACE(point.toStdString());
-      const bool taken = n + (point.indexOf("<e ") < 0 ? 2 : 0) <= 32;
-      const gpx::Part_Points events = fromEvents("UTF-8", point, ""), bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, taken);
-      ASSERT_EQ(events.size(), 1u);
-      if (taken) {
-        EXPECT_EQ(bytes.at(0).chars, events[0].chars);
+    for (const QByteArray& tag : {"<e" + attributes + "/>", "<e" + attributes + " a1='x'/>", "<e a1='x'" + attributes + "/>",
+                                  "<e xmlns:p='urn:p' xmlns:q='urn:q'" + attributes + " p:b='1' q:b='2'/>",
+                                  "<e xmlns:p='urn:p'" + attributes + " p:a1='1' b='2'/>"}) {
+      for (const QByteArray& point : {"<trkpt lat='1' lon='2'>" + tag + "</trkpt>",
+                                      "<trkpt lat='1' lon='2'" + tag.mid(2, tag.size() - 4) + "/>"}) {
+        SCOPED_TRACE(point.left(80).toStdString() + "... " + std::to_string(n));
+        const bool twice = tag.indexOf("a1='x'") >= 0, taken = !twice && tag.indexOf("q:b") < 0;
+        const gpx::Part_Points bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, taken);
+        if (taken) {
+          const gpx::Part_Points events = fromEvents("UTF-8", point, "");
+          ASSERT_EQ(events.size(), 1u);
+          EXPECT_EQ(bytes.at(0).chars, events[0].chars);
+        }
       }
     }
+  }
+  // Names a stranger wrote to fall on one place among those hashed (FNV-1a, the same low 12
+  // bits) can't make the reading slow: their tag is left to the parser, as ordinary names
+  // of that number are not.
+  {
+    QByteArray colliding;
+    for (std::uint32_t i = 0, found = 0; found < 100; ++i) {
+      const QByteArray name = "a" + QByteArray::number(i);
+      std::uint32_t h = 2166136261u;
+      for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+      if ((h & 0xFFF) == 0xA5A) colliding += " " + name + "='" + QByteArray::number(found++) + "'";
+    }
+    const QByteArray point = "<trkpt lat='1' lon='2'><e" + colliding + "/></trkpt>";
+    EXPECT_EQ(fromEvents("UTF-8", point, "").size(), 1u);
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty());
   }
   // Nor does it take a name the parser refuses: one beginning with a mark, or a broken form.
   for (const char* point : {"<trkpt lat='1' lon='2'><\xE3\x83\xBC" "a/></trkpt>", "<trkpt lat='1' lon='2'><a\xC3/></trkpt>",
@@ -918,10 +940,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                  "</stra\xC3\x9F" "e><\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/><\xD0\xB6 xmlns:q='urn:q' q:a='%1'>\xC3\xA9</\xD0\xB6>"
                  "</extensions><t\xC4\xB1me>2021-03-01T10:20:%1Z</t\xC4\xB1me></trkpt>") +
              "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80></trkpt>\n" + plain)},
-      {"tags of many attributes, up to those the byte reader takes and past them",
+      {"tags of many attributes, up to those the byte reader looks over and past them",
        track(run("<trkpt lat='%1' lon='2' a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'><ele>%1</ele>"
                  "<extensions><e" + Numbered_Attributes(32) + "/><f" + Numbered_Attributes(12) + ">%1</f></extensions></trkpt>") +
-             "<trkpt lat='1' lon='2'><e" + Numbered_Attributes(33) + "/></trkpt>\n" + plain)},
+             run("<trkpt lat='%1' lon='2'><e" + Numbered_Attributes(300) + "/></trkpt>") + plain)},
       {"prefixes beyond ASCII declared on the root and within points",
        "<?xml version='1.0'?><gpx xmlns='http://www.topografix.com/GPX/1/1' xmlns:\xC3\xA9='urn:e' version='1.1'>\n"
        "<trk><trkseg>\n" + plain +
