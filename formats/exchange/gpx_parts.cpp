@@ -107,7 +107,7 @@ class Track_Points final : public SaxPartWork {
   // Points that stand in the common form, read from their bytes: the start tag with lat and
   // lon first (once each, in either order), then other attributes, and namespace
   // declarations (see Read_Point), closing itself or not, and elements within written
-  // <name>text</name>, <name>elements</name> or <name/>, their attributes declaring
+  // <name>text and elements</name> or <name/>, their attributes declaring
   // namespaces or of other names (see Read_Attributes), the names ASCII with a prefix in
   // scope or none, the texts printable ASCII but for "<", "&"
   // and "]", blanks, tabs, line ends of any kind, the five references, character
@@ -167,7 +167,7 @@ class Track_Points final : public SaxPartWork {
 
   static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
   // The characters the parser hands over for the blanks from p to end: a CR LF is one line
-  // end. (A blank run here is always followed by a tag, so it never ends between the two.)
+  // end. (A blank run ends before a byte that is no blank, so never between the two.)
   static std::int64_t Blank_Units(const char* p, const char* end) {
     std::int64_t units = end - p;
     for (; p + 1 < end; ++p) units -= *p == '\r' && p[1] == '\n';
@@ -799,23 +799,27 @@ class Track_Points final : public SaxPartWork {
     return p + 3 + written.size();
   }
 
-  // Elements at `level` of the point (2: its children) from p, blanks between, up to the end
-  // tag of the one around them: there, or null where they stand otherwise.
+  // An element's content from p: elements at `level` of the point (2: its children), and
+  // text before, between and after them as Read_Text takes it (`kept`, when there is one,
+  // holds the text after the last element, as the reader keeps it), up to the end tag of
+  // the one around them: there, or null where it stands otherwise.
   const char* Read_Elements(const char* p, const char* end, int level, const SaxPrefixes& declared, Part_Point& point,
-                            std::int64_t& chars, int& elements) {
+                            std::int64_t& chars, int& elements, std::string* kept = nullptr) {
     for (;;) {
-      const char* const q = p;
-      while (p < end && Blank(*p)) ++p;
-      chars += Blank_Units(q, p);
-      if (end - p < 2 || *p != '<') return nullptr;
-      if (p[1] == '/') return p;
-      if (Silent_At(p, end)) {
-        p = Skip_Silent(p, end, *prolog_);
-        if (!p) return nullptr;
-        continue;
+      if (!kept) {
+        // Mostly blanks between elements, or a text alone.
+        const char* const q = p;
+        while (p < end && Blank(*p)) ++p;
+        chars += Blank_Units(q, p);
       }
+      if (end - p < 2 || p[0] != '<' || p[1] == '!' || p[1] == '?') {
+        p = Read_Text(p, end, *prolog_, chars, kept);
+        if (!p || end - p < 2 || *p != '<') return nullptr;
+      }
+      if (p[1] == '/') return p;
       p = Read_Element(p, end, level, declared, point, chars, elements);
       if (!p) return nullptr;
+      if (kept) kept->clear();
     }
   }
 
@@ -863,27 +867,14 @@ class Track_Points final : public SaxPartWork {
       return tagEnd + 2;
     }
     p = tagEnd + 1;
-    // What the content begins with, after blanks, comments and processing instructions.
-    const char* q = p;
-    for (;;) {
-      while (q < end && Blank(*q)) ++q;
-      if (!Silent_At(q, end)) break;
-      q = Skip_Silent(q, end, *prolog_);
-      if (!q) return nullptr;
-    }
-    if (end - q >= 2 && q[0] == '<' && q[1] != '/' && q[1] != '!') {
-      // Elements within: an ele or a time whose text follows its last child is left to the
-      // parser.
-      if (value) return nullptr;
+    if (!value) {
       p = Read_Elements(p, end, level + 1, declared, point, chars, elements);
-      if (!p) return nullptr;
-    } else if (!value) {
-      p = Read_Text(p, end, *prolog_, chars);
       if (!p) return nullptr;
     } else {
       // An ele's or a time's text as the reader collects it, tabs and line feeds as blanks,
       // blanks trimmed. Mostly ASCII alone, read where it stands; anything else before the
-      // end tag is taken as the parser hands it over.
+      // end tag is taken as the parser hands it over, and where it holds elements, the text
+      // after the last of them, as the reader keeps it.
       const char* const text = p;
       while (p < end && Text_Byte(*p)) ++p;
       std::string_view t(text, size_t(p - text));
@@ -891,7 +882,7 @@ class Track_Points final : public SaxPartWork {
       const bool more = p < end && (*p != '<' || end - p < 2 || p[1] != '/');
       if (more) {
         text_.assign(t);
-        p = Read_Text(p, end, *prolog_, chars, &text_);
+        p = Read_Elements(p, end, level + 1, declared, point, chars, elements, &text_);
         if (!p) return nullptr;
       }
       if (more || std::any_of(t.begin(), t.end(), [](char c) { return c == '\t' || c == '\n'; })) {

@@ -291,6 +291,16 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xmlns:p='urn:p' \xC3\xBC:a='1' xmlns:\xC3\xBC='urn:u'><p:h\xC3\xB6he p:\xC3\x9F='1'>2</p:h\xC3\xB6he>"
        "<\xC3\xBC:a/><e xmlns:\xE6\x97\xA5='urn:j'><\xE6\x97\xA5:stra\xC3\x9F" "e/></e></trkpt>"},
+      // Texts and elements mixed: in the point, in its children, and in an ele and a time,
+      // whose value is then the text after their last element.
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'>x &amp; y<ele>3<b/>4</ele>\r\n<time>2020<x a='1'>y<z/>w</x>2021-03-01T10:20:30Z</time>"
+       "<desc>a<b>c</b>d &#233; <![CDATA[e]]><!-- f --></desc> z\r\n</trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><ele><v>3</v></ele><time><t/>\r\n\t2021-03-01T10:20:30Z <!-- c -->\r</time></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><ele>1<b><c>2</c>x</b><?p?>\xC3\xA9<![CDATA[ 8]]>&#x39;\n</ele><time>1<t>2</t></time></trkpt>"},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><ele>\xE9<b/>5\xB0</ele><name>a<b/>\xE9</name></trkpt>"},
       // A combining accent, a Thai name with its vowel marks, a digit beyond ASCII within.
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80><\xE0\xB8\x84\xE0\xB8\xA7\xE0\xB8\xB2\xE0\xB8\xA1\xE0\xB8\xAA"
@@ -940,6 +950,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                  "</stra\xC3\x9F" "e><\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/><\xD0\xB6 xmlns:q='urn:q' q:a='%1'>\xC3\xA9</\xD0\xB6>"
                  "</extensions><t\xC4\xB1me>2021-03-01T10:20:%1Z</t\xC4\xB1me></trkpt>") +
              "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80></trkpt>\n" + plain)},
+      {"texts and elements mixed within points, and in their ele and time",
+       track(run("<trkpt lat='%1' lon='2'>\n<ele>1<b/>%1</ele><time><t>x</t>2021-03-01T10:20:%1Z</time><desc>a<b>%1</b>c"
+                 "</desc><extensions><e>x<f/>y</e></extensions>z</trkpt>") +
+             plain)},
       {"tags of many attributes, up to those the byte reader looks over and past them",
        track(run("<trkpt lat='%1' lon='2' a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'><ele>%1</ele>"
                  "<extensions><e" + Numbered_Attributes(32) + "/><f" + Numbered_Attributes(12) + ">%1</f></extensions></trkpt>") +
