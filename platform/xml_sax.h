@@ -116,6 +116,13 @@ inline bool Sax_Name_Byte(char c, bool first) {
 size_t Sax_Name_Character(const char* p, const char* end, bool first);
 // Whether the parser takes the character `c` beyond ASCII in a name, as Sax_Name_Character.
 bool Sax_Name_Code(std::uint32_t c, bool first);
+// Whether the parser takes the byte `b` of an ISO-8859-1 document in a name: its character
+// as Sax_Name_Code takes it, and the ordinals and the micro sign (ª, º, µ) as letters too,
+// which its tokenizer of that encoding holds to be letters.
+inline bool Sax_Latin1_Name_Byte(unsigned char b, bool first) {
+  if (b < 0x80) return Sax_Name_Byte(char(b), first);
+  return b == 0xAA || b == 0xB5 || b == 0xBA || Sax_Name_Code(b, first);
+}
 // Whether the parser takes `name`, in UTF-8, as a name beginning with a letter: its ASCII as
 // Sax_Name_Byte takes it, its characters beyond as Sax_Name_Character.
 bool Sax_Name(std::string_view name);

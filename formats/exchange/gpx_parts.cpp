@@ -228,7 +228,7 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A name from p of plain ASCII bytes or of characters beyond ASCII too that the parser
-  // takes in names (Sax_Name_Code): in UTF-8, or in a one-byte encoding where the document
+  // takes in names (Sax_Name_Code, Sax_Latin1_Name_Byte): in UTF-8, or in a one-byte encoding where the document
   // type gives no defaults (which name elements in UTF-8). `wide` is set where it holds one,
   // and the name is then among wide_. Null when none stands there, or one of other
   // characters.
@@ -252,17 +252,18 @@ class Track_Points final : public SaxPartWork {
     if (!Known_Wide(name)) {
       // The name as the parser hands it over, in UTF-8, and whether it takes it.
       std::string_view given = name;
+      const bool latin1 = encoding == SaxEncoding::Latin1;
       if (!utf8) {
         given_.clear();
-        for (const char b : name) {
-          const auto c = static_cast<unsigned char>(b);
-          const int code = c < 0x80 || encoding == SaxEncoding::Latin1 ? c : prolog_->table[c];
-          if (code < 0) return nullptr;
+        for (size_t i = 0; i < name.size(); ++i) {
+          const auto c = static_cast<unsigned char>(name[i]);
+          const int code = c < 0x80 || latin1 ? c : prolog_->table[c];
+          if (code < 0 || (latin1 && !Sax_Latin1_Name_Byte(c, i == 0))) return nullptr;
           Put_Utf8(given_, std::uint32_t(code));
         }
         given = given_;
       }
-      if (!Sax_Name(given)) return nullptr;
+      if (!latin1 && !Sax_Name(given)) return nullptr;
       Wide_Name& learnt = wide_[nextWide_++ % wide_.size()];
       learnt.bytes.assign(name);
       learnt.code = resolve(given, learnt.upper);

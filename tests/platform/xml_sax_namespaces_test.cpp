@@ -296,8 +296,7 @@ TEST(XmlSaxNames, NameCharactersTakenAreThoseTheParserTakes) {
 
 // In a document of one-byte characters, ISO-8859-1 or an encoding by table, the parser takes a
 // byte beyond ASCII in a name where Sax_Name_Code takes its character; in ISO-8859-1 it takes
-// the feminine and masculine ordinals and the micro sign too, which the byte reader then
-// leaves to it.
+// the feminine and masculine ordinals and the micro sign too, as Sax_Latin1_Name_Byte does.
 TEST(XmlSaxNames, NameCharactersOfOneByteEncodingsAreThoseTheParserTakes) {
   for (const char* encoding : {"ISO-8859-1", "windows-1252", "windows-1250", "ISO-8859-2", "KOI8-R", "ISO-8859-5"}) {
     SCOPED_TRACE(encoding);
@@ -329,6 +328,10 @@ TEST(XmlSaxNames, NameCharactersOfOneByteEncodingsAreThoseTheParserTakes) {
       EXPECT_TRUE(!first || parsedFirst) << std::hex << b;
       EXPECT_TRUE(!later || parsedLater) << std::hex << b;
       if (first != parsedFirst || later != parsedLater) left.push_back(b);
+      if (latin1) {
+        EXPECT_EQ(Sax_Latin1_Name_Byte(static_cast<unsigned char>(b), true), parsedFirst) << std::hex << b;
+        EXPECT_EQ(Sax_Latin1_Name_Byte(static_cast<unsigned char>(b), false), parsedLater) << std::hex << b;
+      }
       names += later;
     }
     const std::vector<int> ordinals = {0xAA, 0xB5, 0xBA};

@@ -285,6 +285,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       // Names beyond ASCII in one-byte encodings, read as the parser hands them over in UTF-8.
       {"ISO-8859-1", SaxEncoding::Latin1,
        "<trkpt lat='1' lon='2' h\xF6he='1'><stra\xDF" "e \xDF='\xE9'>1</stra\xDF" "e><\xC9l\xB7" "a/></trkpt>"},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2' \xAA='1'><\xB5s a\xBA='2'>1</\xB5s><\xBA\xB7/></trkpt>"},
       {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\x8A" "a \x9Ex='1'>1</\x8A" "a></trkpt>"},
       {"KOI8-R", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\xD7\xD9\xD3\xCF\xD4\xC1 \xC9\xCD\xD1='1'/></trkpt>"},
       // Under prefixes and as prefixes, declared on the point and within.
@@ -381,6 +382,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point;
   for (const char* point : {"<trkpt lat='1' lon='2'><a\xD7/></trkpt>", "<trkpt lat='1' lon='2'><\xB7/></trkpt>"})
     EXPECT_TRUE(fromBytes("ISO-8859-1", SaxEncoding::Latin1, point, {}, 0).empty()) << point;
+  // The ordinals and the micro sign, letters in ISO-8859-1 alone.
+  EXPECT_TRUE(fromBytes("windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\xB5/></trkpt>", {}, 0).empty());
   // A prefix written in Windows-1252 whose bytes are those of one declared above, as the
   // parser handed it over in UTF-8 (\xCA there): another prefix, never declared, which the
   // parser finds fault with.
@@ -1040,6 +1043,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "<trkpt lat='1'></trkseg>"});
     // Names beyond ASCII, every such byte here a letter.
     cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2' \xE9='1'><h\xF6he>%1</h\xF6he><ele>%1</ele></trkpt>") +
+                                   plain + "</trkseg></trk></gpx>"});
+    // The ordinals and the micro sign: letters in ISO-8859-1, a fault elsewhere.
+    cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2' \xAA='1'><\xB5s>%1</\xB5s><n\xBA/></trkpt>") +
                                    plain + "</trkseg></trk></gpx>"});
   }
   // A document type that declares nothing, elements and notations, or attributes without a
