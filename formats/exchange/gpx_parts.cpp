@@ -228,10 +228,9 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A name from p of plain ASCII bytes or of characters beyond ASCII too that the parser
-  // takes in names (Sax_Name_Code, Sax_Latin1_Name_Byte): in UTF-8, or in a one-byte encoding where the document
-  // type gives no defaults (which name elements in UTF-8). `wide` is set where it holds one,
-  // and the name is then among wide_. Null when none stands there, or one of other
-  // characters.
+  // takes in names (Sax_Name_Code, Sax_Latin1_Name_Byte), in UTF-8, ISO-8859-1 or an
+  // encoding by table. `wide` is set where it holds one, and the name is then among wide_.
+  // Null when none stands there, or one of other characters.
   [[gnu::always_inline]] const char* Read_Any_Name(const char* p, const char* end, bool& wide) {
     wide = false;
     const char* const q = Read_Name(p, end);
@@ -244,7 +243,7 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] const char* Read_Wide_Name(const char* p, const char* stop, const char* end, bool& wide) {
     const SaxEncoding encoding = prolog_->encoding;
     const bool utf8 = encoding == SaxEncoding::Utf8;
-    if (!utf8 && ((encoding != SaxEncoding::Latin1 && encoding != SaxEncoding::Table) || defaults_)) return nullptr;
+    if (!utf8 && encoding != SaxEncoding::Latin1 && encoding != SaxEncoding::Table) return nullptr;
     // The name runs to the first byte no name holds; one met lately is known to be one.
     const char* nameEnd = stop;
     while (nameEnd < end && (static_cast<unsigned char>(*nameEnd) >= 0x80 || Sax_Name_Byte(*nameEnd, false))) ++nameEnd;
@@ -253,14 +252,11 @@ class Track_Points final : public SaxPartWork {
       // The name as the parser hands it over, in UTF-8, and whether it takes it.
       std::string_view given = name;
       const bool latin1 = encoding == SaxEncoding::Latin1;
+      if (latin1)
+        for (size_t i = 0; i < name.size(); ++i)
+          if (!Sax_Latin1_Name_Byte(static_cast<unsigned char>(name[i]), i == 0)) return nullptr;
       if (!utf8) {
-        given_.clear();
-        for (size_t i = 0; i < name.size(); ++i) {
-          const auto c = static_cast<unsigned char>(name[i]);
-          const int code = c < 0x80 || latin1 ? c : prolog_->table[c];
-          if (code < 0 || (latin1 && !Sax_Latin1_Name_Byte(c, i == 0))) return nullptr;
-          Put_Utf8(given_, std::uint32_t(code));
-        }
+        if (!To_Given(name, given_)) return nullptr;
         given = given_;
       }
       if (!latin1 && !Sax_Name(given)) return nullptr;
@@ -284,6 +280,27 @@ class Track_Points final : public SaxPartWork {
     for (const Wide_Name& w : wide_)
       if (w.bytes == name) return &w;
     return nullptr;
+  }
+
+  // A name of a document in a one-byte encoding as the parser hands it over, in UTF-8, into
+  // `out`; false where a byte has no character.
+  bool To_Given(std::string_view name, std::string& out) const {
+    out.clear();
+    const bool latin1 = prolog_->encoding == SaxEncoding::Latin1;
+    for (const char b : name) {
+      const auto c = static_cast<unsigned char>(b);
+      const int code = c < 0x80 || latin1 ? c : prolog_->table[c];
+      if (code < 0) return false;
+      Put_Utf8(out, std::uint32_t(code));
+    }
+    return true;
+  }
+  // An element's name as written, as its document type names it (in UTF-8) where it gives
+  // defaults: made in written_, which serves while its tag is read.
+  std::string_view Typed_Name(std::string_view written) {
+    if (!defaults_ || prolog_->encoding == SaxEncoding::Utf8 || Xml_Plain(written, false) || !To_Given(written, written_))
+      return written;
+    return written_;
   }
 
   // The next thing in a start tag after p (its name or its last attribute): the tag's ">"
@@ -517,8 +534,7 @@ class Track_Points final : public SaxPartWork {
 
   // An element's name from p, with a prefix or none: after it, or null; `local` is set to
   // the part after the prefix, `prefix` to the prefix (empty for none), `wide` where the
-  // local name holds characters beyond ASCII. A prefix beyond ASCII only in UTF-8, as the
-  // prefixes in scope are known.
+  // local name holds characters beyond ASCII.
   [[gnu::always_inline]] const char* Read_Qualified(const char* p, const char* end, std::string_view& prefix, std::string_view& local,
                              bool& wide) {
     const char* nameEnd = Read_Any_Name(p, end, wide);
@@ -526,7 +542,6 @@ class Track_Points final : public SaxPartWork {
     prefix = {};
     local = std::string_view(p, size_t(nameEnd - p));
     if (nameEnd < end && *nameEnd == ':') {
-      if (wide && prolog_->encoding != SaxEncoding::Utf8) return nullptr;
       prefix = local;
       const char* const localStart = nameEnd + 1;
       nameEnd = Read_Any_Name(localStart, end, wide);
@@ -540,9 +555,16 @@ class Track_Points final : public SaxPartWork {
 
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
   // open elements or by elements of the point around it, never "xml".
-  bool In_Scope(std::string_view prefix, const SaxPrefixes& declared) const {
+  bool In_Scope(std::string_view prefix, const SaxPrefixes& declared) {
     if (prefix == "xml") return false;
+    // Those declared within the point as written; those of the open elements as the parser
+    // handed them over, in UTF-8, where another prefix's bytes in a one-byte encoding may
+    // spell one.
     if (std::find(inner_.begin(), inner_.end(), prefix) != inner_.end()) return true;
+    if (prolog_->encoding != SaxEncoding::Utf8 && !Xml_Plain(prefix, false)) {
+      if (!To_Given(prefix, given_)) return false;
+      prefix = given_;
+    }
     return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
   }
 
@@ -551,7 +573,7 @@ class Track_Points final : public SaxPartWork {
   // scope (inner_), or null where the parser finds fault with it or may read it otherwise: a
   // prefix declared twice in the tag (inner_ from `first` on), one beginning with "xml", a
   // second default (`defaulted`), the namespaces of xml and xmlns, a prefix undeclared as
-  // empty; and a prefix beyond ASCII but in UTF-8.
+  // empty.
   const char* Read_Declaration(const char* p, const char* end, size_t first, bool& defaulted) {
     constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
                                kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
@@ -559,7 +581,7 @@ class Track_Points final : public SaxPartWork {
     if (p < end && *p == ':') {
       bool wide = false;
       const char* const prefixEnd = Read_Any_Name(p + 1, end, wide);
-      if (!prefixEnd || (wide && prolog_->encoding != SaxEncoding::Utf8)) return nullptr;
+      if (!prefixEnd) return nullptr;
       prefix = std::string_view(p + 1, size_t(prefixEnd - p - 1));
       if (Named(prefix.substr(0, 3), "XML")) return nullptr;
       for (size_t i = first; i < inner_.size(); ++i)
@@ -739,7 +761,7 @@ class Track_Points final : public SaxPartWork {
     bool wide = false;
     p = Read_Qualified(name, end, prefix, local, wide);
     if (!p || local != "trkpt") return nullptr;
-    const std::string_view written(name, size_t(p - name));
+    const std::string_view written(name, size_t(p - name)), typed = Typed_Name(written);
     // As the reader counts a tag: its name and two, and each attribute's name, five and
     // its value; the same name and two for the end tag.
     constexpr std::int64_t kTag = 5 + 2, kAttribute = 3 + 5;
@@ -754,7 +776,7 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         p = q;
-        if (defaults_) Count_Defaults(written, kPosition, 2, chars);
+        if (defaults_) Count_Defaults(typed, kPosition, 2, chars);
         break;
       }
       const char* const nameEnd = q + attribute.size();
@@ -764,7 +786,7 @@ class Track_Points final : public SaxPartWork {
         continue;
       }
       if (latText.data() && lonText.data()) {
-        p = Read_Attributes(p, end, declared, chars, written, true, defaulted);
+        p = Read_Attributes(p, end, declared, chars, typed, true, defaulted);
         if (!p) return nullptr;
         break;
       }
@@ -774,7 +796,7 @@ class Track_Points final : public SaxPartWork {
       // Each once: a second would make the tag malformed.
       if (text.data()) return nullptr;
       p = Read_Value(nameEnd, end, text);
-      if (!p || (tokenized_ && !As_It_Stands(written, attribute, text))) return nullptr;
+      if (!p || (tokenized_ && !As_It_Stands(typed, attribute, text))) return nullptr;
       chars += kAttribute + std::int64_t(text.size());
     }
     // The point's own prefix may be one it declares.
@@ -851,8 +873,9 @@ class Track_Points final : public SaxPartWork {
     // Declarations in scope within the element, the name's own prefix among them.
     const size_t scope = inner_.size();
     const bool bare = *nameEnd == '>';
-    const char* const tagEnd = bare ? nameEnd : Read_Attributes(nameEnd, end, declared, chars, written);
-    if (bare && defaults_) Count_Defaults(written, nullptr, 0, chars);
+    const std::string_view typed = Typed_Name(written);
+    const char* const tagEnd = bare ? nameEnd : Read_Attributes(nameEnd, end, declared, chars, typed);
+    if (bare && defaults_) Count_Defaults(typed, nullptr, 0, chars);
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
     chars += units + 2;
@@ -958,7 +981,7 @@ class Track_Points final : public SaxPartWork {
   // The characters of each open element's local name as given, by level within the point.
   std::array<std::int64_t, xmlSaxClass::kLevels + 1> endUnits_{};
   Child child_ = Child::Other;
-  std::string text_, upper_, given_;
+  std::string text_, upper_, given_, written_;
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
   std::vector<Name> many_;  // the attributes of a tag of many being read ahead
   // Their places there (one more; 0: free) by hash (see Unseen): a power of two.

@@ -286,6 +286,15 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"ISO-8859-1", SaxEncoding::Latin1,
        "<trkpt lat='1' lon='2' h\xF6he='1'><stra\xDF" "e \xDF='\xE9'>1</stra\xDF" "e><\xC9l\xB7" "a/></trkpt>"},
       {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2' \xAA='1'><\xB5s a\xBA='2'>1</\xB5s><\xBA\xB7/></trkpt>"},
+      // Prefixes beyond ASCII declared within the point, and defaults a document type gives
+      // elements of such names (in UTF-8, as the parser hands it over).
+      {"ISO-8859-1", SaxEncoding::Latin1,
+       "<trkpt lat='1' lon='2' xmlns:\xFC='urn:p'><\xFC:a \xFC:b='1'/><e xmlns:\xE9='urn:e'><\xE9:f/></e></trkpt>"},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><x/><h\xF6he/><h\xF6he b='1'>2</h\xF6he></trkpt>",
+       "<!DOCTYPE gpx [<!ATTLIST h\xF6he a CDATA 'v' b CDATA 'w'>]>",
+       {{"h\xC3\xB6he", "a", "v", true}, {"h\xC3\xB6he", "b", "w", true}}},
+      {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\x8A" "a/><\x8A" "a a='x'/></trkpt>",
+       "<!DOCTYPE gpx [<!ATTLIST \x8A" "a a CDATA 'v'>]>", {{"\xC5\xA0" "a", "a", "v", true}}},
       {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\x8A" "a \x9Ex='1'>1</\x8A" "a></trkpt>"},
       {"KOI8-R", SaxEncoding::Table, "<trkpt lat='1' lon='2'><\xD7\xD9\xD3\xCF\xD4\xC1 \xC9\xCD\xD1='1'/></trkpt>"},
       // Under prefixes and as prefixes, declared on the point and within.
@@ -326,20 +335,12 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(fromEvents("UTF-8", point, typed).size(), 1u);
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, typedDefaults, 0).empty());
   }
-  // Names beyond ASCII the byte reader leaves to the parser, in a document of one-byte
-  // characters: a prefix, and any name where its type gives defaults (named in UTF-8).
-  struct Left {
-    const char* encoding;
-    SaxEncoding bytes;
-    const char* point;
-  };
-  for (const Left& c : {Left{"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2' xmlns:\xFC='urn:p'><\xFC:a/></trkpt>"},
-                        Left{"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><x/><h\xF6he/></trkpt>"}}) {
-    SCOPED_TRACE(c.point);
-    const bool typed = std::string_view(c.point).find("h\xF6he") != std::string_view::npos;
-    EXPECT_EQ(fromEvents(c.encoding, c.point, typed ? type : "").size(), 1u);
-    EXPECT_TRUE(fromBytes(c.encoding, c.bytes, c.point, typed ? defaults : SaxDefaults{}, 0).empty());
-  }
+  // A prefix beyond ASCII in a document of one-byte characters, declared on an open element,
+  // is looked up as the parser handed it over, in UTF-8.
+  EXPECT_EQ(fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><\xFC:a \xFC:b='1'/></trkpt>", {}, 1,
+                      {{"\xC3\xBC", "urn:u"}})
+                .size(),
+            1u);
   // A tag of any number of attributes is read from bytes, lat and lon among them: those up
   // to 32 names are looked over, more hashed. One name twice, or one local name under two
   // prefixes, before the 32nd or after, is left to the parser.
@@ -1043,6 +1044,13 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "<trkpt lat='1'></trkseg>"});
     // Names beyond ASCII, every such byte here a letter.
     cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2' \xE9='1'><h\xF6he>%1</h\xF6he><ele>%1</ele></trkpt>") +
+                                   plain + "</trkseg></trk></gpx>"});
+    // Prefixes beyond ASCII declared on the root, and defaults a document type gives
+    // elements of names beyond ASCII.
+    cases.push_back({encoding, "<?xml version='1.0' encoding='" + QByteArray(encoding) +
+                                   "'?><!DOCTYPE gpx [<!ATTLIST h\xF6he a CDATA 'v'><!ATTLIST \xE9:e b CDATA 'w'>]>"
+                                   "<gpx xmlns='http://www.topografix.com/GPX/1/1' xmlns:\xE9='urn:e' version='1.1'><trk><trkseg>\n" +
+                                   plain + run("<trkpt lat='%1' lon='2' \xE9:a='1'><h\xF6he>%1</h\xF6he><\xE9:e/></trkpt>") +
                                    plain + "</trkseg></trk></gpx>"});
     // The ordinals and the micro sign: letters in ISO-8859-1, a fault elsewhere.
     cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2' \xAA='1'><\xB5s>%1</\xB5s><n\xBA/></trkpt>") +
