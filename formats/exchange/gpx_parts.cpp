@@ -206,17 +206,62 @@ class Track_Points final : public SaxPartWork {
     }
   }
 
-  // Whether the parser hands over the value `raw` of the attribute `name` (no prefix) of the
-  // element `written` as it stands: one the document type gives a tokenized type only where
-  // it holds no reference, tab or line end, and each of its blanks stands alone between
-  // other characters; the parser trims others and makes one blank of each run.
-  bool As_It_Stands(std::string_view written, std::string_view name, std::string_view raw) const {
+  // Whether the document type gives the attribute `name` (no prefix) of the element
+  // `written` a tokenized type: the parser then hands its value over trimmed, each run of
+  // blanks made one (see Tokenized_Units).
+  bool Tokenized(std::string_view written, std::string_view name) const {
     // One declaration a name (the first): those of CDATA need not be looked at.
-    for (const SaxDefault& d : *defaults_)
-      if (d.tokenized && d.attribute == name && d.element == written)
-        return raw.empty() || (raw.front() != ' ' && raw.back() != ' ' && raw.find("  ") == std::string_view::npos &&
-                               raw.find_first_of("&\t\r\n") == std::string_view::npos);
-    return true;
+    return std::any_of(defaults_->begin(), defaults_->end(), [&](const SaxDefault& d) {
+      return d.tokenized && d.attribute == name && d.element == written;
+    });
+  }
+
+  // The UTF-16 units of the value the parser hands over for `raw`, a value of a tokenized
+  // type as Read_Counted_Value takes it: its blanks, tabs and line ends (a CR LF one) and
+  // references to a blank made one blank in each run, none at either end; references to a
+  // tab or a line end are kept as they stand.
+  std::int64_t Tokenized_Units(std::string_view raw) {
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
+    std::int64_t units = 0;
+    bool any = false, blank = false;  // a character kept; a blank after it
+    while (p < end) {
+      const auto c = static_cast<unsigned char>(*p);
+      std::int64_t u = 1;
+      bool isBlank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+      if (c == '\r') {
+        p += end - p >= 2 && p[1] == '\n' ? 2 : 1;
+      } else if (c == '&') {
+        u = 0;
+        reference_.clear();
+        p = Read_Reference(p, end, u, &reference_);
+        isBlank = reference_ == " ";
+      } else if (c >= 0x80) {
+        const size_t length = Beyond_Ascii(p, end, *prolog_);
+        u = Units_Of(length);
+        p += length;
+      } else {
+        ++p;
+      }
+      if (isBlank) {
+        blank = any;
+        continue;
+      }
+      units += u + (blank ? 1 : 0);
+      blank = false;
+      any = true;
+    }
+    return units;
+  }
+
+  // A value of plain bytes (Value_Byte) of a tokenized type as the parser hands it over, in
+  // `out`: trimmed, each run of blanks made one.
+  static std::string_view Tokenized_Text(std::string_view raw, std::string& out) {
+    out.clear();
+    for (const char c : raw)
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out.push_back(c);
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
   }
 
   // A name of plain ASCII bytes from p; null when none stands there.
@@ -701,8 +746,9 @@ class Track_Points final : public SaxPartWork {
       std::int64_t units = 0;
       std::string_view raw;
       p = Read_Counted_Value(nameEnd, end, units, raw);
-      if (!p || (tokenized_ && attribute.prefixLength == 0 && !As_It_Stands(written, attribute.Local(), raw)))
-        return nullptr;
+      if (!p) return nullptr;
+      if (tokenized_ && count <= 4 && attribute.prefixLength == 0 && Tokenized(written, attribute.Local()))
+        units = Tokenized_Units(raw);
       if (count <= 4) {
         // A name beyond ASCII is counted upper-cased, as the reader resolves it.
         const std::int64_t nameUnits = wide ? Known_Wide(attribute.Local())->upper : attribute.localLength;
@@ -796,7 +842,8 @@ class Track_Points final : public SaxPartWork {
       // Each once: a second would make the tag malformed.
       if (text.data()) return nullptr;
       p = Read_Value(nameEnd, end, text);
-      if (!p || (tokenized_ && !As_It_Stands(typed, attribute, text))) return nullptr;
+      if (!p) return nullptr;
+      if (tokenized_ && Tokenized(typed, attribute)) text = Tokenized_Text(text, isLat ? latToken_ : lonToken_);
       chars += kAttribute + std::int64_t(text.size());
     }
     // The point's own prefix may be one it declares.
@@ -982,6 +1029,7 @@ class Track_Points final : public SaxPartWork {
   std::array<std::int64_t, xmlSaxClass::kLevels + 1> endUnits_{};
   Child child_ = Child::Other;
   std::string text_, upper_, given_, written_;
+  std::string latToken_, lonToken_, reference_;  // see Tokenized_Text and Tokenized_Units
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
   std::vector<Name> many_;  // the attributes of a tag of many being read ahead
   // Their places there (one more; 0: free) by hash (see Unseen): a power of two.

@@ -326,14 +326,29 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon, bytes[0].ele, bytes[0].time),
               std::tie(events[0].lat, events[0].lon, events[0].ele, events[0].time));
   }
-  // Values of tokenized types the parser hands over otherwise than as they stand are left to
-  // it.
-  for (const char* point : {"<trkpt lat='1' lon=' 2'/>", "<trkpt lat='1' lon='2 '/>", "<trkpt lat='1' lon='2' src='a  b'/>",
-                            "<trkpt lat='1' lon='2' src='a\tb'/>", "<trkpt lat='1' lon='2' src='a&#32;'/>",
-                            "<trkpt lat='1' lon='2'><ele k='x\r\n'>3</ele></trkpt>", "<trkpt lat='1' lon='2'><ele n=' '/></trkpt>"}) {
+  // Values of tokenized types, which the parser trims and makes one blank of each run of
+  // blanks, tabs, line ends and references to a blank in, where it keeps references to a tab
+  // or a line end: counted as it hands them over, and lat and lon read so.
+  const char* const spaced =
+      "<!DOCTYPE gpx [<!ATTLIST trkpt lat NMTOKENS #IMPLIED lon NMTOKEN #IMPLIED a NMTOKENS #IMPLIED b ID #IMPLIED"
+      " c (x|y) #IMPLIED><!ATTLIST e k NMTOKENS #IMPLIED m NMTOKENS #IMPLIED>]>";
+  const SaxDefaults spacedDefaults = {{"trkpt", "lat", "", false, true}, {"trkpt", "lon", "", false, true},
+                                      {"trkpt", "a", "", false, true},   {"trkpt", "b", "", false, true},
+                                      {"trkpt", "c", "", false, true},   {"e", "k", "", false, true},
+                                      {"e", "m", "", false, true}};
+  for (const char* point : {"<trkpt lat=' 1.5 ' lon='  2'/>", "<trkpt lon='2   ' lat='1  5'/>", "<trkpt lat='1' lon='2' a='x  y'/>",
+                            "<trkpt lat='1' lon='2' a='\tx\r\n\ry\n' b=' z '/>",
+                            "<trkpt lat='1' lon='2' a='&#32;x&#x20; &#32;y&#32;' b='&#9;x&#10;' c=' x&#13;'/>",
+                            "<trkpt lat='1' lon='2' a=' &#233;  \xC3\xA9 &amp; &#x1F600; '/>",
+                            "<trkpt lat='1' lon='2'><e k='x\r\n' m=' '/><e k='  ' m='&#32;&#32;'>1</e></trkpt>",
+                            "<trkpt lat='1' lon='2' a='1' a2=' 1 ' a3='1' a4='1' c=' y '/>"}) {
     SCOPED_TRACE(point);
-    EXPECT_EQ(fromEvents("UTF-8", point, typed).size(), 1u);
-    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, typedDefaults, 0).empty());
+    const gpx::Part_Points events = fromEvents("UTF-8", point, spaced),
+                           bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, spacedDefaults);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0].chars, events[0].chars);
+    EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon), std::tie(events[0].lat, events[0].lon));
   }
   // A prefix beyond ASCII in a document of one-byte characters, declared on an open element,
   // is looked up as the parser handed it over, in UTF-8.
@@ -991,8 +1006,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        "<!ATTLIST name a CDATA #IMPLIED><!ATTLIST name a CDATA '&#233;'>]>" + gpx.mid(gpx.indexOf("<gpx")) +
            "<trk><trkseg>\n" + plain + run("<trkpt lon='%1'><ele>%1</ele><name>n</name></trkpt>") + blanks +
            run("<trkpt lat='%1' lon='3' src='mine'/>") + plain + "</trkseg></trk></gpx>"},
-      // Tokenized types: values the parser hands over as they stand read from bytes, others
-      // left to it; in every part too.
+      // Tokenized types: values read from bytes as the parser hands them over, trimmed and
+      // their blanks made one; in every part too.
       {"attributes a document type gives tokenized types",
        "<?xml version='1.0'?><!DOCTYPE gpx [<!ATTLIST trkpt lon NMTOKEN #IMPLIED src NMTOKENS 'g  p'>"
        "<!ATTLIST ele k NMTOKENS #IMPLIED n ID #IMPLIED><!ATTLIST ele k CDATA 'late'>]>" + gpx.mid(gpx.indexOf("<gpx")) +
