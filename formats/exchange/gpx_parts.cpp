@@ -234,7 +234,9 @@ class Track_Points final : public SaxPartWork {
       } else if (c == '&') {
         u = 0;
         reference_.clear();
-        p = Read_Reference(p, end, u, &reference_);
+        p = Read_Reference(p, end, prolog_->skipsUndeclared, u, &reference_);
+        // One skipped: nothing at all.
+        if (u == 0) continue;
         isBlank = reference_ == " ";
       } else if (c >= 0x80) {
         const size_t length = Beyond_Ascii(p, end, *prolog_);
@@ -474,7 +476,7 @@ class Track_Points final : public SaxPartWork {
         continue;
       }
       if (c == '&') {
-        p = Read_Reference(p, end, chars, kept);
+        p = Read_Reference(p, end, prolog.skipsUndeclared, chars, kept);
         if (!p) return nullptr;
         continue;
       }
@@ -497,8 +499,10 @@ class Track_Points final : public SaxPartWork {
   // One of the five references every document has (one character each; the parser refuses
   // declarations of others) or a character reference, from its "&" at p: after its ";", its
   // UTF-16 units added to `chars` and its character in UTF-8 to `kept` when there is one; or
-  // null.
-  static const char* Read_Reference(const char* p, const char* end, std::int64_t& chars, std::string* kept = nullptr) {
+  // null. Where the prolog says the parser skips references never declared (`skips`), a
+  // reference to any other entity of an ASCII name too, of which nothing is handed over.
+  static const char* Read_Reference(const char* p, const char* end, bool skips, std::int64_t& chars,
+                                    std::string* kept = nullptr) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     constexpr char kReferenced[] = {'&', '<', '>', '"', '\''};
     for (size_t r = 0; r < std::size(kReferences); ++r)
@@ -507,6 +511,10 @@ class Track_Points final : public SaxPartWork {
         ++chars;
         return p + kReferences[r].size();
       }
+    if (skips && end - p >= 2 && p[1] != '#') {
+      const char* const nameEnd = Read_Name(p + 1, end);
+      return nameEnd && nameEnd < end && *nameEnd == ';' ? nameEnd + 1 : nullptr;
+    }
     return Read_Character_Reference(p, end, chars, kept);
   }
 
@@ -780,7 +788,7 @@ class Track_Points final : public SaxPartWork {
         return p + 1;
       }
       if (c == '&') {
-        p = Read_Reference(p, end, units);
+        p = Read_Reference(p, end, prolog_->skipsUndeclared, units);
         if (!p) return nullptr;
       } else if (c == '\t' || c == '\n' || c == '\r') {
         p += c == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : 1;

@@ -196,10 +196,11 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   // The point's bytes read where the parser would stand after gpx, trk and trkseg (`items`:
   // 0 where they are left to the parser).
   auto fromBytes = [](const char* name, SaxEncoding encoding, const QByteArray& point, const SaxDefaults& defaults,
-                      size_t items = 1, const SaxPrefixes& declared = {}) {
+                      size_t items = 1, const SaxPrefixes& declared = {}, bool skips = false) {
     SaxProlog prolog;
     prolog.encoding = encoding;
     prolog.defaults = defaults;
+    prolog.skipsUndeclared = skips;
     if (encoding == SaxEncoding::Table) {
       EXPECT_TRUE(Sax_Encoding_Table(name, prolog.table));
     }
@@ -350,6 +351,28 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     EXPECT_EQ(bytes[0].chars, events[0].chars);
     EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon), std::tie(events[0].lat, events[0].lon));
   }
+  // References to entities never declared, in a document whose type names an external
+  // subset (never read): skipped, in texts kept and not, in sections as they stand, and in
+  // values of both kinds.
+  const char* const external = "<!DOCTYPE gpx SYSTEM 'gpx.dtd' [<!ATTLIST e k NMTOKENS #IMPLIED>]>";
+  const SaxDefaults externalDefaults = {{"e", "k", "", false, true}};
+  for (const char* point : {"<trkpt lat='1' lon='2'><name>a&nbsp;b &x_1.y;</name><ele>1&deg;2</ele><time>&t;2021-03-01T10:20:30Z"
+                            "&z;</time><desc><![CDATA[&nbsp;]]></desc></trkpt>",
+                            "<trkpt lat='1' lon='2' a='&x;b &AMP;'><e k=' a &x; b &y;' m='&q;'/><ele>&a;<b/>&c;7</ele></trkpt>"}) {
+    SCOPED_TRACE(point);
+    const gpx::Part_Points events = fromEvents("UTF-8", point, external),
+                           bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, externalDefaults, 1, {}, true);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0].chars, events[0].chars);
+    EXPECT_EQ(std::tie(bytes[0].ele, bytes[0].time), std::tie(events[0].ele, events[0].time));
+    // Where none is skipped, they are faults the parser finds.
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, externalDefaults, 0).empty());
+  }
+  // Nor one whose name is no plain name.
+  for (const char* point : {"<trkpt lat='1' lon='2'><name>&a:b;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&1;</name></trkpt>",
+                            "<trkpt lat='1' lon='2'><name>&\xC3\xA9;</name></trkpt>", "<trkpt lat='1' lon='2' a='&b'/>"})
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0, {}, true).empty()) << point;
   // A prefix beyond ASCII in a document of one-byte characters, declared on an open element,
   // is looked up as the parser handed it over, in UTF-8.
   EXPECT_EQ(fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><\xFC:a \xFC:b='1'/></trkpt>", {}, 1,
@@ -1091,7 +1114,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     for (const char* declaration : {"<?xml version='1.0'?>", "<?xml version='1.0' standalone='yes'?>"})
       cases.push_back({type, declaration + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain + blanks +
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
-                                 "</trkseg></trk></gpx>"});
+                                 run("<trkpt lat='%1' lon='2' a='&x;'><name>a&nbsp;%1</name><ele>&d;%1</ele></trkpt>") +
+                                 plain + "</trkseg></trk></gpx>"});
   // Documents in UTF-16 with their byte order marks, little- and big-endian, read from the
   // bytes of their UTF-8; units that make no character and faults after points, and one
   // without its mark, are left to a parse in the document's own encoding.
