@@ -176,6 +176,11 @@ class Track_Points final : public SaxPartWork {
   // A byte of an attribute value that the parser hands over as it stands: no reference, no
   // tab or line end to normalize, not the quote.
   static bool Value_Byte(char c, char quote) { return c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != quote; }
+  // Whether the "]" at p may stand in a text: where "]]>", a fault, does not begin there,
+  // the bytes after it within what is read.
+  static bool Bracket_In_Text(const char* p, const char* end) {
+    return end - p >= 3 && (p[1] != ']' || p[2] != '>');
+  }
   static bool Text_Byte(char c) {
     return (c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n';
   }
@@ -450,7 +455,7 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The text of an element within a point, from p to the byte after it: printable ASCII as
-  // Text_Byte takes it, the five references every document has (one character each; the
+  // Text_Byte takes it and "]" where Bracket_In_Text takes it, the five references every document has (one character each; the
   // parser refuses declarations of others), character references, characters beyond ASCII
   // as Beyond_Ascii takes them, line ends (a CR LF one character, as the parser hands it
   // over), comments and processing instructions (nothing handed over) and sections
@@ -486,7 +491,7 @@ class Track_Points final : public SaxPartWork {
       } else if (c == '\r') {
         // A line end: the parser hands a CR LF or a CR alone over as one line feed.
         length = end - p >= 2 && p[1] == '\n' ? 2 : 1;
-      } else if (!Text_Byte(char(c))) {
+      } else if (!Text_Byte(char(c)) && (c != ']' || !Bracket_In_Text(p, end))) {
         return p;
       }
       Keep(kept, p, length, prolog);

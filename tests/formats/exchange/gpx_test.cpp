@@ -302,6 +302,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xmlns:p='urn:p' \xC3\xBC:a='1' xmlns:\xC3\xBC='urn:u'><p:h\xC3\xB6he p:\xC3\x9F='1'>2</p:h\xC3\xB6he>"
        "<\xC3\xBC:a/><e xmlns:\xE6\x97\xA5='urn:j'><\xE6\x97\xA5:stra\xC3\x9F" "e/></e></trkpt>"},
+      // Brackets in texts kept and not, "]]" and "]>" among them (where "]]>" is a fault).
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><name>WPT[1] ]] ]>]</name><ele>[3]</ele><time>2021-03-01T10:20:30Z]]]</time>"
+       "<desc>]<b>]]</b>]</desc></trkpt>"},
       // Texts and elements mixed: in the point, in its children, and in an ele and a time,
       // whose value is then the text after their last element.
       {"UTF-8", SaxEncoding::Utf8,
@@ -373,6 +377,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   for (const char* point : {"<trkpt lat='1' lon='2'><name>&a:b;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&1;</name></trkpt>",
                             "<trkpt lat='1' lon='2'><name>&\xC3\xA9;</name></trkpt>", "<trkpt lat='1' lon='2' a='&b'/>"})
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0, {}, true).empty()) << point;
+  // Nor a text holding "]]>", which the parser finds fault with.
+  for (const char* point : {"<trkpt lat='1' lon='2'><name>a]]>b</name></trkpt>", "<trkpt lat='1' lon='2'><ele>]]]></ele></trkpt>",
+                            "<trkpt lat='1' lon='2'>]]></trkpt>"})
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point;
   // A prefix beyond ASCII in a document of one-byte characters, declared on an open element,
   // is looked up as the parser handed it over, in UTF-8.
   EXPECT_EQ(fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><\xFC:a \xFC:b='1'/></trkpt>", {}, 1,
@@ -992,6 +1000,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                  "</stra\xC3\x9F" "e><\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/><\xD0\xB6 xmlns:q='urn:q' q:a='%1'>\xC3\xA9</\xD0\xB6>"
                  "</extensions><t\xC4\xB1me>2021-03-01T10:20:%1Z</t\xC4\xB1me></trkpt>") +
              "<trkpt lat='1' lon='2'><ae\xCC\x80>1</ae\xCC\x80></trkpt>\n" + plain)},
+      {"brackets in texts", track(run("<trkpt lat='%1' lon='2'><name>WPT[%1]</name><ele>%1]</ele><desc>]] ]></desc></trkpt>"))},
       {"texts and elements mixed within points, and in their ele and time",
        track(run("<trkpt lat='%1' lon='2'>\n<ele>1<b/>%1</ele><time><t>x</t>2021-03-01T10:20:%1Z</time><desc>a<b>%1</b>c"
                  "</desc><extensions><e>x<f/>y</e></extensions>z</trkpt>") +
@@ -1054,6 +1063,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              "<trkpt lat='1' lon='2'><ele>5&amp;</ele><time>\xC2\xA0" "2021-03-01T10:20:30Z</time></trkpt>\n" + plain +
              "<trkpt lat='1' lon='2'><name>\xED\xA0\x80</name></trkpt>\n")},
       {"a reference never declared after points", track("<trkpt lat='1' lon='2'><name>&nbsp;</name></trkpt>\n")},
+      {"a text holding \"]]>\" after points", track("<trkpt lat='1' lon='2'><name>a]]>b</name></trkpt>\n" + plain)},
       {"bytes beyond ASCII in a document of another encoding",
        "<?xml version='1.0' encoding='US-ASCII'?><gpx xmlns='http://www.topografix.com/GPX/1/1' version='1.1'>"
        "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><name>Caf\xC3\xA9</name></trkpt>\n" + plain + "</trkseg></trk></gpx>"},
