@@ -173,16 +173,18 @@ class Track_Points final : public SaxPartWork {
     for (; p + 1 < end; ++p) units -= *p == '\r' && p[1] == '\n';
     return units;
   }
+  // An ASCII byte XML takes as a character as it stands: no control but DEL, which it takes.
+  static bool Printable(char c) { return c >= ' ' && static_cast<unsigned char>(c) < 0x80; }
   // A byte of an attribute value that the parser hands over as it stands: no reference, no
   // tab or line end to normalize, not the quote.
-  static bool Value_Byte(char c, char quote) { return c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != quote; }
+  static bool Value_Byte(char c, char quote) { return Printable(c) && c != '<' && c != '&' && c != quote; }
   // Whether the "]" at p may stand in a text: where "]]>", a fault, does not begin there,
   // the bytes after it within what is read.
   static bool Bracket_In_Text(const char* p, const char* end) {
     return end - p >= 3 && (p[1] != ']' || p[2] != '>');
   }
   static bool Text_Byte(char c) {
-    return (c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n';
+    return (Printable(c) && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n';
   }
 
   // An attribute's name in a start tag read from bytes: its local name, and its prefix (by
@@ -394,7 +396,7 @@ class Track_Points final : public SaxPartWork {
     const auto c = static_cast<unsigned char>(*p);
     if (c >= 0x80) return Beyond_Ascii(p, end, prolog);
     if (c == '\r') return end - p >= 2 && p[1] == '\n' ? 2 : 1;
-    if ((c < ' ' && c != '\t' && c != '\n') || c == 0x7F) return 0;
+    if (c < ' ' && c != '\t' && c != '\n') return 0;
     return 1;
   }
 

@@ -302,6 +302,11 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xmlns:p='urn:p' \xC3\xBC:a='1' xmlns:\xC3\xBC='urn:u'><p:h\xC3\xB6he p:\xC3\x9F='1'>2</p:h\xC3\xB6he>"
        "<\xC3\xBC:a/><e xmlns:\xE6\x97\xA5='urn:j'><\xE6\x97\xA5:stra\xC3\x9F" "e/></e></trkpt>"},
+      // DEL, a character XML takes, in a value, texts kept and not, a comment, a section and an
+      // instruction.
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2' a='\x7F'><name>a\x7F</name><ele>\x7F" "3</ele><!--\x7F--><desc><![CDATA[\x7F]]></desc>"
+       "<?p \x7F?></trkpt>"},
       // Brackets in texts kept and not, "]]" and "]>" among them (where "]]>" is a fault).
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><name>WPT[1] ]] ]>]</name><ele>[3]</ele><time>2021-03-01T10:20:30Z]]]</time>"
