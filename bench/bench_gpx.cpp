@@ -328,8 +328,10 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // point after its lat and lon, a reference in an attribute's value, an attribute under a
 // prefix in each point, a document type giving each point an attribute, one giving an
 // attribute of each point a tokenized type, one naming an external subset, an element of
-// nine attributes in each point, element and attribute names beyond ASCII in UTF-8 and in
-// ISO-8859-1), and one whose points are left to the parser.
+// nine attributes in each point and one of 33, element and attribute names beyond ASCII in
+// UTF-8 and in ISO-8859-1, a name holding brackets, a description holding an element, an
+// attribute of a tokenized type to trim, a reference skipped in a file naming an external
+// subset, a prefix beyond ASCII in ISO-8859-1), and one whose points are left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -424,10 +426,24 @@ std::vector<Shape> Shapes() {
       {"names_in_latin1", head("ISO-8859-1"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><h\xF6he>%N%</h\xF6he><stra\xDF" "e/></extensions></trkpt>",
        "</gpx>\n"},
-      // One whose points are not read from their bytes: an element within each point of
-      // more attributes than the byte reader takes, each point read by the parser.
-      {"left_to_parser", gpx,
+      {"more_attributes", gpx,
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e" + Attributes(33) + "/></extensions></trkpt>", "</gpx>\n"},
+      {"bracket_in_name", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>WPT[%N%]</name></trkpt>", "</gpx>\n"},
+      {"mixed_content", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<desc>Point <b>%N%</b> of the ride</desc></trkpt>", "</gpx>\n"},
+      {"tokenized_untrimmed", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKENS #IMPLIED>]>"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\" gps  baro \">" + common + "</trkpt>", "</gpx>\n"},
+      {"skipped_reference", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>&nbsp;%N%</name></trkpt>", "</gpx>\n"},
+      {"prefix_in_latin1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "xmlns:\xFC=\"urn:u\" version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><\xFC:h\xF6he>%N%</\xFC:h\xF6he></extensions></trkpt>",
+       "</gpx>\n"},
+      // One whose points are not read from their bytes: a reference in each point to an
+      // entity whose name lies beyond ASCII, skipped, each point read by the parser.
+      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>&caf\xC3\xA9;%N%</name></trkpt>", "</gpx>\n"},
   };
 }
 

@@ -106,15 +106,11 @@ class Track_Points final : public SaxPartWork {
 
   // Points that stand in the common form, read from their bytes: the start tag with lat and
   // lon first (once each, in either order), then other attributes, and namespace
-  // declarations (see Read_Point), closing itself or not, and elements within written
-  // <name>text and elements</name> or <name/>, their attributes declaring
-  // namespaces or of other names (see Read_Attributes), the names ASCII with a prefix in
-  // scope or none, the texts printable ASCII but for "<", "&"
-  // and "]", blanks, tabs, line ends of any kind, the five references, character
-  // references, comments, processing instructions, sections and, in UTF-8, ISO-8859-1 or
-  // an encoding by table, characters beyond ASCII (see Read_Text; the texts the reader keeps are
-  // taken as the parser hands them over); blanks, tabs, line ends, comments and processing
-  // instructions between elements. Such bytes are well formed, and the events the parser
+  // declarations (see Read_Point), closing itself or not, and elements within of texts and
+  // elements or closing themselves, their attributes declaring namespaces or of other names
+  // (see Read_Attributes), the names those the parser takes (see Read_Any_Name) with a
+  // prefix in scope or none, the texts as Read_Text takes them (those the reader keeps as
+  // the parser hands them over). Such bytes are well formed, and the events the parser
   // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
     prolog_ = &prolog;
@@ -457,10 +453,11 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The text of an element within a point, from p to the byte after it: printable ASCII as
-  // Text_Byte takes it and "]" where Bracket_In_Text takes it, the five references every document has (one character each; the
-  // parser refuses declarations of others), character references, characters beyond ASCII
-  // as Beyond_Ascii takes them, line ends (a CR LF one character, as the parser hands it
-  // over), comments and processing instructions (nothing handed over) and sections
+  // Text_Byte takes it and "]" where Bracket_In_Text takes it, the five references every
+  // document has (one character each; the parser refuses declarations of others) and, where
+  // the parser skips them, others (see Read_Reference), character references, characters
+  // beyond ASCII as Beyond_Ascii takes them, line ends (a CR LF one character, as the parser
+  // hands it over), comments and processing instructions (nothing handed over) and sections
   // whose characters are those, with "]" and "<" and "&" as they stand; its characters as
   // the reader counts them are added to `chars`, and the text the parser hands over for them
   // to `kept` when there is one. Null where a reference, a section, a comment, a processing
