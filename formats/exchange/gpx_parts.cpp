@@ -169,18 +169,19 @@ class Track_Points final : public SaxPartWork {
     for (; p + 1 < end; ++p) units -= *p == '\r' && p[1] == '\n';
     return units;
   }
-  // An ASCII byte XML takes as a character as it stands: no control but DEL, which it takes.
-  static bool Printable(char c) { return c >= ' ' && static_cast<unsigned char>(c) < 0x80; }
   // A byte of an attribute value that the parser hands over as it stands: no reference, no
-  // tab or line end to normalize, not the quote.
-  static bool Value_Byte(char c, char quote) { return Printable(c) && c != '<' && c != '&' && c != quote; }
+  // tab or line end to normalize, not the quote; no control but DEL, which XML takes (and
+  // last looked for: the loops over texts run faster so).
+  static bool Value_Byte(char c, char quote) {
+    return (c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != quote) || c == 0x7F;
+  }
   // Whether the "]" at p may stand in a text: where "]]>", a fault, does not begin there,
   // the bytes after it within what is read.
   static bool Bracket_In_Text(const char* p, const char* end) {
     return end - p >= 3 && (p[1] != ']' || p[2] != '>');
   }
   static bool Text_Byte(char c) {
-    return (Printable(c) && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n';
+    return (c >= ' ' && c < 0x7F && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n' || c == 0x7F;
   }
 
   // An attribute's name in a start tag read from bytes: its local name, and its prefix (by
@@ -618,7 +619,13 @@ class Track_Points final : public SaxPartWork {
     // handed them over, in UTF-8, where another prefix's bytes in a one-byte encoding may
     // spell one.
     if (std::find(inner_.begin(), inner_.end(), prefix) != inner_.end()) return true;
-    if (prolog_->encoding != SaxEncoding::Utf8 && !Xml_Plain(prefix, false)) {
+    if (prolog_->encoding != SaxEncoding::Utf8) [[unlikely]] return Declared_Given(prefix, declared);
+    return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
+  }
+  // In_Scope's look among the prefixes of the open elements, for one written in a one-byte
+  // encoding.
+  [[gnu::noinline]] bool Declared_Given(std::string_view prefix, const SaxPrefixes& declared) {
+    if (!Xml_Plain(prefix, false)) {
       if (!To_Given(prefix, given_)) return false;
       prefix = given_;
     }
@@ -655,12 +662,10 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
-  // Whether none of the `count` names before is the attribute's local name, both with a
-  // prefix or both without. Up to `looked` of them are looked over; past them, all are kept
-  // in a table by hash (slots_), so that a tag of thousands is read in their number's time.
+  // Whether none of the `count` names before, `looked` or more, is the attribute's local
+  // name, both with a prefix or both without: all are kept in a table by hash (slots_), so
+  // that a tag of thousands is read in their number's time.
   bool Unseen(const Name& attribute, const Name* names, size_t count, size_t looked) {
-    if (count < looked)
-      return std::none_of(names, names + count, [&](const Name& n) { return Same_Name(n, attribute); });
     // Half full at most, so that a look ends soon at a free slot.
     if (count == looked || 2 * count >= slots_.size()) {
       slots_.assign(std::max<size_t>(4 * count, 64), 0);
@@ -670,7 +675,7 @@ class Track_Points final : public SaxPartWork {
     return Place(names, count, &attribute);
   }
   static bool Same_Name(const Name& a, const Name& b) {
-    return (a.prefixLength > 0) == (b.prefixLength > 0) && a.Local() == b.Local();
+    return a.Local() == b.Local() && (a.prefixLength > 0) == (b.prefixLength > 0);
   }
   // Puts the `index`th name (`name`, or names[index]) in slots_, where none is the same: from
   // the slot of its hash (FNV-1a of its local name and whether it has a prefix) to the first
@@ -746,7 +751,12 @@ class Track_Points final : public SaxPartWork {
         attribute = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
       }
       // Each name once; one local name under two prefixes may be one attribute too.
-      if (!Unseen(attribute, names, count, kLookedOver)) return nullptr;
+      if (count < kLookedOver) {
+        for (size_t i = 0; i < count; ++i)
+          if (Same_Name(names[i], attribute)) return nullptr;
+      } else if (!Unseen(attribute, names, count, kLookedOver)) {
+        return nullptr;
+      }
       if (count == kLookedOver) many_.assign(few, few + count);
       if (count >= kLookedOver) {
         many_.push_back(attribute);
