@@ -434,16 +434,17 @@ std::vector<Shape> Shapes() {
       {"tokenized_untrimmed", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt src NMTOKENS #IMPLIED>]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\" src=\" gps  baro \">" + common + "</trkpt>", "</gpx>\n"},
       {"skipped_reference", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
-       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>&nbsp;%N%</name></trkpt>", "</gpx>\n"},
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>&nbsp;%N%&caf\xC3\xA9;</name></trkpt>", "</gpx>\n"},
       {"prefix_in_latin1",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "xmlns:\xFC=\"urn:u\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><\xFC:h\xF6he>%N%</\xFC:h\xF6he></extensions></trkpt>",
        "</gpx>\n"},
-      // One whose points are not read from their bytes: a reference in each point to an
-      // entity whose name lies beyond ASCII, skipped, each point read by the parser.
-      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
-       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>&caf\xC3\xA9;%N%</name></trkpt>", "</gpx>\n"},
+      // One whose points are not read from their bytes: a document type whose default for
+      // trkpt declares a namespace, which leaves the document to the parser with namespace
+      // processing, in one run.
+      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt xmlns:p CDATA #FIXED \"urn:p\">]>"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
   };
 }
 

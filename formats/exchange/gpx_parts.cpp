@@ -238,7 +238,7 @@ class Track_Points final : public SaxPartWork {
       } else if (c == '&') {
         u = 0;
         reference_.clear();
-        p = Read_Reference(p, end, prolog_->skipsUndeclared, u, &reference_);
+        p = Read_Reference(p, end, *prolog_, u, &reference_);
         // One skipped: nothing at all.
         if (u == 0) continue;
         isBlank = reference_ == " ";
@@ -335,12 +335,13 @@ class Track_Points final : public SaxPartWork {
 
   // A name of a document in a one-byte encoding as the parser hands it over, in UTF-8, into
   // `out`; false where a byte has no character.
-  bool To_Given(std::string_view name, std::string& out) const {
+  bool To_Given(std::string_view name, std::string& out) const { return Given_Name(name, *prolog_, out); }
+  static bool Given_Name(std::string_view name, const SaxProlog& prolog, std::string& out) {
     out.clear();
-    const bool latin1 = prolog_->encoding == SaxEncoding::Latin1;
+    const bool latin1 = prolog.encoding == SaxEncoding::Latin1;
     for (const char b : name) {
       const auto c = static_cast<unsigned char>(b);
-      const int code = c < 0x80 || latin1 ? c : prolog_->table[c];
+      const int code = c < 0x80 || latin1 ? c : prolog.table[c];
       if (code < 0) return false;
       Put_Utf8(out, std::uint32_t(code));
     }
@@ -481,7 +482,7 @@ class Track_Points final : public SaxPartWork {
         continue;
       }
       if (c == '&') {
-        p = Read_Reference(p, end, prolog.skipsUndeclared, chars, kept);
+        p = Read_Reference(p, end, prolog, chars, kept);
         if (!p) return nullptr;
         continue;
       }
@@ -504,9 +505,10 @@ class Track_Points final : public SaxPartWork {
   // One of the five references every document has (one character each; the parser refuses
   // declarations of others) or a character reference, from its "&" at p: after its ";", its
   // UTF-16 units added to `chars` and its character in UTF-8 to `kept` when there is one; or
-  // null. Where the prolog says the parser skips references never declared (`skips`), a
-  // reference to any other entity of an ASCII name too, of which nothing is handed over.
-  static const char* Read_Reference(const char* p, const char* end, bool skips, std::int64_t& chars,
+  // null. Where the prolog says the parser skips references never declared, a reference to
+  // any other entity too, of a name the parser takes (see Skipped_Wide), of which nothing is
+  // handed over.
+  static const char* Read_Reference(const char* p, const char* end, const SaxProlog& prolog, std::int64_t& chars,
                                     std::string* kept = nullptr) {
     constexpr std::string_view kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     constexpr char kReferenced[] = {'&', '<', '>', '"', '\''};
@@ -516,11 +518,39 @@ class Track_Points final : public SaxPartWork {
         ++chars;
         return p + kReferences[r].size();
       }
-    if (skips && end - p >= 2 && p[1] != '#') {
+    if (prolog.skipsUndeclared && end - p >= 2 && p[1] != '#') {
       const char* const nameEnd = Read_Name(p + 1, end);
-      return nameEnd && nameEnd < end && *nameEnd == ';' ? nameEnd + 1 : nullptr;
+      if (nameEnd && nameEnd < end && *nameEnd == ';') return nameEnd + 1;
+      return Skipped_Wide(p + 1, end, prolog);
     }
     return Read_Character_Reference(p, end, chars, kept);
+  }
+
+  // A skipped reference's name from p, holding characters beyond ASCII, in UTF-8, ISO-8859-1
+  // or an encoding by table, as the parser takes names (as Read_Wide_Name; no colon, which
+  // namespace processing refuses there): after its ";", or null.
+  [[gnu::noinline]] static const char* Skipped_Wide(const char* p, const char* end, const SaxProlog& prolog) {
+    const char* q = p;
+    while (q < end && (static_cast<unsigned char>(*q) >= 0x80 || Sax_Name_Byte(*q, false))) ++q;
+    if (q == p || q == end || *q != ';') return nullptr;
+    const std::string_view name(p, size_t(q - p));
+    switch (prolog.encoding) {
+      case SaxEncoding::Utf8:
+        if (!Sax_Name(name)) return nullptr;
+        break;
+      case SaxEncoding::Latin1:
+        for (size_t i = 0; i < name.size(); ++i)
+          if (!Sax_Latin1_Name_Byte(static_cast<unsigned char>(name[i]), i == 0)) return nullptr;
+        break;
+      case SaxEncoding::Table: {
+        std::string given;
+        if (!Given_Name(name, prolog, given) || !Sax_Name(given)) return nullptr;
+        break;
+      }
+      default:
+        return nullptr;
+    }
+    return q + 1;
   }
 
   // A character reference from its "&" at p ("&#233;", "&#xE9;"), of a character XML takes,
@@ -802,7 +832,7 @@ class Track_Points final : public SaxPartWork {
         return p + 1;
       }
       if (c == '&') {
-        p = Read_Reference(p, end, prolog_->skipsUndeclared, units);
+        p = Read_Reference(p, end, *prolog_, units);
         if (!p) return nullptr;
       } else if (c == '\t' || c == '\n' || c == '\r') {
         p += c == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : 1;

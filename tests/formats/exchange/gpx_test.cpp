@@ -367,7 +367,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   const SaxDefaults externalDefaults = {{"e", "k", "", false, true}};
   for (const char* point : {"<trkpt lat='1' lon='2'><name>a&nbsp;b &x_1.y;</name><ele>1&deg;2</ele><time>&t;2021-03-01T10:20:30Z"
                             "&z;</time><desc><![CDATA[&nbsp;]]></desc></trkpt>",
-                            "<trkpt lat='1' lon='2' a='&x;b &AMP;'><e k=' a &x; b &y;' m='&q;'/><ele>&a;<b/>&c;7</ele></trkpt>"}) {
+                            "<trkpt lat='1' lon='2' a='&x;b &AMP;'><e k=' a &x; b &y;' m='&q;'/><ele>&a;<b/>&c;7</ele></trkpt>",
+                            // Named beyond ASCII.
+                            "<trkpt lat='1' lon='2' a='&caf\xC3\xA9;'><name>&\xC3\xA9t\xC3\xA9;x</name><e k=' &\xE6\x97\xA5; y'/>"
+                            "<ele>&a\xCC\x80;5</ele></trkpt>"}) {
     SCOPED_TRACE(point);
     const gpx::Part_Points events = fromEvents("UTF-8", point, external),
                            bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, externalDefaults, 1, {}, true);
@@ -378,10 +381,33 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     // Where none is skipped, they are faults the parser finds.
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, externalDefaults, 0).empty());
   }
-  // Nor one whose name is no plain name.
+  // In one-byte encodings, named as the parser takes names there.
+  const struct {
+    const char* encoding;
+    SaxEncoding bytes;
+  } oneByte[] = {{"ISO-8859-1", SaxEncoding::Latin1}, {"windows-1252", SaxEncoding::Table}};
+  for (const auto& e : oneByte) {
+    const QByteArray point = "<trkpt lat='1' lon='2' a='&\xE9t\xE9;'><name>&caf\xE9;x</name><ele>&b\xB7;5</ele></trkpt>";
+    SCOPED_TRACE(e.encoding);
+    const gpx::Part_Points events = fromEvents(e.encoding, point, external),
+                           bytes = fromBytes(e.encoding, e.bytes, point, externalDefaults, 1, {}, true);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0].chars, events[0].chars);
+    EXPECT_EQ(bytes[0].ele, events[0].ele);
+  }
+  // Nor one whose name is no name the parser takes: a colon, which namespace processing
+  // refuses there, a first character no name begins with, a character no name holds, bytes
+  // that are no character.
   for (const char* point : {"<trkpt lat='1' lon='2'><name>&a:b;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&1;</name></trkpt>",
-                            "<trkpt lat='1' lon='2'><name>&\xC3\xA9;</name></trkpt>", "<trkpt lat='1' lon='2' a='&b'/>"})
+                            "<trkpt lat='1' lon='2'><name>&\xC2\xB7;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&a\xE2\x80\x94;</name></trkpt>",
+                            "<trkpt lat='1' lon='2'><name>&a\xC3;</name></trkpt>", "<trkpt lat='1' lon='2' a='&\xC3\xA9'/>",
+                            "<trkpt lat='1' lon='2'><name>&;</name></trkpt>", "<trkpt lat='1' lon='2' a='&b'/>"})
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0, {}, true).empty()) << point;
+  EXPECT_TRUE(fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><name>&a\xD7;</name></trkpt>", {}, 0, {}, true)
+                  .empty());
+  EXPECT_TRUE(fromBytes("windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><name>&a\x81;</name></trkpt>", {}, 0, {}, true)
+                  .empty());
   // Nor a text holding "]]>", which the parser finds fault with.
   for (const char* point : {"<trkpt lat='1' lon='2'><name>a]]>b</name></trkpt>", "<trkpt lat='1' lon='2'><ele>]]]></ele></trkpt>",
                             "<trkpt lat='1' lon='2'>]]></trkpt>"})
@@ -1129,7 +1155,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     for (const char* declaration : {"<?xml version='1.0'?>", "<?xml version='1.0' standalone='yes'?>"})
       cases.push_back({type, declaration + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain + blanks +
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
-                                 run("<trkpt lat='%1' lon='2' a='&x;'><name>a&nbsp;%1</name><ele>&d;%1</ele></trkpt>") +
+                                 run("<trkpt lat='%1' lon='2' a='&x;'><name>a&nbsp;%1&caf\xC3\xA9;</name><ele>&d;%1</ele></trkpt>") +
                                  plain + "</trkseg></trk></gpx>"});
   // Documents in UTF-16 with their byte order marks, little- and big-endian, read from the
   // bytes of their UTF-8; units that make no character and faults after points, and one
