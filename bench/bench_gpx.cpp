@@ -441,8 +441,8 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><\xFC:h\xF6he>%N%</\xFC:h\xF6he></extensions></trkpt>",
        "</gpx>\n"},
       // One whose points are not read from their bytes: a document type whose default for
-      // trkpt declares a namespace, which leaves the document to the parser with namespace
-      // processing, in one run.
+      // trkpt declares a namespace, so that no tag means only what its bytes say; read by
+      // the parser, in parts.
       {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt xmlns:p CDATA #FIXED \"urn:p\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
   };

@@ -497,26 +497,40 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
 
 // A document type leaves the document to be read as any other, but for what it declares.
 // An attribute list may give a default that declares a namespace or stands under a prefix:
-// such a document is read with namespace processing. In a document that does not stand
+// the parser hands it over where a tag leaves it out, and it is read as one written there
+// (see Plain_Start; SaxDefault::qualified). In a document that does not stand
 // alone, an external subset or a parameter entity reference, neither read, makes an
 // undeclared reference no fault (SaxProlog::skipsUndeclared; the parser then asks whether it
 // stands alone), and the parser reads no declaration after such a reference; element
 // declarations change nothing read, entity declarations are refused, and other attribute
 // lists give defaults and types (SaxDefaults).
 
-// Takes an attribute list's declaration into `defaults`; false where it is of the kinds
-// above, names an attribute beyond ASCII or beginning with "xml", or where there are more
-// than a few (every tag of the element is looked up in them). The parser hands over a
-// default of a tokenized type as it reads it, trimmed.
+// Whether an attribute's name declares a namespace ("xmlns", "xmlns:" and a plain name) or
+// stands under a prefix (plain names both, the prefix not beginning with "xml").
+bool Qualified_Name(std::string_view name) {
+  if (name == "xmlns") return true;
+  const size_t colon = name.find(':');
+  if (colon == std::string_view::npos || !Plain_Name(name.substr(colon + 1))) return false;
+  const std::string_view prefix = name.substr(0, colon);
+  return prefix == "xmlns" || (Plain_Name(prefix) && !QByteArray(prefix.data(), qsizetype(prefix.size())).toLower().startsWith("xml"));
+}
+
+// Takes an attribute list's declaration into `defaults`; false where it names an attribute
+// beyond ASCII or beginning with "xml" (but those that declare namespaces), or where there
+// are more than a few (every tag of the element is looked up in them). The parser hands
+// over a default of a tokenized type as it reads it, trimmed.
 bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                          const XML_Char* value) {
   constexpr size_t kMostDefaults = 32;
   const std::string_view name(attribute);
-  if (defaults.size() == kMostDefaults || !Plain_Name(name) || QByteArray(attribute).toLower().startsWith("xml"))
+  const bool qualified = Qualified_Name(name);
+  if (defaults.size() == kMostDefaults ||
+      (!qualified && (!Plain_Name(name) || QByteArray(attribute).toLower().startsWith("xml"))))
     return false;
   for (const SaxDefault& d : defaults)
     if (d.element == element && d.attribute == name) return true;  // the first binds
-  defaults.push_back({element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0});
+  defaults.push_back(
+      {element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
   return true;
 }
 

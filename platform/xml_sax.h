@@ -29,12 +29,15 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 // written and its own, the first declaration of the two binding, and the value the parser
 // gives it where a tag leaves it out (`given`: has one), as the parser hands values over;
 // `tokenized` where its type is other than CDATA, so that the parser trims its values and
-// makes one blank of each run of blanks. Only attributes named in ASCII without a prefix and
-// not beginning with "xml" are kept: a document declaring others is read with namespace
-// processing, and no item of it is read from its bytes.
+// makes one blank of each run of blanks. Only attributes named in ASCII and not beginning
+// with "xml" are kept, and those that declare namespaces: a document declaring others is
+// read with namespace processing, and no item of it is read from its bytes.
 struct SaxDefault {
   std::string element, attribute, value;
   bool given = false, tokenized = false;
+  // The attribute declares a namespace or stands under a prefix: a tag's meaning then lies
+  // beyond its bytes, and no item of the document is read from them.
+  bool qualified = false;
 };
 using SaxDefaults = std::vector<SaxDefault>;
 

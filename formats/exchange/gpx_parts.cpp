@@ -117,8 +117,11 @@ class Track_Points final : public SaxPartWork {
     defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
     tokenized_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.tokenized; });
     Ahead ahead;
-    // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
+    // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
+    // and its tags mean what their bytes say.
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
+    if (std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.qualified; }))
+      return ahead;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     for (;;) {

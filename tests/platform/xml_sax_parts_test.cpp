@@ -505,18 +505,22 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   for (int i = 0; i < 40; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + " CDATA 'v'>";
   many += "]><gpx>" + body;
   long_ += "<!ATTLIST trkpt src CDATA 'gps'>]><gpx>" + body;
-  const QByteArray docs[] = {
-      many, long_,
-      // Defaults that declare namespaces or stand under prefixes.
-      "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
-      "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body,
-  };
-  for (const QByteArray& doc : docs) {
+  for (const QByteArray& doc : {many, long_}) {
     SCOPED_TRACE(doc.left(60).toStdString());
     const auto [one, parts] = both(doc);
     ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
     expectSame(one, parts);
     EXPECT_EQ(parts.result.parts, 0);
+  }
+  // Defaults that declare namespaces or stand under prefixes, given to every part with the
+  // type, are read in parts as in one run.
+  for (const QByteArray& doc : {"<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body}) {
+    SCOPED_TRACE(doc.left(60).toStdString());
+    const auto [one, parts] = both(doc);
+    ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+    expectSame(one, parts);
+    EXPECT_GT(parts.result.parts, 0);
   }
 }
 

@@ -1249,6 +1249,60 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   EXPECT_GT(refused, 0);
 }
 
+// Namespace declarations and prefixed attributes a document type gives where tags leave
+// them out read as those written in the tags, in one run and in parts, points read so
+// beyond them; where they make a fault (a prefix never declared, one undeclared, one name
+// twice in a namespace), the written ones make the same, after the same points.
+TEST_F(GpxTest, NamespacesADocumentTypeGivesReadAsWrittenOnes) {
+  auto run = [](const char* form) {
+    QByteArray out;
+    for (int i = 1; i <= 12; ++i) out += QString::fromLatin1(form).arg(i).toLatin1() + '\n';
+    return out;
+  };
+  const QByteArray plain = run("<trkpt lat='%1.5' lon='-%1'><ele>%1</ele><time>2021-03-01T10:20:%1Z</time></trkpt>");
+  auto document = [&](const char* type, const QByteArray& segment, const QByteArray& within) {
+    return "<?xml version='1.0'?><!DOCTYPE gpx [" + QByteArray(type) +
+           "]><gpx xmlns='http://www.topografix.com/GPX/1/1' xmlns:q='urn:a' version='1.1'><trk>" + segment + "\n" + plain +
+           within + plain + "</trkseg></trk></gpx>";
+  };
+  struct Case {
+    const char* type;
+    QByteArray given, written;  // the points, their declarations left to the type or written
+    const char* segment = "<trkseg>";
+    const char* writtenSegment = "<trkseg>";
+  };
+  const Case cases[] = {
+      {"<!ATTLIST trkpt xmlns:p CDATA #FIXED 'urn:p'><!ATTLIST name xmlns CDATA 'urn:n'>",
+       run("<trkpt lat='%1' lon='2'><p:ele>%1</p:ele><name>a</name><time>2021-03-01T10:20:%1Z</time></trkpt>"),
+       run("<trkpt lat='%1' lon='2' xmlns:p='urn:p'><p:ele>%1</p:ele><name xmlns='urn:n'>a</name>"
+           "<time>2021-03-01T10:20:%1Z</time></trkpt>")},
+      {"<!ATTLIST ele q:src CDATA 'baro' src CDATA 'gps'>", run("<trkpt lat='%1' lon='2'><ele>%1</ele></trkpt>"),
+       run("<trkpt lat='%1' lon='2'><ele q:src='baro' src='gps'>%1</ele></trkpt>")},
+      {"<!ATTLIST trkseg xmlns:r CDATA #FIXED 'urn:r'>", run("<trkpt lat='%1' lon='2'><r:ele>%1</r:ele></trkpt>"),
+       run("<trkpt lat='%1' lon='2'><r:ele>%1</r:ele></trkpt>"), "<trkseg>", "<trkseg xmlns:r='urn:r'>"},
+      // Faults, at the point between the others.
+      {"<!ATTLIST e z:src CDATA 'x'>", "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e/></extensions></trkpt>\n",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e z:src='x'/></extensions></trkpt>\n"},
+      {"<!ATTLIST e xmlns:p CDATA ''>", "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e/></extensions></trkpt>\n",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlns:p=''/></extensions></trkpt>\n"},
+      {"<!ATTLIST e xmlns:p CDATA 'urn:a' q:a CDATA '1'>",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e p:a='2'/></extensions></trkpt>\n",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlns:p='urn:a' p:a='2' q:a='1'/></extensions></trkpt>\n"},
+      {"<!ATTLIST e xmlns:xml CDATA 'urn:x'>", "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e/></extensions></trkpt>\n",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlns:xml='urn:x'/></extensions></trkpt>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const QByteArray typed = document(c.type, c.segment, c.given), written = document("", c.writtenSegment, c.written);
+    const Stored alone = stored(typed, false, true, true), expected = stored(written, false, true, true);
+    EXPECT_EQ(alone.ok, expected.ok);
+    EXPECT_EQ(alone.shown.isEmpty(), expected.shown.isEmpty());
+    EXPECT_EQ(alone.points, expected.points);
+    EXPECT_EQ(alone.points.size(), alone.ok ? 37u : 14u);
+    Expect_Same_Store(stored(typed, true, true, true, 256), alone);
+  }
+}
+
 // Documents in the one-byte encodings of other scripts, as older programs of those lands
 // write them, read to the same names whichever way they are read; a byte such an encoding
 // leaves unassigned is a fault where it stands, and encodings of more bytes a character, or
