@@ -408,6 +408,13 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                   .empty());
   EXPECT_TRUE(fromBytes("windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><name>&a\x81;</name></trkpt>", {}, 0, {}, true)
                   .empty());
+  // Nor any point of a document whose type gives a default that declares a namespace or
+  // stands under a prefix: no tag there means only what its bytes say.
+  for (const char* attribute : {"xmlns:p", "xmlns", "q:src"})
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><ele>3</ele></trkpt>",
+                          {{"e", attribute, "urn:p", true, false, true}}, 0)
+                    .empty())
+        << attribute;
   // Nor a text holding "]]>", which the parser finds fault with.
   for (const char* point : {"<trkpt lat='1' lon='2'><name>a]]>b</name></trkpt>", "<trkpt lat='1' lon='2'><ele>]]]></ele></trkpt>",
                             "<trkpt lat='1' lon='2'>]]></trkpt>"})
