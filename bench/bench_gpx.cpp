@@ -440,11 +440,14 @@ std::vector<Shape> Shapes() {
        "xmlns:\xFC=\"urn:u\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><\xFC:h\xF6he>%N%</\xFC:h\xF6he></extensions></trkpt>",
        "</gpx>\n"},
-      // One whose points are not read from their bytes: a document type whose default for
-      // trkpt declares a namespace, so that no tag means only what its bytes say; read by
-      // the parser, in parts.
-      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt xmlns:p CDATA #FIXED \"urn:p\">]>"),
+      // A document type whose default for trkpt declares a namespace.
+      {"namespace_by_default", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt xmlns:p CDATA #FIXED \"urn:p\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // One whose points are not read from their bytes: a reference in each point to an
+      // entity whose name holds a colon, skipped, which the parser takes without namespace
+      // processing and the byte reader leaves to it.
+      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>&a:b;%N%</name></trkpt>", "</gpx>\n"},
   };
 }
 

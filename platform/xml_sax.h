@@ -35,8 +35,8 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 struct SaxDefault {
   std::string element, attribute, value;
   bool given = false, tokenized = false;
-  // The attribute declares a namespace or stands under a prefix: a tag's meaning then lies
-  // beyond its bytes, and no item of the document is read from them.
+  // The attribute declares a namespace or stands under a prefix (`attribute` as written):
+  // where a tag leaves it out, its element is read as if the tag held it.
   bool qualified = false;
 };
 using SaxDefaults = std::vector<SaxDefault>;

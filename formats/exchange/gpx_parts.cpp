@@ -116,12 +116,10 @@ class Track_Points final : public SaxPartWork {
     prolog_ = &prolog;
     defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
     tokenized_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.tokenized; });
+    qualified_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.qualified; });
     Ahead ahead;
-    // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
-    // and its tags mean what their bytes say.
+    // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
-    if (std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.qualified; }))
-      return ahead;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     for (;;) {
@@ -199,22 +197,68 @@ class Track_Points final : public SaxPartWork {
   static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
 
   // The attributes the document type gives the element `written` where its tag leaves them
-  // out, after the tag's own `count` (`names`), counted as the reader counts the first four.
-  void Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars) const {
+  // out, after the tag's own `count` (`names`), counted as the reader counts the first four;
+  // those under a prefix by their local names, their prefixes in scope (`declared` and
+  // inner_). False where the parser may find fault or read them otherwise: a prefix not in
+  // scope, a local name the tag's own or another default holds under a prefix (the two may
+  // be one attribute in one namespace).
+  bool Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars,
+                      const SaxPrefixes& declared) {
     size_t counted = count;
     for (const SaxDefault& d : *defaults_) {
-      if (counted >= 4) return;
       if (!d.given || d.element != written) continue;
+      std::string_view local = d.attribute;
       bool named = false;
-      for (size_t i = 0; i < count; ++i) named |= names[i].prefixLength == 0 && names[i].Local() == d.attribute;
-      if (named) continue;
+      if (d.qualified) {
+        // Declarations are none of the attributes handed over (see Declare_Defaults).
+        if (local.starts_with(kXmlns)) continue;
+        const size_t colon = local.find(':');
+        const std::string_view prefix = local.substr(0, colon);
+        local.remove_prefix(colon + 1);
+        for (size_t i = 0; i < count; ++i) {
+          if (names[i].prefixLength == 0 || names[i].Local() != local) continue;
+          if (names[i].Prefix() != prefix) return false;
+          named = true;
+        }
+        if (named) continue;
+        if (!In_Scope(prefix, declared)) return false;
+        for (const SaxDefault& e : *defaults_)
+          if (&e != &d && e.qualified && e.element == written && e.attribute.size() > local.size() &&
+              std::string_view(e.attribute).ends_with(local) && e.attribute[e.attribute.size() - local.size() - 1] == ':' &&
+              !std::string_view(e.attribute).starts_with(kXmlns))
+            return false;
+      } else {
+        for (size_t i = 0; i < count; ++i) named |= names[i].prefixLength == 0 && names[i].Local() == local;
+        if (named) continue;
+      }
+      if (counted >= 4) continue;
       ++counted;
-      chars += std::int64_t(d.attribute.size()) + 5 + Units(d.value);
+      chars += std::int64_t(local.size()) + 5 + Units(d.value);
     }
+    return true;
   }
 
-  // Whether the document type gives the attribute `name` (no prefix) of the element
-  // `written` a tokenized type: the parser then hands its value over trimmed, each run of
+  // The namespaces the document type declares on the element `written` where its tag leaves
+  // them out (the tag's own in inner_ from `first` on): each prefix put in scope, as one
+  // written. False where the parser may find fault or read them otherwise: the namespaces of
+  // xml and xmlns, a prefix beginning with "xml", or undeclared as empty.
+  bool Declare_Defaults(std::string_view written, size_t first) {
+    constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
+                               kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+    for (const SaxDefault& d : *defaults_) {
+      if (!d.qualified || !d.given || d.element != written || !std::string_view(d.attribute).starts_with(kXmlns)) continue;
+      if (d.value == kXml || d.value == kXmlnsNamespace) return false;
+      // A default namespace changes nothing the reader is given.
+      if (d.attribute.size() == kXmlns.size()) continue;
+      const std::string_view prefix = std::string_view(d.attribute).substr(kXmlns.size() + 1);
+      if (Named(prefix.substr(0, 3), "XML") || d.value.empty()) return false;
+      if (std::find(inner_.begin() + std::ptrdiff_t(first), inner_.end(), prefix) == inner_.end()) inner_.push_back(prefix);
+    }
+    return true;
+  }
+
+  // Whether the document type gives the attribute `name` (as written, under its prefix or
+  // none) of the element `written` a tokenized type: the parser then hands its value over trimmed, each run of
   // blanks made one (see Tokenized_Units).
   bool Tokenized(std::string_view written, std::string_view name) const {
     // One declaration a name (the first): those of CDATA need not be looked at.
@@ -762,10 +806,12 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (*q == '>' || *q == '/') {
         if (*q == '/' && (end - q < 2 || q[1] != '>')) return nullptr;
-        // Prefixes are looked up once the tag's own declarations are all known.
+        // Prefixes are looked up once the tag's own declarations, and those its type gives,
+        // are all known.
+        if (qualified_ && !Declare_Defaults(written, before)) return nullptr;
         for (size_t i = 0; i < count; ++i)
           if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
-        if (defaults_) Count_Defaults(written, names, count, chars);
+        if (defaults_ && !Count_Defaults(written, names, count, chars, declared)) return nullptr;
         return q;
       }
       const char* nameEnd = q + name.size();
@@ -802,8 +848,7 @@ class Track_Points final : public SaxPartWork {
       std::string_view raw;
       p = Read_Counted_Value(nameEnd, end, units, raw);
       if (!p) return nullptr;
-      if (tokenized_ && count <= 4 && attribute.prefixLength == 0 && Tokenized(written, attribute.Local()))
-        units = Tokenized_Units(raw);
+      if (tokenized_ && count <= 4 && Tokenized(written, std::string_view(q, size_t(nameEnd - q)))) units = Tokenized_Units(raw);
       if (count <= 4) {
         // A name beyond ASCII is counted upper-cased, as the reader resolves it.
         const std::int64_t nameUnits = wide ? Known_Wide(attribute.Local())->upper : attribute.localLength;
@@ -877,7 +922,8 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         p = q;
-        if (defaults_) Count_Defaults(typed, kPosition, 2, chars);
+        if (qualified_ && !Declare_Defaults(typed, 0)) return nullptr;
+        if (defaults_ && !Count_Defaults(typed, kPosition, 2, chars, declared)) return nullptr;
         break;
       }
       const char* const nameEnd = q + attribute.size();
@@ -977,7 +1023,8 @@ class Track_Points final : public SaxPartWork {
     const bool bare = *nameEnd == '>';
     const std::string_view typed = Typed_Name(written);
     const char* const tagEnd = bare ? nameEnd : Read_Attributes(nameEnd, end, declared, chars, typed);
-    if (bare && defaults_) Count_Defaults(typed, nullptr, 0, chars);
+    if (bare && qualified_ && !Declare_Defaults(typed, scope)) return nullptr;
+    if (bare && defaults_ && !Count_Defaults(typed, nullptr, 0, chars, declared)) return nullptr;
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
     chars += units + 2;
@@ -1096,6 +1143,7 @@ class Track_Points final : public SaxPartWork {
   const SaxProlog* prolog_ = nullptr;  // the document's, while items are read ahead
   const SaxDefaults* defaults_ = nullptr;  // its type's defaults, null for none: looked at every tag
   bool tokenized_ = false;                 // some of them of tokenized types
+  bool qualified_ = false;                 // some declaring namespaces or under prefixes
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;

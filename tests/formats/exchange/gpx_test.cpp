@@ -408,13 +408,42 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                   .empty());
   EXPECT_TRUE(fromBytes("windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><name>&a\x81;</name></trkpt>", {}, 0, {}, true)
                   .empty());
-  // Nor any point of a document whose type gives a default that declares a namespace or
-  // stands under a prefix: no tag there means only what its bytes say.
-  for (const char* attribute : {"xmlns:p", "xmlns", "q:src"})
-    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><ele>3</ele></trkpt>",
-                          {{"e", attribute, "urn:p", true, false, true}}, 0)
-                    .empty())
-        << attribute;
+  // Namespace declarations and attributes under prefixes that a document type gives where
+  // tags leave them out: read as if the tags held them, on the point and within it, beside
+  // those written and those without a prefix, tokenized ones among them.
+  const char* const qualified =
+      "<!DOCTYPE gpx [<!ATTLIST trkpt xmlns:p CDATA #FIXED 'urn:p' src CDATA 'gps'><!ATTLIST e xmlns:q CDATA 'urn:q'"
+      " q:k CDATA 'v&amp;w' m CDATA 'n' xmlns CDATA 'urn:d' q:t NMTOKENS #IMPLIED><!ATTLIST p:x p:z CDATA '1'>]>";
+  const SaxDefaults qualifiedDefaults = {
+      {"trkpt", "xmlns:p", "urn:p", true, false, true}, {"trkpt", "src", "gps", true},
+      {"e", "xmlns:q", "urn:q", true, false, true},     {"e", "q:k", "v&w", true, false, true},
+      {"e", "m", "n", true},                            {"e", "xmlns", "urn:d", true, false, true},
+      {"e", "q:t", "", false, true, true},              {"p:x", "p:z", "1", true, false, true}};
+  for (const char* point :
+       {"<trkpt lat='1' lon='2'><p:ele>3</p:ele><e/><e a='1'/><e q:k='x'>t</e><p:x/><e><q:f q:g='1'/></e></trkpt>",
+        "<trkpt lat='1' lon='2' a='1' xmlns:p='urn:o'><p:x p:y='2'/><e xmlns:q='urn:r' q:j='1' q:t=' a  b '/></trkpt>",
+        "<trkpt lat='1' lon='2' src='x'><e m='1' q:k='2' b='3' c='4'/><e q:t='  c '/></trkpt>"}) {
+    SCOPED_TRACE(point);
+    const gpx::Part_Points events = fromEvents("UTF-8", point, qualified),
+                           bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, qualifiedDefaults);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0].chars, events[0].chars);
+    EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon, bytes[0].ele), std::tie(events[0].lat, events[0].lon, events[0].ele));
+  }
+  // Nor where such a default makes a fault or may be read otherwise: a prefix never
+  // declared, one undeclared, the namespace of xml, a prefix beginning with "xml", a local
+  // name held under another prefix too (the two may be one attribute in one namespace).
+  const struct {
+    SaxDefault given;
+    const char* point;
+  } faulty[] = {{{"e", "z:k", "1", true, false, true}, "<trkpt lat='1' lon='2'><e/></trkpt>"},
+                {{"e", "xmlns:p", "", true, false, true}, "<trkpt lat='1' lon='2'><e/></trkpt>"},
+                {{"trkpt", "xmlns:p", "http://www.w3.org/XML/1998/namespace", true, false, true}, "<trkpt lat='1' lon='2'/>"},
+                {{"e", "xmlns:xmlp", "urn:x", true, false, true}, "<trkpt lat='1' lon='2'><e a='1'/></trkpt>"},
+                {{"e", "p:a", "1", true, false, true}, "<trkpt lat='1' lon='2' xmlns:p='urn:a' xmlns:r='urn:a'><e r:a='2'/></trkpt>"}};
+  for (const auto& f : faulty)
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, f.point, {f.given}, 0).empty()) << f.given.attribute << " " << f.point;
   // Nor a text holding "]]>", which the parser finds fault with.
   for (const char* point : {"<trkpt lat='1' lon='2'><name>a]]>b</name></trkpt>", "<trkpt lat='1' lon='2'><ele>]]]></ele></trkpt>",
                             "<trkpt lat='1' lon='2'>]]></trkpt>"})
