@@ -529,6 +529,14 @@ bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const X
     return false;
   for (const SaxDefault& d : defaults)
     if (d.element == element && d.attribute == name) return true;  // the first binds
+  // Two of one local name under prefixes may be one attribute in one namespace, where the
+  // parser finds fault: such a type is read with namespace processing.
+  const auto localUnderPrefix = [](std::string_view n) {
+    return n.starts_with("xmlns") || n.find(':') == std::string_view::npos ? std::string_view() : n.substr(n.find(':') + 1);
+  };
+  if (const std::string_view local = localUnderPrefix(name); !local.empty())
+    for (const SaxDefault& d : defaults)
+      if (d.element == element && localUnderPrefix(d.attribute) == local) return false;
   defaults.push_back(
       {element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
   return true;

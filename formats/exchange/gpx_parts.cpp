@@ -200,8 +200,8 @@ class Track_Points final : public SaxPartWork {
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four;
   // those under a prefix by their local names, their prefixes in scope (`declared` and
   // inner_). False where the parser may find fault or read them otherwise: a prefix not in
-  // scope, a local name the tag's own or another default holds under a prefix (the two may
-  // be one attribute in one namespace).
+  // scope, a local name the tag holds under another prefix (the two may be one attribute in
+  // one namespace).
   bool Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars,
                       const SaxPrefixes& declared) {
     size_t counted = count;
@@ -221,12 +221,9 @@ class Track_Points final : public SaxPartWork {
           named = true;
         }
         if (named) continue;
+        // (Two defaults of one local name under prefixes leave the document to namespace
+        // processing.)
         if (!In_Scope(prefix, declared)) return false;
-        for (const SaxDefault& e : *defaults_)
-          if (&e != &d && e.qualified && e.element == written && e.attribute.size() > local.size() &&
-              std::string_view(e.attribute).ends_with(local) && e.attribute[e.attribute.size() - local.size() - 1] == ':' &&
-              !std::string_view(e.attribute).starts_with(kXmlns))
-            return false;
       } else {
         for (size_t i = 0; i < count; ++i) named |= names[i].prefixLength == 0 && names[i].Local() == local;
         if (named) continue;

@@ -1326,6 +1326,13 @@ TEST_F(GpxTest, NamespacesADocumentTypeGivesReadAsWrittenOnes) {
        "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlns:p='urn:a' p:a='2' q:a='1'/></extensions></trkpt>\n"},
       {"<!ATTLIST e xmlns:xml CDATA 'urn:x'>", "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e/></extensions></trkpt>\n",
        "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlns:xml='urn:x'/></extensions></trkpt>\n"},
+      // Two defaults of one local name under prefixes, in one namespace (a fault) and in two.
+      {"<!ATTLIST e xmlns:p CDATA 'urn:a' p:a CDATA '1' q:a CDATA '2'>",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e/></extensions></trkpt>\n",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlns:p='urn:a' p:a='1' q:a='2'/></extensions></trkpt>\n"},
+      {"<!ATTLIST e xmlns:p CDATA 'urn:b' p:a CDATA '1' q:a CDATA '2'>",
+       run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><e/></extensions></trkpt>"),
+       run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><e xmlns:p='urn:b' p:a='1' q:a='2'/></extensions></trkpt>")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
