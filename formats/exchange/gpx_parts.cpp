@@ -255,8 +255,8 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Whether the document type gives the attribute `name` (as written, under its prefix or
-  // none) of the element `written` a tokenized type: the parser then hands its value over trimmed, each run of
-  // blanks made one (see Tokenized_Units).
+  // none) of the element `written` a tokenized type: the parser then hands its value over
+  // trimmed, each run of blanks made one (see Tokenized_Units).
   bool Tokenized(std::string_view written, std::string_view name) const {
     // One declaration a name (the first): those of CDATA need not be looked at.
     return std::any_of(defaults_->begin(), defaults_->end(), [&](const SaxDefault& d) {
@@ -845,7 +845,8 @@ class Track_Points final : public SaxPartWork {
       std::string_view raw;
       p = Read_Counted_Value(nameEnd, end, units, raw);
       if (!p) return nullptr;
-      if (tokenized_ && count <= 4 && Tokenized(written, std::string_view(q, size_t(nameEnd - q)))) units = Tokenized_Units(raw);
+      if (tokenized_ && count <= 4 && Tokenized(written, std::string_view(q, size_t(nameEnd - q))))
+        units = Tokenized_Units(raw);
       if (count <= 4) {
         // A name beyond ASCII is counted upper-cased, as the reader resolves it.
         const std::int64_t nameUnits = wide ? Known_Wide(attribute.Local())->upper : attribute.localLength;
