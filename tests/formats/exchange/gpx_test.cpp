@@ -215,6 +215,18 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     if (ahead.items > 0) work->Hand_Over(ahead.items);
     return sink.taken;
   };
+  // The point read from its bytes and from its events: one point, spanning the same
+  // characters, with the same values.
+  auto expectAlike = [&](const char* encoding, SaxEncoding bytesEncoding, const QByteArray& point, const char* type,
+                         const SaxDefaults& defaults, bool skips = false) {
+    const gpx::Part_Points events = fromEvents(encoding, point, type),
+                           bytes = fromBytes(encoding, bytesEncoding, point, defaults, 1, {}, skips);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0].chars, events[0].chars);
+    EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon, bytes[0].ele, bytes[0].time),
+              std::tie(events[0].lat, events[0].lon, events[0].ele, events[0].time));
+  };
   struct Case {
     const char* encoding;
     SaxEncoding bytes;
@@ -328,13 +340,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point.toStdString());
-    const gpx::Part_Points events = fromEvents(c.encoding, c.point, c.type),
-                           bytes = fromBytes(c.encoding, c.bytes, c.point, c.defaults);
-    ASSERT_EQ(events.size(), 1u);
-    ASSERT_EQ(bytes.size(), 1u);
-    EXPECT_EQ(bytes[0].chars, events[0].chars);
-    EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon, bytes[0].ele, bytes[0].time),
-              std::tie(events[0].lat, events[0].lon, events[0].ele, events[0].time));
+    expectAlike(c.encoding, c.bytes, c.point, c.type, c.defaults);
   }
   // Values of tokenized types, which the parser trims and makes one blank of each run of
   // blanks, tabs, line ends and references to a blank in, where it keeps references to a tab
@@ -353,12 +359,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                             "<trkpt lat='1' lon='2'><e k='x\r\n' m=' '/><e k='  ' m='&#32;&#32;'>1</e></trkpt>",
                             "<trkpt lat='1' lon='2' a='1' a2=' 1 ' a3='1' a4='1' c=' y '/>"}) {
     SCOPED_TRACE(point);
-    const gpx::Part_Points events = fromEvents("UTF-8", point, spaced),
-                           bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, spacedDefaults);
-    ASSERT_EQ(events.size(), 1u);
-    ASSERT_EQ(bytes.size(), 1u);
-    EXPECT_EQ(bytes[0].chars, events[0].chars);
-    EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon), std::tie(events[0].lat, events[0].lon));
+    expectAlike("UTF-8", SaxEncoding::Utf8, point, spaced, spacedDefaults);
   }
   // References to entities never declared, in a document whose type names an external
   // subset (never read): skipped, in texts kept and not, in sections as they stand, and in
@@ -372,12 +373,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                             "<trkpt lat='1' lon='2' a='&caf\xC3\xA9;'><name>&\xC3\xA9t\xC3\xA9;x</name><e k=' &\xE6\x97\xA5; y'/>"
                             "<ele>&a\xCC\x80;5</ele></trkpt>"}) {
     SCOPED_TRACE(point);
-    const gpx::Part_Points events = fromEvents("UTF-8", point, external),
-                           bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, externalDefaults, 1, {}, true);
-    ASSERT_EQ(events.size(), 1u);
-    ASSERT_EQ(bytes.size(), 1u);
-    EXPECT_EQ(bytes[0].chars, events[0].chars);
-    EXPECT_EQ(std::tie(bytes[0].ele, bytes[0].time), std::tie(events[0].ele, events[0].time));
+    expectAlike("UTF-8", SaxEncoding::Utf8, point, external, externalDefaults, true);
     // Where none is skipped, they are faults the parser finds.
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, externalDefaults, 0).empty());
   }
@@ -389,12 +385,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   for (const auto& e : oneByte) {
     const QByteArray point = "<trkpt lat='1' lon='2' a='&\xE9t\xE9;'><name>&caf\xE9;x</name><ele>&b\xB7;5</ele></trkpt>";
     SCOPED_TRACE(e.encoding);
-    const gpx::Part_Points events = fromEvents(e.encoding, point, external),
-                           bytes = fromBytes(e.encoding, e.bytes, point, externalDefaults, 1, {}, true);
-    ASSERT_EQ(events.size(), 1u);
-    ASSERT_EQ(bytes.size(), 1u);
-    EXPECT_EQ(bytes[0].chars, events[0].chars);
-    EXPECT_EQ(bytes[0].ele, events[0].ele);
+    expectAlike(e.encoding, e.bytes, point, external, externalDefaults, true);
   }
   // Nor one whose name is no name the parser takes: a colon, which namespace processing
   // refuses there, a first character no name begins with, a character no name holds, bytes
@@ -424,12 +415,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
         "<trkpt lat='1' lon='2' a='1' xmlns:p='urn:o'><p:x p:y='2'/><e xmlns:q='urn:r' q:j='1' q:t=' a  b '/></trkpt>",
         "<trkpt lat='1' lon='2' src='x'><e m='1' q:k='2' b='3' c='4'/><e q:t='  c '/></trkpt>"}) {
     SCOPED_TRACE(point);
-    const gpx::Part_Points events = fromEvents("UTF-8", point, qualified),
-                           bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, qualifiedDefaults);
-    ASSERT_EQ(events.size(), 1u);
-    ASSERT_EQ(bytes.size(), 1u);
-    EXPECT_EQ(bytes[0].chars, events[0].chars);
-    EXPECT_EQ(std::tie(bytes[0].lat, bytes[0].lon, bytes[0].ele), std::tie(events[0].lat, events[0].lon, events[0].ele));
+    expectAlike("UTF-8", SaxEncoding::Utf8, point, qualified, qualifiedDefaults);
   }
   // Nor where such a default makes a fault or may be read otherwise: a prefix never
   // declared, one undeclared, the namespace of xml, a prefix beginning with "xml", a local
