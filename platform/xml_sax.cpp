@@ -505,14 +505,24 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
 // declarations change nothing read, entity declarations are refused, and other attribute
 // lists give defaults and types (SaxDefaults).
 
+// Whether a name begins with "xml" in any case, as names reserved to XML do.
+bool Reserved_Name(std::string_view name) { return name.size() >= 3 && qstrnicmp(name.data(), "xml", 3) == 0; }
+
 // Whether an attribute's name declares a namespace ("xmlns", "xmlns:" and a plain name) or
-// stands under a prefix (plain names both, the prefix not beginning with "xml").
+// stands under a prefix (plain names both, the prefix not reserved).
 bool Qualified_Name(std::string_view name) {
   if (name == "xmlns") return true;
   const size_t colon = name.find(':');
   if (colon == std::string_view::npos || !Plain_Name(name.substr(colon + 1))) return false;
   const std::string_view prefix = name.substr(0, colon);
-  return prefix == "xmlns" || (Plain_Name(prefix) && !QByteArray(prefix.data(), qsizetype(prefix.size())).toLower().startsWith("xml"));
+  return prefix == "xmlns" || (Plain_Name(prefix) && !Reserved_Name(prefix));
+}
+
+// The local name of an attribute's name under a prefix that declares no namespace; empty
+// for any other.
+std::string_view Local_Under_Prefix(std::string_view name) {
+  const size_t colon = name.find(':');
+  return name.starts_with("xmlns") || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
 }
 
 // Takes an attribute list's declaration into `defaults`; false where it names an attribute
@@ -525,18 +535,15 @@ bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const X
   const std::string_view name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kMostDefaults ||
-      (!qualified && (!Plain_Name(name) || QByteArray(attribute).toLower().startsWith("xml"))))
+      (!qualified && (!Plain_Name(name) || Reserved_Name(name))))
     return false;
   for (const SaxDefault& d : defaults)
     if (d.element == element && d.attribute == name) return true;  // the first binds
   // Two of one local name under prefixes may be one attribute in one namespace, where the
   // parser finds fault: such a type is read with namespace processing.
-  const auto localUnderPrefix = [](std::string_view n) {
-    return n.starts_with("xmlns") || n.find(':') == std::string_view::npos ? std::string_view() : n.substr(n.find(':') + 1);
-  };
-  if (const std::string_view local = localUnderPrefix(name); !local.empty())
+  if (const std::string_view local = Local_Under_Prefix(name); !local.empty())
     for (const SaxDefault& d : defaults)
-      if (d.element == element && localUnderPrefix(d.attribute) == local) return false;
+      if (d.element == element && Local_Under_Prefix(d.attribute) == local) return false;
   defaults.push_back(
       {element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
   return true;

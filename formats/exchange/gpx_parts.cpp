@@ -240,8 +240,6 @@ class Track_Points final : public SaxPartWork {
   // written. False where the parser may find fault or read them otherwise: the namespaces of
   // xml and xmlns, a prefix beginning with "xml", or undeclared as empty.
   bool Declare_Defaults(std::string_view written, size_t first) {
-    constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
-                               kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
     for (const SaxDefault& d : *defaults_) {
       if (!d.qualified || !d.given || d.element != written || !std::string_view(d.attribute).starts_with(kXmlns)) continue;
       if (d.value == kXml || d.value == kXmlnsNamespace) return false;
@@ -336,25 +334,12 @@ class Track_Points final : public SaxPartWork {
 
   // Read_Any_Name's name from p, of ASCII up to `stop`, where a byte beyond ASCII stands.
   [[gnu::noinline]] const char* Read_Wide_Name(const char* p, const char* stop, const char* end, bool& wide) {
-    const SaxEncoding encoding = prolog_->encoding;
-    const bool utf8 = encoding == SaxEncoding::Utf8;
-    if (!utf8 && encoding != SaxEncoding::Latin1 && encoding != SaxEncoding::Table) return nullptr;
-    // The name runs to the first byte no name holds; one met lately is known to be one.
-    const char* nameEnd = stop;
-    while (nameEnd < end && (static_cast<unsigned char>(*nameEnd) >= 0x80 || Sax_Name_Byte(*nameEnd, false))) ++nameEnd;
+    // One met lately is known to be one.
+    const char* const nameEnd = Wide_Name_End(stop, end);
     const std::string_view name(p, size_t(nameEnd - p));
     if (!Known_Wide(name)) {
-      // The name as the parser hands it over, in UTF-8, and whether it takes it.
-      std::string_view given = name;
-      const bool latin1 = encoding == SaxEncoding::Latin1;
-      if (latin1)
-        for (size_t i = 0; i < name.size(); ++i)
-          if (!Sax_Latin1_Name_Byte(static_cast<unsigned char>(name[i]), i == 0)) return nullptr;
-      if (!utf8) {
-        if (!To_Given(name, given_)) return nullptr;
-        given = given_;
-      }
-      if (!latin1 && !Sax_Name(given)) return nullptr;
+      std::string_view given;
+      if (!Name_Taken(name, *prolog_, given_, given)) return nullptr;
       Wide_Name& learnt = wide_[nextWide_++ % wide_.size()];
       learnt.bytes.assign(name);
       learnt.code = resolve(given, learnt.upper);
@@ -375,6 +360,36 @@ class Track_Points final : public SaxPartWork {
     for (const Wide_Name& w : wide_)
       if (w.bytes == name) return &w;
     return nullptr;
+  }
+
+  // Where a name from p that may hold bytes beyond ASCII runs to: the first byte no name
+  // holds.
+  static const char* Wide_Name_End(const char* p, const char* end) {
+    while (p < end && (static_cast<unsigned char>(*p) >= 0x80 || Sax_Name_Byte(*p, false))) ++p;
+    return p;
+  }
+  // Whether the parser takes `name`, of the document's bytes, as a name: in UTF-8 as
+  // Sax_Name takes it, in ISO-8859-1 as Sax_Latin1_Name_Byte, in an encoding by table its
+  // characters as Sax_Name; none in another encoding. `given` is then the name as the parser
+  // hands it over, in UTF-8 (made in `out` for a one-byte encoding).
+  static bool Name_Taken(std::string_view name, const SaxProlog& prolog, std::string& out, std::string_view& given) {
+    given = name;
+    switch (prolog.encoding) {
+      case SaxEncoding::Utf8:
+        return Sax_Name(name);
+      case SaxEncoding::Latin1:
+        for (size_t i = 0; i < name.size(); ++i)
+          if (!Sax_Latin1_Name_Byte(static_cast<unsigned char>(name[i]), i == 0)) return false;
+        Given_Name(name, prolog, out);
+        given = out;
+        return !name.empty();
+      case SaxEncoding::Table:
+        if (!Given_Name(name, prolog, out)) return false;
+        given = out;
+        return Sax_Name(given);
+      default:
+        return false;
+    }
   }
 
   // A name of a document in a one-byte encoding as the parser hands it over, in UTF-8, into
@@ -574,27 +589,11 @@ class Track_Points final : public SaxPartWork {
   // or an encoding by table, as the parser takes names (as Read_Wide_Name; no colon, which
   // namespace processing refuses there): after its ";", or null.
   [[gnu::noinline]] static const char* Skipped_Wide(const char* p, const char* end, const SaxProlog& prolog) {
-    const char* q = p;
-    while (q < end && (static_cast<unsigned char>(*q) >= 0x80 || Sax_Name_Byte(*q, false))) ++q;
-    if (q == p || q == end || *q != ';') return nullptr;
-    const std::string_view name(p, size_t(q - p));
-    switch (prolog.encoding) {
-      case SaxEncoding::Utf8:
-        if (!Sax_Name(name)) return nullptr;
-        break;
-      case SaxEncoding::Latin1:
-        for (size_t i = 0; i < name.size(); ++i)
-          if (!Sax_Latin1_Name_Byte(static_cast<unsigned char>(name[i]), i == 0)) return nullptr;
-        break;
-      case SaxEncoding::Table: {
-        std::string given;
-        if (!Given_Name(name, prolog, given) || !Sax_Name(given)) return nullptr;
-        break;
-      }
-      default:
-        return nullptr;
-    }
-    return q + 1;
+    const char* const q = Wide_Name_End(p, end);
+    if (q == end || *q != ';') return nullptr;
+    std::string out;
+    std::string_view given;
+    return Name_Taken(std::string_view(p, size_t(q - p)), prolog, out, given) ? q + 1 : nullptr;
   }
 
   // A character reference from its "&" at p ("&#233;", "&#xE9;"), of a character XML takes,
@@ -684,6 +683,9 @@ class Track_Points final : public SaxPartWork {
   }
 
   static constexpr std::string_view kXmlns = "xmlns";
+  // The namespaces of the prefixes xml and xmlns, which no declaration may name.
+  static constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
+                                    kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
   // open elements or by elements of the point around it, never "xml".
@@ -713,8 +715,6 @@ class Track_Points final : public SaxPartWork {
   // second default (`defaulted`), the namespaces of xml and xmlns, a prefix undeclared as
   // empty.
   const char* Read_Declaration(const char* p, const char* end, size_t first, bool& defaulted) {
-    constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
-                               kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
     std::string_view prefix;
     if (p < end && *p == ':') {
       bool wide = false;
