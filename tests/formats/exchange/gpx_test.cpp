@@ -387,10 +387,21 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     SCOPED_TRACE(e.encoding);
     expectAlike(e.encoding, e.bytes, point, external, externalDefaults, true);
   }
-  // Nor one whose name is no name the parser takes: a colon, which namespace processing
-  // refuses there, a first character no name begins with, a character no name holds, bytes
-  // that are no character.
-  for (const char* point : {"<trkpt lat='1' lon='2'><name>&a:b;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&1;</name></trkpt>",
+  // Named with colons, anywhere, as the parse that reads items ahead takes names (without
+  // namespace processing, which would refuse them): skipped as well, spanning what the
+  // point spans without them.
+  for (const char* names : {"a:b", ":x", "a::", "\xC3\xA9:t", ":\xC3\xA9", "p:q:r"}) {
+    const QByteArray reference = "&" + QByteArray(names) + ";";
+    const gpx::Part_Points bytes = fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' a='" + reference + "x'><name>" +
+                                             reference + "</name><ele>" + reference + "5</ele></trkpt>", externalDefaults, 1, {}, true);
+    const gpx::Part_Points events = fromEvents("UTF-8", "<trkpt lat='1' lon='2' a='x'><name></name><ele>5</ele></trkpt>", "");
+    ASSERT_EQ(bytes.size(), 1u) << names;
+    EXPECT_EQ(bytes[0].chars, events.at(0).chars) << names;
+    EXPECT_EQ(bytes[0].ele, events[0].ele) << names;
+  }
+  // Nor one whose name is no name the parser takes: a first character no name begins with,
+  // a character no name holds, bytes that are no character.
+  for (const char* point : {"<trkpt lat='1' lon='2'><name>&1:b;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&1;</name></trkpt>",
                             "<trkpt lat='1' lon='2'><name>&\xC2\xB7;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&a\xE2\x80\x94;</name></trkpt>",
                             "<trkpt lat='1' lon='2'><name>&a\xC3;</name></trkpt>", "<trkpt lat='1' lon='2' a='&\xC3\xA9'/>",
                             "<trkpt lat='1' lon='2'><name>&;</name></trkpt>", "<trkpt lat='1' lon='2' a='&b'/>"})
@@ -1177,7 +1188,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     for (const char* declaration : {"<?xml version='1.0'?>", "<?xml version='1.0' standalone='yes'?>"})
       cases.push_back({type, declaration + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain + blanks +
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
-                                 run("<trkpt lat='%1' lon='2' a='&x;'><name>a&nbsp;%1&caf\xC3\xA9;</name><ele>&d;%1</ele></trkpt>") +
+                                 run("<trkpt lat='%1' lon='2' a='&x;&p:q;'><name>a&nbsp;%1&caf\xC3\xA9;&:c;</name><ele>&d;%1</ele></trkpt>") +
                                  plain + "</trkseg></trk></gpx>"});
   // Documents in UTF-16 with their byte order marks, little- and big-endian, read from the
   // bytes of their UTF-8; units that make no character and faults after points, and one
