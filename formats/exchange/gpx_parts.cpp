@@ -739,15 +739,17 @@ class Track_Points final : public SaxPartWork {
     return p;
   }
 
-  // Whether none of the `count` names before, `looked` or more, is the attribute's local
-  // name, both with a prefix or both without: all are kept in a table by hash (slots_), so
-  // that a tag of thousands is read in their number's time.
-  bool Unseen(const Name& attribute, const Name* names, size_t count, size_t looked) {
+  // How a name stands among those before it in slots_ (see Place).
+  enum class Placed : std::uint8_t { Free, Same, Crowded };
+  // Whether one of the `count` names before, `looked` or more, is the attribute's local name,
+  // both with a prefix or both without: all are kept in a table by hash (slots_), so that a
+  // tag of thousands is read in their number's time.
+  Placed Unseen(const Name& attribute, const Name* names, size_t count, size_t looked) {
     // Half full at most, so that a look ends soon at a free slot.
     if (count == looked || 2 * count >= slots_.size()) {
       slots_.assign(std::max<size_t>(4 * count, 64), 0);
       for (size_t i = 0; i < count; ++i)
-        if (!Place(names, i)) return false;
+        if (const Placed placed = Place(names, i); placed != Placed::Free) return placed;
     }
     return Place(names, count, &attribute);
   }
@@ -757,8 +759,8 @@ class Track_Points final : public SaxPartWork {
   // Puts the `index`th name (`name`, or names[index]) in slots_, where none is the same: from
   // the slot of its hash (FNV-1a of its local name and whether it has a prefix) to the first
   // free one. Names written to fall on one slot can't make it slow: a look that runs long
-  // leaves the tag to the parser.
-  bool Place(const Name* names, size_t index, const Name* name = nullptr) {
+  // ends (Crowded), and the tag's names are told apart by order instead (All_Unlike).
+  Placed Place(const Name* names, size_t index, const Name* name = nullptr) {
     constexpr int kLongestLook = 32;
     const Name& n = name ? *name : names[index];
     std::uint32_t h = 2166136261u ^ std::uint32_t(n.prefixLength > 0);
@@ -769,10 +771,19 @@ class Track_Points final : public SaxPartWork {
       const std::uint32_t held = slots_[at];
       if (held == 0) {
         slots_[at] = std::uint32_t(index + 1);
-        return true;
+        return Placed::Free;
       }
-      if (Same_Name(names[held - 1], n) || ++look == kLongestLook) return false;
+      if (Same_Name(names[held - 1], n)) return Placed::Same;
+      if (++look == kLongestLook) return Placed::Crowded;
     }
+  }
+  // Whether no two of the `count` names are the same (Same_Name), told by sorting them: in
+  // n log n time, however they were written.
+  bool All_Unlike(const Name* names, size_t count) {
+    sorted_.assign(names, names + count);
+    auto key = [](const Name& n) { return std::pair(n.prefixLength > 0, n.Local()); };
+    std::sort(sorted_.begin(), sorted_.end(), [&](const Name& a, const Name& b) { return key(a) < key(b); });
+    return std::adjacent_find(sorted_.begin(), sorted_.end(), Same_Name) == sorted_.end();
   }
 
   // The attributes a start tag within a point may hold, from the blank after its name, up to
@@ -799,6 +810,8 @@ class Track_Points final : public SaxPartWork {
     // The point's own declarations are all in inner_; an inner element's follow its
     // elders'.
     const size_t before = afterPosition ? 0 : inner_.size();
+    // Names that fell on one place of slots_: told apart once all are read.
+    bool crowded = false;
     for (;;) {
       std::string_view name;
       bool wide = false;
@@ -806,6 +819,7 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (*q == '>' || *q == '/') {
         if (*q == '/' && (end - q < 2 || q[1] != '>')) return nullptr;
+        if (crowded && !All_Unlike(names, count)) return nullptr;
         // Prefixes are looked up once the tag's own declarations, and those its type gives,
         // are all known.
         if (qualified_ && !Declare_Defaults(written, before)) return nullptr;
@@ -833,8 +847,10 @@ class Track_Points final : public SaxPartWork {
       if (count < kLookedOver) {
         for (size_t i = 0; i < count; ++i)
           if (Same_Name(names[i], attribute)) return nullptr;
-      } else if (!Unseen(attribute, names, count, kLookedOver)) {
-        return nullptr;
+      } else if (!crowded) {
+        const Placed placed = Unseen(attribute, names, count, kLookedOver);
+        if (placed == Placed::Same) return nullptr;
+        crowded = placed == Placed::Crowded;
       }
       if (count == kLookedOver) many_.assign(few, few + count);
       if (count >= kLookedOver) {
@@ -1134,7 +1150,7 @@ class Track_Points final : public SaxPartWork {
   std::string text_, upper_, given_, written_;
   std::string latToken_, lonToken_, reference_;  // see Tokenized_Text and Tokenized_Units
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
-  std::vector<Name> many_;  // the attributes of a tag of many being read ahead
+  std::vector<Name> many_, sorted_;  // the attributes of a tag of many being read ahead; see All_Unlike
   // Their places there (one more; 0: free) by hash (see Unseen): a power of two.
   std::vector<std::uint32_t> slots_;
   // Names beyond ASCII met lately, which points repeat (a work reads one document, in one

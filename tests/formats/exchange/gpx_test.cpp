@@ -473,19 +473,26 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     }
   }
   // Names a stranger wrote to fall on one place among those hashed (FNV-1a, the same low 12
-  // bits) can't make the reading slow: their tag is left to the parser, as ordinary names
-  // of that number are not.
+  // bits) can't make the reading slow: their tag is read from bytes all the same, their
+  // names told apart another way; one of them twice, or under two prefixes, is left to the
+  // parser.
   {
-    QByteArray colliding;
-    for (std::uint32_t i = 0, found = 0; found < 100; ++i) {
+    QByteArray colliding, first;
+    for (std::uint32_t i = 0, found = 0; found < 200; ++i) {
       const QByteArray name = "a" + QByteArray::number(i);
       std::uint32_t h = 2166136261u;
       for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-      if ((h & 0xFFF) == 0xA5A) colliding += " " + name + "='" + QByteArray::number(found++) + "'";
+      if ((h & 0xFFF) != 0xA5A) continue;
+      colliding += " " + name + "='" + QByteArray::number(found++) + "'";
+      if (first.isEmpty()) first = name;
     }
     const QByteArray point = "<trkpt lat='1' lon='2'><e" + colliding + "/></trkpt>";
-    EXPECT_EQ(fromEvents("UTF-8", point, "").size(), 1u);
-    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty());
+    const gpx::Part_Points events = fromEvents("UTF-8", point, ""), bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, {});
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(bytes.size(), 1u);
+    EXPECT_EQ(bytes[0].chars, events[0].chars);
+    for (const QByteArray& again : {" " + first + "='x'", " xmlns:p='urn:p' xmlns:q='urn:q' p:" + first + "='1' q:" + first + "='2'"})
+      EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e" + colliding + again + "/></trkpt>", {}, 0).empty());
   }
   // Nor does it take a name the parser refuses: one beginning with a mark, or a broken form.
   for (const char* point : {"<trkpt lat='1' lon='2'><\xE3\x83\xBC" "a/></trkpt>", "<trkpt lat='1' lon='2'><a\xC3/></trkpt>",
