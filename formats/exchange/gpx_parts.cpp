@@ -788,9 +788,9 @@ class Track_Points final : public SaxPartWork {
 
   // The attributes a start tag within a point may hold, from the blank after its name, up to
   // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a
-  // blank: namespace declarations as Read_Declaration takes them; and attributes of ASCII
-  // names that do not begin with "xml", without a prefix or with one in scope (declared
-  // anywhere in the tag too), each name once and no two local names alike under prefixes
+  // blank: namespace declarations as Read_Declaration takes them; and attributes whose names
+  // and prefixes do not begin with "xml", without a prefix or with one in scope (declared
+  // anywhere in the tag too) or the prefix xml, each name once and no two local names alike under prefixes
   // (the parser may find them one), their values as Read_Counted_Value takes them, which
   // the reader counts by their local names as it counts a start tag's first four (`chars`)
   // and otherwise leaves. With `afterPosition`, those of a point's own tag after its lat and
@@ -824,7 +824,8 @@ class Track_Points final : public SaxPartWork {
         // are all known.
         if (qualified_ && !Declare_Defaults(written, before)) return nullptr;
         for (size_t i = 0; i < count; ++i)
-          if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
+          if (names[i].prefixLength > 0 && names[i].Prefix() != "xml" && !In_Scope(names[i].Prefix(), declared))
+            return nullptr;
         if (defaults_ && !Count_Defaults(written, names, count, chars, declared)) return nullptr;
         return q;
       }
@@ -834,10 +835,12 @@ class Track_Points final : public SaxPartWork {
         if (!p) return nullptr;
         continue;
       }
-      // An attribute of the element's own.
-      if (Named(name.substr(0, 3), "XML")) return nullptr;
+      // An attribute of the element's own; under the prefix xml, always in scope (xml:lang,
+      // xml:space), or none that begins so.
+      const bool prefixed = nameEnd < end && *nameEnd == ':';
+      if (Named(name.substr(0, 3), "XML") && (!prefixed || name != "xml")) return nullptr;
       Name attribute = {q, std::uint32_t(name.size()), 0};
-      if (nameEnd < end && *nameEnd == ':') {
+      if (prefixed) {
         std::string_view prefix, local;
         nameEnd = Read_Qualified(q, end, prefix, local, wide);
         if (!nameEnd || Named(local.substr(0, 3), "XML")) return nullptr;

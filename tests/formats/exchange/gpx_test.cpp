@@ -261,6 +261,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<trkpt lat='1' lon='2'><ele a='x&amp;y&#x1F600;\r\n\tz&lt;' b=\"\xC3\xA9'\xF0\x9F\x98\x80\r\">3</ele><e c='&#13;&quot;'/></trkpt>"},
       {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><ele a='\x80\xE9 \x81'>3</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' src='gps' n='&#233;&amp;\r\n' c='' d='4' e='5'><ele>3</ele></trkpt>"},
+      // Under the prefix xml, always in scope.
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2' xml:lang='en'><name xml:lang='de' xml:space='preserve'>x</name><e a='1' xml:b='2' c='3'/></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xmlns:p='urn:p' p:src='gps'><ele p:src='baro' src='x' q:a='1' xmlns:q='urn:q'>3</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
@@ -1235,7 +1238,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   // Attributes within a point: values the parser reads otherwise than as they stand (read
   // from bytes, counted as the parser hands them over), and attributes it finds fault with,
   // each after points read from bytes.
-  for (const char* attributes : {"a='1' a='2'", "xml:lang='en'", "xmlnsx='1'", "XMLa='1'", "p:a='1'", "a='&amp;'",
+  for (const char* attributes : {"a='1' a='2'", "xml:lang='en'", "xml:space='preserve' xml:lang='de' a='1'",
+                                 "xml:lang='a' xml:lang='b'", "xmlns:p='urn:p' xml:lang='x' p:lang='y'", "xml:xmlx='1'",
+                                 "XML:lang='1'", "xml:='1'", "xmlns:p='urn:p' p:lang='y' xml:lang='x'", "xmlnsx='1'", "XMLa='1'", "p:a='1'", "a='&amp;'",
                                  "a='x\ty'", "a='x\ny'", "a='x\r\ny\rz'", "a='&#49;&#x1F600;&#13;'", "a='&nbsp;'",
                                  "a='&#0;'", "a='&#xD800;'", "a='&amp'", "a='\x01'", "a='\x7F'", "a='<'", "a", "a=",
                                  "a='1'b='2'", "a=\"1'", "a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'",
