@@ -104,9 +104,9 @@ class Track_Points final : public SaxPartWork {
     points_.push_back({lat_, lon_, ele_, time_, chars_});
   }
 
-  // Points that stand in the common form, read from their bytes: the start tag with lat and
-  // lon first (once each, in either order), then other attributes, and namespace
-  // declarations (see Read_Point), closing itself or not, and elements within of texts and
+  // Points that stand in the common form, read from their bytes: the start tag with two
+  // attributes or more, lat and lon mostly the first two (see First_Attribute), and
+  // namespace declarations (see Read_Point), closing itself or not, and elements within of texts and
   // elements or closing themselves, their attributes declaring namespaces or of other names
   // (see Read_Attributes), the names those the parser takes (see Read_Any_Name) with a
   // prefix in scope or none, the texts as Read_Text takes them (those the reader keeps as
@@ -193,8 +193,6 @@ class Track_Points final : public SaxPartWork {
     std::string_view Local() const { return std::string_view(local, localLength); }
     std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
   };
-  // A point's own first two, which the reader takes its position from.
-  static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
 
   // The attributes the document type gives the element `written` where its tag leaves them
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four;
@@ -793,11 +791,11 @@ class Track_Points final : public SaxPartWork {
   // anywhere in the tag too) or the prefix xml, each name once and no two local names alike under prefixes
   // (the parser may find them one), their values as Read_Counted_Value takes them, which
   // the reader counts by their local names as it counts a start tag's first four (`chars`)
-  // and otherwise leaves. With `afterPosition`, those of a point's own tag after its lat and
-  // lon (see Read_Point), from the end of the second, `defaulted` where a default namespace
+  // and otherwise leaves. With `position`, those of a point's own tag after the first two
+  // (see Read_Point), those two's names, from the end of the second, `defaulted` where a default namespace
   // stood before them. Those the document type gives the element (named `written`) follow.
   const char* Read_Attributes(const char* p, const char* end, const SaxPrefixes& declared, std::int64_t& chars,
-                              std::string_view written, bool afterPosition = false, bool defaulted = false) {
+                              std::string_view written, const Name* position = nullptr, bool defaulted = false) {
     // A tag mostly holds one attribute or none, and extensions a dozen at most: more than
     // this many are told apart by hashing their names, as the parser does, and kept in
     // many_.
@@ -806,10 +804,10 @@ class Track_Points final : public SaxPartWork {
     Name few[kLookedOver];
     Name* names = few;
     size_t count = 0;
-    if (afterPosition) names[count++] = kPosition[0], names[count++] = kPosition[1];
+    if (position) names[count++] = position[0], names[count++] = position[1];
     // The point's own declarations are all in inner_; an inner element's follow its
     // elders'.
-    const size_t before = afterPosition ? 0 : inner_.size();
+    const size_t before = position ? 0 : inner_.size();
     // Names that fell on one place of slots_: told apart once all are read.
     bool crowded = false;
     for (;;) {
@@ -916,6 +914,43 @@ class Track_Points final : public SaxPartWork {
     }
   }
 
+  // One of the first two attributes of a point's own tag, named `name` (`wide` where it holds
+  // characters beyond ASCII), from the end of its name at p: after its value, or null. Lat
+  // and lon are mostly these, in either order, of plain values (see Read_Value), and the
+  // reader takes the position from the last of each; a name of another case is one (LAT, as
+  // the reader resolves names). Any other name, its value as Read_Counted_Value takes it, is
+  // counted; one under a prefix or beginning with "xml" is left to the parser.
+  const char* First_Attribute(const char* p, const char* end, std::string_view name, bool wide, std::string_view typed,
+                              std::string_view& latText, std::string_view& lonText, std::int64_t& chars) {
+    std::int64_t units = std::int64_t(name.size());
+    XmlName code = name == "lat" ? XmlName::Lat : name == "lon" ? XmlName::Lon : XmlName::Other;
+    if (code == XmlName::Other) {
+      if ((p < end && *p == ':') || Named(name.substr(0, 3), "XML")) return nullptr;
+      if (wide) {
+        const Wide_Name& w = *Known_Wide(name);
+        code = w.code;
+        units = w.upper;
+      } else {
+        code = resolve(name, units);
+      }
+    }
+    const bool tokenized = tokenized_ && Tokenized(typed, name);
+    if (code == XmlName::Lat || code == XmlName::Lon) {
+      std::string_view& text = code == XmlName::Lat ? latText : lonText;
+      p = Read_Value(p, end, text);
+      if (!p) return nullptr;
+      if (tokenized) text = Tokenized_Text(text, code == XmlName::Lat ? latToken_ : lonToken_);
+      chars += units + 5 + std::int64_t(text.size());
+      return p;
+    }
+    std::int64_t valueUnits = 0;
+    std::string_view raw;
+    p = Read_Counted_Value(p, end, valueUnits, raw);
+    if (p && tokenized) valueUnits = Tokenized_Units(raw);
+    chars += units + 5 + valueUnits;
+    return p;
+  }
+
   // A point in the common form (see Items_Ahead) from p, read as startElement, characters
   // and endElement read its events, and the elements within it counted: after it, or null
   // where it stands otherwise.
@@ -930,20 +965,25 @@ class Track_Points final : public SaxPartWork {
     const std::string_view written(name, size_t(p - name)), typed = Typed_Name(written);
     // As the reader counts a tag: its name and two, and each attribute's name, five and
     // its value; the same name and two for the end tag.
-    constexpr std::int64_t kTag = 5 + 2, kAttribute = 3 + 5;
+    constexpr std::int64_t kTag = 5 + 2;
     std::int64_t chars = kTag;
     std::string_view latText, lonText;  // null until written
+    // The first two attributes, where the reader looks for lat and lon (mostly those two).
+    Name first[2];
+    size_t firsts = 0;
     bool defaulted = false;
-    // Attributes, each after a blank: lat and lon first (the reader looks for them in the
-    // first two), then any others (see Read_Attributes); namespace declarations anywhere.
+    // Attributes, each after a blank: the first two (see First_Attribute), then any others
+    // (see Read_Attributes); namespace declarations anywhere.
     for (;;) {
       std::string_view attribute;
       const char* const q = Next_Attribute(p, end, attribute, wide);
       if (!q) return nullptr;
       if (attribute.empty()) {
+        // Where fewer stand, the reader may take one the document type gives.
+        if (firsts < 2) return nullptr;
         p = q;
         if (qualified_ && !Declare_Defaults(typed, 0)) return nullptr;
-        if (defaults_ && !Count_Defaults(typed, kPosition, 2, chars, declared)) return nullptr;
+        if (defaults_ && !Count_Defaults(typed, first, 2, chars, declared)) return nullptr;
         break;
       }
       const char* const nameEnd = q + attribute.size();
@@ -952,25 +992,23 @@ class Track_Points final : public SaxPartWork {
         if (!p) return nullptr;
         continue;
       }
-      if (latText.data() && lonText.data()) {
-        p = Read_Attributes(p, end, declared, chars, typed, true, defaulted);
+      if (firsts == 2) {
+        p = Read_Attributes(p, end, declared, chars, typed, first, defaulted);
         if (!p) return nullptr;
         break;
       }
-      const bool isLat = attribute == "lat";
-      if (!isLat && attribute != "lon") return nullptr;
-      std::string_view& text = isLat ? latText : lonText;
+      first[firsts] = {q, std::uint32_t(attribute.size()), 0};
       // Each once: a second would make the tag malformed.
-      if (text.data()) return nullptr;
-      p = Read_Value(nameEnd, end, text);
+      if (firsts == 1 && Same_Name(first[0], first[1])) return nullptr;
+      ++firsts;
+      p = First_Attribute(nameEnd, end, attribute, wide, typed, latText, lonText, chars);
       if (!p) return nullptr;
-      if (tokenized_ && Tokenized(typed, attribute)) text = Tokenized_Text(text, isLat ? latToken_ : lonToken_);
-      chars += kAttribute + std::int64_t(text.size());
     }
     // The point's own prefix may be one it declares.
-    if (!latText.data() || !lonText.data() || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
-    point.lat = Coordinate_Value(latText);
-    point.lon = Coordinate_Value(lonText);
+    if (!prefix.empty() && !In_Scope(prefix, declared)) return nullptr;
+    // One the reader does not find is 0.
+    point.lat = latText.data() ? Coordinate_Value(latText) : 0;
+    point.lon = lonText.data() ? Coordinate_Value(lonText) : 0;
     exchange::Clean_Wgs84(point.lat, point.lon);
     point.ele = 0;
     point.time = 0;

@@ -261,6 +261,15 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<trkpt lat='1' lon='2'><ele a='x&amp;y&#x1F600;\r\n\tz&lt;' b=\"\xC3\xA9'\xF0\x9F\x98\x80\r\">3</ele><e c='&#13;&quot;'/></trkpt>"},
       {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2'><ele a='\x80\xE9 \x81'>3</ele></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' src='gps' n='&#233;&amp;\r\n' c='' d='4' e='5'><ele>3</ele></trkpt>"},
+      // Other attributes among the first two, where the reader looks for the position: the
+      // one it does not find is 0; lat or lon in another case, the last of each taken.
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt ele='5' lat='1' lon='2'><ele>3</ele></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' id='a&amp;b\r\n' lon='2'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt LAT='1' Lon='2' lat='3'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' LAT='2' lon='3'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:p='urn:p' h\xC3\xB6he='1' lon='2' p:lat='3'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt a='1' b='2' lat='3' lon='4'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='1' src=' x ' lat='2'/>", typed, typedDefaults},
       // Under the prefix xml, always in scope.
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xml:lang='en'><name xml:lang='de' xml:space='preserve'>x</name><e a='1' xml:b='2' c='3'/></trkpt>"},
@@ -1261,6 +1270,10 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
   // Attributes before lat and lon, where the reader looks for them in the first two, and
   // declarations made twice around them.
   for (const char* tag : {"<trkpt ele='5' lat='1' lon='2'>", "<trkpt lat='1' ele='5' lon='2'>", "<trkpt LAT='1' lon='2'>",
+                          "<trkpt Lat='1' LON='2' lat='3'>", "<trkpt lat='1' LAT='2' lon='3'>", "<trkpt id='&amp;' lat='1'>",
+                          "<trkpt h\xC3\xB6he='1' lat='2'>", "<trkpt lat='1'>", "<trkpt>", "<trkpt lat='1' lat='2'>",
+                          "<trkpt p:lat='1' lon='2' xmlns:p='urn:p'>", "<trkpt lat='&#49;' lon='2'>", "<trkpt xml:lang='en' lat='1'>",
+                          "<trkpt xmlns:p='urn:p' p:a='1' lat='2' lon='3'>", "<trkpt XMLa='1' lat='2'>",
                           "<trkpt xmlns='urn:a' lat='1' lon='2' a='1' xmlns='urn:b'>", "<trkpt xmlns:p='urn:a' lat='1' lon='2' xmlns:p='urn:b'>"})
     cases.push_back({tag, track(QByteArray(tag) + "<ele>3</ele></trkpt>\n")});
   // Comments, sections and empty elements within a point that the parser reads otherwise
