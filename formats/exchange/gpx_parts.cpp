@@ -914,25 +914,38 @@ class Track_Points final : public SaxPartWork {
     }
   }
 
-  // One of the first two attributes of a point's own tag, named `name` (`wide` where it holds
-  // characters beyond ASCII), from the end of its name at p: after its value, or null. Lat
-  // and lon are mostly these, in either order, of plain values (see Read_Value), and the
-  // reader takes the position from the last of each; a name of another case is one (LAT, as
-  // the reader resolves names). Any other name, its value as Read_Counted_Value takes it, is
-  // counted; one under a prefix or beginning with "xml" is left to the parser.
-  const char* First_Attribute(const char* p, const char* end, std::string_view name, bool wide, std::string_view typed,
-                              std::string_view& latText, std::string_view& lonText, std::int64_t& chars) {
+  // One of the first two attributes of a point's own tag, from its name at q, of its
+  // first part `name` (`wide` where it holds characters beyond ASCII) up to p: after its
+  // value, or null; the attribute's name in `taken`. Lat and lon are mostly these, in
+  // either order, of plain values (see Read_Value), and the reader takes the position from
+  // the last of each, by local name; a name of another case is one (LAT, as the reader
+  // resolves names). Any other attribute is counted, its value as Read_Counted_Value takes
+  // it. Names are those Read_Attributes takes.
+  const char* First_Attribute(const char* q, const char* p, const char* end, std::string_view name, bool wide,
+                              std::string_view typed, Name& taken, std::string_view& latText, std::string_view& lonText,
+                              std::int64_t& chars) {
+    taken = {q, std::uint32_t(name.size()), 0};
     std::int64_t units = std::int64_t(name.size());
     XmlName code = name == "lat" ? XmlName::Lat : name == "lon" ? XmlName::Lon : XmlName::Other;
     if (code == XmlName::Other) {
-      if ((p < end && *p == ':') || Named(name.substr(0, 3), "XML")) return nullptr;
+      const bool prefixed = p < end && *p == ':';
+      if (Named(name.substr(0, 3), "XML") && (!prefixed || name != "xml")) return nullptr;
+      std::string_view local = name;
+      if (prefixed) {
+        std::string_view prefix;
+        p = Read_Qualified(q, end, prefix, local, wide);
+        if (!p || Named(local.substr(0, 3), "XML")) return nullptr;
+        taken = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
+        units = std::int64_t(local.size());
+      }
       if (wide) {
-        const Wide_Name& w = *Known_Wide(name);
+        const Wide_Name& w = *Known_Wide(local);
         code = w.code;
         units = w.upper;
       } else {
-        code = resolve(name, units);
+        code = resolve(local, units);
       }
+      name = std::string_view(q, size_t(p - q));
     }
     const bool tokenized = tokenized_ && Tokenized(typed, name);
     if (code == XmlName::Lat || code == XmlName::Lon) {
@@ -997,15 +1010,16 @@ class Track_Points final : public SaxPartWork {
         if (!p) return nullptr;
         break;
       }
-      first[firsts] = {q, std::uint32_t(attribute.size()), 0};
-      // Each once: a second would make the tag malformed.
-      if (firsts == 1 && Same_Name(first[0], first[1])) return nullptr;
+      p = First_Attribute(q, nameEnd, end, attribute, wide, typed, first[firsts], latText, lonText, chars);
+      // Each once; one local name under two prefixes may be one attribute too.
+      if (!p || (firsts == 1 && Same_Name(first[0], first[1]))) return nullptr;
       ++firsts;
-      p = First_Attribute(nameEnd, end, attribute, wide, typed, latText, lonText, chars);
-      if (!p) return nullptr;
     }
-    // The point's own prefix may be one it declares.
+    // The point's own prefix may be one it declares, as may those of the first two (the
+    // others' are looked up in Read_Attributes).
     if (!prefix.empty() && !In_Scope(prefix, declared)) return nullptr;
+    for (const Name& n : first)
+      if (n.prefixLength > 0 && n.Prefix() != "xml" && !In_Scope(n.Prefix(), declared)) return nullptr;
     // One the reader does not find is 0.
     point.lat = latText.data() ? Coordinate_Value(latText) : 0;
     point.lon = lonText.data() ? Coordinate_Value(lonText) : 0;

@@ -270,6 +270,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:p='urn:p' h\xC3\xB6he='1' lon='2' p:lat='3'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt a='1' b='2' lat='3' lon='4'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='1' src=' x ' lat='2'/>", typed, typedDefaults},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:p='urn:p' p:lat='1' p:lon='2'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt xml:lang='en' lat='1' lon='2'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt p:\xC3\xA9='1' lat='2' xmlns:p='urn:p'><ele>4</ele></trkpt>"},
       // Under the prefix xml, always in scope.
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xml:lang='en'><name xml:lang='de' xml:space='preserve'>x</name><e a='1' xml:b='2' c='3'/></trkpt>"},
@@ -1274,6 +1277,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                           "<trkpt h\xC3\xB6he='1' lat='2'>", "<trkpt lat='1'>", "<trkpt>", "<trkpt lat='1' lat='2'>",
                           "<trkpt p:lat='1' lon='2' xmlns:p='urn:p'>", "<trkpt lat='&#49;' lon='2'>", "<trkpt xml:lang='en' lat='1'>",
                           "<trkpt xmlns:p='urn:p' p:a='1' lat='2' lon='3'>", "<trkpt XMLa='1' lat='2'>",
+                          "<trkpt q:lat='1' lon='2'>", "<trkpt xmlns:p='urn:a' xmlns:q='urn:b' p:lat='1' q:lat='2'>",
+                          "<trkpt xmlns:p='urn:p' p:lat='1' p:lon='2'>", "<trkpt xmlns:p='urn:p' p:xmlid='1' lat='2'>",
+                          "<trkpt lat='1' xml:lang='en'>",
                           "<trkpt xmlns='urn:a' lat='1' lon='2' a='1' xmlns='urn:b'>", "<trkpt xmlns:p='urn:a' lat='1' lon='2' xmlns:p='urn:b'>"})
     cases.push_back({tag, track(QByteArray(tag) + "<ele>3</ele></trkpt>\n")});
   // Comments, sections and empty elements within a point that the parser reads otherwise
