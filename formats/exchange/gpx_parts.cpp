@@ -310,6 +310,30 @@ class Track_Points final : public SaxPartWork {
     return out;
   }
 
+  // A value as Read_Counted_Value takes it (`raw`, its bytes as written) as the parser hands
+  // it over, in `out`: references as their characters (none for one skipped), tabs and
+  // line ends as blanks (a CR LF one), characters beyond ASCII in UTF-8.
+  std::string_view Handed_Value(std::string_view raw, std::string& out) const {
+    out.clear();
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
+    while (p < end) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == '&') {
+        std::int64_t units = 0;
+        p = Read_Reference(p, end, *prolog_, units, &out);
+      } else if (c == '\t' || c == '\n' || c == '\r') {
+        out.push_back(' ');
+        p += c == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : 1;
+      } else {
+        const size_t length = c >= 0x80 ? Beyond_Ascii(p, end, *prolog_) : 1;
+        Keep(&out, p, length, *prolog_);
+        p += length;
+      }
+    }
+    return out;
+  }
+
   // A name of plain ASCII bytes from p; null when none stands there.
   static const char* Read_Name(const char* p, const char* end) {
     if (p == end || !Sax_Name_Byte(*p, true)) return nullptr;
@@ -917,7 +941,7 @@ class Track_Points final : public SaxPartWork {
   // One of the first two attributes of a point's own tag, from its name at q, of its
   // first part `name` (`wide` where it holds characters beyond ASCII) up to p: after its
   // value, or null; the attribute's name in `taken`. Lat and lon are mostly these, in
-  // either order, of plain values (see Read_Value), and the reader takes the position from
+  // either order, mostly of plain values (see Read_Value), and the reader takes the position from
   // the last of each, by local name; a name of another case is one (LAT, as the reader
   // resolves names). Any other attribute is counted, its value as Read_Counted_Value takes
   // it. Names are those Read_Attributes takes.
@@ -950,10 +974,26 @@ class Track_Points final : public SaxPartWork {
     const bool tokenized = tokenized_ && Tokenized(typed, name);
     if (code == XmlName::Lat || code == XmlName::Lon) {
       std::string_view& text = code == XmlName::Lat ? latText : lonText;
-      p = Read_Value(p, end, text);
+      std::string& kept = code == XmlName::Lat ? latToken_ : lonToken_;
+      const char* const after = Read_Value(p, end, text);
+      if (after) {
+        if (tokenized) text = Tokenized_Text(text, kept);
+        chars += units + 5 + std::int64_t(text.size());
+        return after;
+      }
+      // Written otherwise than as handed over.
+      std::int64_t valueUnits = 0;
+      std::string_view raw;
+      p = Read_Counted_Value(p, end, valueUnits, raw);
       if (!p) return nullptr;
-      if (tokenized) text = Tokenized_Text(text, code == XmlName::Lat ? latToken_ : lonToken_);
-      chars += units + 5 + std::int64_t(text.size());
+      text = Handed_Value(raw, value_);
+      if (tokenized) {
+        text = Tokenized_Text(text, kept);
+        valueUnits = Tokenized_Units(raw);
+      } else {
+        text = kept.assign(text);
+      }
+      chars += units + 5 + valueUnits;
       return p;
     }
     std::int64_t valueUnits = 0;
@@ -1203,7 +1243,7 @@ class Track_Points final : public SaxPartWork {
   std::array<std::int64_t, xmlSaxClass::kLevels + 1> endUnits_{};
   Child child_ = Child::Other;
   std::string text_, upper_, given_, written_;
-  std::string latToken_, lonToken_, reference_;  // see Tokenized_Text and Tokenized_Units
+  std::string latToken_, lonToken_, reference_, value_;  // see Tokenized_Text, Tokenized_Units, Handed_Value
   std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
   std::vector<Name> many_, sorted_;  // the attributes of a tag of many being read ahead; see All_Unlike
   // Their places there (one more; 0: free) by hash (see Unseen): a power of two.

@@ -271,6 +271,11 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8, "<trkpt a='1' b='2' lat='3' lon='4'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='1' src=' x ' lat='2'/>", typed, typedDefaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:p='urn:p' p:lat='1' p:lon='2'/>"},
+      // The position written otherwise than as handed over.
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='&#49;.5' lon=' 2\t\r\n'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1&#x2E;5\r' lon='2&amp;'><ele>3</ele></trkpt>"},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1\xB0' lon='\n2'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='&#32; 2 &#9;' lat='\t1\n' src='a\tb'/>", typed, typedDefaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xml:lang='en' lat='1' lon='2'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt p:\xC3\xA9='1' lat='2' xmlns:p='urn:p'><ele>4</ele></trkpt>"},
       // Under the prefix xml, always in scope.
@@ -383,6 +388,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   const SaxDefaults externalDefaults = {{"e", "k", "", false, true}};
   for (const char* point : {"<trkpt lat='1' lon='2'><name>a&nbsp;b &x_1.y;</name><ele>1&deg;2</ele><time>&t;2021-03-01T10:20:30Z"
                             "&z;</time><desc><![CDATA[&nbsp;]]></desc></trkpt>",
+                            "<trkpt lat='1&x;.5' lon='&y;2'/>",
                             "<trkpt lat='1' lon='2' a='&x;b &AMP;'><e k=' a &x; b &y;' m='&q;'/><ele>&a;<b/>&c;7</ele></trkpt>",
                             // Named beyond ASCII.
                             "<trkpt lat='1' lon='2' a='&caf\xC3\xA9;'><name>&\xC3\xA9t\xC3\xA9;x</name><e k=' &\xE6\x97\xA5; y'/>"
@@ -1279,7 +1285,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                           "<trkpt xmlns:p='urn:p' p:a='1' lat='2' lon='3'>", "<trkpt XMLa='1' lat='2'>",
                           "<trkpt q:lat='1' lon='2'>", "<trkpt xmlns:p='urn:a' xmlns:q='urn:b' p:lat='1' q:lat='2'>",
                           "<trkpt xmlns:p='urn:p' p:lat='1' p:lon='2'>", "<trkpt xmlns:p='urn:p' p:xmlid='1' lat='2'>",
-                          "<trkpt lat='1' xml:lang='en'>",
+                          "<trkpt lat='1' xml:lang='en'>", "<trkpt lat='1\n' lon='\t2'>", "<trkpt lat='1&#x2E;5' lon='2&#xD800;'>",
+                          "<trkpt lat='1&x;' lon='2'>",
                           "<trkpt xmlns='urn:a' lat='1' lon='2' a='1' xmlns='urn:b'>", "<trkpt xmlns:p='urn:a' lat='1' lon='2' xmlns:p='urn:b'>"})
     cases.push_back({tag, track(QByteArray(tag) + "<ele>3</ele></trkpt>\n")});
   // Comments, sections and empty elements within a point that the parser reads otherwise
