@@ -104,8 +104,8 @@ class Track_Points final : public SaxPartWork {
     points_.push_back({lat_, lon_, ele_, time_, chars_});
   }
 
-  // Points that stand in the common form, read from their bytes: the start tag with two
-  // attributes or more, lat and lon mostly the first two (see First_Attribute), and
+  // Points that stand in the common form, read from their bytes: the start tag's
+  // attributes, lat and lon mostly the first two (see First_Attribute), and
   // namespace declarations (see Read_Point), closing itself or not, and elements within of texts and
   // elements or closing themselves, their attributes declaring namespaces or of other names
   // (see Read_Attributes), the names those the parser takes (see Read_Any_Name) with a
@@ -248,6 +248,12 @@ class Track_Points final : public SaxPartWork {
       if (std::find(inner_.begin() + std::ptrdiff_t(first), inner_.end(), prefix) == inner_.end()) inner_.push_back(prefix);
     }
     return true;
+  }
+
+  // Whether the document type gives the element `written` an attribute where its tags leave
+  // it out.
+  bool Gives_Defaults(std::string_view written) const {
+    return std::any_of(defaults_->begin(), defaults_->end(), [&](const SaxDefault& d) { return d.given && d.element == written; });
   }
 
   // Whether the document type gives the attribute `name` (as written, under its prefix or
@@ -492,12 +498,14 @@ class Track_Points final : public SaxPartWork {
     return nullptr;
   }
   // A processing instruction from its "<?" at p: after its "?>", or null where it stands
-  // otherwise. Its target a plain name but "xml" in any case (the parser finds fault with
-  // those), then "?>", or a blank and characters Plain_Character takes up to the first "?>".
+  // otherwise. Its target a name but "xml" in any case (the parser finds fault with those),
+  // then "?>", or a blank and characters Plain_Character takes up to the first "?>".
   // The parser hands nothing over for it either.
   static const char* Skip_Instruction(const char* p, const char* end, const SaxProlog& prolog) {
     const char* const target = p + 2;
     p = Read_Name(target, end);
+    if (const char* const stop = p ? p : target; stop < end && static_cast<unsigned char>(*stop) >= 0x80)
+      p = Wide_Target(target, end, prolog);
     if (!p || p == end || Named(std::string_view(target, size_t(p - target)), "XML")) return nullptr;
     if (*p == '?') return end - p >= 2 && p[1] == '>' ? p + 2 : nullptr;
     if (!Blank(*p)) return nullptr;
@@ -508,6 +516,14 @@ class Track_Points final : public SaxPartWork {
       p += length;
     }
     return nullptr;
+  }
+  // A processing instruction's target from p holding characters beyond ASCII, as the parser
+  // takes names (see Name_Taken): after it, or null.
+  [[gnu::noinline]] static const char* Wide_Target(const char* p, const char* end, const SaxProlog& prolog) {
+    const char* const q = Wide_Name_End(p, end);
+    std::string out;
+    std::string_view given;
+    return Name_Taken(std::string_view(p, size_t(q - p)), prolog, out, given) ? q : nullptr;
   }
   // A comment or a processing instruction at p, of which the parser hands nothing over.
   static bool Silent_At(const char* p, const char* end) {
@@ -1033,10 +1049,10 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         // Where fewer stand, the reader may take one the document type gives.
-        if (firsts < 2) return nullptr;
+        if (firsts < 2 && defaults_ && Gives_Defaults(typed)) return nullptr;
         p = q;
         if (qualified_ && !Declare_Defaults(typed, 0)) return nullptr;
-        if (defaults_ && !Count_Defaults(typed, first, 2, chars, declared)) return nullptr;
+        if (defaults_ && !Count_Defaults(typed, first, firsts, chars, declared)) return nullptr;
         break;
       }
       const char* const nameEnd = q + attribute.size();
@@ -1058,8 +1074,8 @@ class Track_Points final : public SaxPartWork {
     // The point's own prefix may be one it declares, as may those of the first two (the
     // others' are looked up in Read_Attributes).
     if (!prefix.empty() && !In_Scope(prefix, declared)) return nullptr;
-    for (const Name& n : first)
-      if (n.prefixLength > 0 && n.Prefix() != "xml" && !In_Scope(n.Prefix(), declared)) return nullptr;
+    for (size_t i = 0; i < firsts; ++i)
+      if (first[i].prefixLength > 0 && first[i].Prefix() != "xml" && !In_Scope(first[i].Prefix(), declared)) return nullptr;
     // One the reader does not find is 0.
     point.lat = latText.data() ? Coordinate_Value(latText) : 0;
     point.lon = lonText.data() ? Coordinate_Value(lonText) : 0;

@@ -277,6 +277,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1\xB0' lon='\n2'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='&#32; 2 &#9;' lat='\t1\n' src='a\tb'/>", typed, typedDefaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xml:lang='en' lat='1' lon='2'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1'><?\xC3\xA9t\xC3\xA9 x?><ele>3<?a\xC3\xA9?></ele></trkpt>"},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt><?\xE9t\xE9?></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt p:\xC3\xA9='1' lat='2' xmlns:p='urn:p'><ele>4</ele></trkpt>"},
       // Under the prefix xml, always in scope.
       {"UTF-8", SaxEncoding::Utf8,
@@ -1215,6 +1217,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                            "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd' [<!ATTLIST ele k NMTOKENS #IMPLIED src CDATA 'baro'>]>"})
     for (const char* declaration : {"<?xml version='1.0'?>", "<?xml version='1.0' standalone='yes'?>"})
       cases.push_back({type, declaration + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain + blanks +
+                                 "<trkpt lon='2'/>\n<trkpt src='x'><ele>3</ele></trkpt>\n" + plain +
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
                                  run("<trkpt lat='%1' lon='2' a='&x;&p:q;'><name>a&nbsp;%1&caf\xC3\xA9;&:c;</name><ele>&d;%1</ele></trkpt>") +
                                  plain + "</trkseg></trk></gpx>"});
@@ -1286,7 +1289,7 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                           "<trkpt q:lat='1' lon='2'>", "<trkpt xmlns:p='urn:a' xmlns:q='urn:b' p:lat='1' q:lat='2'>",
                           "<trkpt xmlns:p='urn:p' p:lat='1' p:lon='2'>", "<trkpt xmlns:p='urn:p' p:xmlid='1' lat='2'>",
                           "<trkpt lat='1' xml:lang='en'>", "<trkpt lat='1\n' lon='\t2'>", "<trkpt lat='1&#x2E;5' lon='2&#xD800;'>",
-                          "<trkpt lat='1&x;' lon='2'>",
+                          "<trkpt lat='1&x;' lon='2'>", "<trkpt lon='2'>", "<trkpt\n>",
                           "<trkpt xmlns='urn:a' lat='1' lon='2' a='1' xmlns='urn:b'>", "<trkpt xmlns:p='urn:a' lat='1' lon='2' xmlns:p='urn:b'>"})
     cases.push_back({tag, track(QByteArray(tag) + "<ele>3</ele></trkpt>\n")});
   // Comments, sections and empty elements within a point that the parser reads otherwise
@@ -1301,7 +1304,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                              "<name>&#X41;</name>", "<name>&#;</name>", "<name>&#x;</name>", "<name>&#12a;</name>",
                              "<name>&#8</name>", "<name>&#31;</name>", "<name>&#4294967328;</name>", "<?xml x?>",
                              "<?XmL?>", "<?x:y z?>", "<?x", "<?x?", "<?x y", "<?a!?>", "<? x?>", "<?1x?>", "<?x?y?>",
-                             "<?x \x01?>", "<?x \xC0\xAF?>", "<name>a<?x</name>"})
+                             "<?x \x01?>", "<?x \xC0\xAF?>", "<name>a<?x</name>", "<?\xC3\xA9t\xC3\xA9 x?>", "<?a\xC3\xA9?>",
+                             "<?\xC2\xB7x?>", "<?\xC3\xA9:x?>", "<?\xC3?>", "<?\xE6\x97\xA5\xC3\xA9"})
     cases.push_back({within, track(QByteArray("<trkpt lat='1' lon='2'>") + within + "<ele>3</ele></trkpt>\n")});
   for (const Case& c : cases) {
     SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
