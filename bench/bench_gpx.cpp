@@ -443,6 +443,11 @@ std::vector<Shape> Shapes() {
       // A document type whose default for trkpt declares a namespace.
       {"namespace_by_default", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt xmlns:p CDATA #FIXED \"urn:p\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // Two attributes of one local name under prefixes of two namespaces.
+      {"one_local_two_spaces", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
+           "<extensions><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:id=\"%N%\" b:id=\"1\"/></extensions></trkpt>",
+       "</gpx>\n"},
       // One whose points are not read from their bytes: a reference in each point to an
       // entity whose name holds a colon, skipped, which the parser takes without namespace
       // processing and the byte reader leaves to it.

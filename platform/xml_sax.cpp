@@ -319,12 +319,14 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     const std::string_view prefix = n.substr(0, colon), attributeLocal = n.substr(colon + 1);
     const std::string* uri = Prefix_Namespace(root, prefix);
     if (!Sax_Name(prefix) || !Sax_Name(attributeLocal) || !uri) return false;
-    // Two of one local name might be one attribute in one namespace.
+    // Two of one local name are one attribute where their prefixes stand for one namespace.
     for (int k = 0; k < i; k += 2) {
       const std::string_view other(atts[k]);
       const size_t c = other.find(':');
-      if (c != std::string_view::npos && other.substr(c + 1) == attributeLocal && !other.starts_with(kDeclaresPrefix))
-        return false;
+      if (c == std::string_view::npos || other.substr(c + 1) != attributeLocal || other.starts_with(kDeclaresPrefix))
+        continue;
+      const std::string* const otherUri = Prefix_Namespace(root, other.substr(0, c));
+      if (!otherUri || *otherUri == *uri) return false;
     }
     // Known by the name as written and the namespace its prefix stands for here.
     const std::string* full = nullptr;

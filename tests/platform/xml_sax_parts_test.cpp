@@ -403,6 +403,11 @@ TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
       {"a track written with a prefix", "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><x:trk><trkseg>" + points(4, 6) +
            "</trkseg></x:trk>",
        7},
+      // Two of one local name under prefixes of two namespaces are two attributes.
+      {"one local name under two namespaces",
+       "<trk><trkseg>" + points(1, 3) + "<trkpt lat=\"1\" lon=\"1\"><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:id=\"1\" "
+       "b:id=\"2\"/></trkpt>" + points(4, 3) + "</trkseg></trk>",
+       0},
       {"two cuts inside comments, apart",
        "<trk><trkseg>" + points(1, 5) + "<!-- </trkpt> -->" + points(6, 20) + "<!--</trkpt>-->" + points(26, 3) +
            "</trkseg></trk>",
