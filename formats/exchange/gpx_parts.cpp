@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
@@ -245,7 +247,7 @@ class Track_Points final : public SaxPartWork {
       if (d.attribute.size() == kXmlns.size()) continue;
       const std::string_view prefix = std::string_view(d.attribute).substr(kXmlns.size() + 1);
       if (Named(prefix.substr(0, 3), "XML") || d.value.empty()) return false;
-      if (std::find(inner_.begin() + std::ptrdiff_t(first), inner_.end(), prefix) == inner_.end()) inner_.push_back(prefix);
+      if (std::find(inner_.begin() + std::ptrdiff_t(first), inner_.end(), prefix) == inner_.end()) Declare(prefix, d.value);
     }
     return true;
   }
@@ -773,7 +775,7 @@ class Track_Points final : public SaxPartWork {
     p = Read_Value(p, end, uri);
     if (!p || uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
     if (prefix.empty()) defaulted = true;
-    else inner_.push_back(prefix);
+    else Declare(prefix, uri);
     return p;
   }
 
@@ -794,6 +796,49 @@ class Track_Points final : public SaxPartWork {
   static bool Same_Name(const Name& a, const Name& b) {
     return a.Local() == b.Local() && (a.prefixLength > 0) == (b.prefixLength > 0);
   }
+  // Whether two names alike (Same_Name) are one written twice, a fault, rather than one
+  // local name under two prefixes, one attribute only where they stand for one namespace:
+  // such a pair is noted (shared_), for Namespaces_Apart once the tag is read.
+  bool Twice(const Name& a, const Name& b) {
+    if (a.prefixLength == 0 || a.Prefix() == b.Prefix()) return true;
+    shared_ = true;
+    return false;
+  }
+  // Whether the names under prefixes among the `count` are each in their namespace once, as
+  // the parser finds them: where the namespaces written in the tag and those handed over
+  // compare as they stand, in UTF-8 (or ASCII).
+  [[gnu::noinline]] bool Namespaces_Apart(const Name* names, size_t count, const SaxPrefixes& declared) {
+    if (prolog_->encoding != SaxEncoding::Utf8 && prolog_->encoding != SaxEncoding::Ascii) return false;
+    expanded_.clear();
+    for (size_t i = 0; i < count; ++i) {
+      if (names[i].prefixLength == 0) continue;
+      const std::optional<std::string_view> uri = Namespace_Of(names[i].Prefix(), declared);
+      if (!uri) return false;
+      expanded_.emplace_back(*uri, names[i].Local());
+    }
+    std::sort(expanded_.begin(), expanded_.end());
+    return std::adjacent_find(expanded_.begin(), expanded_.end()) == expanded_.end();
+  }
+  // The namespace a prefix stands for here, by its innermost declaration: within the point,
+  // or on the open elements; none where there is none.
+  std::optional<std::string_view> Namespace_Of(std::string_view prefix, const SaxPrefixes& declared) const {
+    if (prefix == "xml") return kXml;
+    for (size_t i = inner_.size(); i-- > 0;)
+      if (inner_[i] == prefix) return innerUris_[i];
+    for (size_t i = declared.size(); i-- > 0;)
+      if (declared[i].first == prefix) return std::string_view(declared[i].second);
+    return std::nullopt;
+  }
+  // A prefix declared within the point being read, and its namespace; those of the elements
+  // from the `scope`th on leaving the scope.
+  void Declare(std::string_view prefix, std::string_view uri) {
+    inner_.push_back(prefix);
+    innerUris_.push_back(uri);
+  }
+  void Leave_Scope(size_t scope) {
+    inner_.resize(scope);
+    innerUris_.resize(scope);
+  }
   // Puts the `index`th name (`name`, or names[index]) in slots_, where none is the same: from
   // the slot of its hash (FNV-1a of its local name and whether it has a prefix) to the first
   // free one. Names written to fall on one slot can't make it slow: a look that runs long
@@ -811,25 +856,26 @@ class Track_Points final : public SaxPartWork {
         slots_[at] = std::uint32_t(index + 1);
         return Placed::Free;
       }
-      if (Same_Name(names[held - 1], n)) return Placed::Same;
+      if (Same_Name(names[held - 1], n) && Twice(names[held - 1], n)) return Placed::Same;
       if (++look == kLongestLook) return Placed::Crowded;
     }
   }
-  // Whether no two of the `count` names are the same (Same_Name), told by sorting them: in
+  // Whether none of the `count` names is written twice (see Twice), told by sorting them: in
   // n log n time, however they were written.
   bool All_Unlike(const Name* names, size_t count) {
     sorted_.assign(names, names + count);
-    auto key = [](const Name& n) { return std::pair(n.prefixLength > 0, n.Local()); };
+    auto key = [](const Name& n) { return std::tuple(n.prefixLength > 0, n.Local(), n.Prefix()); };
     std::sort(sorted_.begin(), sorted_.end(), [&](const Name& a, const Name& b) { return key(a) < key(b); });
-    return std::adjacent_find(sorted_.begin(), sorted_.end(), Same_Name) == sorted_.end();
+    return std::adjacent_find(sorted_.begin(), sorted_.end(),
+                              [&](const Name& a, const Name& b) { return Same_Name(a, b) && Twice(a, b); }) == sorted_.end();
   }
 
   // The attributes a start tag within a point may hold, from the blank after its name, up to
   // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a
   // blank: namespace declarations as Read_Declaration takes them; and attributes whose names
   // and prefixes do not begin with "xml", without a prefix or with one in scope (declared
-  // anywhere in the tag too) or the prefix xml, each name once and no two local names alike under prefixes
-  // (the parser may find them one), their values as Read_Counted_Value takes them, which
+  // anywhere in the tag too) or the prefix xml, each name once and each local name once in
+  // a namespace (see Twice), their values as Read_Counted_Value takes them, which
   // the reader counts by their local names as it counts a start tag's first four (`chars`)
   // and otherwise leaves. With `position`, those of a point's own tag after the first two
   // (see Read_Point), those two's names, from the end of the second, `defaulted` where a default namespace
@@ -850,6 +896,7 @@ class Track_Points final : public SaxPartWork {
     const size_t before = position ? 0 : inner_.size();
     // Names that fell on one place of slots_: told apart once all are read.
     bool crowded = false;
+    if (!position) shared_ = false;
     for (;;) {
       std::string_view name;
       bool wide = false;
@@ -864,6 +911,7 @@ class Track_Points final : public SaxPartWork {
         for (size_t i = 0; i < count; ++i)
           if (names[i].prefixLength > 0 && names[i].Prefix() != "xml" && !In_Scope(names[i].Prefix(), declared))
             return nullptr;
+        if (shared_ && !Namespaces_Apart(names, count, declared)) return nullptr;
         if (defaults_ && !Count_Defaults(written, names, count, chars, declared)) return nullptr;
         return q;
       }
@@ -887,7 +935,7 @@ class Track_Points final : public SaxPartWork {
       // Each name once; one local name under two prefixes may be one attribute too.
       if (count < kLookedOver) {
         for (size_t i = 0; i < count; ++i)
-          if (Same_Name(names[i], attribute)) return nullptr;
+          if (Same_Name(names[i], attribute) && Twice(names[i], attribute)) return nullptr;
       } else if (!crowded) {
         const Placed placed = Unseen(attribute, names, count, kLookedOver);
         if (placed == Placed::Same) return nullptr;
@@ -1025,7 +1073,8 @@ class Track_Points final : public SaxPartWork {
   // where it stands otherwise.
   const char* Read_Point(const char* p, const char* end, const SaxPrefixes& declared, Part_Point& point, int& elements) {
     if (end - p < 2 || *p != '<') return nullptr;
-    inner_.clear();
+    Leave_Scope(0);
+    shared_ = false;
     const char* const name = p + 1;
     std::string_view prefix, local;
     bool wide = false;
@@ -1068,7 +1117,7 @@ class Track_Points final : public SaxPartWork {
       }
       p = First_Attribute(q, nameEnd, end, attribute, wide, typed, first[firsts], latText, lonText, chars);
       // Each once; one local name under two prefixes may be one attribute too.
-      if (!p || (firsts == 1 && Same_Name(first[0], first[1]))) return nullptr;
+      if (!p || (firsts == 1 && Same_Name(first[0], first[1]) && Twice(first[0], first[1]))) return nullptr;
       ++firsts;
     }
     // The point's own prefix may be one it declares, as may those of the first two (the
@@ -1076,6 +1125,7 @@ class Track_Points final : public SaxPartWork {
     if (!prefix.empty() && !In_Scope(prefix, declared)) return nullptr;
     for (size_t i = 0; i < firsts; ++i)
       if (first[i].prefixLength > 0 && first[i].Prefix() != "xml" && !In_Scope(first[i].Prefix(), declared)) return nullptr;
+    if (shared_ && !Namespaces_Apart(first, firsts, declared)) return nullptr;
     // One the reader does not find is 0.
     point.lat = latText.data() ? Coordinate_Value(latText) : 0;
     point.lon = lonText.data() ? Coordinate_Value(lonText) : 0;
@@ -1164,7 +1214,7 @@ class Track_Points final : public SaxPartWork {
         else point.time = Time_Value({});
       }
       chars += endUnits + 2;
-      inner_.resize(scope);
+      Leave_Scope(scope);
       return tagEnd + 2;
     }
     p = tagEnd + 1;
@@ -1201,7 +1251,7 @@ class Track_Points final : public SaxPartWork {
         std::string_view(p + 2, written.size()) != written || p[2 + written.size()] != '>')
       return nullptr;
     chars += endUnits + 2;
-    inner_.resize(scope);
+    Leave_Scope(scope);
     return p + 3 + written.size();
   }
 
@@ -1260,7 +1310,9 @@ class Track_Points final : public SaxPartWork {
   Child child_ = Child::Other;
   std::string text_, upper_, given_, written_;
   std::string latToken_, lonToken_, reference_, value_;  // see Tokenized_Text, Tokenized_Units, Handed_Value
-  std::vector<std::string_view> inner_;  // prefixes declared within the point being read ahead
+  // Prefixes declared within the point being read ahead, and their namespaces.
+  std::vector<std::string_view> inner_, innerUris_;
+  std::vector<std::pair<std::string_view, std::string_view>> expanded_;  // see Namespaces_Apart
   std::vector<Name> many_, sorted_;  // the attributes of a tag of many being read ahead; see All_Unlike
   // Their places there (one more; 0: free) by hash (see Unseen): a power of two.
   std::vector<std::uint32_t> slots_;
@@ -1273,6 +1325,7 @@ class Track_Points final : public SaxPartWork {
   bool tokenized_ = false;                 // some of them of tokenized types
   bool qualified_ = false;                 // some declaring namespaces or under prefixes
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
+  bool shared_ = false;    // a local name under two prefixes in the tag being read (see Twice)
   double lat_ = 0, lon_ = 0;
   float ele_ = 0;
   std::int32_t time_ = 0;

@@ -277,6 +277,12 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1\xB0' lon='\n2'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='&#32; 2 &#9;' lat='\t1\n' src='a\tb'/>", typed, typedDefaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xml:lang='en' lat='1' lon='2'/>"},
+      // One local name under prefixes of two namespaces, on the point and within it, a
+      // prefix declared again within.
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:a='urn:a' xmlns:b='urn:b' a:lat='1' b:lat='2' lon='3'/>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2' xmlns:p='urn:p'><e xmlns:p='urn:q' xmlns:q='urn:p' p:x='1' q:x='2' xml:x='3'>"
+       "<f p:y='1' q:y='2'/></e></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1'><?\xC3\xA9t\xC3\xA9 x?><ele>3<?a\xC3\xA9?></ele></trkpt>"},
       {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt><?\xE9t\xE9?></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt p:\xC3\xA9='1' lat='2' xmlns:p='urn:p'><ele>4</ele></trkpt>"},
@@ -475,17 +481,20 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                 .size(),
             1u);
   // A tag of any number of attributes is read from bytes, lat and lon among them: those up
-  // to 32 names are looked over, more hashed. One name twice, or one local name under two
-  // prefixes, before the 32nd or after, is left to the parser.
+  // to 16 names are looked over, more hashed. One name twice, or one local name under two
+  // prefixes of one namespace, before the 16th or after, is left to the parser; under
+  // prefixes of two namespaces it is two attributes.
   for (const int n : {30, 31, 32, 33, 2000}) {
     const QByteArray attributes = Numbered_Attributes(n);
     for (const QByteArray& tag : {"<e" + attributes + "/>", "<e" + attributes + " a1='x'/>", "<e a1='x'" + attributes + "/>",
                                   "<e xmlns:p='urn:p' xmlns:q='urn:q'" + attributes + " p:b='1' q:b='2'/>",
+                                  "<e xmlns:p='urn:p' xmlns:q='urn:p'" + attributes + " p:b='1' q:b='2'/>",
+                                  "<e xmlns:p='urn:p' q:b='2'" + attributes + " p:b='1' xmlns:q='urn:p'/>",
                                   "<e xmlns:p='urn:p'" + attributes + " p:a1='1' b='2'/>"}) {
       for (const QByteArray& point : {"<trkpt lat='1' lon='2'>" + tag + "</trkpt>",
                                       "<trkpt lat='1' lon='2'" + tag.mid(2, tag.size() - 4) + "/>"}) {
         SCOPED_TRACE(point.left(80).toStdString() + "... " + std::to_string(n));
-        const bool twice = tag.indexOf("a1='x'") >= 0, taken = !twice && tag.indexOf("q:b") < 0;
+        const bool twice = tag.indexOf("a1='x'") >= 0, taken = !twice && tag.indexOf("xmlns:q='urn:p'") < 0;
         const gpx::Part_Points bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, taken);
         if (taken) {
           const gpx::Part_Points events = fromEvents("UTF-8", point, "");
@@ -514,8 +523,12 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     ASSERT_EQ(events.size(), 1u);
     ASSERT_EQ(bytes.size(), 1u);
     EXPECT_EQ(bytes[0].chars, events[0].chars);
-    for (const QByteArray& again : {" " + first + "='x'", " xmlns:p='urn:p' xmlns:q='urn:q' p:" + first + "='1' q:" + first + "='2'"})
+    for (const QByteArray& again : {" " + first + "='x'", " xmlns:p='urn:p' xmlns:q='urn:p' p:" + first + "='1' q:" + first + "='2'",
+                                    " xmlns:p='urn:p' p:" + first + "='1' p:" + first + "='2'"})
       EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e" + colliding + again + "/></trkpt>", {}, 0).empty());
+    const QByteArray apart = "<trkpt lat='1' lon='2'><e" + colliding + " xmlns:p='urn:p' xmlns:q='urn:q' p:" + first + "='1' q:" +
+                             first + "='2'/></trkpt>";
+    EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, apart, {}).size(), 1u);
   }
   // Nor does it take a name the parser refuses: one beginning with a mark, or a broken form.
   for (const char* point : {"<trkpt lat='1' lon='2'><\xE3\x83\xBC" "a/></trkpt>", "<trkpt lat='1' lon='2'><a\xC3/></trkpt>",
@@ -1277,7 +1290,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "xmlns:p='a&amp;b'", "xmlns:p", "xmlns:='urn:a'", "xmlnsx='1'", "lat='3'",
                                    "a='1' a='2'", "XMLa='1'", "p:a='1'", "a='<'", "a b='1'", "a='\x01'", "a='&nbsp;'",
                                    "a='1' b='2' c='3' d='4' e='5' f='6' g='7'", "xmlns:p='urn:a' xmlns:q='urn:a' p:a='1' q:a='2'",
-                                   "p:a='1' xmlns:p='urn:a' p:a='2'", "xml:lang='en'"})
+                                   "p:a='1' xmlns:p='urn:a' p:a='2'", "xml:lang='en'",
+                                   "xmlns:p='urn:a' xmlns:q='urn:b' p:a='1' q:a='2'", "xmlns:q='urn:b' p:a='1' q:a='2' xmlns:p='urn:b'"})
     cases.push_back({declarations, track(QByteArray("<trkpt lat='1' lon='2' ") + declarations + "><ele>3</ele></trkpt>\n")});
   // Attributes before lat and lon, where the reader looks for them in the first two, and
   // declarations made twice around them.
@@ -1288,7 +1302,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                           "<trkpt xmlns:p='urn:p' p:a='1' lat='2' lon='3'>", "<trkpt XMLa='1' lat='2'>",
                           "<trkpt q:lat='1' lon='2'>", "<trkpt xmlns:p='urn:a' xmlns:q='urn:b' p:lat='1' q:lat='2'>",
                           "<trkpt xmlns:p='urn:p' p:lat='1' p:lon='2'>", "<trkpt xmlns:p='urn:p' p:xmlid='1' lat='2'>",
-                          "<trkpt lat='1' xml:lang='en'>", "<trkpt lat='1\n' lon='\t2'>", "<trkpt lat='1&#x2E;5' lon='2&#xD800;'>",
+                          "<trkpt lat='1' xml:lang='en'>", "<trkpt xmlns:p='urn:a' xmlns:q='urn:a' p:lat='1' q:lat='2'>",
+                          "<trkpt xmlns:p='urn:a' p:lat='1' p:lat='2'>", "<trkpt lat='1\n' lon='\t2'>", "<trkpt lat='1&#x2E;5' lon='2&#xD800;'>",
                           "<trkpt lat='1&x;' lon='2'>", "<trkpt lon='2'>", "<trkpt\n>",
                           "<trkpt xmlns='urn:a' lat='1' lon='2' a='1' xmlns='urn:b'>", "<trkpt xmlns:p='urn:a' lat='1' lon='2' xmlns:p='urn:b'>"})
     cases.push_back({tag, track(QByteArray(tag) + "<ele>3</ele></trkpt>\n")});
