@@ -283,6 +283,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xmlns:p='urn:p'><e xmlns:p='urn:q' xmlns:q='urn:p' p:x='1' q:x='2' xml:x='3'>"
        "<f p:y='1' q:y='2'/></e></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:id=\"5\" b:id=\"1\"/>"
+       "</extensions></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1'><?\xC3\xA9t\xC3\xA9 x?><ele>3<?a\xC3\xA9?></ele></trkpt>"},
       {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt><?\xE9t\xE9?></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt p:\xC3\xA9='1' lat='2' xmlns:p='urn:p'><ele>4</ele></trkpt>"},
