@@ -805,15 +805,16 @@ class Track_Points final : public SaxPartWork {
     return false;
   }
   // Whether the names under prefixes among the `count` are each in their namespace once, as
-  // the parser finds them: where the namespaces written in the tag and those handed over
-  // compare as they stand, in UTF-8 (or ASCII).
+  // the parser finds them. Prefixes and namespaces written in the tag and those handed over
+  // compare as they stand in UTF-8, and in ASCII alone in a document of one-byte characters.
   [[gnu::noinline]] bool Namespaces_Apart(const Name* names, size_t count, const SaxPrefixes& declared) {
-    if (prolog_->encoding != SaxEncoding::Utf8 && prolog_->encoding != SaxEncoding::Ascii) return false;
+    const bool utf8 = prolog_->encoding == SaxEncoding::Utf8 || prolog_->encoding == SaxEncoding::Ascii;
     expanded_.clear();
     for (size_t i = 0; i < count; ++i) {
       if (names[i].prefixLength == 0) continue;
+      if (!utf8 && !Xml_Plain(names[i].Prefix(), false)) return false;
       const std::optional<std::string_view> uri = Namespace_Of(names[i].Prefix(), declared);
-      if (!uri) return false;
+      if (!uri || (!utf8 && !Xml_Plain(*uri, false))) return false;
       expanded_.emplace_back(*uri, names[i].Local());
     }
     std::sort(expanded_.begin(), expanded_.end());

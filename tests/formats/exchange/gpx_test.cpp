@@ -286,6 +286,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:id=\"5\" b:id=\"1\"/>"
        "</extensions></trkpt>"},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><e xmlns:a='urn:a' xmlns:b='urn:b' a:\xE9='1' b:\xE9='2'/></trkpt>"},
+      {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2' xmlns:a='urn:a' xmlns:b='urn:b' a:x='1' b:x='2'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1'><?\xC3\xA9t\xC3\xA9 x?><ele>3<?a\xC3\xA9?></ele></trkpt>"},
       {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt><?\xE9t\xE9?></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt p:\xC3\xA9='1' lat='2' xmlns:p='urn:p'><ele>4</ele></trkpt>"},
@@ -477,6 +479,11 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   for (const char* point : {"<trkpt lat='1' lon='2'><name>a]]>b</name></trkpt>", "<trkpt lat='1' lon='2'><ele>]]]></ele></trkpt>",
                             "<trkpt lat='1' lon='2'>]]></trkpt>"})
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point;
+  // One local name under two prefixes in a document of one-byte characters, where a prefix
+  // or a namespace is written beyond ASCII: left to the parser.
+  for (const char* point : {"<trkpt lat='1' lon='2'><e xmlns:a='urn:a' xmlns:b='urn:\xE9' a:x='1' b:x='2'/></trkpt>",
+                            "<trkpt lat='1' lon='2'><e xmlns:a='urn:a' xmlns:\xE9='urn:b' a:x='1' \xE9:x='2'/></trkpt>"})
+    EXPECT_TRUE(fromBytes("ISO-8859-1", SaxEncoding::Latin1, point, {}, 0).empty()) << point;
   // A prefix beyond ASCII in a document of one-byte characters, declared on an open element,
   // is looked up as the parser handed it over, in UTF-8.
   EXPECT_EQ(fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><\xFC:a \xFC:b='1'/></trkpt>", {}, 1,
