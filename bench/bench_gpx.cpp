@@ -448,11 +448,19 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
            "<extensions><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:id=\"%N%\" b:id=\"1\"/></extensions></trkpt>",
        "</gpx>\n"},
-      // One whose points are not read from their bytes: a reference in each point to an
-      // entity whose name holds a colon, skipped, which the parser takes without namespace
-      // processing and the byte reader leaves to it.
-      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
+      // A skipped reference whose name holds a colon.
+      {"colon_in_reference", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>&a:b;%N%</name></trkpt>", "</gpx>\n"},
+      // An attribute under the prefix xml.
+      {"xml_lang", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name xml:lang=\"en\">Point %N%</name></trkpt>",
+       "</gpx>\n"},
+      // Another attribute before lat and lon.
+      {"attribute_first", gpx, "<trkpt id=\"%N%\" lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // One whose points are not read from their bytes: each of one attribute where the
+      // document type gives points another, which the reader may then find among the first
+      // two, left to the parser's events.
+      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt lon CDATA \"11.5\">]>"),
+       "<trkpt lat=\"%LAT%\">" + common + "</trkpt>", "</gpx>\n"},
   };
 }
 
