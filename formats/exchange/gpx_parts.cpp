@@ -252,10 +252,25 @@ class Track_Points final : public SaxPartWork {
     return true;
   }
 
-  // Whether the document type gives the element `written` an attribute where its tags leave
-  // it out.
-  bool Gives_Defaults(std::string_view written) const {
-    return std::any_of(defaults_->begin(), defaults_->end(), [&](const SaxDefault& d) { return d.given && d.element == written; });
+  // Where a point's tag `written` holds fewer than two attributes (the `count` first), the
+  // position the reader takes from those the document type gives after them, in the order
+  // it declares them, up to two in all. False where one declares a namespace or stands
+  // under a prefix.
+  bool Position_Defaults(std::string_view written, const Name* first, size_t count, std::string_view& latText,
+                         std::string_view& lonText) {
+    for (const SaxDefault& d : *defaults_) {
+      if (!d.given || d.element != written) continue;
+      if (d.qualified) return false;
+      const std::string_view name = d.attribute;
+      if (count == 1 && first[0].prefixLength == 0 && first[0].Local() == name) continue;
+      if (count == 2) break;
+      ++count;
+      std::int64_t units = 0;
+      const XmlName code = resolve(name, units);
+      if (code == XmlName::Lat) latText = d.value;
+      else if (code == XmlName::Lon) lonText = d.value;
+    }
+    return true;
   }
 
   // Whether the document type gives the attribute `name` (as written, under its prefix or
@@ -1099,7 +1114,7 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         // Where fewer stand, the reader may take one the document type gives.
-        if (firsts < 2 && defaults_ && Gives_Defaults(typed)) return nullptr;
+        if (firsts < 2 && defaults_ && !Position_Defaults(typed, first, firsts, latText, lonText)) return nullptr;
         p = q;
         if (qualified_ && !Declare_Defaults(typed, 0)) return nullptr;
         if (defaults_ && !Count_Defaults(typed, first, firsts, chars, declared)) return nullptr;

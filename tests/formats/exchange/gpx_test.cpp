@@ -309,6 +309,12 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
        "<e/><e p='1'></e><e xmlns='urn:e'>1</e><f/></trkpt>",
        type, defaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2' lat='1' src='mine'/>", type, defaults},
+      // Fewer than two written: those the type gives after them among the first two.
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='2'/>", type, defaults},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt/>", type, defaults},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt src='x'><ele>3</ele></trkpt>", type, defaults},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' xmlns:p='urn:p'/>", type, defaults},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1'/>", typed, typedDefaults},
       {"windows-1250", SaxEncoding::Table,
        "<trkpt lat='1' lon='2'><name>P\xF8\xED" "bram \x81\x98</name><ele a='\xBC'>\x8A 4</ele><time>\xA0" "2021-03-01T10:20:30Z</time>"
        "<!-- \xFF --><desc><![CDATA[\xE8]]></desc></trkpt>"},
