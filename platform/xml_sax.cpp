@@ -240,6 +240,8 @@ bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view name(atts[i]), value(atts[i + 1]);
     if (name != "xmlns" && !name.starts_with(kDeclaresPrefix)) continue;
+    // The prefix xml may be declared to its own namespace alone, which changes nothing.
+    if (name == "xmlns:xml" && value == kXmlNamespace) continue;
     if (value == kXmlNamespace || value == kXmlnsNamespace) return false;
     if (name == "xmlns") continue;
     const std::string_view prefix = name.substr(kDeclaresPrefix.size());

@@ -769,9 +769,9 @@ class Track_Points final : public SaxPartWork {
   // A namespace declaration from the byte after its "xmlns" at p: ":prefix" or nothing, then
   // "=" and the value as Value_Byte takes it; after its closing quote, the prefix put in
   // scope (inner_), or null where the parser finds fault with it or may read it otherwise: a
-  // prefix declared twice in the tag (inner_ from `first` on), one beginning with "xml", a
-  // second default (`defaulted`), the namespaces of xml and xmlns, a prefix undeclared as
-  // empty.
+  // prefix declared twice in the tag (inner_ from `first` on), one beginning with "xml" (but
+  // xml, declared to its own namespace), a second default (`defaulted`), the namespaces of
+  // xml and xmlns, a prefix undeclared as empty.
   const char* Read_Declaration(const char* p, const char* end, size_t first, bool& defaulted) {
     std::string_view prefix;
     if (p < end && *p == ':') {
@@ -779,7 +779,7 @@ class Track_Points final : public SaxPartWork {
       const char* const prefixEnd = Read_Any_Name(p + 1, end, wide);
       if (!prefixEnd) return nullptr;
       prefix = std::string_view(p + 1, size_t(prefixEnd - p - 1));
-      if (Named(prefix.substr(0, 3), "XML")) return nullptr;
+      if (Named(prefix.substr(0, 3), "XML") && prefix != "xml") return nullptr;
       for (size_t i = first; i < inner_.size(); ++i)
         if (inner_[i] == prefix) return nullptr;
       p = prefixEnd;
@@ -788,7 +788,12 @@ class Track_Points final : public SaxPartWork {
     }
     std::string_view uri;
     p = Read_Value(p, end, uri);
-    if (!p || uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
+    // The prefix xml may be declared to its own namespace alone.
+    if (p && prefix == "xml" && uri == kXml) {
+      Declare(prefix, uri);
+      return p;
+    }
+    if (!p || prefix == "xml" || uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
     if (prefix.empty()) defaulted = true;
     else Declare(prefix, uri);
     return p;

@@ -129,6 +129,8 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       // root declarations that namespace mode may refuse or read otherwise
       "<r xmlns:p=''><a/></r>",
       "<r xmlns:xml='urn:x'/>",
+      "<r xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:lang='en'><a xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:space='preserve'/><b xmlns:xmlx='http://www.w3.org/XML/1998/namespace'/></r>",
+      "<r xmlns:p='http://www.w3.org/XML/1998/namespace'/>",
       "<r xmlns='http://www.w3.org/2000/xmlns/'/>",
       "<r xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>",
       "<r xmlns:a='urn:u' xmlns:b='urn:v' a:x='1' b:x='2'/>",

@@ -403,6 +403,10 @@ TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
       {"a track written with a prefix", "<trk><trkseg>" + points(1, 3) + "</trkseg></trk><x:trk><trkseg>" + points(4, 6) +
            "</trkseg></x:trk>",
        7},
+      // The prefix xml declared to its own namespace changes nothing.
+      {"the prefix xml declared", "<trk xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"><trkseg>" + points(1, 3) +
+           "<trkpt xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" lat=\"1\" lon=\"1\"/>" + points(4, 3) + "</trkseg></trk>",
+       0},
       // Two of one local name under prefixes of two namespaces are two attributes.
       {"one local name under two namespaces",
        "<trk><trkseg>" + points(1, 3) + "<trkpt lat=\"1\" lon=\"1\"><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:id=\"1\" "

@@ -277,6 +277,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1\xB0' lon='\n2'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='&#32; 2 &#9;' lat='\t1\n' src='a\tb'/>", typed, typedDefaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xml:lang='en' lat='1' lon='2'/>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2' xmlns:xml='http://www.w3.org/XML/1998/namespace'><e xml:lang='x' xmlns:xml='http://www.w3.org/XML/1998/namespace'/></trkpt>"},
       // One local name under prefixes of two namespaces, on the point and within it, a
       // prefix declared again within.
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:a='urn:a' xmlns:b='urn:b' a:lat='1' b:lat='2' lon='3'/>"},
@@ -1307,7 +1309,8 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "a='1' a='2'", "XMLa='1'", "p:a='1'", "a='<'", "a b='1'", "a='\x01'", "a='&nbsp;'",
                                    "a='1' b='2' c='3' d='4' e='5' f='6' g='7'", "xmlns:p='urn:a' xmlns:q='urn:a' p:a='1' q:a='2'",
                                    "p:a='1' xmlns:p='urn:a' p:a='2'", "xml:lang='en'",
-                                   "xmlns:p='urn:a' xmlns:q='urn:b' p:a='1' q:a='2'", "xmlns:q='urn:b' p:a='1' q:a='2' xmlns:p='urn:b'"})
+                                   "xmlns:p='urn:a' xmlns:q='urn:b' p:a='1' q:a='2'", "xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:lang='en'",
+                                   "xmlns:xml='http://www.w3.org/XML/1998/namespace' xmlns:xml='http://www.w3.org/XML/1998/namespace'", "xmlns:xml='urn:x'", "xmlns:q='urn:b' p:a='1' q:a='2' xmlns:p='urn:b'"})
     cases.push_back({declarations, track(QByteArray("<trkpt lat='1' lon='2' ") + declarations + "><ele>3</ele></trkpt>\n")});
   // Attributes before lat and lon, where the reader looks for them in the first two, and
   // declarations made twice around them.
