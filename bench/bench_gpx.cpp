@@ -456,11 +456,23 @@ std::vector<Shape> Shapes() {
        "</gpx>\n"},
       // Another attribute before lat and lon.
       {"attribute_first", gpx, "<trkpt id=\"%N%\" lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
-      // One whose points are not read from their bytes: each of one attribute where the
-      // document type gives points another, which the reader may then find among the first
-      // two, left to the parser's events.
-      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt lon CDATA \"11.5\">]>"),
+      // Points of one attribute where the document type gives points another.
+      {"position_by_default", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt lon CDATA \"11.5\">]>"),
        "<trkpt lat=\"%LAT%\">" + common + "</trkpt>", "</gpx>\n"},
+      // The prefix xml declared on the root, to its own namespace.
+      {"xml_declared",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+       "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" version=\"1.1\" creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // One whose points are not read from their bytes: one local name under prefixes of two
+      // namespaces, one of them beyond ASCII, in a document of one-byte characters, which the
+      // byte reader leaves to the parser's events.
+      {"left_to_parser",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" "
+       "creator=\"bench\">\n",
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
+           "<extensions><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\xE9\" a:id=\"%N%\" b:id=\"1\"/></extensions></trkpt>",
+       "</gpx>\n"},
   };
 }
 
