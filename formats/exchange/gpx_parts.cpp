@@ -195,6 +195,7 @@ class Track_Points final : public SaxPartWork {
     std::string_view Local() const { return std::string_view(local, localLength); }
     std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
   };
+  static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
 
   // The attributes the document type gives the element `written` where its tag leaves them
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four;
@@ -258,11 +259,12 @@ class Track_Points final : public SaxPartWork {
   // under a prefix.
   bool Position_Defaults(std::string_view written, const Name* first, size_t count, std::string_view& latText,
                          std::string_view& lonText) {
+    const bool one = count == 1;  // written
     for (const SaxDefault& d : *defaults_) {
       if (!d.given || d.element != written) continue;
       if (d.qualified) return false;
       const std::string_view name = d.attribute;
-      if (count == 1 && first[0].prefixLength == 0 && first[0].Local() == name) continue;
+      if (one && first[0].prefixLength == 0 && first[0].Local() == name) continue;
       if (count == 2) break;
       ++count;
       std::int64_t units = 0;
@@ -814,7 +816,10 @@ class Track_Points final : public SaxPartWork {
     return Place(names, count, &attribute);
   }
   static bool Same_Name(const Name& a, const Name& b) {
-    return a.Local() == b.Local() && (a.prefixLength > 0) == (b.prefixLength > 0);
+    // Mostly told apart by their lengths or their last bytes (lat, lon), without a call.
+    const std::uint32_t n = a.localLength;
+    return n == b.localLength && a.local[n - 1] == b.local[n - 1] && (a.prefixLength > 0) == (b.prefixLength > 0) &&
+           a.Local() == b.Local();
   }
   // Whether two names alike (Same_Name) are one written twice, a fault, rather than one
   // local name under two prefixes, one attribute only where they stand for one namespace:
@@ -857,6 +862,7 @@ class Track_Points final : public SaxPartWork {
     innerUris_.push_back(uri);
   }
   void Leave_Scope(size_t scope) {
+    if (inner_.size() == scope) return;
     inner_.resize(scope);
     innerUris_.resize(scope);
   }
@@ -864,7 +870,7 @@ class Track_Points final : public SaxPartWork {
   // the slot of its hash (FNV-1a of its local name and whether it has a prefix) to the first
   // free one. Names written to fall on one slot can't make it slow: a look that runs long
   // ends (Crowded), and the tag's names are told apart by order instead (All_Unlike).
-  Placed Place(const Name* names, size_t index, const Name* name = nullptr) {
+  [[gnu::always_inline]] Placed Place(const Name* names, size_t index, const Name* name = nullptr) {
     constexpr int kLongestLook = 32;
     const Name& n = name ? *name : names[index];
     std::uint32_t h = 2166136261u ^ std::uint32_t(n.prefixLength > 0);
@@ -990,7 +996,7 @@ class Track_Points final : public SaxPartWork {
   // characters), blanks, tabs and line ends (each a blank, a CR LF one), characters beyond
   // ASCII as Beyond_Ascii takes them. After its closing quote (`raw`: its bytes as written),
   // or null.
-  const char* Read_Counted_Value(const char* p, const char* end, std::int64_t& units, std::string_view& raw) const {
+  [[gnu::always_inline]] const char* Read_Counted_Value(const char* p, const char* end, std::int64_t& units, std::string_view& raw) const {
     char quote = 0;
     p = Value_Start(p, end, quote);
     if (!p) return nullptr;
@@ -1108,8 +1114,9 @@ class Track_Points final : public SaxPartWork {
     std::int64_t chars = kTag;
     std::string_view latText, lonText;  // null until written
     // The first two attributes, where the reader looks for lat and lon (mostly those two).
-    Name first[2];
+    Name first[2] = {kPosition[0], kPosition[1]};
     size_t firsts = 0;
+    bool prefixed = false;  // one of them under a prefix
     bool defaulted = false;
     // Attributes, each after a blank: the first two (see First_Attribute), then any others
     // (see Read_Attributes); namespace declarations anywhere.
@@ -1136,15 +1143,28 @@ class Track_Points final : public SaxPartWork {
         if (!p) return nullptr;
         break;
       }
+      // Mostly lat and lon, once each, of plain values.
+      if (const bool isLat = attribute == "lat"; (isLat || attribute == "lon") && !tokenized_) {
+        std::string_view& text = isLat ? latText : lonText;
+        const char* const after = text.data() ? nullptr : Read_Value(nameEnd, end, text);
+        if (after) {
+          chars += 3 + 5 + std::int64_t(text.size());
+          // (Held already where lat comes first.)
+          if (isLat != (firsts == 0)) first[firsts] = kPosition[isLat ? 0 : 1];
+          ++firsts;
+          p = after;
+          continue;
+        }
+      }
       p = First_Attribute(q, nameEnd, end, attribute, wide, typed, first[firsts], latText, lonText, chars);
       // Each once; one local name under two prefixes may be one attribute too.
       if (!p || (firsts == 1 && Same_Name(first[0], first[1]) && Twice(first[0], first[1]))) return nullptr;
-      ++firsts;
+      prefixed |= first[firsts++].prefixLength > 0;
     }
     // The point's own prefix may be one it declares, as may those of the first two (the
     // others' are looked up in Read_Attributes).
     if (!prefix.empty() && !In_Scope(prefix, declared)) return nullptr;
-    for (size_t i = 0; i < firsts; ++i)
+    for (size_t i = 0; prefixed && i < firsts; ++i)
       if (first[i].prefixLength > 0 && first[i].Prefix() != "xml" && !In_Scope(first[i].Prefix(), declared)) return nullptr;
     if (shared_ && !Namespaces_Apart(first, firsts, declared)) return nullptr;
     // One the reader does not find is 0.
