@@ -305,7 +305,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     const size_t colon = name.find(':');
     const std::string_view prefix = name.substr(0, colon);
     local = name.substr(colon + 1);
-    if (!Sax_Name(prefix) || !Sax_Name(local) || prefix == "xml" || !Prefix_Namespace(root, prefix)) return false;
+    if (!Sax_Name(prefix) || !Sax_Name(local) || !Prefix_Namespace(root, prefix)) return false;
   }
   if (!marked) return true;
   root.attributes.clear();

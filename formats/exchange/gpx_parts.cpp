@@ -743,14 +743,14 @@ class Track_Points final : public SaxPartWork {
   }
 
   static constexpr std::string_view kXmlns = "xmlns";
-  // The namespaces of the prefixes xml and xmlns, which no declaration may name.
+  // The namespaces of the prefixes xml and xmlns, which no other declaration may name.
   static constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
                                     kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
-  // open elements or by elements of the point around it, never "xml".
+  // open elements or by elements of the point around it, or xml, always in scope.
   bool In_Scope(std::string_view prefix, const SaxPrefixes& declared) {
-    if (prefix == "xml") return false;
+    if (prefix == "xml") return true;
     // Those declared within the point as written; those of the open elements as the parser
     // handed them over, in UTF-8, where another prefix's bytes in a one-byte encoding may
     // spell one.
@@ -902,11 +902,12 @@ class Track_Points final : public SaxPartWork {
   // blank: namespace declarations as Read_Declaration takes them; and attributes whose names
   // and prefixes do not begin with "xml", without a prefix or with one in scope (declared
   // anywhere in the tag too) or the prefix xml, each name once and each local name once in
-  // a namespace (see Twice), their values as Read_Counted_Value takes them, which
-  // the reader counts by their local names as it counts a start tag's first four (`chars`)
-  // and otherwise leaves. With `position`, those of a point's own tag after the first two
-  // (see Read_Point), those two's names, from the end of the second, `defaulted` where a default namespace
-  // stood before them. Those the document type gives the element (named `written`) follow.
+  // a namespace (see Twice), their values as Read_Counted_Value takes them, which the
+  // reader counts by their local names as it counts a start tag's first four (`chars`) and
+  // otherwise leaves. With `position` (the names of the first two), those of a point's own
+  // tag after its first two (see Read_Point), from the end of the second, `defaulted` where
+  // a default namespace stood before them. Those the document type gives the element (named
+  // `written`) follow.
   const char* Read_Attributes(const char* p, const char* end, const SaxPrefixes& declared, std::int64_t& chars,
                               std::string_view written, const Name* position = nullptr, bool defaulted = false) {
     // A tag mostly holds one attribute or none, and extensions a dozen at most: more than
@@ -936,8 +937,7 @@ class Track_Points final : public SaxPartWork {
         // are all known.
         if (qualified_ && !Declare_Defaults(written, before)) return nullptr;
         for (size_t i = 0; i < count; ++i)
-          if (names[i].prefixLength > 0 && names[i].Prefix() != "xml" && !In_Scope(names[i].Prefix(), declared))
-            return nullptr;
+          if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
         if (shared_ && !Namespaces_Apart(names, count, declared)) return nullptr;
         if (defaults_ && !Count_Defaults(written, names, count, chars, declared)) return nullptr;
         return q;
@@ -996,7 +996,8 @@ class Track_Points final : public SaxPartWork {
   // characters), blanks, tabs and line ends (each a blank, a CR LF one), characters beyond
   // ASCII as Beyond_Ascii takes them. After its closing quote (`raw`: its bytes as written),
   // or null.
-  [[gnu::always_inline]] const char* Read_Counted_Value(const char* p, const char* end, std::int64_t& units, std::string_view& raw) const {
+  [[gnu::always_inline]] const char* Read_Counted_Value(const char* p, const char* end, std::int64_t& units,
+                                                        std::string_view& raw) const {
     char quote = 0;
     p = Value_Start(p, end, quote);
     if (!p) return nullptr;
@@ -1165,7 +1166,7 @@ class Track_Points final : public SaxPartWork {
     // others' are looked up in Read_Attributes).
     if (!prefix.empty() && !In_Scope(prefix, declared)) return nullptr;
     for (size_t i = 0; prefixed && i < firsts; ++i)
-      if (first[i].prefixLength > 0 && first[i].Prefix() != "xml" && !In_Scope(first[i].Prefix(), declared)) return nullptr;
+      if (first[i].prefixLength > 0 && !In_Scope(first[i].Prefix(), declared)) return nullptr;
     if (shared_ && !Namespaces_Apart(first, firsts, declared)) return nullptr;
     // One the reader does not find is 0.
     point.lat = latText.data() ? Coordinate_Value(latText) : 0;

@@ -407,6 +407,9 @@ TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
       {"the prefix xml declared", "<trk xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"><trkseg>" + points(1, 3) +
            "<trkpt xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" lat=\"1\" lon=\"1\"/>" + points(4, 3) + "</trkseg></trk>",
        0},
+      {"elements under the prefix xml", "<trk><trkseg>" + points(1, 3) + "<trkpt lat=\"1\" lon=\"1\"><xml:e/></trkpt>" +
+           points(4, 3) + "</trkseg></trk>",
+       0},
       // Two of one local name under prefixes of two namespaces are two attributes.
       {"one local name under two namespaces",
        "<trk><trkseg>" + points(1, 3) + "<trkpt lat=\"1\" lon=\"1\"><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:id=\"1\" "

@@ -277,6 +277,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1\xB0' lon='\n2'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='&#32; 2 &#9;' lat='\t1\n' src='a\tb'/>", typed, typedDefaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xml:lang='en' lat='1' lon='2'/>"},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><xml:ele xml:a='1'>5</xml:ele><xml:e><xml:f/></xml:e></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
        "<trkpt lat='1' lon='2' xmlns:xml='http://www.w3.org/XML/1998/namespace'><e xml:lang='x' xmlns:xml='http://www.w3.org/XML/1998/namespace'/></trkpt>"},
       // One local name under prefixes of two namespaces, on the point and within it, a
@@ -1339,7 +1340,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                              "<name>&#8</name>", "<name>&#31;</name>", "<name>&#4294967328;</name>", "<?xml x?>",
                              "<?XmL?>", "<?x:y z?>", "<?x", "<?x?", "<?x y", "<?a!?>", "<? x?>", "<?1x?>", "<?x?y?>",
                              "<?x \x01?>", "<?x \xC0\xAF?>", "<name>a<?x</name>", "<?\xC3\xA9t\xC3\xA9 x?>", "<?a\xC3\xA9?>",
-                             "<?\xC2\xB7x?>", "<?\xC3\xA9:x?>", "<?\xC3?>", "<?\xE6\x97\xA5\xC3\xA9"})
+                             "<?\xC2\xB7x?>", "<?\xC3\xA9:x?>", "<?\xC3?>", "<?\xE6\x97\xA5\xC3\xA9",
+                             "<xml:ele>4</xml:ele>", "<xml:x xmlns:xml='http://www.w3.org/XML/1998/namespace'><xml:y/></xml:x>", "<XML:x/>", "<xml:/>",
+                             "<xml:xml/>"})
     cases.push_back({within, track(QByteArray("<trkpt lat='1' lon='2'>") + within + "<ele>3</ele></trkpt>\n")});
   for (const Case& c : cases) {
     SCOPED_TRACE(QByteArray(c.what).toHex().toStdString());
