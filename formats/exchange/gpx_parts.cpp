@@ -712,7 +712,7 @@ class Track_Points final : public SaxPartWork {
 
   // "=" and a quoted value after an attribute's name at p, blanks around the "=", the value
   // as Value_Byte takes it: after its closing quote (`value` set to it), or null.
-  static const char* Read_Value(const char* p, const char* end, std::string_view& value) {
+  [[gnu::always_inline]] static const char* Read_Value(const char* p, const char* end, std::string_view& value) {
     char quote = 0;
     p = Value_Start(p, end, quote);
     if (!p) return nullptr;

@@ -279,7 +279,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xml:lang='en' lat='1' lon='2'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><xml:ele xml:a='1'>5</xml:ele><xml:e><xml:f/></xml:e></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8,
-       "<trkpt lat='1' lon='2' xmlns:xml='http://www.w3.org/XML/1998/namespace'><e xml:lang='x' xmlns:xml='http://www.w3.org/XML/1998/namespace'/></trkpt>"},
+       "<trkpt lat='1' lon='2' xmlns:xml='http://www.w3.org/XML/1998/namespace'><e xml:lang='x' "
+       "xmlns:xml='http://www.w3.org/XML/1998/namespace'/></trkpt>"},
       // One local name under prefixes of two namespaces, on the point and within it, a
       // prefix declared again within.
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:a='urn:a' xmlns:b='urn:b' a:lat='1' b:lat='2' lon='3'/>"},
