@@ -448,9 +448,6 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
            "<extensions><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" a:id=\"%N%\" b:id=\"1\"/></extensions></trkpt>",
        "</gpx>\n"},
-      // A skipped reference whose name holds a colon.
-      {"colon_in_reference", head("UTF-8", "<!DOCTYPE gpx SYSTEM \"gpx.dtd\">"),
-       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name>&a:b;%N%</name></trkpt>", "</gpx>\n"},
       // An attribute under the prefix xml.
       {"xml_lang", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<name xml:lang=\"en\">Point %N%</name></trkpt>",
        "</gpx>\n"},

@@ -499,6 +499,13 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
   if (std::strchr(target, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
 }
 
+// A reference the parse skips (see SaxProlog::skipsUndeclared) to a name holding a colon,
+// which namespace processing refuses there: the document is read with it, which tells the
+// fault where it stands.
+void XMLCALL On_Skipped_Entity(void* data, const XML_Char* name, int) {
+  if (std::strchr(name, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
+}
+
 // A document type leaves the document to be read as any other, but for what it declares.
 // An attribute list may give a default that declares a namespace or stands under a prefix:
 // the parser hands it over where a tag leaves it out, and it is read as one written there
@@ -840,6 +847,7 @@ class Parser {
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
       XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
+      XML_SetSkippedEntityHandler(state_.parser, On_Skipped_Entity);
       Declarations_Stop<ParseState, Need_Namespaces>::Set(state_.parser);
       XML_SetXmlDeclHandler(state_.parser, On_Xml_Declaration);
     }
@@ -1478,6 +1486,11 @@ void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char
   if (std::strchr(target, ':')) Give_Up(*static_cast<TapeState*>(data));
 }
 
+// As On_Skipped_Entity: the part is read again in one run.
+void XMLCALL Tape_Skipped_Entity(void* data, const XML_Char* name, int) {
+  if (std::strchr(name, ':')) Give_Up(*static_cast<TapeState*>(data));
+}
+
 void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
   auto& s = *static_cast<TapeState*>(data);
   s.doctypeAt = Byte_Index(s.parser);
@@ -1535,6 +1548,7 @@ class TapeParser {
     state_.parser = XML_ParserCreate(encoding ? encoding : head ? nullptr : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
     XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
+    XML_SetSkippedEntityHandler(state_.parser, Tape_Skipped_Entity);
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);

@@ -622,7 +622,7 @@ class Track_Points final : public SaxPartWork {
   // declarations of others) or a character reference, from its "&" at p: after its ";", its
   // UTF-16 units added to `chars` and its character in UTF-8 to `kept` when there is one; or
   // null. Where the prolog says the parser skips references never declared, a reference to
-  // any other entity too, of a name the parser takes (see Skipped_Other), of which nothing is
+  // any other entity too, of a name the parser takes (see Skipped_Wide), of which nothing is
   // handed over.
   static const char* Read_Reference(const char* p, const char* end, const SaxProlog& prolog, std::int64_t& chars,
                                     std::string* kept = nullptr) {
@@ -637,23 +637,22 @@ class Track_Points final : public SaxPartWork {
     if (prolog.skipsUndeclared && end - p >= 2 && p[1] != '#') {
       const char* const nameEnd = Read_Name(p + 1, end);
       if (nameEnd && nameEnd < end && *nameEnd == ';') return nameEnd + 1;
-      return Skipped_Other(p + 1, end, prolog);
+      return Skipped_Wide(p + 1, end, prolog);
     }
     return Read_Character_Reference(p, end, chars, kept);
   }
 
-  // A skipped reference's name from p, holding colons or characters beyond ASCII: after its
-  // ";", or null. Beyond ASCII, in UTF-8, ISO-8859-1 or an encoding by table, as the parser
-  // takes names (as Read_Wide_Name). Work reads items in a parse without namespace
-  // processing, which takes a colon anywhere in a name, first too, as it takes a letter.
-  [[gnu::noinline]] static const char* Skipped_Other(const char* p, const char* end, const SaxProlog& prolog) {
-    const char* q = p;
-    while (q < end && (*q == ':' || static_cast<unsigned char>(*q) >= 0x80 || Sax_Name_Byte(*q, false))) ++q;
+  // A skipped reference's name from p, holding characters beyond ASCII, in UTF-8, ISO-8859-1
+  // or an encoding by table, as the parser takes names (as Read_Wide_Name): after its ";",
+  // or null. No colon: the parse without namespace processing takes one, but where a
+  // document turns out to need that processing (a fault after it among them), the parse
+  // with it refuses the name, and what was read ahead must be what that parse reads.
+  [[gnu::noinline]] static const char* Skipped_Wide(const char* p, const char* end, const SaxProlog& prolog) {
+    const char* const q = Wide_Name_End(p, end);
     if (q == end || *q != ';') return nullptr;
-    std::string name(p, size_t(q - p)), out;
-    std::replace(name.begin(), name.end(), ':', 'a');
+    std::string out;
     std::string_view given;
-    return Name_Taken(name, prolog, out, given) ? q + 1 : nullptr;
+    return Name_Taken(std::string_view(p, size_t(q - p)), prolog, out, given) ? q + 1 : nullptr;
   }
 
   // A character reference from its "&" at p ("&#233;", "&#xE9;"), of a character XML takes,

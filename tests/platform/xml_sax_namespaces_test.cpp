@@ -123,6 +123,7 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<!DOCTYPE r [<!ATTLIST a xml:lang CDATA 'en'>]><r><a/></r>",
       "<!DOCTYPE r [<!ELEMENT r ANY>%e;]><r>&u;<a/></r>",
       "<!DOCTYPE r SYSTEM 'r.dtd'><r>&u;<a k='x&v;y'/></r>",
+      "<!DOCTYPE r SYSTEM 'r.dtd'><r>&u;<a>b&p:x;c</a><d/></r>",
       "<!DOCTYPE r PUBLIC '-//x//y' 'r.dtd' [<!ATTLIST a k CDATA 'd'>%e;<!ATTLIST a j CDATA 'e'>]><r>&u;<a/></r>",
       "<?xml version='1.0' standalone='yes'?><!DOCTYPE r SYSTEM 'r.dtd'><r><a/>&u;</r>",
       "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [%e;]><r>&u;<a/></r>",

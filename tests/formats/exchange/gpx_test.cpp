@@ -431,21 +431,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     SCOPED_TRACE(e.encoding);
     expectAlike(e.encoding, e.bytes, point, external, externalDefaults, true);
   }
-  // Named with colons, anywhere, as the parse that reads items ahead takes names (without
-  // namespace processing, which would refuse them): skipped as well, spanning what the
-  // point spans without them.
-  for (const char* names : {"a:b", ":x", "a::", "\xC3\xA9:t", ":\xC3\xA9", "p:q:r"}) {
-    const QByteArray reference = "&" + QByteArray(names) + ";";
-    const gpx::Part_Points bytes = fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' a='" + reference + "x'><name>" +
-                                             reference + "</name><ele>" + reference + "5</ele></trkpt>", externalDefaults, 1, {}, true);
-    const gpx::Part_Points events = fromEvents("UTF-8", "<trkpt lat='1' lon='2' a='x'><name></name><ele>5</ele></trkpt>", "");
-    ASSERT_EQ(bytes.size(), 1u) << names;
-    EXPECT_EQ(bytes[0].chars, events.at(0).chars) << names;
-    EXPECT_EQ(bytes[0].ele, events[0].ele) << names;
-  }
-  // Nor one whose name is no name the parser takes: a first character no name begins with,
-  // a character no name holds, bytes that are no character.
-  for (const char* point : {"<trkpt lat='1' lon='2'><name>&1:b;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&1;</name></trkpt>",
+  // Nor one whose name is no name the parser takes: a colon, which namespace processing
+  // refuses there, a first character no name begins with, a character no name holds, bytes
+  // that are no character.
+  for (const char* point : {"<trkpt lat='1' lon='2'><name>&a:b;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&1;</name></trkpt>",
                             "<trkpt lat='1' lon='2'><name>&\xC2\xB7;</name></trkpt>", "<trkpt lat='1' lon='2'><name>&a\xE2\x80\x94;</name></trkpt>",
                             "<trkpt lat='1' lon='2'><name>&a\xC3;</name></trkpt>", "<trkpt lat='1' lon='2' a='&\xC3\xA9'/>",
                             "<trkpt lat='1' lon='2'><name>&;</name></trkpt>", "<trkpt lat='1' lon='2' a='&b'/>"})
@@ -1254,6 +1243,13 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
                                  run("<trkpt lat='%1' lon='2' a='&x;&p:q;'><name>a&nbsp;%1&caf\xC3\xA9;&:c;</name><ele>&d;%1</ele></trkpt>") +
                                  plain + "</trkseg></trk></gpx>"});
+  // A skipped reference in a text named with a colon, which namespace processing refuses,
+  // before a fault: the same points kept and the same message with the byte reader as
+  // without it, and in parts.
+  cases.push_back({"a skipped name with a colon", "<?xml version='1.0'?><!DOCTYPE gpx SYSTEM 'gpx.dtd'>" +
+                                                      gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain +
+                                                      "<trkpt lat='1' lon='2'><ele>0</ele><name>&a:b;x</name></trkpt>\n" + plain +
+                                                      "<trkpt lat='3' lon='4'><ele>2</ele></trLpt>\n" + plain + "</trkseg></trk></gpx>"});
   // Documents in UTF-16 with their byte order marks, little- and big-endian, read from the
   // bytes of their UTF-8; units that make no character and faults after points, and one
   // without its mark, are left to a parse in the document's own encoding.
