@@ -418,6 +418,32 @@ bool Work_End(ParseState& s, std::string_view local) {
   return true;
 }
 
+// Whether the start tag the parser stands at may hold a skipped reference to a name holding
+// a colon in a value, which namespace processing refuses and the parser reports nowhere
+// (see On_Skipped_Entity): a "&", such a name and a ";" among its bytes as written. Zero bytes are passed over, so that the ASCII of UTF-16 is read as well; what
+// can't be looked at, or a byte beyond ASCII that happens to read so, answers yes, and
+// namespace processing then reads the document, as it would.
+bool Tag_May_Skip_Colon(XML_Parser parser) {
+  int offset = 0, size = 0;
+  const char* const buffer = XML_GetInputContext(parser, &offset, &size);
+  const int count = XML_GetCurrentByteCount(parser);
+  if (!buffer || count <= 0 || offset < 0 || offset + count > size) return true;
+  const std::string_view tag(buffer + offset, size_t(count));
+  for (size_t at = tag.find('&'); at != std::string_view::npos; at = tag.find('&', at + 1)) {
+    bool colon = false;
+    for (size_t i = at + 1; i < tag.size(); ++i) {
+      const char c = tag[i];
+      if (c == ';') {
+        if (colon) return true;
+        break;
+      }
+      colon |= c == ':';
+      if (c != ':' && c != '\0' && static_cast<unsigned char>(c) < 0x80 && !Sax_Name_Byte(c, false)) break;
+    }
+  }
+  return false;
+}
+
 // The callbacks of every tag, and what they call per tag in the handlers, are marked hot:
 // kept together in the program and optimized for speed, as nearly all of a large read
 // beyond the parser is spent there.
@@ -428,6 +454,7 @@ bool Work_End(ParseState& s, std::string_view local) {
     std::string_view local;
     const char* const* given = nullptr;
     if (!Plain_Start(s.root, s.open.size(), name, atts, local, given)) return Need_Namespaces(s);
+    if (s.prolog.skipsUndeclared && Tag_May_Skip_Colon(s.parser)) return Need_Namespaces(s);
     const bool taken = s.work && Work_Start(s, local, given);
     s.open.push_back({std::uint32_t(local.data() - name), std::uint32_t(local.size())});
     if (taken || s.needsNamespaces) return;
@@ -505,6 +532,8 @@ void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const
 void XMLCALL On_Skipped_Entity(void* data, const XML_Char* name, int) {
   if (std::strchr(name, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
 }
+
+
 
 // A document type leaves the document to be read as any other, but for what it declares.
 // An attribute list may give a default that declares a namespace or stands under a prefix:
@@ -1421,6 +1450,7 @@ void XMLCALL Tape_Start(void* data, const XML_Char* name, const XML_Char** atts)
   const char* const* given = nullptr;
   const size_t depth = s.open.size();
   if (!Plain_Start(s.root, depth, name, atts, local, given)) return Give_Up(s);
+  if (s.prolog.skipsUndeclared && Tag_May_Skip_Colon(s.parser)) return Give_Up(s);
   // An element that may stand open at a later cut, as trk or trkseg do, declares there what
   // the open elements given to the later parts declare, or the later parts would read otherwise.
   if (depth > 0 && depth < s.openDeclared.size() && Declared_At(s.root, depth) != s.openDeclared[depth]) return Give_Up(s);

@@ -124,6 +124,8 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<!DOCTYPE r [<!ELEMENT r ANY>%e;]><r>&u;<a/></r>",
       "<!DOCTYPE r SYSTEM 'r.dtd'><r>&u;<a k='x&v;y'/></r>",
       "<!DOCTYPE r SYSTEM 'r.dtd'><r>&u;<a>b&p:x;c</a><d/></r>",
+      "<!DOCTYPE r SYSTEM 'r.dtd'><r><a k='x&p:q;y' j='&amp;'/><d m='&v;'/></r>",
+      "<!DOCTYPE r SYSTEM 'r.dtd'><r><a k='x&amp;p:q;y'/><d m='&v;:'/></r>",
       "<!DOCTYPE r PUBLIC '-//x//y' 'r.dtd' [<!ATTLIST a k CDATA 'd'>%e;<!ATTLIST a j CDATA 'e'>]><r>&u;<a/></r>",
       "<?xml version='1.0' standalone='yes'?><!DOCTYPE r SYSTEM 'r.dtd'><r><a/>&u;</r>",
       "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [%e;]><r>&u;<a/></r>",
@@ -167,6 +169,16 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
   many += "/></r>";
   std::vector<QByteArray> all(std::begin(docs), std::end(docs));
   all.push_back(many);
+  // In UTF-16, both byte orders: a skipped reference named with a colon in a value.
+  for (const bool big : {false, true}) {
+    const QString text = QStringLiteral("\uFEFF<!DOCTYPE r SYSTEM 'r.dtd'><r><a k='x&p:q;y'/></r>");
+    QByteArray wide;
+    for (const QChar c : text) {
+      const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+      wide += big ? QByteArray{1, high} + low : QByteArray{1, low} + high;
+    }
+    all.push_back(wide);
+  }
   QTemporaryDir dir;
   int k = 0;
   for (const QByteArray& bytes : all) {

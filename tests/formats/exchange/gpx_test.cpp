@@ -1243,13 +1243,13 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
                                  run("<trkpt lat='%1' lon='2' a='&x;&p:q;'><name>a&nbsp;%1&caf\xC3\xA9;&:c;</name><ele>&d;%1</ele></trkpt>") +
                                  plain + "</trkseg></trk></gpx>"});
-  // A skipped reference in a text named with a colon, which namespace processing refuses,
-  // before a fault: the same points kept and the same message with the byte reader as
-  // without it, and in parts.
-  cases.push_back({"a skipped name with a colon", "<?xml version='1.0'?><!DOCTYPE gpx SYSTEM 'gpx.dtd'>" +
-                                                      gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain +
-                                                      "<trkpt lat='1' lon='2'><ele>0</ele><name>&a:b;x</name></trkpt>\n" + plain +
-                                                      "<trkpt lat='3' lon='4'><ele>2</ele></trLpt>\n" + plain + "</trkseg></trk></gpx>"});
+  // A skipped reference named with a colon, which namespace processing refuses, in a text
+  // or a value, before a fault: the same points kept and the same message with the byte
+  // reader as without it, and in parts.
+  for (const char* reference : {"<name>&a:b;x</name>", "<e k='&a:b;'/>", "<e k=\"x&#38;&:c;\" m='&b;'/>"})
+    cases.push_back({reference, "<?xml version='1.0'?><!DOCTYPE gpx SYSTEM 'gpx.dtd'>" + gpx.mid(gpx.indexOf("<gpx")) +
+                                    "<trk><trkseg>\n" + plain + "<trkpt lat='1' lon='2'><ele>0</ele>" + reference + "</trkpt>\n" +
+                                    plain + "<trkpt lat='3' lon='4'><ele>2</ele></trLpt>\n" + plain + "</trkseg></trk></gpx>"});
   // Documents in UTF-16 with their byte order marks, little- and big-endian, read from the
   // bytes of their UTF-8; units that make no character and faults after points, and one
   // without its mark, are left to a parse in the document's own encoding.
@@ -1264,6 +1264,11 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
     cases.push_back({"UTF-16", Utf16_Document(declared + plain + wide + blanks + plain + end, big)});
     cases.push_back({"UTF-16 without its declaration", Utf16_Document(root + plain + wide + end + "\r\n", big)});
     cases.push_back({"UTF-16 with a fault", Utf16_Document(declared + plain + wide + "<trkpt lat='1'>" + end, big)});
+    cases.push_back({"UTF-16 with a skipped name with a colon",
+                     Utf16_Document("<?xml version='1.0' encoding='UTF-16'?><!DOCTYPE gpx SYSTEM 'gpx.dtd'>" + root + plain +
+                                        "<trkpt lat='1' lon='2'><e k='&a:b;'/></trkpt>\n" + plain + "<trkpt lat='3' lon='4'></trLpt>\n" +
+                                        end,
+                                    big)});
     // A high surrogate alone, before a letter and at the end; a low one alone; a pair the
     // wrong way round.
     const QByteArray high = big ? QByteArray("\xD8\x3D", 2) : QByteArray("\x3D\xD8", 2),
