@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ansi.h"
@@ -106,8 +107,12 @@ struct Plain_Root {
   // the depth of the element that declares it.
   SaxPrefixes prefixes;
   std::vector<size_t> depths;
+  // As written, and namespace, separator, local name: the first few looked over, any more
+  // (`more`, by name as written, separator and namespace) by hash, so that a document of
+  // many is read in their number's time.
   static constexpr size_t kMostNames = 64;
-  std::vector<std::pair<std::string, std::string>> names;  // as written, and namespace, separator, local name
+  std::vector<std::pair<std::string, std::string>> names;
+  std::unordered_map<std::string, std::string> more;
   std::vector<const char*> attributes;  // of the start tag in hand
 };
 
@@ -336,8 +341,14 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
       if (written == n && named.size() > uri->size() && named[uri->size()] == kNamespaceSeparator &&
           named.compare(0, uri->size(), *uri) == 0)
         full = &named;
+    if (!full && root.names.size() == Plain_Root::kMostNames) {
+      // (A map's entries stay where they are, as the names handed over must.)
+      std::string key = std::string(n) + kNamespaceSeparator + *uri;
+      auto [at, added] = root.more.try_emplace(std::move(key));
+      if (added) at->second = *uri + kNamespaceSeparator + std::string(attributeLocal);
+      full = &at->second;
+    }
     if (!full) {
-      if (root.names.size() == Plain_Root::kMostNames) return false;
       // Room for all at once: the names handed over stay where they are.
       root.names.reserve(Plain_Root::kMostNames);
       root.names.emplace_back(std::string(n), *uri + kNamespaceSeparator + std::string(attributeLocal));

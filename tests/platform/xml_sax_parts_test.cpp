@@ -420,7 +420,13 @@ TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
            "</trkseg></trk>",
        4},
   };
-  for (const Case& c : cases) {
+  // More prefixed attribute names than the plain parse looks over, in points of both parts.
+  QByteArray many;
+  for (int i = 0; i < 100; ++i) many += " x:n" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({"many prefixed attribute names", "<trk><trkseg>" + points(1, 3, many.constData()) + points(4, 3, many.constData()) +
+                                                      "</trkseg></trk>", 0});
+  for (const Case& c : all) {
     SCOPED_TRACE(c.what);
     const auto [one, parts] = both(kRoot + c.body + after + "</gpx>\n");
     ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
