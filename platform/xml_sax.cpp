@@ -10,12 +10,12 @@
 #include <cstring>
 #include <expat.h>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ansi.h"
@@ -108,11 +108,11 @@ struct Plain_Root {
   SaxPrefixes prefixes;
   std::vector<size_t> depths;
   // As written, and namespace, separator, local name: the first few looked over, any more
-  // (`more`, by name as written, separator and namespace) by hash, so that a document of
-  // many is read in their number's time.
+  // (`more`, by name as written, separator and namespace) in order, so that a document of
+  // many, however a stranger named them, is read in n log n time.
   static constexpr size_t kMostNames = 64;
   std::vector<std::pair<std::string, std::string>> names;
-  std::unordered_map<std::string, std::string> more;
+  std::map<std::string, std::string, std::less<>> more;
   std::vector<const char*> attributes;  // of the start tag in hand
 };
 
