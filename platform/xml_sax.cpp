@@ -212,8 +212,6 @@ void Track_Tag_End(ParseState& s) {
   s.lastTagEnd = Byte_Index(s.parser) + Byte_Count(s.parser);
 }
 
-constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace",
-                           kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 // What a prefixed namespace declaration's name begins with.
 constexpr std::string_view kDeclaresPrefix = "xmlns:";
 
@@ -431,9 +429,10 @@ bool Work_End(ParseState& s, std::string_view local) {
 
 // Whether the start tag the parser stands at may hold a skipped reference to a name holding
 // a colon in a value, which namespace processing refuses and the parser reports nowhere
-// (see On_Skipped_Entity): a "&", such a name and a ";" among its bytes as written. Zero bytes are passed over, so that the ASCII of UTF-16 is read as well; what
-// can't be looked at, or a byte beyond ASCII that happens to read so, answers yes, and
-// namespace processing then reads the document, as it would.
+// (see Colon_Stop): a "&", such a name and a ";" among its bytes as written. Zero bytes are
+// passed over, so that the ASCII of UTF-16 is read as well; what can't be looked at, or a
+// byte beyond ASCII that happens to read so, answers yes, and namespace processing then
+// reads the document, as it would.
 bool Tag_May_Skip_Colon(XML_Parser parser) {
   int offset = 0, size = 0;
   const char* const buffer = XML_GetInputContext(parser, &offset, &size);
@@ -533,18 +532,23 @@ bool Tag_May_Skip_Colon(XML_Parser parser) {
   s.handler->characters(t);
 }
 
-void XMLCALL On_Processing_Instruction(void* data, const XML_Char* target, const XML_Char*) {
-  if (std::strchr(target, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
-}
-
-// A reference the parse skips (see SaxProlog::skipsUndeclared) to a name holding a colon,
+// The callbacks by which a parse of `State` stops (`Stop`) at a processing instruction's
+// target or a skipped reference (see SaxProlog::skipsUndeclared) whose name holds a colon,
 // which namespace processing refuses there: the document is read with it, which tells the
-// fault where it stands.
-void XMLCALL On_Skipped_Entity(void* data, const XML_Char* name, int) {
-  if (std::strchr(name, ':')) Need_Namespaces(*static_cast<ParseState*>(data));
-}
-
-
+// fault where it stands. (Values hold such references too: see Tag_May_Skip_Colon.)
+template <class State, void (*Stop)(State&)>
+struct Colon_Stop {
+  static void XMLCALL Instruction(void* data, const XML_Char* target, const XML_Char*) {
+    if (std::strchr(target, ':')) Stop(*static_cast<State*>(data));
+  }
+  static void XMLCALL Skipped(void* data, const XML_Char* name, int) {
+    if (std::strchr(name, ':')) Stop(*static_cast<State*>(data));
+  }
+  static void Set(XML_Parser parser) {
+    XML_SetProcessingInstructionHandler(parser, Instruction);
+    XML_SetSkippedEntityHandler(parser, Skipped);
+  }
+};
 
 // A document type leaves the document to be read as any other, but for what it declares.
 // An attribute list may give a default that declares a namespace or stands under a prefix:
@@ -886,8 +890,7 @@ class Parser {
     }
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
-      XML_SetProcessingInstructionHandler(state_.parser, On_Processing_Instruction);
-      XML_SetSkippedEntityHandler(state_.parser, On_Skipped_Entity);
+      Colon_Stop<ParseState, Need_Namespaces>::Set(state_.parser);
       Declarations_Stop<ParseState, Need_Namespaces>::Set(state_.parser);
       XML_SetXmlDeclHandler(state_.parser, On_Xml_Declaration);
     }
@@ -1523,15 +1526,6 @@ void XMLCALL Tape_Text(void* data, const XML_Char* text, int length) {
   s.tape->Text(text, length);
 }
 
-void XMLCALL Tape_Instruction(void* data, const XML_Char* target, const XML_Char*) {
-  if (std::strchr(target, ':')) Give_Up(*static_cast<TapeState*>(data));
-}
-
-// As On_Skipped_Entity: the part is read again in one run.
-void XMLCALL Tape_Skipped_Entity(void* data, const XML_Char* name, int) {
-  if (std::strchr(name, ':')) Give_Up(*static_cast<TapeState*>(data));
-}
-
 void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
   auto& s = *static_cast<TapeState*>(data);
   s.doctypeAt = Byte_Index(s.parser);
@@ -1588,8 +1582,7 @@ class TapeParser {
     if (work) work->Begin_Part();
     state_.parser = XML_ParserCreate(encoding ? encoding : head ? nullptr : "UTF-8");
     XML_SetUserData(state_.parser, &state_);
-    XML_SetProcessingInstructionHandler(state_.parser, Tape_Instruction);
-    XML_SetSkippedEntityHandler(state_.parser, Tape_Skipped_Entity);
+    Colon_Stop<TapeState, Give_Up>::Set(state_.parser);
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);

@@ -47,6 +47,10 @@ using SaxDefaults = std::vector<SaxDefault>;
 // (US-ASCII, whose documents hold none, and any other encoding).
 enum class SaxEncoding : std::uint8_t { Other, Utf8, Latin1, Ascii, Table };
 
+// The namespaces the prefixes xml and xmlns stand for, which no other declaration may name.
+inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace",
+                                  kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
 // What a document's prolog says of how the bytes read ahead read: its encoding, with each
 // byte's character in one by table (-1: none, a fault where it stands), the attributes its
 // document type gives elements where their tags leave them out, and whether the parser

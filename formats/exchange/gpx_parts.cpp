@@ -107,8 +107,8 @@ class Track_Points final : public SaxPartWork {
   }
 
   // Points that stand in the common form, read from their bytes: the start tag's
-  // attributes, lat and lon mostly the first two (see First_Attribute), and
-  // namespace declarations (see Read_Point), closing itself or not, and elements within of texts and
+  // attributes, lat and lon mostly the first two (see First_Attribute), and namespace
+  // declarations (see Read_Point), closing itself or not, and elements within of texts and
   // elements or closing themselves, their attributes declaring namespaces or of other names
   // (see Read_Attributes), the names those the parser takes (see Read_Any_Name) with a
   // prefix in scope or none, the texts as Read_Text takes them (those the reader keeps as
@@ -243,7 +243,7 @@ class Track_Points final : public SaxPartWork {
   bool Declare_Defaults(std::string_view written, size_t first) {
     for (const SaxDefault& d : *defaults_) {
       if (!d.qualified || !d.given || d.element != written || !std::string_view(d.attribute).starts_with(kXmlns)) continue;
-      if (d.value == kXml || d.value == kXmlnsNamespace) return false;
+      if (d.value == kXmlNamespace || d.value == kXmlnsNamespace) return false;
       // A default namespace changes nothing the reader is given.
       if (d.attribute.size() == kXmlns.size()) continue;
       const std::string_view prefix = std::string_view(d.attribute).substr(kXmlns.size() + 1);
@@ -325,8 +325,8 @@ class Track_Points final : public SaxPartWork {
     return units;
   }
 
-  // A value of plain bytes (Value_Byte) of a tokenized type as the parser hands it over, in
-  // `out`: trimmed, each run of blanks made one.
+  // A value of a tokenized type, as the parser hands it over but for that (plain bytes, or
+  // see Handed_Value), as it hands it over, in `out`: trimmed, each run of blanks made one.
   static std::string_view Tokenized_Text(std::string_view raw, std::string& out) {
     out.clear();
     for (const char c : raw)
@@ -414,6 +414,15 @@ class Track_Points final : public SaxPartWork {
   static const char* Wide_Name_End(const char* p, const char* end) {
     while (p < end && (static_cast<unsigned char>(*p) >= 0x80 || Sax_Name_Byte(*p, false))) ++p;
     return p;
+  }
+  // A name from p that may hold characters beyond ASCII (as a processing instruction's
+  // target or a skipped reference's), where the parser takes it as one (see Name_Taken):
+  // after it, or null.
+  [[gnu::noinline]] static const char* Taken_Wide_Name(const char* p, const char* end, const SaxProlog& prolog) {
+    const char* const q = Wide_Name_End(p, end);
+    std::string out;
+    std::string_view given;
+    return Name_Taken(std::string_view(p, size_t(q - p)), prolog, out, given) ? q : nullptr;
   }
   // Whether the parser takes `name`, of the document's bytes, as a name: in UTF-8 as
   // Sax_Name takes it, in ISO-8859-1 as Sax_Latin1_Name_Byte, in an encoding by table its
@@ -524,7 +533,7 @@ class Track_Points final : public SaxPartWork {
     const char* const target = p + 2;
     p = Read_Name(target, end);
     if (const char* const stop = p ? p : target; stop < end && static_cast<unsigned char>(*stop) >= 0x80)
-      p = Wide_Target(target, end, prolog);
+      p = Taken_Wide_Name(target, end, prolog);
     if (!p || p == end || Named(std::string_view(target, size_t(p - target)), "XML")) return nullptr;
     if (*p == '?') return end - p >= 2 && p[1] == '>' ? p + 2 : nullptr;
     if (!Blank(*p)) return nullptr;
@@ -535,14 +544,6 @@ class Track_Points final : public SaxPartWork {
       p += length;
     }
     return nullptr;
-  }
-  // A processing instruction's target from p holding characters beyond ASCII, as the parser
-  // takes names (see Name_Taken): after it, or null.
-  [[gnu::noinline]] static const char* Wide_Target(const char* p, const char* end, const SaxProlog& prolog) {
-    const char* const q = Wide_Name_End(p, end);
-    std::string out;
-    std::string_view given;
-    return Name_Taken(std::string_view(p, size_t(q - p)), prolog, out, given) ? q : nullptr;
   }
   // A comment or a processing instruction at p, of which the parser hands nothing over.
   static bool Silent_At(const char* p, const char* end) {
@@ -648,11 +649,8 @@ class Track_Points final : public SaxPartWork {
   // document turns out to need that processing (a fault after it among them), the parse
   // with it refuses the name, and what was read ahead must be what that parse reads.
   [[gnu::noinline]] static const char* Skipped_Wide(const char* p, const char* end, const SaxProlog& prolog) {
-    const char* const q = Wide_Name_End(p, end);
-    if (q == end || *q != ';') return nullptr;
-    std::string out;
-    std::string_view given;
-    return Name_Taken(std::string_view(p, size_t(q - p)), prolog, out, given) ? q + 1 : nullptr;
+    const char* const q = Taken_Wide_Name(p, end, prolog);
+    return q && q < end && *q == ';' ? q + 1 : nullptr;
   }
 
   // A character reference from its "&" at p ("&#233;", "&#xE9;"), of a character XML takes,
@@ -742,9 +740,6 @@ class Track_Points final : public SaxPartWork {
   }
 
   static constexpr std::string_view kXmlns = "xmlns";
-  // The namespaces of the prefixes xml and xmlns, which no other declaration may name.
-  static constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace",
-                                    kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
   // open elements or by elements of the point around it, or xml, always in scope.
@@ -790,11 +785,11 @@ class Track_Points final : public SaxPartWork {
     std::string_view uri;
     p = Read_Value(p, end, uri);
     // The prefix xml may be declared to its own namespace alone.
-    if (p && prefix == "xml" && uri == kXml) {
+    if (p && prefix == "xml" && uri == kXmlNamespace) {
       Declare(prefix, uri);
       return p;
     }
-    if (!p || prefix == "xml" || uri == kXml || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
+    if (!p || prefix == "xml" || uri == kXmlNamespace || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
     if (prefix.empty()) defaulted = true;
     else Declare(prefix, uri);
     return p;
@@ -847,7 +842,7 @@ class Track_Points final : public SaxPartWork {
   // The namespace a prefix stands for here, by its innermost declaration: within the point,
   // or on the open elements; none where there is none.
   std::optional<std::string_view> Namespace_Of(std::string_view prefix, const SaxPrefixes& declared) const {
-    if (prefix == "xml") return kXml;
+    if (prefix == "xml") return kXmlNamespace;
     for (size_t i = inner_.size(); i-- > 0;)
       if (inner_[i] == prefix) return innerUris_[i];
     for (size_t i = declared.size(); i-- > 0;)
@@ -894,6 +889,23 @@ class Track_Points final : public SaxPartWork {
     std::sort(sorted_.begin(), sorted_.end(), [&](const Name& a, const Name& b) { return key(a) < key(b); });
     return std::adjacent_find(sorted_.begin(), sorted_.end(),
                               [&](const Name& a, const Name& b) { return Same_Name(a, b) && Twice(a, b); }) == sorted_.end();
+  }
+
+  // An attribute's name in a start tag read from bytes, from q, whose first part `name` runs
+  // to nameEnd: after it, the name in `taken` (`wide` where its local name holds characters
+  // beyond ASCII), or null where it or its prefix begins with "xml", but for the prefix xml
+  // itself, always in scope (xml:lang, xml:space).
+  [[gnu::always_inline]] const char* Attribute_Name(const char* q, const char* nameEnd, const char* end,
+                                                    std::string_view name, bool& wide, Name& taken) {
+    taken = {q, std::uint32_t(name.size()), 0};
+    const bool reserved = Named(name.substr(0, 3), "XML");
+    if (nameEnd == end || *nameEnd != ':') return reserved ? nullptr : nameEnd;
+    if (reserved && name != "xml") return nullptr;
+    std::string_view prefix, local;
+    nameEnd = Read_Qualified(q, end, prefix, local, wide);
+    if (!nameEnd || Named(local.substr(0, 3), "XML")) return nullptr;
+    taken = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
+    return nameEnd;
   }
 
   // The attributes a start tag within a point may hold, from the blank after its name, up to
@@ -947,17 +959,10 @@ class Track_Points final : public SaxPartWork {
         if (!p) return nullptr;
         continue;
       }
-      // An attribute of the element's own; under the prefix xml, always in scope (xml:lang,
-      // xml:space), or none that begins so.
-      const bool prefixed = nameEnd < end && *nameEnd == ':';
-      if (Named(name.substr(0, 3), "XML") && (!prefixed || name != "xml")) return nullptr;
-      Name attribute = {q, std::uint32_t(name.size()), 0};
-      if (prefixed) {
-        std::string_view prefix, local;
-        nameEnd = Read_Qualified(q, end, prefix, local, wide);
-        if (!nameEnd || Named(local.substr(0, 3), "XML")) return nullptr;
-        attribute = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
-      }
+      // An attribute of the element's own.
+      Name attribute;
+      nameEnd = Attribute_Name(q, nameEnd, end, name, wide, attribute);
+      if (!nameEnd) return nullptr;
       // Each name once; one local name under two prefixes may be one attribute too.
       if (count < kLookedOver) {
         for (size_t i = 0; i < count; ++i)
@@ -1032,8 +1037,8 @@ class Track_Points final : public SaxPartWork {
   // One of the first two attributes of a point's own tag, from its name at q, of its
   // first part `name` (`wide` where it holds characters beyond ASCII) up to p: after its
   // value, or null; the attribute's name in `taken`. Lat and lon are mostly these, in
-  // either order, mostly of plain values (see Read_Value), and the reader takes the position from
-  // the last of each, by local name; a name of another case is one (LAT, as the reader
+  // either order, mostly of plain values (see Read_Value), and the reader takes the
+  // position from the last of each, by local name; a name of another case is one (LAT, as the reader
   // resolves names). Any other attribute is counted, its value as Read_Counted_Value takes
   // it. Names are those Read_Attributes takes.
   const char* First_Attribute(const char* q, const char* p, const char* end, std::string_view name, bool wide,
@@ -1043,54 +1048,38 @@ class Track_Points final : public SaxPartWork {
     std::int64_t units = std::int64_t(name.size());
     XmlName code = name == "lat" ? XmlName::Lat : name == "lon" ? XmlName::Lon : XmlName::Other;
     if (code == XmlName::Other) {
-      const bool prefixed = p < end && *p == ':';
-      if (Named(name.substr(0, 3), "XML") && (!prefixed || name != "xml")) return nullptr;
-      std::string_view local = name;
-      if (prefixed) {
-        std::string_view prefix;
-        p = Read_Qualified(q, end, prefix, local, wide);
-        if (!p || Named(local.substr(0, 3), "XML")) return nullptr;
-        taken = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
-        units = std::int64_t(local.size());
-      }
+      p = Attribute_Name(q, p, end, name, wide, taken);
+      if (!p) return nullptr;
       if (wide) {
-        const Wide_Name& w = *Known_Wide(local);
+        const Wide_Name& w = *Known_Wide(taken.Local());
         code = w.code;
         units = w.upper;
       } else {
-        code = resolve(local, units);
+        code = resolve(taken.Local(), units);
       }
       name = std::string_view(q, size_t(p - q));
     }
     const bool tokenized = tokenized_ && Tokenized(typed, name);
-    if (code == XmlName::Lat || code == XmlName::Lon) {
-      std::string_view& text = code == XmlName::Lat ? latText : lonText;
-      std::string& kept = code == XmlName::Lat ? latToken_ : lonToken_;
-      const char* const after = Read_Value(p, end, text);
-      if (after) {
+    const bool position = code == XmlName::Lat || code == XmlName::Lon;
+    std::string_view& text = code == XmlName::Lat ? latText : lonText;
+    std::string& kept = code == XmlName::Lat ? latToken_ : lonToken_;
+    if (position) {
+      if (const char* const after = Read_Value(p, end, text)) {
         if (tokenized) text = Tokenized_Text(text, kept);
         chars += units + 5 + std::int64_t(text.size());
         return after;
       }
-      // Written otherwise than as handed over.
-      std::int64_t valueUnits = 0;
-      std::string_view raw;
-      p = Read_Counted_Value(p, end, valueUnits, raw);
-      if (!p) return nullptr;
-      text = Handed_Value(raw, value_);
-      if (tokenized) {
-        text = Tokenized_Text(text, kept);
-        valueUnits = Tokenized_Units(raw);
-      } else {
-        text = kept.assign(text);
-      }
-      chars += units + 5 + valueUnits;
-      return p;
     }
+    // Written otherwise than as handed over, or only counted.
     std::int64_t valueUnits = 0;
     std::string_view raw;
     p = Read_Counted_Value(p, end, valueUnits, raw);
-    if (p && tokenized) valueUnits = Tokenized_Units(raw);
+    if (!p) return nullptr;
+    if (tokenized) valueUnits = Tokenized_Units(raw);
+    if (position) {
+      const std::string_view handed = Handed_Value(raw, value_);
+      text = tokenized ? Tokenized_Text(handed, kept) : std::string_view(kept.assign(handed));
+    }
     chars += units + 5 + valueUnits;
     return p;
   }
