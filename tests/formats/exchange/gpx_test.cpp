@@ -515,8 +515,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   }
   // Names a stranger wrote to fall on one place among those hashed (FNV-1a, the same low 12
   // bits) can't make the reading slow: their tag is read from bytes all the same, their
-  // names told apart another way; one of them twice, or under two prefixes, is left to the
-  // parser.
+  // names told apart another way; one of them twice, or under two prefixes of one namespace,
+  // is left to the parser.
   {
     QByteArray colliding, first;
     for (std::uint32_t i = 0, found = 0; found < 200; ++i) {
