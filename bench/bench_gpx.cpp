@@ -331,7 +331,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // nine attributes in each point and one of 33, element and attribute names beyond ASCII in
 // UTF-8 and in ISO-8859-1, a name holding brackets, a description holding an element, an
 // attribute of a tokenized type to trim, a reference skipped in a file naming an external
-// subset, a prefix beyond ASCII in ISO-8859-1), and one whose points are left to the parser.
+// subset, a prefix beyond ASCII in ISO-8859-1, namespaces beyond ASCII and written with a
+// reference within points), and one whose points are left to the parser.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -461,15 +462,23 @@ std::vector<Shape> Shapes() {
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
        "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" version=\"1.1\" creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
-      // One whose points are not read from their bytes: one local name under prefixes of two
-      // namespaces, one of them beyond ASCII, in a document of one-byte characters, which the
-      // byte reader leaves to the parser's events.
-      {"left_to_parser",
+      // One local name under prefixes of two namespaces, one of them beyond ASCII, in a
+      // document of one-byte characters.
+      {"namespace_beyond_ascii",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" "
        "creator=\"bench\">\n",
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
            "<extensions><e xmlns:a=\"urn:a\" xmlns:b=\"urn:b\xE9\" a:id=\"%N%\" b:id=\"1\"/></extensions></trkpt>",
        "</gpx>\n"},
+      // An extension's namespace written with a reference, as a query in it is.
+      {"namespace_referenced", gpx,
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
+           "<extensions><x:e xmlns:x=\"http://example.org/ns?v=1&amp;k=2\" x:id=\"%N%\"/></extensions></trkpt>",
+       "</gpx>\n"},
+      // One read from the parser's events alone, in one run: a document type giving points an
+      // attribute named beyond ASCII, which the document is read with namespace processing for.
+      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA \"0\">]>"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
   };
 }
 

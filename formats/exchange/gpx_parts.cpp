@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -762,20 +763,23 @@ class Track_Points final : public SaxPartWork {
     return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
   }
 
-  // A namespace declaration from the byte after its "xmlns" at p: ":prefix" or nothing, then
-  // "=" and the value as Value_Byte takes it; after its closing quote, the prefix put in
-  // scope (inner_), or null where the parser finds fault with it or may read it otherwise: a
-  // prefix declared twice in the tag (inner_ from `first` on), one beginning with "xml" (but
-  // xml, declared to its own namespace), a second default (`defaulted`), the namespaces of
-  // xml and xmlns, a prefix undeclared as empty.
-  const char* Read_Declaration(const char* p, const char* end, size_t first, bool& defaulted) {
+  // A namespace declaration of the element `written` (as its type names it) from the byte
+  // after its "xmlns" at p: ":prefix" or nothing, then "=" and the value as
+  // Read_Counted_Value takes it, the namespace the parser hands over for it; after its
+  // closing quote, the prefix put in scope (inner_), or null where the parser finds fault
+  // with it or may read it otherwise: a prefix declared twice in the tag (inner_ from
+  // `first` on), xmlns, xml (but to its own namespace), a second default (`defaulted`), the
+  // namespaces of xml and xmlns, a prefix undeclared as empty. Other prefixes beginning
+  // with "xml" ("xmlp", "XMLNS") are as any other.
+  const char* Read_Declaration(const char* p, const char* end, size_t first, bool& defaulted, std::string_view written) {
+    const char* const name = p - kXmlns.size();
     std::string_view prefix;
     if (p < end && *p == ':') {
       bool wide = false;
       const char* const prefixEnd = Read_Any_Name(p + 1, end, wide);
       if (!prefixEnd) return nullptr;
       prefix = std::string_view(p + 1, size_t(prefixEnd - p - 1));
-      if (Named(prefix.substr(0, 3), "XML") && prefix != "xml") return nullptr;
+      if (prefix == "xmlns") return nullptr;
       for (size_t i = first; i < inner_.size(); ++i)
         if (inner_[i] == prefix) return nullptr;
       p = prefixEnd;
@@ -783,7 +787,11 @@ class Track_Points final : public SaxPartWork {
       return nullptr;
     }
     std::string_view uri;
-    p = Read_Value(p, end, uri);
+    // Mostly plain bytes, of a type that keeps them as they stand.
+    const bool tokenized = tokenized_ && Tokenized(written, std::string_view(name, size_t(p - name)));
+    const char* const value = p;
+    p = tokenized ? nullptr : Read_Value(p, end, uri);
+    if (!p) p = Read_Namespace(value, end, tokenized, uri);
     // The prefix xml may be declared to its own namespace alone.
     if (p && prefix == "xml" && uri == kXmlNamespace) {
       Declare(prefix, uri);
@@ -792,6 +800,23 @@ class Track_Points final : public SaxPartWork {
     if (!p || prefix == "xml" || uri == kXmlNamespace || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
     if (prefix.empty()) defaulted = true;
     else Declare(prefix, uri);
+    return p;
+  }
+
+  // A declaration's value as Read_Counted_Value takes it, from p: after it, or null; the
+  // namespace as the parser hands it over (see Handed_Value, Tokenized_Text), in UTF-8, in
+  // `uri`, which holds while the point is read.
+  [[gnu::noinline]] const char* Read_Namespace(const char* p, const char* end, bool tokenized, std::string_view& uri) {
+    std::int64_t units = 0;
+    std::string_view raw;
+    p = Read_Counted_Value(p, end, units, raw);
+    if (!p) return nullptr;
+    if (uris_.size() == urisHeld_) uris_.emplace_back();
+    std::string& held = uris_[urisHeld_++];
+    const std::string_view handed = Handed_Value(raw, value_);
+    if (tokenized) Tokenized_Text(handed, held);
+    else held.assign(handed);
+    uri = held;
     return p;
   }
 
@@ -824,27 +849,30 @@ class Track_Points final : public SaxPartWork {
     return false;
   }
   // Whether the names under prefixes among the `count` are each in their namespace once, as
-  // the parser finds them. Prefixes and namespaces written in the tag and those handed over
-  // compare as they stand in UTF-8, and in ASCII alone in a document of one-byte characters.
+  // the parser finds them. The namespaces compare as the parser hands them over, in UTF-8;
+  // the local names as written, in the document's one encoding.
   [[gnu::noinline]] bool Namespaces_Apart(const Name* names, size_t count, const SaxPrefixes& declared) {
-    const bool utf8 = prolog_->encoding == SaxEncoding::Utf8 || prolog_->encoding == SaxEncoding::Ascii;
     expanded_.clear();
     for (size_t i = 0; i < count; ++i) {
       if (names[i].prefixLength == 0) continue;
-      if (!utf8 && !Xml_Plain(names[i].Prefix(), false)) return false;
       const std::optional<std::string_view> uri = Namespace_Of(names[i].Prefix(), declared);
-      if (!uri || (!utf8 && !Xml_Plain(*uri, false))) return false;
+      if (!uri) return false;
       expanded_.emplace_back(*uri, names[i].Local());
     }
     std::sort(expanded_.begin(), expanded_.end());
     return std::adjacent_find(expanded_.begin(), expanded_.end()) == expanded_.end();
   }
-  // The namespace a prefix stands for here, by its innermost declaration: within the point,
-  // or on the open elements; none where there is none.
-  std::optional<std::string_view> Namespace_Of(std::string_view prefix, const SaxPrefixes& declared) const {
+  // The namespace a prefix written here stands for, in UTF-8, by its innermost declaration:
+  // within the point (prefixes as written, or of ASCII where a document type gives them), or
+  // on the open elements (as the parser handed them over); none where there is none.
+  std::optional<std::string_view> Namespace_Of(std::string_view prefix, const SaxPrefixes& declared) {
     if (prefix == "xml") return kXmlNamespace;
     for (size_t i = inner_.size(); i-- > 0;)
       if (inner_[i] == prefix) return innerUris_[i];
+    if (prolog_->encoding != SaxEncoding::Utf8 && !Xml_Plain(prefix, false)) {
+      if (!To_Given(prefix, given_)) return std::nullopt;
+      prefix = given_;
+    }
     for (size_t i = declared.size(); i-- > 0;)
       if (declared[i].first == prefix) return std::string_view(declared[i].second);
     return std::nullopt;
@@ -893,17 +921,16 @@ class Track_Points final : public SaxPartWork {
 
   // An attribute's name in a start tag read from bytes, from q, whose first part `name` runs
   // to nameEnd: after it, the name in `taken` (`wide` where its local name holds characters
-  // beyond ASCII), or null where it or its prefix begins with "xml", but for the prefix xml
-  // itself, always in scope (xml:lang, xml:space).
+  // beyond ASCII), or null. Names beginning with "xml" ("xmlid", "p:xmlns", "xmlp:a") are
+  // the element's own, as the parser hands them over; "xmlns" alone and before a colon
+  // declares (see Read_Declaration).
   [[gnu::always_inline]] const char* Attribute_Name(const char* q, const char* nameEnd, const char* end,
                                                     std::string_view name, bool& wide, Name& taken) {
     taken = {q, std::uint32_t(name.size()), 0};
-    const bool reserved = Named(name.substr(0, 3), "XML");
-    if (nameEnd == end || *nameEnd != ':') return reserved ? nullptr : nameEnd;
-    if (reserved && name != "xml") return nullptr;
+    if (nameEnd == end || *nameEnd != ':') return nameEnd;
     std::string_view prefix, local;
     nameEnd = Read_Qualified(q, end, prefix, local, wide);
-    if (!nameEnd || Named(local.substr(0, 3), "XML")) return nullptr;
+    if (!nameEnd) return nullptr;
     taken = {local.data(), std::uint32_t(local.size()), std::uint32_t(prefix.size())};
     return nameEnd;
   }
@@ -955,7 +982,7 @@ class Track_Points final : public SaxPartWork {
       }
       const char* nameEnd = q + name.size();
       if (name == kXmlns) {
-        p = Read_Declaration(nameEnd, end, before, defaulted);
+        p = Read_Declaration(nameEnd, end, before, defaulted, written);
         if (!p) return nullptr;
         continue;
       }
@@ -1090,6 +1117,7 @@ class Track_Points final : public SaxPartWork {
   const char* Read_Point(const char* p, const char* end, const SaxPrefixes& declared, Part_Point& point, int& elements) {
     if (end - p < 2 || *p != '<') return nullptr;
     Leave_Scope(0);
+    urisHeld_ = 0;
     shared_ = false;
     const char* const name = p + 1;
     std::string_view prefix, local;
@@ -1123,7 +1151,7 @@ class Track_Points final : public SaxPartWork {
       }
       const char* const nameEnd = q + attribute.size();
       if (attribute == kXmlns) {
-        p = Read_Declaration(nameEnd, end, 0, defaulted);
+        p = Read_Declaration(nameEnd, end, 0, defaulted, typed);
         if (!p) return nullptr;
         continue;
       }
@@ -1342,6 +1370,10 @@ class Track_Points final : public SaxPartWork {
   std::string latToken_, lonToken_, reference_, value_;  // see Tokenized_Text, Tokenized_Units, Handed_Value
   // Prefixes declared within the point being read ahead, and their namespaces.
   std::vector<std::string_view> inner_, innerUris_;
+  // Those namespaces written otherwise than as handed over, as handed over: the first
+  // urisHeld_ in use (a deque, that they hold where they stand as it grows).
+  std::deque<std::string> uris_;
+  size_t urisHeld_ = 0;
   std::vector<std::pair<std::string_view, std::string_view>> expanded_;  // see Namespaces_Apart
   std::vector<Name> many_, sorted_;  // the attributes of a tag of many being read ahead; see All_Unlike
   // Their places there (one more; 0: free) by hash (see Unseen): a power of two.

@@ -268,6 +268,11 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       {"UTF-8", SaxEncoding::Utf8, "<trkpt LAT='1' Lon='2' lat='3'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' LAT='2' lon='3'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:p='urn:p' h\xC3\xB6he='1' lon='2' p:lat='3'/>"},
+      // Names beginning with "xml" but for a prefix, the element's own.
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt xmlid='1' lat='2' lon='3'><e XMLx='2' xmlns:p='urn:p' p:xmlns='3' p:xmlq='4' xml:xmlns='5' xmlnsx='6'/></trkpt>"},
+      {"UTF-8", SaxEncoding::Utf8,
+       "<trkpt lat='1' lon='2' xmlns:xmlp='urn:p' xmlns:XMLNS='urn:q'><xmlp:e xmlp:a='1' XMLNS:b='2' xmlp:xmlns='3'/></trkpt>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt a='1' b='2' lat='3' lon='4'/>"},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt lon='1' src=' x ' lat='2'/>", typed, typedDefaults},
       {"UTF-8", SaxEncoding::Utf8, "<trkpt xmlns:p='urn:p' p:lat='1' p:lon='2'/>"},
@@ -474,15 +479,59 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                 {{"e", "p:a", "1", true, false, true}, "<trkpt lat='1' lon='2' xmlns:p='urn:a' xmlns:r='urn:a'><e r:a='2'/></trkpt>"}};
   for (const auto& f : faulty)
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, f.point, {f.given}, 0).empty()) << f.given.attribute << " " << f.point;
+  // Nor the prefix xmlns declared, which the parser finds fault with.
+  EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:xmlns='urn:p'/></trkpt>", {}, 0).empty());
   // Nor a text holding "]]>", which the parser finds fault with.
   for (const char* point : {"<trkpt lat='1' lon='2'><name>a]]>b</name></trkpt>", "<trkpt lat='1' lon='2'><ele>]]]></ele></trkpt>",
                             "<trkpt lat='1' lon='2'>]]></trkpt>"})
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point;
-  // One local name under two prefixes in a document of one-byte characters, where a prefix
-  // or a namespace is written beyond ASCII: left to the parser.
-  for (const char* point : {"<trkpt lat='1' lon='2'><e xmlns:a='urn:a' xmlns:b='urn:\xE9' a:x='1' b:x='2'/></trkpt>",
-                            "<trkpt lat='1' lon='2'><e xmlns:a='urn:a' xmlns:\xE9='urn:b' a:x='1' \xE9:x='2'/></trkpt>"})
-    EXPECT_TRUE(fromBytes("ISO-8859-1", SaxEncoding::Latin1, point, {}, 0).empty()) << point;
+  // Namespaces written with references, tabs, line ends or characters beyond ASCII, in
+  // UTF-8 and in one-byte encodings, compared as the parser hands them over: one local
+  // name under two prefixes is two attributes where they differ so, and a fault where they
+  // are one namespace so, or where one so is that of xml, or empty under a prefix; of a
+  // tokenized type, trimmed and their blanks made one.
+  const char* const spacedNamespace = "<!DOCTYPE gpx [<!ATTLIST e xmlns:b NMTOKEN #IMPLIED>]>";
+  const SaxDefaults spacedNamespaceDefaults = {{"e", "xmlns:b", "", false, true, true}};
+  const struct {
+    const char* encoding;
+    SaxEncoding bytes;
+    const char* point;
+    bool apart;
+    bool spaced = false;
+    SaxPrefixes declared = {};
+  } namespaces[] = {
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><e xmlns:a='urn:a' xmlns:b='urn:\xE9' a:x='1' b:x='2'/></trkpt>", true},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><e xmlns:a='urn:a' xmlns:\xE9='urn:b' a:x='1' \xE9:x='2'/></trkpt>",
+       true},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><e xmlns:a='urn:\xE9' xmlns:b='urn:&#xE9;' a:x='1' b:x='2'/></trkpt>",
+       false},
+      {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2' xmlns:a='urn:\x80'><e xmlns:b='urn:&#x20AC;' a:x='1' b:x='2'/></trkpt>",
+       false},
+      {"windows-1252", SaxEncoding::Table, "<trkpt lat='1' lon='2' xmlns:a='urn:\x80'><e xmlns:b='urn:&#x80;' a:x='1' b:x='2'/></trkpt>",
+       true},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:a='urn:a&amp;b' xmlns:b='urn:a&amp;c' a:x='1' b:x='2'/></trkpt>",
+       true},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' xmlns:a='urn:\tx' xmlns:b='urn: x' a:x='1' b:x='2'/>", false},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2' xmlns:a='urn:\xC3\xA9' xmlns:b='urn:&#233;' a:x='1' b:x='2'/>", false},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:p='http://www.w3.org/XML/1998/namespac&#101;'/></trkpt>", false},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:b=' urn:a ' xmlns:a='urn:a' a:x='1' b:x='2'/></trkpt>", true},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:b=' urn:a ' xmlns:a='urn:a' a:x='1' b:x='2'/></trkpt>", false,
+       true},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:b='&#32; ' b:x='1'/></trkpt>", true},
+      {"UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:b='&#32; ' b:x='1'/></trkpt>", false, true},
+      // Beside one the parser handed over, in UTF-8, from an open element.
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><e xmlns:b='urn:\xE9' \xFC:x='1' b:x='2'/></trkpt>", false, false,
+       {{"\xC3\xBC", "urn:\xC3\xA9"}}},
+      {"ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><e xmlns:b='urn:\xE9' \xFC:x='1' b:x='2'/></trkpt>", true, false,
+       {{"\xC3\xBC", "urn:\xC3\xA8"}}},
+  };
+  for (const auto& n : namespaces) {
+    SCOPED_TRACE(n.point);
+    const SaxDefaults& given = n.spaced ? spacedNamespaceDefaults : SaxDefaults();
+    if (n.apart && n.declared.empty()) expectAlike(n.encoding, n.bytes, n.point, n.spaced ? spacedNamespace : "", given);
+    else if (n.apart) EXPECT_EQ(fromBytes(n.encoding, n.bytes, n.point, given, 1, n.declared).size(), 1u);
+    else EXPECT_TRUE(fromBytes(n.encoding, n.bytes, n.point, given, 0, n.declared).empty());
+  }
   // A prefix beyond ASCII in a document of one-byte characters, declared on an open element,
   // is looked up as the parser handed it over, in UTF-8.
   EXPECT_EQ(fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'><\xFC:a \xFC:b='1'/></trkpt>", {}, 1,
@@ -1140,13 +1189,18 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
              run("<trkpt xmlns='urn:d' xmlns:q='urn:q' lon='2' xmlns:r='urn:r' lat='%1'><r:e q:f='1'/><ele>%1</ele></trkpt>") +
              run("<q:trkpt xmlns:q='http://www.topografix.com/GPX/1/1' lat='%1' lon='2'><q:ele>%1</q:ele></q:trkpt>") +
              run("<trkpt xmlns:p='urn:p' lat='%1' lon='2'/>"))},
+      {"namespaces written with references, blanks and characters beyond ASCII declared within points",
+       track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:&amp;\xC3\xA9'><e xmlns:q='urn:&#233;&#x1F600;\t\r\n' p:id='%1' q:id='1'/>"
+                 "<ele>%1</ele></trkpt>") +
+             "<trkpt lat='1' lon='2' xmlns:p='urn:\xC3\xA9'><e xmlns:q='urn:&#233;' p:id='1' q:id='1'/></trkpt>\n" + plain)},
       {"attributes on points after their lat and lon",
        track(run("<trkpt lat='%1' lon='2' src='gps' n=\"&#233; &amp; x\ty\" xmlns:p='urn:p' c='3' d='4' e='5'><ele>%1</ele></trkpt>") +
              run("<trkpt lon='%1' lat='2' a=''/>") + run("<trkpt xmlns='urn:d' lat='%1' lon='2' a='1'/>"))},
       {"attributes under prefixes on points and within them",
        track(run("<trkpt lat='%1' lon='2' xmlns:p='urn:p' p:src='gps'><ele p:src='baro' src='x'>%1</ele>"
                  "<e q:a='1' xmlns:q='urn:q' p:b='&amp;'><q:f q:c='2' p:c='3'/></e></trkpt>") +
-             run("<trkpt lat='%1' lon='2'><e xmlns:p='urn:p' p:a='1' a='2' xmlns='urn:d'/><ele>%1</ele></trkpt>"))},
+             run("<trkpt lat='%1' lon='2'><e xmlns:p='urn:p' p:a='1' a='2' xmlns='urn:d'/><ele>%1</ele></trkpt>") +
+             run("<trkpt xmlid='%1' lat='%1' lon='2' XMLx='1'><e xmlns:p='urn:p' p:xmlns='1' xml:xmlq='2' xmlnsx='3'/></trkpt>"))},
       // Attributes a document type gives: lat to points without it (which the parser reads),
       // and others within points read from bytes; in every part too.
       {"attributes a document type gives",
@@ -1215,6 +1269,12 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                    "'?><!DOCTYPE gpx [<!ATTLIST h\xF6he a CDATA 'v'><!ATTLIST \xE9:e b CDATA 'w'>]>"
                                    "<gpx xmlns='http://www.topografix.com/GPX/1/1' xmlns:\xE9='urn:e' version='1.1'><trk><trkseg>\n" +
                                    plain + run("<trkpt lat='%1' lon='2' \xE9:a='1'><h\xF6he>%1</h\xF6he><\xE9:e/></trkpt>") +
+                                   plain + "</trkseg></trk></gpx>"});
+    // Namespaces beyond ASCII declared within points, one local name under prefixes of two;
+    // then two written apart that are one namespace in all but KOI8-R, a fault there.
+    cases.push_back({encoding, head + plain +
+                                   run("<trkpt lat='%1' lon='2'><e xmlns:a='urn:a' xmlns:b='urn:b\xE9' a:id='%1' b:id='1'/></trkpt>") +
+                                   plain + "<trkpt lat='1' lon='2'><e xmlns:a='urn:\xE9' xmlns:b='urn:&#xE9;' a:x='1' b:x='2'/></trkpt>\n" +
                                    plain + "</trkseg></trk></gpx>"});
     // The ordinals and the micro sign: letters in ISO-8859-1, a fault elsewhere.
     cases.push_back({encoding, head + plain + run("<trkpt lat='%1' lon='2' \xAA='1'><\xB5s>%1</\xB5s><n\xBA/></trkpt>") +
