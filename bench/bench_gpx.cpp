@@ -341,6 +341,7 @@ struct Shape {
   QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% filled per point
   bool utf16 = false;            // written in UTF-16, little-endian, with its mark
   bool unmarked = false;         // in UTF-16 without the mark
+  std::int32_t points = 0;       // 0: kShapePoints
 };
 
 // `count` attributes, a0="0" and on, each after a blank.
@@ -359,6 +360,9 @@ std::vector<Shape> Shapes() {
   };
   const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
+  QByteArray strangers, rootPrefixes;
+  for (int i = 0; i < 1'000; ++i) strangers += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\" q" + QByteArray::number(i) + ":a=\"1\"";
+  for (int i = 0; i < 5'000; ++i) rootPrefixes += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\"";
   return {
       {"own_writer", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       {"self_closed", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\"/>", "</gpx>\n"},
@@ -479,8 +483,23 @@ std::vector<Shape> Shapes() {
       // attribute named beyond ASCII, which the document is read with namespace processing for.
       {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA \"0\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // A stranger's files, of fewer points: one local name under a thousand prefixes in each
+      // point, each declared there; two thousand attributes under one prefix in each point;
+      // five thousand prefixes declared on the root, a few of them used in each point.
+      {"stranger_prefixes", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e" + strangers + "/></extensions></trkpt>",
+       "</gpx>\n", false, false, 2'000},
+      {"stranger_attributes", head("UTF-8").replace("<gpx ", "<gpx xmlns:p=\"urn:p\" "),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e" + Attributes(2'000).replace(" a", " p:a") +
+           "/></extensions></trkpt>",
+       "</gpx>\n", false, false, 2'000},
+      {"stranger_root", head("UTF-8").replace("<gpx ", "<gpx" + rootPrefixes + " "),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><q%N%:e q1:a=\"1\"/></extensions></trkpt>", "</gpx>\n",
+       false, false, 200'000},
   };
 }
+
+// How many points a shape's file holds.
+std::int32_t Points_Of(const Shape& shape) { return shape.points > 0 ? Sized(shape.points, 2'000) : kShapePoints; }
 
 // The shape's file in the scratch folder (`prefixed` shapes put trk and trkseg under the
 // same prefix); its path, or nothing when it cannot be written.
@@ -500,13 +519,13 @@ QString Write_Shape(const Shape& shape) {
     return file.write(wide) == wide.size();
   };
   if (shape.utf16 && !shape.unmarked && file.write("\xFF\xFE", 2) != 2) return {};
-  const std::int32_t perTrack = kShapePoints / 10;
+  const std::int32_t count = Points_Of(shape), perTrack = count / 10;
   char number[32];
   auto fill = [&](const char* key, std::string_view value, QByteArray& text) {
     const qsizetype at = text.indexOf(key);
     if (at >= 0) text.replace(at, qsizetype(std::strlen(key)), value.data(), qsizetype(value.size()));
   };
-  for (std::int32_t i = 0; i < kShapePoints; ++i) {
+  for (std::int32_t i = 0; i < count; ++i) {
     if (i % perTrack == 0) out += open;
     QByteArray p = shape.point;
     fill("%LAT%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%.9f", -23 + i * 1e-7))), p);
@@ -561,7 +580,7 @@ void BM_ReadGpxShapes(benchmark::State& state) {
       for (int round = 0; round < rounds; ++round) {
         const Timed e = timed(1, [&] { return expatAlone(path); });
         const Timed r1 = openedPinned(path, 1, pointsOne), r4 = openedPinned(path, 4, pointsFour);
-        if (!e.ok || !r1.ok || !r4.ok || pointsOne != kShapePoints || pointsFour != kShapePoints) {
+        if (!e.ok || !r1.ok || !r4.ok || pointsOne != Points_Of(shape) || pointsFour != Points_Of(shape)) {
           state.SkipWithError((std::string(shape.name) + ": the file did not read whole").c_str());
           return;
         }

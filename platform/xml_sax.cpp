@@ -11,6 +11,7 @@
 #include <expat.h>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -107,6 +108,10 @@ struct Plain_Root {
   // the depth of the element that declares it.
   SaxPrefixes prefixes;
   std::vector<size_t> depths;
+  // Those past the first few also by name, each with its places among them (innermost
+  // last), so that a stranger's thousands are looked up in log time, not each in turn.
+  static constexpr size_t kFewPrefixes = 16;
+  std::map<std::string, std::vector<size_t>, std::less<>> byName;
   // As written, and namespace, separator, local name: the first few looked over, any more
   // (`more`, by name as written, separator and namespace) in order, so that a document of
   // many, however a stranger named them, is read in n log n time.
@@ -114,6 +119,8 @@ struct Plain_Root {
   std::vector<std::pair<std::string, std::string>> names;
   std::map<std::string, std::string, std::less<>> more;
   std::vector<const char*> attributes;  // of the start tag in hand
+  // Its prefixed attributes' local names and namespaces (see Plain_Start_Rest).
+  std::vector<std::pair<std::string_view, const std::string*>> expanded;
 };
 
 struct ParseState {
@@ -227,7 +234,10 @@ bool Plain_Name(std::string_view n) {
 const std::string* Prefix_Namespace(const Plain_Root& root, std::string_view prefix) {
   static const std::string xml(kXmlNamespace);
   if (prefix == "xml") return &xml;
-  for (size_t i = root.prefixes.size(); i-- > 0;)
+  // Any past the first few are declared within them.
+  if (!root.byName.empty())
+    if (const auto at = root.byName.find(prefix); at != root.byName.end()) return &root.prefixes[at->second.back()].second;
+  for (size_t i = std::min(root.prefixes.size(), Plain_Root::kFewPrefixes); i-- > 0;)
     if (root.prefixes[i].first == prefix) return &root.prefixes[i].second;
   return nullptr;
 }
@@ -239,6 +249,7 @@ bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
   if (depth == 0) {
     root.prefixes.clear();
     root.depths.clear();
+    root.byName.clear();
   }
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view name(atts[i]), value(atts[i + 1]);
@@ -249,6 +260,7 @@ bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
     if (name == "xmlns") continue;
     const std::string_view prefix = name.substr(kDeclaresPrefix.size());
     if (!Sax_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
+    if (root.prefixes.size() >= Plain_Root::kFewPrefixes) root.byName[std::string(prefix)].push_back(root.prefixes.size());
     root.prefixes.emplace_back(prefix, value);
     root.depths.push_back(depth);
   }
@@ -258,6 +270,12 @@ bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
 // The end tag of the element at `depth`: its declarations leave the scope.
 inline void Plain_End(Plain_Root& root, size_t depth) {
   while (!root.depths.empty() && root.depths.back() >= depth) {
+    if (root.prefixes.size() > Plain_Root::kFewPrefixes) {
+      if (const auto at = root.byName.find(root.prefixes.back().first); at != root.byName.end()) {
+        at->second.pop_back();
+        if (at->second.empty()) root.byName.erase(at);
+      }
+    }
     root.depths.pop_back();
     root.prefixes.pop_back();
   }
@@ -270,6 +288,23 @@ std::string Declared_At(const Plain_Root& root, size_t depth) {
   for (size_t i = 0; i < root.depths.size(); ++i)
     if (root.depths[i] == depth) names.append(root.prefixes[i].first).append(1, '\0').append(root.prefixes[i].second).append(1, '\0');
   return names;
+}
+
+// Whether no two of a tag's prefixed attributes (local name, namespace) are one attribute,
+// their prefixes standing for one namespace: looked over pair by pair where they are few,
+// told by sorting where a stranger wrote thousands.
+bool Namespaces_Apart(std::vector<std::pair<std::string_view, const std::string*>>& expanded) {
+  constexpr size_t kLookedOver = 8;
+  auto same = [](const auto& a, const auto& b) { return a.first == b.first && *a.second == *b.second; };
+  if (expanded.size() <= kLookedOver) {
+    for (size_t i = 1; i < expanded.size(); ++i)
+      for (size_t k = 0; k < i; ++k)
+        if (same(expanded[i], expanded[k])) return false;
+    return true;
+  }
+  std::sort(expanded.begin(), expanded.end(),
+            [](const auto& a, const auto& b) { return std::tie(a.first, *a.second) < std::tie(b.first, *b.second); });
+  return std::adjacent_find(expanded.begin(), expanded.end(), same) == expanded.end();
 }
 
 // What Plain_Start does beyond a tag off the root whose names have no prefix.
@@ -312,6 +347,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
   }
   if (!marked) return true;
   root.attributes.clear();
+  root.expanded.clear();
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view n(atts[i]);
     const size_t colon = n.find(':');
@@ -324,15 +360,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     const std::string_view prefix = n.substr(0, colon), attributeLocal = n.substr(colon + 1);
     const std::string* uri = Prefix_Namespace(root, prefix);
     if (!Sax_Name(prefix) || !Sax_Name(attributeLocal) || !uri) return false;
-    // Two of one local name are one attribute where their prefixes stand for one namespace.
-    for (int k = 0; k < i; k += 2) {
-      const std::string_view other(atts[k]);
-      const size_t c = other.find(':');
-      if (c == std::string_view::npos || other.substr(c + 1) != attributeLocal || other.starts_with(kDeclaresPrefix))
-        continue;
-      const std::string* const otherUri = Prefix_Namespace(root, other.substr(0, c));
-      if (!otherUri || *otherUri == *uri) return false;
-    }
+    root.expanded.emplace_back(attributeLocal, uri);
     // Known by the name as written and the namespace its prefix stands for here.
     const std::string* full = nullptr;
     for (const auto& [written, named] : root.names)
@@ -355,6 +383,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     root.attributes.push_back(full->c_str());
     root.attributes.push_back(atts[i + 1]);
   }
+  if (!Namespaces_Apart(root.expanded)) return false;
   root.attributes.push_back(nullptr);
   given = root.attributes.data();
   return true;

@@ -121,8 +121,9 @@ class Track_Points final : public SaxPartWork {
     tokenized_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.tokenized; });
     qualified_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.qualified; });
     Ahead ahead;
-    // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
-    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth) return ahead;
+    // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
+    // and its prefixes are looked up among a few in scope.
+    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || declared.size() > kMostDeclared) return ahead;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     for (;;) {
@@ -741,6 +742,9 @@ class Track_Points final : public SaxPartWork {
   }
 
   static constexpr std::string_view kXmlns = "xmlns";
+  // The most prefixes a point declares, and that its document has in scope around it, that
+  // are read from bytes (see Read_Declaration, Items_Ahead).
+  static constexpr size_t kMostInner = 64, kMostDeclared = 64;
 
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
   // open elements or by elements of the point around it, or xml, always in scope.
@@ -779,7 +783,9 @@ class Track_Points final : public SaxPartWork {
       const char* const prefixEnd = Read_Any_Name(p + 1, end, wide);
       if (!prefixEnd) return nullptr;
       prefix = std::string_view(p + 1, size_t(prefixEnd - p - 1));
-      if (prefix == "xmlns") return nullptr;
+      // Each is looked for among those before it (and every prefixed name among them): a
+      // stranger's hundreds are left to the parser, which looks them up by hash.
+      if (prefix == "xmlns" || inner_.size() == kMostInner) return nullptr;
       for (size_t i = first; i < inner_.size(); ++i)
         if (inner_[i] == prefix) return nullptr;
       p = prefixEnd;

@@ -169,6 +169,18 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
   many += "/></r>";
   std::vector<QByteArray> all(std::begin(docs), std::end(docs));
   all.push_back(many);
+  // A stranger's many prefixes: forty on the root, some declared again within and left
+  // again, each name taken at its innermost declaration; one local name under a dozen of
+  // them in one tag, each its own attribute, or one where two stand for one namespace.
+  QByteArray prefixes = "<r";
+  for (int i = 0; i < 40; ++i) prefixes += " xmlns:p" + QByteArray::number(i) + "='urn:" + QByteArray::number(i) + "'";
+  QByteArray dozen;
+  for (int i = 20; i < 32; ++i) dozen += " p" + QByteArray::number(i) + ":x='" + QByteArray::number(i) + "'";
+  prefixes += "><a xmlns:p30='urn:x' xmlns:p2='urn:y'><p30:b p30:c='1' p2:c='2' p5:c='3'><p30:d xmlns:p30='urn:z' p30:e='4'/>"
+              "</p30:b><p30:f p30:g='5'/></a><p30:b p30:c='1' p2:c='2'/><c" + dozen + "/>";
+  all.push_back(prefixes + "<d xmlns:p50='urn:50'" + dozen + " p50:x='6'/></r>");
+  all.push_back(prefixes + "<d xmlns:p50='urn:25'" + dozen + " p50:x='6'/></r>");
+  all.push_back(prefixes + "<a xmlns:p31='urn:20'><d" + dozen + "/></a></r>");
   // In UTF-16, both byte orders: a skipped reference named with a colon in a value.
   for (const bool big : {false, true}) {
     const QString text = QStringLiteral("\uFEFF<!DOCTYPE r SYSTEM 'r.dtd'><r><a k='x&p:q;y'/></r>");

@@ -426,6 +426,13 @@ TEST_F(SaxParts_, APartThatFailsAloneIsReadAgainAndTheRestStaysInParts) {
   std::vector<Case> all(std::begin(cases), std::end(cases));
   all.push_back({"many prefixed attribute names", "<trk><trkseg>" + points(1, 3, many.constData()) + points(4, 3, many.constData()) +
                                                       "</trkseg></trk>", 0});
+  // More prefixes in scope than the plain parse looks over in turn, and one local name under
+  // more of them than it compares pair by pair, in points of both parts.
+  QByteArray crowded;
+  for (int i = 0; i < 24; ++i) crowded += " xmlns:q" + QByteArray::number(i) + "=\"urn:" + QByteArray::number(i) + "\"";
+  for (int i = 0; i < 24; ++i) crowded += " q" + QByteArray::number(i) + ":n=\"" + QByteArray::number(i) + "\"";
+  all.push_back({"many prefixes declared in points", "<trk><trkseg>" + points(1, 3, crowded.constData()) +
+                                                         points(4, 3, crowded.constData()) + "</trkseg></trk>", 0});
   for (const Case& c : all) {
     SCOPED_TRACE(c.what);
     const auto [one, parts] = both(kRoot + c.body + after + "</gpx>\n");

@@ -479,6 +479,19 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                 {{"e", "p:a", "1", true, false, true}, "<trkpt lat='1' lon='2' xmlns:p='urn:a' xmlns:r='urn:a'><e r:a='2'/></trkpt>"}};
   for (const auto& f : faulty)
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, f.point, {f.given}, 0).empty()) << f.given.attribute << " " << f.point;
+  // A stranger's many prefixes, each looked for among the others, are left to the parser:
+  // more than 64 declared within a point, or in scope around it.
+  QByteArray declarations;
+  SaxPrefixes around;
+  for (int i = 0; i < 65; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    declarations += " xmlns:q" + n + "='urn:" + n + "'";
+    around.push_back({"q" + n.toStdString(), "urn:" + n.toStdString()});
+  }
+  expectAlike("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'" + declarations.left(declarations.lastIndexOf(" ")) + "/>", "", {});
+  EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'" + declarations + "/>", {}, 0).empty());
+  EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 1, {around.begin(), around.end() - 1}).size(), 1u);
+  EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 0, around).empty());
   // Nor the prefix xmlns declared, which the parser finds fault with.
   EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:xmlns='urn:p'/></trkpt>", {}, 0).empty());
   // Nor a text holding "]]>", which the parser finds fault with.
