@@ -332,7 +332,8 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // UTF-8 and in ISO-8859-1, a name holding brackets, a description holding an element, an
 // attribute of a tokenized type to trim, a reference skipped in a file naming an external
 // subset, a prefix beyond ASCII in ISO-8859-1, namespaces beyond ASCII and written with a
-// reference within points), and one whose points are left to the parser.
+// reference within points, a document type giving an attribute named beyond ASCII), one whose
+// points are left to the parser, and a stranger's files of many prefixes.
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
@@ -479,9 +480,12 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common +
            "<extensions><x:e xmlns:x=\"http://example.org/ns?v=1&amp;k=2\" x:id=\"%N%\"/></extensions></trkpt>",
        "</gpx>\n"},
-      // One read from the parser's events alone, in one run: a document type giving points an
-      // attribute named beyond ASCII, which the document is read with namespace processing for.
-      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA \"0\">]>"),
+      // A document type giving points an attribute named beyond ASCII.
+      {"type_beyond_ascii", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA \"0\">]>"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // One whose points are read from the parser's events (in parts): a document type giving
+      // points an attribute under the prefix xml, which the byte reader does not look up.
+      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA \"en\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // A stranger's files, of fewer points: one local name under a thousand prefixes in each
       // point, each declared there; two thousand attributes under one prefix in each point;

@@ -609,22 +609,21 @@ std::string_view Local_Under_Prefix(std::string_view name) {
   return name.starts_with("xmlns") || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
 }
 
-// Takes an attribute list's declaration into `defaults`; false where it names an attribute
-// beyond ASCII or beginning with "xml" (but those that declare namespaces), or where there
-// are more than a few (every tag of the element is looked up in them). The parser hands
-// over a default of a tokenized type as it reads it, trimmed.
+// Takes an attribute list's declaration into `defaults`; false where items are then not to
+// be read from their bytes: more than a few (every tag of the element is looked up in them),
+// a name under a prefix beginning with "xml" or beyond ASCII (but those that declare
+// namespaces), two of one local name under prefixes (which may be one attribute in one
+// namespace, a fault the plain parse finds where a tag leaves both out). Neither parse
+// needs them: the parser gives every tag its defaults. The parser hands over a default of
+// a tokenized type as it reads it, trimmed.
 bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                          const XML_Char* value) {
   constexpr size_t kMostDefaults = 32;
   const std::string_view name(attribute);
   const bool qualified = Qualified_Name(name);
-  if (defaults.size() == kMostDefaults ||
-      (!qualified && (!Plain_Name(name) || Reserved_Name(name))))
-    return false;
+  if (defaults.size() == kMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
   for (const SaxDefault& d : defaults)
     if (d.element == element && d.attribute == name) return true;  // the first binds
-  // Two of one local name under prefixes may be one attribute in one namespace, where the
-  // parser finds fault: such a type is read with namespace processing.
   if (const std::string_view local = Local_Under_Prefix(name); !local.empty())
     for (const SaxDefault& d : defaults)
       if (d.element == element && Local_Under_Prefix(d.attribute) == local) return false;
@@ -633,13 +632,13 @@ bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const X
   return true;
 }
 
-// The callbacks by which a parse of `State` stops (`Stop`) at such declarations.
-template <class State, void (*Stop)(State&)>
-struct Declarations_Stop {
+// The callbacks by which a parse of `State` takes such declarations into its prolog.
+template <class State>
+struct Declarations_Taken {
   static void XMLCALL Attribute_List(void* data, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                                      const XML_Char* value, int) {
-    State& s = *static_cast<State*>(data);
-    if (!Take_Attribute_List(s.prolog.defaults, element, attribute, type, value)) Stop(s);
+    SaxProlog& prolog = static_cast<State*>(data)->prolog;
+    if (!prolog.unread && !Take_Attribute_List(prolog.defaults, element, attribute, type, value)) prolog.unread = true;
   }
   static int XMLCALL Not_Standalone(void* data) {
     static_cast<State*>(data)->prolog.skipsUndeclared = true;
@@ -920,7 +919,7 @@ class Parser {
     XML_SetUserData(state_.parser, &state_);
     if (plain) {
       Colon_Stop<ParseState, Need_Namespaces>::Set(state_.parser);
-      Declarations_Stop<ParseState, Need_Namespaces>::Set(state_.parser);
+      Declarations_Taken<ParseState>::Set(state_.parser);
       XML_SetXmlDeclHandler(state_.parser, On_Xml_Declaration);
     }
     XML_SetElementHandler(state_.parser, On_Start, On_End);
@@ -1570,8 +1569,8 @@ void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int,
   Give_Up(*static_cast<TapeState*>(data));
 }
 
-// A document type whose declarations may change what is read (see Declarations_Stop), or an
-// encoding the parser neither knows nor is given a table for, keeps the document in one run.
+// An encoding the parser neither knows nor is given a table for keeps the document in one
+// run.
 void XMLCALL Tape_Xml_Declaration(void* data, const XML_Char*, const XML_Char* encoding, int standalone) {
   auto& s = *static_cast<TapeState*>(data);
   s.standalone = standalone == 1;
@@ -1615,7 +1614,7 @@ class TapeParser {
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
-    Declarations_Stop<TapeState, Give_Up>::Set(state_.parser);
+    Declarations_Taken<TapeState>::Set(state_.parser);
     XML_SetDoctypeDeclHandler(state_.parser, Tape_Doctype, Tape_Doctype_End);
     XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
     XML_SetUnknownEncodingHandler(state_.parser, On_Unknown_Encoding, nullptr);
@@ -1862,8 +1861,8 @@ class PartedRead {
     // too: the parts are given its internal subset before their open elements, in a
     // document that stands alone as this one does; and where an undeclared reference is no
     // fault, an external subset by a name never read, which makes it none in every part.
-    const bool typed = std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(),
-                                   [](const SaxDefault& d) { return d.given || d.tokenized; });
+    const bool typed = s.prolog.unread || std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(),
+                                                      [](const SaxDefault& d) { return d.given || d.tokenized; });
     if (typed || s.prolog.skipsUndeclared) {
       std::string type = "<!DOCTYPE " + wrapper_.names.front() + (s.prolog.skipsUndeclared ? " SYSTEM \"\"" : "");
       if (typed) {

@@ -29,9 +29,9 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 // written and its own, the first declaration of the two binding, and the value the parser
 // gives it where a tag leaves it out (`given`: has one), as the parser hands values over;
 // `tokenized` where its type is other than CDATA, so that the parser trims its values and
-// makes one blank of each run of blanks. Only attributes named in ASCII and not beginning
-// with "xml" are kept, and those that declare namespaces: a document declaring others is
-// read with namespace processing, and no item of it is read from its bytes.
+// makes one blank of each run of blanks. A few are kept, none under a prefix beginning with
+// "xml" or beyond ASCII but those that declare namespaces: where a document type declares
+// others (SaxProlog::unread), no item of its document is read from its bytes.
 struct SaxDefault {
   std::string element, attribute, value;
   bool given = false, tokenized = false;
@@ -61,6 +61,7 @@ struct SaxProlog {
   SaxEncoding encoding = SaxEncoding::Utf8;
   int table[256] = {};
   SaxDefaults defaults;
+  bool unread = false;  // its type declares attributes beyond `defaults`
   bool skipsUndeclared = false;
 };
 

@@ -123,7 +123,9 @@ class Track_Points final : public SaxPartWork {
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
     // and its prefixes are looked up among a few in scope.
-    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || declared.size() > kMostDeclared) return ahead;
+    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || declared.size() > kMostDeclared || prolog.unread ||
+        !Defaults_Named_Here(prolog))
+      return ahead;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     for (;;) {
@@ -233,7 +235,10 @@ class Track_Points final : public SaxPartWork {
       }
       if (counted >= 4) continue;
       ++counted;
-      chars += std::int64_t(local.size()) + 5 + Units(d.value);
+      // A name beyond ASCII is counted upper-cased, as the reader resolves it.
+      std::int64_t units = std::int64_t(local.size());
+      if (!Xml_Plain(local, false)) resolve(local, units);
+      chars += units + 5 + Units(d.value);
     }
     return true;
   }
@@ -275,6 +280,15 @@ class Track_Points final : public SaxPartWork {
       else if (code == XmlName::Lon) lonText = d.value;
     }
     return true;
+  }
+
+  // Whether the names of the attributes a document type gives read as the names written in
+  // its tags, byte for byte: those beyond ASCII, which the parser hands over in UTF-8, in a
+  // document of UTF-8 alone.
+  static bool Defaults_Named_Here(const SaxProlog& prolog) {
+    return prolog.encoding == SaxEncoding::Utf8 || std::all_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) {
+             return Xml_Plain(d.attribute, false);
+           });
   }
 
   // Whether the document type gives the attribute `name` (as written, under its prefix or

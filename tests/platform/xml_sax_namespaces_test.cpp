@@ -121,6 +121,17 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
       "<!DOCTYPE r [<!ATTLIST a k (x|y) 'x'>]><r><a/><a k=' y '/></r>",
       "<!DOCTYPE r [<!ATTLIST a xmlns CDATA 'urn:d'>]><r><a><b/></a></r>",
       "<!DOCTYPE r [<!ATTLIST a xml:lang CDATA 'en'>]><r><a/></r>",
+      // defaults the byte reader leaves, read by the plain parse: two of one local name under
+      // prefixes, of two namespaces or of one (a fault); names beyond ASCII, or beginning
+      // with "xml"; more lists than it keeps
+      "<!DOCTYPE r [<!ATTLIST a p:k CDATA '1' q:k CDATA '2'>]><r xmlns:p='urn:p' xmlns:q='urn:q'><a/><a q:k='3'/></r>",
+      "<!DOCTYPE r [<!ATTLIST a p:k CDATA '1' q:k CDATA '2'>]><r xmlns:p='urn:p' xmlns:q='urn:p'>\n<b/>\n <a/></r>",
+      "<!DOCTYPE r [<!ATTLIST a h\xC3\xB6he CDATA '1' xmlid CDATA '2' \xC3\xA9:k CDATA '3'>]><r xmlns:\xC3\xA9='urn:e'><a/></r>",
+      "<!DOCTYPE r [<!ATTLIST a k0 CDATA '0' k1 CDATA '1' k2 CDATA '2' k3 CDATA '3' k4 CDATA '4' k5 CDATA '5' k6 CDATA '6'"
+      " k7 CDATA '7' k8 CDATA '8' k9 CDATA '9' l0 CDATA '0' l1 CDATA '1' l2 CDATA '2' l3 CDATA '3' l4 CDATA '4' l5 CDATA '5'"
+      " l6 CDATA '6' l7 CDATA '7' l8 CDATA '8' l9 CDATA '9' m0 CDATA '0' m1 CDATA '1' m2 CDATA '2' m3 CDATA '3' m4 CDATA '4'"
+      " m5 CDATA '5' m6 CDATA '6' m7 CDATA '7' m8 CDATA '8' m9 CDATA '9' n0 CDATA '0' n1 CDATA '1' p:k CDATA 'x'>]>"
+      "<r xmlns:p='urn:p'><a/></r>",
       "<!DOCTYPE r [<!ELEMENT r ANY>%e;]><r>&u;<a/></r>",
       "<!DOCTYPE r SYSTEM 'r.dtd'><r>&u;<a k='x&v;y'/></r>",
       "<!DOCTYPE r SYSTEM 'r.dtd'><r>&u;<a>b&p:x;c</a><d/></r>",

@@ -524,23 +524,27 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
 
 TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   const QByteArray body = "<trk><trkseg>" + points(1, 10) + "</trkseg></trk></gpx>";
-  // A document type a writer or a stranger made too large to be looked up at every tag or
-  // given to every part: more attribute lists than are kept, and a long one giving a default.
-  QByteArray many = "<!DOCTYPE gpx [", long_ = "<!DOCTYPE gpx [<!-- " + QByteArray(70'000, 'x') + " -->";
-  for (int i = 0; i < 40; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + " CDATA 'v'>";
-  many += "]><gpx>" + body;
+  // A document type a writer or a stranger made too long to be given to every part, giving a
+  // default.
+  QByteArray long_ = "<!DOCTYPE gpx [<!-- " + QByteArray(70'000, 'x') + " -->";
   long_ += "<!ATTLIST trkpt src CDATA 'gps'>]><gpx>" + body;
-  for (const QByteArray& doc : {many, long_}) {
-    SCOPED_TRACE(doc.left(60).toStdString());
-    const auto [one, parts] = both(doc);
+  {
+    const auto [one, parts] = both(long_);
     ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
     expectSame(one, parts);
     EXPECT_EQ(parts.result.parts, 0);
   }
   // Defaults that declare namespaces or stand under prefixes, given to every part with the
-  // type, are read in parts as in one run.
+  // type, are read in parts as in one run; so are those the byte reader does not look up
+  // (more attribute lists than are kept, the last of them giving one, names under the prefix
+  // xml, two of one local name under prefixes), read from the parser's events.
+  QByteArray many = "<!DOCTYPE gpx [";
+  for (int i = 0; i < 40; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + (i < 39 ? " CDATA #IMPLIED>" : " CDATA 'v'>");
+  many += "]><gpx>" + body;
   for (const QByteArray& doc : {"<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
-                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body}) {
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many,
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA 'en'>]><gpx>" + body,
+                                "<!DOCTYPE gpx [<!ATTLIST ele p:k CDATA '1' q:k CDATA '2'>]><gpx xmlns:p='urn:p' xmlns:q='urn:q'>" + body}) {
     SCOPED_TRACE(doc.left(60).toStdString());
     const auto [one, parts] = both(doc);
     ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();

@@ -492,6 +492,22 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'" + declarations + "/>", {}, 0).empty());
   EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 1, {around.begin(), around.end() - 1}).size(), 1u);
   EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 0, around).empty());
+  // Attributes a document type gives named beyond ASCII or beginning with "xml": counted as
+  // the reader counts their names, upper-cased, in UTF-8; left to the parser in a document of
+  // one-byte characters, whose names are written otherwise than handed over.
+  {
+    const char* const named = "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA '1'><!ATTLIST e xmlid CDATA '2'"
+                              " \xC3\xA9t\xC3\xA9 NMTOKEN ' x '>]>";
+    const SaxDefaults namedDefaults = {{"trkpt", "h\xC3\xB6he", "1", true},
+                                       {"e", "xmlid", "2", true},
+                                       {"e", "\xC3\xA9t\xC3\xA9", "x", true, true}};
+    for (const char* point : {"<trkpt lat='1' lon='2'><e/><e \xC3\xA9t\xC3\xA9=' y  z ' xmlid='3'/></trkpt>", "<trkpt lat='1'/>",
+                              "<trkpt lat='1' lon='2' h\xC3\xB6he='5'><e a='1' b='2'/></trkpt>"}) {
+      SCOPED_TRACE(point);
+      expectAlike("UTF-8", SaxEncoding::Utf8, point, named, namedDefaults);
+    }
+    EXPECT_TRUE(fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'/>", {namedDefaults[0]}, 0).empty());
+  }
   // Nor the prefix xmlns declared, which the parser finds fault with.
   EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:xmlns='urn:p'/></trkpt>", {}, 0).empty());
   // Nor a text holding "]]>", which the parser finds fault with.
@@ -1309,7 +1325,15 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                            "<!DOCTYPE gpx [<!ELEMENT gpx ANY> %p; <!ATTLIST ele src CDATA 'baro'>]>",
                            "<!DOCTYPE gpx [%p;<!ELEMENT gpx ANY>]>",
                            "<!DOCTYPE gpx SYSTEM 'gpx.dtd' [<!ATTLIST trkpt src CDATA 'gps'>%p;<!ATTLIST ele src CDATA 'baro'>]>",
-                           "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd' [<!ATTLIST ele k NMTOKENS #IMPLIED src CDATA 'baro'>]>"})
+                           "<!DOCTYPE gpx PUBLIC '-//x//y' 'gpx.dtd' [<!ATTLIST ele k NMTOKENS #IMPLIED src CDATA 'baro'>]>",
+                           "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA '1' lon CDATA '3'><!ATTLIST ele xmlid CDATA '2'>]>",
+                           "<!DOCTYPE gpx [<!ATTLIST ele xml:lang CDATA 'en'>]>",
+                           "<!DOCTYPE gpx [<!ATTLIST ele a0 CDATA #IMPLIED a1 CDATA #IMPLIED a2 CDATA #IMPLIED a3 CDATA #IMPLIED"
+                           " a4 CDATA #IMPLIED a5 CDATA #IMPLIED a6 CDATA #IMPLIED a7 CDATA #IMPLIED a8 CDATA #IMPLIED a9 CDATA #IMPLIED"
+                           " b0 CDATA #IMPLIED b1 CDATA #IMPLIED b2 CDATA #IMPLIED b3 CDATA #IMPLIED b4 CDATA #IMPLIED b5 CDATA #IMPLIED"
+                           " b6 CDATA #IMPLIED b7 CDATA #IMPLIED b8 CDATA #IMPLIED b9 CDATA #IMPLIED c0 CDATA #IMPLIED c1 CDATA #IMPLIED"
+                           " c2 CDATA #IMPLIED c3 CDATA #IMPLIED c4 CDATA #IMPLIED c5 CDATA #IMPLIED c6 CDATA #IMPLIED c7 CDATA #IMPLIED"
+                           " c8 CDATA #IMPLIED c9 CDATA #IMPLIED d0 CDATA #IMPLIED d1 CDATA #IMPLIED src CDATA 'baro'>]>"})
     for (const char* declaration : {"<?xml version='1.0'?>", "<?xml version='1.0' standalone='yes'?>"})
       cases.push_back({type, declaration + QByteArray(type) + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain + blanks +
                                  "<trkpt lon='2'/>\n<trkpt src='x'><ele>3</ele></trkpt>\n" + plain +
