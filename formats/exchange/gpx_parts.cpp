@@ -116,9 +116,13 @@ class Track_Points final : public SaxPartWork {
   // the parser hands them over). Such bytes are well formed, and the events the parser
   // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
+    // (A part's prolog is its own.)
+    if (prolog_ != &prolog) defaultUnits_.clear();
     prolog_ = &prolog;
     defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
     tokenized_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.tokenized; });
+    wideDefaults_ = !std::all_of(prolog.defaults.begin(), prolog.defaults.end(),
+                                 [](const SaxDefault& d) { return Xml_Plain(d.attribute, false); });
     qualified_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.qualified; });
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
@@ -236,8 +240,7 @@ class Track_Points final : public SaxPartWork {
       if (counted >= 4) continue;
       ++counted;
       // A name beyond ASCII is counted upper-cased, as the reader resolves it.
-      std::int64_t units = std::int64_t(local.size());
-      if (!Xml_Plain(local, false)) resolve(local, units);
+      const std::int64_t units = wideDefaults_ ? Default_Units(size_t(&d - defaults_->data()), local) : std::int64_t(local.size());
       chars += units + 5 + Units(d.value);
     }
     return true;
@@ -280,6 +283,18 @@ class Track_Points final : public SaxPartWork {
       else if (code == XmlName::Lon) lonText = d.value;
     }
     return true;
+  }
+
+  // The characters of the `index`th default's name `local` as the reader counts them,
+  // upper-cased: resolved once a work, as every tag of its element counts it.
+  std::int64_t Default_Units(size_t index, std::string_view local) {
+    if (defaultUnits_.size() != defaults_->size()) defaultUnits_.assign(defaults_->size(), -1);
+    std::int64_t& units = defaultUnits_[index];
+    if (units < 0) {
+      units = std::int64_t(local.size());
+      if (!Xml_Plain(local, false)) resolve(local, units);
+    }
+    return units;
   }
 
   // Whether the names of the attributes a document type gives read as the names written in
@@ -1405,6 +1420,8 @@ class Track_Points final : public SaxPartWork {
   const SaxProlog* prolog_ = nullptr;  // the document's, while items are read ahead
   const SaxDefaults* defaults_ = nullptr;  // its type's defaults, null for none: looked at every tag
   bool tokenized_ = false;                 // some of them of tokenized types
+  bool wideDefaults_ = false;              // some named beyond ASCII (see Default_Units)
+  std::vector<std::int64_t> defaultUnits_;  // -1: not yet resolved
   bool qualified_ = false;                 // some declaring namespaces or under prefixes
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   bool shared_ = false;    // a local name under two prefixes in the tag being read (see Twice)
