@@ -728,7 +728,7 @@ class Track_Points final : public SaxPartWork {
 
   // "=" and the opening quote after an attribute's name at p, blanks around the "=": after
   // the quote (`quote` set to it), or null.
-  static const char* Value_Start(const char* p, const char* end, char& quote) {
+  [[gnu::always_inline]] static const char* Value_Start(const char* p, const char* end, char& quote) {
     while (p < end && Blank(*p)) ++p;
     if (p == end || *p != '=') return nullptr;
     ++p;
