@@ -361,7 +361,8 @@ std::vector<Shape> Shapes() {
   };
   const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
-  QByteArray strangers, rootPrefixes;
+  QByteArray strangers, rootPrefixes, manyDeclared;
+  for (int i = 0; i < 32; ++i) manyDeclared += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
   for (int i = 0; i < 1'000; ++i) strangers += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\" q" + QByteArray::number(i) + ":a=\"1\"";
   for (int i = 0; i < 5'000; ++i) rootPrefixes += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\"";
   return {
@@ -484,8 +485,8 @@ std::vector<Shape> Shapes() {
       {"type_beyond_ascii", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA \"0\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // One whose points are read from the parser's events (in parts): a document type giving
-      // points an attribute under the prefix xml, which the byte reader does not look up.
-      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA \"en\">]>"),
+      // points more attributes than the byte reader looks up at every tag.
+      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyDeclared + " src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // A stranger's files, of fewer points: one local name under a thousand prefixes in each
       // point, each declared there; two thousand attributes under one prefix in each point;

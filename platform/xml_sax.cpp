@@ -593,13 +593,13 @@ struct Colon_Stop {
 bool Reserved_Name(std::string_view name) { return name.size() >= 3 && qstrnicmp(name.data(), "xml", 3) == 0; }
 
 // Whether an attribute's name declares a namespace ("xmlns", "xmlns:" and a plain name) or
-// stands under a prefix (plain names both, the prefix not reserved).
+// stands under a prefix (plain names both, the prefix xml or one not reserved).
 bool Qualified_Name(std::string_view name) {
   if (name == "xmlns") return true;
   const size_t colon = name.find(':');
   if (colon == std::string_view::npos || !Plain_Name(name.substr(colon + 1))) return false;
   const std::string_view prefix = name.substr(0, colon);
-  return prefix == "xmlns" || (Plain_Name(prefix) && !Reserved_Name(prefix));
+  return prefix == "xmlns" || prefix == "xml" || (Plain_Name(prefix) && !Reserved_Name(prefix));
 }
 
 // The local name of an attribute's name under a prefix that declares no namespace; empty
@@ -611,8 +611,8 @@ std::string_view Local_Under_Prefix(std::string_view name) {
 
 // Takes an attribute list's declaration into `defaults`; false where items are then not to
 // be read from their bytes: more than a few (every tag of the element is looked up in them),
-// a name under a prefix beginning with "xml" or beyond ASCII (but those that declare
-// namespaces), two of one local name under prefixes (which may be one attribute in one
+// a name under a prefix beginning with "xml" (but xml) or beyond ASCII (but those that
+// declare namespaces), two of one local name under prefixes (which may be one attribute in one
 // namespace, a fault the plain parse finds where a tag leaves both out). Neither parse
 // needs them: the parser gives every tag its defaults. The parser hands over a default of
 // a tokenized type as it reads it, trimmed.

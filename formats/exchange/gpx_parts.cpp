@@ -117,7 +117,10 @@ class Track_Points final : public SaxPartWork {
   // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
     // (A part's prolog is its own.)
-    if (prolog_ != &prolog) defaultUnits_.clear();
+    if (prolog_ != &prolog) {
+      defaultUnits_.clear();
+      writtenFor_ = nullptr;
+    }
     prolog_ = &prolog;
     defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
     tokenized_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.tokenized; });
@@ -127,9 +130,18 @@ class Track_Points final : public SaxPartWork {
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
     // and its prefixes are looked up among a few in scope.
-    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || declared.size() > kMostDeclared || prolog.unread ||
-        !Defaults_Named_Here(prolog))
+    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || declared.size() > kMostDeclared || prolog.unread)
       return ahead;
+    // The defaults' names beyond ASCII as the tags of a document of one-byte characters
+    // write them, or none where they can't be.
+    if (wideDefaults_ && prolog.encoding != SaxEncoding::Utf8) {
+      if (writtenFor_ != &prolog) {
+        writtenFor_ = &prolog;
+        writtenOk_ = Written_Defaults(prolog);
+      }
+      if (!writtenOk_) return ahead;
+      defaults_ = &writtenDefaults_;
+    }
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     for (;;) {
@@ -278,7 +290,8 @@ class Track_Points final : public SaxPartWork {
       if (count == 2) break;
       ++count;
       std::int64_t units = 0;
-      const XmlName code = resolve(name, units);
+      // As handed over (see Written_Defaults).
+      const XmlName code = resolve(prolog_->defaults[size_t(&d - defaults_->data())].attribute, units);
       if (code == XmlName::Lat) latText = d.value;
       else if (code == XmlName::Lon) lonText = d.value;
     }
@@ -286,24 +299,44 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The characters of the `index`th default's name `local` as the reader counts them,
-  // upper-cased: resolved once a work, as every tag of its element counts it.
+  // upper-cased: resolved once a work, as every tag of its element counts it. A name beyond
+  // ASCII is of no prefix, and resolved as handed over.
   std::int64_t Default_Units(size_t index, std::string_view local) {
     if (defaultUnits_.size() != defaults_->size()) defaultUnits_.assign(defaults_->size(), -1);
     std::int64_t& units = defaultUnits_[index];
     if (units < 0) {
       units = std::int64_t(local.size());
-      if (!Xml_Plain(local, false)) resolve(local, units);
+      if (!Xml_Plain(local, false)) resolve(prolog_->defaults[index].attribute, units);
     }
     return units;
   }
 
-  // Whether the names of the attributes a document type gives read as the names written in
-  // its tags, byte for byte: those beyond ASCII, which the parser hands over in UTF-8, in a
-  // document of UTF-8 alone.
-  static bool Defaults_Named_Here(const SaxProlog& prolog) {
-    return prolog.encoding == SaxEncoding::Utf8 || std::all_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) {
-             return Xml_Plain(d.attribute, false);
-           });
+  // The attributes a document type gives, which the parser hands over named in UTF-8, named
+  // as the tags of a document of one-byte characters write them, in writtenDefaults_ (each
+  // where it stands in the prolog's, whose names serve where the reader resolves them);
+  // false where a name holds a character the encoding has no byte for.
+  bool Written_Defaults(const SaxProlog& prolog) {
+    writtenDefaults_ = prolog.defaults;
+    const bool latin1 = prolog.encoding == SaxEncoding::Latin1;
+    for (SaxDefault& d : writtenDefaults_) {
+      if (Xml_Plain(d.attribute, false)) continue;
+      std::string written;
+      const char* p = d.attribute.data();
+      const char* const end = p + d.attribute.size();
+      while (p < end) {
+        std::uint32_t c = static_cast<unsigned char>(*p);
+        const size_t length = c < 0x80 ? 1 : Read_Utf8(p, end, c);
+        if (length == 0) return false;
+        p += length;
+        int byte = c < 0x80 || (latin1 && c <= 0xFF) ? int(c) : -1;
+        for (int b = 0x80; byte < 0 && !latin1 && b < 0x100; ++b)
+          if (prolog.table[b] == int(c)) byte = b;
+        if (byte < 0) return false;
+        written.push_back(char(byte));
+      }
+      d.attribute = std::move(written);
+    }
+    return true;
   }
 
   // Whether the document type gives the attribute `name` (as written, under its prefix or
@@ -1422,6 +1455,11 @@ class Track_Points final : public SaxPartWork {
   bool tokenized_ = false;                 // some of them of tokenized types
   bool wideDefaults_ = false;              // some named beyond ASCII (see Default_Units)
   std::vector<std::int64_t> defaultUnits_;  // -1: not yet resolved
+  // The defaults as written in a document of one-byte characters (see Written_Defaults),
+  // made for the prolog writtenFor_; whether they could be.
+  SaxDefaults writtenDefaults_;
+  const SaxProlog* writtenFor_ = nullptr;
+  bool writtenOk_ = false;
   bool qualified_ = false;                 // some declaring namespaces or under prefixes
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
   bool shared_ = false;    // a local name under two prefixes in the tag being read (see Twice)

@@ -51,6 +51,7 @@ struct Log : SaxContentHandler {
   std::unique_ptr<SaxPartWork> Part_Work() override;
   bool taking = false;
   int itemsHanded = 0;
+  std::string prolog;  // the attributes the work was last given, see Taking::Items_Ahead
 };
 
 // Keeps the events of each item and hands them to the log as they came, the text between
@@ -82,9 +83,17 @@ struct Taking : SaxPartWork {
     --level;
     items.back().push_back({'E', std::string(name), {}});
   }
-  // Comes once the next item has begun.
+  // Takes none; notes the attributes the document type gives, "+" after those under a
+  // prefix or declaring one, and whether it gives others.
+  Ahead Items_Ahead(std::string_view, const SaxPrefixes&, const SaxProlog& prolog) override {
+    log.prolog.clear();
+    for (const SaxDefault& d : prolog.defaults) log.prolog += d.attribute + (d.qualified ? "+ " : " ");
+    if (prolog.unread) log.prolog += "and others";
+    return {};
+  }
+  // Comes once the next item has begun, or (before items read ahead) where it would.
   bool Between_Items(std::string_view text) override {
-    items[items.size() - 2].push_back({'C', std::string(text), {}});
+    items[items.size() - (level > 0 ? 2 : 1)].push_back({'C', std::string(text), {}});
     return true;
   }
   void Hand_Over(size_t count) override {
@@ -519,6 +528,41 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
     SCOPED_TRACE(n);
     const QByteArray cut = QByteArray(kRoot) + "<trk><trkseg>" + whole.left(n);
     expectSame(read(cut, false), read(cut, true));
+  }
+}
+
+// The work reading items ahead is given the attributes a document type gives that it may
+// look up: those named beyond ASCII, beginning with "xml", under the prefix xml; or is told
+// there are others: more lists than are kept, a name under a prefix beginning with "xml" or
+// beyond ASCII, two of one local name under prefixes.
+TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
+  QByteArray many;
+  for (int i = 0; i < 33; ++i) many += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
+  const struct {
+    QByteArray list;
+    std::string given;
+  } cases[] = {
+      {"trkpt h\xC3\xB6he CDATA '1' xmlid CDATA '2' xml:lang CDATA 'en' xmlns:p CDATA 'urn:p'",
+       "h\xC3\xB6he xmlid xml:lang+ xmlns:p+ "},
+      {"trkpt" + many, "a0 a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 a13 a14 a15 a16 a17 a18 a19 a20 a21 a22 a23 a24 a25 a26 a27 a28 "
+                       "a29 a30 a31 and others"},
+      {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3'", "src and others"},
+      {"trkpt \xC3\xA9:k CDATA '2'", "and others"},
+      {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ and others"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list.toStdString());
+    // In one run, asked at every item.
+    Log log;
+    log.taking = true;
+    Sax_Parts().threads = 1;
+    Sax_Parts().retryBytes = 0;
+    const SaxResult r = Sax_Parse_File(write("<!DOCTYPE gpx [<!ATTLIST " + c.list + ">]><gpx xmlns:p='urn:p' xmlns:q='urn:q'"
+                                             " xmlns:xmlp='urn:x' xmlns:\xC3\xA9='urn:e'><trk><trkseg>" + points(1, 3) +
+                                             "</trkseg></trk></gpx>"),
+                                       log, "</trkpt>");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(log.prolog, c.given);
   }
 }
 

@@ -493,8 +493,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 1, {around.begin(), around.end() - 1}).size(), 1u);
   EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 0, around).empty());
   // Attributes a document type gives named beyond ASCII or beginning with "xml": counted as
-  // the reader counts their names, upper-cased, in UTF-8; left to the parser in a document of
-  // one-byte characters, whose names are written otherwise than handed over.
+  // the reader counts their names, upper-cased; in UTF-8, and in documents of one-byte
+  // characters, whose tags write them otherwise than the parser hands them over. A name no
+  // byte of the encoding writes is left to the parser.
   {
     const char* const named = "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA '1'><!ATTLIST e xmlid CDATA '2'"
                               " \xC3\xA9t\xC3\xA9 NMTOKEN ' x '>]>";
@@ -506,7 +507,31 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       SCOPED_TRACE(point);
       expectAlike("UTF-8", SaxEncoding::Utf8, point, named, namedDefaults);
     }
-    EXPECT_TRUE(fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'/>", {namedDefaults[0]}, 0).empty());
+    // (The upper case of \xDF is two letters, as the reader counts it.)
+    SaxDefaults given = {{"trkpt", "h\xC3\xB6he", "1", true}, {"e", "\xC3\xA9t\xC3\xA9", "x", true, true},
+                         {"e", "stra\xC3\x9F" "e", "z", true}};
+    QByteArray type = "<!DOCTYPE gpx [<!ATTLIST trkpt h\xF6he CDATA '1'><!ATTLIST e \xE9t\xE9 NMTOKEN ' x ' stra\xDF" "e CDATA 'z'";
+    for (const auto& e : oneByte) {
+      SCOPED_TRACE(e.encoding);
+      // In Windows-1252, a letter beyond ISO-8859-1 too (\x8A, U+0160), looked up in its table.
+      if (e.bytes == SaxEncoding::Table) {
+        given.push_back({"e", "\xC5\xA0x", "y", true});
+        type += " \x8Ax CDATA 'y'";
+      }
+      for (const char* point : {"<trkpt lat='1' lon='2'><e/><e \xE9t\xE9=' y  z '/></trkpt>", "<trkpt lat='1' lon='2' h\xF6he='5'/>"})
+        expectAlike(e.encoding, e.bytes, point, type + ">]>", given);
+    }
+    EXPECT_TRUE(
+        fromBytes("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2'/>", {{"trkpt", "\xE6\x97\xA5", "1", true}}, 0).empty());
+  }
+  // Attributes under the prefix xml a document type gives, counted by their local names.
+  {
+    const char* const xmlType = "<!DOCTYPE gpx [<!ATTLIST e xml:lang CDATA 'en'><!ATTLIST trkpt xml:space CDATA 'preserve'>]>";
+    const SaxDefaults xmlDefaults = {{"e", "xml:lang", "en", true, false, true}, {"trkpt", "xml:space", "preserve", true, false, true}};
+    for (const char* point : {"<trkpt lat='1' lon='2'><e/><e xml:lang='de' a='1'/></trkpt>", "<trkpt lon='1' lat='2' xml:space='x'/>"}) {
+      SCOPED_TRACE(point);
+      expectAlike("UTF-8", SaxEncoding::Utf8, point, xmlType, xmlDefaults);
+    }
   }
   // Nor the prefix xmlns declared, which the parser finds fault with.
   EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><e xmlns:xmlns='urn:p'/></trkpt>", {}, 0).empty());
