@@ -134,14 +134,14 @@ class Track_Points final : public SaxPartWork {
       return ahead;
     // The defaults' names beyond ASCII as the tags of a document of one-byte characters
     // write them, or none where they can't be.
-    if (wideDefaults_ && prolog.encoding != SaxEncoding::Utf8) {
-      if (writtenFor_ != &prolog) {
-        writtenFor_ = &prolog;
-        writtenOk_ = Written_Defaults(prolog);
-      }
-      if (!writtenOk_) return ahead;
-      defaults_ = &writtenDefaults_;
-    }
+    if (wideDefaults_ && prolog.encoding != SaxEncoding::Utf8 && !Written_Defaults(prolog)) return ahead;
+    return Points_Ahead(bytes, declared);
+  }
+
+  // Items_Ahead's points, from the first byte: apart, so that what is made ready for them
+  // costs the loop over them nothing.
+  Ahead Points_Ahead(std::string_view bytes, const SaxPrefixes& declared) {
+    Ahead ahead;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     for (;;) {
@@ -223,7 +223,7 @@ class Track_Points final : public SaxPartWork {
   // inner_). False where the parser may find fault or read them otherwise: a prefix not in
   // scope, a local name the tag holds under another prefix (the two may be one attribute in
   // one namespace).
-  bool Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars,
+  [[gnu::noinline]] bool Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars,
                       const SaxPrefixes& declared) {
     size_t counted = count;
     for (const SaxDefault& d : *defaults_) {
@@ -262,7 +262,7 @@ class Track_Points final : public SaxPartWork {
   // them out (the tag's own in inner_ from `first` on): each prefix put in scope, as one
   // written. False where the parser may find fault or read them otherwise: the namespaces of
   // xml and xmlns, a prefix beginning with "xml", or undeclared as empty.
-  bool Declare_Defaults(std::string_view written, size_t first) {
+  [[gnu::noinline]] bool Declare_Defaults(std::string_view written, size_t first) {
     for (const SaxDefault& d : *defaults_) {
       if (!d.qualified || !d.given || d.element != written || !std::string_view(d.attribute).starts_with(kXmlns)) continue;
       if (d.value == kXmlNamespace || d.value == kXmlnsNamespace) return false;
@@ -279,7 +279,7 @@ class Track_Points final : public SaxPartWork {
   // position the reader takes from those the document type gives after them, in the order
   // it declares them, up to two in all. False where one declares a namespace or stands
   // under a prefix.
-  bool Position_Defaults(std::string_view written, const Name* first, size_t count, std::string_view& latText,
+  [[gnu::noinline]] bool Position_Defaults(std::string_view written, const Name* first, size_t count, std::string_view& latText,
                          std::string_view& lonText) {
     const bool one = count == 1;  // written
     for (const SaxDefault& d : *defaults_) {
@@ -301,7 +301,7 @@ class Track_Points final : public SaxPartWork {
   // The characters of the `index`th default's name `local` as the reader counts them,
   // upper-cased: resolved once a work, as every tag of its element counts it. A name beyond
   // ASCII is of no prefix, and resolved as handed over.
-  std::int64_t Default_Units(size_t index, std::string_view local) {
+  [[gnu::noinline]] std::int64_t Default_Units(size_t index, std::string_view local) {
     if (defaultUnits_.size() != defaults_->size()) defaultUnits_.assign(defaults_->size(), -1);
     std::int64_t& units = defaultUnits_[index];
     if (units < 0) {
@@ -313,9 +313,19 @@ class Track_Points final : public SaxPartWork {
 
   // The attributes a document type gives, which the parser hands over named in UTF-8, named
   // as the tags of a document of one-byte characters write them, in writtenDefaults_ (each
-  // where it stands in the prolog's, whose names serve where the reader resolves them);
-  // false where a name holds a character the encoding has no byte for.
-  bool Written_Defaults(const SaxProlog& prolog) {
+  // where it stands in the prolog's, whose names serve where the reader resolves them), and
+  // defaults_ set to them; false where a name holds a character the encoding has no byte
+  // for.
+  [[gnu::noinline]] bool Written_Defaults(const SaxProlog& prolog) {
+    // Made once a prolog.
+    if (writtenFor_ != &prolog) {
+      writtenFor_ = &prolog;
+      writtenOk_ = Write_Defaults(prolog);
+    }
+    if (writtenOk_) defaults_ = &writtenDefaults_;
+    return writtenOk_;
+  }
+  bool Write_Defaults(const SaxProlog& prolog) {
     writtenDefaults_ = prolog.defaults;
     const bool latin1 = prolog.encoding == SaxEncoding::Latin1;
     for (SaxDefault& d : writtenDefaults_) {
