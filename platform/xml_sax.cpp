@@ -11,7 +11,6 @@
 #include <expat.h>
 #include <iterator>
 #include <map>
-#include <tuple>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -119,8 +118,8 @@ struct Plain_Root {
   std::vector<std::pair<std::string, std::string>> names;
   std::map<std::string, std::string, std::less<>> more;
   std::vector<const char*> attributes;  // of the start tag in hand
-  // Its prefixed attributes' local names and namespaces (see Plain_Start_Rest).
-  std::vector<std::pair<std::string_view, const std::string*>> expanded;
+  // Its prefixed attributes' namespaces and local names (see Sax_Names_Apart).
+  std::vector<std::pair<std::string_view, std::string_view>> expanded;
 };
 
 struct ParseState {
@@ -290,23 +289,6 @@ std::string Declared_At(const Plain_Root& root, size_t depth) {
   return names;
 }
 
-// Whether no two of a tag's prefixed attributes (local name, namespace) are one attribute,
-// their prefixes standing for one namespace: looked over pair by pair where they are few,
-// told by sorting where a stranger wrote thousands.
-bool Namespaces_Apart(std::vector<std::pair<std::string_view, const std::string*>>& expanded) {
-  constexpr size_t kLookedOver = 8;
-  auto same = [](const auto& a, const auto& b) { return a.first == b.first && *a.second == *b.second; };
-  if (expanded.size() <= kLookedOver) {
-    for (size_t i = 1; i < expanded.size(); ++i)
-      for (size_t k = 0; k < i; ++k)
-        if (same(expanded[i], expanded[k])) return false;
-    return true;
-  }
-  std::sort(expanded.begin(), expanded.end(),
-            [](const auto& a, const auto& b) { return std::tie(a.first, *a.second) < std::tie(b.first, *b.second); });
-  return std::adjacent_find(expanded.begin(), expanded.end(), same) == expanded.end();
-}
-
 // What Plain_Start does beyond a tag off the root whose names have no prefix.
 bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, bool colonInName, bool marked,
                       const XML_Char** atts, std::string_view& local, const char* const*& given);
@@ -360,7 +342,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     const std::string_view prefix = n.substr(0, colon), attributeLocal = n.substr(colon + 1);
     const std::string* uri = Prefix_Namespace(root, prefix);
     if (!Sax_Name(prefix) || !Sax_Name(attributeLocal) || !uri) return false;
-    root.expanded.emplace_back(attributeLocal, uri);
+    root.expanded.emplace_back(*uri, attributeLocal);
     // Known by the name as written and the namespace its prefix stands for here.
     const std::string* full = nullptr;
     for (const auto& [written, named] : root.names)
@@ -383,7 +365,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     root.attributes.push_back(full->c_str());
     root.attributes.push_back(atts[i + 1]);
   }
-  if (!Namespaces_Apart(root.expanded)) return false;
+  if (!Sax_Names_Apart(root.expanded)) return false;
   root.attributes.push_back(nullptr);
   given = root.attributes.data();
   return true;
@@ -801,6 +783,17 @@ size_t Sax_Name_Character(const char* p, const char* end, bool first) {
   std::uint32_t c = 0;
   const size_t length = Read_Utf8(p, end, c);
   return length > 0 && Sax_Name_Code(c, first) ? length : 0;
+}
+
+bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>& names) {
+  constexpr size_t kLookedOver = 8;
+  if (names.size() <= kLookedOver) {
+    for (size_t i = 1; i < names.size(); ++i)
+      if (std::find(names.begin(), names.begin() + std::ptrdiff_t(i), names[i]) != names.begin() + std::ptrdiff_t(i)) return false;
+    return true;
+  }
+  std::sort(names.begin(), names.end());
+  return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
 bool Sax_Name(std::string_view name) {

@@ -135,6 +135,12 @@ inline bool Sax_Latin1_Name_Byte(unsigned char b, bool first) {
 // Sax_Name_Byte takes it, its characters beyond as Sax_Name_Character.
 bool Sax_Name(std::string_view name);
 
+// Whether no two of a tag's prefixed attribute names, each as its namespace and its local
+// name, are one attribute (their prefixes standing for one namespace, a fault): looked over
+// pair by pair where they are few, told by sorting them in place where a stranger wrote
+// thousands.
+bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>& names);
+
 // Work a handler does on the events of one part of a document read in parts, on the thread
 // that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
 // too. It sees the start and end tags of its part in order, the open elements the part is

@@ -116,17 +116,17 @@ class Track_Points final : public SaxPartWork {
   // the parser hands them over). Such bytes are well formed, and the events the parser
   // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
-    // (A part's prolog is its own.)
+    // What the prolog's defaults hold, looked at once a prolog (a part's is its own).
     if (prolog_ != &prolog) {
+      prolog_ = &prolog;
+      const SaxDefaults& given = prolog.defaults;
+      tokenized_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.tokenized; });
+      wideDefaults_ = !std::all_of(given.begin(), given.end(), [](const SaxDefault& d) { return Xml_Plain(d.attribute, false); });
+      qualified_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.qualified; });
       defaultUnits_.clear();
       writtenFor_ = nullptr;
     }
-    prolog_ = &prolog;
     defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
-    tokenized_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.tokenized; });
-    wideDefaults_ = !std::all_of(prolog.defaults.begin(), prolog.defaults.end(),
-                                 [](const SaxDefault& d) { return Xml_Plain(d.attribute, false); });
-    qualified_ = std::any_of(prolog.defaults.begin(), prolog.defaults.end(), [](const SaxDefault& d) { return d.qualified; });
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
     // and its prefixes are looked up among a few in scope.
@@ -252,7 +252,7 @@ class Track_Points final : public SaxPartWork {
       if (counted >= 4) continue;
       ++counted;
       // A name beyond ASCII is counted upper-cased, as the reader resolves it.
-      const std::int64_t units = wideDefaults_ ? Default_Units(size_t(&d - defaults_->data()), local) : std::int64_t(local.size());
+      const std::int64_t units = wideDefaults_ ? Default_Units(d, local) : std::int64_t(local.size());
       chars += units + 5 + Units(d.value);
     }
     return true;
@@ -290,26 +290,28 @@ class Track_Points final : public SaxPartWork {
       if (count == 2) break;
       ++count;
       std::int64_t units = 0;
-      // As handed over (see Written_Defaults).
-      const XmlName code = resolve(prolog_->defaults[size_t(&d - defaults_->data())].attribute, units);
+      const XmlName code = resolve(Handed_Name(d), units);
       if (code == XmlName::Lat) latText = d.value;
       else if (code == XmlName::Lon) lonText = d.value;
     }
     return true;
   }
 
-  // The characters of the `index`th default's name `local` as the reader counts them,
-  // upper-cased: resolved once a work, as every tag of its element counts it. A name beyond
-  // ASCII is of no prefix, and resolved as handed over.
-  [[gnu::noinline]] std::int64_t Default_Units(size_t index, std::string_view local) {
+  // The characters of the default `d`'s name, of local part `local`, as the reader counts
+  // them, upper-cased: resolved once a work, as every tag of its element counts it. A name
+  // beyond ASCII is of no prefix, and resolved as handed over.
+  [[gnu::noinline]] std::int64_t Default_Units(const SaxDefault& d, std::string_view local) {
     if (defaultUnits_.size() != defaults_->size()) defaultUnits_.assign(defaults_->size(), -1);
-    std::int64_t& units = defaultUnits_[index];
+    std::int64_t& units = defaultUnits_[size_t(&d - defaults_->data())];
     if (units < 0) {
       units = std::int64_t(local.size());
-      if (!Xml_Plain(local, false)) resolve(prolog_->defaults[index].attribute, units);
+      if (!Xml_Plain(local, false)) resolve(Handed_Name(d), units);
     }
     return units;
   }
+  // The name of the default `d` (one of defaults_) as the parser hands it over, in UTF-8,
+  // where defaults_ may hold it as a document of one-byte characters writes it.
+  std::string_view Handed_Name(const SaxDefault& d) const { return prolog_->defaults[size_t(&d - defaults_->data())].attribute; }
 
   // The attributes a document type gives, which the parser hands over named in UTF-8, named
   // as the tags of a document of one-byte characters write them, in writtenDefaults_ (each
@@ -937,8 +939,7 @@ class Track_Points final : public SaxPartWork {
       if (!uri) return false;
       expanded_.emplace_back(*uri, names[i].Local());
     }
-    std::sort(expanded_.begin(), expanded_.end());
-    return std::adjacent_find(expanded_.begin(), expanded_.end()) == expanded_.end();
+    return Sax_Names_Apart(expanded_);
   }
   // The namespace a prefix written here stands for, in UTF-8, by its innermost declaration:
   // within the point (prefixes as written, or of ASCII where a document type gives them), or
@@ -1015,9 +1016,9 @@ class Track_Points final : public SaxPartWork {
 
   // The attributes a start tag within a point may hold, from the blank after its name, up to
   // its ">" or the "/" of its "/>" (or null where it holds anything else), each after a
-  // blank: namespace declarations as Read_Declaration takes them; and attributes whose names
-  // and prefixes do not begin with "xml", without a prefix or with one in scope (declared
-  // anywhere in the tag too) or the prefix xml, each name once and each local name once in
+  // blank: namespace declarations as Read_Declaration takes them; and attributes named as
+  // Attribute_Name takes them, without a prefix or with one in scope (declared anywhere in
+  // the tag too) or the prefix xml, each name once and each local name once in
   // a namespace (see Twice), their values as Read_Counted_Value takes them, which the
   // reader counts by their local names as it counts a start tag's first four (`chars`) and
   // otherwise leaves. With `position` (the names of the first two), those of a point's own
