@@ -361,8 +361,21 @@ std::vector<Shape> Shapes() {
   };
   const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
-  QByteArray strangers, rootPrefixes, manyDeclared;
-  for (int i = 0; i < 32; ++i) manyDeclared += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
+  QByteArray strangers, rootPrefixes, manyDeclared, schemaType = "<!DOCTYPE gpx [";
+  for (int i = 0; i < 64; ++i) manyDeclared += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
+  // A document type declaring the attributes of every element of the schema, as one made from
+  // it does: 33 attributes in 24 lists, a default on the points among them.
+  for (const char* list :
+       {"gpx version CDATA #FIXED '1.1' creator CDATA #REQUIRED", "wpt lat CDATA #REQUIRED lon CDATA #REQUIRED",
+        "rtept lat CDATA #REQUIRED lon CDATA #REQUIRED", "trkpt lat CDATA #REQUIRED lon CDATA #REQUIRED src CDATA 'gps'",
+        "bounds minlat CDATA #REQUIRED minlon CDATA #REQUIRED maxlat CDATA #REQUIRED maxlon CDATA #REQUIRED",
+        "link href CDATA #REQUIRED", "email id CDATA #REQUIRED domain CDATA #REQUIRED", "copyright author CDATA #REQUIRED",
+        "ptseg id ID #IMPLIED", "extensions id ID #IMPLIED", "metadata id ID #IMPLIED", "trk id ID #IMPLIED",
+        "rte id ID #IMPLIED", "trkseg id ID #IMPLIED", "person id ID #IMPLIED", "ele id ID #IMPLIED",
+        "time id ID #IMPLIED", "name id ID #IMPLIED", "desc id ID #IMPLIED", "sym id ID #IMPLIED",
+        "type id ID #IMPLIED", "fix id ID #IMPLIED", "sat id ID #IMPLIED", "hdop id ID #IMPLIED"})
+    schemaType += "<!ATTLIST " + QByteArray(list) + ">";
+  schemaType += "]>";
   for (int i = 0; i < 1'000; ++i) strangers += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\" q" + QByteArray::number(i) + ":a=\"1\"";
   for (int i = 0; i < 5'000; ++i) rootPrefixes += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\"";
   return {
@@ -484,6 +497,8 @@ std::vector<Shape> Shapes() {
       // A document type giving points an attribute named beyond ASCII.
       {"type_beyond_ascii", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt h\xC3\xB6he CDATA \"0\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      {"schema_type", head("UTF-8", schemaType.constData()), "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>",
+       "</gpx>\n"},
       // One whose points are read from the parser's events (in parts): a document type giving
       // points more attributes than the byte reader looks up at every tag.
       {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyDeclared + " src CDATA \"gps\">]>"),

@@ -29,9 +29,10 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 // written and its own, the first declaration of the two binding, and the value the parser
 // gives it where a tag leaves it out (`given`: has one), as the parser hands values over;
 // `tokenized` where its type is other than CDATA, so that the parser trims its values and
-// makes one blank of each run of blanks. A few are kept, none under a prefix beginning with
-// "xml" (but xml) or beyond ASCII but those that declare namespaces: where a document type
-// declares others (SaxProlog::unread), no item of its document is read from its bytes.
+// makes one blank of each run of blanks. At most kSaxMostDefaults are kept, kSaxMostOfElement
+// of one element, none under a prefix beginning with "xml" (but xml) or beyond ASCII but
+// those that declare namespaces: where a document type declares others (SaxProlog::unread),
+// no item of its document is read from its bytes.
 struct SaxDefault {
   std::string element, attribute, value;
   bool given = false, tokenized = false;
@@ -40,6 +41,8 @@ struct SaxDefault {
   bool qualified = false;
 };
 using SaxDefaults = std::vector<SaxDefault>;
+// Every tag read from bytes is looked up among its element's (see SaxPartWork::Items_Ahead).
+inline constexpr size_t kSaxMostDefaults = 1024, kSaxMostOfElement = 64;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
 // character (ISO-8859-1, and the one-byte encodings the parser is given by a table, see
@@ -113,7 +116,7 @@ inline size_t Read_Utf8(const char* p, const char* end, std::uint32_t& c) {
 }
 
 // Whether the parser takes a byte of ASCII in a name (`first`: as its first, a letter or "_").
-inline bool Sax_Name_Byte(char c, bool first) {
+[[gnu::always_inline]] inline bool Sax_Name_Byte(char c, bool first) {
   const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
   return letter || (!first && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <iterator>
+#include <numeric>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -116,16 +119,7 @@ class Track_Points final : public SaxPartWork {
   // the parser hands them over). Such bytes are well formed, and the events the parser
   // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
-    // What the prolog's defaults hold, looked at once a prolog (a part's is its own).
-    if (prolog_ != &prolog) {
-      prolog_ = &prolog;
-      const SaxDefaults& given = prolog.defaults;
-      tokenized_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.tokenized; });
-      wideDefaults_ = !std::all_of(given.begin(), given.end(), [](const SaxDefault& d) { return Xml_Plain(d.attribute, false); });
-      qualified_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.qualified; });
-      defaultUnits_.clear();
-      writtenFor_ = nullptr;
-    }
+    if (prolog_ != &prolog) Take_Prolog(prolog);
     defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
@@ -136,6 +130,18 @@ class Track_Points final : public SaxPartWork {
     // write them, or none where they can't be.
     if (wideDefaults_ && prolog.encoding != SaxEncoding::Utf8 && !Written_Defaults(prolog)) return ahead;
     return Points_Ahead(bytes, declared);
+  }
+
+  // What the prolog's defaults hold, looked at once a prolog (a part's is its own).
+  [[gnu::noinline]] void Take_Prolog(const SaxProlog& prolog) {
+    prolog_ = &prolog;
+    const SaxDefaults& given = prolog.defaults;
+    tokenized_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.tokenized; });
+    wideDefaults_ = !std::all_of(given.begin(), given.end(), [](const SaxDefault& d) { return Xml_Plain(d.attribute, false); });
+    qualified_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.qualified; });
+    Index_Defaults(given);
+    defaultUnits_.clear();
+    writtenFor_ = nullptr;
   }
 
   // Items_Ahead's points, from the first byte: apart, so that what is made ready for them
@@ -226,8 +232,9 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] bool Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars,
                       const SaxPrefixes& declared) {
     size_t counted = count;
-    for (const SaxDefault& d : *defaults_) {
-      if (!d.given || d.element != written) continue;
+    for (const std::uint32_t at : Of_Element(written)) {
+      const SaxDefault& d = (*defaults_)[at];
+      if (!d.given) continue;
       std::string_view local = d.attribute;
       bool named = false;
       if (d.qualified) {
@@ -263,8 +270,9 @@ class Track_Points final : public SaxPartWork {
   // written. False where the parser may find fault or read them otherwise: the namespaces of
   // xml and xmlns, a prefix beginning with "xml", or undeclared as empty.
   [[gnu::noinline]] bool Declare_Defaults(std::string_view written, size_t first) {
-    for (const SaxDefault& d : *defaults_) {
-      if (!d.qualified || !d.given || d.element != written || !std::string_view(d.attribute).starts_with(kXmlns)) continue;
+    for (const std::uint32_t at : Of_Element(written)) {
+      const SaxDefault& d = (*defaults_)[at];
+      if (!d.qualified || !d.given || !std::string_view(d.attribute).starts_with(kXmlns)) continue;
       if (d.value == kXmlNamespace || d.value == kXmlnsNamespace) return false;
       // A default namespace changes nothing the reader is given.
       if (d.attribute.size() == kXmlns.size()) continue;
@@ -282,8 +290,9 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] bool Position_Defaults(std::string_view written, const Name* first, size_t count, std::string_view& latText,
                          std::string_view& lonText) {
     const bool one = count == 1;  // written
-    for (const SaxDefault& d : *defaults_) {
-      if (!d.given || d.element != written) continue;
+    for (const std::uint32_t at : Of_Element(written)) {
+      const SaxDefault& d = (*defaults_)[at];
+      if (!d.given) continue;
       if (d.qualified) return false;
       const std::string_view name = d.attribute;
       if (one && first[0].prefixLength == 0 && first[0].Local() == name) continue;
@@ -354,11 +363,56 @@ class Track_Points final : public SaxPartWork {
   // Whether the document type gives the attribute `name` (as written, under its prefix or
   // none) of the element `written` a tokenized type: the parser then hands its value over
   // trimmed, each run of blanks made one (see Tokenized_Units).
-  bool Tokenized(std::string_view written, std::string_view name) const {
+  [[gnu::noinline]] bool Tokenized(std::string_view written, std::string_view name) {
     // One declaration a name (the first): those of CDATA need not be looked at.
-    return std::any_of(defaults_->begin(), defaults_->end(), [&](const SaxDefault& d) {
-      return d.tokenized && d.attribute == name && d.element == written;
+    const std::span<const std::uint32_t> of = Of_Element(written);
+    return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) {
+      const SaxDefault& d = (*defaults_)[at];
+      return d.tokenized && d.attribute == name;
     });
+  }
+
+  // The prolog's defaults by element (each element's in the order declared), made once a
+  // prolog: every tag is looked up among its element's alone.
+  [[gnu::noinline]] void Index_Defaults(const SaxDefaults& given) {
+    byElement_.clear();
+    order_.resize(given.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return given[a].element < given[b].element; });
+    for (Element_Seen& seen : seen_) seen.length = kUnseen;
+    for (std::uint32_t i = 0; i < order_.size(); ++i) {
+      const std::string_view element = given[order_[i]].element;
+      if (byElement_.empty() || byElement_.back().element != element) byElement_.push_back({element, i, 0});
+      ++byElement_.back().count;
+    }
+  }
+  // The defaults of the element `written` (as its document type names it): their places in
+  // defaults_, in the order declared. Points repeat a few names, looked up at every tag and
+  // at every attribute of a tokenized type: those are kept in mind.
+  [[gnu::noinline]] std::span<const std::uint32_t> Of_Element(std::string_view written) {
+    for (const Element_Seen& seen : seen_)
+      if (seen.length == written.size() && std::memcmp(seen.name, written.data(), written.size()) == 0) return seen.of;
+    const std::span<const std::uint32_t> of = Find_Element(written);
+    if (written.size() <= sizeof(Element_Seen::name)) {
+      Element_Seen& seen = seen_[nextSeen_++ % seen_.size()];
+      std::memcpy(seen.name, written.data(), written.size());
+      seen.length = std::uint8_t(written.size());
+      seen.of = of;
+    }
+    return of;
+  }
+  std::span<const std::uint32_t> Find_Element(std::string_view written) const {
+    auto it = byElement_.begin();
+    if (byElement_.size() <= 8) {
+      while (it != byElement_.end() && it->element != written) ++it;
+    } else {
+      it = std::lower_bound(byElement_.begin(), byElement_.end(), written,
+                            [](const Element_Defaults& e, std::string_view name) { return e.element < name; });
+      if (it != byElement_.end() && it->element != written) it = byElement_.end();
+    }
+    if (it == byElement_.end()) return {};
+    return {order_.data() + it->first, it->count};
   }
 
   // The UTF-16 units of the value the parser hands over for `raw`, a value of a tokenized
@@ -436,7 +490,7 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A name of plain ASCII bytes from p; null when none stands there.
-  static const char* Read_Name(const char* p, const char* end) {
+  [[gnu::always_inline]] static const char* Read_Name(const char* p, const char* end) {
     if (p == end || !Sax_Name_Byte(*p, true)) return nullptr;
     ++p;
     while (p < end && Sax_Name_Byte(*p, false)) ++p;
@@ -1278,7 +1332,7 @@ class Track_Points final : public SaxPartWork {
     ++p;  // '>'
     p = Read_Elements(p, end, 2, declared, point, chars, elements);
     // Its end tag: "</", the name as written, ">".
-    if (!p || end - p < std::ptrdiff_t(written.size() + 3) || p[1] != '/' || std::string_view(p + 2, written.size()) != written ||
+    if (!p || end - p < std::ptrdiff_t(written.size() + 3) || p[1] != '/' || std::memcmp(p + 2, written.data(), written.size()) != 0 ||
         p[2 + written.size()] != '>')
       return nullptr;
     point.chars = chars + kTag;
@@ -1385,7 +1439,7 @@ class Track_Points final : public SaxPartWork {
     }
     // Its end tag: "</", the name as written, ">".
     if (end - p < std::ptrdiff_t(written.size() + 3) || p[0] != '<' || p[1] != '/' ||
-        std::string_view(p + 2, written.size()) != written || p[2 + written.size()] != '>')
+        std::memcmp(p + 2, written.data(), written.size()) != 0 || p[2 + written.size()] != '>')
       return nullptr;
     chars += endUnits + 2;
     Leave_Scope(scope);
@@ -1393,14 +1447,19 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A name as the reader resolves it: its code, and its upper-cased length in UTF-16 units.
+  // Whether `name` is `literal`, compared in line wherever it is asked.
+  template <size_t N>
+  [[gnu::always_inline]] static bool Is(std::string_view name, const char (&literal)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+  }
   XmlName resolve(std::string_view name, std::int64_t& units) {
     units = std::int64_t(name.size());
     // Mostly written in lower case.
-    if (name == "ele") return XmlName::Ele;
-    if (name == "time") return XmlName::Time;
-    if (name == "lat") return XmlName::Lat;
-    if (name == "lon") return XmlName::Lon;
-    if (name == "trkpt") return XmlName::Other;  // as below: only the children's codes are asked for
+    if (Is(name, "ele")) return XmlName::Ele;
+    if (Is(name, "time")) return XmlName::Time;
+    if (Is(name, "lat")) return XmlName::Lat;
+    if (Is(name, "lon")) return XmlName::Lon;
+    if (Is(name, "trkpt")) return XmlName::Other;  // as below: only the children's codes are asked for
     if (Xml_Plain(name, false)) {
       if (Named(name, "ELE")) return XmlName::Ele;
       if (Named(name, "TIME")) return XmlName::Time;
@@ -1466,6 +1525,22 @@ class Track_Points final : public SaxPartWork {
   bool tokenized_ = false;                 // some of them of tokenized types
   bool wideDefaults_ = false;              // some named beyond ASCII (see Default_Units)
   std::vector<std::int64_t> defaultUnits_;  // -1: not yet resolved
+  // The prolog's defaults by element (see Index_Defaults): each element's run in order_.
+  struct Element_Defaults {
+    std::string_view element;
+    std::uint32_t first, count;
+  };
+  std::vector<Element_Defaults> byElement_;
+  std::vector<std::uint32_t> order_;
+  // Elements' names lately looked up there, with their defaults (kUnseen: none).
+  static constexpr std::uint8_t kUnseen = 0xFF;
+  struct Element_Seen {
+    char name[15];
+    std::uint8_t length = kUnseen;
+    std::span<const std::uint32_t> of;
+  };
+  std::array<Element_Seen, 4> seen_;
+  size_t nextSeen_ = 0;
   // The defaults as written in a document of one-byte characters (see Written_Defaults),
   // made for the prolog writtenFor_; whether they could be.
   SaxDefaults writtenDefaults_;

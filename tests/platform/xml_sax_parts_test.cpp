@@ -536,16 +536,27 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
 // there are others: more lists than are kept, a name under a prefix beginning with "xml" or
 // beyond ASCII, two of one local name under prefixes.
 TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
-  QByteArray many;
-  for (int i = 0; i < 33; ++i) many += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
+  // More lists of one element than are kept, again and all in all; one list again binds
+  // nothing, and is no more.
+  QByteArray many, manyNames, all, allNames;
+  for (int i = 0; i < 65; ++i) {
+    many += " a" + QByteArray::number(i) + " CDATA #IMPLIED" + (i == 3 ? " a0 CDATA 'x'" : "");
+    if (i < 64) manyNames += "a" + QByteArray::number(i) + " ";
+  }
+  for (size_t i = 0; i <= kSaxMostDefaults; ++i) {
+    all += (i % 16 == 0 ? "><!ATTLIST e" + QByteArray::number(i / 16) : QByteArray()) + " a" + QByteArray::number(i % 16) +
+           " CDATA #IMPLIED";
+    if (i + 1 < kSaxMostDefaults) allNames += "a" + QByteArray::number(i % 16) + " ";
+  }
   const struct {
     QByteArray list;
     std::string given;
   } cases[] = {
       {"trkpt h\xC3\xB6he CDATA '1' xmlid CDATA '2' xml:lang CDATA 'en' xmlns:p CDATA 'urn:p'",
        "h\xC3\xB6he xmlid xml:lang+ xmlns:p+ "},
-      {"trkpt" + many, "a0 a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 a13 a14 a15 a16 a17 a18 a19 a20 a21 a22 a23 a24 a25 a26 a27 a28 "
-                       "a29 a30 a31 and others"},
+      {"trkpt" + many.left(many.lastIndexOf(" a64")), manyNames.toStdString()},
+      {"trkpt" + many, manyNames.toStdString() + "and others"},
+      {"trkpt a CDATA #IMPLIED" + all, "a " + allNames.toStdString() + "and others"},
       {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3'", "src and others"},
       {"trkpt \xC3\xA9:k CDATA '2'", "and others"},
       {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ and others"},
@@ -579,14 +590,18 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
     EXPECT_EQ(parts.result.parts, 0);
   }
   // Defaults that declare namespaces or stand under prefixes, given to every part with the
-  // type, are read in parts as in one run; so are those the byte reader does not look up
-  // (more attribute lists than are kept, the last of them giving one, names under the prefix
-  // xml, two of one local name under prefixes), read from the parser's events.
-  QByteArray many = "<!DOCTYPE gpx [";
-  for (int i = 0; i < 40; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + (i < 39 ? " CDATA #IMPLIED>" : " CDATA 'v'>");
+  // type, are read in parts as in one run; so are many lists of many elements, and those the
+  // byte reader does not look up (more lists of one element than are kept, the last of them
+  // giving one, names under the prefix xml, two of one local name under prefixes), read
+  // from the parser's events.
+  QByteArray many = "<!DOCTYPE gpx [", schema = many;
+  for (int i = 0; i < 65; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + (i < 64 ? " CDATA #IMPLIED>" : " CDATA 'v'>");
   many += "]><gpx>" + body;
+  for (const char* element : {"gpx", "trk", "trkseg", "trkpt", "ele", "time", "name", "desc", "link", "email"})
+    schema += "<!ATTLIST " + QByteArray(element) + " id ID #IMPLIED k CDATA 'v' n NMTOKENS ' a  b '>";
+  schema += "]><gpx>" + body;
   for (const QByteArray& doc : {"<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
-                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many,
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, schema,
                                 "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA 'en'>]><gpx>" + body,
                                 "<!DOCTYPE gpx [<!ATTLIST ele p:k CDATA '1' q:k CDATA '2'>]><gpx xmlns:p='urn:p' xmlns:q='urn:q'>" + body}) {
     SCOPED_TRACE(doc.left(60).toStdString());

@@ -466,6 +466,31 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     SCOPED_TRACE(point);
     expectAlike("UTF-8", SaxEncoding::Utf8, point, qualified, qualifiedDefaults);
   }
+  // A document type of many lists, as one declaring every element of a schema is: each tag
+  // looked up among its own element's, 64 of them on the point, tokenized and given among
+  // them, the elements more than are looked for one by one.
+  {
+    QByteArray full = "<!DOCTYPE gpx [";
+    SaxDefaults fullDefaults;
+    for (const char* element : {"wpt", "trkpt", "rtept", "bounds", "link", "email", "copyright", "person", "ele", "time",
+                                "e", "f", "name"}) {
+      const int count = std::strcmp(element, "trkpt") == 0 ? 64 : 5;
+      full += "<!ATTLIST " + QByteArray(element);
+      for (int i = 0; i < count; ++i) {
+        const std::string k = "k" + std::to_string(i);
+        const bool given = i % 3 == 0, tokenized = i % 4 == 1;
+        full += " " + QByteArray(k.c_str()) + (tokenized ? " NMTOKENS" : " CDATA") + (given ? " ' v  w '" : " #IMPLIED");
+        fullDefaults.push_back({element, k, given ? (tokenized ? "v w" : " v  w ") : "", given, tokenized});
+      }
+      full += ">";
+    }
+    full += "]>";
+    for (const char* point : {"<trkpt lat='1' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time><e/><f k1=' x  y '/></trkpt>",
+                              "<trkpt k0='a' lat='1' k1=' b  c ' lon='2' k63='d'><name k3='n'>x</name><g/></trkpt>"}) {
+      SCOPED_TRACE(point);
+      expectAlike("UTF-8", SaxEncoding::Utf8, point, full, fullDefaults);
+    }
+  }
   // Nor where such a default makes a fault or may be read otherwise: a prefix never
   // declared, one undeclared, the namespace of xml, a prefix beginning with "xml", a local
   // name held under another prefix too (the two may be one attribute in one namespace).
