@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +62,13 @@ inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/na
 // standing alone, whose type names an external subset or refers to a parameter entity
 // (neither read).
 struct SaxProlog {
+  // Which prolog it is, for a work that keeps what it found in one: another at the same
+  // place, once this one is gone, is another (a copy is the same).
+  std::uint64_t serial = Next_Serial();
+  static std::uint64_t Next_Serial() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+  }
   SaxEncoding encoding = SaxEncoding::Utf8;
   int table[256] = {};
   SaxDefaults defaults;

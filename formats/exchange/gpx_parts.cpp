@@ -119,7 +119,7 @@ class Track_Points final : public SaxPartWork {
   // the parser hands them over). Such bytes are well formed, and the events the parser
   // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
-    if (prolog_ != &prolog) Take_Prolog(prolog);
+    if (prolog_ != &prolog || prologSerial_ != prolog.serial) Take_Prolog(prolog);
     defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
@@ -135,6 +135,7 @@ class Track_Points final : public SaxPartWork {
   // What the prolog's defaults hold, looked at once a prolog (a part's is its own).
   [[gnu::noinline]] void Take_Prolog(const SaxProlog& prolog) {
     prolog_ = &prolog;
+    prologSerial_ = prolog.serial;
     const SaxDefaults& given = prolog.defaults;
     tokenized_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.tokenized; });
     wideDefaults_ = !std::all_of(given.begin(), given.end(), [](const SaxDefault& d) { return Xml_Plain(d.attribute, false); });
@@ -382,7 +383,7 @@ class Track_Points final : public SaxPartWork {
                      [&](std::uint32_t a, std::uint32_t b) { return given[a].element < given[b].element; });
     for (Element_Seen& seen : seen_) seen.length = kUnseen;
     for (std::uint32_t i = 0; i < order_.size(); ++i) {
-      const std::string_view element = given[order_[i]].element;
+      const std::string& element = given[order_[i]].element;
       if (byElement_.empty() || byElement_.back().element != element) byElement_.push_back({element, i, 0});
       ++byElement_.back().count;
     }
@@ -1521,13 +1522,14 @@ class Track_Points final : public SaxPartWork {
   std::array<Wide_Name, 8> wide_;
   size_t nextWide_ = 0;                  // the next of them to give way
   const SaxProlog* prolog_ = nullptr;  // the document's, while items are read ahead
+  std::uint64_t prologSerial_ = 0;     // its serial, where what it holds was looked at
   const SaxDefaults* defaults_ = nullptr;  // its type's defaults, null for none: looked at every tag
   bool tokenized_ = false;                 // some of them of tokenized types
   bool wideDefaults_ = false;              // some named beyond ASCII (see Default_Units)
   std::vector<std::int64_t> defaultUnits_;  // -1: not yet resolved
   // The prolog's defaults by element (see Index_Defaults): each element's run in order_.
   struct Element_Defaults {
-    std::string_view element;
+    std::string element;
     std::uint32_t first, count;
   };
   std::vector<Element_Defaults> byElement_;

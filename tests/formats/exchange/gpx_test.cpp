@@ -20,6 +20,7 @@
 #include <cstring>
 #include <expat.h>
 #include <functional>
+#include <optional>
 #include <random>
 #include <tuple>
 
@@ -156,6 +157,46 @@ QByteArray Numbered_Attributes(int count, const QByteArray& stem = "a") {
 // holds the same values: characters beyond ASCII of one byte (ISO-8859-1, Windows-1252),
 // two, three and four, in texts kept and not, in sections, after references and line ends;
 // attributes under prefixes by their local names; attributes a document type gives.
+// A work given another prolog where one it read by stood, once that one is gone (as each
+// part read again has its own), reads by the other's defaults.
+TEST(GpxPointWork, AnotherPrologWhereOneWasIsLookedAtAnew) {
+  struct Sink final : gpx::Point_Sink {
+    gpx::Part_Points taken;
+    void Take_Points(const gpx::Part_Points& points, size_t first, size_t count) override {
+      taken.insert(taken.end(), points.begin() + qsizetype(first), points.begin() + qsizetype(first + count));
+    }
+  };
+  const std::string_view point = "<trkpt lat='1' lon='2'><ele>3</ele></trkpt>";
+  const char* const none[] = {nullptr};
+  const SaxDefaults first = {{"trkpt", "src", "gps", true}, {"ele", "k", "v", true}},
+                    second = {{"time", "z", "1", true}, {"ele", "longer", "another value", true}};
+  // The characters each spans read by a work of its own.
+  auto chars = [&](const SaxDefaults& defaults) {
+    Sink sink;
+    const std::unique_ptr<SaxPartWork> work = gpx::Track_Point_Work(sink);
+    for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
+    SaxProlog prolog;
+    prolog.defaults = defaults;
+    EXPECT_EQ(work->Items_Ahead(point, {}, prolog).items, 1);
+    work->Hand_Over(1);
+    return sink.taken.at(0).chars;
+  };
+  Sink sink;
+  const std::unique_ptr<SaxPartWork> work = gpx::Track_Point_Work(sink);
+  for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
+  std::optional<SaxProlog> prolog;
+  for (const SaxDefaults* defaults : {&first, &second}) {
+    prolog.reset();
+    prolog.emplace().defaults = *defaults;
+    ASSERT_EQ(work->Items_Ahead(point, {}, *prolog).items, 1);
+    work->Hand_Over(1);
+  }
+  ASSERT_EQ(sink.taken.size(), 2u);
+  EXPECT_NE(chars(first), chars(second));
+  EXPECT_EQ(sink.taken[0].chars, chars(first));
+  EXPECT_EQ(sink.taken[1].chars, chars(second));
+}
+
 TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   struct Sink final : gpx::Point_Sink {
     gpx::Part_Points taken;
