@@ -392,10 +392,12 @@ class Track_Points final : public SaxPartWork {
   // defaults_, in the order declared. Points repeat a few names, looked up at every tag and
   // at every attribute of a tokenized type: those are kept in mind.
   [[gnu::noinline]] std::span<const std::uint32_t> Of_Element(std::string_view written) {
-    for (const Element_Seen& seen : seen_)
-      if (seen.length == written.size() && std::memcmp(seen.name, written.data(), written.size()) == 0) return seen.of;
+    const bool kept = written.size() <= sizeof(Element_Seen::name);
+    if (kept)
+      for (const Element_Seen& seen : seen_)
+        if (seen.length == written.size() && std::memcmp(seen.name, written.data(), written.size()) == 0) return seen.of;
     const std::span<const std::uint32_t> of = Find_Element(written);
-    if (written.size() <= sizeof(Element_Seen::name)) {
+    if (kept) {
       Element_Seen& seen = seen_[nextSeen_++ % seen_.size()];
       std::memcpy(seen.name, written.data(), written.size());
       seen.length = std::uint8_t(written.size());
@@ -491,7 +493,7 @@ class Track_Points final : public SaxPartWork {
   }
 
   // A name of plain ASCII bytes from p; null when none stands there.
-  [[gnu::always_inline]] static const char* Read_Name(const char* p, const char* end) {
+  static const char* Read_Name(const char* p, const char* end) {
     if (p == end || !Sax_Name_Byte(*p, true)) return nullptr;
     ++p;
     while (p < end && Sax_Name_Byte(*p, false)) ++p;
@@ -678,7 +680,7 @@ class Track_Points final : public SaxPartWork {
   }
   // A comment or a processing instruction at p, of which the parser hands nothing over.
   static bool Silent_At(const char* p, const char* end) {
-    return end - p >= 2 && p[0] == '<' && (p[1] == '?' || (end - p >= 4 && std::string_view(p, 4) == "<!--"));
+    return end - p >= 2 && p[0] == '<' && (p[1] == '?' || (end - p >= 4 && Is(std::string_view(p, 4), "<!--")));
   }
   // After the comment or the processing instruction at p (see Silent_At), or null.
   static const char* Skip_Silent(const char* p, const char* end, const SaxProlog& prolog) {
@@ -1207,7 +1209,7 @@ class Track_Points final : public SaxPartWork {
                               std::int64_t& chars) {
     taken = {q, std::uint32_t(name.size()), 0};
     std::int64_t units = std::int64_t(name.size());
-    XmlName code = name == "lat" ? XmlName::Lat : name == "lon" ? XmlName::Lon : XmlName::Other;
+    XmlName code = Is(name, "lat") ? XmlName::Lat : Is(name, "lon") ? XmlName::Lon : XmlName::Other;
     if (code == XmlName::Other) {
       p = Attribute_Name(q, p, end, name, wide, taken);
       if (!p) return nullptr;
@@ -1257,7 +1259,7 @@ class Track_Points final : public SaxPartWork {
     std::string_view prefix, local;
     bool wide = false;
     p = Read_Qualified(name, end, prefix, local, wide);
-    if (!p || local != "trkpt") return nullptr;
+    if (!p || !Is(local, "trkpt")) return nullptr;
     const std::string_view written(name, size_t(p - name)), typed = Typed_Name(written);
     // As the reader counts a tag: its name and two, and each attribute's name, five and
     // its value; the same name and two for the end tag.
@@ -1295,7 +1297,7 @@ class Track_Points final : public SaxPartWork {
         break;
       }
       // Mostly lat and lon, once each, of plain values.
-      if (const bool isLat = attribute == "lat"; (isLat || attribute == "lon") && !tokenized_) {
+      if (const bool isLat = Is(attribute, "lat"); (isLat || Is(attribute, "lon")) && !tokenized_) {
         std::string_view& text = isLat ? latText : lonText;
         const char* const after = text.data() ? nullptr : Read_Value(nameEnd, end, text);
         if (after) {
@@ -1447,12 +1449,12 @@ class Track_Points final : public SaxPartWork {
     return p + 3 + written.size();
   }
 
-  // A name as the reader resolves it: its code, and its upper-cased length in UTF-16 units.
   // Whether `name` is `literal`, compared in line wherever it is asked.
   template <size_t N>
   [[gnu::always_inline]] static bool Is(std::string_view name, const char (&literal)[N]) {
     return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
   }
+  // A name as the reader resolves it: its code, and its upper-cased length in UTF-16 units.
   XmlName resolve(std::string_view name, std::int64_t& units) {
     units = std::int64_t(name.size());
     // Mostly written in lower case.

@@ -513,10 +513,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   {
     QByteArray full = "<!DOCTYPE gpx [";
     SaxDefaults fullDefaults;
-    for (const char* element : {"wpt", "trkpt", "rtept", "bounds", "link", "email", "copyright", "person", "ele", "time",
-                                "e", "f", "name"}) {
-      const int count = std::strcmp(element, "trkpt") == 0 ? 64 : 5;
-      full += "<!ATTLIST " + QByteArray(element);
+    for (const std::string element : {"wpt", "trkpt", "rtept", "bounds", "link", "email", "copyright", "person", "ele", "time",
+                                      "e", "f", "name", "xxxxxxxxxxxxxxx", "xxxxxxxxxxxxxxxx"}) {
+      const int count = element == "trkpt" ? 64 : 5;
+      full += "<!ATTLIST " + QByteArray(element.c_str());
       for (int i = 0; i < count; ++i) {
         const std::string k = "k" + std::to_string(i);
         const bool given = i % 3 == 0, tokenized = i % 4 == 1;
@@ -526,9 +526,13 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       full += ">";
     }
     full += "]>";
-    for (const char* point : {"<trkpt lat='1' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time><e/><f k1=' x  y '/></trkpt>",
-                              "<trkpt k0='a' lat='1' k1=' b  c ' lon='2' k63='d'><name k3='n'>x</name><g/></trkpt>"}) {
-      SCOPED_TRACE(point);
+    // (Names longer than those kept in mind among them.)
+    const QByteArray longName(255, 'x');
+    for (const QByteArray& point :
+         {QByteArray("<trkpt lat='1' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time><e/><f k1=' x  y '/></trkpt>"),
+          QByteArray("<trkpt k0='a' lat='1' k1=' b  c ' lon='2' k63='d'><name k3='n'>x</name><g/></trkpt>"),
+          "<trkpt lat='1' lon='2'><" + longName + "/><" + longName.left(15) + "/><" + longName.left(16) + "/><e/></trkpt>"}) {
+      SCOPED_TRACE(point.constData());
       expectAlike("UTF-8", SaxEncoding::Utf8, point, full, fullDefaults);
     }
   }
