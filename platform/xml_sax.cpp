@@ -584,31 +584,21 @@ bool Qualified_Name(std::string_view name) {
   return prefix == "xmlns" || prefix == "xml" || (Plain_Name(prefix) && !Reserved_Name(prefix));
 }
 
-// The local name of an attribute's name under a prefix that declares no namespace; empty
-// for any other.
-std::string_view Local_Under_Prefix(std::string_view name) {
-  const size_t colon = name.find(':');
-  return name.starts_with("xmlns") || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
-}
-
 // Takes an attribute list's declaration into `defaults`; false where items are then not to
 // be read from their bytes: more than the byte reader looks up (every tag of an element is
 // looked up in that element's), a name under a prefix beginning with "xml" (but xml) or
-// beyond ASCII (but those that declare namespaces), two of one local name under prefixes
-// (which may be one attribute in one namespace, a fault the plain parse finds where a tag
-// leaves both out). Neither parse needs them: the parser gives every tag its defaults. The
-// parser hands over a default of a tokenized type as it reads it, trimmed.
+// beyond ASCII (but those that declare namespaces). Neither parse needs them: the parser
+// gives every tag its defaults. The parser hands over a default of a tokenized type as it
+// reads it, trimmed.
 bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                          const XML_Char* value) {
   const std::string_view name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
-  const std::string_view local = Local_Under_Prefix(name);
   size_t ofElement = 0;
   for (const SaxDefault& d : defaults) {
     if (d.element != element) continue;
     if (d.attribute == name) return true;  // the first binds
-    if (!local.empty() && Local_Under_Prefix(d.attribute) == local) return false;
     ++ofElement;
   }
   if (ofElement == kSaxMostOfElement) return false;

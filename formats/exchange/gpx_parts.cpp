@@ -141,6 +141,7 @@ class Track_Points final : public SaxPartWork {
     wideDefaults_ = !std::all_of(given.begin(), given.end(), [](const SaxDefault& d) { return Xml_Plain(d.attribute, false); });
     qualified_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.qualified; });
     Index_Defaults(given);
+    sharedDefaults_ = Shared_Defaults(given);
     defaultUnits_.clear();
     writtenFor_ = nullptr;
   }
@@ -229,10 +230,11 @@ class Track_Points final : public SaxPartWork {
   // those under a prefix by their local names, their prefixes in scope (`declared` and
   // inner_). False where the parser may find fault or read them otherwise: a prefix not in
   // scope, a local name the tag holds under another prefix (the two may be one attribute in
-  // one namespace).
+  // one namespace), two it gives of one local name under prefixes of one namespace.
   [[gnu::noinline]] bool Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars,
                       const SaxPrefixes& declared) {
     size_t counted = count;
+    defaultsExpanded_.clear();
     for (const std::uint32_t at : Of_Element(written)) {
       const SaxDefault& d = (*defaults_)[at];
       if (!d.given) continue;
@@ -250,9 +252,13 @@ class Track_Points final : public SaxPartWork {
           named = true;
         }
         if (named) continue;
-        // (Two defaults of one local name under prefixes leave the document to namespace
-        // processing.)
-        if (!In_Scope(prefix, declared)) return false;
+        if (!sharedDefaults_) {
+          if (!In_Scope(prefix, declared)) return false;
+        } else {
+          const std::optional<std::string_view> uri = Namespace_Of(prefix, declared);
+          if (!uri) return false;
+          defaultsExpanded_.emplace_back(*uri, local);
+        }
       } else {
         for (size_t i = 0; i < count; ++i) named |= names[i].prefixLength == 0 && names[i].Local() == local;
         if (named) continue;
@@ -263,7 +269,7 @@ class Track_Points final : public SaxPartWork {
       const std::int64_t units = wideDefaults_ ? Default_Units(d, local) : std::int64_t(local.size());
       chars += units + 5 + Units(d.value);
     }
-    return true;
+    return defaultsExpanded_.size() < 2 || Sax_Names_Apart(defaultsExpanded_);
   }
 
   // The namespaces the document type declares on the element `written` where its tag leaves
@@ -387,6 +393,25 @@ class Track_Points final : public SaxPartWork {
       if (byElement_.empty() || byElement_.back().element != element) byElement_.push_back({element, i, 0});
       ++byElement_.back().count;
     }
+  }
+  // Whether the document type gives an element two attributes of one local name under
+  // prefixes, one attribute where the two stand for one namespace (a fault).
+  bool Shared_Defaults(const SaxDefaults& given) const {
+    for (const Element_Defaults& e : byElement_)
+      for (std::uint32_t i = e.first; i < e.first + e.count; ++i)
+        for (std::uint32_t j = e.first; j < i; ++j) {
+          const SaxDefault &a = given[order_[i]], &b = given[order_[j]];
+          if (a.qualified && b.qualified && a.given && b.given && !Local_Of(a.attribute).empty() &&
+              Local_Of(a.attribute) == Local_Of(b.attribute))
+            return true;
+        }
+    return false;
+  }
+  // The local name of an attribute's name under a prefix, but of a declaration; empty for any
+  // other.
+  static std::string_view Local_Of(std::string_view name) {
+    const size_t colon = name.find(':');
+    return name.starts_with(kXmlns) || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
   }
   // The defaults of the element `written` (as its document type names it): their places in
   // defaults_, in the order declared. Points repeat a few names, looked up at every tag and
@@ -1536,6 +1561,8 @@ class Track_Points final : public SaxPartWork {
   };
   std::vector<Element_Defaults> byElement_;
   std::vector<std::uint32_t> order_;
+  bool sharedDefaults_ = false;  // see Shared_Defaults
+  std::vector<std::pair<std::string_view, std::string_view>> defaultsExpanded_;  // see Count_Defaults
   // Elements' names lately looked up there, with their defaults (kUnseen: none).
   static constexpr std::uint8_t kUnseen = 0xFF;
   struct Element_Seen {

@@ -532,9 +532,9 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
 }
 
 // The work reading items ahead is given the attributes a document type gives that it may
-// look up: those named beyond ASCII, beginning with "xml", under the prefix xml; or is told
-// there are others: more lists than are kept, a name under a prefix beginning with "xml" or
-// beyond ASCII, two of one local name under prefixes.
+// look up: those named beyond ASCII, beginning with "xml", under the prefix xml, two of one
+// local name under prefixes; or is told there are others: more lists than are kept, a name
+// under a prefix beginning with "xml" or beyond ASCII.
 TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
   // More lists of one element than are kept, again and all in all; one list again binds
   // nothing, and is no more.
@@ -559,7 +559,7 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
       {"trkpt a CDATA #IMPLIED" + all, "a " + allNames.toStdString() + "and others"},
       {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3'", "src and others"},
       {"trkpt \xC3\xA9:k CDATA '2'", "and others"},
-      {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ and others"},
+      {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ q:k+ "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list.toStdString());
@@ -590,10 +590,10 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
     EXPECT_EQ(parts.result.parts, 0);
   }
   // Defaults that declare namespaces or stand under prefixes, given to every part with the
-  // type, are read in parts as in one run; so are many lists of many elements, and those the
-  // byte reader does not look up (more lists of one element than are kept, the last of them
-  // giving one, names under the prefix xml, two of one local name under prefixes), read
-  // from the parser's events.
+  // type, are read in parts as in one run; so are many lists of many elements, names under
+  // the prefix xml, two of one local name under prefixes, and lists the byte reader does
+  // not look up (more of one element than are kept, the last of them giving one), read from
+  // the parser's events.
   QByteArray many = "<!DOCTYPE gpx [", schema = many;
   for (int i = 0; i < 65; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + (i < 64 ? " CDATA #IMPLIED>" : " CDATA 'v'>");
   many += "]><gpx>" + body;

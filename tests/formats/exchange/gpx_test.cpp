@@ -536,6 +536,24 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       expectAlike("UTF-8", SaxEncoding::Utf8, point, full, fullDefaults);
     }
   }
+  // Two of one local name under prefixes, one attribute where the two stand for one
+  // namespace (a fault the parser finds), two where not.
+  {
+    const char* const shared = "<!DOCTYPE gpx [<!ATTLIST e xmlns:p CDATA 'urn:a' p:k CDATA '1' q:k CDATA '2' r:k CDATA '3'>]>";
+    const SaxDefaults sharedDefaults = {{"e", "xmlns:p", "urn:a", true, false, true},
+                                        {"e", "p:k", "1", true, false, true},
+                                        {"e", "q:k", "2", true, false, true},
+                                        {"e", "r:k", "3", true, false, true}};
+    for (const char* point : {"<trkpt lat='1' lon='2' xmlns:q='urn:b' xmlns:r='urn:c'><e/><e a='4'/><f q:k='5'/></trkpt>",
+                              "<trkpt lat='1' lon='2' xmlns:q='urn:b'><e xmlns:r='urn:d'/><e xmlns:p='urn:c' xmlns:r='urn:a'/></trkpt>"}) {
+      SCOPED_TRACE(point);
+      expectAlike("UTF-8", SaxEncoding::Utf8, point, shared, sharedDefaults);
+    }
+    for (const char* point : {"<trkpt lat='1' lon='2' xmlns:q='urn:a' xmlns:r='urn:c'><e/></trkpt>",
+                              "<trkpt lat='1' lon='2' xmlns:q='urn:b'><e xmlns:r='urn:b'/></trkpt>",
+                              "<trkpt lat='1' lon='2' xmlns:q='urn:b' xmlns:r='urn:c'><e xmlns:p='urn:c'/></trkpt>"})
+      EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, sharedDefaults, 0).empty()) << point;
+  }
   // Nor where such a default makes a fault or may be read otherwise: a prefix never
   // declared, one undeclared, the namespace of xml, a prefix beginning with "xml", a local
   // name held under another prefix too (the two may be one attribute in one namespace).
