@@ -571,25 +571,21 @@ struct Colon_Stop {
 // declarations change nothing read, entity declarations are refused, and other attribute
 // lists give defaults and types (SaxDefaults).
 
-// Whether a name begins with "xml" in any case, as names reserved to XML do.
-bool Reserved_Name(std::string_view name) { return name.size() >= 3 && qstrnicmp(name.data(), "xml", 3) == 0; }
-
-// Whether an attribute's name declares a namespace ("xmlns", "xmlns:" and a plain name) or
-// stands under a prefix (plain names both, the prefix xml or one not reserved).
+// Whether an attribute's name declares a namespace ("xmlns", or "xmlns:" and a name) or
+// stands under a prefix (a name, a colon and a name; names of XML without a colon, those
+// beginning with "xml" and beyond ASCII among them, as namespace processing takes them).
 bool Qualified_Name(std::string_view name) {
   if (name == "xmlns") return true;
   const size_t colon = name.find(':');
-  if (colon == std::string_view::npos || !Plain_Name(name.substr(colon + 1))) return false;
-  const std::string_view prefix = name.substr(0, colon);
-  return prefix == "xmlns" || prefix == "xml" || (Plain_Name(prefix) && !Reserved_Name(prefix));
+  return colon != std::string_view::npos && Sax_Name(name.substr(0, colon)) && Sax_Name(name.substr(colon + 1));
 }
 
 // Takes an attribute list's declaration into `defaults`; false where items are then not to
 // be read from their bytes: more than the byte reader looks up (every tag of an element is
-// looked up in that element's), a name under a prefix beginning with "xml" (but xml) or
-// beyond ASCII (but those that declare namespaces). Neither parse needs them: the parser
-// gives every tag its defaults. The parser hands over a default of a tokenized type as it
-// reads it, trimmed.
+// looked up in that element's), a name of more than one colon or of no name before or after
+// one (a fault of namespace processing). Neither parse needs them: the parser gives every
+// tag its defaults. The parser hands over a default of a tokenized type as it reads it,
+// trimmed.
 bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                          const XML_Char* value) {
   const std::string_view name(attribute);

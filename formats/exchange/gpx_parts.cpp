@@ -242,7 +242,7 @@ class Track_Points final : public SaxPartWork {
       bool named = false;
       if (d.qualified) {
         // Declarations are none of the attributes handed over (see Declare_Defaults).
-        if (local.starts_with(kXmlns)) continue;
+        if (Declares_Namespace(local)) continue;
         const size_t colon = local.find(':');
         const std::string_view prefix = local.substr(0, colon);
         local.remove_prefix(colon + 1);
@@ -275,16 +275,16 @@ class Track_Points final : public SaxPartWork {
   // The namespaces the document type declares on the element `written` where its tag leaves
   // them out (the tag's own in inner_ from `first` on): each prefix put in scope, as one
   // written. False where the parser may find fault or read them otherwise: the namespaces of
-  // xml and xmlns, a prefix beginning with "xml", or undeclared as empty.
+  // xml and xmlns, the prefixes xml and xmlns, or a prefix undeclared as empty.
   [[gnu::noinline]] bool Declare_Defaults(std::string_view written, size_t first) {
     for (const std::uint32_t at : Of_Element(written)) {
       const SaxDefault& d = (*defaults_)[at];
-      if (!d.qualified || !d.given || !std::string_view(d.attribute).starts_with(kXmlns)) continue;
+      if (!d.qualified || !d.given || !Declares_Namespace(d.attribute)) continue;
       if (d.value == kXmlNamespace || d.value == kXmlnsNamespace) return false;
       // A default namespace changes nothing the reader is given.
       if (d.attribute.size() == kXmlns.size()) continue;
       const std::string_view prefix = std::string_view(d.attribute).substr(kXmlns.size() + 1);
-      if (Named(prefix.substr(0, 3), "XML") || d.value.empty()) return false;
+      if (prefix == "xml" || prefix == "xmlns" || d.value.empty()) return false;
       if (std::find(inner_.begin() + std::ptrdiff_t(first), inner_.end(), prefix) == inner_.end()) Declare(prefix, d.value);
     }
     return true;
@@ -314,14 +314,16 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The characters of the default `d`'s name, of local part `local`, as the reader counts
-  // them, upper-cased: resolved once a work, as every tag of its element counts it. A name
-  // beyond ASCII is of no prefix, and resolved as handed over.
+  // them, upper-cased: resolved once a work, as every tag of its element counts it. A local
+  // name beyond ASCII is resolved as handed over.
   [[gnu::noinline]] std::int64_t Default_Units(const SaxDefault& d, std::string_view local) {
     if (defaultUnits_.size() != defaults_->size()) defaultUnits_.assign(defaults_->size(), -1);
     std::int64_t& units = defaultUnits_[size_t(&d - defaults_->data())];
     if (units < 0) {
       units = std::int64_t(local.size());
-      if (!Xml_Plain(local, false)) resolve(Handed_Name(d), units);
+      std::string_view handed = Handed_Name(d);
+      if (d.qualified) handed.remove_prefix(handed.find(':') + 1);
+      if (!Xml_Plain(local, false)) resolve(handed, units);
     }
     return units;
   }
@@ -411,7 +413,7 @@ class Track_Points final : public SaxPartWork {
   // other.
   static std::string_view Local_Of(std::string_view name) {
     const size_t colon = name.find(':');
-    return name.starts_with(kXmlns) || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
+    return Declares_Namespace(name) || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
   }
   // The defaults of the element `written` (as its document type names it): their places in
   // defaults_, in the order declared. Points repeat a few names, looked up at every tag and
@@ -898,6 +900,11 @@ class Track_Points final : public SaxPartWork {
   }
 
   static constexpr std::string_view kXmlns = "xmlns";
+  // Whether an attribute's name declares a namespace: "xmlns", or "xmlns:" and a prefix (not
+  // one beginning with "xmlns", which stands under a prefix of that name).
+  static bool Declares_Namespace(std::string_view name) {
+    return name.starts_with(kXmlns) && (name.size() == kXmlns.size() || name[kXmlns.size()] == ':');
+  }
   // The most prefixes a point declares, and that its document has in scope around it, that
   // are read from bytes (see Read_Declaration, Items_Ahead).
   static constexpr size_t kMostInner = 64, kMostDeclared = 64;

@@ -532,9 +532,8 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
 }
 
 // The work reading items ahead is given the attributes a document type gives that it may
-// look up: those named beyond ASCII, beginning with "xml", under the prefix xml, two of one
-// local name under prefixes; or is told there are others: more lists than are kept, a name
-// under a prefix beginning with "xml" or beyond ASCII.
+// look up: those named beyond ASCII, beginning with "xml", under any prefix, two of one
+// local name under prefixes; or is told there are others: more lists than are kept.
 TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
   // More lists of one element than are kept, again and all in all; one list again binds
   // nothing, and is no more.
@@ -557,8 +556,8 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
       {"trkpt" + many.left(many.lastIndexOf(" a64")), manyNames.toStdString()},
       {"trkpt" + many, manyNames.toStdString() + "and others"},
       {"trkpt a CDATA #IMPLIED" + all, "a " + allNames.toStdString() + "and others"},
-      {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3'", "src and others"},
-      {"trkpt \xC3\xA9:k CDATA '2'", "and others"},
+      {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3' xmlnsx:k CDATA '4'", "src xmlp:k+ b xmlnsx:k+ "},
+      {"trkpt \xC3\xA9:k CDATA '2' p:\xC3\xA9 CDATA '3'", "\xC3\xA9:k+ p:\xC3\xA9+ "},
       {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ q:k+ "},
   };
   for (const auto& c : cases) {
@@ -569,7 +568,7 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
     Sax_Parts().threads = 1;
     Sax_Parts().retryBytes = 0;
     const SaxResult r = Sax_Parse_File(write("<!DOCTYPE gpx [<!ATTLIST " + c.list + ">]><gpx xmlns:p='urn:p' xmlns:q='urn:q'"
-                                             " xmlns:xmlp='urn:x' xmlns:\xC3\xA9='urn:e'><trk><trkseg>" + points(1, 3) +
+                                             " xmlns:xmlp='urn:x' xmlns:xmlnsx='urn:n' xmlns:\xC3\xA9='urn:e'><trk><trkseg>" + points(1, 3) +
                                              "</trkseg></trk></gpx>"),
                                        log, "</trkpt>");
     ASSERT_TRUE(r.ok) << r.message.toStdString();

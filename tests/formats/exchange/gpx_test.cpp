@@ -536,6 +536,22 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       expectAlike("UTF-8", SaxEncoding::Utf8, point, full, fullDefaults);
     }
   }
+  // Under prefixes beginning with "xml" or "xmlns" or beyond ASCII, or of local names beyond
+  // ASCII, as namespace processing takes them; in UTF-8 and in a document of one-byte
+  // characters.
+  expectAlike("UTF-8", SaxEncoding::Utf8,
+              "<trkpt lat='1' lon='2' xmlns:\xC3\xA9='urn:e' xmlns:p='urn:p' xmlns:xmlnsx='urn:n'><e/><e p:h\xC3\xB6he='5' a='6'/>"
+              "<e><xmlp:f/></e></trkpt>",
+              "<!DOCTYPE gpx [<!ATTLIST e xmlns:xmlp CDATA 'urn:x' xmlp:k CDATA '1' \xC3\xA9:k CDATA '2' p:h\xC3\xB6he CDATA '3'"
+              " xmlnsx:z CDATA '4'>]>",
+              {{"e", "xmlns:xmlp", "urn:x", true, false, true},
+               {"e", "xmlp:k", "1", true, false, true},
+               {"e", "\xC3\xA9:k", "2", true, false, true},
+               {"e", "p:h\xC3\xB6he", "3", true, false, true},
+               {"e", "xmlnsx:z", "4", true, false, true}});
+  expectAlike("ISO-8859-1", SaxEncoding::Latin1, "<trkpt lat='1' lon='2' xmlns:\xE9='urn:e' xmlns:p='urn:p'><e/><e p:h\xF6he='5'/></trkpt>",
+              "<!DOCTYPE gpx [<!ATTLIST e \xE9:k CDATA '2' p:h\xF6he CDATA '3'>]>",
+              {{"e", "\xC3\xA9:k", "2", true, false, true}, {"e", "p:h\xC3\xB6he", "3", true, false, true}});
   // Two of one local name under prefixes, one attribute where the two stand for one
   // namespace (a fault the parser finds), two where not.
   {
@@ -563,7 +579,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   } faulty[] = {{{"e", "z:k", "1", true, false, true}, "<trkpt lat='1' lon='2'><e/></trkpt>"},
                 {{"e", "xmlns:p", "", true, false, true}, "<trkpt lat='1' lon='2'><e/></trkpt>"},
                 {{"trkpt", "xmlns:p", "http://www.w3.org/XML/1998/namespace", true, false, true}, "<trkpt lat='1' lon='2'/>"},
-                {{"e", "xmlns:xmlp", "urn:x", true, false, true}, "<trkpt lat='1' lon='2'><e a='1'/></trkpt>"},
+                {{"e", "xmlns:xmlns", "urn:x", true, false, true}, "<trkpt lat='1' lon='2'><e a='1'/></trkpt>"},
+                {{"e", "xmlnsx:z", "1", true, false, true}, "<trkpt lat='1' lon='2'><e/></trkpt>"},
+                {{"e", "\xC3\xA9:k", "1", true, false, true}, "<trkpt lat='1' lon='2' xmlns:\xC3\xA8='urn:e'><e/></trkpt>"},
                 {{"e", "p:a", "1", true, false, true}, "<trkpt lat='1' lon='2' xmlns:p='urn:a' xmlns:r='urn:a'><e r:a='2'/></trkpt>"}};
   for (const auto& f : faulty)
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, f.point, {f.given}, 0).empty()) << f.given.attribute << " " << f.point;
@@ -1621,6 +1639,14 @@ TEST_F(GpxTest, NamespacesADocumentTypeGivesReadAsWrittenOnes) {
       {"<!ATTLIST e xmlns:p CDATA 'urn:b' p:a CDATA '1' q:a CDATA '2'>",
        run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><e/></extensions></trkpt>"),
        run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><e xmlns:p='urn:b' p:a='1' q:a='2'/></extensions></trkpt>")},
+      // Under prefixes beginning with "xml" and beyond ASCII, of local names beyond ASCII; one
+      // never declared (a fault).
+      {"<!ATTLIST e xmlns:xmlp CDATA 'urn:x' xmlp:a CDATA '1' \xC3\xA9:b CDATA '2' q:h\xC3\xB6he CDATA '3'>",
+       run("<trkpt lat='%1' lon='2' xmlns:\xC3\xA9='urn:e'><ele>%1</ele><extensions><e/></extensions></trkpt>"),
+       run("<trkpt lat='%1' lon='2' xmlns:\xC3\xA9='urn:e'><ele>%1</ele><extensions><e xmlns:xmlp='urn:x' xmlp:a='1' "
+           "\xC3\xA9:b='2' q:h\xC3\xB6he='3'/></extensions></trkpt>")},
+      {"<!ATTLIST e xmlnsx:a CDATA '1'>", "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e/></extensions></trkpt>\n",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlnsx:a='1'/></extensions></trkpt>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
