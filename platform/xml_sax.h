@@ -31,9 +31,8 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 // gives it where a tag leaves it out (`given`: has one), as the parser hands values over;
 // `tokenized` where its type is other than CDATA, so that the parser trims its values and
 // makes one blank of each run of blanks. At most kSaxMostDefaults are kept, kSaxMostOfElement
-// of one element, none under a prefix beginning with "xml" (but xml) or beyond ASCII but
-// those that declare namespaces: where a document type declares others (SaxProlog::unread),
-// no item of its document is read from its bytes.
+// of one element, and none of a name namespace processing refuses: where a document type
+// declares others (SaxProlog::unread), no item of its document is read from its bytes.
 struct SaxDefault {
   std::string element, attribute, value;
   bool given = false, tokenized = false;
