@@ -111,9 +111,10 @@ struct Plain_Root {
   // last), so that a stranger's thousands are looked up in log time, not each in turn.
   static constexpr size_t kFewPrefixes = 16;
   std::map<std::string, std::vector<size_t>, std::less<>> byName;
-  // As written, and namespace, separator, local name: the first few looked over, any more
-  // (`more`, by name as written, separator and namespace) in order, so that a document of
-  // many, however a stranger named them, is read in n log n time.
+  // As written, and namespace, separator, local name: the first few looked over while they
+  // are few; once they fill, all (`more`, by name as written, separator and namespace) in
+  // order, so that a document of many, however a stranger named them, is read in n log n
+  // time.
   static constexpr size_t kMostNames = 64;
   std::vector<std::pair<std::string, std::string>> names;
   std::map<std::string, std::string, std::less<>> more;
@@ -343,24 +344,29 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
     const std::string* uri = Prefix_Namespace(root, prefix);
     if (!Sax_Name(prefix) || !Sax_Name(attributeLocal) || !uri) return false;
     root.expanded.emplace_back(*uri, attributeLocal);
-    // Known by the name as written and the namespace its prefix stands for here.
+    // Known by the name as written and the namespace its prefix stands for here: the first
+    // few looked over, then all by the map alone (which is given the few once they fill).
     const std::string* full = nullptr;
-    for (const auto& [written, named] : root.names)
-      if (written == n && named.size() > uri->size() && named[uri->size()] == kNamespaceSeparator &&
-          named.compare(0, uri->size(), *uri) == 0)
-        full = &named;
-    if (!full && root.names.size() == Plain_Root::kMostNames) {
+    if (root.names.size() < Plain_Root::kMostNames) {
+      for (const auto& [written, named] : root.names)
+        if (written == n && named.size() > uri->size() && named[uri->size()] == kNamespaceSeparator &&
+            named.compare(0, uri->size(), *uri) == 0)
+          full = &named;
+      if (!full) {
+        // Room for all at once: the names handed over stay where they are.
+        root.names.reserve(Plain_Root::kMostNames);
+        root.names.emplace_back(std::string(n), *uri + kNamespaceSeparator + std::string(attributeLocal));
+        full = &root.names.back().second;
+        if (root.names.size() == Plain_Root::kMostNames)
+          for (const auto& [written, named] : root.names)
+            root.more.try_emplace(written + kNamespaceSeparator + named.substr(0, named.rfind(kNamespaceSeparator)), named);
+      }
+    } else {
       // (A map's entries stay where they are, as the names handed over must.)
       std::string key = std::string(n) + kNamespaceSeparator + *uri;
       auto [at, added] = root.more.try_emplace(std::move(key));
       if (added) at->second = *uri + kNamespaceSeparator + std::string(attributeLocal);
       full = &at->second;
-    }
-    if (!full) {
-      // Room for all at once: the names handed over stay where they are.
-      root.names.reserve(Plain_Root::kMostNames);
-      root.names.emplace_back(std::string(n), *uri + kNamespaceSeparator + std::string(attributeLocal));
-      full = &root.names.back().second;
     }
     root.attributes.push_back(full->c_str());
     root.attributes.push_back(atts[i + 1]);

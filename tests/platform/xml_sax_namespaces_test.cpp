@@ -177,7 +177,8 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
   for (int i = 0; i < 80; ++i) many += "<a p:n" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'/>";
   many += "<b";
   for (int i = 0; i < 80; ++i) many += " p:m" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
-  many += "/></r>";
+  // The first of them again once they are many, in their namespace and in another.
+  many += "/><c p:n0='a' p:n63='b'/><c xmlns:p='urn:q' p:n0='c' p:n1='d'/><c p:n1='e' p:m79='f'/></r>";
   std::vector<QByteArray> all(std::begin(docs), std::end(docs));
   all.push_back(many);
   // A stranger's many prefixes: forty on the root, some declared again within and left
