@@ -224,18 +224,20 @@ class Track_Points final : public SaxPartWork {
     std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
   };
   static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
+  // The defaults of one element, by their places in defaults_ (see Of_Element).
+  using Element_Of = std::span<const std::uint32_t>;
 
-  // The attributes the document type gives the element `written` where its tag leaves them
+  // The attributes the document type gives an element (`of` them) where its tag leaves them
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four;
   // those under a prefix by their local names, their prefixes in scope (`declared` and
   // inner_). False where the parser may find fault or read them otherwise: a prefix not in
   // scope, a local name the tag holds under another prefix (the two may be one attribute in
   // one namespace), two it gives of one local name under prefixes of one namespace.
-  [[gnu::noinline]] bool Count_Defaults(std::string_view written, const Name* names, size_t count, std::int64_t& chars,
+  [[gnu::noinline]] bool Count_Defaults(Element_Of of, const Name* names, size_t count, std::int64_t& chars,
                       const SaxPrefixes& declared) {
     size_t counted = count;
     defaultsExpanded_.clear();
-    for (const std::uint32_t at : Of_Element(written)) {
+    for (const std::uint32_t at : of) {
       const SaxDefault& d = (*defaults_)[at];
       if (!d.given) continue;
       std::string_view local = d.attribute;
@@ -272,12 +274,12 @@ class Track_Points final : public SaxPartWork {
     return defaultsExpanded_.size() < 2 || Sax_Names_Apart(defaultsExpanded_);
   }
 
-  // The namespaces the document type declares on the element `written` where its tag leaves
-  // them out (the tag's own in inner_ from `first` on): each prefix put in scope, as one
-  // written. False where the parser may find fault or read them otherwise: the namespaces of
-  // xml and xmlns, the prefixes xml and xmlns, or a prefix undeclared as empty.
-  [[gnu::noinline]] bool Declare_Defaults(std::string_view written, size_t first) {
-    for (const std::uint32_t at : Of_Element(written)) {
+  // The namespaces the document type declares on an element (`of` its defaults) where its
+  // tag leaves them out (the tag's own in inner_ from `first` on): each prefix put in scope,
+  // as one written. False where the parser may find fault or read them otherwise: the
+  // namespaces of xml and xmlns, the prefixes xml and xmlns, or a prefix undeclared as empty.
+  [[gnu::noinline]] bool Declare_Defaults(Element_Of of, size_t first) {
+    for (const std::uint32_t at : of) {
       const SaxDefault& d = (*defaults_)[at];
       if (!d.qualified || !d.given || !Declares_Namespace(d.attribute)) continue;
       if (d.value == kXmlNamespace || d.value == kXmlnsNamespace) return false;
@@ -290,14 +292,14 @@ class Track_Points final : public SaxPartWork {
     return true;
   }
 
-  // Where a point's tag `written` holds fewer than two attributes (the `count` first), the
-  // position the reader takes from those the document type gives after them, in the order
-  // it declares them, up to two in all. False where one declares a namespace or stands
-  // under a prefix.
-  [[gnu::noinline]] bool Position_Defaults(std::string_view written, const Name* first, size_t count, std::string_view& latText,
+  // Where a point's tag (`of` its defaults) holds fewer than two attributes (the `count`
+  // first), the position the reader takes from those the document type gives after them, in
+  // the order it declares them, up to two in all. False where one declares a namespace or
+  // stands under a prefix.
+  [[gnu::noinline]] bool Position_Defaults(Element_Of of, const Name* first, size_t count, std::string_view& latText,
                          std::string_view& lonText) {
     const bool one = count == 1;  // written
-    for (const std::uint32_t at : Of_Element(written)) {
+    for (const std::uint32_t at : of) {
       const SaxDefault& d = (*defaults_)[at];
       if (!d.given) continue;
       if (d.qualified) return false;
@@ -1141,11 +1143,12 @@ class Track_Points final : public SaxPartWork {
         if (crowded && !All_Unlike(names, count)) return nullptr;
         // Prefixes are looked up once the tag's own declarations, and those its type gives,
         // are all known.
-        if (qualified_ && !Declare_Defaults(written, before)) return nullptr;
+        const Element_Of of = defaults_ ? Of_Element(written) : Element_Of();
+        if (qualified_ && !Declare_Defaults(of, before)) return nullptr;
         for (size_t i = 0; i < count; ++i)
           if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
         if (shared_ && !Namespaces_Apart(names, count, declared)) return nullptr;
-        if (defaults_ && !Count_Defaults(written, names, count, chars, declared)) return nullptr;
+        if (defaults_ && !Count_Defaults(of, names, count, chars, declared)) return nullptr;
         return q;
       }
       const char* nameEnd = q + name.size();
@@ -1311,10 +1314,11 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         // Where fewer stand, the reader may take one the document type gives.
-        if (firsts < 2 && defaults_ && !Position_Defaults(typed, first, firsts, latText, lonText)) return nullptr;
+        const Element_Of of = defaults_ ? Of_Element(typed) : Element_Of();
+        if (firsts < 2 && defaults_ && !Position_Defaults(of, first, firsts, latText, lonText)) return nullptr;
         p = q;
-        if (qualified_ && !Declare_Defaults(typed, 0)) return nullptr;
-        if (defaults_ && !Count_Defaults(typed, first, firsts, chars, declared)) return nullptr;
+        if (qualified_ && !Declare_Defaults(of, 0)) return nullptr;
+        if (defaults_ && !Count_Defaults(of, first, firsts, chars, declared)) return nullptr;
         break;
       }
       const char* const nameEnd = q + attribute.size();
@@ -1427,8 +1431,11 @@ class Track_Points final : public SaxPartWork {
     const bool bare = *nameEnd == '>';
     const std::string_view typed = Typed_Name(written);
     const char* const tagEnd = bare ? nameEnd : Read_Attributes(nameEnd, end, declared, chars, typed);
-    if (bare && qualified_ && !Declare_Defaults(typed, scope)) return nullptr;
-    if (bare && defaults_ && !Count_Defaults(typed, nullptr, 0, chars, declared)) return nullptr;
+    if (bare && defaults_) {
+      const Element_Of of = Of_Element(typed);
+      if (qualified_ && !Declare_Defaults(of, scope)) return nullptr;
+      if (!Count_Defaults(of, nullptr, 0, chars, declared)) return nullptr;
+    }
     if (!tagEnd || (!prefix.empty() && !In_Scope(prefix, declared))) return nullptr;
     const bool value = level == 2 && (code == XmlName::Ele || code == XmlName::Time);
     chars += units + 2;
