@@ -127,8 +127,11 @@ class Track_Points final : public SaxPartWork {
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || declared.size() > kMostDeclared || prolog.unread)
       return ahead;
     // The defaults' names beyond ASCII as the tags of a document of one-byte characters
-    // write them, or none where they can't be.
-    if (wideDefaults_ && prolog.encoding != SaxEncoding::Utf8 && !Written_Defaults(prolog)) return ahead;
+    // write them, or none where they can't be (see Write_Defaults).
+    if (wideDefaults_ && prolog.encoding != SaxEncoding::Utf8) {
+      if (!writtenOk_) return ahead;
+      defaults_ = &writtenDefaults_;
+    }
     return Points_Ahead(bytes, declared);
   }
 
@@ -142,8 +145,8 @@ class Track_Points final : public SaxPartWork {
     qualified_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.qualified; });
     Index_Defaults(given);
     sharedDefaults_ = Shared_Defaults(given);
-    defaultUnits_.clear();
-    writtenFor_ = nullptr;
+    defaultUnits_.assign(given.size(), -1);
+    writtenOk_ = wideDefaults_ && prolog.encoding != SaxEncoding::Utf8 && Write_Defaults(prolog);
   }
 
   // Items_Ahead's points, from the first byte: apart, so that what is made ready for them
@@ -319,7 +322,6 @@ class Track_Points final : public SaxPartWork {
   // them, upper-cased: resolved once a work, as every tag of its element counts it. A local
   // name beyond ASCII is resolved as handed over.
   [[gnu::noinline]] std::int64_t Default_Units(const SaxDefault& d, std::string_view local) {
-    if (defaultUnits_.size() != defaults_->size()) defaultUnits_.assign(defaults_->size(), -1);
     std::int64_t& units = defaultUnits_[size_t(&d - defaults_->data())];
     if (units < 0) {
       units = std::int64_t(local.size());
@@ -335,18 +337,8 @@ class Track_Points final : public SaxPartWork {
 
   // The attributes a document type gives, which the parser hands over named in UTF-8, named
   // as the tags of a document of one-byte characters write them, in writtenDefaults_ (each
-  // where it stands in the prolog's, whose names serve where the reader resolves them), and
-  // defaults_ set to them; false where a name holds a character the encoding has no byte
-  // for.
-  [[gnu::noinline]] bool Written_Defaults(const SaxProlog& prolog) {
-    // Made once a prolog.
-    if (writtenFor_ != &prolog) {
-      writtenFor_ = &prolog;
-      writtenOk_ = Write_Defaults(prolog);
-    }
-    if (writtenOk_) defaults_ = &writtenDefaults_;
-    return writtenOk_;
-  }
+  // where it stands in the prolog's, whose names serve where the reader resolves them);
+  // false where a name holds a character the encoding has no byte for.
   bool Write_Defaults(const SaxProlog& prolog) {
     writtenDefaults_ = prolog.defaults;
     const bool latin1 = prolog.encoding == SaxEncoding::Latin1;
@@ -376,7 +368,7 @@ class Track_Points final : public SaxPartWork {
   // trimmed, each run of blanks made one (see Tokenized_Units).
   [[gnu::noinline]] bool Tokenized(std::string_view written, std::string_view name) {
     // One declaration a name (the first): those of CDATA need not be looked at.
-    const std::span<const std::uint32_t> of = Of_Element(written);
+    const Element_Of of = Of_Element(written);
     return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) {
       const SaxDefault& d = (*defaults_)[at];
       return d.tokenized && d.attribute == name;
@@ -420,12 +412,12 @@ class Track_Points final : public SaxPartWork {
   // The defaults of the element `written` (as its document type names it): their places in
   // defaults_, in the order declared. Points repeat a few names, looked up at every tag and
   // at every attribute of a tokenized type: those are kept in mind.
-  [[gnu::noinline]] std::span<const std::uint32_t> Of_Element(std::string_view written) {
+  [[gnu::noinline]] Element_Of Of_Element(std::string_view written) {
     const bool kept = written.size() <= sizeof(Element_Seen::name);
     if (kept)
       for (const Element_Seen& seen : seen_)
         if (seen.length == written.size() && std::memcmp(seen.name, written.data(), written.size()) == 0) return seen.of;
-    const std::span<const std::uint32_t> of = Find_Element(written);
+    const Element_Of of = Find_Element(written);
     if (kept) {
       Element_Seen& seen = seen_[nextSeen_++ % seen_.size()];
       std::memcpy(seen.name, written.data(), written.size());
@@ -434,7 +426,9 @@ class Track_Points final : public SaxPartWork {
     }
     return of;
   }
-  std::span<const std::uint32_t> Find_Element(std::string_view written) const {
+  // Of_Element's, or none where the document type gives none.
+  Element_Of Defaults_Of(std::string_view written) { return defaults_ ? Of_Element(written) : Element_Of(); }
+  Element_Of Find_Element(std::string_view written) const {
     auto it = byElement_.begin();
     if (byElement_.size() <= 8) {
       while (it != byElement_.end() && it->element != written) ++it;
@@ -1143,7 +1137,7 @@ class Track_Points final : public SaxPartWork {
         if (crowded && !All_Unlike(names, count)) return nullptr;
         // Prefixes are looked up once the tag's own declarations, and those its type gives,
         // are all known.
-        const Element_Of of = defaults_ ? Of_Element(written) : Element_Of();
+        const Element_Of of = Defaults_Of(written);
         if (qualified_ && !Declare_Defaults(of, before)) return nullptr;
         for (size_t i = 0; i < count; ++i)
           if (names[i].prefixLength > 0 && !In_Scope(names[i].Prefix(), declared)) return nullptr;
@@ -1314,7 +1308,7 @@ class Track_Points final : public SaxPartWork {
       if (!q) return nullptr;
       if (attribute.empty()) {
         // Where fewer stand, the reader may take one the document type gives.
-        const Element_Of of = defaults_ ? Of_Element(typed) : Element_Of();
+        const Element_Of of = Defaults_Of(typed);
         if (firsts < 2 && defaults_ && !Position_Defaults(of, first, firsts, latText, lonText)) return nullptr;
         p = q;
         if (qualified_ && !Declare_Defaults(of, 0)) return nullptr;
@@ -1567,7 +1561,7 @@ class Track_Points final : public SaxPartWork {
   const SaxDefaults* defaults_ = nullptr;  // its type's defaults, null for none: looked at every tag
   bool tokenized_ = false;                 // some of them of tokenized types
   bool wideDefaults_ = false;              // some named beyond ASCII (see Default_Units)
-  std::vector<std::int64_t> defaultUnits_;  // -1: not yet resolved
+  std::vector<std::int64_t> defaultUnits_;  // each default's (see Default_Units), -1: not yet resolved
   // The prolog's defaults by element (see Index_Defaults): each element's run in order_.
   struct Element_Defaults {
     std::string element;
@@ -1582,14 +1576,13 @@ class Track_Points final : public SaxPartWork {
   struct Element_Seen {
     char name[15];
     std::uint8_t length = kUnseen;
-    std::span<const std::uint32_t> of;
+    Element_Of of;
   };
   std::array<Element_Seen, 4> seen_;
   size_t nextSeen_ = 0;
-  // The defaults as written in a document of one-byte characters (see Written_Defaults),
-  // made for the prolog writtenFor_; whether they could be.
+  // The defaults as written in a document of one-byte characters (see Write_Defaults), made
+  // once a prolog; whether they could be.
   SaxDefaults writtenDefaults_;
-  const SaxProlog* writtenFor_ = nullptr;
   bool writtenOk_ = false;
   bool qualified_ = false;                 // some declaring namespaces or under prefixes
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_
