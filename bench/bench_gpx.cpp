@@ -361,8 +361,11 @@ std::vector<Shape> Shapes() {
   };
   const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
-  QByteArray strangers, rootPrefixes, manyDeclared, schemaType = "<!DOCTYPE gpx [";
-  for (int i = 0; i < 64; ++i) manyDeclared += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
+  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, schemaType = "<!DOCTYPE gpx [";
+  for (int i = 0; i < 64; ++i) {
+    manyDeclared += " a" + QByteArray::number(i) + " NMTOKEN #IMPLIED";
+    manyImplied += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
+  }
   // A document type declaring the attributes of every element of the schema, as one made from
   // it does: 33 attributes in 24 lists, a default on the points among them.
   for (const char* list :
@@ -499,8 +502,12 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       {"schema_type", head("UTF-8", schemaType.constData()), "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>",
        "</gpx>\n"},
+      // A document type declaring many attributes of the points, of which one changes them.
+      {"implied_attributes", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyImplied + " src CDATA \"gps\">]>"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // One whose points are read from the parser's events (in parts): a document type giving
-      // points more attributes than the byte reader looks up at every tag.
+      // points more attributes of defaults or tokenized types than the byte reader looks up at
+      // every tag.
       {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyDeclared + " src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // A stranger's files, of fewer points: one local name under a thousand prefixes in each

@@ -597,15 +597,16 @@ bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const X
   const std::string_view name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
+  // Only those that change tags are looked up at every tag.
+  SaxDefault taken{element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified};
   size_t ofElement = 0;
   for (const SaxDefault& d : defaults) {
     if (d.element != element) continue;
     if (d.attribute == name) return true;  // the first binds
-    ++ofElement;
+    ofElement += d.Changes_Tags();
   }
-  if (ofElement == kSaxMostOfElement) return false;
-  defaults.push_back(
-      {element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
+  if (taken.Changes_Tags() && ofElement >= kSaxMostOfElement) return false;
+  defaults.push_back(std::move(taken));
   return true;
 }
 
@@ -1850,7 +1851,7 @@ class PartedRead {
     // document that stands alone as this one does; and where an undeclared reference is no
     // fault, an external subset by a name never read, which makes it none in every part.
     const bool typed = s.prolog.unread || std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(),
-                                                      [](const SaxDefault& d) { return d.given || d.tokenized; });
+                                                      [](const SaxDefault& d) { return d.Changes_Tags(); });
     if (typed || s.prolog.skipsUndeclared) {
       std::string type = "<!DOCTYPE " + wrapper_.names.front() + (s.prolog.skipsUndeclared ? " SYSTEM \"\"" : "");
       if (typed) {

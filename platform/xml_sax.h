@@ -31,17 +31,22 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 // gives it where a tag leaves it out (`given`: has one), as the parser hands values over;
 // `tokenized` where its type is other than CDATA, so that the parser trims its values and
 // makes one blank of each run of blanks. At most kSaxMostDefaults are kept, kSaxMostOfElement
-// of one element, and none of a name namespace processing refuses: where a document type
-// declares others (SaxProlog::unread), no item of its document is read from its bytes.
+// of one element that give a default or a tokenized type, and none of a name namespace
+// processing refuses: where a document type declares others (SaxProlog::unread), no item of
+// its document is read from its bytes.
 struct SaxDefault {
   std::string element, attribute, value;
   bool given = false, tokenized = false;
   // The attribute declares a namespace or stands under a prefix (`attribute` as written):
   // where a tag leaves it out, its element is read as if the tag held it.
   bool qualified = false;
+  // Whether it changes what the parser hands over for a tag: a CDATA attribute without a
+  // default changes nothing.
+  bool Changes_Tags() const { return given || tokenized; }
 };
 using SaxDefaults = std::vector<SaxDefault>;
-// Every tag read from bytes is looked up among its element's (see SaxPartWork::Items_Ahead).
+// Every tag read from bytes is looked up among its element's that give a default or a
+// tokenized type (see SaxPartWork::Items_Ahead).
 inline constexpr size_t kSaxMostDefaults = 1024, kSaxMostOfElement = 64;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one

@@ -120,7 +120,8 @@ class Track_Points final : public SaxPartWork {
   // would make of them are those read here.
   Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
     if (prolog_ != &prolog || prologSerial_ != prolog.serial) Take_Prolog(prolog);
-    defaults_ = prolog.defaults.empty() ? nullptr : &prolog.defaults;
+    // None to look up where every declaration changes nothing (see Index_Defaults).
+    defaults_ = order_.empty() ? nullptr : &prolog.defaults;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
     // and its prefixes are looked up among a few in scope.
@@ -141,8 +142,9 @@ class Track_Points final : public SaxPartWork {
     prologSerial_ = prolog.serial;
     const SaxDefaults& given = prolog.defaults;
     tokenized_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.tokenized; });
-    wideDefaults_ = !std::all_of(given.begin(), given.end(), [](const SaxDefault& d) { return Xml_Plain(d.attribute, false); });
-    qualified_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.qualified; });
+    wideDefaults_ = std::any_of(given.begin(), given.end(),
+                                [](const SaxDefault& d) { return d.Changes_Tags() && !Xml_Plain(d.attribute, false); });
+    qualified_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.Changes_Tags() && d.qualified; });
     Index_Defaults(given);
     sharedDefaults_ = Shared_Defaults(given);
     defaultUnits_.assign(given.size(), -1);
@@ -343,7 +345,7 @@ class Track_Points final : public SaxPartWork {
     writtenDefaults_ = prolog.defaults;
     const bool latin1 = prolog.encoding == SaxEncoding::Latin1;
     for (SaxDefault& d : writtenDefaults_) {
-      if (Xml_Plain(d.attribute, false)) continue;
+      if (!d.Changes_Tags() || Xml_Plain(d.attribute, false)) continue;
       std::string written;
       const char* p = d.attribute.data();
       const char* const end = p + d.attribute.size();
@@ -376,11 +378,13 @@ class Track_Points final : public SaxPartWork {
   }
 
   // The prolog's defaults by element (each element's in the order declared), made once a
-  // prolog: every tag is looked up among its element's alone.
+  // prolog: every tag is looked up among its element's alone, and those that change what
+  // the parser hands over alone.
   [[gnu::noinline]] void Index_Defaults(const SaxDefaults& given) {
     byElement_.clear();
-    order_.resize(given.size());
-    std::iota(order_.begin(), order_.end(), 0u);
+    order_.clear();
+    for (std::uint32_t i = 0; i < given.size(); ++i)
+      if (given[i].Changes_Tags()) order_.push_back(i);
     std::stable_sort(order_.begin(), order_.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return given[a].element < given[b].element; });
     for (Element_Seen& seen : seen_) seen.length = kUnseen;

@@ -535,13 +535,19 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
 // look up: those named beyond ASCII, beginning with "xml", under any prefix, two of one
 // local name under prefixes; or is told there are others: more lists than are kept.
 TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
-  // More lists of one element than are kept, again and all in all; one list again binds
-  // nothing, and is no more.
-  QByteArray many, manyNames, all, allNames;
+  // More lists of one element than are kept, of defaults and tokenized types, again and all
+  // in all; one list again binds nothing, and is no more. Lists of CDATA without a default,
+  // which change no tag, are kept beyond them (to the most in all).
+  QByteArray many, manyNames, inert, inertNames, all, allNames;
   for (int i = 0; i < 65; ++i) {
-    many += " a" + QByteArray::number(i) + " CDATA #IMPLIED" + (i == 3 ? " a0 CDATA 'x'" : "");
+    many += " a" + QByteArray::number(i) + (i % 2 ? " NMTOKEN #IMPLIED" : " CDATA 'v'") + (i == 3 ? " a0 CDATA 'x'" : "");
     if (i < 64) manyNames += "a" + QByteArray::number(i) + " ";
   }
+  for (int i = 0; i < 100; ++i) {
+    inert += " b" + QByteArray::number(i) + " CDATA #IMPLIED";
+    inertNames += "b" + QByteArray::number(i) + " ";
+  }
+  const QByteArray inertAfter = QByteArray(inert).replace(" b", " c"), inertAfterNames = QByteArray(inertNames).replace("b", "c");
   for (size_t i = 0; i <= kSaxMostDefaults; ++i) {
     all += (i % 16 == 0 ? "><!ATTLIST e" + QByteArray::number(i / 16) : QByteArray()) + " a" + QByteArray::number(i % 16) +
            " CDATA #IMPLIED";
@@ -555,6 +561,8 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
        "h\xC3\xB6he xmlid xml:lang+ xmlns:p+ "},
       {"trkpt" + many.left(many.lastIndexOf(" a64")), manyNames.toStdString()},
       {"trkpt" + many, manyNames.toStdString() + "and others"},
+      {"trkpt" + inert + many.left(many.lastIndexOf(" a64")) + inertAfter + " a64 CDATA #REQUIRED",
+       (inertNames + manyNames + inertAfterNames + "a64 ").toStdString()},
       {"trkpt a CDATA #IMPLIED" + all, "a " + allNames.toStdString() + "and others"},
       {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3' xmlnsx:k CDATA '4'", "src xmlp:k+ b xmlnsx:k+ "},
       {"trkpt \xC3\xA9:k CDATA '2' p:\xC3\xA9 CDATA '3'", "\xC3\xA9:k+ p:\xC3\xA9+ "},
@@ -594,7 +602,7 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   // not look up (more of one element than are kept, the last of them giving one), read from
   // the parser's events.
   QByteArray many = "<!DOCTYPE gpx [", schema = many;
-  for (int i = 0; i < 65; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + (i < 64 ? " CDATA #IMPLIED>" : " CDATA 'v'>");
+  for (int i = 0; i < 65; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + (i < 64 ? " NMTOKEN #IMPLIED>" : " CDATA 'v'>");
   many += "]><gpx>" + body;
   for (const char* element : {"gpx", "trk", "trkseg", "trkpt", "ele", "time", "name", "desc", "link", "email"})
     schema += "<!ATTLIST " + QByteArray(element) + " id ID #IMPLIED k CDATA 'v' n NMTOKENS ' a  b '>";

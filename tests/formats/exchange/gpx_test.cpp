@@ -508,8 +508,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     expectAlike("UTF-8", SaxEncoding::Utf8, point, qualified, qualifiedDefaults);
   }
   // A document type of many lists, as one declaring every element of a schema is: each tag
-  // looked up among its own element's, 64 of them on the point, tokenized and given among
-  // them, the elements more than are looked for one by one.
+  // looked up among its own element's, 64 of them on the point, tokenized and given, and
+  // more of CDATA without a default, which change nothing; the elements more than are
+  // looked for one by one.
   {
     QByteArray full = "<!DOCTYPE gpx [";
     SaxDefaults fullDefaults;
@@ -519,9 +520,16 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       full += "<!ATTLIST " + QByteArray(element.c_str());
       for (int i = 0; i < count; ++i) {
         const std::string k = "k" + std::to_string(i);
-        const bool given = i % 3 == 0, tokenized = i % 4 == 1;
+        // Each of the point's changes its tags.
+        const bool point = element == "trkpt", given = point ? i % 4 != 3 : i % 3 == 0,
+                   tokenized = point ? i % 2 == 1 : i % 4 == 1;
         full += " " + QByteArray(k.c_str()) + (tokenized ? " NMTOKENS" : " CDATA") + (given ? " ' v  w '" : " #IMPLIED");
         fullDefaults.push_back({element, k, given ? (tokenized ? "v w" : " v  w ") : "", given, tokenized});
+      }
+      for (int i = 0; element == "trkpt" && i < 100; ++i) {
+        const std::string j = "j" + std::to_string(i);
+        full += " " + QByteArray(j.c_str()) + " CDATA #IMPLIED";
+        fullDefaults.push_back({element, j, "", false, false});
       }
       full += ">";
     }
@@ -531,6 +539,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     for (const QByteArray& point :
          {QByteArray("<trkpt lat='1' lon='2'><ele>3</ele><time>2021-03-01T10:20:30Z</time><e/><f k1=' x  y '/></trkpt>"),
           QByteArray("<trkpt k0='a' lat='1' k1=' b  c ' lon='2' k63='d'><name k3='n'>x</name><g/></trkpt>"),
+          QByteArray("<trkpt j0=' a  b ' lat='1' lon='2' j99='c'/>"),
           "<trkpt lat='1' lon='2'><" + longName + "/><" + longName.left(15) + "/><" + longName.left(16) + "/><e/></trkpt>"}) {
       SCOPED_TRACE(point.constData());
       expectAlike("UTF-8", SaxEncoding::Utf8, point, full, fullDefaults);
