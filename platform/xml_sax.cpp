@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <condition_variable>
 #include <cstdint>
@@ -788,6 +789,37 @@ bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>&
       if (std::find(names.begin(), names.begin() + std::ptrdiff_t(i), names[i]) != names.begin() + std::ptrdiff_t(i)) return false;
     return true;
   }
+  // By hash, as the parser tells them apart: each looked for from the slot of its hash
+  // (FNV-1a of its namespace, a byte UTF-8 never holds and its local name) to the first free
+  // one, the table half full at most. Names a stranger wrote to fall on a few slots make a
+  // look run long: they are then told apart by sorting, in n log n time however they were
+  // written.
+  thread_local std::vector<std::uint32_t> places;
+  const size_t mask = std::bit_ceil(2 * names.size()) - 1;
+  places.assign(mask + 1, 0);
+  constexpr size_t kLongestLook = 32;
+  bool crowded = false;
+  for (size_t i = 0; i < names.size() && !crowded; ++i) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto add = [&h](std::string_view bytes) {
+      for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    };
+    add(names[i].first);
+    h = (h ^ 0xFF) * 1099511628211ull;
+    add(names[i].second);
+    for (size_t at = size_t(h) & mask, look = 0;; at = (at + 1) & mask) {
+      if (places[at] == 0) {
+        places[at] = std::uint32_t(i + 1);
+        break;
+      }
+      if (names[places[at] - 1] == names[i]) return false;
+      if (++look == kLongestLook) {
+        crowded = true;
+        break;
+      }
+    }
+  }
+  if (!crowded) return true;
   std::sort(names.begin(), names.end());
   return std::adjacent_find(names.begin(), names.end()) == names.end();
 }

@@ -152,8 +152,8 @@ bool Sax_Name(std::string_view name);
 
 // Whether no two of a tag's prefixed attribute names, each as its namespace and its local
 // name, are one attribute (their prefixes standing for one namespace, a fault): looked over
-// pair by pair where they are few, told by sorting them in place where a stranger wrote
-// thousands.
+// pair by pair where they are few, by hash where there are more, and by sorting them in
+// place where a stranger wrote them to fall on few slots.
 bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>& names);
 
 // Work a handler does on the events of one part of a document read in parts, on the thread

@@ -381,3 +381,54 @@ TEST(XmlSaxNames, NameCharactersOfOneByteEncodingsAreThoseTheParserTakes) {
     EXPECT_GT(names, 40);
   }
 }
+
+// Sax_Names_Apart finds two names of one namespace and one local name wherever they stand
+// among few or many, and none where a namespace or a local name differs, their bytes run
+// together alike among them.
+TEST(XmlSaxNames, NamesApartWhereTheyDiffer) {
+  using Names = std::vector<std::pair<std::string_view, std::string_view>>;
+  std::vector<std::string> locals;
+  for (int i = 0; i < 5'000; ++i) locals.push_back("a" + std::to_string(i));
+  auto many = [&](size_t count) {
+    Names names;
+    for (size_t i = 0; i < count; ++i) names.emplace_back(i % 2 ? "urn:p" : "urn:q", locals[i / 2]);
+    return names;
+  };
+  struct Case {
+    const char* what;
+    Names names;
+    bool apart;
+  };
+  std::vector<Case> cases = {
+      {"none", {}, true},
+      {"few", {{"urn:p", "a"}, {"urn:q", "a"}, {"urn:p", "b"}}, true},
+      {"few, one twice", {{"urn:p", "a"}, {"urn:q", "a"}, {"urn:p", "a"}}, false},
+      {"bytes alike run together", {{"urn:ab", "c"}, {"urn:a", "bc"}, {"", "urn:abc"}, {"urn:abc", ""}}, true},
+      {"many", many(10'000), true},
+  };
+  for (const size_t at : {size_t(0), size_t(4'999), size_t(9'998)}) {
+    Names twice = many(10'000);
+    twice.push_back(twice[at]);
+    std::swap(twice[at == 0 ? 1 : 0], twice.back());
+    cases.push_back({"many, one twice", twice, false});
+  }
+  Names alike = many(20);
+  for (auto& n : alike) n.second = "k";
+  cases.push_back({"many under one local name, one in each of two namespaces", {alike.begin(), alike.begin() + 2}, true});
+  cases.push_back({"many under one local name", alike, false});
+  // Forty a stranger wrote to fall on one slot of the table's 128 (by the hash it looks them
+  // up by), told apart otherwise.
+  std::vector<std::string> crowded;
+  for (int i = 0; crowded.size() < 40; ++i) {
+    const std::string local = "x" + std::to_string(i);
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : std::string("urn:p\xFF") + local) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    if ((h & 127) == 0) crowded.push_back(local);
+  }
+  Names fallen;
+  for (const std::string& local : crowded) fallen.emplace_back("urn:p", local);
+  cases.push_back({"many on one slot", fallen, true});
+  fallen.back() = fallen.front();
+  cases.push_back({"many on one slot, one twice", fallen, false});
+  for (Case& c : cases) EXPECT_EQ(Sax_Names_Apart(c.names), c.apart) << c.what << ", " << c.names.size();
+}
