@@ -1267,6 +1267,15 @@ class Utf16_As_Utf8 {
   bool eof_ = false, bad_ = false;
 };
 
+// Whether an item's start tag (see Item_Tag_At) begins in `bytes` after the one at `at`.
+bool Item_Start_After(std::string_view bytes, size_t at, std::string_view name) {
+  for (size_t hit = bytes.find(name, at + 1); hit != std::string_view::npos; hit = bytes.find(name, hit + 1)) {
+    const Item_Tag tag = Item_Tag_At(bytes, hit, name.size());
+    if (tag.open != std::string_view::npos && !tag.end && tag.open > at) return true;
+  }
+  return false;
+}
+
 // Feeds a file from where it stands (`length` bytes, or to its end; `last` ends the input)
 // into a plain parse whose work reads items ahead (see SaxPartWork::Items_Ahead), through
 // `buffer`: up to each place where an item's start tag (the name of `cutAfter`, the item's
@@ -1274,7 +1283,9 @@ class Utf16_As_Utf8 {
 // work reads what it can ahead when the parser stands between two items, and on from after
 // what it read. Where nothing is read ahead, the next try comes only further on, from
 // `retryBytes` and further each time, so that a file whose items the work cannot take is
-// fed to the parser in long pieces.
+// fed to the parser in long pieces. The last item a piece begins, where the work takes
+// nothing of it, is kept for the next (up to a piece's length), as the piece may end within
+// it: a file of long items is not left to the parser at every piece's end.
 // False once the parse or the read has failed. `buffer` (made when null) may serve again.
 // `file` is a QFile, or any source that reads and tells its errors as one does.
 using Piece_Buffer = std::unique_ptr<char[]>;
@@ -1285,24 +1296,36 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
   const std::string_view name = Item_Name(cutAfter);
   // Small enough to stay in a core's cache beside the points a part's work keeps.
   constexpr qint64 kPiece = 1 << 16;
-  // Not zeroed: the reads fill it.
-  if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(size_t(kPiece));
+  // Not zeroed: the reads fill it. Room for a kept item before a piece.
+  if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(size_t(2 * kPiece));
   size_t skip = 0, skipTo = 0;  // after the work took nothing: how far on it is asked again
-  while (length != 0) {
-    const qint64 n = file.read(buffer.get(), length < 0 ? kPiece : std::min(kPiece, length));
-    if (n < 0) {
-      parser.Fail(file.errorString());
-      return false;
+  // The bytes kept at the buffer's start from the tag's end before the kept item, and of
+  // them those fed already (to its start). The parser stood between two items there, and
+  // has been fed nothing since: it still does, though it may have handed over the text
+  // before the item.
+  size_t kept = 0, keptFed = 0;
+  for (;;) {
+    qint64 n = 0;
+    if (length != 0) {
+      n = file.read(buffer.get() + kept, length < 0 ? kPiece : std::min(kPiece, length));
+      if (n < 0) {
+        parser.Fail(file.errorString());
+        return false;
+      }
+      if (n == 0 && length > 0) {
+        parser.Fail(QStringLiteral("The file changed while it was read"));
+        return false;
+      }
+      if (length > 0) length -= n;
     }
-    if (n == 0) {
-      if (length < 0) break;
-      parser.Fail(QStringLiteral("The file changed while it was read"));
-      return false;
-    }
-    if (length > 0) length -= n;
-    const std::string_view piece(buffer.get(), size_t(n));
-    size_t fed = 0, from = std::min(skipTo, piece.size());
-    skipTo -= from;
+    if (n == 0 && kept == 0) break;
+    // Whether more may follow: the last piece keeps nothing.
+    const bool more = n > 0 && length != 0;
+    const std::string_view piece(buffer.get(), kept + size_t(n));
+    size_t fed = keptFed, from = kept > 0 ? keptFed : std::min(skipTo, piece.size());
+    const size_t keptAt = kept > 0 ? keptFed : std::string_view::npos;
+    if (kept == 0) skipTo -= from;
+    kept = keptFed = 0;
     for (size_t hit; !name.empty() && (hit = piece.find(name, from)) != std::string_view::npos;) {
       from = hit + name.size();
       const Item_Tag tag = Item_Tag_At(piece, hit, name.size());
@@ -1317,8 +1340,16 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
       for (size_t k = b; k < at; ++k) text += piece[k] == '\r' && k + 1 < at && piece[k + 1] == '\n' ? 0 : 1;
       if (!parser.Feed(piece.data() + fed, int(at - fed), false)) return false;
       fed = at;
-      const size_t taken = parser.Between_Items(std::int64_t(at - b), text) ? parser.Take_Ahead(piece.substr(at)) : 0;
+      const bool between = at == keptAt || parser.Between_Items(std::int64_t(at - b), text);
+      const size_t taken = between ? parser.Take_Ahead(piece.substr(at)) : 0;
       if (taken == 0) {
+        // The piece's last item kept, from the tag's end before it, where it fits.
+        if (between && more && piece.size() - (b - 1) <= size_t(kPiece) && !Item_Start_After(piece, at, name)) {
+          kept = piece.size() - (b - 1);
+          keptFed = at - (b - 1);
+          std::memmove(buffer.get(), piece.data() + (b - 1), kept);
+          break;
+        }
         skip = std::min(std::max(2 * skip, retryBytes), size_t(kPiece));
         from = std::max(from, at + skip);
         if (from > piece.size()) {
@@ -1331,7 +1362,9 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
       fed += taken;
       from = fed;
     }
+    if (kept > 0) continue;
     if (!parser.Feed(piece.data() + fed, int(piece.size() - fed), false)) return false;
+    if (n == 0) break;
   }
   return !last || parser.Feed(nullptr, 0, true);
 }

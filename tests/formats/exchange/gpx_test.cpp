@@ -1745,8 +1745,37 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
   retryBytes_ = SaxParts().retryBytes;
   Expect_Same_Store(stored(body, false), alone);
   Expect_Same_Store(stored(body, true, true, false, 4096), alone);
-  // In UTF-16, characters of one to four bytes in UTF-8 across the pieces it is read in.
+  // Long points, of many attributes or long texts, across the pieces the file is read in,
+  // some longer than a piece; one of a stranger's many prefixes among them, left to the
+  // parser; a fault after them.
   retryBytes_ = 0;
+  QByteArray stranger;
+  for (int k = 0; k < 65; ++k) stranger += " xmlns:q" + QByteArray::number(k) + "='urn:" + QByteArray::number(k) + "'";
+  QByteArray longBody = "<trk><name>long</name><trkseg>\n";
+  for (int i = 0; longBody.size() < 1'000'000; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    QByteArray attributes;
+    for (int k = 0, count = i % 40 == 39 ? 6'000 : 50 + (i * 37) % 3'000; k < count; ++k)
+      attributes += " a" + QByteArray::number(k) + "='" + QByteArray::number(k % 97) + "'";
+    QByteArray text;
+    for (int k = 0; k < (i * 53) % 4'000; ++k) text += k % 9 ? "word " : "\n\t";
+    const QByteArray point = "<trkpt lat='" + QByteArray::number(i % 80) + "' lon='2'";
+    switch (i % 4) {
+      case 0: longBody += point + "><ele>" + n + "</ele><extensions><e" + attributes + "/></extensions></trkpt>\n"; break;
+      case 1: longBody += point + attributes + "/>\n"; break;
+      case 2: longBody += point + "><desc>" + text + "</desc><ele>" + n + "</ele></trkpt>\n"; break;
+      default: longBody += point + (i % 12 == 3 ? stranger : QByteArray()) + "><name>" + n + "</name></trkpt>  \r\n"; break;
+    }
+  }
+  const QByteArray damaged = longBody + "<trkpt lat='1' lon='2'><ele>3</ele></trLpt></trkseg></trk>";
+  longBody += "</trkseg></trk>";
+  for (const QByteArray& document : {longBody, damaged}) {
+    const Stored longAlone = stored(document, false, false);
+    EXPECT_GT(longAlone.points.size(), 90u);
+    Expect_Same_Store(stored(document, false), longAlone);
+    Expect_Same_Store(stored(document, true, true, false, 4096), longAlone);
+  }
+  // In UTF-16, characters of one to four bytes in UTF-8 across the pieces it is read in.
   QByteArray wide = "<?xml version='1.0' encoding='UTF-16'?><gpx xmlns='http://www.topografix.com/GPX/1/1'><trk><trkseg>";
   for (int i = 0; wide.size() < 300'000; ++i)
     wide += "<trkpt lat='" + QByteArray::number(i % 80) + "' lon='2'><name>" + QByteArray(i % 7, 'a') +
