@@ -243,6 +243,18 @@ const std::string* Prefix_Namespace(const Plain_Root& root, std::string_view pre
   return nullptr;
 }
 
+// The prefixes in scope of a plain parse, those past the first few looked up by name.
+class Plain_Scope final : public SaxScope {
+ public:
+  explicit Plain_Scope(const Plain_Root& root) : SaxScope(root.prefixes), root_(root) {}
+  const std::string* Namespace(std::string_view prefix) const override {
+    return prefix == "xml" ? nullptr : Prefix_Namespace(root_, prefix);
+  }
+
+ private:
+  const Plain_Root& root_;
+};
+
 // Takes the declarations of a start tag at `depth` into scope; false where namespace
 // processing might find fault with them. A default namespace changes nothing read here: the
 // handler is given local names, and names without a prefix of attributes have no namespace.
@@ -1007,7 +1019,7 @@ class Parser {
       if (s.taken == 0 || !s.work->Between_Items(s.textAfter)) s.handler->characters(s.textAfter);
       s.textAfter.clear();
     }
-    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, s.root.prefixes, s.prolog);
+    const SaxPartWork::Ahead ahead = s.work->Items_Ahead(bytes, Plain_Scope(s.root), s.prolog);
     if (ahead.items == 0) return 0;
     s.events += ahead.events;
     s.textGiven = 0;
@@ -1718,7 +1730,7 @@ class TapeParser {
     return !s.failed && s.work && s.itemDepth == std::string::npos && s.itemEndedAt + raw == fed_ && s.textSince == text;
   }
   size_t Take_Ahead(std::string_view bytes) {
-    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, state_.root.prefixes, state_.prolog);
+    const SaxPartWork::Ahead ahead = state_.work->Items_Ahead(bytes, Plain_Scope(state_.root), state_.prolog);
     if (ahead.items == 0) return 0;
     state_.tape->Take(std::uint32_t(ahead.events), *state_.work, std::uint32_t(ahead.items));
     state_.itemEndedAt = fed_;

@@ -162,6 +162,26 @@ bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>&
 // given first included, and the text within items: elements it takes whole there, whose
 // events are not handed over; their results come to the handler by Hand_Over, in their
 // place among the other events, and give it what one run would.
+// The prefixes in scope where items are read ahead (see SaxPartWork::Items_Ahead): the
+// root's first, then those of the elements open around the items (never "xml"), each with
+// its namespace. Namespace finds a prefix's innermost declaration among them (null: none):
+// here by looking them over from the innermost, and in log time where a parse keeps them
+// by name, however many a stranger declared.
+class SaxScope {
+ public:
+  explicit SaxScope(const SaxPrefixes& prefixes) : prefixes_(prefixes) {}
+  virtual ~SaxScope() = default;
+  const SaxPrefixes& Prefixes() const { return prefixes_; }
+  virtual const std::string* Namespace(std::string_view prefix) const {
+    for (size_t i = prefixes_.size(); i-- > 0;)
+      if (prefixes_[i].first == prefix) return &prefixes_[i].second;
+    return nullptr;
+  }
+
+ private:
+  const SaxPrefixes& prefixes_;
+};
+
 class SaxPartWork {
  public:
   virtual ~SaxPartWork() = default;
@@ -181,14 +201,14 @@ class SaxPartWork {
   // next item's start tag: the work reads each item that stands there in a form it knows to
   // be well formed and to read alike from its bytes as from its events, and the blanks
   // between them, through the end tag of the last. The parser never sees those bytes; the
-  // items come by Hand_Over as any items taken. `declared`: the prefixes in scope there,
-  // declared by the root and the elements open around the items (never "xml"); `prolog`:
-  // how the document's bytes beyond ASCII read and what attributes its type gives.
+  // items come by Hand_Over as any items taken. `declared`: the prefixes in scope there
+  // (see SaxScope); `prolog`: how the document's bytes beyond ASCII read and what
+  // attributes its type gives.
   struct Ahead {
     std::size_t bytes = 0, items = 0;
     std::int64_t events = 0;  // the start and end tags the items hold
   };
-  virtual Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) { return {}; }
+  virtual Ahead Items_Ahead(std::string_view bytes, const SaxScope& declared, const SaxProlog& prolog) { return {}; }
   // On the calling thread: hands the next `count` items taken to the handler.
   virtual void Hand_Over(std::size_t count) = 0;
 };

@@ -118,15 +118,13 @@ class Track_Points final : public SaxPartWork {
   // prefix in scope or none, the texts as Read_Text takes them (those the reader keeps as
   // the parser hands them over). Such bytes are well formed, and the events the parser
   // would make of them are those read here.
-  Ahead Items_Ahead(std::string_view bytes, const SaxPrefixes& declared, const SaxProlog& prolog) override {
+  Ahead Items_Ahead(std::string_view bytes, const SaxScope& declared, const SaxProlog& prolog) override {
     if (prolog_ != &prolog || prologSerial_ != prolog.serial) Take_Prolog(prolog);
     // None to look up where every declaration changes nothing (see Index_Defaults).
     defaults_ = order_.empty() ? nullptr : &prolog.defaults;
     Ahead ahead;
-    // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
-    // and its prefixes are looked up among a few in scope.
-    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || declared.size() > kMostDeclared || prolog.unread)
-      return ahead;
+    // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
+    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || prolog.unread) return ahead;
     // The defaults' names beyond ASCII as the tags of a document of one-byte characters
     // write them, or none where they can't be (see Write_Defaults).
     if (wideDefaults_ && prolog.encoding != SaxEncoding::Utf8) {
@@ -153,7 +151,7 @@ class Track_Points final : public SaxPartWork {
 
   // Items_Ahead's points, from the first byte: apart, so that what is made ready for them
   // costs the loop over them nothing.
-  Ahead Points_Ahead(std::string_view bytes, const SaxPrefixes& declared) {
+  Ahead Points_Ahead(std::string_view bytes, const SaxScope& declared) {
     Ahead ahead;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -239,7 +237,7 @@ class Track_Points final : public SaxPartWork {
   // scope, a local name the tag holds under another prefix (the two may be one attribute in
   // one namespace), two it gives of one local name under prefixes of one namespace.
   [[gnu::noinline]] bool Count_Defaults(Element_Of of, const Name* names, size_t count, std::int64_t& chars,
-                      const SaxPrefixes& declared) {
+                      const SaxScope& declared) {
     size_t counted = count;
     defaultsExpanded_.clear();
     for (const std::uint32_t at : of) {
@@ -905,29 +903,39 @@ class Track_Points final : public SaxPartWork {
   static bool Declares_Namespace(std::string_view name) {
     return name.starts_with(kXmlns) && (name.size() == kXmlns.size() || name[kXmlns.size()] == ':');
   }
-  // The most prefixes a point declares, and that its document has in scope around it, that
-  // are read from bytes (see Read_Declaration, Items_Ahead).
-  static constexpr size_t kMostInner = 64, kMostDeclared = 64;
+  // The most prefixes a point declares that are read from bytes (see Read_Declaration), and
+  // that its document has in scope around it that are looked over in turn.
+  static constexpr size_t kMostInner = 64, kMostLookedOver = 64;
 
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
   // open elements or by elements of the point around it, or xml, always in scope.
-  bool In_Scope(std::string_view prefix, const SaxPrefixes& declared) {
+  bool In_Scope(std::string_view prefix, const SaxScope& declared) {
     if (prefix == "xml") return true;
     // Those declared within the point as written; those of the open elements as the parser
     // handed them over, in UTF-8, where another prefix's bytes in a one-byte encoding may
     // spell one.
     if (std::find(inner_.begin(), inner_.end(), prefix) != inner_.end()) return true;
     if (prolog_->encoding != SaxEncoding::Utf8) [[unlikely]] return Declared_Given(prefix, declared);
-    return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
+    return Declared_Namespace(prefix, declared) != nullptr;
+  }
+  // The namespace of a prefix of the open elements by its innermost declaration, as the
+  // parser handed it over (null: none): a few looked over in turn, a stranger's many by the
+  // scope, in log time.
+  static const std::string* Declared_Namespace(std::string_view prefix, const SaxScope& declared) {
+    const SaxPrefixes& prefixes = declared.Prefixes();
+    if (prefixes.size() > kMostLookedOver) [[unlikely]] return declared.Namespace(prefix);
+    for (size_t i = prefixes.size(); i-- > 0;)
+      if (prefixes[i].first == prefix) return &prefixes[i].second;
+    return nullptr;
   }
   // In_Scope's look among the prefixes of the open elements, for one written in a one-byte
   // encoding.
-  [[gnu::noinline]] bool Declared_Given(std::string_view prefix, const SaxPrefixes& declared) {
+  [[gnu::noinline]] bool Declared_Given(std::string_view prefix, const SaxScope& declared) {
     if (!Xml_Plain(prefix, false)) {
       if (!To_Given(prefix, given_)) return false;
       prefix = given_;
     }
-    return std::any_of(declared.begin(), declared.end(), [&](const auto& d) { return d.first == prefix; });
+    return Declared_Namespace(prefix, declared) != nullptr;
   }
 
   // A namespace declaration of the element `written` (as its type names it) from the byte
@@ -1020,7 +1028,7 @@ class Track_Points final : public SaxPartWork {
   // Whether the names under prefixes among the `count` are each in their namespace once, as
   // the parser finds them. The namespaces compare as the parser hands them over, in UTF-8;
   // the local names as written, in the document's one encoding.
-  [[gnu::noinline]] bool Namespaces_Apart(const Name* names, size_t count, const SaxPrefixes& declared) {
+  [[gnu::noinline]] bool Namespaces_Apart(const Name* names, size_t count, const SaxScope& declared) {
     expanded_.clear();
     for (size_t i = 0; i < count; ++i) {
       if (names[i].prefixLength == 0) continue;
@@ -1033,7 +1041,7 @@ class Track_Points final : public SaxPartWork {
   // The namespace a prefix written here stands for, in UTF-8, by its innermost declaration:
   // within the point (prefixes as written, or of ASCII where a document type gives them), or
   // on the open elements (as the parser handed them over); none where there is none.
-  std::optional<std::string_view> Namespace_Of(std::string_view prefix, const SaxPrefixes& declared) {
+  std::optional<std::string_view> Namespace_Of(std::string_view prefix, const SaxScope& declared) {
     if (prefix == "xml") return kXmlNamespace;
     for (size_t i = inner_.size(); i-- > 0;)
       if (inner_[i] == prefix) return innerUris_[i];
@@ -1041,8 +1049,7 @@ class Track_Points final : public SaxPartWork {
       if (!To_Given(prefix, given_)) return std::nullopt;
       prefix = given_;
     }
-    for (size_t i = declared.size(); i-- > 0;)
-      if (declared[i].first == prefix) return std::string_view(declared[i].second);
+    if (const std::string* uri = Declared_Namespace(prefix, declared)) return std::string_view(*uri);
     return std::nullopt;
   }
   // A prefix declared within the point being read, and its namespace; those of the elements
@@ -1114,7 +1121,7 @@ class Track_Points final : public SaxPartWork {
   // tag after its first two (see Read_Point), from the end of the second, `defaulted` where
   // a default namespace stood before them. Those the document type gives the element (named
   // `written`) follow.
-  const char* Read_Attributes(const char* p, const char* end, const SaxPrefixes& declared, std::int64_t& chars,
+  const char* Read_Attributes(const char* p, const char* end, const SaxScope& declared, std::int64_t& chars,
                               std::string_view written, const Name* position = nullptr, bool defaulted = false) {
     // A tag mostly holds one attribute or none, and extensions a dozen at most: more than
     // this many are told apart by hashing their names, as the parser does, and kept in
@@ -1283,7 +1290,7 @@ class Track_Points final : public SaxPartWork {
   // A point in the common form (see Items_Ahead) from p, read as startElement, characters
   // and endElement read its events, and the elements within it counted: after it, or null
   // where it stands otherwise.
-  const char* Read_Point(const char* p, const char* end, const SaxPrefixes& declared, Part_Point& point, int& elements) {
+  const char* Read_Point(const char* p, const char* end, const SaxScope& declared, Part_Point& point, int& elements) {
     if (end - p < 2 || *p != '<') return nullptr;
     Leave_Scope(0);
     urisHeld_ = 0;
@@ -1380,7 +1387,7 @@ class Track_Points final : public SaxPartWork {
   // text before, between and after them as Read_Text takes it (`kept`, when there is one,
   // holds the text after the last element, as the reader keeps it), up to the end tag of
   // the one around them: there, or null where it stands otherwise.
-  const char* Read_Elements(const char* p, const char* end, int level, const SaxPrefixes& declared, Part_Point& point,
+  const char* Read_Elements(const char* p, const char* end, int level, const SaxScope& declared, Part_Point& point,
                             std::int64_t& chars, int& elements, std::string* kept = nullptr) {
     for (;;) {
       if (!kept) {
@@ -1401,7 +1408,7 @@ class Track_Points final : public SaxPartWork {
   }
 
   // One element at `level` from its "<" at p: after its end tag, or null.
-  const char* Read_Element(const char* p, const char* end, int level, const SaxPrefixes& declared, Part_Point& point,
+  const char* Read_Element(const char* p, const char* end, int level, const SaxScope& declared, Part_Point& point,
                            std::int64_t& chars, int& elements) {
     // The reader refuses elements nested deeper than it keeps.
     if (depth_ + level - 1 >= xmlSaxClass::kMaxOpen) return nullptr;

@@ -85,7 +85,7 @@ struct Taking : SaxPartWork {
   }
   // Takes none; notes the attributes the document type gives, "+" after those under a
   // prefix or declaring one, and whether it gives others.
-  Ahead Items_Ahead(std::string_view, const SaxPrefixes&, const SaxProlog& prolog) override {
+  Ahead Items_Ahead(std::string_view, const SaxScope&, const SaxProlog& prolog) override {
     log.prolog.clear();
     for (const SaxDefault& d : prolog.defaults) log.prolog += d.attribute + (d.qualified ? "+ " : " ");
     if (prolog.unread) log.prolog += "and others";

@@ -144,6 +144,13 @@ TEST_F(GpxTest, FastTimesAgreeWithTheCalendar) {
   }
 }
 
+// Declarations of the prefixes q0 to q(count - 1), each of its own namespace.
+QByteArray Numbered_Prefixes(int count) {
+  QByteArray out;
+  for (int i = 0; i < count; ++i) out += " xmlns:q" + QByteArray::number(i) + "='urn:q" + QByteArray::number(i) + "'";
+  return out;
+}
+
 // `count` attributes, each after a blank, named `stem` and their number and valued their
 // number.
 QByteArray Numbered_Attributes(int count, const QByteArray& stem = "a") {
@@ -168,6 +175,8 @@ TEST(GpxPointWork, AnotherPrologWhereOneWasIsLookedAtAnew) {
   };
   const std::string_view point = "<trkpt lat='1' lon='2'><ele>3</ele></trkpt>";
   const char* const none[] = {nullptr};
+  const SaxPrefixes noPrefixes;
+  const SaxScope scope(noPrefixes);
   const SaxDefaults first = {{"trkpt", "src", "gps", true}, {"ele", "k", "v", true}},
                     second = {{"time", "z", "1", true}, {"ele", "longer", "another value", true}};
   // The characters each spans read by a work of its own.
@@ -177,7 +186,7 @@ TEST(GpxPointWork, AnotherPrologWhereOneWasIsLookedAtAnew) {
     for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
     SaxProlog prolog;
     prolog.defaults = defaults;
-    EXPECT_EQ(work->Items_Ahead(point, {}, prolog).items, 1);
+    EXPECT_EQ(work->Items_Ahead(point, scope, prolog).items, 1);
     work->Hand_Over(1);
     return sink.taken.at(0).chars;
   };
@@ -188,7 +197,7 @@ TEST(GpxPointWork, AnotherPrologWhereOneWasIsLookedAtAnew) {
   for (const SaxDefaults* defaults : {&first, &second}) {
     prolog.reset();
     prolog.emplace().defaults = *defaults;
-    ASSERT_EQ(work->Items_Ahead(point, {}, *prolog).items, 1);
+    ASSERT_EQ(work->Items_Ahead(point, scope, *prolog).items, 1);
     work->Hand_Over(1);
   }
   ASSERT_EQ(sink.taken.size(), 2u);
@@ -250,7 +259,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     const char* const none[] = {nullptr};
     for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
     const SaxPartWork::Ahead ahead =
-        work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), declared, prolog);
+        work->Items_Ahead(std::string_view(point.constData(), size_t(point.size())), SaxScope(declared), prolog);
     EXPECT_EQ(ahead.items, items);
     EXPECT_EQ(ahead.bytes, items > 0 ? size_t(point.size()) : 0);
     if (ahead.items > 0) work->Hand_Over(ahead.items);
@@ -594,8 +603,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                 {{"e", "p:a", "1", true, false, true}, "<trkpt lat='1' lon='2' xmlns:p='urn:a' xmlns:r='urn:a'><e r:a='2'/></trkpt>"}};
   for (const auto& f : faulty)
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, f.point, {f.given}, 0).empty()) << f.given.attribute << " " << f.point;
-  // A stranger's many prefixes, each looked for among the others, are left to the parser:
-  // more than 64 declared within a point, or in scope around it.
+  // A stranger's many prefixes declared within a point, each looked for among the others,
+  // are left to the parser: more than 64. In scope around it they are read, however many.
   QByteArray declarations;
   SaxPrefixes around;
   for (int i = 0; i < 65; ++i) {
@@ -606,7 +615,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   expectAlike("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'" + declarations.left(declarations.lastIndexOf(" ")) + "/>", "", {});
   EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'" + declarations + "/>", {}, 0).empty());
   EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 1, {around.begin(), around.end() - 1}).size(), 1u);
-  EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 0, around).empty());
+  EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><q64:e q0:a='1'/></trkpt>", {}, 1, around).size(), 1u);
+  EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><q65:e/></trkpt>", {}, 0, around).empty());
   // Attributes a document type gives named beyond ASCII or beginning with "xml": counted as
   // the reader counts their names, upper-cased; in UTF-8, and in documents of one-byte
   // characters, whose tags write them otherwise than the parser hands them over. A name no
@@ -1318,6 +1328,16 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
        gpx + "<trk xmlns:t='urn:t'><trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + plain +
            run("<trkpt lat='%1' lon='2'><t:x>1</t:x><s:y>2</s:y></trkpt>") + "</trkseg></trk><trk xmlns:t='urn:t'>" +
            "<trkseg xmlns='http://www.topografix.com/GPX/1/1' xmlns:s='urn:s'>\n" + ownNamespace + "</trkseg></trk></gpx>"},
+      // More than are looked over in turn: a prefix declared again on a track stands for its
+      // namespace there alone.
+      {"a stranger's many prefixes declared on the root and a track",
+       gpx.left(gpx.lastIndexOf('>')) + Numbered_Prefixes(300) + ">\n<trk" + Numbered_Prefixes(5) + " xmlns:q7='urn:again'><trkseg>\n" +
+           run("<trkpt lat='%1' lon='2'><q7:e q299:a='1' q0:b='2' q7:b='3'/><q5:f/></trkpt>") +
+           "</trkseg></trk><trk><trkseg>\n" + run("<trkpt lat='%1' lon='2'><q7:e q7:a='1' q299:a='2'/></trkpt>") +
+           "</trkseg></trk></gpx>"},
+      {"a stranger's many prefixes, one declared again to another's namespace: one attribute twice",
+       gpx.left(gpx.lastIndexOf('>')) + Numbered_Prefixes(300) + ">\n<trk><trkseg>\n" + plain + "</trkseg></trk><trk xmlns:q7='urn:q0'>"
+           "<trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><e q0:b='2' q7:b='3'/></trkpt>") + "</trkseg></trk></gpx>"},
       {"a carriage return in a text", track(run("<trkpt lat='%1' lon='2'><ele>\r%1</ele><name>a\r\nb</name></trkpt>"))},
       {"character references in a kept text", track(run("<trkpt lat='%1' lon='2'><ele>&#49;%1</ele></trkpt>"))},
       {"references, line ends, comments and sections in the texts kept",
