@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -290,7 +291,7 @@ class Track_Points final : public SaxPartWork {
       if (d.attribute.size() == kXmlns.size()) continue;
       const std::string_view prefix = std::string_view(d.attribute).substr(kXmlns.size() + 1);
       if (prefix == "xml" || prefix == "xmlns" || d.value.empty()) return false;
-      if (std::find(inner_.begin() + std::ptrdiff_t(first), inner_.end(), prefix) == inner_.end()) Declare(prefix, d.value);
+      if (!Declared_From(prefix, first) && !Declare(prefix, d.value)) return false;
     }
     return true;
   }
@@ -903,9 +904,8 @@ class Track_Points final : public SaxPartWork {
   static bool Declares_Namespace(std::string_view name) {
     return name.starts_with(kXmlns) && (name.size() == kXmlns.size() || name[kXmlns.size()] == ':');
   }
-  // The most prefixes a point declares that are read from bytes (see Read_Declaration), and
-  // that its document has in scope around it that are looked over in turn.
-  static constexpr size_t kMostInner = 64, kMostLookedOver = 64;
+  // The most prefixes in scope around a point that are looked over in turn.
+  static constexpr size_t kMostLookedOver = 64;
 
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
   // open elements or by elements of the point around it, or xml, always in scope.
@@ -914,7 +914,7 @@ class Track_Points final : public SaxPartWork {
     // Those declared within the point as written; those of the open elements as the parser
     // handed them over, in UTF-8, where another prefix's bytes in a one-byte encoding may
     // spell one.
-    if (std::find(inner_.begin(), inner_.end(), prefix) != inner_.end()) return true;
+    if (Inner_Find(prefix) != kNone) return true;
     if (prolog_->encoding != SaxEncoding::Utf8) [[unlikely]] return Declared_Given(prefix, declared);
     return Declared_Namespace(prefix, declared) != nullptr;
   }
@@ -954,11 +954,7 @@ class Track_Points final : public SaxPartWork {
       const char* const prefixEnd = Read_Any_Name(p + 1, end, wide);
       if (!prefixEnd) return nullptr;
       prefix = std::string_view(p + 1, size_t(prefixEnd - p - 1));
-      // Each is looked for among those before it (and every prefixed name among them): a
-      // stranger's hundreds are left to the parser, which looks them up by hash.
-      if (prefix == "xmlns" || inner_.size() == kMostInner) return nullptr;
-      for (size_t i = first; i < inner_.size(); ++i)
-        if (inner_[i] == prefix) return nullptr;
+      if (prefix == "xmlns" || Declared_From(prefix, first)) return nullptr;
       p = prefixEnd;
     } else if (defaulted) {
       return nullptr;
@@ -970,13 +966,10 @@ class Track_Points final : public SaxPartWork {
     p = tokenized ? nullptr : Read_Value(p, end, uri);
     if (!p) p = Read_Namespace(value, end, tokenized, uri);
     // The prefix xml may be declared to its own namespace alone.
-    if (p && prefix == "xml" && uri == kXmlNamespace) {
-      Declare(prefix, uri);
-      return p;
-    }
+    if (p && prefix == "xml" && uri == kXmlNamespace) return Declare(prefix, uri) ? p : nullptr;
     if (!p || prefix == "xml" || uri == kXmlNamespace || uri == kXmlnsNamespace || (!prefix.empty() && uri.empty())) return nullptr;
     if (prefix.empty()) defaulted = true;
-    else Declare(prefix, uri);
+    else if (!Declare(prefix, uri)) return nullptr;
     return p;
   }
 
@@ -999,9 +992,9 @@ class Track_Points final : public SaxPartWork {
 
   // How a name stands among those before it in slots_ (see Place).
   enum class Placed : std::uint8_t { Free, Same, Crowded };
-  // Whether one of the `count` names before, `looked` or more, is the attribute's local name,
-  // both with a prefix or both without: all are kept in a table by hash (slots_), so that a
-  // tag of thousands is read in their number's time.
+  // Whether one of the `count` names before, `looked` or more, is the attribute's name as
+  // written: all are kept in a table by hash (slots_), so that a tag of thousands is read in
+  // their number's time.
   Placed Unseen(const Name& attribute, const Name* names, size_t count, size_t looked) {
     // Half full at most, so that a look ends soon at a free slot.
     if (count == looked || 2 * count >= slots_.size()) {
@@ -1043,8 +1036,7 @@ class Track_Points final : public SaxPartWork {
   // on the open elements (as the parser handed them over); none where there is none.
   std::optional<std::string_view> Namespace_Of(std::string_view prefix, const SaxScope& declared) {
     if (prefix == "xml") return kXmlNamespace;
-    for (size_t i = inner_.size(); i-- > 0;)
-      if (inner_[i] == prefix) return innerUris_[i];
+    if (const size_t i = Inner_Find(prefix); i != kNone) return innerUris_[i];
     if (prolog_->encoding != SaxEncoding::Utf8 && !Xml_Plain(prefix, false)) {
       if (!To_Given(prefix, given_)) return std::nullopt;
       prefix = given_;
@@ -1052,27 +1044,106 @@ class Track_Points final : public SaxPartWork {
     if (const std::string* uri = Declared_Namespace(prefix, declared)) return std::string_view(*uri);
     return std::nullopt;
   }
-  // A prefix declared within the point being read, and its namespace; those of the elements
-  // from the `scope`th on leaving the scope.
-  void Declare(std::string_view prefix, std::string_view uri) {
+  // A prefix declared within the point being read, and its namespace: false where a
+  // stranger wrote its prefixes to fall on a few slots (see Place_Inner), and the point is
+  // left to the parser. Those of the elements from the `scope`th on leave the scope.
+  [[nodiscard]] bool Declare(std::string_view prefix, std::string_view uri) {
     inner_.push_back(prefix);
     innerUris_.push_back(uri);
+    innerShadows_.push_back(kNone);
+    if (innerSlots_.empty() && inner_.size() <= kFewInner) return true;
+    if (2 * inner_.size() <= innerSlots_.size()) return Place_Inner(inner_.size() - 1);
+    // Half full at most: all placed again, in order.
+    innerSlots_.assign(std::max<size_t>(64, std::bit_ceil(4 * inner_.size())), 0);
+    for (size_t i = 0; i < inner_.size(); ++i)
+      if (!Place_Inner(i)) return false;
+    return true;
   }
-  void Leave_Scope(size_t scope) {
-    if (inner_.size() == scope) return;
+  // At every element's end: in line where it declared nothing.
+  [[gnu::always_inline]] void Leave_Scope(size_t scope) {
+    if (inner_.size() != scope) [[unlikely]] Leave_Declared(scope);
+  }
+  [[gnu::noinline]] void Leave_Declared(size_t scope) {
+    if (scope <= kFewInner) innerSlots_.clear();
+    for (size_t i = inner_.size(); !innerSlots_.empty() && i-- > scope;) Unplace_Inner(i);
     inner_.resize(scope);
     innerUris_.resize(scope);
+    innerShadows_.resize(scope);
+  }
+  // The innermost declaration within the point of a prefix, by its place in inner_ (kNone:
+  // none): a few looked over in turn, a stranger's hundreds by hash, as the parser looks them
+  // up; and whether it is one from the `first`th on (one of a tag's own).
+  static constexpr size_t kNone = std::string_view::npos;
+  size_t Inner_Find(std::string_view prefix) const {
+    if (innerSlots_.empty()) {
+      for (size_t i = inner_.size(); i-- > 0;)
+        if (inner_[i] == prefix) return i;
+      return kNone;
+    }
+    const size_t mask = innerSlots_.size() - 1;
+    for (size_t at = Inner_Hash(prefix) & mask, look = 0; look < kLongestInnerLook; ++look, at = (at + 1) & mask) {
+      const std::uint32_t held = innerSlots_[at];
+      if (held == 0) break;
+      if (held != kGoneSlot && inner_[held - 1] == prefix) return held - 1;
+    }
+    return kNone;
+  }
+  bool Declared_From(std::string_view prefix, size_t first) const {
+    const size_t at = Inner_Find(prefix);
+    return at != kNone && at >= first;
+  }
+  // innerSlots_: each slot the place of a declaration in inner_ (one more), 0: free, or
+  // kGoneSlot where one left the scope. A prefix is kept from the slot of its hash (FNV-1a)
+  // within kLongestInnerLook slots, once, by its innermost declaration, which keeps the one
+  // before (innerShadows_) for when it leaves: false where no slot is left within them.
+  static constexpr size_t kFewInner = 16, kLongestInnerLook = 32;
+  static constexpr std::uint32_t kGoneSlot = 0xFFFFFFFFu;
+  static std::uint32_t Inner_Hash(std::string_view prefix) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : prefix) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+  }
+  bool Place_Inner(size_t index) {
+    const size_t mask = innerSlots_.size() - 1;
+    size_t free = kNone;
+    for (size_t at = Inner_Hash(inner_[index]) & mask, look = 0; look < kLongestInnerLook; ++look, at = (at + 1) & mask) {
+      const std::uint32_t held = innerSlots_[at];
+      if (held == 0 || held == kGoneSlot) {
+        if (free == kNone) free = at;
+        if (held == 0) break;
+        continue;
+      }
+      if (inner_[held - 1] == inner_[index]) {
+        innerShadows_[index] = held - 1;
+        innerSlots_[at] = std::uint32_t(index + 1);
+        return true;
+      }
+    }
+    if (free == kNone) return false;
+    innerSlots_[free] = std::uint32_t(index + 1);
+    return true;
+  }
+  void Unplace_Inner(size_t index) {
+    const size_t mask = innerSlots_.size() - 1;
+    for (size_t at = Inner_Hash(inner_[index]) & mask, look = 0; look < kLongestInnerLook; ++look, at = (at + 1) & mask)
+      if (innerSlots_[at] == index + 1) {
+        const size_t shadow = innerShadows_[index];
+        innerSlots_[at] = shadow == kNone ? kGoneSlot : std::uint32_t(shadow + 1);
+        return;
+      }
   }
   // Puts the `index`th name (`name`, or names[index]) in slots_, where none is the same: from
-  // the slot of its hash (FNV-1a of its local name and whether it has a prefix) to the first
-  // free one. Names written to fall on one slot can't make it slow: a look that runs long
+  // the slot of its hash (FNV-1a of its name as written) to the first free one. (Two of one
+  // local name under two prefixes seldom meet so: see Read_Attributes.) Names written to fall on one slot can't make it slow: a look that runs long
   // ends (Crowded), and the tag's names are told apart by order instead (All_Unlike).
   [[gnu::always_inline]] Placed Place(const Name* names, size_t index, const Name* name = nullptr) {
     constexpr int kLongestLook = 32;
     const Name& n = name ? *name : names[index];
-    std::uint32_t h = 2166136261u ^ std::uint32_t(n.prefixLength > 0);
-    const auto* c = reinterpret_cast<const unsigned char*>(n.local);
-    for (const auto* const end = c + n.localLength; c < end; ++c) h = (h ^ *c) * 16777619u;
+    // The name as written: its prefix and colon, and its local name.
+    std::uint32_t h = 2166136261u;
+    const auto* c = reinterpret_cast<const unsigned char*>(n.local - (n.prefixLength > 0 ? n.prefixLength + 1 : 0));
+    for (const auto* const end = reinterpret_cast<const unsigned char*>(n.local) + n.localLength; c < end; ++c)
+      h = (h ^ *c) * 16777619u;
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask, look = 0;; at = (at + 1) & mask) {
       const std::uint32_t held = slots_[at];
@@ -1135,8 +1206,12 @@ class Track_Points final : public SaxPartWork {
     // The point's own declarations are all in inner_; an inner element's follow its
     // elders'.
     const size_t before = position ? 0 : inner_.size();
-    // Names that fell on one place of slots_: told apart once all are read.
-    bool crowded = false;
+    // Names that fell on one place of slots_: told apart once all are read. Names under
+    // prefixes, two of one local name under two being one attribute where they stand for one
+    // namespace: among more than are looked over, told apart by their namespaces where they
+    // stand under more than one prefix (the first in `prefix`).
+    bool crowded = false, prefixes = false;
+    std::string_view prefix;
     if (!position) shared_ = false;
     for (;;) {
       std::string_view name;
@@ -1146,6 +1221,7 @@ class Track_Points final : public SaxPartWork {
       if (*q == '>' || *q == '/') {
         if (*q == '/' && (end - q < 2 || q[1] != '>')) return nullptr;
         if (crowded && !All_Unlike(names, count)) return nullptr;
+        if (count > kLookedOver && prefixes) shared_ = true;
         // Prefixes are looked up once the tag's own declarations, and those its type gives,
         // are all known.
         const Element_Of of = Defaults_Of(written);
@@ -1166,6 +1242,10 @@ class Track_Points final : public SaxPartWork {
       Name attribute;
       nameEnd = Attribute_Name(q, nameEnd, end, name, wide, attribute);
       if (!nameEnd) return nullptr;
+      if (attribute.prefixLength > 0) {
+        if (prefix.empty()) prefix = attribute.Prefix();
+        else prefixes |= attribute.Prefix() != prefix;
+      }
       // Each name once; one local name under two prefixes may be one attribute too.
       if (count < kLookedOver) {
         for (size_t i = 0; i < count; ++i)
@@ -1555,6 +1635,8 @@ class Track_Points final : public SaxPartWork {
   std::string latToken_, lonToken_, reference_, value_;  // see Tokenized_Text, Tokenized_Units, Handed_Value
   // Prefixes declared within the point being read ahead, and their namespaces.
   std::vector<std::string_view> inner_, innerUris_;
+  std::vector<size_t> innerShadows_;    // see Place_Inner
+  std::vector<std::uint32_t> innerSlots_;  // empty while they are few
   // Those namespaces written otherwise than as handed over, as handed over: the first
   // urisHeld_ in use (a deque, that they hold where they stand as it grows).
   std::deque<std::string> uris_;

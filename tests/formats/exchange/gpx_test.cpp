@@ -603,17 +603,39 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
                 {{"e", "p:a", "1", true, false, true}, "<trkpt lat='1' lon='2' xmlns:p='urn:a' xmlns:r='urn:a'><e r:a='2'/></trkpt>"}};
   for (const auto& f : faulty)
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, f.point, {f.given}, 0).empty()) << f.given.attribute << " " << f.point;
-  // A stranger's many prefixes declared within a point, each looked for among the others,
-  // are left to the parser: more than 64. In scope around it they are read, however many.
+  // A stranger's hundreds of prefixes declared within a point, one declared again within
+  // and leaving the scope, are read however many (looked up by hash); where the parser finds
+  // fault with them (one attribute twice in a namespace, a prefix out of scope, one declared
+  // twice in a tag), or a stranger wrote them to fall on one slot, they are left to it. In
+  // scope around the point they are read, however many.
   QByteArray declarations;
   SaxPrefixes around;
-  for (int i = 0; i < 65; ++i) {
+  for (int i = 0; i < 300; ++i) {
     const QByteArray n = QByteArray::number(i);
     declarations += " xmlns:q" + n + "='urn:" + n + "'";
-    around.push_back({"q" + n.toStdString(), "urn:" + n.toStdString()});
+    if (i < 65) around.push_back({"q" + n.toStdString(), "urn:" + n.toStdString()});
   }
-  expectAlike("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'" + declarations.left(declarations.lastIndexOf(" ")) + "/>", "", {});
-  EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'" + declarations + "/>", {}, 0).empty());
+  const QByteArray declaring = "<trkpt lat='1' lon='2'" + declarations;
+  expectAlike("UTF-8", SaxEncoding::Utf8, declaring + "/>", "", {});
+  expectAlike("UTF-8", SaxEncoding::Utf8,
+              declaring + "><e q299:a='1' q0:a='2'><f xmlns:q5='urn:6' q7:b='1'/></e><g q5:a='1' q6:a='2'/><h xmlns:q5='urn:5'"
+                          " q5:c='3'/></trkpt>",
+              "", {});
+  std::vector<std::string> crowded;
+  for (int i = 0; crowded.size() < 40; ++i) {
+    const std::string prefix = "p" + std::to_string(i);
+    std::uint32_t h = 2166136261u;
+    for (const char c : prefix) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    if ((h & 255) == 0) crowded.push_back(prefix);
+  }
+  QByteArray fallen = "<trkpt lat='1' lon='2'";
+  for (const std::string& prefix : crowded) fallen += " xmlns:" + QByteArray(prefix.c_str()) + "='urn:" + prefix.c_str() + "'";
+  fallen += "/>";
+  EXPECT_EQ(fromEvents("UTF-8", fallen, "").size(), 1u);
+  for (const QByteArray& point : {declaring + "><e xmlns:q5='urn:6'><f q5:a='1' q6:a='2'/></e></trkpt>",
+                                  declaring + "><e xmlns:z='urn:z'/><g z:a='1'/></trkpt>", declaring + " xmlns:q17='urn:x'/>",
+                                  fallen})
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point.right(80).constData();
   EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 1, {around.begin(), around.end() - 1}).size(), 1u);
   EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><q64:e q0:a='1'/></trkpt>", {}, 1, around).size(), 1u);
   EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><q65:e/></trkpt>", {}, 0, around).empty());
@@ -1338,6 +1360,9 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
       {"a stranger's many prefixes, one declared again to another's namespace: one attribute twice",
        gpx.left(gpx.lastIndexOf('>')) + Numbered_Prefixes(300) + ">\n<trk><trkseg>\n" + plain + "</trkseg></trk><trk xmlns:q7='urn:q0'>"
            "<trkseg>\n" + plain + run("<trkpt lat='%1' lon='2'><e q0:b='2' q7:b='3'/></trkpt>") + "</trkseg></trk></gpx>"},
+      {"a stranger's hundreds of prefixes declared in each point, one again within it",
+       track(run("<trkpt lat='%1' lon='2'" + Numbered_Prefixes(300) + "><e q299:a='%1' q0:a='2'><f xmlns:q5='urn:q6' q7:b='1'/>"
+                 "</e><ele>%1</ele><g q5:a='1' q6:a='2'/></trkpt>") + plain)},
       {"a carriage return in a text", track(run("<trkpt lat='%1' lon='2'><ele>\r%1</ele><name>a\r\nb</name></trkpt>"))},
       {"character references in a kept text", track(run("<trkpt lat='%1' lon='2'><ele>&#49;%1</ele></trkpt>"))},
       {"references, line ends, comments and sections in the texts kept",
