@@ -177,8 +177,10 @@ int gpx_ahead(const std::uint8_t* data, std::size_t size) {
     Sax_Parts() = saved;
     Sax_Parts().work = work;
     Sax_Parts().threads = parts ? 3 : 1;
-    // In one run the work is asked at every point; the parts ask as a file is read.
+    // In one run the work is asked at every point; the parts ask as a file is read. The
+    // pieces end within points, short and long.
     if (!parts) Sax_Parts().retryBytes = 0;
+    Sax_Parts().pieceBytes = 64 + size % 512;
     if (parts) {
       Sax_Parts().smallestFile = 0;
       Sax_Parts().headBytes = 1;

@@ -1298,18 +1298,26 @@ bool Item_Start_After(std::string_view bytes, size_t at, std::string_view name) 
 // fed to the parser in long pieces. The last item a piece begins, where the work takes
 // nothing of it, is kept for the next (up to a piece's length), as the piece may end within
 // it: a file of long items is not left to the parser at every piece's end.
-// False once the parse or the read has failed. `buffer` (made when null) may serve again.
-// `file` is a QFile, or any source that reads and tells its errors as one does.
-using Piece_Buffer = std::unique_ptr<char[]>;
+// False once the parse or the read has failed. `buffer` (made where too small) may serve
+// again. `file` is a QFile, or any source that reads and tells its errors as one does.
+// `settings`: how far on the work is asked again, and the pieces' length (see SaxParts).
+struct Piece_Buffer {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  explicit operator bool() const { return size > 0; }
+};
 template <class P, class Source>
 bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::string_view cutAfter,
-                        Piece_Buffer& buffer, size_t retryBytes) {
+                        Piece_Buffer& buffer, const SaxParts& settings) {
   // Nothing is read ahead without the item's name.
   const std::string_view name = Item_Name(cutAfter);
-  // Small enough to stay in a core's cache beside the points a part's work keeps.
-  constexpr qint64 kPiece = 1 << 16;
+  const size_t retryBytes = settings.retryBytes;
+  const qint64 pieceBytes = qint64(std::max<size_t>(settings.pieceBytes, 64));
   // Not zeroed: the reads fill it. Room for a kept item before a piece.
-  if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(size_t(2 * kPiece));
+  if (buffer.size < size_t(2 * pieceBytes)) {
+    buffer.bytes = std::make_unique_for_overwrite<char[]>(size_t(2 * pieceBytes));
+    buffer.size = size_t(2 * pieceBytes);
+  }
   size_t skip = 0, skipTo = 0;  // after the work took nothing: how far on it is asked again
   // The bytes kept at the buffer's start from the tag's end before the kept item, and of
   // them those fed already (to its start). The parser stood between two items there, and
@@ -1319,7 +1327,7 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
   for (;;) {
     qint64 n = 0;
     if (length != 0) {
-      n = file.read(buffer.get() + kept, length < 0 ? kPiece : std::min(kPiece, length));
+      n = file.read(buffer.bytes.get() + kept, length < 0 ? pieceBytes : std::min(pieceBytes, length));
       if (n < 0) {
         parser.Fail(file.errorString());
         return false;
@@ -1333,7 +1341,7 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
     if (n == 0 && kept == 0) break;
     // Whether more may follow: the last piece keeps nothing.
     const bool more = n > 0 && length != 0;
-    const std::string_view piece(buffer.get(), kept + size_t(n));
+    const std::string_view piece(buffer.bytes.get(), kept + size_t(n));
     size_t fed = keptFed, from = kept > 0 ? keptFed : std::min(skipTo, piece.size());
     const size_t keptAt = kept > 0 ? keptFed : std::string_view::npos;
     if (kept == 0) skipTo -= from;
@@ -1356,13 +1364,13 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
       const size_t taken = between ? parser.Take_Ahead(piece.substr(at)) : 0;
       if (taken == 0) {
         // The piece's last item kept, from the tag's end before it, where it fits.
-        if (between && more && piece.size() - (b - 1) <= size_t(kPiece) && !Item_Start_After(piece, at, name)) {
+        if (between && more && piece.size() - (b - 1) <= size_t(pieceBytes) && !Item_Start_After(piece, at, name)) {
           kept = piece.size() - (b - 1);
           keptFed = at - (b - 1);
-          std::memmove(buffer.get(), piece.data() + (b - 1), kept);
+          std::memmove(buffer.bytes.get(), piece.data() + (b - 1), kept);
           break;
         }
-        skip = std::min(std::max(2 * skip, retryBytes), size_t(kPiece));
+        skip = std::min(std::max(2 * skip, retryBytes), size_t(pieceBytes));
         from = std::max(from, at + skip);
         if (from > piece.size()) {
           skipTo = from - piece.size();
@@ -1837,7 +1845,7 @@ class PartedRead {
   // Empty when the head does not allow parts: the caller reads in one run.
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
-    retryBytes_ = settings.retryBytes;
+    settings_ = settings;
     const int cores = settings.Threads();
     // Far enough ahead that the workers do not wait while the calling thread parses a part
     // of its own before it hands the next one over.
@@ -1990,11 +1998,11 @@ class PartedRead {
     // Whatever the file holds beyond the size first seen belongs to the last part.
     if (wide_.on) {
       Utf16_As_Utf8 source(file, wide_.big, last ? -1 : length);
-      const bool fed = work ? Feed_Reading_Ahead(parser, source, -1, last, cutAfter_, buffer, retryBytes_)
+      const bool fed = work ? Feed_Reading_Ahead(parser, source, -1, last, cutAfter_, buffer, settings_)
                             : parser.Feed_File(source, -1, last);
       if (!fed || source.Bad() || source.Short()) return false;
     } else if (work) {
-      if (!Feed_Reading_Ahead(parser, file, last ? -1 : length, last, cutAfter_, buffer, retryBytes_)) return false;
+      if (!Feed_Reading_Ahead(parser, file, last ? -1 : length, last, cutAfter_, buffer, settings_)) return false;
     } else if (!parser.Feed_File(file, last ? -1 : length, last)) {
       return false;
     }
@@ -2219,7 +2227,7 @@ class PartedRead {
   size_t next_ = 1;    // the next part to claim
   size_t handed_ = 1;  // parts handed to the handler
   size_t window_ = 2;  // parts parsed ahead at most
-  size_t retryBytes_ = 0;  // see SaxParts::retryBytes
+  SaxParts settings_;  // those it was run by
   bool stop_ = false;
   std::vector<std::string> spare_;  // rooms of tapes handed over
   std::vector<Piece_Buffer> buffers_;  // the pieces' buffers of parts read
@@ -2321,11 +2329,11 @@ SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::s
         if (wide.on && parser.Given_Utf8()) {
           if (!file.seek(wide.mark)) return parser.Fail(file.errorString());
           Utf16_As_Utf8 source(file, wide.big);
-          Feed_Reading_Ahead(parser, source, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
+          Feed_Reading_Ahead(parser, source, -1, true, cutAfter, buffer, Sax_Parts());
           if (source.Bad()) parser.Leave_To_Namespaces();
         } else {
           if (!file.seek(0)) return parser.Fail(file.errorString());
-          Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer, Sax_Parts().retryBytes);
+          Feed_Reading_Ahead(parser, file, -1, true, cutAfter, buffer, Sax_Parts());
         }
         parser.Relocate(path);
       },

@@ -272,6 +272,10 @@ struct SaxParts {
   // (doubling each time it reads none, up to a piece read): a file whose items it cannot
   // take is then fed to the parser in long runs. 0: at every item, as tests ask.
   std::size_t retryBytes = 256;
+  // The bytes read at a time where the work reads items ahead: small enough to stay in a
+  // core's cache beside the items a part's work keeps. Tests and the fuzzer make them few,
+  // so that pieces end within items.
+  std::size_t pieceBytes = std::size_t(1) << 16;
   int Threads() const;
 };
 SaxParts& Sax_Parts();

@@ -64,6 +64,7 @@ class GpxTest : public FormatTest {
     // The work is asked at every point, so that every form meets it, unless a test asks
     // otherwise.
     Sax_Parts().retryBytes = retryBytes_;
+    Sax_Parts().pieceBytes = pieceBytes_;
     Reset_Store();
     Stored r;
     read(body, whole, &r.ok);
@@ -86,6 +87,7 @@ class GpxTest : public FormatTest {
     for (size_t i = 0; i < got.points.size(); ++i) ASSERT_EQ(got.points[i], want.points[i]) << "point " << i + 1;
   }
   std::size_t retryBytes_ = 0;  // see SaxParts::retryBytes
+  std::size_t pieceBytes_ = SaxParts().pieceBytes;
 
   static bool schemaValid(const QString& file, QString* why = nullptr) {
     QProcess p;
@@ -1820,6 +1822,19 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
     Expect_Same_Store(stored(document, false), longAlone);
     Expect_Same_Store(stored(document, true, true, false, 4096), longAlone);
   }
+  // And in pieces of a few hundred bytes, which end within most points, short and long.
+  for (const size_t piece : {64, 300, 1000}) {
+    SCOPED_TRACE(piece);
+    pieceBytes_ = piece;
+    for (const QByteArray& document : {body, longBody, damaged}) {
+      pieceBytes_ = SaxParts().pieceBytes;
+      const Stored alone = stored(document, false, false);
+      pieceBytes_ = piece;
+      Expect_Same_Store(stored(document, false), alone);
+      Expect_Same_Store(stored(document, true, true, false, 4096), alone);
+    }
+  }
+  pieceBytes_ = SaxParts().pieceBytes;
   // In UTF-16, characters of one to four bytes in UTF-8 across the pieces it is read in.
   QByteArray wide = "<?xml version='1.0' encoding='UTF-16'?><gpx xmlns='http://www.topografix.com/GPX/1/1'><trk><trkseg>";
   for (int i = 0; wide.size() < 300'000; ++i)
