@@ -6,7 +6,6 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -944,8 +943,9 @@ class Track_Points final : public SaxPartWork {
   // closing quote, the prefix put in scope (inner_), or null where the parser finds fault
   // with it or may read it otherwise: a prefix declared twice in the tag (inner_ from
   // `first` on), xmlns, xml (but to its own namespace), a second default (`defaulted`), the
-  // namespaces of xml and xmlns, a prefix undeclared as empty. Other prefixes beginning
-  // with "xml" ("xmlp", "XMLNS") are as any other.
+  // namespaces of xml and xmlns, a prefix undeclared as empty, or one a stranger wrote to
+  // fall on a few slots (see Declare). Other prefixes beginning with "xml" ("xmlp",
+  // "XMLNS") are as any other.
   const char* Read_Declaration(const char* p, const char* end, size_t first, bool& defaulted, std::string_view written) {
     const char* const name = p - kXmlns.size();
     std::string_view prefix;
