@@ -1363,8 +1363,10 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
       const bool between = at == keptAt || parser.Between_Items(std::int64_t(at - b), text);
       const size_t taken = between ? parser.Take_Ahead(piece.substr(at)) : 0;
       if (taken == 0) {
-        // The piece's last item kept, from the tag's end before it, where it fits.
-        if (between && more && piece.size() - (b - 1) <= size_t(pieceBytes) && !Item_Start_After(piece, at, name)) {
+        // The piece's last item kept, from the tag's end before it, where it fits (once: a
+        // source that reads a few bytes at a time would have it read again and again).
+        if (between && more && at != keptAt && piece.size() - (b - 1) <= size_t(pieceBytes) &&
+            !Item_Start_After(piece, at, name)) {
           kept = piece.size() - (b - 1);
           keptFed = at - (b - 1);
           std::memmove(buffer.bytes.get(), piece.data() + (b - 1), kept);
