@@ -247,7 +247,7 @@ const std::string* Prefix_Namespace(const Plain_Root& root, std::string_view pre
 class Plain_Scope final : public SaxScope {
  public:
   explicit Plain_Scope(const Plain_Root& root) : SaxScope(root.prefixes), root_(root) {}
-  const std::string* Namespace(std::string_view prefix) const override {
+  const std::string* Many_Namespace(std::string_view prefix) const override {
     return prefix == "xml" ? nullptr : Prefix_Namespace(root_, prefix);
   }
 
@@ -266,7 +266,7 @@ bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
   }
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view name(atts[i]), value(atts[i + 1]);
-    if (name != "xmlns" && !name.starts_with(kDeclaresPrefix)) continue;
+    if (!Sax_Declares_Namespace(name)) continue;
     // The prefix xml may be declared to its own namespace alone, which changes nothing.
     if (name == "xmlns:xml" && value == kXmlNamespace) continue;
     if (value == kXmlNamespace || value == kXmlnsNamespace) return false;
@@ -347,7 +347,7 @@ bool Plain_Start_Rest(Plain_Root& root, size_t depth, std::string_view name, boo
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view n(atts[i]);
     const size_t colon = n.find(':');
-    if (n == "xmlns" || n.starts_with(kDeclaresPrefix)) continue;
+    if (Sax_Declares_Namespace(n)) continue;
     if (colon == std::string_view::npos) {
       root.attributes.push_back(atts[i]);
       root.attributes.push_back(atts[i + 1]);
@@ -809,23 +809,16 @@ bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>&
   thread_local std::vector<std::uint32_t> places;
   const size_t mask = std::bit_ceil(2 * names.size()) - 1;
   places.assign(mask + 1, 0);
-  constexpr size_t kLongestLook = 32;
   bool crowded = false;
   for (size_t i = 0; i < names.size() && !crowded; ++i) {
-    std::uint64_t h = 14695981039346656037ull;
-    auto add = [&h](std::string_view bytes) {
-      for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    };
-    add(names[i].first);
-    h = (h ^ 0xFF) * 1099511628211ull;
-    add(names[i].second);
-    for (size_t at = size_t(h) & mask, look = 0;; at = (at + 1) & mask) {
+    const std::uint32_t h = Sax_Hash(names[i].second, Sax_Hash("\xFF", Sax_Hash(names[i].first)));
+    for (size_t at = h & mask, look = 0;; at = (at + 1) & mask) {
       if (places[at] == 0) {
         places[at] = std::uint32_t(i + 1);
         break;
       }
       if (names[places[at] - 1] == names[i]) return false;
-      if (++look == kLongestLook) {
+      if (++look == kSaxLongestLook) {
         crowded = true;
         break;
       }
@@ -1312,7 +1305,9 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
   // Nothing is read ahead without the item's name.
   const std::string_view name = Item_Name(cutAfter);
   const size_t retryBytes = settings.retryBytes;
-  const qint64 pieceBytes = qint64(std::max<size_t>(settings.pieceBytes, 64));
+  // A piece holds an item's start tag at least.
+  constexpr size_t kFewestPieceBytes = 64;
+  const qint64 pieceBytes = qint64(std::max(settings.pieceBytes, kFewestPieceBytes));
   // Not zeroed: the reads fill it. Room for a kept item before a piece.
   if (buffer.size < size_t(2 * pieceBytes)) {
     buffer.bytes = std::make_unique_for_overwrite<char[]>(size_t(2 * pieceBytes));

@@ -156,23 +156,41 @@ bool Sax_Name(std::string_view name);
 // place where a stranger wrote them to fall on few slots.
 bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>& names);
 
-// Work a handler does on the events of one part of a document read in parts, on the thread
-// that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
-// too. It sees the start and end tags of its part in order, the open elements the part is
-// given first included, and the text within items: elements it takes whole there, whose
-// events are not handed over; their results come to the handler by Hand_Over, in their
-// place among the other events, and give it what one run would.
+// FNV-1a of `bytes`, after `h` (the hash of the bytes before them): names are told apart by
+// it in tables whose every look runs kSaxLongestLook slots at most, where names a stranger
+// wrote to fall on one slot are then told apart another way.
+inline constexpr std::uint32_t kSaxHashBasis = 2166136261u;
+inline constexpr std::size_t kSaxLongestLook = 32;
+inline std::uint32_t Sax_Hash(std::string_view bytes, std::uint32_t h = kSaxHashBasis) {
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+// Whether an attribute's name declares a namespace: "xmlns", or "xmlns:" and a prefix (not
+// one beginning with "xmlns", which stands under a prefix of that name).
+inline bool Sax_Declares_Namespace(std::string_view name) {
+  constexpr std::string_view kXmlns = "xmlns";
+  return name.starts_with(kXmlns) && (name.size() == kXmlns.size() || name[kXmlns.size()] == ':');
+}
+
 // The prefixes in scope where items are read ahead (see SaxPartWork::Items_Ahead): the
 // root's first, then those of the elements open around the items (never "xml"), each with
 // its namespace. Namespace finds a prefix's innermost declaration among them (null: none):
-// here by looking them over from the innermost, and in log time where a parse keeps them
-// by name, however many a stranger declared.
+// a few looked over from the innermost, more by Many_Namespace, which a parse that keeps
+// them by name answers in log time, however many a stranger declared.
 class SaxScope {
  public:
   explicit SaxScope(const SaxPrefixes& prefixes) : prefixes_(prefixes) {}
   virtual ~SaxScope() = default;
   const SaxPrefixes& Prefixes() const { return prefixes_; }
-  virtual const std::string* Namespace(std::string_view prefix) const {
+  const std::string* Namespace(std::string_view prefix) const {
+    return prefixes_.size() > kLookedOver ? Many_Namespace(prefix) : Looked_Over(prefix);
+  }
+
+ protected:
+  static constexpr std::size_t kLookedOver = 64;
+  virtual const std::string* Many_Namespace(std::string_view prefix) const { return Looked_Over(prefix); }
+  const std::string* Looked_Over(std::string_view prefix) const {
     for (size_t i = prefixes_.size(); i-- > 0;)
       if (prefixes_[i].first == prefix) return &prefixes_[i].second;
     return nullptr;
@@ -182,6 +200,12 @@ class SaxScope {
   const SaxPrefixes& prefixes_;
 };
 
+// Work a handler does on the events of one part of a document read in parts, on the thread
+// that parses the part (see Sax_Parse_File), so that the handler's work runs side by side
+// too. It sees the start and end tags of its part in order, the open elements the part is
+// given first included, and the text within items: elements it takes whole there, whose
+// events are not handed over; their results come to the handler by Hand_Over, in their
+// place among the other events, and give it what one run would.
 class SaxPartWork {
  public:
   virtual ~SaxPartWork() = default;

@@ -247,7 +247,7 @@ class Track_Points final : public SaxPartWork {
       bool named = false;
       if (d.qualified) {
         // Declarations are none of the attributes handed over (see Declare_Defaults).
-        if (Declares_Namespace(local)) continue;
+        if (Sax_Declares_Namespace(local)) continue;
         const size_t colon = local.find(':');
         const std::string_view prefix = local.substr(0, colon);
         local.remove_prefix(colon + 1);
@@ -284,7 +284,7 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] bool Declare_Defaults(Element_Of of, size_t first) {
     for (const std::uint32_t at : of) {
       const SaxDefault& d = (*defaults_)[at];
-      if (!d.qualified || !d.given || !Declares_Namespace(d.attribute)) continue;
+      if (!d.qualified || !d.given || !Sax_Declares_Namespace(d.attribute)) continue;
       if (d.value == kXmlNamespace || d.value == kXmlnsNamespace) return false;
       // A default namespace changes nothing the reader is given.
       if (d.attribute.size() == kXmlns.size()) continue;
@@ -409,7 +409,7 @@ class Track_Points final : public SaxPartWork {
   // other.
   static std::string_view Local_Of(std::string_view name) {
     const size_t colon = name.find(':');
-    return Declares_Namespace(name) || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
+    return Sax_Declares_Namespace(name) || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
   }
   // The defaults of the element `written` (as its document type names it): their places in
   // defaults_, in the order declared. Points repeat a few names, looked up at every tag and
@@ -898,13 +898,6 @@ class Track_Points final : public SaxPartWork {
   }
 
   static constexpr std::string_view kXmlns = "xmlns";
-  // Whether an attribute's name declares a namespace: "xmlns", or "xmlns:" and a prefix (not
-  // one beginning with "xmlns", which stands under a prefix of that name).
-  static bool Declares_Namespace(std::string_view name) {
-    return name.starts_with(kXmlns) && (name.size() == kXmlns.size() || name[kXmlns.size()] == ':');
-  }
-  // The most prefixes in scope around a point that are looked over in turn.
-  static constexpr size_t kMostLookedOver = 64;
 
   // Whether a prefix may stand before a name here: one in scope, declared by the document's
   // open elements or by elements of the point around it, or xml, always in scope.
@@ -915,17 +908,7 @@ class Track_Points final : public SaxPartWork {
     // spell one.
     if (Inner_Find(prefix) != kNone) return true;
     if (prolog_->encoding != SaxEncoding::Utf8) [[unlikely]] return Declared_Given(prefix, declared);
-    return Declared_Namespace(prefix, declared) != nullptr;
-  }
-  // The namespace of a prefix of the open elements by its innermost declaration, as the
-  // parser handed it over (null: none): a few looked over in turn, a stranger's many by the
-  // scope, in log time.
-  static const std::string* Declared_Namespace(std::string_view prefix, const SaxScope& declared) {
-    const SaxPrefixes& prefixes = declared.Prefixes();
-    if (prefixes.size() > kMostLookedOver) [[unlikely]] return declared.Namespace(prefix);
-    for (size_t i = prefixes.size(); i-- > 0;)
-      if (prefixes[i].first == prefix) return &prefixes[i].second;
-    return nullptr;
+    return declared.Namespace(prefix) != nullptr;
   }
   // In_Scope's look among the prefixes of the open elements, for one written in a one-byte
   // encoding.
@@ -934,7 +917,7 @@ class Track_Points final : public SaxPartWork {
       if (!To_Given(prefix, given_)) return false;
       prefix = given_;
     }
-    return Declared_Namespace(prefix, declared) != nullptr;
+    return declared.Namespace(prefix) != nullptr;
   }
 
   // A namespace declaration of the element `written` (as its type names it) from the byte
@@ -1041,7 +1024,7 @@ class Track_Points final : public SaxPartWork {
       if (!To_Given(prefix, given_)) return std::nullopt;
       prefix = given_;
     }
-    if (const std::string* uri = Declared_Namespace(prefix, declared)) return std::string_view(*uri);
+    if (const std::string* uri = declared.Namespace(prefix)) return std::string_view(*uri);
     return std::nullopt;
   }
   // A prefix declared within the point being read, and its namespace: false where a
@@ -1081,7 +1064,7 @@ class Track_Points final : public SaxPartWork {
       return kNone;
     }
     const size_t mask = innerSlots_.size() - 1;
-    for (size_t at = Inner_Hash(prefix) & mask, look = 0; look < kLongestInnerLook; ++look, at = (at + 1) & mask) {
+    for (size_t at = Sax_Hash(prefix) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
       const std::uint32_t held = innerSlots_[at];
       if (held == 0) break;
       if (held != kGoneSlot && inner_[held - 1] == prefix) return held - 1;
@@ -1093,20 +1076,16 @@ class Track_Points final : public SaxPartWork {
     return at != kNone && at >= first;
   }
   // innerSlots_: each slot the place of a declaration in inner_ (one more), 0: free, or
-  // kGoneSlot where one left the scope. A prefix is kept from the slot of its hash (FNV-1a)
-  // within kLongestInnerLook slots, once, by its innermost declaration, which keeps the one
-  // before (innerShadows_) for when it leaves: false where no slot is left within them.
-  static constexpr size_t kFewInner = 16, kLongestInnerLook = 32;
+  // kGoneSlot where one left the scope. A prefix is kept from the slot of its hash
+  // (Sax_Hash) within kSaxLongestLook slots, once, by its innermost declaration, which keeps
+  // the one before (innerShadows_) for when it leaves: false where no slot is left within
+  // them.
+  static constexpr size_t kFewInner = 16;
   static constexpr std::uint32_t kGoneSlot = 0xFFFFFFFFu;
-  static std::uint32_t Inner_Hash(std::string_view prefix) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : prefix) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-  }
   bool Place_Inner(size_t index) {
     const size_t mask = innerSlots_.size() - 1;
     size_t free = kNone;
-    for (size_t at = Inner_Hash(inner_[index]) & mask, look = 0; look < kLongestInnerLook; ++look, at = (at + 1) & mask) {
+    for (size_t at = Sax_Hash(inner_[index]) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
       const std::uint32_t held = innerSlots_[at];
       if (held == 0 || held == kGoneSlot) {
         if (free == kNone) free = at;
@@ -1125,7 +1104,7 @@ class Track_Points final : public SaxPartWork {
   }
   void Unplace_Inner(size_t index) {
     const size_t mask = innerSlots_.size() - 1;
-    for (size_t at = Inner_Hash(inner_[index]) & mask, look = 0; look < kLongestInnerLook; ++look, at = (at + 1) & mask)
+    for (size_t at = Sax_Hash(inner_[index]) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask)
       if (innerSlots_[at] == index + 1) {
         const size_t shadow = innerShadows_[index];
         innerSlots_[at] = shadow == kNone ? kGoneSlot : std::uint32_t(shadow + 1);
@@ -1133,17 +1112,15 @@ class Track_Points final : public SaxPartWork {
       }
   }
   // Puts the `index`th name (`name`, or names[index]) in slots_, where none is the same: from
-  // the slot of its hash (FNV-1a of its name as written) to the first free one. (Two of one
-  // local name under two prefixes seldom meet so: see Read_Attributes.) Names written to fall on one slot can't make it slow: a look that runs long
-  // ends (Crowded), and the tag's names are told apart by order instead (All_Unlike).
+  // the slot of its hash (Sax_Hash of its name as written) to the first free one. (Two of
+  // one local name under two prefixes seldom meet so: see Read_Attributes.) Names written
+  // to fall on one slot can't make it slow: a look that runs long ends (Crowded), and the
+  // tag's names are told apart by order instead (All_Unlike).
   [[gnu::always_inline]] Placed Place(const Name* names, size_t index, const Name* name = nullptr) {
-    constexpr int kLongestLook = 32;
     const Name& n = name ? *name : names[index];
     // The name as written: its prefix and colon, and its local name.
-    std::uint32_t h = 2166136261u;
-    const auto* c = reinterpret_cast<const unsigned char*>(n.local - (n.prefixLength > 0 ? n.prefixLength + 1 : 0));
-    for (const auto* const end = reinterpret_cast<const unsigned char*>(n.local) + n.localLength; c < end; ++c)
-      h = (h ^ *c) * 16777619u;
+    const size_t before = n.prefixLength > 0 ? n.prefixLength + 1 : 0;
+    const std::uint32_t h = Sax_Hash(std::string_view(n.local - before, before + n.localLength));
     const size_t mask = slots_.size() - 1;
     for (size_t at = h & mask, look = 0;; at = (at + 1) & mask) {
       const std::uint32_t held = slots_[at];
@@ -1152,7 +1129,7 @@ class Track_Points final : public SaxPartWork {
         return Placed::Free;
       }
       if (Same_Name(names[held - 1], n) && Twice(names[held - 1], n)) return Placed::Same;
-      if (++look == kLongestLook) return Placed::Crowded;
+      if (++look == kSaxLongestLook) return Placed::Crowded;
     }
   }
   // Whether none of the `count` names is written twice (see Twice), told by sorting them: in

@@ -421,9 +421,7 @@ TEST(XmlSaxNames, NamesApartWhereTheyDiffer) {
   std::vector<std::string> crowded;
   for (int i = 0; crowded.size() < 40; ++i) {
     const std::string local = "x" + std::to_string(i);
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : std::string("urn:p\xFF") + local) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    if ((h & 127) == 0) crowded.push_back(local);
+    if ((Sax_Hash(local, Sax_Hash("\xFF", Sax_Hash("urn:p"))) & 127) == 0) crowded.push_back(local);
   }
   Names fallen;
   for (const std::string& local : crowded) fallen.emplace_back("urn:p", local);

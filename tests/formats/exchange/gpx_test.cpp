@@ -626,9 +626,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   std::vector<std::string> crowded;
   for (int i = 0; crowded.size() < 40; ++i) {
     const std::string prefix = "p" + std::to_string(i);
-    std::uint32_t h = 2166136261u;
-    for (const char c : prefix) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    if ((h & 255) == 0) crowded.push_back(prefix);
+    if ((Sax_Hash(prefix) & 255) == 0) crowded.push_back(prefix);
   }
   QByteArray fallen = "<trkpt lat='1' lon='2'";
   for (const std::string& prefix : crowded) fallen += " xmlns:" + QByteArray(prefix.c_str()) + "='urn:" + prefix.c_str() + "'";
@@ -773,9 +771,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     QByteArray colliding, first;
     for (std::uint32_t i = 0, found = 0; found < 200; ++i) {
       const QByteArray name = "a" + QByteArray::number(i);
-      std::uint32_t h = 2166136261u;
-      for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-      if ((h & 0xFFF) != 0xA5A) continue;
+      if ((Sax_Hash(std::string_view(name.constData(), size_t(name.size()))) & 0xFFF) != 0xA5A) continue;
       colliding += " " + name + "='" + QByteArray::number(found++) + "'";
       if (first.isEmpty()) first = name;
     }
@@ -1825,7 +1821,6 @@ TEST_F(GpxTest, PointsAcrossPiecesReadAsTheReaderReads) {
   // And in pieces of a few hundred bytes, which end within most points, short and long.
   for (const size_t piece : {64, 300, 1000}) {
     SCOPED_TRACE(piece);
-    pieceBytes_ = piece;
     for (const QByteArray& document : {body, longBody, damaged}) {
       pieceBytes_ = SaxParts().pieceBytes;
       const Stored alone = stored(document, false, false);
