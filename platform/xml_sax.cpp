@@ -108,10 +108,15 @@ struct Plain_Root {
   // the depth of the element that declares it.
   SaxPrefixes prefixes;
   std::vector<size_t> depths;
-  // Those past the first few also by name, each with its places among them (innermost
-  // last), so that a stranger's thousands are looked up in log time, not each in turn.
-  static constexpr size_t kFewPrefixes = 16;
-  std::map<std::string, std::vector<size_t>, std::less<>> byName;
+  // Those past the first few also by hash, so that a stranger's thousands are not each
+  // looked over in turn.
+  SaxDeclaredNames byName;
+  auto Prefix_At() const {
+    return [this](size_t i) { return std::string_view(prefixes[i].first); };
+  }
+  // The open elements whose declarations a part is given in place of reading them (see
+  // TapeParser::Given_Scope): their tags, given first, are read without taking any.
+  size_t given = 0;
   // As written, and namespace, separator, local name: the first few looked over while they
   // are few; once they fill, all (`more`, by name as written, separator and namespace) in
   // order, so that a document of many, however a stranger named them, is read in n log n
@@ -235,15 +240,11 @@ bool Plain_Name(std::string_view n) {
 const std::string* Prefix_Namespace(const Plain_Root& root, std::string_view prefix) {
   static const std::string xml(kXmlNamespace);
   if (prefix == "xml") return &xml;
-  // Any past the first few are declared within them.
-  if (!root.byName.empty())
-    if (const auto at = root.byName.find(prefix); at != root.byName.end()) return &root.prefixes[at->second.back()].second;
-  for (size_t i = std::min(root.prefixes.size(), Plain_Root::kFewPrefixes); i-- > 0;)
-    if (root.prefixes[i].first == prefix) return &root.prefixes[i].second;
-  return nullptr;
+  const size_t at = root.byName.Find(prefix, root.prefixes.size(), root.Prefix_At());
+  return at == SaxDeclaredNames::kNone ? nullptr : &root.prefixes[at].second;
 }
 
-// The prefixes in scope of a plain parse, those past the first few looked up by name.
+// The prefixes in scope of a plain parse, those past the first few looked up by hash.
 class Plain_Scope final : public SaxScope {
  public:
   explicit Plain_Scope(const Plain_Root& root) : SaxScope(root.prefixes), root_(root) {}
@@ -256,13 +257,15 @@ class Plain_Scope final : public SaxScope {
 };
 
 // Takes the declarations of a start tag at `depth` into scope; false where namespace
-// processing might find fault with them. A default namespace changes nothing read here: the
+// processing might find fault with them, or where a stranger wrote the prefixes to fall on
+// a few slots (that processing then reads them, by a hash of its own). A default namespace changes nothing read here: the
 // handler is given local names, and names without a prefix of attributes have no namespace.
 bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
+  if (depth < root.given) return true;
   if (depth == 0) {
     root.prefixes.clear();
     root.depths.clear();
-    root.byName.clear();
+    root.byName.Clear();
   }
   for (int i = 0; atts[i]; i += 2) {
     const std::string_view name(atts[i]), value(atts[i + 1]);
@@ -273,25 +276,21 @@ bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
     if (name == "xmlns") continue;
     const std::string_view prefix = name.substr(kDeclaresPrefix.size());
     if (!Sax_Name(prefix) || prefix == "xml" || prefix == "xmlns" || value.empty()) return false;
-    if (root.prefixes.size() >= Plain_Root::kFewPrefixes) root.byName[std::string(prefix)].push_back(root.prefixes.size());
     root.prefixes.emplace_back(prefix, value);
     root.depths.push_back(depth);
+    if (!root.byName.Add(root.prefixes.size(), root.Prefix_At())) return false;
   }
   return true;
 }
 
 // The end tag of the element at `depth`: its declarations leave the scope.
 inline void Plain_End(Plain_Root& root, size_t depth) {
-  while (!root.depths.empty() && root.depths.back() >= depth) {
-    if (root.prefixes.size() > Plain_Root::kFewPrefixes) {
-      if (const auto at = root.byName.find(root.prefixes.back().first); at != root.byName.end()) {
-        at->second.pop_back();
-        if (at->second.empty()) root.byName.erase(at);
-      }
-    }
-    root.depths.pop_back();
-    root.prefixes.pop_back();
-  }
+  size_t kept = root.depths.size();
+  while (kept > 0 && root.depths[kept - 1] >= depth) --kept;
+  if (kept == root.depths.size()) return;
+  root.byName.Leave(root.prefixes.size(), kept, root.Prefix_At());
+  root.depths.resize(kept);
+  root.prefixes.resize(kept);
 }
 
 // The prefixes the element at `depth` declares, each with its namespace, as a text: each
@@ -1728,6 +1727,18 @@ class TapeParser {
   const TapeState& State() const { return state_; }
   // What each open element given first declares (see TapeState::openDeclared).
   void Given_Declare(const std::vector<std::string>& declared) { state_.openDeclared = declared; }
+  // The prefixes in scope at the cut, as the head found them, for the `depth` open elements
+  // given first, whose tags are then given without their declarations (see
+  // Without_Declarations): a stranger's thousands on the root are not parsed again in every
+  // part. Until Scope_Taken, their tags' declarations (a type's defaults among them) are
+  // none of the part's.
+  void Given_Scope(const Plain_Root& head, size_t depth) {
+    state_.root.prefixes = head.prefixes;
+    state_.root.depths = head.depths;
+    state_.root.byName = head.byName;
+    state_.root.given = depth;
+  }
+  void Scope_Taken() { state_.root.given = 0; }
   // As Parser's (see Feed_Reading_Ahead); a part that can't be read is read again in one run.
   void Fail(const QString&) {}
   bool Between_Items(std::int64_t raw, std::int64_t text) const {
@@ -1752,10 +1763,35 @@ class TapeParser {
 // closing tags.
 struct Wrapper {
   std::string opening, closing;
+  // The start tags without their prefixed declarations, for the parts, and the prefixes in
+  // scope within them (see TapeParser::Given_Scope).
+  std::string partOpening;
+  Plain_Root scope;
   std::vector<std::string> locals;  // outermost first
   std::vector<std::string> names;   // as written, outermost first
   std::vector<std::string> declared;  // the prefixes each declares (see Declared_At)
 };
+
+// A start tag the head read (so well formed) as written, without its prefixed namespace
+// declarations.
+std::string Without_Declarations(std::string_view tag) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  size_t at = tag.find_first_of(" \t\r\n/>", 1);
+  if (at == std::string_view::npos) return std::string(tag);
+  std::string out(tag.substr(0, at));
+  for (;;) {
+    const size_t name = tag.find_first_not_of(kBlanks, at);
+    if (name == std::string_view::npos || tag[name] == '/' || tag[name] == '>') break;
+    const size_t nameEnd = tag.find_first_of(" \t\r\n=", name), open = tag.find_first_of("\"'", nameEnd);
+    const size_t close = open == std::string_view::npos ? open : tag.find(tag[open], open + 1);
+    if (close == std::string_view::npos) return std::string(tag);
+    // Blanks, name, equals sign, quoted value: a value may hold any other byte.
+    if (!tag.substr(name, nameEnd - name).starts_with(kDeclaresPrefix)) out.append(tag.substr(at, close + 1 - at));
+    at = close + 1;
+  }
+  out.append(tag.substr(at));
+  return out;
+}
 
 bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
   into.resize(size_t(length));
@@ -1925,6 +1961,7 @@ class PartedRead {
       const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
       if (tag[0] != '<' || nameEnd == std::string_view::npos) return false;
       wrapper_.opening.append(tag);
+      wrapper_.partOpening.append(Without_Declarations(tag));
       wrapper_.names.emplace_back(tag.substr(1, nameEnd - 1));
       wrapper_.closing.insert(0, "</" + wrapper_.names.back() + ">");
     }
@@ -1951,6 +1988,7 @@ class PartedRead {
         type.insert(0, "<?xml version=\"1.0\" encoding=\"" + name + "\" standalone=\"yes\"?>");
       }
       wrapper_.opening.insert(0, type);
+      wrapper_.partOpening.insert(0, type);
     }
     // Local names of the open elements, from the tape's start records still open.
     std::vector<std::string> stack;
@@ -1962,6 +2000,9 @@ class PartedRead {
     if (stack.size() != s.open.size()) return false;
     wrapper_.locals = std::move(stack);
     for (size_t d = 0; d < s.open.size(); ++d) wrapper_.declared.push_back(Declared_At(s.root, d));
+    wrapper_.scope.prefixes = s.root.prefixes;
+    wrapper_.scope.depths = s.root.depths;
+    wrapper_.scope.byName = s.root.byName;
     slot.tape.begin = 0;
     slot.tape.end = slot.tape.bytes.size();
     slot.claimed = slot.done = slot.ok = true;
@@ -1990,7 +2031,9 @@ class PartedRead {
       }
       return at == tape.bytes.size();
     };
-    if (!parser.Feed(wrapper_.opening.data(), qint64(wrapper_.opening.size()), false) || !given(0, 'S')) return false;
+    parser.Given_Scope(wrapper_.scope, depth);
+    if (!parser.Feed(wrapper_.partOpening.data(), qint64(wrapper_.partOpening.size()), false) || !given(0, 'S')) return false;
+    parser.Scope_Taken();
     tape.begin = tape.bytes.size();
     // Whatever the file holds beyond the size first seen belongs to the last part.
     if (wide_.on) {

@@ -14,7 +14,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -166,6 +168,107 @@ inline std::uint32_t Sax_Hash(std::string_view bytes, std::uint32_t h = kSaxHash
   return h;
 }
 
+// Where names declared in scopes that nest (each scope's after those of the scopes around
+// it) are found by their innermost declarations: a few looked over in turn, more by hash,
+// every look within kSaxLongestLook slots, so that a stranger's thousands cost no more than
+// a few each. The names are the holder's: `name(i)` views the ith of `count`. A name that
+// finds no slot within a look (a stranger wrote them to fall on a few) makes Add fail: the
+// holder then reads the document another way, and Leave or Clear makes this usable again.
+class SaxDeclaredNames {
+ public:
+  static constexpr std::size_t kFew = 16, kNone = std::size_t(-1);
+  // The last of `count` names is declared.
+  template <class Name>
+  [[nodiscard]] bool Add(std::size_t count, const Name& name) {
+    shadows_.resize(count - 1);
+    shadows_.push_back(0);
+    if (slots_.empty() && count <= kFew) return true;
+    if (2 * (count + gone_) <= slots_.size()) return Place(count - 1, name);
+    // Half full at most, of those in scope and of those that left: all placed again, in order.
+    slots_.assign(std::max<std::size_t>(64, std::bit_ceil(4 * count)), 0);
+    gone_ = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      shadows_[i] = 0;
+      if (!Place(i, name)) return false;
+    }
+    return true;
+  }
+  // Those of `count` from `from` on leave the scope.
+  template <class Name>
+  void Leave(std::size_t count, std::size_t from, const Name& name) {
+    if (from <= kFew) {
+      slots_.clear();
+      gone_ = 0;
+    }
+    for (std::size_t i = count; !slots_.empty() && i-- > from;) Unplace(i, name);
+    shadows_.resize(std::min(from, shadows_.size()));
+  }
+  void Clear() {
+    slots_.clear();
+    shadows_.clear();
+    gone_ = 0;
+  }
+  // The innermost declaration of `wanted` among `count`, by its place (kNone: none).
+  template <class Name>
+  std::size_t Find(std::string_view wanted, std::size_t count, const Name& name) const {
+    if (slots_.empty()) {
+      for (std::size_t i = count; i-- > 0;)
+        if (name(i) == wanted) return i;
+      return kNone;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Sax_Hash(wanted) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
+      const std::uint32_t held = slots_[at];
+      if (held == 0) break;
+      if (held != kGone && name(held - 1) == wanted) return held - 1;
+    }
+    return kNone;
+  }
+
+ private:
+  // Each slot holds the place of a declaration (one more), 0: free, or kGone where one left
+  // the scope. A name is kept from the slot of its hash (Sax_Hash), once, by its innermost
+  // declaration, which keeps the one before (shadows_, one more; 0: none) for when it leaves.
+  static constexpr std::uint32_t kGone = 0xFFFFFFFFu;
+  template <class Name>
+  bool Place(std::size_t index, const Name& name) {
+    const std::size_t mask = slots_.size() - 1;
+    const std::string_view placed = name(index);
+    std::size_t free = kNone;
+    for (std::size_t at = Sax_Hash(placed) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
+      const std::uint32_t held = slots_[at];
+      if (held == 0 || held == kGone) {
+        if (free == kNone) free = at;
+        if (held == 0) break;
+        continue;
+      }
+      if (name(held - 1) == placed) {
+        shadows_[index] = held;
+        slots_[at] = std::uint32_t(index + 1);
+        return true;
+      }
+    }
+    if (free == kNone) return false;
+    gone_ -= slots_[free] == kGone;
+    slots_[free] = std::uint32_t(index + 1);
+    return true;
+  }
+  template <class Name>
+  void Unplace(std::size_t index, const Name& name) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Sax_Hash(name(index)) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask)
+      if (slots_[at] == index + 1) {
+        const std::uint32_t shadow = index < shadows_.size() ? shadows_[index] : 0;
+        slots_[at] = shadow == 0 ? kGone : shadow;
+        gone_ += shadow == 0;
+        return;
+      }
+  }
+  std::vector<std::uint32_t> slots_;  // empty while they are few
+  std::vector<std::uint32_t> shadows_;
+  std::size_t gone_ = 0;
+};
+
 // Whether an attribute's name declares a namespace: "xmlns", or "xmlns:" and a prefix (not
 // one beginning with "xmlns", which stands under a prefix of that name).
 inline bool Sax_Declares_Namespace(std::string_view name) {
@@ -177,7 +280,7 @@ inline bool Sax_Declares_Namespace(std::string_view name) {
 // root's first, then those of the elements open around the items (never "xml"), each with
 // its namespace. Namespace finds a prefix's innermost declaration among them (null: none):
 // a few looked over from the innermost, more by Many_Namespace, which a parse that keeps
-// them by name answers in log time, however many a stranger declared.
+// them by hash answers as fast, however many a stranger declared.
 class SaxScope {
  public:
   explicit SaxScope(const SaxPrefixes& prefixes) : prefixes_(prefixes) {}

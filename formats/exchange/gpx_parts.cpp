@@ -1027,89 +1027,36 @@ class Track_Points final : public SaxPartWork {
     if (const std::string* uri = declared.Namespace(prefix)) return std::string_view(*uri);
     return std::nullopt;
   }
+  // The ith prefix declared within the point being read.
+  auto Inner_Name() const {
+    return [this](size_t i) { return inner_[i]; };
+  }
   // A prefix declared within the point being read, and its namespace: false where a
-  // stranger wrote its prefixes to fall on a few slots (see Place_Inner), and the point is
-  // left to the parser. Those of the elements from the `scope`th on leave the scope.
+  // stranger wrote its prefixes to fall on a few slots (see SaxDeclaredNames), and the point
+  // is left to the parser.
   [[nodiscard]] bool Declare(std::string_view prefix, std::string_view uri) {
     inner_.push_back(prefix);
     innerUris_.push_back(uri);
-    innerShadows_.push_back(kNone);
-    if (innerSlots_.empty() && inner_.size() <= kFewInner) return true;
-    if (2 * inner_.size() <= innerSlots_.size()) return Place_Inner(inner_.size() - 1);
-    // Half full at most: all placed again, in order.
-    innerSlots_.assign(std::max<size_t>(64, std::bit_ceil(4 * inner_.size())), 0);
-    for (size_t i = 0; i < inner_.size(); ++i)
-      if (!Place_Inner(i)) return false;
-    return true;
+    return innerNames_.Add(inner_.size(), Inner_Name());
   }
-  // At every element's end: in line where it declared nothing.
+  // At every element's end, those of the elements from the `scope`th on leave the scope: in
+  // line where it declared nothing.
   [[gnu::always_inline]] void Leave_Scope(size_t scope) {
     if (inner_.size() != scope) [[unlikely]] Leave_Declared(scope);
   }
   [[gnu::noinline]] void Leave_Declared(size_t scope) {
-    if (scope <= kFewInner) innerSlots_.clear();
-    for (size_t i = inner_.size(); !innerSlots_.empty() && i-- > scope;) Unplace_Inner(i);
+    innerNames_.Leave(inner_.size(), scope, Inner_Name());
     inner_.resize(scope);
     innerUris_.resize(scope);
-    innerShadows_.resize(scope);
   }
   // The innermost declaration within the point of a prefix, by its place in inner_ (kNone:
-  // none): a few looked over in turn, a stranger's hundreds by hash, as the parser looks them
-  // up; and whether it is one from the `first`th on (one of a tag's own).
-  static constexpr size_t kNone = std::string_view::npos;
-  size_t Inner_Find(std::string_view prefix) const {
-    if (innerSlots_.empty()) {
-      for (size_t i = inner_.size(); i-- > 0;)
-        if (inner_[i] == prefix) return i;
-      return kNone;
-    }
-    const size_t mask = innerSlots_.size() - 1;
-    for (size_t at = Sax_Hash(prefix) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
-      const std::uint32_t held = innerSlots_[at];
-      if (held == 0) break;
-      if (held != kGoneSlot && inner_[held - 1] == prefix) return held - 1;
-    }
-    return kNone;
-  }
+  // none), as the parser looks it up; and whether it is one from the `first`th on (one of a
+  // tag's own).
+  static constexpr size_t kNone = SaxDeclaredNames::kNone;
+  size_t Inner_Find(std::string_view prefix) const { return innerNames_.Find(prefix, inner_.size(), Inner_Name()); }
   bool Declared_From(std::string_view prefix, size_t first) const {
     const size_t at = Inner_Find(prefix);
     return at != kNone && at >= first;
-  }
-  // innerSlots_: each slot the place of a declaration in inner_ (one more), 0: free, or
-  // kGoneSlot where one left the scope. A prefix is kept from the slot of its hash
-  // (Sax_Hash) within kSaxLongestLook slots, once, by its innermost declaration, which keeps
-  // the one before (innerShadows_) for when it leaves: false where no slot is left within
-  // them.
-  static constexpr size_t kFewInner = 16;
-  static constexpr std::uint32_t kGoneSlot = 0xFFFFFFFFu;
-  bool Place_Inner(size_t index) {
-    const size_t mask = innerSlots_.size() - 1;
-    size_t free = kNone;
-    for (size_t at = Sax_Hash(inner_[index]) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
-      const std::uint32_t held = innerSlots_[at];
-      if (held == 0 || held == kGoneSlot) {
-        if (free == kNone) free = at;
-        if (held == 0) break;
-        continue;
-      }
-      if (inner_[held - 1] == inner_[index]) {
-        innerShadows_[index] = held - 1;
-        innerSlots_[at] = std::uint32_t(index + 1);
-        return true;
-      }
-    }
-    if (free == kNone) return false;
-    innerSlots_[free] = std::uint32_t(index + 1);
-    return true;
-  }
-  void Unplace_Inner(size_t index) {
-    const size_t mask = innerSlots_.size() - 1;
-    for (size_t at = Sax_Hash(inner_[index]) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask)
-      if (innerSlots_[at] == index + 1) {
-        const size_t shadow = innerShadows_[index];
-        innerSlots_[at] = shadow == kNone ? kGoneSlot : std::uint32_t(shadow + 1);
-        return;
-      }
   }
   // Puts the `index`th name (`name`, or names[index]) in slots_, where none is the same: from
   // the slot of its hash (Sax_Hash of its name as written) to the first free one. (Two of
@@ -1612,8 +1559,7 @@ class Track_Points final : public SaxPartWork {
   std::string latToken_, lonToken_, reference_, value_;  // see Tokenized_Text, Tokenized_Units, Handed_Value
   // Prefixes declared within the point being read ahead, and their namespaces.
   std::vector<std::string_view> inner_, innerUris_;
-  std::vector<size_t> innerShadows_;    // see Place_Inner
-  std::vector<std::uint32_t> innerSlots_;  // empty while they are few
+  SaxDeclaredNames innerNames_;
   // Those namespaces written otherwise than as handed over, as handed over: the first
   // urisHeld_ in use (a deque, that they hold where they stand as it grows).
   std::deque<std::string> uris_;

@@ -193,6 +193,26 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
   all.push_back(prefixes + "<d xmlns:p50='urn:50'" + dozen + " p50:x='6'/></r>");
   all.push_back(prefixes + "<d xmlns:p50='urn:25'" + dozen + " p50:x='6'/></r>");
   all.push_back(prefixes + "<a xmlns:p31='urn:20'><d" + dozen + "/></a></r>");
+  // A stranger's thousands: on the root, and one more declared in each of thousands of
+  // elements in turn, each used there beside one of the root's; one of the root's declared
+  // again within, and its own again once that leaves.
+  QByteArray thousands = "<r";
+  for (int i = 0; i < 2'000; ++i) thousands += " xmlns:p" + QByteArray::number(i) + "='urn:" + QByteArray::number(i) + "'";
+  thousands += ">";
+  for (int i = 0; i < 3'000; ++i)
+    thousands += "<a xmlns:n" + QByteArray::number(i) + "='urn:n" + QByteArray::number(i) + "' n" + QByteArray::number(i) +
+                 ":k='1' p" + QByteArray::number(i * 7 % 2'000) + ":k='2'/>";
+  all.push_back(thousands + "<a xmlns:p7='urn:again'><b p7:k='1' p8:k='2'/></a><b p7:k='3'/></r>");
+  // Forty prefixes a stranger wrote to fall on one slot of the plain parse's table, used
+  // within: read all the same.
+  QByteArray fallen = "<r";
+  for (int i = 0, found = 0; found < 40; ++i) {
+    const std::string prefix = "f" + std::to_string(i);
+    if ((Sax_Hash(prefix) & 0xFFF) != 0) continue;
+    fallen += " xmlns:" + QByteArray::fromStdString(prefix) + "='urn:" + QByteArray::number(++found) + "'";
+    thousands = QByteArray::fromStdString(prefix);  // the last
+  }
+  all.push_back(fallen + "><a " + thousands + ":k='1'/><" + thousands + ":b/></r>");
   // In UTF-16, both byte orders: a skipped reference named with a colon in a value.
   for (const bool big : {false, true}) {
     const QString text = QStringLiteral("\uFEFF<!DOCTYPE r SYSTEM 'r.dtd'><r><a k='x&p:q;y'/></r>");

@@ -282,6 +282,28 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
     if (c.inParts) EXPECT_GT(parts.result.parts, 40);
     else EXPECT_GT(parts.result.parts, 0);
   }
+  // The parts are given the prefixes the open elements declare, not their declarations:
+  // a stranger's hundreds on the root, one the root's own attribute stands under, and one a
+  // type gives the root by default where the root declares it otherwise, read in every part
+  // as the root declares them.
+  {
+    QByteArray root = kRoot;
+    for (int i = 0; i < 300; ++i) root.replace("<gpx ", "<gpx xmlns:q" + QByteArray::number(i) + "='urn:q" + QByteArray::number(i) + "' ");
+    root.replace("<gpx ", "<gpx q3:s='1 > \"xmlns:e=0\"' xmlns:d = \"urn:written\" ");
+    QByteArray document = root + "<trk xmlns:t='urn:t'><trkseg>" + points(1, 50, "d:a='1' q299:b='2' t:c='3'") + "</trkseg></trk></gpx>\n";
+    document.insert(document.indexOf("<gpx"), "<!DOCTYPE gpx [<!ATTLIST gpx xmlns:d CDATA 'urn:given'>]>\n");
+    for (const bool taking : {false, true}) {
+      SCOPED_TRACE(taking);
+      const auto [one, parts] = both(document, taking);
+      ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+      expectSame(one, parts);
+      EXPECT_GT(parts.result.parts, 40);
+      EXPECT_EQ(parts.result.partsReread, 0);
+      EXPECT_NE(std::find_if(one.log.lines.begin(), one.log.lines.end(),
+                             [](const std::string& line) { return line.find("[urn:written\x01" "a]=1") != std::string::npos; }),
+                one.log.lines.end());
+    }
+  }
   // A document type declaring elements alone changes nothing a part reads.
   QByteArray typed = kRoot + QByteArray("<trk><trkseg>") + points(1, 50) + "</trkseg></trk></gpx>\n";
   typed.insert(typed.indexOf("<gpx"), "<!DOCTYPE gpx [<!ELEMENT gpx ANY><!-- c --><?p x?>]>\n");
