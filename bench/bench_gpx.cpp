@@ -35,11 +35,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <expat.h>
+#include <thread>
 #include <vector>
 
 #include "bench/fixture.h"
@@ -193,6 +195,17 @@ bool expatAlone(const QString& path, bool namespaces = false) {
   }
   XML_ParserFree(parser);
   return ok;
+}
+
+// expat alone on the file four times at once, a thread each, pinned to four cores: what four
+// cores give work that shares nothing, on this machine as it is loaded, beside which the
+// four-core figures are read.
+bool expatFourAtOnce(const QString& path) {
+  std::atomic<int> ok{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) threads.emplace_back([&] { ok += expatAlone(path) ? 1 : 0; });
+  for (std::thread& t : threads) t.join();
+  return ok == 4;
 }
 
 // Our reader into an emptied store (emptied outside the time), pinned to `cores` (0: all).
@@ -602,16 +615,18 @@ void BM_ReadGpxShapes(benchmark::State& state) {
         return;
       }
       const double mb = double(QFile(path).size()) / 1e6;
-      std::vector<double> expat, one, four, fourCpu, fourCaller;
+      std::vector<double> expat, expatFour, one, four, fourCpu, fourCaller;
       std::int32_t pointsOne = -1, pointsFour = -1;
       for (int round = 0; round < rounds; ++round) {
         const Timed e = timed(1, [&] { return expatAlone(path); });
+        const Timed e4 = timed(4, [&] { return expatFourAtOnce(path); });
         const Timed r1 = openedPinned(path, 1, pointsOne), r4 = openedPinned(path, 4, pointsFour);
-        if (!e.ok || !r1.ok || !r4.ok || pointsOne != Points_Of(shape) || pointsFour != Points_Of(shape)) {
+        if (!e.ok || !e4.ok || !r1.ok || !r4.ok || pointsOne != Points_Of(shape) || pointsFour != Points_Of(shape)) {
           state.SkipWithError((std::string(shape.name) + ": the file did not read whole").c_str());
           return;
         }
         expat.push_back(e.wall * 1e3);
+        expatFour.push_back(e4.wall * 1e3);
         one.push_back(r1.wall * 1e3);
         four.push_back(r4.wall * 1e3);
         fourCpu.push_back(r4.cpu * 1e3);
@@ -624,17 +639,21 @@ void BM_ReadGpxShapes(benchmark::State& state) {
         return v[v.size() / 2];
       };
       const std::string n = shape.name;
+      // Four runs of expat at once do four times one's work: what four cores give it.
+      const double machine = 4 * median(expat) / median(expatFour);
       std::printf("%-16s %6.1f MB  expat %7.1f / %7.1f ms  one core %7.1f / %7.1f ms  four %7.1f / %7.1f ms  "
-                  "one/expat %.2f (least %.2f)  four/one %.2f (least %.2f)  four: CPU %.0f ms, calling thread %.0f ms\n",
+                  "one/expat %.2f (least %.2f)  four/one %.2f (least %.2f)  four: CPU %.0f ms, calling thread %.0f ms  "
+                  "expat four at once %.1f ms: four cores give it %.2f\n",
                   shape.name, mb, least(expat), median(expat), least(one), median(one), least(four), median(four),
                   median(expat) / median(one), least(expat) / least(one), median(one) / median(four),
-                  least(one) / least(four), least(fourCpu), least(fourCaller));
+                  least(one) / least(four), least(fourCpu), least(fourCaller), median(expatFour), machine);
       std::fflush(stdout);
       state.counters[n + "_expat_ms"] = median(expat);
       state.counters[n + "_one_ms"] = median(one);
       state.counters[n + "_four_ms"] = median(four);
       state.counters[n + "_one_vs_expat"] = median(expat) / median(one);
       state.counters[n + "_four_vs_one"] = median(one) / median(four);
+      state.counters[n + "_expat_four_at_once"] = machine;
     }
   }
 }
