@@ -69,6 +69,10 @@ inline bool Xml_Plain(std::string_view t, bool controls) {
 
 // The length of a UTF-8 text in UTF-16 units, as progress counts characters.
 std::int64_t Xml_Units(std::string_view utf8);
+// A file's length of `bytes` as progress counts it (see xmlSaxClass::fileLen): of a file in
+// UTF-16 (by its byte order mark, or a "<" of two bytes), half its bytes after the mark, so
+// that its bar ends full; of any other, its bytes.
+std::int32_t Xml_Progress_Length(const QString& path, std::int64_t bytes);
 // Sets `upper` to a name upper-cased as the stack keeps it; its length in UTF-16 units.
 std::int64_t Xml_Upper(std::string& upper, std::string_view utf8);
 

@@ -840,7 +840,7 @@ ReadResult Read_Document(const QString& path, std::int64_t fileLength, std::uint
   GpxHandling handling(mask);
   xmlSaxClass sax;
   sax.XmlType = 1;
-  sax.fileLen = std::int32_t(std::min<std::int64_t>(fileLength, INT32_MAX));
+  sax.fileLen = Xml_Progress_Length(path, fileLength);
   sax.ShowProgressBar = -1;
   sax.progress = [](double percent) { textfile::Progress::Report(percent); };
   sax.kindHandling = &handling;

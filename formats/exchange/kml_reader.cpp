@@ -395,7 +395,7 @@ ReadResult Read_Document(const QString& path, std::int64_t fileLength) {
   KmlHandling handling(folder);
   xmlSaxClass sax;
   sax.XmlType = 2;
-  sax.fileLen = std::int32_t(std::min<std::int64_t>(fileLength, INT32_MAX));
+  sax.fileLen = Xml_Progress_Length(path, fileLength);
   sax.ShowProgressBar = -1;
   sax.progress = [](double percent) { textfile::Progress::Report(percent); };
   sax.kindHandling = &handling;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "formats/xml_sax_class.h"
@@ -154,6 +155,52 @@ TEST(XmlSaxClass, ProgressAtStartTagsInThirtieths) {
   EXPECT_EQ(reported.front(), 0.0);
   for (size_t i = 1; i < reported.size(); ++i) EXPECT_GT(reported[i], reported[i - 1]);
   EXPECT_LE(reported.back(), 100.0);
+}
+
+// A file's bar ends full whatever its encoding: in UTF-16, of either byte order, with its
+// mark or without, as in UTF-8.
+TEST(XmlSaxClass, ProgressOfAFileEndsFullInEveryEncoding) {
+  QString text = QStringLiteral("<r>");
+  for (int i = 0; i < 300; ++i) text += QStringLiteral("<p>12345</p>");
+  text += QStringLiteral("</r>");
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  auto wide = [&](bool big, bool mark) {
+    QByteArray out = mark ? (big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE")) : QByteArray();
+    for (const QChar c : text) {
+      const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+      out += big ? QByteArray{1, high} + low : QByteArray{1, low} + high;
+    }
+    return out;
+  };
+  const Case cases[] = {
+      {"UTF-8", text.toUtf8()},
+      {"UTF-16, little-endian", wide(false, true)},
+      {"UTF-16, big-endian", wide(true, true)},
+      {"UTF-16 without its mark", wide(false, false)},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    xmlSaxClass h;
+    h.XmlType = 2;
+    h.fileLen = Xml_Progress_Length(path, c.bytes.size());
+    h.ShowProgressBar = -1;
+    std::vector<double> reported;
+    h.progress = [&](double p) { reported.push_back(p); };
+    h.ClearBuffer();
+    ASSERT_TRUE(Sax_Parse_File(path, h).ok);
+    ASSERT_GE(reported.size(), 20u);
+    EXPECT_GE(reported.back(), 90.0);
+    EXPECT_LE(reported.back(), 100.0);
+  }
 }
 
 TEST(XmlSaxParser, RefusesEntityDeclarationsAndLoadsNothingFromOutside) {
