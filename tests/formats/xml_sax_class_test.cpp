@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "formats/xml_sax_class.h"
 #include "platform/xml_sax.h"
@@ -138,18 +139,25 @@ TEST(XmlSaxClass, FindLevelTakesTheOutermostMatch) {
   EXPECT_EQ(h.LevelIndex(0), 1);
 }
 
-TEST(XmlSaxClass, ProgressAtStartTagsInThirtieths) {
-  QByteArray xml = "<r>";
-  for (int i = 0; i < 300; ++i) xml += "<p>12345</p>";
-  xml += "</r>";
+// What a handler counting to `length` reports of a parse's progress.
+std::vector<double> Progress_Reported(std::int32_t length, const std::function<SaxResult(xmlSaxClass&)>& parse) {
   xmlSaxClass h;
   h.XmlType = 2;
-  h.fileLen = std::int32_t(xml.size());
+  h.fileLen = length;
   h.ShowProgressBar = -1;
   std::vector<double> reported;
   h.progress = [&](double p) { reported.push_back(p); };
   h.ClearBuffer();
-  ASSERT_TRUE(Sax_Parse_Bytes(xml, h).ok);
+  EXPECT_TRUE(parse(h).ok);
+  return reported;
+}
+
+TEST(XmlSaxClass, ProgressAtStartTagsInThirtieths) {
+  QByteArray xml = "<r>";
+  for (int i = 0; i < 300; ++i) xml += "<p>12345</p>";
+  xml += "</r>";
+  const std::vector<double> reported =
+      Progress_Reported(std::int32_t(xml.size()), [&](xmlSaxClass& h) { return Sax_Parse_Bytes(xml, h); });
   ASSERT_GE(reported.size(), 20u);
   EXPECT_LE(reported.size(), 32u);
   EXPECT_EQ(reported.front(), 0.0);
@@ -189,14 +197,8 @@ TEST(XmlSaxClass, ProgressOfAFileEndsFullInEveryEncoding) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(c.bytes);
     f.close();
-    xmlSaxClass h;
-    h.XmlType = 2;
-    h.fileLen = Xml_Progress_Length(path, c.bytes.size());
-    h.ShowProgressBar = -1;
-    std::vector<double> reported;
-    h.progress = [&](double p) { reported.push_back(p); };
-    h.ClearBuffer();
-    ASSERT_TRUE(Sax_Parse_File(path, h).ok);
+    const std::vector<double> reported =
+        Progress_Reported(Xml_Progress_Length(path, c.bytes.size()), [&](xmlSaxClass& h) { return Sax_Parse_File(path, h); });
     ASSERT_GE(reported.size(), 20u);
     EXPECT_GE(reported.back(), 90.0);
     EXPECT_LE(reported.back(), 100.0);
