@@ -2001,6 +2001,10 @@ class PartedRead {
     if (stack.size() != s.open.size()) return false;
     wrapper_.locals = std::move(stack);
     for (size_t d = 0; d < s.open.size(); ++d) wrapper_.declared.push_back(Declared_At(s.root, d));
+    // Every part being parsed holds a copy of the prefixes in scope: a stranger's root of
+    // more than this many is read in one run, where one copy serves.
+    constexpr size_t kMostGiven = size_t(1) << 16;
+    if (s.root.prefixes.size() > kMostGiven) return false;
     wrapper_.scope.prefixes = s.root.prefixes;
     wrapper_.scope.depths = s.root.depths;
     wrapper_.scope.byName = s.root.byName;

@@ -183,9 +183,11 @@ class SaxDeclaredNames {
     shadows_.resize(count - 1);
     shadows_.push_back(0);
     if (slots_.empty() && count <= kFew) return true;
-    if (2 * (count + gone_) <= slots_.size()) return Place(count - 1, name);
-    // Half full at most, of those in scope and of those that left: all placed again, in order.
-    slots_.assign(std::max<std::size_t>(64, std::bit_ceil(4 * count)), 0);
+    if (4 * (count + gone_) <= slots_.size()) return Place(count - 1, name);
+    // A quarter full at most, of those in scope and of those that left, where runs of names
+    // a stranger did not write stay far shorter than a look (fuller, names in sequence by
+    // the tens of thousands make longer runs): all placed again, in order.
+    slots_.assign(std::max<std::size_t>(64, std::bit_ceil(8 * count)), 0);
     gone_ = 0;
     for (std::size_t i = 0; i < count; ++i) {
       shadows_[i] = 0;

@@ -304,6 +304,21 @@ TEST_F(SaxParts_, DocumentsReadInPartsGiveTheEventsOfOneRun) {
                 one.log.lines.end());
     }
   }
+  // Tens of thousands of prefixes in sequence on the root are read in parts, each part given
+  // them all; a root of more than every part is given a copy of is read in one run.
+  for (const int count : {65'000, 70'000}) {
+    SCOPED_TRACE(count);
+    QByteArray root = kRoot;
+    QByteArray many;
+    for (int i = 0; i < count; ++i) many += " xmlns:m" + QByteArray::number(i) + "='u'";
+    root.replace("<gpx ", "<gpx" + many + " ");
+    const QByteArray last = "m" + QByteArray::number(count - 1) + ":b='2'";
+    const auto [one, parts] = both(root + "<trk><trkseg>" + points(1, 20, ("m0:a='1' " + last).constData()) + "</trkseg></trk></gpx>\n");
+    ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
+    expectSame(one, parts);
+    if (count < 65'536) EXPECT_GT(parts.result.parts, 15);
+    else EXPECT_EQ(parts.result.parts, 0);
+  }
   // A document type declaring elements alone changes nothing a part reads.
   QByteArray typed = kRoot + QByteArray("<trk><trkseg>") + points(1, 50) + "</trkseg></trk></gpx>\n";
   typed.insert(typed.indexOf("<gpx"), "<!DOCTYPE gpx [<!ELEMENT gpx ANY><!-- c --><?p x?>]>\n");
