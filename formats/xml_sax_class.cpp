@@ -1,6 +1,5 @@
 #include "formats/xml_sax_class.h"
 
-#include <QFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -66,12 +65,7 @@ std::int64_t Assign_Upper(std::string& s, std::string_view utf8) {
 }  // namespace
 
 std::int32_t Xml_Progress_Length(const QString& path, std::int64_t bytes) {
-  char mark[2] = {};
-  QFile file(path);
-  const bool two = file.open(QIODevice::ReadOnly) && file.read(mark, 2) == 2;
-  const bool bom = two && ((mark[0] == '\xFF' && mark[1] == '\xFE') || (mark[0] == '\xFE' && mark[1] == '\xFF'));
-  const bool bare = two && ((mark[0] == '<' && mark[1] == '\0') || (mark[0] == '\0' && mark[1] == '<'));
-  if (bom || bare) bytes = (bytes - (bom ? 2 : 0)) / 2;
+  if (const int mark = Sax_Utf16_Mark(path); mark >= 0) bytes = (bytes - mark) / 2;
   return std::int32_t(std::clamp<std::int64_t>(bytes, 0, INT32_MAX));
 }
 

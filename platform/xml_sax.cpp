@@ -114,6 +114,12 @@ struct Plain_Root {
   auto Prefix_At() const {
     return [this](size_t i) { return std::string_view(prefixes[i].first); };
   }
+  // The prefixes in scope of `other` (see TapeParser::Given_Scope).
+  void Take_Scope(const Plain_Root& other) {
+    prefixes = other.prefixes;
+    depths = other.depths;
+    byName = other.byName;
+  }
   // The open elements whose declarations a part is given in place of reading them (see
   // TapeParser::Given_Scope): their tags, given first, are read without taking any.
   size_t given = 0;
@@ -1734,9 +1740,7 @@ class TapeParser {
   // part. Until Scope_Taken, their tags' declarations (a type's defaults among them) are
   // none of the part's.
   void Given_Scope(const Plain_Root& head, size_t depth) {
-    state_.root.prefixes = head.prefixes;
-    state_.root.depths = head.depths;
-    state_.root.byName = head.byName;
+    state_.root.Take_Scope(head);
     state_.root.given = depth;
   }
   void Scope_Taken() { state_.root.given = 0; }
@@ -2005,9 +2009,7 @@ class PartedRead {
     // more than this many is read in one run, where one copy serves.
     constexpr size_t kMostGiven = size_t(1) << 16;
     if (s.root.prefixes.size() > kMostGiven) return false;
-    wrapper_.scope.prefixes = s.root.prefixes;
-    wrapper_.scope.depths = s.root.depths;
-    wrapper_.scope.byName = s.root.byName;
+    wrapper_.scope.Take_Scope(s.root);
     slot.tape.begin = 0;
     slot.tape.end = slot.tape.bytes.size();
     slot.claimed = slot.done = slot.ok = true;
@@ -2343,6 +2345,13 @@ Utf16_File Utf16_Mark(QFile& file) {
   if (mark[0] == '\0' && mark[1] == '<') return {true, true, 0};
   const bool big = mark[0] == '\xFE' && mark[1] == '\xFF';
   return {big || (mark[0] == '\xFF' && mark[1] == '\xFE'), big};
+}
+
+int Sax_Utf16_Mark(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const Utf16_File wide = Utf16_Mark(file);
+  return wide.on ? wide.mark : -1;
 }
 
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter) {

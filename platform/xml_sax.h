@@ -203,7 +203,7 @@ class SaxDeclaredNames {
       gone_ = 0;
     }
     for (std::size_t i = count; !slots_.empty() && i-- > from;) Unplace(i, name);
-    shadows_.resize(std::min(from, shadows_.size()));
+    shadows_.resize(from);
   }
   void Clear() {
     slots_.clear();
@@ -260,7 +260,7 @@ class SaxDeclaredNames {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = Sax_Hash(name(index)) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask)
       if (slots_[at] == index + 1) {
-        const std::uint32_t shadow = index < shadows_.size() ? shadows_[index] : 0;
+        const std::uint32_t shadow = shadows_[index];
         slots_[at] = shadow == 0 ? kGone : shadow;
         gone_ += shadow == 0;
         return;
@@ -419,4 +419,7 @@ SaxParts& Sax_Parts();
 // its part work's results in their place), and a fault the same message and position, as in
 // one run.
 SaxResult Sax_Parse_File(const QString& path, SaxContentHandler& handler, std::string_view cutAfter = {});
+// The bytes of the byte order mark of a file in UTF-16 (2, or 0 where it begins with a "<"
+// of two bytes), as the parser finds it; -1 for any other file, or one that can't be read.
+int Sax_Utf16_Mark(const QString& path);
 SaxResult Sax_Parse_Bytes(const QByteArray& document, SaxContentHandler& handler);

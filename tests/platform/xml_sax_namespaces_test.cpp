@@ -203,6 +203,11 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
     thousands += "<a xmlns:n" + QByteArray::number(i) + "='urn:n" + QByteArray::number(i) + "' n" + QByteArray::number(i) +
                  ":k='1' p" + QByteArray::number(i * 7 % 2'000) + ":k='2'/>";
   all.push_back(thousands + "<a xmlns:p7='urn:again'><b p7:k='1' p8:k='2'/></a><b p7:k='3'/></r>");
+  // The same declaration of one of the root's prefixes 20,000 times in turn, each used within
+  // and its own used after.
+  QByteArray again = thousands;
+  for (int i = 0; i < 20'000; ++i) again += "<a xmlns:p9='urn:again'><b p9:k='1'/></a><b p9:k='2'/>";
+  all.push_back(again + "</r>");
   // Forty prefixes a stranger wrote to fall on one slot of the plain parse's table, used
   // within: read all the same.
   QByteArray fallen = "<r";
