@@ -374,11 +374,12 @@ std::vector<Shape> Shapes() {
   };
   const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
-  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, schemaType = "<!DOCTYPE gpx [";
+  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, beyondKept, schemaType = "<!DOCTYPE gpx [";
   for (int i = 0; i < 64; ++i) {
     manyDeclared += " a" + QByteArray::number(i) + " NMTOKEN #IMPLIED";
     manyImplied += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
   }
+  for (size_t i = 0; i < kSaxMostDefaults; ++i) beyondKept += " a" + QByteArray::number(qulonglong(i)) + " NMTOKEN #IMPLIED";
   // A document type declaring the attributes of every element of the schema, as one made from
   // it does: 33 attributes in 24 lists, a default on the points among them.
   for (const char* list :
@@ -518,10 +519,13 @@ std::vector<Shape> Shapes() {
       // A document type declaring many attributes of the points, of which one changes them.
       {"implied_attributes", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyImplied + " src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
-      // One whose points are read from the parser's events (in parts): a document type giving
-      // points more attributes of defaults or tokenized types than the byte reader looks up at
-      // every tag.
-      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyDeclared + " src CDATA \"gps\">]>"),
+      // A document type giving points many attributes of tokenized types, and one default.
+      {"many_declared", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyDeclared + " src CDATA \"gps\">]>"),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
+      // One whose points are read from the parser's events (in parts): a document type of more
+      // attribute lists than the byte reader keeps, giving points a tokenized type each and a
+      // default.
+      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + beyondKept + " src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // A stranger's files, of fewer points: one local name under a thousand prefixes in each
       // point, each declared there; two thousand attributes under one prefix in each point;

@@ -605,27 +605,19 @@ bool Qualified_Name(std::string_view name) {
   return colon != std::string_view::npos && Sax_Name(name.substr(0, colon)) && Sax_Name(name.substr(colon + 1));
 }
 
-// Takes an attribute list's declaration into `defaults`; false where items are then not to
-// be read from their bytes: more than the byte reader looks up (every tag of an element is
-// looked up in that element's), a name of more than one colon or of no name before or after
-// one (a fault of namespace processing). Neither parse needs them: the parser gives every
-// tag its defaults. The parser hands over a default of a tokenized type as it reads it,
-// trimmed.
-bool Take_Attribute_List(SaxDefaults& defaults, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
+// Takes an attribute list's declaration into the prolog's defaults; false where items are
+// then not to be read from their bytes: more than are kept, a name of more than one colon or
+// of no name before or after one (a fault of namespace processing). Neither parse needs
+// them: the parser gives every tag its defaults. The parser hands over a default of a
+// tokenized type as it reads it, trimmed.
+bool Take_Attribute_List(SaxProlog& prolog, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                          const XML_Char* value) {
+  SaxDefaults& defaults = prolog.defaults;
   const std::string_view name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
-  // Only those that change tags are looked up at every tag.
-  SaxDefault taken{element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified};
-  size_t ofElement = 0;
-  for (const SaxDefault& d : defaults) {
-    if (d.element != element) continue;
-    if (d.attribute == name) return true;  // the first binds
-    ofElement += d.Changes_Tags();
-  }
-  if (taken.Changes_Tags() && ofElement >= kSaxMostOfElement) return false;
-  defaults.push_back(std::move(taken));
+  if (!prolog.declared.insert(std::string(element) + '\0' + std::string(name)).second) return true;  // the first binds
+  defaults.push_back({element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
   return true;
 }
 
@@ -635,7 +627,7 @@ struct Declarations_Taken {
   static void XMLCALL Attribute_List(void* data, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                                      const XML_Char* value, int) {
     SaxProlog& prolog = static_cast<State*>(data)->prolog;
-    if (!prolog.unread && !Take_Attribute_List(prolog.defaults, element, attribute, type, value)) prolog.unread = true;
+    if (!prolog.unread && !Take_Attribute_List(prolog, element, attribute, type, value)) prolog.unread = true;
   }
   static int XMLCALL Not_Standalone(void* data) {
     static_cast<State*>(data)->prolog.skipsUndeclared = true;

@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,10 +33,9 @@ using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 // written and its own, the first declaration of the two binding, and the value the parser
 // gives it where a tag leaves it out (`given`: has one), as the parser hands values over;
 // `tokenized` where its type is other than CDATA, so that the parser trims its values and
-// makes one blank of each run of blanks. At most kSaxMostDefaults are kept, kSaxMostOfElement
-// of one element that give a default or a tokenized type, and none of a name namespace
-// processing refuses: where a document type declares others (SaxProlog::unread), no item of
-// its document is read from its bytes.
+// makes one blank of each run of blanks. At most kSaxMostDefaults are kept, and none of a
+// name namespace processing refuses: where a document type declares others
+// (SaxProlog::unread), no item of its document is read from its bytes.
 struct SaxDefault {
   std::string element, attribute, value;
   bool given = false, tokenized = false;
@@ -48,8 +48,8 @@ struct SaxDefault {
 };
 using SaxDefaults = std::vector<SaxDefault>;
 // Every tag read from bytes is looked up among its element's that give a default or a
-// tokenized type (see SaxPartWork::Items_Ahead).
-inline constexpr size_t kSaxMostDefaults = 1024, kSaxMostOfElement = 64;
+// tokenized type (see SaxPartWork::Items_Ahead), as the parser looks over them all.
+inline constexpr size_t kSaxMostDefaults = 1024;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
 // character (ISO-8859-1, and the one-byte encodings the parser is given by a table, see
@@ -78,6 +78,9 @@ struct SaxProlog {
   SaxEncoding encoding = SaxEncoding::Utf8;
   int table[256] = {};
   SaxDefaults defaults;
+  // Each of them by element and attribute ("element\0attribute"), that the first
+  // declaration of a name binds looked up among many.
+  std::set<std::string, std::less<>> declared;
   bool unread = false;  // its type declares attributes beyond `defaults`
   bool skipsUndeclared = false;
 };

@@ -121,7 +121,7 @@ class Track_Points final : public SaxPartWork {
   Ahead Items_Ahead(std::string_view bytes, const SaxScope& declared, const SaxProlog& prolog) override {
     if (prolog_ != &prolog || prologSerial_ != prolog.serial) Take_Prolog(prolog);
     // None to look up where every declaration changes nothing (see Index_Defaults).
-    defaults_ = order_.empty() ? nullptr : &prolog.defaults;
+    defaults_ = byElement_.empty() ? nullptr : &prolog.defaults;
     Ahead ahead;
     // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
     if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || prolog.unread) return ahead;
@@ -143,10 +143,10 @@ class Track_Points final : public SaxPartWork {
     wideDefaults_ = std::any_of(given.begin(), given.end(),
                                 [](const SaxDefault& d) { return d.Changes_Tags() && !Xml_Plain(d.attribute, false); });
     qualified_ = std::any_of(given.begin(), given.end(), [](const SaxDefault& d) { return d.Changes_Tags() && d.qualified; });
-    Index_Defaults(given);
+    writtenOk_ = wideDefaults_ && prolog.encoding != SaxEncoding::Utf8 && Write_Defaults(prolog);
+    Index_Defaults(given, writtenOk_ ? writtenDefaults_ : given);
     sharedDefaults_ = Shared_Defaults(given);
     defaultUnits_.assign(given.size(), -1);
-    writtenOk_ = wideDefaults_ && prolog.encoding != SaxEncoding::Utf8 && Write_Defaults(prolog);
   }
 
   // Items_Ahead's points, from the first byte: apart, so that what is made ready for them
@@ -229,6 +229,15 @@ class Track_Points final : public SaxPartWork {
   static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
   // The defaults of one element, by their places in defaults_ (see Of_Element).
   using Element_Of = std::span<const std::uint32_t>;
+  struct Element_Defaults {
+    std::string element;
+    std::uint32_t first, count;                    // those that give a value
+    std::uint32_t tokenizedFirst, tokenizedCount;  // those of a tokenized type
+  };
+  // A tag mostly holds one attribute or none, and extensions a dozen at most: more than
+  // this many are told apart by hashing their names, as the parser does, and kept in
+  // many_.
+  static constexpr size_t kLookedOver = 16;
 
   // The attributes the document type gives an element (`of` them) where its tag leaves them
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four;
@@ -240,23 +249,40 @@ class Track_Points final : public SaxPartWork {
                       const SaxScope& declared) {
     size_t counted = count;
     defaultsExpanded_.clear();
+    // A tag of many attributes meeting many defaults: each default looked up among the
+    // names in order (sorted once), not over them all, so that the tag is read in their
+    // number's time.
+    const bool many = count > kLookedOver && of.size() > 1;
+    bool sorted = false;
+    // How many of the tag's names are of local name `local`, under a prefix or none, each
+    // given to `each`.
+    auto named = [&](bool prefixed, std::string_view local, auto each) {
+      size_t found = 0;
+      if (!many) {
+        for (size_t i = 0; i < count; ++i)
+          if ((names[i].prefixLength > 0) == prefixed && names[i].Local() == local) each(names[i]), ++found;
+        return found;
+      }
+      if (!sorted) Sort_Names(names, count), sorted = true;
+      const auto [from, to] = std::equal_range(sorted_.begin(), sorted_.end(), std::pair(prefixed, local), By_Local());
+      for (auto it = from; it != to; ++it) each(*it), ++found;
+      return found;
+    };
     for (const std::uint32_t at : of) {
       const SaxDefault& d = (*defaults_)[at];
-      if (!d.given) continue;
+      // Past the first four, one without a prefix changes nothing counted.
+      if (!d.qualified && counted >= 4) continue;
       std::string_view local = d.attribute;
-      bool named = false;
       if (d.qualified) {
         // Declarations are none of the attributes handed over (see Declare_Defaults).
         if (Sax_Declares_Namespace(local)) continue;
         const size_t colon = local.find(':');
         const std::string_view prefix = local.substr(0, colon);
         local.remove_prefix(colon + 1);
-        for (size_t i = 0; i < count; ++i) {
-          if (names[i].prefixLength == 0 || names[i].Local() != local) continue;
-          if (names[i].Prefix() != prefix) return false;
-          named = true;
-        }
-        if (named) continue;
+        bool elsewhere = false;
+        const size_t found = named(true, local, [&](const Name& n) { elsewhere |= n.Prefix() != prefix; });
+        if (elsewhere) return false;
+        if (found > 0) continue;
         if (!sharedDefaults_) {
           if (!In_Scope(prefix, declared)) return false;
         } else {
@@ -264,9 +290,8 @@ class Track_Points final : public SaxPartWork {
           if (!uri) return false;
           defaultsExpanded_.emplace_back(*uri, local);
         }
-      } else {
-        for (size_t i = 0; i < count; ++i) named |= names[i].prefixLength == 0 && names[i].Local() == local;
-        if (named) continue;
+      } else if (named(false, local, [](const Name&) {}) > 0) {
+        continue;
       }
       if (counted >= 4) continue;
       ++counted;
@@ -284,7 +309,7 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] bool Declare_Defaults(Element_Of of, size_t first) {
     for (const std::uint32_t at : of) {
       const SaxDefault& d = (*defaults_)[at];
-      if (!d.qualified || !d.given || !Sax_Declares_Namespace(d.attribute)) continue;
+      if (!d.qualified || !Sax_Declares_Namespace(d.attribute)) continue;
       if (d.value == kXmlNamespace || d.value == kXmlnsNamespace) return false;
       // A default namespace changes nothing the reader is given.
       if (d.attribute.size() == kXmlns.size()) continue;
@@ -304,7 +329,6 @@ class Track_Points final : public SaxPartWork {
     const bool one = count == 1;  // written
     for (const std::uint32_t at : of) {
       const SaxDefault& d = (*defaults_)[at];
-      if (!d.given) continue;
       if (d.qualified) return false;
       const std::string_view name = d.attribute;
       if (one && first[0].prefixLength == 0 && first[0].Local() == name) continue;
@@ -367,42 +391,61 @@ class Track_Points final : public SaxPartWork {
   // none) of the element `written` a tokenized type: the parser then hands its value over
   // trimmed, each run of blanks made one (see Tokenized_Units).
   [[gnu::noinline]] bool Tokenized(std::string_view written, std::string_view name) {
-    // One declaration a name (the first): those of CDATA need not be looked at.
-    const Element_Of of = Of_Element(written);
-    return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) {
-      const SaxDefault& d = (*defaults_)[at];
-      return d.tokenized && d.attribute == name;
-    });
+    const Element_Defaults* e = Element(written);
+    if (!e) return false;
+    // One declaration a name (the first), in order by name among more than a few.
+    const Element_Of of(order_.data() + e->tokenizedFirst, e->tokenizedCount);
+    auto name_of = [this](std::uint32_t at) { return std::string_view((*defaults_)[at].attribute); };
+    if (of.size() <= 8) return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) { return name_of(at) == name; });
+    const auto it =
+        std::lower_bound(of.begin(), of.end(), name, [&](std::uint32_t at, std::string_view n) { return name_of(at) < n; });
+    return it != of.end() && name_of(*it) == name;
   }
 
-  // The prolog's defaults by element (each element's in the order declared), made once a
-  // prolog: every tag is looked up among its element's alone, and those that change what
-  // the parser hands over alone.
-  [[gnu::noinline]] void Index_Defaults(const SaxDefaults& given) {
+  // The prolog's defaults by element, made once a prolog: every tag is looked up among its
+  // element's alone. Each element's that give a value, in the order declared, then those of
+  // a tokenized type, in order by their names as the tags write them (`names`: the prolog's
+  // or writtenDefaults_), so that an element of many costs each tag their number's time,
+  // as the parser's own look over them does.
+  [[gnu::noinline]] void Index_Defaults(const SaxDefaults& given, const SaxDefaults& names) {
     byElement_.clear();
     order_.clear();
+    std::vector<std::uint32_t> changing;
     for (std::uint32_t i = 0; i < given.size(); ++i)
-      if (given[i].Changes_Tags()) order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(),
+      if (given[i].Changes_Tags()) changing.push_back(i);
+    std::stable_sort(changing.begin(), changing.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return given[a].element < given[b].element; });
     for (Element_Seen& seen : seen_) seen.length = kUnseen;
-    for (std::uint32_t i = 0; i < order_.size(); ++i) {
-      const std::string& element = given[order_[i]].element;
-      if (byElement_.empty() || byElement_.back().element != element) byElement_.push_back({element, i, 0});
-      ++byElement_.back().count;
+    for (size_t i = 0; i < changing.size();) {
+      const std::string& element = given[changing[i]].element;
+      size_t next = i;
+      while (next < changing.size() && given[changing[next]].element == element) ++next;
+      Element_Defaults e{element, std::uint32_t(order_.size()), 0, 0, 0};
+      for (size_t k = i; k < next; ++k)
+        if (given[changing[k]].given) order_.push_back(changing[k]);
+      e.count = std::uint32_t(order_.size()) - e.first;
+      e.tokenizedFirst = std::uint32_t(order_.size());
+      for (size_t k = i; k < next; ++k)
+        if (given[changing[k]].tokenized) order_.push_back(changing[k]);
+      e.tokenizedCount = std::uint32_t(order_.size()) - e.tokenizedFirst;
+      std::sort(order_.begin() + e.tokenizedFirst, order_.end(),
+                [&](std::uint32_t a, std::uint32_t b) { return names[a].attribute < names[b].attribute; });
+      byElement_.push_back(std::move(e));
+      i = next;
     }
   }
   // Whether the document type gives an element two attributes of one local name under
   // prefixes, one attribute where the two stand for one namespace (a fault).
   bool Shared_Defaults(const SaxDefaults& given) const {
-    for (const Element_Defaults& e : byElement_)
+    std::vector<std::string_view> locals;
+    for (const Element_Defaults& e : byElement_) {
+      locals.clear();
       for (std::uint32_t i = e.first; i < e.first + e.count; ++i)
-        for (std::uint32_t j = e.first; j < i; ++j) {
-          const SaxDefault &a = given[order_[i]], &b = given[order_[j]];
-          if (a.qualified && b.qualified && a.given && b.given && !Local_Of(a.attribute).empty() &&
-              Local_Of(a.attribute) == Local_Of(b.attribute))
-            return true;
-        }
+        if (const SaxDefault& d = given[order_[i]]; d.qualified && !Local_Of(d.attribute).empty())
+          locals.push_back(Local_Of(d.attribute));
+      std::sort(locals.begin(), locals.end());
+      if (std::adjacent_find(locals.begin(), locals.end()) != locals.end()) return true;
+    }
     return false;
   }
   // The local name of an attribute's name under a prefix, but of a declaration; empty for any
@@ -411,15 +454,15 @@ class Track_Points final : public SaxPartWork {
     const size_t colon = name.find(':');
     return Sax_Declares_Namespace(name) || colon == std::string_view::npos ? std::string_view() : name.substr(colon + 1);
   }
-  // The defaults of the element `written` (as its document type names it): their places in
-  // defaults_, in the order declared. Points repeat a few names, looked up at every tag and
-  // at every attribute of a tokenized type: those are kept in mind.
-  [[gnu::noinline]] Element_Of Of_Element(std::string_view written) {
+  // The defaults of the element `written` (as its document type names it), null for none.
+  // Points repeat a few names, looked up at every tag and at every attribute of a tokenized
+  // type: those are kept in mind.
+  [[gnu::noinline]] const Element_Defaults* Element(std::string_view written) {
     const bool kept = written.size() <= sizeof(Element_Seen::name);
     if (kept)
       for (const Element_Seen& seen : seen_)
         if (seen.length == written.size() && std::memcmp(seen.name, written.data(), written.size()) == 0) return seen.of;
-    const Element_Of of = Find_Element(written);
+    const Element_Defaults* const of = Find_Element(written);
     if (kept) {
       Element_Seen& seen = seen_[nextSeen_++ % seen_.size()];
       std::memcpy(seen.name, written.data(), written.size());
@@ -428,9 +471,14 @@ class Track_Points final : public SaxPartWork {
     }
     return of;
   }
+  // Those of them that give a value: their places in defaults_, in the order declared.
+  Element_Of Of_Element(std::string_view written) {
+    const Element_Defaults* const e = Element(written);
+    return e ? Element_Of(order_.data() + e->first, e->count) : Element_Of();
+  }
   // Of_Element's, or none where the document type gives none.
   Element_Of Defaults_Of(std::string_view written) { return defaults_ ? Of_Element(written) : Element_Of(); }
-  Element_Of Find_Element(std::string_view written) const {
+  const Element_Defaults* Find_Element(std::string_view written) const {
     auto it = byElement_.begin();
     if (byElement_.size() <= 8) {
       while (it != byElement_.end() && it->element != written) ++it;
@@ -439,8 +487,7 @@ class Track_Points final : public SaxPartWork {
                             [](const Element_Defaults& e, std::string_view name) { return e.element < name; });
       if (it != byElement_.end() && it->element != written) it = byElement_.end();
     }
-    if (it == byElement_.end()) return {};
-    return {order_.data() + it->first, it->count};
+    return it == byElement_.end() ? nullptr : &*it;
   }
 
   // The UTF-16 units of the value the parser hands over for `raw`, a value of a tokenized
@@ -1082,12 +1129,25 @@ class Track_Points final : public SaxPartWork {
   // Whether none of the `count` names is written twice (see Twice), told by sorting them: in
   // n log n time, however they were written.
   bool All_Unlike(const Name* names, size_t count) {
-    sorted_.assign(names, names + count);
-    auto key = [](const Name& n) { return std::tuple(n.prefixLength > 0, n.Local(), n.Prefix()); };
-    std::sort(sorted_.begin(), sorted_.end(), [&](const Name& a, const Name& b) { return key(a) < key(b); });
+    Sort_Names(names, count);
     return std::adjacent_find(sorted_.begin(), sorted_.end(),
                               [&](const Name& a, const Name& b) { return Same_Name(a, b) && Twice(a, b); }) == sorted_.end();
   }
+
+  // A tag's `count` names in sorted_, in order by local name, those under a prefix after
+  // those of none, then by prefix.
+  void Sort_Names(const Name* names, size_t count) {
+    sorted_.assign(names, names + count);
+    auto key = [](const Name& n) { return std::tuple(n.prefixLength > 0, n.Local(), n.Prefix()); };
+    std::sort(sorted_.begin(), sorted_.end(), [&](const Name& a, const Name& b) { return key(a) < key(b); });
+  }
+  // The order of sorted_ by local name alone, under a prefix or none.
+  struct By_Local {
+    using Key = std::pair<bool, std::string_view>;
+    static Key Of(const Name& n) { return {n.prefixLength > 0, n.Local()}; }
+    bool operator()(const Name& n, const Key& k) const { return Of(n) < k; }
+    bool operator()(const Key& k, const Name& n) const { return k < Of(n); }
+  };
 
   // An attribute's name in a start tag read from bytes, from q, whose first part `name` runs
   // to nameEnd: after it, the name in `taken` (`wide` where its local name holds characters
@@ -1118,10 +1178,6 @@ class Track_Points final : public SaxPartWork {
   // `written`) follow.
   const char* Read_Attributes(const char* p, const char* end, const SaxScope& declared, std::int64_t& chars,
                               std::string_view written, const Name* position = nullptr, bool defaulted = false) {
-    // A tag mostly holds one attribute or none, and extensions a dozen at most: more than
-    // this many are told apart by hashing their names, as the parser does, and kept in
-    // many_.
-    constexpr size_t kLookedOver = 16;
     // Left unset until used.
     Name few[kLookedOver];
     Name* names = few;
@@ -1578,11 +1634,7 @@ class Track_Points final : public SaxPartWork {
   bool tokenized_ = false;                 // some of them of tokenized types
   bool wideDefaults_ = false;              // some named beyond ASCII (see Default_Units)
   std::vector<std::int64_t> defaultUnits_;  // each default's (see Default_Units), -1: not yet resolved
-  // The prolog's defaults by element (see Index_Defaults): each element's run in order_.
-  struct Element_Defaults {
-    std::string element;
-    std::uint32_t first, count;
-  };
+  // The prolog's defaults by element (see Index_Defaults): each element's runs in order_.
   std::vector<Element_Defaults> byElement_;
   std::vector<std::uint32_t> order_;
   bool sharedDefaults_ = false;  // see Shared_Defaults
@@ -1592,7 +1644,7 @@ class Track_Points final : public SaxPartWork {
   struct Element_Seen {
     char name[15];
     std::uint8_t length = kUnseen;
-    Element_Of of;
+    const Element_Defaults* of = nullptr;
   };
   std::array<Element_Seen, 4> seen_;
   size_t nextSeen_ = 0;

@@ -570,11 +570,12 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
 
 // The work reading items ahead is given the attributes a document type gives that it may
 // look up: those named beyond ASCII, beginning with "xml", under any prefix, two of one
-// local name under prefixes; or is told there are others: more lists than are kept.
+// local name under prefixes, many of one element; or is told there are others: more lists
+// than are kept in all.
 TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
-  // More lists of one element than are kept, of defaults and tokenized types, again and all
-  // in all; one list again binds nothing, and is no more. Lists of CDATA without a default,
-  // which change no tag, are kept beyond them (to the most in all).
+  // Many lists of one element, of defaults and tokenized types; one list again binds
+  // nothing, and is no more. Lists of CDATA without a default, which change no tag, are kept
+  // among them; more than are kept in all are not.
   QByteArray many, manyNames, inert, inertNames, all, allNames;
   for (int i = 0; i < 65; ++i) {
     many += " a" + QByteArray::number(i) + (i % 2 ? " NMTOKEN #IMPLIED" : " CDATA 'v'") + (i == 3 ? " a0 CDATA 'x'" : "");
@@ -597,7 +598,7 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
       {"trkpt h\xC3\xB6he CDATA '1' xmlid CDATA '2' xml:lang CDATA 'en' xmlns:p CDATA 'urn:p'",
        "h\xC3\xB6he xmlid xml:lang+ xmlns:p+ "},
       {"trkpt" + many.left(many.lastIndexOf(" a64")), manyNames.toStdString()},
-      {"trkpt" + many, manyNames.toStdString() + "and others"},
+      {"trkpt" + many, manyNames.toStdString() + "a64 "},
       {"trkpt" + inert + many.left(many.lastIndexOf(" a64")) + inertAfter + " a64 CDATA #REQUIRED",
        (inertNames + manyNames + inertAfterNames + "a64 ").toStdString()},
       {"trkpt a CDATA #IMPLIED" + all, "a " + allNames.toStdString() + "and others"},
@@ -634,18 +635,23 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
     EXPECT_EQ(parts.result.parts, 0);
   }
   // Defaults that declare namespaces or stand under prefixes, given to every part with the
-  // type, are read in parts as in one run; so are many lists of many elements, names under
-  // the prefix xml, two of one local name under prefixes, and lists the byte reader does
-  // not look up (more of one element than are kept, the last of them giving one), read from
-  // the parser's events.
-  QByteArray many = "<!DOCTYPE gpx [", schema = many;
-  for (int i = 0; i < 65; ++i) many += "<!ATTLIST trkpt a" + QByteArray::number(i) + (i < 64 ? " NMTOKEN #IMPLIED>" : " CDATA 'v'>");
-  many += "]><gpx>" + body;
+  // type, are read in parts as in one run; so are many lists of one element and of many
+  // elements, names under the prefix xml, two of one local name under prefixes, and lists
+  // the byte reader does not look up (more than are kept, the last of them giving one),
+  // read from the parser's events.
+  QByteArray many = "<!DOCTYPE gpx [", schema = many, beyond = many;
+  for (size_t i = 0; i <= kSaxMostDefaults; ++i) {
+    const QByteArray list = "<!ATTLIST trkpt a" + QByteArray::number(qulonglong(i)) + " NMTOKEN #IMPLIED>";
+    if (i < 64) many += list;
+    beyond += i < kSaxMostDefaults ? list : "<!ATTLIST trkpt b CDATA 'v'>";
+  }
+  many += "<!ATTLIST trkpt b CDATA 'v'>]><gpx>" + body;
+  beyond += "]><gpx>" + body;
   for (const char* element : {"gpx", "trk", "trkseg", "trkpt", "ele", "time", "name", "desc", "link", "email"})
     schema += "<!ATTLIST " + QByteArray(element) + " id ID #IMPLIED k CDATA 'v' n NMTOKENS ' a  b '>";
   schema += "]><gpx>" + body;
   for (const QByteArray& doc : {"<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
-                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, schema,
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, beyond, schema,
                                 "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA 'en'>]><gpx>" + body,
                                 "<!DOCTYPE gpx [<!ATTLIST ele p:k CDATA '1' q:k CDATA '2'>]><gpx xmlns:p='urn:p' xmlns:q='urn:q'>" + body}) {
     SCOPED_TRACE(doc.left(60).toStdString());

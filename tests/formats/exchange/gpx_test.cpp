@@ -461,6 +461,55 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     SCOPED_TRACE(point);
     expectAlike("UTF-8", SaxEncoding::Utf8, point, spaced, spacedDefaults);
   }
+  // Many lists of one element, read from bytes as the parser reads them: values of
+  // tokenized types looked up among many; tags of many attributes meeting many defaults,
+  // some under a prefix, and one under another prefix of the same local name, which the
+  // parser may take as the same attribute, left to it.
+  {
+    QByteArray type = "<!DOCTYPE gpx [<!ATTLIST trkpt lat NMTOKEN #IMPLIED", inner = "<!ATTLIST e", attributes;
+    SaxDefaults many = {{"trkpt", "lat", "", false, true}};
+    for (int i = 0; i < 100; ++i) {
+      const QByteArray n = QByteArray::number(i);
+      type += " t" + n + " NMTOKENS #IMPLIED d" + n + " CDATA 'v" + n + "'";
+      inner += " d" + n + " CDATA 'w' p:k" + n + " CDATA 'x'";
+      many.push_back({"trkpt", "t" + n.toStdString(), "", false, true});
+      many.push_back({"trkpt", "d" + n.toStdString(), "v" + n.toStdString(), true});
+    }
+    for (int i = 0; i < 100; ++i) {
+      const std::string n = std::to_string(i);
+      many.push_back({"e", "d" + n, "w", true});
+      many.push_back({"e", "p:k" + n, "x", true, false, true});
+    }
+    type += ">" + inner + ">]>";
+    for (int i = 0; i < 40; ++i) attributes += " d" + QByteArray::number(2 * i) + "='" + QByteArray::number(i) + "'";
+    const QByteArray points[] = {
+        "<trkpt lat=' 1.5 ' lon='2' t7='  a   b ' d5='x' t99=' y  z ' t0='q'/>",
+        "<trkpt lon='2' lat='1' xmlns:p='urn:p'><e" + attributes + " p:k3='1' p:k99='2' a='3'/><e d1='1'/><e/></trkpt>",
+        "<trkpt lat='1' lon='2' xmlns:p='urn:p'" + QByteArray(attributes).replace(" d", " t") + " t98='  c '><e" + attributes + "/></trkpt>",
+    };
+    for (const QByteArray& point : points) {
+      SCOPED_TRACE(point.toStdString());
+      expectAlike("UTF-8", SaxEncoding::Utf8, point, type.constData(), many);
+    }
+    const QByteArray other = "<trkpt lat='1' lon='2' xmlns:p='urn:p' xmlns:q='urn:q'><e" + attributes + " q:k5='1'/></trkpt>";
+    EXPECT_EQ(fromEvents("UTF-8", other, type.constData()).size(), 1u);
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, other, many, 0).empty());
+    // Named beyond ASCII in Windows-1252, whose bytes stand in another order than the
+    // characters they are.
+    QByteArray wide = "<!DOCTYPE gpx [<!ATTLIST trkpt";
+    SaxDefaults wideDefaults;
+    const std::pair<const char*, const char*> letters[] = {{"\x83", "\xC6\x92"}, {"\x8A", "\xC5\xA0"}, {"\xE9", "\xC3\xA9"}};
+    for (const auto& [written, handed] : letters)
+      for (int i = 0; i < 4; ++i) {
+        wide += " t" + QByteArray(written) + QByteArray::number(i) + " NMTOKEN #IMPLIED";
+        wideDefaults.push_back({"trkpt", "t" + std::string(handed) + std::to_string(i), "", false, true});
+      }
+    wide += ">]>";
+    for (const char* point : {"<trkpt lat='1' lon='2' t\x8A" "2=' a  b ' t\x83" "0='c '/>", "<trkpt lat='1' lon='2' t\xE9" "3=' d'/>"}) {
+      SCOPED_TRACE(point);
+      expectAlike("windows-1252", SaxEncoding::Table, point, wide.constData(), wideDefaults);
+    }
+  }
   // References to entities never declared, in a document whose type names an external
   // subset (never read): skipped, in texts kept and not, in sections as they stand, and in
   // values of both kinds.
