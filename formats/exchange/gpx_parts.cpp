@@ -227,12 +227,31 @@ class Track_Points final : public SaxPartWork {
     std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
   };
   static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
-  // The defaults of one element, by their places in defaults_ (see Of_Element).
-  using Element_Of = std::span<const std::uint32_t>;
+  // The prolog's defaults of one element (see Index_Defaults), by their places in
+  // defaults_: in order_, those that give a value, and those of a tokenized type; in locals_,
+  // those that give a value under a prefix, but declarations, by local name, with a bit of
+  // each local name's length (63: any longer).
   struct Element_Defaults {
     std::string element;
-    std::uint32_t first, count;                    // those that give a value
-    std::uint32_t tokenizedFirst, tokenizedCount;  // those of a tokenized type
+    std::uint32_t first, count;
+    std::uint32_t tokenizedFirst, tokenizedCount;
+    std::uint32_t localsFirst, localsCount;
+    std::uint64_t localLengths;
+  };
+  // One of those under a prefix: its local name and prefix, and its place among the
+  // element's that give a value.
+  struct Default_Local {
+    std::string_view local, prefix;
+    std::uint32_t at;
+  };
+  // The defaults that give a value of one element (Of_Element): their places in defaults_,
+  // in the order declared.
+  struct Element_Of {
+    std::span<const std::uint32_t> given;
+    const Element_Defaults* element = nullptr;
+    auto begin() const { return given.begin(); }
+    auto end() const { return given.end(); }
+    size_t size() const { return given.size(); }
   };
   // A tag mostly holds one attribute or none, and extensions a dozen at most: more than
   // this many are told apart by hashing their names, as the parser does, and kept in
@@ -249,28 +268,14 @@ class Track_Points final : public SaxPartWork {
                       const SaxScope& declared) {
     size_t counted = count;
     defaultsExpanded_.clear();
-    // A tag of many attributes meeting many defaults: each default looked up among the
-    // names in order (sorted once), not over them all, so that the tag is read in their
-    // number's time.
-    const bool many = count > kLookedOver && of.size() > 1;
-    bool sorted = false;
-    // How many of the tag's names are of local name `local`, under a prefix or none, each
-    // given to `each`.
-    auto named = [&](bool prefixed, std::string_view local, auto each) {
-      size_t found = 0;
-      if (!many) {
-        for (size_t i = 0; i < count; ++i)
-          if ((names[i].prefixLength > 0) == prefixed && names[i].Local() == local) each(names[i]), ++found;
-        return found;
-      }
-      if (!sorted) Sort_Names(names, count), sorted = true;
-      const auto [from, to] = std::equal_range(sorted_.begin(), sorted_.end(), std::pair(prefixed, local), By_Local());
-      for (auto it = from; it != to; ++it) each(*it), ++found;
-      return found;
-    };
-    for (const std::uint32_t at : of) {
-      const SaxDefault& d = (*defaults_)[at];
-      // Past the first four, one without a prefix changes nothing counted.
+    // A tag of many attributes: its names under a prefix looked up among the element's
+    // defaults under one, by local name, rather than each of those over all the names, so
+    // that the tag is read in its names' time. Past the first four, one without a prefix
+    // changes nothing counted.
+    const bool many = count > kLookedOver && of.element && of.element->localsCount > 0;
+    if (many && !Name_Defaults(*of.element, names, count)) return false;
+    for (size_t k = 0; k < of.size(); ++k) {
+      const SaxDefault& d = (*defaults_)[of.given[k]];
       if (!d.qualified && counted >= 4) continue;
       std::string_view local = d.attribute;
       if (d.qualified) {
@@ -279,10 +284,13 @@ class Track_Points final : public SaxPartWork {
         const size_t colon = local.find(':');
         const std::string_view prefix = local.substr(0, colon);
         local.remove_prefix(colon + 1);
-        bool elsewhere = false;
-        const size_t found = named(true, local, [&](const Name& n) { elsewhere |= n.Prefix() != prefix; });
-        if (elsewhere) return false;
-        if (found > 0) continue;
+        bool named = many && namedDefaults_[k];
+        for (size_t i = 0; !many && i < count; ++i) {
+          if (names[i].prefixLength == 0 || names[i].Local() != local) continue;
+          if (names[i].Prefix() != prefix) return false;
+          named = true;
+        }
+        if (named) continue;
         if (!sharedDefaults_) {
           if (!In_Scope(prefix, declared)) return false;
         } else {
@@ -290,8 +298,10 @@ class Track_Points final : public SaxPartWork {
           if (!uri) return false;
           defaultsExpanded_.emplace_back(*uri, local);
         }
-      } else if (named(false, local, [](const Name&) {}) > 0) {
-        continue;
+      } else {
+        bool named = false;
+        for (size_t i = 0; i < count; ++i) named |= names[i].prefixLength == 0 && names[i].Local() == local;
+        if (named) continue;
       }
       if (counted >= 4) continue;
       ++counted;
@@ -300,6 +310,24 @@ class Track_Points final : public SaxPartWork {
       chars += units + 5 + Units(d.value);
     }
     return defaultsExpanded_.size() < 2 || Sax_Names_Apart(defaultsExpanded_);
+  }
+  // Which of the element's defaults under a prefix the tag's `count` names hold, in
+  // namedDefaults_ by their places among those that give a value; false where it holds one's
+  // local name under another prefix (see Count_Defaults).
+  bool Name_Defaults(const Element_Defaults& e, const Name* names, size_t count) {
+    namedDefaults_.assign(e.count, false);
+    const std::span<const Default_Local> locals(locals_.data() + e.localsFirst, e.localsCount);
+    auto before = [](const Default_Local& d, std::string_view local) { return d.local < local; };
+    for (size_t i = 0; i < count; ++i) {
+      const Name& n = names[i];
+      if (n.prefixLength == 0 || !(e.localLengths >> std::min<std::uint32_t>(n.localLength, 63) & 1)) continue;
+      for (auto it = std::lower_bound(locals.begin(), locals.end(), n.Local(), before); it != locals.end() && it->local == n.Local();
+           ++it) {
+        if (it->prefix != n.Prefix()) return false;
+        namedDefaults_[it->at] = true;
+      }
+    }
+    return true;
   }
 
   // The namespaces the document type declares on an element (`of` its defaults) where its
@@ -394,7 +422,7 @@ class Track_Points final : public SaxPartWork {
     const Element_Defaults* e = Element(written);
     if (!e) return false;
     // One declaration a name (the first), in order by name among more than a few.
-    const Element_Of of(order_.data() + e->tokenizedFirst, e->tokenizedCount);
+    const std::span<const std::uint32_t> of(order_.data() + e->tokenizedFirst, e->tokenizedCount);
     auto name_of = [this](std::uint32_t at) { return std::string_view((*defaults_)[at].attribute); };
     if (of.size() <= 8) return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) { return name_of(at) == name; });
     const auto it =
@@ -410,6 +438,7 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] void Index_Defaults(const SaxDefaults& given, const SaxDefaults& names) {
     byElement_.clear();
     order_.clear();
+    locals_.clear();
     std::vector<std::uint32_t> changing;
     for (std::uint32_t i = 0; i < given.size(); ++i)
       if (given[i].Changes_Tags()) changing.push_back(i);
@@ -420,10 +449,21 @@ class Track_Points final : public SaxPartWork {
       const std::string& element = given[changing[i]].element;
       size_t next = i;
       while (next < changing.size() && given[changing[next]].element == element) ++next;
-      Element_Defaults e{element, std::uint32_t(order_.size()), 0, 0, 0};
+      Element_Defaults e{element, std::uint32_t(order_.size()), 0, 0, 0, std::uint32_t(locals_.size()), 0, 0};
       for (size_t k = i; k < next; ++k)
         if (given[changing[k]].given) order_.push_back(changing[k]);
       e.count = std::uint32_t(order_.size()) - e.first;
+      for (std::uint32_t k = 0; k < e.count; ++k) {
+        const std::string_view name = names[order_[e.first + k]].attribute;
+        const size_t colon = name.find(':');
+        if (!given[order_[e.first + k]].qualified || Sax_Declares_Namespace(name) || colon == std::string_view::npos) continue;
+        const std::string_view local = name.substr(colon + 1);
+        locals_.push_back({local, name.substr(0, colon), k});
+        e.localLengths |= std::uint64_t(1) << std::min<size_t>(local.size(), 63);
+      }
+      e.localsCount = std::uint32_t(locals_.size()) - e.localsFirst;
+      std::sort(locals_.begin() + e.localsFirst, locals_.end(),
+                [](const Default_Local& a, const Default_Local& b) { return a.local < b.local; });
       e.tokenizedFirst = std::uint32_t(order_.size());
       for (size_t k = i; k < next; ++k)
         if (given[changing[k]].tokenized) order_.push_back(changing[k]);
@@ -474,7 +514,7 @@ class Track_Points final : public SaxPartWork {
   // Those of them that give a value: their places in defaults_, in the order declared.
   Element_Of Of_Element(std::string_view written) {
     const Element_Defaults* const e = Element(written);
-    return e ? Element_Of(order_.data() + e->first, e->count) : Element_Of();
+    return e ? Element_Of{{order_.data() + e->first, e->count}, e} : Element_Of();
   }
   // Of_Element's, or none where the document type gives none.
   Element_Of Defaults_Of(std::string_view written) { return defaults_ ? Of_Element(written) : Element_Of(); }
@@ -1129,25 +1169,12 @@ class Track_Points final : public SaxPartWork {
   // Whether none of the `count` names is written twice (see Twice), told by sorting them: in
   // n log n time, however they were written.
   bool All_Unlike(const Name* names, size_t count) {
-    Sort_Names(names, count);
-    return std::adjacent_find(sorted_.begin(), sorted_.end(),
-                              [&](const Name& a, const Name& b) { return Same_Name(a, b) && Twice(a, b); }) == sorted_.end();
-  }
-
-  // A tag's `count` names in sorted_, in order by local name, those under a prefix after
-  // those of none, then by prefix.
-  void Sort_Names(const Name* names, size_t count) {
     sorted_.assign(names, names + count);
     auto key = [](const Name& n) { return std::tuple(n.prefixLength > 0, n.Local(), n.Prefix()); };
     std::sort(sorted_.begin(), sorted_.end(), [&](const Name& a, const Name& b) { return key(a) < key(b); });
+    return std::adjacent_find(sorted_.begin(), sorted_.end(),
+                              [&](const Name& a, const Name& b) { return Same_Name(a, b) && Twice(a, b); }) == sorted_.end();
   }
-  // The order of sorted_ by local name alone, under a prefix or none.
-  struct By_Local {
-    using Key = std::pair<bool, std::string_view>;
-    static Key Of(const Name& n) { return {n.prefixLength > 0, n.Local()}; }
-    bool operator()(const Name& n, const Key& k) const { return Of(n) < k; }
-    bool operator()(const Key& k, const Name& n) const { return k < Of(n); }
-  };
 
   // An attribute's name in a start tag read from bytes, from q, whose first part `name` runs
   // to nameEnd: after it, the name in `taken` (`wide` where its local name holds characters
@@ -1637,6 +1664,8 @@ class Track_Points final : public SaxPartWork {
   // The prolog's defaults by element (see Index_Defaults): each element's runs in order_.
   std::vector<Element_Defaults> byElement_;
   std::vector<std::uint32_t> order_;
+  std::vector<Default_Local> locals_;
+  std::vector<bool> namedDefaults_;  // see Name_Defaults
   bool sharedDefaults_ = false;  // see Shared_Defaults
   std::vector<std::pair<std::string_view, std::string_view>> defaultsExpanded_;  // see Count_Defaults
   // Elements' names lately looked up there, with their defaults (kUnseen: none).
