@@ -380,6 +380,9 @@ std::vector<Shape> Shapes() {
     manyImplied += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
   }
   for (size_t i = 0; i < kSaxMostDefaults; ++i) beyondKept += " a" + QByteArray::number(qulonglong(i)) + " NMTOKEN #IMPLIED";
+  QByteArray strangerType = "<!DOCTYPE gpx [<!ATTLIST e";
+  for (int i = 0; i < 1'000; ++i) strangerType += " p:k" + QByteArray::number(i) + " CDATA \"x\"";
+  strangerType += ">]>";
   // A document type declaring the attributes of every element of the schema, as one made from
   // it does: 33 attributes in 24 lists, a default on the points among them.
   for (const char* list :
@@ -528,11 +531,18 @@ std::vector<Shape> Shapes() {
       {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + beyondKept + " src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // A stranger's files, of fewer points: one local name under a thousand prefixes in each
-      // point, each declared there; two thousand attributes under one prefix in each point;
-      // five thousand prefixes declared on the root, a few of them used in each point.
+      // point, each declared there; two thousand attributes under one prefix in each point,
+      // without a type and with one; five thousand prefixes declared on the root, a few of
+      // them used in each point.
       {"stranger_prefixes", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e" + strangers + "/></extensions></trkpt>",
        "</gpx>\n", false, false, 2'000},
       {"stranger_attributes", head("UTF-8").replace("<gpx ", "<gpx xmlns:p=\"urn:p\" "),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e" + Attributes(2'000).replace(" a", " p:a") +
+           "/></extensions></trkpt>",
+       "</gpx>\n", false, false, 2'000},
+      // A type giving an extension a thousand attributes under a prefix, which holds two
+      // thousand others under it.
+      {"stranger_type", head("UTF-8", strangerType.constData()).replace("<gpx ", "<gpx xmlns:p=\"urn:p\" "),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e" + Attributes(2'000).replace(" a", " p:a") +
            "/></extensions></trkpt>",
        "</gpx>\n", false, false, 2'000},

@@ -1279,6 +1279,13 @@ bool Item_Start_After(std::string_view bytes, size_t at, std::string_view name) 
   return false;
 }
 
+// Whether the tag at `at` in `piece` closes itself, as far as its first ">" tells (one in a
+// value may stand before a "/>").
+bool Closes_Itself(std::string_view piece, size_t at) {
+  const size_t close = piece.find('>', at);
+  return close != std::string_view::npos && piece[close - 1] == '/';
+}
+
 // Feeds a file from where it stands (`length` bytes, or to its end; `last` ends the input)
 // into a plain parse whose work reads items ahead (see SaxPartWork::Items_Ahead), through
 // `buffer`: up to each place where an item's start tag (the name of `cutAfter`, the item's
@@ -1354,7 +1361,12 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
       if (!parser.Feed(piece.data() + fed, int(at - fed), false)) return false;
       fed = at;
       const bool between = at == keptAt || parser.Between_Items(std::int64_t(at - b), text);
-      const size_t taken = between ? parser.Take_Ahead(piece.substr(at)) : 0;
+      // An item whose end the piece does not hold (no later tag of its name, its start tag
+      // not closing itself) is not read to the piece's end, which a large one would mostly be
+      // twice: it is kept for the next piece unread, or left to the parser.
+      const bool cut =
+          between && more && piece.find(name, from) == std::string_view::npos && !Closes_Itself(piece, at);
+      const size_t taken = between && !cut ? parser.Take_Ahead(piece.substr(at)) : 0;
       if (taken == 0) {
         // The piece's last item kept, from the tag's end before it, where it fits (once: a
         // source that reads a few bytes at a time would have it read again and again).

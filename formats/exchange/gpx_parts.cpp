@@ -229,14 +229,15 @@ class Track_Points final : public SaxPartWork {
   static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
   // The prolog's defaults of one element (see Index_Defaults), by their places in
   // defaults_: in order_, those that give a value, and those of a tokenized type; in locals_,
-  // those that give a value under a prefix, but declarations, by local name, with a bit of
-  // each local name's length (63: any longer).
+  // those that give a value under a prefix, but declarations, in order by local name, and by
+  // hash in localSlots_ (their places there, one more; 0: free; a power of two, none where
+  // a stranger wrote them to fall on a few slots).
   struct Element_Defaults {
     std::string element;
     std::uint32_t first, count;
     std::uint32_t tokenizedFirst, tokenizedCount;
     std::uint32_t localsFirst, localsCount;
-    std::uint64_t localLengths;
+    std::uint32_t slotsFirst, slotsCount;
   };
   // One of those under a prefix: its local name and prefix, and its place among the
   // element's that give a value.
@@ -317,17 +318,48 @@ class Track_Points final : public SaxPartWork {
   bool Name_Defaults(const Element_Defaults& e, const Name* names, size_t count) {
     namedDefaults_.assign(e.count, false);
     const std::span<const Default_Local> locals(locals_.data() + e.localsFirst, e.localsCount);
+    const std::span<const std::uint32_t> table(localSlots_.data() + e.slotsFirst, e.slotsCount);
+    auto name = [&](const Name& n, const Default_Local& d) {
+      if (d.prefix != n.Prefix()) return false;
+      namedDefaults_[d.at] = true;
+      return true;
+    };
     auto before = [](const Default_Local& d, std::string_view local) { return d.local < local; };
     for (size_t i = 0; i < count; ++i) {
       const Name& n = names[i];
-      if (n.prefixLength == 0 || !(e.localLengths >> std::min<std::uint32_t>(n.localLength, 63) & 1)) continue;
-      for (auto it = std::lower_bound(locals.begin(), locals.end(), n.Local(), before); it != locals.end() && it->local == n.Local();
-           ++it) {
-        if (it->prefix != n.Prefix()) return false;
-        namedDefaults_[it->at] = true;
+      if (n.prefixLength == 0) continue;
+      if (!table.empty()) {
+        // Each of that local name within a look of the slot of its hash.
+        const size_t mask = table.size() - 1;
+        for (size_t at = Sax_Hash(n.Local()) & mask, look = 0; look < kSaxLongestLook && table[at] != 0;
+             ++look, at = (at + 1) & mask)
+          if (const Default_Local& d = locals[table[at] - 1]; d.local == n.Local() && !name(n, d)) return false;
+        continue;
       }
+      for (auto it = std::lower_bound(locals.begin(), locals.end(), n.Local(), before); it != locals.end() && it->local == n.Local();
+           ++it)
+        if (!name(n, *it)) return false;
     }
     return true;
+  }
+  // The element's defaults under a prefix (`e`, its locals_ made) by hash of their local
+  // names in localSlots_, a quarter full at most; none where one falls beyond a look of
+  // its slot.
+  void Place_Locals(Element_Defaults& e) {
+    e.slotsFirst = std::uint32_t(localSlots_.size());
+    const size_t size = std::bit_ceil(std::max<size_t>(4 * e.localsCount, 16)), mask = size - 1;
+    localSlots_.resize(localSlots_.size() + size, 0);
+    const std::span<std::uint32_t> table(localSlots_.data() + e.slotsFirst, size);
+    for (std::uint32_t k = 0; k < e.localsCount; ++k) {
+      size_t at = Sax_Hash(locals_[e.localsFirst + k].local) & mask, look = 0;
+      while (look < kSaxLongestLook && table[at] != 0) ++look, at = (at + 1) & mask;
+      if (look == kSaxLongestLook) {
+        localSlots_.resize(e.slotsFirst);
+        return;
+      }
+      table[at] = k + 1;
+    }
+    e.slotsCount = std::uint32_t(size);
   }
 
   // The namespaces the document type declares on an element (`of` its defaults) where its
@@ -439,6 +471,7 @@ class Track_Points final : public SaxPartWork {
     byElement_.clear();
     order_.clear();
     locals_.clear();
+    localSlots_.clear();
     std::vector<std::uint32_t> changing;
     for (std::uint32_t i = 0; i < given.size(); ++i)
       if (given[i].Changes_Tags()) changing.push_back(i);
@@ -449,7 +482,7 @@ class Track_Points final : public SaxPartWork {
       const std::string& element = given[changing[i]].element;
       size_t next = i;
       while (next < changing.size() && given[changing[next]].element == element) ++next;
-      Element_Defaults e{element, std::uint32_t(order_.size()), 0, 0, 0, std::uint32_t(locals_.size()), 0, 0};
+      Element_Defaults e{element, std::uint32_t(order_.size()), 0, 0, 0, std::uint32_t(locals_.size()), 0, 0, 0};
       for (size_t k = i; k < next; ++k)
         if (given[changing[k]].given) order_.push_back(changing[k]);
       e.count = std::uint32_t(order_.size()) - e.first;
@@ -457,13 +490,12 @@ class Track_Points final : public SaxPartWork {
         const std::string_view name = names[order_[e.first + k]].attribute;
         const size_t colon = name.find(':');
         if (!given[order_[e.first + k]].qualified || Sax_Declares_Namespace(name) || colon == std::string_view::npos) continue;
-        const std::string_view local = name.substr(colon + 1);
-        locals_.push_back({local, name.substr(0, colon), k});
-        e.localLengths |= std::uint64_t(1) << std::min<size_t>(local.size(), 63);
+        locals_.push_back({name.substr(colon + 1), name.substr(0, colon), k});
       }
       e.localsCount = std::uint32_t(locals_.size()) - e.localsFirst;
       std::sort(locals_.begin() + e.localsFirst, locals_.end(),
                 [](const Default_Local& a, const Default_Local& b) { return a.local < b.local; });
+      if (e.localsCount > 0) Place_Locals(e);
       e.tokenizedFirst = std::uint32_t(order_.size());
       for (size_t k = i; k < next; ++k)
         if (given[changing[k]].tokenized) order_.push_back(changing[k]);
@@ -1665,6 +1697,7 @@ class Track_Points final : public SaxPartWork {
   std::vector<Element_Defaults> byElement_;
   std::vector<std::uint32_t> order_;
   std::vector<Default_Local> locals_;
+  std::vector<std::uint32_t> localSlots_;
   std::vector<bool> namedDefaults_;  // see Name_Defaults
   bool sharedDefaults_ = false;  // see Shared_Defaults
   std::vector<std::pair<std::string_view, std::string_view>> defaultsExpanded_;  // see Count_Defaults

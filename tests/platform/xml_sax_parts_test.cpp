@@ -52,6 +52,9 @@ struct Log : SaxContentHandler {
   bool taking = false;
   int itemsHanded = 0;
   std::string prolog;  // the attributes the work was last given, see Taking::Items_Ahead
+  // How often the work was asked to read items ahead, and how often from bytes that do not
+  // hold the first item's end.
+  int offers = 0, cutOffers = 0;
 };
 
 // Keeps the events of each item and hands them to the log as they came, the text between
@@ -85,7 +88,10 @@ struct Taking : SaxPartWork {
   }
   // Takes none; notes the attributes the document type gives, "+" after those under a
   // prefix or declaring one, and whether it gives others.
-  Ahead Items_Ahead(std::string_view, const SaxScope&, const SaxProlog& prolog) override {
+  Ahead Items_Ahead(std::string_view bytes, const SaxScope&, const SaxProlog& prolog) override {
+    ++log.offers;
+    const size_t close = bytes.find('>');
+    log.cutOffers += close == std::string_view::npos || (bytes[close - 1] != '/' && bytes.find("</trkpt>") == std::string_view::npos);
     log.prolog.clear();
     for (const SaxDefault& d : prolog.defaults) log.prolog += d.attribute + (d.qualified ? "+ " : " ");
     if (prolog.unread) log.prolog += "and others";
@@ -566,6 +572,30 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
     const QByteArray cut = QByteArray(kRoot) + "<trk><trkseg>" + whole.left(n);
     expectSame(read(cut, false), read(cut, true));
   }
+}
+
+// An item that the piece being read holds only in part is not given to the work to read
+// ahead: it is kept for the next piece, or left to the parser where a piece cannot hold it.
+TEST_F(SaxParts_, ItemsAreReadAheadOnlyWhole) {
+  // Points of 30 to 2,000 bytes, some closing themselves, in pieces of 1,000.
+  QByteArray body;
+  for (int i = 0; i < 80; ++i) {
+    const QByteArray n = QByteArray::number(i), pad(50 * (i % 40), 'x');
+    body += i % 7 == 3 ? "\n <trkpt lat='" + n + "' v='" + pad + "'/>" : "\n <trkpt lat='" + n + "'><name>" + pad + "</name></trkpt>";
+  }
+  const QString path = write(kRoot + QByteArray("<trk><trkseg>") + body + "</trkseg></trk></gpx>\n");
+  Read read[2];
+  for (const bool taking : {false, true}) {
+    Sax_Parts().threads = 1;
+    Sax_Parts().retryBytes = 0;
+    Sax_Parts().pieceBytes = 1'000;
+    read[taking].log.taking = taking;
+    read[taking].result = Sax_Parse_File(path, read[taking].log, "</trkpt>");
+  }
+  ASSERT_TRUE(read[1].result.ok) << read[1].result.message.toStdString();
+  expectSame(read[0], read[1]);
+  EXPECT_GT(read[1].log.offers, 40);
+  EXPECT_EQ(read[1].log.cutOffers, 0);
 }
 
 // The work reading items ahead is given the attributes a document type gives that it may

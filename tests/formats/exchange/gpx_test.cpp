@@ -494,6 +494,23 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     const QByteArray other = "<trkpt lat='1' lon='2' xmlns:p='urn:p' xmlns:q='urn:q'><e" + attributes + " q:k5='1'/></trkpt>";
     EXPECT_EQ(fromEvents("UTF-8", other, type.constData()).size(), 1u);
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, other, many, 0).empty());
+    // The same, where a stranger wrote the local names to fall on one slot of the table
+    // they are looked up in (a quarter full): looked up in order instead.
+    QByteArray crowdedType = "<!DOCTYPE gpx [<!ATTLIST e";
+    SaxDefaults crowded;
+    for (int i = 0; crowded.size() < 40; ++i) {
+      const std::string local = "k" + std::to_string(i);
+      if ((Sax_Hash(local) & 255) != 0) continue;
+      crowdedType += " p:" + QByteArray::fromStdString(local) + " CDATA 'x'";
+      crowded.push_back({"e", "p:" + local, "x", true, false, true});
+    }
+    crowdedType += ">]>";
+    const QByteArray third = QByteArray::fromStdString(crowded[37].attribute.substr(2));
+    const QByteArray held = "<trkpt lat='1' lon='2' xmlns:p='urn:p' xmlns:q='urn:q'><e" + attributes + " p:" + third + "='1'/></trkpt>";
+    expectAlike("UTF-8", SaxEncoding::Utf8, held, crowdedType.constData(), crowded);
+    const QByteArray elsewhere = QByteArray(held).replace(" p:" + third, " q:" + third);
+    EXPECT_EQ(fromEvents("UTF-8", elsewhere, crowdedType.constData()).size(), 1u);
+    EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, elsewhere, crowded, 0).empty());
     // Named beyond ASCII in Windows-1252, whose bytes stand in another order than the
     // characters they are.
     QByteArray wide = "<!DOCTYPE gpx [<!ATTLIST trkpt";
