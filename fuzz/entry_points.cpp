@@ -144,6 +144,7 @@ int xml_parts(const std::uint8_t* data, std::size_t size) {
   Sax_Parts().smallestFile = 0;
   Sax_Parts().headBytes = 1;
   Sax_Parts().partBytes = 1;
+  Sax_Parts().givenTimes = 0;
   Sax_Parts().threads = 3;
   const SaxResult b = Sax_Parse_File(path, parts, "</trkpt>");
   Sax_Parts() = saved;
@@ -185,6 +186,7 @@ int gpx_ahead(const std::uint8_t* data, std::size_t size) {
       Sax_Parts().smallestFile = 0;
       Sax_Parts().headBytes = 1;
       Sax_Parts().partBytes = 256;
+      Sax_Parts().givenTimes = 0;
     }
     fuzz::Start_Data_Set();
     Store r;

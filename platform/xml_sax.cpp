@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -23,6 +24,10 @@
 #include "platform/cores.h"
 
 namespace {
+
+// The attribute lists a document type declared, by element and attribute
+// ("element\0attribute"): the first of a name binds (see Take_Attribute_List).
+using Declared_Lists = std::set<std::string>;
 
 // Where the parse stands. Expat 2.9 gives these in 64 bits and deprecates the older calls.
 #if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
@@ -185,6 +190,7 @@ struct ParseState {
   // (one in UTF-16 holds no item's name as ASCII bytes, where items are read ahead); and
   // the attributes its type gives.
   SaxProlog prolog;
+  Declared_Lists lists;  // its attribute lists taken (see Take_Attribute_List)
   bool encodingGiven = false;  // by the parse's maker, whatever the document declares
   Utf16_File wide;             // given as UTF-16
 };
@@ -610,13 +616,13 @@ bool Qualified_Name(std::string_view name) {
 // of no name before or after one (a fault of namespace processing). Neither parse needs
 // them: the parser gives every tag its defaults. The parser hands over a default of a
 // tokenized type as it reads it, trimmed.
-bool Take_Attribute_List(SaxProlog& prolog, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
-                         const XML_Char* value) {
+bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Char* element, const XML_Char* attribute,
+                         const XML_Char* type, const XML_Char* value) {
   SaxDefaults& defaults = prolog.defaults;
   const std::string_view name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
-  if (!prolog.declared.insert(std::string(element) + '\0' + std::string(name)).second) return true;  // the first binds
+  if (!taken.insert(std::string(element) + '\0' + std::string(name)).second) return true;  // the first binds
   defaults.push_back({element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
   return true;
 }
@@ -626,8 +632,8 @@ template <class State>
 struct Declarations_Taken {
   static void XMLCALL Attribute_List(void* data, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                                      const XML_Char* value, int) {
-    SaxProlog& prolog = static_cast<State*>(data)->prolog;
-    if (!prolog.unread && !Take_Attribute_List(prolog, element, attribute, type, value)) prolog.unread = true;
+    State& s = *static_cast<State*>(data);
+    if (!s.prolog.unread && !Take_Attribute_List(s.prolog, s.lists, element, attribute, type, value)) s.prolog.unread = true;
   }
   static int XMLCALL Not_Standalone(void* data) {
     static_cast<State*>(data)->prolog.skipsUndeclared = true;
@@ -1530,6 +1536,7 @@ struct TapeState {
   // The document's encoding and what its type gives: as the head declares them, and as
   // every later part is read; the name the head declares (empty: none).
   SaxProlog prolog;
+  Declared_Lists lists;  // its attribute lists taken (see Take_Attribute_List)
   std::string encodingName;
   struct Open {
     std::uint32_t offset, length;
@@ -1887,6 +1894,7 @@ class PartedRead {
   // Empty when the head does not allow parts: the caller reads in one run.
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
+    Join_Parts(settings.givenTimes * qint64(wrapper_.partOpening.size()));
     settings_ = settings;
     const int cores = settings.Threads();
     // Far enough ahead that the workers do not wait while the calling thread parses a part
@@ -1934,6 +1942,19 @@ class PartedRead {
       stop_ = true;
     }
     changed_.notify_all();
+  }
+
+  // The parts after the head joined to be `least` bytes at least, the last with the one
+  // before it where shorter.
+  void Join_Parts(qint64 least) {
+    if (least <= 0) return;
+    std::vector<qint64> kept(cuts_.begin(), cuts_.begin() + 2);
+    for (size_t k = 2; k + 1 < cuts_.size(); ++k)
+      if (cuts_[k] - kept.back() >= least) kept.push_back(cuts_[k]);
+    if (kept.size() > 2 && cuts_.back() - kept.back() < least) kept.pop_back();
+    kept.push_back(cuts_.back());
+    cuts_ = std::move(kept);
+    slots_.resize(cuts_.size() - 1);
   }
 
   bool Read_Head() {

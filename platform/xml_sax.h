@@ -19,7 +19,6 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,9 +77,6 @@ struct SaxProlog {
   SaxEncoding encoding = SaxEncoding::Utf8;
   int table[256] = {};
   SaxDefaults defaults;
-  // Each of them by element and attribute ("element\0attribute"), that the first
-  // declaration of a name binds looked up among many.
-  std::set<std::string, std::less<>> declared;
   bool unread = false;  // its type declares attributes beyond `defaults`
   bool skipsUndeclared = false;
 };
@@ -408,6 +404,10 @@ struct SaxParts {
   // core's cache beside the items a part's work keeps. Tests and the fuzzer make them few,
   // so that pieces end within items.
   std::size_t pieceBytes = std::size_t(1) << 16;
+  // Every part is parsed after what it is given (the document type and the tags of the
+  // elements open at the cut): parts are joined to be this many times as long at least, so
+  // that a long type costs them little. 0: as cut, as tests ask.
+  qint64 givenTimes = 256;
   int Threads() const;
 };
 SaxParts& Sax_Parts();

@@ -157,6 +157,7 @@ class SaxParts_ : public ::testing::Test {
     Sax_Parts().smallestFile = 0;
     Sax_Parts().headBytes = 1;
     Sax_Parts().partBytes = 1;
+    Sax_Parts().givenTimes = 0;
     Sax_Parts().threads = 4;
     r.second.result = Sax_Parse_File(path, r.second.log, "</trkpt>");
     return r;
@@ -574,6 +575,40 @@ TEST_F(SaxParts_, WorkTakesItemsInOneRunAsWithoutIt) {
   }
 }
 
+// Every part parses the document type and the open tags it is given before its own bytes:
+// where those are long, parts are joined to be many times as long, and read the same.
+TEST_F(SaxParts_, PartsGivenALongTypeAreJoined) {
+  QByteArray lists;
+  for (int i = 0; i < 300; ++i) lists += " a" + QByteArray::number(i) + " CDATA 'v'";
+  const QByteArray body = "<trk><trkseg>" + points(1, 2'000) + "</trkseg></trk></gpx>\n";
+  QByteArray longType = kRoot + body, shortType = longType;
+  longType.insert(longType.indexOf("<gpx"), "<!DOCTYPE gpx [<!ATTLIST trkpt" + lists + ">]>\n");
+  shortType.insert(shortType.indexOf("<gpx"), "<!DOCTYPE gpx [<!ATTLIST trkpt a CDATA 'v'>]>\n");
+  auto read = [&](const QByteArray& doc, qint64 givenTimes) {
+    Read r;
+    Sax_Parts() = saved_;
+    Sax_Parts().threads = 1;
+    const QString path = write(doc);
+    r.result = Sax_Parse_File(path, r.log, "</trkpt>");
+    Read parts;
+    Sax_Parts().smallestFile = 0;
+    Sax_Parts().headBytes = 1;
+    Sax_Parts().partBytes = 1;
+    Sax_Parts().threads = 4;
+    Sax_Parts().givenTimes = givenTimes;
+    parts.result = Sax_Parse_File(path, parts.log, "</trkpt>");
+    EXPECT_TRUE(parts.result.ok) << parts.result.message.toStdString();
+    expectSame(r, parts);
+    return parts.result.parts;
+  };
+  // 2,000 points of about 100 bytes each, parts given about 9,200 bytes and 200.
+  EXPECT_LE(read(longType, 256), 2);
+  EXPECT_GT(read(longType, 0), 1'000);
+  const int joined = read(shortType, 256);
+  EXPECT_GE(joined, 3);
+  EXPECT_LE(joined, 6);
+}
+
 // An item that the piece being read holds only in part is not given to the work to read
 // ahead: it is kept for the next piece, or left to the parser where a piece cannot hold it.
 TEST_F(SaxParts_, ItemsAreReadAheadOnlyWhole) {
@@ -785,6 +820,7 @@ TEST_F(SaxParts_, AFileCutShortWhileReadInPartsIsAFault) {
     Sax_Parts().smallestFile = 0;
     Sax_Parts().headBytes = 1;
     Sax_Parts().partBytes = 1;
+    Sax_Parts().givenTimes = 0;
     Sax_Parts().threads = 4;
     Cutting cutting;
     cutting.path = write(doc);
@@ -853,6 +889,7 @@ TEST_F(SaxParts_, TheCoresTheProcessMayUseSetTheParts) {
   Sax_Parts().smallestFile = 0;
   Sax_Parts().headBytes = 1;
   Sax_Parts().partBytes = 1;
+  Sax_Parts().givenTimes = 0;
   Sax_Parts().threads = 0;
   // 0: read as asked; 1: the wrong core count; 2: the read failed; 3: the wrong way of reading.
   auto read = [&](int cores, bool inParts) {

@@ -56,6 +56,7 @@ class GpxTest : public FormatTest {
       Sax_Parts().smallestFile = 0;
       Sax_Parts().headBytes = 1;
       Sax_Parts().partBytes = partBytes;
+      Sax_Parts().givenTimes = 0;
       Sax_Parts().threads = 4;
     } else {
       Sax_Parts().threads = 1;
@@ -1926,6 +1927,7 @@ TEST_F(GpxTest, FixturesReadAsGpsbabelListsThem) {
       Sax_Parts().smallestFile = 0;
       Sax_Parts().headBytes = 1;
       Sax_Parts().partBytes = 1;
+      Sax_Parts().givenTimes = 0;
       Sax_Parts().threads = 4;
     }
     Reset_Store();
