@@ -25,9 +25,9 @@
 
 namespace {
 
-// The attribute lists a document type declared, by element and attribute
-// ("element\0attribute"): the first of a name binds (see Take_Attribute_List).
-using Declared_Lists = std::set<std::string>;
+// The attribute lists a document type declared, by element and attribute: the first of a
+// name binds (see Take_Attribute_List).
+using Declared_Lists = std::set<std::pair<std::string, std::string>>;
 
 // Where the parse stands. Expat 2.9 gives these in 64 bits and deprecates the older calls.
 #if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
@@ -622,7 +622,7 @@ bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Cha
   const std::string_view name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
-  if (!taken.insert(std::string(element) + '\0' + std::string(name)).second) return true;  // the first binds
+  if (!taken.emplace(element, name).second) return true;  // the first binds
   defaults.push_back({element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
   return true;
 }

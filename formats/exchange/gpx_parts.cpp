@@ -229,21 +229,26 @@ class Track_Points final : public SaxPartWork {
   static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
   // The prolog's defaults of one element (see Index_Defaults), by their places in
   // defaults_: in order_, those that give a value, and those of a tokenized type; in locals_,
-  // those that give a value under a prefix, but declarations, in order by local name, and by
-  // hash in localSlots_ (their places there, one more; 0: free; a power of two, none where
-  // a stranger wrote them to fall on a few slots).
+  // those that give a value under a prefix, but declarations, in order by local name, and
+  // found by it in byLocal (`hashed`, unless a stranger wrote them to fall on a few slots).
   struct Element_Defaults {
     std::string element;
-    std::uint32_t first, count;
-    std::uint32_t tokenizedFirst, tokenizedCount;
-    std::uint32_t localsFirst, localsCount;
-    std::uint32_t slotsFirst, slotsCount;
+    std::uint32_t first = 0, count = 0;
+    std::uint32_t tokenizedFirst = 0, tokenizedCount = 0;
+    std::uint32_t localsFirst = 0, localsCount = 0;
+    SaxDeclaredNames byLocal;
+    bool hashed = false;
   };
   // One of those under a prefix: its local name and prefix, and its place among the
   // element's that give a value.
   struct Default_Local {
     std::string_view local, prefix;
     std::uint32_t at;
+  };
+  // The kth of an element's, by its local name (as SaxDeclaredNames views them).
+  struct Local_At {
+    std::span<const Default_Local> locals;
+    std::string_view operator()(size_t k) const { return locals[k].local; }
   };
   // The defaults that give a value of one element (Of_Element): their places in defaults_,
   // in the order declared.
@@ -318,8 +323,7 @@ class Track_Points final : public SaxPartWork {
   bool Name_Defaults(const Element_Defaults& e, const Name* names, size_t count) {
     namedDefaults_.assign(e.count, false);
     const std::span<const Default_Local> locals(locals_.data() + e.localsFirst, e.localsCount);
-    const std::span<const std::uint32_t> table(localSlots_.data() + e.slotsFirst, e.slotsCount);
-    auto name = [&](const Name& n, const Default_Local& d) {
+    auto take = [&](const Name& n, const Default_Local& d) {
       if (d.prefix != n.Prefix()) return false;
       namedDefaults_[d.at] = true;
       return true;
@@ -328,38 +332,20 @@ class Track_Points final : public SaxPartWork {
     for (size_t i = 0; i < count; ++i) {
       const Name& n = names[i];
       if (n.prefixLength == 0) continue;
-      if (!table.empty()) {
-        // Each of that local name within a look of the slot of its hash.
-        const size_t mask = table.size() - 1;
-        for (size_t at = Sax_Hash(n.Local()) & mask, look = 0; look < kSaxLongestLook && table[at] != 0;
-             ++look, at = (at + 1) & mask)
-          if (const Default_Local& d = locals[table[at] - 1]; d.local == n.Local() && !name(n, d)) return false;
+      if (e.hashed) {
+        // The last of that local name (the innermost, as they were declared in order), then
+        // those before it.
+        for (size_t k = e.byLocal.Find(n.Local(), locals.size(), Local_At{locals});
+             k != SaxDeclaredNames::kNone && locals[k].local == n.Local();
+             k = k == 0 ? SaxDeclaredNames::kNone : k - 1)
+          if (!take(n, locals[k])) return false;
         continue;
       }
       for (auto it = std::lower_bound(locals.begin(), locals.end(), n.Local(), before); it != locals.end() && it->local == n.Local();
            ++it)
-        if (!name(n, *it)) return false;
+        if (!take(n, *it)) return false;
     }
     return true;
-  }
-  // The element's defaults under a prefix (`e`, its locals_ made) by hash of their local
-  // names in localSlots_, a quarter full at most; none where one falls beyond a look of
-  // its slot.
-  void Place_Locals(Element_Defaults& e) {
-    e.slotsFirst = std::uint32_t(localSlots_.size());
-    const size_t size = std::bit_ceil(std::max<size_t>(4 * e.localsCount, 16)), mask = size - 1;
-    localSlots_.resize(localSlots_.size() + size, 0);
-    const std::span<std::uint32_t> table(localSlots_.data() + e.slotsFirst, size);
-    for (std::uint32_t k = 0; k < e.localsCount; ++k) {
-      size_t at = Sax_Hash(locals_[e.localsFirst + k].local) & mask, look = 0;
-      while (look < kSaxLongestLook && table[at] != 0) ++look, at = (at + 1) & mask;
-      if (look == kSaxLongestLook) {
-        localSlots_.resize(e.slotsFirst);
-        return;
-      }
-      table[at] = k + 1;
-    }
-    e.slotsCount = std::uint32_t(size);
   }
 
   // The namespaces the document type declares on an element (`of` its defaults) where its
@@ -453,10 +439,9 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] bool Tokenized(std::string_view written, std::string_view name) {
     const Element_Defaults* e = Element(written);
     if (!e) return false;
-    // One declaration a name (the first), in order by name among more than a few.
+    // One declaration a name (the first), in order by name.
     const std::span<const std::uint32_t> of(order_.data() + e->tokenizedFirst, e->tokenizedCount);
     auto name_of = [this](std::uint32_t at) { return std::string_view((*defaults_)[at].attribute); };
-    if (of.size() <= 8) return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) { return name_of(at) == name; });
     const auto it =
         std::lower_bound(of.begin(), of.end(), name, [&](std::uint32_t at, std::string_view n) { return name_of(at) < n; });
     return it != of.end() && name_of(*it) == name;
@@ -471,7 +456,6 @@ class Track_Points final : public SaxPartWork {
     byElement_.clear();
     order_.clear();
     locals_.clear();
-    localSlots_.clear();
     std::vector<std::uint32_t> changing;
     for (std::uint32_t i = 0; i < given.size(); ++i)
       if (given[i].Changes_Tags()) changing.push_back(i);
@@ -482,7 +466,10 @@ class Track_Points final : public SaxPartWork {
       const std::string& element = given[changing[i]].element;
       size_t next = i;
       while (next < changing.size() && given[changing[next]].element == element) ++next;
-      Element_Defaults e{element, std::uint32_t(order_.size()), 0, 0, 0, std::uint32_t(locals_.size()), 0, 0, 0};
+      Element_Defaults e;
+      e.element = element;
+      e.first = std::uint32_t(order_.size());
+      e.localsFirst = std::uint32_t(locals_.size());
       for (size_t k = i; k < next; ++k)
         if (given[changing[k]].given) order_.push_back(changing[k]);
       e.count = std::uint32_t(order_.size()) - e.first;
@@ -495,7 +482,9 @@ class Track_Points final : public SaxPartWork {
       e.localsCount = std::uint32_t(locals_.size()) - e.localsFirst;
       std::sort(locals_.begin() + e.localsFirst, locals_.end(),
                 [](const Default_Local& a, const Default_Local& b) { return a.local < b.local; });
-      if (e.localsCount > 0) Place_Locals(e);
+      const std::span<const Default_Local> locals(locals_.data() + e.localsFirst, e.localsCount);
+      e.hashed = true;
+      for (size_t k = 0; k < locals.size() && e.hashed; ++k) e.hashed = e.byLocal.Add(k + 1, Local_At{locals});
       e.tokenizedFirst = std::uint32_t(order_.size());
       for (size_t k = i; k < next; ++k)
         if (given[changing[k]].tokenized) order_.push_back(changing[k]);
@@ -1697,7 +1686,6 @@ class Track_Points final : public SaxPartWork {
   std::vector<Element_Defaults> byElement_;
   std::vector<std::uint32_t> order_;
   std::vector<Default_Local> locals_;
-  std::vector<std::uint32_t> localSlots_;
   std::vector<bool> namedDefaults_;  // see Name_Defaults
   bool sharedDefaults_ = false;  // see Shared_Defaults
   std::vector<std::pair<std::string_view, std::string_view>> defaultsExpanded_;  // see Count_Defaults

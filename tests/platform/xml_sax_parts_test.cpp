@@ -620,10 +620,10 @@ TEST_F(SaxParts_, ItemsAreReadAheadOnlyWhole) {
   }
   const QString path = write(kRoot + QByteArray("<trk><trkseg>") + body + "</trkseg></trk></gpx>\n");
   Read read[2];
+  Sax_Parts().threads = 1;
+  Sax_Parts().retryBytes = 0;
+  Sax_Parts().pieceBytes = 1'000;
   for (const bool taking : {false, true}) {
-    Sax_Parts().threads = 1;
-    Sax_Parts().retryBytes = 0;
-    Sax_Parts().pieceBytes = 1'000;
     read[taking].log.taking = taking;
     read[taking].result = Sax_Parse_File(path, read[taking].log, "</trkpt>");
   }
@@ -640,8 +640,10 @@ TEST_F(SaxParts_, ItemsAreReadAheadOnlyWhole) {
 TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
   // Many lists of one element, of defaults and tokenized types; one list again binds
   // nothing, and is no more. Lists of CDATA without a default, which change no tag, are kept
-  // among them; more than are kept in all are not.
-  QByteArray many, manyNames, inert, inertNames, all, allNames;
+  // among them; more than are kept in all are not. One list declared 20,000 times in turn is
+  // one, of its element alone.
+  QByteArray many, manyNames, inert, inertNames, all, allNames, again;
+  for (int i = 0; i < 20'000; ++i) again += " k CDATA 'late'";
   for (int i = 0; i < 65; ++i) {
     many += " a" + QByteArray::number(i) + (i % 2 ? " NMTOKEN #IMPLIED" : " CDATA 'v'") + (i == 3 ? " a0 CDATA 'x'" : "");
     if (i < 64) manyNames += "a" + QByteArray::number(i) + " ";
@@ -670,6 +672,7 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
       {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3' xmlnsx:k CDATA '4'", "src xmlp:k+ b xmlnsx:k+ "},
       {"trkpt \xC3\xA9:k CDATA '2' p:\xC3\xA9 CDATA '3'", "\xC3\xA9:k+ p:\xC3\xA9+ "},
       {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ q:k+ "},
+      {"trkpt k CDATA 'first'" + again + "><!ATTLIST ele k CDATA 'e'" + again, "k k "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list.toStdString());

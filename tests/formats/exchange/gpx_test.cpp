@@ -495,8 +495,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     const QByteArray other = "<trkpt lat='1' lon='2' xmlns:p='urn:p' xmlns:q='urn:q'><e" + attributes + " q:k5='1'/></trkpt>";
     EXPECT_EQ(fromEvents("UTF-8", other, type.constData()).size(), 1u);
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, other, many, 0).empty());
-    // The same, where a stranger wrote the local names to fall on one slot of the table
-    // they are looked up in (a quarter full): looked up in order instead.
+    // The same, where a stranger wrote the local names to fall on one slot of a hash table
+    // a quarter full.
     QByteArray crowdedType = "<!DOCTYPE gpx [<!ATTLIST e";
     SaxDefaults crowded;
     for (int i = 0; crowded.size() < 40; ++i) {
