@@ -374,12 +374,12 @@ std::vector<Shape> Shapes() {
   };
   const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
-  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, beyondKept, schemaType = "<!DOCTYPE gpx [";
+  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, thousandDeclared, schemaType = "<!DOCTYPE gpx [";
   for (int i = 0; i < 64; ++i) {
     manyDeclared += " a" + QByteArray::number(i) + " NMTOKEN #IMPLIED";
     manyImplied += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
   }
-  for (size_t i = 0; i < kSaxMostDefaults; ++i) beyondKept += " a" + QByteArray::number(qulonglong(i)) + " NMTOKEN #IMPLIED";
+  for (int i = 0; i < 1'024; ++i) thousandDeclared += " a" + QByteArray::number(i) + " NMTOKEN #IMPLIED";
   QByteArray strangerType = "<!DOCTYPE gpx [<!ATTLIST e";
   for (int i = 0; i < 1'000; ++i) strangerType += " p:k" + QByteArray::number(i) + " CDATA \"x\"";
   strangerType += ">]>";
@@ -397,6 +397,15 @@ std::vector<Shape> Shapes() {
     schemaType += "<!ATTLIST " + QByteArray(list) + ">";
   schemaType += "]>";
   for (int i = 0; i < 1'000; ++i) strangers += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\" q" + QByteArray::number(i) + ":a=\"1\"";
+  // Forty prefixes on the root a stranger wrote to fall on one slot of a table hashed by
+  // FNV-1a, the last of them used in each point.
+  QByteArray crowdedRoot, crowdedLast;
+  for (int i = 0, found = 0; found < 40; ++i) {
+    const QByteArray prefix = "f" + QByteArray::number(i);
+    if ((Sax_Hash(std::string_view(prefix.constData(), size_t(prefix.size()))) & 0xFFF) != 0) continue;
+    crowdedRoot += " xmlns:" + prefix + "=\"urn:" + QByteArray::number(found++) + "\"";
+    crowdedLast = prefix;
+  }
   for (int i = 0; i < 5'000; ++i) rootPrefixes += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\"";
   return {
       {"own_writer", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
@@ -525,10 +534,9 @@ std::vector<Shape> Shapes() {
       // A document type giving points many attributes of tokenized types, and one default.
       {"many_declared", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyDeclared + " src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
-      // One whose points are read from the parser's events (in parts): a document type of more
-      // attribute lists than the byte reader keeps, giving points a tokenized type each and a
-      // default.
-      {"left_to_parser", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + beyondKept + " src CDATA \"gps\">]>"),
+      // A document type of more than a thousand attribute lists, giving points a tokenized type
+      // each and a default.
+      {"thousand_declared", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + thousandDeclared + " src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // A stranger's files, of fewer points: one local name under a thousand prefixes in each
       // point, each declared there; two thousand attributes under one prefix in each point,
@@ -549,6 +557,10 @@ std::vector<Shape> Shapes() {
       {"stranger_root", head("UTF-8").replace("<gpx ", "<gpx" + rootPrefixes + " "),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><q%N%:e q1:a=\"1\"/></extensions></trkpt>", "</gpx>\n",
        false, false, 200'000},
+      {"stranger_crowded", head("UTF-8").replace("<gpx ", "<gpx" + crowdedRoot + " "),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><" + crowdedLast + ":e>1</" + crowdedLast +
+           ":e></extensions></trkpt>",
+       "</gpx>\n"},
   };
 }
 

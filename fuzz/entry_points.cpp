@@ -144,7 +144,8 @@ int xml_parts(const std::uint8_t* data, std::size_t size) {
   Sax_Parts().smallestFile = 0;
   Sax_Parts().headBytes = 1;
   Sax_Parts().partBytes = 1;
-  Sax_Parts().givenTimes = 0;
+  // Cut after every item, or joined to once or twice what the parts are given.
+  Sax_Parts().givenTimes = qint64(size % 3);
   Sax_Parts().threads = 3;
   const SaxResult b = Sax_Parse_File(path, parts, "</trkpt>");
   Sax_Parts() = saved;

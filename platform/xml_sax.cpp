@@ -1,6 +1,7 @@
 #include "platform/xml_sax.h"
 
 #include <QFile>
+#include <QHashFunctions>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -14,10 +15,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ansi.h"
@@ -26,8 +27,15 @@
 namespace {
 
 // The attribute lists a document type declared, by element and attribute: the first of a
-// name binds (see Take_Attribute_List).
-using Declared_Lists = std::set<std::pair<std::string, std::string>>;
+// name binds (see Take_Attribute_List). By a keyed hash: a stranger's type of tens of
+// thousands costs each a few hundred instructions, and cannot be written to collide.
+struct Declared_Hash {
+  size_t operator()(const std::pair<std::string, std::string>& list) const {
+    return qHashMulti(QHashSeed::globalSeed(), QByteArrayView(list.first.data(), qsizetype(list.first.size())),
+                      QByteArrayView(list.second.data(), qsizetype(list.second.size())));
+  }
+};
+using Declared_Lists = std::unordered_set<std::pair<std::string, std::string>, Declared_Hash>;
 
 // Where the parse stands. Expat 2.9 gives these in 64 bits and deprecates the older calls.
 #if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
@@ -796,6 +804,11 @@ size_t Sax_Name_Character(const char* p, const char* end, bool first) {
   std::uint32_t c = 0;
   const size_t length = Read_Utf8(p, end, c);
   return length > 0 && Sax_Name_Code(c, first) ? length : 0;
+}
+
+std::uint32_t Sax_Keyed_Hash(std::string_view bytes) {
+  const size_t h = qHash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QHashSeed::globalSeed());
+  return std::uint32_t(std::uint64_t(h) ^ (std::uint64_t(h) >> 32));
 }
 
 bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>& names) {
@@ -1894,9 +1907,9 @@ class PartedRead {
   // Empty when the head does not allow parts: the caller reads in one run.
   std::optional<SaxResult> Run(const SaxParts& settings) {
     if (!Read_Head()) return std::nullopt;
-    Join_Parts(settings.givenTimes * qint64(wrapper_.partOpening.size()));
     settings_ = settings;
     const int cores = settings.Threads();
+    Join_Parts(settings.givenTimes * qint64(wrapper_.partOpening.size()), cores);
     // Far enough ahead that the workers do not wait while the calling thread parses a part
     // of its own before it hands the next one over.
     window_ = size_t(4 * cores + 2);
@@ -1944,15 +1957,31 @@ class PartedRead {
     changed_.notify_all();
   }
 
-  // The parts after the head joined to be `least` bytes at least, the last with the one
-  // before it where shorter.
-  void Join_Parts(qint64 least) {
-    if (least <= 0) return;
+  // The parts after the head joined to be `least` bytes at least, where one is shorter: as
+  // near one length as the cuts allow, and as many as a multiple of the `threads` reading
+  // them where there are more, so that the threads end together. (Joined greedily, parts
+  // of one to two times `least` left three threads of four idle while the last ones ran.)
+  void Join_Parts(qint64 least, int threads) {
+    if (least <= 0 || cuts_.size() <= 3) return;
+    bool shorter = false;
+    for (size_t k = 2; k < cuts_.size() && !shorter; ++k) shorter = cuts_[k] - cuts_[k - 1] < least;
+    if (!shorter) return;
+    const qint64 from = cuts_[1], end = cuts_.back(), length = end - from;
+    qint64 parts = std::max<qint64>(1, length / least);
+    if (parts > threads) parts -= parts % threads;
     std::vector<qint64> kept(cuts_.begin(), cuts_.begin() + 2);
-    for (size_t k = 2; k + 1 < cuts_.size(); ++k)
-      if (cuts_[k] - kept.back() >= least) kept.push_back(cuts_[k]);
-    if (kept.size() > 2 && cuts_.back() - kept.back() < least) kept.pop_back();
-    kept.push_back(cuts_.back());
+    size_t at = 2;
+    for (qint64 i = 1; i < parts; ++i) {
+      const qint64 target = from + length / parts * i, earliest = kept.back() + least;
+      while (at + 1 < cuts_.size() && cuts_[at] < target) ++at;
+      // The cut nearest the target of those `least` past the last kept.
+      qint64 cut = cuts_[at];
+      if (cuts_[at - 1] >= earliest && target - cuts_[at - 1] < cut - target) cut = cuts_[at - 1];
+      while (cut < earliest && at + 1 < cuts_.size()) cut = cuts_[++at];
+      if (end - cut < least) break;
+      kept.push_back(cut);
+    }
+    kept.push_back(end);
     cuts_ = std::move(kept);
     slots_.resize(cuts_.size() - 1);
   }

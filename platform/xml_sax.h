@@ -46,9 +46,11 @@ struct SaxDefault {
   bool Changes_Tags() const { return given || tokenized; }
 };
 using SaxDefaults = std::vector<SaxDefault>;
-// Every tag read from bytes is looked up among its element's that give a default or a
-// tokenized type (see SaxPartWork::Items_Ahead), as the parser looks over them all.
-inline constexpr size_t kSaxMostDefaults = 1024;
+// A tag read from bytes is looked up among its own element's lists alone, as the parser looks
+// over them, so thousands cost no more than they cost the parser; what bounds them is the
+// memory a stranger's type of millions would take beside the parser's own, several times
+// as much.
+inline constexpr size_t kSaxMostDefaults = size_t(1) << 16;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
 // character (ISO-8859-1, and the one-byte encodings the parser is given by a table, see
@@ -166,13 +168,20 @@ inline std::uint32_t Sax_Hash(std::string_view bytes, std::uint32_t h = kSaxHash
   for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h;
 }
+// A hash of `bytes` keyed by a secret the process draws at its start (Qt's seed for its own
+// tables), which a stranger's file cannot aim at; slower than Sax_Hash, so kept for names
+// that fell on a few slots by it.
+std::uint32_t Sax_Keyed_Hash(std::string_view bytes);
 
 // Where names declared in scopes that nest (each scope's after those of the scopes around
 // it) are found by their innermost declarations: a few looked over in turn, more by hash,
 // every look within kSaxLongestLook slots, so that a stranger's thousands cost no more than
 // a few each. The names are the holder's: `name(i)` views the ith of `count`. A name that
-// finds no slot within a look (a stranger wrote them to fall on a few) makes Add fail: the
-// holder then reads the document another way, and Leave or Clear makes this usable again.
+// finds no slot within a look (a stranger wrote them to fall on a few by Sax_Hash) makes
+// the table place them all again by Sax_Keyed_Hash, which it then keeps until Clear. Add
+// fails only where that too finds none (a process whose seed was set to a known value):
+// the holder then reads the document another way, and Leave or Clear makes this usable
+// again.
 class SaxDeclaredNames {
  public:
   static constexpr std::size_t kFew = 16, kNone = std::size_t(-1);
@@ -182,17 +191,14 @@ class SaxDeclaredNames {
     shadows_.resize(count - 1);
     shadows_.push_back(0);
     if (slots_.empty() && count <= kFew) return true;
-    if (4 * (count + gone_) <= slots_.size()) return Place(count - 1, name);
+    if (4 * (count + gone_) <= slots_.size() && Place(count - 1, name)) return true;
     // A quarter full at most, of those in scope and of those that left, where runs of names
     // a stranger did not write stay far shorter than a look (fuller, names in sequence by
     // the tens of thousands make longer runs): all placed again, in order.
-    slots_.assign(std::max<std::size_t>(64, std::bit_ceil(8 * count)), 0);
-    gone_ = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      shadows_[i] = 0;
-      if (!Place(i, name)) return false;
-    }
-    return true;
+    if (Place_All(count, name)) return true;
+    if (keyed_) return false;
+    keyed_ = true;
+    return Place_All(count, name);
   }
   // Those of `count` from `from` on leave the scope.
   template <class Name>
@@ -208,6 +214,7 @@ class SaxDeclaredNames {
     slots_.clear();
     shadows_.clear();
     gone_ = 0;
+    keyed_ = false;
   }
   // The innermost declaration of `wanted` among `count`, by its place (kNone: none).
   template <class Name>
@@ -218,7 +225,7 @@ class SaxDeclaredNames {
       return kNone;
     }
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = Sax_Hash(wanted) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
+    for (std::size_t at = Hash(wanted) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
       const std::uint32_t held = slots_[at];
       if (held == 0) break;
       if (held != kGone && name(held - 1) == wanted) return held - 1;
@@ -228,15 +235,26 @@ class SaxDeclaredNames {
 
  private:
   // Each slot holds the place of a declaration (one more), 0: free, or kGone where one left
-  // the scope. A name is kept from the slot of its hash (Sax_Hash), once, by its innermost
+  // the scope. A name is kept from the slot of its hash (Hash), once, by its innermost
   // declaration, which keeps the one before (shadows_, one more; 0: none) for when it leaves.
   static constexpr std::uint32_t kGone = 0xFFFFFFFFu;
+  std::uint32_t Hash(std::string_view name) const { return keyed_ ? Sax_Keyed_Hash(name) : Sax_Hash(name); }
+  template <class Name>
+  bool Place_All(std::size_t count, const Name& name) {
+    slots_.assign(std::max<std::size_t>(64, std::bit_ceil(8 * count)), 0);
+    gone_ = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      shadows_[i] = 0;
+      if (!Place(i, name)) return false;
+    }
+    return true;
+  }
   template <class Name>
   bool Place(std::size_t index, const Name& name) {
     const std::size_t mask = slots_.size() - 1;
     const std::string_view placed = name(index);
     std::size_t free = kNone;
-    for (std::size_t at = Sax_Hash(placed) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
+    for (std::size_t at = Hash(placed) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
       const std::uint32_t held = slots_[at];
       if (held == 0 || held == kGone) {
         if (free == kNone) free = at;
@@ -257,7 +275,7 @@ class SaxDeclaredNames {
   template <class Name>
   void Unplace(std::size_t index, const Name& name) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = Sax_Hash(name(index)) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask)
+    for (std::size_t at = Hash(name(index)) & mask, look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask)
       if (slots_[at] == index + 1) {
         const std::uint32_t shadow = shadows_[index];
         slots_[at] = shadow == 0 ? kGone : shadow;
@@ -268,6 +286,7 @@ class SaxDeclaredNames {
   std::vector<std::uint32_t> slots_;  // empty while they are few
   std::vector<std::uint32_t> shadows_;
   std::size_t gone_ = 0;
+  bool keyed_ = false;  // by Sax_Keyed_Hash
 };
 
 // Whether an attribute's name declares a namespace: "xmlns", or "xmlns:" and a prefix (not

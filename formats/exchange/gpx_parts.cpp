@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
@@ -227,6 +228,9 @@ class Track_Points final : public SaxPartWork {
     std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
   };
   static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
+  struct Keyed_Hash {
+    size_t operator()(std::string_view name) const { return Sax_Keyed_Hash(name); }
+  };
   // The prolog's defaults of one element (see Index_Defaults), by their places in
   // defaults_: in order_, those that give a value, and those of a tokenized type; in locals_,
   // those that give a value under a prefix, but declarations, in order by local name, and
@@ -454,18 +458,26 @@ class Track_Points final : public SaxPartWork {
   // as the parser's own look over them does.
   [[gnu::noinline]] void Index_Defaults(const SaxDefaults& given, const SaxDefaults& names) {
     byElement_.clear();
+    elementNames_.Clear();
     order_.clear();
     locals_.clear();
-    std::vector<std::uint32_t> changing;
-    for (std::uint32_t i = 0; i < given.size(); ++i)
-      if (given[i].Changes_Tags()) changing.push_back(i);
-    std::stable_sort(changing.begin(), changing.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return given[a].element < given[b].element; });
+    // Each element's, in the order declared, grouped in one pass by a keyed hash of its name;
+    // the elements then in order by name.
+    std::unordered_map<std::string_view, std::uint32_t, Keyed_Hash> groupOf;
+    std::vector<std::vector<std::uint32_t>> groups;
+    for (std::uint32_t i = 0; i < given.size(); ++i) {
+      if (!given[i].Changes_Tags()) continue;
+      const auto [it, fresh] = groupOf.try_emplace(given[i].element, std::uint32_t(groups.size()));
+      if (fresh) groups.emplace_back();
+      groups[it->second].push_back(i);
+    }
+    std::sort(groups.begin(), groups.end(), [&](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+      return given[a.front()].element < given[b.front()].element;
+    });
     for (Element_Seen& seen : seen_) seen.length = kUnseen;
-    for (size_t i = 0; i < changing.size();) {
-      const std::string& element = given[changing[i]].element;
-      size_t next = i;
-      while (next < changing.size() && given[changing[next]].element == element) ++next;
+    for (const std::vector<std::uint32_t>& changing : groups) {
+      const std::string& element = given[changing.front()].element;
+      const size_t i = 0, next = changing.size();
       Element_Defaults e;
       e.element = element;
       e.first = std::uint32_t(order_.size());
@@ -492,8 +504,10 @@ class Track_Points final : public SaxPartWork {
       std::sort(order_.begin() + e.tokenizedFirst, order_.end(),
                 [&](std::uint32_t a, std::uint32_t b) { return names[a].attribute < names[b].attribute; });
       byElement_.push_back(std::move(e));
-      i = next;
     }
+    elementsHashed_ = true;
+    for (size_t k = 0; k < byElement_.size() && elementsHashed_; ++k)
+      elementsHashed_ = elementNames_.Add(k + 1, [this](size_t at) { return std::string_view(byElement_[at].element); });
   }
   // Whether the document type gives an element two attributes of one local name under
   // prefixes, one attribute where the two stand for one namespace (a fault).
@@ -540,6 +554,11 @@ class Track_Points final : public SaxPartWork {
   // Of_Element's, or none where the document type gives none.
   Element_Of Defaults_Of(std::string_view written) { return defaults_ ? Of_Element(written) : Element_Of(); }
   const Element_Defaults* Find_Element(std::string_view written) const {
+    if (elementsHashed_) {
+      const size_t at =
+          elementNames_.Find(written, byElement_.size(), [this](size_t k) { return std::string_view(byElement_[k].element); });
+      return at == SaxDeclaredNames::kNone ? nullptr : &byElement_[at];
+    }
     auto it = byElement_.begin();
     if (byElement_.size() <= 8) {
       while (it != byElement_.end() && it->element != written) ++it;
@@ -1684,6 +1703,9 @@ class Track_Points final : public SaxPartWork {
   std::vector<std::int64_t> defaultUnits_;  // each default's (see Default_Units), -1: not yet resolved
   // The prolog's defaults by element (see Index_Defaults): each element's runs in order_.
   std::vector<Element_Defaults> byElement_;
+  // Their names, unless a stranger wrote them to fall on a few slots (then in order).
+  SaxDeclaredNames elementNames_;
+  bool elementsHashed_ = false;
   std::vector<std::uint32_t> order_;
   std::vector<Default_Local> locals_;
   std::vector<bool> namedDefaults_;  // see Name_Defaults

@@ -601,9 +601,12 @@ TEST_F(SaxParts_, PartsGivenALongTypeAreJoined) {
     expectSame(r, parts);
     return parts.result.parts;
   };
-  // 2,000 points of about 100 bytes each, parts given about 9,200 bytes and 200.
+  // 2,000 points of about 74 bytes each, parts given about 4,500 bytes and 140.
   EXPECT_LE(read(longType, 256), 2);
   EXPECT_GT(read(longType, 0), 1'000);
+  // Joined to as many as a multiple of the four threads, after the head, so that they end
+  // together: 10.9 and 6.5 times what they are given, joined to 8 and 4.
+  for (const qint64 times : {3, 5}) EXPECT_EQ((read(longType, times) - 1) % 4, 0) << times;
   const int joined = read(shortType, 256);
   EXPECT_GE(joined, 3);
   EXPECT_LE(joined, 6);
@@ -635,14 +638,19 @@ TEST_F(SaxParts_, ItemsAreReadAheadOnlyWhole) {
 
 // The work reading items ahead is given the attributes a document type gives that it may
 // look up: those named beyond ASCII, beginning with "xml", under any prefix, two of one
-// local name under prefixes, many of one element; or is told there are others: more lists
-// than are kept in all.
+// local name under prefixes, many of one element, thousands in all; or is told there are
+// others: more lists than are kept in all, a name namespace processing refuses.
 TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
   // Many lists of one element, of defaults and tokenized types; one list again binds
   // nothing, and is no more. Lists of CDATA without a default, which change no tag, are kept
-  // among them; more than are kept in all are not. One list declared 20,000 times in turn is
-  // one, of its element alone.
-  QByteArray many, manyNames, inert, inertNames, all, allNames, again;
+  // among them, and thousands of many elements; more than are kept in all are not. One list
+  // declared 20,000 times in turn is one, of its element alone. A name of two colons, and
+  // what follows it, is not kept.
+  QByteArray many, manyNames, inert, inertNames, all, allNames, again, beyond = "trkpt k CDATA #IMPLIED", beyondNames = "k ";
+  for (size_t i = 1; i <= kSaxMostDefaults; ++i) {
+    beyond += " a" + QByteArray::number(qulonglong(i)) + " CDATA #IMPLIED";
+    if (i < kSaxMostDefaults) beyondNames += "a" + QByteArray::number(qulonglong(i)) + " ";
+  }
   for (int i = 0; i < 20'000; ++i) again += " k CDATA 'late'";
   for (int i = 0; i < 65; ++i) {
     many += " a" + QByteArray::number(i) + (i % 2 ? " NMTOKEN #IMPLIED" : " CDATA 'v'") + (i == 3 ? " a0 CDATA 'x'" : "");
@@ -653,10 +661,10 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
     inertNames += "b" + QByteArray::number(i) + " ";
   }
   const QByteArray inertAfter = QByteArray(inert).replace(" b", " c"), inertAfterNames = QByteArray(inertNames).replace("b", "c");
-  for (size_t i = 0; i <= kSaxMostDefaults; ++i) {
+  for (int i = 0; i < 3'000; ++i) {
     all += (i % 16 == 0 ? "><!ATTLIST e" + QByteArray::number(i / 16) : QByteArray()) + " a" + QByteArray::number(i % 16) +
            " CDATA #IMPLIED";
-    if (i + 1 < kSaxMostDefaults) allNames += "a" + QByteArray::number(i % 16) + " ";
+    allNames += "a" + QByteArray::number(i % 16) + " ";
   }
   const struct {
     QByteArray list;
@@ -668,7 +676,9 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
       {"trkpt" + many, manyNames.toStdString() + "a64 "},
       {"trkpt" + inert + many.left(many.lastIndexOf(" a64")) + inertAfter + " a64 CDATA #REQUIRED",
        (inertNames + manyNames + inertAfterNames + "a64 ").toStdString()},
-      {"trkpt a CDATA #IMPLIED" + all, "a " + allNames.toStdString() + "and others"},
+      {"trkpt a CDATA #IMPLIED" + all, "a " + allNames.toStdString()},
+      {"trkpt a CDATA 'v' b:c:d CDATA #IMPLIED e CDATA 'w'", "a and others"},
+      {beyond, beyondNames.toStdString() + "and others"},
       {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3' xmlnsx:k CDATA '4'", "src xmlp:k+ b xmlnsx:k+ "},
       {"trkpt \xC3\xA9:k CDATA '2' p:\xC3\xA9 CDATA '3'", "\xC3\xA9:k+ p:\xC3\xA9+ "},
       {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ q:k+ "},
@@ -704,22 +714,32 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   }
   // Defaults that declare namespaces or stand under prefixes, given to every part with the
   // type, are read in parts as in one run; so are many lists of one element and of many
-  // elements, names under the prefix xml, two of one local name under prefixes, and lists
-  // the byte reader does not look up (more than are kept, the last of them giving one),
-  // read from the parser's events.
+  // elements, more than a thousand, the last of them giving one, names under the prefix
+  // xml, two of one local name under prefixes, and prefixes a stranger wrote to crowd a
+  // table.
   QByteArray many = "<!DOCTYPE gpx [", schema = many, beyond = many;
-  for (size_t i = 0; i <= kSaxMostDefaults; ++i) {
-    const QByteArray list = "<!ATTLIST trkpt a" + QByteArray::number(qulonglong(i)) + " NMTOKEN #IMPLIED>";
+  for (int i = 0; i <= 1'024; ++i) {
+    const QByteArray list = "<!ATTLIST trkpt a" + QByteArray::number(i) + " NMTOKEN #IMPLIED>";
     if (i < 64) many += list;
-    beyond += i < kSaxMostDefaults ? list : "<!ATTLIST trkpt b CDATA 'v'>";
+    beyond += i < 1'024 ? list : "<!ATTLIST trkpt b CDATA 'v'>";
   }
   many += "<!ATTLIST trkpt b CDATA 'v'>]><gpx>" + body;
   beyond += "]><gpx>" + body;
   for (const char* element : {"gpx", "trk", "trkseg", "trkpt", "ele", "time", "name", "desc", "link", "email"})
     schema += "<!ATTLIST " + QByteArray(element) + " id ID #IMPLIED k CDATA 'v' n NMTOKENS ' a  b '>";
   schema += "]><gpx>" + body;
+  // Forty prefixes a stranger wrote on the root to fall on one slot of the plain parse's
+  // table, the last used in every point.
+  QByteArray fallen = "<gpx", last;
+  for (int i = 0, found = 0; found < 40; ++i) {
+    const std::string prefix = "f" + std::to_string(i);
+    if ((Sax_Hash(prefix) & 0xFFF) != 0) continue;
+    fallen += " xmlns:" + QByteArray::fromStdString(prefix) + "='urn:" + QByteArray::number(++found) + "'";
+    last = QByteArray::fromStdString(prefix);
+  }
+  fallen += "><trk><trkseg>" + points(1, 10, (last + ":k='1'").constData()) + "</trkseg></trk></gpx>";
   for (const QByteArray& doc : {"<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
-                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, beyond, schema,
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, beyond, schema, fallen,
                                 "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA 'en'>]><gpx>" + body,
                                 "<!DOCTYPE gpx [<!ATTLIST ele p:k CDATA '1' q:k CDATA '2'>]><gpx xmlns:p='urn:p' xmlns:q='urn:q'>" + body}) {
     SCOPED_TRACE(doc.left(60).toStdString());

@@ -673,10 +673,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   for (const auto& f : faulty)
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, f.point, {f.given}, 0).empty()) << f.given.attribute << " " << f.point;
   // A stranger's hundreds of prefixes declared within a point, one declared again within
-  // and leaving the scope, are read however many (looked up by hash); where the parser finds
-  // fault with them (one attribute twice in a namespace, a prefix out of scope, one declared
-  // twice in a tag), or a stranger wrote them to fall on one slot, they are left to it. In
-  // scope around the point they are read, however many.
+  // and leaving the scope, are read however many (looked up by hash), and so are those a
+  // stranger wrote to fall on one slot; where the parser finds fault with them (one
+  // attribute twice in a namespace, a prefix out of scope, one declared twice in a tag),
+  // they are left to it. In scope around the point they are read, however many.
   QByteArray declarations;
   SaxPrefixes around;
   for (int i = 0; i < 300; ++i) {
@@ -693,15 +693,21 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   std::vector<std::string> crowded;
   for (int i = 0; crowded.size() < 40; ++i) {
     const std::string prefix = "p" + std::to_string(i);
-    if ((Sax_Hash(prefix) & 255) == 0) crowded.push_back(prefix);
+    if ((Sax_Hash(prefix) & 0xFFF) == 0) crowded.push_back(prefix);
   }
-  QByteArray fallen = "<trkpt lat='1' lon='2'";
-  for (const std::string& prefix : crowded) fallen += " xmlns:" + QByteArray(prefix.c_str()) + "='urn:" + prefix.c_str() + "'";
-  fallen += "/>";
-  EXPECT_EQ(fromEvents("UTF-8", fallen, "").size(), 1u);
+  // Those 40 declared on a point, the last and the fourth used within it, the fourth declared
+  // again inside; `shared`: the fourth of the namespace of the last, both naming one attribute.
+  auto fallen = [&](bool shared) {
+    const QByteArray last(crowded.back().c_str()), fourth(crowded[3].c_str());
+    QByteArray point = "<trkpt lat='1' lon='2'";
+    for (const std::string& prefix : crowded) point += " xmlns:" + QByteArray(prefix.c_str()) + "='urn:" + prefix.c_str() + "'";
+    return point + "><e " + last + ":a='1' " + fourth + ":b='2'><f xmlns:" + fourth + "='urn:" + (shared ? last : "again") + "' " +
+           last + ":c='3' " + fourth + ":c='4'/></e></trkpt>";
+  };
+  expectAlike("UTF-8", SaxEncoding::Utf8, fallen(false), "", {});
   for (const QByteArray& point : {declaring + "><e xmlns:q5='urn:6'><f q5:a='1' q6:a='2'/></e></trkpt>",
                                   declaring + "><e xmlns:z='urn:z'/><g z:a='1'/></trkpt>", declaring + " xmlns:q17='urn:x'/>",
-                                  fallen})
+                                  fallen(true)})
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, point, {}, 0).empty()) << point.right(80).constData();
   EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'/>", {}, 1, {around.begin(), around.end() - 1}).size(), 1u);
   EXPECT_EQ(fromBytes("UTF-8", SaxEncoding::Utf8, "<trkpt lat='1' lon='2'><q64:e q0:a='1'/></trkpt>", {}, 1, around).size(), 1u);
@@ -1590,6 +1596,15 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                                  "<trkpt lat='1' lon='2'><name>&nbsp;</name><ele>3</ele></trkpt>\n" + plain +
                                  run("<trkpt lat='%1' lon='2' a='&x;&p:q;'><name>a&nbsp;%1&caf\xC3\xA9;&:c;</name><ele>&d;%1</ele></trkpt>") +
                                  plain + "</trkseg></trk></gpx>"});
+  // A stranger's type of more than a thousand lists on the points, of tokenized types and
+  // defaults, read from bytes as any other.
+  QByteArray thousands = "<!DOCTYPE gpx [";
+  for (int i = 0; i < 1'200; ++i)
+    thousands += "<!ATTLIST trkpt a" + QByteArray::number(i) + (i % 2 ? " NMTOKEN #IMPLIED>" : " CDATA 'v'>");
+  cases.push_back({"a document type of thousands of lists",
+                   "<?xml version='1.0'?>" + thousands + "<!ATTLIST ele k NMTOKENS ' x  y '>]>" + gpx.mid(gpx.indexOf("<gpx")) +
+                       "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2' a7=' 1  2 ' a1199='x' a4='w'><ele k='z'>%1</ele></trkpt>") +
+                       plain + "</trkseg></trk></gpx>"});
   // A skipped reference named with a colon, which namespace processing refuses, in a text
   // or a value, before a fault: the same points kept and the same message with the byte
   // reader as without it, and in parts.
