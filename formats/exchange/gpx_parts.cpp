@@ -1158,8 +1158,8 @@ class Track_Points final : public SaxPartWork {
   auto Inner_Name() const {
     return [this](size_t i) { return inner_[i]; };
   }
-  // A prefix declared within the point being read, and its namespace: false where a
-  // stranger wrote its prefixes to fall on a few slots (see SaxDeclaredNames), and the point
+  // A prefix declared within the point being read, and its namespace: false where its
+  // prefixes fall on a few slots even by the keyed hash (see SaxDeclaredNames), and the point
   // is left to the parser.
   [[nodiscard]] bool Declare(std::string_view prefix, std::string_view uri) {
     inner_.push_back(prefix);
