@@ -18,7 +18,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/ansi.h"
@@ -27,15 +26,44 @@
 namespace {
 
 // The attribute lists a document type declared, by element and attribute: the first of a
-// name binds (see Take_Attribute_List). By a keyed hash: a stranger's type of tens of
-// thousands costs each a few hundred instructions, and cannot be written to collide.
-struct Declared_Hash {
-  size_t operator()(const std::pair<std::string, std::string>& list) const {
-    return qHashMulti(QHashSeed::globalSeed(), QByteArrayView(list.first.data(), qsizetype(list.first.size())),
-                      QByteArrayView(list.second.data(), qsizetype(list.second.size())));
+// name binds (see Take_Attribute_List). Each is held by its place among the prolog's
+// defaults, every one of which was taken here, and found by a keyed hash of its names, so
+// that a stranger's type of tens of thousands costs each little and cannot be written to
+// collide.
+class Declared_Lists {
+ public:
+  // Whether the list of `element` and `attribute` is new to `defaults`: it is then held as
+  // the next of them, which the caller appends.
+  bool Take(const SaxDefaults& defaults, std::string_view element, std::string_view attribute) {
+    if (4 * (defaults.size() + 1) > slots_.size()) {
+      // A quarter full at most: all placed again.
+      slots_.assign(std::max<size_t>(64, std::bit_ceil(8 * (defaults.size() + 1))), 0);
+      for (size_t i = 0; i < defaults.size(); ++i) slots_[Free_Slot(defaults[i].element, defaults[i].attribute)] = std::uint32_t(i + 1);
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = Hash(element, attribute) & mask;; at = (at + 1) & mask) {
+      const std::uint32_t held = slots_[at];
+      if (held == 0) {
+        slots_[at] = std::uint32_t(defaults.size() + 1);
+        return true;
+      }
+      if (defaults[held - 1].element == element && defaults[held - 1].attribute == attribute) return false;
+    }
   }
+
+ private:
+  static size_t Hash(std::string_view element, std::string_view attribute) {
+    return qHashMulti(QHashSeed::globalSeed(), QByteArrayView(element.data(), qsizetype(element.size())),
+                      QByteArrayView(attribute.data(), qsizetype(attribute.size())));
+  }
+  size_t Free_Slot(std::string_view element, std::string_view attribute) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = Hash(element, attribute) & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    return at;
+  }
+  std::vector<std::uint32_t> slots_;  // a place among the defaults and one; 0: free
 };
-using Declared_Lists = std::unordered_set<std::pair<std::string, std::string>, Declared_Hash>;
 
 // Where the parse stands. Expat 2.9 gives these in 64 bits and deprecates the older calls.
 #if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
@@ -631,7 +659,7 @@ bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Cha
   const std::string_view name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
-  if (!taken.emplace(element, name).second) return true;  // the first binds
+  if (!taken.Take(defaults, element, name)) return true;  // the first binds
   defaults.push_back({element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
   return true;
 }
