@@ -307,9 +307,8 @@ class Plain_Scope final : public SaxScope {
 // Takes the declarations of a start tag at `depth` into scope; false where namespace
 // processing might find fault with them, or where the prefixes fall on a few slots even by
 // the keyed hash (see SaxDeclaredNames; that processing then reads them, by a hash of its
-// own). A default namespace
-// changes nothing read here: the handler is given local names, and names without a prefix
-// of attributes have no namespace.
+// own). A default namespace changes nothing read here: the handler is given local names,
+// and names without a prefix of attributes have no namespace.
 bool Take_Declarations(Plain_Root& root, size_t depth, const XML_Char** atts) {
   if (depth < root.given) return true;
   if (depth == 0) {

@@ -476,14 +476,12 @@ class Track_Points final : public SaxPartWork {
     });
     for (Element_Seen& seen : seen_) seen.length = kUnseen;
     for (const std::vector<std::uint32_t>& changing : groups) {
-      const std::string& element = given[changing.front()].element;
-      const size_t i = 0, next = changing.size();
       Element_Defaults e;
-      e.element = element;
+      e.element = given[changing.front()].element;
       e.first = std::uint32_t(order_.size());
       e.localsFirst = std::uint32_t(locals_.size());
-      for (size_t k = i; k < next; ++k)
-        if (given[changing[k]].given) order_.push_back(changing[k]);
+      for (const std::uint32_t at : changing)
+        if (given[at].given) order_.push_back(at);
       e.count = std::uint32_t(order_.size()) - e.first;
       for (std::uint32_t k = 0; k < e.count; ++k) {
         const std::string_view name = names[order_[e.first + k]].attribute;
@@ -498,8 +496,8 @@ class Track_Points final : public SaxPartWork {
       e.hashed = true;
       for (size_t k = 0; k < locals.size() && e.hashed; ++k) e.hashed = e.byLocal.Add(k + 1, Local_At{locals});
       e.tokenizedFirst = std::uint32_t(order_.size());
-      for (size_t k = i; k < next; ++k)
-        if (given[changing[k]].tokenized) order_.push_back(changing[k]);
+      for (const std::uint32_t at : changing)
+        if (given[at].tokenized) order_.push_back(at);
       e.tokenizedCount = std::uint32_t(order_.size()) - e.tokenizedFirst;
       std::sort(order_.begin() + e.tokenizedFirst, order_.end(),
                 [&](std::uint32_t a, std::uint32_t b) { return names[a].attribute < names[b].attribute; });
