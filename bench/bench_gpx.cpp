@@ -46,6 +46,7 @@
 
 #include "bench/fixture.h"
 #include "bench/sync_switch.h"
+#include "tests/support/crowded_names.h"
 
 #include <sys/resource.h>
 
@@ -399,13 +400,11 @@ std::vector<Shape> Shapes() {
   for (int i = 0; i < 1'000; ++i) strangers += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\" q" + QByteArray::number(i) + ":a=\"1\"";
   // Forty prefixes on the root a stranger wrote to fall on one slot of a table hashed by
   // FNV-1a, the last of them used in each point.
-  QByteArray crowdedRoot, crowdedLast;
-  for (int i = 0, found = 0; found < 40; ++i) {
-    const QByteArray prefix = "f" + QByteArray::number(i);
-    if ((Sax_Hash(std::string_view(prefix.constData(), size_t(prefix.size()))) & 0xFFF) != 0) continue;
-    crowdedRoot += " xmlns:" + prefix + "=\"urn:" + QByteArray::number(found++) + "\"";
-    crowdedLast = prefix;
-  }
+  QByteArray crowdedRoot;
+  const std::vector<std::string> crowded = Crowded_Names("f", 40);
+  for (size_t i = 0; i < crowded.size(); ++i)
+    crowdedRoot += " xmlns:" + QByteArray::fromStdString(crowded[i]) + "=\"urn:" + QByteArray::number(qulonglong(i)) + "\"";
+  const QByteArray crowdedLast = QByteArray::fromStdString(crowded.back());
   for (int i = 0; i < 5'000; ++i) rootPrefixes += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\"";
   return {
       {"own_writer", gpx, "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},

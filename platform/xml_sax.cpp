@@ -1987,8 +1987,8 @@ class PartedRead {
 
   // The parts after the head joined to be `least` bytes at least, where one is shorter: as
   // near one length as the cuts allow, and as many as a multiple of the `threads` reading
-  // them where there are more, so that the threads end together. (Joined greedily, parts
-  // of one to two times `least` left three threads of four idle while the last ones ran.)
+  // them where there are more, so that the threads end together rather than one long last
+  // part running alone.
   void Join_Parts(qint64 least, int threads) {
     if (least <= 0 || cuts_.size() <= 3) return;
     bool shorter = false;

@@ -124,8 +124,9 @@ class Track_Points final : public SaxPartWork {
     // None to look up where every declaration changes nothing (see Index_Defaults).
     defaults_ = byElement_.empty() ? nullptr : &prolog.defaults;
     Ahead ahead;
-    // Where a point is an item (Read_Element keeps the depth within what the reader keeps).
-    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || prolog.unread) return ahead;
+    // Where a point is an item (Read_Element keeps the depth within what the reader keeps),
+    // and its type's elements could be told apart (see Index_Defaults).
+    if (level_ != 0 || path_ != kPathDepth || depth_ != kPathDepth || prolog.unread || !elementsHashed_) return ahead;
     // The defaults' names beyond ASCII as the tags of a document of one-byte characters
     // write them, or none where they can't be (see Write_Defaults).
     if (wideDefaults_ && prolog.encoding != SaxEncoding::Utf8) {
@@ -234,7 +235,8 @@ class Track_Points final : public SaxPartWork {
   // The prolog's defaults of one element (see Index_Defaults), by their places in
   // defaults_: in order_, those that give a value, and those of a tokenized type; in locals_,
   // those that give a value under a prefix, but declarations, in order by local name, and
-  // found by it in byLocal (`hashed`, unless a stranger wrote them to fall on a few slots).
+  // found by it in byLocal (`hashed`: unless they fall on a few slots even by the keyed hash,
+  // see SaxDeclaredNames, where its tags of many attributes are left to the parser).
   struct Element_Defaults {
     std::string element;
     std::uint32_t first = 0, count = 0;
@@ -253,6 +255,10 @@ class Track_Points final : public SaxPartWork {
   struct Local_At {
     std::span<const Default_Local> locals;
     std::string_view operator()(size_t k) const { return locals[k].local; }
+  };
+  struct Element_Name_At {
+    const std::vector<Element_Defaults>& elements;
+    std::string_view operator()(size_t k) const { return elements[k].element; }
   };
   // The defaults that give a value of one element (Of_Element): their places in defaults_,
   // in the order declared.
@@ -323,31 +329,21 @@ class Track_Points final : public SaxPartWork {
   }
   // Which of the element's defaults under a prefix the tag's `count` names hold, in
   // namedDefaults_ by their places among those that give a value; false where it holds one's
-  // local name under another prefix (see Count_Defaults).
+  // local name under another prefix (see Count_Defaults), or where they could not be hashed.
   bool Name_Defaults(const Element_Defaults& e, const Name* names, size_t count) {
+    if (!e.hashed) return false;
     namedDefaults_.assign(e.count, false);
     const std::span<const Default_Local> locals(locals_.data() + e.localsFirst, e.localsCount);
-    auto take = [&](const Name& n, const Default_Local& d) {
-      if (d.prefix != n.Prefix()) return false;
-      namedDefaults_[d.at] = true;
-      return true;
-    };
-    auto before = [](const Default_Local& d, std::string_view local) { return d.local < local; };
     for (size_t i = 0; i < count; ++i) {
       const Name& n = names[i];
       if (n.prefixLength == 0) continue;
-      if (e.hashed) {
-        // The last of that local name (the innermost, as they were declared in order), then
-        // those before it.
-        for (size_t k = e.byLocal.Find(n.Local(), locals.size(), Local_At{locals});
-             k != SaxDeclaredNames::kNone && locals[k].local == n.Local();
-             k = k == 0 ? SaxDeclaredNames::kNone : k - 1)
-          if (!take(n, locals[k])) return false;
-        continue;
+      // The last of that local name (the innermost, as they were declared in order), then
+      // those before it.
+      for (size_t k = e.byLocal.Find(n.Local(), locals.size(), Local_At{locals});
+           k != SaxDeclaredNames::kNone && locals[k].local == n.Local(); k = k == 0 ? SaxDeclaredNames::kNone : k - 1) {
+        if (locals[k].prefix != n.Prefix()) return false;
+        namedDefaults_[locals[k].at] = true;
       }
-      for (auto it = std::lower_bound(locals.begin(), locals.end(), n.Local(), before); it != locals.end() && it->local == n.Local();
-           ++it)
-        if (!take(n, *it)) return false;
     }
     return true;
   }
@@ -461,8 +457,7 @@ class Track_Points final : public SaxPartWork {
     elementNames_.Clear();
     order_.clear();
     locals_.clear();
-    // Each element's, in the order declared, grouped in one pass by a keyed hash of its name;
-    // the elements then in order by name.
+    // Each element's, in the order declared, grouped in one pass by a keyed hash of its name.
     std::unordered_map<std::string_view, std::uint32_t, Keyed_Hash> groupOf;
     std::vector<std::vector<std::uint32_t>> groups;
     for (std::uint32_t i = 0; i < given.size(); ++i) {
@@ -471,9 +466,6 @@ class Track_Points final : public SaxPartWork {
       if (fresh) groups.emplace_back();
       groups[it->second].push_back(i);
     }
-    std::sort(groups.begin(), groups.end(), [&](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-      return given[a.front()].element < given[b.front()].element;
-    });
     for (Element_Seen& seen : seen_) seen.length = kUnseen;
     for (const std::vector<std::uint32_t>& changing : groups) {
       Element_Defaults e;
@@ -504,8 +496,7 @@ class Track_Points final : public SaxPartWork {
       byElement_.push_back(std::move(e));
     }
     elementsHashed_ = true;
-    for (size_t k = 0; k < byElement_.size() && elementsHashed_; ++k)
-      elementsHashed_ = elementNames_.Add(k + 1, [this](size_t at) { return std::string_view(byElement_[at].element); });
+    for (size_t k = 0; k < byElement_.size() && elementsHashed_; ++k) elementsHashed_ = elementNames_.Add(k + 1, Element_Name());
   }
   // Whether the document type gives an element two attributes of one local name under
   // prefixes, one attribute where the two stand for one namespace (a fault).
@@ -552,21 +543,11 @@ class Track_Points final : public SaxPartWork {
   // Of_Element's, or none where the document type gives none.
   Element_Of Defaults_Of(std::string_view written) { return defaults_ ? Of_Element(written) : Element_Of(); }
   const Element_Defaults* Find_Element(std::string_view written) const {
-    if (elementsHashed_) {
-      const size_t at =
-          elementNames_.Find(written, byElement_.size(), [this](size_t k) { return std::string_view(byElement_[k].element); });
-      return at == SaxDeclaredNames::kNone ? nullptr : &byElement_[at];
-    }
-    auto it = byElement_.begin();
-    if (byElement_.size() <= 8) {
-      while (it != byElement_.end() && it->element != written) ++it;
-    } else {
-      it = std::lower_bound(byElement_.begin(), byElement_.end(), written,
-                            [](const Element_Defaults& e, std::string_view name) { return e.element < name; });
-      if (it != byElement_.end() && it->element != written) it = byElement_.end();
-    }
-    return it == byElement_.end() ? nullptr : &*it;
+    const size_t at = elementNames_.Find(written, byElement_.size(), Element_Name());
+    return at == SaxDeclaredNames::kNone ? nullptr : &byElement_[at];
   }
+  // The kth element's name (as SaxDeclaredNames views them).
+  Element_Name_At Element_Name() const { return {byElement_}; }
 
   // The UTF-16 units of the value the parser hands over for `raw`, a value of a tokenized
   // type as Read_Counted_Value takes it: its blanks, tabs and line ends (a CR LF one) and
@@ -1701,7 +1682,8 @@ class Track_Points final : public SaxPartWork {
   std::vector<std::int64_t> defaultUnits_;  // each default's (see Default_Units), -1: not yet resolved
   // The prolog's defaults by element (see Index_Defaults): each element's runs in order_.
   std::vector<Element_Defaults> byElement_;
-  // Their names, unless a stranger wrote them to fall on a few slots (then in order).
+  // Their names; `elementsHashed_` unless they fall on a few slots even by the keyed hash
+  // (see SaxDeclaredNames), where no point is read from bytes.
   SaxDeclaredNames elementNames_;
   bool elementsHashed_ = false;
   std::vector<std::uint32_t> order_;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/xml_sax.h"
+#include "tests/support/crowded_names.h"
 
 namespace {
 
@@ -211,13 +212,11 @@ TEST(XmlSaxNamespaces, EveryDocumentGivesWhatNamespaceModeGives) {
   // Forty prefixes a stranger wrote to fall on one slot of the plain parse's table, used
   // within: read all the same.
   QByteArray fallen = "<r";
-  for (int i = 0, found = 0; found < 40; ++i) {
-    const std::string prefix = "f" + std::to_string(i);
-    if ((Sax_Hash(prefix) & 0xFFF) != 0) continue;
-    fallen += " xmlns:" + QByteArray::fromStdString(prefix) + "='urn:" + QByteArray::number(++found) + "'";
-    thousands = QByteArray::fromStdString(prefix);  // the last
-  }
-  all.push_back(fallen + "><a " + thousands + ":k='1'/><" + thousands + ":b/></r>");
+  const std::vector<std::string> crowdedPrefixes = Crowded_Names("f", 40);
+  for (size_t i = 0; i < crowdedPrefixes.size(); ++i)
+    fallen += " xmlns:" + QByteArray::fromStdString(crowdedPrefixes[i]) + "='urn:" + QByteArray::number(qulonglong(i + 1)) + "'";
+  const QByteArray lastPrefix = QByteArray::fromStdString(crowdedPrefixes.back());
+  all.push_back(fallen + "><a " + lastPrefix + ":k='1'/><" + lastPrefix + ":b/></r>");
   // In UTF-16, both byte orders: a skipped reference named with a colon in a value.
   for (const bool big : {false, true}) {
     const QString text = QStringLiteral("\uFEFF<!DOCTYPE r SYSTEM 'r.dtd'><r><a k='x&p:q;y'/></r>");

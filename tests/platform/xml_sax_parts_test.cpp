@@ -13,6 +13,7 @@
 
 #include "platform/cores.h"
 #include "platform/xml_sax.h"
+#include "tests/support/crowded_names.h"
 #include "tests/support/utf16_document.h"
 
 #include <sys/wait.h>
@@ -730,14 +731,11 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   schema += "]><gpx>" + body;
   // Forty prefixes a stranger wrote on the root to fall on one slot of the plain parse's
   // table, the last used in every point.
-  QByteArray fallen = "<gpx", last;
-  for (int i = 0, found = 0; found < 40; ++i) {
-    const std::string prefix = "f" + std::to_string(i);
-    if ((Sax_Hash(prefix) & 0xFFF) != 0) continue;
-    fallen += " xmlns:" + QByteArray::fromStdString(prefix) + "='urn:" + QByteArray::number(++found) + "'";
-    last = QByteArray::fromStdString(prefix);
-  }
-  fallen += "><trk><trkseg>" + points(1, 10, (last + ":k='1'").constData()) + "</trkseg></trk></gpx>";
+  QByteArray fallen = "<gpx";
+  const std::vector<std::string> crowded = Crowded_Names("f", 40);
+  for (size_t i = 0; i < crowded.size(); ++i)
+    fallen += " xmlns:" + QByteArray::fromStdString(crowded[i]) + "='urn:" + QByteArray::number(qulonglong(i + 1)) + "'";
+  fallen += "><trk><trkseg>" + points(1, 10, (crowded.back() + ":k='1'").c_str()) + "</trkseg></trk></gpx>";
   for (const QByteArray& doc : {"<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
                                 "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, beyond, schema, fallen,
                                 "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA 'en'>]><gpx>" + body,

@@ -12,6 +12,7 @@
 #include "formats/exchange/gpx_format.h"
 #include "formats/exchange/gpx_parts.h"
 #include "platform/xml_sax.h"
+#include "tests/support/crowded_names.h"
 #include "tests/support/utf16_document.h"
 
 #include <QRegularExpression>
@@ -499,9 +500,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     // a quarter full.
     QByteArray crowdedType = "<!DOCTYPE gpx [<!ATTLIST e";
     SaxDefaults crowded;
-    for (int i = 0; crowded.size() < 40; ++i) {
-      const std::string local = "k" + std::to_string(i);
-      if ((Sax_Hash(local) & 255) != 0) continue;
+    for (const std::string& local : Crowded_Names("k", 40)) {
       crowdedType += " p:" + QByteArray::fromStdString(local) + " CDATA 'x'";
       crowded.push_back({"e", "p:" + local, "x", true, false, true});
     }
@@ -690,11 +689,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
               declaring + "><e q299:a='1' q0:a='2'><f xmlns:q5='urn:6' q7:b='1'/></e><g q5:a='1' q6:a='2'/><h xmlns:q5='urn:5'"
                           " q5:c='3'/></trkpt>",
               "", {});
-  std::vector<std::string> crowded;
-  for (int i = 0; crowded.size() < 40; ++i) {
-    const std::string prefix = "p" + std::to_string(i);
-    if ((Sax_Hash(prefix) & 0xFFF) == 0) crowded.push_back(prefix);
-  }
+  const std::vector<std::string> crowded = Crowded_Names("p", 40);
   // Those 40 declared on a point, the last and the fourth used within it, the fourth declared
   // again inside; `shared`: the fourth of the namespace of the last, both naming one attribute.
   auto fallen = [&](bool shared) {
@@ -841,13 +836,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
   // names told apart another way; one of them twice, or under two prefixes of one namespace,
   // is left to the parser.
   {
-    QByteArray colliding, first;
-    for (std::uint32_t i = 0, found = 0; found < 200; ++i) {
-      const QByteArray name = "a" + QByteArray::number(i);
-      if ((Sax_Hash(std::string_view(name.constData(), size_t(name.size()))) & 0xFFF) != 0xA5A) continue;
-      colliding += " " + name + "='" + QByteArray::number(found++) + "'";
-      if (first.isEmpty()) first = name;
-    }
+    QByteArray colliding;
+    const std::vector<std::string> names = Crowded_Names("a", 200, 0xFFF, 0xA5A);
+    for (size_t i = 0; i < names.size(); ++i) colliding += " " + QByteArray::fromStdString(names[i]) + "='" + QByteArray::number(qulonglong(i)) + "'";
+    const QByteArray first = QByteArray::fromStdString(names.front());
     const QByteArray point = "<trkpt lat='1' lon='2'><e" + colliding + "/></trkpt>";
     const gpx::Part_Points events = fromEvents("UTF-8", point, ""), bytes = fromBytes("UTF-8", SaxEncoding::Utf8, point, {});
     ASSERT_EQ(events.size(), 1u);
