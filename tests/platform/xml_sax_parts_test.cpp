@@ -831,8 +831,9 @@ TEST_F(SaxParts_, AFileCutShortWhileReadInPartsIsAFault) {
     }
   };
   const QByteArray body = QByteArray(kRoot).mid(3) + "<trk><trkseg>" + points(1, 200) + "</trkseg></trk></gpx>\n";
-  for (const bool wide : {false, true}) {
-    SCOPED_TRACE(wide ? "UTF-16" : "UTF-8");
+  // Cut after every point, and joined to three times what each part is given.
+  for (const auto& [wide, givenTimes] : {std::pair{false, 0}, std::pair{true, 0}, std::pair{false, 3}, std::pair{true, 3}}) {
+    SCOPED_TRACE(std::string(wide ? "UTF-16" : "UTF-8") + " joined " + std::to_string(givenTimes));
     const QByteArray doc = wide ? Utf16_Document(QByteArray(body).replace("UTF-8", "UTF-16")) : body;
     // Just after the 100th point's end tag, as the file holds it.
     const QByteArray end = wide ? Utf16_Document("</trkpt>").mid(2) : QByteArray("</trkpt>");
@@ -841,7 +842,7 @@ TEST_F(SaxParts_, AFileCutShortWhileReadInPartsIsAFault) {
     Sax_Parts().smallestFile = 0;
     Sax_Parts().headBytes = 1;
     Sax_Parts().partBytes = 1;
-    Sax_Parts().givenTimes = 0;
+    Sax_Parts().givenTimes = givenTimes;
     Sax_Parts().threads = 4;
     Cutting cutting;
     cutting.path = write(doc);
