@@ -353,7 +353,7 @@ const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
 struct Shape {
   const char* name;
-  QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% filled per point
+  QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% %E% filled per point
   bool utf16 = false;            // written in UTF-16, little-endian, with its mark
   bool unmarked = false;         // in UTF-16 without the mark
   std::int32_t points = 0;       // 0: kShapePoints
@@ -381,6 +381,11 @@ std::vector<Shape> Shapes() {
     manyImplied += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
   }
   for (int i = 0; i < 1'024; ++i) thousandDeclared += " a" + QByteArray::number(i) + " NMTOKEN #IMPLIED";
+  // A stranger's type of 70,000 lists, over 4,000 elements in turn.
+  QByteArray strangerLists = "<!DOCTYPE gpx [";
+  for (int i = 0; i < 70'000; ++i)
+    strangerLists += "<!ATTLIST e" + QByteArray::number(i % 4'000) + " a" + QByteArray::number(i) + " NMTOKEN \"v\">";
+  strangerLists += "]>";
   QByteArray strangerType = "<!DOCTYPE gpx [<!ATTLIST e";
   for (int i = 0; i < 1'000; ++i) strangerType += " p:k" + QByteArray::number(i) + " CDATA \"x\"";
   strangerType += ">]>";
@@ -553,6 +558,9 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e" + Attributes(2'000).replace(" a", " p:a") +
            "/></extensions></trkpt>",
        "</gpx>\n", false, false, 2'000},
+      {"stranger_lists", head("UTF-8", strangerLists.constData()),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e%E% a%E%=\"x\"/></extensions></trkpt>", "</gpx>\n",
+       false, false, 20'000},
       {"stranger_root", head("UTF-8").replace("<gpx ", "<gpx" + rootPrefixes + " "),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><q%N%:e q1:a=\"1\"/></extensions></trkpt>", "</gpx>\n",
        false, false, 200'000},
@@ -601,6 +609,7 @@ QString Write_Shape(const Shape& shape) {
     gmtime_r(&t, &tm);
     fill("%TIME%", std::string_view(number, std::strftime(number, sizeof number, "%Y-%m-%dT%H:%M:%SZ", &tm)), p);
     fill("%N%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%d", 60 + i % 120))), p);
+    while (p.contains("%E%")) fill("%E%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%d", i % 4'000))), p);
     out += p;
     out += '\n';
     if ((i + 1) % perTrack == 0) out += close;

@@ -27,42 +27,73 @@ namespace {
 
 // The attribute lists a document type declared, by element and attribute: the first of a
 // name binds (see Take_Attribute_List). Each is held by its place among the prolog's
-// defaults, every one of which was taken here, and found by a keyed hash of its names, so
-// that a stranger's type of tens of thousands costs each little and cannot be written to
-// collide.
+// defaults, every one of which was taken here, in a table half full at most, hashed by
+// Sax_Hash; where a stranger wrote names to fall on a few slots, so that a look runs past
+// kSaxLongestLook, they are all placed again by a keyed hash, which the table keeps. So a
+// type of hundreds of thousands costs each little and cannot be written to be quadratic.
 class Declared_Lists {
  public:
   // Whether the list of `element` and `attribute` is new to `defaults`: it is then held as
   // the next of them, which the caller appends.
   bool Take(const SaxDefaults& defaults, std::string_view element, std::string_view attribute) {
-    if (4 * (defaults.size() + 1) > slots_.size()) {
-      // A quarter full at most: all placed again.
-      slots_.assign(std::max<size_t>(64, std::bit_ceil(8 * (defaults.size() + 1))), 0);
-      for (size_t i = 0; i < defaults.size(); ++i) slots_[Free_Slot(defaults[i].element, defaults[i].attribute)] = std::uint32_t(i + 1);
-    }
-    const size_t mask = slots_.size() - 1;
-    for (size_t at = Hash(element, attribute) & mask;; at = (at + 1) & mask) {
-      const std::uint32_t held = slots_[at];
-      if (held == 0) {
-        slots_[at] = std::uint32_t(defaults.size() + 1);
+    if (2 * (defaults.size() + 1) > slots_.size()) Place_All(defaults, std::max<size_t>(64, std::bit_ceil(4 * (defaults.size() + 1))));
+    for (;;) {
+      const size_t mask = slots_.size() - 1;
+      const std::uint32_t hash = Hash(element, attribute);
+      size_t at = hash & mask;
+      for (size_t look = 0;; at = (at + 1) & mask, ++look) {
+        const Slot& held = slots_[at];
+        if (held.place == 0) break;
+        // The hash is held beside the place, so that a look reads the defaults, far apart,
+        // only where the names may be the same.
+        if (held.hash == hash && defaults[held.place - 1].attribute == attribute && defaults[held.place - 1].element == element)
+          return false;
+        if (look == kSaxLongestLook && !keyed_) break;
+      }
+      if (slots_[at].place == 0) {
+        slots_[at] = {std::uint32_t(defaults.size() + 1), hash};
         return true;
       }
-      if (defaults[held - 1].element == element && defaults[held - 1].attribute == attribute) return false;
+      keyed_ = true;
+      Place_All(defaults, slots_.size());
     }
   }
+  // What the table held, given back once the type is read.
+  void Release() { slots_ = {}; }
 
  private:
-  static size_t Hash(std::string_view element, std::string_view attribute) {
-    return qHashMulti(QHashSeed::globalSeed(), QByteArrayView(element.data(), qsizetype(element.size())),
-                      QByteArrayView(attribute.data(), qsizetype(attribute.size())));
+  struct Slot {
+    std::uint32_t place = 0;  // a place among the defaults and one; 0: free
+    std::uint32_t hash = 0;
+  };
+  std::uint32_t Hash(std::string_view element, std::string_view attribute) const {
+    if (keyed_) {
+      const size_t h = qHashMulti(QHashSeed::globalSeed(), QByteArrayView(element.data(), qsizetype(element.size())),
+                                  QByteArrayView(attribute.data(), qsizetype(attribute.size())));
+      return std::uint32_t(std::uint64_t(h) ^ (std::uint64_t(h) >> 32));
+    }
+    return Sax_Pair_Hash(element, attribute);
   }
-  size_t Free_Slot(std::string_view element, std::string_view attribute) const {
-    const size_t mask = slots_.size() - 1;
-    size_t at = Hash(element, attribute) & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    return at;
+  // Every one of `defaults` placed in a table of `size` slots, each first of its names: by
+  // the hashes held where the table grows, hashed again where it became keyed.
+  void Place_All(const SaxDefaults& defaults, size_t size) {
+    std::vector<Slot> old(size, Slot());
+    old.swap(slots_);
+    const size_t mask = size - 1;
+    auto place = [&](std::uint32_t held, std::uint32_t hash) {
+      size_t at = hash & mask;
+      while (slots_[at].place != 0) at = (at + 1) & mask;
+      slots_[at] = {held, hash};
+    };
+    if (old.size() == size) {
+      for (size_t i = 0; i < defaults.size(); ++i) place(std::uint32_t(i + 1), Hash(defaults[i].element, defaults[i].attribute));
+      return;
+    }
+    for (const Slot& held : old)
+      if (held.place != 0) place(held.place, held.hash);
   }
-  std::vector<std::uint32_t> slots_;  // a place among the defaults and one; 0: free
+  std::vector<Slot> slots_;
+  bool keyed_ = false;
 };
 
 // Where the parse stands. Expat 2.9 gives these in 64 bits and deprecates the older calls.
@@ -655,11 +686,15 @@ bool Qualified_Name(std::string_view name) {
 bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Char* element, const XML_Char* attribute,
                          const XML_Char* type, const XML_Char* value) {
   SaxDefaults& defaults = prolog.defaults;
-  const std::string_view name(attribute);
+  const std::string_view of(element), name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
-  if (!taken.Take(defaults, element, name)) return true;  // the first binds
-  defaults.push_back({element, std::string(name), value ? value : "", value != nullptr, std::strcmp(type, "CDATA") != 0, qualified});
+  if (!taken.Take(defaults, of, name)) return true;  // the first binds
+  SaxTexts& texts = prolog.texts;
+  // The lists of one declaration follow one another, of one element.
+  const std::string_view kept = !defaults.empty() && defaults.back().element == of ? defaults.back().element : texts.Keep(of);
+  defaults.push_back({kept, texts.Keep(name), value ? texts.Keep(value) : std::string_view(), value != nullptr,
+                      std::strcmp(type, "CDATA") != 0, qualified});
   return true;
 }
 
@@ -675,9 +710,12 @@ struct Declarations_Taken {
     static_cast<State*>(data)->prolog.skipsUndeclared = true;
     return XML_STATUS_OK;
   }
+  // No list follows the type.
+  static void XMLCALL Type_End(void* data) { static_cast<State*>(data)->lists.Release(); }
   static void Set(XML_Parser parser) {
     XML_SetAttlistDeclHandler(parser, Attribute_List);
     XML_SetNotStandaloneHandler(parser, Not_Standalone);
+    XML_SetEndDoctypeDeclHandler(parser, Type_End);
   }
 };
 
@@ -834,6 +872,21 @@ size_t Sax_Name_Character(const char* p, const char* end, bool first) {
   return length > 0 && Sax_Name_Code(c, first) ? length : 0;
 }
 
+std::string_view SaxTexts::Keep_Apart(std::string_view text) {
+  constexpr size_t kBlock = 64 * 1024;
+  if (text.empty()) return {};
+  if (text.size() > kBlock / 4) {
+    // A long one in a block of its own, the one being filled kept for the short.
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+    std::memcpy(blocks_.back().get(), text.data(), text.size());
+    return {blocks_.back().get(), text.size()};
+  }
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+  next_ = blocks_.back().get();
+  left_ = kBlock;
+  return Keep(text);
+}
+
 std::uint32_t Sax_Keyed_Hash(std::string_view bytes) {
   const size_t h = qHash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QHashSeed::globalSeed());
   return std::uint32_t(std::uint64_t(h) ^ (std::uint64_t(h) >> 32));
@@ -856,7 +909,7 @@ bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>&
   places.assign(mask + 1, 0);
   bool crowded = false;
   for (size_t i = 0; i < names.size() && !crowded; ++i) {
-    const std::uint32_t h = Sax_Hash(names[i].second, Sax_Hash("\xFF", Sax_Hash(names[i].first)));
+    const std::uint32_t h = Sax_Pair_Hash(names[i].first, names[i].second);
     for (size_t at = h & mask, look = 0;; at = (at + 1) & mask) {
       if (places[at] == 0) {
         places[at] = std::uint32_t(i + 1);
@@ -1691,6 +1744,7 @@ void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XM
 void XMLCALL Tape_Doctype_End(void* data) {
   auto& s = *static_cast<TapeState*>(data);
   s.doctypeEnd = Byte_Index(s.parser) + Byte_Count(s.parser);
+  Declarations_Taken<TapeState>::Type_End(data);
 }
 
 void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,15 +29,36 @@
 // the open elements within it.
 using SaxPrefixes = std::vector<std::pair<std::string, std::string>>;
 
+// Texts kept in blocks that stay where they are while more are kept, so that views of them
+// hold as long as the keeper: the names and values of a document type's lists, of which a
+// stranger's type may hold hundreds of thousands, each in its own bytes and no more.
+class SaxTexts {
+ public:
+  std::string_view Keep(std::string_view text) {
+    if (text.empty() || text.size() > left_) return Keep_Apart(text);
+    char* const at = next_;
+    std::memcpy(at, text.data(), text.size());
+    next_ += text.size();
+    left_ -= text.size();
+    return {at, text.size()};
+  }
+
+ private:
+  std::string_view Keep_Apart(std::string_view text);
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  size_t left_ = 0;
+};
+
 // The attributes a document type declares for elements, each by the element's name as
 // written and its own, the first declaration of the two binding, and the value the parser
 // gives it where a tag leaves it out (`given`: has one), as the parser hands values over;
 // `tokenized` where its type is other than CDATA, so that the parser trims its values and
-// makes one blank of each run of blanks. At most kSaxMostDefaults are kept, and none of a
-// name namespace processing refuses: where a document type declares others
-// (SaxProlog::unread), no item of its document is read from its bytes.
+// makes one blank of each run of blanks. The texts are views, of the prolog's `texts` for
+// those a parse took. None of a name namespace processing refuses is kept: where a document
+// type declares one (SaxProlog::unread), no item of its document is read from its bytes.
 struct SaxDefault {
-  std::string element, attribute, value;
+  std::string_view element, attribute, value;
   bool given = false, tokenized = false;
   // The attribute declares a namespace or stands under a prefix (`attribute` as written):
   // where a tag leaves it out, its element is read as if the tag held it.
@@ -47,10 +69,10 @@ struct SaxDefault {
 };
 using SaxDefaults = std::vector<SaxDefault>;
 // A tag read from bytes is looked up among its own element's lists alone, as the parser looks
-// over them, so thousands cost no more than they cost the parser; what bounds them is the
-// memory a stranger's type of millions would take beside the parser's own, several times
-// as much.
-inline constexpr size_t kSaxMostDefaults = size_t(1) << 16;
+// over them, and each list costs about as much memory again as the parser keeps of it (some
+// 120 bytes at most, while the type is read), so a type of any length is read from bytes;
+// the bound is that of the places (32 bits), past any file.
+inline constexpr size_t kSaxMostDefaults = (size_t(1) << 32) - 2;
 
 // How a document's bytes beyond ASCII read: as parts of UTF-8 characters, each as one
 // character (ISO-8859-1, and the one-byte encodings the parser is given by a table, see
@@ -79,6 +101,7 @@ struct SaxProlog {
   SaxEncoding encoding = SaxEncoding::Utf8;
   int table[256] = {};
   SaxDefaults defaults;
+  SaxTexts texts;  // what `defaults` views
   bool unread = false;  // its type declares attributes beyond `defaults`
   bool skipsUndeclared = false;
 };
@@ -167,6 +190,10 @@ inline constexpr std::size_t kSaxLongestLook = 32;
 inline std::uint32_t Sax_Hash(std::string_view bytes, std::uint32_t h = kSaxHashBasis) {
   for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h;
+}
+// Sax_Hash of two names, each told from the other by a byte UTF-8 never holds.
+inline std::uint32_t Sax_Pair_Hash(std::string_view first, std::string_view second) {
+  return Sax_Hash(second, Sax_Hash("\xFF", Sax_Hash(first)));
 }
 // A hash of `bytes` keyed by a secret the process draws at its start (Qt's seed for its own
 // tables), which a stranger's file cannot aim at; slower than Sax_Hash, so kept for names

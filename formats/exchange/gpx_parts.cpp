@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
 
 #include "formats/exchange/exchange_common.h"
 #include "formats/xml_sax_class.h"
@@ -229,9 +229,6 @@ class Track_Points final : public SaxPartWork {
     std::string_view Prefix() const { return std::string_view(local - prefixLength - 1, prefixLength); }
   };
   static constexpr Name kPosition[] = {{"lat", 3, 0}, {"lon", 3, 0}};
-  struct Keyed_Hash {
-    size_t operator()(std::string_view name) const { return Sax_Keyed_Hash(name); }
-  };
   // The prolog's defaults of one element (see Index_Defaults), by their places in
   // defaults_: in order_, those that give a value, and those of a tokenized type; in locals_,
   // those that give a value under a prefix, but declarations, in order by local name, and
@@ -411,6 +408,7 @@ class Track_Points final : public SaxPartWork {
   // false where a name holds a character the encoding has no byte for.
   bool Write_Defaults(const SaxProlog& prolog) {
     writtenDefaults_ = prolog.defaults;
+    writtenTexts_ = SaxTexts();
     const bool latin1 = prolog.encoding == SaxEncoding::Latin1;
     for (SaxDefault& d : writtenDefaults_) {
       if (!d.Changes_Tags() || Xml_Plain(d.attribute, false)) continue;
@@ -428,7 +426,7 @@ class Track_Points final : public SaxPartWork {
         if (byte < 0) return false;
         written.push_back(char(byte));
       }
-      d.attribute = std::move(written);
+      d.attribute = writtenTexts_.Keep(written);
     }
     return true;
   }
@@ -457,17 +455,36 @@ class Track_Points final : public SaxPartWork {
     elementNames_.Clear();
     order_.clear();
     locals_.clear();
-    // Each element's, in the order declared, grouped in one pass by a keyed hash of its name.
-    std::unordered_map<std::string_view, std::uint32_t, Keyed_Hash> groupOf;
-    std::vector<std::vector<std::uint32_t>> groups;
+    for (Element_Seen& seen : seen_) seen.length = kUnseen;
+    // Each list's element, numbered in the order first declared, found among those before by
+    // the names of their first lists (elementNames_, which then finds byElement_'s, of the
+    // same names in the same order); the lists then laid out by element in one pass.
+    std::vector<std::uint32_t> groupOf(given.size()), firsts, starts;
+    const auto first_name = [&](size_t k) { return given[firsts[k]].element; };
     for (std::uint32_t i = 0; i < given.size(); ++i) {
       if (!given[i].Changes_Tags()) continue;
-      const auto [it, fresh] = groupOf.try_emplace(given[i].element, std::uint32_t(groups.size()));
-      if (fresh) groups.emplace_back();
-      groups[it->second].push_back(i);
+      size_t g = elementNames_.Find(given[i].element, firsts.size(), first_name);
+      if (g == SaxDeclaredNames::kNone) {
+        g = firsts.size();
+        firsts.push_back(i);
+        starts.push_back(0);
+        // Names that crowd the table even by the keyed hash: nothing is read ahead.
+        if (!elementNames_.Add(firsts.size(), first_name)) {
+          elementsHashed_ = false;
+          return;
+        }
+      }
+      groupOf[i] = std::uint32_t(g);
+      ++starts[g];
     }
-    for (Element_Seen& seen : seen_) seen.length = kUnseen;
-    for (const std::vector<std::uint32_t>& changing : groups) {
+    std::uint32_t laid = 0;
+    for (std::uint32_t& start : starts) laid += std::exchange(start, laid);
+    std::vector<std::uint32_t> lists(laid);
+    for (std::uint32_t i = 0; i < given.size(); ++i)
+      if (given[i].Changes_Tags()) lists[starts[groupOf[i]]++] = i;
+    byElement_.reserve(firsts.size());
+    for (size_t g = 0, from = 0; g < firsts.size(); from = starts[g++]) {
+      const std::span<const std::uint32_t> changing(lists.data() + from, starts[g] - from);
       Element_Defaults e;
       e.element = given[changing.front()].element;
       e.first = std::uint32_t(order_.size());
@@ -496,7 +513,6 @@ class Track_Points final : public SaxPartWork {
       byElement_.push_back(std::move(e));
     }
     elementsHashed_ = true;
-    for (size_t k = 0; k < byElement_.size() && elementsHashed_; ++k) elementsHashed_ = elementNames_.Add(k + 1, Element_Name());
   }
   // Whether the document type gives an element two attributes of one local name under
   // prefixes, one attribute where the two stand for one namespace (a fault).
@@ -1703,6 +1719,7 @@ class Track_Points final : public SaxPartWork {
   // The defaults as written in a document of one-byte characters (see Write_Defaults), made
   // once a prolog; whether they could be.
   SaxDefaults writtenDefaults_;
+  SaxTexts writtenTexts_;  // the names writtenDefaults_ views as written
   bool writtenOk_ = false;
   bool qualified_ = false;                 // some declaring namespaces or under prefixes
   bool controls_ = false;  // a line feed, a tab or a byte beyond ASCII in text_

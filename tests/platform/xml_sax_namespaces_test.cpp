@@ -442,11 +442,7 @@ TEST(XmlSaxNames, NamesApartWhereTheyDiffer) {
   cases.push_back({"many under one local name", alike, false});
   // Forty a stranger wrote to fall on one slot of the table's 128 (by the hash it looks them
   // up by), told apart otherwise.
-  std::vector<std::string> crowded;
-  for (int i = 0; crowded.size() < 40; ++i) {
-    const std::string local = "x" + std::to_string(i);
-    if ((Sax_Hash(local, Sax_Hash("\xFF", Sax_Hash("urn:p"))) & 127) == 0) crowded.push_back(local);
-  }
+  const std::vector<std::string> crowded = Crowded_Pairs("urn:p", "x", 40, 127);
   Names fallen;
   for (const std::string& local : crowded) fallen.emplace_back("urn:p", local);
   cases.push_back({"many on one slot", fallen, true});

@@ -94,7 +94,7 @@ struct Taking : SaxPartWork {
     const size_t close = bytes.find('>');
     log.cutOffers += close == std::string_view::npos || (bytes[close - 1] != '/' && bytes.find("</trkpt>") == std::string_view::npos);
     log.prolog.clear();
-    for (const SaxDefault& d : prolog.defaults) log.prolog += d.attribute + (d.qualified ? "+ " : " ");
+    for (const SaxDefault& d : prolog.defaults) log.prolog += std::string(d.attribute) + (d.qualified ? "+ " : " ");
     if (prolog.unread) log.prolog += "and others";
     return {};
   }
@@ -639,20 +639,28 @@ TEST_F(SaxParts_, ItemsAreReadAheadOnlyWhole) {
 
 // The work reading items ahead is given the attributes a document type gives that it may
 // look up: those named beyond ASCII, beginning with "xml", under any prefix, two of one
-// local name under prefixes, many of one element, thousands in all; or is told there are
-// others: more lists than are kept in all, a name namespace processing refuses.
+// local name under prefixes, many of one element, tens of thousands in all; or is told there
+// are others: a name namespace processing refuses.
 TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
   // Many lists of one element, of defaults and tokenized types; one list again binds
   // nothing, and is no more. Lists of CDATA without a default, which change no tag, are kept
-  // among them, and thousands of many elements; more than are kept in all are not. One list
-  // declared 20,000 times in turn is one, of its element alone. A name of two colons, and
-  // what follows it, is not kept.
-  QByteArray many, manyNames, inert, inertNames, all, allNames, again, beyond = "trkpt k CDATA #IMPLIED", beyondNames = "k ";
-  for (size_t i = 1; i <= kSaxMostDefaults; ++i) {
-    beyond += " a" + QByteArray::number(qulonglong(i)) + " CDATA #IMPLIED";
-    if (i < kSaxMostDefaults) beyondNames += "a" + QByteArray::number(qulonglong(i)) + " ";
+  // among them, thousands of many elements, and 70,000 of one. One list declared 20,000
+  // times in turn is one, of its element alone, and so is each of forty a stranger wrote to
+  // crowd a table. A name of two colons, and what follows it, is not kept.
+  QByteArray many, manyNames, inert, inertNames, all, allNames, again, seventy = "trkpt k CDATA #IMPLIED", seventyNames = "k ";
+  for (int i = 1; i < 70'000; ++i) {
+    seventy += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
+    seventyNames += "a" + QByteArray::number(i) + " ";
   }
   for (int i = 0; i < 20'000; ++i) again += " k CDATA 'late'";
+  // Forty lists a stranger wrote to fall on one slot of the table that finds the first of
+  // each name, all declared again after.
+  QByteArray crowded = "trkpt", crowdedAgain, crowdedNames;
+  for (const std::string& name : Crowded_Pairs("trkpt", "k", 40)) {
+    crowded += " " + QByteArray::fromStdString(name) + " CDATA 'v'";
+    crowdedAgain += " " + QByteArray::fromStdString(name) + " NMTOKEN 'late'";
+    crowdedNames += QByteArray::fromStdString(name) + " ";
+  }
   for (int i = 0; i < 65; ++i) {
     many += " a" + QByteArray::number(i) + (i % 2 ? " NMTOKEN #IMPLIED" : " CDATA 'v'") + (i == 3 ? " a0 CDATA 'x'" : "");
     if (i < 64) manyNames += "a" + QByteArray::number(i) + " ";
@@ -679,11 +687,12 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
        (inertNames + manyNames + inertAfterNames + "a64 ").toStdString()},
       {"trkpt a CDATA #IMPLIED" + all, "a " + allNames.toStdString()},
       {"trkpt a CDATA 'v' b:c:d CDATA #IMPLIED e CDATA 'w'", "a and others"},
-      {beyond, beyondNames.toStdString() + "and others"},
+      {seventy, seventyNames.toStdString()},
       {"trkpt src CDATA '1' xmlp:k CDATA '2' b CDATA '3' xmlnsx:k CDATA '4'", "src xmlp:k+ b xmlnsx:k+ "},
       {"trkpt \xC3\xA9:k CDATA '2' p:\xC3\xA9 CDATA '3'", "\xC3\xA9:k+ p:\xC3\xA9+ "},
       {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ q:k+ "},
       {"trkpt k CDATA 'first'" + again + "><!ATTLIST ele k CDATA 'e'" + again, "k k "},
+      {crowded + crowdedAgain + "><!ATTLIST trkpt" + crowdedAgain, crowdedNames.toStdString()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list.toStdString());
@@ -716,8 +725,8 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   // Defaults that declare namespaces or stand under prefixes, given to every part with the
   // type, are read in parts as in one run; so are many lists of one element and of many
   // elements, more than a thousand, the last of them giving one, names under the prefix
-  // xml, two of one local name under prefixes, and prefixes a stranger wrote to crowd a
-  // table.
+  // xml, two of one local name under prefixes, and prefixes and lists a stranger wrote to
+  // crowd tables.
   QByteArray many = "<!DOCTYPE gpx [", schema = many, beyond = many;
   for (int i = 0; i <= 1'024; ++i) {
     const QByteArray list = "<!ATTLIST trkpt a" + QByteArray::number(i) + " NMTOKEN #IMPLIED>";
@@ -736,8 +745,18 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   for (size_t i = 0; i < crowded.size(); ++i)
     fallen += " xmlns:" + QByteArray::fromStdString(crowded[i]) + "='urn:" + QByteArray::number(qulonglong(i + 1)) + "'";
   fallen += "><trk><trkseg>" + points(1, 10, (crowded.back() + ":k='1'").c_str()) + "</trkseg></trk></gpx>";
+  // Lists a stranger wrote to crowd the tables that find the first of each and the elements,
+  // given to every point and to an element within the last points.
+  QByteArray crowdedLists = "<!DOCTYPE gpx [<!ATTLIST trkpt";
+  for (const std::string& name : Crowded_Pairs("trkpt", "k", 40)) crowdedLists += " " + QByteArray::fromStdString(name) + " CDATA 'v'";
+  crowdedLists += ">";
+  const std::vector<std::string> elements = Crowded_Names("e", 40);
+  for (const std::string& element : elements) crowdedLists += "<!ATTLIST " + QByteArray::fromStdString(element) + " n NMTOKEN 'w'>";
+  crowdedLists += "]><gpx><trk><trkseg>" + points(1, 10) +
+                  QByteArray::fromStdString("\n<trkpt lat='1' lon='2'><extensions><" + elements[37] + "/></extensions></trkpt>").repeated(10) +
+                  "</trkseg></trk></gpx>";
   for (const QByteArray& doc : {"<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
-                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, beyond, schema, fallen,
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, beyond, schema, fallen, crowdedLists,
                                 "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA 'en'>]><gpx>" + body,
                                 "<!DOCTYPE gpx [<!ATTLIST ele p:k CDATA '1' q:k CDATA '2'>]><gpx xmlns:p='urn:p' xmlns:q='urn:q'>" + body}) {
     SCOPED_TRACE(doc.left(60).toStdString());

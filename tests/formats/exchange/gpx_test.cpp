@@ -27,6 +27,12 @@
 
 namespace {
 
+// A test's names for the defaults it writes, kept for the run: a default views its texts.
+std::string_view Kept(std::string_view text) {
+  static SaxTexts texts;
+  return texts.Keep(text);
+}
+
 class GpxTest : public FormatTest {
  protected:
   QString save(const QString& name, std::uint8_t mask = 7) {
@@ -199,7 +205,7 @@ TEST(GpxPointWork, AnotherPrologWhereOneWasIsLookedAtAnew) {
   for (const char* name : {"gpx", "trk", "trkseg"}) work->startElement(name, none);
   std::optional<SaxProlog> prolog;
   for (const SaxDefaults* defaults : {&first, &second}) {
-    prolog.reset();
+    // The one before is gone first, this one in its place.
     prolog.emplace().defaults = *defaults;
     ASSERT_EQ(work->Items_Ahead(point, scope, *prolog).items, 1);
     work->Hand_Over(1);
@@ -463,8 +469,8 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     SCOPED_TRACE(point);
     expectAlike("UTF-8", SaxEncoding::Utf8, point, spaced, spacedDefaults);
   }
-  // Many lists of one element, read from bytes as the parser reads them: values of
-  // tokenized types looked up among many; tags of many attributes meeting many defaults,
+  // Many lists of one element, and of two in turn, read from bytes as the parser reads them:
+  // values of tokenized types looked up among many; tags of many attributes meeting many defaults,
   // some under a prefix, and one under another prefix of the same local name, which the
   // parser may take as the same attribute, left to it.
   {
@@ -474,13 +480,13 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       const QByteArray n = QByteArray::number(i);
       type += " t" + n + " NMTOKENS #IMPLIED d" + n + " CDATA 'v" + n + "'";
       inner += " d" + n + " CDATA 'w' p:k" + n + " CDATA 'x'";
-      many.push_back({"trkpt", "t" + n.toStdString(), "", false, true});
-      many.push_back({"trkpt", "d" + n.toStdString(), "v" + n.toStdString(), true});
+      many.push_back({"trkpt", Kept("t" + n.toStdString()), "", false, true});
+      many.push_back({"trkpt", Kept("d" + n.toStdString()), Kept("v" + n.toStdString()), true});
     }
     for (int i = 0; i < 100; ++i) {
       const std::string n = std::to_string(i);
-      many.push_back({"e", "d" + n, "w", true});
-      many.push_back({"e", "p:k" + n, "x", true, false, true});
+      many.push_back({"e", Kept("d" + n), "w", true});
+      many.push_back({"e", Kept("p:k" + n), "x", true, false, true});
     }
     type += ">" + inner + ">]>";
     for (int i = 0; i < 40; ++i) attributes += " d" + QByteArray::number(2 * i) + "='" + QByteArray::number(i) + "'";
@@ -493,6 +499,20 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       SCOPED_TRACE(point.toStdString());
       expectAlike("UTF-8", SaxEncoding::Utf8, point, type.constData(), many);
     }
+    // The lists of two elements declared in turn, one by one, as a stranger's type may.
+    QByteArray turns = "<!DOCTYPE gpx [";
+    SaxDefaults turned;
+    for (int i = 0; i < 100; ++i) {
+      const std::string n = std::to_string(i);
+      turns += QByteArray::fromStdString("<!ATTLIST trkpt t" + n + " NMTOKENS 'v" + n + "'><!ATTLIST e d" + n + " CDATA 'w'>");
+      turned.push_back({"trkpt", Kept("t" + n), Kept("v" + n), true, true});
+      turned.push_back({"e", Kept("d" + n), "w", true});
+    }
+    turns += "]>";
+    for (const QByteArray& point : points) {
+      SCOPED_TRACE(point.toStdString());
+      expectAlike("UTF-8", SaxEncoding::Utf8, point, turns.constData(), turned);
+    }
     const QByteArray other = "<trkpt lat='1' lon='2' xmlns:p='urn:p' xmlns:q='urn:q'><e" + attributes + " q:k5='1'/></trkpt>";
     EXPECT_EQ(fromEvents("UTF-8", other, type.constData()).size(), 1u);
     EXPECT_TRUE(fromBytes("UTF-8", SaxEncoding::Utf8, other, many, 0).empty());
@@ -502,10 +522,10 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     SaxDefaults crowded;
     for (const std::string& local : Crowded_Names("k", 40)) {
       crowdedType += " p:" + QByteArray::fromStdString(local) + " CDATA 'x'";
-      crowded.push_back({"e", "p:" + local, "x", true, false, true});
+      crowded.push_back({"e", Kept("p:" + local), "x", true, false, true});
     }
     crowdedType += ">]>";
-    const QByteArray third = QByteArray::fromStdString(crowded[37].attribute.substr(2));
+    const QByteArray third = QByteArray::fromStdString(std::string(crowded[37].attribute.substr(2)));
     const QByteArray held = "<trkpt lat='1' lon='2' xmlns:p='urn:p' xmlns:q='urn:q'><e" + attributes + " p:" + third + "='1'/></trkpt>";
     expectAlike("UTF-8", SaxEncoding::Utf8, held, crowdedType.constData(), crowded);
     const QByteArray elsewhere = QByteArray(held).replace(" p:" + third, " q:" + third);
@@ -519,7 +539,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     for (const auto& [written, handed] : letters)
       for (int i = 0; i < 4; ++i) {
         wide += " t" + QByteArray(written) + QByteArray::number(i) + " NMTOKEN #IMPLIED";
-        wideDefaults.push_back({"trkpt", "t" + std::string(handed) + std::to_string(i), "", false, true});
+        wideDefaults.push_back({"trkpt", Kept("t" + std::string(handed) + std::to_string(i)), "", false, true});
       }
     wide += ">]>";
     for (const char* point : {"<trkpt lat='1' lon='2' t\x8A" "2=' a  b ' t\x83" "0='c '/>", "<trkpt lat='1' lon='2' t\xE9" "3=' d'/>"}) {
@@ -601,12 +621,12 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
         const bool point = element == "trkpt", given = point ? i % 4 != 3 : i % 3 == 0,
                    tokenized = point ? i % 2 == 1 : i % 4 == 1;
         full += " " + QByteArray(k.c_str()) + (tokenized ? " NMTOKENS" : " CDATA") + (given ? " ' v  w '" : " #IMPLIED");
-        fullDefaults.push_back({element, k, given ? (tokenized ? "v w" : " v  w ") : "", given, tokenized});
+        fullDefaults.push_back({Kept(element), Kept(k), given ? (tokenized ? "v w" : " v  w ") : "", given, tokenized});
       }
       for (int i = 0; element == "trkpt" && i < 100; ++i) {
         const std::string j = "j" + std::to_string(i);
         full += " " + QByteArray(j.c_str()) + " CDATA #IMPLIED";
-        fullDefaults.push_back({element, j, "", false, false});
+        fullDefaults.push_back({Kept(element), Kept(j), "", false, false});
       }
       full += ">";
     }
