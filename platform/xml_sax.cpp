@@ -26,40 +26,70 @@
 namespace {
 
 // The attribute lists a document type declared, by element and attribute: the first of a
-// name binds (see Take_Attribute_List). Each is held by its place among the prolog's
-// defaults, every one of which was taken here, in a table half full at most, hashed by
-// Sax_Hash; where a stranger wrote names to fall on a few slots, so that a look runs past
-// kSaxLongestLook, they are all placed again by a keyed hash, which the table keeps. So a
-// type of hundreds of thousands costs each little and cannot be written to be quadratic.
+// name binds (see Take_Attribute_List). Lists are appended to the prolog's defaults as
+// declared, and Keep_First drops those declared again, in one pass over those appended
+// since the last: at the type's end, and as often as they double meanwhile, so that a
+// stranger's type declaring one list a million times holds few. The first of each name is
+// held by its place among the defaults, in a table half full at most, hashed by Sax_Hash,
+// the hash beside the place; the slots of those a few ahead are fetched while one is looked
+// up, as the defaults lie far apart in memory. Where a stranger wrote names to fall on a few
+// slots, so that a look runs past kSaxLongestLook, they are all placed again by a keyed hash,
+// which the table keeps. So a type of hundreds of thousands costs each little and cannot be
+// written to be quadratic.
 class Declared_Lists {
  public:
-  // Whether the list of `element` and `attribute` is new to `defaults`: it is then held as
-  // the next of them, which the caller appends.
-  bool Take(const SaxDefaults& defaults, std::string_view element, std::string_view attribute) {
-    if (2 * (defaults.size() + 1) > slots_.size()) Place_All(defaults, std::max<size_t>(64, std::bit_ceil(4 * (defaults.size() + 1))));
-    for (;;) {
+  // Whether the defaults taken since the last pass are as many as those it kept (or a
+  // thousand, for a short type): a pass is then due.
+  bool Due(const SaxDefaults& defaults) const { return defaults.size() >= 2 * kept_ + 1'024; }
+  void Keep_First(SaxDefaults& defaults) {
+    const size_t from = kept_, count = defaults.size();
+    if (from == count) return;
+    if (2 * (count + 1) > slots_.size()) Place_Kept(defaults, std::max<size_t>(64, std::bit_ceil(4 * (count + 1))));
+    hashes_.resize(count - from);
+    for (size_t i = from; i < count; ++i) hashes_[i - from] = Hash(defaults[i].element, defaults[i].attribute);
+    size_t out = from;
+    for (size_t i = from; i < count;) {
+      constexpr size_t kAhead = 8;
       const size_t mask = slots_.size() - 1;
-      const std::uint32_t hash = Hash(element, attribute);
+      if (i + kAhead < count) __builtin_prefetch(&slots_[hashes_[i + kAhead - from] & mask]);
+      const std::uint32_t hash = hashes_[i - from];
       size_t at = hash & mask;
+      bool again = false, crowded = false;
       for (size_t look = 0;; at = (at + 1) & mask, ++look) {
         const Slot& held = slots_[at];
         if (held.place == 0) break;
-        // The hash is held beside the place, so that a look reads the defaults, far apart,
-        // only where the names may be the same.
-        if (held.hash == hash && defaults[held.place - 1].attribute == attribute && defaults[held.place - 1].element == element)
-          return false;
-        if (look == kSaxLongestLook && !keyed_) break;
+        if (held.hash == hash && defaults[held.place - 1].attribute == defaults[i].attribute &&
+            defaults[held.place - 1].element == defaults[i].element) {
+          again = true;
+          break;
+        }
+        if (look == kSaxLongestLook && !keyed_) {
+          crowded = true;
+          break;
+        }
       }
-      if (slots_[at].place == 0) {
-        slots_[at] = {std::uint32_t(defaults.size() + 1), hash};
-        return true;
+      if (crowded) {
+        // Those kept placed again by the keyed hash, and those still to look up hashed by it.
+        keyed_ = true;
+        kept_ = out;
+        Place_Kept(defaults, slots_.size());
+        for (size_t k = i; k < count; ++k) hashes_[k - from] = Hash(defaults[k].element, defaults[k].attribute);
+        continue;
       }
-      keyed_ = true;
-      Place_All(defaults, slots_.size());
+      if (!again) {
+        slots_[at] = {std::uint32_t(out + 1), hash};
+        defaults[out++] = defaults[i];
+      }
+      ++i;
     }
+    defaults.resize(out);
+    kept_ = out;
   }
   // What the table held, given back once the type is read.
-  void Release() { slots_ = {}; }
+  void Release() {
+    slots_ = {};
+    hashes_ = {};
+  }
 
  private:
   struct Slot {
@@ -74,9 +104,9 @@ class Declared_Lists {
     }
     return Sax_Pair_Hash(element, attribute);
   }
-  // Every one of `defaults` placed in a table of `size` slots, each first of its names: by
-  // the hashes held where the table grows, hashed again where it became keyed.
-  void Place_All(const SaxDefaults& defaults, size_t size) {
+  // The kept (the first kept_ of `defaults`) placed in a table of `size` slots: by the
+  // hashes held where the table grows, hashed again where it became keyed.
+  void Place_Kept(const SaxDefaults& defaults, size_t size) {
     std::vector<Slot> old(size, Slot());
     old.swap(slots_);
     const size_t mask = size - 1;
@@ -86,13 +116,15 @@ class Declared_Lists {
       slots_[at] = {held, hash};
     };
     if (old.size() == size) {
-      for (size_t i = 0; i < defaults.size(); ++i) place(std::uint32_t(i + 1), Hash(defaults[i].element, defaults[i].attribute));
+      for (size_t i = 0; i < kept_; ++i) place(std::uint32_t(i + 1), Hash(defaults[i].element, defaults[i].attribute));
       return;
     }
     for (const Slot& held : old)
       if (held.place != 0) place(held.place, held.hash);
   }
   std::vector<Slot> slots_;
+  std::vector<std::uint32_t> hashes_;  // of those a pass looks up
+  size_t kept_ = 0;                    // the defaults passed over, each the first of its names
   bool keyed_ = false;
 };
 
@@ -678,23 +710,24 @@ bool Qualified_Name(std::string_view name) {
   return colon != std::string_view::npos && Sax_Name(name.substr(0, colon)) && Sax_Name(name.substr(colon + 1));
 }
 
-// Takes an attribute list's declaration into the prolog's defaults; false where items are
-// then not to be read from their bytes: more than are kept, a name of more than one colon or
-// of no name before or after one (a fault of namespace processing). Neither parse needs
-// them: the parser gives every tag its defaults. The parser hands over a default of a
-// tokenized type as it reads it, trimmed.
+// Takes an attribute list's declaration into the prolog's defaults (see Declared_Lists);
+// false where items are then not to be read from their bytes: more than places hold, a
+// name of more than one colon or of no name before or after one (a fault of namespace
+// processing). Neither parse needs them: the parser gives every tag its defaults. The
+// parser hands over a default of a tokenized type as it reads it, trimmed.
 bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Char* element, const XML_Char* attribute,
                          const XML_Char* type, const XML_Char* value) {
   SaxDefaults& defaults = prolog.defaults;
   const std::string_view of(element), name(attribute);
   const bool qualified = Qualified_Name(name);
   if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
-  if (!taken.Take(defaults, of, name)) return true;  // the first binds
   SaxTexts& texts = prolog.texts;
   // The lists of one declaration follow one another, of one element.
   const std::string_view kept = !defaults.empty() && defaults.back().element == of ? defaults.back().element : texts.Keep(of);
   defaults.push_back({kept, texts.Keep(name), value ? texts.Keep(value) : std::string_view(), value != nullptr,
                       std::strcmp(type, "CDATA") != 0, qualified});
+  // The first of each name binds.
+  if (taken.Due(defaults)) taken.Keep_First(defaults);
   return true;
 }
 
@@ -711,7 +744,11 @@ struct Declarations_Taken {
     return XML_STATUS_OK;
   }
   // No list follows the type.
-  static void XMLCALL Type_End(void* data) { static_cast<State*>(data)->lists.Release(); }
+  static void XMLCALL Type_End(void* data) {
+    State& s = *static_cast<State*>(data);
+    s.lists.Keep_First(s.prolog.defaults);
+    s.lists.Release();
+  }
   static void Set(XML_Parser parser) {
     XML_SetAttlistDeclHandler(parser, Attribute_List);
     XML_SetNotStandaloneHandler(parser, Not_Standalone);

@@ -654,8 +654,13 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
   }
   for (int i = 0; i < 20'000; ++i) again += " k CDATA 'late'";
   // Forty lists a stranger wrote to fall on one slot of the table that finds the first of
-  // each name, all declared again after.
-  QByteArray crowded = "trkpt", crowdedAgain, crowdedNames;
+  // each name, all declared again after, alone and after 1,500 others (so that they are
+  // looked up in a later pass over those declared).
+  QByteArray crowded = "trkpt", crowdedAgain, crowdedNames, before, beforeNames;
+  for (int i = 0; i < 1'500; ++i) {
+    before += " b" + QByteArray::number(i) + " CDATA #IMPLIED";
+    beforeNames += "b" + QByteArray::number(i) + " ";
+  }
   for (const std::string& name : Crowded_Pairs("trkpt", "k", 40)) {
     crowded += " " + QByteArray::fromStdString(name) + " CDATA 'v'";
     crowdedAgain += " " + QByteArray::fromStdString(name) + " NMTOKEN 'late'";
@@ -693,6 +698,7 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
       {"trkpt p:k CDATA '1' q:k CDATA '2'", "p:k+ q:k+ "},
       {"trkpt k CDATA 'first'" + again + "><!ATTLIST ele k CDATA 'e'" + again, "k k "},
       {crowded + crowdedAgain + "><!ATTLIST trkpt" + crowdedAgain, crowdedNames.toStdString()},
+      {"trkpt" + before + crowded.mid(5) + crowdedAgain + before, (beforeNames + crowdedNames).toStdString()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list.toStdString());
