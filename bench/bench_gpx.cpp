@@ -351,6 +351,9 @@ void BM_ReadGpxPinned(benchmark::State& state) {
 // Generated text, the same every run.
 const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
+// The elements a stranger's type gives its lists, of which %E% names one in each point.
+constexpr int kStrangerElements = 4'000;
+
 struct Shape {
   const char* name;
   QByteArray head, point, tail;  // point: %LAT% %LON% %ELE% %TIME% %N% %E% filled per point
@@ -381,10 +384,10 @@ std::vector<Shape> Shapes() {
     manyImplied += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
   }
   for (int i = 0; i < 1'024; ++i) thousandDeclared += " a" + QByteArray::number(i) + " NMTOKEN #IMPLIED";
-  // A stranger's type of 70,000 lists, over 4,000 elements in turn.
+  // A stranger's type of 70,000 lists, over kStrangerElements elements in turn.
   QByteArray strangerLists = "<!DOCTYPE gpx [";
   for (int i = 0; i < 70'000; ++i)
-    strangerLists += "<!ATTLIST e" + QByteArray::number(i % 4'000) + " a" + QByteArray::number(i) + " NMTOKEN \"v\">";
+    strangerLists += "<!ATTLIST e" + QByteArray::number(i % kStrangerElements) + " a" + QByteArray::number(i) + " NMTOKEN \"v\">";
   strangerLists += "]>";
   QByteArray strangerType = "<!DOCTYPE gpx [<!ATTLIST e";
   for (int i = 0; i < 1'000; ++i) strangerType += " p:k" + QByteArray::number(i) + " CDATA \"x\"";
@@ -609,7 +612,8 @@ QString Write_Shape(const Shape& shape) {
     gmtime_r(&t, &tm);
     fill("%TIME%", std::string_view(number, std::strftime(number, sizeof number, "%Y-%m-%dT%H:%M:%SZ", &tm)), p);
     fill("%N%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%d", 60 + i % 120))), p);
-    while (p.contains("%E%")) fill("%E%", std::string_view(number, size_t(std::snprintf(number, sizeof number, "%d", i % 4'000))), p);
+    const std::string_view element(number, size_t(std::snprintf(number, sizeof number, "%d", i % kStrangerElements)));
+    while (p.contains("%E%")) fill("%E%", element, p);
     out += p;
     out += '\n';
     if ((i + 1) % perTrack == 0) out += close;

@@ -25,6 +25,14 @@
 
 namespace {
 
+// Qt's hash, keyed by the seed the process draws at its start, folded to the 32 bits the
+// tables hold.
+std::uint32_t Folded(size_t h) { return std::uint32_t(std::uint64_t(h) ^ (std::uint64_t(h) >> 32)); }
+std::uint32_t Keyed_Pair_Hash(std::string_view first, std::string_view second) {
+  return Folded(qHashMulti(QHashSeed::globalSeed(), QByteArrayView(first.data(), qsizetype(first.size())),
+                           QByteArrayView(second.data(), qsizetype(second.size()))));
+}
+
 // The attribute lists a document type declared, by element and attribute: the first of a
 // name binds (see Take_Attribute_List). Lists are appended to the prolog's defaults as
 // declared, and Keep_First drops those declared again, in one pass over those appended
@@ -44,39 +52,25 @@ class Declared_Lists {
   void Keep_First(SaxDefaults& defaults) {
     const size_t from = kept_, count = defaults.size();
     if (from == count) return;
-    if (2 * (count + 1) > slots_.size()) Place_Kept(defaults, std::max<size_t>(64, std::bit_ceil(4 * (count + 1))));
+    if (2 * (count + 1) > slots_.size()) Grow(std::max<size_t>(64, std::bit_ceil(4 * (count + 1))));
     hashes_.resize(count - from);
-    for (size_t i = from; i < count; ++i) hashes_[i - from] = Hash(defaults[i].element, defaults[i].attribute);
+    for (size_t i = from; i < count; ++i) hashes_[i - from] = Hash(defaults[i]);
+    const size_t mask = slots_.size() - 1;
     size_t out = from;
     for (size_t i = from; i < count;) {
       constexpr size_t kAhead = 8;
-      const size_t mask = slots_.size() - 1;
       if (i + kAhead < count) __builtin_prefetch(&slots_[hashes_[i + kAhead - from] & mask]);
       const std::uint32_t hash = hashes_[i - from];
-      size_t at = hash & mask;
-      bool again = false, crowded = false;
-      for (size_t look = 0;; at = (at + 1) & mask, ++look) {
-        const Slot& held = slots_[at];
-        if (held.place == 0) break;
-        if (held.hash == hash && defaults[held.place - 1].attribute == defaults[i].attribute &&
-            defaults[held.place - 1].element == defaults[i].element) {
-          again = true;
-          break;
-        }
-        if (look == kSaxLongestLook && !keyed_) {
-          crowded = true;
-          break;
-        }
-      }
-      if (crowded) {
+      const size_t at = Look(defaults, defaults[i], hash);
+      if (at == kCrowded) {
         // Those kept placed again by the keyed hash, and those still to look up hashed by it.
         keyed_ = true;
         kept_ = out;
-        Place_Kept(defaults, slots_.size());
-        for (size_t k = i; k < count; ++k) hashes_[k - from] = Hash(defaults[k].element, defaults[k].attribute);
+        Place_Again(defaults);
+        for (size_t k = i; k < count; ++k) hashes_[k - from] = Hash(defaults[k]);
         continue;
       }
-      if (!again) {
+      if (at != kAgain) {
         slots_[at] = {std::uint32_t(out + 1), hash};
         defaults[out++] = defaults[i];
       }
@@ -96,31 +90,39 @@ class Declared_Lists {
     std::uint32_t place = 0;  // a place among the defaults and one; 0: free
     std::uint32_t hash = 0;
   };
-  std::uint32_t Hash(std::string_view element, std::string_view attribute) const {
-    if (keyed_) {
-      const size_t h = qHashMulti(QHashSeed::globalSeed(), QByteArrayView(element.data(), qsizetype(element.size())),
-                                  QByteArrayView(attribute.data(), qsizetype(attribute.size())));
-      return std::uint32_t(std::uint64_t(h) ^ (std::uint64_t(h) >> 32));
-    }
-    return Sax_Pair_Hash(element, attribute);
+  static constexpr size_t kAgain = size_t(-1), kCrowded = size_t(-2);
+  std::uint32_t Hash(const SaxDefault& d) const {
+    return keyed_ ? Keyed_Pair_Hash(d.element, d.attribute) : Sax_Pair_Hash(d.element, d.attribute);
   }
-  // The kept (the first kept_ of `defaults`) placed in a table of `size` slots: by the
-  // hashes held where the table grows, hashed again where it became keyed.
-  void Place_Kept(const SaxDefaults& defaults, size_t size) {
+  // The free slot where `d` is to be held; kAgain where one of its names is held, kCrowded
+  // where the look runs past kSaxLongestLook by Sax_Hash.
+  size_t Look(const SaxDefaults& defaults, const SaxDefault& d, std::uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask, look = 0;; at = (at + 1) & mask, ++look) {
+      const Slot& held = slots_[at];
+      if (held.place == 0) return at;
+      const SaxDefault& h = defaults[held.place - 1];
+      if (held.hash == hash && h.attribute == d.attribute && h.element == d.element) return kAgain;
+      if (look == kSaxLongestLook && !keyed_) return kCrowded;
+    }
+  }
+  void Place(std::uint32_t place, std::uint32_t hash) {
+    const size_t mask = slots_.size() - 1;
+    size_t at = hash & mask;
+    while (slots_[at].place != 0) at = (at + 1) & mask;
+    slots_[at] = {place, hash};
+  }
+  // The table of `size` slots, those held placed by the hashes held beside them.
+  void Grow(size_t size) {
     std::vector<Slot> old(size, Slot());
     old.swap(slots_);
-    const size_t mask = size - 1;
-    auto place = [&](std::uint32_t held, std::uint32_t hash) {
-      size_t at = hash & mask;
-      while (slots_[at].place != 0) at = (at + 1) & mask;
-      slots_[at] = {held, hash};
-    };
-    if (old.size() == size) {
-      for (size_t i = 0; i < kept_; ++i) place(std::uint32_t(i + 1), Hash(defaults[i].element, defaults[i].attribute));
-      return;
-    }
     for (const Slot& held : old)
-      if (held.place != 0) place(held.place, held.hash);
+      if (held.place != 0) Place(held.place, held.hash);
+  }
+  // The kept (the first kept_ of `defaults`) placed again, by the keyed hash.
+  void Place_Again(const SaxDefaults& defaults) {
+    slots_.assign(slots_.size(), Slot());
+    for (size_t i = 0; i < kept_; ++i) Place(std::uint32_t(i + 1), Hash(defaults[i]));
   }
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> hashes_;  // of those a pass looks up
@@ -731,8 +733,9 @@ bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Cha
   return true;
 }
 
-// The callbacks by which a parse of `State` takes such declarations into its prolog.
-template <class State>
+// The callbacks by which a parse of `State` takes such declarations into its prolog;
+// `Ended`, where not null, is told the type's end as well.
+template <class State, void (*Ended)(State&) = nullptr>
 struct Declarations_Taken {
   static void XMLCALL Attribute_List(void* data, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                                      const XML_Char* value, int) {
@@ -748,6 +751,7 @@ struct Declarations_Taken {
     State& s = *static_cast<State*>(data);
     s.lists.Keep_First(s.prolog.defaults);
     s.lists.Release();
+    if constexpr (Ended != nullptr) Ended(s);
   }
   static void Set(XML_Parser parser) {
     XML_SetAttlistDeclHandler(parser, Attribute_List);
@@ -925,8 +929,7 @@ std::string_view SaxTexts::Keep_Apart(std::string_view text) {
 }
 
 std::uint32_t Sax_Keyed_Hash(std::string_view bytes) {
-  const size_t h = qHash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QHashSeed::globalSeed());
-  return std::uint32_t(std::uint64_t(h) ^ (std::uint64_t(h) >> 32));
+  return Folded(qHash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QHashSeed::globalSeed()));
 }
 
 bool Sax_Names_Apart(std::vector<std::pair<std::string_view, std::string_view>>& names) {
@@ -1778,11 +1781,7 @@ void XMLCALL Tape_Doctype(void* data, const XML_Char*, const XML_Char*, const XM
   s.doctypeAt = Byte_Index(s.parser);
 }
 
-void XMLCALL Tape_Doctype_End(void* data) {
-  auto& s = *static_cast<TapeState*>(data);
-  s.doctypeEnd = Byte_Index(s.parser) + Byte_Count(s.parser);
-  Declarations_Taken<TapeState>::Type_End(data);
-}
+void Tape_Doctype_End(TapeState& s) { s.doctypeEnd = Byte_Index(s.parser) + Byte_Count(s.parser); }
 
 void XMLCALL Tape_Refuse(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
                          const XML_Char*, const XML_Char*) {
@@ -1834,8 +1833,8 @@ class TapeParser {
     XML_SetElementHandler(state_.parser, Tape_Start, Tape_End);
     XML_SetCharacterDataHandler(state_.parser, Tape_Text);
     XML_SetEntityDeclHandler(state_.parser, Tape_Refuse);
-    Declarations_Taken<TapeState>::Set(state_.parser);
-    XML_SetDoctypeDeclHandler(state_.parser, Tape_Doctype, Tape_Doctype_End);
+    Declarations_Taken<TapeState, Tape_Doctype_End>::Set(state_.parser);
+    XML_SetStartDoctypeDeclHandler(state_.parser, Tape_Doctype);
     XML_SetXmlDeclHandler(state_.parser, Tape_Xml_Declaration);
     XML_SetUnknownEncodingHandler(state_.parser, On_Unknown_Encoding, nullptr);
     XML_SetParamEntityParsing(state_.parser, XML_PARAM_ENTITY_PARSING_NEVER);

@@ -733,14 +733,15 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   // elements, more than a thousand, the last of them giving one, names under the prefix
   // xml, two of one local name under prefixes, and prefixes and lists a stranger wrote to
   // crowd tables.
-  QByteArray many = "<!DOCTYPE gpx [", schema = many, beyond = many;
-  for (int i = 0; i <= 1'024; ++i) {
+  QByteArray many = "<!DOCTYPE gpx [", schema = many, thousand = many;
+  constexpr int kThousand = 1'024;
+  for (int i = 0; i <= kThousand; ++i) {
     const QByteArray list = "<!ATTLIST trkpt a" + QByteArray::number(i) + " NMTOKEN #IMPLIED>";
     if (i < 64) many += list;
-    beyond += i < 1'024 ? list : "<!ATTLIST trkpt b CDATA 'v'>";
+    thousand += i < kThousand ? list : "<!ATTLIST trkpt b CDATA 'v'>";
   }
   many += "<!ATTLIST trkpt b CDATA 'v'>]><gpx>" + body;
-  beyond += "]><gpx>" + body;
+  thousand += "]><gpx>" + body;
   for (const char* element : {"gpx", "trk", "trkseg", "trkpt", "ele", "time", "name", "desc", "link", "email"})
     schema += "<!ATTLIST " + QByteArray(element) + " id ID #IMPLIED k CDATA 'v' n NMTOKENS ' a  b '>";
   schema += "]><gpx>" + body;
@@ -762,7 +763,7 @@ TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
                   QByteArray::fromStdString("\n<trkpt lat='1' lon='2'><extensions><" + elements[37] + "/></extensions></trkpt>").repeated(10) +
                   "</trkseg></trk></gpx>";
   for (const QByteArray& doc : {"<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA 'x' xmlns:p CDATA 'urn:p'>]><gpx>" + body,
-                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, beyond, schema, fallen, crowdedLists,
+                                "<!DOCTYPE gpx [<!ATTLIST trkpt p:src CDATA 'x'>]><gpx xmlns:p='urn:p'>" + body, many, thousand, schema, fallen, crowdedLists,
                                 "<!DOCTYPE gpx [<!ATTLIST trkpt xml:lang CDATA 'en'>]><gpx>" + body,
                                 "<!DOCTYPE gpx [<!ATTLIST ele p:k CDATA '1' q:k CDATA '2'>]><gpx xmlns:p='urn:p' xmlns:q='urn:q'>" + body}) {
     SCOPED_TRACE(doc.left(60).toStdString());
