@@ -46,9 +46,11 @@ std::uint32_t Keyed_Pair_Hash(std::string_view first, std::string_view second) {
 // written to be quadratic.
 class Declared_Lists {
  public:
-  // Whether the defaults taken since the last pass are as many as those it kept (or a
-  // thousand, for a short type): a pass is then due.
-  bool Due(const SaxDefaults& defaults) const { return defaults.size() >= 2 * kept_ + 1'024; }
+  // Whether the defaults taken since the last pass are as many as those it kept, and
+  // kFirstPass more (so that a short type is passed over once, at its end): a pass is then
+  // due.
+  static constexpr size_t kFirstPass = 1'024;
+  bool Due(const SaxDefaults& defaults) const { return defaults.size() >= 2 * kept_ + kFirstPass; }
   void Keep_First(SaxDefaults& defaults) {
     const size_t from = kept_, count = defaults.size();
     if (from == count) return;
