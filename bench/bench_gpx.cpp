@@ -378,7 +378,8 @@ std::vector<Shape> Shapes() {
   };
   const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
-  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, thousandDeclared, schemaType = "<!DOCTYPE gpx [";
+  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, thousandDeclared, schemaType = "<!DOCTYPE gpx [",
+                                                                         documentedType = schemaType;
   for (int i = 0; i < 64; ++i) {
     manyDeclared += " a" + QByteArray::number(i) + " NMTOKEN #IMPLIED";
     manyImplied += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
@@ -402,9 +403,16 @@ std::vector<Shape> Shapes() {
         "ptseg id ID #IMPLIED", "extensions id ID #IMPLIED", "metadata id ID #IMPLIED", "trk id ID #IMPLIED",
         "rte id ID #IMPLIED", "trkseg id ID #IMPLIED", "person id ID #IMPLIED", "ele id ID #IMPLIED",
         "time id ID #IMPLIED", "name id ID #IMPLIED", "desc id ID #IMPLIED", "sym id ID #IMPLIED",
-        "type id ID #IMPLIED", "fix id ID #IMPLIED", "sat id ID #IMPLIED", "hdop id ID #IMPLIED"})
+        "type id ID #IMPLIED", "fix id ID #IMPLIED", "sat id ID #IMPLIED", "hdop id ID #IMPLIED"}) {
     schemaType += "<!ATTLIST " + QByteArray(list) + ">";
+    // The same, each element declared and written about at length, as a type that documents
+    // the schema is: more than every part can be given as it stands.
+    const QByteArray element(list, qsizetype(std::strchr(list, ' ') - list));
+    documentedType += "<!-- " + element + ": " + QByteArray("what the element holds, and how a reader takes it. ").repeated(60) +
+                      "-->\n<!ELEMENT " + element + " ANY>\n<!ATTLIST " + QByteArray(list) + ">\n";
+  }
   schemaType += "]>";
+  documentedType += "]>";
   for (int i = 0; i < 1'000; ++i) strangers += " xmlns:q" + QByteArray::number(i) + "=\"urn:q" + QByteArray::number(i) + "\" q" + QByteArray::number(i) + ":a=\"1\"";
   // Forty prefixes on the root a stranger wrote to fall on one slot of a table hashed by
   // FNV-1a, the last of them used in each point.
@@ -535,6 +543,8 @@ std::vector<Shape> Shapes() {
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       {"schema_type", head("UTF-8", schemaType.constData()), "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>",
        "</gpx>\n"},
+      {"documented_type", head("UTF-8", documentedType.constData()),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},
       // A document type declaring many attributes of the points, of which one changes them.
       {"implied_attributes", head("UTF-8", "<!DOCTYPE gpx [<!ATTLIST trkpt" + manyImplied + " src CDATA \"gps\">]>"),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n"},

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <expat.h>
 #include <iterator>
@@ -1942,6 +1943,54 @@ std::string Without_Declarations(std::string_view tag) {
   return out;
 }
 
+// The attribute lists a document type gives that change what the parser hands over for a
+// tag (those SaxDefault::Changes_Tags, the first of each name, in the order declared), as
+// the declarations of an internal subset: all a part needs of a type, however much else it
+// declares or says between. A tokenized type is written as one (the parser reads no other
+// difference between them), a value by character references where the parser would read
+// its bytes otherwise (a reference, a quote, a blank other than space, or beyond ASCII, in
+// any encoding a part reads). Names beyond ASCII are written as they stand where `utf8`,
+// the parts reading UTF-8; otherwise, nothing (std::nullopt), as for more than `most`
+// bytes.
+std::optional<std::string> Written_Lists(const SaxDefaults& defaults, bool utf8, size_t most) {
+  std::string out;
+  auto ascii = [](std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  char reference[16];
+  const SaxDefault* last = nullptr;
+  for (const SaxDefault& d : defaults) {
+    if (!d.Changes_Tags()) continue;
+    if (!utf8 && (!ascii(d.element) || !ascii(d.attribute))) return std::nullopt;
+    // One list an element, as long as its attributes follow one another.
+    if (!last || last->element != d.element) out.append(last ? "><!ATTLIST " : "<!ATTLIST ").append(d.element);
+    last = &d;
+    out.append(" ").append(d.attribute).append(d.tokenized ? " NMTOKENS " : " CDATA ");
+    if (!d.given) {
+      out.append("#IMPLIED");
+    } else {
+      out.push_back('"');
+      const char* p = d.value.data();
+      const char* const end = p + d.value.size();
+      while (p < end) {
+        const auto b = static_cast<unsigned char>(*p);
+        std::uint32_t c = b;
+        size_t n = 1;
+        if (b >= 0x80 && (n = Read_Utf8(p, end, c)) == 0) return std::nullopt;
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '&' && c != '<')
+          out.push_back(char(c));
+        else
+          out.append(reference, size_t(std::snprintf(reference, sizeof reference, "&#x%X;", unsigned(c))));
+        p += n;
+      }
+      out.push_back('"');
+    }
+    if (out.size() >= most) return std::nullopt;
+  }
+  if (last) out.push_back('>');
+  return out;
+}
+
 bool Read_Range(QFile& file, qint64 from, qint64 length, std::string& into) {
   into.resize(size_t(length));
   if (!file.seek(from)) return false;
@@ -2153,12 +2202,22 @@ class PartedRead {
     if (typed || s.prolog.skipsUndeclared) {
       std::string type = "<!DOCTYPE " + wrapper_.names.front() + (s.prolog.skipsUndeclared ? " SYSTEM \"\"" : "");
       if (typed) {
-        constexpr std::int64_t kMostDeclared = 64 << 10;
-        const std::int64_t at = s.doctypeAt, length = s.doctypeEnd - s.doctypeAt;
-        if (at < 0 || length < 2 || length > kMostDeclared || at + length > qint64(bytes.size())) return false;
-        const std::string_view subset(bytes.data() + at, size_t(length));
-        if (!subset.starts_with('[') || !subset.ends_with('>')) return false;
-        type += " " + std::string(subset);
+        // What every part parses again, however long the type it stands for: a stranger's
+        // of more is read in one run.
+        constexpr size_t kMostDeclared = 64 << 10;
+        const std::optional<std::string> lists =
+            s.prolog.unread ? std::nullopt
+                            : Written_Lists(s.prolog.defaults, wide_.on || s.prolog.encoding == SaxEncoding::Utf8, kMostDeclared);
+        if (lists) {
+          type += " [" + *lists + "]>";
+        } else {
+          // As the type stands, where its lists are not all known or not to be written so.
+          const std::int64_t at = s.doctypeAt, length = s.doctypeEnd - s.doctypeAt;
+          if (at < 0 || length < 2 || length > std::int64_t(kMostDeclared) || at + length > qint64(bytes.size())) return false;
+          const std::string_view subset(bytes.data() + at, size_t(length));
+          if (!subset.starts_with('[') || !subset.ends_with('>')) return false;
+          type += " " + std::string(subset);
+        }
       } else {
         type += ">";
       }

@@ -192,15 +192,18 @@ const char kRoot[] =
     "     xmlns:x=\"urn:ext\" creator=\"a &amp; b\">";
 
 // A document whose type gives attributes defaults: to points, some of which give their own,
-// to a segment and to every ele, a cut inside a comment among the points. The first
-// declaration of an attribute binds.
+// to a segment, to every ele and time (values of references to a quote of either kind, a
+// blank of every kind and characters beyond ASCII, and a tokenized one), a cut inside a
+// comment among the points. The first declaration of an attribute binds.
 QByteArray Defaulted_Document() {
   QByteArray document = kRoot + QByteArray("<trk><trkseg>") + points(1, 20) + "<!-- </trkpt> -->" +
                         points(21, 10, "src=\"mine\"") + "</trkseg><trkseg n=\"2\">" + points(31, 20) +
                         "</trkseg></trk></gpx>\n";
   document.insert(document.indexOf("<gpx"),
                   "<!DOCTYPE gpx [<!ATTLIST trkpt src CDATA \"gps &amp; &#233;\" k CDATA #IMPLIED>"
-                  "<!ATTLIST trkpt k CDATA 'late'><!ELEMENT gpx ANY><!ATTLIST trkseg n CDATA '1'><!ATTLIST ele a CDATA ''>]>\n");
+                  "<!ATTLIST trkpt k CDATA 'late'><!ELEMENT gpx ANY><!ATTLIST trkseg n CDATA '1'><!ATTLIST ele a CDATA ''>"
+                  "<!ATTLIST time q CDATA 'a&#9;b&#10;c&#13;d\te &#60;&#34;&#39;&#37;&amp;\xC3\xA9&#x10348;]]>'"
+                  " t NMTOKENS ' x&#9;y  &#32; z ' u ID #IMPLIED>]>\n");
   return document;
 }
 
@@ -397,11 +400,15 @@ TEST_F(SaxParts_, DocumentsInOneByteEncodingsReadInPartsAsInOneRun) {
     // One standing alone, whose type gives defaults in its encoding, as every part is given.
     QByteArray typed = root + body + "</gpx>\n";
     typed.replace("\"?>", "\" standalone=\"yes\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt d CDATA '\xE9\x80'><!ATTLIST name m CDATA 'caf\xE9'>]>");
+    // One whose type names an element beyond ASCII, which the parts are given as it stands.
+    QByteArray named = typed;
+    named.replace("<!ATTLIST name", "<!ATTLIST \xE9l k CDATA 'v'><!ATTLIST name");
     const QByteArray docs[] = {
         root + body + "</gpx>\n",
         root + "<trk><trkseg>" + points(1, 10) + "<!-- </trkpt> \xE9 -->" + latin + "</trkseg></trk></gpx>\n",
         root + body + "<trk><trkseg>" + latin + "<trkpt lat='1'></trkseg></trk></gpx>\n",
         typed,
+        named,
     };
     for (const QByteArray& doc : docs) {
       SCOPED_TRACE(doc.right(60).toStdString());
@@ -718,15 +725,23 @@ TEST_F(SaxParts_, TheWorkIsGivenWhatADocumentTypeGives) {
 
 TEST_F(SaxParts_, DocumentsThatCannotBeCutAreReadInOneRun) {
   const QByteArray body = "<trk><trkseg>" + points(1, 10) + "</trkseg></trk></gpx>";
-  // A document type a writer or a stranger made too long to be given to every part, giving a
-  // default.
-  QByteArray long_ = "<!DOCTYPE gpx [<!-- " + QByteArray(70'000, 'x') + " -->";
+  // A document type longer than every part is to be given: as it stands, where what it
+  // says between its lists makes it so, or a stranger's lists that change tags. Every part is
+  // given the lists that do, so the first is read in parts; the second in one run.
+  QByteArray long_ = "<!DOCTYPE gpx [<!-- " + QByteArray(70'000, 'x') + " -->", lists = "<!DOCTYPE gpx [";
+  for (int i = 0; i < 3'000; ++i) {
+    long_ += "<!ATTLIST trkpt a" + QByteArray::number(i) + " CDATA #IMPLIED><!ELEMENT e" + QByteArray::number(i) + " ANY>";
+    lists += "<!ATTLIST e" + QByteArray::number(i) + " k CDATA 'v'>";
+  }
   long_ += "<!ATTLIST trkpt src CDATA 'gps'>]><gpx>" + body;
-  {
-    const auto [one, parts] = both(long_);
+  lists += "<!ATTLIST trkpt src CDATA 'gps'>]><gpx>" + body;
+  for (const bool stranger : {false, true}) {
+    SCOPED_TRACE(stranger);
+    const auto [one, parts] = both(stranger ? lists : long_);
     ASSERT_TRUE(one.result.ok) << one.result.message.toStdString();
     expectSame(one, parts);
-    EXPECT_EQ(parts.result.parts, 0);
+    if (stranger) EXPECT_EQ(parts.result.parts, 0);
+    else EXPECT_GT(parts.result.parts, 5);
   }
   // Defaults that declare namespaces or stand under prefixes, given to every part with the
   // type, are read in parts as in one run; so are many lists of one element and of many
