@@ -390,6 +390,8 @@ std::vector<Shape> Shapes() {
   for (int i = 0; i < 70'000; ++i)
     strangerLists += "<!ATTLIST e" + QByteArray::number(i % kStrangerElements) + " a" + QByteArray::number(i) + " NMTOKEN \"v\">";
   strangerLists += "]>";
+  // A stranger's one attribute declared a million times.
+  const QByteArray strangerRepeated = "<!DOCTYPE gpx [<!ATTLIST trkpt" + QByteArray(" k CDATA \"late\"").repeated(1'000'000) + ">]>";
   QByteArray strangerType = "<!DOCTYPE gpx [<!ATTLIST e";
   for (int i = 0; i < 1'000; ++i) strangerType += " p:k" + QByteArray::number(i) + " CDATA \"x\"";
   strangerType += ">]>";
@@ -574,6 +576,8 @@ std::vector<Shape> Shapes() {
       {"stranger_lists", head("UTF-8", strangerLists.constData()),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e%E% a%E%=\"x\"/></extensions></trkpt>", "</gpx>\n",
        false, false, 20'000},
+      {"stranger_repeated", head("UTF-8", strangerRepeated.constData()),
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n", false, false, 20'000},
       {"stranger_root", head("UTF-8").replace("<gpx ", "<gpx" + rootPrefixes + " "),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><q%N%:e q1:a=\"1\"/></extensions></trkpt>", "</gpx>\n",
        false, false, 200'000},

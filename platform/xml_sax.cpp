@@ -709,10 +709,16 @@ struct Colon_Stop {
 // Whether an attribute's name declares a namespace ("xmlns", or "xmlns:" and a name) or
 // stands under a prefix (a name, a colon and a name; names of XML without a colon, those
 // beginning with "xml" and beyond ASCII among them, as namespace processing takes them).
-bool Qualified_Name(std::string_view name) {
+// `colon`: where the first is, npos for none.
+bool Qualified_Name(std::string_view name, size_t colon) {
   if (name == "xmlns") return true;
-  const size_t colon = name.find(':');
   return colon != std::string_view::npos && Sax_Name(name.substr(0, colon)) && Sax_Name(name.substr(colon + 1));
+}
+
+// Whether an attribute's type, as the parser hands it over, is CDATA: most are, and this is
+// asked of every attribute a type declares.
+bool Cdata_Type(const XML_Char* type) {
+  return type[0] == 'C' && type[1] == 'D' && type[2] == 'A' && type[3] == 'T' && type[4] == 'A' && type[5] == 0;
 }
 
 // Takes an attribute list's declaration into the prolog's defaults (see Declared_Lists);
@@ -724,13 +730,14 @@ bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Cha
                          const XML_Char* type, const XML_Char* value) {
   SaxDefaults& defaults = prolog.defaults;
   const std::string_view of(element), name(attribute);
-  const bool qualified = Qualified_Name(name);
-  if (defaults.size() == kSaxMostDefaults || (!qualified && name.find(':') != std::string_view::npos)) return false;
+  const size_t colon = name.find(':');
+  const bool qualified = Qualified_Name(name, colon);
+  if (defaults.size() == kSaxMostDefaults || (!qualified && colon != std::string_view::npos)) return false;
   SaxTexts& texts = prolog.texts;
   // The lists of one declaration follow one another, of one element.
   const std::string_view kept = !defaults.empty() && defaults.back().element == of ? defaults.back().element : texts.Keep(of);
   defaults.push_back({kept, texts.Keep(name), value ? texts.Keep(value) : std::string_view(), value != nullptr,
-                      std::strcmp(type, "CDATA") != 0, qualified});
+                      !Cdata_Type(type), qualified});
   // The first of each name binds.
   if (taken.Due(defaults)) taken.Keep_First(defaults);
   return true;
