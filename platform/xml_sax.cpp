@@ -2201,9 +2201,10 @@ class PartedRead {
       wrapper_.closing.insert(0, "</" + wrapper_.names.back() + ">");
     }
     // Attributes the document type gives defaults or types are given them in every part
-    // too: the parts are given its internal subset before their open elements, in a
-    // document that stands alone as this one does; and where an undeclared reference is no
-    // fault, an external subset by a name never read, which makes it none in every part.
+    // too: the parts are given its lists that change tags (see Written_Lists) before their
+    // open elements, in a document that stands alone as this one does; and where an
+    // undeclared reference is no fault, an external subset by a name never read, which
+    // makes it none in every part.
     const bool typed = s.prolog.unread || std::any_of(s.prolog.defaults.begin(), s.prolog.defaults.end(),
                                                       [](const SaxDefault& d) { return d.Changes_Tags(); });
     if (typed || s.prolog.skipsUndeclared) {
