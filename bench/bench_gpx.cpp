@@ -353,6 +353,8 @@ const std::int32_t kShapePoints = Sized(1'000'000, 20'000);
 
 // The elements a stranger's type gives its lists, of which %E% names one in each point.
 constexpr int kStrangerElements = 4'000;
+// The points after a stranger's type that is most of the file.
+constexpr std::int32_t kAfterStrangerType = 20'000;
 
 struct Shape {
   const char* name;
@@ -378,8 +380,8 @@ std::vector<Shape> Shapes() {
   };
   const QByteArray gpx = head("UTF-8");
   const QByteArray common = "<ele>%ELE%</ele><time>%TIME%</time>";
-  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, thousandDeclared, schemaType = "<!DOCTYPE gpx [",
-                                                                         documentedType = schemaType;
+  QByteArray strangers, rootPrefixes, manyDeclared, manyImplied, thousandDeclared;
+  QByteArray schemaType = "<!DOCTYPE gpx [", documentedType = schemaType;
   for (int i = 0; i < 64; ++i) {
     manyDeclared += " a" + QByteArray::number(i) + " NMTOKEN #IMPLIED";
     manyImplied += " a" + QByteArray::number(i) + " CDATA #IMPLIED";
@@ -575,9 +577,9 @@ std::vector<Shape> Shapes() {
        "</gpx>\n", false, false, 2'000},
       {"stranger_lists", head("UTF-8", strangerLists.constData()),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><e%E% a%E%=\"x\"/></extensions></trkpt>", "</gpx>\n",
-       false, false, 20'000},
+       false, false, kAfterStrangerType},
       {"stranger_repeated", head("UTF-8", strangerRepeated.constData()),
-       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n", false, false, 20'000},
+       "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "</trkpt>", "</gpx>\n", false, false, kAfterStrangerType},
       {"stranger_root", head("UTF-8").replace("<gpx ", "<gpx" + rootPrefixes + " "),
        "<trkpt lat=\"%LAT%\" lon=\"%LON%\">" + common + "<extensions><q%N%:e q1:a=\"1\"/></extensions></trkpt>", "</gpx>\n",
        false, false, 200'000},

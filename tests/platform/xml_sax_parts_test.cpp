@@ -400,9 +400,11 @@ TEST_F(SaxParts_, DocumentsInOneByteEncodingsReadInPartsAsInOneRun) {
     // One standing alone, whose type gives defaults in its encoding, as every part is given.
     QByteArray typed = root + body + "</gpx>\n";
     typed.replace("\"?>", "\" standalone=\"yes\"?>\n<!DOCTYPE gpx [<!ATTLIST trkpt d CDATA '\xE9\x80'><!ATTLIST name m CDATA 'caf\xE9'>]>");
-    // One whose type names an element beyond ASCII, which the parts are given as it stands.
+    // One whose type gives an element named beyond ASCII a default, which the parts are given
+    // as the type stands, that element in every point of that encoding's.
     QByteArray named = typed;
     named.replace("<!ATTLIST name", "<!ATTLIST \xE9l k CDATA 'v'><!ATTLIST name");
+    named.replace("<!-- \xE0\x8D -->", "<\xE9l/><!-- \xE0\x8D -->");
     const QByteArray docs[] = {
         root + body + "</gpx>\n",
         root + "<trk><trkseg>" + points(1, 10) + "<!-- </trkpt> \xE9 -->" + latin + "</trkseg></trk></gpx>\n",
@@ -423,6 +425,11 @@ TEST_F(SaxParts_, DocumentsInOneByteEncodingsReadInPartsAsInOneRun) {
     EXPECT_EQ(std::count_if(parts.log.lines.begin(), parts.log.lines.end(),
                             [](const std::string& line) { return line.find(" [d]=") != std::string::npos; }),
               60);
+    const auto [namedOne, namedParts] = both(named);
+    EXPECT_TRUE(namedOne.result.ok) << namedOne.result.message.toStdString();
+    EXPECT_EQ(std::count_if(namedParts.log.lines.begin(), namedParts.log.lines.end(),
+                            [](const std::string& line) { return line.ends_with(" [k]=v"); }),
+              40);
   }
   // A document in US-ASCII holds no byte beyond it: one after the cuts is a fault, told as
   // one run tells it.
