@@ -82,10 +82,30 @@ class Declared_Lists {
     defaults.resize(out);
     kept_ = out;
   }
+  // Whether `element` and `attribute`, as the parser hands them over, are two names taken
+  // before. The parser holds each name it reads once and hands it over from there, so the
+  // same two places again are most often the same two names declared again (a stranger's
+  // one list declared a million times, or a few in turn): such a list is passed over at the
+  // cost of a look and a comparison, where it would be kept and hashed to be dropped. The
+  // names are compared as well, as the places could hold others; two of those taken that
+  // fall on one slot are taken as any list is.
+  bool Repeated(const XML_Char* element, const XML_Char* attribute) const {
+    if (recent_.empty()) return false;
+    const Recent& r = recent_[Recent_Slot(element, attribute)];
+    return r.element == element && r.attribute == attribute && Same(element, r.elementKept) &&
+           Same(attribute, r.attributeKept);
+  }
+  // A list taken, by where the parser handed its names over and where they are kept.
+  void Remember(const XML_Char* element, const XML_Char* attribute, std::string_view elementKept,
+                std::string_view attributeKept) {
+    if (recent_.empty()) recent_.resize(kRecent);
+    recent_[Recent_Slot(element, attribute)] = {element, attribute, elementKept, attributeKept};
+  }
   // What the table held, given back once the type is read.
   void Release() {
     slots_ = {};
     hashes_ = {};
+    recent_ = {};
   }
 
  private:
@@ -127,8 +147,27 @@ class Declared_Lists {
     slots_.assign(slots_.size(), Slot());
     for (size_t i = 0; i < kept_; ++i) Place(std::uint32_t(i + 1), Hash(defaults[i]));
   }
+  struct Recent {
+    const XML_Char* element = nullptr;
+    const XML_Char* attribute = nullptr;
+    std::string_view elementKept, attributeKept;
+  };
+  static constexpr size_t kRecent = 1'024;
+  static size_t Recent_Slot(const XML_Char* element, const XML_Char* attribute) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
+    const std::uint64_t h = (std::uint64_t(std::uintptr_t(element)) * kOdd) ^ std::uint64_t(std::uintptr_t(attribute));
+    return size_t((h * kOdd) >> (64 - std::countr_zero(kRecent)));
+  }
+  // Whether the name the parser hands over at `given` is `kept` (which holds no zero byte):
+  // the comparison stops at the first byte that differs, the end of `given` among them.
+  static bool Same(const XML_Char* given, std::string_view kept) {
+    for (const char c : kept)
+      if (*given++ != c) return false;
+    return *given == 0;
+  }
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> hashes_;  // of those a pass looks up
+  std::vector<Recent> recent_;         // kRecent, once a list is taken
   size_t kept_ = 0;                    // the defaults passed over, each the first of its names
   bool keyed_ = false;
 };
@@ -738,6 +777,7 @@ bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Cha
   const std::string_view kept = !defaults.empty() && defaults.back().element == of ? defaults.back().element : texts.Keep(of);
   defaults.push_back({kept, texts.Keep(name), value ? texts.Keep(value) : std::string_view(), value != nullptr,
                       !Cdata_Type(type), qualified});
+  taken.Remember(element, attribute, defaults.back().element, defaults.back().attribute);
   // The first of each name binds.
   if (taken.Due(defaults)) taken.Keep_First(defaults);
   return true;
@@ -750,7 +790,8 @@ struct Declarations_Taken {
   static void XMLCALL Attribute_List(void* data, const XML_Char* element, const XML_Char* attribute, const XML_Char* type,
                                      const XML_Char* value, int) {
     State& s = *static_cast<State*>(data);
-    if (!s.prolog.unread && !Take_Attribute_List(s.prolog, s.lists, element, attribute, type, value)) s.prolog.unread = true;
+    if (s.prolog.unread || s.lists.Repeated(element, attribute)) return;
+    if (!Take_Attribute_List(s.prolog, s.lists, element, attribute, type, value)) s.prolog.unread = true;
   }
   static int XMLCALL Not_Standalone(void* data) {
     static_cast<State*>(data)->prolog.skipsUndeclared = true;
@@ -1318,11 +1359,28 @@ Item_Tag Item_Tag_At(std::string_view bytes, size_t at, size_t nameSize) {
 // Where the first item ending in `bytes` from `from` ends: after an end tag of the item's
 // name, or after a start tag of it that closes itself; npos when none ends within them.
 size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
-  for (size_t hit = from; (hit = bytes.find(name, hit)) != std::string_view::npos;) {
+  // Looked for by the "<" that begins each tag, not by the name's first byte: a type may be
+  // most of a file and hold that byte every few bytes, and few "<".
+  constexpr size_t kLongestPrefix = 64;
+  auto tag_of = [&](size_t lt, size_t hit) {
+    if (bytes.substr(hit, name.size()) != name) return Item_Tag();
     const Item_Tag tag = Item_Tag_At(bytes, hit, name.size());
-    hit += name.size();
-    if (tag.open == std::string_view::npos) continue;
-    const size_t close = bytes.find('>', hit);
+    return tag.open == lt ? tag : Item_Tag();
+  };
+  for (size_t lt = from; (lt = bytes.find('<', lt)) != std::string_view::npos; ++lt) {
+    size_t at = lt + 1;
+    if (at < bytes.size() && bytes[at] == '/') ++at;
+    Item_Tag tag = tag_of(lt, at);
+    size_t hit = at;
+    if (tag.open == std::string_view::npos) {
+      // Under a prefix: a name without a colon, then one.
+      const size_t colon = bytes.substr(at, kLongestPrefix).find(':');
+      if (colon == std::string_view::npos) continue;
+      hit = at + colon + 1;
+      tag = tag_of(lt, hit);
+      if (tag.open == std::string_view::npos) continue;
+    }
+    const size_t close = bytes.find('>', hit + name.size());
     if (close == std::string_view::npos) return close;
     if (tag.end || bytes[close - 1] == '/') return close + 1;
   }

@@ -1617,6 +1617,20 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                    "<?xml version='1.0'?>" + thousands + "<!ATTLIST ele k NMTOKENS ' x  y '>]>" + gpx.mid(gpx.indexOf("<gpx")) +
                        "<trk><trkseg>\n" + plain + run("<trkpt lat='%1' lon='2' a7=' 1  2 ' a1199='x' a4='w'><ele k='z'>%1</ele></trkpt>") +
                        plain + "</trkseg></trk></gpx>"});
+  // A stranger's type declaring thousands of names again and again, in another order each
+  // time, more than are looked over by where the parser holds them: the first of each name
+  // of each element binds, as the parser takes it, lat among them.
+  QByteArray again = "<!DOCTYPE gpx [<!ATTLIST ele lat CDATA '9' k CDATA ' first '><!ATTLIST trkpt lat CDATA '5'>";
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 3'000; ++i) {
+      const int k = (i * 7 + round * 13) % 3'000;
+      again += "<!ATTLIST " + QByteArray(k % 2 ? "trkpt" : "ele") + " a" + QByteArray::number(k) +
+               (round ? " NMTOKEN ' late '" : " CDATA ' v '") + (k == 1'500 ? " k NMTOKEN 'late'>" : k == 1'501 ? " lat CDATA '9'>" : ">");
+    }
+  cases.push_back({"a document type declaring thousands of names again",
+                   "<?xml version='1.0'?>" + again + "]>" + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain +
+                       run("<trkpt lon='%1'><ele>%1</ele></trkpt>") + plain +
+                       run("<trkpt lat='%1' lon='2' a7=' 1  2 '><ele a8='x'>%1</ele></trkpt>") + "</trkseg></trk></gpx>"});
   // A skipped reference named with a colon, which namespace processing refuses, in a text
   // or a value, before a fault: the same points kept and the same message with the byte
   // reader as without it, and in parts.
