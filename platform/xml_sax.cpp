@@ -2108,23 +2108,36 @@ std::vector<qint64> Find_Cuts(QFile& file, qint64 size, std::string_view after, 
 
 // A parse of the whole file in one run with a handler that only counts, to find where a
 // fault lies: the `stopAt`-th start or end tag is refused with `why`, or (stopAt 0) the
-// parser's own fault is found.
+// parser's own fault is found. A refusal that the parse with namespaces cannot reach, for a
+// fault before it in what one run read without them (a name in the type they refuse), is
+// found by a parse without them.
 SaxResult Locate(const QString& path, std::int64_t stopAt, const QString& why) {
   struct Counting : SaxContentHandler {
     std::int64_t stopAt = 0, seen = 0;
     bool startElement(std::string_view, const char* const*) override { return ++seen != stopAt; }
     bool endElement(std::string_view) override { return ++seen != stopAt; }
-  } counting;
-  counting.stopAt = stopAt;
-  Parser parser(counting);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-    parser.Fail(file.errorString());
+  };
+  auto locate = [&](bool plain, bool& refused) {
+    Counting counting;
+    counting.stopAt = stopAt;
+    Parser parser(counting, plain);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+      parser.Fail(file.errorString());
+      return parser.Result();
+    }
+    Feed_File(parser, file, 0);
+    refused = parser.Refused();
     return parser.Result();
+  };
+  bool refused = false;
+  SaxResult r = locate(false, refused);
+  if (stopAt > 0 && !refused && !r.ok) {
+    bool plainRefused = false;
+    const SaxResult plain = locate(true, plainRefused);
+    if (plainRefused) r = plain, refused = true;
   }
-  Feed_File(parser, file, 0);
-  SaxResult r = parser.Result();
-  if (parser.Refused()) r.message = why;
+  if (refused) r.message = why;
   if (r.ok) {  // the file changed under the read
     r.ok = false;
     r.message = why.isEmpty() ? QStringLiteral("The file changed while it was read") : why;
@@ -2511,6 +2524,53 @@ class PartedRead {
     return done;
   }
 
+  // The rest of the document from cut k, where namespace processing refuses what the head
+  // read without it before the first cut: a name in the type as it stands (given with the
+  // open elements where the head could not take its lists), or an open element's. One run's
+  // plain parse hands over all it reads up to its own fault, and its parse with namespaces
+  // then refuses the document there, before any item: so the rest is read without them
+  // here, to where one run's plain parse ends, and the fault then told as a parse with them
+  // tells it. `opening`: the open elements, as Read_Again gives them.
+  size_t Read_Rest_Plain(size_t k, std::int64_t events, const std::string& opening, SaxResult& r) {
+    // The handler, but for the open elements' tags, given before the bytes from the cut.
+    class After_Opening : public SaxContentHandler {
+     public:
+      After_Opening(SaxContentHandler& to, size_t quiet) : to_(to), quiet_(quiet) {}
+      bool startElement(std::string_view name, const char* const* atts) override {
+        if (quiet_ > 0) return --quiet_, true;
+        return Passed(to_.startElement(name, atts));
+      }
+      bool endElement(std::string_view name) override { return Passed(to_.endElement(name)); }
+      void characters(std::string_view text) override {
+        if (quiet_ == 0) to_.characters(text);
+      }
+
+     private:
+      bool Passed(bool taken) {
+        if (!taken) failure_ = to_.failure();
+        return taken;
+      }
+      SaxContentHandler& to_;
+      size_t quiet_;
+    };
+    Stop();
+    const size_t given = wrapper_.names.size();
+    After_Opening after(handler_, given);
+    Parser parser(after, true, nullptr, wide_.on ? wide_.Name() : Given_Encoding());
+    const bool opened = parser.Feed(opening.data(), int(opening.size()), false);
+    QFile file(path_);
+    if (opened && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && Feed_File(parser, file, cuts_[k]) &&
+        !parser.Needs_Namespaces()) {
+      r = parser.Result();
+      handler_.endDocument();
+    } else if (parser.Refused()) {
+      r = Locate(path_, events + parser.Events() - std::int64_t(given), parser.Result().message);
+    } else {
+      r = Locate(path_, 0, QString());
+    }
+    return slots_.size();
+  }
+
   // Reads the document from cut k in one run, after the open elements given quietly, up to
   // the first later cut where the parts may take over: returns that cut's part, with
   // `events` counted on. At the end of the document (the part count), `r` is the result.
@@ -2533,12 +2593,7 @@ class PartedRead {
       }
       return slots_.size();
     };
-    if (!opened) {
-      // Cannot happen: the head parsed with these tags. Read it all again, to say why.
-      Stop();
-      r = Locate(path_, 0, QString());
-      return slots_.size();
-    }
+    if (!opened) return Read_Rest_Plain(k, events, opening, r);
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
       parser.Fail(file.errorString());

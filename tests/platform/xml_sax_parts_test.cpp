@@ -936,6 +936,35 @@ TEST_F(SaxParts_, FaultsInAnyPartAreToldAsOneRunTellsThem) {
   }
 }
 
+// A type declaring a name that namespace processing refuses, which a parse without it reads:
+// a fault, a refusal or text before the end in a later part is handed over and told as one
+// run tells it, where the part read again with namespaces could not be given the type; and a
+// document without a fault reads to its end.
+TEST_F(SaxParts_, FaultsAfterATypeNamespacesRefuseAreToldAsOneRunTellsThem) {
+  const QByteArray tail = "</trkseg></trk></gpx>";
+  for (const char* name : {":", "a:", "a:b:c"}) {
+    const QByteArray head = QByteArray(kRoot).replace("?>\n", "?>\n<!DOCTYPE gpx [<!ATTLIST e " + QByteArray(name) + " CDATA ''>]>") +
+                            "<trk><trkseg>" + points(1, 30);
+    const struct {
+      QByteArray doc;
+      bool ok;
+    } cases[] = {
+        {head + points(31, 30) + tail, true},
+        {head + "\n=", false},                                          // text, then the end
+        {head + "<trkpt lat=\"1\" lo\">3</trkpt>" + points(31, 3) + tail, false},
+        {head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail, false},
+        {head + "\n <refuse/>" + points(31, 3) + tail, false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(name + c.doc.mid(head.size() - 20, 80).toStdString());
+      const auto [one, parts] = both(c.doc);
+      EXPECT_EQ(one.result.ok, c.ok) << one.result.message.toStdString();
+      expectSame(one, parts);
+      EXPECT_GT(parts.result.parts, 20);
+    }
+  }
+}
+
 // Runs `job` in a child process that may use only `cores` of the CPUs this one may use;
 // the child's exit code, or -1 when it could not be pinned or did not exit.
 template <class Job>
