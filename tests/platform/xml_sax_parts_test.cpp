@@ -954,6 +954,7 @@ TEST_F(SaxParts_, FaultsAfterATypeNamespacesRefuseAreToldAsOneRunTellsThem) {
         {head + "<trkpt lat=\"1\" lo\">3</trkpt>" + points(31, 3) + tail, false},
         {head + "<trkpt lat=\"1\" lon=\"2\"><refuse/></trkpt>" + tail, false},
         {head + "\n <refuse/>" + points(31, 3) + tail, false},
+        {head + "<trkpt lat=\"1\" lon=\"2\"><refuse/><e lo\"/></trkpt>" + tail, false},  // then a fault
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(name + c.doc.mid(head.size() - 20, 80).toStdString());
