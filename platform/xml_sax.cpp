@@ -1113,6 +1113,41 @@ int XMLCALL On_Unknown_Encoding(void*, const XML_Char* name, XML_Encoding* info)
 
 SaxResult Locate(const QString& path, std::int64_t stopAt, const QString& why);
 
+// A handler given the events of a parse but for its first `tags` tags, start or end, and
+// then `text` bytes of text (and any text before those tags are passed): what another parse,
+// or the open elements given before a part, handed over already.
+class Handed_After : public SaxContentHandler {
+ public:
+  Handed_After(SaxContentHandler& to, std::int64_t tags, std::int64_t text) : to_(to), tags_(tags), text_(text) {}
+  void endDocument() override { to_.endDocument(); }
+  bool startElement(std::string_view name, const char* const* atts) override {
+    if (tags_ > 0) return --tags_, true;
+    return Passed(to_.startElement(name, atts));
+  }
+  bool endElement(std::string_view name) override {
+    if (tags_ > 0) return --tags_, true;
+    return Passed(to_.endElement(name));
+  }
+  void characters(std::string_view text) override {
+    if (tags_ > 0) return;
+    if (text_ > 0) {
+      const std::int64_t skipped = std::min<std::int64_t>(text_, std::int64_t(text.size()));
+      text_ -= skipped;
+      text.remove_prefix(size_t(skipped));
+      if (text.empty()) return;
+    }
+    to_.characters(text);
+  }
+
+ private:
+  bool Passed(bool taken) {
+    if (!taken) failure_ = to_.failure();
+    return taken;
+  }
+  SaxContentHandler& to_;
+  std::int64_t tags_, text_;
+};
+
 class Parser {
  public:
   // `plain`: without namespace processing, as far as the document allows (see One_Run), the
@@ -1261,6 +1296,8 @@ class Parser {
     return true;
   }
   std::int64_t Events() const { return state_.events; }
+  // What a parse passed on to (see Pass_On) has still to pass over: tags, then bytes of text.
+  std::pair<std::int64_t, std::int64_t> Left_To_Skip() const { return {state_.skipTags, state_.skipText}; }
   bool Refused() const { return state_.refused; }
   const SaxResult& Result() const { return result_; }
 
@@ -2532,30 +2569,9 @@ class PartedRead {
   // here, to where one run's plain parse ends, and the fault then told as a parse with them
   // tells it. `opening`: the open elements, as Read_Again gives them.
   size_t Read_Rest_Plain(size_t k, std::int64_t events, const std::string& opening, SaxResult& r) {
-    // The handler, but for the open elements' tags, given before the bytes from the cut.
-    class After_Opening : public SaxContentHandler {
-     public:
-      After_Opening(SaxContentHandler& to, size_t quiet) : to_(to), quiet_(quiet) {}
-      bool startElement(std::string_view name, const char* const* atts) override {
-        if (quiet_ > 0) return --quiet_, true;
-        return Passed(to_.startElement(name, atts));
-      }
-      bool endElement(std::string_view name) override { return Passed(to_.endElement(name)); }
-      void characters(std::string_view text) override {
-        if (quiet_ == 0) to_.characters(text);
-      }
-
-     private:
-      bool Passed(bool taken) {
-        if (!taken) failure_ = to_.failure();
-        return taken;
-      }
-      SaxContentHandler& to_;
-      size_t quiet_;
-    };
     Stop();
     const size_t given = wrapper_.names.size();
-    After_Opening after(handler_, given);
+    Handed_After after(handler_, std::int64_t(given), 0);
     Parser parser(after, true, nullptr, wide_.on ? wide_.Name() : Given_Encoding());
     const bool opened = parser.Feed(opening.data(), int(opening.size()), false);
     QFile file(path_);
@@ -2654,15 +2670,32 @@ std::string_view SaxContentHandler::Local_Part(std::string_view name) {
 template <class Feed>
 SaxResult One_Run(SaxContentHandler& handler, Feed feed, const char* plainEncoding = nullptr) {
   Parser parser(handler);
+  bool worked = false;
   {
     const std::unique_ptr<SaxPartWork> work = Sax_Parts().work ? handler.Part_Work() : nullptr;
     Parser plain(handler, true, work.get(), work ? plainEncoding : nullptr);
     plain.Begin();
     feed(plain);
     if (!plain.Needs_Namespaces()) return plain.Finish();
+    worked = work != nullptr;
     plain.Pass_On(parser);
   }
+  const auto [tags, text] = parser.Left_To_Skip();
   feed(parser);
+  // The parse with namespaces refused the document before it got to where the plain parse,
+  // which had a work, stopped (for a name in the prolog that only namespace processing
+  // refuses): the handler alone would have had what the plain parse read, the items the work
+  // held at its stop among them, so the rest is read as it reads it, without namespaces nor
+  // the work, after what was handed over; a fault is then told as with namespaces.
+  if (worked && !parser.Result().ok) {
+    const auto [tagsLeft, textLeft] = parser.Left_To_Skip();
+    if (tagsLeft > 0 || textLeft > 0) {
+      Handed_After rest(handler, tags, text);
+      Parser again(rest, true);
+      feed(again);
+      if (!again.Needs_Namespaces()) return again.Finish();
+    }
+  }
   return parser.Finish();
 }
 

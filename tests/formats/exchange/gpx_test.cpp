@@ -1631,6 +1631,13 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                    "<?xml version='1.0'?>" + again + "]>" + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain +
                        run("<trkpt lon='%1'><ele>%1</ele></trkpt>") + plain +
                        run("<trkpt lat='%1' lon='2' a7=' 1  2 '><ele a8='x'>%1</ele></trkpt>") + "</trkseg></trk></gpx>"});
+  // A type named with a colon and nothing after it, which only namespace processing
+  // refuses, then a fault within a point, after points read from bytes and after one left to
+  // the parser: what was read before the fault is kept, as by the handler alone.
+  for (const char* fault : {"<trkpt lat='1' lon='2'><ele>3</ele>", "<trkpt lat='1' lon='2'><e xmlns:p='urn:p'><p:f/></e><ele>4</ele>\n<trkpt lat="})
+    cases.push_back({"a type named with a colon alone, then a fault",
+                     "<?xml version='1.0' encoding='ISO-8859-1'?><!DOCTYPE gpx:[]>" + gpx.mid(gpx.indexOf("<gpx")) +
+                         "<trk><trkseg>\n" + plain + fault});
   // A skipped reference named with a colon, which namespace processing refuses, in a text
   // or a value, before a fault: the same points kept and the same message with the byte
   // reader as without it, and in parts.
