@@ -153,6 +153,7 @@ class Declared_Lists {
     std::string_view elementKept, attributeKept;
   };
   static constexpr size_t kRecent = 1'024;
+  static_assert(std::has_single_bit(kRecent), "Recent_Slot keeps the hash's top bits");
   static size_t Recent_Slot(const XML_Char* element, const XML_Char* attribute) {
     constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
     const std::uint64_t h = (std::uint64_t(std::uintptr_t(element)) * kOdd) ^ std::uint64_t(std::uintptr_t(attribute));
@@ -1369,6 +1370,9 @@ struct Item_Tag {
   size_t open = std::string_view::npos;
   bool end = false;
 };
+// The longest prefix an item's tag is looked for under: a plain name of a few bytes.
+constexpr size_t kLongestItemPrefix = 64;
+
 Item_Tag Item_Tag_At(std::string_view bytes, size_t at, size_t nameSize) {
   Item_Tag tag;
   const size_t after = at + nameSize;
@@ -1378,9 +1382,8 @@ Item_Tag Item_Tag_At(std::string_view bytes, size_t at, size_t nameSize) {
   size_t i = at;
   if (i > 0 && bytes[i - 1] == ':') {
     // A prefix: a plain name of a few bytes.
-    constexpr size_t kLongest = 64;
     size_t p = i - 1;
-    while (p > 0 && i - p < kLongest && Sax_Name_Byte(bytes[p - 1], false)) --p;
+    while (p > 0 && i - p < kLongestItemPrefix && Sax_Name_Byte(bytes[p - 1], false)) --p;
     if (!Plain_Name(bytes.substr(p, i - 1 - p))) return tag;
     i = p;
   }
@@ -1398,7 +1401,6 @@ Item_Tag Item_Tag_At(std::string_view bytes, size_t at, size_t nameSize) {
 size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
   // Looked for by the "<" that begins each tag, not by the name's first byte: a type may be
   // most of a file and hold that byte every few bytes, and few "<".
-  constexpr size_t kLongestPrefix = 64;
   auto tag_of = [&](size_t lt, size_t hit) {
     if (bytes.substr(hit, name.size()) != name) return Item_Tag();
     const Item_Tag tag = Item_Tag_At(bytes, hit, name.size());
@@ -1411,7 +1413,7 @@ size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
     size_t hit = at;
     if (tag.open == std::string_view::npos) {
       // Under a prefix: a name without a colon, then one.
-      const size_t colon = bytes.substr(at, kLongestPrefix).find(':');
+      const size_t colon = bytes.substr(at, kLongestItemPrefix).find(':');
       if (colon == std::string_view::npos) continue;
       hit = at + colon + 1;
       tag = tag_of(lt, hit);
