@@ -101,11 +101,21 @@ class Declared_Lists {
     if (recent_.empty()) recent_.resize(kRecent);
     recent_[Recent_Slot(element, attribute)] = {element, attribute, elementKept, attributeKept};
   }
-  // What the table held, given back once the type is read.
+  // Where the name of a list's element is kept, where the parser hands it over from where it
+  // handed a list's taken before and it is the name kept then (empty: none): the lists of an
+  // element, declared together or apart, then share one, which the prolog's readers find
+  // by where it is kept (see SaxByAddress).
+  std::string_view Element_Kept(const XML_Char* element) const {
+    const std::string_view* kept = elements_.Find(element);
+    return kept && Same(element, *kept) ? *kept : std::string_view();
+  }
+  void Remember_Element(const XML_Char* element, std::string_view kept) { elements_.Set(element, kept); }
+  // What the tables held, given back once the type is read.
   void Release() {
     slots_ = {};
     hashes_ = {};
     recent_ = {};
+    elements_.Clear();
   }
 
  private:
@@ -169,6 +179,7 @@ class Declared_Lists {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> hashes_;  // of those a pass looks up
   std::vector<Recent> recent_;         // kRecent, once a list is taken
+  SaxByAddress<std::string_view> elements_;
   size_t kept_ = 0;                    // the defaults passed over, each the first of its names
   bool keyed_ = false;
 };
@@ -769,13 +780,16 @@ bool Cdata_Type(const XML_Char* type) {
 bool Take_Attribute_List(SaxProlog& prolog, Declared_Lists& taken, const XML_Char* element, const XML_Char* attribute,
                          const XML_Char* type, const XML_Char* value) {
   SaxDefaults& defaults = prolog.defaults;
-  const std::string_view of(element), name(attribute);
+  const std::string_view name(attribute);
   const size_t colon = name.find(':');
   const bool qualified = Qualified_Name(name, colon);
   if (defaults.size() == kSaxMostDefaults || (!qualified && colon != std::string_view::npos)) return false;
   SaxTexts& texts = prolog.texts;
-  // The lists of one declaration follow one another, of one element.
-  const std::string_view kept = !defaults.empty() && defaults.back().element == of ? defaults.back().element : texts.Keep(of);
+  std::string_view kept = taken.Element_Kept(element);
+  if (kept.empty()) {
+    kept = texts.Keep(element);
+    taken.Remember_Element(element, kept);
+  }
   defaults.push_back({kept, texts.Keep(name), value ? texts.Keep(value) : std::string_view(), value != nullptr,
                       !Cdata_Type(type), qualified});
   taken.Remember(element, attribute, defaults.back().element, defaults.back().attribute);

@@ -316,6 +316,66 @@ class SaxDeclaredNames {
   bool keyed_ = false;  // by Sax_Keyed_Hash
 };
 
+// Values by the address a name is held at (where the parser hands it over from, or where the
+// prolog keeps it): a name met again from where it was is found without reading its bytes,
+// which the caller checks where the address could hold another. No one writes an address,
+// yet a look ends at kSaxLongestLook as every look does: a value it cannot place is not
+// kept, and the caller then goes by the name's bytes, as where none was.
+template <class Value>
+class SaxByAddress {
+ public:
+  const Value* Find(const void* address) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Slot_Of(address), look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
+      const Slot& held = slots_[at];
+      if (held.address == address) return &held.value;
+      if (!held.address) break;
+    }
+    return nullptr;
+  }
+  // `value` at `address`, in place of one held there before.
+  void Set(const void* address, const Value& value) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    Place(address, value);
+  }
+  void Clear() {
+    slots_ = {};
+    count_ = 0;
+  }
+
+ private:
+  struct Slot {
+    const void* address = nullptr;
+    Value value{};
+  };
+  std::size_t Slot_Of(const void* address) const {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
+    return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(address)) * kOdd) >> shift_);
+  }
+  void Place(const void* address, const Value& value) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Slot_Of(address), look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
+      Slot& held = slots_[at];
+      if (held.address && held.address != address) continue;
+      count_ += !held.address;
+      held = {address, value};
+      return;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots_.size());
+    count_ = 0;
+    for (const Slot& held : old)
+      if (held.address) Place(held.address, held.value);
+  }
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  int shift_ = 64;
+};
+
 // Whether an attribute's name declares a namespace: "xmlns", or "xmlns:" and a prefix (not
 // one beginning with "xmlns", which stands under a prefix of that name).
 inline bool Sax_Declares_Namespace(std::string_view name) {

@@ -270,6 +270,11 @@ class Track_Points final : public SaxPartWork {
   // this many are told apart by hashing their names, as the parser does, and kept in
   // many_.
   static constexpr size_t kLookedOver = 16;
+  // An element's attributes of a tokenized type up to this many are looked over for a name,
+  // as the parser looks over an element's own, rather than sorted by name once a prolog: a
+  // type of thousands of elements of a few dozen each is then not sorted whole for the few
+  // its tags name. More are sorted, so that a tag costs their number's logarithm.
+  static constexpr size_t kTokenizedLookedOver = 64;
 
   // The attributes the document type gives an element (`of` them) where its tag leaves them
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four;
@@ -287,7 +292,10 @@ class Track_Points final : public SaxPartWork {
     // changes nothing counted.
     const bool many = count > kLookedOver && of.element && of.element->localsCount > 0;
     if (many && !Name_Defaults(*of.element, names, count)) return false;
+    // Once four are counted, only those under a prefix change anything.
+    const bool prefixed = !of.element || of.element->localsCount > 0;
     for (size_t k = 0; k < of.size(); ++k) {
+      if (counted >= 4 && !prefixed) break;
       const SaxDefault& d = (*defaults_)[of.given[k]];
       if (!d.qualified && counted >= 4) continue;
       std::string_view local = d.attribute;
@@ -437,9 +445,12 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] bool Tokenized(std::string_view written, std::string_view name) {
     const Element_Defaults* e = Element(written);
     if (!e) return false;
-    // One declaration a name (the first), in order by name.
+    // One declaration a name (the first): a few in the order declared, more in order by name
+    // (see Index_Defaults).
     const std::span<const std::uint32_t> of(order_.data() + e->tokenizedFirst, e->tokenizedCount);
     auto name_of = [this](std::uint32_t at) { return std::string_view((*defaults_)[at].attribute); };
+    if (of.size() <= kTokenizedLookedOver)
+      return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) { return name_of(at) == name; });
     const auto it =
         std::lower_bound(of.begin(), of.end(), name, [&](std::uint32_t at, std::string_view n) { return name_of(at) < n; });
     return it != of.end() && name_of(*it) == name;
@@ -447,8 +458,8 @@ class Track_Points final : public SaxPartWork {
 
   // The prolog's defaults by element, made once a prolog: every tag is looked up among its
   // element's alone. Each element's that give a value, in the order declared, then those of
-  // a tokenized type, in order by their names as the tags write them (`names`: the prolog's
-  // or writtenDefaults_), so that an element of many costs each tag their number's time,
+  // a tokenized type, past kTokenizedLookedOver in order by their names as the tags write
+  // them (`names`: the prolog's or writtenDefaults_), so that an element of many costs each tag their number's time,
   // as the parser's own look over them does.
   [[gnu::noinline]] void Index_Defaults(const SaxDefaults& given, const SaxDefaults& names) {
     byElement_.clear();
@@ -457,13 +468,22 @@ class Track_Points final : public SaxPartWork {
     locals_.clear();
     for (Element_Seen& seen : seen_) seen.length = kUnseen;
     // Each list's element, numbered in the order first declared, found among those before by
-    // the names of their first lists (elementNames_, which then finds byElement_'s, of the
-    // same names in the same order); the lists then laid out by element in one pass.
+    // where its name is kept, as the lists of an element share it (see Take_Attribute_List),
+    // else by the names of their first lists (elementNames_, which then finds byElement_'s,
+    // of the same names in the same order); the lists then laid out by element in one pass.
     std::vector<std::uint32_t> groupOf(given.size()), firsts, starts;
     const auto first_name = [&](size_t k) { return given[firsts[k]].element; };
+    SaxByAddress<std::uint32_t> byAddress;  // a group by where its element's name is kept
     for (std::uint32_t i = 0; i < given.size(); ++i) {
       if (!given[i].Changes_Tags()) continue;
-      size_t g = elementNames_.Find(given[i].element, firsts.size(), first_name);
+      const std::string_view element = given[i].element;
+      if (const std::uint32_t* g = byAddress.Find(element.data());
+          g && given[firsts[*g]].element.size() == element.size()) {
+        groupOf[i] = *g;
+        ++starts[*g];
+        continue;
+      }
+      size_t g = elementNames_.Find(element, firsts.size(), first_name);
       if (g == SaxDeclaredNames::kNone) {
         g = firsts.size();
         firsts.push_back(i);
@@ -474,6 +494,7 @@ class Track_Points final : public SaxPartWork {
           return;
         }
       }
+      byAddress.Set(element.data(), std::uint32_t(g));
       groupOf[i] = std::uint32_t(g);
       ++starts[g];
     }
@@ -508,8 +529,9 @@ class Track_Points final : public SaxPartWork {
       for (const std::uint32_t at : changing)
         if (given[at].tokenized) order_.push_back(at);
       e.tokenizedCount = std::uint32_t(order_.size()) - e.tokenizedFirst;
-      std::sort(order_.begin() + e.tokenizedFirst, order_.end(),
-                [&](std::uint32_t a, std::uint32_t b) { return names[a].attribute < names[b].attribute; });
+      if (e.tokenizedCount > kTokenizedLookedOver)
+        std::sort(order_.begin() + e.tokenizedFirst, order_.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return names[a].attribute < names[b].attribute; });
       byElement_.push_back(std::move(e));
     }
     elementsHashed_ = true;

@@ -1631,6 +1631,17 @@ TEST_F(GpxTest, ShapesOfOtherProgramsReadAsTheReaderReads) {
                    "<?xml version='1.0'?>" + again + "]>" + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain +
                        run("<trkpt lon='%1'><ele>%1</ele></trkpt>") + plain +
                        run("<trkpt lat='%1' lon='2' a7=' 1  2 '><ele a8='x'>%1</ele></trkpt>") + "</trkseg></trk></gpx>"});
+  // A stranger's type of a thousand elements, each declared three times apart, of a few
+  // tokenized types, which tags name with values the parser trims.
+  QByteArray apart = "<!DOCTYPE gpx [";
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 1'000; ++i)
+      apart += "<!ATTLIST e" + QByteArray::number(i) + " a" + QByteArray::number(round) + (round == 1 ? " CDATA" : " NMTOKENS") +
+               " ' x  y '>";
+  cases.push_back({"a document type of elements declared apart",
+                   "<?xml version='1.0'?>" + apart + "]>" + gpx.mid(gpx.indexOf("<gpx")) + "<trk><trkseg>\n" + plain +
+                       run("<trkpt lat='%1' lon='2'><e%1 a2=' 1  2 ' a1=' 3 '/><e99%1 a0=' 4 '>%1</e99%1><e5/></trkpt>") +
+                       plain + "</trkseg></trk></gpx>"});
   // A type named with a colon and nothing after it, which only namespace processing
   // refuses, then a fault within a point, after points read from bytes and after one left to
   // the parser: what was read before the fault is kept, as by the handler alone.
@@ -1814,6 +1825,13 @@ TEST_F(GpxTest, NamespacesADocumentTypeGivesReadAsWrittenOnes) {
            "\xC3\xA9:b='2' q:h\xC3\xB6he='3'/></extensions></trkpt>")},
       {"<!ATTLIST e xmlnsx:a CDATA '1'>", "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e/></extensions></trkpt>\n",
        "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e xmlnsx:a='1'/></extensions></trkpt>\n"},
+      // More than four without a prefix before one under a prefix, declared or never (a fault).
+      {"<!ATTLIST e a CDATA '1' b CDATA '2' c CDATA '3' d CDATA '4' f CDATA '5' q:g CDATA '6'>",
+       run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><e b='%1'/></extensions></trkpt>"),
+       run("<trkpt lat='%1' lon='2'><ele>%1</ele><extensions><e b='%1' a='1' c='3' d='4' f='5' q:g='6'/></extensions></trkpt>")},
+      {"<!ATTLIST e a CDATA '1' b CDATA '2' c CDATA '3' d CDATA '4' f CDATA '5' z:g CDATA '6'>",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e b='0'/></extensions></trkpt>\n",
+       "<trkpt lat='1' lon='2'><ele>3</ele><extensions><e b='0' a='1' c='3' d='4' f='5' z:g='6'/></extensions></trkpt>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
