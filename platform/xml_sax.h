@@ -325,7 +325,7 @@ template <class Value>
 class SaxByAddress {
  public:
   const Value* Find(const void* address) const {
-    if (slots_.empty()) return nullptr;
+    if (slots_.empty() || !address) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = Slot_Of(address), look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {
       const Slot& held = slots_[at];
@@ -334,8 +334,9 @@ class SaxByAddress {
     }
     return nullptr;
   }
-  // `value` at `address`, in place of one held there before.
+  // `value` at `address`, in place of one held there before (none at no address).
   void Set(const void* address, const Value& value) {
+    if (!address) return;
     if (2 * (count_ + 1) > slots_.size()) Grow();
     Place(address, value);
   }
