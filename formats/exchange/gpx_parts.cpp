@@ -238,6 +238,10 @@ class Track_Points final : public SaxPartWork {
     std::string element;
     std::uint32_t first = 0, count = 0;
     std::uint32_t tokenizedFirst = 0, tokenizedCount = 0;
+    // Tags looked up among those of a tokenized type while they stood in the order declared;
+    // past kTokenizedLooksUnsorted they are sorted by name (see Tokenized).
+    mutable std::uint32_t tokenizedLooks = 0;
+    mutable bool tokenizedSorted = false;
     std::uint32_t localsFirst = 0, localsCount = 0;
     SaxDeclaredNames byLocal;
     bool hashed = false;
@@ -270,11 +274,14 @@ class Track_Points final : public SaxPartWork {
   // this many are told apart by hashing their names, as the parser does, and kept in
   // many_.
   static constexpr size_t kLookedOver = 16;
-  // An element's attributes of a tokenized type up to this many are looked over for a name,
-  // as the parser looks over an element's own, rather than sorted by name once a prolog: a
-  // type of thousands of elements of a few dozen each is then not sorted whole for the few
-  // its tags name. More are sorted, so that a tag costs their number's logarithm.
-  static constexpr size_t kTokenizedLookedOver = 64;
+  // An element's attributes of a tokenized type are looked over for a name, as the parser
+  // looks over an element's own: always where they are this few, and where more, for its
+  // first kTokenizedLooksUnsorted tags, after which they are sorted by name, so that a tag
+  // costs their number's logarithm. A type of thousands of elements of a few dozen each,
+  // whose tags name each a few times, is then not sorted whole, nor is a tag of an element
+  // of many, named in every point, looked up over them all.
+  static constexpr size_t kTokenizedLookedOver = 8;
+  static constexpr std::uint32_t kTokenizedLooksUnsorted = 8;
 
   // The attributes the document type gives an element (`of` them) where its tag leaves them
   // out, after the tag's own `count` (`names`), counted as the reader counts the first four;
@@ -445,11 +452,15 @@ class Track_Points final : public SaxPartWork {
   [[gnu::noinline]] bool Tokenized(std::string_view written, std::string_view name) {
     const Element_Defaults* e = Element(written);
     if (!e) return false;
-    // One declaration a name (the first): a few in the order declared, more in order by name
-    // (see Index_Defaults).
-    const std::span<const std::uint32_t> of(order_.data() + e->tokenizedFirst, e->tokenizedCount);
+    // One declaration a name (the first), in the order declared, or in order by name once
+    // sorted (see kTokenizedLookedOver).
+    const std::span<std::uint32_t> of(order_.data() + e->tokenizedFirst, e->tokenizedCount);
     auto name_of = [this](std::uint32_t at) { return std::string_view((*defaults_)[at].attribute); };
-    if (of.size() <= kTokenizedLookedOver)
+    if (!e->tokenizedSorted && of.size() > kTokenizedLookedOver && ++e->tokenizedLooks > kTokenizedLooksUnsorted) {
+      std::sort(of.begin(), of.end(), [&](std::uint32_t a, std::uint32_t b) { return name_of(a) < name_of(b); });
+      e->tokenizedSorted = true;
+    }
+    if (!e->tokenizedSorted)
       return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) { return name_of(at) == name; });
     const auto it =
         std::lower_bound(of.begin(), of.end(), name, [&](std::uint32_t at, std::string_view n) { return name_of(at) < n; });
@@ -458,9 +469,8 @@ class Track_Points final : public SaxPartWork {
 
   // The prolog's defaults by element, made once a prolog: every tag is looked up among its
   // element's alone. Each element's that give a value, in the order declared, then those of
-  // a tokenized type, past kTokenizedLookedOver in order by their names as the tags write
-  // them (`names`: the prolog's or writtenDefaults_), so that an element of many costs each tag their number's time,
-  // as the parser's own look over them does.
+  // a tokenized type, in the order declared until Tokenized sorts them; the names of those
+  // under a prefix as the tags write them (`names`: the prolog's or writtenDefaults_).
   [[gnu::noinline]] void Index_Defaults(const SaxDefaults& given, const SaxDefaults& names) {
     byElement_.clear();
     elementNames_.Clear();
@@ -529,9 +539,6 @@ class Track_Points final : public SaxPartWork {
       for (const std::uint32_t at : changing)
         if (given[at].tokenized) order_.push_back(at);
       e.tokenizedCount = std::uint32_t(order_.size()) - e.tokenizedFirst;
-      if (e.tokenizedCount > kTokenizedLookedOver)
-        std::sort(order_.begin() + e.tokenizedFirst, order_.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return names[a].attribute < names[b].attribute; });
       byElement_.push_back(std::move(e));
     }
     elementsHashed_ = true;

@@ -450,3 +450,46 @@ TEST(XmlSaxNames, NamesApartWhereTheyDiffer) {
   cases.push_back({"many on one slot, one twice", fallen, false});
   for (Case& c : cases) EXPECT_EQ(Sax_Names_Apart(c.names), c.apart) << c.what << ", " << c.names.size();
 }
+
+// SaxByAddress finds a value at the address it was set at, the last set there, and none
+// where none was, at no address, once cleared, or where its look ran out (addresses a
+// stranger's names could be held at that fall on one slot): never another's.
+TEST(XmlSaxNames, ValuesByAddressAreFoundWhereTheyWereSetAndNoOthers) {
+  std::vector<char> bytes(1 << 18);
+  SaxByAddress<int> table;
+  EXPECT_EQ(table.Find(bytes.data()), nullptr);
+  constexpr size_t kApart = 7, kSet = 30'000;
+  for (size_t i = 0; i < kSet; ++i) table.Set(&bytes[i * kApart], int(i));
+  table.Set(&bytes[kApart], -1);
+  table.Set(nullptr, 5);
+  EXPECT_EQ(table.Find(nullptr), nullptr);
+  for (size_t at = 0; at < kSet * kApart; ++at) {
+    const int* value = table.Find(&bytes[at]);
+    if (at % kApart != 0) {
+      ASSERT_EQ(value, nullptr) << at;
+      continue;
+    }
+    ASSERT_NE(value, nullptr) << at;
+    EXPECT_EQ(*value, at == kApart ? -1 : int(at / kApart)) << at;
+  }
+  table.Clear();
+  EXPECT_EQ(table.Find(bytes.data()), nullptr);
+
+  // Forty on one slot of the 128 the table then holds, by the hash it places them by: the
+  // first kSaxLongestLook are found, the others are not kept.
+  std::vector<const char*> crowded;
+  for (size_t at = 0; at < bytes.size() && crowded.size() < 40; ++at)
+    if (((std::uint64_t(reinterpret_cast<std::uintptr_t>(&bytes[at])) * 0x9E3779B97F4A7C15u) >> 57) == 5)
+      crowded.push_back(&bytes[at]);
+  ASSERT_EQ(crowded.size(), 40u);
+  for (size_t i = 0; i < crowded.size(); ++i) table.Set(crowded[i], int(i));
+  for (size_t i = 0; i < crowded.size(); ++i) {
+    const int* value = table.Find(crowded[i]);
+    if (i < kSaxLongestLook) {
+      ASSERT_NE(value, nullptr) << i;
+      EXPECT_EQ(*value, int(i));
+    } else {
+      EXPECT_EQ(value, nullptr) << i;
+    }
+  }
+}

@@ -470,7 +470,7 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     expectAlike("UTF-8", SaxEncoding::Utf8, point, spaced, spacedDefaults);
   }
   // Many lists of one element, and of two in turn, read from bytes as the parser reads them:
-  // values of tokenized types looked up among many; tags of many attributes meeting many defaults,
+  // values of tokenized types looked up among many, in turn and once sorted; tags of many attributes meeting many defaults,
   // some under a prefix, and one under another prefix of the same local name, which the
   // parser may take as the same attribute, left to it.
   {
@@ -487,13 +487,23 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
       const std::string n = std::to_string(i);
       many.push_back({"e", Kept("d" + n), "w", true});
       many.push_back({"e", Kept("p:k" + n), "x", true, false, true});
+      if (i < 12) {
+        inner += " m" + QByteArray::number(i) + " NMTOKENS #IMPLIED";
+        many.push_back({"e", Kept("m" + n), "", false, true});
+      }
     }
     type += ">" + inner + ">]>";
+    // Tags of an element naming its tokenized types more often than they are looked over in
+    // turn.
+    QByteArray spread = "<trkpt lat='1' lon='2' xmlns:p='urn:p'>";
+    for (int i = 11; i >= 0; --i) spread += "<e m" + QByteArray::number(i) + "=' " + QByteArray::number(i) + "  x '/>";
+    spread += "</trkpt>";
     for (int i = 0; i < 40; ++i) attributes += " d" + QByteArray::number(2 * i) + "='" + QByteArray::number(i) + "'";
     const QByteArray points[] = {
         "<trkpt lat=' 1.5 ' lon='2' t7='  a   b ' d5='x' t99=' y  z ' t0='q'/>",
         "<trkpt lon='2' lat='1' xmlns:p='urn:p'><e" + attributes + " p:k3='1' p:k99='2' a='3'/><e d1='1'/><e/></trkpt>",
         "<trkpt lat='1' lon='2' xmlns:p='urn:p'" + QByteArray(attributes).replace(" d", " t") + " t98='  c '><e" + attributes + "/></trkpt>",
+        spread,
     };
     for (const QByteArray& point : points) {
       SCOPED_TRACE(point.toStdString());
