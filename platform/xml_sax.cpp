@@ -1410,32 +1410,46 @@ Item_Tag Item_Tag_At(std::string_view bytes, size_t at, size_t nameSize) {
   return tag;
 }
 
+// The first tag of the item's name `name` in `bytes` (see Item_Tag_At) whose "<" stands at
+// `lt` or after and its name at `from` or after, and where its name stands (npos: none).
+// Looked for by the "<" that begins each tag, not by the name's first byte: a type may be
+// most of a file and hold that byte every few bytes, and few "<".
+struct Item_Hit {
+  Item_Tag tag;
+  size_t at = std::string_view::npos;
+};
+Item_Hit Next_Item_Tag(std::string_view bytes, size_t lt, size_t from, std::string_view name) {
+  auto tag_of = [&](size_t open, size_t hit) {
+    if (hit < from || bytes.substr(hit, name.size()) != name) return Item_Tag();
+    const Item_Tag tag = Item_Tag_At(bytes, hit, name.size());
+    return tag.open == open ? tag : Item_Tag();
+  };
+  for (; (lt = bytes.find('<', lt)) != std::string_view::npos; ++lt) {
+    size_t at = lt + 1;
+    if (at < bytes.size() && bytes[at] == '/') ++at;
+    if (const Item_Tag tag = tag_of(lt, at); tag.open != std::string_view::npos) return {tag, at};
+    // Under a prefix: a name without a colon, then one.
+    const size_t colon = bytes.substr(at, kLongestItemPrefix).find(':');
+    if (colon == std::string_view::npos) continue;
+    if (const Item_Tag tag = tag_of(lt, at + colon + 1); tag.open != std::string_view::npos) return {tag, at + colon + 1};
+  }
+  return {};
+}
+// The first tag of the item's name whose name stands at `from` or after, wherever its "<".
+Item_Hit Item_Tag_From(std::string_view bytes, size_t from, std::string_view name) {
+  // A tag's name stands at most this far after its "<": "</", a prefix and its colon.
+  constexpr size_t kFarthest = 2 + kLongestItemPrefix;
+  return Next_Item_Tag(bytes, from > kFarthest ? from - kFarthest : 0, from, name);
+}
+
 // Where the first item ending in `bytes` from `from` ends: after an end tag of the item's
 // name, or after a start tag of it that closes itself; npos when none ends within them.
 size_t Item_End(std::string_view bytes, size_t from, std::string_view name) {
-  // Looked for by the "<" that begins each tag, not by the name's first byte: a type may be
-  // most of a file and hold that byte every few bytes, and few "<".
-  auto tag_of = [&](size_t lt, size_t hit) {
-    if (bytes.substr(hit, name.size()) != name) return Item_Tag();
-    const Item_Tag tag = Item_Tag_At(bytes, hit, name.size());
-    return tag.open == lt ? tag : Item_Tag();
-  };
-  for (size_t lt = from; (lt = bytes.find('<', lt)) != std::string_view::npos; ++lt) {
-    size_t at = lt + 1;
-    if (at < bytes.size() && bytes[at] == '/') ++at;
-    Item_Tag tag = tag_of(lt, at);
-    size_t hit = at;
-    if (tag.open == std::string_view::npos) {
-      // Under a prefix: a name without a colon, then one.
-      const size_t colon = bytes.substr(at, kLongestItemPrefix).find(':');
-      if (colon == std::string_view::npos) continue;
-      hit = at + colon + 1;
-      tag = tag_of(lt, hit);
-      if (tag.open == std::string_view::npos) continue;
-    }
-    const size_t close = bytes.find('>', hit + name.size());
+  for (Item_Hit h = Next_Item_Tag(bytes, from, 0, name); h.at != std::string_view::npos;
+       h = Next_Item_Tag(bytes, h.at + name.size(), 0, name)) {
+    const size_t close = bytes.find('>', h.at + name.size());
     if (close == std::string_view::npos) return close;
-    if (tag.end || bytes[close - 1] == '/') return close + 1;
+    if (h.tag.end || bytes[close - 1] == '/') return close + 1;
   }
   return std::string_view::npos;
 }
@@ -1533,10 +1547,9 @@ class Utf16_As_Utf8 {
 
 // Whether an item's start tag (see Item_Tag_At) begins in `bytes` after the one at `at`.
 bool Item_Start_After(std::string_view bytes, size_t at, std::string_view name) {
-  for (size_t hit = bytes.find(name, at + 1); hit != std::string_view::npos; hit = bytes.find(name, hit + 1)) {
-    const Item_Tag tag = Item_Tag_At(bytes, hit, name.size());
-    if (tag.open != std::string_view::npos && !tag.end && tag.open > at) return true;
-  }
+  for (Item_Hit h = Next_Item_Tag(bytes, at + 1, 0, name); h.at != std::string_view::npos;
+       h = Next_Item_Tag(bytes, h.at + name.size(), 0, name))
+    if (!h.tag.end) return true;
   return false;
 }
 
@@ -1607,11 +1620,10 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
     const size_t keptAt = kept > 0 ? keptFed : std::string_view::npos;
     if (kept == 0) skipTo -= from;
     kept = keptFed = 0;
-    for (size_t hit; !name.empty() && (hit = piece.find(name, from)) != std::string_view::npos;) {
-      from = hit + name.size();
-      const Item_Tag tag = Item_Tag_At(piece, hit, name.size());
-      const size_t at = tag.open;
-      if (at == std::string_view::npos || tag.end || at < fed) continue;
+    for (Item_Hit h; !name.empty() && (h = Item_Tag_From(piece, from, name)).at != std::string_view::npos;) {
+      from = h.at + name.size();
+      const size_t at = h.tag.open;
+      if (h.tag.end || at < fed) continue;
       // The blanks before it, after a tag's end, and what the parser makes of them: a CR LF
       // is one line end.
       size_t b = at;
@@ -1626,7 +1638,7 @@ bool Feed_Reading_Ahead(P& parser, Source& file, qint64 length, bool last, std::
       // not closing itself) is not read to the piece's end, which a large one would mostly be
       // twice: it is kept for the next piece unread, or left to the parser.
       const bool cut =
-          between && more && piece.find(name, from) == std::string_view::npos && !Closes_Itself(piece, at);
+          between && more && Item_Tag_From(piece, from, name).at == std::string_view::npos && !Closes_Itself(piece, at);
       const size_t taken = between && !cut ? parser.Take_Ahead(piece.substr(at)) : 0;
       if (taken == 0) {
         // The piece's last item kept, from the tag's end before it, where it fits (once: a
