@@ -1419,8 +1419,11 @@ struct Item_Hit {
   size_t at = std::string_view::npos;
 };
 Item_Hit Next_Item_Tag(std::string_view bytes, size_t lt, size_t from, std::string_view name) {
+  if (name.empty()) return {};
+  // Most "<" begin a tag of another name, or a declaration: told by their first byte.
   auto tag_of = [&](size_t open, size_t hit) {
-    if (hit < from || bytes.substr(hit, name.size()) != name) return Item_Tag();
+    if (hit < from || hit >= bytes.size() || bytes[hit] != name.front() || bytes.substr(hit, name.size()) != name)
+      return Item_Tag();
     const Item_Tag tag = Item_Tag_At(bytes, hit, name.size());
     return tag.open == open ? tag : Item_Tag();
   };
@@ -1428,10 +1431,11 @@ Item_Hit Next_Item_Tag(std::string_view bytes, size_t lt, size_t from, std::stri
     size_t at = lt + 1;
     if (at < bytes.size() && bytes[at] == '/') ++at;
     if (const Item_Tag tag = tag_of(lt, at); tag.open != std::string_view::npos) return {tag, at};
-    // Under a prefix: a name without a colon, then one.
-    const size_t colon = bytes.substr(at, kLongestItemPrefix).find(':');
-    if (colon == std::string_view::npos) continue;
-    if (const Item_Tag tag = tag_of(lt, at + colon + 1); tag.open != std::string_view::npos) return {tag, at + colon + 1};
+    // Under a prefix: a plain name of a few bytes, then a colon.
+    size_t colon = at;
+    while (colon < bytes.size() && colon - at < kLongestItemPrefix && Sax_Name_Byte(bytes[colon], colon == at)) ++colon;
+    if (colon == at || colon >= bytes.size() || bytes[colon] != ':') continue;
+    if (const Item_Tag tag = tag_of(lt, colon + 1); tag.open != std::string_view::npos) return {tag, colon + 1};
   }
   return {};
 }
