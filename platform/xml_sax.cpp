@@ -165,9 +165,8 @@ class Declared_Lists {
   static constexpr size_t kRecent = 1'024;
   static_assert(std::has_single_bit(kRecent), "Recent_Slot keeps the hash's top bits");
   static size_t Recent_Slot(const XML_Char* element, const XML_Char* attribute) {
-    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
-    const std::uint64_t h = (std::uint64_t(std::uintptr_t(element)) * kOdd) ^ std::uint64_t(std::uintptr_t(attribute));
-    return size_t((h * kOdd) >> (64 - std::countr_zero(kRecent)));
+    const std::uint64_t h = Sax_Address_Spread(element) ^ std::uint64_t(std::uintptr_t(attribute));
+    return size_t((h * kSaxSpread) >> (64 - std::countr_zero(kRecent)));
   }
   // Whether the name the parser hands over at `given` is `kept` (which holds no zero byte):
   // the comparison stops at the first byte that differs, the end of `given` among them.

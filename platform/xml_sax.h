@@ -316,6 +316,13 @@ class SaxDeclaredNames {
   bool keyed_ = false;  // by Sax_Keyed_Hash
 };
 
+// An address spread over 64 bits (Fibonacci hashing), whose top bits pick a slot of a table
+// of a power of two: addresses a few bytes apart fall far apart.
+inline constexpr std::uint64_t kSaxSpread = 0x9E3779B97F4A7C15u;
+inline std::uint64_t Sax_Address_Spread(const void* address) {
+  return std::uint64_t(reinterpret_cast<std::uintptr_t>(address)) * kSaxSpread;
+}
+
 // Values by the address a name is held at (where the parser hands it over from, or where the
 // prolog keeps it): a name met again from where it was is found without reading its bytes,
 // which the caller checks where the address could hold another. No one writes an address,
@@ -350,10 +357,7 @@ class SaxByAddress {
     const void* address = nullptr;
     Value value{};
   };
-  std::size_t Slot_Of(const void* address) const {
-    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
-    return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(address)) * kOdd) >> shift_);
-  }
+  std::size_t Slot_Of(const void* address) const { return std::size_t(Sax_Address_Spread(address) >> shift_); }
   void Place(const void* address, const Value& value) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = Slot_Of(address), look = 0; look < kSaxLongestLook; ++look, at = (at + 1) & mask) {

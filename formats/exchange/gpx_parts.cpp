@@ -238,10 +238,9 @@ class Track_Points final : public SaxPartWork {
     std::string element;
     std::uint32_t first = 0, count = 0;
     std::uint32_t tokenizedFirst = 0, tokenizedCount = 0;
-    // Tags looked up among those of a tokenized type while they stood in the order declared;
+    // Tags looked up among those of a tokenized type while they stood in the order declared:
     // past kTokenizedLooksUnsorted they are sorted by name (see Tokenized).
     mutable std::uint32_t tokenizedLooks = 0;
-    mutable bool tokenizedSorted = false;
     std::uint32_t localsFirst = 0, localsCount = 0;
     SaxDeclaredNames byLocal;
     bool hashed = false;
@@ -456,12 +455,14 @@ class Track_Points final : public SaxPartWork {
     // sorted (see kTokenizedLookedOver).
     const std::span<std::uint32_t> of(order_.data() + e->tokenizedFirst, e->tokenizedCount);
     auto name_of = [this](std::uint32_t at) { return std::string_view((*defaults_)[at].attribute); };
-    if (!e->tokenizedSorted && of.size() > kTokenizedLookedOver && ++e->tokenizedLooks > kTokenizedLooksUnsorted) {
-      std::sort(of.begin(), of.end(), [&](std::uint32_t a, std::uint32_t b) { return name_of(a) < name_of(b); });
-      e->tokenizedSorted = true;
-    }
-    if (!e->tokenizedSorted)
+    if (of.size() <= kTokenizedLookedOver || e->tokenizedLooks < kTokenizedLooksUnsorted) {
+      if (of.size() > kTokenizedLookedOver) ++e->tokenizedLooks;
       return std::any_of(of.begin(), of.end(), [&](std::uint32_t at) { return name_of(at) == name; });
+    }
+    if (e->tokenizedLooks == kTokenizedLooksUnsorted) {
+      std::sort(of.begin(), of.end(), [&](std::uint32_t a, std::uint32_t b) { return name_of(a) < name_of(b); });
+      ++e->tokenizedLooks;
+    }
     const auto it =
         std::lower_bound(of.begin(), of.end(), name, [&](std::uint32_t at, std::string_view n) { return name_of(at) < n; });
     return it != of.end() && name_of(*it) == name;

@@ -479,7 +479,7 @@ TEST(XmlSaxNames, ValuesByAddressAreFoundWhereTheyWereSetAndNoOthers) {
   // first kSaxLongestLook are found, the others are not kept.
   std::vector<const char*> crowded;
   for (size_t at = 0; at < bytes.size() && crowded.size() < 40; ++at)
-    if (((std::uint64_t(reinterpret_cast<std::uintptr_t>(&bytes[at])) * 0x9E3779B97F4A7C15u) >> 57) == 5)
+    if ((Sax_Address_Spread(&bytes[at]) >> 57) == 5)
       crowded.push_back(&bytes[at]);
   ASSERT_EQ(crowded.size(), 40u);
   for (size_t i = 0; i < crowded.size(); ++i) table.Set(crowded[i], int(i));

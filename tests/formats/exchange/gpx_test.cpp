@@ -470,9 +470,9 @@ TEST(GpxPointWork, APointReadFromItsBytesSpansWhatItsEventsSpan) {
     expectAlike("UTF-8", SaxEncoding::Utf8, point, spaced, spacedDefaults);
   }
   // Many lists of one element, and of two in turn, read from bytes as the parser reads them:
-  // values of tokenized types looked up among many, in turn and once sorted; tags of many attributes meeting many defaults,
-  // some under a prefix, and one under another prefix of the same local name, which the
-  // parser may take as the same attribute, left to it.
+  // values of tokenized types looked up among many, in turn and once sorted; tags of many
+  // attributes meeting many defaults, some under a prefix, and one under another prefix of
+  // the same local name, which the parser may take as the same attribute, left to it.
   {
     QByteArray type = "<!DOCTYPE gpx [<!ATTLIST trkpt lat NMTOKEN #IMPLIED", inner = "<!ATTLIST e", attributes;
     SaxDefaults many = {{"trkpt", "lat", "", false, true}};
